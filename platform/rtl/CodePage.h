@@ -1,0 +1,89 @@
+#pragma once
+// Windows-1251, the code page of every 8-bit string, and its conversions to UTF-8 and UTF-16.
+// Conversion happens only at the OS boundary (file names, drawing, clipboard, terminal).
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace rtl::cp1251 {
+
+// Unicode code point of each byte 0x80..0xFF (0x98 is unassigned and maps to U+FFFD).
+inline constexpr std::array<char16_t, 128> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// Byte for a code point; '?' where the code page has none.
+constexpr char FromCodePoint(char32_t cp) {
+  if (cp < 0x80) return static_cast<char>(cp);
+  if (cp >= 0x410 && cp <= 0x44F) return static_cast<char>(0xC0 + (cp - 0x410));
+  for (std::size_t i = 0; i < kHigh.size(); ++i)
+    if (kHigh[i] == cp && cp != 0xFFFD) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+constexpr char32_t ToCodePoint(unsigned char b) { return b < 0x80 ? b : kHigh[b - 0x80]; }
+
+// Decodes one UTF-8 sequence at s[i]; malformed bytes decode as U+FFFD one at a time.
+constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || c >= 0xF8) return 0xFFFD;
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+template <std::size_t N>
+struct Literal {
+  char utf8[N] = {};
+  constexpr Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) utf8[i] = s[i];
+  }
+  constexpr std::size_t Size() const {  // length in the code page
+    std::size_t n = 0, i = 0;
+    std::string_view v(utf8, N - 1);
+    while (i < v.size()) { DecodeUtf8(v, i); ++n; }
+    return n;
+  }
+};
+
+template <Literal L>
+struct Converted {
+  static constexpr std::size_t kSize = L.Size();
+  static constexpr std::array<char, kSize + 1> kBytes = [] {
+    std::array<char, kSize + 1> out{};
+    std::string_view v(L.utf8, sizeof(L.utf8) - 1);
+    std::size_t i = 0, n = 0;
+    while (i < v.size()) out[n++] = FromCodePoint(DecodeUtf8(v, i));
+    return out;
+  }();
+};
+
+}  // namespace rtl::cp1251
+
+// "Порт занят"_a: a UTF-8 source literal as Windows-1251, converted at compile time.
+template <rtl::cp1251::Literal L>
+AnsiString operator""_a() {
+  using C = rtl::cp1251::Converted<L>;
+  return AnsiString(C::kBytes.data(), C::kSize);
+}
+
+std::string AnsiToUtf8(std::string_view ansi);
+AnsiString Utf8ToAnsi(std::string_view utf8);
+WideString AnsiToWide(std::string_view ansi);
+AnsiString WideToAnsi(std::u16string_view wide);
+WideString Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);

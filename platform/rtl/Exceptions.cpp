@@ -1,0 +1,14 @@
+#include "platform/rtl/Exceptions.h"
+
+#include "platform/rtl/CodePage.h"
+
+const char* Exception::what() const noexcept {
+  try {
+    if (utf8_.empty() && !message_.empty()) utf8_ = AnsiToUtf8(message_);
+  } catch (...) {
+    return "Exception";
+  }
+  return utf8_.c_str();
+}
+
+void Abort() { throw EAbort("Operation aborted"); }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+TEST(CodePage, LiteralIsConvertedToWindows1251) {
+  AnsiString s = "Порт Ёж ё №"_a;
+  ASSERT_EQ(s.size(), 11u);
+  EXPECT_EQ(static_cast<unsigned char>(s[0]), 0xCF);   // П
+  EXPECT_EQ(static_cast<unsigned char>(s[5]), 0xA8);   // Ё
+  EXPECT_EQ(static_cast<unsigned char>(s[8]), 0xB8);   // ё
+  EXPECT_EQ(static_cast<unsigned char>(s[10]), 0xB9);  // №
+  EXPECT_EQ(""_a, AnsiString());
+}
+
+TEST(CodePage, EveryByteRoundTripsThroughUtf8AndUtf16) {
+  AnsiString all;
+  for (int i = 1; i < 256; ++i)
+    if (i != 0x98) all += static_cast<char>(i);
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+  EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
+  EXPECT_EQ(WideToUtf8(Utf8ToWide(AnsiToUtf8(all))), AnsiToUtf8(all));
+}
+
+TEST(CodePage, UnmappableAndMalformedInputBecomesQuestionMarks) {
+  EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD" "b"), "a?b");        // a CJK letter has no byte
+  EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                      // truncated sequence
+  EXPECT_EQ(Utf8ToAnsi("\xFF\xFE"), "??");
+  EXPECT_EQ(WideToAnsi(u"x\xD800y"), "x?y");                 // lone surrogate
+  EXPECT_EQ(WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");  // surrogate pair kept whole
+  EXPECT_EQ(AnsiToUtf8(AnsiString("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(CaseMapping, KnowsCyrillicOnlyInTheAnsiForms) {
+  EXPECT_EQ(AnsiUpperCase("привет, ёлка! abc"_a), "ПРИВЕТ, ЁЛКА! ABC"_a);
+  EXPECT_EQ(AnsiLowerCase("ПРИВЕТ ЁЛКА ЎЄЇІ ABC"_a), "привет ёлка ўєїі abc"_a);
+  EXPECT_EQ(UpperCase("abc где"_a), "ABC где"_a);
+  EXPECT_EQ(LowerCase("ABC ГДЕ"_a), "abc ГДЕ"_a);
+}
+
+TEST(Comparison, AlphabeticalAndCaseInsensitive) {
+  EXPECT_EQ(AnsiCompareText("привет"_a, "ПРИВЕТ"_a), 0);
+  EXPECT_TRUE(AnsiSameText("Ёлка"_a, "ёЛКА"_a));
+  EXPECT_LT(AnsiCompareText("Ежик"_a, "Ёжик"_a), 0);   // Ё after Е
+  EXPECT_LT(AnsiCompareText("Ёжик"_a, "Жук"_a), 0);    // ... and before Ж
+  EXPECT_LT(AnsiCompareText("abc", "АБВ"_a), 0);       // Latin before Cyrillic
+  EXPECT_LT(AnsiCompareStr("а"_a, "А"_a), 0);          // lower case first among equals
+  EXPECT_LT(AnsiCompareStr("А"_a, "б"_a), 0);
+  EXPECT_EQ(CompareText("abc", "ABC"), 0);
+  EXPECT_NE(CompareText("где"_a, "ГДЕ"_a), 0);         // ASCII-only
+  EXPECT_LT(CompareText("ab", "abc"), 0);
+}
+
+TEST(TextHelpers, CountFromOneAndClamp) {
+  struct Case { const char* sub; const char* s; int offset; int expected; };
+  for (const Case& c : {Case{"b", "abcb", 1, 2}, Case{"b", "abcb", 3, 4}, Case{"x", "abc", 1, 0},
+                        Case{"", "abc", 1, 0}, Case{"a", "", 1, 0}, Case{"c", "abc", 4, 0}, Case{"a", "abc", 0, 0}})
+    EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.expected) << c.sub << " in " << c.s << " from " << c.offset;
+
+  EXPECT_EQ(Copy("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(Copy("abcdef", 0, 2), "ab");
+  EXPECT_EQ(Copy("abcdef", 5, 100), "ef");
+  EXPECT_EQ(Copy("abcdef", 7, 1), "");
+  EXPECT_EQ(Copy("abcdef", 2, -1), "");
+
+  AnsiString s = "abcdef";
+  Delete(s, 2, 2);
+  EXPECT_EQ(s, "adef");
+  Delete(s, 0, 5);
+  EXPECT_EQ(s, "adef");
+  Delete(s, 3, 100);
+  EXPECT_EQ(s, "ad");
+  Insert("XY", s, 2);
+  EXPECT_EQ(s, "aXYd");
+  Insert("!", s, 100);
+  EXPECT_EQ(s, "aXYd!");
+  Insert("<", s, -3);
+  EXPECT_EQ(s, "<aXYd!");
+}
+
+TEST(TextHelpers, TrimReplaceQuote) {
+  EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(TrimLeft("  a "), "a ");
+  EXPECT_EQ(TrimRight("  a "), "  a");
+  EXPECT_EQ(Trim(AnsiString("\0x\0", 3)), "x");
+
+  EXPECT_EQ(StringReplace("a-b-c", "-", "+", {}), "a+b-c");
+  EXPECT_EQ(StringReplace("a-b-c", "-", "+", {rfReplaceAll}), "a+b+c");
+  EXPECT_EQ(StringReplace("Да да ДА"_a, "да"_a, "нет"_a, {rfReplaceAll, rfIgnoreCase}), "нет нет нет"_a);
+  EXPECT_EQ(StringReplace("aaa", "a", "aa", {rfReplaceAll}), "aaaaaa");
+  EXPECT_EQ(StringReplace("abc", "", "x", {rfReplaceAll}), "abc");
+
+  EXPECT_EQ(QuotedStr("it's"), "'it''s'");
+  AnsiString src = "\"a\"\"b\"rest";
+  EXPECT_EQ(AnsiExtractQuotedStr(src, '"'), "a\"b");
+  EXPECT_EQ(src, "rest");
+  AnsiString unquoted = "plain";
+  EXPECT_EQ(AnsiExtractQuotedStr(unquoted, '"'), "");
+  EXPECT_EQ(unquoted, "plain");
+  AnsiString open = "\"never closed";
+  EXPECT_EQ(AnsiExtractQuotedStr(open, '"'), "never closed");
+  EXPECT_EQ(AnsiDequotedStr("'x''y'", '\''), "x'y");
+  EXPECT_EQ(AnsiDequotedStr("'x' tail", '\''), "'x' tail");
+}
+
+TEST(TextHelpers, HexDelimitersAndFileNames) {
+  EXPECT_EQ(IntToHex(255, 4), "00FF");
+  EXPECT_EQ(IntToHex(0xABCDE, 2), "ABCDE");
+  EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(LastDelimiter("/.", "a/b.c/d"), 6);
+  EXPECT_EQ(LastDelimiter("x", "abc"), 0);
+
+  EXPECT_EQ(ExtractFileName("Данные/2010/Март/x.mes"_a), "x.mes");
+  EXPECT_EQ(ExtractFileName("C:\\dir\\file.txt"), "file.txt");
+  EXPECT_EQ(ExtractFilePath("/a/b/c.txt"), "/a/b/");
+  EXPECT_EQ(ExtractFileDir("/a/b/c.txt"), "/a/b");
+  EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
+  EXPECT_EQ(ExtractFileExt("c.tar.gz"), ".gz");
+  EXPECT_EQ(ChangeFileExt("/x/dump", ".bin"), "/x/dump.bin");
+  EXPECT_EQ(ChangeFileExt("/x/a.txt", ".tbl"), "/x/a.tbl");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/a/"), "/a/");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/a/"), "/a");
+}
+
+}  // namespace
