@@ -39,4 +39,8 @@ struct TVarRec {
   TVarRec(const void* v) : kind(vtPointer), p(v) {}
 };
 
+struct TFormatSettings;
+
+// Numbers use FormatSettings (decimal and thousands separators) unless settings are given.
 AnsiString Format(std::string_view fmt, std::initializer_list<TVarRec> args);
+AnsiString Format(std::string_view fmt, std::initializer_list<TVarRec> args, const TFormatSettings& settings);
