@@ -1,0 +1,445 @@
+#include "platform/rtl/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+AnsiString CaptureWorkingFolder() {
+  std::string buf(PATH_MAX, '\0');
+  if (!getcwd(buf.data(), buf.size())) return AnsiString("/");
+  buf.resize(std::strlen(buf.c_str()));
+  return Utf8ToAnsi(buf);
+}
+
+AnsiString& WorkingFolderRef() {
+  static AnsiString folder = CaptureWorkingFolder();
+  return folder;
+}
+
+// Capture at start-up, before anything could change the current folder.
+[[maybe_unused]] const bool kCaptured = (WorkingFolderRef(), true);
+
+Int64 g_failAfter = -1;
+
+AnsiString OsReason(int err) { return AnsiString(std::strerror(err)); }
+
+int DosDateTime(time_t t) {
+  struct tm tm {};
+  if (!localtime_r(&t, &tm)) return -1;
+  int year = tm.tm_year + 1900;
+  if (year < 1980) year = 1980, tm.tm_mon = 0, tm.tm_mday = 1, tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+  if (year > 2107) year = 2107;
+  unsigned date = ((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday;
+  unsigned time = (tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2);
+  return static_cast<int>((date << 16) | time);
+}
+
+bool IsDirectoryPath(const std::string& os) {
+  struct stat st {};
+  return stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+AnsiString WorkingFolder() { return WorkingFolderRef(); }
+
+void SetWorkingFolder(std::string_view Folder) {
+  AnsiString f(Folder);
+  while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+  WorkingFolderRef() = f;
+}
+
+AnsiString PathJoin(std::string_view A, std::string_view B) {
+  AnsiString out(A);
+  size_t start = 0;
+  while (start < B.size() && (B[start] == '/' || B[start] == '\\')) ++start;
+  B.remove_prefix(start);
+  if (B.empty()) return out;
+  if (out.empty()) return AnsiString(B);
+  if (out.back() != '/' && out.back() != '\\') out += '/';
+  out += B;
+  return out;
+}
+
+AnsiString ExpandFileName(std::string_view FileName) {
+  AnsiString name(FileName);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (!name.empty() && name[0] == '/') return name;
+  return PathJoin(WorkingFolder(), name);
+}
+
+std::string OsPath(std::string_view FileName) { return AnsiToUtf8(ExpandFileName(FileName)); }
+
+bool FileExists(std::string_view FileName) {
+  if (FileName.empty()) return false;
+  struct stat st {};
+  return stat(OsPath(FileName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view Directory) {
+  if (Directory.empty()) return false;
+  return IsDirectoryPath(OsPath(Directory));
+}
+
+bool CreateDir(std::string_view Dir) {
+  if (Dir.empty()) return false;
+  return mkdir(OsPath(Dir).c_str(), 0777) == 0;
+}
+
+bool ForceDirectories(std::string_view Dir) {
+  AnsiString full = ExcludeTrailingPathDelimiter(ExpandFileName(Dir));
+  if (Dir.empty() || full.empty()) return false;
+  if (DirectoryExists(full)) return true;
+  AnsiString parent = ExtractFileDir(full);
+  if (!parent.empty() && parent != full && !ForceDirectories(parent)) return false;
+  return CreateDir(full) || DirectoryExists(full);
+}
+
+bool RemoveDir(std::string_view Dir) {
+  if (Dir.empty()) return false;
+  return rmdir(OsPath(Dir).c_str()) == 0;
+}
+
+bool DeleteFile(std::string_view FileName) {
+  if (FileName.empty()) return false;
+  std::string os = OsPath(FileName);
+  if (IsDirectoryPath(os)) return false;
+  return unlink(os.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view OldName, std::string_view NewName) {
+  if (OldName.empty() || NewName.empty()) return false;
+  std::string from = OsPath(OldName), to = OsPath(NewName);
+  struct stat st {};
+  if (lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+AnsiString GetCurrentDir() { return CaptureWorkingFolder(); }
+
+Int64 FileSize(std::string_view FileName) {
+  struct stat st {};
+  if (FileName.empty() || stat(OsPath(FileName).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+int FileAge(std::string_view FileName) {
+  struct stat st {};
+  if (FileName.empty() || stat(OsPath(FileName).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return DosDateTime(st.st_mtime);
+}
+
+int FileOpen(std::string_view FileName, LongWord Mode) {
+  if (FileName.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int flags = O_CLOEXEC;
+  switch (Mode & 3) {
+    case fmOpenRead: flags |= O_RDONLY; break;
+    case fmOpenWrite: flags |= O_WRONLY; break;
+    case fmOpenReadWrite: flags |= O_RDWR; break;
+    default: errno = EINVAL; return -1;
+  }
+  std::string os = OsPath(FileName);
+  if (IsDirectoryPath(os)) {
+    errno = EISDIR;
+    return -1;
+  }
+  return open(os.c_str(), flags);
+}
+
+int FileCreate(std::string_view FileName) {
+  if (FileName.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return open(OsPath(FileName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+int FileRead(int Handle, void* Buffer, int Count) {
+  if (Count < 0 || (Count > 0 && !Buffer)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int total = 0;
+  char* p = static_cast<char*>(Buffer);
+  while (total < Count) {
+    ssize_t n = read(Handle, p + total, static_cast<size_t>(Count - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return total > 0 ? total : -1;
+    }
+    if (n == 0) break;
+    total += static_cast<int>(n);
+  }
+  return total;
+}
+
+int FileWrite(int Handle, const void* Buffer, int Count) {
+  if (Count < 0 || (Count > 0 && !Buffer)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int total = 0;
+  const char* p = static_cast<const char*>(Buffer);
+  while (total < Count) {
+    ssize_t n = write(Handle, p + total, static_cast<size_t>(Count - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return total > 0 ? total : -1;
+    }
+    total += static_cast<int>(n);
+  }
+  return total;
+}
+
+Int64 FileSeek(int Handle, Int64 Offset, int Origin) {
+  int whence = Origin == 0 ? SEEK_SET : Origin == 1 ? SEEK_CUR : Origin == 2 ? SEEK_END : -1;
+  if (whence < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  return lseek(Handle, static_cast<off_t>(Offset), whence);
+}
+
+void FileClose(int Handle) {
+  if (Handle >= 0) close(Handle);
+}
+
+int FileGetDate(int Handle) {
+  struct stat st {};
+  if (fstat(Handle, &st) != 0) return -1;
+  return DosDateTime(st.st_mtime);
+}
+
+// ---- FindFirst / FindNext ----
+
+struct TSearchState {
+  std::vector<TSearchRec> entries;
+  size_t next = 0;
+};
+
+bool MatchesMask(std::string_view FileName, std::string_view Mask) {
+  // Iterative wildcard match with one backtrack point: linear in practice, no recursion depth.
+  size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+  while (n < FileName.size()) {
+    if (m < Mask.size() && Mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (m < Mask.size() &&
+               (Mask[m] == '?' || AnsiUpperChar(Mask[m]) == AnsiUpperChar(FileName[n]))) {
+      ++m;
+      ++n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < Mask.size() && Mask[m] == '*') ++m;
+  // "*.*" also matches names without a dot, as it always has.
+  if (m + 2 == Mask.size() && Mask.substr(m) == ".*") return true;
+  return m == Mask.size();
+}
+
+int FindFirst(std::string_view Path, int Attr, TSearchRec& F) {
+  FindClose(F);
+  AnsiString path(Path);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  AnsiString folder = ExtractFilePath(path);
+  AnsiString mask = ExtractFileName(path);
+  if (mask.empty()) mask = "*";
+  std::string osFolder = OsPath(folder.empty() ? AnsiString(".") : folder);
+  if (folder.empty()) osFolder = AnsiToUtf8(WorkingFolder());
+  DIR* dir = opendir(osFolder.c_str());
+  if (!dir) return errno ? errno : ENOENT;
+  auto state = std::make_shared<TSearchState>();
+  int excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
+  while (dirent* e = readdir(dir)) {
+    AnsiString name = Utf8ToAnsi(e->d_name);
+    if (!MatchesMask(name, mask)) continue;
+    std::string full = osFolder + "/" + e->d_name;
+    struct stat st {};
+    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) continue;
+    TSearchRec rec;
+    rec.Name = name;
+    rec.Size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+    rec.Time = DosDateTime(st.st_mtime);
+    rec.Attr = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
+    if (name.size() > 1 && name[0] == '.' && name != "..") rec.Attr |= faHidden;
+    if (access(full.c_str(), W_OK) != 0 && errno == EACCES) rec.Attr |= faReadOnly;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) rec.Attr |= faSysFile;
+    if (rec.Attr & excluded) continue;
+    rec.ExcludeAttr = excluded;
+    state->entries.push_back(std::move(rec));
+  }
+  closedir(dir);
+  std::sort(state->entries.begin(), state->entries.end(),
+            [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; });
+  F.FindHandle = state;
+  return FindNext(F);
+}
+
+int FindNext(TSearchRec& F) {
+  auto state = F.FindHandle;
+  if (!state || state->next >= state->entries.size()) return ENOENT;
+  const TSearchRec& e = state->entries[state->next++];
+  F.Name = e.Name;
+  F.Size = e.Size;
+  F.Time = e.Time;
+  F.Attr = e.Attr;
+  F.ExcludeAttr = e.ExcludeAttr;
+  return 0;
+}
+
+void FindClose(TSearchRec& F) { F.FindHandle.reset(); }
+
+// ---- text and whole files ----
+
+std::vector<AnsiString> SplitTextLines(std::string_view Text) {
+  std::vector<AnsiString> lines;
+  size_t start = 0, i = 0;
+  while (i < Text.size()) {
+    char c = Text[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(Text.substr(start, i - start));
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < Text.size()) lines.emplace_back(Text.substr(start));
+  return lines;
+}
+
+AnsiString ReadFileBytes(std::string_view FileName) {
+  int h = FileOpen(FileName, fmOpenRead);
+  if (h < 0) {
+    int err = errno;
+    throw EFOpenError(Format("Cannot open file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+  }
+  AnsiString data;
+  char buf[65536];
+  for (;;) {
+    int n = FileRead(h, buf, sizeof buf);
+    if (n < 0) {
+      int err = errno;
+      FileClose(h);
+      throw EReadError(AnsiString("Stream read error\n") + OsReason(err));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  FileClose(h);
+  return data;
+}
+
+std::vector<AnsiString> ReadTextLines(std::string_view FileName) {
+  return SplitTextLines(ReadFileBytes(FileName));
+}
+
+void WriteTextLines(std::string_view FileName, const std::vector<AnsiString>& Lines) {
+  AnsiString text;
+  for (const AnsiString& line : Lines) {
+    text += line;
+    text += "\r\n";
+  }
+  WriteFileAtomic(FileName, text);
+}
+
+void AppendTextLine(std::string_view FileName, std::string_view Line) {
+  std::string os = OsPath(FileName);
+  int h = open(os.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (h < 0) {
+    int err = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+  }
+  AnsiString text(Line);
+  text += "\r\n";
+  int n = FileWrite(h, text.data(), static_cast<int>(text.size()));
+  int err = errno;
+  FileClose(h);
+  if (n != static_cast<int>(text.size())) throw EWriteError(AnsiString("Stream write error\n") + OsReason(err));
+}
+
+void WriteFileAtomic(std::string_view FileName, std::string_view Bytes) {
+  std::string target = OsPath(FileName);
+  // Keep the permissions of the file being replaced.
+  mode_t mode = 0666;
+  struct stat st {};
+  bool existed = stat(target.c_str(), &st) == 0;
+  if (existed) mode = st.st_mode & 07777;
+  std::string temp = target + ".tmp-" + std::to_string(getpid());
+  int h = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
+  if (h < 0) {
+    int err = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+  }
+  if (existed) fchmod(h, mode);
+  size_t done = 0;
+  int err = 0;
+  bool ok = true;
+  while (done < Bytes.size()) {
+    size_t chunk = std::min<size_t>(Bytes.size() - done, 1 << 20);
+    if (g_failAfter >= 0) {
+      if (static_cast<Int64>(done) >= g_failAfter) {
+        ok = false;
+        err = EIO;
+        break;
+      }
+      chunk = std::min<size_t>(chunk, static_cast<size_t>(g_failAfter - static_cast<Int64>(done)));
+    }
+    ssize_t n = write(h, Bytes.data() + done, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && g_failAfter >= 0 && static_cast<Int64>(done) >= g_failAfter && g_failAfter < static_cast<Int64>(Bytes.size())) {
+    ok = false;
+    err = EIO;
+  }
+  if (ok && fsync(h) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (close(h) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    throw EWriteError(Format("Cannot write file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+  }
+}
+
+namespace rtl::testing {
+void FailAtomicWritesAfter(Int64 Bytes) { g_failAfter = Bytes; }
+}  // namespace rtl::testing
