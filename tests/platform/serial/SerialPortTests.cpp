@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/serial/CommApi.h"
+#include "platform/serial/SerialPort.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The far end of a pseudo-terminal: the test plays the device on the master side.
+class TPty {
+ public:
+  TPty() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
+  }
+  ~TPty() { CloseMaster(); }
+  bool Ok() const { return master_ >= 0 && !slave_.empty(); }
+  const std::string& SlavePath() const { return slave_; }
+  int Master() const { return master_; }
+  void CloseMaster() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Everything the port wrote within timeoutMs, stopping early once `want` bytes came.
+  std::string Receive(std::size_t want, int timeoutMs = 1000) {
+    std::string got;
+    while (got.size() < want) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0) break;
+      char buf[512];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+std::string AllByteValues() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  // The bytes a line discipline would eat or translate, again in a row.
+  s += std::string("\x00\x0D\x0A\x11\x13\xFF\x7F\x03\x1A\x04", 10);
+  return s;
+}
+
+// Reads from the port until `want` bytes came or a second passed.
+std::string ReadPort(TSerialPort& port, std::size_t want) {
+  std::string got;
+  for (int i = 0; i < 200 && got.size() < want; ++i) {
+    char buf[64];
+    int n = port.Read(buf, sizeof buf);
+    if (n < 0) break;
+    if (n == 0) {
+      port.WaitReadable(5);
+      continue;
+    }
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+TEST(SerialPort, EveryByteValuePassesUnchangedBothWaysWithoutEcho) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath())) << port.LastError().Reason;
+  const std::string bytes = AllByteValues();
+
+  pty.Send(bytes);
+  EXPECT_EQ(ReadPort(port, bytes.size()), bytes);
+  // Nothing came back to the device: no echo.
+  EXPECT_EQ(pty.Receive(1, 50), "");
+
+  ASSERT_TRUE(port.Write(bytes));
+  EXPECT_EQ(pty.Receive(bytes.size()), bytes);
+}
+
+TEST(SerialPort, ReadReturnsAtOnceWithAtMostTheRequestedCount) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  char buf[64];
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0);  // nothing waiting: no block, no error
+  EXPECT_TRUE(port.IsOpen());
+
+  pty.Send(std::string(25, 'x'));
+  ASSERT_TRUE(port.WaitReadable(1000));
+  EXPECT_EQ(port.Read(buf, 10), 10);
+  std::string rest = ReadPort(port, 15);
+  EXPECT_EQ(rest, std::string(15, 'x'));
+}
+
+TEST(SerialPort, LineIsRaw9600EightNoneOneWithoutFlowControl) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(port.Handle(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(::cfgetispeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+  EXPECT_NE(t.c_cflag & CREAD, 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  int fl = ::fcntl(port.Handle(), F_GETFD);
+  EXPECT_NE(fl & FD_CLOEXEC, 0);
+}
+
+TEST(SerialPort, SecondOpenerIsRefusedAsBusyUntilTheFirstCloses) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort first, second;
+  ASSERT_TRUE(first.Open(pty.SlavePath()));
+  EXPECT_FALSE(second.Open(pty.SlavePath()));
+  EXPECT_FALSE(second.IsOpen());
+  EXPECT_EQ(second.LastError().Kind, sekBusy);
+  EXPECT_NE(second.LastError().Errno, 0);
+  EXPECT_NE(second.LastError().Reason.find("busy"), std::string::npos) << second.LastError().Reason;
+
+  first.Close();
+  EXPECT_TRUE(second.Open(pty.SlavePath())) << second.LastError().Reason;
+}
+
+TEST(SerialPort, ReopeningThroughTheSameObjectClosesTheFirstHandle) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  ASSERT_TRUE(port.Open(pty.SlavePath())) << port.LastError().Reason;
+  pty.Send("AB");
+  EXPECT_EQ(ReadPort(port, 2), "AB");
+}
+
+TEST(SerialPort, OpenFailuresCarryKindErrnoAndReason) {
+  fs::path dir = fs::temp_directory_path() / ("rk4t-serial-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    std::string name;
+    TSerialErrorKind kind;
+    int err;  // 0: any
+    std::string words;
+  } cases[] = {
+      {"/dev/ttyRK4T_missing_device", sekNotFound, ENOENT, "does not exist"},
+      {"/dev/null", sekNotATerminal, ENOTTY, "not a serial port"},
+      {dir.string(), sekNotATerminal, 0, "not a serial port"},
+      {"", sekBadName, 0, "No serial port name"},
+  };
+  for (const auto& c : cases) {
+    TSerialPort port;
+    EXPECT_FALSE(port.Open(c.name)) << c.name;
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.LastError().Kind, c.kind) << c.name;
+    if (c.err) {
+      EXPECT_EQ(port.LastError().Errno, c.err) << c.name;
+    }
+    EXPECT_NE(port.LastError().Reason.find(c.words), std::string::npos) << port.LastError().Reason;
+  }
+  fs::remove_all(dir);
+
+  TSerialPort port;
+  try {
+    port.OpenOrRaise("/dev/ttyRK4T_missing_device");
+    ADD_FAILURE() << "no exception";
+  } catch (const ESerialError& e) {
+    EXPECT_EQ(e.Kind, sekNotFound);
+    EXPECT_EQ(e.ErrorCode, ENOENT);
+    EXPECT_NE(std::string(e.what()).find("/dev/ttyRK4T_missing_device"), std::string::npos);
+  }
+}
+
+TEST(SerialPort, MissingPermissionNamesTheDialoutGroup) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  std::string path = pty.SlavePath();
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  if (::geteuid() != 0) {
+    // An ordinary user: a device of another owner is what the engineer meets; use our own pty with
+    // no permission bits instead.
+    ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
+    TSerialPort port;
+    EXPECT_FALSE(port.Open(path));
+    EXPECT_EQ(port.LastError().Kind, sekNoPermission);
+    EXPECT_NE(port.LastError().Reason.find("dialout"), std::string::npos);
+    return;
+  }
+  // Root may open anything: try as the unprivileged user in a child.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    TSerialPort port;
+    if (port.Open(path)) ::_exit(11);
+    if (port.LastError().Kind != sekNoPermission) ::_exit(12);
+    if (port.LastError().Errno != EACCES) ::_exit(13);
+    if (port.LastError().Reason.find("dialout") == std::string::npos) ::_exit(14);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid failed, 11 opened, 12 wrong kind, 13 wrong errno, 14 text";
+}
+
+TEST(SerialPort, DeviceThatDisappearsIsReportedAndClosed) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  pty.Send("Z");
+  ASSERT_EQ(ReadPort(port, 1), "Z");
+  pty.CloseMaster();
+
+  char buf[16];
+  int n = 0;
+  for (int i = 0; i < 100 && n == 0; ++i) {
+    n = port.Read(buf, sizeof buf);
+    if (n == 0) port.WaitReadable(10);
+  }
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(port.LastError().Kind, sekGone);
+  EXPECT_NE(port.LastError().Reason.find("gone"), std::string::npos);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(port.Write("x"));
+  EXPECT_EQ(port.LastError().Kind, sekNotOpen);
+}
+
+TEST(SerialPort, WriteToADeviceThatDisappearedFails) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  TSerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  pty.CloseMaster();
+  EXPECT_FALSE(port.Write(":64514B\r\n"));
+  EXPECT_EQ(port.LastError().Kind, sekGone);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(SerialPort, ComNamesMapToLegacyDevices) {
+  struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"COM1", "/dev/ttyS0"},       {"COM3", "/dev/ttyS2"},       {"com12", "/dev/ttyS11"},
+      {"COM256", "/dev/ttyS255"},   {"\\\\.\\COM10", "/dev/ttyS9"}, {"COM257", "COM257"},
+      {"COM0", "COM0"},             {"COM01", "COM01"},           {"COM", "COM"},
+      {"COM1x", "COM1x"},           {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TSerialPort::DevicePathFor(c.name), c.path) << c.name;
+}
+
+TEST(SerialPort, EnumerationListsRealSerialDevicesInNaturalOrder) {
+  fs::path root = fs::temp_directory_path() / ("rk4t-enum-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "dev/serial/by-id");
+  fs::create_directories(root / "sys/ttyS0");
+  fs::create_directories(root / "sys/ttyS1");
+  // Character devices stand in for the nodes (a symlink to one is enough for the check).
+  for (const char* n : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "ttyS1", "tty0", "ttyUSB"})
+    fs::create_symlink("/dev/null", root / "dev" / n);
+  fs::create_symlink("/dev/null", root / "dev/serial/by-id/usb-FTDI_Cable-if00-port0");
+  std::ofstream(root / "dev/ttyUSB3") << "a plain file is no device";
+  std::ofstream(root / "sys/ttyS0/type") << "4\n";  // a 16550A
+  std::ofstream(root / "sys/ttyS1/type") << "0\n";  // no UART behind the node
+
+  TSerialEnumRoots roots;
+  roots.Dev = (root / "dev").string();
+  roots.Sys = (root / "sys").string();
+  std::vector<AnsiString> expected = {
+      roots.Dev + "/serial/by-id/usb-FTDI_Cable-if00-port0", roots.Dev + "/ttyUSB2", roots.Dev + "/ttyUSB10",
+      roots.Dev + "/ttyACM0", roots.Dev + "/ttyS0"};
+  EXPECT_EQ(EnumerateSerialPorts(roots), expected);
+  fs::remove_all(root);
+
+  TSerialEnumRoots nowhere;
+  nowhere.Dev = "/nonexistent-rk4t";
+  nowhere.Sys = "/nonexistent-rk4t";
+  EXPECT_TRUE(EnumerateSerialPorts(nowhere).empty());
+}
+
+// The calls the console's link layer makes, in its order.
+TEST(CommApi, ConsoleSequenceOpensConfiguresAndMovesBytes) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  HANDLE h = CreateFileA(pty.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << CommLastError().Reason;
+  DCB dcb;
+  ASSERT_TRUE(BuildCommDCBA("baud=9600 parity=N data=8 stop=1", &dcb));
+  EXPECT_EQ(dcb.BaudRate, 9600u);
+  COMMTIMEOUTS to{1, 1, 3, 3, 1};
+  EXPECT_TRUE(SetCommMask(h, EV_RXCHAR));
+  EXPECT_TRUE(SetCommState(h, &dcb));
+  EXPECT_TRUE(SetCommTimeouts(h, &to));
+  EXPECT_TRUE(SetupComm(h, 350, 350));
+
+  const std::string frame = ":64514B\r\n";
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(h, frame.data(), static_cast<DWORD>(frame.size()), &written, nullptr));
+  EXPECT_EQ(written, frame.size());
+  EXPECT_EQ(pty.Receive(frame.size()), frame);
+
+  char buf[10];
+  DWORD got = 99;
+  ASSERT_TRUE(ReadFile(h, buf, 10, &got, nullptr));  // nothing waiting: at once, zero bytes
+  EXPECT_EQ(got, 0u);
+  pty.Send(std::string("\x00\x11\x13\x0D\x0A\xFF:AB\r\nrest", 15));
+  ASSERT_TRUE(CommPortOf(h)->WaitReadable(1000));
+  std::string all;
+  for (int i = 0; i < 100 && all.size() < 15; ++i) {
+    ASSERT_TRUE(ReadFile(h, buf, 10, &got, nullptr));
+    EXPECT_LE(got, 10u);
+    all.append(buf, got);
+    if (got == 0) CommPortOf(h)->WaitReadable(5);
+  }
+  EXPECT_EQ(all, std::string("\x00\x11\x13\x0D\x0A\xFF:AB\r\nrest", 15));
+
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(CloseHandle(h));  // stale handle: refused, no crash
+  EXPECT_FALSE(ReadFile(h, buf, 10, &got, nullptr));
+  EXPECT_EQ(CommLastError().Kind, sekNotOpen);
+  // The port is free again.
+  HANDLE again = CreateFileA(pty.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  CloseHandle(again);
+}
+
+TEST(CommApi, FailuresAreReportedNotCrashed) {
+  EXPECT_EQ(CreateFileA("/dev/ttyRK4T_missing_device", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                        nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CommLastError().Kind, sekNotFound);
+  EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  HANDLE bogus = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(12345));
+  DCB dcb;
+  DWORD n = 7;
+  char buf[4];
+  EXPECT_FALSE(SetCommState(bogus, &dcb));
+  EXPECT_FALSE(SetupComm(bogus, 350, 350));
+  EXPECT_FALSE(WriteFile(bogus, "x", 1, &n, nullptr));
+  EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(ReadFile(INVALID_HANDLE_VALUE, buf, 4, &n, nullptr));
+  EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+TEST(CommApi, LineSettingsTextIsParsedStrictly) {
+  struct {
+    const char* text;
+    bool ok;
+    DWORD baud;
+    BYTE parity, size, stop;
+  } cases[] = {
+      {"baud=9600 parity=N data=8 stop=1", true, 9600, NOPARITY, 8, ONESTOPBIT},
+      {"BAUD=19200 PARITY=e DATA=7 STOP=2", true, 19200, EVENPARITY, 7, TWOSTOPBITS},
+      {"parity=O baud=1200", true, 1200, ODDPARITY, 8, ONESTOPBIT},
+      {"baud=", false, 0, 0, 0, 0},
+      {"baud=fast", false, 0, 0, 0, 0},
+      {"data=9", false, 0, 0, 0, 0},
+      {"parity=X", false, 0, 0, 0, 0},
+      {"speed=9600", false, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    DCB dcb;
+    BOOL ok = BuildCommDCBA(c.text, &dcb);
+    EXPECT_EQ(ok != FALSE, c.ok) << c.text;
+    if (!ok) {
+      EXPECT_FALSE(CommLastError().Reason.empty());
+      continue;
+    }
+    EXPECT_EQ(dcb.BaudRate, c.baud) << c.text;
+    EXPECT_EQ(dcb.Parity, c.parity) << c.text;
+    EXPECT_EQ(dcb.ByteSize, c.size) << c.text;
+    EXPECT_EQ(dcb.StopBits, c.stop) << c.text;
+  }
+  EXPECT_FALSE(BuildCommDCBA(nullptr, nullptr));
+}
+
+}  // namespace
