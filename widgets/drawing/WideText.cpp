@@ -1,0 +1,24 @@
+#include "widgets/drawing/WideText.h"
+
+#include "platform/rtl/CodePage.h"
+
+bool IsEncodedWideStr(std::string_view s) { return s.size() >= 2 && s[0] == '|' && s[1] == '\\'; }
+
+AnsiString EncodeWideStr(std::u16string_view w) {
+  AnsiString out = "|\\";
+  out.reserve(2 + 2 * w.size());
+  for (char16_t u : w) {
+    out += static_cast<char>(u >> 8);
+    out += static_cast<char>(u & 0xFF);
+  }
+  return out;
+}
+
+WideString DecodeWideStr(std::string_view s) {
+  if (!IsEncodedWideStr(s)) return AnsiToWide(s);
+  WideString out;
+  out.reserve((s.size() - 2) / 2);
+  for (std::size_t i = 2; i + 1 < s.size(); i += 2)
+    out += static_cast<char16_t>((static_cast<unsigned char>(s[i]) << 8) | static_cast<unsigned char>(s[i + 1]));
+  return out;
+}
