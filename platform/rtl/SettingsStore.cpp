@@ -1,0 +1,428 @@
+#include "platform/rtl/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace rtl::settings {
+
+namespace {
+
+constexpr std::string_view kHeader = "rk4t-settings 1";
+
+// ---- text encoding of names and strings ----
+
+bool NeedsEscape(unsigned char b, bool atEnd) {
+  return b < 0x20 || b == 0x7F || b == '%' || b == '=' || b == '[' || b == ']' || b == '\\' || b == 0x98 ||
+         (b == ' ' && atEnd);
+}
+
+void AppendHex(std::string& out, unsigned char b) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  out += kDigits[b >> 4];
+  out += kDigits[b & 15];
+}
+
+std::string EncodeText(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (NeedsEscape(b, i == 0 || i + 1 == s.size())) {
+      out += '%';
+      AppendHex(out, b);
+    } else if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      out += AnsiToUtf8(s.substr(i, 1));
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool DecodeText(std::string_view s, AnsiString& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == '%') {
+      if (i + 2 >= s.size()) return false;
+      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 3;
+    } else if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) return false;
+      out += static_cast<char>(b);
+      ++i;
+    } else {
+      char32_t cp = cp1251::DecodeUtf8(s, i);
+      if (cp == 0xFFFD) return false;
+      char c = cp1251::FromCodePoint(cp);
+      if (c == '?') return false;  // no such letter in the code page: not written by us
+      out += c;
+    }
+  }
+  return true;
+}
+
+bool DecodeHex(std::string_view s, std::string& out) {
+  if (s.size() % 2 != 0) return false;
+  out.clear();
+  out.reserve(s.size() / 2);
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+void SerializeKey(const Key& key, const std::string& path, std::string& out) {
+  out += '[';
+  out += path;
+  out += "]\n";
+  for (const Value& v : key.values) {
+    out += EncodeText(v.name);
+    out += '=';
+    switch (v.type) {
+      case ValueType::String: out += "sz:" + EncodeText(v.data); break;
+      case ValueType::ExpandString: out += "expand:" + EncodeText(v.data); break;
+      case ValueType::DWord:
+        out += "dword:";
+        for (int i = 3; i >= 0; --i)
+          AppendHex(out, i < static_cast<int>(v.data.size()) ? static_cast<unsigned char>(v.data[i]) : 0);
+        break;
+      case ValueType::Binary:
+        out += "hex:";
+        for (char c : v.data) AppendHex(out, static_cast<unsigned char>(c));
+        break;
+    }
+    out += '\n';
+  }
+  for (const auto& sub : key.subkeys) {
+    std::string subPath = path.empty() ? EncodeText(sub->name) : path + "\\" + EncodeText(sub->name);
+    SerializeKey(*sub, subPath, out);
+  }
+}
+
+// ---- problem reports ----
+
+AnsiString& LastProblemRef() {
+  static AnsiString last;
+  return last;
+}
+
+TProblemHandler& HandlerRef() {
+  static TProblemHandler handler = [](const AnsiString& message) {
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(message).c_str());
+  };
+  return handler;
+}
+
+void Report(const AnsiString& message) {
+  LastProblemRef() = message;
+  if (HandlerRef()) HandlerRef()(message);
+}
+
+AnsiString& FolderOverride() {
+  static AnsiString folder;
+  return folder;
+}
+
+std::string TimeSuffix() {
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Holds an exclusive lock on "<file>.lock" for a read-modify-write cycle.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) {
+    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~FileLock() {
+    if (fd_ >= 0) {
+      flock(fd_, LOCK_UN);
+      close(fd_);
+    }
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+// ---- Key ----
+
+Key* Key::FindSubkey(std::string_view Name) const {
+  for (const auto& k : subkeys)
+    if (AnsiSameText(k->name, Name)) return k.get();
+  return nullptr;
+}
+
+Key* Key::AddSubkey(std::string_view Name) {
+  if (Key* k = FindSubkey(Name)) return k;
+  subkeys.push_back(std::make_unique<Key>());
+  subkeys.back()->name = AnsiString(Name);
+  return subkeys.back().get();
+}
+
+bool Key::RemoveSubkey(std::string_view Name) {
+  for (size_t i = 0; i < subkeys.size(); ++i) {
+    if (AnsiSameText(subkeys[i]->name, Name)) {
+      subkeys.erase(subkeys.begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+Value* Key::FindValue(std::string_view Name) {
+  for (Value& v : values)
+    if (AnsiSameText(v.name, Name)) return &v;
+  return nullptr;
+}
+
+const Value* Key::FindValue(std::string_view Name) const { return const_cast<Key*>(this)->FindValue(Name); }
+
+void Key::SetValue(std::string_view Name, ValueType Type, std::string Data) {
+  if (Value* v = FindValue(Name)) {
+    v->type = Type;
+    v->data = std::move(Data);
+    return;
+  }
+  values.push_back(Value{AnsiString(Name), Type, std::move(Data)});
+}
+
+bool Key::RemoveValue(std::string_view Name) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (AnsiSameText(values[i].name, Name)) {
+      values.erase(values.begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- file format ----
+
+bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error) {
+  Root.subkeys.clear();
+  Root.values.clear();
+  Key* current = nullptr;
+  bool headerSeen = false;
+  int lineNo = 0;
+  size_t pos = 0;
+  auto fail = [&](const char* what) {
+    Error = Format("line %d: %s", {lineNo, what});
+    Root.subkeys.clear();
+    Root.values.clear();
+    return false;
+  };
+  while (pos < Text.size()) {
+    size_t end = Text.find('\n', pos);
+    if (end == std::string_view::npos) end = Text.size();
+    std::string_view line = Text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!headerSeen) {
+      if (line != kHeader) return fail("not a settings file (header missing)");
+      headerSeen = true;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      if (line.back() != ']' || line.size() < 2) return fail("unterminated key line");
+      std::string_view path = line.substr(1, line.size() - 2);
+      current = &Root;
+      while (!path.empty()) {
+        size_t sep = path.find('\\');
+        std::string_view part = path.substr(0, sep);
+        AnsiString name;
+        if (part.empty() || !DecodeText(part, name)) return fail("bad key name");
+        current = current->AddSubkey(name);
+        path = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+        if (sep != std::string_view::npos && path.empty()) return fail("bad key name");
+      }
+      continue;
+    }
+    if (!current) return fail("value outside a key");
+    size_t eq = line.find('=');
+    size_t colon = eq == std::string_view::npos ? eq : line.find(':', eq);
+    if (eq == std::string_view::npos || colon == std::string_view::npos) return fail("unreadable line");
+    AnsiString name;
+    if (!DecodeText(line.substr(0, eq), name)) return fail("bad value name");
+    std::string_view type = line.substr(eq + 1, colon - eq - 1);
+    std::string_view data = line.substr(colon + 1);
+    if (type == "sz" || type == "expand") {
+      AnsiString text;
+      if (!DecodeText(data, text)) return fail("bad text");
+      current->SetValue(name, type == "sz" ? ValueType::String : ValueType::ExpandString, std::move(text));
+    } else if (type == "dword") {
+      std::string bytes;
+      if (data.size() != 8 || !DecodeHex(data, bytes)) return fail("bad dword");
+      std::string le(bytes.rbegin(), bytes.rend());
+      current->SetValue(name, ValueType::DWord, std::move(le));
+    } else if (type == "hex") {
+      std::string bytes;
+      if (!DecodeHex(data, bytes)) return fail("bad binary data");
+      current->SetValue(name, ValueType::Binary, std::move(bytes));
+    } else {
+      return fail("unknown value type");
+    }
+  }
+  if (!headerSeen) return fail("not a settings file (empty)");
+  return true;
+}
+
+std::string SerializeStore(const Key& Root) {
+  std::string out(kHeader);
+  out += "\n";
+  SerializeKey(Root, std::string(), out);
+  return out;
+}
+
+// ---- Store ----
+
+namespace {
+template <class S>
+S StampOf(const std::string& path) {
+  struct stat st {};
+  S s;
+  if (stat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  s.size = st.st_size;
+  s.inode = static_cast<long long>(st.st_ino);
+  return s;
+}
+}  // namespace
+
+void Store::Refresh() {
+  auto now = StampOf<Stamp>(path_);
+  if (loaded_ && now == stamp_) return;
+  root_.subkeys.clear();
+  root_.values.clear();
+  blocked_ = false;
+  if (now.exists) {
+    AnsiString problem;
+    std::string text;
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      problem = "cannot be read";
+    } else {
+      char buf[65536];
+      ssize_t n;
+      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+      if (n < 0) problem = "cannot be read";
+      close(fd);
+    }
+    AnsiString error;
+    if (problem.empty() && !ParseStore(text, root_, error)) problem = error;
+    if (!problem.empty()) {
+      AnsiString file = Utf8ToAnsi(path_);
+      std::string aside = path_ + ".corrupt-" + TimeSuffix();
+      for (int k = 1; access(aside.c_str(), F_OK) == 0 && k < 100; ++k)
+        aside = path_ + ".corrupt-" + TimeSuffix() + "-" + std::to_string(k);
+      if (rename(path_.c_str(), aside.c_str()) == 0) {
+        Report("The settings file " + file + " is damaged (" + problem + "); it was kept as " +
+               Utf8ToAnsi(aside) + " and the settings start empty.");
+        now = StampOf<Stamp>(path_);
+      } else {
+        Report("The settings file " + file + " is damaged (" + problem +
+               ") and could not be set aside; settings will not be saved.");
+        blocked_ = true;
+      }
+    }
+  }
+  stamp_ = now;
+  loaded_ = true;
+}
+
+const Key& Store::Read() {
+  Refresh();
+  return root_;
+}
+
+void Store::Modify(const std::function<void(Key&)>& Change) {
+  AnsiString folder = Utf8ToAnsi(path_.substr(0, path_.rfind('/')));
+  if (!ForceDirectories(folder)) throw Exception("Cannot create the settings folder " + folder);
+  FileLock lock(path_);
+  Refresh();
+  if (blocked_) throw Exception("The settings file " + Utf8ToAnsi(path_) + " is damaged");
+  Change(root_);
+  try {
+    WriteFileAtomic(Utf8ToAnsi(path_), SerializeStore(root_));
+  } catch (...) {
+    loaded_ = false;  // the next access reads the file as it really is
+    throw;
+  }
+  stamp_ = StampOf<Stamp>(path_);
+}
+
+// ---- folders and roots ----
+
+AnsiString SettingsFolder() {
+  if (!FolderOverride().empty()) return FolderOverride();
+  if (const char* dir = std::getenv("RK4T_SETTINGS_DIR"); dir && *dir) return Utf8ToAnsi(dir);
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      struct passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    base = std::string(home) + "/.config";
+  }
+  return Utf8ToAnsi(base + "/rk4t-console");
+}
+
+void SetSettingsFolder(std::string_view Folder) { FolderOverride() = AnsiString(Folder); }
+
+Store* StoreFor(HKEY Root) {
+  const char* file = Root == HKEY_CURRENT_USER    ? "current-user.settings"
+                     : Root == HKEY_LOCAL_MACHINE ? "local-machine.settings"
+                                                  : nullptr;
+  if (!file) return nullptr;
+  std::string path = OsPath(PathJoin(SettingsFolder(), file));
+  static std::map<std::string, std::unique_ptr<Store>> stores;
+  auto& store = stores[path];
+  if (!store) store = std::make_unique<Store>(path);
+  return store.get();
+}
+
+void SetProblemHandler(TProblemHandler Handler) { HandlerRef() = std::move(Handler); }
+
+AnsiString LastProblem() { return LastProblemRef(); }
+
+}  // namespace rtl::settings

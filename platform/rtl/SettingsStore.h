@@ -1,0 +1,97 @@
+#pragma once
+// The settings store that stands in for the registry. Each root key lives in one text file in the
+// settings folder ($RK4T_SETTINGS_DIR, else $XDG_CONFIG_HOME/rk4t-console, else
+// ~/.config/rk4t-console): HKEY_CURRENT_USER in "current-user.settings", HKEY_LOCAL_MACHINE in
+// "local-machine.settings". A file is written whole to a temporary file and renamed over the old one.
+// A file that is not a settings file, or is damaged, is renamed to <name>.corrupt-<time>, the problem
+// is reported through the problem handler, and the store starts empty.
+//
+// File format (UTF-8 text, LF line ends):
+//   rk4t-settings 1                 the header, first line
+//   # ...                           comments; blank lines are ignored
+//   [Software\Key]                  a key: names from the root, separated by "\"; [] is the root
+//   Name=sz:text                    a string value (expand:text for an expandable string)
+//   Name=dword:0000002A             a 32-bit value, eight hexadecimal digits
+//   Name=hex:01FF                   binary data, two hexadecimal digits a byte
+// Names and texts are the 8-bit strings written as UTF-8; bytes that would be ambiguous (control
+// characters, "%", "=", "[", "]", "\", blanks at either end, 0x98) are written as %XX.
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/WinTypes.h"
+
+struct HKEY__;
+using HKEY = HKEY__*;
+inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u));
+inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
+inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));
+inline const HKEY HKEY_USERS = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000003u));
+
+namespace rtl::settings {
+
+enum class ValueType { String = 1, ExpandString = 2, Binary = 3, DWord = 4 };
+
+struct Value {
+  AnsiString name;
+  ValueType type = ValueType::String;
+  std::string data;  // the text without terminator, the four bytes of a DWORD (little-endian), or the bytes
+};
+
+struct Key {
+  AnsiString name;
+  std::vector<std::unique_ptr<Key>> subkeys;
+  std::vector<Value> values;
+
+  Key* FindSubkey(std::string_view Name) const;   // without regard to case
+  Key* AddSubkey(std::string_view Name);          // the existing one when there is one
+  bool RemoveSubkey(std::string_view Name);
+  Value* FindValue(std::string_view Name);
+  const Value* FindValue(std::string_view Name) const;
+  void SetValue(std::string_view Name, ValueType Type, std::string Data);
+  bool RemoveValue(std::string_view Name);
+};
+
+// Parses a store file into Root; false with a reason in Error when it is not a valid store file.
+bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error);
+std::string SerializeStore(const Key& Root);
+
+// One file of the store, kept in memory and brought up to date whenever the file changes.
+class Store {
+ public:
+  explicit Store(std::string FilePath) : path_(std::move(FilePath)) {}
+  // The keys as the file holds them now.
+  const Key& Read();
+  // Changes the keys under a lock (other processes may write too) and stores the file. Raises
+  // Exception when the file cannot be written; the file and the keys are then unchanged.
+  void Modify(const std::function<void(Key&)>& Change);
+  const std::string& Path() const { return path_; }
+
+ private:
+  void Refresh();
+  std::string path_;
+  Key root_;
+  struct Stamp {
+    bool exists = false;
+    long long mtime = 0, size = 0, inode = 0;
+    bool operator==(const Stamp&) const = default;
+  } stamp_;
+  bool loaded_ = false;
+  bool blocked_ = false;  // a damaged file could not be set aside: never overwrite it
+};
+
+// The settings folder (8-bit). Tests point it elsewhere; an empty text restores the default.
+AnsiString SettingsFolder();
+void SetSettingsFolder(std::string_view Folder);
+// The store of a root key; nullptr for roots the store does not keep.
+Store* StoreFor(HKEY Root);
+
+// Problems found while reading the store (a damaged file set aside, ...). The default handler
+// writes them to the standard error stream.
+using TProblemHandler = std::function<void(const AnsiString& Message)>;
+void SetProblemHandler(TProblemHandler Handler);
+AnsiString LastProblem();
+
+}  // namespace rtl::settings
