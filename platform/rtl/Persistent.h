@@ -5,13 +5,24 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 
+#include <new>
+#include <type_traits>
+
 class TObject;
 class TFiler;
+class TComponent;
+class TCollection;
+class TCollectionItem;
 
-// Run-time class information: one static record per class, linked to its parent's.
+// Run-time class information: one static record per class, linked to its parent's. The factories
+// are filled in for the constructors a class has (owner component, owning collection, none), so a
+// class found by name can be instantiated.
 struct TClassInfo {
   const char* Name;
   const TClassInfo* Parent;
+  TComponent* (*NewComponent)(TComponent* AOwner) = nullptr;
+  TCollectionItem* (*NewItem)(TCollection* ACollection) = nullptr;
+  TObject* (*NewObject)() = nullptr;
   bool InheritsFrom(const TClassInfo* other) const {
     for (const TClassInfo* c = this; c; c = c->Parent)
       if (c == other) return true;
@@ -20,15 +31,38 @@ struct TClassInfo {
 };
 using TClass = const TClassInfo*;
 
+namespace rk4t {
+template <class T>
+TComponent* NewComponentOf(TComponent* AOwner) { return new T(AOwner); }
+template <class T>
+TCollectionItem* NewItemOf(TCollection* ACollection) { return new T(ACollection); }
+template <class T>
+TObject* NewObjectOf() { return new T(); }
+
+// The class record of T, built inside T's own StaticClass where T is complete.
+template <class T>
+TClassInfo MakeClassInfo(const char* name, const TClassInfo* parent) {
+  TClassInfo info{name, parent};
+  if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*>)
+    info.NewComponent = &NewComponentOf<T>;
+  if constexpr (std::is_base_of_v<TCollectionItem, T> && std::is_constructible_v<T, TCollection*>)
+    info.NewItem = &NewItemOf<T>;
+  if constexpr (std::is_default_constructible_v<T>) info.NewObject = &NewObjectOf<T>;
+  return info;
+}
+}  // namespace rk4t
+
 // Declares the run-time class information of a class derived from Base; put it first in the body.
-#define RK4T_CLASS(Name, Base)                                              \
- public:                                                                    \
-  static TClass StaticClass() {                                             \
-    static const TClassInfo info{#Name, Base::StaticClass()};               \
-    return &info;                                                           \
-  }                                                                         \
-  TClass ClassType() const override { return Name::StaticClass(); }         \
-                                                                            \
+// rk4t_self names the class for the published-property macros of platform/classes.
+#define RK4T_CLASS(Name, Base)                                                        \
+ public:                                                                              \
+  static TClass StaticClass() {                                                       \
+    static const TClassInfo info = ::rk4t::MakeClassInfo<Name>(#Name, Base::StaticClass()); \
+    return &info;                                                                     \
+  }                                                                                   \
+  TClass ClassType() const override { return Name::StaticClass(); }                   \
+  using rk4t_self = Name;                                                             \
+                                                                                      \
  private:
 
 class TObject {
@@ -39,7 +73,7 @@ class TObject {
   virtual ~TObject() = default;
 
   static TClass StaticClass() {
-    static const TClassInfo info{"TObject", nullptr};
+    static const TClassInfo info = rk4t::MakeClassInfo<TObject>("TObject", nullptr);
     return &info;
   }
   virtual TClass ClassType() const { return StaticClass(); }
