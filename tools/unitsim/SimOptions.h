@@ -1,0 +1,32 @@
+#pragma once
+// Command line of rk4t-unitsim.
+#include <string>
+#include <vector>
+
+#include "tools/unitsim/Faults.h"
+
+namespace unitsim {
+
+struct TSimOptions {
+  int Address = 100;
+  std::string LinkPath;     // symlink to the pty slave
+  std::string LoadPath;     // state read at start
+  std::string SavePath;     // state written after each change and at exit
+  std::string RequestLog;   // every received frame, byte for byte
+  bool Active = false;
+  int ActivePeriodMs = 1000;
+  double Speed = 1.0;
+  bool TimeStamps = true;
+  unsigned SensorMissing = 0;  // bit k = channel k + 1
+  int ArchiveRecords = 40;
+  int LogRecords = 12;
+  int Verbose = -1;         // -1: when stderr is a terminal
+  bool Help = false;
+  TFaultOptions Faults;
+};
+
+// False with a message on a bad command line.
+bool ParseOptions(const std::vector<std::string>& args, TSimOptions& options, std::string& error);
+std::string HelpText();
+
+}  // namespace unitsim

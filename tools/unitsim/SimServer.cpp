@@ -1,0 +1,220 @@
+#include "tools/unitsim/SimServer.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+
+namespace unitsim {
+
+namespace {
+
+double NowMs() { return RealNow().Seconds * 1000.0; }
+
+std::string Printable(const std::string& s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c == '\r') r += "\\r";
+    else if (c == '\n') r += "\\n";
+    else if (c < 0x20 || c >= 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      r += buf;
+    } else r += static_cast<char>(c);
+  }
+  if (r.size() > 300) r = r.substr(0, 300) + "...";
+  return r;
+}
+
+}  // namespace
+
+TSimServer::TSimServer(TSimOptions options) : o_(std::move(options)), shaper_(o_.Faults) {}
+
+TSimServer::~TSimServer() {
+  if (linkMade_) ::unlink(o_.LinkPath.c_str());
+  if (requestLog_) std::fclose(requestLog_);
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
+}
+
+bool TSimServer::Start(std::string& error) {
+  TNow now = RealNow();
+  TUnitState state;
+  state.Address = static_cast<std::uint8_t>(o_.Address);
+  state.Active = o_.Active;
+  state.TimeStamps = o_.TimeStamps;
+  state.SensorMissing = static_cast<std::uint8_t>(o_.SensorMissing);
+  bool loaded = false;
+  if (!o_.LoadPath.empty()) {
+    bool mayBeMissing = o_.LoadPath == o_.SavePath;  // --state starts afresh when the file is absent
+    if (!mayBeMissing || ::access(o_.LoadPath.c_str(), F_OK) == 0) {
+      try {
+        state.LoadFromFile(o_.LoadPath, now.HostLocal);
+        loaded = true;
+      } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+      }
+    }
+  }
+  model_ = TUnitModel(state);
+  model_.SetSpeed(o_.Speed);
+  model_.SetPowerOnActive(model_.State().Active);
+  if (!loaded) model_.FillHistory(o_.ArchiveRecords, o_.LogRecords, now);
+
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  char name[128];
+  if (::ptsname_r(master_, name, sizeof name) != 0) {
+    error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  ptyPath_ = name;
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // Keep one handle on the terminal ourselves, in raw mode: the console may come and go without
+  // hanging the line up, and nothing we send is echoed back to us before it configures the port.
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (slave_ < 0) {
+    error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+    return false;
+  }
+  termios t{};
+  if (::tcgetattr(slave_, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    ::tcsetattr(slave_, TCSANOW, &t);
+  }
+  ::chmod(name, 0660);
+
+  if (!o_.LinkPath.empty()) {
+    struct stat st{};
+    if (::lstat(o_.LinkPath.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode)) {
+        error = o_.LinkPath + " exists and is not a symbolic link; not replacing it";
+        return false;
+      }
+      ::unlink(o_.LinkPath.c_str());
+    }
+    if (::symlink(name, o_.LinkPath.c_str()) != 0) {
+      error = "cannot make the link " + o_.LinkPath + ": " + std::strerror(errno);
+      return false;
+    }
+    linkMade_ = true;
+  }
+  if (!o_.RequestLog.empty()) {
+    requestLog_ = std::fopen(o_.RequestLog.c_str(), "ab");
+    if (!requestLog_) {
+      error = "cannot open the request log " + o_.RequestLog + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  verbose_ = o_.Verbose < 0 ? ::isatty(2) != 0 : o_.Verbose != 0;
+  if (!o_.SavePath.empty()) SaveState();
+  return true;
+}
+
+void TSimServer::Trace(const std::string& line) {
+  if (verbose_) std::cerr << line << std::endl;
+}
+
+void TSimServer::SaveState() {
+  if (o_.SavePath.empty()) return;
+  try {
+    model_.State().SaveToFile(o_.SavePath, RealNow().HostLocal);
+  } catch (const std::exception& e) {
+    std::cerr << "rk4t-unitsim: " << e.what() << std::endl;
+  }
+}
+
+void TSimServer::Queue(const TAnswer& answer) {
+  for (auto& c : shaper_.Shape(answer)) {
+    if (out_.empty() && nextWriteMs_ < NowMs()) nextWriteMs_ = NowMs();
+    outBytes_ += c.Bytes.size();
+    out_.push_back(TPending{std::move(c.Bytes), c.PauseMs});
+  }
+  Trace("  -> " + Printable(EncodeFrame(answer.Address, answer.Code, answer.Data)));
+}
+
+void TSimServer::OnBytes(const char* p, std::size_t n) {
+  std::vector<TParsedFrame> frames;
+  parser_.Feed(reinterpret_cast<const std::uint8_t*>(p), n, frames);
+  for (const auto& f : frames) {
+    if (requestLog_ && f.Status != fsOverlong) {
+      std::fwrite(f.Text.data(), 1, f.Text.size(), requestLog_);
+      std::fflush(requestLog_);
+    }
+    auto r = model_.Handle(f, RealNow());
+    Trace("<-   " + Printable(f.Text) + "  " + r.Note);
+    if (r.Changed) SaveState();
+    if (!r.Answer) continue;
+    if (shaper_.Silenced(f.Code())) {
+      Trace("  (silent for code " + std::to_string(f.Code()) + ")");
+      continue;
+    }
+    Queue(*r.Answer);
+  }
+}
+
+void TSimServer::Flush(double nowMs) {
+  while (!out_.empty()) {
+    TPending& c = out_.front();
+    if (c.PauseMs > 0) {
+      nextWriteMs_ = std::max(nextWriteMs_, nowMs) + c.PauseMs;
+      c.PauseMs = 0;
+    }
+    if (nowMs < nextWriteMs_) return;
+    ssize_t w = ::write(master_, c.Bytes.data(), c.Bytes.size());
+    if (w < 0) return;  // the terminal's buffer is full: try again later
+    outBytes_ -= static_cast<std::size_t>(w);
+    c.Bytes.erase(0, static_cast<std::size_t>(w));
+    if (!c.Bytes.empty()) return;
+    out_.pop_front();
+  }
+}
+
+int TSimServer::Run(const volatile std::sig_atomic_t* stop) {
+  double nextActiveMs = NowMs() + o_.ActivePeriodMs;
+  char buf[4096];
+  while (!*stop) {
+    double now = NowMs();
+    if (model_.State().Active && now >= nextActiveMs) {
+      // Nobody reading: do not pile up measurements in the terminal.
+      if (outBytes_ < 4096)
+        if (auto a = model_.NextActive(RealNow())) Queue(*a);
+      nextActiveMs = now + o_.ActivePeriodMs;
+    }
+    if (!model_.State().Active) nextActiveMs = std::max(nextActiveMs, now);
+    Flush(now);
+
+    double wait = 100;
+    if (model_.State().Active) wait = std::min(wait, nextActiveMs - now);
+    if (!out_.empty()) wait = std::min(wait, std::max(1.0, nextWriteMs_ - now));
+    pollfd p{master_, POLLIN, 0};
+    if (!out_.empty() && now >= nextWriteMs_) p.events |= POLLOUT;
+    int r = ::poll(&p, 1, std::max(0, static_cast<int>(wait)));
+    if (r < 0 && errno != EINTR) {
+      std::cerr << "rk4t-unitsim: poll failed: " << std::strerror(errno) << std::endl;
+      return 1;
+    }
+    if (r > 0 && (p.revents & POLLIN)) {
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) OnBytes(buf, static_cast<std::size_t>(n));
+    }
+  }
+  SaveState();
+  return 0;
+}
+
+}  // namespace unitsim
