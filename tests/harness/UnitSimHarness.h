@@ -1,0 +1,109 @@
+#pragma once
+// Test harness: runs rk4t-unitsim on a pseudo-terminal and talks to it through platform/serial.
+// Framing here is the test side's own (not the simulator's, not the console's).
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/serial/SerialPort.h"
+
+namespace harness {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// CRC-16/ARC, the unit's table signature.
+std::uint16_t Crc16Arc(const Bytes& data);
+// ':' + upper-case hex of addr, code, data, LRC + CR LF.
+std::string FrameText(std::uint8_t address, std::uint8_t code, const Bytes& data);
+
+struct TRxFrame {
+  std::string Text;  // ':' through CR LF as received
+  Bytes Raw;         // decoded address, code, data and LRC (empty when the text is not hex pairs)
+  bool UpperHex = false;  // only '0'-'9' and 'A'-'F', an even count
+  bool LrcOk = false;
+  std::uint8_t Address() const { return Raw.size() > 0 ? Raw[0] : 0; }
+  std::uint8_t Code() const { return Raw.size() > 1 ? Raw[1] : 0; }
+  Bytes Data() const { return Raw.size() > 3 ? Bytes(Raw.begin() + 2, Raw.end() - 1) : Bytes(); }
+};
+// Decodes a frame text; lower-case digits decode to their values but leave UpperHex false.
+TRxFrame DecodeFrame(const std::string& text);
+
+// The simulator's path: $RK4T_UNITSIM, else $RK4T_BUILD_DIR/tools/unitsim/rk4t-unitsim, else the
+// path known at build time.
+std::string UnitSimBinary();
+
+// One simulator process. Stopped by the destructor; it also dies with the test process.
+class TUnitSimProcess {
+ public:
+  TUnitSimProcess() = default;
+  ~TUnitSimProcess() { Stop(); }
+  TUnitSimProcess(const TUnitSimProcess&) = delete;
+  TUnitSimProcess& operator=(const TUnitSimProcess&) = delete;
+
+  // Starts it with `args` and waits for the terminal path; throws std::runtime_error (with the
+  // simulator's own error output) when it does not come up.
+  void Start(const std::vector<std::string>& args, int timeoutMs = 5000);
+  const std::string& PtyPath() const { return ptyPath_; }
+  pid_t Pid() const { return pid_; }
+  bool Running();
+  // SIGTERM, then SIGKILL after timeoutMs. Returns the exit code, 128 + signal, or -1 if none ran.
+  int Stop(int timeoutMs = 3000);
+  std::string ErrorOutput() const;
+
+ private:
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+  std::string ptyPath_;
+  std::string errPath_;
+};
+
+// The test's end of the line.
+class TUnitLink {
+ public:
+  void Open(const std::string& path);  // throws std::runtime_error with the port's reason
+  void Close() { port_.Close(); }
+  TSerialPort& Port() { return port_; }
+
+  void Send(std::uint8_t address, std::uint8_t code, const Bytes& data = {});
+  void SendText(const std::string& text);
+  // The next complete frame (bytes before its ':' are dropped and kept in Dropped()).
+  std::optional<TRxFrame> NextFrame(int timeoutMs = 2000);
+  // The next frame with this code; frames with other codes are skipped.
+  std::optional<TRxFrame> Await(std::uint8_t code, int timeoutMs = 2000);
+  // Send and await the answer with the same code.
+  std::optional<TRxFrame> Request(std::uint8_t address, std::uint8_t code, const Bytes& data = {},
+                                  int timeoutMs = 2000);
+  // Every byte that arrives until the line has been quiet for quietMs (or maxMs passed).
+  std::string ReadRaw(int quietMs = 150, int maxMs = 3000);
+  const std::string& Dropped() const { return dropped_; }
+
+ private:
+  bool Fill(int timeoutMs);
+  TSerialPort port_;
+  std::string buffer_;
+  std::string dropped_;
+};
+
+// Fixture: a scratch folder and one simulator per test, started by StartUnit.
+class UnitSimTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts the simulator (quiet) with these options and opens the line to it.
+  void StartUnit(const std::vector<std::string>& args = {});
+  std::string Scratch(const std::string& name) const { return dir_ + "/" + name; }
+  static std::string ReadFile(const std::string& path);
+
+  TUnitSimProcess sim;
+  TUnitLink link;
+  std::uint8_t unit = 100;  // the default address of the simulator
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace harness
