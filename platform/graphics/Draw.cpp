@@ -1,0 +1,725 @@
+// Lines, shapes, rectangles, flood fill and pixels with GDI's pixel rules.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/PixelOps.h"
+
+namespace gdi {
+
+std::uint32_t Rop2(int rop, std::uint32_t p, std::uint32_t d) {
+  std::uint32_t r;
+  switch (rop) {
+    case R2_BLACK: r = 0; break;
+    case R2_NOTMERGEPEN: r = ~(p | d); break;
+    case R2_MASKNOTPEN: r = ~p & d; break;
+    case R2_NOTCOPYPEN: r = ~p; break;
+    case R2_MASKPENNOT: r = p & ~d; break;
+    case R2_NOT: r = ~d; break;
+    case R2_XORPEN: r = p ^ d; break;
+    case R2_NOTMASKPEN: r = ~(p & d); break;
+    case R2_MASKPEN: r = p & d; break;
+    case R2_NOTXORPEN: r = ~(p ^ d); break;
+    case R2_NOP: r = d; break;
+    case R2_MERGENOTPEN: r = ~p | d; break;
+    case R2_MERGEPENNOT: r = p | ~d; break;
+    case R2_MERGEPEN: r = p | d; break;
+    case R2_WHITE: r = 0xFFFFFF; break;
+    default: r = p; break;
+  }
+  return (r & 0xFFFFFF) | 0xFF000000u;
+}
+
+void ApplyRop2Mask(DC* dc, cairo_surface_t* mask, COLORREF color, const RECT& bounds) {
+  cairo_surface_flush(mask);
+  const unsigned char* m = cairo_image_surface_get_data(mask);
+  int ms = cairo_image_surface_get_stride(mask);
+  std::uint32_t pen = ToPixel(color);
+  int rop = dc->st.rop2;
+  ForEachPixel(dc, bounds, [&](std::uint32_t& px, int x, int y) {
+    if (m[(y - bounds.top) * ms + (x - bounds.left)] >= 128) px = Rop2(rop, pen, px);
+  });
+}
+
+namespace {
+
+// Paints the current path of dc->cr (filled, or stroked with the line settings already made) in
+// `color` under the DC's binary raster operation.
+void PaintPath(DC* dc, COLORREF color, bool stroke, bool useRop = true) {
+  cairo_t* cr = dc->cr;
+  int rop = useRop ? dc->st.rop2 : R2_COPYPEN;
+  if (rop == R2_NOP) {
+    cairo_new_path(cr);
+    return;
+  }
+  if (rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN) {
+    COLORREF c = rop == R2_BLACK ? 0 : rop == R2_WHITE ? 0xFFFFFF : rop == R2_NOTCOPYPEN ? (~color & 0xFFFFFF) : color;
+    SetSourceColor(cr, c);
+    stroke ? cairo_stroke(cr) : cairo_fill(cr);
+    return;
+  }
+  // Bitwise operations: render the coverage into a mask, then combine pixel by pixel.
+  double x0, y0, x1, y1;
+  if (stroke) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+  else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  RECT b(int(std::floor(x0)) + dc->OffX() - 1, int(std::floor(y0)) + dc->OffY() - 1,
+         int(std::ceil(x1)) + dc->OffX() + 1, int(std::ceil(y1)) + dc->OffY() + 1);
+  RECT clipped;
+  dc->Clip();
+  if (!IntersectRect(&clipped, &b, &dc->clipBox)) {
+    cairo_new_path(cr);
+    return;
+  }
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, clipped.Width(), clipped.Height());
+  cairo_t* mcr = cairo_create(mask);
+  cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(mcr, dc->OffX() - clipped.left, dc->OffY() - clipped.top);
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_append_path(mcr, path);
+  cairo_path_destroy(path);
+  cairo_set_line_width(mcr, cairo_get_line_width(cr));
+  cairo_set_line_cap(mcr, cairo_get_line_cap(cr));
+  cairo_set_line_join(mcr, cairo_get_line_join(cr));
+  cairo_set_fill_rule(mcr, cairo_get_fill_rule(cr));
+  cairo_set_source_rgba(mcr, 0, 0, 0, 1);
+  stroke ? cairo_stroke(mcr) : cairo_fill(mcr);
+  cairo_destroy(mcr);
+  cairo_new_path(cr);
+  ApplyRop2Mask(dc, mask, color, clipped);
+  cairo_surface_destroy(mask);
+}
+
+bool PenVisible(DC* dc) { return dc->st.pen && dc->st.pen->style != PS_NULL; }
+bool Thin(DC* dc) { return dc->st.pen && dc->st.pen->width <= 1; }
+
+// Dash pattern of a one-pixel styled pen, in pixels: on, off, on, off...
+std::vector<int> DashPattern(const Pen* p) {
+  switch (p->style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    case PS_USERSTYLE: {
+      std::vector<int> v;
+      for (DWORD d : p->user) v.push_back(std::max<int>(1, int(d)));
+      if (v.size() % 2) v.push_back(v.back());
+      return v;
+    }
+    default: return {};
+  }
+}
+
+// Collects one-pixel line pixels as runs, with the dash pattern carried from segment to segment.
+class ThinLine {
+ public:
+  explicit ThinLine(DC* dc) : dc_(dc), dash_(DashPattern(dc->st.pen)) {}
+
+  // Pixels from (x0, y0) toward (x1, y1), the end point excluded.
+  void Segment(int x0, int y0, int x1, int y1) {
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int n = std::max(dx, dy);
+    if (n > 1 << 20) return;  // absurd coordinates: nothing sensible to draw
+    if (dy == 0 && dash_.empty()) {  // common: horizontal and vertical runs in one rectangle
+      on_.push_back(RECT(sx > 0 ? x0 : x1 + 1, y0, sx > 0 ? x1 : x0 + 1, y0 + 1));
+      return;
+    }
+    if (dx == 0 && dash_.empty()) {
+      on_.push_back(RECT(x0, sy > 0 ? y0 : y1 + 1, x0 + 1, sy > 0 ? y1 : y0 + 1));
+      return;
+    }
+    int err = (dx > dy ? dx : -dy) / 2;
+    int x = x0, y = y0;
+    for (int i = 0; i < n; ++i) {
+      Plot(x, y);
+      int e2 = err;
+      if (e2 > -dx) { err -= dy; x += sx; }
+      if (e2 < dy) { err += dx; y += sy; }
+    }
+  }
+  void Point(int x, int y) { Plot(x, y); }
+
+  void Paint() {
+    cairo_t* cr = dc_->cr;
+    if (!on_.empty()) {
+      for (const RECT& r : on_) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+      PaintPath(dc_, PenColor(dc_), false);
+    }
+    if (!off_.empty() && dc_->st.bkMode == OPAQUE) {
+      for (const RECT& r : off_) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+      PaintPath(dc_, dc_->st.bkColor, false);
+    }
+  }
+
+ private:
+  void Plot(int x, int y) {
+    bool on = true;
+    if (!dash_.empty()) {
+      on = (phaseIndex_ % 2) == 0;
+      if (++phase_ >= dash_[phaseIndex_]) {
+        phase_ = 0;
+        phaseIndex_ = (phaseIndex_ + 1) % dash_.size();
+      }
+    }
+    auto& v = on ? on_ : off_;
+    if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().right == x) ++v.back().right;
+    else if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().left == x + 1) --v.back().left;
+    else v.push_back(RECT(x, y, x + 1, y + 1));
+  }
+  DC* dc_;
+  std::vector<int> dash_;
+  int phase_ = 0;
+  size_t phaseIndex_ = 0;
+  std::vector<RECT> on_, off_;
+};
+
+void SetWideLine(DC* dc) {
+  cairo_t* cr = dc->cr;
+  Pen* p = dc->st.pen;
+  cairo_set_line_width(cr, p->width);
+  cairo_set_line_cap(cr, p->endCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                         : p->endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                         : CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, p->join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
+                          : p->join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                                     : CAIRO_LINE_JOIN_ROUND);
+}
+
+// Outlines a closed or open polyline with the current pen.
+void StrokePoly(DC* dc, const POINT* pts, int count, bool closed) {
+  if (!PenVisible(dc) || count < 2) return;
+  if (Thin(dc)) {
+    ThinLine line(dc);
+    for (int i = 0; i + 1 < count; ++i) line.Segment(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+    if (closed) line.Segment(pts[count - 1].x, pts[count - 1].y, pts[0].x, pts[0].y);
+    line.Paint();
+    return;
+  }
+  cairo_t* cr = dc->cr;
+  cairo_new_path(cr);
+  cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+  for (int i = 1; i < count; ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+  if (closed) cairo_close_path(cr);
+  SetWideLine(dc);
+  PaintPath(dc, PenColor(dc), true);
+}
+
+// Fills the current path with the DC's brush.
+void FillWithBrush(DC* dc) {
+  Brush* b = dc->st.brush;
+  if (!b || b->style == BS_NULL) {
+    cairo_new_path(dc->cr);
+    return;
+  }
+  if (dc->st.rop2 == R2_COPYPEN && b->style != BS_SOLID) {
+    SetBrushSource(dc, b);
+    cairo_fill(dc->cr);
+    return;
+  }
+  PaintPath(dc, BrushColor(dc, b), false);
+}
+
+// Strokes the current path (built through pixel centres) with the pen.
+void StrokeCurrent(DC* dc) {
+  cairo_t* cr = dc->cr;
+  if (!PenVisible(dc)) {
+    cairo_new_path(cr);
+    return;
+  }
+  Pen* p = dc->st.pen;
+  if (p->width <= 1) {
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    std::vector<int> dash = DashPattern(p);
+    if (!dash.empty()) {
+      std::vector<double> d(dash.begin(), dash.end());
+      cairo_set_dash(cr, d.data(), int(d.size()), 0);
+    }
+    PaintPath(dc, PenColor(dc), true);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  } else {
+    SetWideLine(dc);
+    PaintPath(dc, PenColor(dc), true);
+  }
+}
+
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double a0, double a1, bool full,
+                 bool negative) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
+  if (full) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  } else if (negative) {
+    cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+  } else {
+    cairo_arc(cr, 0, 0, 1, a0, a1);
+  }
+  cairo_restore(cr);
+}
+
+void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {
+  rx = std::min(rx, w / 2);
+  ry = std::min(ry, h / 2);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  cairo_new_sub_path(cr);
+  auto corner = [&](double cx, double cy, double a0, double a1) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, a0, a1);
+    cairo_restore(cr);
+  };
+  corner(x + w - rx, y + ry, -M_PI / 2, 0);
+  corner(x + w - rx, y + h - ry, 0, M_PI / 2);
+  corner(x + rx, y + h - ry, M_PI / 2, M_PI);
+  corner(x + rx, y + ry, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void Normalize(int& l, int& t, int& r, int& b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+}
+
+bool Sane(int l, int t, int r, int b) {
+  const int lim = 1 << 24;
+  return std::abs(l) < lim && std::abs(t) < lim && std::abs(r) < lim && std::abs(b) < lim;
+}
+
+Brush* BrushArg(HBRUSH h) {
+  // (HBRUSH)(COLOR_xxx + 1) names a system-colour brush.
+  auto v = reinterpret_cast<std::uintptr_t>(h);
+  if (v >= 1 && v <= COLOR_COUNT) return As<Brush>(GetSysColorBrush(int(v) - 1), Kind::Brush);
+  return As<Brush>(h, Kind::Brush);
+}
+
+// Fills [l, r) x [t, b) (logical) with the brush, ignoring the raster operation.
+void FillBrushRect(DC* dc, Brush* b, int l, int t, int r, int bt) {
+  if (!b || b->style == BS_NULL || r <= l || bt <= t) return;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  cairo_rectangle(cr, l, t, r - l, bt - t);
+  if (b->style == BS_SOLID) SetSourceColor(cr, BrushColor(dc, b));
+  else SetBrushSource(dc, b);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+  SetSourceColor(cr, c);
+  cairo_fill(cr);
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
+  DC* dc = ToDC(h);
+  if (!dc) return FALSE;
+  if (old) *old = dc->st.cp;
+  dc->st.cp = POINT(x, y);
+  return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC h, POINT* pt) {
+  DC* dc = ToDC(h);
+  if (!dc || !pt) return FALSE;
+  *pt = dc->st.cp;
+  return TRUE;
+}
+
+BOOL LineTo(HDC h, int x, int y) {
+  DC* dc = ToDC(h);
+  if (!dc) return FALSE;
+  dc->Clip();
+  POINT pts[2] = {dc->st.cp, POINT(x, y)};
+  if (Sane(pts[0].x, pts[0].y, x, y)) StrokePoly(dc, pts, 2, false);
+  dc->st.cp = POINT(x, y);
+  return TRUE;
+}
+
+BOOL Polyline(HDC h, const POINT* pts, int count) {
+  DC* dc = ToDC(h);
+  if (!dc || !pts || count < 2) return FALSE;
+  dc->Clip();
+  StrokePoly(dc, pts, count, false);
+  return TRUE;
+}
+
+BOOL PolylineTo(HDC h, const POINT* pts, DWORD count) {
+  DC* dc = ToDC(h);
+  if (!dc || !pts || count == 0) return FALSE;
+  std::vector<POINT> v;
+  v.push_back(dc->st.cp);
+  v.insert(v.end(), pts, pts + count);
+  dc->Clip();
+  StrokePoly(dc, v.data(), int(v.size()), false);
+  dc->st.cp = pts[count - 1];
+  return TRUE;
+}
+
+BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polygons) {
+  DC* dc = ToDC(h);
+  if (!dc || !pts || !counts || polygons <= 0) return FALSE;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  int at = 0;
+  for (int p = 0; p < polygons; ++p) {
+    if (counts[p] < 2) return FALSE;
+    cairo_move_to(cr, pts[at].x, pts[at].y);
+    for (int i = 1; i < counts[p]; ++i) cairo_line_to(cr, pts[at + i].x, pts[at + i].y);
+    cairo_close_path(cr);
+    at += counts[p];
+  }
+  cairo_set_fill_rule(cr, dc->st.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  FillWithBrush(dc);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  at = 0;
+  for (int p = 0; p < polygons; ++p) {
+    StrokePoly(dc, pts + at, counts[p], true);
+    at += counts[p];
+  }
+  return TRUE;
+}
+
+BOOL Polygon(HDC h, const POINT* pts, int count) {
+  int counts[1] = {count};
+  return PolyPolygon(h, pts, counts, 1);
+}
+
+BOOL PolyBezier(HDC h, const POINT* pts, DWORD count) {
+  DC* dc = ToDC(h);
+  if (!dc || !pts || count < 4 || (count - 1) % 3) return FALSE;
+  dc->Clip();
+  // Flatten to points, then draw as a polyline so thin pens keep their pixel rules.
+  std::vector<POINT> poly{pts[0]};
+  for (DWORD i = 1; i + 2 < count; i += 3) {
+    POINT p0 = pts[i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[i + 2];
+    double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                 std::hypot(p3.x - p2.x, p3.y - p2.y);
+    int steps = std::clamp(int(len / 3), 4, 1000);
+    for (int s = 1; s <= steps; ++s) {
+      double t = double(s) / steps, u = 1 - t;
+      double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
+      double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
+      POINT q(int(std::lround(x)), int(std::lround(y)));
+      if (!(q == poly.back())) poly.push_back(q);
+    }
+  }
+  StrokePoly(dc, poly.data(), int(poly.size()), false);
+  // A Bézier includes its last point.
+  if (PenVisible(dc) && Thin(dc)) {
+    ThinLine last(dc);
+    last.Point(poly.back().x, poly.back().y);
+    last.Paint();
+  }
+  return TRUE;
+}
+
+BOOL PolyBezierTo(HDC h, const POINT* pts, DWORD count) {
+  DC* dc = ToDC(h);
+  if (!dc || !pts || count < 3 || count % 3) return FALSE;
+  std::vector<POINT> v{dc->st.cp};
+  v.insert(v.end(), pts, pts + count);
+  BOOL r = PolyBezier(h, v.data(), DWORD(v.size()));
+  dc->st.cp = pts[count - 1];
+  return r;
+}
+
+BOOL Rectangle(HDC h, int l, int t, int r, int b) {
+  DC* dc = ToDC(h);
+  if (!dc || !Sane(l, t, r, b)) return FALSE;
+  Normalize(l, t, r, b);
+  if (r - l < 1 || b - t < 1) return TRUE;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  if (!PenVisible(dc)) {
+    // Without a pen the filled area is one pixel smaller on the right and bottom.
+    cairo_rectangle(cr, l, t, r - l - 1, b - t - 1);
+    FillWithBrush(dc);
+    return TRUE;
+  }
+  Pen* p = dc->st.pen;
+  if (r - l > 2 && b - t > 2) {
+    cairo_rectangle(cr, l + 1, t + 1, r - l - 2, b - t - 2);
+    FillWithBrush(dc);
+  }
+  if (p->width <= 1) {
+    POINT pts[4] = {POINT(l, t), POINT(r - 1, t), POINT(r - 1, b - 1), POINT(l, b - 1)};
+    if (r - l == 1 || b - t == 1) {  // degenerate: a line including both ends
+      ThinLine line(dc);
+      line.Segment(l, t, r - 1 + (r - l == 1 ? 0 : 1), b - 1 + (b - t == 1 ? 0 : 1));
+      line.Point(r - 1, b - 1);
+      line.Paint();
+    } else {
+      StrokePoly(dc, pts, 4, true);
+    }
+    return TRUE;
+  }
+  double w = p->width;
+  if (p->style == PS_INSIDEFRAME) cairo_rectangle(cr, l + w / 2, t + w / 2, r - l - w, b - t - w);
+  else cairo_rectangle(cr, l + 0.5, t + 0.5, r - l - 1, b - t - 1);
+  SetWideLine(dc);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  PaintPath(dc, PenColor(dc), true);
+  return TRUE;
+}
+
+BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int ht) {
+  DC* dc = ToDC(h);
+  if (!dc || !Sane(l, t, r, b)) return FALSE;
+  Normalize(l, t, r, b);
+  if (r - l < 1 || b - t < 1) return TRUE;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  RoundRectPath(cr, l, t, r - l - (PenVisible(dc) ? 0 : 1), b - t - (PenVisible(dc) ? 0 : 1), w / 2.0, ht / 2.0);
+  FillWithBrush(dc);
+  if (PenVisible(dc)) {
+    double inset = dc->st.pen->style == PS_INSIDEFRAME ? dc->st.pen->width / 2.0 : 0.5;
+    RoundRectPath(cr, l + inset, t + inset, r - l - 2 * inset, b - t - 2 * inset, (w - 1) / 2.0, (ht - 1) / 2.0);
+    StrokeCurrent(dc);
+  }
+  return TRUE;
+}
+
+BOOL Ellipse(HDC h, int l, int t, int r, int b) {
+  DC* dc = ToDC(h);
+  if (!dc || !Sane(l, t, r, b)) return FALSE;
+  Normalize(l, t, r, b);
+  if (r - l < 1 || b - t < 1) return TRUE;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+  EllipsePath(cr, cx, cy, (r - l) / 2.0, (b - t) / 2.0, 0, 0, true, false);
+  FillWithBrush(dc);
+  if (PenVisible(dc)) {
+    double inset = dc->st.pen->style == PS_INSIDEFRAME ? dc->st.pen->width / 2.0 : 0.5;
+    EllipsePath(cr, cx, cy, (r - l) / 2.0 - inset, (b - t) / 2.0 - inset, 0, 0, true, false);
+    StrokeCurrent(dc);
+  }
+  return TRUE;
+}
+
+namespace {
+enum class ArcKind { Arc, Pie, Chord };
+BOOL ArcShape(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye, ArcKind kind) {
+  DC* dc = ToDC(h);
+  if (!dc || !Sane(l, t, r, b)) return FALSE;
+  Normalize(l, t, r, b);
+  if (r - l < 1 || b - t < 1) return TRUE;
+  dc->Clip();
+  cairo_t* cr = dc->cr;
+  double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
+  // Angles of the radials through the start and end points, in the unit circle of the ellipse.
+  double a0 = std::atan2((ys + 0.5 - cy) / ry, (xs + 0.5 - cx) / rx);
+  double a1 = std::atan2((ye + 0.5 - cy) / ry, (xe + 0.5 - cx) / rx);
+  bool full = std::abs(a0 - a1) < 1e-9;
+  if (full) a1 = a0 - 2 * M_PI;
+  // GDI draws counter-clockwise on the screen, which is decreasing angle with y pointing down.
+  auto build = [&](double inset) {
+    cairo_new_path(cr);
+    if (kind == ArcKind::Pie) cairo_move_to(cr, cx, cy);
+    EllipsePath(cr, cx, cy, rx - inset, ry - inset, a0, a1, false, true);
+    if (kind != ArcKind::Arc) cairo_close_path(cr);
+  };
+  if (kind != ArcKind::Arc) {
+    build(0);
+    FillWithBrush(dc);
+  }
+  if (PenVisible(dc)) {
+    build(0.5);
+    StrokeCurrent(dc);
+  }
+  return TRUE;
+}
+}  // namespace
+
+BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(h, l, t, r, b, xs, ys, xe, ye, ArcKind::Arc);
+}
+BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(h, l, t, r, b, xs, ys, xe, ye, ArcKind::Pie);
+}
+BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(h, l, t, r, b, xs, ys, xe, ye, ArcKind::Chord);
+}
+
+int FillRect(HDC h, const RECT* rc, HBRUSH brush) {
+  DC* dc = ToDC(h);
+  Brush* b = BrushArg(brush);
+  if (!dc || !rc || !b) return 0;
+  FillBrushRect(dc, b, rc->left, rc->top, rc->right, rc->bottom);
+  return 1;
+}
+
+int FrameRect(HDC h, const RECT* rc, HBRUSH brush) {
+  DC* dc = ToDC(h);
+  Brush* b = BrushArg(brush);
+  if (!dc || !rc || !b || rc->IsEmpty()) return 0;
+  FillBrushRect(dc, b, rc->left, rc->top, rc->right, rc->top + 1);
+  FillBrushRect(dc, b, rc->left, rc->bottom - 1, rc->right, rc->bottom);
+  FillBrushRect(dc, b, rc->left, rc->top + 1, rc->left + 1, rc->bottom - 1);
+  FillBrushRect(dc, b, rc->right - 1, rc->top + 1, rc->right, rc->bottom - 1);
+  return 1;
+}
+
+BOOL InvertRect(HDC h, const RECT* rc) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc) return FALSE;
+  RECT s = *rc;
+  OffsetRect(&s, dc->OffX(), dc->OffY());
+  ForEachPixel(dc, s, [](std::uint32_t& px, int, int) { px ^= 0x00FFFFFF; });
+  return TRUE;
+}
+
+BOOL DrawFocusRect(HDC h, const RECT* rc) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc || rc->IsEmpty()) return FALSE;
+  RECT s = *rc;
+  OffsetRect(&s, dc->OffX(), dc->OffY());
+  // A dotted frame XORed on: every other pixel of the border, each pixel once, so a second call
+  // restores the picture.
+  ForEachPixel(dc, s, [&](std::uint32_t& px, int x, int y) {
+    bool edge = x == s.left || x == s.right - 1 || y == s.top || y == s.bottom - 1;
+    if (edge && ((x + y) & 1) == 0) px ^= 0x00FFFFFF;
+  });
+  return TRUE;
+}
+
+BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) {
+  DC* dc = ToDC(h);
+  Region* r = As<Region>(rgn, Kind::Region);
+  Brush* b = BrushArg(brush);
+  if (!dc || !r || !b) return FALSE;
+  for (const RECT& rc : r->rects) FillBrushRect(dc, b, rc.left, rc.top, rc.right, rc.bottom);
+  return TRUE;
+}
+
+BOOL PaintRgn(HDC h, HRGN rgn) {
+  DC* dc = ToDC(h);
+  if (!dc) return FALSE;
+  return FillRgn(h, rgn, reinterpret_cast<HBRUSH>(dc->st.brush));
+}
+
+BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int ht) {
+  DC* dc = ToDC(h);
+  Region* r = As<Region>(rgn, Kind::Region);
+  Brush* b = BrushArg(brush);
+  if (!dc || !r || !b || w < 0 || ht < 0) return FALSE;
+  // The frame is the region less the region shrunk by w and h on each side.
+  std::vector<RECT> shrunk = r->rects;
+  for (int dx = -w; dx <= w; dx += std::max(1, w)) {
+    std::vector<RECT> moved = r->rects;
+    OffsetRects(moved, dx, 0);
+    shrunk = CombineRects(shrunk, moved, RGN_AND);
+  }
+  for (int dy = -ht; dy <= ht; dy += std::max(1, ht)) {
+    std::vector<RECT> moved = r->rects;
+    OffsetRects(moved, 0, dy);
+    shrunk = CombineRects(shrunk, moved, RGN_AND);
+  }
+  for (const RECT& rc : CombineRects(r->rects, shrunk, RGN_DIFF))
+    FillBrushRect(dc, b, rc.left, rc.top, rc.right, rc.bottom);
+  return TRUE;
+}
+
+BOOL InvertRgn(HDC h, HRGN rgn) {
+  Region* r = As<Region>(rgn, Kind::Region);
+  if (!r) return FALSE;
+  for (const RECT& rc : r->rects) InvertRect(h, &rc);
+  return TRUE;
+}
+
+COLORREF GetPixel(HDC h, int x, int y) {
+  DC* dc = ToDC(h);
+  if (!dc) return CLR_INVALID;
+  int sx = x + dc->OffX(), sy = y + dc->OffY();
+  bool visible = false;
+  for (const RECT& r : dc->Clip())
+    if (r.Contains(POINT(sx, sy))) { visible = true; break; }
+  if (!visible) return CLR_INVALID;
+  cairo_surface_flush(dc->surface);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
+  int stride = cairo_image_surface_get_stride(dc->surface) / 4;
+  return FromPixel(data[sy * stride + sx]);
+}
+
+COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
+  DC* dc = ToDC(h);
+  if (!dc) return CLR_INVALID;
+  int sx = x + dc->OffX(), sy = y + dc->OffY();
+  bool done = false;
+  ForEachPixel(dc, RECT(sx, sy, sx + 1, sy + 1), [&](std::uint32_t& px, int, int) {
+    px = ToPixel(color);
+    done = true;
+  });
+  return done ? (color & 0xFFFFFF) : CLR_INVALID;
+}
+
+BOOL SetPixelV(HDC h, int x, int y, COLORREF color) { return SetPixel(h, x, y, color) != CLR_INVALID; }
+
+BOOL ExtFloodFill(HDC h, int x, int y, COLORREF color, UINT type) {
+  DC* dc = ToDC(h);
+  if (!dc || !dc->st.brush || dc->st.brush->style == BS_NULL) return FALSE;
+  int sx = x + dc->OffX(), sy = y + dc->OffY();
+  const auto& clip = dc->Clip();
+  auto visible = [&](int px, int py) {
+    for (const RECT& r : clip)
+      if (r.Contains(POINT(px, py))) return true;
+    return false;
+  };
+  if (!visible(sx, sy)) return FALSE;
+  cairo_surface_flush(dc->surface);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
+  int stride = cairo_image_surface_get_stride(dc->surface) / 4;
+  int w = cairo_image_surface_get_width(dc->surface), hh = cairo_image_surface_get_height(dc->surface);
+  std::uint32_t key = ToPixel(color) & 0xFFFFFF;
+  auto match = [&](int px, int py) {
+    std::uint32_t c = data[py * stride + px] & 0xFFFFFF;
+    return type == FLOODFILLSURFACE ? c == key : c != key;
+  };
+  if (!match(sx, sy)) return FALSE;
+  std::uint32_t fill = ToPixel(BrushColor(dc, dc->st.brush));
+  std::vector<unsigned char> seen(size_t(w) * hh, 0);
+  std::vector<POINT> stack{POINT(sx, sy)};
+  RECT dirty(sx, sy, sx + 1, sy + 1);
+  while (!stack.empty()) {
+    POINT p = stack.back();
+    stack.pop_back();
+    if (seen[size_t(p.y) * w + p.x] || !match(p.x, p.y)) continue;
+    int x0 = p.x, x1 = p.x;
+    while (x0 > 0 && !seen[size_t(p.y) * w + x0 - 1] && visible(x0 - 1, p.y) && match(x0 - 1, p.y)) --x0;
+    while (x1 + 1 < w && !seen[size_t(p.y) * w + x1 + 1] && visible(x1 + 1, p.y) && match(x1 + 1, p.y)) ++x1;
+    for (int i = x0; i <= x1; ++i) seen[size_t(p.y) * w + i] = 1;
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < 0 || ny >= hh) continue;
+      for (int i = x0; i <= x1; ++i)
+        if (!seen[size_t(ny) * w + i] && visible(i, ny) && match(i, ny)) stack.push_back(POINT(i, ny));
+    }
+    dirty.left = std::min<int>(dirty.left, x0);
+    dirty.right = std::max<int>(dirty.right, x1 + 1);
+    dirty.top = std::min<int>(dirty.top, p.y);
+    dirty.bottom = std::max<int>(dirty.bottom, p.y + 1);
+  }
+  // Paint afterwards, so a fill colour equal to the border never confuses the search.
+  for (int py = dirty.top; py < dirty.bottom; ++py)
+    for (int px = dirty.left; px < dirty.right; ++px)
+      if (seen[size_t(py) * w + px]) data[py * stride + px] = fill;
+  cairo_surface_mark_dirty_rectangle(dc->surface, dirty.left, dirty.top, dirty.Width(), dirty.Height());
+  return TRUE;
+}
+
+BOOL FloodFill(HDC h, int x, int y, COLORREF color) { return ExtFloodFill(h, x, y, color, FLOODFILLBORDER); }

@@ -1,0 +1,52 @@
+#pragma once
+// Resolved fonts: one cached Cairo scaled font per face, height and style, with per-glyph fallback.
+// Measuring and drawing both go through the glyph cache here, so a measured width is the drawn width.
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/graphics/Gdi.h"
+
+namespace gdi {
+
+struct FontInstance {
+  struct Glyph {
+    unsigned long index = 0;
+    int advance = 0;
+    bool fallback = false;
+    bool known = false;
+  };
+  ~FontInstance();
+  cairo_scaled_font_t* font = nullptr;
+  cairo_scaled_font_t* fallback = nullptr;  // DejaVu Sans at the same size
+  std::string family;                       // the face actually used
+  int em = 0;
+  int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+  int aveCharWidth = 0, maxCharWidth = 0, weight = FW_NORMAL;
+  bool italic = false, underline = false, strikeOut = false;
+  double escapement = 0;  // radians, counter-clockwise
+  int underlinePos = 1, underlineThickness = 1, strikePos = 0;
+  bool fixedPitch = false;
+
+  const Glyph& Get(char32_t cp);
+  int Width(std::u32string_view text, int charExtra = 0);
+
+ private:
+  Glyph low_[0x500];
+  std::unordered_map<char32_t, Glyph> high_;
+  Glyph Load(char32_t cp);
+};
+
+// The face name a requested name resolves to (aliases applied), as fontconfig family.
+std::string ResolveFamily(std::string_view requested);
+// Makes sure the fonts folder and the aliases are known to fontconfig (idempotent).
+void InitFonts();
+
+std::u32string AnsiToU32(std::string_view s);
+std::u32string WideToU32(std::u16string_view s);
+
+}  // namespace gdi

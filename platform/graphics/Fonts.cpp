@@ -1,0 +1,295 @@
+// Font resolution through fontconfig and the scaled-font cache.
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "platform/graphics/FontCache.h"
+#include "platform/graphics/GdiInternal.h"
+#include "platform/rtl/CodePage.h"
+
+namespace gdi {
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+cairo_font_options_t* FontOptions() {
+  static cairo_font_options_t* opts = [] {
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+    return o;
+  }();
+  return opts;
+}
+
+struct FaceKey {
+  std::string family;
+  bool bold, italic;
+  bool operator<(const FaceKey& o) const {
+    return std::tie(family, bold, italic) < std::tie(o.family, o.bold, o.italic);
+  }
+};
+
+// One Cairo font face per family and style (the fontconfig match is the slow part).
+cairo_font_face_t* FaceFor(const std::string& family, bool bold, bool italic, std::string* matchedFamily) {
+  static std::map<FaceKey, std::pair<cairo_font_face_t*, std::string>> faces;
+  FaceKey key{family, bold, italic};
+  auto it = faces.find(key);
+  if (it != faces.end()) {
+    if (matchedFamily) *matchedFamily = it->second.second;
+    return it->second.first;
+  }
+  InitFonts();
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  // Tahoma's bold file has outlines that are not bold: ask for the regular face and embolden it.
+  bool tahoma = EqualNoCase(family, "Tahoma");
+  FcPatternAddInteger(pat, FC_WEIGHT, bold && !tahoma ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  std::string got = family;
+  if (match) {
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch) got = reinterpret_cast<char*>(fam);
+    int weight = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    if (bold && weight < FC_WEIGHT_DEMIBOLD) {
+      FcPatternDel(match, FC_EMBOLDEN);
+      FcPatternAddBool(match, FC_EMBOLDEN, FcTrue);
+    }
+    int slant = 0;
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    if (italic && slant == FC_SLANT_ROMAN) {
+      FcMatrix m;
+      FcMatrixInit(&m);
+      m.xy = 0.2;
+      FcPatternDel(match, FC_MATRIX);
+      FcPatternAddMatrix(match, FC_MATRIX, &m);
+    }
+  }
+  cairo_font_face_t* face = match ? cairo_ft_font_face_create_for_pattern(match)
+                                  : cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                                                               CAIRO_FONT_WEIGHT_NORMAL);
+  if (match) FcPatternDestroy(match);
+  faces[key] = {face, got};
+  if (matchedFamily) *matchedFamily = got;
+  return face;
+}
+
+cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em) {
+  cairo_matrix_t fm, ctm;
+  cairo_matrix_init_scale(&fm, em, em);
+  cairo_matrix_init_identity(&ctm);
+  return cairo_scaled_font_create(face, &fm, &ctm, FontOptions());
+}
+
+int Round(double v) { return int(std::lround(v)); }
+
+}  // namespace
+
+void InitFonts() {
+  static bool done = [] {
+    FcInit();
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
+    return true;
+  }();
+  (void)done;
+}
+
+std::string ResolveFamily(std::string_view requested) {
+  static const std::pair<const char*, const char*> kAliases[] = {
+      {"", "Tahoma"},
+      {"MS Sans Serif", "Tahoma"},
+      {"MS Shell Dlg", "Tahoma"},
+      {"MS Shell Dlg 2", "Tahoma"},
+      {"Segoe UI", "Tahoma"},
+      {"Microsoft Sans Serif", "Tahoma"},
+      {"System", "Tahoma"},
+      {"Default", "Tahoma"},
+      {"Courier", "Liberation Mono"},
+      {"Courier New", "Liberation Mono"},
+      {"Fixedsys", "Liberation Mono"},
+      {"Terminal", "Liberation Mono"},
+      {"Lucida Console", "Liberation Mono"},
+      {"Consolas", "Liberation Mono"},
+      {"Arial", "Liberation Sans"},
+      {"Helvetica", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Times", "Liberation Serif"},
+  };
+  for (auto& a : kAliases)
+    if (EqualNoCase(requested, a.first)) return a.second;
+  return std::string(requested);
+}
+
+std::u32string AnsiToU32(std::string_view s) {
+  std::u32string out(s.size(), 0);
+  for (size_t i = 0; i < s.size(); ++i) out[i] = rtl::cp1251::ToCodePoint(static_cast<unsigned char>(s[i]));
+  return out;
+}
+
+std::u32string WideToU32(std::u16string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+FontInstance::~FontInstance() {
+  if (font) cairo_scaled_font_destroy(font);
+  if (fallback) cairo_scaled_font_destroy(fallback);
+}
+
+FontInstance::Glyph FontInstance::Load(char32_t cp) {
+  Glyph g;
+  g.known = true;
+  auto lookup = [&](cairo_scaled_font_t* sf) -> unsigned long {
+    FT_Face face = cairo_ft_scaled_font_lock_face(sf);
+    if (!face) return 0;
+    unsigned long idx = FT_Get_Char_Index(face, cp);
+    cairo_ft_scaled_font_unlock_face(sf);
+    return idx;
+  };
+  cairo_scaled_font_t* sf = font;
+  g.index = lookup(font);
+  if (g.index == 0 && cp >= 0x20 && fallback) {
+    unsigned long fi = lookup(fallback);
+    if (fi != 0) {
+      g.index = fi;
+      g.fallback = true;
+      sf = fallback;
+    }
+  }
+  if (cp < 0x20 && cp != '\t') {  // control characters take no room
+    g.index = 0;
+    g.advance = 0;
+    return g;
+  }
+  cairo_glyph_t glyph{g.index, 0, 0};
+  cairo_text_extents_t ext;
+  cairo_scaled_font_glyph_extents(sf, &glyph, 1, &ext);
+  g.advance = Round(ext.x_advance);
+  return g;
+}
+
+const FontInstance::Glyph& FontInstance::Get(char32_t cp) {
+  if (cp < 0x500) {
+    Glyph& g = low_[cp];
+    if (!g.known) g = Load(cp);
+    return g;
+  }
+  auto it = high_.find(cp);
+  if (it == high_.end()) it = high_.emplace(cp, Load(cp)).first;
+  return it->second;
+}
+
+int FontInstance::Width(std::u32string_view text, int charExtra) {
+  int w = 0;
+  for (char32_t c : text) w += Get(c).advance + charExtra;
+  return w;
+}
+
+std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
+  using Key = std::tuple<std::string, int, int, int, int, int, int>;
+  static std::map<Key, std::shared_ptr<FontInstance>> cache;
+  std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  bool bold = lf.lfWeight >= FW_SEMIBOLD;
+  Key key{face, lf.lfHeight, bold, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0, lf.lfEscapement};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+
+  auto fi = std::make_shared<FontInstance>();
+  std::string family = ResolveFamily(face);
+  cairo_font_face_t* cface = FaceFor(family, bold, lf.lfItalic != 0, &fi->family);
+  // Metrics from the font's own tables (OS/2 Windows ascent/descent), as the layouts expect.
+  cairo_scaled_font_t* probe = Scaled(cface, 64);
+  double upem = 2048, winAscent = 1854, winDescent = 434, lineGap = 0, avgWidth = 0, ulPos = -200, ulThick = 100,
+         strikePos = 600;
+  double maxAdvance = 0;
+  bool fixed = false;
+  if (FT_Face ft = cairo_ft_scaled_font_lock_face(probe)) {
+    upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+    maxAdvance = ft->max_advance_width;
+    fixed = FT_IS_FIXED_WIDTH(ft);
+    ulPos = ft->underline_position;
+    ulThick = ft->underline_thickness;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+      winAscent = os2->usWinAscent;
+      winDescent = os2->usWinDescent;
+      avgWidth = os2->xAvgCharWidth;
+      strikePos = os2->yStrikeoutPosition;
+    } else {
+      winAscent = ft->ascender;
+      winDescent = -ft->descender;
+    }
+    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA)))
+      lineGap = std::max(0.0, double(hhea->Ascender - hhea->Descender + hhea->Line_Gap) - (winAscent + winDescent));
+    cairo_ft_scaled_font_unlock_face(probe);
+  }
+  cairo_scaled_font_destroy(probe);
+
+  double em;
+  if (lf.lfHeight < 0) em = -double(lf.lfHeight);
+  else if (lf.lfHeight > 0) em = lf.lfHeight * upem / (winAscent + winDescent);
+  else em = 11;
+  em = std::clamp(em, 1.0, 2000.0);
+  double scale = em / upem;
+  fi->em = Round(em);
+  fi->font = Scaled(cface, em);
+  fi->fallback = Scaled(FaceFor("DejaVu Sans", bold, lf.lfItalic != 0, nullptr), em);
+  fi->ascent = Round(winAscent * scale);
+  fi->descent = Round(winDescent * scale);
+  fi->height = fi->ascent + fi->descent;
+  fi->internalLeading = std::max(0, fi->height - Round(em));
+  fi->externalLeading = Round(lineGap * scale);
+  fi->weight = bold ? FW_BOLD : FW_NORMAL;
+  fi->italic = lf.lfItalic != 0;
+  fi->underline = lf.lfUnderline != 0;
+  fi->strikeOut = lf.lfStrikeOut != 0;
+  fi->escapement = lf.lfEscapement * M_PI / 1800.0;
+  fi->fixedPitch = fixed;
+  fi->underlineThickness = std::max(1, Round(ulThick * scale));
+  fi->underlinePos = std::max(1, Round(-ulPos * scale));
+  fi->strikePos = std::max(1, Round(strikePos * scale));
+  fi->aveCharWidth = avgWidth > 0 ? Round(avgWidth * scale) : fi->Get('x').advance;
+  if (fi->aveCharWidth <= 0) fi->aveCharWidth = std::max(1, fi->em / 2);
+  fi->maxCharWidth = std::max(fi->aveCharWidth, Round(maxAdvance * scale));
+  cache[key] = fi;
+  return fi;
+}
+
+FontInstance* FontOf(DC* dc) {
+  Font* f = dc->st.font;
+  if (!f) f = static_cast<Font*>(Lookup(GetStockObject(SYSTEM_FONT)));
+  if (!f->instance) f->instance = ResolveFont(f->lf);
+  return f->instance.get();
+}
+
+}  // namespace gdi

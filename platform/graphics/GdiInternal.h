@@ -1,0 +1,185 @@
+#pragma once
+// Internal representation of the GDI objects. Not part of the public API.
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/Gdi.h"
+
+namespace gdi {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region, DC };
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Kind kind;
+  bool stock = false;     // never deleted
+  int refs = 0;           // selections in DC states (current and saved)
+  bool deleted = false;   // DeleteObject called while still selected: freed at the last release
+};
+
+// Registry of live handles, so that stale or foreign handles are refused instead of followed.
+void Register(Object* obj);
+void Unregister(Object* obj);
+Object* Lookup(const void* handle);
+template <class T>
+T* As(const void* handle, Kind kind) {
+  Object* o = Lookup(handle);
+  return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
+}
+void AddRef(Object* obj);
+void Release(Object* obj);
+
+// A region: disjoint rectangles in y-x banded order.
+struct Region : Object {
+  Region() : Object(Kind::Region) {}
+  std::vector<RECT> rects;
+};
+std::vector<RECT> CombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
+RECT BoundsOf(const std::vector<RECT>& rects);
+std::vector<RECT> SpansToRects(int top, const std::vector<std::vector<std::pair<int, int>>>& rowSpans);
+std::vector<RECT> RectRegion(RECT rc);
+std::vector<RECT> IntersectWithRect(const std::vector<RECT>& rects, RECT rc);
+void OffsetRects(std::vector<RECT>& rects, int dx, int dy);
+bool RectsEqual(const std::vector<RECT>& a, const std::vector<RECT>& b);
+
+struct Pen : Object {
+  Pen() : Object(Kind::Pen) {}
+  int style = PS_SOLID;      // PS_STYLE_MASK part
+  int width = 1;
+  COLORREF color = 0;
+  DWORD endCap = PS_ENDCAP_ROUND;
+  DWORD join = PS_JOIN_ROUND;
+  bool geometric = false;
+  std::vector<DWORD> user;   // PS_USERSTYLE dashes
+  bool dcPen = false;        // DC_PEN: the colour comes from the DC
+};
+
+struct Bitmap;
+struct Brush : Object {
+  Brush() : Object(Kind::Brush) {}
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+  int hatch = 0;
+  cairo_surface_t* pattern = nullptr;  // RGB24 copy of a pattern bitmap (owned)
+  bool patternMono = false;            // 1-bit pattern: 0 = text colour, 1 = background colour
+  int sysIndex = -1;                   // a system-colour brush follows the palette
+  bool dcBrush = false;
+  ~Brush() override {
+    if (pattern) cairo_surface_destroy(pattern);
+  }
+};
+
+struct FontInstance;
+struct Font : Object {
+  Font() : Object(Kind::Font) {}
+  LOGFONTA lf{};
+  std::shared_ptr<FontInstance> instance;  // resolved on first use
+};
+
+struct Bitmap : Object {
+  Bitmap() : Object(Kind::Bitmap) {}
+  cairo_surface_t* surface = nullptr;  // owned
+  int bpp = 24;                        // 1 (kept as black/white RGB24), 24 (RGB24) or 32 (ARGB32)
+  // Bottom-up DIB section: the caller's bits are a separate buffer in bottom-up row order, copied into
+  // the surface before the bitmap is read and back after GdiFlush.
+  std::vector<unsigned char> bottomUpBits;
+  std::vector<unsigned char> dibData;  // storage of a top-down DIB section's pixels
+  int selectedIn = 0;                  // memory DCs holding it (a bitmap is selected into one DC)
+  ~Bitmap() override {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  int Width() const { return cairo_image_surface_get_width(surface); }
+  int Height() const { return cairo_image_surface_get_height(surface); }
+  void PullBits();  // bottom-up bits -> surface
+  void PushBits();  // surface -> bottom-up bits
+};
+
+struct DCState {
+  Pen* pen = nullptr;
+  Brush* brush = nullptr;
+  Font* font = nullptr;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = 0;
+  POINT viewportOrg{0, 0};
+  POINT windowOrg{0, 0};
+  POINT brushOrg{0, 0};
+  POINT cp{0, 0};
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  COLORREF dcBrushColor = 0xFFFFFF;
+  COLORREF dcPenColor = 0;
+  int charExtra = 0;
+  bool hasUserClip = false;
+  std::vector<RECT> userClip;  // device coordinates
+};
+
+struct DC : Object {
+  DC() : Object(Kind::DC) {}
+  ~DC() override;
+  cairo_surface_t* surface = nullptr;  // drawing target (not owned unless ownSurface)
+  bool ownSurface = false;
+  cairo_t* cr = nullptr;
+  bool memory = false;
+  Bitmap* bitmap = nullptr;  // memory DC: selected bitmap (null: the default 1x1)
+  POINT origin{0, 0};        // surface position of device (0,0)
+  bool hasBaseClip = false;
+  std::vector<RECT> baseClip;  // surface coordinates
+  DCState st;
+  std::vector<DCState> saved;
+  // Effective clip in surface coordinates, recomputed on change.
+  std::vector<RECT> clip;
+  RECT clipBox{};
+  bool clipDirty = true;
+
+  // Logical -> surface coordinates.
+  int OffX() const { return origin.x + st.viewportOrg.x - st.windowOrg.x; }
+  int OffY() const { return origin.y + st.viewportOrg.y - st.windowOrg.y; }
+  void UpdateClip();     // recompute clip and apply it to cr
+  void UpdateMatrix();   // translation of cr
+  void Retarget(cairo_surface_t* s);
+  const std::vector<RECT>& Clip() {
+    if (clipDirty) UpdateClip();
+    return clip;
+  }
+};
+
+DC* ToDC(HDC dc);
+void SelectInto(DCState& st, Object* obj, Object** slot);
+
+// Pixel access helpers on RGB24/ARGB32 surfaces (0x00RRGGBB words).
+inline std::uint32_t ToPixel(COLORREF c) {
+  return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+inline COLORREF FromPixel(std::uint32_t p) {
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+inline void SetSourceColor(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+COLORREF PenColor(DC* dc);
+COLORREF BrushColor(DC* dc, Brush* b);
+// Sets the brush as cairo source (solid, hatch or pattern); false for a null brush.
+bool SetBrushSource(DC* dc, Brush* b);
+
+// Applies a binary raster operation to the surface pixels covered by `mask` (an A8 surface of the
+// same size as the DC's surface, already clipped) with the colour.
+void ApplyRop2Mask(DC* dc, cairo_surface_t* mask, COLORREF color, const RECT& bounds);
+std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst);
+
+// Text support shared with the class library.
+struct FontInstance;
+std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf);
+FontInstance* FontOf(DC* dc);
+// ExtTextOut and DrawText on code points (both 8-bit and wide entry points end here).
+BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string_view text, const int* dx);
+int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS* params, std::u32string* modified);
+
+}  // namespace gdi

@@ -1,0 +1,563 @@
+// Text output, measuring and formatted text (DrawText).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/graphics/FontCache.h"
+#include "platform/graphics/GdiInternal.h"
+#include "platform/rtl/CodePage.h"
+
+namespace gdi {
+
+namespace {
+
+thread_local std::vector<cairo_glyph_t> tGlyphs;
+
+// Draws text whose pen starts at (x, baseline) in the current user space of cr, in the current source.
+void ShowGlyphs(cairo_t* cr, FontInstance* fi, std::u32string_view text, double x, double baseline, const int* dx,
+                int charExtra) {
+  auto& glyphs = tGlyphs;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool fb = fi->Get(text[i]).fallback;
+    glyphs.clear();
+    while (i < text.size()) {
+      const auto& g = fi->Get(text[i]);
+      if (g.fallback != fb) break;
+      if (g.index != 0 || text[i] >= 0x20) glyphs.push_back({g.index, x, baseline});
+      x += (dx ? dx[i] : g.advance + charExtra);
+      ++i;
+    }
+    if (glyphs.empty()) continue;
+    cairo_set_scaled_font(cr, fb ? fi->fallback : fi->font);
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+  }
+}
+
+int RunWidth(FontInstance* fi, std::u32string_view text, const int* dx, int charExtra) {
+  if (!dx) return fi->Width(text, charExtra);
+  int w = 0;
+  for (size_t i = 0; i < text.size(); ++i) w += dx[i];
+  return w;
+}
+
+void FillBox(cairo_t* cr, double x, double y, double w, double h, COLORREF c) {
+  SetSourceColor(cr, c);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string_view text, const int* dx) {
+  FontInstance* fi = FontOf(dc);
+  cairo_t* cr = dc->cr;
+  dc->Clip();
+  UINT align = dc->st.textAlign;
+  if (align & TA_UPDATECP) {
+    x = dc->st.cp.x;
+    y = dc->st.cp.y;
+  }
+  int width = RunWidth(fi, text, dx, dc->st.charExtra);
+  bool clipped = (options & ETO_CLIPPED) && rc;
+  if ((options & ETO_OPAQUE) && rc && !rc->IsEmpty()) FillBox(cr, rc->left, rc->top, rc->Width(), rc->Height(), dc->st.bkColor);
+  cairo_save(cr);
+  if (clipped) {
+    cairo_rectangle(cr, rc->left, rc->top, rc->Width(), rc->Height());
+    cairo_clip(cr);
+  }
+  int ox = 0;
+  if ((align & TA_CENTER) == TA_CENTER) ox = -width / 2;
+  else if (align & TA_RIGHT) ox = -width;
+  int baseline;
+  if ((align & TA_BASELINE) == TA_BASELINE) baseline = 0;
+  else if (align & TA_BOTTOM) baseline = -fi->descent;
+  else baseline = fi->ascent;
+  cairo_translate(cr, x, y);
+  if (fi->escapement != 0) cairo_rotate(cr, -fi->escapement);
+  if (dc->st.bkMode == OPAQUE && !(options & ETO_OPAQUE) && width > 0)
+    FillBox(cr, ox, baseline - fi->ascent, width, fi->height, dc->st.bkColor);
+  SetSourceColor(cr, dc->st.textColor);
+  ShowGlyphs(cr, fi, text, ox, baseline, dx, dc->st.charExtra);
+  if (fi->underline && width > 0) {
+    cairo_rectangle(cr, ox, baseline + fi->underlinePos, width, fi->underlineThickness);
+    cairo_fill(cr);
+  }
+  if (fi->strikeOut && width > 0) {
+    cairo_rectangle(cr, ox, baseline - fi->strikePos, width, fi->underlineThickness);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  if (align & TA_UPDATECP) dc->st.cp.x = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? x - width : x + width;
+  return TRUE;
+}
+
+// ---- DrawText layout ----
+
+namespace {
+
+constexpr char32_t kEllipsis[] = U"...";
+
+struct Line {
+  std::u32string text;
+  int prefix = -1;  // index of the underlined character
+};
+
+class Layout {
+ public:
+  Layout(FontInstance* fi, int tabWidth, int charExtra) : fi_(fi), tab_(std::max(1, tabWidth)), extra_(charExtra) {}
+
+  int Width(std::u32string_view s) const {
+    int w = 0;
+    for (char32_t c : s) {
+      if (c == '\t' && expandTabs) w = (w / tab_ + 1) * tab_;
+      else w += fi_->Get(c).advance + extra_;
+    }
+    return w;
+  }
+  bool expandTabs = false;
+
+  // Cuts the line so that it and the ellipsis fit `limit`; `word` cuts at a word boundary.
+  void EndEllipsis(Line& line, int limit, bool word) const {
+    int ell = Width(kEllipsis);
+    std::u32string& s = line.text;
+    size_t keep = s.size();
+    while (keep > 0 && Width(std::u32string_view(s).substr(0, keep)) + ell > limit) --keep;
+    if (word) {
+      size_t k = keep;
+      while (k > 0 && k < s.size() && s[k] != ' ') --k;
+      if (k > 0) keep = k;
+    }
+    while (keep > 0 && s[keep - 1] == ' ') --keep;
+    s = s.substr(0, keep) + kEllipsis;
+    if (line.prefix >= int(keep)) line.prefix = -1;
+  }
+
+  void PathEllipsis(Line& line, int limit) const {
+    std::u32string& s = line.text;
+    size_t sep = s.find_last_of(U"\\/");
+    if (sep == std::u32string::npos || sep == 0) {
+      EndEllipsis(line, limit, false);
+      return;
+    }
+    std::u32string tail = s.substr(sep);
+    std::u32string head = s.substr(0, sep);
+    int tailW = Width(tail), ell = Width(kEllipsis);
+    while (!head.empty() && Width(head) + ell + tailW > limit) head.pop_back();
+    std::u32string result = head + kEllipsis + tail;
+    if (Width(result) > limit) {
+      line.text = result;
+      EndEllipsis(line, limit, false);
+      return;
+    }
+    if (line.prefix >= int(head.size())) line.prefix = -1;
+    s = result;
+  }
+
+ private:
+  FontInstance* fi_;
+  int tab_;
+  int extra_;
+};
+
+}  // namespace
+
+int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS* params, std::u32string* modified) {
+  if (!rc) return 0;
+  FontInstance* fi = FontOf(dc);
+  int tabChars = 8;
+  if (fmt & DT_TABSTOP) {
+    tabChars = (fmt >> 8) & 0xFF;
+    fmt &= ~0xFF00u;
+  }
+  if (params && params->iTabLength > 0) tabChars = params->iTabLength;
+  int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
+  Layout layout(fi, tabChars * fi->aveCharWidth, dc->st.charExtra);
+  layout.expandTabs = (fmt & DT_EXPANDTABS) != 0;
+
+  // Prefix characters: "&x" underlines x, "&&" is "&".
+  int prefix = -1;
+  if (!(fmt & DT_NOPREFIX)) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '&') {
+        if (i + 1 < text.size() && text[i + 1] == '&') {
+          out.push_back('&');
+          ++i;
+        } else if (i + 1 < text.size()) {
+          prefix = int(out.size());
+        }
+        continue;
+      }
+      out.push_back(text[i]);
+    }
+    text = std::move(out);
+  }
+
+  int limit = rc->Width() - leftMargin - rightMargin;
+  std::vector<Line> lines;
+  std::vector<int> starts;  // index of each line's first character in `text`
+  auto addLine = [&](size_t from, size_t to) {
+    Line l;
+    l.text = text.substr(from, to - from);
+    if (prefix >= int(from) && prefix < int(to)) l.prefix = prefix - int(from);
+    lines.push_back(std::move(l));
+    starts.push_back(int(from));
+  };
+  bool anyEllipsis = fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
+  if (fmt & DT_SINGLELINE) {
+    std::u32string flat;
+    int p = -1;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') continue;
+      if (int(i) == prefix) p = int(flat.size());
+      flat.push_back(text[i]);
+    }
+    text = flat;
+    prefix = p;
+    addLine(0, text.size());
+  } else {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      size_t end = pos;
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+      if (fmt & DT_WORDBREAK) {
+        size_t start = pos;
+        while (true) {
+          // Greedy fill from `start` up to `end`.
+          size_t lastBreak = std::string::npos;
+          size_t i = start;
+          int w = 0;
+          bool broke = false;
+          while (i < end) {
+            int cw = text[i] == '\t' && layout.expandTabs ? layout.Width(std::u32string_view(text).substr(start, i - start + 1)) - w
+                                                         : fi->Get(text[i]).advance + dc->st.charExtra;
+            if (text[i] != ' ' && w + cw > limit && i > start) {
+              size_t cut;
+              if (lastBreak != std::string::npos) cut = lastBreak;
+              else if (anyEllipsis) {  // keep the word whole: it gets an ellipsis instead
+                cut = i;
+                while (cut < end && text[cut] != ' ') ++cut;
+              } else cut = i;
+              size_t lineEnd = cut;
+              while (lineEnd > start && text[lineEnd - 1] == ' ') --lineEnd;
+              addLine(start, lineEnd);
+              start = cut;
+              while (start < end && text[start] == ' ') ++start;
+              broke = true;
+              break;
+            }
+            w += cw;
+            if (text[i] == ' ' || text[i] == '\t') lastBreak = i + 1;
+            else if (text[i] == '-' && i + 1 < end) lastBreak = i + 1;
+            ++i;
+          }
+          if (!broke) {
+            addLine(start, end);
+            break;
+          }
+          if (start >= end) break;
+        }
+      } else {
+        addLine(pos, end);
+      }
+      if (end >= text.size()) break;
+      pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      if (pos > text.size()) break;
+    }
+  }
+
+  if (anyEllipsis)
+    for (Line& l : lines)
+      if (layout.Width(l.text) > limit) {
+        if (fmt & DT_PATH_ELLIPSIS) layout.PathEllipsis(l, limit);
+        else layout.EndEllipsis(l, limit, (fmt & DT_WORD_ELLIPSIS) != 0);
+      }
+  if (modified && (fmt & DT_MODIFYSTRING) && lines.size() == 1) *modified = lines[0].text;
+
+  int lh = fi->height + ((fmt & DT_EXTERNALLEADING) ? fi->externalLeading : 0);
+  if ((fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)) {
+    // An edit control shows no partly visible last line.
+    size_t visible = std::max<int>(1, rc->Height() / std::max(1, lh));
+    if (lines.size() > visible) lines.resize(visible);
+  }
+  int total = int(lines.size()) * lh;
+  if (params) params->uiLengthDrawn = UINT(text.size());
+
+  if (fmt & DT_CALCRECT) {
+    int maxW = 0;
+    for (const Line& l : lines) maxW = std::max(maxW, layout.Width(l.text));
+    rc->right = rc->left + maxW + leftMargin + rightMargin;
+    rc->bottom = rc->top + total;
+    return total;
+  }
+
+  int y0 = rc->top;
+  if (fmt & DT_SINGLELINE) {
+    if (fmt & DT_VCENTER) y0 = rc->top + (rc->Height() - lh) / 2;
+    else if (fmt & DT_BOTTOM) y0 = rc->bottom - lh;
+  }
+  cairo_t* cr = dc->cr;
+  dc->Clip();
+  cairo_save(cr);
+  if (!(fmt & DT_NOCLIP)) {
+    cairo_rectangle(cr, rc->left, rc->top, rc->Width(), rc->Height());
+    cairo_clip(cr);
+  }
+  bool drawText = !(fmt & DT_PREFIXONLY);
+  bool drawPrefix = !(fmt & DT_HIDEPREFIX) && !(fmt & DT_NOPREFIX);
+  int y = y0;
+  for (const Line& l : lines) {
+    int w = layout.Width(l.text);
+    int x = rc->left + leftMargin;
+    if (fmt & DT_CENTER) x = rc->left + leftMargin + (limit - w) / 2;
+    else if (fmt & DT_RIGHT) x = rc->right - rightMargin - w;
+    if (drawText) {
+      if (dc->st.bkMode == OPAQUE && w > 0) FillBox(cr, x, y, w, lh, dc->st.bkColor);
+      SetSourceColor(cr, dc->st.textColor);
+      // Tabs split the line into runs placed at their stops.
+      size_t from = 0;
+      while (from <= l.text.size()) {
+        size_t tabAt = layout.expandTabs ? l.text.find('\t', from) : std::u32string::npos;
+        size_t to = tabAt == std::u32string::npos ? l.text.size() : tabAt;
+        int runX = x + layout.Width(std::u32string_view(l.text).substr(0, from));
+        ShowGlyphs(cr, fi, std::u32string_view(l.text).substr(from, to - from), runX, y + fi->ascent, nullptr,
+                   dc->st.charExtra);
+        if (tabAt == std::u32string::npos) break;
+        from = tabAt + 1;
+      }
+      if (fi->underline && w > 0) {
+        cairo_rectangle(cr, x, y + fi->ascent + fi->underlinePos, w, fi->underlineThickness);
+        cairo_fill(cr);
+      }
+      if (fi->strikeOut && w > 0) {
+        cairo_rectangle(cr, x, y + fi->ascent - fi->strikePos, w, fi->underlineThickness);
+        cairo_fill(cr);
+      }
+    }
+    if (drawPrefix && l.prefix >= 0 && l.prefix < int(l.text.size())) {
+      int px = x + layout.Width(std::u32string_view(l.text).substr(0, l.prefix));
+      int pw = fi->Get(l.text[l.prefix]).advance;
+      SetSourceColor(cr, dc->st.textColor);
+      cairo_rectangle(cr, px, y + fi->ascent + fi->underlinePos, pw, 1);
+      cairo_fill(cr);
+    }
+    y += lh;
+  }
+  cairo_restore(cr);
+  if (fmt & DT_SINGLELINE && (fmt & (DT_VCENTER | DT_BOTTOM))) return y0 - rc->top + lh;
+  return total;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL TextOutA(HDC h, int x, int y, const char* text, int count) {
+  DC* dc = ToDC(h);
+  if (!dc || (!text && count > 0)) return FALSE;
+  if (count < 0) return FALSE;
+  return TextCore(dc, x, y, 0, nullptr, AnsiToU32(std::string_view(text ? text : "", count)), nullptr);
+}
+
+BOOL TextOutW(HDC h, int x, int y, const char16_t* text, int count) {
+  DC* dc = ToDC(h);
+  if (!dc || (!text && count > 0) || count < 0) return FALSE;
+  return TextCore(dc, x, y, 0, nullptr, WideToU32(std::u16string_view(text ? text : u"", count)), nullptr);
+}
+
+BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* rc, const char* text, UINT count, const int* dx) {
+  DC* dc = ToDC(h);
+  if (!dc || (!text && count > 0)) return FALSE;
+  return TextCore(dc, x, y, options, rc, AnsiToU32(std::string_view(text ? text : "", count)), dx);
+}
+
+BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rc, const char16_t* text, UINT count,
+                 const int* dx) {
+  DC* dc = ToDC(h);
+  if (!dc || (!text && count > 0)) return FALSE;
+  std::u32string t = WideToU32(std::u16string_view(text ? text : u"", count));
+  // dx is per UTF-16 unit; surrogate pairs are rare enough to ignore spacing for them.
+  return TextCore(dc, x, y, options, rc, t, t.size() == count ? dx : nullptr);
+}
+
+int DrawTextA(HDC h, const char* text, int count, RECT* rc, UINT format) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc || (!text && count != 0)) return 0;
+  std::string_view s = text ? (count < 0 ? std::string_view(text) : std::string_view(text, count)) : "";
+  return DrawTextCore(dc, AnsiToU32(s), rc, format, nullptr, nullptr);
+}
+
+int DrawTextW(HDC h, const char16_t* text, int count, RECT* rc, UINT format) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc || (!text && count != 0)) return 0;
+  std::u16string_view s = text ? (count < 0 ? std::u16string_view(text) : std::u16string_view(text, count)) : u"";
+  return DrawTextCore(dc, WideToU32(s), rc, format, nullptr, nullptr);
+}
+
+int DrawTextExA(HDC h, char* text, int count, RECT* rc, UINT format, DRAWTEXTPARAMS* params) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc || (!text && count != 0)) return 0;
+  std::string_view s = text ? (count < 0 ? std::string_view(text) : std::string_view(text, count)) : "";
+  std::u32string modified;
+  int r = DrawTextCore(dc, AnsiToU32(s), rc, format, params, &modified);
+  if ((format & DT_MODIFYSTRING) && text && !modified.empty()) {
+    // The caller's buffer holds the text plus room for the ellipsis (4 more characters).
+    size_t room = s.size() + 4;
+    size_t n = std::min(room - 1, modified.size());
+    for (size_t i = 0; i < n; ++i) text[i] = rtl::cp1251::FromCodePoint(modified[i]);
+    text[n] = 0;
+  }
+  return r;
+}
+
+int DrawTextExW(HDC h, char16_t* text, int count, RECT* rc, UINT format, DRAWTEXTPARAMS* params) {
+  DC* dc = ToDC(h);
+  if (!dc || !rc || (!text && count != 0)) return 0;
+  std::u16string_view s = text ? (count < 0 ? std::u16string_view(text) : std::u16string_view(text, count)) : u"";
+  return DrawTextCore(dc, WideToU32(s), rc, format & ~DT_MODIFYSTRING, params, nullptr);
+}
+
+namespace {
+BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SIZE* size) {
+  DC* dc = ToDC(h);
+  if (!dc) return FALSE;
+  FontInstance* fi = FontOf(dc);
+  int w = 0, n = 0;
+  bool fitting = true;
+  for (size_t i = 0; i < t.size(); ++i) {
+    w += fi->Get(t[i]).advance + dc->st.charExtra;
+    if (dx) dx[i] = w;
+    if (fitting && (maxExtent < 0 || w <= maxExtent)) n = int(i) + 1;
+    else fitting = false;
+  }
+  if (fit) *fit = n;
+  if (size) *size = SIZE(w, fi->height);
+  return TRUE;
+}
+}  // namespace
+
+BOOL GetTextExtentPoint32A(HDC h, const char* text, int count, SIZE* size) {
+  if (!size || count < 0 || (!text && count > 0)) return FALSE;
+  return Extent(h, AnsiToU32(std::string_view(text ? text : "", count)), -1, nullptr, nullptr, size);
+}
+
+BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
+  if (!size || count < 0 || (!text && count > 0)) return FALSE;
+  return Extent(h, WideToU32(std::u16string_view(text ? text : u"", count)), -1, nullptr, nullptr, size);
+}
+
+BOOL GetTextExtentExPointA(HDC h, const char* text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
+  if (count < 0 || (!text && count > 0)) return FALSE;
+  return Extent(h, AnsiToU32(std::string_view(text ? text : "", count)), fit ? maxExtent : -1, fit, dx, size);
+}
+
+BOOL GetTextExtentExPointW(HDC h, const char16_t* text, int count, int maxExtent, int* fit, int* dx,
+                           SIZE* size) {
+  if (count < 0 || (!text && count > 0)) return FALSE;
+  std::u32string t = WideToU32(std::u16string_view(text ? text : u"", count));
+  return Extent(h, t, fit ? maxExtent : -1, fit, t.size() == size_t(count) ? dx : nullptr, size);
+}
+
+BOOL GetTextMetricsA(HDC h, TEXTMETRICA* tm) {
+  DC* dc = ToDC(h);
+  if (!dc || !tm) return FALSE;
+  FontInstance* fi = FontOf(dc);
+  *tm = TEXTMETRICA{};
+  tm->tmHeight = fi->height;
+  tm->tmAscent = fi->ascent;
+  tm->tmDescent = fi->descent;
+  tm->tmInternalLeading = fi->internalLeading;
+  tm->tmExternalLeading = fi->externalLeading;
+  tm->tmAveCharWidth = fi->aveCharWidth;
+  tm->tmMaxCharWidth = fi->maxCharWidth;
+  tm->tmWeight = fi->weight;
+  tm->tmDigitizedAspectX = 96;
+  tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFF;
+  tm->tmDefaultChar = '?';
+  tm->tmBreakChar = ' ';
+  tm->tmItalic = fi->italic;
+  tm->tmUnderlined = fi->underline;
+  tm->tmStruckOut = fi->strikeOut;
+  // The API's odd convention: the low bit is set for a variable-pitch font.
+  tm->tmPitchAndFamily = BYTE((fi->fixedPitch ? 0 : 1) | 0x6);
+  tm->tmCharSet = RUSSIAN_CHARSET;
+  return TRUE;
+}
+
+BOOL GetCharWidth32A(HDC h, UINT first, UINT last, int* widths) {
+  DC* dc = ToDC(h);
+  if (!dc || !widths || last < first || last > 0xFF) return FALSE;
+  FontInstance* fi = FontOf(dc);
+  for (UINT c = first; c <= last; ++c) widths[c - first] = fi->Get(rtl::cp1251::ToCodePoint(BYTE(c))).advance;
+  return TRUE;
+}
+
+BOOL GetCharWidth32W(HDC h, UINT first, UINT last, int* widths) {
+  DC* dc = ToDC(h);
+  if (!dc || !widths || last < first || last - first > 0x10000) return FALSE;
+  FontInstance* fi = FontOf(dc);
+  for (UINT c = first; c <= last; ++c) widths[c - first] = fi->Get(c).advance;
+  return TRUE;
+}
+
+int GetTextFaceA(HDC h, int count, char* face) {
+  DC* dc = ToDC(h);
+  if (!dc) return 0;
+  Font* f = dc->st.font;
+  std::string name = f ? std::string(f->lf.lfFaceName, strnlen(f->lf.lfFaceName, LF_FACESIZE)) : "";
+  if (!face) return int(name.size()) + 1;
+  if (count <= 0) return 0;
+  size_t n = std::min<size_t>(count - 1, name.size());
+  std::memcpy(face, name.data(), n);
+  face[n] = 0;
+  return int(n);
+}
+
+namespace {
+int NextTab(int x, int origin, int tabs, const int* stops, int ave) {
+  if (tabs <= 0 || !stops) {
+    int t = 8 * ave;
+    return origin + ((x - origin) / t + 1) * t;
+  }
+  if (tabs == 1) {
+    int t = std::max(1, stops[0]);
+    return origin + ((x - origin) / t + 1) * t;
+  }
+  for (int i = 0; i < tabs; ++i)
+    if (origin + stops[i] > x) return origin + stops[i];
+  return x + ave;
+}
+}  // namespace
+
+LONG TabbedTextOutA(HDC h, int x, int y, const char* text, int count, int tabs, const int* stops, int origin) {
+  DC* dc = ToDC(h);
+  if (!dc || count < 0 || (!text && count > 0)) return 0;
+  FontInstance* fi = FontOf(dc);
+  std::u32string t = AnsiToU32(std::string_view(text ? text : "", count));
+  int cx = x;
+  size_t from = 0;
+  while (true) {
+    size_t tab = t.find('\t', from);
+    std::u32string_view run = std::u32string_view(t).substr(from, tab == std::u32string::npos ? std::u32string::npos : tab - from);
+    TextCore(dc, cx, y, 0, nullptr, run, nullptr);
+    cx += fi->Width(run, dc->st.charExtra);
+    if (tab == std::u32string::npos) break;
+    cx = NextTab(cx, origin, tabs, stops, fi->aveCharWidth);
+    from = tab + 1;
+  }
+  return MAKELONG(WORD(cx - x), WORD(fi->height));
+}
+
+LONG GetTabbedTextExtentA(HDC h, const char* text, int count, int tabs, const int* stops) {
+  DC* dc = ToDC(h);
+  if (!dc || count < 0 || (!text && count > 0)) return 0;
+  FontInstance* fi = FontOf(dc);
+  std::u32string t = AnsiToU32(std::string_view(text ? text : "", count));
+  int cx = 0;
+  for (char32_t c : t) cx = c == '\t' ? NextTab(cx, 0, tabs, stops, fi->aveCharWidth) : cx + fi->Get(c).advance;
+  return MAKELONG(WORD(cx), WORD(fi->height));
+}
