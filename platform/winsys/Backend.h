@@ -1,0 +1,66 @@
+#pragma once
+// The seam between the window system and what shows its top-level windows: a backend presents
+// their surfaces and feeds input back through the entry points of WinSysControl.h.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/WinTypes.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace winsys {
+
+enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll,
+                         No, Hand, AppStarting, Help, Hidden };
+
+struct NativeWindowInfo {
+  RECT screenRect;         // the window's rectangle on the screen
+  std::string titleUtf8;
+  bool popup = false;      // menus, drop-downs, hints: no frame, placed by the program
+  bool toolWindow = false;
+  bool topmost = false;
+  bool noActivate = false;
+  bool resizable = false;
+  bool caption = false;
+  HWND owner = nullptr;    // top-level owner window, if any
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+
+  // Top-level windows. winsys owns the surfaces; a backend only reads them in Present.
+  virtual void CreateNative(HWND hwnd, const NativeWindowInfo& info) = 0;
+  virtual void DestroyNative(HWND hwnd) = 0;
+  virtual void ShowNative(HWND hwnd, bool show, bool activate) = 0;
+  virtual void MoveNative(HWND hwnd, const RECT& screenRect) = 0;
+  virtual void SetNativeTitle(HWND hwnd, const std::string& titleUtf8) = 0;
+  virtual void SetNativeMinSize(HWND hwnd, int width, int height) { (void)hwnd; (void)width; (void)height; }
+  virtual void SetNativeOpacity(HWND hwnd, double opacity) { (void)hwnd; (void)opacity; }
+  virtual void MaximizeNative(HWND hwnd, bool maximize) { (void)hwnd; (void)maximize; }
+  virtual void RaiseNative(HWND hwnd) { (void)hwnd; }
+  virtual void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) = 0;
+
+  // Waits until an event arrives or timeoutMs passes (-1: no limit), then hands every pending event
+  // to the window system. Returns true when at least one event was handed over.
+  virtual bool Pump(int timeoutMs) = 0;
+
+  // Mouse and cursor.
+  virtual void SetCursorShape(CursorShape shape) { (void)shape; }
+  virtual void CaptureMouse(bool on) { (void)on; }
+  virtual void WarpMouse(POINT screenPt) { (void)screenPt; }
+
+  // Screen.
+  virtual RECT ScreenRect() const = 0;
+  virtual RECT WorkArea() const { return ScreenRect(); }
+
+  // Clipboard text shared with other programs, as UTF-8.
+  virtual void SetClipboardText(const std::string& utf8) = 0;
+  virtual std::optional<std::string> GetClipboardText() = 0;
+};
+
+}  // namespace winsys

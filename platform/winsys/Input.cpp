@@ -1,0 +1,548 @@
+// Input state and routing: keys, mouse, focus, activation, capture, mouse tracking, cursors.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/State.h"
+
+using namespace winsys::detail;
+
+namespace {
+
+bool Down(int vk) { return (S().keys[vk & 0xFF] & 0x80) != 0; }
+
+void SetKey(int vk, bool down) {
+  BYTE& k = S().keys[vk & 0xFF];
+  if (down) {
+    if (!(k & 0x80)) k ^= 0x01;  // toggle bit flips on each press
+    k |= 0x80;
+  } else {
+    k &= ~0x80;
+  }
+}
+
+// The deepest enabled, visible window under a screen point that does not answer HTTRANSPARENT.
+HWND ChildAt(HWND parent, POINT screenPt, int* hit);
+
+HWND HitWindow(HWND hwnd, POINT screenPt, int* hit) {
+  Window* w = Win(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  if (!wr.Contains(screenPt)) return nullptr;
+  if (w->region && !PtInRegion(w->region, screenPt.x - wr.left, screenPt.y - wr.top)) return nullptr;
+  if (w->style & WS_DISABLED) {
+    *hit = HTCLIENT;
+    return w->parent ? nullptr : hwnd;  // a disabled child lets the parent have the point
+  }
+  POINT cp = screenPt;
+  ScreenToClient(hwnd, &cp);
+  if (w->client.Contains(POINT(cp.x + w->client.left, cp.y + w->client.top)))
+    if (HWND child = ChildAt(hwnd, screenPt, hit)) return child;
+  LRESULT h = SendMessage(hwnd, WM_NCHITTEST, 0, PointToLParam(screenPt));
+  if (h == HTTRANSPARENT) return nullptr;
+  *hit = static_cast<int>(h);
+  return hwnd;
+}
+
+HWND ChildAt(HWND parent, POINT screenPt, int* hit) {
+  Window* p = Win(parent);
+  if (!p) return nullptr;
+  std::vector<HWND> kids = p->children;
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (HWND found = HitWindow(*it, screenPt, hit)) return found;
+  return nullptr;
+}
+
+HWND TopLevelAt(POINT screenPt, int* hit) {
+  std::vector<HWND> tops = S().topLevels;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (HWND found = HitWindow(*it, screenPt, hit)) return found;
+  return nullptr;
+}
+
+void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (!Win(hwnd)) return;
+  // Consecutive moves to one window fold into the latest.
+  auto& q = S().queue;
+  if (msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd) {
+    q.back().wParam = w;
+    q.back().lParam = l;
+    q.back().pt = S().cursorPos;
+    return;
+  }
+  PostMessage(hwnd, msg, w, l);
+}
+
+void LeaveCheck(HWND now) {
+  auto& st = S();
+  if (st.mouseTrack.hwnd && st.mouseTrack.hwnd != now && (st.mouseTrack.flags & TME_LEAVE)) {
+    HWND left = st.mouseTrack.hwnd;
+    st.mouseTrack = MouseTrack();
+    PostMessage(left, WM_MOUSELEAVE, 0, 0);
+  }
+  st.lastMouseWindow = now;
+}
+
+UINT ButtonMsg(winsys::MouseButton b, bool down, bool client) {
+  UINT base;
+  switch (b) {
+    case winsys::MouseButton::Left: base = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN; break;
+    case winsys::MouseButton::Right: base = client ? WM_RBUTTONDOWN : WM_NCRBUTTONDOWN; break;
+    default: base = client ? WM_MBUTTONDOWN : WM_NCMBUTTONDOWN; break;
+  }
+  return down ? base : base + 1;
+}
+
+int ButtonVk(winsys::MouseButton b) {
+  return b == winsys::MouseButton::Left ? VK_LBUTTON : b == winsys::MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+}
+
+winsys::CursorShape ShapeOf(HCURSOR c) {
+  switch (reinterpret_cast<std::uintptr_t>(c)) {
+    case 32513: return winsys::CursorShape::IBeam;
+    case 32514: return winsys::CursorShape::Wait;
+    case 32515: return winsys::CursorShape::Cross;
+    case 32516: return winsys::CursorShape::UpArrow;
+    case 32642: return winsys::CursorShape::SizeNWSE;
+    case 32643: return winsys::CursorShape::SizeNESW;
+    case 32644: return winsys::CursorShape::SizeWE;
+    case 32645: return winsys::CursorShape::SizeNS;
+    case 32646: return winsys::CursorShape::SizeAll;
+    case 32648: return winsys::CursorShape::No;
+    case 32649: return winsys::CursorShape::Hand;
+    case 32650: return winsys::CursorShape::AppStarting;
+    case 32651: return winsys::CursorShape::Help;
+    default: return winsys::CursorShape::Arrow;
+  }
+}
+
+}  // namespace
+
+namespace winsys::detail {
+
+WPARAM MouseKeyFlags() {
+  WPARAM f = 0;
+  if (Down(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (Down(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (Down(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (Down(VK_SHIFT)) f |= MK_SHIFT;
+  if (Down(VK_CONTROL)) f |= MK_CONTROL;
+  return f;
+}
+
+void CancelMouseTrack(HWND hwnd) {
+  if (S().mouseTrack.hwnd == hwnd) S().mouseTrack = MouseTrack();
+}
+
+}  // namespace winsys::detail
+
+SHORT GetKeyState(int vk) {
+  BYTE k = S().keys[vk & 0xFF];
+  SHORT r = (k & 0x80) ? static_cast<SHORT>(0x8000) : 0;
+  return static_cast<SHORT>(r | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) { return (S().keys[vk & 0xFF] & 0x80) ? static_cast<SHORT>(0x8000) : 0; }
+
+BOOL GetKeyboardState(BYTE* state) {
+  if (!state) return FALSE;
+  std::copy(std::begin(S().keys), std::end(S().keys), state);
+  return TRUE;
+}
+
+HWND GetFocus() { return S().focus; }
+HWND GetActiveWindow() { return S().active; }
+HWND GetForegroundWindow() { return S().appActive ? S().active : nullptr; }
+BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) || GetActiveWindow() == hwnd; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  auto& st = S();
+  hwnd = Root(hwnd);
+  Window* w = Win(hwnd);
+  if (!w) return nullptr;
+  HWND old = st.active;
+  if (old == hwnd) {
+    if (!st.appActive) {
+      st.appActive = true;
+      for (HWND t : std::vector<HWND>(st.topLevels)) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
+    }
+    return old;
+  }
+  if (old && Win(old)) {
+    SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+  }
+  if (!Win(hwnd)) return old;
+  st.active = hwnd;
+  if (!st.appActive) {
+    st.appActive = true;
+    for (HWND t : std::vector<HWND>(st.topLevels)) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
+  }
+  if (Win(hwnd) && Win(hwnd)->native) winsys::CurrentBackend().RaiseNative(hwnd);
+  SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+  WORD how = (Down(VK_LBUTTON) || Down(VK_RBUTTON) || Down(VK_MBUTTON)) ? WA_CLICKACTIVE : WA_ACTIVE;
+  SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
+  return old;
+}
+
+HWND SetFocus(HWND hwnd) {
+  auto& st = S();
+  HWND old = st.focus;
+  if (hwnd && !Win(hwnd)) return nullptr;
+  if (hwnd == old) return old;
+  if (hwnd) {
+    HWND top = Root(hwnd);
+    if (top != st.active) {
+      Window* t = Win(top);
+      if (t && !(t->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(top);
+      if (!Win(hwnd)) return nullptr;
+      if (st.focus == hwnd) return old;  // activation already put the focus there
+      old = st.focus;
+    }
+  }
+  st.focus = hwnd;
+  if (old && Win(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  // A WM_KILLFOCUS handler may move the focus again; only the latest owner is told.
+  if (hwnd && st.focus == hwnd && Win(hwnd)) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  return old;
+}
+
+HWND SetCapture(HWND hwnd) {
+  auto& st = S();
+  HWND old = st.capture;
+  if (!Win(hwnd)) return old;
+  if (old == hwnd) return old;
+  st.capture = hwnd;
+  if (old && Win(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  winsys::CurrentBackend().CaptureMouse(true);
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  auto& st = S();
+  HWND old = st.capture;
+  if (!old) return TRUE;
+  st.capture = nullptr;
+  winsys::CurrentBackend().CaptureMouse(false);
+  if (Win(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() { return S().capture; }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
+  if (!tme) return FALSE;
+  auto& st = S();
+  if (tme->dwFlags & TME_QUERY) {
+    tme->hwndTrack = st.mouseTrack.hwnd;
+    tme->dwFlags = st.mouseTrack.flags;
+    return TRUE;
+  }
+  if (tme->dwFlags & TME_CANCEL) {
+    if (st.mouseTrack.hwnd == tme->hwndTrack) st.mouseTrack = MouseTrack();
+    return TRUE;
+  }
+  if (!Win(tme->hwndTrack)) return FALSE;
+  // Asking for a window the mouse is not over reports the leave at once.
+  if (st.lastMouseWindow != tme->hwndTrack) {
+    if (tme->dwFlags & TME_LEAVE) PostMessage(tme->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  st.mouseTrack.hwnd = tme->hwndTrack;
+  st.mouseTrack.flags = tme->dwFlags & (TME_LEAVE | TME_HOVER);
+  return TRUE;
+}
+
+BOOL GetCursorPos(POINT* pt) {
+  if (!pt) return FALSE;
+  *pt = S().cursorPos;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  S().cursorPos = POINT(x, y);
+  winsys::CurrentBackend().WarpMouse(POINT(x, y));
+  return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE, const char* name) {
+  auto id = reinterpret_cast<std::uintptr_t>(name);
+  if (id < 32512 || id > 32651) return nullptr;
+  return reinterpret_cast<HCURSOR>(id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  auto& st = S();
+  HCURSOR old = st.cursor;
+  if (cursor != old) {
+    st.cursor = cursor;
+    winsys::CurrentBackend().SetCursorShape(cursor ? ShapeOf(cursor) : winsys::CursorShape::Hidden);
+  }
+  return old;
+}
+
+HCURSOR GetCursor() { return S().cursor; }
+int ShowCursor(BOOL show) { return show ? ++S().cursorCount : --S().cursorCount; }
+UINT GetDoubleClickTime() { return 500; }
+BOOL SwapMouseButton(BOOL) { return FALSE; }
+
+HWND WindowFromPoint(POINT screenPt) {
+  int hit = HTNOWHERE;
+  return TopLevelAt(screenPt, &hit);
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
+  Window* p = Win(parent);
+  if (!p) return nullptr;
+  RECT rc(0, 0, p->client.Width(), p->client.Height());
+  if (!rc.Contains(clientPt)) return nullptr;
+  for (auto it = p->children.rbegin(); it != p->children.rend(); ++it) {
+    Window* c = Win(*it);
+    if (c && (c->style & WS_VISIBLE) && c->rect.Contains(clientPt)) return *it;
+  }
+  return parent;
+}
+
+namespace winsys {
+
+void MouseMove(POINT screenPt) {
+  auto& st = S();
+  st.cursorPos = screenPt;
+  if (st.scrollTrack.active) {
+    ScrollBarMouse(WM_MOUSEMOVE, screenPt);
+    return;
+  }
+  if (st.capture) {
+    POINT cp = screenPt;
+    ScreenToClient(st.capture, &cp);
+    LeaveCheck(st.capture);
+    PostInput(st.capture, WM_MOUSEMOVE, MouseKeyFlags(), PointToLParam(cp));
+    return;
+  }
+  int hit = HTNOWHERE;
+  HWND target = TopLevelAt(screenPt, &hit);
+  LeaveCheck(target);
+  if (!target) return;
+  SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+  if (!Win(target) || !IsEnabledChain(target)) return;
+  if (hit == HTCLIENT) {
+    POINT cp = screenPt;
+    ScreenToClient(target, &cp);
+    PostInput(target, WM_MOUSEMOVE, MouseKeyFlags(), PointToLParam(cp));
+  } else {
+    PostInput(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PointToLParam(screenPt));
+  }
+}
+
+void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
+  auto& st = S();
+  st.cursorPos = screenPt;
+  SetKey(ButtonVk(button), down);
+  if (st.scrollTrack.active) {
+    if (!down && button == MouseButton::Left) ScrollBarMouse(WM_LBUTTONUP, screenPt);
+    return;
+  }
+  HWND target;
+  int hit = HTCLIENT;
+  if (st.capture) {
+    target = st.capture;
+  } else {
+    target = TopLevelAt(screenPt, &hit);
+    if (!target) return;
+    if (down) {
+      SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), ButtonMsg(button, true, true)));
+      if (!Win(target)) return;
+    }
+  }
+  if (!IsEnabledChain(target)) {
+    if (down) MessageBeep(0);
+    return;
+  }
+  if (down) {
+    HWND top = Root(target);
+    Window* t = Win(top);
+    if (t && top != st.active && !(t->exStyle & WS_EX_NOACTIVATE) && !((t->style & WS_POPUP) && (t->exStyle & WS_EX_TOOLWINDOW))) {
+      LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                              MAKELPARAM(static_cast<WORD>(hit), ButtonMsg(button, true, true)));
+      if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) SetActiveWindow(top);
+      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+      if (!Win(target)) return;
+    }
+  }
+  bool client = hit == HTCLIENT;
+  UINT msg = ButtonMsg(button, down, client);
+  if (down) {
+    // The second press of one button on one window within the time and distance is a double click.
+    std::int64_t now = Now();
+    auto& lc = st.lastClick;
+    bool dbl = (Win(target)->cls->style & CS_DBLCLKS) && lc.hwnd == target && lc.msg == msg &&
+               now - lc.time <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
+               std::abs(screenPt.x - lc.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(screenPt.y - lc.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (dbl) {
+      msg += 2;
+      lc.hwnd = nullptr;
+    } else {
+      lc.hwnd = target;
+      lc.msg = msg;
+      lc.time = now;
+      lc.pt = screenPt;
+    }
+  }
+  if (client) {
+    POINT cp = screenPt;
+    ScreenToClient(target, &cp);
+    PostInput(target, msg, MouseKeyFlags(), PointToLParam(cp));
+  } else {
+    PostInput(target, msg, static_cast<WPARAM>(hit), PointToLParam(screenPt));
+  }
+}
+
+void MouseWheel(int delta, POINT screenPt) {
+  auto& st = S();
+  st.cursorPos = screenPt;
+  HWND target = st.focus;
+  if (!target) {
+    int hit = HTNOWHERE;
+    target = TopLevelAt(screenPt, &hit);
+  }
+  if (!target || !IsEnabledChain(target)) return;
+  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(delta))),
+            PointToLParam(screenPt));
+}
+
+void MouseLeftScreen() { LeaveCheck(nullptr); }
+
+void KeyEvent(int vk, bool down, bool extended, int scanCode) {
+  auto& st = S();
+  vk &= 0xFF;
+  bool wasDown = Down(vk);
+  SetKey(vk, down);
+  switch (vk) {
+    case VK_LSHIFT: case VK_RSHIFT: SetKey(VK_SHIFT, down || Down(VK_LSHIFT) || Down(VK_RSHIFT)); vk = VK_SHIFT; break;
+    case VK_LCONTROL: case VK_RCONTROL: SetKey(VK_CONTROL, down || Down(VK_LCONTROL) || Down(VK_RCONTROL)); vk = VK_CONTROL; break;
+    case VK_LMENU: case VK_RMENU: SetKey(VK_MENU, down || Down(VK_LMENU) || Down(VK_RMENU)); vk = VK_MENU; break;
+    default: break;
+  }
+  bool alt = Down(VK_MENU);
+  bool ctrl = Down(VK_CONTROL);
+  bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU);
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lp = 1 | (static_cast<LPARAM>(scanCode & 0xFF) << 16);
+  if (extended) lp |= KF_EXTENDED_BIT;
+  if (alt) lp |= KF_ALTDOWN_BIT;
+  if (!down || wasDown) lp |= KF_REPEAT_BIT;
+  if (!down) lp |= KF_UP_BIT;
+  HWND target = st.focus ? st.focus : st.active;
+  if (!target) return;
+  PostInput(target, msg, static_cast<WPARAM>(vk), lp);
+}
+
+void TextEvent(const std::string& utf8) {
+  auto& st = S();
+  HWND target = st.focus ? st.focus : st.active;
+  if (!target) return;
+  AnsiString text = Utf8ToAnsi(utf8);
+  for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1);
+}
+
+void SetLockKey(int vk, bool on) {
+  BYTE& k = S().keys[vk & 0xFF];
+  k = static_cast<BYTE>((k & ~0x01) | (on ? 1 : 0));
+}
+
+void CloseRequest(HWND top) {
+  if (Win(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void NativeMoved(HWND top, POINT screenPos) {
+  Window* w = Win(top);
+  if (!w || w->parent || w->rect.TopLeft() == screenPos) return;
+  w->rect = Bounds(screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height());
+  WINDOWPOS wp{top, nullptr, screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height(),
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+  SendMessage(top, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+}
+
+void NativeResized(HWND top, int width, int height) {
+  Window* w = Win(top);
+  if (!w || w->parent) return;
+  if (w->rect.Width() == width && w->rect.Height() == height) return;
+  // The backend window already has the size: only our side follows.
+  w->rect = Bounds(w->rect.left, w->rect.top, width, height);
+  EnsureSurface(*w);
+  RecalcClient(*w);
+  if (!Win(top)) return;
+  WINDOWPOS wp{top, nullptr, w->rect.left, w->rect.top, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE};
+  SendMessage(top, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (Window* again = Win(top)) {
+    InvalidateInternal(top, RectSet(RECT(0, 0, again->client.Width(), again->client.Height())), true, true);
+    InvalidateFrame(top);
+  }
+}
+
+void NativeActivated(HWND top, bool active) {
+  auto& st = S();
+  Window* w = Win(top);
+  if (!w) return;
+  if (active) {
+    if (w->exStyle & WS_EX_NOACTIVATE) return;
+    SetActiveWindow(top);
+    return;
+  }
+  if (st.active != top) return;
+  // Another program took the keyboard.
+  HWND focus = st.focus;
+  SendMessage(top, WM_NCACTIVATE, FALSE, 0);
+  SendMessage(top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  st.appActive = false;
+  for (HWND t : std::vector<HWND>(st.topLevels)) SendMessage(t, WM_ACTIVATEAPP, FALSE, 0);
+  if (focus && st.focus == focus) {
+    st.focus = nullptr;
+    SendMessage(focus, WM_KILLFOCUS, 0, 0);
+  }
+  for (int vk = 0; vk < 256; ++vk) S().keys[vk] &= 0x01;
+  st.active = nullptr;
+}
+
+void NativeExposed(HWND top) {
+  Window* w = Win(top);
+  if (!w) return;
+  w->dirty.Add(RECT(0, 0, w->rect.Width(), w->rect.Height()));
+}
+
+int VkToChar(int vk, bool shift, bool caps) {
+  if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk + ('a' - 'A');
+  if (vk >= '0' && vk <= '9') {
+    static const char shifted[] = ")!@#$%^&*(";
+    return shift ? shifted[vk - '0'] : vk;
+  }
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_OEM_1: return shift ? ':' : ';';
+    case VK_OEM_PLUS: return shift ? '+' : '=';
+    case VK_OEM_COMMA: return shift ? '<' : ',';
+    case VK_OEM_MINUS: return shift ? '_' : '-';
+    case VK_OEM_PERIOD: return shift ? '>' : '.';
+    case VK_OEM_2: return shift ? '?' : '/';
+    case VK_OEM_3: return shift ? '~' : '`';
+    case VK_OEM_4: return shift ? '{' : '[';
+    case VK_OEM_5: return shift ? '|' : '\\';
+    case VK_OEM_6: return shift ? '}' : ']';
+    case VK_OEM_7: return shift ? '"' : '\'';
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+    default: return 0;
+  }
+}
+
+void SetLayoutChar(int vk, BYTE ch) { S().layoutChar[vk & 0xFF] = ch; }
+
+}  // namespace winsys

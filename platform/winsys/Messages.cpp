@@ -1,0 +1,594 @@
+// Sending, posting and retrieving messages; the default window procedure; timers and the clock.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/State.h"
+
+using namespace winsys::detail;
+
+namespace {
+
+std::unordered_map<std::uintptr_t, std::unique_ptr<ObjectWndProc>>& ObjectInstances() {
+  static std::unordered_map<std::uintptr_t, std::unique_ptr<ObjectWndProc>> instances;
+  return instances;
+}
+
+std::int64_t RealNow() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+bool InFilter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+  if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
+  if (lo == 0 && hi == 0) return true;
+  return m.message >= lo && m.message <= hi;
+}
+
+MSG MakeMsg(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = msg;
+  m.wParam = w;
+  m.lParam = l;
+  m.time = static_cast<DWORD>(winsys::Now());
+  m.pt = S().cursorPos;
+  return m;
+}
+
+void Reschedule(Timer& t) {
+  std::int64_t now = winsys::Now();
+  t.due += t.interval;
+  if (t.due <= now) t.due = now + t.interval;  // behind by a whole interval: no backlog of ticks
+}
+
+// Removes and returns the next due timer message, or runs a due internal timer. Returns true with
+// *out set for a window or callback timer.
+bool TakeDueTimer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+  auto& st = S();
+  for (;;) {
+    std::int64_t now = winsys::Now();
+    std::size_t best = st.timers.size();
+    for (std::size_t i = 0; i < st.timers.size(); ++i) {
+      const Timer& t = st.timers[i];
+      if (t.due > now) continue;
+      if (!t.internal) {
+        MSG probe = MakeMsg(t.hwnd, WM_TIMER, t.id, 0);
+        if (!InFilter(probe, hwnd, lo, hi)) continue;
+      }
+      if (best == st.timers.size() || t.due < st.timers[best].due) best = i;
+    }
+    if (best == st.timers.size()) return false;
+    Timer& t = st.timers[best];
+    if (t.internal) {
+      if (!remove) return false;
+      Reschedule(t);
+      auto fn = t.internal;  // the callback may kill or add timers
+      fn();
+      continue;
+    }
+    *out = MakeMsg(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+    if (remove) Reschedule(t);
+    return true;
+  }
+}
+
+LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  short hit = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+  if (reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
+  switch (hit) {
+    case HTCLIENT:
+      if (w->cls->cursor) {
+        SetCursor(w->cls->cursor);
+        return TRUE;
+      }
+      break;
+    case HTLEFT: case HTRIGHT: SetCursor(LoadCursor(nullptr, IDC_SIZEWE)); return TRUE;
+    case HTTOP: case HTBOTTOM: SetCursor(LoadCursor(nullptr, IDC_SIZENS)); return TRUE;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: SetCursor(LoadCursor(nullptr, IDC_SIZENWSE)); return TRUE;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: SetCursor(LoadCursor(nullptr, IDC_SIZENESW)); return TRUE;
+    default: break;
+  }
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  return FALSE;
+}
+
+int FrameWidth(const Window& w) {
+  int edge = 0;
+  bool nativeFrame = !w.parent && (w.style & WS_CAPTION) == WS_CAPTION;
+  if (!nativeFrame) {
+    if (w.style & WS_THICKFRAME) edge += 3;
+    else if (w.style & WS_DLGFRAME) edge += 3;
+    else if (w.style & WS_BORDER) edge += 1;
+  }
+  if (w.exStyle & WS_EX_CLIENTEDGE) edge += 2;
+  if (w.exStyle & WS_EX_STATICEDGE) edge += 1;
+  return edge;
+}
+
+LRESULT DefaultHitTest(HWND hwnd, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (!w) return HTNOWHERE;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  POINT p(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+  RECT whole(0, 0, wr.Width(), wr.Height());
+  if (!whole.Contains(p)) return HTNOWHERE;
+  if (w->client.Contains(p)) return HTCLIENT;
+  int sb = GetSystemMetrics(SM_CXVSCROLL);
+  if ((w->style & WS_VSCROLL) && p.x >= w->client.right && p.x < w->client.right + sb && p.y >= w->client.top &&
+      p.y < w->client.bottom)
+    return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && p.y >= w->client.bottom && p.y < w->client.bottom + sb && p.x >= w->client.left &&
+      p.x < w->client.right)
+    return HTHSCROLL;
+  if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL) && p.x >= w->client.right && p.y >= w->client.bottom &&
+      p.x < w->client.right + sb && p.y < w->client.bottom + sb)
+    return HTSIZE;
+  if (!w->parent && (w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) {
+    int f = FrameWidth(*w);
+    bool l = p.x < f, r = p.x >= whole.right - f, t = p.y < f, b = p.y >= whole.bottom - f;
+    if (t && l) return HTTOPLEFT;
+    if (t && r) return HTTOPRIGHT;
+    if (b && l) return HTBOTTOMLEFT;
+    if (b && r) return HTBOTTOMRIGHT;
+    if (l) return HTLEFT;
+    if (r) return HTRIGHT;
+    if (t) return HTTOP;
+    if (b) return HTBOTTOM;
+  }
+  return HTBORDER;
+}
+
+}  // namespace
+
+namespace winsys {
+
+std::int64_t Now() { return S().manualClock ? S().manualNow : RealNow(); }
+
+void UseManualClock(bool manual) {
+  auto& st = S();
+  if (manual == st.manualClock) return;
+  std::int64_t now = Now();
+  st.manualClock = manual;
+  std::int64_t delta = Now() - now;
+  for (Timer& t : st.timers) t.due += delta;  // timers keep their distance to now
+  if (manual) st.manualNow = now;
+}
+
+bool ManualClock() { return S().manualClock; }
+
+void ProcessPending() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  PresentAll();
+}
+
+void AdvanceClock(std::int64_t ms) {
+  auto& st = S();
+  if (!st.manualClock) throw EInvalidOperation("AdvanceClock: the manual clock is not in use");
+  if (ms < 0) throw EInvalidOperation("AdvanceClock: time does not run backwards");
+  std::int64_t target = st.manualNow + ms;
+  for (;;) {
+    ProcessPending();
+    std::int64_t due = NextTimerDue();
+    if (due < 0 || due > target) break;
+    st.manualNow = std::max(st.manualNow, due);
+  }
+  st.manualNow = target;
+  ProcessPending();
+}
+
+}  // namespace winsys
+
+namespace winsys::detail {
+
+std::int64_t NextTimerDue() {
+  std::int64_t best = -1;
+  for (const Timer& t : S().timers)
+    if (best < 0 || t.due < best) best = t.due;
+  return best;
+}
+
+UINT_PTR SetInternalTimer(std::int64_t interval, std::function<void()> fn) {
+  auto& st = S();
+  Timer t;
+  t.id = ++st.nextTimerId;
+  t.interval = std::max<std::int64_t>(10, interval);
+  t.due = winsys::Now() + t.interval;
+  t.internal = std::move(fn);
+  st.timers.push_back(std::move(t));
+  return st.timers.back().id;
+}
+
+void KillInternalTimer(UINT_PTR id) {
+  auto& timers = S().timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.internal && t.id == id; }),
+               timers.end());
+}
+
+void PurgeWindow(HWND hwnd) {
+  auto& st = S();
+  st.timers.erase(std::remove_if(st.timers.begin(), st.timers.end(),
+                                 [&](const Timer& t) { return !t.internal && t.hwnd && t.hwnd == hwnd; }),
+                  st.timers.end());
+  st.queue.erase(std::remove_if(st.queue.begin(), st.queue.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                 st.queue.end());
+}
+
+}  // namespace winsys::detail
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!proc) return 0;
+  auto& inst = ObjectInstances();
+  auto it = inst.find(reinterpret_cast<std::uintptr_t>(proc));
+  if (it != inst.end()) {
+    ObjectWndProc fn = *it->second;  // the instance may be freed while it runs
+    return fn(hwnd, msg, wParam, lParam);
+  }
+  return proc(hwnd, msg, wParam, lParam);
+}
+
+WNDPROC MakeObjectInstance(ObjectWndProc proc) {
+  if (!proc) throw EInvalidOperation("MakeObjectInstance: empty procedure");
+  auto holder = std::make_unique<ObjectWndProc>(std::move(proc));
+  auto key = reinterpret_cast<std::uintptr_t>(holder.get());
+  ObjectInstances()[key] = std::move(holder);
+  return reinterpret_cast<WNDPROC>(key);
+}
+
+void FreeObjectInstance(WNDPROC proc) { ObjectInstances().erase(reinterpret_cast<std::uintptr_t>(proc)); }
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (!w) return 0;
+  auto& st = S();
+  ++st.sendDepth;
+  struct Depth {
+    ~Depth() { --S().sendDepth; }
+  } depth;
+  return CallWindowProc(w->proc, hwnd, msg, wParam, lParam);
+}
+
+BOOL InSendMessage() { return S().sendDepth > 0 ? TRUE : FALSE; }
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !Win(hwnd)) return FALSE;
+  S().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
+  return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+  S().queue.push_back(MakeMsg(nullptr, msg, wParam, lParam));
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  S().quitPosted = true;
+  S().quitCode = exitCode;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (!msg) return FALSE;
+  auto& st = S();
+  bool remove = (removeFlags & PM_REMOVE) != 0;
+  winsys::CurrentBackend().Pump(0);
+  for (auto it = st.queue.begin(); it != st.queue.end(); ++it) {
+    if (!InFilter(*it, hwnd, filterMin, filterMax)) continue;
+    *msg = *it;
+    if (remove) st.queue.erase(it);
+    st.lastMessageTime = msg->time;
+    st.lastMessagePos = msg->pt;
+    return TRUE;
+  }
+  if (st.quitPosted && !hwnd && (filterMin == 0 && filterMax == 0 ? true : (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
+    *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
+    if (remove) st.quitPosted = false;
+    return TRUE;
+  }
+  if (filterMin == 0 && filterMax == 0 ? true : (WM_PAINT >= filterMin && WM_PAINT <= filterMax)) {
+    if (HWND p = NextPaintWindow(hwnd)) {
+      *msg = MakeMsg(p, WM_PAINT, 0, 0);
+      return TRUE;
+    }
+  }
+  if (TakeDueTimer(msg, hwnd, filterMin, filterMax, remove)) {
+    st.lastMessageTime = msg->time;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL WaitMessage() {
+  auto& st = S();
+  PresentAll();
+  auto& backend = winsys::CurrentBackend();
+  std::int64_t due = NextTimerDue();
+  if (st.manualClock) {
+    if (backend.Pump(0)) return TRUE;
+    if (!st.queue.empty() || st.quitPosted || NextPaintWindow(nullptr)) return TRUE;
+    if (due < 0)
+      throw EInvalidOperation("WaitMessage: the loop would wait for ever (manual clock, no timer set, no input)");
+    st.manualNow = std::max(st.manualNow, due);
+    return TRUE;
+  }
+  int timeout = -1;
+  if (due >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(due - winsys::Now(), 0, 1 << 30));
+  backend.Pump(timeout);
+  return TRUE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  for (;;) {
+    if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    WaitMessage();
+  }
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(winsys::Now()));
+    return 0;
+  }
+  Window* w = Win(msg->hwnd);
+  if (!w) return 0;
+  if (msg->message == WM_PAINT) {
+    LRESULT r = CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    // A procedure that does not validate would be asked again at once; the loop must not spin.
+    if (Window* again = Win(msg->hwnd)) {
+      again->update.Clear();
+      again->erase = false;
+    }
+    return r;
+  }
+  return CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+UINT RegisterWindowMessage(const char* name) {
+  if (!name || !*name) return 0;
+  auto& st = S();
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto it = st.registeredMessages.find(key);
+  if (it != st.registeredMessages.end()) return it->second;
+  if (st.nextRegistered > WM_REGISTERED_LAST) return 0;
+  UINT id = st.nextRegistered++;
+  st.registeredMessages[key] = id;
+  st.registeredNames[id] = name;
+  return id;
+}
+
+DWORD GetMessageTime() { return S().lastMessageTime; }
+DWORD GetMessagePos() {
+  POINT p = S().lastMessagePos;
+  return MAKELONG(static_cast<WORD>(static_cast<SHORT>(p.x)), static_cast<WORD>(static_cast<SHORT>(p.y)));
+}
+DWORD GetCurrentThreadId() { return 1; }
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  auto& st = S();
+  if (hwnd && !Win(hwnd)) return 0;
+  std::int64_t interval = std::max<std::int64_t>(10, elapse);
+  if (hwnd || id) {
+    for (Timer& t : st.timers)
+      if (!t.internal && t.hwnd == hwnd && t.id == id) {
+        // Setting an existing timer again restarts it with the new interval.
+        t.interval = interval;
+        t.due = winsys::Now() + interval;
+        t.proc = proc;
+        return hwnd ? id : t.id;
+      }
+  }
+  if (!hwnd && !id) id = ++st.nextTimerId;
+  Timer t;
+  t.hwnd = hwnd;
+  t.id = id;
+  t.interval = interval;
+  t.due = winsys::Now() + interval;
+  t.proc = proc;
+  st.timers.push_back(t);
+  return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& timers = S().timers;
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const Timer& t) { return !t.internal && t.hwnd == hwnd && t.id == id; });
+  if (it == timers.end()) return FALSE;
+  timers.erase(it);
+  // A WM_TIMER already queued is not: timers are generated at retrieval.
+  return TRUE;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(winsys::Now()); }
+std::uint64_t GetTickCount64() { return static_cast<std::uint64_t>(winsys::Now()); }
+
+void Sleep(DWORD ms) {
+  if (S().manualClock) {
+    S().manualNow += ms;
+    return;
+  }
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (!r) return 0;
+      int f = FrameWidth(*w);
+      r->left += f;
+      r->top += f;
+      r->right -= f;
+      r->bottom -= f;
+      int sb = GetSystemMetrics(SM_CXVSCROLL);
+      if ((w->style & WS_VSCROLL) && r->right - r->left >= sb) r->right -= sb;
+      if ((w->style & WS_HSCROLL) && r->bottom - r->top >= sb) r->bottom -= sb;
+      return 0;
+    }
+    case WM_NCHITTEST: return DefaultHitTest(hwnd, lParam);
+    case WM_NCPAINT: DrawNonClient(hwnd); return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls->background;
+      if (!brush) return 0;
+      auto index = reinterpret_cast<std::uintptr_t>(brush);
+      if (index <= 31) brush = GetSysColorBrush(static_cast<int>(index) - 1);  // COLOR_x + 1 convention
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      w->text = text ? text : "";
+      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, AnsiToUtf8(w->text));
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      std::size_t n = std::min<std::size_t>(w->text.size(), wParam - 1);
+      std::memcpy(buffer, w->text.data(), n);
+      buffer[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETCURSOR: return DefaultSetCursor(hwnd, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+      if (w->parent) {
+        LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    case WM_MOUSEWHEEL:
+      if (w->parent) return SendMessage(w->parent, msg, wParam, lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!wp) return 0;
+      if (!(wp->flags & SWP_NOMOVE)) {
+        POINT o = w->rect.TopLeft();
+        o.x += w->client.left;
+        o.y += w->client.top;
+        SendMessage(hwnd, WM_MOVE, 0, PointToLParam(o));
+      }
+      if (!(wp->flags & SWP_NOSIZE) && Win(hwnd)) {
+        Window* ww = Win(hwnd);
+        WPARAM kind = ww->maximized ? SIZE_MAXIMIZED : (ww->minimized ? SIZE_MINIMIZED : SIZE_RESTORED);
+        SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(ww->client.Width()), static_cast<WORD>(ww->client.Height())));
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) {
+        HWND f = GetFocus();
+        if (f != hwnd && !IsChild(hwnd, f)) SetFocus(hwnd);
+      }
+      return 0;
+    case WM_SETREDRAW:
+      w->redraw = wParam != 0;
+      return 0;
+    case WM_CANCELMODE:
+      if (S().scrollTrack.active && S().scrollTrack.hwnd == hwnd) ScrollBarMouse(WM_CANCELMODE, POINT());
+      if (GetCapture() == hwnd) ReleaseCapture();
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        ScrollBarNcDown(hwnd, static_cast<int>(wParam), POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        ScrollBarNcDown(hwnd, static_cast<int>(wParam), POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == static_cast<WPARAM>(VK_F4) && (GetKeyState(VK_MENU) & 0x8000))
+        SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MINIMIZE: break;
+        default: break;
+      }
+      return 0;
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      bool edit = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+      SetTextColor(dc, GetSysColor(edit ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+      SetBkColor(dc, GetSysColor(edit ? COLOR_WINDOW : COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(edit ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    case WM_GETMINMAXINFO: return 0;
+    default: return 0;
+  }
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg) return FALSE;
+  bool sys = msg->message == WM_SYSKEYDOWN;
+  if (msg->message != WM_KEYDOWN && !sys) return FALSE;
+  int vk = static_cast<int>(msg->wParam);
+  bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+  bool alt = GetKeyState(VK_MENU) & 0x8000;
+  bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+  int ch = 0;
+  switch (vk) {
+    case VK_RETURN: ch = ctrl ? '\n' : '\r'; break;
+    case VK_BACK: ch = ctrl ? 0x7F : 8; break;
+    case VK_TAB: ch = '\t'; break;
+    case VK_ESCAPE: ch = 0x1B; break;
+    default:
+      if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+      else if (sys && alt && !ctrl) {
+        // Alt with a character key: the character of the current layout, for menu mnemonics.
+        BYTE c = S().layoutChar[vk & 0xFF];
+        ch = c ? c : winsys::VkToChar(vk, shift, false);
+      }
+      break;
+  }
+  if (!ch) return FALSE;
+  // The character is retrieved before anything queued after the key.
+  MSG m = *msg;
+  m.message = sys ? WM_SYSCHAR : WM_CHAR;
+  m.wParam = static_cast<WPARAM>(ch & 0xFF);
+  S().queue.push_front(m);
+  return TRUE;
+}

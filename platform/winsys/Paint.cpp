@@ -1,0 +1,453 @@
+// Update regions, the paint cycle and device contexts over the top-level surfaces.
+#include <algorithm>
+#include <cairo.h>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/State.h"
+
+using namespace winsys::detail;
+
+namespace {
+
+HRGN ToRegion(const RectSet& set) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : set.Rects()) {
+    HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    CombineRgn(rgn, rgn, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return rgn;
+}
+
+RectSet FromRegion(HRGN rgn) {
+  RectSet set;
+  if (rgn)
+    for (const RECT& r : GetRegionRects(rgn)) set.Add(r);
+  return set;
+}
+
+// What of a window (or its client area) shows on its top-level surface, in surface coordinates.
+RectSet VisibleRegion(HWND hwnd, bool clientOnly) {
+  Window* w = Win(hwnd);
+  if (!w || !IsVisibleChain(hwnd)) return RectSet();
+  RECT wr = RectInTop(hwnd);
+  RectSet vis(clientOnly ? OffsetRectBy(w->client, wr.left, wr.top) : wr);
+  if (w->region) {
+    RectSet shape = FromRegion(w->region);
+    shape.Offset(wr.left, wr.top);
+    vis.Intersect(shape);
+  }
+  for (Window* n = w; n && n->parent; n = Win(n->parent)) {
+    Window* p = Win(n->parent);
+    RECT pr = RectInTop(p->handle);
+    vis.Intersect(OffsetRectBy(p->client, pr.left, pr.top));
+    if (p->region) {
+      RectSet shape = FromRegion(p->region);
+      shape.Offset(pr.left, pr.top);
+      vis.Intersect(shape);
+    }
+    if (n->style & WS_CLIPSIBLINGS) {
+      auto it = std::find(p->children.begin(), p->children.end(), n->handle);
+      for (++it; it != p->children.end(); ++it) {
+        Window* s = Win(*it);
+        if (s && (s->style & WS_VISIBLE)) vis.Subtract(RectInTop(*it));
+      }
+    }
+    if (vis.Empty()) break;
+  }
+  if (w->style & WS_CLIPCHILDREN) {
+    for (HWND c : w->children) {
+      Window* cw = Win(c);
+      if (cw && (cw->style & WS_VISIBLE)) vis.Subtract(RectInTop(c));
+    }
+  }
+  return vis;
+}
+
+Window* TopOf(HWND hwnd) {
+  Window* t = Win(Root(hwnd));
+  if (t) EnsureSurface(*t);
+  return t;
+}
+
+HDC MakeDC(HWND hwnd, const RectSet& clip, POINT origin) {
+  Window* top = TopOf(hwnd);
+  if (!top) return nullptr;
+  HRGN rgn = ToRegion(clip);
+  HDC dc = CreateSurfaceDC(top->surface, origin, rgn);
+  DeleteObject(rgn);
+  if (dc) S().dcWindows[dc] = hwnd;
+  return dc;
+}
+
+void FinishDC(HWND hwnd, HDC dc, const RectSet& drawn) {
+  DestroySurfaceDC(dc);
+  S().dcWindows.erase(dc);
+  if (Window* top = Win(Root(hwnd))) top->dirty.Add(drawn);
+}
+
+// Per-DC: what it may touch, for marking the surface dirty when released.
+std::map<HDC, RectSet>& DCAreas() {
+  static std::map<HDC, RectSet> areas;
+  return areas;
+}
+
+void ValidateInternal(HWND hwnd, const RectSet* part, bool children) {
+  Window* w = Win(hwnd);
+  if (!w) return;
+  if (part) {
+    for (const RECT& r : part->Rects()) w->update.Subtract(r);
+  } else {
+    w->update.Clear();
+  }
+  if (w->update.Empty()) w->erase = false;
+  if (children)
+    for (HWND c : w->children) {
+      Window* cw = Win(c);
+      if (!cw) continue;
+      if (part) {
+        RectSet sub = *part;
+        sub.Offset(-(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
+        ValidateInternal(c, &sub, true);
+      } else {
+        ValidateInternal(c, nullptr, true);
+      }
+    }
+}
+
+void PaintNow(HWND hwnd, bool children) {
+  Window* w = Win(hwnd);
+  if (!w || !IsVisibleChain(hwnd) || !w->redraw) return;
+  if (w->ncDirty) {
+    w->ncDirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+  }
+  w = Win(hwnd);
+  if (w && !w->update.Empty()) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = WM_PAINT;
+    DispatchMessage(&m);
+  }
+  if (!children || !Win(hwnd)) return;
+  std::vector<HWND> kids = Win(hwnd)->children;
+  for (HWND c : kids) PaintNow(c, true);
+}
+
+HWND FindPaint(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+  if (w->redraw) {
+    if (w->ncDirty) {
+      w->ncDirty = false;
+      SendMessage(hwnd, WM_NCPAINT, 1, 0);
+      w = Win(hwnd);
+      if (!w) return nullptr;
+    }
+    if (!w->update.Empty()) return hwnd;
+  }
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids)
+    if (HWND found = FindPaint(c)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace winsys::detail {
+
+void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool children) {
+  Window* w = Win(hwnd);
+  if (!w || !IsVisibleChain(hwnd)) return;
+  RectSet part = clientRgn;
+  part.Intersect(RECT(0, 0, w->client.Width(), w->client.Height()));
+  if (!part.Empty()) {
+    w->update.Add(part);
+    if (erase) w->erase = true;
+  }
+  if (!children) return;
+  for (HWND c : w->children) {
+    Window* cw = Win(c);
+    if (!cw || !(cw->style & WS_VISIBLE)) continue;
+    if (!clientRgn.Intersects(cw->rect)) continue;
+    RectSet sub = clientRgn;
+    sub.Intersect(cw->rect);
+    if (!(cw->client.left == 0 && cw->client.top == 0 && cw->client.right == cw->rect.Width() &&
+          cw->client.bottom == cw->rect.Height()))
+      cw->ncDirty = true;
+    sub.Offset(-(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
+    InvalidateInternal(c, sub, erase, true);
+  }
+}
+
+void InvalidateFrame(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w) return;
+  bool hasFrame = !(w->client.left == 0 && w->client.top == 0 && w->client.right == w->rect.Width() &&
+                    w->client.bottom == w->rect.Height());
+  if (hasFrame) w->ncDirty = true;
+}
+
+void MarkParentArea(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w || !w->parent) return;
+  InvalidateInternal(w->parent, RectSet(w->rect), true, true);
+}
+
+HWND NextPaintWindow(HWND filter) {
+  auto& st = S();
+  if (filter) return FindPaint(filter);
+  std::vector<HWND> tops = st.topLevels;
+  for (HWND t : tops)
+    if (HWND found = FindPaint(t)) return found;
+  return nullptr;
+}
+
+bool HasPendingPaint(HWND filter) { return NextPaintWindow(filter) != nullptr; }
+
+void PresentAll() {
+  auto& st = S();
+  for (HWND t : std::vector<HWND>(st.topLevels)) {
+    Window* w = Win(t);
+    if (!w || w->dirty.Empty()) continue;
+    if (!w->native || !(w->style & WS_VISIBLE) || !w->surface) {
+      w->dirty.Clear();
+      continue;
+    }
+    cairo_surface_flush(w->surface);
+    RectSet dirty = w->dirty;
+    dirty.Intersect(RECT(0, 0, w->rect.Width(), w->rect.Height()));
+    w->dirty.Clear();
+    if (!dirty.Empty()) winsys::CurrentBackend().Present(t, w->surface, dirty.Rects());
+  }
+}
+
+}  // namespace winsys::detail
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (!hwnd) {
+    for (HWND t : std::vector<HWND>(S().topLevels)) RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+  }
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  RECT r = rect ? *rect : RECT(0, 0, w->client.Width(), w->client.Height());
+  InvalidateInternal(hwnd, RectSet(r), erase != FALSE, !(w->style & WS_CLIPCHILDREN));
+  return TRUE;
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  if (!region) return InvalidateRect(hwnd, nullptr, erase);
+  InvalidateInternal(hwnd, FromRegion(region), erase != FALSE, !(w->style & WS_CLIPCHILDREN));
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  if (!Win(hwnd)) return FALSE;
+  if (rect) {
+    RectSet part(*rect);
+    ValidateInternal(hwnd, &part, false);
+  } else {
+    ValidateInternal(hwnd, nullptr, false);
+  }
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+  if (!Win(hwnd)) return FALSE;
+  if (!region) return ValidateRect(hwnd, nullptr);
+  RectSet part = FromRegion(region);
+  ValidateInternal(hwnd, &part, false);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  if (!Win(hwnd)) return FALSE;
+  PaintNow(hwnd, false);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  RectSet part = region ? FromRegion(region) : RectSet(rect ? *rect : RECT(0, 0, w->client.Width(), w->client.Height()));
+  bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+  if (flags & RDW_INVALIDATE) {
+    InvalidateInternal(hwnd, part, (flags & RDW_ERASE) != 0, children);
+    if (flags & RDW_FRAME) InvalidateFrame(hwnd);
+  }
+  if (flags & RDW_VALIDATE) {
+    ValidateInternal(hwnd, (rect || region) ? &part : nullptr, children);
+    if (flags & RDW_NOFRAME) w->ncDirty = false;
+  }
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) PaintNow(hwnd, children || (flags & RDW_ALLCHILDREN));
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  RECT b = w->update.Bounds();
+  if (rect) *rect = b;
+  if (erase && !w->update.Empty() && w->erase) {
+    HDC dc = GetDC(hwnd);
+    w->erase = false;
+    SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(hwnd, dc);
+  }
+  return b.IsEmpty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  Window* w = Win(hwnd);
+  if (!w || !region) return ERROR;
+  HRGN r = ToRegion(w->update);
+  int kind = CombineRgn(region, r, nullptr, RGN_COPY);
+  DeleteObject(r);
+  if (erase) GetUpdateRect(hwnd, nullptr, TRUE);
+  return kind;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  Window* w = Win(hwnd);
+  if (!w) return nullptr;
+  CaretBeforePaint(hwnd);
+  if (w->ncDirty) {
+    w->ncDirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    w = Win(hwnd);
+    if (!w) return nullptr;
+  }
+  RectSet update = w->update;
+  bool erase = w->erase;
+  w->update.Clear();
+  w->erase = false;
+  POINT origin = ClientOriginInTop(hwnd);
+  RectSet clip = VisibleRegion(hwnd, true);
+  RectSet inTop = update;
+  inTop.Offset(origin.x, origin.y);
+  clip.Intersect(inTop);
+  HDC dc = MakeDC(hwnd, clip, origin);
+  DCAreas()[dc] = clip;
+  PAINTSTRUCT local;
+  PAINTSTRUCT& p = ps ? *ps : local;
+  p.hdc = dc;
+  p.rcPaint = IntersectRects(update.Bounds(), RECT(0, 0, w->client.Width(), w->client.Height()));
+  p.fErase = FALSE;
+  if (erase && dc) p.fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (!ps || !ps->hdc) return TRUE;
+  RectSet drawn = DCAreas()[ps->hdc];
+  DCAreas().erase(ps->hdc);
+  FinishDC(hwnd, ps->hdc, drawn);
+  CaretAfterPaint(hwnd);
+  return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+  if (!hwnd) return GetScreenDC();
+  Window* w = Win(hwnd);
+  if (!w) return nullptr;
+  RectSet clip = VisibleRegion(hwnd, true);
+  HDC dc = MakeDC(hwnd, clip, ClientOriginInTop(hwnd));
+  DCAreas()[dc] = clip;
+  return dc;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+  if (!hwnd) return GetScreenDC();
+  Window* w = Win(hwnd);
+  if (!w) return nullptr;
+  RectSet clip = VisibleRegion(hwnd, false);
+  HDC dc = MakeDC(hwnd, clip, RectInTop(hwnd).TopLeft());
+  DCAreas()[dc] = clip;
+  return dc;
+}
+
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD) {
+  HDC dc = GetDC(hwnd);
+  if (dc && clip) {
+    // clip is in the window's client coordinates here.
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(copy, clip, nullptr, RGN_COPY);
+    POINT o = ClientOriginInTop(hwnd);
+    OffsetRgn(copy, o.x, o.y);
+    ExtSelectClipRgn(dc, copy, RGN_AND);
+    DeleteObject(copy);
+  }
+  return dc;
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+  auto it = S().dcWindows.find(dc);
+  if (it == S().dcWindows.end()) return dc == GetScreenDC() ? 1 : 0;
+  HWND owner = it->second;
+  RectSet drawn = DCAreas()[dc];
+  DCAreas().erase(dc);
+  FinishDC(hwnd ? owner : owner, dc, drawn);
+  return 1;
+}
+
+HWND WindowFromDC(HDC dc) {
+  auto it = S().dcWindows.find(dc);
+  return it == S().dcWindows.end() ? nullptr : it->second;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  // The content is painted again rather than copied: the widgets repaint from their state anyway.
+  RECT area = rect ? *rect : RECT(0, 0, w->client.Width(), w->client.Height());
+  if (clip) area = IntersectRects(area, *clip);
+  if (!rect) {
+    for (HWND c : std::vector<HWND>(w->children)) {
+      Window* cw = Win(c);
+      if (!cw) continue;
+      SetWindowPos(c, nullptr, cw->rect.left + dx, cw->rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  InvalidateInternal(hwnd, RectSet(area), true, false);
+  return TRUE;
+}
+
+namespace winsys {
+
+cairo_surface_t* WindowSurface(HWND top) {
+  Window* w = Win(Root(top));
+  if (!w) return nullptr;
+  EnsureSurface(*w);
+  return w->surface;
+}
+
+void Flush() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&m);
+  PresentAll();
+}
+
+void SaveWindowPng(HWND hwnd, const std::string& path) {
+  Window* w = Win(hwnd);
+  if (!w) throw EInvalidOperation("SaveWindowPng: invalid window handle");
+  Flush();
+  cairo_surface_t* surface = WindowSurface(hwnd);
+  RECT r = RectInTop(hwnd);
+  int width = std::max<LONG>(1, r.Width()), height = std::max<LONG>(1, r.Height());
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_surface(cr, surface, -r.left, -r.top);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png(out, path.c_str());
+  cairo_surface_destroy(out);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw EInvalidOperation("SaveWindowPng: cannot write \"" + path + "\": " + cairo_status_to_string(status));
+}
+
+}  // namespace winsys

@@ -1,0 +1,190 @@
+#pragma once
+// Internal state of the window system, shared by its translation units. Not part of the API.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/winsys/Backend.h"
+#include "platform/winsys/WinSys.h"
+#include "platform/winsys/WinSysControl.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace winsys::detail {
+
+// A set of pixels as non-overlapping rectangles; the update and visible regions are kept in these.
+class RectSet {
+ public:
+  RectSet() = default;
+  explicit RectSet(const RECT& r) { Add(r); }
+  void Add(const RECT& r);
+  void Add(const RectSet& other) { for (const RECT& r : other.rects_) Add(r); }
+  void Subtract(const RECT& r);
+  void Subtract(const RectSet& other) { for (const RECT& r : other.rects_) Subtract(r); }
+  void Intersect(const RECT& r);
+  void Intersect(const RectSet& other);
+  void Offset(int dx, int dy);
+  void Clear() { rects_.clear(); }
+  bool Empty() const { return rects_.empty(); }
+  bool Contains(POINT p) const;
+  bool Intersects(const RECT& r) const;
+  RECT Bounds() const;
+  const std::vector<RECT>& Rects() const { return rects_; }
+
+ private:
+  std::vector<RECT> rects_;
+};
+
+RECT IntersectRects(const RECT& a, const RECT& b);
+RECT OffsetRectBy(const RECT& r, int dx, int dy);
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+};
+
+struct ScrollBarState {
+  int min = 0, max = 100;
+  UINT page = 0;
+  int pos = 0, trackPos = 0;
+  bool disabledNoScroll = false;  // shown disabled because the range needs no scrolling
+  UINT arrowsDisabled = 0;        // ESB_ flags
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0, exStyle = 0;
+  HWND parent = nullptr, owner = nullptr;
+  std::vector<HWND> children;  // bottom to top
+  RECT rect;                   // parent's client coordinates; screen coordinates for top-level windows
+  RECT client;                 // client rectangle in the window's own coordinates
+  std::string text;
+  LONG_PTR id = 0, userData = 0;
+  std::map<std::string, HANDLE> props;
+  RectSet update;              // client coordinates
+  bool erase = false, ncDirty = false;
+  bool redraw = true;
+  bool destroying = false;
+  bool maximized = false, minimized = false;
+  HRGN region = nullptr;       // window region, window coordinates; owned
+  BYTE alpha = 255;
+  COLORREF colorKey = 0;
+  DWORD layeredFlags = 0;
+  ScrollBarState bars[2];
+  // Top-level windows only.
+  cairo_surface_t* surface = nullptr;
+  RectSet dirty;               // surface rectangles not yet presented
+  bool native = false;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  std::int64_t interval = 10;
+  std::int64_t due = 0;
+  TIMERPROC proc = nullptr;
+  std::function<void()> internal;  // the window system's own timers (caret, scroll repeat)
+};
+
+struct ScrollTrack {
+  HWND hwnd = nullptr;
+  int bar = SB_VERT;
+  int part = 0;  // 1 arrow up/left, 2 page up, 3 thumb, 4 page down, 5 arrow down
+  int grabOffset = 0;
+  bool active = false;
+  UINT_PTR timer = 0;
+};
+
+struct CaretState {
+  HWND hwnd = nullptr;
+  int width = 1, height = 1;
+  POINT pos;
+  int hideLevel = 1;
+  bool on = false;  // drawn right now
+  UINT_PTR timer = 0;
+};
+
+struct MouseTrack {
+  HWND hwnd = nullptr;
+  DWORD flags = 0;
+  bool client = true;
+};
+
+struct State {
+  std::unique_ptr<Backend> backend;
+  std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+  std::uintptr_t nextHandle = 0x10000;
+  std::vector<HWND> topLevels;  // bottom to top
+  std::map<std::string, std::shared_ptr<WindowClass>> classes;
+  std::map<std::string, UINT> registeredMessages;  // by lower-case name
+  std::map<UINT, std::string> registeredNames;
+  UINT nextRegistered = WM_REGISTERED_FIRST;
+  std::deque<MSG> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  int sendDepth = 0;
+  DWORD lastMessageTime = 0;
+  POINT lastMessagePos;
+  std::vector<Timer> timers;
+  UINT_PTR nextTimerId = 0x7F00;
+  bool manualClock = false;
+  std::int64_t manualNow = 0;
+  // Input.
+  BYTE keys[256] = {};
+  BYTE layoutChar[256] = {};
+  POINT cursorPos;
+  HWND focus = nullptr, active = nullptr, capture = nullptr;
+  bool appActive = false;
+  HCURSOR cursor = nullptr;
+  int cursorCount = 0;
+  MouseTrack mouseTrack;
+  HWND lastMouseWindow = nullptr;
+  struct { HWND hwnd = nullptr; UINT msg = 0; std::int64_t time = -1000000; POINT pt; } lastClick;
+  ScrollTrack scrollTrack;
+  CaretState caret;
+  std::map<HDC, HWND> dcWindows;
+};
+
+State& S();
+Window* Win(HWND hwnd);        // null for a handle that is not (or no longer) a window
+Window& WinOrThrow(HWND hwnd, const char* where);
+HWND Root(HWND hwnd);
+bool IsVisibleChain(HWND hwnd);
+bool IsEnabledChain(HWND hwnd);
+// Window's rectangle and client origin in its top-level window's coordinates.
+RECT RectInTop(HWND hwnd);
+POINT ClientOriginInTop(HWND hwnd);
+POINT ClientOriginOnScreen(HWND hwnd);
+void RecalcClient(Window& w);
+void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool children);
+void InvalidateFrame(HWND hwnd);
+void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
+void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window
+void CancelMouseTrack(HWND hwnd);
+void EnsureSurface(Window& top);
+void PresentAll();
+bool HasPendingPaint(HWND filter);
+HWND NextPaintWindow(HWND filter);
+void ScrollBarMouse(UINT msg, POINT screenPt);
+bool ScrollBarNcDown(HWND hwnd, int hit, POINT screenPt);
+void DrawNonClient(HWND hwnd);
+void ReleaseCaretFor(HWND hwnd);
+void CaretBeforePaint(HWND hwnd);
+void CaretAfterPaint(HWND hwnd);
+UINT_PTR SetInternalTimer(std::int64_t interval, std::function<void()> fn);
+void KillInternalTimer(UINT_PTR id);
+LPARAM PointToLParam(POINT p);
+WPARAM MouseKeyFlags();
+void DestroyAll();
+std::int64_t NextTimerDue();  // -1: none
+
+}  // namespace winsys::detail

@@ -1,0 +1,442 @@
+// Backend selection and reset, the caret, metrics, settings, monitors and the clipboard.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/State.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+#include "platform/winsys/sdl/SdlBackend.h"
+
+using namespace winsys::detail;
+
+namespace winsys {
+
+std::unique_ptr<Backend> CreateDefaultBackend() {
+  const char* forced = std::getenv("RK4T_BACKEND");
+  std::string name = forced ? forced : "";
+  if (name.empty()) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    name = ((display && *display) || (wayland && *wayland)) ? "sdl" : "headless";
+  }
+  if (name == "sdl") return CreateSdlBackend();
+  if (name == "headless") return std::make_unique<HeadlessBackend>();
+  throw EInvalidOperation("RK4T_BACKEND: unknown backend \"" + name + "\" (headless or sdl)");
+}
+
+Backend& CurrentBackend() {
+  auto& st = S();
+  if (!st.backend) st.backend = CreateDefaultBackend();
+  return *st.backend;
+}
+
+void Reset() {
+  auto& st = S();
+  if (st.caret.hwnd) DestroyCaret();
+  DestroyAll();
+  st.queue.clear();
+  st.quitPosted = false;
+  st.timers.clear();
+  std::fill(std::begin(st.keys), std::end(st.keys), 0);
+  st.focus = st.active = st.capture = nullptr;
+  st.appActive = false;
+  st.mouseTrack = MouseTrack();
+  st.lastMouseWindow = nullptr;
+  st.lastClick.hwnd = nullptr;
+  st.scrollTrack = ScrollTrack();
+  st.caret = CaretState();
+  st.cursor = nullptr;
+}
+
+void UseBackend(std::unique_ptr<Backend> backend) {
+  Reset();
+  S().backend = std::move(backend);
+}
+
+}  // namespace winsys
+
+// Caret: one per program, drawn by inverting its rectangle, blinking on a window-system timer.
+namespace {
+
+void InvertCaret() {
+  auto& c = S().caret;
+  if (!Win(c.hwnd)) return;
+  HDC dc = GetDC(c.hwnd);
+  if (!dc) return;
+  RECT r(c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height);
+  InvertRect(dc, &r);
+  ReleaseDC(c.hwnd, dc);
+  c.on = !c.on;
+}
+
+void Blink() {
+  auto& c = S().caret;
+  if (c.hideLevel == 0 && IsWindowVisible(c.hwnd)) InvertCaret();
+}
+
+void CaretOff() {
+  if (S().caret.on) InvertCaret();
+}
+
+}  // namespace
+
+namespace winsys::detail {
+
+void ReleaseCaretFor(HWND hwnd) {
+  if (S().caret.hwnd == hwnd) {
+    if (S().caret.timer) KillInternalTimer(S().caret.timer);
+    S().caret = CaretState();
+  }
+}
+
+void CaretBeforePaint(HWND hwnd) {
+  if (S().caret.hwnd == hwnd) CaretOff();
+}
+
+void CaretAfterPaint(HWND hwnd) {
+  auto& c = S().caret;
+  if (c.hwnd == hwnd && c.hideLevel == 0 && !c.on) InvertCaret();
+}
+
+}  // namespace winsys::detail
+
+BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+  if (!Win(hwnd)) return FALSE;
+  DestroyCaret();
+  auto& c = S().caret;
+  c.hwnd = hwnd;
+  c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  c.height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  c.hideLevel = 1;
+  c.on = false;
+  c.timer = SetInternalTimer(GetCaretBlinkTime(), Blink);
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  auto& c = S().caret;
+  if (!c.hwnd) return FALSE;
+  CaretOff();
+  ReleaseCaretFor(c.hwnd);
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  auto& c = S().caret;
+  if (!c.hwnd) return FALSE;
+  bool wasOn = c.on;
+  CaretOff();
+  c.pos = POINT(x, y);
+  if (wasOn || c.hideLevel == 0) InvertCaret();
+  return TRUE;
+}
+
+BOOL GetCaretPos(POINT* pt) {
+  if (!pt) return FALSE;
+  *pt = S().caret.pos;
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND hwnd) {
+  auto& c = S().caret;
+  if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return FALSE;
+  if (c.hideLevel > 0 && --c.hideLevel == 0) InvertCaret();
+  return TRUE;
+}
+
+BOOL HideCaret(HWND hwnd) {
+  auto& c = S().caret;
+  if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return FALSE;
+  if (c.hideLevel++ == 0) CaretOff();
+  return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return 530; }
+
+int GetSystemMetrics(int index) {
+  RECT screen = winsys::CurrentBackend().ScreenRect();
+  RECT work = winsys::CurrentBackend().WorkArea();
+  switch (index) {
+    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return screen.Width();
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.Height();
+    case SM_CXFULLSCREEN: return work.Width();
+    case SM_CYFULLSCREEN: return work.Height();
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 20;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
+    case SM_CMONITORS: return 1;
+    case SM_MOUSEWHEELPRESENT: return 1;
+    case SM_SWAPBUTTON: return 0;
+    default: return 0;
+  }
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (!pvParam) return FALSE;
+      *static_cast<RECT*>(pvParam) = winsys::CurrentBackend().WorkArea();
+      return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+      if (!pvParam) return FALSE;
+      *static_cast<UINT*>(pvParam) = 3;
+      return TRUE;
+    case SPI_GETMENUANIMATION:
+    case SPI_GETDRAGFULLWINDOWS:
+      if (pvParam) *static_cast<BOOL*>(pvParam) = FALSE;
+      return TRUE;
+    case SPI_SETMENUANIMATION:
+      return TRUE;  // accepted; menus do not animate here
+    default:
+      return FALSE;
+  }
+}
+
+namespace {
+HMONITOR const kPrimaryMonitor = reinterpret_cast<HMONITOR>(0x1);
+}
+
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
+  if (flags == MONITOR_DEFAULTTONULL && !winsys::CurrentBackend().ScreenRect().Contains(pt)) return nullptr;
+  return kPrimaryMonitor;
+}
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+  if (!rect) return nullptr;
+  if (flags == MONITOR_DEFAULTTONULL && IntersectRects(*rect, winsys::CurrentBackend().ScreenRect()).IsEmpty())
+    return nullptr;
+  return kPrimaryMonitor;
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  RECT r;
+  if (!GetWindowRect(hwnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : kPrimaryMonitor;
+  return MonitorFromRect(&r, flags);
+}
+
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
+  if (monitor != kPrimaryMonitor || !info) return FALSE;
+  info->rcMonitor = winsys::CurrentBackend().ScreenRect();
+  info->rcWork = winsys::CurrentBackend().WorkArea();
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}
+
+BOOL MessageBeep(UINT) { return TRUE; }
+
+// Global memory blocks and the clipboard.
+namespace {
+
+struct Block {
+  std::vector<char> bytes;
+};
+
+std::set<Block*>& Blocks() {
+  static std::set<Block*> blocks;
+  return blocks;
+}
+
+Block* AsBlock(HANDLE mem) {
+  auto* b = static_cast<Block*>(mem);
+  return Blocks().count(b) ? b : nullptr;
+}
+
+struct Clipboard {
+  bool open = false;
+  bool changed = false;
+  HWND owner = nullptr;
+  std::map<UINT, std::vector<char>> data;
+  std::map<UINT, HANDLE> handedOut;  // blocks GetClipboardData returned; the clipboard frees them
+  std::string lastShared;            // what we last gave the backend, as UTF-8
+};
+
+Clipboard& Clip() {
+  static Clipboard clip;
+  return clip;
+}
+
+void DropHandedOut() {
+  for (auto& [format, h] : Clip().handedOut) GlobalFree(h);
+  Clip().handedOut.clear();
+}
+
+std::string TextAsUtf8() {
+  auto& c = Clip();
+  if (auto it = c.data.find(CF_UNICODETEXT); it != c.data.end()) {
+    std::u16string wide(it->second.size() / 2, u'\0');
+    std::memcpy(wide.data(), it->second.data(), wide.size() * 2);
+    wide = wide.substr(0, wide.find(u'\0'));
+    return WideToUtf8(wide);
+  }
+  if (auto it = c.data.find(CF_TEXT); it != c.data.end())
+    return AnsiToUtf8(std::string(it->second.data(), strnlen(it->second.data(), it->second.size())));
+  return {};
+}
+
+}  // namespace
+
+HANDLE GlobalAlloc(UINT flags, std::size_t bytes) {
+  (void)flags;
+  auto* b = new Block;
+  b->bytes.assign(bytes, 0);
+  Blocks().insert(b);
+  return b;
+}
+
+void* GlobalLock(HANDLE mem) {
+  Block* b = AsBlock(mem);
+  if (!b) return nullptr;
+  return b->bytes.empty() ? static_cast<void*>(b) : b->bytes.data();
+}
+
+BOOL GlobalUnlock(HANDLE mem) { return AsBlock(mem) ? TRUE : FALSE; }
+
+std::size_t GlobalSize(HANDLE mem) {
+  Block* b = AsBlock(mem);
+  return b ? b->bytes.size() : 0;
+}
+
+HANDLE GlobalFree(HANDLE mem) {
+  Block* b = AsBlock(mem);
+  if (!b) return mem;
+  Blocks().erase(b);
+  delete b;
+  return nullptr;
+}
+
+BOOL OpenClipboard(HWND owner) {
+  auto& c = Clip();
+  if (c.open) return FALSE;
+  c.open = true;
+  c.changed = false;
+  c.owner = owner;
+  // Text another program put on the clipboard since we last shared ours replaces what we hold.
+  if (auto text = winsys::CurrentBackend().GetClipboardText(); text && !text->empty() && *text != c.lastShared) {
+    DropHandedOut();
+    c.data.clear();
+    WideString wide = Utf8ToWide(*text);
+    std::vector<char> w((wide.size() + 1) * 2, 0);
+    std::memcpy(w.data(), wide.data(), wide.size() * 2);
+    c.data[CF_UNICODETEXT] = std::move(w);
+    AnsiString ansi = Utf8ToAnsi(*text);
+    std::vector<char> a(ansi.begin(), ansi.end());
+    a.push_back(0);
+    c.data[CF_TEXT] = std::move(a);
+    c.lastShared = *text;
+  }
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  auto& c = Clip();
+  if (!c.open) return FALSE;
+  c.open = false;
+  if (c.changed) {
+    std::string text = TextAsUtf8();
+    if (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT)) {
+      winsys::CurrentBackend().SetClipboardText(text);
+      c.lastShared = text;
+    }
+  }
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  auto& c = Clip();
+  if (!c.open) return FALSE;
+  DropHandedOut();
+  c.data.clear();
+  c.changed = true;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE mem) {
+  auto& c = Clip();
+  Block* b = AsBlock(mem);
+  if (!c.open || !b || format == 0) return nullptr;
+  c.data[format] = b->bytes;
+  if (auto it = c.handedOut.find(format); it != c.handedOut.end()) {
+    GlobalFree(it->second);
+    c.handedOut.erase(it);
+  }
+  GlobalFree(mem);
+  c.changed = true;
+  return mem;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  auto& c = Clip();
+  if (!c.open) return nullptr;
+  std::vector<char> bytes;
+  if (auto it = c.data.find(format); it != c.data.end()) {
+    bytes = it->second;
+  } else if (format == CF_TEXT && c.data.count(CF_UNICODETEXT)) {
+    AnsiString a = Utf8ToAnsi(TextAsUtf8());
+    bytes.assign(a.begin(), a.end());
+    bytes.push_back(0);
+  } else if (format == CF_UNICODETEXT && c.data.count(CF_TEXT)) {
+    WideString w = Utf8ToWide(TextAsUtf8());
+    bytes.assign((w.size() + 1) * 2, 0);
+    std::memcpy(bytes.data(), w.data(), w.size() * 2);
+  } else {
+    return nullptr;
+  }
+  if (auto it = c.handedOut.find(format); it != c.handedOut.end()) GlobalFree(it->second);
+  HANDLE h = GlobalAlloc(GHND, bytes.size());
+  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  c.handedOut[format] = h;
+  return h;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  auto& c = Clip();
+  bool wasOpen = c.open;
+  if (!wasOpen) {
+    OpenClipboard(nullptr);
+    CloseClipboard();
+  }
+  if (c.data.count(format)) return TRUE;
+  if ((format == CF_TEXT || format == CF_UNICODETEXT) && (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT)))
+    return TRUE;
+  return FALSE;
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  auto& c = Clip();
+  if (!c.open) return 0;
+  auto it = format == 0 ? c.data.begin() : c.data.upper_bound(format);
+  return it == c.data.end() ? 0 : it->first;
+}
+
+UINT RegisterClipboardFormat(const char* name) { return RegisterWindowMessage(name); }
+
+int GetClipboardFormatName(UINT format, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  for (const auto& [id, name] : S().registeredNames)
+    if (id == format) {
+      std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(size - 1));
+      std::memcpy(buffer, name.data(), n);
+      buffer[n] = 0;
+      return static_cast<int>(n);
+    }
+  return 0;
+}
+
+HWND GetClipboardOwner() { return Clip().owner; }

@@ -1,0 +1,147 @@
+#include "platform/winsys/headless/HeadlessBackend.h"
+
+#include <ctime>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/WinSysControl.h"
+
+namespace winsys {
+
+void HeadlessBackend::CreateNative(HWND hwnd, const NativeWindowInfo& info) { windows_[hwnd].info = info; }
+void HeadlessBackend::DestroyNative(HWND hwnd) { windows_.erase(hwnd); }
+void HeadlessBackend::ShowNative(HWND hwnd, bool show, bool) { windows_[hwnd].shown = show; }
+void HeadlessBackend::MoveNative(HWND hwnd, const RECT& r) { windows_[hwnd].info.screenRect = r; }
+void HeadlessBackend::SetNativeTitle(HWND hwnd, const std::string& t) { windows_[hwnd].info.titleUtf8 = t; }
+void HeadlessBackend::SetNativeOpacity(HWND hwnd, double o) { windows_[hwnd].opacity = o; }
+
+void HeadlessBackend::Present(HWND hwnd, cairo_surface_t*, const std::vector<RECT>& dirty) {
+  auto& w = windows_[hwnd];
+  ++w.presents;
+  w.lastDirty = dirty;
+}
+
+bool HeadlessBackend::Pump(int timeoutMs) {
+  if (timeoutMs < 0)
+    throw EInvalidOperation("headless backend: the message loop would wait for ever (no timer set, no input)");
+  if (timeoutMs > 0) {
+    timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+  }
+  return false;
+}
+
+const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+HeadlessBackend* Headless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
+
+namespace headless {
+
+namespace {
+POINT ToScreen(HWND hwnd, POINT p) {
+  if (!IsWindow(hwnd)) throw EInvalidOperation("headless input: invalid window handle");
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+}  // namespace
+
+void MouseMove(HWND hwnd, POINT clientPt) {
+  winsys::MouseMove(ToScreen(hwnd, clientPt));
+  ProcessPending();
+}
+
+void MouseMoveScreen(POINT screenPt) {
+  winsys::MouseMove(screenPt);
+  ProcessPending();
+}
+
+void MouseDown(HWND hwnd, POINT clientPt, MouseButton button) {
+  POINT p = ToScreen(hwnd, clientPt);
+  winsys::MouseMove(p);
+  MouseButtonEvent(button, true, p);
+  ProcessPending();
+}
+
+void MouseUp(HWND hwnd, POINT clientPt, MouseButton button) {
+  POINT p = ToScreen(hwnd, clientPt);
+  winsys::MouseMove(p);
+  MouseButtonEvent(button, false, p);
+  ProcessPending();
+}
+
+void Click(HWND hwnd, POINT clientPt, MouseButton button) {
+  POINT p = ToScreen(hwnd, clientPt);
+  winsys::MouseMove(p);
+  MouseButtonEvent(button, true, p);
+  ProcessPending();
+  MouseButtonEvent(button, false, p);
+  ProcessPending();
+}
+
+void DoubleClick(HWND hwnd, POINT clientPt, MouseButton button) {
+  Click(hwnd, clientPt, button);
+  Click(hwnd, clientPt, button);
+}
+
+void Wheel(HWND hwnd, POINT clientPt, int delta) {
+  POINT p = ToScreen(hwnd, clientPt);
+  winsys::MouseMove(p);
+  MouseWheel(delta, p);
+  ProcessPending();
+}
+
+void KeyDown(int vk, bool extended) {
+  KeyEvent(vk, true, extended);
+  ProcessPending();
+}
+
+void KeyUp(int vk, bool extended) {
+  KeyEvent(vk, false, extended);
+  ProcessPending();
+}
+
+void KeyPress(int vk, bool shift, bool ctrl, bool alt) {
+  if (shift) KeyEvent(VK_SHIFT, true, false);
+  if (ctrl) KeyEvent(VK_CONTROL, true, false);
+  if (alt) KeyEvent(VK_MENU, true, false);
+  KeyEvent(vk, true, false);
+  ProcessPending();
+  KeyEvent(vk, false, false);
+  if (alt) KeyEvent(VK_MENU, false, false);
+  if (ctrl) KeyEvent(VK_CONTROL, false, false);
+  if (shift) KeyEvent(VK_SHIFT, false, false);
+  ProcessPending();
+}
+
+void TypeText(const std::string& utf8) {
+  std::string run;
+  auto flush = [&] {
+    if (!run.empty()) TextEvent(run);
+    run.clear();
+    ProcessPending();
+  };
+  for (char c : utf8) {
+    int key = 0;
+    switch (c) {
+      case '\r': case '\n': key = VK_RETURN; break;
+      case '\t': key = VK_TAB; break;
+      case '\b': key = VK_BACK; break;
+      case 0x1B: key = VK_ESCAPE; break;
+      default: break;
+    }
+    if (!key) {
+      run += c;
+      continue;
+    }
+    flush();
+    KeyPress(key);
+  }
+  flush();
+}
+
+}  // namespace headless
+}  // namespace winsys

@@ -1,0 +1,76 @@
+#pragma once
+// The in-memory backend: windows exist only as their surfaces; tests drive input by hand.
+#include <map>
+#include <string>
+
+#include "platform/winsys/Backend.h"
+#include "platform/winsys/WinSysControl.h"
+
+namespace winsys {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(RECT screen = RECT(0, 0, 1280, 1024)) : screen_(screen) {}
+  const char* Name() const override { return "headless"; }
+  void CreateNative(HWND hwnd, const NativeWindowInfo& info) override;
+  void DestroyNative(HWND hwnd) override;
+  void ShowNative(HWND hwnd, bool show, bool activate) override;
+  void MoveNative(HWND hwnd, const RECT& screenRect) override;
+  void SetNativeTitle(HWND hwnd, const std::string& titleUtf8) override;
+  void SetNativeOpacity(HWND hwnd, double opacity) override;
+  void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
+  // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
+  // would never end and raises instead.
+  bool Pump(int timeoutMs) override;
+  void SetCursorShape(CursorShape shape) override { cursor_ = shape; }
+  void CaptureMouse(bool on) override { captured_ = on; }
+  RECT ScreenRect() const override { return screen_; }
+  RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
+  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  std::optional<std::string> GetClipboardText() override { return clipboard_; }
+
+  // What tests look at.
+  struct NativeWindow {
+    NativeWindowInfo info;
+    bool shown = false;
+    double opacity = 1.0;
+    int presents = 0;
+    std::vector<RECT> lastDirty;
+  };
+  const NativeWindow* Native(HWND hwnd) const;
+  CursorShape Cursor() const { return cursor_; }
+  bool MouseCaptured() const { return captured_; }
+  // Text another program "copied".
+  void SetForeignClipboard(const std::string& utf8) { clipboard_ = utf8; }
+
+ private:
+  RECT screen_;
+  std::map<HWND, NativeWindow> windows_;
+  CursorShape cursor_ = CursorShape::Arrow;
+  bool captured_ = false;
+  std::optional<std::string> clipboard_;
+};
+
+// The headless backend in use, or null when another one is.
+HeadlessBackend* Headless();
+
+// Input at window coordinates (client coordinates of hwnd). Each call delivers the input and runs
+// the messages it causes.
+namespace headless {
+void MouseMove(HWND hwnd, POINT clientPt);
+void MouseDown(HWND hwnd, POINT clientPt, MouseButton button = MouseButton::Left);
+void MouseUp(HWND hwnd, POINT clientPt, MouseButton button = MouseButton::Left);
+void Click(HWND hwnd, POINT clientPt, MouseButton button = MouseButton::Left);
+void DoubleClick(HWND hwnd, POINT clientPt, MouseButton button = MouseButton::Left);
+void Wheel(HWND hwnd, POINT clientPt, int delta);
+// Input at screen coordinates, for points outside every window.
+void MouseMoveScreen(POINT screenPt);
+void KeyDown(int vk, bool extended = false);
+void KeyUp(int vk, bool extended = false);
+// Down and up of one key, with the modifiers given held around it.
+void KeyPress(int vk, bool shift = false, bool ctrl = false, bool alt = false);
+// Types UTF-8 text: control characters as their keys, the rest as characters of the 8-bit code page.
+void TypeText(const std::string& utf8);
+}  // namespace headless
+
+}  // namespace winsys

@@ -1,0 +1,351 @@
+#include "platform/winsys/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/WinSysControl.h"
+
+namespace winsys {
+
+int SdlScancodeToVk(int sc, bool* extended) {
+  bool ext = false;
+  int vk = 0;
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) vk = 'A' + (sc - SDL_SCANCODE_A);
+  else if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) vk = '1' + (sc - SDL_SCANCODE_1);
+  else if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) vk = VK_F1 + (sc - SDL_SCANCODE_F1);
+  else if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) vk = VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  else
+    switch (sc) {
+      case SDL_SCANCODE_0: vk = '0'; break;
+      case SDL_SCANCODE_RETURN: vk = VK_RETURN; break;
+      case SDL_SCANCODE_ESCAPE: vk = VK_ESCAPE; break;
+      case SDL_SCANCODE_BACKSPACE: vk = VK_BACK; break;
+      case SDL_SCANCODE_TAB: vk = VK_TAB; break;
+      case SDL_SCANCODE_SPACE: vk = VK_SPACE; break;
+      case SDL_SCANCODE_MINUS: vk = VK_OEM_MINUS; break;
+      case SDL_SCANCODE_EQUALS: vk = VK_OEM_PLUS; break;
+      case SDL_SCANCODE_LEFTBRACKET: vk = VK_OEM_4; break;
+      case SDL_SCANCODE_RIGHTBRACKET: vk = VK_OEM_6; break;
+      case SDL_SCANCODE_BACKSLASH: vk = VK_OEM_5; break;
+      case SDL_SCANCODE_SEMICOLON: vk = VK_OEM_1; break;
+      case SDL_SCANCODE_APOSTROPHE: vk = VK_OEM_7; break;
+      case SDL_SCANCODE_GRAVE: vk = VK_OEM_3; break;
+      case SDL_SCANCODE_COMMA: vk = VK_OEM_COMMA; break;
+      case SDL_SCANCODE_PERIOD: vk = VK_OEM_PERIOD; break;
+      case SDL_SCANCODE_SLASH: vk = VK_OEM_2; break;
+      case SDL_SCANCODE_NONUSBACKSLASH: vk = VK_OEM_102; break;
+      case SDL_SCANCODE_CAPSLOCK: vk = VK_CAPITAL; break;
+      case SDL_SCANCODE_PRINTSCREEN: vk = VK_SNAPSHOT; ext = true; break;
+      case SDL_SCANCODE_SCROLLLOCK: vk = VK_SCROLL; break;
+      case SDL_SCANCODE_PAUSE: vk = VK_PAUSE; break;
+      case SDL_SCANCODE_INSERT: vk = VK_INSERT; ext = true; break;
+      case SDL_SCANCODE_HOME: vk = VK_HOME; ext = true; break;
+      case SDL_SCANCODE_PAGEUP: vk = VK_PRIOR; ext = true; break;
+      case SDL_SCANCODE_DELETE: vk = VK_DELETE; ext = true; break;
+      case SDL_SCANCODE_END: vk = VK_END; ext = true; break;
+      case SDL_SCANCODE_PAGEDOWN: vk = VK_NEXT; ext = true; break;
+      case SDL_SCANCODE_RIGHT: vk = VK_RIGHT; ext = true; break;
+      case SDL_SCANCODE_LEFT: vk = VK_LEFT; ext = true; break;
+      case SDL_SCANCODE_DOWN: vk = VK_DOWN; ext = true; break;
+      case SDL_SCANCODE_UP: vk = VK_UP; ext = true; break;
+      case SDL_SCANCODE_NUMLOCKCLEAR: vk = VK_NUMLOCK; ext = true; break;
+      case SDL_SCANCODE_KP_DIVIDE: vk = VK_DIVIDE; ext = true; break;
+      case SDL_SCANCODE_KP_MULTIPLY: vk = VK_MULTIPLY; break;
+      case SDL_SCANCODE_KP_MINUS: vk = VK_SUBTRACT; break;
+      case SDL_SCANCODE_KP_PLUS: vk = VK_ADD; break;
+      case SDL_SCANCODE_KP_ENTER: vk = VK_RETURN; ext = true; break;
+      case SDL_SCANCODE_KP_0: vk = VK_NUMPAD0; break;
+      case SDL_SCANCODE_KP_PERIOD: vk = VK_DECIMAL; break;
+      case SDL_SCANCODE_APPLICATION: vk = VK_APPS; ext = true; break;
+      case SDL_SCANCODE_LCTRL: vk = VK_LCONTROL; break;
+      case SDL_SCANCODE_LSHIFT: vk = VK_LSHIFT; break;
+      case SDL_SCANCODE_LALT: vk = VK_LMENU; break;
+      case SDL_SCANCODE_LGUI: vk = VK_LWIN; ext = true; break;
+      case SDL_SCANCODE_RCTRL: vk = VK_RCONTROL; ext = true; break;
+      case SDL_SCANCODE_RSHIFT: vk = VK_RSHIFT; break;
+      case SDL_SCANCODE_RALT: vk = VK_RMENU; ext = true; break;
+      case SDL_SCANCODE_RGUI: vk = VK_RWIN; ext = true; break;
+      default: break;
+    }
+  if (extended) *extended = ext;
+  return vk;
+}
+
+namespace {
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw EInvalidOperation(std::string("sdl backend: cannot open the display: ") + SDL_GetError());
+    SDL_StartTextInput();
+  }
+
+  ~SdlBackend() override {
+    for (auto& [shape, c] : cursors_) SDL_FreeCursor(c);
+    for (auto& [hwnd, win] : windows_) SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  const char* Name() const override { return "sdl"; }
+
+  void CreateNative(HWND hwnd, const NativeWindowInfo& info) override {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (info.popup && !info.caption) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    if (info.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (info.toolWindow && !info.popup) flags |= SDL_WINDOW_UTILITY;
+    if (info.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    int w = std::max<LONG>(1, info.screenRect.Width()), h = std::max<LONG>(1, info.screenRect.Height());
+    SDL_Window* win = SDL_CreateWindow(info.titleUtf8.c_str(), info.screenRect.left, info.screenRect.top, w, h, flags);
+    if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
+    windows_[hwnd] = win;
+    byId_[SDL_GetWindowID(win)] = hwnd;
+  }
+
+  void DestroyNative(HWND hwnd) override {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    byId_.erase(SDL_GetWindowID(it->second));
+    SDL_DestroyWindow(it->second);
+    windows_.erase(it);
+  }
+
+  void ShowNative(HWND hwnd, bool show, bool activate) override {
+    SDL_Window* win = Find(hwnd);
+    if (!win) return;
+    if (!show) {
+      SDL_HideWindow(win);
+      return;
+    }
+    SDL_ShowWindow(win);
+    if (activate) SDL_RaiseWindow(win);
+  }
+
+  void MoveNative(HWND hwnd, const RECT& r) override {
+    SDL_Window* win = Find(hwnd);
+    if (!win) return;
+    SDL_SetWindowPosition(win, r.left, r.top);
+    SDL_SetWindowSize(win, std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height()));
+  }
+
+  void SetNativeTitle(HWND hwnd, const std::string& t) override {
+    if (SDL_Window* win = Find(hwnd)) SDL_SetWindowTitle(win, t.c_str());
+  }
+  void SetNativeMinSize(HWND hwnd, int w, int h) override {
+    if (SDL_Window* win = Find(hwnd)) SDL_SetWindowMinimumSize(win, std::max(1, w), std::max(1, h));
+  }
+  void SetNativeOpacity(HWND hwnd, double o) override {
+    if (SDL_Window* win = Find(hwnd)) SDL_SetWindowOpacity(win, static_cast<float>(o));
+  }
+  void MaximizeNative(HWND hwnd, bool m) override {
+    if (SDL_Window* win = Find(hwnd)) m ? SDL_MaximizeWindow(win) : SDL_RestoreWindow(win);
+  }
+  void RaiseNative(HWND hwnd) override {
+    SDL_Window* win = Find(hwnd);
+    if (win && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) && !(SDL_GetWindowFlags(win) & SDL_WINDOW_POPUP_MENU))
+      SDL_RaiseWindow(win);
+  }
+
+  void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override {
+    SDL_Window* win = Find(hwnd);
+    if (!win || !surface) return;
+    SDL_Surface* target = SDL_GetWindowSurface(win);
+    if (!target) return;
+    int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* src = cairo_image_surface_get_data(surface);
+    std::vector<SDL_Rect> rects;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (const RECT& d : dirty) {
+      int l = std::max<LONG>(0, d.left), t = std::max<LONG>(0, d.top);
+      int r = std::min({static_cast<int>(d.right), sw, target->w});
+      int b = std::min({static_cast<int>(d.bottom), sh, target->h});
+      if (r <= l || b <= t) continue;
+      // Cairo's RGB24 is 32-bit XRGB in native order, the layout of SDL's RGB888.
+      SDL_ConvertPixels(r - l, b - t, SDL_PIXELFORMAT_RGB888, src + t * stride + l * 4, stride,
+                        target->format->format,
+                        static_cast<unsigned char*>(target->pixels) + t * target->pitch + l * target->format->BytesPerPixel,
+                        target->pitch);
+      rects.push_back(SDL_Rect{l, t, r - l, b - t});
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  bool Pump(int timeoutMs) override {
+    SDL_Event e;
+    bool got = timeoutMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+    if (!got) return false;
+    do Handle(e);
+    while (SDL_PollEvent(&e));
+    return true;
+  }
+
+  void SetCursorShape(CursorShape shape) override {
+    if (shape == CursorShape::Hidden) {
+      SDL_ShowCursor(SDL_DISABLE);
+      return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+    switch (shape) {
+      case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+      case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+      case CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+      case CursorShape::SizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+      case CursorShape::SizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+      case CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+      case CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+      case CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+      case CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
+      case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+      case CursorShape::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+      default: break;
+    }
+    SDL_Cursor*& c = cursors_[id];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+  }
+
+  void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+  void WarpMouse(POINT p) override { SDL_WarpMouseGlobal(p.x, p.y); }
+
+  RECT ScreenRect() const override {
+    SDL_Rect r{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &r);
+    return Bounds(r.x, r.y, r.w, r.h);
+  }
+  RECT WorkArea() const override {
+    SDL_Rect r{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
+    return Bounds(r.x, r.y, r.w, r.h);
+  }
+
+  void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+  std::optional<std::string> GetClipboardText() override {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string s = text;
+    SDL_free(text);
+    return s;
+  }
+
+ private:
+  SDL_Window* Find(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : it->second;
+  }
+
+  HWND ById(Uint32 id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
+
+  POINT ScreenPoint(Uint32 windowId, int x, int y) {
+    HWND hwnd = ById(windowId);
+    SDL_Window* win = Find(hwnd);
+    if (!win) {
+      int gx = 0, gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      return POINT(gx, gy);
+    }
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(win, &wx, &wy);
+    return POINT(wx + x, wy + y);
+  }
+
+  static MouseButton ButtonOf(Uint8 b) {
+    return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        MouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE)
+          MouseButtonEvent(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                           ScreenPoint(e.button.windowID, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEWHEEL: {
+        POINT p;
+        GetCursorPos(&p);
+        int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (dy) MouseWheel(dy * WHEEL_DELTA, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool extended = false;
+        int vk = SdlScancodeToVk(e.key.keysym.scancode, &extended);
+        if (!vk) break;
+        SDL_Keycode sym = e.key.keysym.sym;
+        if (e.type == SDL_KEYDOWN && sym > 0x20 && sym < 0x40000000) {
+          // What this key types in the current layout, for Alt mnemonics.
+          char utf8[8] = {};
+          Uint32 cp = static_cast<Uint32>(sym);
+          if (cp < 0x80) utf8[0] = static_cast<char>(cp);
+          else if (cp < 0x800) { utf8[0] = static_cast<char>(0xC0 | (cp >> 6)); utf8[1] = static_cast<char>(0x80 | (cp & 0x3F)); }
+          else { utf8[0] = static_cast<char>(0xE0 | (cp >> 12)); utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); utf8[2] = static_cast<char>(0x80 | (cp & 0x3F)); }
+          AnsiString a = Utf8ToAnsi(utf8);
+          if (a.size() == 1 && a[0] != '?') SetLayoutChar(vk, static_cast<BYTE>(a[0]));
+        }
+        if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) {
+          SDL_Keymod mod = SDL_GetModState();
+          SetLockKey(VK_CAPITAL, mod & KMOD_CAPS);
+          SetLockKey(VK_NUMLOCK, mod & KMOD_NUM);
+        }
+        KeyEvent(vk, e.type == SDL_KEYDOWN, extended, e.key.keysym.scancode & 0xFF);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        // Shortcuts are keys: text typed with Ctrl or Alt held is not text.
+        if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) break;
+        TextEvent(e.text.text);
+        break;
+      case SDL_WINDOWEVENT: {
+        HWND hwnd = ById(e.window.windowID);
+        if (!hwnd) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: CloseRequest(hwnd); break;
+          case SDL_WINDOWEVENT_MOVED: NativeMoved(hwnd, POINT(e.window.data1, e.window.data2)); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: NativeResized(hwnd, e.window.data1, e.window.data2); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: NativeActivated(hwnd, true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
+          case SDL_WINDOWEVENT_EXPOSED: NativeExposed(hwnd); break;
+          case SDL_WINDOWEVENT_LEAVE:
+            if (!GetCapture()) MouseLeftScreen();
+            break;
+          default: break;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  std::map<HWND, SDL_Window*> windows_;
+  std::map<Uint32, HWND> byId_;
+  std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace winsys
