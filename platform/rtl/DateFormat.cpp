@@ -128,13 +128,6 @@ class DateFormatter {
           } else if (StartsText(f, at, "AMPM")) {
             out_ += pm ? fs_.TimePMString : fs_.TimeAMString;
             i = at + 4;
-          } else if (StartsText(f, at, "AAAA")) {
-            // Day names in the "aaa"/"aaaa" spelling some formats use.
-            count();
-            out_ += fs_.LongDayNames[p_.dow];
-          } else if (StartsText(f, at, "AAA")) {
-            count();
-            out_ += fs_.ShortDayNames[p_.dow];
           } else {
             out_ += start;
           }

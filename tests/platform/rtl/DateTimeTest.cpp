@@ -226,7 +226,7 @@ TEST_F(DateTimeFn, FormatLetters) {
       {"h a/p", "2 p"},     {"h A/P", "2 P"},       {"h ampm", "2 "},         {"c", "05.03.2024 14:07:09"},
       {"t", "14:07"},       {"tt", "14:07:09"},     {"yyyy/mm/dd", "2024.03.05"}, {"'d' d", "d 5"},
       {"\"yyyy\"", "yyyy"}, {"x-q", "x-q"},         {"", "05.03.2024 14:07:09"}, {"'open", "open"},
-      {"hh:nn", "14:07"},   {"mm hh:mm", "03 14:07"},
+      {"hh:nn", "14:07"},   {"mm hh:mm", "03 14:07"}, {"dd a", "05 a"}, {"aaaa", "aaaa"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
