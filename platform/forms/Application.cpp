@@ -1,0 +1,132 @@
+#include "platform/forms/Application.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/rtl/CodePage.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+LRESULT AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    if (Application) Application->Terminate();
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  if (!Application) Application = this;
+}
+
+TApplication::~TApplication() {
+  Destroying();
+  DestroyComponents();
+  if (IsWindow(FHandle)) DestroyWindow(FHandle);
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() { Handle(); }
+
+HWND TApplication::Handle() {
+  if (!IsWindow(FHandle)) {
+    static const bool registered = [] {
+      WNDCLASS wc;
+      wc.lpfnWndProc = AppWndProc;
+      wc.lpszClassName = "TApplication";
+      RegisterClass(&wc);
+      return true;
+    }();
+    (void)registered;
+    FHandle = CreateWindowEx(WS_EX_TOOLWINDOW, "TApplication", FTitle.c_str(), WS_POPUP | WS_CAPTION, 0, 0, 0, 0,
+                             nullptr, nullptr, nullptr, nullptr);
+  }
+  return FHandle;
+}
+
+void TApplication::SetTitle(const AnsiString& Value) {
+  FTitle = Value;
+  if (IsWindow(FHandle)) SetWindowText(FHandle, FTitle.c_str());
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    FTerminate = true;
+    return true;
+  }
+  bool handled = false;
+  if (OnMessage) OnMessage(Msg, handled);
+  if (!handled) {
+    TranslateMessage(&Msg);
+    DispatchMessage(&Msg);
+  }
+  return true;
+}
+
+void TApplication::Idle() {
+  bool done = true;
+  if (OnIdle) OnIdle(this, done);
+  if (done) WaitMessage();
+}
+
+void TApplication::HandleMessage() {
+  try {
+    MSG msg;
+    if (!ProcessMessage(msg)) Idle();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  if (FShowMainForm && ShowMainFormHook) ShowMainFormHook(FMainForm);
+  do {
+    HandleMessage();
+  } while (!FTerminate);
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+AnsiString TApplication::ExceptionText(const Exception& E) {
+  AnsiString text = E.Message();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (Exception& e) {
+    if (OnException) OnException(Sender, &e);
+    else ShowException(&e);
+  } catch (...) {
+    // Anything that is not one of the class library's exceptions shows with an empty message.
+    Exception e{AnsiString()};
+    if (OnException) OnException(Sender, &e);
+    else ShowException(&e);
+  }
+}
+
+void TApplication::ShowException(Exception* E) {
+  if (!E) return;
+  AnsiString text = ExceptionText(*E);
+  if (ExceptionDisplayHook) {
+    ExceptionDisplayHook(FTitle, text);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(FTitle).c_str(), AnsiToUtf8(text).c_str());
+}

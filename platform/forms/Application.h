@@ -1,0 +1,84 @@
+#pragma once
+// TApplication: the message loop, nested message processing, the forms' creation order and the
+// exception display.
+#include <functional>
+#include <new>
+
+#include "platform/classes/Component.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/winsys/WinSys.h"
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+
+class TApplication : public TComponent {
+  RK4T_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  void Initialize();
+  AnsiString GetTitle() const { return FTitle; }
+  void SetTitle(const AnsiString& Value);
+
+  // Creates a form owned by the application. Reference refers to the new form while its constructor
+  // runs; the first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    void* memory = ::operator new(sizeof(T));
+    Reference = static_cast<T*>(memory);
+    T* instance;
+    try {
+      instance = ::new (memory) T(this);
+    } catch (...) {
+      Reference = nullptr;
+      ::operator delete(memory);
+      throw;
+    }
+    Reference = instance;
+    if (!FMainForm) FMainForm = instance;
+  }
+  TComponent* GetMainForm() const { return FMainForm; }
+  bool GetShowMainForm() const { return FShowMainForm; }
+  void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+
+  // Shows the main form and handles messages until the application terminates.
+  void Run();
+  // Handles one message, waiting for one (and running OnIdle first) when none is pending.
+  void HandleMessage();
+  // Handles every message that is pending, without waiting.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return FTerminate; }
+
+  // Called inside a catch block: gives the exception being handled to OnException or ShowException.
+  void HandleException(TObject* Sender);
+  void ShowException(Exception* E);
+  // The text ShowException displays: the message with a full stop added unless it ends in one.
+  static AnsiString ExceptionText(const Exception& E);
+
+  HWND Handle();
+
+  TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
+
+  // How the main form is shown and how an exception is displayed; the form and dialog layers set
+  // these. Without them Run does not show the main form and exceptions go to standard error.
+  static inline std::function<void(TComponent* MainForm)> ShowMainFormHook;
+  static inline std::function<void(const AnsiString& Title, const AnsiString& Text)> ExceptionDisplayHook;
+
+ private:
+  bool ProcessMessage(MSG& Msg);
+  void Idle();
+
+  AnsiString FTitle;
+  TComponent* FMainForm = nullptr;
+  bool FShowMainForm = true;
+  bool FTerminate = false;
+  bool FHandleException = false;
+  HWND FHandle = nullptr;
+};
+
+extern TApplication* Application;

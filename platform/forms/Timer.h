@@ -1,0 +1,39 @@
+#pragma once
+// TTimer: a window timer as a component.
+#include "platform/classes/Component.h"
+#include "platform/winsys/WinSys.h"
+
+class TTimer : public TComponent {
+  RK4T_CLASS(TTimer, TComponent)
+ public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+
+  bool GetEnabled() const { return FEnabled; }
+  // Switching on a running timer leaves it undisturbed; off and on again restarts its interval.
+  void SetEnabled(bool Value);
+  Cardinal GetInterval() const { return FInterval; }
+  // A different interval restarts the timer, the same one changes nothing, 0 stops it.
+  void SetInterval(Cardinal Value);
+
+  TNotifyEvent OnTimer;
+
+  RK4T_PROPERTY(Enabled).Default(true);
+  RK4T_PROPERTY(Interval).Default(1000u);
+  RK4T_EVENT(OnTimer);
+
+  // Whether the window-system timer is set right now.
+  bool Running() const { return FRunning; }
+
+ protected:
+  virtual void Timer();
+  void Loaded() override;
+
+ private:
+  friend struct TTimerWindow;
+  void UpdateTimer();
+  bool FEnabled = true;
+  Cardinal FInterval = 1000;
+  bool FRunning = false;
+  UINT_PTR FId = 0;
+};
