@@ -49,8 +49,6 @@ cairo_surface_t* ScaledSource(DC* src, int xs, int ys, int ws, int hs, int w, in
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   // Mirror when the signs of the source and destination sizes differ.
   cairo_scale(cr, double(w) / ws, double(h) / hs);
-  if (ws < 0) cairo_translate(cr, ws, 0);
-  if (hs < 0) cairo_translate(cr, 0, hs);
   cairo_set_source_surface(cr, src->surface, -(xs + src->OffX()), -(ys + src->OffY()));
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);

@@ -43,6 +43,8 @@ struct FontInstance {
 
 // The face name a requested name resolves to (aliases applied), as fontconfig family.
 std::string ResolveFamily(std::string_view requested);
+// The cached font for a LOGFONT (resolved once per face, height and style).
+std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf);
 // Makes sure the fonts folder and the aliases are known to fontconfig (idempotent).
 void InitFonts();
 

@@ -1,0 +1,524 @@
+// Pixel rules of lines, shapes, raster operations, fills and blits.
+#include "GdiFixture.h"
+
+using Drawing = GdiCanvas;
+
+TEST_F(Drawing, LinesAreCrispAndExcludeTheirEndPoint) {
+  MoveToEx(dc, 10, 10, nullptr);
+  LineTo(dc, 20, 10);  // horizontal
+  LineTo(dc, 20, 30);  // vertical, starts where the last one stopped
+  for (int x = 10; x < 20; ++x) EXPECT_EQ(Px(x, 10), kBlack) << x;
+  EXPECT_EQ(Px(9, 10), kWhite);
+  EXPECT_EQ(Px(10, 9), kWhite);
+  EXPECT_EQ(Px(10, 11), kWhite);
+  for (int y = 10; y < 30; ++y) EXPECT_EQ(Px(20, y), kBlack) << y;
+  EXPECT_EQ(Px(20, 30), kWhite) << "end point excluded";
+  EXPECT_EQ(Px(21, 15), kWhite);
+  EXPECT_EQ(Px(19, 15), kWhite);
+
+  Clear(kWhite);
+  MoveToEx(dc, 40, 40, nullptr);
+  LineTo(dc, 50, 50);  // diagonal: exactly the 10 pixels before the end
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Px(40 + i, 40 + i), kBlack) << i;
+  EXPECT_EQ(Px(50, 50), kWhite);
+  EXPECT_EQ(Count(kBlack), 10);
+}
+
+TEST_F(Drawing, PenStylesAndWidths) {
+  struct Case {
+    int style, width;
+    int expectedOn;  // black pixels on a 48-pixel horizontal line
+  } cases[] = {
+      {PS_SOLID, 1, 48}, {PS_DOT, 1, 24}, {PS_ALTERNATE, 1, 24}, {PS_DASH, 1, 18 + 18}, {PS_NULL, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Clear(kWhite);
+    SetBkMode(dc, TRANSPARENT);
+    HPEN pen = CreatePen(c.style, c.width, kBlack);
+    HGDIOBJ o = SelectObject(dc, pen);
+    MoveToEx(dc, 0, 5, nullptr);
+    LineTo(dc, 48, 5);
+    EXPECT_EQ(Count(kBlack), c.expectedOn) << "style " << c.style;
+    SelectObject(dc, o);
+    DeleteObject(pen);
+  }
+  // Alternate: every other pixel.
+  Clear(kWhite);
+  HPEN alt = CreatePen(PS_ALTERNATE, 1, kBlack);
+  HGDIOBJ o = SelectObject(dc, alt);
+  MoveToEx(dc, 0, 5, nullptr);
+  LineTo(dc, 10, 5);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(Px(x, 5), x % 2 == 0 ? kBlack : kWhite) << x;
+  // Opaque background fills the gaps of a styled pen.
+  Clear(kWhite);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, kRed);
+  MoveToEx(dc, 0, 5, nullptr);
+  LineTo(dc, 10, 5);
+  EXPECT_EQ(Px(1, 5), kRed);
+  SelectObject(dc, o);
+  DeleteObject(alt);
+  // A 3-pixel pen covers three rows around the line.
+  Clear(kWhite);
+  HPEN wide = CreatePen(PS_SOLID, 3, kBlack);
+  o = SelectObject(dc, wide);
+  MoveToEx(dc, 20, 20, nullptr);
+  LineTo(dc, 60, 20);
+  EXPECT_EQ(Px(40, 19), kBlack);
+  EXPECT_EQ(Px(40, 20), kBlack);
+  EXPECT_EQ(Px(40, 21), kBlack);
+  EXPECT_EQ(Px(40, 22), kWhite);
+  EXPECT_EQ(Px(40, 18), kWhite);
+  SelectObject(dc, o);
+  DeleteObject(wide);
+}
+
+TEST_F(Drawing, RectangleExcludesRightAndBottomEdges) {
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ ob = SelectObject(dc, red);
+  Rectangle(dc, 10, 10, 20, 20);
+  EXPECT_EQ(Ink(), RECT(10, 10, 20, 20));
+  for (int i = 10; i < 20; ++i) {
+    EXPECT_EQ(Px(i, 10), kBlack);
+    EXPECT_EQ(Px(i, 19), kBlack);
+    EXPECT_EQ(Px(10, i), kBlack);
+    EXPECT_EQ(Px(19, i), kBlack);
+  }
+  EXPECT_EQ(Px(11, 11), kRed);
+  EXPECT_EQ(Px(18, 18), kRed);
+  EXPECT_EQ(Count(kRed), 8 * 8);
+
+  // Without a pen the filled area is one pixel smaller.
+  Clear(kWhite);
+  HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 10, 10, 20, 20);
+  EXPECT_EQ(Ink(), RECT(10, 10, 19, 19));
+  // FillRect covers exactly the rectangle.
+  Clear(kWhite);
+  RECT r(30, 30, 40, 35);
+  FillRect(dc, &r, red);
+  EXPECT_EQ(Ink(), r);
+  // FrameRect: one-pixel frame inside the rectangle.
+  Clear(kWhite);
+  FrameRect(dc, &r, red);
+  EXPECT_EQ(Ink(), r);
+  EXPECT_EQ(Count(kRed), 2 * 10 + 2 * 3);
+  // A system-colour index + 1 names a system brush.
+  Clear(kBlack);
+  FillRect(dc, &r, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  EXPECT_EQ(Px(30, 30), GetSysColor(COLOR_WINDOW));
+  SelectObject(dc, op);
+  SelectObject(dc, ob);
+  DeleteObject(red);
+}
+
+TEST_F(Drawing, EllipseAndRoundRectStayInsideTheirBox) {
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ ob = SelectObject(dc, red);
+  Ellipse(dc, 10, 10, 51, 31);
+  RECT ink = Ink();
+  EXPECT_GE(ink.left, 10);
+  EXPECT_GE(ink.top, 10);
+  EXPECT_LE(ink.right, 51);
+  EXPECT_LE(ink.bottom, 31);
+  EXPECT_GE(ink.Width(), 39);
+  EXPECT_EQ(Px(30, 20), kRed);
+  EXPECT_EQ(Px(10, 10), kWhite) << "corners are outside an ellipse";
+  Clear(kWhite);
+  RoundRect(dc, 10, 10, 50, 40, 10, 10);
+  ink = Ink();
+  EXPECT_EQ(ink, RECT(10, 10, 50, 40));
+  EXPECT_EQ(Px(10, 10), kWhite);
+  EXPECT_EQ(Px(30, 10), kBlack);
+  EXPECT_EQ(Px(30, 25), kRed);
+  Clear(kWhite);
+  // A pie of the right half: its fill lies right of the centre.
+  Pie(dc, 10, 10, 50, 50, 30, 60, 30, 0);
+  EXPECT_EQ(Px(40, 30), kRed);
+  EXPECT_EQ(Px(20, 30), kWhite);
+  SelectObject(dc, ob);
+  DeleteObject(red);
+}
+
+TEST_F(Drawing, XorDrawnTwiceRestoresThePicture) {
+  // A picture with colours, then XOR and NOT operations applied twice.
+  HBRUSH b = CreateSolidBrush(RGB(12, 200, 77));
+  RECT r(5, 5, 60, 50);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  TextOutA(dc, 10, 60, "XOR", 3);
+  std::vector<COLORREF> before = Snapshot();
+  for (int rop : {R2_XORPEN, R2_NOT, R2_NOTXORPEN}) {
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 100, 50));
+    HGDIOBJ o = SelectObject(dc, pen);
+    SetROP2(dc, rop);
+    for (int pass = 0; pass < 2; ++pass) {
+      MoveToEx(dc, 0, 30, nullptr);
+      LineTo(dc, 110, 30);
+      MoveToEx(dc, 30, 0, nullptr);
+      LineTo(dc, 70, 90);
+      if (pass == 0) EXPECT_NE(Snapshot(), before) << "rop " << rop << " drew nothing";
+    }
+    EXPECT_EQ(Snapshot(), before) << "rop " << rop;
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, o);
+    DeleteObject(pen);
+  }
+  // Focus rectangles and PATINVERT / DSTINVERT blits, too.
+  RECT f(3, 3, 50, 40);
+  DrawFocusRect(dc, &f);
+  EXPECT_NE(Snapshot(), before);
+  DrawFocusRect(dc, &f);
+  EXPECT_EQ(Snapshot(), before);
+  HBRUSH hb = CreateSolidBrush(RGB(1, 2, 3));
+  HGDIOBJ o = SelectObject(dc, hb);
+  for (DWORD rop : {PATINVERT, DSTINVERT}) {
+    PatBlt(dc, 20, 20, 40, 30, rop);
+    EXPECT_NE(Snapshot(), before);
+    PatBlt(dc, 20, 20, 40, 30, rop);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  SelectObject(dc, o);
+  DeleteObject(hb);
+  // An XOR rectangle (as sizing frames are drawn).
+  SetROP2(dc, R2_XORPEN);
+  HPEN white = CreatePen(PS_SOLID, 1, kWhite);
+  o = SelectObject(dc, white);
+  HGDIOBJ ob = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 2, 2, 80, 70);
+  Rectangle(dc, 2, 2, 80, 70);
+  EXPECT_EQ(Snapshot(), before);
+  SelectObject(dc, o);
+  SelectObject(dc, ob);
+  DeleteObject(white);
+}
+
+TEST_F(Drawing, FloodFillStopsAtItsBorder) {
+  HPEN blue = CreatePen(PS_SOLID, 1, kBlue);
+  HGDIOBJ op = SelectObject(dc, blue);
+  HGDIOBJ ob = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 10, 10, 40, 30);
+  HBRUSH red = CreateSolidBrush(kRed);
+  SelectObject(dc, red);
+  ASSERT_TRUE(FloodFill(dc, 20, 20, kBlue));
+  EXPECT_EQ(Count(kRed), 28 * 18);
+  EXPECT_EQ(Px(10, 10), kBlue);
+  EXPECT_EQ(Px(9, 9), kWhite);
+  EXPECT_EQ(Px(50, 50), kWhite);
+  // Surface mode: replaces the connected area of one colour (here the outside).
+  HBRUSH green = CreateSolidBrush(kGreen);
+  SelectObject(dc, green);
+  ASSERT_TRUE(ExtFloodFill(dc, 0, 0, kWhite, FLOODFILLSURFACE));
+  EXPECT_EQ(Count(kWhite), 0);
+  EXPECT_EQ(Count(kRed), 28 * 18);
+  // Starting on the border colour fills nothing.
+  EXPECT_FALSE(FloodFill(dc, 10, 10, kBlue));
+  SelectObject(dc, op);
+  SelectObject(dc, ob);
+  DeleteObject(blue);
+  DeleteObject(red);
+  DeleteObject(green);
+}
+
+TEST_F(Drawing, PixelsAndClipping) {
+  EXPECT_EQ(SetPixel(dc, 3, 4, kRed), kRed);
+  EXPECT_EQ(GetPixel(dc, 3, 4), kRed);
+  EXPECT_EQ(GetPixel(dc, -1, 4), CLR_INVALID);
+  EXPECT_EQ(GetPixel(dc, W, 0), CLR_INVALID);
+
+  // Two disjoint rectangles as the clip: a full fill lands only inside them.
+  HRGN a = CreateRectRgn(10, 10, 20, 20), b = CreateRectRgn(30, 10, 40, 30);
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(both, a, b, RGN_OR), COMPLEXREGION);
+  EXPECT_EQ(SelectClipRgn(dc, both), COMPLEXREGION);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
+  EXPECT_EQ(box, RECT(10, 10, 40, 30));
+  Clear(kBlack);
+  EXPECT_EQ(Count(kBlack), 100 + 200);
+  EXPECT_EQ(Px(25, 15), kWhite);
+  EXPECT_EQ(GetPixel(dc, 25, 15), CLR_INVALID) << "outside the clip";
+  // The clip region was copied: changing it afterwards changes nothing.
+  SetRectRgn(both, 0, 0, W, H);
+  Clear(kRed);
+  EXPECT_EQ(Px(25, 15), kWhite);
+  // Excluding and intersecting narrow it further; SaveDC/RestoreDC bring it back.
+  int saved = SaveDC(dc);
+  ExcludeClipRect(dc, 10, 10, 15, 20);
+  IntersectClipRect(dc, 0, 0, 35, H);
+  Clear(kGreen);
+  EXPECT_EQ(Count(kGreen), 50 + 100);
+  RestoreDC(dc, saved);
+  Clear(kBlue);
+  EXPECT_EQ(Count(kBlue), 300);
+  SelectClipRgn(dc, nullptr);
+  Clear(kWhite);
+  EXPECT_EQ(Count(kWhite), W * H);
+  // Clip rectangles follow the window origin (logical coordinates).
+  SetWindowOrgEx(dc, -5, -5, nullptr);
+  IntersectClipRect(dc, 0, 0, 10, 10);
+  Clear(kBlack);
+  EXPECT_EQ(Ink(), RECT(5, 5, 15, 15));
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(both);
+}
+
+TEST_F(Drawing, ViewportOriginAndSavedStates) {
+  SetViewportOrgEx(dc, 20, 30, nullptr);
+  SetPixel(dc, 1, 1, kRed);
+  EXPECT_EQ(Px(21, 31), kRed);
+  OffsetViewportOrgEx(dc, 5, 0, nullptr);
+  POINT p;
+  GetViewportOrgEx(dc, &p);
+  EXPECT_EQ(p, POINT(25, 30));
+  int level = SaveDC(dc);
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  SelectObject(dc, pen);
+  DeleteObject(pen);  // still selected: deletion waits for the release
+  EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  SetTextColor(dc, kBlue);
+  ASSERT_TRUE(RestoreDC(dc, level));
+  EXPECT_EQ(GetObjectType(pen), 0) << "deleted once deselected";
+  GetViewportOrgEx(dc, &p);
+  EXPECT_EQ(p, POINT(25, 30));
+  EXPECT_EQ(GetTextColor(dc), kBlack);
+  EXPECT_FALSE(RestoreDC(dc, 5));
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), W);
+}
+
+TEST_F(Drawing, BitBltRasterOperations) {
+  HDC src = CreateCompatibleDC(dc);
+  HBITMAP sb = CreateCompatibleBitmap(dc, 4, 4);
+  HGDIOBJ so = SelectObject(src, sb);
+  const COLORREF S = RGB(0xF0, 0x0F, 0x55), D = RGB(0x3C, 0xAA, 0x0F), P = RGB(0x11, 0x22, 0x44);
+  HBRUSH sbrush = CreateSolidBrush(S);
+  RECT all(0, 0, 4, 4);
+  FillRect(src, &all, sbrush);
+  HBRUSH pat = CreateSolidBrush(P);
+  HGDIOBJ ob = SelectObject(dc, pat);
+  auto inv = [](COLORREF c) { return c ^ 0xFFFFFF; };
+  struct Case {
+    DWORD rop;
+    COLORREF expected;
+  } cases[] = {
+      {SRCCOPY, S}, {SRCINVERT, S ^ D}, {SRCAND, S & D}, {SRCPAINT, S | D}, {PATCOPY, P}, {PATINVERT, P ^ D},
+      {DSTINVERT, inv(D)}, {BLACKNESS, 0}, {WHITENESS, 0xFFFFFF}, {NOTSRCCOPY, inv(S)}, {MERGECOPY, P & S},
+  };
+  for (const Case& c : cases) {
+    Clear(D);
+    EXPECT_TRUE(BitBlt(dc, 10, 10, 4, 4, src, 0, 0, c.rop));
+    EXPECT_EQ(Px(11, 11), c.expected) << std::hex << c.rop;
+    EXPECT_EQ(Px(14, 14), D) << "outside the destination";
+  }
+  // Stretching doubles pixels; a mirrored stretch flips them.
+  SetPixel(src, 0, 0, kRed);
+  Clear(kWhite);
+  StretchBlt(dc, 0, 0, 8, 8, src, 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(Px(0, 0), kRed);
+  EXPECT_EQ(Px(1, 1), kRed);
+  EXPECT_EQ(Px(2, 2), S);
+  Clear(kWhite);
+  StretchBlt(dc, 8, 0, -8, 8, src, 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(Px(7, 0), kRed);
+  EXPECT_EQ(Px(0, 0), S);
+  // Overlapping copy within one surface.
+  Clear(kWhite);
+  for (int x = 0; x < 10; ++x) SetPixel(dc, x, 0, RGB(x * 20, 0, 0));
+  BitBlt(dc, 2, 0, 10, 1, dc, 0, 0, SRCCOPY);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(Px(x + 2, 0), RGB(x * 20, 0, 0));
+  EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+  SelectObject(dc, ob);
+  DeleteObject(pat);
+  DeleteObject(sbrush);
+  SelectObject(src, so);
+  DeleteObject(sb);
+  DeleteDC(src);
+}
+
+TEST_F(Drawing, TransparentBlitKeepsTheBackground) {
+  const COLORREF key = RGB(255, 0, 255), bg = RGB(255, 255, 0);
+  HDC src = CreateCompatibleDC(dc);
+  HBITMAP sb = CreateCompatibleBitmap(dc, 10, 10);
+  HGDIOBJ so = SelectObject(src, sb);
+  HBRUSH kb = CreateSolidBrush(key), gb = CreateSolidBrush(kGreen);
+  RECT all(0, 0, 10, 10), inner(3, 3, 7, 7);
+  FillRect(src, &all, kb);
+  FillRect(src, &inner, gb);
+  Clear(bg);
+  ASSERT_TRUE(TransparentBlt(dc, 20, 20, 10, 10, src, 0, 0, 10, 10, key));
+  EXPECT_EQ(Count(key), 0);
+  EXPECT_EQ(Count(kGreen), 16);
+  EXPECT_EQ(Px(20, 20), bg);
+  EXPECT_EQ(Px(24, 24), kGreen);
+  // Scaled 2x.
+  Clear(bg);
+  TransparentBlt(dc, 0, 0, 20, 20, src, 0, 0, 10, 10, key);
+  EXPECT_EQ(Count(kGreen), 64);
+  // Alpha blend at half constant alpha mixes the colours.
+  Clear(kWhite);
+  BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+  ASSERT_TRUE(AlphaBlend(dc, 0, 0, 10, 10, src, 0, 0, 10, 10, half));
+  COLORREF mixed = Px(5, 5);
+  EXPECT_NEAR(GetRValue(mixed), 127, 2);
+  EXPECT_EQ(GetGValue(mixed), 255);
+  EXPECT_NEAR(GetBValue(mixed), 127, 2);
+  SelectObject(src, so);
+  DeleteObject(sb);
+  DeleteObject(kb);
+  DeleteObject(gb);
+  DeleteDC(src);
+}
+
+TEST_F(Drawing, GradientFillHitsItsEndColours) {
+  TRIVERTEX v[2] = {{10, 10, 0xFF00, 0, 0, 0}, {60, 30, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT gr{0, 1};
+  ASSERT_TRUE(GradientFill(dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_EQ(Ink(), RECT(10, 10, 60, 30));
+  EXPECT_EQ(Px(10, 15), RGB(255, 0, 0));
+  EXPECT_EQ(Px(59, 15), RGB(0, 0, 255));
+  COLORREF mid = Px(35, 15);
+  EXPECT_NEAR(GetRValue(mid), 128, 6);
+  EXPECT_NEAR(GetBValue(mid), 128, 6);
+  EXPECT_EQ(Px(10, 10), Px(10, 29)) << "columns are uniform";
+  Clear(kWhite);
+  ASSERT_TRUE(GradientFill(dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_V));
+  EXPECT_EQ(Px(30, 10), RGB(255, 0, 0));
+  EXPECT_EQ(Px(30, 29), RGB(0, 0, 255));
+  EXPECT_EQ(Px(10, 20), Px(59, 20)) << "rows are uniform";
+  GRADIENT_RECT bad{0, 7};
+  EXPECT_FALSE(GradientFill(dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+TEST_F(Drawing, EdgesAndFrameControls) {
+  RECT r(10, 10, 40, 30);
+  ASSERT_TRUE(DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST));
+  EXPECT_EQ(r, RECT(12, 12, 38, 28));
+  EXPECT_EQ(Px(10, 10), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(Px(11, 11), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(Px(39, 29), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(Px(38, 28), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(Px(39, 10), GetSysColor(COLOR_3DDKSHADOW)) << "the shadow owns the corners";
+  Clear(kWhite);
+  r = RECT(10, 10, 40, 30);
+  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+  EXPECT_EQ(Px(10, 10), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(Px(20, 20), GetSysColor(COLOR_BTNFACE));
+
+  // Check boxes: checked differs from unchecked in the middle, inactive marks are grey.
+  auto mark = [&](UINT state) {
+    Clear(kWhite);
+    RECT c(0, 0, 13, 13);
+    DrawFrameControl(dc, &c, DFC_BUTTON, DFCS_BUTTONCHECK | state);
+    return Snapshot();
+  };
+  auto unchecked = mark(0), checked = mark(DFCS_CHECKED);
+  EXPECT_NE(unchecked, checked);
+  mark(DFCS_CHECKED | DFCS_INACTIVE);
+  EXPECT_EQ(Count(GetSysColor(COLOR_BTNTEXT)), 0);
+  EXPECT_GT(Count(GetSysColor(COLOR_GRAYTEXT)), 10);
+  // Scroll arrows point where asked: the up arrow has more ink in its lower half.
+  Clear(kWhite);
+  RECT a(0, 0, 17, 17);
+  DrawFrameControl(dc, &a, DFC_SCROLL, DFCS_SCROLLUP);
+  int top = 0, bottom = 0;
+  for (int y = 2; y < 15; ++y)
+    for (int x = 2; x < 15; ++x)
+      if (Px(x, y) == GetSysColor(COLOR_BTNTEXT)) (y < 8 ? top : bottom)++;
+  EXPECT_GT(bottom, top);
+  EXPECT_GT(top, 0);
+  // Pushed buttons draw a sunken edge.
+  Clear(kWhite);
+  RECT pb(0, 0, 30, 20);
+  DrawFrameControl(dc, &pb, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+  EXPECT_EQ(Px(0, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(Drawing, MonochromeBitmapsAndMasks) {
+  // Colour -> mono: pixels equal to the source background colour become white.
+  HDC src = CreateCompatibleDC(dc);
+  HBITMAP color = CreateCompatibleBitmap(dc, 4, 1);
+  HGDIOBJ so = SelectObject(src, color);
+  SetPixel(src, 0, 0, kRed);
+  SetPixel(src, 1, 0, kGreen);
+  SetPixel(src, 2, 0, kRed);
+  SetPixel(src, 3, 0, kBlue);
+  HDC maskDC = CreateCompatibleDC(dc);
+  HBITMAP mask = CreateBitmap(4, 1, 1, 1, nullptr);
+  HGDIOBJ mo = SelectObject(maskDC, mask);
+  SetBkColor(src, kRed);
+  BitBlt(maskDC, 0, 0, 4, 1, src, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(maskDC, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(maskDC, 1, 0), kBlack);
+  EXPECT_EQ(GetPixel(maskDC, 2, 0), kWhite);
+  // Mono -> colour: white takes the destination's background colour, black its text colour.
+  SetBkColor(dc, kBlue);
+  SetTextColor(dc, kGreen);
+  BitBlt(dc, 0, 0, 4, 1, maskDC, 0, 0, SRCCOPY);
+  EXPECT_EQ(Px(0, 0), kBlue);
+  EXPECT_EQ(Px(1, 0), kGreen);
+  SelectObject(maskDC, mo);
+  SelectObject(src, so);
+  // A bitmap lives in one DC at a time and cannot be deleted while selected.
+  EXPECT_NE(SelectObject(maskDC, color), nullptr);
+  EXPECT_EQ(SelectObject(src, color), nullptr);
+  EXPECT_FALSE(DeleteObject(color));
+  SelectObject(maskDC, mo);
+  EXPECT_TRUE(DeleteObject(color));
+  DeleteObject(mask);
+  DeleteDC(src);
+  DeleteDC(maskDC);
+}
+
+TEST(GdiHandles, BadHandlesAreRefusedNotFollowed) {
+  int junk = 42;
+  EXPECT_FALSE(DeleteObject(&junk));
+  EXPECT_EQ(GetObjectType(&junk), 0);
+  EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(&junk), GetStockObject(BLACK_PEN)), nullptr);
+  EXPECT_FALSE(LineTo(reinterpret_cast<HDC>(&junk), 1, 1));
+  HBRUSH b = CreateSolidBrush(0);
+  ASSERT_TRUE(DeleteObject(b));
+  EXPECT_FALSE(DeleteObject(b)) << "a deleted handle is gone";
+  EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH))) << "stock objects ignore deletion";
+  EXPECT_EQ(GetObjectType(GetStockObject(WHITE_BRUSH)), OBJ_BRUSH);
+  EXPECT_EQ(CreateCompatibleBitmap(nullptr, -5, 10), nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+  EXPECT_EQ(CreateSurfaceDC(nullptr, POINT(), nullptr), nullptr);
+}
+
+TEST(GdiSurface, SurfaceDCDrawsAtItsOriginInsideItsClip) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 50, 50);
+  HRGN clip = CreateRectRgn(10, 10, 30, 30);
+  HDC dc = CreateSurfaceDC(s, POINT(10, 10), clip);
+  DeleteObject(clip);  // the DC keeps its own copy
+  ASSERT_NE(dc, nullptr);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT r(-5, -5, 100, 100);
+  FillRect(dc, &r, red);
+  cairo_surface_flush(s);
+  auto px = [&](int x, int y) {
+    auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    return d[y * cairo_image_surface_get_stride(s) / 4 + x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(px(10, 10), 0xFF0000u);
+  EXPECT_EQ(px(29, 29), 0xFF0000u);
+  EXPECT_EQ(px(30, 30), 0u);
+  EXPECT_EQ(px(9, 9), 0u);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kRed) << "client (0,0) is surface (10,10)";
+  RECT box;
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box, RECT(0, 0, 20, 20));
+  // A clip selected on the DC narrows, never widens, the window's clip.
+  HRGN wide = CreateRectRgn(-100, -100, 5, 5);
+  SelectClipRgn(dc, wide);
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box, RECT(0, 0, 5, 5));
+  DeleteObject(wide);
+  DeleteObject(red);
+  DestroySurfaceDC(dc);
+  cairo_surface_destroy(s);
+}

@@ -1,0 +1,283 @@
+// Fonts, measuring and formatted text.
+#include <cstring>
+
+#include "GdiFixture.h"
+#include "platform/graphics/FontCache.h"
+#include "platform/rtl/CodePage.h"
+
+class Text : public GdiCanvas {
+ protected:
+  void SetUp() override {
+    GdiCanvas::SetUp();
+    font = Font("MS Sans Serif", -11);
+    oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+  }
+  void TearDown() override {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    GdiCanvas::TearDown();
+  }
+  int Width(const char* s) {
+    SIZE sz;
+    GetTextExtentPoint32A(dc, s, int(std::strlen(s)), &sz);
+    return sz.cx;
+  }
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+};
+
+TEST_F(Text, FacesResolveThroughTheAliases) {
+  struct Case {
+    const char* requested;
+    const char* family;
+  } cases[] = {
+      {"MS Sans Serif", "Tahoma"}, {"MS Shell Dlg", "Tahoma"}, {"Segoe UI", "Tahoma"},
+      {"Tahoma", "Tahoma"},        {"Courier", "Liberation Mono"}, {"Arial", "Liberation Sans"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gdi::ResolveFamily(c.requested), c.family);
+    LOGFONTA lf{};
+    lf.lfHeight = -11;
+    std::strcpy(lf.lfFaceName, c.requested);
+    EXPECT_EQ(gdi::ResolveFont(lf)->family, c.family) << c.requested << ": installed font not found";
+  }
+  // Bold Tahoma is the regular face emboldened: wider than regular, same family.
+  LOGFONTA lf{};
+  lf.lfHeight = -11;
+  std::strcpy(lf.lfFaceName, "Tahoma");
+  auto regular = gdi::ResolveFont(lf);
+  lf.lfWeight = FW_BOLD;
+  auto bold = gdi::ResolveFont(lf);
+  EXPECT_EQ(bold->family, "Tahoma");
+  EXPECT_NE(regular.get(), bold.get());
+  EXPECT_EQ(gdi::ResolveFont(lf).get(), bold.get()) << "one cached font per face, height and style";
+}
+
+TEST_F(Text, MetricsComeFromTheFontTables) {
+  TEXTMETRICA tm;
+  ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 11);
+  EXPECT_GE(tm.tmHeight, 12);
+  EXPECT_LE(tm.tmHeight, 15);
+  EXPECT_GT(tm.tmAveCharWidth, 3);
+  EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+  // A positive height is the cell height.
+  HFONT cell = Font("Tahoma", 20);
+  SelectObject(dc, cell);
+  GetTextMetricsA(dc, &tm);
+  EXPECT_NEAR(tm.tmHeight, 20, 1);
+  SelectObject(dc, font);
+  DeleteObject(cell);
+  // Character widths agree with the extents.
+  int widths[3];
+  ASSERT_TRUE(GetCharWidth32A(dc, 'A', 'C', widths));
+  EXPECT_EQ(widths[0] + widths[1] + widths[2], Width("ABC"));
+}
+
+TEST_F(Text, MeasuredWidthIsDrawnWidth) {
+  for (const char* s : {"Hello", "Wwwww", "1234567890", "Mix of Words"}) {
+    Clear(kWhite);
+    int w = Width(s);
+    TextOutA(dc, 10, 10, s, int(std::strlen(s)));
+    RECT ink = Ink();
+    ASSERT_FALSE(ink.IsEmpty()) << s;
+    EXPECT_GE(ink.left, 10) << s;
+    EXPECT_LE(ink.right, 10 + w + 1) << s;
+    EXPECT_GE(ink.right, 10 + w - 3) << s;
+  }
+  // Extents with fit and partial widths.
+  const char* s = "abcdef";
+  int dx[6], fit = 0;
+  SIZE sz;
+  ASSERT_TRUE(GetTextExtentExPointA(dc, s, 6, Width("abc"), &fit, dx, &sz));
+  EXPECT_EQ(fit, 3);
+  EXPECT_EQ(dx[2], Width("abc"));
+  EXPECT_EQ(dx[5], sz.cx);
+  // Wide and 8-bit entry points measure the same.
+  SIZE wide;
+  GetTextExtentPoint32W(dc, u"abcdef", 6, &wide);
+  EXPECT_EQ(wide.cx, sz.cx);
+}
+
+TEST_F(Text, CyrillicDrawsAndMissingGlyphsFallBack) {
+  AnsiString ru = "Привет, мир"_a;
+  ASSERT_EQ(ru.size(), 11u);
+  TextOutA(dc, 5, 5, ru.data(), int(ru.size()));
+  EXPECT_GT(Ink().Width(), 40);
+  // A code point the face lacks comes from the fallback face instead of an empty box.
+  LOGFONTA lf{};
+  lf.lfHeight = -11;
+  std::strcpy(lf.lfFaceName, "Tahoma");
+  auto fi = gdi::ResolveFont(lf);
+  EXPECT_FALSE(fi->Get(U'Ж').fallback);
+  EXPECT_TRUE(fi->Get(U'\u2603').fallback) << "snowman is not in Tahoma";
+  EXPECT_GT(fi->Get(U'\u2603').advance, 0);
+  Clear(kWhite);
+  TextOutW(dc, 5, 5, u"\u2603", 1);
+  EXPECT_FALSE(Ink().IsEmpty());
+}
+
+TEST_F(Text, AlignmentOpaqueBackgroundAndCurrentPosition) {
+  int w = Width("Right");
+  SetTextAlign(dc, TA_RIGHT | TA_TOP);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, kRed);
+  TextOutA(dc, 100, 10, "Right", 5);
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  EXPECT_EQ(Ink(), RECT(100 - w, 10, 100, 10 + tm.tmHeight)) << "the opaque cell is the text's box";
+  Clear(kWhite);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_LEFT | TA_UPDATECP);
+  MoveToEx(dc, 5, 5, nullptr);
+  TextOutA(dc, 0, 0, "ab", 2);
+  POINT cp;
+  GetCurrentPositionEx(dc, &cp);
+  EXPECT_EQ(cp.x, 5 + Width("ab"));
+  SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+  Clear(kWhite);
+  TextOutA(dc, 10, 50, "H", 1);
+  EXPECT_EQ(Ink().bottom, 50) << "baseline alignment puts the glyph bottom on y";
+  // ExtTextOut clipping and opaque rectangle.
+  SetTextAlign(dc, TA_LEFT | TA_TOP);
+  Clear(kWhite);
+  RECT r(10, 10, 20, 30);
+  SetBkColor(dc, kGreen);
+  ExtTextOutA(dc, 10, 10, ETO_CLIPPED | ETO_OPAQUE, &r, "WWWWWW", 6, nullptr);
+  EXPECT_EQ(Ink(), r);
+  EXPECT_GT(Count(kGreen), 0);
+}
+
+TEST_F(Text, RotatedTextRunsUpwards) {
+  const char* s = "WWWWWW";
+  TextOutA(dc, 10, 10, s, 6);
+  RECT flat = Ink();
+  EXPECT_GT(flat.Width(), flat.Height() * 2);
+  Clear(kWhite);
+  HFONT up = Font("Tahoma", -11, FW_NORMAL, 900);
+  SelectObject(dc, up);
+  TextOutA(dc, 30, 90, s, 6);
+  RECT rot = Ink();
+  SelectObject(dc, font);
+  DeleteObject(up);
+  EXPECT_GT(rot.Height(), rot.Width() * 2);
+  EXPECT_NEAR(rot.Height(), flat.Width(), 2);
+  EXPECT_LE(rot.bottom, 91) << "90 degrees counter-clockwise: the text goes up from the reference point";
+  EXPECT_GE(rot.left, 30);
+}
+
+TEST_F(Text, DrawTextCalcRectAgreesWithDrawing) {
+  const char* s = "The quick brown fox jumps over the lazy dog";
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  RECT calc(5, 5, 65, 5);
+  int h = DrawTextA(dc, s, -1, &calc, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(h, calc.Height());
+  EXPECT_EQ(h % tm.tmHeight, 0);
+  EXPECT_GE(h / tm.tmHeight, 3) << "the text wraps onto several lines";
+  EXPECT_LE(calc.right, 65);
+  RECT draw(5, 5, 65, 95);
+  DrawTextA(dc, s, -1, &draw, DT_WORDBREAK);
+  RECT ink = Ink();
+  EXPECT_GE(ink.left, calc.left);
+  EXPECT_LE(ink.right, calc.right + 1);
+  EXPECT_LE(ink.bottom, calc.bottom);
+  EXPECT_GT(ink.bottom, calc.bottom - tm.tmHeight) << "the last line is drawn where it was measured";
+  // Single line: the calculated width is the measured width.
+  RECT one(0, 0, 0, 0);
+  DrawTextA(dc, "Single line", -1, &one, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(one.Width(), Width("Single line"));
+  EXPECT_EQ(one.Height(), tm.tmHeight);
+  // Centering, right alignment and vertical centering.
+  Clear(kWhite);
+  RECT box(0, 0, 100, 40);
+  DrawTextA(dc, "Mid", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  RECT mid = Ink();
+  EXPECT_NEAR((mid.left + mid.right) / 2, 50, 2);
+  EXPECT_NEAR((mid.top + mid.bottom) / 2, 20, 3);
+}
+
+TEST_F(Text, EllipsisKeepsTheTextInsideTheRectangle) {
+  const char* s = "A long caption that does not fit";
+  int limit = 60;
+  struct Case {
+    UINT flag;
+  } cases[] = {{DT_END_ELLIPSIS}, {DT_WORD_ELLIPSIS}, {DT_PATH_ELLIPSIS}};
+  for (const Case& c : cases) {
+    char buf[64];
+    std::strcpy(buf, s);
+    RECT r(0, 0, limit, 20);
+    Clear(kWhite);
+    DrawTextExA(dc, buf, -1, &r, DT_SINGLELINE | DT_MODIFYSTRING | c.flag, nullptr);
+    std::string shown = buf;
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_LE(Width(buf), limit) << shown;
+    EXPECT_LE(Ink().right, limit);
+    if (c.flag == DT_END_ELLIPSIS) EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  }
+  char path[64] = "C:\\Program Files\\Unit\\settings.ini";
+  RECT r(0, 0, 110, 20);
+  DrawTextExA(dc, path, -1, &r, DT_SINGLELINE | DT_MODIFYSTRING | DT_PATH_ELLIPSIS, nullptr);
+  std::string p = path;
+  EXPECT_EQ(p.substr(p.size() - 13), "\\settings.ini") << p;
+  EXPECT_NE(p.find("..."), std::string::npos);
+  // Text that fits is left alone.
+  char fits[16] = "OK";
+  RECT wide(0, 0, 100, 20);
+  DrawTextExA(dc, fits, -1, &wide, DT_SINGLELINE | DT_MODIFYSTRING | DT_END_ELLIPSIS, nullptr);
+  EXPECT_STREQ(fits, "OK");
+}
+
+TEST_F(Text, AmpersandPrefixRule) {
+  RECT a(0, 0, 0, 0), b(0, 0, 0, 0), c(0, 0, 0, 0), d(0, 0, 0, 0);
+  DrawTextA(dc, "&File", -1, &a, DT_SINGLELINE | DT_CALCRECT);
+  DrawTextA(dc, "File", -1, &b, DT_SINGLELINE | DT_CALCRECT);
+  DrawTextA(dc, "&File", -1, &c, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  DrawTextA(dc, "A&&B", -1, &d, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(a.Width(), b.Width());
+  EXPECT_GT(c.Width(), b.Width());
+  EXPECT_EQ(d.Width(), Width("A&B"));
+  // The prefixed letter is underlined; with DT_HIDEPREFIX it is not.
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  RECT r(10, 10, 100, 40);
+  DrawTextA(dc, "&File", -1, &r, DT_SINGLELINE);
+  RECT under = Ink();
+  Clear(kWhite);
+  DrawTextA(dc, "&File", -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
+  RECT hidden = Ink();
+  Clear(kWhite);
+  DrawTextA(dc, "File", -1, &r, DT_SINGLELINE);
+  EXPECT_EQ(Ink(), hidden);
+  EXPECT_GT(under.bottom, hidden.bottom) << "underline below the baseline";
+  EXPECT_LE(under.bottom, 10 + tm.tmHeight);
+  // The underline spans the 'F' only.
+  int y = under.bottom - 1, inkRight = 0;
+  Clear(kWhite);
+  DrawTextA(dc, "&File", -1, &r, DT_SINGLELINE);
+  for (int x = 0; x < W; ++x)
+    if (Px(x, y) != kWhite) inkRight = x + 1;
+  int f[1];
+  GetCharWidth32A(dc, 'F', 'F', f);
+  EXPECT_EQ(inkRight, 10 + f[0]);
+}
+
+TEST_F(Text, TabsLinesAndEditControlRules) {
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  RECT a(0, 0, 0, 0);
+  DrawTextA(dc, "a\tb", -1, &a, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_EQ(a.Width(), 8 * tm.tmAveCharWidth + Width("b"));
+  RECT lines(0, 0, 200, 0);
+  EXPECT_EQ(DrawTextA(dc, "one\r\ntwo\nthree", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
+  // An edit control shows no partly visible last line.
+  RECT small(0, 0, 200, tm.tmHeight * 2 - 1);
+  DrawTextA(dc, "one\ntwo\nthree", -1, &small, DT_EDITCONTROL);
+  EXPECT_LE(Ink().bottom, tm.tmHeight);
+  // External leading adds to the line height only when asked.
+  RECT ext(0, 0, 200, 0);
+  DrawTextA(dc, "x\ny", -1, &ext, DT_CALCRECT | DT_EXTERNALLEADING);
+  EXPECT_EQ(ext.Height(), 2 * (tm.tmHeight + tm.tmExternalLeading));
+}
