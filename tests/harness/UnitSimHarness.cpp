@@ -265,6 +265,8 @@ std::optional<TRxFrame> TUnitLink::Request(std::uint8_t address, std::uint8_t co
 
 std::string TUnitLink::ReadRaw(int quietMs, int maxMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(maxMs);
+  // The first byte may take its time; after that, a quiet line ends the read.
+  if (buffer_.empty()) Fill(maxMs);
   while (MsLeft(deadline) > 0 && Fill(std::min(quietMs, MsLeft(deadline)))) {
   }
   std::string all = buffer_;

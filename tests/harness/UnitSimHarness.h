@@ -77,7 +77,8 @@ class TUnitLink {
   // Send and await the answer with the same code.
   std::optional<TRxFrame> Request(std::uint8_t address, std::uint8_t code, const Bytes& data = {},
                                   int timeoutMs = 2000);
-  // Every byte that arrives until the line has been quiet for quietMs (or maxMs passed).
+  // Every byte that arrives: waits up to maxMs for the first, then until the line has been quiet
+  // for quietMs (or maxMs passed).
   std::string ReadRaw(int quietMs = 150, int maxMs = 3000);
   const std::string& Dropped() const { return dropped_; }
 

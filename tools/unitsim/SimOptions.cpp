@@ -144,7 +144,7 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
         pause = value.substr(colon + 1);
       }
       long p = 0, ms = o.Faults.SplitPauseMs;
-      if (!ToLong(piece, 1, 100000, p) || (!pause.empty() && !ToLong(pause, 0, 10000, ms))) {
+      if (!ToLong(piece, 1, 100000, p) || (colon != std::string::npos && !ToLong(pause, 0, 10000, ms))) {
         error = "option --split: '" + value + "' must read BYTES or BYTES:MS";
         return false;
       }
