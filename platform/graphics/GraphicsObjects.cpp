@@ -1,0 +1,234 @@
+// TFont, TPen and TBrush: property groups over GDI handles.
+#include <cstring>
+
+#include "platform/graphics/Graphics.h"
+
+COLORREF ColorToRGB(TColor Color) {
+  auto v = static_cast<std::uint32_t>(Color);
+  if (v & 0x80000000u) return GetSysColor(int(v & 0xFF));
+  if (Color == clNone) return RGB(255, 255, 255);
+  if (Color == clDefault) return RGB(0, 0, 0);
+  return v & 0xFFFFFF;
+}
+
+void TGraphicsObject::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+// ---- TFont ----
+
+TFont::TFont() = default;
+
+TFont::~TFont() { FreeHandle(); }
+
+void TFont::FreeHandle() {
+  if (FHandle) DeleteObject(FHandle);
+  FHandle = nullptr;
+}
+
+void TFont::Changed() {
+  FreeHandle();
+  TGraphicsObject::Changed();
+}
+
+HFONT TFont::GetHandle() {
+  if (!FHandle) {
+    LOGFONTA lf{};
+    lf.lfHeight = FHeight;
+    lf.lfEscapement = FOrientation;
+    lf.lfOrientation = FOrientation;
+    lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = FStyle.Contains(fsItalic);
+    lf.lfUnderline = FStyle.Contains(fsUnderline);
+    lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+    lf.lfCharSet = FCharset;
+    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+    FHandle = CreateFontIndirect(&lf);
+  }
+  return FHandle;
+}
+
+void TFont::SetHandle(HFONT Value) {
+  LOGFONTA lf;
+  if (!Value || GetObject(Value, sizeof lf, &lf) != int(sizeof lf)) return;
+  FHeight = lf.lfHeight;
+  FOrientation = lf.lfEscapement;
+  FStyle = TFontStyles();
+  if (lf.lfWeight >= FW_SEMIBOLD) FStyle << fsBold;
+  if (lf.lfItalic) FStyle << fsItalic;
+  if (lf.lfUnderline) FStyle << fsUnderline;
+  if (lf.lfStrikeOut) FStyle << fsStrikeOut;
+  FCharset = lf.lfCharSet;
+  FName = AnsiString(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  Changed();
+}
+
+void TFont::Assign(const TPersistent* Source) {
+  if (auto* f = dynamic_cast<const TFont*>(Source)) {
+    FColor = f->FColor;
+    FHeight = f->FHeight;
+    FName = f->FName;
+    FStyle = f->FStyle;
+    FPitch = f->FPitch;
+    FCharset = f->FCharset;
+    FOrientation = f->FOrientation;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TFont::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  // The colour is not part of the handle: keep it, just tell the listeners.
+  TGraphicsObject::Changed();
+}
+void TFont::SetHeight(Integer Value) {
+  if (FHeight == Value) return;
+  FHeight = Value;
+  Changed();
+}
+Integer TFont::GetSize() const {
+  // Points at 96 DPI; a positive height (cell height) reads as the same number of points.
+  int h = FHeight < 0 ? -FHeight : FHeight;
+  return (h * 72 + 48) / 96;
+}
+void TFont::SetSize(Integer Value) { SetHeight(-((Value * 96 + 36) / 72)); }
+void TFont::SetName(const AnsiString& Value) {
+  if (Value.empty() || FName == Value) return;
+  FName = Value;
+  Changed();
+}
+void TFont::SetStyle(TFontStyles Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+void TFont::SetPitch(TFontPitch Value) {
+  if (FPitch == Value) return;
+  FPitch = Value;
+  Changed();
+}
+void TFont::SetCharset(TFontCharset Value) {
+  if (FCharset == Value) return;
+  FCharset = Value;
+  Changed();
+}
+void TFont::SetOrientation(Integer Value) {
+  if (FOrientation == Value) return;
+  FOrientation = Value;
+  Changed();
+}
+
+// ---- TPen ----
+
+TPen::~TPen() {
+  if (FHandle) DeleteObject(FHandle);
+}
+
+void TPen::Changed() {
+  if (FHandle) DeleteObject(FHandle);
+  FHandle = nullptr;
+  TGraphicsObject::Changed();
+}
+
+HPEN TPen::GetHandle() {
+  if (!FHandle) {
+    static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+    FHandle = CreatePen(styles[FStyle], FWidth, ColorToRGB(FColor));
+  }
+  return FHandle;
+}
+
+void TPen::Assign(const TPersistent* Source) {
+  if (auto* p = dynamic_cast<const TPen*>(Source)) {
+    FColor = p->FColor;
+    FMode = p->FMode;
+    FStyle = p->FStyle;
+    FWidth = p->FWidth;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TPen::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  Changed();
+}
+void TPen::SetMode(TPenMode Value) {
+  if (FMode == Value) return;
+  FMode = Value;
+  TGraphicsObject::Changed();  // the mode lives in the DC, not the pen handle
+}
+void TPen::SetStyle(TPenStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+void TPen::SetWidth(Integer Value) {
+  if (Value < 0 || FWidth == Value) return;
+  FWidth = Value;
+  Changed();
+}
+
+// ---- TBrush ----
+
+TBrush::~TBrush() {
+  if (FHandle) DeleteObject(FHandle);
+}
+
+void TBrush::Changed() {
+  if (FHandle) DeleteObject(FHandle);
+  FHandle = nullptr;
+  TGraphicsObject::Changed();
+}
+
+HBRUSH TBrush::GetHandle() {
+  if (!FHandle) {
+    if (FBitmap && !FBitmap->Empty()) {
+      FHandle = CreatePatternBrush(FBitmap->Handle());
+    } else {
+      LOGBRUSH lb{BS_SOLID, ColorToRGB(FColor), 0};
+      switch (FStyle) {
+        case bsSolid: break;
+        case bsClear: lb.lbStyle = BS_NULL; break;
+        default:
+          lb.lbStyle = BS_HATCHED;
+          lb.lbHatch = std::uintptr_t(FStyle - bsHorizontal);
+      }
+      FHandle = CreateBrushIndirect(&lb);
+    }
+  }
+  return FHandle;
+}
+
+void TBrush::Assign(const TPersistent* Source) {
+  if (auto* b = dynamic_cast<const TBrush*>(Source)) {
+    FColor = b->FColor;
+    FStyle = b->FStyle;
+    FBitmap = b->FBitmap;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TBrush::SetColor(TColor Value) {
+  if (FColor == Value && FStyle != bsClear) return;
+  FColor = Value;
+  if (FStyle == bsClear) FStyle = bsSolid;
+  Changed();
+}
+void TBrush::SetStyle(TBrushStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+void TBrush::SetBitmap(TBitmap* Value) {
+  FBitmap = Value;
+  Changed();
+}

@@ -1,0 +1,306 @@
+// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks.
+#include "platform/graphics/ImageCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 16384
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace gfx {
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+bool FromRgba(const unsigned char* rgba, int w, int h, std::vector<std::uint32_t>& out, bool& alpha) {
+  out.resize(size_t(w) * h);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const unsigned char* p = rgba + i * 4;
+    out[i] = (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    if (p[3] != 255) alpha = true;
+  }
+  return true;
+}
+
+// A DIB inside an ICO entry: BITMAPINFOHEADER with doubled height, colour rows then the AND mask.
+bool DecodeIcoDib(const unsigned char* p, size_t n, DecodedImage& out, std::string& error) {
+  if (n < 40) { error = "icon image too short"; return false; }
+  int w = int(Le32(p + 4)), h2 = int(Le32(p + 8)), bpp = Le16(p + 14);
+  std::uint32_t hdr = Le32(p);
+  if (w <= 0 || w > 1024 || h2 <= 0 || h2 > 2048 || hdr < 40 || hdr > n) { error = "bad icon header"; return false; }
+  int h = h2 / 2;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) { error = "unsupported icon depth"; return false; }
+  std::uint32_t colors = Le32(p + 32);
+  if (bpp <= 8 && colors == 0) colors = 1u << bpp;
+  if (colors > 256) { error = "bad icon palette"; return false; }
+  size_t pal = hdr, bits = hdr + (bpp <= 8 ? colors * 4 : 0);
+  size_t rowBytes = ((size_t(w) * bpp + 31) / 32) * 4, maskRow = ((size_t(w) + 31) / 32) * 4;
+  if (bits + rowBytes * h > n) { error = "icon image truncated"; return false; }
+  bool haveMask = bits + rowBytes * h + maskRow * h <= n;
+  std::vector<std::uint32_t> px(size_t(w) * h);
+  bool alpha = false;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = p + bits + rowBytes * (h - 1 - y);
+    const unsigned char* mrow = p + bits + rowBytes * h + maskRow * (h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c;
+      auto palette = [&](unsigned i) -> std::uint32_t {
+        if (i >= colors) return 0xFF000000u;
+        const unsigned char* q = p + pal + i * 4;
+        return 0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0];
+      };
+      switch (bpp) {
+        case 1: c = palette((row[x / 8] >> (7 - x % 8)) & 1); break;
+        case 4: c = palette((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
+        case 8: c = palette(row[x]); break;
+        case 24: c = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
+        default: c = Le32(row + x * 4); if ((c >> 24) != 0xFF) alpha = true;
+      }
+      if (bpp != 32 && haveMask && ((mrow[x / 8] >> (7 - x % 8)) & 1)) {
+        c = 0;
+        alpha = true;
+      }
+      px[size_t(y) * w + x] = c;
+    }
+  }
+  if (bpp == 32 && alpha) {
+    // A 32-bit icon whose alpha is all zero relies on its mask instead.
+    bool anyAlpha = std::any_of(px.begin(), px.end(), [](std::uint32_t c) { return (c >> 24) != 0; });
+    if (!anyAlpha)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* mrow = p + bits + rowBytes * h + maskRow * (h - 1 - y);
+          bool transparent = haveMask && ((mrow[x / 8] >> (7 - x % 8)) & 1);
+          px[size_t(y) * w + x] = transparent ? 0 : (px[size_t(y) * w + x] | 0xFF000000u);
+        }
+  }
+  out.width = w;
+  out.height = h;
+  out.hasAlpha = alpha;
+  out.frames.push_back(std::move(px));
+  out.delays.push_back(0);
+  return true;
+}
+
+bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string& error) {
+  if (n < 6) { error = "icon file too short"; return false; }
+  int count = Le16(p + 4);
+  if (count <= 0 || size_t(6 + 16 * count) > n) { error = "bad icon directory"; return false; }
+  int best = -1, bestArea = -1;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* e = p + 6 + 16 * i;
+    int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
+    if (w * h > bestArea) { bestArea = w * h; best = i; }
+  }
+  const unsigned char* e = p + 6 + 16 * best;
+  std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
+  if (offset >= n || size > n - offset) { error = "icon image outside the file"; return false; }
+  const unsigned char* img = p + offset;
+  if (size >= 8 && std::memcmp(img, "\x89PNG", 4) == 0) {
+    if (!DecodeImage(img, size, out, error)) return false;
+    out.format = ImageFormat::Ico;
+    return true;
+  }
+  if (!DecodeIcoDib(img, size, out, error)) return false;
+  out.format = ImageFormat::Ico;
+  return true;
+}
+
+}  // namespace
+
+ImageFormat SniffImageFormat(const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  if (!p || size < 4) return ImageFormat::Unknown;
+  if (p[0] == 'B' && p[1] == 'M') return ImageFormat::Bmp;
+  if (std::memcmp(p, "\x89PNG", 4) == 0) return ImageFormat::Png;
+  if (p[0] == 0xFF && p[1] == 0xD8) return ImageFormat::Jpeg;
+  if (std::memcmp(p, "GIF8", 4) == 0) return ImageFormat::Gif;
+  if (size >= 6 && p[0] == 0 && p[1] == 0 && p[2] == 1 && p[3] == 0) return ImageFormat::Ico;
+  return ImageFormat::Unknown;
+}
+
+const char* ImageFormatName(ImageFormat f) {
+  switch (f) {
+    case ImageFormat::Bmp: return "BMP";
+    case ImageFormat::Png: return "PNG";
+    case ImageFormat::Jpeg: return "JPEG";
+    case ImageFormat::Gif: return "GIF";
+    case ImageFormat::Ico: return "ICO";
+    default: return "";
+  }
+}
+
+bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
+  out = DecodedImage();
+  ImageFormat f = SniffImageFormat(data, size);
+  if (f == ImageFormat::Unknown) {
+    error = "unknown image format";
+    return false;
+  }
+  if (size > 0x7FFFFFFF) {
+    error = "image too large";
+    return false;
+  }
+  const auto* p = static_cast<const stbi_uc*>(data);
+  if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
+  out.format = f;
+  if (f == ImageFormat::Gif) {
+    int* delays = nullptr;
+    int w = 0, h = 0, frames = 0, comp = 0;
+    stbi_uc* pix = stbi_load_gif_from_memory(p, int(size), &delays, &w, &h, &frames, &comp, 4);
+    if (!pix) {
+      error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+      return false;
+    }
+    out.width = w;
+    out.height = h;
+    for (int i = 0; i < frames; ++i) {
+      std::vector<std::uint32_t> px;
+      FromRgba(pix + size_t(i) * w * h * 4, w, h, px, out.hasAlpha);
+      out.frames.push_back(std::move(px));
+      out.delays.push_back(delays ? delays[i] : 0);
+    }
+    stbi_image_free(pix);
+    if (delays) stbi_image_free(delays);
+    return !out.frames.empty();
+  }
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+    return false;
+  }
+  stbi_uc* pix = stbi_load_from_memory(p, int(size), &w, &h, &comp, 4);
+  if (!pix) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  std::vector<std::uint32_t> px;
+  FromRgba(pix, w, h, px, out.hasAlpha);
+  stbi_image_free(pix);
+  out.frames.push_back(std::move(px));
+  out.delays.push_back(0);
+  return true;
+}
+
+cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
+  if (frame < 0 || frame >= int(img.frames.size())) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_surface_flush(s);
+  auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+  int stride = cairo_image_surface_get_stride(s) / 4;
+  const auto& src = img.frames[frame];
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint32_t c = src[size_t(y) * img.width + x];
+      std::uint32_t a = c >> 24;
+      if (a == 255) {
+        d[y * stride + x] = c;
+      } else {
+        auto pm = [&](std::uint32_t v) { return (v * a + 127) / 255; };
+        d[y * stride + x] = (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) | pm(c & 0xFF);
+      }
+    }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  bool alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+  auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+  int stride = cairo_image_surface_get_stride(s) / 4;
+  std::vector<std::uint32_t> out(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c = d[y * stride + x];
+      if (!alpha) {
+        c |= 0xFF000000u;
+      } else {
+        std::uint32_t a = c >> 24;
+        if (a == 0) c = 0;
+        else if (a != 255) {
+          auto un = [&](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
+          c = (a << 24) | (un((c >> 16) & 0xFF) << 16) | (un((c >> 8) & 0xFF) << 8) | un(c & 0xFF);
+        }
+      }
+      out[size_t(y) * w + x] = c;
+    }
+  return out;
+}
+
+bool EncodePng(cairo_surface_t* surface, std::vector<unsigned char>& out) {
+  out.clear();
+  auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* v = static_cast<std::vector<unsigned char>*>(closure);
+    v->insert(v->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return cairo_surface_write_to_png_stream(surface, write, &out) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<unsigned char> EncodeBmp(cairo_surface_t* surface, bool alpha) {
+  std::vector<std::uint32_t> px = SurfaceToArgb(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int bpp = alpha ? 32 : 24;
+  size_t rowBytes = ((size_t(w) * bpp + 31) / 32) * 4;
+  size_t imageSize = rowBytes * h, fileSize = 54 + imageSize;
+  std::vector<unsigned char> out(fileSize, 0);
+  auto put32 = [&](size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
+  };
+  auto put16 = [&](size_t at, std::uint16_t v) {
+    out[at] = v & 0xFF;
+    out[at + 1] = v >> 8;
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, std::uint32_t(fileSize));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, std::uint32_t(w));
+  put32(22, std::uint32_t(h));
+  put16(26, 1);
+  put16(28, std::uint16_t(bpp));
+  put32(34, std::uint32_t(imageSize));
+  put32(38, 3780);  // 96 DPI
+  put32(42, 3780);
+  for (int y = 0; y < h; ++y) {
+    unsigned char* row = out.data() + 54 + rowBytes * (h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c = px[size_t(y) * w + x];
+      unsigned char* q = row + x * (bpp / 8);
+      q[0] = c & 0xFF;
+      q[1] = (c >> 8) & 0xFF;
+      q[2] = (c >> 16) & 0xFF;
+      if (alpha) q[3] = c >> 24;
+    }
+  }
+  return out;
+}
+
+}  // namespace gfx

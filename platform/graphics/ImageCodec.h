@@ -1,0 +1,40 @@
+#pragma once
+// Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO) and PNG/BMP encoding.
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico };
+
+// The format by the file's first bytes.
+ImageFormat SniffImageFormat(const void* data, std::size_t size);
+const char* ImageFormatName(ImageFormat f);
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  ImageFormat format = ImageFormat::Unknown;
+  bool hasAlpha = false;
+  // One entry per frame (a GIF may have several): width*height pixels 0xAARRGGBB, not premultiplied.
+  std::vector<std::vector<std::uint32_t>> frames;
+  std::vector<int> delays;  // milliseconds per frame
+};
+
+// Decodes the image; false with a reason in `error` for data that is not a readable image.
+// Images over 16384 pixels on a side are refused.
+bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// An ARGB32 (premultiplied) surface of one frame; the caller owns it.
+cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame = 0);
+// Surface pixels back as 0xAARRGGBB, not premultiplied.
+std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* surface);
+
+bool EncodePng(cairo_surface_t* surface, std::vector<unsigned char>& out);
+// 24-bit (or 32-bit with alpha) bottom-up BMP file.
+std::vector<unsigned char> EncodeBmp(cairo_surface_t* surface, bool alpha);
+
+}  // namespace gfx

@@ -1,0 +1,249 @@
+// TCustomImageList: equally sized images with transparency, drawn enabled or greyed.
+#include <algorithm>
+
+#include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/SurfaceDC.h"
+
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr) {
+  FWidth = std::max(1, AWidth);
+  FHeight = std::max(1, AHeight);
+}
+
+TCustomImageList::~TCustomImageList() {
+  for (cairo_surface_t* s : FImages) cairo_surface_destroy(s);
+}
+
+void TCustomImageList::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomImageList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= int(FImages.size())) throw EInvalidOperation("Invalid ImageList Index");
+}
+
+void TCustomImageList::Assign(const TPersistent* Source) {
+  if (auto* l = dynamic_cast<const TCustomImageList*>(Source)) {
+    if (l == this) return;
+    Clear();
+    FWidth = l->FWidth;
+    FHeight = l->FHeight;
+    FBkColor = l->FBkColor;
+    FMasked = l->FMasked;
+    for (cairo_surface_t* s : l->FImages) {
+      cairo_surface_t* c = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth, FHeight);
+      cairo_t* cr = cairo_create(c);
+      cairo_set_source_surface(cr, s, 0, 0);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      FImages.push_back(c);
+    }
+    Change();
+    return;
+  }
+  TComponent::Assign(Source);
+}
+
+void TCustomImageList::SetWidth(int Value) {
+  if (Value <= 0 || Value == FWidth) return;
+  FWidth = Value;
+  Clear();
+}
+
+void TCustomImageList::SetHeight(int Value) {
+  if (Value <= 0 || Value == FHeight) return;
+  FHeight = Value;
+  Clear();
+}
+
+std::vector<cairo_surface_t*> TCustomImageList::Split(TBitmap* Image, TBitmap* Mask, bool useColor, TColor color) {
+  std::vector<cairo_surface_t*> out;
+  if (!Image || Image->Empty()) throw EInvalidOperation("Invalid image size");
+  cairo_surface_t* src = GetBitmapSurface(Image->Handle());
+  std::vector<std::uint32_t> px = gfx::SurfaceToArgb(src);
+  std::vector<std::uint32_t> mask;
+  if (Mask && !Mask->Empty()) mask = gfx::SurfaceToArgb(GetBitmapSurface(Mask->Handle()));
+  std::uint32_t key = 0;
+  if (useColor) {
+    COLORREF c = ColorToRGB(color);
+    key = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+  int iw = Image->Width(), ih = Image->Height();
+  int pieces = std::max(1, iw / FWidth);
+  for (int p = 0; p < pieces; ++p) {
+    gfx::DecodedImage img;
+    img.width = FWidth;
+    img.height = FHeight;
+    std::vector<std::uint32_t> frame(size_t(FWidth) * FHeight, 0);
+    for (int y = 0; y < std::min(FHeight, ih); ++y)
+      for (int x = 0; x < FWidth; ++x) {
+        int sx = p * FWidth + x;
+        if (sx >= iw) continue;
+        std::uint32_t c = px[size_t(y) * iw + sx];
+        bool transparent = false;
+        if (!mask.empty() && sx < Mask->Width() && y < Mask->Height())
+          transparent = (mask[size_t(y) * Mask->Width() + sx] & 0xFFFFFF) != 0;
+        if (useColor && c == key) transparent = true;
+        frame[size_t(y) * FWidth + x] = transparent ? 0 : c;
+      }
+    img.frames.push_back(std::move(frame));
+    out.push_back(gfx::FrameToSurface(img));
+  }
+  return out;
+}
+
+int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
+  auto pieces = Split(Image, Mask, false, clNone);
+  int first = int(FImages.size());
+  FImages.insert(FImages.end(), pieces.begin(), pieces.end());
+  Change();
+  return first;
+}
+
+int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
+  if (!FMasked) return Add(Image, nullptr);
+  if (MaskColor == clDefault && Image) MaskColor = Image->GetTransparentColor();
+  auto pieces = Split(Image, nullptr, MaskColor != clNone, MaskColor);
+  int first = int(FImages.size());
+  FImages.insert(FImages.end(), pieces.begin(), pieces.end());
+  Change();
+  return first;
+}
+
+int TCustomImageList::AddIcon(TIcon* Image) {
+  if (!Image || Image->Empty()) throw EInvalidOperation("Invalid image size");
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth, FHeight);
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, double(FWidth) / Image->Width(), double(FHeight) / Image->Height());
+  cairo_set_source_surface(cr, Image->Surface(), 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  FImages.push_back(s);
+  Change();
+  return int(FImages.size()) - 1;
+}
+
+void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
+  if (Index < 0 || Index > int(FImages.size())) throw EInvalidOperation("Invalid ImageList Index");
+  auto pieces = Split(Image, Mask, false, clNone);
+  FImages.insert(FImages.begin() + Index, pieces.begin(), pieces.end());
+  Change();
+}
+
+void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
+  CheckIndex(Index);
+  auto pieces = Split(Image, Mask, false, clNone);
+  cairo_surface_destroy(FImages[Index]);
+  FImages[Index] = pieces[0];
+  for (size_t i = 1; i < pieces.size(); ++i) cairo_surface_destroy(pieces[i]);
+  Change();
+}
+
+void TCustomImageList::Delete(int Index) {
+  if (Index == -1) {  // all of them, as the class library does
+    Clear();
+    return;
+  }
+  CheckIndex(Index);
+  cairo_surface_destroy(FImages[Index]);
+  FImages.erase(FImages.begin() + Index);
+  Change();
+}
+
+void TCustomImageList::Clear() {
+  for (cairo_surface_t* s : FImages) cairo_surface_destroy(s);
+  FImages.clear();
+  Change();
+}
+
+void TCustomImageList::Move(int CurIndex, int NewIndex) {
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  cairo_surface_t* s = FImages[CurIndex];
+  FImages.erase(FImages.begin() + CurIndex);
+  FImages.insert(FImages.begin() + NewIndex, s);
+  Change();
+}
+
+cairo_surface_t* TCustomImageList::ImageSurface(int Index) const {
+  return Index >= 0 && Index < int(FImages.size()) ? FImages[Index] : nullptr;
+}
+
+void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
+  Draw(Canvas, X, Y, Index, dsNormal, itImage, Enabled);
+}
+
+void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle, TImageType AImageType,
+                            bool Enabled) {
+  if (!Canvas || Index < 0 || Index >= int(FImages.size())) return;
+  gdi::DC* dc = gdi::ToDC(Canvas->Handle());
+  if (!dc) return;
+  dc->Clip();
+  cairo_surface_t* img = FImages[Index];
+  cairo_surface_t* shown = img;
+  if (!Enabled || AImageType == itMask) {
+    // Greyed: a light grey rendering that keeps the image's shape; mask: black where opaque.
+    shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth, FHeight);
+    cairo_surface_flush(img);
+    auto* s = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(img));
+    auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(shown));
+    int ss = cairo_image_surface_get_stride(img) / 4, ds = cairo_image_surface_get_stride(shown) / 4;
+    for (int y = 0; y < FHeight; ++y)
+      for (int x = 0; x < FWidth; ++x) {
+        std::uint32_t c = s[y * ss + x], a = c >> 24;
+        if (AImageType == itMask) {
+          d[y * ds + x] = a >= 128 ? 0xFF000000u : 0;
+          continue;
+        }
+        std::uint32_t lum = (((c >> 16) & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + (c & 0xFF) * 11) / 100;
+        std::uint32_t v = lum / 2 + a * 96 / 255;  // premultiplied: half the brightness, lifted
+        v = std::min(v, a);
+        d[y * ds + x] = (a << 24) | (v << 16) | (v << 8) | v;
+      }
+    cairo_surface_mark_dirty(shown);
+  }
+  cairo_t* cr = dc->cr;
+  cairo_save(cr);
+  if (FBkColor != clNone && Enabled && AImageType == itImage) {
+    gdi::SetSourceColor(cr, ColorToRGB(FBkColor));
+    cairo_rectangle(cr, X, Y, FWidth, FHeight);
+    cairo_fill(cr);
+  }
+  cairo_set_source_surface(cr, shown, X, Y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, X, Y, FWidth, FHeight);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  if (shown != img) cairo_surface_destroy(shown);
+}
+
+void TCustomImageList::DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, int Overlay, bool Enabled) {
+  Draw(Canvas, X, Y, ImageIndex, Enabled);
+  Draw(Canvas, X, Y, Overlay, Enabled);
+}
+
+void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
+  CheckIndex(Index);
+  if (!Image) return;
+  Image->SetPixelFormat(pf24bit);
+  Image->SetSize(FWidth, FHeight);
+  TCanvas* c = Image->Canvas();
+  c->Brush()->SetColor(FBkColor == clNone ? clBlack : FBkColor);
+  c->FillRect(TRect(0, 0, FWidth, FHeight));
+  TColor saved = FBkColor;
+  FBkColor = clNone;
+  Draw(c, 0, 0, Index, true);
+  FBkColor = saved;
+}
+
+void TCustomImageList::GetIcon(int Index, TIcon* Image) {
+  CheckIndex(Index);
+  if (!Image) return;
+  TBitmap b;
+  std::vector<std::uint32_t> px = gfx::SurfaceToArgb(FImages[Index]);
+  b.LoadFromPixels(FWidth, FHeight, px.data(), true);
+  Image->Assign(&b);
+}
