@@ -67,6 +67,7 @@ TEST_F(Filter, LongComparisonValuesAreCutTo255Characters) {
       {">=" + a300, a300 + "zzz", true},
       {">=" + AnsiString(1000, 'b'), AnsiString(255, 'b'), true},
       {"<" + AnsiString(254, 'a') + "b" + AnsiString(10, 'c'), AnsiString(300, 'a'), true},
+      {">1" + AnsiString(300, '0'), "1E260", true},  // the number is read from the cut value: 1E254
   });
 }
 
