@@ -110,9 +110,6 @@ void TCollection::Changed() {
 void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 
 void TCollection::InsertItem(TCollectionItem* Item) {
-  if (itemClass_ && !Item->InheritsFrom(itemClass_))
-    throw EListError("An item of class %s does not belong in a collection of %s",
-                     {Item->ClassName(), AnsiString(itemClass_->Name)});
   items_.push_back(Item);
   Item->collection_ = this;
   Item->id_ = nextID_++;

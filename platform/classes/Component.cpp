@@ -132,9 +132,12 @@ void TComponent::Remove(TComponent* AComponent) {
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
   if (AComponent->owner_ == this) return;
-  if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
   AComponent->ValidateContainer(this);
   ValidateRename(AComponent, "", AComponent->name_);
+  // Names are unique among an owner's components, whoever owned the newcomer before.
+  if (FindComponent(AComponent->name_))
+    throw EComponentError("A component named %s already exists", {AComponent->name_});
+  if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
   Insert(AComponent);
   AComponent->SetReference(true);
   Notification(AComponent, opInsert);
@@ -204,5 +207,5 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   if (Root != this) return;
   std::vector<TComponent*> owned = components_;
   for (TComponent* c : owned)
-    if (!c->HasParent()) Proc(c);
+    if (!c->HasParent() && !c->ComponentStyle().Contains(csSubComponent)) Proc(c);
 }

@@ -11,6 +11,11 @@
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/Set.h"
 
+// GCC takes every delete of a component (a destroying delete) for a mismatch with the global new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 class TComponent;
 class TReader;
 class TWriter;
@@ -43,9 +48,7 @@ class TComponent : public TPersistent {
   TComponent& operator=(const TComponent&) = delete;
 
   // delete runs BeforeDestruction while the object is still whole, then the destructors.
-  static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(TComponent* p, std::destroying_delete_t);
-  static void operator delete(void* p) { ::operator delete(p); }  // a constructor that throws
 
   // Marks this component and everything it owns csDestroying.
   virtual void BeforeDestruction();

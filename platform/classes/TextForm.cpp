@@ -538,7 +538,7 @@ void FormatValue(AnsiString& out, const TStreamValue& v, int level) {
         out += QuoteAnsi(v.Str);
       } else {
         for (std::size_t i = 0; i < v.Str.size(); i += 64) {
-          out += '\n';
+          out += "\r\n";
           Indent(out, level + 1);
           out += QuoteAnsi(std::string_view(v.Str).substr(i, 64));
           if (i + 64 < v.Str.size()) out += " +";
@@ -562,7 +562,7 @@ void FormatValue(AnsiString& out, const TStreamValue& v, int level) {
     case vaList:
       out += '(';
       for (const auto& e : v.List) {
-        out += '\n';
+        out += "\r\n";
         Indent(out, level + 1);
         FormatValue(out, e, level + 1);
       }
@@ -573,7 +573,7 @@ void FormatValue(AnsiString& out, const TStreamValue& v, int level) {
       out += '{';
       for (std::size_t i = 0; i < v.Str.size(); ++i) {
         if (i % 32 == 0) {
-          out += '\n';
+          out += "\r\n";
           Indent(out, level + 1);
         }
         unsigned char c = static_cast<unsigned char>(v.Str[i]);
@@ -586,9 +586,9 @@ void FormatValue(AnsiString& out, const TStreamValue& v, int level) {
     case vaCollection:
       out += '<';
       for (const auto& item : v.Items) {
-        out += '\n';
+        out += "\r\n";
         Indent(out, level + 1);
-        out += "item\n";
+        out += "item\r\n";
         FormatProps(out, item.Props, level + 2);
         Indent(out, level + 1);
         out += "end";

@@ -128,6 +128,7 @@ static void WriteProperties(TWriter* w, TWriter::Impl& d, TObject* obj, const An
             }
           }
         } else if (o->InheritsFrom(TCollection::StaticClass())) {
+          if (static_cast<TCollection*>(o)->Count() == 0) continue;  // empty is the default
           WriteItems(w, d, static_cast<TCollection*>(o), v, depth, root);
           Add(out, name, std::move(v));
         } else {

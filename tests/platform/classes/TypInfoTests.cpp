@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+#include "platform/classes/ColorNames.h"
+
+namespace {
+
+std::vector<std::string> Names(const TPropList& list) {
+  std::vector<std::string> out;
+  for (PPropInfo p : list) out.push_back(p->Name);
+  return out;
+}
+
+TEST(PropertyRegistry, DeclarationOrderWithTheBaseClassFirst) {
+  auto names = Names(GetPropList(TTestWidget::StaticClass()));
+  std::vector<std::string> expected = {"Name", "Tag", "Width", "Mask", "Big", "Visible", "Align", "Options",
+                                       "PasswordChar", "Caption", "WideText", "Ratio", "Stamp", "Color",
+                                       "ShortCut", "Font", "Lines", "Picture", "Items", "Buddy", "Hint",
+                                       "OnClick", "OnChanging"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Names(GetPropList(TTestControl::StaticClass())), expected);
+  EXPECT_EQ(Names(GetPropList(TComponent::StaticClass())), (std::vector<std::string>{"Name", "Tag"}));
+}
+
+TEST(PropertyRegistry, KindsOfEveryDeclaredType) {
+  struct Case {
+    const char* prop;
+    TTypeKind kind;
+    const char* typeName;
+  } cases[] = {
+      {"Width", tkInteger, "Integer"},   {"Mask", tkInteger, "Cardinal"},   {"Big", tkInt64, "Int64"},
+      {"Visible", tkEnumeration, "Boolean"}, {"Align", tkEnumeration, "TTestAlign"},
+      {"Options", tkSet, "set of TTestOption"}, {"PasswordChar", tkChar, "Char"},
+      {"Caption", tkLString, "AnsiString"}, {"WideText", tkWString, "WideString"},
+      {"Ratio", tkFloat, "Double"},      {"Stamp", tkFloat, "TDateTime"},   {"Color", tkInteger, "TColor"},
+      {"ShortCut", tkInteger, "TShortCut"}, {"Font", tkClass, "TTestFont"}, {"Lines", tkClass, "TStringList"},
+      {"Items", tkClass, "TTestItems"},  {"Buddy", tkClass, "TTestWidget"}, {"OnClick", tkMethod, "TMethod"},
+  };
+  for (const auto& c : cases) {
+    PPropInfo p = GetPropInfo(TTestWidget::StaticClass(), c.prop);
+    ASSERT_NE(p, nullptr) << c.prop;
+    EXPECT_EQ(p->PropType->Kind, c.kind) << c.prop;
+    EXPECT_EQ(p->PropType->Name, c.typeName) << c.prop;
+  }
+  // One event signature, one type record: OnClick and OnChanging differ.
+  EXPECT_NE(GetPropInfo(TTestWidget::StaticClass(), "OnClick")->PropType,
+            GetPropInfo(TTestWidget::StaticClass(), "OnChanging")->PropType);
+  EXPECT_EQ(GetPropInfo(TTestWidget::StaticClass(), "Font")->PropType->ClassType, TTestFont::StaticClass());
+}
+
+TEST(PropertyRegistry, AccessByNameWithoutRegardToCase) {
+  TTestWidget w(nullptr);
+  EXPECT_TRUE(IsPublishedProp(&w, "caption"));
+  EXPECT_FALSE(IsPublishedProp(&w, "Nothing"));
+  SetOrdProp(&w, "WIDTH", 42);
+  EXPECT_EQ(w.GetWidth(), 42);
+  EXPECT_EQ(GetOrdProp(&w, "Width"), 42);
+  SetStrProp(&w, "Caption", "Hello");
+  EXPECT_EQ(GetStrProp(&w, "caption"), "Hello");
+  SetStrProp(&w, "WideText", "abc");
+  EXPECT_EQ(w.GetWideText(), u"abc");
+  SetEnumProp(&w, "Align", "TACENTER");
+  EXPECT_EQ(w.GetAlign(), taCenter);
+  EXPECT_EQ(GetEnumProp(&w, "Align"), "taCenter");
+  SetSetProp(&w, "Options", "[toItalic, toShadow]");
+  EXPECT_EQ(GetSetProp(&w, "Options", true), "[toItalic,toShadow]");
+  SetFloatProp(&w, "Ratio", 0.25);
+  EXPECT_EQ(w.GetRatio(), 0.25);
+  EXPECT_EQ(GetObjectProp(&w, "Font"), w.GetFont());
+  EXPECT_EQ(GetObjectProp(&w, "Font", TComponent::StaticClass()), nullptr);
+  SetOrdProp(&w, "Visible", 0);
+  EXPECT_FALSE(w.GetVisible());
+  SetOrdProp(&w, "Color", clRed);
+  EXPECT_EQ(w.GetColor(), clRed);
+}
+
+TEST(PropertyRegistry, RunTimeAccessRefusesWhatDoesNotFit) {
+  TTestWidget w(nullptr);
+  try {
+    GetOrdProp(&w, "Missing");
+    FAIL();
+  } catch (const EPropertyError& e) {
+    EXPECT_EQ(e.Message(), "Property Missing does not exist");
+  }
+  EXPECT_THROW(GetStrProp(&w, "Width"), EPropertyConvertError);
+  EXPECT_THROW(SetEnumProp(&w, "Align", "taNowhere"), EPropertyConvertError);
+  EXPECT_THROW(SetSetProp(&w, "Options", "toBold,toUnknown"), EPropertyConvertError);
+  EXPECT_THROW(SetOrdProp(&w, "Align", 7), EPropertyConvertError);  // no name for 7
+  EXPECT_EQ(w.GetAlign(), taLeft);
+  TTestFont font;
+  EXPECT_THROW(SetObjectProp(&w, "Buddy", &font), EPropertyConvertError);
+  EXPECT_EQ(w.GetBuddy(), nullptr);
+}
+
+TEST(PropertyRegistry, EnumNamesAndValues) {
+  PTypeInfo t = TypeInfo<TTestAlign>();
+  EXPECT_EQ(GetEnumName(t, 2), "taCenter");
+  EXPECT_EQ(GetEnumName(t, 3), "");
+  EXPECT_EQ(GetEnumName(t, -1), "");
+  EXPECT_EQ(GetEnumValue(t, "taright"), 1);
+  EXPECT_EQ(GetEnumValue(t, "taRightish"), -1);
+  EXPECT_EQ(GetEnumValue(TypeInfo<bool>(), "TRUE"), 1);
+  PTypeInfo s = TypeInfo<TTestOptions>();
+  EXPECT_EQ(SetToString(s, 0b1010, true), "[toItalic,toShadow]");
+  EXPECT_EQ(StringToSet(s, " toBold , toFramed "), 0b0101);
+  EXPECT_EQ(StringToSet(s, "[]"), 0);
+}
+
+TEST(PropertyRegistry, DefaultsAndStoredRules) {
+  TTestWidget w(nullptr);
+  auto def = [&](const char* n) { return IsDefaultPropValue(&w, GetPropInfo(&w, n)); };
+  EXPECT_TRUE(def("Width"));
+  EXPECT_TRUE(def("Options"));
+  EXPECT_TRUE(def("Caption"));
+  EXPECT_TRUE(def("Ratio"));
+  EXPECT_TRUE(def("Color"));
+  w.SetWidth(101);
+  w.SetOptions({});
+  w.SetColor(clNone);
+  EXPECT_FALSE(def("Width"));
+  EXPECT_FALSE(def("Options"));
+  EXPECT_FALSE(def("Color"));
+  PPropInfo hint = GetPropInfo(&w, "Hint");
+  EXPECT_TRUE(IsStoredProp(&w, hint));
+  w.SetHint("auto");
+  EXPECT_FALSE(IsStoredProp(&w, hint));
+  EXPECT_FALSE(IsStoredProp(&w, GetPropInfo(&w, "Name")));
+}
+
+TEST(ClassRegistry, RegisterFindAndRefuseDuplicates) {
+  RegisterClasses<TTestWidget, TTestControl>();
+  RegisterClass(TTestWidget::StaticClass());  // again: harmless
+  EXPECT_EQ(GetClass("ttestwidget"), TTestWidget::StaticClass());
+  EXPECT_EQ(FindClass("TTestControl"), TTestControl::StaticClass());
+  EXPECT_EQ(GetClass("TNothing"), nullptr);
+  try {
+    FindClass("TNothing");
+    FAIL();
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), "Class TNothing not found");
+  }
+  // A different class under a registered name.
+  static TClassInfo impostor{"TTestWidget", TComponent::StaticClass()};
+  try {
+    RegisterClass(&impostor);
+    FAIL();
+  } catch (const EFilerError& e) {
+    EXPECT_EQ(e.Message(), "A class named TTestWidget already exists");
+  }
+  UnRegisterClass(TTestControl::StaticClass());
+  EXPECT_EQ(GetClass("TTestControl"), nullptr);
+  RegisterClass(TTestControl::StaticClass());
+  // Classes know how to make instances of themselves.
+  TComponent owner(nullptr);
+  TComponent* made = TTestControl::StaticClass()->NewComponent(&owner);
+  EXPECT_EQ(made->ClassName(), "TTestControl");
+  EXPECT_EQ(made->Owner(), &owner);
+  EXPECT_EQ(TPersistent::StaticClass()->NewComponent, nullptr);
+}
+
+TEST(Colors, NamesValuesAndText) {
+  struct Case {
+    TColor color;
+    const char* text;
+  } cases[] = {{clRed, "clRed"},         {clNone, "clNone"},       {clBtnFace, "clBtnFace"},
+               {clDefault, "clDefault"}, {clMenuBar, "clMenuBar"}, {static_cast<TColor>(0x00D2BDB6), "$00D2BDB6"},
+               {static_cast<TColor>(static_cast<Integer>(0x80000019u)), "$80000019"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColorToString(c.color), c.text);
+    EXPECT_EQ(StringToColor(c.text), c.color) << c.text;
+  }
+  EXPECT_EQ(StringToColor("CLBTNFACE"), clBtnFace);
+  EXPECT_EQ(StringToColor("255"), clRed);
+  EXPECT_EQ(StringToColor("0xFF"), clRed);
+  EXPECT_THROW(StringToColor("clNoSuch"), EConvertError);
+  EXPECT_THROW(StringToColor(""), EConvertError);
+  int n = 0;
+  ColorIdents(n);
+  EXPECT_EQ(n, 52);
+  EXPECT_EQ(static_cast<unsigned>(clBtnFace), 0x8000000Fu);
+  EXPECT_EQ(clNone, 0x1FFFFFFF);
+}
+
+}  // namespace
