@@ -26,7 +26,10 @@ std::vector<TChunk> TFrameShaper::Shape(const TAnswer& a) {
   std::uint8_t address = o_.ReplyFrom >= 0 ? static_cast<std::uint8_t>(o_.ReplyFrom) : a.Address;
   std::string frame = EncodeFrame(address, a.Code, data, o_.LowerCase);
   if (o_.BadLrcEvery > 0 && frames_ % o_.BadLrcEvery == 0) {
-    Bytes body = {address, a.Code};
+    Bytes body;
+    body.reserve(data.size() + 2);
+    body.push_back(address);
+    body.push_back(a.Code);
     body.insert(body.end(), data.begin(), data.end());
     std::uint8_t wrong = static_cast<std::uint8_t>(Lrc(body) + 1);
     frame.replace(frame.size() - 4, 2, HexPairs({wrong}, o_.LowerCase));

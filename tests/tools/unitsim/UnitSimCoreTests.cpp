@@ -204,8 +204,9 @@ TEST_F(UnitModelTest, AlarmBitsFollowTheChannelSetPoints) {
       block[2 * i] = static_cast<std::uint8_t>(v[i] >> 8);
       block[2 * i + 1] = static_cast<std::uint8_t>(v[i]);
     }
-    Bytes req = {1};
-    req.insert(req.end(), block.begin(), block.end());
+    Bytes req(1 + block.size());  // sensor 1, then its block
+    req[0] = 1;
+    std::copy(block.begin(), block.end(), req.begin() + 1);
     ASSERT_TRUE(Ask(cmdWriteChannelConst, req));
     auto a = Ask(cmdGetMeasurement, {1});
     ASSERT_TRUE(a);
