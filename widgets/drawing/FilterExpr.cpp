@@ -32,36 +32,44 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<double> NumberForm(std::string_view s) {
   const char decimal = FormatSettings.DecimalSeparator;
   const char thousands = FormatSettings.ThousandSeparator;
+  // The grammar is checked on the fly, so a text that is no number is left at its first bad
+  // character; only a number is copied out for the conversion.
+  std::size_t i = 0;
+  auto peek = [&]() -> char {
+    while (i < s.size() && s[i] == thousands && s[i] != decimal) ++i;
+    if (i >= s.size()) return '\0';
+    return s[i] == decimal ? '.' : s[i];
+  };
+  auto isEnd = [&] { return peek() == '\0' && i >= s.size(); };
+  while (!isEnd() && peek() == ' ') ++i;
+  const std::size_t start = i;
+  if (!isEnd() && (peek() == '+' || peek() == '-')) ++i;
+  if (isEnd()) return std::nullopt;
+  std::size_t digits = 0;
+  while (!isEnd() && IsDigit(peek())) ++i, ++digits;
+  if (!isEnd() && peek() == '.') {
+    ++i;
+    while (!isEnd() && IsDigit(peek())) ++i, ++digits;
+  }
+  if (!isEnd() && (peek() == 'E' || peek() == 'e')) {
+    ++i;
+    if (!isEnd() && (peek() == '+' || peek() == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (!isEnd() && IsDigit(peek())) ++i, ++expDigits;
+    if (expDigits == 0) return std::nullopt;
+  }
+  if (!isEnd()) return std::nullopt;
+  if (digits == 0) return 0.0;
   AnsiString n;
-  n.reserve(s.size());
-  for (char c : s) {
+  n.reserve(s.size() - start);
+  for (char c : s.substr(start)) {
     if (c == decimal)
       n += '.';
     else if (c != thousands)
       n += c;
   }
-  std::size_t i = 0;
-  while (i < n.size() && n[i] == ' ') ++i;
-  const std::size_t start = i;
-  if (i < n.size() && (n[i] == '+' || n[i] == '-')) ++i;
-  if (i >= n.size()) return std::nullopt;
-  std::size_t digits = 0;
-  while (i < n.size() && IsDigit(n[i])) ++i, ++digits;
-  if (i < n.size() && n[i] == '.') {
-    ++i;
-    while (i < n.size() && IsDigit(n[i])) ++i, ++digits;
-  }
-  if (i < n.size() && (n[i] == 'E' || n[i] == 'e')) {
-    ++i;
-    if (i < n.size() && (n[i] == '+' || n[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < n.size() && IsDigit(n[i])) ++i, ++expDigits;
-    if (expDigits == 0) return std::nullopt;
-  }
-  if (i != n.size()) return std::nullopt;
-  if (digits == 0) return 0.0;
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return strtod_l(n.c_str() + start, nullptr, cLocale);
+  return strtod_l(n.c_str(), nullptr, cLocale);
 }
 
 // The date form of a text: three parts split at the first two date separators, taken as day,
