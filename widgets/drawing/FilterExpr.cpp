@@ -94,7 +94,11 @@ std::optional<TDateTime> DateForm(std::string_view s) {
     return px < py;
   });
   Word value[3] = {0, 0, 0};
-  for (int k = 0; k < 3; ++k) value[fields[k].which] = static_cast<Word>(parts[k]);
+  for (int k = 0; k < 3; ++k) {
+    // A part beyond 16 bits is no date part, rather than wrapping into a small valid one.
+    if (parts[k] < 0 || parts[k] > 0xFFFF) return std::nullopt;
+    value[fields[k].which] = static_cast<Word>(parts[k]);
+  }
   const Word day = value[0], month = value[1], year = value[2];
   if (day > 31 || month > 12) return std::nullopt;
   TDateTime d;

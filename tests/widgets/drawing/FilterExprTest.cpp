@@ -50,6 +50,7 @@ TEST_F(Filter, DateAndTextComparisons) {
       {"<01.02.2010", "31.12.2009", true},
       {">15.01.2010", "2", true},            // a date against a non-date compares as text
       {">31.02.2010", "01.03.2010", false},  // no such date: text, and "0" < "3"
+      {"<02.01.2010", "65537.01.2010", false},  // no wrap into day 1: compared as text
       {">b", "c", true},                     {">b", "a", false},
       {"<5", "", true},                      // the empty text is the smallest
       {">", "x", true},                      {">", "", false},   {">=", "", true},
