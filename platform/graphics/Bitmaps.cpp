@@ -424,6 +424,7 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, std::string_view ResName)
 TColor TBitmap::GetTransparentColor() {
   if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
   if (!FHandle || FHeight == 0) return clDefault;
+  if (FCanvas) static_cast<TBitmapCanvas*>(FCanvas.get())->FreeContext();
   MemDC m(FHandle);
   return static_cast<TColor>(GetPixel(m.dc, 0, FHeight - 1));
 }
@@ -448,6 +449,7 @@ void TBitmap::Mask(TColor TransparentColor) {
   FMaskHandle = nullptr;
   if (!FHandle) return;
   FMaskHandle = CreateBitmap(FWidth, FHeight, 1, 1, nullptr);
+  if (FCanvas) static_cast<TBitmapCanvas*>(FCanvas.get())->FreeContext();
   MemDC src(FHandle), dst(FMaskHandle);
   SetBkColor(src.dc, ColorToRGB(TransparentColor));
   BitBlt(dst.dc, 0, 0, FWidth, FHeight, src.dc, 0, 0, SRCCOPY);
@@ -471,11 +473,13 @@ void* TBitmap::ScanLine(int Row) {
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (!ACanvas || !FHandle) return;
   HDC dst = ACanvas->Handle();
+  COLORREF key = FTransparent ? ColorToRGB(GetTransparentColor()) : 0;
+  // The bitmap lives in one DC at a time: borrow it from this bitmap's own canvas first.
+  if (FCanvas && FCanvas.get() != ACanvas) static_cast<TBitmapCanvas*>(FCanvas.get())->FreeContext();
   MemDC src(FHandle);
   cairo_surface_mark_dirty(GetBitmapSurface(FHandle));
   if (FTransparent) {
-    TransparentBlt(dst, Rect.left, Rect.top, Rect.Width(), Rect.Height(), src.dc, 0, 0, FWidth, FHeight,
-                   ColorToRGB(GetTransparentColor()));
+    TransparentBlt(dst, Rect.left, Rect.top, Rect.Width(), Rect.Height(), src.dc, 0, 0, FWidth, FHeight, key);
   } else if (cairo_image_surface_get_format(GetBitmapSurface(FHandle)) == CAIRO_FORMAT_ARGB32) {
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dst, Rect.left, Rect.top, Rect.Width(), Rect.Height(), src.dc, 0, 0, FWidth, FHeight, bf);

@@ -1,0 +1,372 @@
+// The class library's graphics: colours, fonts, canvas, bitmaps, pictures, image lists, decoding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "ImageFixtures.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Resources.h"
+
+namespace {
+
+TColor C(COLORREF c) { return static_cast<TColor>(c); }
+
+std::string TempPath(const char* name) { return ::testing::TempDir() + "rk4t_gfx_" + name; }
+
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TMemoryStream* StreamOf(const std::vector<unsigned char>& bytes, TMemoryStream& ms) {
+  ms.Clear();
+  if (!bytes.empty()) ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  return &ms;
+}
+
+}  // namespace
+
+TEST(Colors, ColorToRGBResolvesSystemColours) {
+  EXPECT_EQ(ColorToRGB(clRed), RGB(255, 0, 0));
+  EXPECT_EQ(ColorToRGB(clBlue), RGB(0, 0, 255));
+  EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(clHighlight), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ColorToRGB(clInfoBk), GetSysColor(COLOR_INFOBK));
+  EXPECT_EQ(ColorToRGB(clNone), RGB(255, 255, 255));
+  // A changed palette shows through system colours.
+  int idx = COLOR_BTNFACE;
+  COLORREF old = GetSysColor(idx), pink = RGB(250, 200, 200);
+  SetSysColors(1, &idx, &pink);
+  EXPECT_EQ(ColorToRGB(clBtnFace), pink);
+  SetSysColors(1, &idx, &old);
+}
+
+TEST(Fonts, SizeAndHeightAndChangeNotification) {
+  TFont f;
+  int changes = 0;
+  f.OnChange = [&](TObject*) { ++changes; };
+  EXPECT_EQ(f.GetSize(), 8) << "the default font is 8 points";
+  f.SetSize(12);
+  EXPECT_EQ(f.GetHeight(), -16);
+  EXPECT_EQ(f.GetSize(), 12);
+  f.SetHeight(-13);
+  EXPECT_EQ(f.GetSize(), 10);
+  EXPECT_EQ(changes, 2);
+  f.SetHeight(-13);
+  EXPECT_EQ(changes, 2) << "no change, no notification";
+  f.SetStyle(TFontStyles{fsBold, fsItalic});
+  LOGFONTA lf;
+  ASSERT_EQ(GetObject(f.Handle(), sizeof lf, &lf), int(sizeof lf));
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_TRUE(lf.lfItalic);
+  EXPECT_EQ(lf.lfHeight, -13);
+  TFont g;
+  g.Assign(&f);
+  EXPECT_EQ(g.GetHeight(), -13);
+  EXPECT_EQ(g.GetStyle(), f.GetStyle());
+  TPen p;
+  EXPECT_THROW(p.Assign(&f), EConvertError);
+  TBrush b;
+  b.SetStyle(bsClear);
+  b.SetColor(clRed);
+  EXPECT_EQ(b.GetStyle(), bsSolid) << "a colour makes a clear brush solid";
+}
+
+class BitmapCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bmp.SetSize(60, 40);
+    cv = bmp.Canvas();
+  }
+  COLORREF Px(int x, int y) { return ColorToRGB(cv->Pixels(x, y)); }
+  TBitmap bmp;
+  TCanvas* cv = nullptr;
+};
+
+TEST_F(BitmapCanvas, DrawsWithItsPenBrushAndFont) {
+  EXPECT_EQ(Px(0, 0), RGB(255, 255, 255)) << "a new bitmap is white";
+  cv->Brush()->SetColor(clRed);
+  cv->FillRect(TRect(0, 0, 10, 10));
+  EXPECT_EQ(Px(9, 9), RGB(255, 0, 0));
+  EXPECT_EQ(Px(10, 10), RGB(255, 255, 255));
+  cv->Pen()->SetColor(clBlue);
+  cv->MoveTo(0, 20);
+  cv->LineTo(30, 20);
+  EXPECT_EQ(Px(29, 20), RGB(0, 0, 255));
+  EXPECT_EQ(Px(30, 20), RGB(255, 255, 255));
+  EXPECT_EQ(cv->PenPos(), TPoint(30, 20));
+  cv->Pen()->SetMode(pmXor);
+  cv->Pen()->SetColor(clWhite);
+  cv->MoveTo(0, 20);
+  cv->LineTo(30, 20);
+  EXPECT_EQ(Px(5, 20), RGB(255, 255, 0)) << "xor with white inverts blue";
+  cv->SetPixels(50, 30, clLime);
+  EXPECT_EQ(cv->Pixels(50, 30), clLime);
+
+  // Text: measured width, font colour, clear brush keeps the background.
+  cv->Font()->SetName("Tahoma");
+  cv->Font()->SetColor(clGreen);
+  cv->Brush()->SetStyle(bsClear);
+  int w = cv->TextWidth("Test");
+  SIZE s;
+  GetTextExtentPoint32A(cv->Handle(), "Test", 4, &s);
+  EXPECT_EQ(w, s.cx);
+  cv->TextOut(2, 25, "Test");
+  int green = 0;
+  for (int y = 25; y < 40; ++y)
+    for (int x = 2; x < 2 + w; ++x) green += Px(x, y) == RGB(0, 128, 0);
+  EXPECT_GT(green, 5);
+  EXPECT_EQ(cv->PenPos().x, 2 + w);
+  // TextRect fills its rectangle with a solid brush and clips the text to it.
+  cv->Brush()->SetColor(clYellow);
+  cv->TextRect(TRect(40, 0, 50, 10), 40, 0, "WWWWWWWW");
+  EXPECT_EQ(Px(40, 0), RGB(255, 255, 0));
+  EXPECT_NE(Px(50, 5), RGB(0, 128, 0));
+  cv->Lock();
+  EXPECT_FALSE(cv->TryLock());
+  cv->Unlock();
+  EXPECT_EQ(cv->LockCount(), 0);
+}
+
+TEST_F(BitmapCanvas, BitmapsResizeSaveLoadAndDrawTransparently) {
+  cv->Brush()->SetColor(clRed);
+  cv->FillRect(TRect(0, 0, 5, 5));
+  bmp.SetSize(80, 50);
+  EXPECT_EQ(Px(4, 4), RGB(255, 0, 0)) << "pixels kept when growing";
+  EXPECT_EQ(Px(70, 45), RGB(255, 255, 255));
+
+  TMemoryStream ms;
+  bmp.SaveToStream(&ms);
+  ms.SetPosition(0);
+  TBitmap copy;
+  copy.LoadFromStream(&ms);
+  EXPECT_EQ(copy.Width(), 80);
+  EXPECT_EQ(copy.Height(), 50);
+  EXPECT_EQ(copy.Canvas()->Pixels(4, 4), clRed);
+  EXPECT_EQ(copy.Canvas()->Pixels(79, 49), clWhite);
+
+  // Transparent colour: automatic from the bottom-left pixel, or fixed.
+  TBitmap sprite;
+  sprite.SetSize(10, 10);
+  sprite.Canvas()->Brush()->SetColor(clFuchsia);
+  sprite.Canvas()->FillRect(TRect(0, 0, 10, 10));
+  sprite.Canvas()->Brush()->SetColor(clLime);
+  sprite.Canvas()->FillRect(TRect(3, 3, 7, 7));
+  EXPECT_EQ(sprite.GetTransparentColor(), clFuchsia);
+  sprite.SetTransparent(true);
+  TBitmap back;
+  back.SetSize(20, 20);
+  back.Canvas()->Brush()->SetColor(clNavy);
+  back.Canvas()->FillRect(TRect(0, 0, 20, 20));
+  back.Canvas()->Draw(5, 5, &sprite);
+  EXPECT_EQ(back.Canvas()->Pixels(5, 5), clNavy);
+  EXPECT_EQ(back.Canvas()->Pixels(9, 9), clLime);
+  sprite.SetTransparentColor(clLime);
+  EXPECT_EQ(sprite.GetTransparentMode(), tmFixed);
+  back.Canvas()->Draw(5, 5, &sprite);
+  EXPECT_EQ(back.Canvas()->Pixels(9, 9), clLime) << "lime now transparent: the earlier lime stays";
+  EXPECT_EQ(back.Canvas()->Pixels(5, 5), clFuchsia);
+  // The mask: white where the transparent colour is.
+  sprite.Mask(clFuchsia);
+  HDC m = CreateCompatibleDC(nullptr);
+  HGDIOBJ o = SelectObject(m, sprite.MaskHandle());
+  EXPECT_EQ(GetPixel(m, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(m, 5, 5), RGB(0, 0, 0));
+  SelectObject(m, o);
+  DeleteDC(m);
+  // BrushCopy replaces one colour by the brush.
+  back.Canvas()->Brush()->SetColor(clYellow);
+  back.Canvas()->BrushCopy(TRect(0, 0, 10, 10), &sprite, TRect(0, 0, 10, 10), clFuchsia);
+  EXPECT_EQ(back.Canvas()->Pixels(0, 0), clYellow);
+  EXPECT_EQ(back.Canvas()->Pixels(5, 5), clLime);
+
+  // Bad data is refused with the class library's exception.
+  TMemoryStream junk;
+  junk.WriteBuffer("BMnotabitmap", 12);
+  junk.SetPosition(0);
+  EXPECT_THROW(copy.LoadFromStream(&junk), EInvalidGraphic);
+  EXPECT_THROW(bmp.SetSize(100000, 10), EInvalidGraphic);
+}
+
+TEST(Bitmaps, ResourceBitmapWithoutFileHeader) {
+  // A bitmap resource holds a DIB without the file header.
+  cairo_surface_t* s = fixtures::Picture(false);
+  std::vector<unsigned char> file = gfx::EncodeBmp(s, false);
+  cairo_surface_destroy(s);
+  static std::vector<unsigned char> dib;
+  dib.assign(file.begin() + 14, file.end());
+  RegisterResource("TESTBITMAP", RT_BITMAP, dib.data(), dib.size());
+  TBitmap b;
+  b.LoadFromResourceName(HInstance, "TestBitmap");
+  EXPECT_EQ(b.Width(), 4);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 0), clLime);
+  EXPECT_THROW(b.LoadFromResourceName(HInstance, "NoSuchBitmap"), Exception);
+}
+
+TEST(ImageDecoding, EachFormatDecodes) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    gfx::ImageFormat format;
+    int width, height;
+  } cases[] = {
+      {"png", fixtures::Png(), gfx::ImageFormat::Png, 4, 3},
+      {"bmp", fixtures::Bmp(), gfx::ImageFormat::Bmp, 4, 3},
+      {"jpeg", fixtures::Jpeg(), gfx::ImageFormat::Jpeg, 16, 16},
+      {"gif", fixtures::Gif(), gfx::ImageFormat::Gif, 2, 2},
+  };
+  for (const Case& c : cases) {
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error)) << c.name << ": " << error;
+    EXPECT_EQ(img.format, c.format) << c.name;
+    EXPECT_EQ(img.width, c.width) << c.name;
+    EXPECT_EQ(img.height, c.height) << c.name;
+    std::uint32_t first = img.frames[0][0];
+    EXPECT_GE((first >> 16) & 0xFF, 240u) << c.name << ": top-left is red";
+    EXPECT_LE(first & 0xFF, 15u) << c.name;
+  }
+  gfx::DecodedImage png;
+  std::string error;
+  auto pngBytes = fixtures::Png();
+  gfx::DecodeImage(pngBytes.data(), pngBytes.size(), png, error);
+  EXPECT_TRUE(png.hasAlpha);
+  EXPECT_EQ(png.frames[0][8] >> 24, 0x80u) << "alpha row kept";
+  EXPECT_EQ(png.frames[0][1], 0xFF00FF00u);
+  gfx::DecodedImage gif;
+  auto gifBytes = fixtures::Gif();
+  ASSERT_TRUE(gfx::DecodeImage(gifBytes.data(), gifBytes.size(), gif, error));
+  ASSERT_EQ(gif.frames.size(), 2u) << "both GIF frames";
+  EXPECT_EQ(gif.frames[0][3], 0xFFFFFFFFu);
+  EXPECT_EQ(gif.frames[1][0], 0xFF0000FFu);
+  EXPECT_EQ(gif.delays[0], 100);
+  // Truncated and foreign data fail cleanly.
+  for (size_t cut : {size_t(0), size_t(3), size_t(20)}) {
+    gfx::DecodedImage bad;
+    EXPECT_FALSE(gfx::DecodeImage(pngBytes.data(), std::min(cut, pngBytes.size()), bad, error)) << cut;
+  }
+  const char text[] = "plain text, not an image";
+  gfx::DecodedImage none;
+  EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
+}
+
+TEST(Pictures, LoadByExtensionIconsAndRegistry) {
+  struct Case {
+    const char* file;
+    std::vector<unsigned char> bytes;
+    TClass cls;
+  } cases[] = {
+      {"p.png", fixtures::Png(), TPngImage::StaticClass()},
+      {"p.bmp", fixtures::Bmp(), TBitmap::StaticClass()},
+      {"p.JPG", fixtures::Jpeg(), TJPEGImage::StaticClass()},
+      {"p.gif", fixtures::Gif(), TGIFImage::StaticClass()},
+  };
+  for (const Case& c : cases) {
+    std::string path = TempPath(c.file);
+    WriteFile(path, c.bytes);
+    TPicture pic;
+    int changes = 0;
+    pic.OnChange = [&](TObject*) { ++changes; };
+    pic.LoadFromFile(path);
+    ASSERT_NE(pic.Graphic(), nullptr) << c.file;
+    EXPECT_EQ(pic.Graphic()->ClassType(), c.cls) << c.file;
+    EXPECT_GT(pic.Width(), 0);
+    EXPECT_GT(changes, 0);
+    // Drawn onto a bitmap, the top-left pixel is red.
+    TBitmap target;
+    target.SetSize(pic.Width(), pic.Height());
+    target.Canvas()->Draw(0, 0, pic.Graphic());
+    COLORREF tl = ColorToRGB(target.Canvas()->Pixels(0, 0));
+    EXPECT_GE(GetRValue(tl), 240) << c.file;
+    EXPECT_LE(GetBValue(tl), 15) << c.file;
+    std::remove(path.c_str());
+  }
+  TPicture pic;
+  try {
+    pic.LoadFromFile("image.xyz");
+    FAIL() << "unknown extension accepted";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Unknown picture file extension (.xyz)");
+  }
+  // GIF frames are reachable.
+  TMemoryStream ms;
+  TGIFImage gif;
+  gif.LoadFromStream(StreamOf(fixtures::Gif(), ms));
+  EXPECT_EQ(gif.FrameCount(), 2);
+  gif.SetFrameIndex(1);
+  EXPECT_THROW(gif.SetFrameIndex(2), EInvalidGraphicOperation);
+
+  // Icons: written and read back with their transparency.
+  TBitmap src;
+  src.SetSize(16, 16);
+  src.Canvas()->Brush()->SetColor(clFuchsia);
+  src.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  src.Canvas()->Brush()->SetColor(clBlue);
+  src.Canvas()->FillRect(TRect(4, 4, 12, 12));
+  src.SetTransparent(true);
+  TIcon icon;
+  icon.Assign(&src);
+  TMemoryStream is;
+  icon.SaveToStream(&is);
+  is.SetPosition(0);
+  TIcon back;
+  back.LoadFromStream(&is);
+  EXPECT_EQ(back.Width(), 16);
+  TBitmap onWhite;
+  onWhite.SetSize(16, 16);
+  onWhite.Canvas()->Draw(0, 0, &back);
+  EXPECT_EQ(onWhite.Canvas()->Pixels(0, 0), clWhite) << "transparent corner";
+  EXPECT_EQ(onWhite.Canvas()->Pixels(8, 8), clBlue);
+  EXPECT_NE(back.Handle(), nullptr);
+
+  // The registry: a new extension maps to its class; the filter lists the formats.
+  RegisterFileFormat("rk4", "Test images", &NewGraphic<TPngImage>, TPngImage::StaticClass());
+  EXPECT_NE(FindGraphicFactory("RK4"), nullptr);
+  EXPECT_NE(GraphicFilter(nullptr).find("*.png"), std::string::npos);
+  EXPECT_EQ(GraphicExtension(TBitmap::StaticClass()), "bmp");
+}
+
+TEST(ImageLists, AddMaskedDrawAndGreyed) {
+  TBitmap strip;
+  strip.SetSize(48, 16);
+  TCanvas* c = strip.Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(TRect(0, 0, 48, 16));
+  const TColor colors[3] = {clRed, clLime, clBlue};
+  for (int i = 0; i < 3; ++i) {
+    c->Brush()->SetColor(colors[i]);
+    c->FillRect(TRect(i * 16 + 4, 4, i * 16 + 12, 12));
+  }
+  TImageList list(nullptr);
+  int changes = 0;
+  list.OnChange = [&](TObject*) { ++changes; };
+  EXPECT_EQ(list.AddMasked(&strip, clFuchsia), 0);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_GT(changes, 0);
+  TBitmap target;
+  target.SetSize(40, 20);
+  target.Canvas()->Brush()->SetColor(clYellow);
+  target.Canvas()->FillRect(TRect(0, 0, 40, 20));
+  list.Draw(target.Canvas(), 0, 0, 1);
+  EXPECT_EQ(target.Canvas()->Pixels(0, 0), clYellow) << "masked pixels keep the background";
+  EXPECT_EQ(target.Canvas()->Pixels(8, 8), clLime);
+  list.Draw(target.Canvas(), 20, 0, 0, false);
+  COLORREF grey = ColorToRGB(target.Canvas()->Pixels(28, 8));
+  EXPECT_EQ(GetRValue(grey), GetGValue(grey)) << "greyed image";
+  EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+  EXPECT_EQ(target.Canvas()->Pixels(20, 0), clYellow);
+  TBitmap out;
+  list.GetBitmap(2, &out);
+  EXPECT_EQ(out.Width(), 16);
+  EXPECT_EQ(out.Canvas()->Pixels(8, 8), clBlue);
+  EXPECT_THROW(list.GetBitmap(3, &out), EInvalidOperation);
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 2);
+  list.SetWidth(32);
+  EXPECT_EQ(list.Count(), 0) << "a new size clears the list";
+  EXPECT_THROW(list.Add(nullptr, nullptr), EInvalidOperation);
+}

@@ -1,0 +1,34 @@
+// The JPEG fixture, written with the single-header encoder that accompanies the decoder.
+#include "ImageFixtures.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace fixtures {
+
+std::vector<unsigned char> Jpeg() {
+  unsigned char rgb[16 * 16 * 3];
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = rgb + (y * 16 + x) * 3;
+      p[0] = x < 8 ? 255 : 0;
+      p[1] = 0;
+      p[2] = x < 8 ? 0 : 255;
+    }
+  std::vector<unsigned char> out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+        auto* b = static_cast<unsigned char*>(data);
+        v->insert(v->end(), b, b + size);
+      },
+      &out, 16, 16, 3, rgb, 95);
+  return out;
+}
+
+}  // namespace fixtures
