@@ -463,7 +463,7 @@ void NativeMoved(HWND top, POINT screenPos) {
   if (!w || w->parent || w->rect.TopLeft() == screenPos) return;
   w->rect = Bounds(screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height());
   WINDOWPOS wp{top, nullptr, screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height(),
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTSIZE};
   SendMessage(top, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
 }
 
@@ -476,7 +476,7 @@ void NativeResized(HWND top, int width, int height) {
   EnsureSurface(*w);
   RecalcClient(*w);
   if (!Win(top)) return;
-  WINDOWPOS wp{top, nullptr, w->rect.left, w->rect.top, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE};
+  WINDOWPOS wp{top, nullptr, w->rect.left, w->rect.top, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTMOVE};
   SendMessage(top, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (Window* again = Win(top)) {
     InvalidateInternal(top, RectSet(RECT(0, 0, again->client.Width(), again->client.Height())), true, true);

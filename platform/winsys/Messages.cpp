@@ -501,13 +501,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
       if (!wp) return 0;
-      if (!(wp->flags & SWP_NOMOVE)) {
+      if (!(wp->flags & SWP_NOCLIENTMOVE)) {
         POINT o = w->rect.TopLeft();
         o.x += w->client.left;
         o.y += w->client.top;
         SendMessage(hwnd, WM_MOVE, 0, PointToLParam(o));
       }
-      if (!(wp->flags & SWP_NOSIZE) && Win(hwnd)) {
+      if (!(wp->flags & SWP_NOCLIENTSIZE) && Win(hwnd)) {
         Window* ww = Win(hwnd);
         WPARAM kind = ww->maximized ? SIZE_MAXIMIZED : (ww->minimized ? SIZE_MINIMIZED : SIZE_RESTORED);
         SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(ww->client.Width()), static_cast<WORD>(ww->client.Height())));

@@ -123,8 +123,8 @@ void DrawBar(HWND hwnd, HDC dc, int bar) {
   if (theme) {
     bool lowOff = disabled || (s.arrowsDisabled & ESB_DISABLE_LTUP);
     bool highOff = disabled || (s.arrowsDisabled & ESB_DISABLE_RTDN);
-    int lowState = vert ? (lowOff ? ABS_UPDISABLED : ABS_UPNORMAL) : (lowOff ? ABS_LEFTDISABLED : ABS_LEFTNORMAL);
-    int highState = vert ? (highOff ? ABS_DOWNDISABLED : ABS_DOWNNORMAL) : (highOff ? ABS_RIGHTDISABLED : ABS_RIGHTNORMAL);
+    int lowState = vert ? (lowOff ? int(ABS_UPDISABLED) : int(ABS_UPNORMAL)) : (lowOff ? int(ABS_LEFTDISABLED) : int(ABS_LEFTNORMAL));
+    int highState = vert ? (highOff ? int(ABS_DOWNDISABLED) : int(ABS_DOWNNORMAL)) : (highOff ? int(ABS_RIGHTDISABLED) : int(ABS_RIGHTNORMAL));
     DrawThemeBackground(theme, dc, vert ? SBP_LOWERTRACKVERT : SBP_LOWERTRACKHORZ, disabled ? SCRBS_DISABLED : SCRBS_NORMAL, &track, nullptr);
     DrawThemeBackground(theme, dc, SBP_ARROWBTN, lowState, &low, nullptr);
     DrawThemeBackground(theme, dc, SBP_ARROWBTN, highState, &high, nullptr);
@@ -136,7 +136,7 @@ void DrawBar(HWND hwnd, HDC dc, int bar) {
     return;
   }
   FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
-  UINT off = disabled ? DFCS_INACTIVE : 0;
+  UINT off = disabled ? static_cast<UINT>(DFCS_INACTIVE) : 0u;
   DrawFrameControl(dc, &low, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | off);
   DrawFrameControl(dc, &high, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | off);
   if (g.thumbLength > 0) {

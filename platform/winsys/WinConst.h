@@ -74,6 +74,9 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT SWP_NOCOPYBITS = 0x0100;
 constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
+// Set in WM_WINDOWPOSCHANGED when the client area kept its size or place.
+constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
+constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 inline const HWND HWND_TOP = reinterpret_cast<HWND>(0);
 inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(1);
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
@@ -443,4 +446,3 @@ constexpr UINT CF_UNICODETEXT = 13;
 constexpr UINT CF_HDROP = 15;
 constexpr UINT CF_LOCALE = 16;
 
-// Combining window regions handed to SetWindowRgn needs nothing here; the region is graphics'.

@@ -609,6 +609,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       }
     }
   }
+  RECT clientBefore = OffsetRectBy(w->client, w->rect.left, w->rect.top);
   if (moved || sized) w->rect = newRect;
   if (sized || (flags & SWP_FRAMECHANGED)) RecalcClient(*w);
   w = Win(hwnd);
@@ -635,9 +636,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
 
   wp.flags = flags;
-  if (!(moved || sized)) wp.flags |= (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
   if (!sized) wp.flags |= SWP_NOSIZE;
   if (!moved) wp.flags |= SWP_NOMOVE;
+  {
+    Window& ww = *Win(hwnd);
+    RECT clientAfter = OffsetRectBy(ww.client, ww.rect.left, ww.rect.top);
+    if (clientAfter.Width() == clientBefore.Width() && clientAfter.Height() == clientBefore.Height())
+      wp.flags |= SWP_NOCLIENTSIZE;
+    if (clientAfter.TopLeft() == clientBefore.TopLeft()) wp.flags |= SWP_NOCLIENTMOVE;
+  }
   if (moved || sized || showing || hiding || zorder || (flags & SWP_FRAMECHANGED))
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (!Win(hwnd)) return TRUE;

@@ -1,0 +1,208 @@
+// TApplication: the loop, nested message processing with timers, form creation, exceptions.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Timer.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+
+namespace {
+
+class App : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    app = std::make_unique<TApplication>(nullptr);
+    ASSERT_EQ(Application, app.get());
+    start = winsys::Now();
+  }
+  void TearDown() override {
+    app.reset();
+    TApplication::ExceptionDisplayHook = nullptr;
+    TApplication::ShowMainFormHook = nullptr;
+    winsys::Reset();
+  }
+  std::int64_t Elapsed() const { return winsys::Now() - start; }
+  std::unique_ptr<TApplication> app;
+  std::int64_t start = 0;
+};
+
+TEST_F(App, TimersTickInsideADialogLoopStartedFromATimer) {
+  // The message dialog's wait: a handler loops on HandleMessage until an answer comes.
+  TTimer poll(app.get()), answer(app.get());
+  poll.SetInterval(1);  // runs at 10 ms
+  answer.SetInterval(95);
+  answer.SetEnabled(false);
+  int polls = 0, pollsInside = 0;
+  bool waiting = false;
+  int result = -1;
+  poll.OnTimer = [&](TObject*) {
+    ++polls;
+    if (waiting) ++pollsInside;
+    if (polls == 1) {
+      waiting = true;
+      answer.SetEnabled(true);
+      while (result == -1) app->HandleMessage();
+      waiting = false;
+    }
+  };
+  answer.OnTimer = [&](TObject*) {
+    result = 2;
+    answer.SetEnabled(false);
+  };
+  while (result == -1) app->HandleMessage();
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(Elapsed(), 105);  // the answer came 95 ms after the first poll at 10
+  EXPECT_EQ(pollsInside, 9);  // 20 .. 100 inside the nested loop
+}
+
+TEST_F(App, ProcessMessagesRunsWhatIsPendingWithoutWaiting) {
+  TTimer t(app.get());
+  t.SetInterval(50);
+  int ticks = 0;
+  t.OnTimer = [&](TObject*) { ++ticks; };
+  app->ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(Elapsed(), 0);
+  Sleep(50);
+  app->ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(App, IdleRunsWhenTheQueueIsEmptyAndDoneDecidesWhetherToWait) {
+  TTimer t(app.get());
+  t.SetInterval(40);
+  int idles = 0;
+  app->OnIdle = [&](TObject* sender, bool& done) {
+    EXPECT_EQ(sender, app.get());
+    ++idles;
+    done = idles > 2;
+  };
+  app->HandleMessage();  // nothing pending: idle, not done: returns without waiting
+  EXPECT_EQ(idles, 1);
+  EXPECT_EQ(Elapsed(), 0);
+  app->HandleMessage();
+  app->HandleMessage();  // done: waits for the timer
+  EXPECT_EQ(idles, 3);
+  EXPECT_EQ(Elapsed(), 40);
+}
+
+TEST_F(App, TerminateEndsRunAfterWhatWasAlreadyPosted) {
+  TComponent* form = nullptr;
+  app->CreateForm(form);
+  bool shown = false;
+  TApplication::ShowMainFormHook = [&](TComponent* f) { shown = f == form; };
+  TTimer t(app.get());
+  t.SetInterval(30);
+  int ticks = 0;
+  t.OnTimer = [&](TObject*) {
+    if (++ticks == 3) app->Terminate();
+  };
+  EXPECT_FALSE(app->Terminated());
+  app->Run();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(app->Terminated());
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(Elapsed(), 90);
+}
+
+TEST_F(App, RunWithoutAMainFormReturnsAtOnce) {
+  app->Run();
+  EXPECT_FALSE(app->Terminated());
+}
+
+struct Form : TComponent {
+  static inline Form** ref = nullptr;
+  static inline bool refWasSetInConstructor = false;
+  static inline bool fail = false;
+  explicit Form(TComponent* owner) : TComponent(owner) {
+    refWasSetInConstructor = ref && *ref == this;
+    if (fail) throw EInvalidOperation("cannot build");
+  }
+};
+
+TEST_F(App, CreateFormSetsTheReferenceFirstAndTheFirstFormIsMain) {
+  Form* main = nullptr;
+  Form* second = nullptr;
+  Form::ref = &main;
+  app->CreateForm(main);
+  EXPECT_TRUE(Form::refWasSetInConstructor);
+  Form::ref = &second;
+  app->CreateForm(second);
+  EXPECT_EQ(app->GetMainForm(), main);
+  EXPECT_EQ(app->ComponentCount(), 2);
+  EXPECT_EQ(main->Owner(), app.get());
+  Form* broken = nullptr;
+  Form::fail = true;
+  EXPECT_THROW(app->CreateForm(broken), EInvalidOperation);
+  Form::fail = false;
+  EXPECT_EQ(broken, nullptr);
+  EXPECT_EQ(app->ComponentCount(), 2);
+}
+
+TEST_F(App, ExceptionsInTheLoopGoToOnExceptionAndTheLoopGoesOn) {
+  TTimer t(app.get());
+  t.SetInterval(10);
+  int ticks = 0;
+  t.OnTimer = [&](TObject*) {
+    if (++ticks == 1) throw EInvalidOperation("Port busy");
+  };
+  std::vector<std::string> caught;
+  TObject* from = nullptr;
+  app->OnException = [&](TObject* sender, Exception* e) {
+    from = sender;
+    caught.push_back(e->Message());
+  };
+  winsys::AdvanceClock(30);
+  EXPECT_EQ(ticks, 3);
+  ASSERT_EQ(caught.size(), 1u);
+  EXPECT_EQ(caught[0], "Port busy");
+  EXPECT_EQ(from, &t);
+}
+
+TEST_F(App, TheDefaultDisplayShowsTheMessageWithAFullStop) {
+  std::vector<std::pair<AnsiString, AnsiString>> shown;
+  TApplication::ExceptionDisplayHook = [&](const AnsiString& title, const AnsiString& text) {
+    shown.emplace_back(title, text);
+  };
+  app->SetTitle("Console");
+  struct Case {
+    std::function<void()> raise;
+    const char* text;
+  } cases[] = {
+      {[] { throw EInvalidOperation("Port busy"); }, "Port busy."},
+      {[] { throw EInvalidOperation("Done."); }, "Done."},
+      {[] { throw EInvalidOperation("Stop!"); }, "Stop!"},
+      {[] { throw std::runtime_error("not ours"); }, ""},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+    } catch (...) {
+      app->HandleException(app.get());
+    }
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].first, "Console");
+    EXPECT_EQ(shown[i].second, cases[i].text);
+  }
+}
+
+TEST_F(App, TheHandleIsAWindowCarryingTheTitle) {
+  app->Initialize();
+  HWND h = app->Handle();
+  ASSERT_TRUE(IsWindow(h));
+  EXPECT_FALSE(IsWindowVisible(h));
+  app->SetTitle("\xD0\xCA-4\xD2");
+  char buf[32];
+  GetWindowText(h, buf, sizeof buf);
+  EXPECT_STREQ(buf, "\xD0\xCA-4\xD2");
+  app.reset();
+  EXPECT_FALSE(IsWindow(h));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The clipboard: text crosses to other programs as UTF-8, private formats stay in the process.
+#include "WinSysFixture.h"
+
+#include <cstring>
+
+namespace {
+
+using ClipboardTest = WinSysTest;
+
+HANDLE Bytes(const void* data, std::size_t n) {
+  HANDLE h = GlobalAlloc(GHND, n);
+  std::memcpy(GlobalLock(h), data, n);
+  GlobalUnlock(h);
+  return h;
+}
+
+std::string Read(UINT format) {
+  HANDLE h = GetClipboardData(format);
+  if (!h) return "<none>";
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  std::string s(p, GlobalSize(h));
+  GlobalUnlock(h);
+  return s;
+}
+
+TEST_F(ClipboardTest, AnsiTextGoesOutAsUtf8AndComesBackBothWays) {
+  HWND w = Top(0, 0, 10, 10);
+  ASSERT_TRUE(OpenClipboard(w));
+  EXPECT_FALSE(OpenClipboard(w));  // one at a time
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("\xCF\xF0\xE8\xE2\xE5\xF2", 7));
+  CloseClipboard();
+  EXPECT_EQ(winsys::Headless()->GetClipboardText(), std::optional<std::string>("Привет"));
+  ASSERT_TRUE(OpenClipboard(w));
+  EXPECT_EQ(Read(CF_TEXT), std::string("\xCF\xF0\xE8\xE2\xE5\xF2", 7));
+  std::string wide = Read(CF_UNICODETEXT);
+  ASSERT_EQ(wide.size(), 14u);
+  EXPECT_EQ(static_cast<unsigned char>(wide[0]), 0x1F);  // U+041F
+  EXPECT_EQ(static_cast<unsigned char>(wide[1]), 0x04);
+  CloseClipboard();
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);  // closed
+}
+
+TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) {
+  HWND w = Top(0, 0, 10, 10);
+  UINT cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  EXPECT_EQ(RegisterClipboardFormat("TAdvStringGrid Cells"), cells);
+  char name[64];
+  EXPECT_GT(GetClipboardFormatName(cells, name, sizeof name), 0);
+  EXPECT_STREQ(name, "TAdvStringGrid Cells");
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(cells, Bytes("abc", 3));
+  SetClipboardData(CF_TEXT, Bytes("x", 2));
+  EXPECT_EQ(EnumClipboardFormats(0), static_cast<UINT>(CF_TEXT));
+  EXPECT_EQ(EnumClipboardFormats(CF_TEXT), cells);
+  EXPECT_EQ(EnumClipboardFormats(cells), 0u);
+  CloseClipboard();
+  // The private format never left the process.
+  EXPECT_EQ(winsys::Headless()->GetClipboardText(), std::optional<std::string>("x"));
+  EXPECT_TRUE(IsClipboardFormatAvailable(cells));
+  OpenClipboard(w);
+  EXPECT_EQ(Read(cells), "abc");
+  CloseClipboard();
+
+  winsys::Headless()->SetForeignClipboard("Ёж");
+  EXPECT_FALSE(IsClipboardFormatAvailable(cells));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  OpenClipboard(w);
+  EXPECT_EQ(Read(CF_TEXT), std::string("\xA8\xE6\0", 3));
+  CloseClipboard();
+}
+
+TEST_F(ClipboardTest, BadHandlesAndClosedClipboardFailQuietly) {
+  EXPECT_EQ(SetClipboardData(CF_TEXT, Bytes("a", 2)), nullptr);  // not open
+  OpenClipboard(nullptr);
+  int junk = 0;
+  EXPECT_EQ(SetClipboardData(CF_TEXT, &junk), nullptr);
+  EXPECT_EQ(GlobalLock(&junk), nullptr);
+  EXPECT_EQ(GlobalSize(&junk), 0u);
+  CloseClipboard();
+  EXPECT_FALSE(CloseClipboard());
+}
+
+}  // namespace

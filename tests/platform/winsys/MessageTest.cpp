@@ -1,0 +1,190 @@
+// Sending, posting, retrieving and dispatching messages; registered messages; subclassing.
+#include "WinSysFixture.h"
+
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+using Messages = WinSysTest;
+
+TEST_F(Messages, SendIsSynchronousAndReentrant) {
+  HWND w = Top(0, 0, 10, 10);
+  std::vector<int> trace;
+  handlers[WM_USER] = [&](HWND h, WPARAM depth, LPARAM, LRESULT& r) {
+    trace.push_back(static_cast<int>(depth));
+    EXPECT_TRUE(InSendMessage());
+    r = depth < 3 ? SendMessage(h, WM_USER, depth + 1, 0) + 1 : 100;
+    trace.push_back(-static_cast<int>(depth));
+    return true;
+  };
+  EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 103);
+  EXPECT_EQ(trace, (std::vector<int>{0, 1, 2, 3, -3, -2, -1, 0}));
+  EXPECT_FALSE(InSendMessage());
+}
+
+TEST_F(Messages, PostedMessagesRunInOrderAfterTheCurrentHandler) {
+  HWND a = Top(0, 0, 10, 10);
+  HWND b = Top(0, 0, 10, 10);
+  std::vector<std::string> trace;
+  handlers[WM_USER] = [&](HWND h, WPARAM w, LPARAM, LRESULT&) {
+    trace.push_back((h == a ? "a" : "b") + std::to_string(w));
+    if (w == 1) {
+      PostMessage(b, WM_USER, 10, 0);
+      SendMessage(b, WM_USER, 11, 0);  // runs now, before anything posted
+    }
+    return true;
+  };
+  PostMessage(a, WM_USER, 1, 0);
+  PostMessage(b, WM_USER, 2, 0);
+  PostMessage(a, WM_USER, 3, 0);
+  EXPECT_TRUE(trace.empty());
+  winsys::ProcessPending();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a1", "b11", "b2", "a3", "b10"}));
+}
+
+TEST_F(Messages, RetrievalOrderIsPostedThenQuitThenPaintThenTimer) {
+  HWND w = Top(0, 0, 10, 10);
+  winsys::ProcessPending();
+  SetTimer(w, 1, 10, nullptr);
+  Sleep(10);  // the manual clock moves without running anything: the timer is now due
+  InvalidateRect(w, nullptr, TRUE);
+  PostMessage(w, WM_USER, 0, 0);
+  PostQuitMessage(7);
+  std::vector<UINT> order;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    order.push_back(m.message);
+    if (m.message == WM_QUIT) {
+      EXPECT_EQ(m.wParam, 7u);
+    }
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_QUIT, WM_PAINT, WM_TIMER}));
+  // GetMessage waits (on the manual clock: moves time) until the timer is due again.
+  std::int64_t start = winsys::Now();
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(winsys::Now() - start, 10);
+}
+
+TEST_F(Messages, GetMessageReturnsFalseForQuitAfterWhatWasPostedBefore) {
+  HWND w = Top(0, 0, 10, 10);
+  winsys::ProcessPending();
+  PostMessage(w, WM_USER, 0, 0);
+  PostQuitMessage(3);
+  MSG m;
+  EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(Messages, PeekFiltersAndNoRemove) {
+  HWND a = Top(0, 0, 10, 10);
+  HWND b = Top(0, 0, 10, 10);
+  winsys::ProcessPending();
+  PostMessage(a, WM_USER + 1, 0, 0);
+  PostMessage(b, WM_USER + 2, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, b, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 2));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, b);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 1));
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Messages, WaitingWithNothingThatCouldArriveRaisesInsteadOfHanging) {
+  Top(0, 0, 10, 10);
+  winsys::ProcessPending();
+  MSG m;
+  EXPECT_THROW(GetMessage(&m, nullptr, 0, 0), EInvalidOperation);
+}
+
+TEST_F(Messages, RegisteredMessagesKeepOneNumberPerName) {
+  UINT a = RegisterWindowMessage("GridEditDone");
+  UINT b = RegisterWindowMessage("OtherMessage");
+  EXPECT_GE(a, 0xC000u);
+  EXPECT_LE(a, 0xFFFFu);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(RegisterWindowMessage("GridEditDone"), a);
+  EXPECT_EQ(RegisterWindowMessage("grideditdone"), a);
+  EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+LRESULT g_lastOrder = 0;
+WNDPROC g_previous = nullptr;
+
+LRESULT Subclass(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_USER) {
+    g_lastOrder = g_lastOrder * 10 + 1;
+    return CallWindowProc(g_previous, h, msg, w + 5, l);
+  }
+  return CallWindowProc(g_previous, h, msg, w, l);
+}
+
+TEST_F(Messages, SubclassingChainsToThePreviousProcedure) {
+  HWND w = Top(0, 0, 10, 10);
+  handlers[WM_USER] = [](HWND, WPARAM wp, LPARAM, LRESULT& r) {
+    g_lastOrder = g_lastOrder * 10 + 2;
+    r = static_cast<LRESULT>(wp);
+    return true;
+  };
+  g_lastOrder = 0;
+  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
+  EXPECT_EQ(g_previous, &WinSysTest::Proc);
+  EXPECT_EQ(SendMessage(w, WM_USER, 1, 0), 6);
+  EXPECT_EQ(g_lastOrder, 12);  // the subclass first, then the original
+
+  // A second layer made from an object, with its own state.
+  int seen = 0;
+  WNDPROC inner = reinterpret_cast<WNDPROC>(GetWindowLongPtr(w, GWLP_WNDPROC));
+  WNDPROC hook = MakeObjectInstance([&seen, inner](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg == WM_USER) ++seen;
+    return CallWindowProc(inner, h, msg, wp * 2, lp);
+  });
+  SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook));
+  g_lastOrder = 0;
+  EXPECT_EQ(SendMessage(w, WM_USER, 1, 0), 7);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(g_lastOrder, 12);
+  // Posted messages go through the same chain.
+  PostMessage(w, WM_USER, 2, 0);
+  winsys::ProcessPending();
+  EXPECT_EQ(seen, 2);
+  // Unhooking in reverse order restores the original.
+  SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inner));
+  FreeObjectInstance(hook);
+  SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previous));
+  g_lastOrder = 0;
+  EXPECT_EQ(SendMessage(w, WM_USER, 1, 0), 1);
+  EXPECT_EQ(g_lastOrder, 2);
+}
+
+TEST_F(Messages, ExceptionsFromAProcedureReachTheCaller) {
+  HWND w = Top(0, 0, 10, 10);
+  handlers[WM_USER] = [](HWND, WPARAM, LPARAM, LRESULT&) -> bool { throw EInvalidOperation("boom"); };
+  EXPECT_THROW(SendMessage(w, WM_USER, 0, 0), EInvalidOperation);
+  EXPECT_FALSE(InSendMessage());
+  PostMessage(w, WM_USER, 0, 0);
+  EXPECT_THROW(winsys::ProcessPending(), EInvalidOperation);
+}
+
+TEST_F(Messages, CloseRequestFromTheBackendArrivesAsSysCommandThenClose) {
+  HWND w = Top(0, 0, 10, 10);
+  handlers[WM_CLOSE] = [](HWND, WPARAM, LPARAM, LRESULT&) { return true; };  // keep the window
+  winsys::CloseRequest(w);
+  winsys::ProcessPending();
+  auto seq = Seq({WM_SYSCOMMAND, WM_CLOSE});
+  ASSERT_EQ(seq.size(), 2u);
+  EXPECT_EQ(seq[0].second, static_cast<UINT>(WM_SYSCOMMAND));
+  EXPECT_EQ(seq[1].second, static_cast<UINT>(WM_CLOSE));
+  EXPECT_TRUE(IsWindow(w));
+  handlers.erase(WM_CLOSE);
+  winsys::CloseRequest(w);
+  winsys::ProcessPending();
+  EXPECT_FALSE(IsWindow(w));  // the default closes by destroying
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Update regions, the paint cycle, clipping of child windows and what reaches the surfaces.
+#include "WinSysFixture.h"
+
+#include <cairo.h>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+class Painting : public WinSysTest {
+ protected:
+  // Every window fills what it is asked to paint with its own colour (kept in GWLP_USERDATA).
+  void SetUp() override {
+    WinSysTest::SetUp();
+    handlers[WM_PAINT] = [this](HWND h, WPARAM, LPARAM, LRESULT&) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      paints.push_back({h, ps.rcPaint});
+      HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtr(h, GWLP_USERDATA)));
+      RECT all;
+      GetClientRect(h, &all);
+      FillRect(dc, &all, b);  // the whole client: the clip keeps it to the update region
+      DeleteObject(b);
+      EndPaint(h, &ps);
+      return true;
+    };
+  }
+
+  static COLORREF Pixel(HWND top, int x, int y) {
+    GdiFlush();
+    cairo_surface_t* s = winsys::WindowSurface(top);
+    cairo_surface_flush(s);
+    auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+    std::uint32_t v = row[x] & 0xFFFFFF;
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+
+  HWND Colored(HWND h, COLORREF c) {
+    SetWindowLongPtr(h, GWLP_USERDATA, static_cast<LONG_PTR>(c));
+    return h;
+  }
+
+  struct Paint {
+    HWND hwnd;
+    RECT rc;
+  };
+  std::vector<Paint> paints;
+};
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+
+TEST_F(Painting, InvalidatedRectanglesMergeIntoOnePaintOfJustThatArea) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  winsys::Flush();
+  paints.clear();
+  SetWindowLongPtr(top, GWLP_USERDATA, kRed);
+  RECT a(10, 10, 20, 20), b(50, 60, 70, 80);
+  InvalidateRect(top, &a, FALSE);
+  InvalidateRect(top, &b, FALSE);
+  RECT bounds;
+  EXPECT_TRUE(GetUpdateRect(top, &bounds, FALSE));
+  EXPECT_EQ(bounds, RECT(10, 10, 70, 80));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(top, rgn, FALSE);
+  EXPECT_TRUE(PtInRegion(rgn, 15, 15));
+  EXPECT_FALSE(PtInRegion(rgn, 30, 30));  // between the two: not part of the region
+  DeleteObject(rgn);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0].rc, RECT(10, 10, 70, 80));
+  EXPECT_EQ(Pixel(top, 15, 15), kRed);
+  EXPECT_EQ(Pixel(top, 65, 75), kRed);
+  EXPECT_EQ(Pixel(top, 30, 30), kWhite);  // inside rcPaint but outside the region: untouched
+  EXPECT_FALSE(GetUpdateRect(top, &bounds, FALSE));
+  // Presented: the backend saw only the changed rectangles.
+  const auto* native = winsys::Headless()->Native(top);
+  ASSERT_FALSE(native->lastDirty.empty());
+  for (const RECT& r : native->lastDirty) EXPECT_TRUE(r == a || r == b) << r.left << "," << r.top;
+}
+
+TEST_F(Painting, ValidateRemovesPartsAndNoPaintComesForAValidWindow) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  winsys::Flush();
+  paints.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  RECT left(0, 0, 50, 100);
+  ValidateRect(top, &left);
+  RECT bounds;
+  GetUpdateRect(top, &bounds, FALSE);
+  EXPECT_EQ(bounds, RECT(50, 0, 100, 100));
+  ValidateRect(top, nullptr);
+  winsys::Flush();
+  EXPECT_TRUE(paints.empty());
+}
+
+TEST_F(Painting, EraseComesBeforePaintOnlyWhenAsked) {
+  HWND top = Colored(Top(0, 0, 50, 50), kWhite);
+  winsys::Flush();
+  log.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  winsys::Flush();
+  EXPECT_TRUE(Of(WM_ERASEBKGND).empty());
+  InvalidateRect(top, nullptr, TRUE);
+  winsys::Flush();
+  auto seq = Seq({WM_ERASEBKGND, WM_PAINT});
+  ASSERT_EQ(seq.size(), 3u);
+  EXPECT_EQ(seq[1].second, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(seq[2].second, static_cast<UINT>(WM_ERASEBKGND));  // from inside BeginPaint
+}
+
+TEST_F(Painting, ChildrenPaintAfterTheirParentAndStayInsideIt) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  HWND panel = Colored(Child(top, 0, 0, 80, 80), kGreen);
+  // The child reaches past the panel's right edge; the sibling on top covers part of it.
+  HWND child = Colored(Child(panel, 60, 10, 80, 30, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS), kRed);
+  HWND cover = Colored(Child(panel, 70, 20, 5, 5), kBlue);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 4u);
+  EXPECT_EQ(paints[0].hwnd, top);
+  EXPECT_EQ(paints[1].hwnd, panel);
+  EXPECT_EQ(paints[3].hwnd, cover);
+  EXPECT_EQ(Pixel(top, 65, 15), kRed);
+  EXPECT_EQ(Pixel(top, 72, 22), kBlue);
+  EXPECT_EQ(Pixel(top, 79, 15), kRed);
+  EXPECT_EQ(Pixel(top, 85, 15), kWhite);  // outside the panel: not drawn
+  // The child alone is painted again; the sibling above it keeps its pixels.
+  paints.clear();
+  InvalidateRect(child, nullptr, FALSE);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(Pixel(top, 72, 22), kBlue);
+  EXPECT_EQ(Pixel(top, 85, 15), kWhite);
+}
+
+TEST_F(Painting, ClipChildrenDecidesWhetherAParentInvalidationReachesItsChildren) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  HWND child = Colored(Child(top, 10, 10, 30, 30), kRed);
+  winsys::Flush();
+  paints.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 2u);  // without WS_CLIPCHILDREN the parent paints over the child: both paint
+  EXPECT_EQ(paints[1].hwnd, child);
+  EXPECT_EQ(Pixel(top, 20, 20), kRed);
+
+  SetWindowLongPtr(top, GWL_STYLE, GetWindowLongPtr(top, GWL_STYLE) | WS_CLIPCHILDREN);
+  SetWindowLongPtr(top, GWLP_USERDATA, kGreen);
+  paints.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0].hwnd, top);
+  EXPECT_EQ(Pixel(top, 20, 20), kRed);   // clipped out of the parent's paint
+  EXPECT_EQ(Pixel(top, 50, 50), kGreen);
+}
+
+TEST_F(Painting, MovingAChildRepaintsWhatItUncovered) {
+  HWND top = Colored(Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN), kWhite);
+  HWND child = Colored(Child(top, 0, 0, 20, 20), kRed);
+  winsys::Flush();
+  MoveWindow(child, 50, 50, 20, 20, TRUE);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 5, 5), kWhite);
+  EXPECT_EQ(Pixel(top, 55, 55), kRed);
+  ShowWindow(child, SW_HIDE);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 55, 55), kWhite);
+}
+
+TEST_F(Painting, SetRedrawOffHoldsPaintsUntilOnAgain) {
+  HWND top = Colored(Top(0, 0, 50, 50), kWhite);
+  winsys::Flush();
+  paints.clear();
+  SendMessage(top, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(top, nullptr, FALSE);
+  winsys::Flush();
+  EXPECT_TRUE(paints.empty());
+  SendMessage(top, WM_SETREDRAW, TRUE, 0);
+  winsys::Flush();
+  EXPECT_EQ(paints.size(), 1u);
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceAndRedrawWindowValidates) {
+  HWND top = Colored(Top(0, 0, 50, 50), kWhite);
+  winsys::Flush();
+  paints.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  UpdateWindow(top);
+  EXPECT_EQ(paints.size(), 1u);
+  InvalidateRect(top, nullptr, FALSE);
+  RedrawWindow(top, nullptr, nullptr, RDW_VALIDATE);
+  winsys::Flush();
+  EXPECT_EQ(paints.size(), 1u);
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(paints.size(), 2u);
+}
+
+TEST_F(Painting, BorderAndNonClientPaintComeBeforeTheClient) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  HWND framed = Colored(Child(top, 10, 10, 40, 40, WS_CHILD | WS_VISIBLE | WS_BORDER), kRed);
+  winsys::Flush();
+  auto seq = Seq({WM_NCPAINT, WM_PAINT});
+  auto nc = std::find(seq.begin(), seq.end(), std::make_pair(framed, static_cast<UINT>(WM_NCPAINT)));
+  auto pt = std::find(seq.begin(), seq.end(), std::make_pair(framed, static_cast<UINT>(WM_PAINT)));
+  ASSERT_NE(nc, seq.end());
+  EXPECT_LT(nc, pt);
+  EXPECT_EQ(Pixel(top, 10, 10), GetSysColor(COLOR_WINDOWFRAME));  // the border
+  EXPECT_EQ(Pixel(top, 11, 11), kRed);                            // client starts inside it
+}
+
+TEST_F(Painting, GetDCDrawsOutsideThePaintCycleAndIsPresented) {
+  HWND top = Colored(Top(0, 0, 50, 50), kWhite);
+  HWND child = Colored(Child(top, 10, 10, 20, 20), kRed);
+  winsys::Flush();
+  int presents = winsys::Headless()->Native(top)->presents;
+  HDC dc = GetDC(child);
+  EXPECT_EQ(WindowFromDC(dc), child);
+  HBRUSH b = CreateSolidBrush(kGreen);
+  RECT r(-10, -10, 100, 100);  // past the child: clipped to it
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(child, dc);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 15, 15), kGreen);
+  EXPECT_EQ(Pixel(top, 5, 5), kWhite);
+  EXPECT_GT(winsys::Headless()->Native(top)->presents, presents);
+}
+
+TEST_F(Painting, SavedPngShowsTheWindow) {
+  HWND top = Colored(Top(0, 0, 60, 40), kWhite);
+  HWND child = Colored(Child(top, 10, 10, 20, 10), kBlue);
+  auto path = std::filesystem::temp_directory_path() / ("winsys_png_" + std::to_string(::getpid()) + ".png");
+  winsys::SaveWindowPng(child, path.string());
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.string().c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 20);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 10);
+  auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png));
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0x0000FFu);
+  cairo_surface_destroy(png);
+  std::filesystem::remove(path);
+  EXPECT_THROW(winsys::SaveWindowPng(top, "/nonexistent-folder/x.png"), Exception);
+}
+
+}  // namespace
