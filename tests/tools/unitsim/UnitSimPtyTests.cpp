@@ -1,6 +1,7 @@
 // rk4t-unitsim as a program on a pseudo-terminal, seen from the console's side of the line.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -531,6 +532,66 @@ TEST_F(UnitSim, ConsoleReopeningThePortFindsTheUnitAgain) {
   link.Close();
   ASSERT_NO_THROW(link.Open(sim.PtyPath()));
   EXPECT_EQ(Ask(81).size(), 23u);
+}
+
+TEST_F(UnitSim, PortReportsTheUnitGoneWhenTheSimulatorStops) {
+  StartUnit();
+  EXPECT_EQ(Ask(81).size(), 23u);
+  EXPECT_EQ(sim.Stop(), 0);
+  char buf[16];
+  int n = 0;
+  for (int i = 0; i < 200 && n == 0; ++i) {
+    n = link.Port().Read(buf, sizeof buf);
+    if (n == 0) link.Port().WaitReadable(10);
+  }
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(link.Port().LastError().Kind, sekGone);
+  EXPECT_FALSE(link.Port().IsOpen());
+}
+
+bool ProcessGone(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  // A child of init that has not been reaped yet is gone as well.
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return true;
+  int p = 0;
+  char name[256] = {}, state = 0;
+  bool zombie = std::fscanf(f, "%d %255s %c", &p, name, &state) == 3 && (state == 'Z' || state == 'X');
+  std::fclose(f);
+  return zombie;
+}
+
+TEST(UnitSimHarness, SimulatorDoesNotOutliveATestProcessThatDies) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    pid_t sim = -1;
+    try {
+      auto* p = new harness::TUnitSimProcess;  // never destroyed: the test process "crashes"
+      p->Start({"--quiet"});
+      sim = p->Pid();
+    } catch (...) {
+    }
+    if (write(fds[1], &sim, sizeof sim) != sizeof sim) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  pid_t sim = -1;
+  ASSERT_EQ(read(fds[0], &sim, sizeof sim), static_cast<ssize_t>(sizeof sim));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_GT(sim, 0) << "the simulator did not start";
+  bool gone = false;
+  for (int i = 0; i < 300 && !gone; ++i) {
+    gone = ProcessGone(sim);
+    if (!gone) usleep(10000);
+  }
+  EXPECT_TRUE(gone) << "simulator " << sim << " still runs";
+  if (!gone) kill(sim, SIGKILL);
 }
 
 // Runs the program with arguments and returns (exit code, standard output + error).
