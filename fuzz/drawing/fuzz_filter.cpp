@@ -1,4 +1,4 @@
-// Filter expressions and the cell-value routines on arbitrary texts: the first byte picks the case
+// Filter expressions, the cell-value routines and the small text routines on arbitrary texts: the first byte picks the case
 // rule and the separators, the rest is the condition, a line feed, and the cell text.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/FilterExpr.h"
 #include "widgets/drawing/LineBreaks.h"
+#include "widgets/drawing/TextUtils.h"
 #include "widgets/drawing/WideText.h"
 
 namespace {
@@ -77,5 +78,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GetNextLine(line, true);
   Require(line.size() <= cell.size());
   Require(DoubleToSingleChar('"', CSVQuotes(cell)) == cell);
+  AnsiString java = cell;
+  LineFeedsToJava(java);
+  JavaToLineFeeds(java);
+  CLFToLF(LFToCLF(cell));
+
+  // Small text routines: positions stay inside the text.
+  int sp = 0, pos = 0;
+  const int len = static_cast<int>(cell.size());
+  const char ch = expression.empty() ? '"' : expression[0];
+  Require(SinglePos(ch, cell, sp) <= len && sp >= 0);
+  Require(NumSingleChar(ch, cell) <= len);
+  FirstChar(TCharSet{'&', '|', ';', '^', '(', '"'}, cell, pos);
+  Require(pos >= -1 && pos <= len);
+  Require(VarCharPosNC(ch, cell, pos) <= len);
+  Require(FIPos(expression, cell) <= len);
+  AnsiString token = cell;
+  GetToken(token, expression);
+  TPoint p;
+  NameToCell(cell, p);
+  Require(ShiftCase(cell).size() == cell.size());
+  AnsiString url = cell;
+  StripURLProtocol(url);
+  HTMLLineBreaks(cell);
+  AnsiString oem = cell;
+  StringToOem(oem);
+  OemToString(oem);
+  Require(oem.size() <= cell.size());
+  if (cell.size() >= 4) {
+    Word y = static_cast<Word>(cell[0] | cell[1] << 8), m = static_cast<Word>(cell[2]), d = static_cast<Word>(cell[3]);
+    try {
+      GetNextDate(45000.5, y, m, d, 1.0);
+    } catch (const EConvertError&) {
+    }
+  }
   return 0;
 }
