@@ -48,23 +48,23 @@ void Frame(DC* dc, RECT r, COLORREF c) {
 }
 
 void Chevron(DC* dc, RECT r, int dir, COLORREF c) {
-  // A small open arrow: dir 0 up, 1 down, 2 left, 3 right.
+  // A small open arrow two pixels thick: dir 0 up, 1 down, 2 left, 3 right. Row i (from the tip)
+  // has its two pixels i away from the axis.
   int n = std::max(2, std::min(r.Width(), r.Height()) / 4);
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i)
     for (int t = 0; t < 2; ++t) {
-      int k = i + t;  // two pixels thick
+      int along = i + t;  // thickness runs along the axis
       if (dir <= 1) {
-        int y = dir == 1 ? cy - n / 2 + i : cy + n / 2 - i;
-        Fill(dc, RECT(cx - k, y, cx - k + 1, y + 1), c);
-        Fill(dc, RECT(cx + k, y, cx + k + 1, y + 1), c);
+        int y = dir == 0 ? cy - n / 2 + along : cy + n / 2 - along;
+        Fill(dc, RECT(cx - i, y, cx - i + 1, y + 1), c);
+        Fill(dc, RECT(cx + i, y, cx + i + 1, y + 1), c);
       } else {
-        int x = dir == 3 ? cx - n / 2 + i : cx + n / 2 - i;
-        Fill(dc, RECT(x, cy - k, x + 1, cy - k + 1), c);
-        Fill(dc, RECT(x, cy + k, x + 1, cy + k + 1), c);
+        int x = dir == 2 ? cx - n / 2 + along : cx + n / 2 - along;
+        Fill(dc, RECT(x, cy - i, x + 1, cy - i + 1), c);
+        Fill(dc, RECT(x, cy + i, x + 1, cy + i + 1), c);
       }
     }
-  }
 }
 
 void CheckBox(DC* dc, RECT rc, int state) {
