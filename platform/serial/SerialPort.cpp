@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -350,18 +352,30 @@ bool HasUart(const std::string& sysRoot, const std::string& name) {
 
 std::vector<AnsiString> EnumerateSerialPorts(const TSerialEnumRoots& roots) {
   std::vector<AnsiString> result;
+  // A device named by its stable by-id link is not offered a second time under its kernel name.
+  std::vector<std::string> named;
+  auto canonical = [](const std::string& p) {
+    char buf[PATH_MAX];
+    return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
+  };
   auto byId = ListDir(roots.Dev + "/serial/by-id");
   std::sort(byId.begin(), byId.end(), NaturalLess);
   for (const auto& n : byId) {
     std::string p = roots.Dev + "/serial/by-id/" + n;
-    if (IsCharDevice(p)) result.push_back(p);
+    if (IsCharDevice(p)) {
+      result.push_back(p);
+      named.push_back(canonical(p));
+    }
   }
   auto dev = ListDir(roots.Dev);
   std::sort(dev.begin(), dev.end(), NaturalLess);
   for (const char* prefix : {"ttyUSB", "ttyACM"}) {
-    for (const auto& n : dev)
-      if (n.rfind(prefix, 0) == 0 && n.size() > std::strlen(prefix) && IsCharDevice(roots.Dev + "/" + n))
-        result.push_back(roots.Dev + "/" + n);
+    for (const auto& n : dev) {
+      std::string p = roots.Dev + "/" + n;
+      if (n.rfind(prefix, 0) == 0 && n.size() > std::strlen(prefix) && IsCharDevice(p) &&
+          std::find(named.begin(), named.end(), canonical(p)) == named.end())
+        result.push_back(p);
+    }
   }
   for (const auto& n : dev)
     if (n.rfind("ttyS", 0) == 0 && n.size() > 4 && IsCharDevice(roots.Dev + "/" + n) && HasUart(roots.Sys, n))

@@ -281,10 +281,13 @@ TEST(SerialPort, EnumerationListsRealSerialDevicesInNaturalOrder) {
   fs::create_directories(root / "dev/serial/by-id");
   fs::create_directories(root / "sys/ttyS0");
   fs::create_directories(root / "sys/ttyS1");
-  // Character devices stand in for the nodes (a symlink to one is enough for the check).
-  for (const char* n : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "ttyS1", "tty0", "ttyUSB"})
+  // Character devices stand in for the nodes: real ones where the by-id link must tell them apart.
+  fs::create_symlink("/dev/zero", root / "dev/ttyUSB2");
+  fs::create_symlink("/dev/full", root / "dev/ttyUSB7");
+  for (const char* n : {"ttyUSB10", "ttyACM0", "ttyS0", "ttyS1", "tty0", "ttyUSB"})
     fs::create_symlink("/dev/null", root / "dev" / n);
-  fs::create_symlink("/dev/null", root / "dev/serial/by-id/usb-FTDI_Cable-if00-port0");
+  // The stable name of ttyUSB7: listed instead of it.
+  fs::create_symlink("../../ttyUSB7", root / "dev/serial/by-id/usb-FTDI_Cable-if00-port0");
   std::ofstream(root / "dev/ttyUSB3") << "a plain file is no device";
   std::ofstream(root / "sys/ttyS0/type") << "4\n";  // a 16550A
   std::ofstream(root / "sys/ttyS1/type") << "0\n";  // no UART behind the node
