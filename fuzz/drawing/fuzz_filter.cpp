@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MatchStrEx(expression, cell, caseSensitive);
   MatchStr(expression, cell, caseSensitive);
   Matches(expression.c_str(), cell.c_str());
-  // A condition matches itself read as a plain pattern only in special cases; what must hold is
-  // that an empty condition matches exactly the empty text.
+  // An empty condition matches exactly the empty text (a zero byte ends the cell for the matcher).
   Require(MatchStrEx("", cell, caseSensitive) == (cell.find('\0') == 0 || cell.empty()));
 
   TextType(cell, true);

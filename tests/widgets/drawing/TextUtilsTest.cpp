@@ -21,7 +21,7 @@ TEST(CharSearch, PositionsCountFromOneAndZeroMeansAbsent) {
   EXPECT_EQ(NumChar('\0', std::string_view("\0\0x", 3)), 2);
 }
 
-TEST(CharSearch, VarFormsStoreThePositionOnlyAsSpecified) {
+TEST(CharSearch, VarFormsStoreThePositionByTheirOwnRules) {
   int res = 77;
   EXPECT_EQ(VarCharPos('q', "abc", res), 0);
   EXPECT_EQ(res, 77);  // left untouched when absent
