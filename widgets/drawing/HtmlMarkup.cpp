@@ -100,16 +100,23 @@ AnsiString DecodeEntities(std::string_view s) {
 }
 
 AnsiString UnwrapHashTags(std::string_view s) {
-  AnsiString out(s);
-  std::size_t from = 0;
-  while (true) {
-    std::size_t at = out.find("<#", from);
-    if (at == AnsiString::npos) break;
-    out.erase(at, 1);
-    std::size_t gt = out.find('>', at);
-    if (gt != AnsiString::npos) out.erase(gt, 1);
-    // A removal joins its neighbours, so a new "<#" can start at most one place earlier.
-    from = at > 0 ? at - 1 : 0;
+  // Taking the first "<#" again and again, dropping its "<" and the first ">" after it, is one
+  // left-to-right pass: each ">" goes to the oldest "<#" still waiting for one, and a dropped "<"
+  // or ">" can only form a new "<#" at the end of what has been written so far.
+  AnsiString out;
+  out.reserve(s.size());
+  std::size_t waiting = 0;
+  for (char c : s) {
+    if (c == '#') {
+      while (!out.empty() && out.back() == '<') {
+        out.pop_back();
+        ++waiting;
+      }
+    } else if (c == '>' && waiting > 0) {
+      --waiting;
+      continue;
+    }
+    out += c;
   }
   return out;
 }

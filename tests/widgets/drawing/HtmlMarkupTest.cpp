@@ -72,8 +72,8 @@ TEST(MarkupText, HashTagsLineBreaksAndFragments) {
   };
   for (const Case& c : cases) EXPECT_EQ(UnwrapHashTags(c.s), c.r) << c.s;
   std::mt19937 rng(11);
-  for (int i = 0; i < 3000; ++i) {
-    AnsiString s = RandomText(rng, {"<", "#", ">", "a", "<#"}, 14);
+  for (int i = 0; i < 20000; ++i) {
+    AnsiString s = RandomText(rng, {"<", "#", ">", "a", "<#", "<<", ">>"}, 1 + i % 16);
     ASSERT_EQ(UnwrapHashTags(s), NaiveUnwrapHashTags(s)) << s;
   }
 
