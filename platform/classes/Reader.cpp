@@ -196,11 +196,15 @@ static void ReadPropValue(TReader::Impl& d, TObject* instance, PPropInfo p, cons
       }
       case tkFloat: {
         if (!p->SetFloat) bad();
-        Extended f;
+        Extended f = 0;
         if (IsInt(v.Type)) f = static_cast<Extended>(v.Int);
         else if (v.Type == vaCurrency) f = static_cast<Extended>(v.Int) / 10000;
         else if (v.Type == vaExtended || v.Type == vaSingle || v.Type == vaDate) f = v.Float;
         else bad();
+        // Only finite values that the property's type can hold.
+        if (!std::isfinite(f)) bad();
+        if (t->FloatType == ftSingle && std::fabs(f) > 3.4028234663852886e38L) bad();
+        if (t->FloatType == ftDouble && std::fabs(f) > 1.7976931348623157e308L) bad();
         p->SetFloat(instance, f);
         return;
       }

@@ -98,7 +98,7 @@ void Lexer::LexString() {
   bool isWide = false;
   auto addCode = [&](UInt64 code) {
     if (code > 0xFFFF) ErrorAt("Invalid stream format", line_);
-    if (code > 0xFF && !isWide) {
+    if (code >= 0x80 && !isWide) {  // #128 and above are code points: a wide string
       isWide = true;
       wide = AnsiToWide(narrow);
     }
@@ -458,7 +458,7 @@ void Parser::Value(TStreamValue& v, int depth) {
 // ---- formatting ----------------------------------------------------------------------------------
 
 AnsiString FloatText(Extended f) {
-  if (std::isnan(f)) return "NAN";  // not readable back; never produced by a sane property
+  if (!std::isfinite(f)) throw EWriteError("Invalid floating point value");
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   AnsiString s(buf, r.ptr);

@@ -25,7 +25,7 @@ void Fill(TTestWidget* w, TTestForm* form) {
   w->SetOptions({toItalic, toShadow});
   w->SetPasswordChar('*');
   w->SetCaption("Порт 'COM1'\r\nзанят"_a);
-  w->SetWideText(u"Ж\u2116 x");
+  w->SetWideText(u"Ж\u2116 x\u00E9\u0088");
   w->SetRatio(0.1);
   w->SetStamp(45000.75);
   w->SetColor(static_cast<TColor>(0x00D2BDB6));
@@ -55,7 +55,7 @@ void ExpectFilled(TTestWidget* w, TTestForm* form) {
   EXPECT_TRUE(w->GetOptions() == (TTestOptions{toItalic, toShadow}));
   EXPECT_EQ(w->GetPasswordChar(), '*');
   EXPECT_EQ(w->GetCaption(), "Порт 'COM1'\r\nзанят"_a);
-  EXPECT_EQ(w->GetWideText(), u"Ж\u2116 x");
+  EXPECT_EQ(w->GetWideText(), u"Ж\u2116 x\u00E9\u0088");
   EXPECT_EQ(w->GetRatio(), 0.1);
   EXPECT_EQ(w->GetStamp(), 45000.75);
   EXPECT_EQ(w->GetColor(), static_cast<TColor>(0x00D2BDB6));
