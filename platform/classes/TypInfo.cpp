@@ -537,3 +537,91 @@ void BindEvent(TObject* instance, PPropInfo prop, TObject* root, std::string_vie
   if (!h || h->Signature != prop->PropType) throw EPropertyConvertError("Invalid property value");
   h->Bind(root, prop->EventSlot(instance), h->Name);
 }
+
+// ---- variants and paths ------------------------------------------------------------------------------
+
+Variant GetPropValue(const TObject* instance, std::string_view name, bool preferStrings) {
+  PPropInfo p = Need(instance, name);
+  const TTypeInfo* t = p->PropType;
+  switch (t->Kind) {
+    case tkInteger: case tkChar: case tkWChar: case tkInt64:
+      return Variant(static_cast<long long>(p->GetOrd(instance)));
+    case tkEnumeration:
+      if (t->Name == "Boolean") return Variant(p->GetOrd(instance) != 0);
+      if (preferStrings) return Variant(GetEnumName(t, static_cast<int>(p->GetOrd(instance))));
+      return Variant(static_cast<long long>(p->GetOrd(instance)));
+    case tkSet:
+      if (preferStrings) return Variant(SetToString(t, p->GetOrd(instance)));
+      return Variant(static_cast<long long>(p->GetOrd(instance)));
+    case tkFloat:
+      if (t->IsDateTime) return Variant::FromDate(static_cast<TDateTime>(p->GetFloat(instance)));
+      return Variant(p->GetFloat(instance));
+    case tkString: case tkLString:
+      return Variant(p->GetStr(instance));
+    case tkWString:
+      return Variant(p->GetWStr(instance));
+    default:
+      WrongType(p);
+  }
+}
+
+void SetPropValue(TObject* instance, std::string_view name, const Variant& value) {
+  PPropInfo p = Need(instance, name);
+  const TTypeInfo* t = p->PropType;
+  try {
+    switch (t->Kind) {
+      case tkInteger: case tkChar: case tkWChar: case tkInt64: {
+        if (value.IsString() && t->IdentToInt) {
+          Integer v;
+          if (t->IdentToInt(value.AsString(), v)) return SetOrdProp(instance, p, v);
+        }
+        if (t->Kind == tkChar && value.IsString() && value.AsString().size() == 1)
+          return SetOrdProp(instance, p, static_cast<unsigned char>(value.AsString()[0]));
+        Int64 v = value.AsInt64();
+        if (t->Kind != tkInt64 && (v < t->MinValue || v > t->MaxValue)) {
+          if (t->OrdType == otSLong && v > 0 && v <= static_cast<Int64>(UINT32_MAX))
+            v = static_cast<Integer>(static_cast<Cardinal>(v));
+          else
+            throw EPropertyConvertError("Invalid property value");
+        }
+        return SetOrdProp(instance, p, v);
+      }
+      case tkEnumeration:
+        if (value.VarType() == varBoolean) return SetOrdProp(instance, p, value.AsBoolean() ? 1 : 0);
+        if (value.IsString()) {
+          int e = GetEnumValue(t, value.AsString());
+          if (e < 0) throw EPropertyConvertError("Invalid enumeration name: %s", {value.AsString()});
+          return SetOrdProp(instance, p, e);
+        }
+        return SetOrdProp(instance, p, value.AsInt64());
+      case tkSet:
+        if (value.IsString()) return SetOrdProp(instance, p, StringToSet(t, value.AsString()));
+        return SetOrdProp(instance, p, value.AsInt64());
+      case tkFloat:
+        if (!p->SetFloat) WrongType(p);
+        return p->SetFloat(instance, value.AsFloat());
+      case tkString: case tkLString:
+        return SetStrProp(instance, p, value.AsString());
+      case tkWString:
+        if (!p->SetWStr) WrongType(p);
+        return p->SetWStr(instance, value.AsWideString());
+      default:
+        WrongType(p);
+    }
+  } catch (const EVariantTypeCastError& e) {
+    throw EPropertyConvertError(e.Message());
+  }
+}
+
+PPropInfo FindPropPath(TObject* instance, std::string_view path, TObject*& target) {
+  target = instance;
+  while (target) {
+    std::size_t dot = path.find('.');
+    PPropInfo p = GetPropInfo(target, path.substr(0, dot));
+    if (!p) return nullptr;
+    if (dot == std::string_view::npos) return p;
+    target = p->GetObj ? p->GetObj(target) : nullptr;
+    path.remove_prefix(dot + 1);
+  }
+  return nullptr;
+}

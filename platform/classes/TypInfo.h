@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/classes/ColorNames.h"
+#include "platform/classes/Variant.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/Set.h"
@@ -446,6 +447,16 @@ AnsiString GetSetProp(const TObject* instance, std::string_view name, bool brack
 void SetSetProp(TObject* instance, std::string_view name, std::string_view value);
 // The name of the handler an event is bound to (empty when unbound or set in code).
 AnsiString GetEventName(const TObject* instance, std::string_view name);
+
+// The value as a variant: enumerations and sets by name when preferStrings, Booleans as Boolean,
+// TDateTime as a date. Class and event properties raise EPropertyConvertError.
+Variant GetPropValue(const TObject* instance, std::string_view name, bool preferStrings = true);
+// Converts the variant to the property's kind: names for enumerations and sets (an unknown name
+// raises EPropertyConvertError), colour identifiers for TColor, numbers from text.
+void SetPropValue(TObject* instance, std::string_view name, const Variant& value);
+// A property reached through owned objects, "Font.Color" or "Balloon.TextColor": the last object on
+// the path in target; null when a step does not exist or is not an object.
+PPropInfo FindPropPath(TObject* instance, std::string_view path, TObject*& target);
 
 // Enumeration names: GetEnumName of an out-of-range value is empty; GetEnumValue compares without
 // regard to case and gives -1 for an unknown name.

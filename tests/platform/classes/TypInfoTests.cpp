@@ -182,3 +182,60 @@ TEST(Colors, NamesValuesAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropertyValues, VariantsCarryEveryScalarKind) {
+  TTestWidget w(nullptr);
+  w.SetAlign(taRight);
+  w.SetOptions({toBold, toFramed});
+  w.SetStamp(45000.5);
+  w.SetCaption("c");
+  w.SetWideText(u"\u0416");
+  EXPECT_EQ(GetPropValue(&w, "Width"), Variant(100));
+  EXPECT_EQ(GetPropValue(&w, "Align"), Variant("taRight"));
+  EXPECT_EQ(GetPropValue(&w, "Align", false), Variant(1));
+  EXPECT_EQ(GetPropValue(&w, "Options"), Variant("toBold,toFramed"));
+  EXPECT_EQ(GetPropValue(&w, "Visible"), Variant(true));
+  EXPECT_EQ(GetPropValue(&w, "Stamp").VarType(), varDate);
+  EXPECT_EQ(GetPropValue(&w, "Caption"), Variant("c"));
+  EXPECT_EQ(GetPropValue(&w, "WideText"), Variant(WideString(u"\u0416")));
+  EXPECT_THROW(GetPropValue(&w, "Font"), EPropertyConvertError);
+
+  SetPropValue(&w, "Width", "250");
+  EXPECT_EQ(w.GetWidth(), 250);
+  SetPropValue(&w, "Color", "clInfoBk");
+  EXPECT_EQ(w.GetColor(), clInfoBk);
+  SetPropValue(&w, "Color", "$80000005");  // a 32-bit pattern, the system window colour
+  EXPECT_EQ(w.GetColor(), clWindow);
+  SetPropValue(&w, "Align", "TACENTER");
+  EXPECT_EQ(w.GetAlign(), taCenter);
+  SetPropValue(&w, "Options", "toShadow");
+  EXPECT_TRUE(w.GetOptions() == TTestOptions{toShadow});
+  SetPropValue(&w, "Visible", false);
+  EXPECT_FALSE(w.GetVisible());
+  SetPropValue(&w, "Ratio", 1.25);
+  EXPECT_EQ(w.GetRatio(), 1.25);
+  SetPropValue(&w, "PasswordChar", "#");
+  EXPECT_EQ(w.GetPasswordChar(), '#');
+  EXPECT_THROW(SetPropValue(&w, "Width", "wide"), EPropertyConvertError);
+  EXPECT_THROW(SetPropValue(&w, "Width", 5000000000LL), EPropertyConvertError);
+  EXPECT_THROW(SetPropValue(&w, "Align", "taNowhere"), EPropertyConvertError);
+  EXPECT_EQ(w.GetWidth(), 250);
+  EXPECT_EQ(w.GetAlign(), taCenter);
+}
+
+TEST(PropertyValues, PathsReachOwnedObjects) {
+  TTestWidget w(nullptr);
+  TObject* target = nullptr;
+  PPropInfo p = FindPropPath(&w, "font.color", target);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(target, w.GetFont());
+  SetPropValue(target, p->Name, "clRed");
+  EXPECT_EQ(w.GetFont()->GetColor(), clRed);
+  EXPECT_EQ(FindPropPath(&w, "Font.Weight", target), nullptr);
+  EXPECT_EQ(FindPropPath(&w, "Width.Color", target), nullptr);
+  EXPECT_EQ(FindPropPath(&w, "Buddy.Width", target), nullptr);  // no buddy assigned
+}
+
+}  // namespace
