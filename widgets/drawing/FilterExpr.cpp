@@ -117,6 +117,7 @@ struct Value {
   AnsiString text;
   std::optional<double> number;
   std::optional<TDateTime> date;
+  std::vector<signed char> byTextPos;  // comparison with each tail of the text, 2 = not yet known
 };
 
 // The evaluation of one term against one text. The wildcard "*" matches the rest of the pattern,
@@ -219,7 +220,7 @@ class TermMatcher {
 
   // The comparison value after the operator at op: blanks skipped, up to a blank, the end, or an
   // unquoted "&" or "|"; one enclosing double quote dropped at each end; at most 255 characters.
-  const Value& ValueAt(std::size_t op) {
+  Value& ValueAt(std::size_t op) {
     if (values_.empty()) values_.resize(p_.size());
     if (values_[op]) return *values_[op];
     std::size_t i = op + 1;
@@ -243,7 +244,13 @@ class TermMatcher {
   }
 
   // Text from ti against a value: as numbers, else as dates, else as texts.
-  int Compare(std::size_t ti, const Value& v) {
+  int Compare(std::size_t ti, Value& v) {
+    if (v.byTextPos.empty()) v.byTextPos.assign(t_.size() + 1, 2);
+    if (v.byTextPos[ti] == 2) v.byTextPos[ti] = static_cast<signed char>(CompareUncached(ti, v));
+    return v.byTextPos[ti];
+  }
+
+  int CompareUncached(std::size_t ti, const Value& v) {
     std::string_view text = t_.substr(ti);
     if (v.number) {
       if (numbers_.empty()) numbers_.resize(t_.size() + 1);
