@@ -1,0 +1,487 @@
+// GDI+ drawing surfaces over the graphics library's device contexts: paths, rectangles, images,
+// clipping and laid-out text.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdiplus/GdiPlusInternal.h"
+#include "platform/graphics/SurfaceDC.h"
+
+bool GdipStarted();
+
+namespace {
+
+// One drawing call: saves the DC's cairo state, sets smoothing, and routes the drawing through the
+// graphics' clip region when it has one.
+class Scope {
+ public:
+  Scope(GpGraphics* g, bool vector) : g_(g), dc_(gdi::ToDC(g->hdc)) {
+    if (!dc_) return;
+    dc_->Clip();
+    cr_ = dc_->cr;
+    cairo_save(cr_);
+    bool aa = g->smoothing == SmoothingModeAntiAlias || g->smoothing == SmoothingModeHighQuality;
+    cairo_set_antialias(cr_, aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_get_matrix(cr_, &world_);
+    // Pixel centres lie on integer coordinates for vector drawing.
+    if (vector) cairo_translate(cr_, 0.5, 0.5);
+    if (g->clip) cairo_push_group(cr_);
+  }
+  ~Scope() {
+    if (!cr_) return;
+    if (g_->clip) {
+      cairo_pop_group_to_source(cr_);
+      cairo_surface_t* target = dc_->surface;
+      int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+      cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+      bool aa = g_->smoothing == SmoothingModeAntiAlias || g_->smoothing == SmoothingModeHighQuality;
+      g_->clip->Render(mask, world_, aa);
+      cairo_identity_matrix(cr_);
+      cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+      cairo_mask_surface(cr_, mask, 0, 0);
+      cairo_surface_destroy(mask);
+    }
+    cairo_restore(cr_);
+  }
+  cairo_t* cr() const { return cr_; }
+  bool ok() const { return cr_ != nullptr; }
+
+ private:
+  GpGraphics* g_;
+  gdi::DC* dc_;
+  cairo_t* cr_ = nullptr;
+  cairo_matrix_t world_;
+};
+
+void SetPen(cairo_t* cr, const GpPen* pen) {
+  double w = std::max<REAL>(pen->width, 1.0f);
+  cairo_set_line_width(cr, w);
+  int cap = pen->endCap != LineCapFlat ? pen->endCap : pen->startCap;
+  cairo_set_line_cap(cr, cap == LineCapRound || cap == LineCapRoundAnchor   ? CAIRO_LINE_CAP_ROUND
+                         : cap == LineCapSquare || cap == LineCapSquareAnchor ? CAIRO_LINE_CAP_SQUARE
+                                                                             : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  std::vector<double> d;
+  switch (pen->dash) {
+    case DashStyleDash: d = {3, 1}; break;
+    case DashStyleDot: d = {1, 1}; break;
+    case DashStyleDashDot: d = {3, 1, 1, 1}; break;
+    case DashStyleDashDotDot: d = {3, 1, 1, 1, 1, 1}; break;
+    default: break;
+  }
+  for (double& x : d) x *= w;
+  cairo_set_dash(cr, d.empty() ? nullptr : d.data(), int(d.size()), 0);
+  cairo_set_source_rgba(cr, ((pen->color >> 16) & 0xFF) / 255.0, ((pen->color >> 8) & 0xFF) / 255.0,
+                        (pen->color & 0xFF) / 255.0, (pen->color >> 24) / 255.0);
+}
+
+#define CHECK_STARTED() \
+  if (!GdipStarted()) return GdiplusNotInitialized
+
+}  // namespace
+
+GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
+  CHECK_STARTED();
+  if (!graphics) return InvalidParameter;
+  *graphics = nullptr;
+  if (!gdi::ToDC(hdc)) return OutOfMemory;  // what the original answers for a bad DC
+  *graphics = new GpGraphics;
+  (*graphics)->hdc = hdc;
+  return Ok;
+}
+
+GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
+  CHECK_STARTED();
+  if (!image || !graphics || !image->Surface()) return InvalidParameter;
+  HDC dc = CreateSurfaceDC(image->Surface(), POINT(0, 0), nullptr);
+  if (!dc) return OutOfMemory;
+  auto* g = new GpGraphics;
+  g->hdc = dc;
+  g->ownsDC = true;
+  *graphics = g;
+  return Ok;
+}
+
+GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
+  if (!graphics) return InvalidParameter;
+  if (graphics->ownsDC) {
+    GdiFlush();
+    DestroySurfaceDC(graphics->hdc);
+  }
+  delete graphics;
+  return Ok;
+}
+
+GpStatus GdipFlush(GpGraphics* graphics, GpFlushIntention) {
+  if (!graphics) return InvalidParameter;
+  if (gdi::DC* dc = gdi::ToDC(graphics->hdc)) cairo_surface_flush(dc->surface);
+  return Ok;
+}
+
+GpStatus GdipGetDC(GpGraphics* graphics, HDC* hdc) {
+  if (!graphics || !hdc) return InvalidParameter;
+  *hdc = graphics->hdc;
+  return Ok;
+}
+
+GpStatus GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
+  if (!graphics || hdc != graphics->hdc) return InvalidParameter;
+  return Ok;
+}
+
+GpStatus GdipSetTextRenderingHint(GpGraphics* g, GpTextRenderingHint mode) {
+  if (!g || mode < TextRenderingHintSystemDefault || mode > TextRenderingHintClearTypeGridFit) return InvalidParameter;
+  g->textHint = mode;
+  return Ok;
+}
+
+GpStatus GdipGetTextRenderingHint(GpGraphics* g, GpTextRenderingHint* mode) {
+  if (!g || !mode) return InvalidParameter;
+  *mode = g->textHint;
+  return Ok;
+}
+
+GpStatus GdipSetSmoothingMode(GpGraphics* g, int mode) {
+  if (!g || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return InvalidParameter;
+  g->smoothing = mode;
+  return Ok;
+}
+
+GpStatus GdipGetSmoothingMode(GpGraphics* g, int* mode) {
+  if (!g || !mode) return InvalidParameter;
+  *mode = g->smoothing;
+  return Ok;
+}
+
+GpStatus GdipSetCompositingQuality(GpGraphics* g, int quality) {
+  if (!g || quality < 0 || quality > 4) return InvalidParameter;
+  g->compositing = quality;
+  return Ok;
+}
+
+GpStatus GdipGetCompositingQuality(GpGraphics* g, int* quality) {
+  if (!g || !quality) return InvalidParameter;
+  *quality = g->compositing;
+  return Ok;
+}
+
+GpStatus GdipDrawPath(GpGraphics* g, GpPen* pen, GpPath* path) {
+  if (!g || !pen || !path) return InvalidParameter;
+  Scope s(g, true);
+  if (!s.ok()) return InvalidParameter;
+  path->Append(s.cr());
+  SetPen(s.cr(), pen);
+  cairo_stroke(s.cr());
+  return Ok;
+}
+
+GpStatus GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
+  if (!g || !brush || !path) return InvalidParameter;
+  Scope s(g, true);
+  if (!s.ok()) return InvalidParameter;
+  path->Append(s.cr());
+  cairo_set_fill_rule(s.cr(), path->fill == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  brush->SetSource(s.cr());
+  cairo_fill(s.cr());
+  return Ok;
+}
+
+GpStatus GdipFillRectangle(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL w, REAL h) {
+  if (!g || !brush || w < 0 || h < 0) return InvalidParameter;
+  Scope s(g, true);
+  if (!s.ok()) return InvalidParameter;
+  cairo_rectangle(s.cr(), x, y, w, h);
+  brush->SetSource(s.cr());
+  cairo_fill(s.cr());
+  return Ok;
+}
+
+GpStatus GdipFillEllipse(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL w, REAL h) {
+  if (!g || !brush) return InvalidParameter;
+  GpPath path;
+  GdipAddPathEllipse(&path, x, y, w, h);
+  return GdipFillPath(g, brush, &path);
+}
+
+GpStatus GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL w, REAL h) {
+  if (!g || !pen || w < 0 || h < 0) return InvalidParameter;
+  Scope s(g, true);
+  if (!s.ok()) return InvalidParameter;
+  cairo_rectangle(s.cr(), x, y, w, h);
+  SetPen(s.cr(), pen);
+  cairo_stroke(s.cr());
+  return Ok;
+}
+
+GpStatus GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+  if (!g || !pen) return InvalidParameter;
+  Scope s(g, true);
+  if (!s.ok()) return InvalidParameter;
+  cairo_move_to(s.cr(), x1, y1);
+  cairo_line_to(s.cr(), x2, y2);
+  SetPen(s.cr(), pen);
+  cairo_stroke(s.cr());
+  return Ok;
+}
+
+GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
+  if (!g || !image || !image->Surface()) return InvalidParameter;
+  Scope s(g, false);
+  if (!s.ok()) return InvalidParameter;
+  cairo_surface_t* img = image->Surface();
+  int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  if (w == 0 || h == 0) return Ok;
+  cairo_t* cr = s.cr();
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, w / iw, h / ih);
+  cairo_set_source_surface(cr, img, 0, 0);
+  bool same = std::abs(w - iw) < 0.01 && std::abs(h - ih) < 0.01;
+  cairo_pattern_set_filter(cairo_get_source(cr), same ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  return Ok;
+}
+
+GpStatus GdipDrawImage(GpGraphics* g, GpImage* image, REAL x, REAL y) {
+  if (!g || !image || !image->Surface()) return InvalidParameter;
+  return GdipDrawImageRect(g, image, x, y, REAL(cairo_image_surface_get_width(image->Surface())),
+                           REAL(cairo_image_surface_get_height(image->Surface())));
+}
+
+GpStatus GdipDrawImageI(GpGraphics* g, GpImage* image, int x, int y) { return GdipDrawImage(g, image, REAL(x), REAL(y)); }
+
+GpStatus GdipDrawImageRectI(GpGraphics* g, GpImage* image, int x, int y, int w, int h) {
+  return GdipDrawImageRect(g, image, REAL(x), REAL(y), REAL(w), REAL(h));
+}
+
+GpStatus GdipSetClipRegion(GpGraphics* g, GpRegion* region, GpCombineMode mode) {
+  if (!g || !region || mode < CombineModeReplace || mode > CombineModeComplement) return InvalidParameter;
+  if (!g->clip) g->clip = std::make_unique<GpRegion>();
+  GdipCombineRegionRegion(g->clip.get(), region, mode);
+  return Ok;
+}
+
+GpStatus GdipSetClipRect(GpGraphics* g, REAL x, REAL y, REAL w, REAL h, GpCombineMode mode) {
+  if (!g) return InvalidParameter;
+  if (!g->clip) g->clip = std::make_unique<GpRegion>();
+  GpRectF r{x, y, w, h};
+  return GdipCombineRegionRect(g->clip.get(), &r, mode);
+}
+
+GpStatus GdipResetClip(GpGraphics* g) {
+  if (!g) return InvalidParameter;
+  g->clip.reset();
+  return Ok;
+}
+
+// ---- text ----
+
+namespace {
+
+struct TextLine {
+  std::u32string text;
+  int width = 0;
+  int underline = -1;  // hot-key character in this line
+};
+
+struct TextLayout {
+  std::vector<TextLine> lines;
+  int fitted = 0;  // code points laid out
+  int lineHeight = 0;
+  int maxWidth = 0;
+};
+
+constexpr char32_t kEllipsis[] = U"\u2026";
+
+TextLayout Layout(const std::u32string& input, gdi::FontInstance* fi, const GpRectF& box, const GpStringFormat& fmt) {
+  TextLayout out;
+  out.lineHeight = fi->height + fi->externalLeading;
+  // Hot-key prefixes.
+  std::u32string text;
+  std::vector<int> source;  // index in the input of each kept character
+  int underline = -1;
+  for (size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '&' && fmt.hotkeyPrefix != HotkeyPrefixNone) {
+      if (i + 1 < input.size() && input[i + 1] == '&') {
+        text.push_back('&');
+        source.push_back(int(i));
+        ++i;
+        continue;
+      }
+      if (fmt.hotkeyPrefix == HotkeyPrefixShow && i + 1 < input.size()) underline = int(text.size());
+      continue;
+    }
+    text.push_back(input[i]);
+    source.push_back(int(i));
+  }
+  double limit = box.Width > 0 ? box.Width : 1e9;
+  bool wrap = !(fmt.flags & StringFormatFlagsNoWrap) && box.Width > 0;
+  auto width = [&](std::u32string_view s) { return fi->Width(s); };
+  // Break into lines: paragraphs, then words.
+  struct Span {
+    size_t from, to;
+  };
+  std::vector<Span> spans;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find_first_of(U"\r\n", pos);
+    if (end == std::u32string::npos) end = text.size();
+    size_t start = pos;
+    while (wrap && start < end) {
+      size_t i = start, lastBreak = std::u32string::npos;
+      int w = 0;
+      while (i < end) {
+        int cw = fi->Get(text[i]).advance;
+        if (text[i] != ' ' && w + cw > limit && i > start) break;
+        w += cw;
+        if (text[i] == ' ') lastBreak = i + 1;
+        ++i;
+      }
+      if (i >= end) break;
+      size_t cut = lastBreak != std::u32string::npos ? lastBreak : i;
+      spans.push_back({start, cut});
+      start = cut;
+      while (start < end && text[start] == ' ') ++start;
+    }
+    spans.push_back({start, end});
+    if (end >= text.size()) break;
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  // Lines that fit the height: whole lines with LineLimit, partly visible ones otherwise.
+  size_t visible = spans.size();
+  if (box.Height > 0 && out.lineHeight > 0) {
+    double fit = box.Height / out.lineHeight;
+    size_t n = (fmt.flags & StringFormatFlagsLineLimit) ? size_t(std::floor(fit + 1e-6)) : size_t(std::ceil(fit - 1e-6));
+    visible = std::min(visible, std::max<size_t>(n, 1));
+  }
+  bool truncated = visible < spans.size();
+  for (size_t li = 0; li < visible; ++li) {
+    TextLine line;
+    size_t to = spans[li].to;
+    while (to > spans[li].from && text[to - 1] == ' ' && !(fmt.flags & StringFormatFlagsMeasureTrailingSpaces)) --to;
+    line.text = text.substr(spans[li].from, to - spans[li].from);
+    if (underline >= int(spans[li].from) && underline < int(to)) line.underline = underline - int(spans[li].from);
+    bool last = li + 1 == visible;
+    bool tooWide = width(line.text) > limit;
+    if ((last && truncated) || tooWide) {
+      GpStringTrimming t = fmt.trimming;
+      bool ellipsis = t == StringTrimmingEllipsisCharacter || t == StringTrimmingEllipsisWord || t == StringTrimmingEllipsisPath;
+      std::u32string whole = last && truncated ? text.substr(spans[li].from) : line.text;
+      for (char32_t& c : whole)
+        if (c == '\r' || c == '\n') c = ' ';
+      if (t != StringTrimmingNone) {
+        int ell = ellipsis ? width(kEllipsis) : 0;
+        std::u32string s = whole;
+        if (t == StringTrimmingEllipsisPath) {
+          size_t sep = s.find_last_of(U"\\/");
+          if (sep != std::u32string::npos && sep > 0) {
+            std::u32string head = s.substr(0, sep), tail = s.substr(sep);
+            while (!head.empty() && width(head) + ell + width(tail) > limit) head.pop_back();
+            s = head + kEllipsis + tail;
+          }
+        }
+        if (width(s) > limit || (last && truncated && t != StringTrimmingEllipsisPath)) {
+          size_t keep = s.size();
+          while (keep > 0 && width(std::u32string_view(s).substr(0, keep)) + ell > limit) --keep;
+          if (t == StringTrimmingWord || t == StringTrimmingEllipsisWord) {
+            size_t k = keep;
+            while (k > 0 && k < s.size() && s[k] != ' ') --k;
+            if (k > 0) keep = k;
+          }
+          while (keep > 0 && s[keep - 1] == ' ') --keep;
+          s = s.substr(0, keep) + (ellipsis ? std::u32string(kEllipsis) : std::u32string());
+        }
+        line.text = s;
+        if (line.underline >= int(line.text.size())) line.underline = -1;
+      }
+    }
+    line.width = width(line.text);
+    out.maxWidth = std::max(out.maxWidth, line.width);
+    out.lines.push_back(std::move(line));
+  }
+  if (visible > 0) {
+    size_t lastTo = truncated ? spans[visible - 1].to : text.size();
+    out.fitted = lastTo == 0 ? 0 : (lastTo >= source.size() ? int(input.size()) : source[lastTo]);
+  }
+  return out;
+}
+
+std::u32string Text32(const char16_t* text, int length) {
+  std::u16string_view v = length < 0 ? std::u16string_view(text) : std::u16string_view(text, size_t(length));
+  return gdi::WideToU32(v);
+}
+
+double AlignOffset(GpStringAlignment a, double room) {
+  return a == StringAlignmentCenter ? room / 2 : a == StringAlignmentFar ? room : 0;
+}
+
+}  // namespace
+
+GpStatus GdipDrawString(GpGraphics* g, const char16_t* text, int length, const GpFont* font, const GpRectF* box,
+                        const GpStringFormat* format, const GpBrush* brush) {
+  if (!g || !text || !font || !box || !brush) return InvalidParameter;
+  GpStringFormat defaults;
+  const GpStringFormat& fmt = format ? *format : defaults;
+  gdi::FontInstance* fi = font->instance.get();
+  TextLayout lay = Layout(Text32(text, length), fi, *box, fmt);
+  Scope s(g, false);
+  if (!s.ok()) return InvalidParameter;
+  cairo_t* cr = s.cr();
+  if (!(fmt.flags & StringFormatFlagsNoClip) && box->Width > 0 && box->Height > 0) {
+    cairo_rectangle(cr, box->X, box->Y, box->Width, box->Height);
+    cairo_clip(cr);
+  }
+  brush->SetSource(cr);
+  double total = double(lay.lines.size()) * lay.lineHeight;
+  double y = box->Y + (box->Height > 0 ? AlignOffset(fmt.lineAlign, box->Height - total) : 0);
+  static thread_local std::vector<cairo_glyph_t> glyphs;
+  for (const TextLine& line : lay.lines) {
+    double x = box->X + (box->Width > 0 ? AlignOffset(fmt.align, box->Width - line.width) : 0);
+    double baseline = y + fi->ascent;
+    double pen = x;
+    size_t i = 0;
+    while (i < line.text.size()) {
+      bool fb = fi->Get(line.text[i]).fallback;
+      glyphs.clear();
+      while (i < line.text.size() && fi->Get(line.text[i]).fallback == fb) {
+        const auto& gl = fi->Get(line.text[i]);
+        glyphs.push_back({gl.index, pen, baseline});
+        pen += gl.advance;
+        ++i;
+      }
+      cairo_set_scaled_font(cr, fb ? fi->fallback : fi->font);
+      cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    }
+    auto bar = [&](double yy) {
+      cairo_rectangle(cr, x, yy, line.width, fi->underlineThickness);
+      cairo_fill(cr);
+    };
+    if (fi->underline) bar(baseline + fi->underlinePos);
+    if (fi->strikeOut) bar(baseline - fi->strikePos);
+    if (line.underline >= 0) {
+      double ux = x + fi->Width(std::u32string_view(line.text).substr(0, line.underline));
+      cairo_rectangle(cr, ux, baseline + fi->underlinePos, fi->Get(line.text[line.underline]).advance, 1);
+      cairo_fill(cr);
+    }
+    y += lay.lineHeight;
+  }
+  return Ok;
+}
+
+GpStatus GdipMeasureString(GpGraphics* g, const char16_t* text, int length, const GpFont* font, const GpRectF* box,
+                           const GpStringFormat* format, GpRectF* bounds, int* fitted, int* lines) {
+  if (!g || !text || !font || !box || !bounds) return InvalidParameter;
+  GpStringFormat defaults;
+  const GpStringFormat& fmt = format ? *format : defaults;
+  TextLayout lay = Layout(Text32(text, length), font->instance.get(), *box, fmt);
+  double total = double(lay.lines.size()) * lay.lineHeight;
+  double x = box->X + (box->Width > 0 ? AlignOffset(fmt.align, box->Width - lay.maxWidth) : 0);
+  double y = box->Y + (box->Height > 0 ? AlignOffset(fmt.lineAlign, box->Height - total) : 0);
+  double h = total;
+  if (box->Height > 0) h = std::min<double>(h, box->Height);
+  *bounds = GpRectF{REAL(x), REAL(y), REAL(lay.maxWidth), REAL(h)};
+  if (fitted) *fitted = lay.fitted;
+  if (lines) *lines = int(lay.lines.size());
+  return Ok;
+}
