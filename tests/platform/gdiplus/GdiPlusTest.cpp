@@ -1,0 +1,376 @@
+// The GDI+ flat-API stand-in: statuses, anti-aliasing, gradients, clipping, text and images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../graphics/ImageFixtures.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+class GdiPlus : public ::testing::Test {
+ protected:
+  static constexpr int W = 100, H = 60;
+  void SetUp() override {
+    GdiplusStartupInput in;
+    ASSERT_EQ(GdiplusStartup(&token, &in, nullptr), Ok);
+    dc = CreateCompatibleDC(nullptr);
+    bmp = CreateCompatibleBitmap(GetScreenDC(), W, H);
+    old = SelectObject(dc, bmp);
+    PatBlt(dc, 0, 0, W, H, WHITENESS);
+    ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  }
+  void TearDown() override {
+    GdipDeleteGraphics(g);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    GdiplusShutdown(token);
+  }
+  COLORREF Px(int x, int y) { return GetPixel(dc, x, y); }
+  GpBrush* Solid(ARGB c) {
+    GpSolidFill* b = nullptr;
+    GdipCreateSolidFill(c, &b);
+    return AsBrush(b);
+  }
+  std::uintptr_t token = 0;
+  HDC dc = nullptr;
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  GpGraphics* g = nullptr;
+};
+
+bool Grey(COLORREF c) { return c != RGB(255, 255, 255) && c != RGB(0, 0, 0); }
+
+}  // namespace
+
+TEST(GdiPlusStartup, NothingWorksBeforeStartUp) {
+  GpPath* path = nullptr;
+  EXPECT_EQ(GdipCreatePath(FillModeAlternate, &path), GdiplusNotInitialized);
+  EXPECT_EQ(GdipAlloc(16), nullptr);
+  GdiplusStartupInput in;
+  in.GdiplusVersion = 2;
+  std::uintptr_t token = 0;
+  EXPECT_EQ(GdiplusStartup(&token, &in, nullptr), UnsupportedGdiplusVersion);
+  in.GdiplusVersion = 1;
+  GdiplusStartupOutput out;
+  ASSERT_EQ(GdiplusStartup(&token, &in, &out), Ok);
+  void* p = GdipAlloc(16);
+  EXPECT_NE(p, nullptr);
+  GdipFree(p);
+  EXPECT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  GdipDeletePath(path);
+  GdiplusShutdown(token);
+}
+
+TEST_F(GdiPlus, AntiAliasedPathFill) {
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  GdipAddPathEllipse(path, 10, 10, 40, 40);
+  GpBrush* black = Solid(0xFF000000);
+  // Without smoothing: only pure pixels.
+  ASSERT_EQ(GdipFillPath(g, black, path), Ok);
+  int grey = 0, full = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      grey += Grey(Px(x, y));
+      full += Px(x, y) == RGB(0, 0, 0);
+    }
+  EXPECT_EQ(grey, 0);
+  EXPECT_NEAR(full, 1257, 40) << "pi * 20^2";
+  // Anti-aliased: the rim is grey, the middle solid, the outside untouched.
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+  int mode = -1;
+  GdipGetSmoothingMode(g, &mode);
+  EXPECT_EQ(mode, SmoothingModeAntiAlias);
+  GdipFillPath(g, black, path);
+  grey = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) grey += Grey(Px(x, y));
+  EXPECT_GT(grey, 40);
+  EXPECT_EQ(Px(30, 30), RGB(0, 0, 0));
+  EXPECT_EQ(Px(5, 5), RGB(255, 255, 255));
+  // Half-transparent brushes blend.
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  GpBrush* half = Solid(0x80FF0000);
+  GdipFillRectangle(g, half, 60, 10, 20, 20);
+  COLORREF c = Px(70, 20);
+  EXPECT_EQ(GetRValue(c), 255);
+  EXPECT_NEAR(GetGValue(c), 127, 2);
+  // A stroked path: the pen's width shows.
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  GdipSetSmoothingMode(g, SmoothingModeNone);
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xFF0000FF, 3, UnitPixel, &pen);
+  GpPath* line = nullptr;
+  GdipCreatePath(FillModeAlternate, &line);
+  GdipAddPathLine(line, 10, 40, 90, 40);
+  EXPECT_EQ(GdipDrawPath(g, pen, line), Ok);
+  EXPECT_EQ(Px(50, 39), RGB(0, 0, 255));
+  EXPECT_EQ(Px(50, 41), RGB(0, 0, 255));
+  EXPECT_EQ(Px(50, 43), RGB(255, 255, 255));
+  // Absent objects: the call answers InvalidParameter and draws nothing.
+  EXPECT_EQ(GdipDrawPath(g, nullptr, line), InvalidParameter);
+  EXPECT_EQ(GdipDrawPath(g, pen, nullptr), InvalidParameter);
+  GdipDeletePen(pen);
+  GdipDeletePath(line);
+  GdipDeleteBrush(half);
+  GdipDeleteBrush(black);
+  GdipDeletePath(path);
+}
+
+TEST_F(GdiPlus, GradientBrushes) {
+  GpRectF r{0, 0, 100, 60};
+  GpLineGradient* lin = nullptr;
+  ASSERT_EQ(GdipCreateLineBrushFromRect(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeHorizontal, WrapModeTile, &lin),
+            Ok);
+  GdipFillRectangle(g, AsBrush(lin), -0.5f, -0.5f, 100, 60);
+  COLORREF left = Px(0, 30), right = Px(99, 30), mid = Px(50, 30);
+  EXPECT_GE(GetRValue(left), 250);
+  EXPECT_LE(GetBValue(left), 5);
+  EXPECT_GE(GetBValue(right), 250);
+  EXPECT_LE(GetRValue(right), 5);
+  EXPECT_NEAR(GetRValue(mid), 127, 4);
+  EXPECT_NEAR(GetBValue(mid), 127, 4);
+  EXPECT_EQ(Px(50, 0), Px(50, 59)) << "horizontal: columns are uniform";
+  GdipDeleteBrush(AsBrush(lin));
+  GpRect ri{0, 0, 100, 60};
+  ASSERT_EQ(GdipCreateLineBrushFromRectI(&ri, 0xFF000000, 0xFFFFFFFF, LinearGradientModeVertical, WrapModeTile, &lin), Ok);
+  GdipFillRectangle(g, AsBrush(lin), -0.5f, -0.5f, 100, 60);
+  EXPECT_LT(GetRValue(Px(50, 1)), GetRValue(Px(50, 58)));
+  EXPECT_EQ(Px(0, 30), Px(99, 30)) << "vertical: rows are uniform";
+  GdipDeleteBrush(AsBrush(lin));
+
+  // Path gradient: the centre colour in the middle, the surround colour toward the edge.
+  GpPath* path = nullptr;
+  GdipCreatePath(FillModeAlternate, &path);
+  GdipAddPathEllipse(path, 0, 0, 60, 60);
+  GpPathGradient* pg = nullptr;
+  ASSERT_EQ(GdipCreatePathGradientFromPath(path, &pg), Ok);
+  EXPECT_EQ(GdipSetPathGradientCenterColor(pg, 0xFFFFFF00), Ok);
+  int points = 0;
+  GdipGetPathGradientPointCount(pg, &points);
+  EXPECT_EQ(points, 13) << "an ellipse is four Béziers";
+  ARGB surround[2] = {0xFF0000FF, 0xFF0000FF};
+  int n = 2;
+  EXPECT_EQ(GdipSetPathGradientSurroundColorsWithCount(pg, surround, &n), Ok);
+  int many = points + 1;
+  std::vector<ARGB> lots(size_t(many), 0xFF00FF00);
+  EXPECT_EQ(GdipSetPathGradientSurroundColorsWithCount(pg, lots.data(), &many), InvalidParameter);
+  EXPECT_EQ(many, points + 1) << "count left unchanged";
+  int count = 0;
+  GdipGetPathGradientSurroundColorCount(pg, &count);
+  EXPECT_EQ(count, 1) << "equal colours are kept as one";
+  ARGB back[4] = {};
+  int room = 0;
+  EXPECT_EQ(GdipGetPathGradientSurroundColorsWithCount(pg, back, &room), InsufficientBuffer);
+  room = 4;
+  EXPECT_EQ(GdipGetPathGradientSurroundColorsWithCount(pg, back, &room), Ok);
+  EXPECT_EQ(room, 1);
+  EXPECT_EQ(back[0], 0xFF0000FFu);
+  GpPointF centre{};
+  GdipGetPathGradientCenterPoint(pg, &centre);
+  EXPECT_NEAR(centre.X, 30, 0.5);
+  EXPECT_NEAR(centre.Y, 30, 0.5);
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+  ASSERT_EQ(GdipFillPath(g, AsBrush(pg), path), Ok);
+  COLORREF middle = Px(30, 30), rim = Px(30, 2);
+  EXPECT_GT(GetRValue(middle), 200) << "yellow centre";
+  EXPECT_LT(GetBValue(middle), 60);
+  EXPECT_GT(GetBValue(rim), GetBValue(middle)) << "blue toward the edge";
+  EXPECT_EQ(Px(1, 1), RGB(255, 255, 255)) << "outside the path untouched";
+  GdipDeleteBrush(AsBrush(pg));
+  GdipDeletePath(path);
+}
+
+TEST_F(GdiPlus, ClippingByRegions) {
+  GpBrush* red = Solid(0xFFFF0000);
+  ASSERT_EQ(GdipSetClipRect(g, 10, 10, 30, 20, CombineModeReplace), Ok);
+  GpRectF hole{20, 15, 5, 5};
+  GpRegion* r = nullptr;
+  GdipCreateRegionRect(&hole, &r);
+  ASSERT_EQ(GdipSetClipRegion(g, r, CombineModeExclude), Ok);
+  GdipFillRectangle(g, red, -1, -1, W + 2, H + 2);
+  EXPECT_EQ(Px(12, 12), RGB(255, 0, 0));
+  EXPECT_EQ(Px(39, 29), RGB(255, 0, 0));
+  EXPECT_EQ(Px(40, 30), RGB(255, 255, 255));
+  EXPECT_EQ(Px(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(Px(22, 17), RGB(255, 255, 255)) << "excluded hole";
+  BOOL in = FALSE;
+  GdipIsVisibleRegionPoint(r, 22, 17, g, &in);
+  EXPECT_TRUE(in);
+  GdipResetClip(g);
+  GdipFillRectangle(g, red, -1, -1, W + 2, H + 2);
+  EXPECT_EQ(Px(5, 5), RGB(255, 0, 0));
+  // A region from a path and a union.
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  GpPath* p = nullptr;
+  GdipCreatePath(FillModeAlternate, &p);
+  GdipAddPathEllipse(p, 0, 0, 40, 40);
+  GpRegion* pr = nullptr;
+  GdipCreateRegionPath(p, &pr);
+  GpRectF right{60, 0, 20, 20};
+  GpRegion* rr = nullptr;
+  GdipCreateRegionRect(&right, &rr);
+  GdipCombineRegionRegion(pr, rr, CombineModeUnion);
+  GdipSetClipRegion(g, pr, CombineModeReplace);
+  GdipFillRectangle(g, red, -1, -1, W + 2, H + 2);
+  EXPECT_EQ(Px(20, 20), RGB(255, 0, 0));
+  EXPECT_EQ(Px(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(Px(70, 10), RGB(255, 0, 0));
+  EXPECT_EQ(Px(50, 10), RGB(255, 255, 255));
+  GdipDeleteRegion(r);
+  GdipDeleteRegion(rr);
+  GdipDeleteRegion(pr);
+  GdipDeletePath(p);
+  GdipDeleteBrush(red);
+}
+
+TEST_F(GdiPlus, TextLayoutMeasureAndDraw) {
+  GpFontFamily* fam = nullptr;
+  ASSERT_EQ(GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &fam), Ok);
+  GpFontFamily* missing = nullptr;
+  EXPECT_EQ(GdipCreateFontFamilyFromName(u"No Such Face 123", nullptr, &missing), FontFamilyNotFound);
+  GpFont* font = nullptr;
+  ASSERT_EQ(GdipCreateFont(fam, 8, FontStyleRegular, UnitPoint, &font), Ok);
+  GpStringFormat* fmt = nullptr;
+  ASSERT_EQ(GdipCreateStringFormat(0, 0, &fmt), Ok);
+  GpBrush* black = Solid(0xFF000000);
+
+  GpRectF unbounded{0, 0, 0, 0}, box{};
+  int fitted = 0, lines = 0;
+  ASSERT_EQ(GdipMeasureString(g, u"Hello", -1, font, &unbounded, fmt, &box, &fitted, &lines), Ok);
+  EXPECT_EQ(fitted, 5);
+  EXPECT_EQ(lines, 1);
+  EXPECT_GT(box.Width, 15);
+  GpRectF at{10, 10, 0, 0};
+  ASSERT_EQ(GdipDrawString(g, u"Hello", -1, font, &at, fmt, black), Ok);
+  int inkRight = 0, inkLeft = W;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (Px(x, y) != RGB(255, 255, 255)) {
+        inkRight = std::max(inkRight, x + 1);
+        inkLeft = std::min(inkLeft, x);
+      }
+  EXPECT_GE(inkLeft, 10);
+  EXPECT_LE(inkRight, 10 + int(std::ceil(box.Width)) + 1) << "measured width covers the drawn text";
+  EXPECT_GE(inkRight, 10 + int(box.Width) - 3);
+
+  // Wrapping in a narrow box: several lines; a short box fits only the first ones.
+  GpRectF narrow{0, 0, 60, 0};
+  GdipMeasureString(g, u"one two three four five", -1, font, &narrow, fmt, &box, &fitted, &lines);
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(fitted, 23);
+  EXPECT_LE(box.Width, 60);
+  GpRectF shortBox{0, 0, 60, 13};
+  GdipSetStringFormatTrimming(fmt, StringTrimmingEllipsisCharacter);
+  int oneLine = 0;
+  GdipSetStringFormatFlags(fmt, StringFormatFlagsLineLimit);
+  GdipMeasureString(g, u"one two three four five", -1, font, &shortBox, fmt, &box, &fitted, &oneLine);
+  EXPECT_EQ(oneLine, 1);
+  EXPECT_LT(fitted, 23);
+  // Centre alignment puts the text in the middle of the box.
+  GdipSetStringFormatFlags(fmt, 0);
+  GdipSetStringFormatAlign(fmt, StringAlignmentCenter);
+  GdipSetStringFormatLineAlign(fmt, StringAlignmentCenter);
+  GpRectF wide{0, 0, 100, 60};
+  GdipMeasureString(g, u"Mid", -1, font, &wide, fmt, &box, nullptr, nullptr);
+  EXPECT_NEAR(box.X + box.Width / 2, 50, 1);
+  EXPECT_NEAR(box.Y + box.Height / 2, 30, 1);
+  // Hot-key prefix: hidden removes the "&", shown underlines, none keeps it as text.
+  GdipSetStringFormatAlign(fmt, StringAlignmentNear);
+  GdipSetStringFormatLineAlign(fmt, StringAlignmentNear);
+  GpRectF a{}, b{}, c{};
+  GdipSetStringFormatHotkeyPrefix(fmt, HotkeyPrefixNone);
+  GdipMeasureString(g, u"&File", -1, font, &unbounded, fmt, &a, nullptr, nullptr);
+  GdipSetStringFormatHotkeyPrefix(fmt, HotkeyPrefixHide);
+  GdipMeasureString(g, u"&File", -1, font, &unbounded, fmt, &b, nullptr, nullptr);
+  GdipMeasureString(g, u"File", -1, font, &unbounded, fmt, &c, nullptr, nullptr);
+  EXPECT_GT(a.Width, b.Width);
+  EXPECT_EQ(b.Width, c.Width);
+  int prefix = -1;
+  GdipGetStringFormatHotkeyPrefix(fmt, &prefix);
+  EXPECT_EQ(prefix, HotkeyPrefixHide);
+  EXPECT_EQ(GdipSetStringFormatHotkeyPrefix(fmt, 7), InvalidParameter);
+  // Empty text draws nothing.
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  EXPECT_EQ(GdipDrawString(g, u"", -1, font, &wide, fmt, black), Ok);
+  EXPECT_EQ(Px(50, 30), RGB(255, 255, 255));
+  EXPECT_EQ(GdipDrawString(g, u"x", -1, nullptr, &wide, fmt, black), InvalidParameter);
+
+  GpStringFormat* clone = nullptr;
+  ASSERT_EQ(GdipCloneStringFormat(fmt, &clone), Ok);
+  GpStringTrimming t;
+  GdipGetStringFormatTrimming(clone, &t);
+  EXPECT_EQ(t, StringTrimmingEllipsisCharacter);
+  GdipDeleteStringFormat(clone);
+  GdipDeleteBrush(black);
+  GdipDeleteStringFormat(fmt);
+  GdipDeleteFont(font);
+  GdipDeleteFontFamily(fam);
+}
+
+TEST_F(GdiPlus, ImagesFromStreamsFilesAndMemory) {
+  struct Case {
+    std::vector<unsigned char> bytes;
+    GUID format;
+    UINT w, h;
+  } cases[] = {
+      {fixtures::Png(), ImageFormatPNG, 4, 3},
+      {fixtures::Bmp(), ImageFormatBMP, 4, 3},
+      {fixtures::Jpeg(), ImageFormatJPEG, 16, 16},
+      {fixtures::Gif(), ImageFormatGIF, 2, 2},
+  };
+  for (const Case& c : cases) {
+    TMemoryStream ms;
+    ms.WriteBuffer(c.bytes.data(), int(c.bytes.size()));
+    ms.SetPosition(0);
+    GpImage* img = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(&ms, &img), Ok);
+    GUID raw{};
+    GdipGetImageRawFormat(img, &raw);
+    EXPECT_TRUE(raw == c.format);
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(img, &w);
+    GdipGetImageHeight(img, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    PatBlt(dc, 0, 0, W, H, WHITENESS);
+    ASSERT_EQ(GdipDrawImageRectI(g, img, 0, 0, int(w) * 2, int(h) * 2), Ok);
+    EXPECT_GE(GetRValue(Px(0, 0)), 230);
+    EXPECT_LE(GetBValue(Px(0, 0)), 25);
+    GdipDisposeImage(img);
+  }
+  TMemoryStream junk;
+  junk.WriteBuffer("nothing", 7);
+  junk.SetPosition(0);
+  GpImage* bad = nullptr;
+  EXPECT_EQ(GdipLoadImageFromStream(&junk, &bad), UnknownImageFormat);
+  EXPECT_EQ(GdipLoadImageFromFile(u"/nonexistent/picture.png", &bad), FileNotFound);
+
+  // Bitmaps in memory: pixels, rotation.
+  GpBitmap* bm = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 2, 0, PixelFormat32bppARGB, nullptr, &bm), Ok);
+  EXPECT_EQ(GdipBitmapSetPixel(bm, 3, 0, 0x80FF0000), Ok);
+  ARGB px = 0;
+  GdipBitmapGetPixel(bm, 3, 0, &px);
+  EXPECT_EQ(px >> 24, 0x80u);
+  EXPECT_GE((px >> 16) & 0xFF, 0xFDu);
+  EXPECT_EQ(GdipBitmapGetPixel(bm, 4, 0, &px), InvalidParameter);
+  ASSERT_EQ(GdipImageRotateFlip(AsImage(bm), Rotate90FlipNone), Ok);
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(AsImage(bm), &w);
+  GdipGetImageHeight(AsImage(bm), &h);
+  EXPECT_EQ(w, 2u);
+  EXPECT_EQ(h, 4u);
+  GdipBitmapGetPixel(bm, 1, 3, &px);
+  EXPECT_EQ(px >> 24, 0x80u) << "top-right corner turned clockwise lands bottom-right";
+  GUID raw{};
+  GdipGetImageRawFormat(AsImage(bm), &raw);
+  EXPECT_TRUE(raw == ImageFormatMemoryBMP);
+  GdipDisposeImage(AsImage(bm));
+}
