@@ -571,12 +571,16 @@ TComponent* TReader::ReadRootObjects(const std::vector<TStreamObject>& Objects, 
       TComponent* target = nullptr;
       std::string_view name(f.Name);
       auto dot = name.find('.');
-      if (dot == std::string_view::npos) {
-        target = SameText(name, Root->Name()) ? Root : Root->FindComponent(name);
-      } else {
-        AnsiString head(name.substr(0, dot));
-        TComponent* other = SameText(head, Root->Name()) ? Root : FindGlobalComponent(head);
-        target = other ? other->FindComponent(name.substr(dot + 1)) : nullptr;
+      // "Name", or a path "Owner.Name": the root, a component of the root, or another root.
+      std::string_view head = name.substr(0, dot);
+      if (SameText(head, Root->Name()))
+        target = Root;
+      else if (!(target = Root->FindComponent(head)) && dot != std::string_view::npos)
+        target = FindGlobalComponent(AnsiString(head));
+      while (target && dot != std::string_view::npos) {
+        name.remove_prefix(dot + 1);
+        dot = name.find('.');
+        target = target->FindComponent(name.substr(0, dot));
       }
       if (!target) continue;  // stays unassigned, as a reference to a root not loaded
       try {

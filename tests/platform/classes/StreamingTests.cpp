@@ -37,6 +37,7 @@ void Fill(TTestWidget* w, TTestForm* form) {
   w->GetLines()->Add("");
   w->GetLines()->Add("третья"_a);
   w->GetPicture()->Bytes = std::string("\x00\x01\xFEGIF8", 7);
+  w->GetPicture()->Tags = {{"alpha", 1}, {"beta", -70000}, {"", 1ll << 40}};
   auto* i = w->GetItems()->Add();
   i->SetCaption("one");
   w->GetItems()->Add()->SetWidth(12);
@@ -66,6 +67,7 @@ void ExpectFilled(TTestWidget* w, TTestForm* form) {
   ASSERT_EQ(w->GetLines()->Count(), 3);
   EXPECT_EQ(w->GetLines()->Strings(2), "третья"_a);
   EXPECT_EQ(w->GetPicture()->Bytes, std::string("\x00\x01\xFEGIF8", 7));
+  EXPECT_EQ(w->GetPicture()->Tags, (std::vector<std::pair<AnsiString, Int64>>{{"alpha", 1}, {"beta", -70000}, {"", 1ll << 40}}));
   ASSERT_EQ(w->GetItems()->Count(), 2);
   EXPECT_EQ(w->GetItems()->Items(0)->GetCaption(), "one");
   EXPECT_EQ(w->GetItems()->Items(1)->GetWidth(), 12);
@@ -298,6 +300,11 @@ TEST(Streaming, BadTextIsRefusedWithItsLine) {
       {"object F: TTestForm\n  Bogus.Size = 1\nend", "Property Bogus.Size does not exist on line 2"},
       {"object F: TTestForm\n  object B: TNoSuchClass\n  end\nend", "Class TNoSuchClass not found on line 2"},
       {"object F: TTestForm\n  object Button1: TTestFont\n  end\nend", "Class TTestFont not found on line 2"},
+      {"object F: TTestForm\n  object Panel1: TTestWidget\n  end\nend",
+       "Invalid property value: Panel1 is not a TTestControl on line 2"},
+      {"object F: TTestForm\n  Picture.Tags = ((1 'x'))\nend", "Invalid property value on line 2"},
+      {"object F: TTestForm\n  Picture.Tags = (('x' 1 2))\nend", "Invalid property value on line 2"},
+      {"object F: TTestForm\n  VisibleCount = 4\nend", "Invalid property value on line 2"},
       {"object F: TTestForm\n  object 1B: TTestWidget\n  end\nend", "Invalid stream format on line 2"},
       {"object F: TTestForm\n  object B: TTestWidget\n  end\n  object b: TTestWidget\n  end\nend",
        "A component named b already exists on line 4"},
@@ -407,6 +414,15 @@ TEST(Streaming, ReferencesToOtherRootsGoThroughTheGlobalFinder) {
   UnregisterFindGlobalComponentProc(id);
   delete target;
   EXPECT_EQ(f.GetBuddy(), nullptr);
+  // A component of a component of the root.
+  TTestForm h(nullptr);
+  h.SetName("H");
+  auto* holder = new TTestWidget(&h);
+  holder->SetName("Holder");
+  auto* inner = new TTestWidget(holder);
+  inner->SetName("Inner");
+  TextToComponent("object H: TTestForm\n  Buddy = Holder.Inner\nend", &h);
+  EXPECT_EQ(h.GetBuddy(), inner);
   // An unknown root leaves the reference unassigned.
   TTestForm g(nullptr);
   TextToComponent("object G: TTestForm\n  Buddy = Gone.Target\nend", &g);

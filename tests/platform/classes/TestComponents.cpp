@@ -26,6 +26,31 @@ void TTestPicture::DefineProperties(TFiler* Filer) {
         if (!Bytes.empty()) s->ReadBuffer(Bytes.data(), static_cast<int>(Bytes.size()));
       },
       [this](TStream* s) { s->WriteBuffer(Bytes.data(), static_cast<int>(Bytes.size())); }, !Bytes.empty());
+  Filer->DefineProperty(
+      "Tags",
+      [this](TReader* r) {
+        Tags.clear();
+        r->ReadListBegin();
+        while (!r->EndOfList()) {
+          r->ReadListBegin();
+          AnsiString name = r->ReadString();
+          Int64 value = r->ReadInteger();
+          r->ReadListEnd();
+          Tags.emplace_back(name, value);
+        }
+        r->ReadListEnd();
+      },
+      [this](TWriter* w) {
+        w->WriteListBegin();
+        for (const auto& [name, value] : Tags) {
+          w->WriteListBegin();
+          w->WriteString(name);
+          w->WriteInteger(value);
+          w->WriteListEnd();
+        }
+        w->WriteListEnd();
+      },
+      !Tags.empty());
 }
 
 void TTestItem::Assign(const TPersistent* Source) {

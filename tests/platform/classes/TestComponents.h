@@ -39,10 +39,12 @@ class TTestFont : public TPersistent {
 };
 
 // A persistent with bytes of its own, streamed through DefineBinaryProperty as "Data".
+// Also a list-valued "Tags" through DefineProperty and the reader's and writer's value calls.
 class TTestPicture : public TPersistent {
   RK4T_CLASS(TTestPicture, TPersistent)
  public:
   std::string Bytes;
+  std::vector<std::pair<AnsiString, Int64>> Tags;
   void DefineProperties(TFiler* Filer) override;
 };
 
@@ -122,7 +124,11 @@ class TTestWidget : public TComponent {
   TStringList* GetLines() const { return lines_; }
   void SetLines(TStringList* v) { lines_->Assign(v); }
   TTestPicture* GetPicture() const { return picture_; }
-  void SetPicture(TTestPicture* v) { picture_->Bytes = v ? v->Bytes : std::string(); }
+  void SetPicture(TTestPicture* v) {
+    picture_->Bytes = v ? v->Bytes : std::string();
+    picture_->Tags = v ? v->Tags : decltype(v->Tags)();
+  }
+  int GetVisibleCount() const { return 3; }
   TTestItems* GetItems() const { return items_; }
   void SetItems(TTestItems* v) { items_->Assign(v); }
   TTestWidget* GetBuddy() const { return buddy_; }
@@ -150,6 +156,7 @@ class TTestWidget : public TComponent {
   RK4T_PROPERTY(Items);
   RK4T_PROPERTY(Buddy);
   RK4T_PROPERTY(Hint).Stored(&TTestWidget::IsHintStored);
+  RK4T_PROPERTY_READONLY(VisibleCount, GetVisibleCount);
   TNotifyEvent OnClick;
   std::function<void(TObject* Sender, int NewValue, bool& Allow)> OnChanging;
   RK4T_EVENT(OnClick);

@@ -16,7 +16,7 @@ TEST(PropertyRegistry, DeclarationOrderWithTheBaseClassFirst) {
   std::vector<std::string> expected = {"Name", "Tag", "Width", "Mask", "Big", "Visible", "Align", "Options",
                                        "PasswordChar", "Caption", "WideText", "Ratio", "Stamp", "Color",
                                        "ShortCut", "Font", "Lines", "Picture", "Items", "Buddy", "Hint",
-                                       "OnClick", "OnChanging"};
+                                       "VisibleCount", "OnClick", "OnChanging"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(Names(GetPropList(TTestControl::StaticClass())), expected);
   EXPECT_EQ(Names(GetPropList(TComponent::StaticClass())), (std::vector<std::string>{"Name", "Tag"}));
@@ -89,6 +89,12 @@ TEST(PropertyRegistry, RunTimeAccessRefusesWhatDoesNotFit) {
   EXPECT_EQ(w.GetAlign(), taLeft);
   TTestFont font;
   EXPECT_THROW(SetObjectProp(&w, "Buddy", &font), EPropertyConvertError);
+  // Read-only: listed and readable, never written.
+  PPropInfo ro = GetPropInfo(&w, "VisibleCount");
+  EXPECT_TRUE(ro->CanRead());
+  EXPECT_FALSE(ro->CanWrite());
+  EXPECT_EQ(GetOrdProp(&w, "VisibleCount"), 3);
+  EXPECT_THROW(SetOrdProp(&w, "VisibleCount", 4), EPropertyConvertError);
   EXPECT_EQ(w.GetBuddy(), nullptr);
 }
 
