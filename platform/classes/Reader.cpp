@@ -209,6 +209,7 @@ static void ReadPropValue(TReader::Impl& d, TObject* instance, PPropInfo p, cons
         return;
       }
       case tkString: case tkLString:
+        if (!p->SetStr && !p->SetWStr) bad();
         if (v.Type == vaString || v.Type == vaLString) return SetStrProp(instance, p, v.Str);
         if (v.Type == vaWString) return SetStrProp(instance, p, WideToAnsi(v.WStr));
         bad();

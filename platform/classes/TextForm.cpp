@@ -216,7 +216,7 @@ void Lexer::LexNumber() {
     }
     if (!digits) ErrorAt("Invalid stream format", line_);
     tok_.Kind = tInteger;
-    tok_.Int = neg ? -static_cast<Int64>(v) : static_cast<Int64>(v);
+    tok_.Int = static_cast<Int64>(neg ? 0 - v : v);  // wraps as the 64-bit pattern
     return;
   }
   std::size_t digitsStart = i_;

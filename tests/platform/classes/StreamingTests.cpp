@@ -203,6 +203,27 @@ TEST(Streaming, TextAndBinaryConvertIntoEachOtherLosslessly) {
   EXPECT_EQ(back.DataString(), text);
 }
 
+TEST(Streaming, RecordsFollowEachOtherInOneStream) {
+  // As a cell stream: unnamed records, each read where the previous one ended.
+  TMemoryStream stream;
+  for (int i = 0; i < 3; ++i) {
+    TTestWidget record(nullptr);
+    record.SetWidth(i);
+    record.SetCaption(i == 1 ? AnsiString() : AnsiString(300, static_cast<char>('a' + i)));
+    WriteComponent(&stream, &record);
+  }
+  stream.SetPosition(0);
+  for (int i = 0; i < 3; ++i) {
+    TTestWidget record(nullptr);
+    ReadComponent(&stream, &record);
+    EXPECT_EQ(record.GetWidth(), i);
+    EXPECT_EQ(record.GetCaption().size(), i == 1 ? 0u : 300u);
+  }
+  EXPECT_EQ(stream.Position(), stream.Size());
+  TTestWidget extra(nullptr);
+  EXPECT_THROW(ReadComponent(&stream, &extra), EReadError);
+}
+
 TEST(Streaming, LoadedRunsInCreationOrderAfterTheWholeTree) {
   auto form = MakeForm();
   AnsiString text = ComponentToText(form.get());
