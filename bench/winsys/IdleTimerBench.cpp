@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -77,6 +78,23 @@ void BM_IdleWithOneMillisecondTimer(benchmark::State& state) {
   DestroyWindow(w);
 }
 
+// Reference: the cost of nothing but waking 100 times a second on this machine.
+void BM_BareSleepLoopReference(benchmark::State& state) {
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    double cpu0 = CpuSeconds();
+    for (int i = 0; i < state.range(0) * 100; ++i) {
+      timespec ts{0, 10 * 1000 * 1000};
+      nanosleep(&ts, nullptr);
+    }
+    cpu += CpuSeconds() - cpu0;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["cpu_percent"] = 100.0 * cpu / wall;
+}
+
+BENCHMARK(BM_BareSleepLoopReference)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_IdleWithOneMillisecondTimer)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

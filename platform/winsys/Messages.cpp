@@ -25,6 +25,11 @@ std::int64_t RealNow() {
   return duration_cast<milliseconds>(steady_clock::now() - start).count();
 }
 
+std::int64_t RealMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool InFilter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
   if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
   if (lo == 0 && hi == 0) return true;
@@ -288,7 +293,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   if (!msg) return FALSE;
   auto& st = S();
   bool remove = (removeFlags & PM_REMOVE) != 0;
-  winsys::CurrentBackend().Pump(0);
+  // Asking the backend costs a round of its event processing; within a millisecond of the last
+  // round nothing new is worth it, and an idle loop wakes once per timer tick instead of thrice.
+  std::int64_t us = RealMicros();
+  if (us - st.lastPumpMicros >= 1000) {
+    winsys::CurrentBackend().Pump(0);
+    st.lastPumpMicros = RealMicros();
+  }
   for (auto it = st.queue.begin(); it != st.queue.end(); ++it) {
     if (!InFilter(*it, hwnd, filterMin, filterMax)) continue;
     *msg = *it;
@@ -331,6 +342,7 @@ BOOL WaitMessage() {
   int timeout = -1;
   if (due >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(due - winsys::Now(), 0, 1 << 30));
   backend.Pump(timeout);
+  st.lastPumpMicros = RealMicros();
   return TRUE;
 }
 

@@ -132,6 +132,7 @@ struct State {
   bool quitPosted = false;
   int quitCode = 0;
   int sendDepth = 0;
+  std::int64_t lastPumpMicros = -1000000;
   DWORD lastMessageTime = 0;
   POINT lastMessagePos;
   std::vector<Timer> timers;

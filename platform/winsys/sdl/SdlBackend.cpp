@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/sdl/X11Wait.h"
 
 namespace winsys {
 
@@ -112,6 +114,7 @@ class SdlBackend : public Backend {
     if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
+    if (!x11_) x11_ = x11::DisplayOf(win);
   }
 
   void DestroyNative(HWND hwnd) override {
@@ -185,12 +188,26 @@ class SdlBackend : public Backend {
   }
 
   bool Pump(int timeoutMs) override {
+    // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
+    // times per call, which an idle program ticking 100 times a second would pay for every tick.
+    if (x11_ && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+      x11::Flush(x11_);
+      if (!x11::EventsQueued(x11_)) {
+        pollfd pfd{x11::ConnectionFd(x11_), POLLIN, 0};
+        int ready = ::poll(&pfd, 1, timeoutMs);
+        if (ready <= 0) return false;
+      }
+    } else if (!x11_ && timeoutMs != 0) {
+      SDL_WaitEventTimeout(nullptr, timeoutMs);
+    }
+    SDL_PumpEvents();
     SDL_Event e;
-    bool got = timeoutMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-    if (!got) return false;
-    do Handle(e);
-    while (SDL_PollEvent(&e));
-    return true;
+    bool any = false;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      Handle(e);
+      any = true;
+    }
+    return any;
   }
 
   void SetCursorShape(CursorShape shape) override {
@@ -342,6 +359,7 @@ class SdlBackend : public Backend {
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+  void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
 };
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// The few Xlib calls the sdl backend's wait needs, kept apart: Xlib's macros clash with our names.
+struct SDL_Window;
+
+namespace winsys::x11 {
+// The X connection (Display*) behind an SDL window, or null when it is not on X11.
+void* DisplayOf(SDL_Window* window);
+void Flush(void* display);
+bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
+int ConnectionFd(void* display);
+}  // namespace winsys::x11
