@@ -84,10 +84,20 @@ void TList::Move(int CurIndex, int NewIndex) {
 
 void TList::Sort(const TListSortCompare& Compare) {
   if (!Compare || items_.size() < 2) return;
-  // A stable sort: equal items keep their order, and an inconsistent comparison cannot run off
-  // the ends of the storage.
-  std::stable_sort(items_.begin(), items_.end(),
-                   [&](void* a, void* b) { return Compare(a, b) < 0; });
+  // A guarded bottom-up merge sort: stable, and an inconsistent comparison can only give a strange
+  // order, never run off the ends of the storage (the library's sorts assume a consistent one).
+  std::vector<void*> buffer(items_.size());
+  size_t n = items_.size();
+  for (size_t width = 1; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) buffer[k++] = Compare(items_[j], items_[i]) < 0 ? items_[j++] : items_[i++];
+      while (i < mid) buffer[k++] = items_[i++];
+      while (j < hi) buffer[k++] = items_[j++];
+    }
+    items_.swap(buffer);
+  }
 }
 
 void TList::Pack() {
