@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadOs(const AnsiString& name) {
+  std::ifstream in(fs::u8path(AnsiToUtf8(name)), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Files, CyrillicNamesReachTheSystemAsUtf8) {
+  TempFolder tmp;
+  AnsiString folder = tmp / "Служебные/Константы БО"_a;
+  EXPECT_FALSE(DirectoryExists(folder));
+  EXPECT_FALSE(CreateDir(folder));  // the parent is missing
+  EXPECT_TRUE(ForceDirectories(folder));
+  EXPECT_TRUE(ForceDirectories(folder));  // already there
+  EXPECT_TRUE(DirectoryExists(folder));
+  EXPECT_TRUE(fs::is_directory(fs::u8path(AnsiToUtf8(tmp.Path()) + "/Служебные/Константы БО")));
+  AnsiString file = PathJoin(folder, "ConstBO.txt");
+  WriteTextLines(file, {"1;"});
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(folder));       // a folder is not a file
+  EXPECT_FALSE(DirectoryExists(file));
+  EXPECT_EQ(FileSize(file), 4);
+  EXPECT_GT(FileAge(file), 0);
+  EXPECT_EQ(FileAge(PathJoin(folder, "нет")), -1);
+  // Backslashes separate folders as well.
+  EXPECT_TRUE(FileExists(tmp.Path() + "\\" + "Служебные\\Константы БО\\ConstBO.txt"_a));
+  EXPECT_FALSE(RemoveDir(folder));        // not empty
+  AnsiString renamed = PathJoin(folder, "Копия.txt"_a);
+  EXPECT_TRUE(RenameFile(file, renamed));
+  EXPECT_FALSE(FileExists(file));
+  WriteTextLines(file, {"other"});
+  EXPECT_FALSE(RenameFile(file, renamed));  // never replaces a file
+  EXPECT_EQ(ReadTextLines(renamed), (std::vector<AnsiString>{"1;"}));
+  EXPECT_TRUE(DeleteFile(file));
+  EXPECT_TRUE(DeleteFile(renamed));
+  EXPECT_FALSE(DeleteFile(renamed));
+  EXPECT_FALSE(DeleteFile(folder));       // DeleteFile removes no folder
+  EXPECT_TRUE(RemoveDir(folder));
+  EXPECT_FALSE(DirectoryExists(folder));
+  for (auto empty : {"", ""}) {
+    EXPECT_FALSE(FileExists(empty));
+    EXPECT_FALSE(ForceDirectories(empty));
+    EXPECT_FALSE(CreateDir(empty));
+  }
+}
+
+TEST(Files, RelativeNamesLieBelowTheWorkingFolder) {
+  TempFolder tmp;
+  AnsiString saved = WorkingFolder();
+  SetWorkingFolder(tmp.Path() + "/");
+  EXPECT_EQ(WorkingFolder(), tmp.Path());
+  EXPECT_TRUE(ForceDirectories("Данные/2010/Март"_a));
+  AppendTextLine("Данные/2010/Март/a.mes"_a, "x");
+  EXPECT_TRUE(FileExists(tmp / "Данные/2010/Март/a.mes"_a));
+  EXPECT_EQ(ExpandFileName("a\\b"), tmp.Path() + "/a/b");
+  EXPECT_EQ(ExpandFileName("/abs"), "/abs");
+  SetWorkingFolder(saved);
+  EXPECT_NE(GetCurrentDir(), tmp.Path());  // the process's current folder was never changed
+}
+
+TEST(Files, PathJoin) {
+  struct Case {
+    std::vector<AnsiString> parts;
+    AnsiString joined;
+  } cases[] = {
+      {{"/w", "Данные"_a}, "/w/" + "Данные"_a},
+      {{"/w/", "/a", "b"}, "/w/a/b"},
+      {{"/w\\", "a"}, "/w\\a"},
+      {{"", "a"}, "a"},
+      {{"/w", ""}, "/w"},
+      {{"/w", "a", "b", "c.txt"}, "/w/a/b/c.txt"},
+  };
+  for (auto& tc : cases) {
+    AnsiString joined = tc.parts[0];
+    for (size_t i = 1; i < tc.parts.size(); ++i) joined = PathJoin(joined, tc.parts[i]);
+    EXPECT_EQ(joined, tc.joined);
+  }
+  EXPECT_EQ(PathJoin("/w", "a", "b", "c.txt"), "/w/a/b/c.txt");
+}
+
+TEST(Files, HandleRoutines) {
+  TempFolder tmp;
+  AnsiString name = tmp / "Образ.bin"_a;
+  EXPECT_EQ(FileOpen(name, fmOpenRead), -1);
+  int h = FileCreate(name);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(FileWrite(h, "0123456789", 10), 10);
+  EXPECT_EQ(FileSeek(h, 0, 2), 10);
+  EXPECT_EQ(FileSeek(h, 3, 0), 3);
+  char buf[8] = {};
+  EXPECT_EQ(FileRead(h, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "3456");
+  EXPECT_EQ(FileSeek(h, -20, 1), -1);
+  EXPECT_EQ(FileRead(h, buf, -1), -1);
+  EXPECT_GT(FileGetDate(h), 0);
+  FileClose(h);
+  h = FileOpen(name, fmOpenRead | fmShareDenyNone);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(FileWrite(h, "x", 1), -1);  // opened for reading only
+  EXPECT_EQ(FileRead(h, buf, 8), 8);
+  FileClose(h);
+  EXPECT_EQ(FileOpen(tmp.Path(), fmOpenRead), -1);  // a folder is no file
+}
+
+TEST(Files, FindFirstListsMatchingEntries) {
+  TempFolder tmp;
+  for (auto n : {"ChannelConst_17.txt", "channelconst_2.TXT", "SensorConst_17.txt", ".hidden.txt", "a.mes"})
+    WriteTextLines(tmp / n, {"1"});
+  ForceDirectories(tmp / "Константы датчиков"_a);
+  auto list = [&](const AnsiString& mask, int attr) {
+    std::vector<AnsiString> names;
+    TSearchRec sr;
+    for (int rc = FindFirst(tmp / mask, attr, sr); rc == 0; rc = FindNext(sr)) names.push_back(sr.Name);
+    FindClose(sr);
+    return names;
+  };
+  using V = std::vector<AnsiString>;
+  EXPECT_EQ(list("ChannelConst_*.txt", faAnyFile & ~faDirectory),
+            (V{"ChannelConst_17.txt", "channelconst_2.TXT"}));  // without regard to case
+  EXPECT_EQ(list("*Const_1?.txt", 0), (V{"ChannelConst_17.txt", "SensorConst_17.txt"}));
+  EXPECT_EQ(list("*.txt", faHidden), (V{".hidden.txt", "ChannelConst_17.txt", "SensorConst_17.txt", "channelconst_2.TXT"}));
+  V dirs = list("*", faDirectory);
+  EXPECT_NE(std::find(dirs.begin(), dirs.end(), "Константы датчиков"_a), dirs.end());
+  V files = list("*", 0);
+  EXPECT_EQ(std::find(files.begin(), files.end(), "Константы датчиков"_a), files.end());
+  EXPECT_EQ(files.size(), 4u);  // no folder, no hidden file, not "." nor ".."
+  EXPECT_EQ(list("*.none", faAnyFile), V{});
+  TSearchRec sr;
+  ASSERT_EQ(FindFirst(tmp / "a.mes", faAnyFile, sr), 0);
+  EXPECT_EQ(sr.Size, 3);
+  EXPECT_EQ(sr.Attr & faDirectory, 0);
+  EXPECT_NE(FindNext(sr), 0);
+  FindClose(sr);
+  EXPECT_NE(FindFirst(tmp / "нет/*"_a, faAnyFile, sr), 0);
+}
+
+TEST(Files, MatchesMask) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  } cases[] = {
+      {"a.txt", "*.txt", true},   {"a.txt", "*.TXT", true},     {"a.txt.bak", "*.txt", false},
+      {"abc", "a?c", true},       {"ac", "a?c", false},          {"abc", "*", true},
+      {"abc", "*.*", true},       {"", "*", true},               {"aXbXc", "a*b*c", true},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false},
+  };
+  for (auto& tc : cases) EXPECT_EQ(MatchesMask(tc.name, tc.mask), tc.match) << tc.name << " " << tc.mask;
+  EXPECT_TRUE(MatchesMask("КАНАЛ.mes"_a, "канал*"_a));
+}
+
+TEST(Files, TextLinesWriteCrLfAndReadEveryLineEnd) {
+  TempFolder tmp;
+  AnsiString name = tmp / "Журнал.txt"_a;
+  WriteTextLines(name, {"Время"_a, "", "end"});
+  EXPECT_EQ(ReadOs(name), "Время"_a + "\r\n\r\nend\r\n");
+  AppendTextLine(name, "more");
+  EXPECT_EQ(ReadTextLines(name), (std::vector<AnsiString>{"Время"_a, "", "end", "more"}));
+  std::ofstream(fs::u8path(AnsiToUtf8(name)), std::ios::binary) << "a\nb\rc\r\n\nd";
+  EXPECT_EQ(ReadTextLines(name), (std::vector<AnsiString>{"a", "b", "c", "", "d"}));
+  EXPECT_THROW(ReadTextLines(tmp / "нет.txt"_a), EFOpenError);
+  EXPECT_THROW(AppendTextLine(tmp / "нет/x.txt"_a, "x"), EFCreateError);
+}
+
+TEST(Files, AtomicWriteFailureLeavesTheOldFileIntact) {
+  TempFolder tmp;
+  AnsiString name = tmp / "ConstBO.txt";
+  WriteFileAtomic(name, "old contents\r\n");
+  rtl::testing::FailAtomicWritesAfter(5);
+  EXPECT_THROW(WriteFileAtomic(name, "new contents that fail midway\r\n"), EWriteError);
+  rtl::testing::FailAtomicWritesAfter(-1);
+  EXPECT_EQ(ReadOs(name), "old contents\r\n");
+  size_t entries = 0;
+  for (auto& e : fs::directory_iterator(fs::u8path(AnsiToUtf8(tmp.Path())))) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  // The replacement keeps the permissions of the file it replaces.
+  chmod(AnsiToUtf8(name).c_str(), 0600);
+  WriteFileAtomic(name, "new\r\n");
+  struct stat st {};
+  stat(AnsiToUtf8(name).c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadOs(name), "new\r\n");
+  EXPECT_THROW(WriteFileAtomic(tmp / "нет/x.txt"_a, "x"), EFCreateError);
+}
+
+}  // namespace
