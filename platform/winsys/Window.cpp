@@ -144,7 +144,9 @@ winsys::NativeWindowInfo NativeInfo(const Window& w) {
   winsys::NativeWindowInfo info;
   info.screenRect = w.rect;
   info.titleUtf8 = AnsiToUtf8(w.text);
-  info.popup = (w.style & WS_POPUP) != 0;
+  // Menus, drop-downs and hints: frameless pop-ups that never take the keyboard from their owner.
+  info.popup = (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION &&
+               (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST));
   info.toolWindow = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
   info.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
   info.noActivate = (w.exStyle & WS_EX_NOACTIVATE) != 0;
@@ -159,6 +161,18 @@ void EnsureNative(Window& w) {
   EnsureSurface(w);
   winsys::CurrentBackend().CreateNative(w.handle, NativeInfo(w));
   w.native = true;
+}
+
+// The smallest size the window accepts, as its WM_GETMINMAXINFO answers it, goes to the backend.
+void ApplyMinSize(HWND hwnd) {
+  MINMAXINFO mmi{};
+  mmi.ptMinTrackSize = POINT(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN));
+  RECT screen = winsys::CurrentBackend().ScreenRect();
+  mmi.ptMaxTrackSize = POINT(screen.Width(), screen.Height());
+  mmi.ptMaxSize = mmi.ptMaxTrackSize;
+  SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  if (Window* w = Win(hwnd); w && w->native)
+    winsys::CurrentBackend().SetNativeMinSize(hwnd, mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y);
 }
 
 void SendDestroyMessages(HWND hwnd) {
@@ -351,7 +365,12 @@ BOOL DestroyWindow(HWND hwnd) {
                 reinterpret_cast<LPARAM>(hwnd));
   if (Win(hwnd)) {
     Win(hwnd)->destroying = false;
-    SendDestroyMessages(hwnd);
+    try {
+      SendDestroyMessages(hwnd);
+    } catch (...) {
+      ForgetWindow(hwnd);  // a failing handler must not leave a half-destroyed window behind
+      throw;
+    }
   }
   ForgetWindow(hwnd);
   return TRUE;
@@ -622,12 +641,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if ((moved || sized) && w->native) winsys::CurrentBackend().MoveNative(hwnd, w->rect);
     if (showing) {
       EnsureNative(*w);
+      ApplyMinSize(hwnd);
+      if (!Win(hwnd)) return FALSE;
       winsys::CurrentBackend().ShowNative(hwnd, true, !(flags & SWP_NOACTIVATE));
     }
     if (hiding && w->native) winsys::CurrentBackend().ShowNative(hwnd, false, false);
   }
   bool nowVisible = IsVisibleChain(hwnd);
-  if (nowVisible && redraw && (showing || sized || moved || (flags & SWP_FRAMECHANGED) || zorder)) {
+  // A top-level window's surface moves and restacks with it; a child's pixels live in its parent's.
+  bool childMoved = Win(hwnd)->parent && (moved || zorder);
+  if (nowVisible && redraw && (showing || sized || childMoved || (flags & SWP_FRAMECHANGED))) {
     Window& ww = *Win(hwnd);
     InvalidateInternal(hwnd, RectSet(RECT(0, 0, ww.client.Width(), ww.client.Height())), true, true);
     InvalidateFrame(hwnd);

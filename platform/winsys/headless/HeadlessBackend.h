@@ -18,6 +18,8 @@ class HeadlessBackend : public Backend {
   void MoveNative(HWND hwnd, const RECT& screenRect) override;
   void SetNativeTitle(HWND hwnd, const std::string& titleUtf8) override;
   void SetNativeOpacity(HWND hwnd, double opacity) override;
+  void SetNativeMinSize(HWND hwnd, int width, int height) override { windows_[hwnd].minSize = SIZE(width, height); }
+  void MaximizeNative(HWND hwnd, bool maximize) override { windows_[hwnd].maximized = maximize; }
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
   // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
   // would never end and raises instead.
@@ -34,6 +36,8 @@ class HeadlessBackend : public Backend {
     NativeWindowInfo info;
     bool shown = false;
     double opacity = 1.0;
+    SIZE minSize;
+    bool maximized = false;
     int presents = 0;
     std::vector<RECT> lastDirty;
   };
