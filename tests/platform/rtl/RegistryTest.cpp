@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Registry.h"
+#include "TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rtl::settings::LastProblem;
+using rtl::settings::SetProblemHandler;
+using rtl::settings::SetSettingsFolder;
+
+std::string ReadOs(const AnsiString& name) {
+  std::ifstream in(fs::u8path(AnsiToUtf8(name)), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<AnsiString> Items(const TStrings& s) {
+  std::vector<AnsiString> out;
+  for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
+  return out;
+}
+using V = std::vector<AnsiString>;
+
+// Every test works on a settings folder of its own; problems are collected, not printed.
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSettingsFolder(tmp / "rk4t-console");
+    SetProblemHandler([this](const AnsiString& m) { problems.push_back(m); });
+  }
+  void TearDown() override {
+    SetSettingsFolder("");
+    SetProblemHandler(nullptr);
+  }
+  AnsiString StoreFile() const { return tmp / "rk4t-console/current-user.settings"; }
+  std::vector<AnsiString> SetAsideFiles() const {
+    std::vector<AnsiString> out;
+    for (auto& e : fs::directory_iterator(fs::u8path(AnsiToUtf8(tmp / "rk4t-console"))))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+        out.push_back(Utf8ToAnsi(e.path().string()));
+    return out;
+  }
+  TempFolder tmp;
+  std::vector<AnsiString> problems;
+};
+
+// The console's settings: open (creating) the key for every single read and write.
+AnsiString ReadSetting(const AnsiString& name) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  reg.OpenKey("ConfigRK4T_v004\\", true);
+  AnsiString value = reg.ReadString(name);
+  reg.CloseKey();
+  return value;
+}
+
+void WriteSetting(const AnsiString& name, const AnsiString& value) {
+  TRegistry reg;
+  reg.OpenKey("ConfigRK4T_v004\\", true);
+  reg.WriteString(name, value);
+}
+
+TEST_F(Registry, ConsoleSettingsRoundTripAndMatchNamesWithoutCase) {
+  EXPECT_EQ(ReadSetting("AdrBO"), "");  // missing: empty text
+  TRegistry probe;
+  EXPECT_TRUE(probe.KeyExists("\\ConfigRK4T_v004"));  // the first read created the key
+  WriteSetting("CurrCOMM", "/dev/ttyUSB0");
+  WriteSetting("AdrBO", "17");
+  WriteSetting("adrbo", "18");  // the same value
+  EXPECT_EQ(ReadSetting("ADRBO"), "18");
+  EXPECT_EQ(ReadSetting("CurrCOMM"), "/dev/ttyUSB0");
+  WriteSetting("Порт"_a, "Значение с = и [скобками]"_a);
+  EXPECT_EQ(ReadSetting("ПОРТ"_a), "Значение с = и [скобками]"_a);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\configrk4t_v004", false));
+  TStringList names;
+  reg.GetValueNames(&names);
+  EXPECT_EQ(Items(names), (V{"CurrCOMM", "AdrBO", "Порт"_a}));
+  EXPECT_EQ(reg.CurrentPath(), "configrk4t_v004");  // the path as the caller gave it
+}
+
+TEST_F(Registry, EveryByteSurvivesTheFile) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Тест\\"_a + all.substr(1, 40), true));  // no "\" in that range
+    reg.WriteString(all, all);
+    reg.WriteExpandString(" lead and trail ", " x ");
+    reg.WriteBinaryData("bin", all.data(), 256);
+    reg.WriteInteger("int", -2);
+    reg.WriteString("", "default value");
+  }
+  // Read back through a fresh store: drop the cache by pointing away and back.
+  SetSettingsFolder(tmp / "elsewhere");
+  SetSettingsFolder(tmp / "rk4t-console");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\SOFTWARE\\тест\\"_a + all.substr(1, 40)));
+  EXPECT_EQ(reg.ReadString(all), all);
+  EXPECT_EQ(reg.ReadString(" lead and trail "), " x ");
+  EXPECT_EQ(reg.GetDataType(" lead and trail "), rdExpandString);
+  char buf[300];
+  EXPECT_EQ(reg.ReadBinaryData("bin", buf, sizeof buf), 256);
+  EXPECT_EQ(std::string(buf, 256), all);
+  EXPECT_EQ(reg.ReadInteger("int"), -2);
+  EXPECT_EQ(reg.ReadString(""), "default value");
+  EXPECT_TRUE(problems.empty());
+  std::string text = ReadOs(StoreFile());
+  EXPECT_EQ(text.substr(0, 16), "rk4t-settings 1\n");
+  EXPECT_NE(text.find("[Software\\Тест\\"), std::string::npos);  // readable Cyrillic
+}
+
+TEST_F(Registry, TypedValuesAndTheirErrors) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Types", true));
+  reg.WriteInteger("Int", 0x12345678);
+  reg.WriteBool("Bool", true);
+  reg.WriteFloat("Float", 1.0023);
+  reg.WriteDateTime("When", 40242.5);
+  reg.WriteString("Text", "abc");
+  reg.WriteBinaryData("Bin", "\x01\x02\x03", 3);
+  EXPECT_EQ(reg.ReadInteger("int"), 0x12345678);
+  EXPECT_TRUE(reg.ReadBool("BOOL"));
+  EXPECT_DOUBLE_EQ(reg.ReadFloat("Float"), 1.0023);
+  EXPECT_DOUBLE_EQ(reg.ReadDateTime("When"), 40242.5);
+  EXPECT_DOUBLE_EQ(reg.ReadDate("When"), 40242.5);
+  struct Type {
+    const char* name;
+    TRegDataType type;
+    int size;
+  } types[] = {{"Int", rdInteger, 4}, {"Float", rdBinary, 8}, {"Text", rdString, 4},
+               {"Bin", rdBinary, 3},  {"None", rdUnknown, -1}};
+  for (auto& t : types) {
+    EXPECT_EQ(reg.GetDataType(t.name), t.type) << t.name;
+    EXPECT_EQ(reg.GetDataSize(t.name), t.size) << t.name;
+  }
+  struct Bad {
+    const char* what;
+    std::function<void()> read;
+    const char* message;
+  } bad[] = {
+      {"missing integer", [&] { reg.ReadInteger("None"); }, "Invalid data type for 'None'"},
+      {"text as integer", [&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
+      {"integer as text", [&] { reg.ReadString("Int"); }, "Invalid data type for 'Int'"},
+      {"short binary as float", [&] { reg.ReadFloat("Bin"); }, "Invalid data type for 'Bin'"},
+      {"integer as float", [&] { reg.ReadFloat("Int"); }, "Invalid data type for 'Int'"},
+      {"text as binary", [&] { char b[8]; reg.ReadBinaryData("Text", b, 8); }, "Invalid data type for 'Text'"},
+      {"binary too big for the buffer", [&] { char b[2]; reg.ReadBinaryData("Bin", b, 2); },
+       "Invalid data type for 'Bin'"},
+  };
+  for (auto& b : bad) {
+    try {
+      b.read();
+      ADD_FAILURE() << b.what << ": no error";
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(e.Message(), b.message) << b.what;
+    }
+  }
+  char buf[4];
+  EXPECT_EQ(reg.ReadBinaryData("None", buf, 4), 0);  // a missing binary value reads as nothing
+  EXPECT_TRUE(reg.DeleteValue("text"));
+  EXPECT_FALSE(reg.DeleteValue("text"));
+  EXPECT_FALSE(reg.ValueExists("Text"));
+  EXPECT_TRUE(reg.RenameValue("Bin", "Bytes"));
+  EXPECT_EQ(reg.GetDataSize("Bytes"), 3);
+}
+
+TEST_F(Registry, KeysRelativeAbsoluteCreateDelete) {
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software\\A", false));
+  EXPECT_TRUE(reg.CreateKey("Software\\A\\B"));
+  ASSERT_TRUE(reg.OpenKey("Software", false));
+  ASSERT_TRUE(reg.OpenKey("a", false));  // relative to the open key
+  EXPECT_EQ(reg.CurrentPath(), "Software\\a");
+  EXPECT_TRUE(reg.KeyExists("B"));
+  EXPECT_TRUE(reg.KeyExists("\\software\\a\\b"));
+  EXPECT_FALSE(reg.KeyExists("\\B"));
+  EXPECT_TRUE(reg.HasSubKeys());
+  EXPECT_TRUE(reg.OpenKey("\\Software\\C\\D", true));  // absolute, created
+  EXPECT_EQ(reg.CurrentPath(), "Software\\C\\D");
+  reg.WriteString("v", "1");
+  reg.CloseKey();
+  ASSERT_TRUE(reg.OpenKey("Software", false));
+  TStringList keys;
+  reg.GetKeyNames(&keys);
+  EXPECT_EQ(Items(keys), (V{"A", "C"}));
+  EXPECT_TRUE(reg.DeleteKey("c"));  // with everything below it
+  EXPECT_FALSE(reg.KeyExists("C\\D"));
+  EXPECT_FALSE(reg.DeleteKey("C"));
+  EXPECT_FALSE(reg.DeleteKey("\\"));  // never the root
+  reg.CloseKey();
+  EXPECT_FALSE(reg.OpenKey("\\Software\\C\\D", false));
+  // HKEY_LOCAL_MACHINE is a separate file beside the user's.
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(machine.KeyExists("\\Software\\A"));
+  ASSERT_TRUE(machine.OpenKey("\\Software\\M", true));
+  machine.WriteInteger("x", 1);
+  EXPECT_TRUE(FileExists(tmp / "rk4t-console/local-machine.settings"));
+  EXPECT_FALSE(reg.KeyExists("\\Software\\M"));
+  // A root the store does not keep opens nothing.
+  TRegistry other;
+  other.SetRootKey(HKEY_CLASSES_ROOT);
+  EXPECT_FALSE(other.OpenKey("x", true));
+  EXPECT_THROW(other.WriteString("x", "y"), ERegistryException);
+}
+
+TEST_F(Registry, ReadOnlyKeysRefuseWrites) {
+  WriteSetting("AdrBO", "1");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("ConfigRK4T_v004"));
+  try {
+    reg.WriteString("AdrBO", "2");
+    ADD_FAILURE() << "wrote through a read-only key";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), "Failed to set data for 'AdrBO'");
+  }
+  EXPECT_FALSE(reg.DeleteValue("AdrBO"));
+  EXPECT_EQ(ReadSetting("AdrBO"), "1");
+  TRegistry readAccess(KEY_READ);
+  ASSERT_TRUE(readAccess.OpenKey("ConfigRK4T_v004", false));
+  EXPECT_THROW(readAccess.WriteInteger("x", 1), ERegistryException);
+}
+
+TEST_F(Registry, FailedWriteLeavesTheOldFileIntactAndIsReported) {
+  WriteSetting("AdrBO", "1");
+  std::string before = ReadOs(StoreFile());
+  rtl::testing::FailAtomicWritesAfter(10);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("ConfigRK4T_v004", false));
+  try {
+    reg.WriteString("AdrBO", "2");
+    ADD_FAILURE() << "the failed write was not reported";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), "Failed to set data for 'AdrBO'");
+  }
+  EXPECT_FALSE(reg.OpenKey("\\New", true));  // creating a key needs a write as well
+  rtl::testing::FailAtomicWritesAfter(-1);
+  EXPECT_EQ(ReadOs(StoreFile()), before);
+  EXPECT_EQ(ReadSetting("AdrBO"), "1");  // memory agrees with the file
+  EXPECT_FALSE(reg.KeyExists("\\New"));
+  // A settings folder that cannot be created: a write fails, a read gives empty text.
+  std::ofstream(fs::u8path(AnsiToUtf8(tmp / "blocker"))) << "x";
+  SetSettingsFolder(tmp / "blocker/rk4t-console");
+  EXPECT_THROW(WriteSetting("AdrBO", "3"), ERegistryException);
+  EXPECT_EQ(ReadSetting("AdrBO"), "");
+}
+
+TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"foreign header", "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\x]\r\n"},
+      {"empty file", ""},
+      {"bad dword", "rk4t-settings 1\n[K]\nv=dword:12\n"},
+      {"bad hex", "rk4t-settings 1\n[K]\nv=hex:0G\n"},
+      {"unknown type", "rk4t-settings 1\n[K]\nv=qword:1\n"},
+      {"value outside a key", "rk4t-settings 1\nv=sz:x\n"},
+      {"bad escape", "rk4t-settings 1\n[K]\nv=sz:%4\n"},
+      {"invalid UTF-8", "rk4t-settings 1\n[K]\nv=sz:\xFF\xFE\n"},
+      {"unterminated key", "rk4t-settings 1\n[K\n"},
+      {"empty key name", "rk4t-settings 1\n[A\\\\B]\n"},
+      {"binary garbage", std::string("\0\x01\x02rk4t", 7)},
+  };
+  for (auto& tc : cases) {
+    problems.clear();
+    ForceDirectories(tmp / "rk4t-console");
+    for (auto& f : SetAsideFiles()) DeleteFile(f);
+    std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << tc.bytes;
+    EXPECT_EQ(ReadSetting("AdrBO"), "") << tc.what;  // the reader carries on with an empty store
+    ASSERT_EQ(problems.size(), 1u) << tc.what;
+    EXPECT_NE(problems[0].find("damaged"), AnsiString::npos) << tc.what;
+    EXPECT_EQ(LastProblem(), problems[0]);
+    auto aside = SetAsideFiles();
+    ASSERT_EQ(aside.size(), 1u) << tc.what;
+    EXPECT_EQ(ReadOs(aside[0]), tc.bytes) << tc.what;  // kept byte for byte
+    WriteSetting("AdrBO", "5");
+    EXPECT_EQ(ReadSetting("AdrBO"), "5") << tc.what;
+    EXPECT_EQ(problems.size(), 1u) << tc.what;  // reported once
+    DeleteFile(StoreFile());
+  }
+}
+
+TEST_F(Registry, HandEditedFileIsRead) {
+  ForceDirectories(tmp / "rk4t-console");
+  std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary)
+      << "rk4t-settings 1\r\n# the console's settings\r\n\r\n[ConfigRK4T_v004]\r\nAdrBO=sz:17\r\n"
+         "WaitAnsewer=sz:3\r\n[configrk4t_v004]\r\nMainTableClearTimeOut=sz:10\r\nCount=dword:0000002a\r\n";
+  EXPECT_EQ(ReadSetting("adrbo"), "17");
+  EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "10");  // repeated key lines add to one key
+  TRegistry reg;
+  reg.OpenKey("ConfigRK4T_v004", false);
+  EXPECT_EQ(reg.ReadInteger("count"), 42);
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(Registry, RegistryIniFileMapsSectionsToSubkeys) {
+  {
+    TRegistryIniFile ini("Software\\Panels");
+    ini.WriteInteger("Dock1", "ToolBarCount", 2);
+    ini.WriteString("Dock1", "Name1", "Главная"_a);
+    ini.WriteBool("Dock1", "Visible", true);
+    ini.WriteFloat("Dock1", "Ratio", 0.5);
+    ini.WriteString("Bar", "x", "1");
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Panels\\Dock1", false));
+  EXPECT_EQ(reg.GetDataType("ToolBarCount"), rdInteger);  // integers as 32-bit values
+  reg.WriteString("Text", "42");
+  TRegistryIniFile ini("Software\\Panels");
+  EXPECT_EQ(ini.ReadInteger("dock1", "toolbarcount", 0), 2);
+  EXPECT_EQ(ini.ReadInteger("Dock1", "Text", 0), 42);  // text values read as numbers too
+  EXPECT_EQ(ini.ReadInteger("Dock1", "Name1", -1), -1);
+  EXPECT_EQ(ini.ReadString("Dock1", "Name1", ""), "Главная"_a);
+  EXPECT_EQ(ini.ReadString("Dock1", "ToolBarCount", ""), "2");
+  EXPECT_EQ(ini.ReadString("None", "x", "def"), "def");
+  EXPECT_TRUE(ini.ReadBool("Dock1", "Visible", false));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Dock1", "Ratio", 0), 0.5);
+  TStringList l;
+  ini.ReadSections(&l);
+  EXPECT_EQ(Items(l), (V{"Dock1", "Bar"}));
+  ini.ReadSection("Dock1", &l);
+  EXPECT_EQ(Items(l), (V{"ToolBarCount", "Name1", "Visible", "Ratio", "Text"}));
+  ini.ReadSectionValues("Bar", &l);
+  EXPECT_EQ(Items(l), (V{"x=1"}));
+  EXPECT_TRUE(ini.SectionExists("bar"));
+  EXPECT_TRUE(ini.ValueExists("Bar", "X"));
+  ini.DeleteKey("Bar", "x");
+  EXPECT_FALSE(ini.ValueExists("Bar", "x"));
+  ini.DeleteKey("Nowhere", "x");
+  EXPECT_FALSE(ini.SectionExists("Nowhere"));  // deleting does not create
+  ini.EraseSection("Bar");
+  EXPECT_FALSE(ini.SectionExists("Bar"));
+  EXPECT_TRUE(ini.SectionExists("Dock1"));
+}
+
+}  // namespace
