@@ -132,6 +132,12 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); }, 10s))
       << "Xvfb did not start: " << ReadFile(dir / "xvfb.log");
 
+  // A Russian layout puts every letter of the text on a key of its own. Without one xdotool remaps
+  // a spare key for each letter, and under load a letter can arrive before the new mapping.
+  if (std::string setxkbmap = Which("setxkbmap"); !setxkbmap.empty())
+    EXPECT_EQ(RunToEnd({setxkbmap, "-layout", "ru"}, env, (dir / "setxkbmap.log").string(), 10s), 0)
+        << ReadFile(dir / "setxkbmap.log");
+
   Child wm;
   wm.pid = Spawn({openbox}, env, (dir / "openbox.log").string());
   ASSERT_GT(wm.pid, 0);
