@@ -341,6 +341,7 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
   auto& st = S();
   st.cursorPos = screenPt;
   SetKey(ButtonVk(button), down);
+  st.altAlone = false;
   if (st.scrollTrack.active) {
     if (!down && button == MouseButton::Left) ScrollBarMouse(WM_LBUTTONUP, screenPt);
     return;
@@ -429,6 +430,7 @@ void KeyEvent(int vk, bool down, bool extended, int scanCode) {
   }
   bool alt = Down(VK_MENU);
   bool ctrl = Down(VK_CONTROL);
+  if (down) st.altAlone = vk == VK_MENU && !wasDown ? true : (vk == VK_MENU ? st.altAlone : false);
   bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU);
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lp = 1 | (static_cast<LPARAM>(scanCode & 0xFF) << 16);

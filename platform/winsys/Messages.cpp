@@ -300,28 +300,32 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     winsys::CurrentBackend().Pump(0);
     st.lastPumpMicros = RealMicros();
   }
+  auto found = [&] {
+    RunGetMessageHooks(msg, removeFlags);
+    return TRUE;
+  };
   for (auto it = st.queue.begin(); it != st.queue.end(); ++it) {
     if (!InFilter(*it, hwnd, filterMin, filterMax)) continue;
     *msg = *it;
     if (remove) st.queue.erase(it);
     st.lastMessageTime = msg->time;
     st.lastMessagePos = msg->pt;
-    return TRUE;
+    return found();
   }
   if (st.quitPosted && !hwnd && (filterMin == 0 && filterMax == 0 ? true : (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
     *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
     if (remove) st.quitPosted = false;
-    return TRUE;
+    return found();
   }
   if (filterMin == 0 && filterMax == 0 ? true : (WM_PAINT >= filterMin && WM_PAINT <= filterMax)) {
     if (HWND p = NextPaintWindow(hwnd)) {
       *msg = MakeMsg(p, WM_PAINT, 0, 0);
-      return TRUE;
+      return found();
     }
   }
   if (TakeDueTimer(msg, hwnd, filterMin, filterMax, remove)) {
     st.lastMessageTime = msg->time;
-    return TRUE;
+    return found();
   }
   return FALSE;
 }
@@ -550,6 +554,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == static_cast<WPARAM>(VK_F4) && (GetKeyState(VK_MENU) & 0x8000))
         SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSKEYUP:
+      // Alt pressed and released alone, or F10: the keyboard asks for the menu bar.
+      if ((wParam == static_cast<WPARAM>(VK_MENU) && S().altAlone) || wParam == static_cast<WPARAM>(VK_F10)) {
+        S().altAlone = false;
+        SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      // Alt with a character: the menu mnemonic, carried in the low word of lParam.
+      if (wParam != static_cast<WPARAM>('\r'))
+        SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {

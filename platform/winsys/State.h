@@ -145,6 +145,7 @@ struct State {
   POINT cursorPos;
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   bool appActive = false;
+  bool altAlone = false;  // Alt went down and nothing else since: its release opens the menu
   HCURSOR cursor = nullptr;
   int cursorCount = 0;
   MouseTrack mouseTrack;
@@ -187,5 +188,6 @@ LPARAM PointToLParam(POINT p);
 WPARAM MouseKeyFlags();
 void DestroyAll();
 std::int64_t NextTimerDue();  // -1: none
+void RunGetMessageHooks(MSG* msg, UINT removeFlags);
 
 }  // namespace winsys::detail
