@@ -1,5 +1,25 @@
 # Helpers shared by every folder's CMakeLists.
 
+# Script mode of rk4t_embed_resources: writes one resource file as a C++ source that registers it.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RK4T_EMBED_OUT)
+  file(READ "${RK4T_EMBED_IN}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  file(WRITE "${RK4T_EMBED_OUT}.tmp"
+    "// Generated from ${RK4T_EMBED_IN}; do not edit.\n"
+    "#include \"platform/rtl/Resources.h\"\n"
+    "namespace {\n"
+    "const unsigned char kData[] = {\n${bytes}0};\n"
+    "const TResourceRegistrar kRegistrar(\"${RK4T_EMBED_NAME}\", \"${RK4T_EMBED_TYPE}\", kData, ${size});\n"
+    "}  // namespace\n")
+  file(COPY_FILE "${RK4T_EMBED_OUT}.tmp" "${RK4T_EMBED_OUT}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${RK4T_EMBED_OUT}.tmp")
+  return()
+endif()
+set(RK4T_HELPERS_FILE ${CMAKE_CURRENT_LIST_FILE})
+
 # rk4t_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # One Google Test executable; each test case becomes its own CTest test, so ctest -j spreads them.
 function(rk4t_test name)
@@ -41,4 +61,58 @@ function(rk4t_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
   add_dependencies(fuzzers ${name})
+endfunction()
+
+# rk4t_embed_resources(<target> [TYPE <type>] <name> <file> [[TYPE <type>] <name> <file> ...])
+# Compiles files into the program as resources that TResourceStream finds by name and type
+# (platform/rtl/Resources.h); the type is RCDATA unless TYPE says otherwise (BITMAP, ...). A
+# relative file is taken from the calling folder. For a static library the resources go straight
+# into every program that links it, so the linker cannot drop their registration.
+function(rk4t_embed_resources target)
+  set(type RCDATA)
+  set(name "")
+  set(sources "")
+  set(expect_type FALSE)
+  foreach(arg IN LISTS ARGN)
+    if(expect_type)
+      set(type ${arg})
+      set(expect_type FALSE)
+    elseif(arg STREQUAL "TYPE")
+      set(expect_type TRUE)
+    elseif(name STREQUAL "")
+      set(name ${arg})
+    else()
+      get_filename_component(file "${arg}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      string(MAKE_C_IDENTIFIER "${target}_${type}_${name}" id)
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/rk4t_resources/${id}.cpp)
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -DRK4T_EMBED_IN=${file} -DRK4T_EMBED_OUT=${out}
+                -DRK4T_EMBED_NAME=${name} -DRK4T_EMBED_TYPE=${type} -P ${RK4T_HELPERS_FILE}
+        DEPENDS ${file} ${RK4T_HELPERS_FILE}
+        COMMENT "Embedding resource ${name} (${type})"
+        VERBATIM)
+      list(APPEND sources ${out})
+      set(name "")
+    endif()
+  endforeach()
+  if(NOT name STREQUAL "" OR expect_type)
+    message(FATAL_ERROR "rk4t_embed_resources(${target}): every resource needs a name and a file")
+  endif()
+  if(sources STREQUAL "")
+    return()
+  endif()
+  set(objects ${target}_resources)
+  if(TARGET ${objects})
+    target_sources(${objects} PRIVATE ${sources})
+    return()
+  endif()
+  add_library(${objects} OBJECT ${sources})
+  target_link_libraries(${objects} PRIVATE rtl)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${objects}>)
+    add_dependencies(${target} ${objects})
+  else()
+    target_link_libraries(${target} PRIVATE ${objects})
+  endif()
 endfunction()
