@@ -1,6 +1,7 @@
 // Input state and routing: keys, mouse, focus, activation, capture, mouse tracking, cursors.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
@@ -100,8 +101,22 @@ int ButtonVk(winsys::MouseButton b) {
   return b == winsys::MouseButton::Left ? VK_LBUTTON : b == winsys::MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
 }
 
+constexpr std::uintptr_t kResourceCursorBase = 0x10000;
+
+std::map<int, winsys::CursorShape>& CursorResources() {
+  static std::map<int, winsys::CursorShape> shapes;
+  return shapes;
+}
+
+winsys::CursorShape ShapeOfResource(int id) {
+  auto it = CursorResources().find(id);
+  return it == CursorResources().end() ? winsys::CursorShape::Arrow : it->second;
+}
+
 winsys::CursorShape ShapeOf(HCURSOR c) {
-  switch (reinterpret_cast<std::uintptr_t>(c)) {
+  auto v = reinterpret_cast<std::uintptr_t>(c);
+  if (v > kResourceCursorBase && v <= kResourceCursorBase + 0xFFFF) return ShapeOfResource(static_cast<int>(v - kResourceCursorBase));
+  switch (v) {
     case 32513: return winsys::CursorShape::IBeam;
     case 32514: return winsys::CursorShape::Wait;
     case 32515: return winsys::CursorShape::Cross;
@@ -268,8 +283,12 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
-HCURSOR LoadCursor(HINSTANCE, const char* name) {
+void winsys::RegisterCursorResource(int id, CursorShape shape) { CursorResources()[id] = shape; }
+
+HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
   auto id = reinterpret_cast<std::uintptr_t>(name);
+  if (id == 0 || id > 0xFFFF) return nullptr;  // named resources do not exist here
+  if (instance) return reinterpret_cast<HCURSOR>(kResourceCursorBase + id);
   if (id < 32512 || id > 32651) return nullptr;
   return reinterpret_cast<HCURSOR>(id);
 }

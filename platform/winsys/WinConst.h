@@ -349,6 +349,9 @@ constexpr LPARAM KF_ALTDOWN_BIT = 1 << 29;
 constexpr LPARAM KF_REPEAT_BIT = 1 << 30;
 constexpr LPARAM KF_UP_BIT = static_cast<LPARAM>(1u << 31);
 
+// A numeric resource identifier where a name is expected.
+#define MAKEINTRESOURCE(i) reinterpret_cast<const char*>(static_cast<std::uintptr_t>(static_cast<WORD>(i)))
+
 // Standard cursors (LoadCursor with a null instance).
 #define RK4T_CURSOR_ID(n) reinterpret_cast<const char*>(static_cast<std::uintptr_t>(n))
 #define IDC_ARROW RK4T_CURSOR_ID(32512)

@@ -56,6 +56,10 @@ void SaveWindowPng(HWND hwnd, const std::string& path);
 // Paints every pending update and presents the changed rectangles.
 void Flush();
 
+// The shape a program's own cursor resource (LoadCursor with an instance and a number) shows;
+// resources nobody registered show the arrow.
+void RegisterCursorResource(int id, CursorShape shape);
+
 // Keyboard to text, as the key-to-character step of TranslateMessage does it.
 int VkToChar(int vk, bool shift, bool caps);
 

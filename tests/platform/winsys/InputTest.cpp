@@ -342,6 +342,15 @@ TEST_F(FocusAndKeys, CursorComesFromTheClassAndTheHitArea) {
   GetCursorPos(&p);
   EXPECT_EQ(p, POINT(80, 80));
   EXPECT_EQ(LoadCursor(nullptr, reinterpret_cast<const char*>(5)), nullptr);
+  // A program's own cursor resource: never a null (hidden) cursor; its shape as registered.
+  HINSTANCE self = reinterpret_cast<HINSTANCE>(1);
+  HCURSOR pan = LoadCursor(self, MAKEINTRESOURCE(8000));
+  ASSERT_NE(pan, nullptr);
+  SetCursor(pan);
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::Arrow);
+  winsys::RegisterCursorResource(8001, winsys::CursorShape::SizeNS);
+  SetCursor(LoadCursor(self, MAKEINTRESOURCE(8001)));
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::SizeNS);
 }
 
 }  // namespace
