@@ -101,8 +101,10 @@ bool CreateDir(std::string_view Dir) {
 }
 
 bool ForceDirectories(std::string_view Dir) {
-  AnsiString full = ExcludeTrailingPathDelimiter(ExpandFileName(Dir));
-  if (Dir.empty() || full.empty()) return false;
+  if (Dir.empty()) return false;
+  AnsiString full = ExpandFileName(Dir);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  if (full == "/") return true;
   if (DirectoryExists(full)) return true;
   AnsiString parent = ExtractFileDir(full);
   if (!parent.empty() && parent != full && !ForceDirectories(parent)) return false;

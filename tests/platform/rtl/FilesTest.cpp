@@ -76,11 +76,12 @@ TEST(Files, RelativeNamesLieBelowTheWorkingFolder) {
 }
 
 TEST(Files, PathJoin) {
+  const AnsiString data = "Данные"_a;
   struct Case {
     std::vector<AnsiString> parts;
     AnsiString joined;
   } cases[] = {
-      {{"/w", "Данные"_a}, "/w/" + "Данные"_a},
+      {{"/w", data}, "/w/" + data},
       {{"/w/", "/a", "b"}, "/w/a/b"},
       {{"/w\\", "a"}, "/w\\a"},
       {{"", "a"}, "a"},
