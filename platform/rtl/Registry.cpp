@@ -471,3 +471,10 @@ bool TRegistryIniFile::SectionExists(std::string_view Section) {
 bool TRegistryIniFile::ValueExists(std::string_view Section, std::string_view Ident) {
   return OpenSection(Section, false) && reg_.ValueExists(Ident);
 }
+
+// ---- TRegIniFile ----
+
+TRegIniFile::TRegIniFile(std::string_view FileName, LongWord AAccess) : TRegistry(AAccess), ini_(FileName, AAccess) {
+  SetRootKey(HKEY_CURRENT_USER);
+  OpenKey("\\" + AnsiString(FileName), (AAccess & KEY_CREATE_SUB_KEY) != 0);
+}

@@ -146,3 +146,45 @@ class TRegistryIniFile : public TCustomIniFile {
   TRegistry reg_;
   AnsiString base_;
 };
+
+// The registry INI adapter that is itself a registry object: it holds its key (below
+// HKEY_CURRENT_USER, created when missing) open, and its section operations work on the subkeys
+// of that key as TRegistryIniFile's do.
+class TRegIniFile : public TRegistry {
+  RK4T_CLASS(TRegIniFile, TRegistry)
+ public:
+  explicit TRegIniFile(std::string_view FileName, LongWord AAccess = KEY_ALL_ACCESS);
+  const AnsiString& FileName() const { return ini_.FileName(); }
+
+  using TRegistry::DeleteKey;
+  using TRegistry::ReadBool;
+  using TRegistry::ReadInteger;
+  using TRegistry::ReadString;
+  using TRegistry::WriteBool;
+  using TRegistry::WriteInteger;
+  using TRegistry::WriteString;
+  AnsiString ReadString(std::string_view Section, std::string_view Ident, std::string_view Default) {
+    return ini_.ReadString(Section, Ident, Default);
+  }
+  void WriteString(std::string_view Section, std::string_view Ident, std::string_view Value) {
+    ini_.WriteString(Section, Ident, Value);
+  }
+  Integer ReadInteger(std::string_view Section, std::string_view Ident, Integer Default) {
+    return ini_.ReadInteger(Section, Ident, Default);
+  }
+  void WriteInteger(std::string_view Section, std::string_view Ident, Integer Value) {
+    ini_.WriteInteger(Section, Ident, Value);
+  }
+  bool ReadBool(std::string_view Section, std::string_view Ident, bool Default) {
+    return ini_.ReadBool(Section, Ident, Default);
+  }
+  void WriteBool(std::string_view Section, std::string_view Ident, bool Value) { ini_.WriteBool(Section, Ident, Value); }
+  void ReadSection(std::string_view Section, TStrings* Strings) { ini_.ReadSection(Section, Strings); }
+  void ReadSections(TStrings* Strings) { ini_.ReadSections(Strings); }
+  void ReadSectionValues(std::string_view Section, TStrings* Strings) { ini_.ReadSectionValues(Section, Strings); }
+  void EraseSection(std::string_view Section) { ini_.EraseSection(Section); }
+  void DeleteKey(std::string_view Section, std::string_view Ident) { ini_.DeleteKey(Section, Ident); }
+
+ private:
+  TRegistryIniFile ini_;
+};

@@ -344,4 +344,33 @@ TEST_F(Registry, RegistryIniFileMapsSectionsToSubkeys) {
   EXPECT_TRUE(ini.SectionExists("Dock1"));
 }
 
+TEST_F(Registry, RegIniFileIsARegistryWithSectionsAsSubkeys) {
+  {
+    TRegIniFile reg("Software\\Grid");  // created when missing, and held open
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Grid");
+    reg.WriteInteger("ColumnSize", "Col0", 64);
+    reg.WriteInteger("ColumnSize", "Col1", 80);
+    reg.WriteString("Edit1", "LOOKUPDISPL1", "Первый"_a);
+    reg.WriteString("Direct", "x");  // the registry's own writes go to the open key
+  }
+  TRegistry check;
+  ASSERT_TRUE(check.OpenKey("\\Software\\Grid\\ColumnSize", false));
+  EXPECT_EQ(check.GetDataType("Col1"), rdInteger);  // integer values, as the grid expects
+  TRegIniFile reg("\\Software\\Grid");
+  EXPECT_EQ(reg.ReadInteger("columnsize", "COL1", 0), 80);
+  EXPECT_EQ(reg.ReadInteger("ColumnSize", "Col9", -1), -1);
+  EXPECT_EQ(reg.ReadString("Edit1", "LookupDispl1", ""), "Первый"_a);
+  EXPECT_EQ(reg.ReadString("Direct"), "x");
+  TStringList l;
+  reg.ReadSections(&l);
+  EXPECT_EQ(Items(l), (V{"ColumnSize", "Edit1"}));
+  reg.ReadSectionValues("ColumnSize", &l);
+  EXPECT_EQ(Items(l), (V{"Col0=64", "Col1=80"}));
+  reg.EraseSection("Edit1");
+  EXPECT_FALSE(reg.KeyExists("Edit1"));
+  reg.DeleteKey("ColumnSize", "Col0");
+  reg.ReadSection("ColumnSize", &l);
+  EXPECT_EQ(Items(l), (V{"Col1"}));
+}
+
 }  // namespace
