@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
+#include <memory>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
@@ -248,8 +249,9 @@ struct Block {
   std::vector<char> bytes;
 };
 
-std::set<Block*>& Blocks() {
-  static std::set<Block*> blocks;
+// Every live block, owned here: a handle is valid exactly while it is in this map.
+std::map<Block*, std::unique_ptr<Block>>& Blocks() {
+  static std::map<Block*, std::unique_ptr<Block>> blocks;
   return blocks;
 }
 
@@ -294,9 +296,10 @@ std::string TextAsUtf8() {
 
 HANDLE GlobalAlloc(UINT flags, std::size_t bytes) {
   (void)flags;
-  auto* b = new Block;
-  b->bytes.assign(bytes, 0);
-  Blocks().insert(b);
+  auto block = std::make_unique<Block>();
+  block->bytes.assign(bytes, 0);
+  Block* b = block.get();
+  Blocks()[b] = std::move(block);
   return b;
 }
 
@@ -317,7 +320,6 @@ HANDLE GlobalFree(HANDLE mem) {
   Block* b = AsBlock(mem);
   if (!b) return mem;
   Blocks().erase(b);
-  delete b;
   return nullptr;
 }
 

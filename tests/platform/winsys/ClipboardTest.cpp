@@ -72,7 +72,11 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
 }
 
 TEST_F(ClipboardTest, BadHandlesAndClosedClipboardFailQuietly) {
-  EXPECT_EQ(SetClipboardData(CF_TEXT, Bytes("a", 2)), nullptr);  // not open
+  HANDLE text = Bytes("a", 2);
+  EXPECT_EQ(SetClipboardData(CF_TEXT, text), nullptr);  // not open: the caller keeps the block
+  EXPECT_EQ(GlobalSize(text), 2u);
+  EXPECT_EQ(GlobalFree(text), nullptr);
+  EXPECT_EQ(GlobalSize(text), 0u);  // freed: the handle is dead
   OpenClipboard(nullptr);
   int junk = 0;
   EXPECT_EQ(SetClipboardData(CF_TEXT, &junk), nullptr);
