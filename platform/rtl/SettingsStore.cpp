@@ -25,7 +25,7 @@ constexpr std::string_view kHeader = "rk4t-settings 1";
 // ---- text encoding of names and strings ----
 
 bool NeedsEscape(unsigned char b, bool atEnd) {
-  return b < 0x20 || b == 0x7F || b == '%' || b == '=' || b == '[' || b == ']' || b == '\\' || b == 0x98 ||
+  return b < 0x20 || b == 0x7F || b == '%' || b == '=' || b == '[' || b == ']' || b == '\\' || b == '#' || b == 0x98 ||
          (b == ' ' && atEnd);
 }
 

@@ -14,7 +14,7 @@
 //   Name=dword:0000002A             a 32-bit value, eight hexadecimal digits
 //   Name=hex:01FF                   binary data, two hexadecimal digits a byte
 // Names and texts are the 8-bit strings written as UTF-8; bytes that would be ambiguous (control
-// characters, "%", "=", "[", "]", "\", blanks at either end, 0x98) are written as %XX.
+// characters, "%", "=", "[", "]", "\", "#", blanks at either end, 0x98) are written as %XX.
 #include <functional>
 #include <memory>
 #include <string_view>

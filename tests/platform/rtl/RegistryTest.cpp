@@ -99,6 +99,7 @@ TEST_F(Registry, EveryByteSurvivesTheFile) {
     reg.WriteBinaryData("bin", all.data(), 256);
     reg.WriteInteger("int", -2);
     reg.WriteString("", "default value");
+    reg.WriteString("#looks like a comment", "#");
   }
   // Read back through a fresh store: drop the cache by pointing away and back.
   SetSettingsFolder(tmp / "elsewhere");
@@ -113,6 +114,7 @@ TEST_F(Registry, EveryByteSurvivesTheFile) {
   EXPECT_EQ(std::string(buf, 256), all);
   EXPECT_EQ(reg.ReadInteger("int"), -2);
   EXPECT_EQ(reg.ReadString(""), "default value");
+  EXPECT_EQ(reg.ReadString("#looks like a comment"), "#");
   EXPECT_TRUE(problems.empty());
   std::string text = ReadOs(StoreFile());
   EXPECT_EQ(text.substr(0, 16), "rk4t-settings 1\n");
