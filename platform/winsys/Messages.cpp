@@ -334,10 +334,11 @@ BOOL WaitMessage() {
   auto& st = S();
   PresentAll();
   auto& backend = winsys::CurrentBackend();
+  // Something already waiting (an idle handler may have posted or invalidated): no sleep.
+  if (!st.queue.empty() || st.quitPosted || NextPaintWindow(nullptr)) return TRUE;
   std::int64_t due = NextTimerDue();
   if (st.manualClock) {
     if (backend.Pump(0)) return TRUE;
-    if (!st.queue.empty() || st.quitPosted || NextPaintWindow(nullptr)) return TRUE;
     if (due < 0)
       throw EInvalidOperation("WaitMessage: the loop would wait for ever (manual clock, no timer set, no input)");
     st.manualNow = std::max(st.manualNow, due);

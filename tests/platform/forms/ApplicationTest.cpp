@@ -1,6 +1,7 @@
 // TApplication: the loop, nested message processing with timers, form creation, exceptions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/forms/Application.h"
@@ -88,6 +89,35 @@ TEST_F(App, IdleRunsWhenTheQueueIsEmptyAndDoneDecidesWhetherToWait) {
   app->HandleMessage();  // done: waits for the timer
   EXPECT_EQ(idles, 3);
   EXPECT_EQ(Elapsed(), 40);
+}
+
+int g_idlePosted = 0;
+LRESULT IdlePosterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER) ++g_idlePosted;
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(App, WorkPostedByTheIdleHandlerIsNotLeftWaiting) {
+  // On the real clock: an idle handler that posts must not send the loop to sleep until the
+  // (far) timer; the test would take a minute if it did.
+  winsys::UseManualClock(false);
+  TTimer far(app.get());
+  far.SetInterval(60000);
+  WNDCLASS wc;
+  wc.lpfnWndProc = IdlePosterProc;
+  wc.lpszClassName = "IdlePoster";
+  RegisterClass(&wc);
+  HWND w = CreateWindowEx(0, "IdlePoster", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  app->OnIdle = [&](TObject*, bool& done) {
+    PostMessage(w, WM_USER, 0, 0);
+    done = true;
+  };
+  g_idlePosted = 0;
+  auto before = std::chrono::steady_clock::now();
+  app->HandleMessage();  // idle: posts, then must not sleep
+  app->HandleMessage();  // handles the posted message
+  EXPECT_EQ(g_idlePosted, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
 }
 
 TEST_F(App, TerminateEndsRunAfterWhatWasAlreadyPosted) {
