@@ -85,12 +85,19 @@ void RecalcClient(Window& w) {
 }
 
 void EnsureSurface(Window& top) {
-  int width = std::max<LONG>(1, top.rect.Width());
-  int height = std::max<LONG>(1, top.rect.Height());
+  // Cairo takes at most 32767 pixels a side; a window beyond that keeps a surface of the limit
+  // and its far part is not drawn, rather than failing to draw at all.
+  constexpr LONG kMaxSide = 16384;
+  int width = std::clamp<LONG>(top.rect.Width(), 1, kMaxSide);
+  int height = std::clamp<LONG>(top.rect.Height(), 1, kMaxSide);
   if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
       cairo_image_surface_get_height(top.surface) == height)
     return;
   cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_status_t status = cairo_surface_status(fresh); status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(fresh);
+    throw EOutOfResources(std::string("window surface: ") + cairo_status_to_string(status));
+  }
   if (top.surface) {
     // Keep what was drawn; the parts that are new get painted through the update region.
     cairo_t* cr = cairo_create(fresh);

@@ -230,6 +230,41 @@ TEST_F(Painting, GetDCDrawsOutsideThePaintCycleAndIsPresented) {
   EXPECT_GT(winsys::Headless()->Native(top)->presents, presents);
 }
 
+TEST_F(Painting, TheWindowRegionClipsPainting) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  HWND shaped = Colored(Child(top, 0, 0, 60, 60), kRed);
+  SetWindowRgn(shaped, CreateEllipticRgn(0, 0, 60, 60), TRUE);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 30, 30), kRed);
+  EXPECT_EQ(Pixel(top, 2, 2), kWhite);  // a corner outside the ellipse
+}
+
+TEST_F(Painting, ScrollBarsAreDrawnInTheNonClientArea) {
+  HWND top = Colored(Top(0, 0, 200, 200), kWhite);
+  HWND view = Colored(Child(top, 0, 0, 100, 100), kWhite);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  si.nMax = 99;
+  si.nPage = 10;
+  SetScrollInfo(view, SB_VERT, &si, TRUE);
+  winsys::Flush();
+  // The bar's column is not the window's white: something (track, arrows, thumb) was drawn there.
+  int changed = 0;
+  for (int y = 0; y < 100; ++y)
+    if (Pixel(top, 100 - GetSystemMetrics(SM_CXVSCROLL) / 2, y) != kWhite) ++changed;
+  EXPECT_GT(changed, 90);
+  EXPECT_EQ(Pixel(top, 50, 50), kWhite);
+}
+
+TEST_F(Painting, HugeWindowsGetALimitedSurfaceInsteadOfFailing) {
+  HWND top = Colored(Top(0, 0, 100000, 50), kWhite);
+  cairo_surface_t* s = winsys::WindowSurface(top);
+  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 16384);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 16000, 10), kWhite);
+}
+
 TEST_F(Painting, SavedPngShowsTheWindow) {
   HWND top = Colored(Top(0, 0, 60, 40), kWhite);
   HWND child = Colored(Child(top, 10, 10, 20, 10), kBlue);
