@@ -91,8 +91,8 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(std::string_view FileName) {
-  TFileStream stream(FileName, fmCreate);
-  SaveToStream(&stream);
+  // Replaced whole, so a failure midway leaves the old file as it was.
+  WriteFileAtomic(FileName, std::string_view(data_, static_cast<size_t>(size_)));
 }
 
 // ---- TMemoryStream ----

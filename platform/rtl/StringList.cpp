@@ -274,8 +274,8 @@ void TStrings::LoadFromFile(std::string_view FileName) {
 }
 
 void TStrings::SaveToFile(std::string_view FileName) const {
-  TFileStream stream(FileName, fmCreate);
-  SaveToStream(&stream);
+  // Replaced whole, so a failure midway (a full disk) leaves the old file as it was.
+  WriteFileAtomic(FileName, GetTextStr());
 }
 
 void TStrings::Assign(const TPersistent* Source) {

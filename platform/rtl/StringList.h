@@ -86,6 +86,7 @@ class TStrings : public TPersistent {
   void LoadFromStream(TStream* Stream);   // from the stream's position to its end
   void SaveToStream(TStream* Stream) const;
   void LoadFromFile(std::string_view FileName);
+  // Replaces the file atomically (EFCreateError, EWriteError on failure; the old file stays intact).
   void SaveToFile(std::string_view FileName) const;
 
   void Assign(const TPersistent* Source) override;

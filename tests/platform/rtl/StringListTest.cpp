@@ -314,6 +314,15 @@ TEST(TStringList, FilesAndStreamsKeepTheCodePage) {
   EXPECT_EQ(Items(back), (V{"keep"}));
   EXPECT_THROW(back.LoadFromFile(tmp / "нет.txt"_a), EFOpenError);
   EXPECT_EQ(Items(back), (V{"keep"}));  // a failed load leaves the list alone
+  // A save that fails midway leaves the old file as it was.
+  rtl::testing::FailAtomicWritesAfter(4);
+  EXPECT_THROW(back.SaveToFile(name), EWriteError);
+  EXPECT_THROW(m.SaveToFile(name), EWriteError);
+  rtl::testing::FailAtomicWritesAfter(-1);
+  TStringList again;
+  again.LoadFromFile(name);
+  EXPECT_EQ(Items(again), Items(l));
+  EXPECT_THROW(back.SaveToFile(tmp / "нет/x.txt"_a), EFCreateError);
 }
 
 }  // namespace
