@@ -334,6 +334,10 @@ void MouseMove(POINT screenPt) {
     ScrollBarMouse(WM_MOUSEMOVE, screenPt);
     return;
   }
+  if (st.sizeMove.active) {
+    SizeMoveMouse(WM_MOUSEMOVE, screenPt);
+    return;
+  }
   if (st.capture) {
     POINT cp = screenPt;
     ScreenToClient(st.capture, &cp);
@@ -363,6 +367,10 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
   st.altAlone = false;
   if (st.scrollTrack.active) {
     if (!down && button == MouseButton::Left) ScrollBarMouse(WM_LBUTTONUP, screenPt);
+    return;
+  }
+  if (st.sizeMove.active) {
+    if (!down) SizeMoveMouse(WM_LBUTTONUP, screenPt);
     return;
   }
   HWND target;
@@ -398,7 +406,9 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
     // The second press of one button on one window within the time and distance is a double click.
     std::int64_t now = Now();
     auto& lc = st.lastClick;
-    bool dbl = (Win(target)->cls->style & CS_DBLCLKS) && lc.hwnd == target && lc.msg == msg &&
+    // The frame double-clicks whatever the class says; the client area only with CS_DBLCLKS.
+    bool wants = !client || (Win(target)->cls->style & CS_DBLCLKS);
+    bool dbl = wants && lc.hwnd == target && lc.msg == msg &&
                now - lc.time <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
                std::abs(screenPt.x - lc.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                std::abs(screenPt.y - lc.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;

@@ -544,13 +544,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (S().scrollTrack.active && S().scrollTrack.hwnd == hwnd) ScrollBarMouse(WM_CANCELMODE, POINT());
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
-    case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
-        ScrollBarNcDown(hwnd, static_cast<int>(wParam), POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    case WM_NCLBUTTONDOWN: {
+      int hit = static_cast<int>(wParam);
+      if (hit == HTVSCROLL || hit == HTHSCROLL)
+        ScrollBarNcDown(hwnd, hit, POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      else if (hit == HTCAPTION)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+      else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
       return 0;
+    }
     case WM_NCLBUTTONDBLCLK:
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         ScrollBarNcDown(hwnd, static_cast<int>(wParam), POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      else if (wParam == static_cast<WPARAM>(HTCAPTION) && (w->style & WS_MAXIMIZEBOX))
+        SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == static_cast<WPARAM>(VK_F4) && (GetKeyState(VK_MENU) & 0x8000))
@@ -571,6 +579,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MOVE: StartSizeMove(hwnd, 0); break;
+        case SC_SIZE: StartSizeMove(hwnd, static_cast<int>(wParam & 0xF)); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
         case SC_MINIMIZE: break;

@@ -75,6 +75,7 @@ struct Window {
   bool redraw = true;
   bool destroying = false;
   bool maximized = false, minimized = false;
+  RECT normalRect;             // where a maximised window returns to
   HRGN region = nullptr;       // window region, window coordinates; owned
   BYTE alpha = 255;
   COLORREF colorKey = 0;
@@ -102,6 +103,14 @@ struct ScrollTrack {
   int grabOffset = 0;
   bool active = false;
   UINT_PTR timer = 0;
+};
+
+struct SizeMoveTrack {
+  HWND hwnd = nullptr;
+  int edge = 0;  // 0: moving; WMSZ_ edge while sizing
+  POINT start;
+  RECT startRect;  // in the parent's client (or screen) coordinates
+  bool active = false;
 };
 
 struct CaretState {
@@ -152,6 +161,7 @@ struct State {
   HWND lastMouseWindow = nullptr;
   struct { HWND hwnd = nullptr; UINT msg = 0; std::int64_t time = -1000000; POINT pt; } lastClick;
   ScrollTrack scrollTrack;
+  SizeMoveTrack sizeMove;
   CaretState caret;
   std::map<HDC, HWND> dcWindows;
 };
@@ -177,6 +187,8 @@ void PresentAll();
 bool HasPendingPaint(HWND filter);
 HWND NextPaintWindow(HWND filter);
 void ScrollBarMouse(UINT msg, POINT screenPt);
+bool StartSizeMove(HWND hwnd, int edge);
+void SizeMoveMouse(UINT msg, POINT screenPt);
 bool ScrollBarNcDown(HWND hwnd, int hit, POINT screenPt);
 void DrawNonClient(HWND hwnd);
 void ReleaseCaretFor(HWND hwnd);

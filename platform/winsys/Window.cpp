@@ -425,13 +425,30 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!w->parent && (cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
     bool maximize = cmd == SW_SHOWMAXIMIZED;
     if (maximize != w->maximized) {
-      w->maximized = maximize;
-      winsys::CurrentBackend().MaximizeNative(hwnd, maximize);
+      // A captioned window is maximised by the window manager, which then reports its size; a
+      // window that draws its own frame is placed as its WM_GETMINMAXINFO asks.
+      bool nativeFrame = (w->style & WS_CAPTION) == WS_CAPTION;
+      RECT target = w->normalRect;
       if (maximize) {
+        w->normalRect = w->rect;
+        RECT screen = winsys::CurrentBackend().ScreenRect();
         RECT work = winsys::CurrentBackend().WorkArea();
-        SetWindowPos(hwnd, nullptr, work.left, work.top, work.Width(), work.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        MINMAXINFO mmi{};
+        mmi.ptMaxPosition = POINT(work.left - screen.left, work.top - screen.top);
+        mmi.ptMaxSize = POINT(work.Width(), work.Height());
+        mmi.ptMinTrackSize = POINT(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN));
+        mmi.ptMaxTrackSize = POINT(screen.Width(), screen.Height());
+        if (!nativeFrame) SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        target = Bounds(screen.left + mmi.ptMaxPosition.x, screen.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x,
+                        mmi.ptMaxSize.y);
       }
+      w = Win(hwnd);
+      if (!w) return FALSE;
+      w->maximized = maximize;
+      if (nativeFrame) winsys::CurrentBackend().MaximizeNative(hwnd, maximize);
+      if (!target.IsEmpty())
+        SetWindowPos(hwnd, nullptr, target.left, target.top, target.Width(), target.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   w = Win(hwnd);
@@ -645,7 +662,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
   if (!w->parent) {
     if (sized) EnsureSurface(*w);
-    if ((moved || sized) && w->native) winsys::CurrentBackend().MoveNative(hwnd, w->rect);
+    bool wmOwnsGeometry = w->maximized && (w->style & WS_CAPTION) == WS_CAPTION;
+    if ((moved || sized) && w->native && !wmOwnsGeometry) winsys::CurrentBackend().MoveNative(hwnd, w->rect);
     if (showing) {
       EnsureNative(*w);
       ApplyMinSize(hwnd);

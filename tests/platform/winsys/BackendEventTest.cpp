@@ -119,3 +119,106 @@ TEST_F(BackendEvents, TheCaretBlinksByInvertingItsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace hl = winsys::headless;
+
+// A form without the system frame: its own hit test makes edges size it and its caption move it.
+class CustomFrame : public WinSysTest {
+ protected:
+  void SetUp() override {
+    WinSysTest::SetUp();
+    handlers[WM_NCHITTEST] = [this](HWND h, WPARAM, LPARAM lp, LRESULT& r) {
+      if (h != form) return false;
+      POINT p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      ScreenToClient(h, &p);
+      RECT rc;
+      GetClientRect(h, &rc);
+      if (p.x > rc.right - 12 && p.y > rc.bottom - 12) r = HTBOTTOMRIGHT;
+      else if (p.x < 3) r = HTLEFT;
+      else if (p.y < 20) r = HTCAPTION;
+      else r = HTCLIENT;
+      return true;
+    };
+    handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lp, LRESULT&) {
+      auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+      mmi->ptMinTrackSize = POINT(150, 100);
+      mmi->ptMaxPosition = POINT(-3, -3);
+      mmi->ptMaxSize = POINT(mmi->ptMaxSize.x + 6, mmi->ptMaxSize.y + 6);
+      return true;
+    };
+    form = Top(100, 100, 300, 200, WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX | WS_VISIBLE);
+  }
+  static void UpAt(POINT screen) {
+    winsys::MouseMove(screen);
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, screen);
+    winsys::ProcessPending();
+  }
+  RECT Rect() const {
+    RECT r;
+    GetWindowRect(form, &r);
+    return r;
+  }
+  HWND form = nullptr;
+};
+
+TEST_F(CustomFrame, DraggingTheCaptionMovesTheWindow) {
+  log.clear();
+  hl::MouseDown(form, POINT(50, 10));  // screen (150, 110)
+  hl::MouseMoveScreen(POINT(180, 130));
+  UpAt(POINT(180, 130));
+  EXPECT_EQ(Rect(), RECT(130, 120, 430, 320));
+  auto seq = Seq({WM_ENTERSIZEMOVE, WM_MOVING, WM_EXITSIZEMOVE});
+  ASSERT_GE(seq.size(), 3u);
+  EXPECT_EQ(seq.front().second, static_cast<UINT>(WM_ENTERSIZEMOVE));
+  EXPECT_EQ(seq.back().second, static_cast<UINT>(WM_EXITSIZEMOVE));
+  EXPECT_EQ(winsys::Headless()->Native(form)->info.screenRect, RECT(130, 120, 430, 320));
+  // Released: moving the mouse now moves nothing.
+  hl::MouseMoveScreen(POINT(10, 50));
+  EXPECT_EQ(Rect(), RECT(130, 120, 430, 320));
+}
+
+TEST_F(CustomFrame, TheProgramCanStartTheMoveFromItsOwnControl) {
+  // What a caption bar drawn by a child control does: release capture, ask the form to move.
+  HWND bar = Child(form, 0, 30, 300, 20);
+  hl::MouseDown(bar, POINT(10, 5));
+  ReleaseCapture();
+  SendMessage(form, WM_SYSCOMMAND, SC_MOVE + 1, 0);
+  hl::MouseMoveScreen(POINT(120, 135));  // 10 right of the press at (110, 135)
+  UpAt(POINT(120, 135));
+  EXPECT_EQ(Rect(), RECT(110, 100, 410, 300));
+}
+
+TEST_F(CustomFrame, EdgesSizeTheWindowWithinItsMinimum) {
+  hl::MouseDown(form, POINT(295, 195));  // bottom-right corner zone, screen (395, 295)
+  hl::MouseMoveScreen(POINT(445, 315));
+  EXPECT_EQ(Rect(), RECT(100, 100, 450, 320));
+  hl::MouseMoveScreen(POINT(100, 100));  // far too small: stops at the minimum
+  UpAt(POINT(100, 100));
+  EXPECT_EQ(Rect(), RECT(100, 100, 250, 200));
+  hl::MouseDown(form, POINT(1, 50));     // left edge, screen (101, 150): the right side stays
+  hl::MouseMoveScreen(POINT(51, 150));
+  UpAt(POINT(51, 150));
+  EXPECT_EQ(Rect(), RECT(50, 100, 250, 200));
+}
+
+TEST_F(CustomFrame, MaximisingUsesTheProgramsSizeAndRestoringReturns) {
+  ShowWindow(form, SW_SHOWMAXIMIZED);
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(Rect(), RECT(-3, -3, work.right + 3, work.bottom + 3));
+  // A maximised window does not move by its caption.
+  hl::MouseDown(form, POINT(50, 10));
+  hl::MouseMoveScreen(POINT(80, 30));
+  UpAt(POINT(80, 30));
+  EXPECT_EQ(Rect(), RECT(-3, -3, work.right + 3, work.bottom + 3));
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_EQ(Rect(), RECT(100, 100, 400, 300));
+  EXPECT_FALSE(IsZoomed(form));
+  // Double-clicking the caption maximises.
+  hl::DoubleClick(form, POINT(50, 10));
+  EXPECT_TRUE(IsZoomed(form));
+}
+
+}  // namespace
