@@ -26,6 +26,8 @@ namespace gfx {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Pixels of one image (128 MB of 32-bit pixels); more is refused rather than risked.
+constexpr size_t kMaxPixels = size_t(1) << 25;
 
 std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
@@ -124,6 +126,63 @@ bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string&
   return true;
 }
 
+// The JPEG decoder trusts the symbol counts of Huffman tables: counts adding up to more than 256
+// write past its table. Wherever the bytes FF C4 could start a table definition, read the tables
+// the way the decoder would and refuse the file if any is oversized. Looking at every FF C4, not
+// only at well-formed marker positions, covers every path the decoder's marker search can take.
+bool JpegTablesSane(const unsigned char* p, size_t n) {
+  auto byte = [&](size_t i) -> unsigned { return i < n ? p[i] : 0; };  // the decoder reads 0 past the end
+  for (size_t at = 0; at + 1 < n; ++at) {
+    if (p[at] != 0xFF || p[at + 1] != 0xC4) continue;
+    size_t i = at + 2;
+    long left = long((byte(i) << 8) | byte(i + 1)) - 2;
+    i += 2;
+    while (left > 0) {
+      unsigned q = byte(i++);
+      if ((q >> 4) > 1 || (q & 15) > 3) break;  // the decoder stops here too
+      unsigned total = 0;
+      for (int k = 0; k < 16; ++k) total += byte(i++);
+      if (total > 256) return false;
+      i += total;
+      left -= 17 + long(total);
+      if (i > n + 65536) break;
+    }
+  }
+  return true;
+}
+
+// A GIF's decoder keeps every frame in memory: count the frames and their size first.
+bool GifSizeSane(const unsigned char* p, size_t n, std::string& error) {
+  if (n < 13) return true;  // the decoder reports the truncation
+  size_t w = Le16(p + 6), h = Le16(p + 8);
+  size_t i = 13;
+  if (p[10] & 0x80) i += 3u << ((p[10] & 7) + 1);
+  size_t frames = 0;
+  while (i < n) {
+    unsigned char b = p[i++];
+    if (b == 0x3B) break;
+    if (b == 0x21) {
+      ++i;  // label
+    } else if (b == 0x2C) {
+      if (i + 9 > n) break;
+      unsigned char flags = p[i + 8];
+      i += 9;
+      if (flags & 0x80) i += 3u << ((flags & 7) + 1);
+      ++i;  // LZW minimum code size
+      ++frames;
+    } else {
+      break;
+    }
+    while (i < n && p[i] != 0) i += p[i] + 1;  // sub-blocks
+    ++i;
+  }
+  if (w * h > kMaxPixels || std::max<size_t>(frames, 1) * w * h > kMaxPixels * 2) {
+    error = "GIF image too large";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ImageFormat SniffImageFormat(const void* data, std::size_t size) {
@@ -163,11 +222,18 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
   out.format = f;
   if (f == ImageFormat::Gif) {
+    if (!GifSizeSane(p, size, error)) return false;
     int* delays = nullptr;
     int w = 0, h = 0, frames = 0, comp = 0;
     stbi_uc* pix = stbi_load_gif_from_memory(p, int(size), &delays, &w, &h, &frames, &comp, 4);
     if (!pix) {
       error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+      return false;
+    }
+    if (w <= 0 || h <= 0 || frames <= 0) {
+      stbi_image_free(pix);
+      if (delays) stbi_image_free(delays);
+      error = "empty image";
       return false;
     }
     out.width = w;
@@ -182,8 +248,13 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     if (delays) stbi_image_free(delays);
     return !out.frames.empty();
   }
+  if (f == ImageFormat::Jpeg && !JpegTablesSane(p, size)) {
+    error = "corrupt JPEG Huffman table";
+    return false;
+  }
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+      size_t(w) * size_t(h) > kMaxPixels) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
     return false;
   }

@@ -249,6 +249,22 @@ TEST(ImageDecoding, EachFormatDecodes) {
     gfx::DecodedImage bad;
     EXPECT_FALSE(gfx::DecodeImage(pngBytes.data(), std::min(cut, pngBytes.size()), bad, error)) << cut;
   }
+  // Inputs the fuzzer found: a Huffman table with more than 256 symbols (the decoder would write
+  // past its table), a GIF whose frames would need gigabytes, and a GIF of zero height.
+  std::vector<unsigned char> dht = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+  for (int i = 0; i < 16; ++i) dht.push_back(0x13);
+  dht.resize(400, 0x01);
+  const std::vector<unsigned char> hugeGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x46, 0x38, 0x61, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x99, 0x4D, 0xC9, 0xB1, 0x0D, 0x00, 0x3B};
+  const std::vector<unsigned char> flatGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x00, 0x00, 0x81, 0x02, 0x00, 0xEF, 0xFF, 0xFF, 0x21, 0xFF, 0x00, 0xF9, 0x04, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00};
+  const std::vector<unsigned char>* bads[] = {&dht, &hugeGif, &flatGif};
+  for (const std::vector<unsigned char>* bad : bads) {
+    gfx::DecodedImage img;
+    EXPECT_FALSE(gfx::DecodeImage(bad->data(), bad->size(), img, error));
+    EXPECT_FALSE(error.empty());
+  }
+  gfx::DecodedImage refused;
+  gfx::DecodeImage(dht.data(), dht.size(), refused, error);
+  EXPECT_EQ(error, "corrupt JPEG Huffman table");
   const char text[] = "plain text, not an image";
   gfx::DecodedImage none;
   EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
