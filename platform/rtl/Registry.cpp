@@ -67,6 +67,10 @@ struct KeyGone {};
   throw ERegistryException("Invalid data type for '%s'", {Name});
 }
 
+[[noreturn]] void TRegistry::GetDataFailed(std::string_view Name) {
+  throw ERegistryException("Failed to get data for '%s'", {Name});
+}
+
 void TRegistry::SetRootKey(HKEY Value) {
   if (Value == rootKey_) return;
   CloseKey();
@@ -282,7 +286,8 @@ void TRegistry::WriteExpandString(std::string_view Name, std::string_view Value)
 
 Integer TRegistry::ReadInteger(std::string_view Name) {
   const Value* v = FindValue(Name);
-  if (!v || v->type != ValueType::DWord || v->data.size() != 4) ReadError(Name);
+  if (!v) GetDataFailed(Name);
+  if (v->type != ValueType::DWord || v->data.size() != 4) ReadError(Name);
   std::uint32_t u = 0;
   for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(v->data[i]);
   return static_cast<Integer>(u);
@@ -301,7 +306,8 @@ void TRegistry::WriteBool(std::string_view Name, bool Value) { WriteInteger(Name
 
 double TRegistry::ReadDouble(std::string_view Name) {
   const Value* v = FindValue(Name);
-  if (!v || v->type != ValueType::Binary || v->data.size() != sizeof(double)) ReadError(Name);
+  if (!v) GetDataFailed(Name);
+  if (v->type != ValueType::Binary || v->data.size() != sizeof(double)) ReadError(Name);
   double d;
   std::memcpy(&d, v->data.data(), sizeof d);
   return d;

@@ -101,6 +101,7 @@ class TRegistry : public TObject {
   void PutData(std::string_view Name, rtl::settings::ValueType Type, std::string Data);
   double ReadDouble(std::string_view Name);
   [[noreturn]] static void ReadError(std::string_view Name);
+  [[noreturn]] static void GetDataFailed(std::string_view Name);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
   LongWord access_;

@@ -150,7 +150,7 @@ TEST_F(Registry, TypedValuesAndTheirErrors) {
     std::function<void()> read;
     const char* message;
   } bad[] = {
-      {"missing integer", [&] { reg.ReadInteger("None"); }, "Invalid data type for 'None'"},
+      {"missing integer", [&] { reg.ReadInteger("None"); }, "Failed to get data for 'None'"},
       {"text as integer", [&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
       {"integer as text", [&] { reg.ReadString("Int"); }, "Invalid data type for 'Int'"},
       {"short binary as float", [&] { reg.ReadFloat("Bin"); }, "Invalid data type for 'Bin'"},
