@@ -62,6 +62,7 @@ struct TStreamObject {
 // leaves the stream just behind it.
 void ReadBinaryObject(TStream* Stream, TStreamObject& Out);   // expects "TPF0"
 void WriteBinaryObject(TStream* Stream, const TStreamObject& Obj);  // writes "TPF0"
+// A text starting with the UTF-8 byte order mark is taken as UTF-8 and converted to the code page.
 void ParseTextObject(std::string_view Text, TStreamObject& Out);
 void ParseTextObject(TStream* Stream, TStreamObject& Out);     // reads the rest of the stream
 AnsiString FormatTextObject(const TStreamObject& Obj);

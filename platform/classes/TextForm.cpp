@@ -626,6 +626,14 @@ void FormatObject(AnsiString& out, const TStreamObject& o, int level) {
 
 void ParseTextObject(std::string_view Text, TStreamObject& Out) {
   Out = TStreamObject();
+  // A text that starts with the UTF-8 byte order mark is UTF-8 (a form file kept as such in the
+  // sources); everything else is already in the code page.
+  if (Text.size() >= 3 && Text.substr(0, 3) == "\xEF\xBB\xBF") {
+    AnsiString converted = Utf8ToAnsi(Text.substr(3));
+    Parser p(converted);
+    p.Object(Out, 0);
+    return;
+  }
   Parser p(Text);
   p.Object(Out, 0);
 }

@@ -254,6 +254,15 @@ class TStateProbe : public TComponent {
   int value_ = 0;
 };
 
+TEST(Streaming, AUtf8TextWithByteOrderMarkIsConverted) {
+  TTestWidget w(nullptr);
+  TextToComponent("\xEF\xBB\xBFobject W: TTestWidget\n  Caption = 'Порт'\nend", &w);
+  EXPECT_EQ(w.GetCaption(), "Порт"_a);
+  TTestWidget v(nullptr);
+  TextToComponent("object V: TTestWidget\n  Caption = '" + "Порт"_a + "'\nend", &v);
+  EXPECT_EQ(v.GetCaption(), "Порт"_a);
+}
+
 TEST(Streaming, ReadingSetsLoadingAndReading) {
   TStateProbe probe(nullptr);
   TextToComponent("object P: TStateProbe\n Value = 3\nend", &probe);
