@@ -51,6 +51,22 @@ enum GpRotateFlipType : int {
   Rotate180FlipX, Rotate270FlipX
 };
 
+// The enumeration type names the object layer uses (it takes them from here rather than declaring
+// its own, so the value names exist once).
+using FillMode = GpFillMode;
+using Unit_ = GpUnit;
+using DashStyle = GpDashStyle;
+using WrapMode = GpWrapMode;
+using LinearGradientMode = GpLinearGradientMode;
+using CombineMode = GpCombineMode;
+using TextRenderingHint = GpTextRenderingHint;
+using StringAlignment = GpStringAlignment;
+using StringTrimming = GpStringTrimming;
+using HotkeyPrefix = GpHotkeyPrefix;
+using FlushIntention = GpFlushIntention;
+using RotateFlipType = GpRotateFlipType;
+enum DebugEventLevel : int { DebugEventLevelFatal, DebugEventLevelWarning };
+
 // Plain-integer settings with their usual values.
 enum : int {
   SmoothingModeInvalid = -1, SmoothingModeDefault = 0, SmoothingModeHighSpeed = 1, SmoothingModeHighQuality = 2,
