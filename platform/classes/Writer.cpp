@@ -74,6 +74,13 @@ bool OrdValue(PPropInfo p, const TObject* obj, TStreamValue& v) {
   }
 }
 
+// A property defined twice (a string list whose class streams its lines itself as well) is written once.
+bool AlreadyWritten(const std::vector<TStreamProp>& out, const AnsiString& name) {
+  for (const auto& p : out)
+    if (p.Name == name) return true;
+  return false;
+}
+
 void Add(std::vector<TStreamProp>& out, const AnsiString& name, TStreamValue v) {
   TStreamProp p;
   p.Name = name;
@@ -193,6 +200,7 @@ static void WriteProperties(TWriter* w, TWriter::Impl& d, TObject* obj, const An
 
 void TWriter::DefineProperty(const AnsiString& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData) {
   if (!HasData || !WriteData || !d_->DefineTarget) return;
+  if (AlreadyWritten(*d_->DefineTarget, d_->DefinePrefix + Name)) return;
   auto savedTop = std::move(d_->Top);
   auto savedStack = std::move(d_->Stack);
   d_->Top.clear();
@@ -206,6 +214,7 @@ void TWriter::DefineProperty(const AnsiString& Name, const TReaderProc&, const T
 void TWriter::DefineBinaryProperty(const AnsiString& Name, const TStreamProc&, const TStreamProc& WriteData,
                                    bool HasData) {
   if (!HasData || !WriteData || !d_->DefineTarget) return;
+  if (AlreadyWritten(*d_->DefineTarget, d_->DefinePrefix + Name)) return;
   TMemoryStream bytes;
   WriteData(&bytes);
   TStreamValue v;
