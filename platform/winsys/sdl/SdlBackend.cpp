@@ -104,6 +104,7 @@ class SdlBackend : public Backend {
   const char* Name() const override { return "sdl"; }
 
   void CreateNative(HWND hwnd, const NativeWindowInfo& info) override {
+    needFlush_ = true;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (info.popup && !info.caption) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     if (info.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -118,6 +119,7 @@ class SdlBackend : public Backend {
   }
 
   void DestroyNative(HWND hwnd) override {
+    needFlush_ = true;
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
@@ -126,6 +128,7 @@ class SdlBackend : public Backend {
   }
 
   void ShowNative(HWND hwnd, bool show, bool activate) override {
+    needFlush_ = true;
     SDL_Window* win = Find(hwnd);
     if (!win) return;
     if (!show) {
@@ -137,6 +140,7 @@ class SdlBackend : public Backend {
   }
 
   void MoveNative(HWND hwnd, const RECT& r) override {
+    needFlush_ = true;
     SDL_Window* win = Find(hwnd);
     if (!win) return;
     SDL_SetWindowPosition(win, r.left, r.top);
@@ -144,24 +148,30 @@ class SdlBackend : public Backend {
   }
 
   void SetNativeTitle(HWND hwnd, const std::string& t) override {
+    needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) SDL_SetWindowTitle(win, t.c_str());
   }
   void SetNativeMinSize(HWND hwnd, int w, int h) override {
+    needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) SDL_SetWindowMinimumSize(win, std::max(1, w), std::max(1, h));
   }
   void SetNativeOpacity(HWND hwnd, double o) override {
+    needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) SDL_SetWindowOpacity(win, static_cast<float>(o));
   }
   void MaximizeNative(HWND hwnd, bool m) override {
+    needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) m ? SDL_MaximizeWindow(win) : SDL_RestoreWindow(win);
   }
   void RaiseNative(HWND hwnd) override {
+    needFlush_ = true;
     SDL_Window* win = Find(hwnd);
     if (win && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) && !(SDL_GetWindowFlags(win) & SDL_WINDOW_POPUP_MENU))
       SDL_RaiseWindow(win);
   }
 
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override {
+    needFlush_ = true;
     SDL_Window* win = Find(hwnd);
     if (!win || !surface) return;
     SDL_Surface* target = SDL_GetWindowSurface(win);
@@ -191,7 +201,10 @@ class SdlBackend : public Backend {
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
     if (x11_ && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
-      x11::Flush(x11_);
+      if (needFlush_) {
+        x11::Flush(x11_);  // requests still in Xlib's buffer would wait for the next event otherwise
+        needFlush_ = false;
+      }
       if (!x11::EventsQueued(x11_)) {
         pollfd pfd{x11::ConnectionFd(x11_), POLLIN, 0};
         int ready = ::poll(&pfd, 1, timeoutMs);
@@ -207,10 +220,12 @@ class SdlBackend : public Backend {
       Handle(e);
       any = true;
     }
+    needFlush_ = true;  // SDL may have answered the events it read
     return any;
   }
 
   void SetCursorShape(CursorShape shape) override {
+    needFlush_ = true;
     if (shape == CursorShape::Hidden) {
       SDL_ShowCursor(SDL_DISABLE);
       return;
@@ -236,8 +251,14 @@ class SdlBackend : public Backend {
     if (c) SDL_SetCursor(c);
   }
 
-  void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
-  void WarpMouse(POINT p) override { SDL_WarpMouseGlobal(p.x, p.y); }
+  void CaptureMouse(bool on) override {
+    needFlush_ = true;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  }
+  void WarpMouse(POINT p) override {
+    needFlush_ = true;
+    SDL_WarpMouseGlobal(p.x, p.y);
+  }
 
   RECT ScreenRect() const override {
     SDL_Rect r{0, 0, 1024, 768};
@@ -250,7 +271,10 @@ class SdlBackend : public Backend {
     return Bounds(r.x, r.y, r.w, r.h);
   }
 
-  void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+  void SetClipboardText(const std::string& utf8) override {
+    needFlush_ = true;
+    SDL_SetClipboardText(utf8.c_str());
+  }
   std::optional<std::string> GetClipboardText() override {
     if (!SDL_HasClipboardText()) return std::nullopt;
     char* text = SDL_GetClipboardText();
@@ -360,6 +384,7 @@ class SdlBackend : public Backend {
   std::map<Uint32, HWND> byId_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
+  bool needFlush_ = true;  // something was asked of the display since the last flush
 };
 
 }  // namespace
