@@ -84,6 +84,7 @@ struct TReader::Impl {
   TCreatedList Created;
   std::vector<TComponent*> Loaded;
   std::vector<Fixup> Fixups;
+  std::vector<TComponent*> Existing;  // read into, not made: their states are restored on failure
   const TStreamObject* Current = nullptr;
   // Value cursor of a defined property's reader.
   struct Frame {
@@ -486,6 +487,7 @@ void TReader::ReadData(TComponent* Instance) {
       if (child.Flags & ffInherited) {
         c = owner_ ? owner_->FindComponent(child.Name) : nullptr;
         if (!c) Fail(Format("Class %s not found", {child.ClassName}), child.Line);
+        d_->Existing.push_back(c);
       } else {
         TClass cls = root_ ? FindFieldClass(root_->ClassType(), child.ClassName) : nullptr;
         if (!cls) cls = GetClass(child.ClassName);
@@ -592,6 +594,11 @@ TComponent* TReader::ReadRootObjects(const std::vector<TStreamObject>& Objects, 
     }
   } catch (...) {
     d_->Created.FreeAll();
+    for (TComponent* c : d_->Existing) {
+      c->SetState(csReading, false);
+      c->SetState(csLoading, false);
+    }
+    d_->Existing.clear();
     if (createdRoot) {
       delete Root;
     } else {
@@ -602,6 +609,7 @@ TComponent* TReader::ReadRootObjects(const std::vector<TStreamObject>& Objects, 
     throw;
   }
   d_->Created.Forget();
+  d_->Existing.clear();
   std::vector<TComponent*> loaded = std::move(d_->Loaded);
   d_->Loaded.clear();
   for (TComponent* c : loaded) c->Loaded();

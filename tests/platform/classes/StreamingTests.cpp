@@ -391,6 +391,18 @@ std::string Bytes(const char (&s)[N]) {
   return std::string(s, N - 1);
 }
 
+TEST(Streaming, AFailedReadIntoExistingComponentsKeepsThemAndClearsTheirState) {
+  TTestForm f(nullptr);
+  auto* panel = new TTestControl(&f);
+  panel->SetName("Panel1");
+  EXPECT_THROW(TextToComponent("object F: TTestForm\n  inherited Panel1: TTestControl\n    Width = x\n  end\nend", &f),
+               EReadError);
+  EXPECT_EQ(f.ComponentCount(), 1);
+  EXPECT_EQ(f.Panel1, panel);
+  EXPECT_FALSE(panel->ComponentState().Contains(csLoading));
+  EXPECT_FALSE(panel->ComponentState().Contains(csReading));
+}
+
 TEST(Streaming, BadBinaryIsRefusedAtEveryCut) {
   auto form = MakeForm();
   TMemoryStream full;
