@@ -104,6 +104,22 @@ TEST_F(BitmapCanvas, DrawsWithItsPenBrushAndFont) {
   cv->MoveTo(0, 20);
   cv->LineTo(30, 20);
   EXPECT_EQ(Px(5, 20), RGB(255, 255, 0)) << "xor with white inverts blue";
+  // A sizing line: black dotted pen in XOR mode over a solid brush. The dots change nothing, the
+  // gaps take the background colour in XOR, so the line shows, and a second one erases it.
+  cv->Pen()->SetColor(clBlack);
+  cv->Pen()->SetStyle(psDot);
+  cv->Brush()->SetColor(clWhite);
+  COLORREF before = Px(15, 35);
+  cv->MoveTo(15, 0);
+  cv->LineTo(15, 40);
+  EXPECT_NE(Px(15, 35), before);
+  EXPECT_EQ(Px(15, 35), RGB(0, 0, 0)) << "white inverted in a gap (rows 33-35)";
+  EXPECT_EQ(Px(15, 31), before) << "a dot: black XOR leaves it";
+  cv->MoveTo(15, 0);
+  cv->LineTo(15, 40);
+  EXPECT_EQ(Px(15, 35), before);
+  cv->Pen()->SetStyle(psSolid);
+  cv->Pen()->SetMode(pmCopy);
   cv->SetPixels(50, 30, clLime);
   EXPECT_EQ(cv->Pixels(50, 30), clLime);
 
