@@ -15,6 +15,13 @@ struct Registered {
 };
 const Registered registered;
 
+// Long enough to be split over several lines of the text form, with quotes and line ends inside.
+AnsiString LongHint() {
+  AnsiString s;
+  for (int i = 0; i < 30; ++i) s += "ab'c" + AnsiString(1, static_cast<char>(i % 3 == 0 ? '\n' : 'x'));
+  return s;
+}
+
 // Sets every property of w away from its default.
 void Fill(TTestWidget* w, TTestForm* form) {
   w->SetWidth(-5);
@@ -41,7 +48,7 @@ void Fill(TTestWidget* w, TTestForm* form) {
   auto* i = w->GetItems()->Add();
   i->SetCaption("one");
   w->GetItems()->Add()->SetWidth(12);
-  w->SetHint("hint");
+  w->SetHint(LongHint());
   w->SetBuddy(form->Button1);
   BindEvent(w, GetPropInfo(w, "OnClick"), form, "Button1Click");
   BindEvent(w, GetPropInfo(w, "OnChanging"), form, "Button1Changing");
@@ -71,7 +78,7 @@ void ExpectFilled(TTestWidget* w, TTestForm* form) {
   ASSERT_EQ(w->GetItems()->Count(), 2);
   EXPECT_EQ(w->GetItems()->Items(0)->GetCaption(), "one");
   EXPECT_EQ(w->GetItems()->Items(1)->GetWidth(), 12);
-  EXPECT_EQ(w->GetHint(), "hint");
+  EXPECT_EQ(w->GetHint(), LongHint());
   EXPECT_EQ(w->GetBuddy(), form->Button1);
   EXPECT_EQ(GetEventName(w, "OnClick"), "Button1Click");
   ASSERT_TRUE(w->OnClick);
