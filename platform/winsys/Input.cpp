@@ -293,18 +293,34 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
   return reinterpret_cast<HCURSOR>(id);
 }
 
+namespace {
+void ApplyCursor() {
+  auto& st = S();
+  bool hidden = !st.cursor || st.cursorCount < 0;
+  winsys::CurrentBackend().SetCursorShape(hidden ? winsys::CursorShape::Hidden : ShapeOf(st.cursor));
+}
+}  // namespace
+
 HCURSOR SetCursor(HCURSOR cursor) {
   auto& st = S();
   HCURSOR old = st.cursor;
   if (cursor != old) {
     st.cursor = cursor;
-    winsys::CurrentBackend().SetCursorShape(cursor ? ShapeOf(cursor) : winsys::CursorShape::Hidden);
+    ApplyCursor();
   }
   return old;
 }
 
 HCURSOR GetCursor() { return S().cursor; }
-int ShowCursor(BOOL show) { return show ? ++S().cursorCount : --S().cursorCount; }
+
+// The cursor shows while the display count is 0 or more.
+int ShowCursor(BOOL show) {
+  auto& st = S();
+  int before = st.cursorCount;
+  st.cursorCount += show ? 1 : -1;
+  if ((before < 0) != (st.cursorCount < 0)) ApplyCursor();
+  return st.cursorCount;
+}
 UINT GetDoubleClickTime() { return 500; }
 BOOL SwapMouseButton(BOOL) { return FALSE; }
 

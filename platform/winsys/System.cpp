@@ -51,6 +51,7 @@ void Reset() {
   st.scrollTrack = ScrollTrack();
   st.caret = CaretState();
   st.cursor = nullptr;
+  st.cursorCount = 0;
 }
 
 void UseBackend(std::unique_ptr<Backend> backend) {

@@ -92,7 +92,6 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 BOOL SetProp(HWND hwnd, const char* name, HANDLE data);
 HANDLE GetProp(HWND hwnd, const char* name);
 HANDLE RemoveProp(HWND hwnd, const char* name);
-BOOL GetWindowPlacementRect(HWND hwnd, RECT* normal);
 
 // Window procedures. Call another window's procedure only through CallWindowProc: a procedure made by
 // MakeObjectInstance is a token, not code.

@@ -566,16 +566,25 @@ HWND GetTopWindow(HWND hwnd) {
 
 HWND GetDesktopWindow() { return nullptr; }
 
-BOOL EnumChildWindows(HWND parent, const std::function<BOOL(HWND)>& callback) {
+namespace {
+// Every descendant, top of the z-order first, each before its own children; false once the
+// callback asks to stop. Windows the callback destroys are skipped.
+bool EnumDescendants(HWND parent, const std::function<BOOL(HWND)>& callback) {
   Window* w = Win(parent);
-  if (!w) return FALSE;
+  if (!w) return true;
   std::vector<HWND> kids(w->children.rbegin(), w->children.rend());
   for (HWND k : kids) {
     if (!Win(k)) continue;
-    if (!callback(k)) return FALSE;
-    if (!EnumChildWindows(k, callback) && Win(k) && !Win(k)->children.empty()) return FALSE;
+    if (!callback(k)) return false;
+    if (!EnumDescendants(k, callback)) return false;
   }
-  return TRUE;
+  return true;
+}
+}  // namespace
+
+BOOL EnumChildWindows(HWND parent, const std::function<BOOL(HWND)>& callback) {
+  if (!Win(parent) || !callback) return FALSE;
+  return EnumDescendants(parent, callback) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
@@ -866,4 +875,3 @@ HANDLE RemoveProp(HWND hwnd, const char* name) {
   return h;
 }
 
-BOOL GetWindowPlacementRect(HWND hwnd, RECT* normal) { return GetWindowRect(hwnd, normal); }

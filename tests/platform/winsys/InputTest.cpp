@@ -351,6 +351,11 @@ TEST_F(FocusAndKeys, CursorComesFromTheClassAndTheHitArea) {
   winsys::RegisterCursorResource(8001, winsys::CursorShape::SizeNS);
   SetCursor(LoadCursor(self, MAKEINTRESOURCE(8001)));
   EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::SizeNS);
+  // Hidden while the display count is below zero; the shape comes back with it.
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::Hidden);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::SizeNS);
 }
 
 }  // namespace

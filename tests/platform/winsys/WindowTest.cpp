@@ -102,6 +102,21 @@ TEST_F(WindowTree, ZOrderSiblingsAndParents) {
   HWND c = Child(top, 0, 0, 50, 50);
   // New children go on top.
   EXPECT_EQ(GetWindow(top, GW_CHILD), c);
+  HWND c1 = Child(c, 0, 0, 5, 5);
+  std::vector<HWND> seen;
+  EnumChildWindows(top, [&](HWND h) {
+    seen.push_back(h);
+    return TRUE;
+  });
+  EXPECT_EQ(seen, (std::vector<HWND>{c, c1, b, a}));
+  seen.clear();
+  EnumChildWindows(top, [&](HWND h) {
+    seen.push_back(h);
+    if (h == c) DestroyWindow(c);  // destroying while enumerating skips what went with it
+    return h != b;                 // and FALSE stops the walk
+  });
+  EXPECT_EQ(seen, (std::vector<HWND>{c, b}));
+  c = Child(top, 0, 0, 50, 50);
   EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
   EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
   EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), nullptr);
