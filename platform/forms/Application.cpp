@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "platform/rtl/CodePage.h"
 
@@ -98,6 +99,24 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
+
+namespace {
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+  return all;
+}
+}  // namespace
+
+void TApplication::Minimize() {
+  for (HWND h : TopLevelWindows())
+    if (IsWindowVisible(h) && !IsIconic(h)) ShowWindow(h, SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+  for (HWND h : TopLevelWindows())
+    if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
+}
 
 AnsiString TApplication::ExceptionText(const Exception& E) {
   AnsiString text = E.Message();

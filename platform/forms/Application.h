@@ -50,6 +50,9 @@ class TApplication : public TComponent {
   // Handles every message that is pending, without waiting.
   void ProcessMessages();
   void Terminate();
+  // Minimises every visible top-level window of the program; Restore brings them back.
+  void Minimize();
+  void Restore();
   bool Terminated() const { return FTerminate; }
 
   // Called inside a catch block: gives the exception being handled to OnException or ShowException.

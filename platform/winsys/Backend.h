@@ -42,6 +42,7 @@ class Backend {
   virtual void SetNativeMinSize(HWND hwnd, int width, int height) { (void)hwnd; (void)width; (void)height; }
   virtual void SetNativeOpacity(HWND hwnd, double opacity) { (void)hwnd; (void)opacity; }
   virtual void MaximizeNative(HWND hwnd, bool maximize) { (void)hwnd; (void)maximize; }
+  virtual void MinimizeNative(HWND hwnd, bool minimize) { (void)hwnd; (void)minimize; }
   virtual void RaiseNative(HWND hwnd) { (void)hwnd; }
   virtual void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) = 0;
 

@@ -561,6 +561,23 @@ void NativeExposed(HWND top) {
   w->dirty.Add(RECT(0, 0, w->rect.Width(), w->rect.Height()));
 }
 
+void NativeMinimized(HWND top, bool minimized) {
+  Window* w = Win(top);
+  if (!w || w->parent || w->minimized == minimized) return;
+  w->minimized = minimized;
+  if (minimized) {
+    SendMessage(top, WM_SIZE, SIZE_MINIMIZED, 0);
+    if (Win(top) && S().active == top) ActivateAnotherWindow(top);
+    return;
+  }
+  SendMessage(top, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+              MAKELPARAM(static_cast<WORD>(w->client.Width()), static_cast<WORD>(w->client.Height())));
+  if (Window* again = Win(top)) {
+    again->dirty.Add(RECT(0, 0, again->rect.Width(), again->rect.Height()));
+    if (!(again->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(top);
+  }
+}
+
 int VkToChar(int vk, bool shift, bool caps) {
   if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk + ('a' - 'A');
   if (vk >= '0' && vk <= '9') {

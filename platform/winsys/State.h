@@ -199,6 +199,7 @@ void KillInternalTimer(UINT_PTR id);
 LPARAM PointToLParam(POINT p);
 WPARAM MouseKeyFlags();
 void DestroyAll();
+void ActivateAnotherWindow(HWND leaving);  // the active window goes away: its owner or the next one
 std::int64_t NextTimerDue();  // -1: none
 void RunGetMessageHooks(MSG* msg, UINT removeFlags);
 

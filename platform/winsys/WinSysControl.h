@@ -48,6 +48,7 @@ void NativeMoved(HWND top, POINT screenPos);
 void NativeResized(HWND top, int width, int height);
 void NativeActivated(HWND top, bool active);
 void NativeExposed(HWND top);
+void NativeMinimized(HWND top, bool minimized);
 
 // The surface of a top-level window (CAIRO_FORMAT_RGB24, the window's size) for the backends and tests.
 cairo_surface_t* WindowSurface(HWND top);

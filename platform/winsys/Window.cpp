@@ -217,7 +217,11 @@ void ForgetWindow(HWND hwnd) {
   st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
-void ActivateAnother(HWND leaving) {
+void ActivateAnother(HWND leaving) { ActivateAnotherWindow(leaving); }
+}  // namespace
+
+namespace winsys::detail {
+void ActivateAnotherWindow(HWND leaving) {
   auto& st = S();
   if (st.active != leaving) return;
   Window* w = Win(leaving);
@@ -227,7 +231,7 @@ void ActivateAnother(HWND leaving) {
     for (auto it = st.topLevels.rbegin(); it != st.topLevels.rend(); ++it) {
       Window* o = Win(*it);
       if (*it != leaving && o && (o->style & WS_VISIBLE) && !(o->exStyle & WS_EX_NOACTIVATE) &&
-          !(o->style & WS_DISABLED) && !o->destroying) {
+          !(o->style & WS_DISABLED) && !o->destroying && !o->minimized) {
         next = *it;
         break;
       }
@@ -238,6 +242,12 @@ void ActivateAnother(HWND leaving) {
     SendMessage(leaving, WM_NCACTIVATE, FALSE, 0);
     SendMessage(leaving, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
     st.active = nullptr;
+    // Nothing left to activate: the keyboard has no window.
+    if (st.focus && (st.focus == leaving || IsChild(leaving, st.focus))) {
+      HWND old = st.focus;
+      st.focus = nullptr;
+      SendMessage(old, WM_KILLFOCUS, 0, 0);
+    }
   }
 }
 
@@ -453,6 +463,14 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   }
   w = Win(hwnd);
   if (!w) return FALSE;
+  bool minimize = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
+  if (!w->parent && (minimize || (cmd == SW_RESTORE && w->minimized))) {
+    winsys::CurrentBackend().MinimizeNative(hwnd, minimize);
+    winsys::NativeMinimized(hwnd, minimize);
+    w = Win(hwnd);
+    if (!w) return FALSE;
+    if (minimize) activate = false;
+  }
   if (show != wasVisible) {
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     if (!activate) flags |= SWP_NOACTIVATE;

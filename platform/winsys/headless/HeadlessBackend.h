@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
   void SetNativeOpacity(HWND hwnd, double opacity) override;
   void SetNativeMinSize(HWND hwnd, int width, int height) override { windows_[hwnd].minSize = SIZE(width, height); }
   void MaximizeNative(HWND hwnd, bool maximize) override { windows_[hwnd].maximized = maximize; }
+  void MinimizeNative(HWND hwnd, bool minimize) override { windows_[hwnd].minimized = minimize; }
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
   // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
   // would never end and raises instead.
@@ -38,6 +39,7 @@ class HeadlessBackend : public Backend {
     double opacity = 1.0;
     SIZE minSize;
     bool maximized = false;
+    bool minimized = false;
     int presents = 0;
     std::vector<RECT> lastDirty;
   };

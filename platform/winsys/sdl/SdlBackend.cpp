@@ -163,6 +163,10 @@ class SdlBackend : public Backend {
     needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) m ? SDL_MaximizeWindow(win) : SDL_RestoreWindow(win);
   }
+  void MinimizeNative(HWND hwnd, bool m) override {
+    needFlush_ = true;
+    if (SDL_Window* win = Find(hwnd)) m ? SDL_MinimizeWindow(win) : SDL_RestoreWindow(win);
+  }
   void RaiseNative(HWND hwnd) override {
     needFlush_ = true;
     SDL_Window* win = Find(hwnd);
@@ -369,6 +373,8 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_FOCUS_GAINED: NativeActivated(hwnd, true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
           case SDL_WINDOWEVENT_EXPOSED: NativeExposed(hwnd); break;
+          case SDL_WINDOWEVENT_MINIMIZED: NativeMinimized(hwnd, true); break;
+          case SDL_WINDOWEVENT_RESTORED: NativeMinimized(hwnd, false); break;
           case SDL_WINDOWEVENT_LEAVE:
             if (!GetCapture()) MouseLeftScreen();
             break;

@@ -222,6 +222,28 @@ TEST_F(App, TheDefaultDisplayShowsTheMessageWithAFullStop) {
   }
 }
 
+LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(App, MinimizeTakesEveryVisibleWindowDownAndRestoreBringsThemBack) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "PlainForm";
+  RegisterClass(&wc);
+  HWND a = CreateWindowEx(0, "PlainForm", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "PlainForm", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND hidden = CreateWindowEx(0, "PlainForm", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  app->Minimize();
+  EXPECT_TRUE(IsIconic(a));
+  EXPECT_TRUE(IsIconic(b));
+  EXPECT_FALSE(IsIconic(hidden));
+  EXPECT_TRUE(winsys::Headless()->Native(a)->minimized);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  app->Restore();
+  EXPECT_FALSE(IsIconic(a));
+  EXPECT_FALSE(winsys::Headless()->Native(b)->minimized);
+  EXPECT_NE(GetActiveWindow(), nullptr);
+}
+
 TEST_F(App, TheHandleIsAWindowCarryingTheTitle) {
   app->Initialize();
   HWND h = app->Handle();
