@@ -168,6 +168,8 @@ void EnsureNative(Window& w) {
   EnsureSurface(w);
   winsys::CurrentBackend().CreateNative(w.handle, NativeInfo(w));
   w.native = true;
+  if ((w.exStyle & WS_EX_LAYERED) && (w.layeredFlags & LWA_ALPHA))
+    winsys::CurrentBackend().SetNativeOpacity(w.handle, w.alpha / 255.0);
 }
 
 // The smallest size the window accepts, as its WM_GETMINMAXINFO answers it, goes to the backend.
@@ -339,7 +341,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   }
   Window* made = Win(hwnd);
   if (!made) return nullptr;
-  if (!made->parent) EnsureNative(*made);
+  // The backend window comes with the first show: hidden utility windows never need one.
+  if (!made->parent) EnsureSurface(*made);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(made->client.Width()),
                                                        static_cast<WORD>(made->client.Height())));
   if (Win(hwnd)) SendMessage(hwnd, WM_MOVE, 0, PointToLParam(Win(hwnd) ? Win(hwnd)->rect.TopLeft() : POINT()));

@@ -23,6 +23,8 @@ TEST_F(BackendEvents, PopupsAreOnlyFramelessToolAndTopmostWindows) {
   };
   for (const Case& c : cases) {
     HWND h = Top(0, 0, 50, 50, c.style, c.ex);
+    EXPECT_EQ(winsys::Headless()->Native(h), nullptr);  // no backend window before the first show
+    ShowWindow(h, SW_SHOWNA);
     const auto* native = winsys::Headless()->Native(h);
     ASSERT_NE(native, nullptr);
     EXPECT_EQ(native->info.popup, c.popup) << std::hex << c.style << " " << c.ex;
