@@ -17,6 +17,8 @@ DC::~DC() {
     Release(s.font);
   }
   if (bitmap) {
+    cairo_surface_flush(bitmap->surface);
+    bitmap->PushBits();
     --bitmap->selectedIn;
     Release(bitmap);
   }
@@ -73,13 +75,15 @@ void SelectInto(DCState&, Object* obj, Object** slot) {
 }
 
 void Bitmap::PullBits() {
-  if (bottomUpBits.empty()) return;
+  // Only the caller's writes come across: GDI drawing since the last copy must not be undone.
+  if (bottomUpBits.empty() || bottomUpBits == syncedBits) return;
   int w = Width(), h = Height();
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < h; ++y) std::memcpy(data + y * stride, &bottomUpBits[size_t(h - 1 - y) * w * 4], w * 4);
   cairo_surface_mark_dirty(surface);
+  syncedBits = bottomUpBits;
 }
 
 void Bitmap::PushBits() {
@@ -89,6 +93,7 @@ void Bitmap::PushBits() {
   unsigned char* data = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < h; ++y) std::memcpy(&bottomUpBits[size_t(h - 1 - y) * w * 4], data + y * stride, w * 4);
+  syncedBits = bottomUpBits;
 }
 
 namespace {
@@ -215,8 +220,17 @@ bool SaveBitmapToPng(HBITMAP h, const char* fileName) {
 }
 
 void GdiFlush() {
-  for (Bitmap* b : BottomUpDibs())
-    if (Lookup(b)) b->PushBits();
+  auto& v = BottomUpDibs();
+  // Entries of deleted bitmaps go (an address reused by another object is checked by kind).
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [](Bitmap* b) {
+                           Object* o = Lookup(b);
+                           return !o || o->kind != Kind::Bitmap || static_cast<Bitmap*>(o)->bottomUpBits.empty();
+                         }),
+          v.end());
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  for (Bitmap* b : v) b->PushBits();
 }
 
 HBITMAP CreateCompatibleBitmap(HDC h, int width, int height) {
@@ -273,6 +287,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
   } else {
     b->surface = cairo_image_surface_create(fmt, w, hh);
     b->bottomUpBits.assign(size_t(w) * hh * 4, 0);
+    b->syncedBits = b->bottomUpBits;
     if (bits) *bits = b->bottomUpBits.data();
     BottomUpDibs().push_back(b);
   }
@@ -443,6 +458,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       Bitmap* old = dc->bitmap ? dc->bitmap : defaultBitmap;
       if (b == defaultBitmap) b = nullptr;
       if (dc->bitmap) {
+        dc->bitmap->PushBits();  // what GDI drew shows in the caller's bits once deselected
         --dc->bitmap->selectedIn;
         Release(dc->bitmap);
       }

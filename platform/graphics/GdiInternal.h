@@ -88,6 +88,7 @@ struct Bitmap : Object {
   // Bottom-up DIB section: the caller's bits are a separate buffer in bottom-up row order, copied into
   // the surface before the bitmap is read and back after GdiFlush.
   std::vector<unsigned char> bottomUpBits;
+  std::vector<unsigned char> syncedBits;  // the bits as of the last copy either way
   std::vector<unsigned char> dibData;  // storage of a top-down DIB section's pixels
   int selectedIn = 0;                  // memory DCs holding it (a bitmap is selected into one DC)
   ~Bitmap() override {
@@ -95,7 +96,7 @@ struct Bitmap : Object {
   }
   int Width() const { return cairo_image_surface_get_width(surface); }
   int Height() const { return cairo_image_surface_get_height(surface); }
-  void PullBits();  // bottom-up bits -> surface
+  void PullBits();  // bottom-up bits -> surface, when the caller wrote to them since the last copy
   void PushBits();  // surface -> bottom-up bits
 };
 

@@ -522,3 +522,63 @@ TEST(GdiSurface, SurfaceDCDrawsAtItsOriginInsideItsClip) {
   DestroySurfaceDC(dc);
   cairo_surface_destroy(s);
 }
+
+TEST(DibSections, BitsAndDrawingStayInStep) {
+  const int w = 4, h = 3;
+  for (int height : {h, -h}) {  // bottom-up and top-down
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    ASSERT_NE(bits, nullptr);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    int firstRowOfImage = height > 0 ? (h - 1) * w : 0;  // where the top row lives in memory
+    px[firstRowOfImage] = 0xFFFF0000;                    // top-left red, written by the caller
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << height;
+    // GDI drawing survives a later blit from the DC and reaches the bits after GdiFlush.
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT r(1, 0, 2, 1);
+    FillRect(dc, &r, blue);
+    HDC other = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateBitmap(w, h, 1, 32, nullptr);
+    HGDIOBJ oo = SelectObject(other, target);
+    BitBlt(other, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(other, 1, 0), RGB(0, 0, 255)) << height;
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255)) << height;
+    GdiFlush();
+    EXPECT_EQ(px[firstRowOfImage + 1] & 0xFFFFFF, 0x0000FFu) << height;
+    SelectObject(other, oo);
+    DeleteObject(target);
+    DeleteDC(other);
+    DeleteObject(blue);
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+  }
+  // A bottom-up 24-bit DIB stretched onto a DC lands the right way up.
+  unsigned char rows[2][8] = {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 255, 255, 0, 0, 0, 0, 0}};  // bottom, top
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP b = CreateBitmap(4, 4, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 2, 2, rows, &bi, DIB_RGB_COLORS, SRCCOPY), 4);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "top row of the image";
+  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 255, 0)) << "bottom-right";
+  EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 0, 0)) << "top-right";
+  EXPECT_EQ(GetPixel(dc, 0, 3), RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteObject(b);
+  DeleteDC(dc);
+}
