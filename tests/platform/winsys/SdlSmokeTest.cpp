@@ -134,9 +134,10 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
 
   // A Russian layout puts every letter of the text on a key of its own. Without one xdotool remaps
   // a spare key for each letter, and under load a letter can arrive before the new mapping.
-  if (std::string setxkbmap = Which("setxkbmap"); !setxkbmap.empty())
+  if (std::string setxkbmap = Which("setxkbmap"); !setxkbmap.empty()) {
     EXPECT_EQ(RunToEnd({setxkbmap, "-layout", "ru"}, env, (dir / "setxkbmap.log").string(), 10s), 0)
         << ReadFile(dir / "setxkbmap.log");
+  }
 
   Child wm;
   wm.pid = Spawn({openbox}, env, (dir / "openbox.log").string());
@@ -159,7 +160,20 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
   ASSERT_EQ(RunToEnd({xdotool, "mousemove", "--window", id, "30", "40", "click", "1"}, env, log.string(), 10s), 0)
       << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("click") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup at") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  // Click into the pop-up the program opened: it gets the click, the main window keeps the keyboard.
+  int px = 0, py = 0;
+  {
+    std::string out = ReadFile(appOut);
+    std::istringstream in(out.substr(out.find("popup at") + 8));
+    in >> px >> py;
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(RunToEnd({xdotool, "mousemove", std::to_string(px + 10), std::to_string(py + 12), "click", "1"}, env,
+                     log.string(), 10s), 0)
+      << ReadFile(log);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup click") != std::string::npos; }, 10s))
+      << ReadFile(appOut);
   ASSERT_EQ(RunToEnd({xdotool, "type", "--delay", "30", "Привет, мир"}, env, log.string(), 30s), 0) << ReadFile(log);
   ASSERT_EQ(RunToEnd({xdotool, "key", "Return"}, env, log.string(), 10s), 0) << ReadFile(log);
 
@@ -169,6 +183,8 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   std::string out = ReadFile(appOut);
   EXPECT_TRUE(ended) << out;
   EXPECT_NE(out.find("click 30 40"), std::string::npos) << out;
+  // Client coordinates of the pop-up start inside its one-pixel border.
+  EXPECT_NE(out.find("popup click 9 11 focus-in-main 1"), std::string::npos) << out;
   // "Привет, мир" in the 8-bit code page.
   EXPECT_NE(out.find("text CF F0 E8 E2 E5 F2 2C 20 EC E8 F0\n"), std::string::npos) << out;
   app.Stop();

@@ -12,6 +12,44 @@ namespace {
 
 std::string g_text;
 bool g_clicked = false;
+HWND g_main = nullptr;
+HWND g_popup = nullptr;
+
+LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      HBRUSH b = CreateSolidBrush(RGB(255, 255, 200));
+      FillRect(dc, &ps.rcPaint, b);
+      DeleteObject(b);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      std::printf("popup click %d %d focus-in-main %d\n", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                  GetFocus() == g_main ? 1 : 0);
+      std::fflush(stdout);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+// A menu-like pop-up beside the main window: it takes clicks, the keyboard stays with the owner.
+void ShowPopup() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = PopupProc;
+  wc.lpszClassName = "SmokePopup";
+  RegisterClass(&wc);
+  POINT p(60, 60);
+  ClientToScreen(g_main, &p);
+  g_popup = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "SmokePopup", "", WS_POPUP | WS_BORDER, p.x, p.y, 120, 60,
+                           g_main, nullptr, nullptr, nullptr);
+  ShowWindow(g_popup, SW_SHOWNA);
+  std::printf("popup at %d %d\n", static_cast<int>(p.x), static_cast<int>(p.y));
+  std::fflush(stdout);
+}
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -25,12 +63,13 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
       if (!g_clicked) {
         g_clicked = true;
         std::printf("click %d %d\n", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         std::fflush(stdout);
+        ShowPopup();
       }
-      SetFocus(hwnd);
       return 0;
     case WM_CHAR:
       if (wParam == '\r') {
@@ -71,6 +110,7 @@ int main() {
   RegisterClass(&wc);
   HWND w = CreateWindowEx(0, "SmokeWindow", "rk4t-smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200,
                           nullptr, nullptr, nullptr, nullptr);
+  g_main = w;
   SetTimer(w, 1, 30000, nullptr);
   std::printf("ready\n");
   std::fflush(stdout);
