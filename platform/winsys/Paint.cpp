@@ -371,17 +371,27 @@ HDC GetWindowDC(HWND hwnd) {
   return dc;
 }
 
-HDC GetDCEx(HWND hwnd, HRGN clip, DWORD) {
-  HDC dc = GetDC(hwnd);
-  if (dc && clip) {
-    // clip is in the window's client coordinates here.
-    HRGN copy = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(copy, clip, nullptr, RGN_COPY);
-    POINT o = ClientOriginInTop(hwnd);
-    OffsetRgn(copy, o.x, o.y);
-    ExtSelectClipRgn(dc, copy, RGN_AND);
-    DeleteObject(copy);
-  }
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+  Window* w = Win(hwnd);
+  if (hwnd && !w) return nullptr;
+  HDC dc = (flags & DCX_WINDOW) ? GetWindowDC(hwnd) : GetDC(hwnd);
+  bool hasRegion = reinterpret_cast<std::uintptr_t>(clip) > 1;
+  if (!dc || !hwnd || !hasRegion || !(flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) return dc;
+  // The DC's clip is in device (surface) coordinates; the region comes in screen coordinates.
+  RectSet area = DCAreas()[dc];
+  RectSet part = FromRegion(clip);
+  Window* top = Win(Root(hwnd));
+  part.Offset(-top->rect.left, -top->rect.top);
+  if (flags & DCX_INTERSECTRGN) area.Intersect(part);
+  else area.Subtract(part);
+  // SelectClipRgn takes device coordinates, which start at the DC's origin.
+  POINT origin = (flags & DCX_WINDOW) ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd);
+  RectSet device = area;
+  device.Offset(-origin.x, -origin.y);
+  HRGN rgn = ToRegion(device);
+  SelectClipRgn(dc, rgn);
+  DeleteObject(rgn);
+  DCAreas()[dc] = area;
   return dc;
 }
 

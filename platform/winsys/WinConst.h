@@ -124,6 +124,15 @@ constexpr UINT RDW_ERASENOW = 0x0200;
 constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT RDW_NOFRAME = 0x0800;
 
+// GetDCEx.
+constexpr DWORD DCX_WINDOW = 0x0001;
+constexpr DWORD DCX_CACHE = 0x0002;
+constexpr DWORD DCX_CLIPCHILDREN = 0x0008;
+constexpr DWORD DCX_CLIPSIBLINGS = 0x0010;
+constexpr DWORD DCX_PARENTCLIP = 0x0020;
+constexpr DWORD DCX_EXCLUDERGN = 0x0040;
+constexpr DWORD DCX_INTERSECTRGN = 0x0080;
+
 // GetWindow.
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDLAST = 1;

@@ -265,6 +265,26 @@ TEST_F(Painting, HugeWindowsGetALimitedSurfaceInsteadOfFailing) {
   EXPECT_EQ(Pixel(top, 16000, 10), kWhite);
 }
 
+TEST_F(Painting, GetDCExNarrowsToAScreenRegion) {
+  HWND top = Colored(Top(100, 100, 100, 100), kWhite);
+  HWND child = Colored(Child(top, 10, 10, 50, 50), kWhite);
+  winsys::Flush();
+  HRGN screenPart = CreateRectRgn(110, 110, 120, 120);  // the child's top-left 10 x 10, on the screen
+  HDC dc = GetDCEx(child, screenPart, DCX_WINDOW | DCX_INTERSECTRGN);
+  HBRUSH b = CreateSolidBrush(kRed);
+  RECT all(0, 0, 50, 50);
+  FillRect(dc, &all, b);
+  DeleteObject(b);
+  ReleaseDC(child, dc);
+  DeleteObject(screenPart);
+  EXPECT_EQ(Pixel(top, 15, 15), kRed);
+  EXPECT_EQ(Pixel(top, 25, 25), kWhite);
+  // The "whole frame" marker of WM_NCPAINT is no region.
+  dc = GetDCEx(child, reinterpret_cast<HRGN>(1), DCX_WINDOW | DCX_INTERSECTRGN);
+  EXPECT_NE(dc, nullptr);
+  ReleaseDC(child, dc);
+}
+
 TEST_F(Painting, SavedPngShowsTheWindow) {
   HWND top = Colored(Top(0, 0, 60, 40), kWhite);
   HWND child = Colored(Child(top, 10, 10, 20, 10), kBlue);
