@@ -39,6 +39,13 @@ void RectSet::Add(const RECT& r) {
     if (pieces.empty()) return;
   }
   rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  // Many scattered pieces (a grid repainting cell by cell) become their bounding box: painting a
+  // little more costs less than keeping the set exact.
+  if (rects_.size() > kMaxRects) {
+    RECT b = Bounds();
+    rects_.assign(1, b);
+    return;
+  }
   // Merge neighbours that line up, so repeated invalidation does not fragment the set without end.
   bool merged = true;
   while (merged && rects_.size() > 1) {

@@ -34,6 +34,7 @@ class RectSet {
   bool Intersects(const RECT& r) const;
   RECT Bounds() const;
   const std::vector<RECT>& Rects() const { return rects_; }
+  static constexpr std::size_t kMaxRects = 48;
 
  private:
   std::vector<RECT> rects_;
