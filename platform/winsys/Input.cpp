@@ -196,6 +196,7 @@ HWND SetActiveWindow(HWND hwnd) {
     st.appActive = true;
     for (HWND t : std::vector<HWND>(st.topLevels)) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
   }
+  RaiseWithOwned(hwnd);
   if (Win(hwnd) && Win(hwnd)->native) winsys::CurrentBackend().RaiseNative(hwnd);
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   WORD how = (Down(VK_LBUTTON) || Down(VK_RBUTTON) || Down(VK_MBUTTON)) ? WA_CLICKACTIVE : WA_ACTIVE;

@@ -200,7 +200,8 @@ void KillInternalTimer(UINT_PTR id);
 LPARAM PointToLParam(POINT p);
 WPARAM MouseKeyFlags();
 void DestroyAll();
-void ActivateAnotherWindow(HWND leaving);  // the active window goes away: its owner or the next one
+void ActivateAnotherWindow(HWND leaving);
+void RaiseWithOwned(HWND top);  // to the top of its band of the z-order, its owned windows above it  // the active window goes away: its owner or the next one
 std::int64_t NextTimerDue();  // -1: none
 void RunGetMessageHooks(MSG* msg, UINT removeFlags);
 

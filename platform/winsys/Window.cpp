@@ -223,6 +223,16 @@ void ActivateAnother(HWND leaving) { ActivateAnotherWindow(leaving); }
 }  // namespace
 
 namespace winsys::detail {
+void RaiseWithOwned(HWND top) {
+  if (!Win(top) || Win(top)->parent) return;
+  PlaceTopLevel(top, true);
+  // Owned windows stay above their owner.
+  std::vector<HWND> owned;
+  for (HWND t : S().topLevels)
+    if (Window* o = Win(t); o && o->owner == top && t != top) owned.push_back(t);
+  for (HWND o : owned) RaiseWithOwned(o);
+}
+
 void ActivateAnotherWindow(HWND leaving) {
   auto& st = S();
   if (st.active != leaving) return;

@@ -138,6 +138,16 @@ TEST_F(WindowTree, ZOrderSiblingsAndParents) {
   EXPECT_THROW(SetParent(other, a), EInvalidOperation);
 }
 
+TEST_F(WindowTree, ActivationRaisesAWindowWithItsOwnedWindowsAbove) {
+  HWND owner = Top(0, 0, 100, 100);
+  HWND dialog = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 20, 20, 40, 40, owner, nullptr, nullptr, nullptr);
+  HWND other = Top(0, 0, 100, 100);
+  EXPECT_EQ(WindowFromPoint(POINT(30, 30)), other);
+  SetActiveWindow(owner);
+  EXPECT_EQ(WindowFromPoint(POINT(30, 30)), dialog);  // the owned dialog came up with its owner
+  EXPECT_EQ(WindowFromPoint(POINT(80, 80)), owner);
+}
+
 TEST_F(WindowTree, TopmostWindowsStayAboveOthers) {
   HWND pinned = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
   HWND later = Top(0, 0, 100, 100);
