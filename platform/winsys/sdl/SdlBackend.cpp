@@ -115,6 +115,7 @@ class SdlBackend : public Backend {
     if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
+    if (info.owner && !info.popup) owners_[hwnd] = info.owner;
     if (!x11_) x11_ = x11::DisplayOf(win);
   }
 
@@ -123,6 +124,7 @@ class SdlBackend : public Backend {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
+    owners_.erase(hwnd);
     SDL_DestroyWindow(it->second);
     windows_.erase(it);
   }
@@ -135,6 +137,9 @@ class SdlBackend : public Backend {
       SDL_HideWindow(win);
       return;
     }
+    // An owned window stays above its owner: the window manager is told it belongs to it.
+    if (auto it = owners_.find(hwnd); it != owners_.end())
+      if (SDL_Window* owner = Find(it->second)) SDL_SetWindowModalFor(win, owner);
     SDL_ShowWindow(win);
     if (activate) SDL_RaiseWindow(win);
   }
@@ -388,6 +393,7 @@ class SdlBackend : public Backend {
 
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
+  std::map<HWND, HWND> owners_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
   bool needFlush_ = true;  // something was asked of the display since the last flush
