@@ -355,7 +355,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   if (!made->parent) EnsureSurface(*made);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(made->client.Width()),
                                                        static_cast<WORD>(made->client.Height())));
-  if (Win(hwnd)) SendMessage(hwnd, WM_MOVE, 0, PointToLParam(Win(hwnd) ? Win(hwnd)->rect.TopLeft() : POINT()));
+  if (Window* moved = Win(hwnd))  // the client area's origin, as every WM_MOVE reports it
+    SendMessage(hwnd, WM_MOVE, 0,
+                PointToLParam(POINT(moved->rect.left + moved->client.left, moved->rect.top + moved->client.top)));
   if (made->parent && Win(hwnd) && !(exStyle & WS_EX_NOPARENTNOTIFY))
     SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(made->id)),
                 reinterpret_cast<LPARAM>(hwnd));
