@@ -62,6 +62,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
   }
   bool handled = false;
   if (OnMessage) OnMessage(Msg, handled);
+  if (!handled && PreTranslateHook) handled = PreTranslateHook(Msg);
   if (!handled) {
     TranslateMessage(&Msg);
     DispatchMessage(&Msg);
@@ -71,6 +72,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 
 void TApplication::Idle() {
   bool done = true;
+  if (IdleHook) IdleHook();
   if (OnIdle) OnIdle(this, done);
   if (done) WaitMessage();
 }

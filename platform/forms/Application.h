@@ -38,6 +38,7 @@ class TApplication : public TComponent {
     }
     Reference = instance;
     if (!FMainForm) FMainForm = instance;
+    if (FormCreatedHook) FormCreatedHook(instance);
   }
   TComponent* GetMainForm() const { return FMainForm; }
   bool GetShowMainForm() const { return FShowMainForm; }
@@ -71,6 +72,14 @@ class TApplication : public TComponent {
   // these. Without them Run does not show the main form and exceptions go to standard error.
   static inline std::function<void(TComponent* MainForm)> ShowMainFormHook;
   static inline std::function<void(const AnsiString& Title, const AnsiString& Text)> ExceptionDisplayHook;
+  // Called by CreateForm once the form object is whole (the form layer reads its resource there).
+  static inline std::function<void(TComponent* Form)> FormCreatedHook;
+  // Sees each message before it is translated and dispatched; true when it handled the message
+  // (the controls' key and dialog-key handling, the hint machinery).
+  static inline std::function<bool(MSG& Msg)> PreTranslateHook;
+  // Runs when the queue is empty, before OnIdle (the actions' OnUpdate, the hint's mouse check).
+  static inline std::function<void()> IdleHook;
+  static inline std::function<void()> HintIdleHook;
 
  private:
   bool ProcessMessage(MSG& Msg);

@@ -1,0 +1,1094 @@
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "platform/classes/Filer.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& HandleMap() {
+  static std::unordered_map<HWND, TWinControl*> map;
+  return map;
+}
+TWinControl* gCreating = nullptr;
+
+LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& map = HandleMap();
+  auto it = map.find(hwnd);
+  TWinControl* control = nullptr;
+  if (it != map.end()) {
+    control = it->second;
+  } else if (gCreating) {
+    // The first messages of a new window arrive before CreateWindowEx returns its handle.
+    control = gCreating;
+    map[hwnd] = control;
+    control->AttachHandle(hwnd);
+  }
+  if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
+  TMessage m{msg, wParam, lParam, 0};
+  try {
+    if (control->WindowProc) control->WindowProc(m);
+    else control->WndProc(m);
+  } catch (...) {
+    if (Application) Application->HandleException(control);
+    else throw;
+  }
+  if (msg == WM_NCDESTROY) {
+    auto again = map.find(hwnd);
+    if (again != map.end()) {
+      again->second->DetachHandle();
+      map.erase(again);
+    }
+  }
+  return m.Result;
+}
+
+void EnsureClass(const AnsiString& name, UINT style) {
+  static std::set<AnsiString> registered;
+  if (registered.count(name)) return;
+  WNDCLASS wc;
+  wc.style = style;
+  wc.lpfnWndProc = ControlWndProc;
+  wc.lpszClassName = name.c_str();
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  RegisterClass(&wc);
+  registered.insert(name);
+}
+
+bool IsMouseMessage(UINT msg) {
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK);
+}
+
+}  // namespace
+
+TWinControl* FindControl(HWND Handle) {
+  auto& map = HandleMap();
+  auto it = map.find(Handle);
+  return it == map.end() ? nullptr : it->second;
+}
+
+TWinControl* FindVCLWindow(const TPoint& Pos) {
+  HWND h = WindowFromPoint(Pos);
+  while (h) {
+    if (TWinControl* c = FindControl(h)) return c;
+    h = GetParent(h);
+  }
+  return nullptr;
+}
+
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
+  TWinControl* w = FindVCLWindow(Pos);
+  if (!w) return nullptr;
+  TControl* c = w->ControlAtPos(w->ScreenToClient(Pos), AllowDisabled);
+  return c ? c : w;
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+  TControl* c = Control;
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<TCustomForm*>(c);
+}
+
+void PaintParentBackground(TControl* Control, HDC DC) {
+  TWinControl* parent = Control ? Control->Parent() : nullptr;
+  if (!parent || !DC) return;
+  int saved = SaveDC(DC);
+  TPoint origin = Control->ClientOrigin();
+  TPoint porigin = parent->ClientOrigin();
+  OffsetViewportOrgEx(DC, porigin.x - origin.x, porigin.y - origin.y, nullptr);
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  parent->PaintWindow(DC);
+  RestoreDC(DC, saved);
+}
+
+// ---- TWinControl ----------------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+  FColor = clBtnFace;
+}
+
+TWinControl::~TWinControl() {
+  Destroying();
+  if (Screen && Screen->ActiveControl() == this) Screen->SetActiveControl(nullptr);
+  if (FParent) {
+    if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, false);
+  }
+  // Children go first, while this parent is whole.
+  while (!FControls.empty()) {
+    TControl* c = FControls.back();
+    RemoveControl(c);
+    delete c;
+  }
+  if (FHandle) DestroyWindowHandle();
+}
+
+void TWinControl::AttachHandle(HWND Handle) { FHandle = Handle; }
+void TWinControl::DetachHandle() { FHandle = nullptr; }
+
+TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
+  auto* c = new TWinControl(nullptr);
+  c->SetParentWindow(ParentWindow);
+  return c;
+}
+
+HWND TWinControl::GetHandle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  if (!FHandle) CreateHandle();
+}
+
+void TWinControl::SetParentWindow(HWND Value) {
+  if (FParent || FParentWindow == Value) return;
+  FParentWindow = Value;
+  if (FHandle) RecreateWnd();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  Params.Caption = FText;
+  Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  Params.ExStyle = 0;
+  if (FControlStyle.Contains(csAcceptsControls)) {
+    Params.Style |= WS_CLIPCHILDREN;
+    Params.ExStyle |= WS_EX_CONTROLPARENT;
+  }
+  if (FVisible) Params.Style |= WS_VISIBLE;
+  if (!FEnabled) Params.Style |= WS_DISABLED;
+  if (FTabStop) Params.Style |= WS_TABSTOP;
+  Params.X = FLeft;
+  Params.Y = FTop;
+  Params.Width = FWidth;
+  Params.Height = FHeight;
+  Params.WndParent = FParent ? FParent->Handle() : FParentWindow;
+  Params.WinClassName = ClassName();
+  Params.WindowClassStyle = CS_DBLCLKS;
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+  EnsureClass(Params.WinClassName, Params.WindowClassStyle);
+  TWinControl* saved = gCreating;
+  gCreating = this;
+  HWND h = nullptr;
+  try {
+    h = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
+                       Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, nullptr);
+  } catch (...) {
+    gCreating = saved;
+    throw;
+  }
+  gCreating = saved;
+  if (!h) throw EOutOfResources("Error creating window of %s", {ClassName()});
+  FHandle = h;
+  HandleMap()[h] = this;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  if (params.WndParent == nullptr && (params.Style & WS_CHILD))
+    throw EInvalidOperation("Control '%s' has no parent window", {Name()});
+  FDefWndProc = DefWindowProc;
+  CreateWindowHandle(params);
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle || FCreatingHandle) return;
+  FCreatingHandle = true;
+  try {
+    CreateWnd();
+    // Children windows in z-order, the windowed ones in their tab order for the system's sake.
+    for (TControl* c : std::vector<TControl*>(FControls))
+      if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
+  } catch (...) {
+    FCreatingHandle = false;
+    throw;
+  }
+  FCreatingHandle = false;
+  UpdateBounds();
+}
+
+void TWinControl::DestroyWindowHandle() {
+  HWND h = FHandle;
+  if (!h) return;
+  FControlState.Include(csDestroyingHandle);
+  // Children's windows go with ours; forget them all first.
+  std::vector<TWinControl*> stack{this};
+  while (!stack.empty()) {
+    TWinControl* w = stack.back();
+    stack.pop_back();
+    for (TControl* c : w->FControls)
+      if (auto* cw = dynamic_cast<TWinControl*>(c)) stack.push_back(cw);
+    if (w != this && w->FHandle) {
+      HandleMap().erase(w->FHandle);
+      w->FHandle = nullptr;
+    }
+  }
+  HandleMap().erase(h);
+  FHandle = nullptr;
+  if (IsWindow(h)) DestroyWindow(h);
+  FControlState.Exclude(csDestroyingHandle);
+}
+
+void TWinControl::DestroyWnd() { DestroyWindowHandle(); }
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  DestroyWnd();
+}
+
+void TWinControl::RecreateWnd() {
+  if (!FHandle) return;
+  bool focused = Focused();
+  DestroyHandle();
+  if (ComponentState().Contains(csDestroying)) return;
+  HandleNeeded();
+  if (focused && CanFocus()) ::SetFocus(FHandle);
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+  if (FCtl3D == Value) return;
+  FCtl3D = Value;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (FParentCtl3D == Value) return;
+  FParentCtl3D = Value;
+  if (Value && FParent) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+  if (GetParentBackground() == Value) return;
+  if (Value) FControlStyle.Include(csParentBackground);
+  else FControlStyle.Exclude(csParentBackground);
+  Invalidate();
+}
+
+void TWinControl::SetBorderWidth(int Value) {
+  if (Value < 0) Value = 0;
+  if (FBorderWidth == Value) return;
+  FBorderWidth = Value;
+  Realign();
+  Invalidate();
+}
+
+// ---- children -------------------------------------------------------------------------------------
+
+TControl* TWinControl::Controls(int Index) const {
+  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (%d)", {Index});
+  return FControls[Index];
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  if (!AControl || AControl->FParent == this) return;
+  if (dynamic_cast<TCustomForm*>(AControl) == nullptr && false) return;
+  FControls.push_back(AControl);
+  AControl->FParent = this;
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    FTabList.push_back(w);
+  }
+  bool loading = AControl->ComponentState().Contains(csLoading) || ComponentState().Contains(csLoading);
+  if (!AControl->FControlState.Contains(csReadingState)) {
+    if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED);
+    if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED);
+    if (AControl->FParentShowHint) AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+    if (AControl->FParentBiDiMode) AControl->Perform(CM_PARENTBIDIMODECHANGED);
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    if (FHandle && !loading) w->HandleNeeded();
+    if (w->FParentCtl3D) w->FCtl3D = FCtl3D;
+  }
+  AControl->UpdateAnchorRules();
+  if (!loading) {
+    AControl->RequestAlign();
+    AControl->Invalidate();
+  }
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  if (!AControl || AControl->FParent != this) return;
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(w, true);
+    if (w->FHandle) w->DestroyHandle();
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+  } else {
+    AControl->Invalidate();
+  }
+  if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
+  if (MouseOverControl() == AControl) SetMouseOverControl(nullptr);
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+  AControl->FParent = nullptr;
+  if (!Destroying() && AControl->FAlign != alNone) Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+  for (TControl* c = Control; c; c = c->Parent())
+    if (c == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    bool win = dynamic_cast<TWinControl*>(c) != nullptr;
+    if (win && !AllowWinControls) continue;
+    if (!c->FVisible || (!c->FEnabled && !AllowDisabled)) continue;
+    if (!c->BoundsRect().Contains(Pos)) continue;
+    TPoint local(Pos.x - c->FLeft, Pos.y - c->FTop);
+    if (c->Perform(CM_HITTEST, 0, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y))) == 0) continue;
+    return c;
+  }
+  return nullptr;
+}
+
+TControl* TWinControl::FindChildControl(const AnsiString& ControlName) const {
+  for (TControl* c : FControls)
+    if (CompareText(c->Name(), ControlName) == 0) return c;
+  return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& Message) {
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    c->WindowProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::NotifyControls(UINT Msg) {
+  TMessage m{Msg, 0, 0, 0};
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    m.Result = 0;
+    c->WindowProc(m);
+  }
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TControl* c : FControls)
+    if (c->Owner() == Root) Proc(c);
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  auto* c = dynamic_cast<TControl*>(Child);
+  if (!c || c->Parent() != this) return;
+  auto it = std::find(FControls.begin(), FControls.end(), c);
+  FControls.erase(it);
+  Order = std::clamp(Order, 0, int(FControls.size()));
+  FControls.insert(FControls.begin() + Order, c);
+}
+
+// ---- alignment ------------------------------------------------------------------------------------
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0) --FAlignLevel;
+  if (FAlignLevel == 0 && FNeedRealign) Realign();
+}
+
+void TWinControl::Realign() {
+  TRect r = GetClientRect();
+  AlignControls(nullptr, r);
+}
+
+void TWinControl::AlignControl(TControl* AControl) {
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  TRect r = GetClientRect();
+  AlignControls(AControl, r);
+}
+
+void TWinControl::AdjustClientRect(TRect& Rect) { InflateRect(&Rect, -FBorderWidth, -FBorderWidth); }
+
+void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+  if (FAlignLevel > 0 || ComponentState().Contains(csLoading)) {
+    FNeedRealign = true;
+    return;
+  }
+  if (FInAlign) {
+    FNeedRealign = true;
+    return;
+  }
+  FInAlign = true;
+  FNeedRealign = false;
+  try {
+    AdjustClientRect(Rect);
+    TRect r = Rect;
+    auto place = [&](TAlign align) {
+      std::vector<TControl*> list;
+      for (TControl* c : FControls)
+        if (c->FAlign == align && c->FVisible) list.push_back(c);
+      auto key = [&](TControl* c) {
+        switch (align) {
+          case alTop: return c->FTop;
+          case alBottom: return -(c->FTop + c->FHeight);
+          case alLeft: return c->FLeft;
+          case alRight: return -(c->FLeft + c->FWidth);
+          default: return 0;
+        }
+      };
+      std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) {
+        int ka = key(a), kb = key(b);
+        if (ka != kb) return ka < kb;
+        return a == AControl && b != AControl;
+      });
+      for (TControl* c : list) {
+        int w = c->FWidth, h = c->FHeight;
+        switch (align) {
+          case alTop:
+            c->AnchorSetBounds(r.left, r.top, r.Width(), h);
+            r.top += c->FHeight;
+            break;
+          case alBottom:
+            c->AnchorSetBounds(r.left, r.bottom - h, r.Width(), h);
+            r.bottom -= c->FHeight;
+            break;
+          case alLeft:
+            c->AnchorSetBounds(r.left, r.top, w, r.Height());
+            r.left += c->FWidth;
+            break;
+          case alRight:
+            c->AnchorSetBounds(r.right - w, r.top, w, r.Height());
+            r.right -= c->FWidth;
+            break;
+          case alClient:
+            c->AnchorSetBounds(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+            break;
+          default: break;
+        }
+        if (r.right < r.left) r.right = r.left;
+        if (r.bottom < r.top) r.bottom = r.top;
+      }
+    };
+    place(alTop);
+    place(alBottom);
+    place(alLeft);
+    place(alRight);
+    place(alClient);
+    DoAnchors(Rect);
+  } catch (...) {
+    FInAlign = false;
+    throw;
+  }
+  FInAlign = false;
+  if (FNeedRealign) {
+    FNeedRealign = false;
+    Realign();
+  }
+}
+
+void TWinControl::DoAnchors(const TRect& Client) {
+  int pw = Client.Width(), ph = Client.Height();
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    if (c->FAlign != alNone || !c->FAnchorRulesValid) continue;
+    TAnchors a = c->FAnchors;
+    if (a.Contains(akLeft) && a.Contains(akTop) && !a.Contains(akRight) && !a.Contains(akBottom)) continue;
+    TRect b = c->FAnchorBounds;
+    int dx = pw - c->FAnchorParentSize.cx, dy = ph - c->FAnchorParentSize.cy;
+    int left = b.left, width = b.Width(), top = b.top, height = b.Height();
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft)) width += dx;
+      else left += dx;
+    } else if (!a.Contains(akLeft)) {
+      left += dx / 2;  // neither side: keeps its place relative to the middle
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop)) height += dy;
+      else top += dy;
+    } else if (!a.Contains(akTop)) {
+      top += dy / 2;
+    }
+    c->AnchorSetBounds(left, top, std::max(0, width), std::max(0, height));
+  }
+}
+
+void TWinControl::ScaleBy(int M, int D) {
+  if (D == 0) return;
+  DisableAlign();
+  for (TControl* c : FControls) {
+    c->SetBounds(c->FLeft * M / D, c->FTop * M / D, c->FWidth * M / D, c->FHeight * M / D);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->ScaleBy(M, D);
+  }
+  EnableAlign();
+}
+
+// ---- bounds and showing ---------------------------------------------------------------------------
+
+TRect TWinControl::GetClientRect() const {
+  if (FHandle) {
+    RECT r;
+    ::GetClientRect(FHandle, &r);
+    return r;
+  }
+  return TControl::GetClientRect();
+}
+
+TPoint TWinControl::ClientOrigin() const {
+  if (FHandle) {
+    POINT p{0, 0};
+    ::ClientToScreen(FHandle, &p);
+    return p;
+  }
+  return TControl::ClientOrigin();
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (!CheckNewSize(AWidth, AHeight)) return;
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  bool sized = AWidth != FWidth || AHeight != FHeight;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  if (FHandle) {
+    SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (!FAnchoring) UpdateAnchorRules();
+  if (sized) Realign();
+  RequestAlign();
+  if (sized && !ComponentState().Contains(csLoading)) Resize();
+}
+
+void TWinControl::UpdateBounds() {
+  if (!FHandle) return;
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  HWND parent = ::GetParent(FHandle);
+  if (parent && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)) {
+    POINT tl{r.left, r.top};
+    ::ScreenToClient(parent, &tl);
+    r = RECT(tl.x, tl.y, tl.x + r.Width(), tl.y + r.Height());
+  }
+  if (r.left == FLeft && r.top == FTop && r.Width() == FWidth && r.Height() == FHeight) return;
+  bool sized = r.Width() != FWidth || r.Height() != FHeight;
+  FLeft = r.left;
+  FTop = r.top;
+  FWidth = r.Width();
+  FHeight = r.Height();
+  if (sized) {
+    Realign();
+    if (!ComponentState().Contains(csLoading)) Resize();
+  }
+}
+
+bool TWinControl::Showing() const {
+  if (FHandle) return IsWindowVisible(FHandle);
+  return FVisible && FParent && FParent->Showing();
+}
+
+void TWinControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  VisibleChanging();
+  FVisible = Value;
+  if (FHandle && FParent) {
+    bool before = Showing();
+    ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
+    if (!Value) {
+      if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, false);
+    }
+    if (before != Showing()) Perform(CM_SHOWINGCHANGED);
+  }
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  RequestAlign();
+}
+
+void TWinControl::SetText(const AnsiString& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  if (FHandle) SetWindowText(FHandle, FText.c_str());
+  Perform(CM_TEXTCHANGED);
+}
+
+// ---- tab order and focus --------------------------------------------------------------------------
+
+TTabOrder TWinControl::GetTabOrder() const {
+  if (!FParent) return -1;
+  auto& l = FParent->FTabList;
+  auto it = std::find(l.begin(), l.end(), this);
+  return it == l.end() ? -1 : static_cast<TTabOrder>(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(TTabOrder Value) {
+  if (ComponentState().Contains(csLoading)) {
+    FPendingTabOrder = Value;
+    return;
+  }
+  UpdateTabOrder(Value);
+}
+
+void TWinControl::UpdateTabOrder(int Value) {
+  if (!FParent) return;
+  auto& l = FParent->FTabList;
+  auto it = std::find(l.begin(), l.end(), this);
+  if (it == l.end()) return;
+  l.erase(it);
+  if (Value < 0 || Value > int(l.size())) Value = int(l.size());
+  l.insert(l.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  if (FHandle) {
+    LONG s = GetWindowLong(FHandle, GWL_STYLE);
+    SetWindowLong(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~LONG(WS_TABSTOP)));
+  }
+  Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::GetTabOrderList(TControlList& List) {
+  for (TWinControl* c : FTabList) {
+    List.push_back(c);
+    c->GetTabOrderList(List);
+  }
+}
+
+bool TWinControl::CanFocus() const {
+  TCustomForm* form = GetParentForm(const_cast<TWinControl*>(this));
+  if (!form) return FVisible && FEnabled;
+  const TControl* c = this;
+  while (c != form) {
+    if (!c->FVisible || !c->FEnabled) return false;
+    c = c->Parent();
+    if (!c) return false;
+  }
+  return form->FVisible && form->FEnabled;
+}
+
+bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = GetParentForm(this);
+  if (form) {
+    form->FocusControl(this);
+  } else if (FParentWindow) {
+    ::SetFocus(Handle());
+  } else {
+    ::SetFocus(Handle());
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
+  TControlList list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  int n = int(list.size());
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (list[i] == CurControl) start = i;
+  if (start < 0) start = GoForward ? n - 1 : 0;
+  int i = start;
+  do {
+    i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+    auto* c = static_cast<TWinControl*>(list[i]);
+    if (c != CurControl && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->Parent() == this) &&
+        c->CanFocus())
+      return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop);
+  if (c) c->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* c = FindNextControl(nullptr, true, true, false);
+  if (!c) c = FindNextControl(nullptr, true, false, false);
+  if (c && form) form->SetActiveControl(c);
+  else if (c) c->SetFocus();
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+bool TWinControl::DoKeyDown(Word& Key, LPARAM KeyData) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->GetKeyPreview() && form->DoKeyDown(Key, KeyData)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyDown(Key, KeyDataToShiftState(KeyData));
+    if (Key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyPress(char& Key) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->GetKeyPreview() && form->DoKeyPress(Key)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyPress(Key);
+    if (Key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyUp(Word& Key, LPARAM KeyData) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->GetKeyPreview() && form->DoKeyUp(Key, KeyData)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyUp(Key, KeyDataToShiftState(KeyData));
+    if (Key == 0) return true;
+  }
+  return false;
+}
+
+void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::SetZOrderPosition(int Position) {
+  auto it = FParent ? std::find(FParent->FControls.begin(), FParent->FControls.end(), this)
+                    : std::vector<TControl*>::iterator();
+  if (!FParent || it == FParent->FControls.end()) return;
+  FParent->FControls.erase(it);
+  Position = std::clamp(Position, 0, int(FParent->FControls.size()));
+  FParent->FControls.insert(FParent->FControls.begin() + Position, this);
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  // Tab orders read from the stream, applied once every sibling is there.
+  std::vector<TWinControl*> pending;
+  for (TWinControl* c : FTabList)
+    if (c->FPendingTabOrder >= 0) pending.push_back(c);
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](TWinControl* a, TWinControl* b) { return a->FPendingTabOrder < b->FPendingTabOrder; });
+  for (TWinControl* c : pending) {
+    c->UpdateTabOrder(c->FPendingTabOrder);
+    c->FPendingTabOrder = -1;
+  }
+  if (FParent && FParent->HandleAllocated()) HandleNeeded();
+  Realign();
+}
+
+void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TControl::Notification(AComponent, Operation);
+}
+
+// ---- painting -------------------------------------------------------------------------------------
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TWinControl::Update() {
+  if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TWinControl::PaintBackground(HDC DC) {
+  if (FControlStyle.Contains(csParentBackground) && FParent) {
+    PaintParentBackground(this, DC);
+    return;
+  }
+  RECT r = GetClientRect();
+  HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
+  FillRect(DC, &r, b);
+  DeleteObject(b);
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+  auto it = FControls.begin();
+  if (First) it = std::find(FControls.begin(), FControls.end(), First);
+  RECT clip;
+  GetClipBox(DC, &clip);
+  for (; it != FControls.end(); ++it) {
+    auto* g = dynamic_cast<TGraphicControl*>(*it);
+    if (!g || !g->FVisible) continue;
+    RECT b = g->BoundsRect();
+    RECT inter;
+    if (!IntersectRect(&inter, &b, &clip)) continue;
+    int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, g->FLeft, g->FTop, nullptr);
+    IntersectClipRect(DC, 0, 0, g->FWidth, g->FHeight);
+    g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::PaintHandler(TMessage& Message) {
+  PAINTSTRUCT ps;
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  bool own = dc == nullptr;
+  if (own) dc = BeginPaint(FHandle, &ps);
+  if (FDoubleBuffered && own) {
+    RECT r = GetClientRect();
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, r.Width()), std::max(1, r.Height()));
+    HGDIOBJ old = SelectObject(mem, bmp);
+    PaintBackground(mem);
+    PaintWindow(mem);
+    PaintControls(mem, nullptr);
+    BitBlt(dc, 0, 0, r.Width(), r.Height(), mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  } else {
+    if (!own) PaintBackground(dc);
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
+  }
+  if (own) EndPaint(FHandle, &ps);
+}
+
+void TWinControl::PaintTo(HDC DC, int X, int Y) {
+  int saved = SaveDC(DC);
+  OffsetViewportOrgEx(DC, X, Y, nullptr);
+  IntersectClipRect(DC, 0, 0, FWidth, FHeight);
+  PaintBackground(DC);
+  PaintWindow(DC);
+  PaintControls(DC, nullptr);
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FVisible) w->PaintTo(DC, w->FLeft, w->FTop);
+  RestoreDC(DC, saved);
+}
+
+// ---- messages -------------------------------------------------------------------------------------
+
+bool TWinControl::RouteToChild(TMessage& Message) {
+  TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  TControl* target = nullptr;
+  if (GetCaptureControl() == this) return false;
+  TControl* cap = CaptureChildOf(this);
+  if (cap) target = cap;
+  else target = ControlAtPos(p, false);
+  if (Message.Msg == WM_MOUSEMOVE) SetMouseOverControl(target ? target : this);
+  if (!target) return false;
+  TMessage m = Message;
+  m.LParam = MAKELPARAM(static_cast<WORD>(p.x - target->FLeft), static_cast<WORD>(p.y - target->FTop));
+  target->WindowProc(m);
+  Message.Result = m.Result;
+  return true;
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETFOCUS: {
+      TCustomForm* form = GetParentForm(this);
+      if (form && form != this && !form->SetFocusedControl(this)) return;
+      break;
+    }
+    case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+      if (Message.Msg == WM_MOUSEMOVE) {
+        TRACKMOUSEEVENT tme;
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = FHandle;
+        if (FHandle) TrackMouseEvent(&tme);
+      }
+      if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FHandle &&
+          !dynamic_cast<TCustomForm*>(this) && FTabStop && CanFocus() && !Focused())
+        SetFocus();
+      if (RouteToChild(Message)) return;
+      break;
+    case WM_MOUSELEAVE: {
+      TControl* over = MouseOverControl();
+      if (over == this || (over && over->Parent() == this && !dynamic_cast<TWinControl*>(over)))
+        SetMouseOverControl(nullptr);
+      break;
+    }
+    default: break;
+  }
+  TControl::WndProc(Message);
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+  if (FHandle) {
+    Message.Result = CallWindowProc(FDefWndProc ? FDefWndProc : DefWindowProc, FHandle, Message.Msg,
+                                    Message.WParam, Message.LParam);
+    return;
+  }
+  TControl::DefaultHandler(Message);
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT:
+      PaintHandler(Message);
+      return;
+    case WM_ERASEBKGND:
+      if (!FDoubleBuffered || Message.LParam == static_cast<LPARAM>(Message.WParam))
+        PaintBackground(reinterpret_cast<HDC>(Message.WParam));
+      Message.Result = 1;
+      return;
+    case WM_WINDOWPOSCHANGED:
+      DefaultHandler(Message);
+      UpdateBounds();
+      return;
+    case WM_SIZE:
+      DefaultHandler(Message);
+      UpdateBounds();
+      return;
+    case WM_SETCURSOR: {
+      if (LOWORD(Message.LParam) == HTCLIENT) {
+        TCursor cur = Screen ? Screen->GetCursor() : crDefault;
+        if (cur == crDefault) {
+          POINT p;
+          GetCursorPos(&p);
+          TControl* c = ControlAtPos(ScreenToClient(p), false);
+          cur = c ? c->GetCursor() : FCursor;
+        }
+        if (cur != crDefault) {
+          ::SetCursor(CursorHandle(cur));
+          Message.Result = 1;
+          return;
+        }
+      }
+      break;
+    }
+    case WM_GETDLGCODE:
+      Message.Result = 0;
+      return;
+    case WM_KILLFOCUS:
+      break;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+      Word key = static_cast<Word>(Message.WParam);
+      if (DoKeyDown(key, Message.LParam)) return;
+      Message.WParam = key;
+      break;
+    }
+    case WM_KEYUP: case WM_SYSKEYUP: {
+      Word key = static_cast<Word>(Message.WParam);
+      if (DoKeyUp(key, Message.LParam)) return;
+      Message.WParam = key;
+      break;
+    }
+    case WM_CHAR: {
+      char ch = static_cast<char>(Message.WParam);
+      if (DoKeyPress(ch)) return;
+      Message.WParam = static_cast<unsigned char>(ch);
+      break;
+    }
+    case CN_KEYDOWN: case CN_SYSKEYDOWN: {
+      Message.Result = 1;
+      int key = static_cast<int>(Message.WParam);
+      UINT mask = 0;
+      switch (key) {
+        case VK_TAB: mask = DLGC_WANTTAB; break;
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
+        case VK_RETURN: case 0x2B /* VK_EXECUTE */: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+        default: break;
+      }
+      if (mask != 0 && Perform(CM_WANTSPECIALKEY, Message.WParam, Message.LParam) == 0 &&
+          (Perform(WM_GETDLGCODE) & mask) == 0) {
+        TCustomForm* form = GetParentForm(this);
+        if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+      }
+      Message.Result = 0;
+      return;
+    }
+    case CN_CHAR: {
+      Message.Result = 0;
+      if ((Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) == 0) {
+        TCustomForm* form = GetParentForm(this);
+        if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) Message.Result = 1;
+      }
+      return;
+    }
+    case CN_SYSCHAR: {
+      Message.Result = 0;
+      TCustomForm* form = GetParentForm(this);
+      if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) Message.Result = 1;
+      return;
+    }
+    case CM_DIALOGKEY: CMDialogKey(Message); return;
+    case CM_DIALOGCHAR: CMDialogChar(Message); return;
+    case CM_ENTER: DoEnter(); return;
+    case CM_EXIT: DoExit(); return;
+    case CM_FOCUSCHANGED:
+    case CM_SYSCOLORCHANGE:
+    case CM_SYSFONTCHANGED: {
+      Broadcast(Message);
+      Message.Result = 0;
+      if (Message.Msg != CM_FOCUSCHANGED) Invalidate();
+      return;
+    }
+    case CM_FONTCHANGED:
+      TControl::Dispatch(Message);
+      NotifyControls(CM_PARENTFONTCHANGED);
+      return;
+    case CM_COLORCHANGED:
+      TControl::Dispatch(Message);
+      NotifyControls(CM_PARENTCOLORCHANGED);
+      return;
+    case CM_SHOWHINTCHANGED:
+      NotifyControls(CM_PARENTSHOWHINTCHANGED);
+      return;
+    case CM_PARENTSHOWHINTCHANGED:
+      TControl::Dispatch(Message);
+      NotifyControls(CM_PARENTSHOWHINTCHANGED);
+      return;
+    case CM_BIDIMODECHANGED:
+      NotifyControls(CM_PARENTBIDIMODECHANGED);
+      Invalidate();
+      return;
+    case CM_CTL3DCHANGED:
+      NotifyControls(CM_PARENTCTL3DCHANGED);
+      if (FHandle) RecreateWnd();
+      return;
+    case CM_PARENTCTL3DCHANGED:
+      if (FParentCtl3D && FParent) {
+        FCtl3D = FParent->FCtl3D;
+        Perform(CM_CTL3DCHANGED);
+        FParentCtl3D = true;
+      }
+      return;
+    case CM_ENABLEDCHANGED:
+      if (!FEnabled && FParent) {
+        if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, false);
+      }
+      if (FHandle) EnableWindow(FHandle, FEnabled);
+      Invalidate();
+      return;
+    case CM_CANCELMODE:
+      TControl::Dispatch(Message);
+      NotifyControls(CM_CANCELMODE);
+      return;
+    case WM_CANCELMODE:
+      Perform(CM_CANCELMODE);
+      break;
+    case WM_CONTEXTMENU:
+      TControl::Dispatch(Message);
+      return;
+    case CM_MOUSEWHEEL:
+      TControl::Dispatch(Message);
+      if (Message.Result == 0 && FParent) Message.Result = FParent->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      return;
+    case WM_MOUSEWHEEL:
+      Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      if (Message.Result == 0) break;
+      return;
+    default: break;
+  }
+  TControl::Dispatch(Message);
+}

@@ -1,0 +1,374 @@
+// The control bases: bounds, alignment and anchors under resize, parent font and colour, focus and
+// tab order, windowless children, form showing and closing.
+#include "FormsFixture.h"
+
+namespace {
+
+class Panel : public TCustomControl {
+  RK4T_CLASS(Panel, TCustomControl)
+ public:
+  explicit Panel(TComponent* AOwner) : TCustomControl(AOwner) {
+    FControlStyle.Include(csAcceptsControls);
+    SetBounds(0, 0, 50, 50);
+  }
+};
+
+class Edit : public TWinControl {
+  RK4T_CLASS(Edit, TWinControl)
+ public:
+  explicit Edit(TComponent* AOwner) : TWinControl(AOwner) {
+    SetTabStop(true);
+    SetBounds(0, 0, 80, 20);
+  }
+  std::vector<std::string> log;
+
+ protected:
+  void DoEnter() override { log.push_back("enter " + Name()); TWinControl::DoEnter(); }
+  void DoExit() override { log.push_back("exit " + Name()); TWinControl::DoExit(); }
+};
+
+class Shape : public TGraphicControl {
+  RK4T_CLASS(Shape, TGraphicControl)
+ public:
+  explicit Shape(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 20, 20); }
+  TColor fill = clRed;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(fill);
+    Canvas()->FillRect(TRect(0, 0, Width(), Height()));
+  }
+};
+
+using Controls = FormsTest;
+
+TEST_F(Controls, AlignedControlsShareTheClientAreaAndFollowResize) {
+  TForm* f = NewForm();
+  f->SetClientWidth(300);
+  f->SetClientHeight(200);
+  auto* top = new Panel(f);
+  top->SetParent(f);
+  top->SetHeight(30);
+  top->SetAlign(alTop);
+  auto* bottom = new Panel(f);
+  bottom->SetParent(f);
+  bottom->SetHeight(20);
+  bottom->SetAlign(alBottom);
+  auto* left = new Panel(f);
+  left->SetParent(f);
+  left->SetWidth(40);
+  left->SetAlign(alLeft);
+  auto* right = new Panel(f);
+  right->SetParent(f);
+  right->SetWidth(25);
+  right->SetAlign(alRight);
+  auto* client = new Panel(f);
+  client->SetParent(f);
+  client->SetAlign(alClient);
+
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 300, 30));
+  EXPECT_EQ(bottom->BoundsRect(), TRect(0, 180, 300, 200));
+  EXPECT_EQ(left->BoundsRect(), TRect(0, 30, 40, 180));
+  EXPECT_EQ(right->BoundsRect(), TRect(275, 30, 300, 180));
+  EXPECT_EQ(client->BoundsRect(), TRect(40, 30, 275, 180));
+
+  f->SetClientWidth(500);
+  f->SetClientHeight(400);
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 500, 30));
+  EXPECT_EQ(bottom->BoundsRect(), TRect(0, 380, 500, 400));
+  EXPECT_EQ(right->BoundsRect(), TRect(475, 30, 500, 380));
+  EXPECT_EQ(client->BoundsRect(), TRect(40, 30, 475, 380));
+
+  // Two top-aligned controls keep their order by position; hiding one closes the gap.
+  auto* top2 = new Panel(f);
+  top2->SetParent(f);
+  top2->SetBounds(0, 100, 10, 15);
+  top2->SetAlign(alTop);
+  EXPECT_EQ(top2->BoundsRect(), TRect(0, 30, 500, 45));
+  top->SetVisible(false);
+  EXPECT_EQ(top2->BoundsRect(), TRect(0, 0, 500, 15));
+  EXPECT_EQ(client->Top(), 15);
+}
+
+TEST_F(Controls, AnchoredControlsKeepTheirDistancesWhenTheParentResizes) {
+  TForm* f = NewForm();
+  f->SetClientWidth(400);
+  f->SetClientHeight(300);
+  struct Case {
+    TAnchors anchors;
+    TRect after;  // the control at (10, 20, 110, 70) after the client grows by 100 x 50
+  } cases[] = {
+      {TAnchors{akLeft, akTop}, TRect(10, 20, 110, 70)},
+      {TAnchors{akLeft, akTop, akRight}, TRect(10, 20, 210, 70)},
+      {TAnchors{akRight, akBottom}, TRect(110, 70, 210, 120)},
+      {TAnchors{akLeft, akTop, akRight, akBottom}, TRect(10, 20, 210, 120)},
+      {TAnchors{akTop}, TRect(60, 20, 160, 70)},  // neither side: keeps its place to the middle
+  };
+  std::vector<Panel*> panels;
+  for (const Case& c : cases) {
+    auto* p = new Panel(f);
+    p->SetParent(f);
+    p->SetBounds(10, 20, 100, 50);
+    p->SetAnchors(c.anchors);
+    panels.push_back(p);
+  }
+  f->SetClientWidth(500);
+  f->SetClientHeight(350);
+  for (std::size_t i = 0; i < panels.size(); ++i) EXPECT_EQ(panels[i]->BoundsRect(), cases[i].after) << i;
+  // Shrinking back restores the first layout exactly (rules are kept, not accumulated).
+  f->SetClientWidth(400);
+  f->SetClientHeight(300);
+  for (Panel* p : panels) EXPECT_EQ(p->BoundsRect(), TRect(10, 20, 110, 70));
+}
+
+TEST_F(Controls, AnchorsFollowTheWindowResizedByTheWindowSystem) {
+  TForm* f = NewForm();
+  f->SetClientWidth(400);
+  f->SetClientHeight(300);
+  auto* grid = new Panel(f);
+  grid->SetParent(f);
+  grid->SetBounds(8, 8, 384, 250);
+  grid->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+  auto* button = new Panel(f);
+  button->SetParent(f);
+  button->SetBounds(317, 266, 75, 25);
+  button->SetAnchors(TAnchors{akRight, akBottom});
+  f->Show();
+  winsys::NativeResized(f->Handle(), 600, 450);
+  Pump();
+  EXPECT_EQ(f->ClientWidth(), 600);
+  EXPECT_EQ(f->ClientHeight(), 450);
+  EXPECT_EQ(grid->BoundsRect(), TRect(8, 8, 592, 408));
+  EXPECT_EQ(button->BoundsRect(), TRect(517, 416, 592, 441));
+  RECT wr;
+  GetWindowRect(button->Handle(), &wr);
+  EXPECT_EQ(wr.Width(), 75);
+}
+
+TEST_F(Controls, ConstraintsLimitTheSize) {
+  TForm* f = NewForm();
+  auto* p = new Panel(f);
+  p->SetParent(f);
+  p->GetConstraints()->SetMinWidth(30);
+  p->GetConstraints()->SetMaxHeight(40);
+  p->SetBounds(0, 0, 10, 100);
+  EXPECT_EQ(p->Width(), 30);
+  EXPECT_EQ(p->Height(), 40);
+  p->SetAlign(alClient);
+  EXPECT_EQ(p->Height(), 40);
+}
+
+TEST_F(Controls, FontAndColourFlowFromParentUntilAChildSetsItsOwn) {
+  TForm* f = NewForm();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* inner = new Edit(f);
+  inner->SetParent(panel);
+  auto* shape = new Shape(f);
+  shape->SetParent(panel);
+
+  f->GetFont()->SetName("Arial");
+  f->GetFont()->SetSize(12);
+  f->SetColor(clYellow);
+  EXPECT_EQ(inner->GetFont()->GetName(), "Arial");
+  EXPECT_EQ(shape->GetFont()->GetSize(), 12);
+  EXPECT_EQ(inner->GetColor(), clYellow);
+  EXPECT_TRUE(inner->GetParentFont());
+
+  // A child's own font stops the flow for it and its children.
+  panel->GetFont()->SetStyle(TFontStyles{fsBold});
+  EXPECT_FALSE(panel->GetParentFont());
+  EXPECT_TRUE(inner->GetFont()->GetStyle().Contains(fsBold));
+  f->GetFont()->SetName("Tahoma");
+  EXPECT_EQ(panel->GetFont()->GetName(), "Arial");
+  EXPECT_EQ(inner->GetFont()->GetName(), "Arial");
+  // Back to the parent's font.
+  panel->SetParentFont(true);
+  EXPECT_EQ(inner->GetFont()->GetName(), "Tahoma");
+
+  panel->SetColor(clAqua);
+  EXPECT_FALSE(panel->GetParentColor());
+  EXPECT_EQ(inner->GetColor(), clAqua);
+  f->SetColor(clLime);
+  EXPECT_EQ(inner->GetColor(), clAqua);
+
+  // A control placed later takes the parent's font and colour at once.
+  auto* late = new Edit(f);
+  late->SetParent(panel);
+  EXPECT_EQ(late->GetColor(), clAqua);
+  EXPECT_EQ(late->GetFont()->GetName(), "Tahoma");
+}
+
+TEST_F(Controls, TabMovesFocusInTabOrderAcrossContainersAndSendsEnterExit) {
+  TForm* f = NewForm();
+  auto* a = new Edit(f);
+  a->SetName("A");
+  a->SetParent(f);
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* b = new Edit(f);
+  b->SetName("B");
+  b->SetParent(panel);
+  auto* c = new Edit(f);
+  c->SetName("C");
+  c->SetParent(f);
+  auto* skipped = new Edit(f);
+  skipped->SetName("Skipped");
+  skipped->SetParent(f);
+  skipped->SetTabStop(false);
+  auto* hidden = new Edit(f);
+  hidden->SetParent(f);
+  hidden->SetVisible(false);
+  // Tab order: c, panel (b inside), a.
+  c->SetTabOrder(0);
+  a->SetTabOrder(2);
+  EXPECT_EQ(c->GetTabOrder(), 0);
+  EXPECT_EQ(panel->GetTabOrder(), 1);
+
+  f->Show();
+  Pump();
+  EXPECT_EQ(f->ActiveControl(), c);  // the first tab stop takes the focus
+  EXPECT_TRUE(c->Focused());
+  Key(VK_TAB);
+  EXPECT_EQ(f->ActiveControl(), b);
+  EXPECT_TRUE(b->Focused());
+  Key(VK_TAB);
+  EXPECT_EQ(f->ActiveControl(), a);
+  Key(VK_TAB);
+  EXPECT_EQ(f->ActiveControl(), c);  // wraps
+  winsys::KeyEvent(VK_SHIFT, true, false);
+  Key(VK_TAB);
+  winsys::KeyEvent(VK_SHIFT, false, false);
+  Pump();
+  EXPECT_EQ(f->ActiveControl(), a);
+  EXPECT_EQ(Screen->ActiveControl(), a);
+
+  EXPECT_EQ(c->log, (std::vector<std::string>{"enter C", "exit C", "enter C", "exit C"}));
+  EXPECT_EQ(b->log, (std::vector<std::string>{"enter B", "exit B"}));
+  EXPECT_EQ(a->log, (std::vector<std::string>{"enter A", "exit A", "enter A"}));
+
+  // A disabled control cannot take the focus; SetFocus on it raises.
+  c->SetEnabled(false);
+  EXPECT_FALSE(c->CanFocus());
+  EXPECT_THROW(c->SetFocus(), EInvalidOperation);
+  EXPECT_EQ(f->FindNextControl(a, true, true, false), b);
+}
+
+TEST_F(Controls, WindowlessChildrenPaintOnTheParentAndGetItsMouse) {
+  TForm* f = NewForm();
+  f->SetColor(clWhite);
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  panel->SetBounds(10, 10, 100, 100);
+  panel->SetColor(clBlue);
+  auto* shape = new Shape(f);
+  shape->SetParent(panel);
+  shape->SetBounds(20, 30, 10, 10);
+  int clicks = 0;
+  TPoint down;
+  shape->OnClick = [&](TObject*) { ++clicks; };
+  shape->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { down = TPoint(x, y); };
+  f->Show();
+  Pump();
+  HDC dc = GetDC(panel->Handle());
+  EXPECT_EQ(GetPixel(dc, 20 + 5, 30 + 5), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  ReleaseDC(panel->Handle(), dc);
+  dc = GetDC(f->Handle());
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+  ReleaseDC(f->Handle(), dc);
+
+  ClickAt(panel->ClientToScreen(TPoint(22, 33)));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(down, TPoint(2, 3));
+  // A press on the shape released outside it is no click.
+  TPoint in = panel->ClientToScreen(TPoint(25, 35)), out = panel->ClientToScreen(TPoint(80, 80));
+  winsys::MouseMove(in);
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, true, in);
+  winsys::MouseMove(out);
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, false, out);
+  Pump();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(FindDragTarget(panel->ClientToScreen(TPoint(25, 35)), false), shape);
+  EXPECT_EQ(FindDragTarget(panel->ClientToScreen(TPoint(70, 70)), false), panel);
+}
+
+TEST_F(Controls, MouseEnterAndLeaveFollowTheCursorAcrossControls) {
+  TForm* f = NewForm();
+  auto* shape = new Shape(f);
+  shape->SetParent(f);
+  shape->SetBounds(10, 10, 20, 20);
+  auto* edit = new Edit(f);
+  edit->SetParent(f);
+  edit->SetBounds(100, 10, 50, 20);
+  std::vector<std::string> log;
+  shape->OnMouseEnter = [&](TObject*) { log.push_back("enter shape"); };
+  shape->OnMouseLeave = [&](TObject*) { log.push_back("leave shape"); };
+  edit->OnMouseEnter = [&](TObject*) { log.push_back("enter edit"); };
+  edit->OnMouseLeave = [&](TObject*) { log.push_back("leave edit"); };
+  f->Show();
+  Pump();
+  winsys::MouseMove(f->ClientToScreen(TPoint(15, 15)));
+  Pump();
+  winsys::MouseMove(f->ClientToScreen(TPoint(110, 15)));
+  Pump();
+  winsys::MouseMove(f->ClientToScreen(TPoint(200, 200)));
+  Pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter shape", "leave shape", "enter edit", "leave edit"}));
+}
+
+TEST_F(Controls, WindowProcCanBeReplacedAndChained) {
+  TForm* f = NewForm();
+  auto* e = new Edit(f);
+  e->SetParent(f);
+  std::vector<UINT> seen;
+  TWndMethod old = e->WindowProc;
+  e->WindowProc = [&, old](TMessage& m) {
+    if (m.Msg == CM_TEXTCHANGED) seen.push_back(m.Msg);
+    if (m.Msg == WM_GETDLGCODE) {
+      m.Result = DLGC_WANTTAB;
+      return;
+    }
+    old(m);
+  };
+  e->SetText("x");
+  EXPECT_EQ(seen, std::vector<UINT>{CM_TEXTCHANGED});
+  EXPECT_EQ(e->Perform(WM_GETDLGCODE), DLGC_WANTTAB);
+  EXPECT_EQ(e->GetText(), "x");
+  e->HandleNeeded();
+  char buf[8];
+  GetWindowText(e->Handle(), buf, 8);
+  EXPECT_STREQ(buf, "x");
+}
+
+TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
+  TForm* f = NewForm();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* e = new Edit(nullptr);  // owned by nobody: the parent still frees it
+  e->SetParent(panel);
+  auto* s = new Shape(f);
+  s->SetParent(panel);
+  f->Show();
+  HWND old = panel->Handle();
+  panel->RecreateWnd();
+  EXPECT_NE(panel->Handle(), old);
+  EXPECT_TRUE(IsChild(panel->Handle(), e->Handle()));
+  EXPECT_EQ(f->ComponentCount(), 2);
+  delete panel;
+  EXPECT_EQ(f->ComponentCount(), 0);
+  EXPECT_EQ(f->ControlCount(), 0);
+}
+
+TEST_F(Controls, ACycleOfParentsIsRefused) {
+  TForm* f = NewForm();
+  auto* a = new Panel(f);
+  a->SetParent(f);
+  auto* b = new Panel(f);
+  b->SetParent(a);
+  EXPECT_THROW(a->SetParent(b), EInvalidOperation);
+  EXPECT_THROW(a->SetParent(a), EInvalidOperation);
+  EXPECT_EQ(a->Parent(), f);
+}
+
+}  // namespace
