@@ -236,7 +236,9 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
             if (text[i] != ' ' && w + cw > limit && i > start) {
               size_t cut;
               if (lastBreak != std::string::npos) cut = lastBreak;
-              else if (anyEllipsis) {  // keep the word whole: it gets an ellipsis instead
+              else if (anyEllipsis || !(fmt & DT_EDITCONTROL)) {
+                // A word wider than the line stays whole (clipped, or given an ellipsis); only an
+                // edit control breaks it between characters.
                 cut = i;
                 while (cut < end && text[cut] != ' ') ++cut;
               } else cut = i;

@@ -276,6 +276,13 @@ TEST_F(Text, TabsLinesAndEditControlRules) {
   RECT small(0, 0, 200, tm.tmHeight * 2 - 1);
   DrawTextA(dc, "one\ntwo\nthree", -1, &small, DT_EDITCONTROL);
   EXPECT_LE(Ink().bottom, tm.tmHeight);
+  // A word wider than the rectangle stays whole, unless the edit-control rule breaks it.
+  RECT narrow(0, 0, 20, 0);
+  EXPECT_EQ(DrawTextA(dc, "Unbreakable", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), tm.tmHeight);
+  EXPECT_EQ(narrow.Width(), Width("Unbreakable"));
+  RECT edit(0, 0, 20, 0);
+  EXPECT_GT(DrawTextA(dc, "Unbreakable", -1, &edit, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT), tm.tmHeight);
+  EXPECT_LE(edit.Width(), 20);
   // External leading adds to the line height only when asked.
   RECT ext(0, 0, 200, 0);
   DrawTextA(dc, "x\ny", -1, &ext, DT_CALCRECT | DT_EXTERNALLEADING);
