@@ -35,6 +35,8 @@ std::uint32_t Rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uin
   return r;
 }
 
+constexpr long long kMaxBltPixels = 1LL << 26;
+
 bool UsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 bool UsesPattern(DWORD rop) { return (((rop >> 4) ^ rop) & 0x0F0000) != 0; }
 
@@ -45,6 +47,10 @@ cairo_surface_t* ScaledSource(DC* src, int xs, int ys, int ws, int hs, int w, in
   cairo_surface_flush(src->surface);
   bool alpha = cairo_image_surface_get_format(src->surface) == CAIRO_FORMAT_ARGB32;
   cairo_surface_t* tmp = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(tmp) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(tmp);
+    return nullptr;
+  }
   cairo_t* cr = cairo_create(tmp);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   // Mirror when the signs of the source and destination sizes differ.
@@ -97,6 +103,7 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
   if (needSrc && !src) return FALSE;
   if (w == 0 || h == 0) return TRUE;
   if (std::abs(w) > 1 << 15 || std::abs(h) > 1 << 15 || std::abs(ws) > 1 << 15 || std::abs(hs) > 1 << 15) return FALSE;
+  if (1LL * std::abs(w) * std::abs(h) > kMaxBltPixels) return FALSE;
   // Normalise a negative destination size into a mirrored source.
   if (w < 0) { x += w; w = -w; xs += ws; ws = -ws; }
   if (h < 0) { y += h; h = -h; ys += hs; hs = -hs; }
@@ -112,6 +119,7 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
     double sx = x - (xs + src->OffX()) + dst->OffX(), sy = y - (ys + src->OffY()) + dst->OffY();
     if (s == dst->surface) {  // overlapping copy within one surface: go through a copy
       s = ScaledSource(src, xs, ys, w, h, w, h);
+      if (!s) return FALSE;
       copied = true;
       sx = x + dst->OffX();
       sy = y + dst->OffY();
@@ -127,6 +135,7 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
     return TRUE;
   }
   cairo_surface_t* srcBuf = needSrc ? ScaledSource(src, xs, ys, ws, hs, w, h) : nullptr;
+  if (needSrc && !srcBuf) return FALSE;
   std::uint32_t* sdata = srcBuf ? reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(srcBuf)) : nullptr;
   int sstride = srcBuf ? cairo_image_surface_get_stride(srcBuf) / 4 : 0;
   bool monoSrc = needSrc && IsMono(src);
@@ -218,9 +227,10 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
-  if (w > 1 << 15 || h > 1 << 15) return FALSE;
+  if (w > 1 << 15 || h > 1 << 15 || 1LL * w * h > kMaxBltPixels) return FALSE;
   if (s->bitmap) s->bitmap->PullBits();
   cairo_surface_t* buf = ScaledSource(s, xs, ys, ws, hs, w, h);
+  if (!buf) return FALSE;
   auto* sd = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(buf));
   int st = cairo_image_surface_get_stride(buf) / 4;
   std::uint32_t k = ToPixel(key & 0xFFFFFF) & 0xFFFFFF;

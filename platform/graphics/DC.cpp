@@ -115,9 +115,10 @@ DC* NewDC(cairo_surface_t* surface, bool own) {
 }
 
 constexpr int kMaxBitmapSide = 1 << 15;
+constexpr long long kMaxBitmapPixels = 1LL << 26;  // 256 MB of 32-bit pixels
 
 Bitmap* NewBitmap(int w, int h, int bpp) {
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) return nullptr;
+  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || 1LL * w * h > kMaxBitmapPixels) return nullptr;
   auto* b = new Bitmap;
   b->bpp = bpp;
   b->surface = cairo_image_surface_create(bpp == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
@@ -275,7 +276,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
   if (!info) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   int w = h.biWidth, hh = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (w <= 0 || hh <= 0 || w > kMaxBitmapSide || hh > kMaxBitmapSide) return nullptr;
+  if (w <= 0 || hh <= 0 || w > kMaxBitmapSide || hh > kMaxBitmapSide || 1LL * w * hh > kMaxBitmapPixels)
+    return nullptr;
   if (h.biBitCount != 32 && h.biBitCount != 24) return nullptr;  // other depths go through SetDIBits
   auto* b = new Bitmap;
   b->bpp = h.biBitCount == 32 ? 32 : 24;
@@ -304,7 +306,7 @@ bool DecodeDib(const BITMAPINFO* info, const void* bits, int firstLine, int line
   w = hd.biWidth;
   h = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
   int bpp = hd.biBitCount;
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) return false;
+  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || 1LL * w * h > kMaxBitmapPixels) return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
   size_t rowBytes = ((size_t(w) * bpp + 31) / 32) * 4;
   const auto* src = static_cast<const unsigned char*>(bits);

@@ -488,6 +488,21 @@ TEST(GdiHandles, BadHandlesAreRefusedNotFollowed) {
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, -5, 10), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
   EXPECT_EQ(CreateSurfaceDC(nullptr, POINT(), nullptr), nullptr);
+  // Sizes that would need gigabytes are refused, not attempted.
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 30000;
+  bi.bmiHeader.biHeight = -30000;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
+  HDC a = CreateCompatibleDC(nullptr), c = CreateCompatibleDC(nullptr);
+  EXPECT_FALSE(StretchBlt(a, 0, 0, 30000, 30000, c, 0, 0, 1, 1, SRCINVERT));
+  EXPECT_FALSE(TransparentBlt(a, 0, 0, 30000, 30000, c, 0, 0, 1, 1, 0));
+  DeleteDC(a);
+  DeleteDC(c);
 }
 
 TEST(GdiSurface, SurfaceDCDrawsAtItsOriginInsideItsClip) {
