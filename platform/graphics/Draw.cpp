@@ -185,6 +185,15 @@ void SetWideLine(DC* dc) {
   cairo_set_line_join(cr, p->join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
                           : p->join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
                                                      : CAIRO_LINE_JOIN_ROUND);
+  // Geometric pens keep their style at any width: dashes scale with it.
+  std::vector<int> dash = p->geometric ? DashPattern(p) : std::vector<int>{};
+  if (!dash.empty()) {
+    std::vector<double> d;
+    for (int v : dash) d.push_back(p->style == PS_USERSTYLE ? v : v * p->width / 3.0);
+    cairo_set_dash(cr, d.data(), int(d.size()), 0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
 }
 
 // Outlines a closed or open polyline with the current pen.
@@ -204,6 +213,7 @@ void StrokePoly(DC* dc, const POINT* pts, int count, bool closed) {
   if (closed) cairo_close_path(cr);
   SetWideLine(dc);
   PaintPath(dc, PenColor(dc), true);
+  cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 // Fills the current path with the DC's brush.
@@ -243,6 +253,7 @@ void StrokeCurrent(DC* dc) {
   } else {
     SetWideLine(dc);
     PaintPath(dc, PenColor(dc), true);
+    cairo_set_dash(cr, nullptr, 0, 0);
   }
 }
 
@@ -475,6 +486,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   SetWideLine(dc);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   PaintPath(dc, PenColor(dc), true);
+  cairo_set_dash(cr, nullptr, 0, 0);
   return TRUE;
 }
 

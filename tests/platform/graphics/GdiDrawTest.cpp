@@ -71,6 +71,19 @@ TEST_F(Drawing, PenStylesAndWidths) {
   EXPECT_EQ(Px(40, 18), kWhite);
   SelectObject(dc, o);
   DeleteObject(wide);
+  // A wide geometric dashed pen keeps its gaps.
+  Clear(kWhite);
+  LOGBRUSH lb{BS_SOLID, kBlack, 0};
+  HPEN dashed = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+  o = SelectObject(dc, dashed);
+  MoveToEx(dc, 0, 50, nullptr);
+  LineTo(dc, 100, 50);
+  int on = 0;
+  for (int x = 0; x < 100; ++x) on += Px(x, 50) == kBlack;
+  EXPECT_GT(on, 50);
+  EXPECT_LT(on, 95);
+  SelectObject(dc, o);
+  DeleteObject(dashed);
 }
 
 TEST_F(Drawing, RectangleExcludesRightAndBottomEdges) {
