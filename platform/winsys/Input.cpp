@@ -493,6 +493,11 @@ void TextEvent(const std::string& utf8) {
   auto& st = S();
   HWND target = st.focus ? st.focus : st.active;
   if (!target) return;
+  // A window that takes UTF-16 gets every character; an 8-bit one its code page's.
+  if (Window* w = Win(target); w && w->unicode) {
+    for (char16_t c : Utf8ToWide(utf8)) S().queue.push_back(MSG{target, WM_CHAR, c, 1, static_cast<DWORD>(Now()), st.cursorPos});
+    return;
+  }
   AnsiString text = Utf8ToAnsi(utf8);
   for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1);
 }

@@ -260,21 +260,101 @@ WNDPROC MakeObjectInstance(ObjectWndProc proc) {
 
 void FreeObjectInstance(WNDPROC proc) { ObjectInstances().erase(reinterpret_cast<std::uintptr_t>(proc)); }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Win(hwnd);
-  if (!w) return 0;
+namespace {
+
+bool IsCharMessage(UINT msg) {
+  return msg == WM_CHAR || msg == WM_SYSCHAR || msg == WM_DEADCHAR || msg == WM_SYSDEADCHAR;
+}
+
+// A character from the caller's kind to the window's: 8-bit code page <-> UTF-16.
+WPARAM ConvertChar(WPARAM ch, bool toWide) {
+  if (toWide) {
+    WideString w = AnsiToWide(std::string(1, static_cast<char>(ch & 0xFF)));
+    return w.empty() ? 0 : static_cast<WPARAM>(w[0]);
+  }
+  AnsiString a = WideToAnsi(std::u16string(1, static_cast<char16_t>(ch & 0xFFFF)));
+  return a.empty() ? 0 : static_cast<WPARAM>(static_cast<unsigned char>(a[0]));
+}
+
+template <class Ch>
+LRESULT CopyOut(const std::basic_string<Ch>& text, WPARAM size, LPARAM buffer) {
+  if (!buffer || size == 0) return 0;
+  std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+  Ch* out = reinterpret_cast<Ch*>(buffer);
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), out);
+  out[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+// Calls the window's procedure with a message whose text and character parameters are in the
+// caller's kind, converting them to the window's kind and results back.
+LRESULT SendConverted(Window* w, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wideCaller) {
   auto& st = S();
   ++st.sendDepth;
   struct Depth {
     ~Depth() { --S().sendDepth; }
   } depth;
-  return CallWindowProc(w->proc, hwnd, msg, wParam, lParam);
+  WNDPROC proc = w->proc;
+  if (w->unicode == wideCaller) return CallWindowProc(proc, hwnd, msg, wParam, lParam);
+  if (IsCharMessage(msg)) return CallWindowProc(proc, hwnd, msg, ConvertChar(wParam, !wideCaller), lParam);
+  switch (msg) {
+    case WM_SETTEXT:
+      if (wideCaller) {
+        std::string text = lParam ? WideToAnsi(reinterpret_cast<const char16_t*>(lParam)) : std::string();
+        return CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+      } else {
+        std::u16string text = lParam ? AnsiToWide(reinterpret_cast<const char*>(lParam)) : std::u16string();
+        return CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+      }
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      if (wideCaller) {
+        std::string text(wParam, '\0');
+        LRESULT n = CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(wParam))));
+        return CopyOut(AnsiToWide(text), wParam, lParam);
+      } else {
+        std::u16string text(wParam, u'\0');
+        LRESULT n = CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(wParam))));
+        return CopyOut(WideToAnsi(text), wParam, lParam);
+      }
+    default:
+      return CallWindowProc(proc, hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  return w ? SendConverted(w, hwnd, msg, wParam, lParam, false) : 0;
+}
+
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  return w ? SendConverted(w, hwnd, msg, wParam, lParam, true) : 0;
+}
+
+LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(proc, hwnd, msg, wParam, lParam);
 }
 
 BOOL InSendMessage() { return S().sendDepth > 0 ? TRUE : FALSE; }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (hwnd && !Win(hwnd)) return FALSE;
+  Window* w = Win(hwnd);
+  if (hwnd && !w) return FALSE;
+  // Queued characters wait in their window's kind.
+  if (w && w->unicode && IsCharMessage(msg)) wParam = ConvertChar(wParam, true);
+  S().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
+  return TRUE;
+}
+
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (hwnd && !w) return FALSE;
+  if (w && !w->unicode && IsCharMessage(msg)) wParam = ConvertChar(wParam, false);
   S().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
   return TRUE;
 }
@@ -452,11 +532,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Win(hwnd);
   if (!w) return 0;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName) w->text = cs->lpszName;
-      return TRUE;
-    }
+    case WM_NCCREATE:
+      return TRUE;  // the name is the window's text from the start
     case WM_NCCALCSIZE: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
@@ -491,19 +568,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
-      w->text = text ? text : "";
-      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, AnsiToUtf8(w->text));
+      if (w->unicode) w->wtext = AnsiToWide(text ? text : "");
+      else w->text = text ? text : "";
+      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, WideToUtf8(WideText(*w)));
       return TRUE;
     }
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      std::size_t n = std::min<std::size_t>(w->text.size(), wParam - 1);
-      std::memcpy(buffer, w->text.data(), n);
-      buffer[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXT: return CopyOut(AnsiText(*w), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(AnsiText(*w).size());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETCURSOR: return DefaultSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE:
@@ -597,6 +668,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETMINMAXINFO: return 0;
     default: return 0;
+  }
+}
+
+LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Win(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_SETTEXT: {
+      const char16_t* text = reinterpret_cast<const char16_t*>(lParam);
+      if (w->unicode) w->wtext = text ? text : u"";
+      else w->text = WideToAnsi(text ? text : u"");
+      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, WideToUtf8(WideText(*w)));
+      return TRUE;
+    }
+    case WM_GETTEXT: return CopyOut(WideText(*w), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(WideText(*w).size());
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

@@ -45,6 +45,7 @@ RECT OffsetRectBy(const RECT& r, int dx, int dy);
 
 struct WindowClass {
   std::string name;
+  bool unicode = false;  // registered by RegisterClassW: its windows take UTF-16 text and characters
   UINT style = 0;
   WNDPROC proc = nullptr;
   HCURSOR cursor = nullptr;
@@ -68,7 +69,9 @@ struct Window {
   std::vector<HWND> children;  // bottom to top
   RECT rect;                   // parent's client coordinates; screen coordinates for top-level windows
   RECT client;                 // client rectangle in the window's own coordinates
-  std::string text;
+  std::string text;             // 8-bit windows
+  std::u16string wtext;         // windows that take UTF-16 (unicode)
+  bool unicode = false;
   LONG_PTR id = 0, userData = 0;
   std::map<std::string, HANDLE> props;
   RectSet update;              // client coordinates
@@ -198,6 +201,11 @@ void CaretAfterPaint(HWND hwnd);
 UINT_PTR SetInternalTimer(std::int64_t interval, std::function<void()> fn);
 void KillInternalTimer(UINT_PTR id);
 LPARAM PointToLParam(POINT p);
+std::string AnsiText(const Window& w);
+std::u16string WideText(const Window& w);
+// Creation shared by the 8-bit and the wide call; name is 8-bit text or UTF-16 as wideName says.
+HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const void* name, bool wideName, DWORD style,
+                          int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 WPARAM MouseKeyFlags();
 void DestroyAll();
 void ActivateAnotherWindow(HWND leaving);

@@ -93,6 +93,37 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE data);
 HANDLE GetProp(HWND hwnd, const char* name);
 HANDLE RemoveProp(HWND hwnd, const char* name);
 
+// Windows that take UTF-16: their class is registered with RegisterClassW (or their procedure set
+// with SetWindowLongPtrW). Text and character messages between an 8-bit caller and such a window
+// (and between a wide caller and an 8-bit window) are converted on the way; a procedure gets them
+// in its window's kind. Procedures of one window share that kind.
+struct WNDCLASSW {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE hInstance = nullptr;
+  HICON hIcon = nullptr;
+  HCURSOR hCursor = nullptr;
+  HBRUSH hbrBackground = nullptr;
+  const char16_t* lpszMenuName = nullptr;
+  const char16_t* lpszClassName = nullptr;
+};
+ATOM RegisterClassW(const WNDCLASSW* wc);
+BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* wc);
+HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+BOOL IsWindowUnicode(HWND hwnd);
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
+int GetWindowTextW(HWND hwnd, char16_t* buffer, int size);
+int GetWindowTextLengthW(HWND hwnd);
+BOOL SetWindowTextW(HWND hwnd, const char16_t* text);
+
 // Window procedures. Call another window's procedure only through CallWindowProc: a procedure made by
 // MakeObjectInstance is a token, not code.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -150,7 +150,7 @@ void PlaceTopLevel(HWND hwnd, bool toTop) {
 winsys::NativeWindowInfo NativeInfo(const Window& w) {
   winsys::NativeWindowInfo info;
   info.screenRect = w.rect;
-  info.titleUtf8 = AnsiToUtf8(w.text);
+  info.titleUtf8 = WideToUtf8(WideText(w));
   // Menus, drop-downs and hints: frameless pop-ups that never take the keyboard from their owner.
   info.popup = (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION &&
                (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST));
@@ -307,13 +307,17 @@ int GetClassName(HWND hwnd, char* buffer, int size) {
   return static_cast<int>(n);
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+namespace winsys::detail {
+
+std::string AnsiText(const Window& w) { return w.unicode ? WideToAnsi(w.wtext) : w.text; }
+std::u16string WideText(const Window& w) { return w.unicode ? w.wtext : AnsiToWide(w.text); }
+
+HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const void* name, bool wideName, DWORD style,
+                          int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   auto& st = S();
-  auto it = st.classes.find(LowerName(className));
+  auto it = st.classes.find(LowerName(className.c_str()));
   if (it == st.classes.end())
-    throw EInvalidOperation(std::string("CreateWindowEx: window class \"") + (className ? className : "") +
-                            "\" is not registered");
+    throw EInvalidOperation("CreateWindowEx: window class \"" + className + "\" is not registered");
   if ((style & WS_CHILD) && !Win(parent)) throw EInvalidOperation("CreateWindowEx: a child window needs a parent");
   auto w = std::make_unique<Window>();
   HWND hwnd = reinterpret_cast<HWND>(st.nextHandle);
@@ -321,6 +325,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   w->handle = hwnd;
   w->cls = it->second;
   w->proc = it->second->proc;
+  w->unicode = it->second->unicode;
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
   if (style & WS_CHILD) {
@@ -330,7 +335,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->owner = parent ? Root(parent) : nullptr;
   }
   w->rect = Bounds(x, y, std::max(0, width), std::max(0, height));
-  w->text = windowName ? windowName : "";
+  // The creation messages carry the name in the window's own kind.
+  std::string name8 = wideName ? (name ? WideToAnsi(static_cast<const char16_t*>(name)) : std::string())
+                               : (name ? static_cast<const char*>(name) : "");
+  std::u16string name16 = wideName ? (name ? std::u16string(static_cast<const char16_t*>(name)) : std::u16string())
+                                   : AnsiToWide(name8);
+  if (w->unicode) w->wtext = name16;
+  else w->text = name8;
+  bool unicode = w->unicode;
   Window& ref = *w;
   st.windows[reinterpret_cast<std::uintptr_t>(hwnd)] = std::move(w);
   if (ref.parent)
@@ -338,14 +350,18 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   else
     PlaceTopLevel(hwnd, true);
 
+  std::u16string class16 = AnsiToWide(className);
   CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
-                  windowName, className, exStyle};
-  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+                  name8.c_str(), className.c_str(), exStyle};
+  CREATESTRUCTW csw{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+                    name16.c_str(), class16.c_str(), exStyle};
+  LPARAM create = unicode ? reinterpret_cast<LPARAM>(&csw) : reinterpret_cast<LPARAM>(&cs);
+  if (!SendMessage(hwnd, WM_NCCREATE, 0, create)) {
     DestroyWindow(hwnd);
     return nullptr;
   }
   if (Window* again = Win(hwnd)) RecalcClient(*again);
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+  if (SendMessage(hwnd, WM_CREATE, 0, create) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
   }
@@ -363,6 +379,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                 reinterpret_cast<LPARAM>(hwnd));
   if ((style & WS_VISIBLE) && Win(hwnd)) ShowWindow(hwnd, SW_SHOW);
   return Win(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace winsys::detail
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+  return CreateWindowInternal(exStyle, className ? className : "", windowName, false, style, x, y, width, height,
+                              parent, menu, instance, param);
 }
 
 BOOL DestroyWindow(HWND hwnd) {
@@ -872,6 +896,72 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     default: break;
   }
   return old;
+}
+
+ATOM RegisterClassW(const WNDCLASSW* wc) {
+  if (!wc || !wc->lpszClassName || !*wc->lpszClassName) throw EInvalidOperation("RegisterClassW: class name missing");
+  std::string name = WideToAnsi(wc->lpszClassName);
+  WNDCLASS narrow;
+  narrow.style = wc->style;
+  narrow.lpfnWndProc = wc->lpfnWndProc ? wc->lpfnWndProc : DefWindowProcW;
+  narrow.hCursor = wc->hCursor;
+  narrow.hbrBackground = wc->hbrBackground;
+  narrow.lpszClassName = name.c_str();
+  ATOM atom = RegisterClass(&narrow);
+  if (atom) S().classes[LowerName(name.c_str())]->unicode = true;
+  return atom;
+}
+
+BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* wc) {
+  if (!className) return FALSE;
+  std::string name = WideToAnsi(className);
+  WNDCLASS narrow;
+  if (!GetClassInfo(instance, name.c_str(), &narrow)) return FALSE;
+  if (wc) {
+    wc->style = narrow.style;
+    wc->lpfnWndProc = narrow.lpfnWndProc;
+    wc->hCursor = narrow.hCursor;
+    wc->hbrBackground = narrow.hbrBackground;
+    wc->lpszClassName = className;
+  }
+  return TRUE;
+}
+
+HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+  return CreateWindowInternal(exStyle, className ? WideToAnsi(className) : std::string(), windowName, true, style, x, y,
+                              width, height, parent, menu, instance, param);
+}
+
+BOOL IsWindowUnicode(HWND hwnd) {
+  Window* w = Win(hwnd);
+  return w && w->unicode ? TRUE : FALSE;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) { return GetWindowLongPtr(hwnd, index); }
+
+// Setting the procedure through the wide call makes the window take UTF-16 from then on.
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+  LONG_PTR old = SetWindowLongPtr(hwnd, index, value);
+  if (index == GWLP_WNDPROC)
+    if (Window* w = Win(hwnd); w && !w->unicode) {
+      w->wtext = AnsiToWide(w->text);
+      w->text.clear();
+      w->unicode = true;
+    }
+  return old;
+}
+
+int GetWindowTextW(HWND hwnd, char16_t* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+BOOL SetWindowTextW(HWND hwnd, const char16_t* text) {
+  if (!Win(hwnd)) return FALSE;
+  return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")) ? TRUE : FALSE;
 }
 
 // A procedure address does not fit in 32 bits: those callers must use the Ptr forms.
