@@ -263,7 +263,23 @@ HTHEME Open(std::string list) {
 
 using namespace gdi;
 
-HTHEME OpenThemeData(HWND, const char* classList) { return classList ? Open(classList) : nullptr; }
+namespace {
+std::vector<std::pair<HWND, HTHEME>>& WindowThemes() {
+  static std::vector<std::pair<HWND, HTHEME>> v;
+  return v;
+}
+DWORD gAppProperties = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT;
+}  // namespace
+
+HTHEME OpenThemeData(HWND wnd, const char* classList) {
+  HTHEME t = classList ? Open(classList) : nullptr;
+  if (t && wnd) {
+    auto& v = WindowThemes();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == wnd; }), v.end());
+    v.emplace_back(wnd, t);
+  }
+  return t;
+}
 
 HTHEME OpenThemeData(HWND wnd, const char16_t* classList) {
   if (!classList) return nullptr;
@@ -277,6 +293,8 @@ HRESULT CloseThemeData(HTHEME h) {
   if (!t) return E_INVALIDARG;
   auto& v = Themes();
   v.erase(std::find(v.begin(), v.end(), t));
+  auto& w = WindowThemes();
+  w.erase(std::remove_if(w.begin(), w.end(), [&](auto& p) { return p.second == h; }), w.end());
   delete t;
   return S_OK;
 }
@@ -348,5 +366,222 @@ HRESULT GetCurrentThemeName(char16_t* fileName, int maxFileName, char16_t* color
   put(fileName, maxFileName, u"Flat.theme");
   put(color, maxColor, u"NormalColor");
   put(size, maxSize, u"NormalSize");
+  return S_OK;
+}
+
+// ---- the remaining entry points ----
+
+namespace {
+
+bool Disabled(ThemeClass cls, int part, int state) {
+  switch (cls) {
+    case ThemeClass::Button: return part == BP_PUSHBUTTON ? state == PBS_DISABLED : (state - 1) % 4 == 3;
+    case ThemeClass::Edit: return state == ETS_DISABLED;
+    default: return state == 4;
+  }
+}
+
+COLORREF TextColor(Theme* t, int part, int state) {
+  return Disabled(t->cls, part, state) ? RGB(160, 160, 160) : RGB(0, 0, 0);
+}
+
+HRESULT PutString(char16_t* buf, int max, std::u16string_view s) {
+  if (!buf || max <= 0) return E_INVALIDARG;
+  int n = std::min<int>(max - 1, int(s.size()));
+  std::copy(s.begin(), s.begin() + n, buf);
+  buf[n] = 0;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT DrawThemeText(HTHEME h, HDC hdc, int part, int state, const char16_t* text, int count, DWORD flags, DWORD,
+                      const RECT* rc) {
+  Theme* t = ToTheme(h);
+  if (!t || !ToDC(hdc) || !rc || !text) return E_INVALIDARG;
+  RECT r = *rc;
+  COLORREF old = SetTextColor(hdc, TextColor(t, part, state));
+  int mode = SetBkMode(hdc, TRANSPARENT);
+  DrawTextW(hdc, text, count, &r, flags);
+  SetBkMode(hdc, mode);
+  SetTextColor(hdc, old);
+  return S_OK;
+}
+
+HRESULT GetThemeBackgroundExtent(HTHEME h, HDC, int part, int, const RECT* content, RECT* extent) {
+  Theme* t = ToTheme(h);
+  if (!t || !content || !extent) return E_INVALIDARG;
+  int inset = t->cls == ThemeClass::Button && part == BP_PUSHBUTTON ? 3 : t->cls == ThemeClass::Edit ? 2 : 1;
+  *extent = *content;
+  InflateRect(extent, inset, inset);
+  return S_OK;
+}
+
+HRESULT GetThemeTextExtent(HTHEME h, HDC hdc, int, int, const char16_t* text, int count, DWORD flags,
+                           const RECT* bounds, RECT* extent) {
+  if (!ToTheme(h) || !ToDC(hdc) || !text || !extent) return E_INVALIDARG;
+  RECT r = bounds ? *bounds : RECT(0, 0, 0, 0);
+  if (!bounds) flags &= ~UINT(DT_WORDBREAK);
+  DrawTextW(hdc, text, count, &r, flags | DT_CALCRECT);
+  *extent = r;
+  return S_OK;
+}
+
+HRESULT GetThemeTextMetrics(HTHEME h, HDC hdc, int, int, TEXTMETRICW* tm) {
+  if (!ToTheme(h) || !tm) return E_INVALIDARG;
+  return GetTextMetricsA(hdc, tm) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT GetThemeBackgroundRegion(HTHEME h, HDC, int, int, const RECT* rc, HRGN* region) {
+  if (!ToTheme(h) || !rc || !region) return E_INVALIDARG;
+  *region = CreateRectRgnIndirect(rc);
+  return S_OK;
+}
+
+HRESULT HitTestThemeBackground(HTHEME h, HDC, int, int, DWORD, const RECT* rc, HRGN region, POINT pt, WORD* code) {
+  if (!ToTheme(h) || !rc || !code) return E_INVALIDARG;
+  bool in = region ? PtInRegion(region, pt.x, pt.y) : rc->Contains(pt);
+  *code = in ? HTCLIENT : HTNOWHERE;
+  return S_OK;
+}
+
+HRESULT DrawThemeIcon(HTHEME h, HDC, int, int, const RECT*, HIMAGELIST, int) {
+  // Image lists of the theme API are not used by the widgets; the class library's are.
+  return ToTheme(h) ? E_NOTIMPL : E_INVALIDARG;
+}
+
+BOOL IsThemePartDefined(HTHEME h, int part, int) {
+  Theme* t = ToTheme(h);
+  if (!t) return FALSE;
+  switch (t->cls) {
+    case ThemeClass::Button: return part >= BP_PUSHBUTTON && part <= BP_GROUPBOX;
+    case ThemeClass::ComboBox: return part == CP_DROPDOWNBUTTON;
+    case ThemeClass::Spin: return part >= SPNP_UP && part <= SPNP_DOWNHORZ;
+    case ThemeClass::Header: return part >= HP_HEADERITEM && part <= HP_HEADERSORTARROW;
+    case ThemeClass::Progress: return part >= PP_BAR && part <= PP_FILLVERT;
+    case ThemeClass::ScrollBar: return part >= SBP_ARROWBTN && part <= SBP_SIZEBOX;
+    case ThemeClass::Edit: return part == EP_EDITTEXT;
+  }
+  return FALSE;
+}
+
+HRESULT GetThemeColor(HTHEME h, int part, int state, int prop, COLORREF* color) {
+  Theme* t = ToTheme(h);
+  if (!t || !color) return E_INVALIDARG;
+  switch (prop) {
+    case TMT_TEXTCOLOR: *color = TextColor(t, part, state); return S_OK;
+    case TMT_FILLCOLOR: *color = StatePalette(state).fill; return S_OK;
+    case TMT_BORDERCOLOR: *color = StatePalette(state).border; return S_OK;
+    default: return E_PROP_ID_UNSUPPORTED;
+  }
+}
+
+HRESULT GetThemeMetric(HTHEME h, HDC, int, int, int prop, int* value) {
+  if (!ToTheme(h) || !value) return E_INVALIDARG;
+  if (prop == TMT_BORDERSIZE) {
+    *value = 1;
+    return S_OK;
+  }
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT GetThemeString(HTHEME h, int, int, int, char16_t*, int) {
+  return ToTheme(h) ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
+}
+
+HRESULT GetThemeBool(HTHEME h, int, int, int, BOOL* value) {
+  if (!ToTheme(h) || !value) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT GetThemeInt(HTHEME h, int part, int state, int prop, int* value) {
+  return GetThemeMetric(h, nullptr, part, state, prop, value);
+}
+
+HRESULT GetThemeEnumValue(HTHEME h, int, int, int, int* value) {
+  if (!ToTheme(h) || !value) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT GetThemePosition(HTHEME h, int, int, int, POINT* pt) {
+  if (!ToTheme(h) || !pt) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT GetThemeFont(HTHEME h, HDC, int, int, int, LOGFONTW* font) {
+  if (!ToTheme(h) || !font) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;  // controls keep their own font
+}
+
+HRESULT GetThemeRect(HTHEME h, int, int, int, RECT* rc) {
+  if (!ToTheme(h) || !rc) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT GetThemeMargins(HTHEME h, HDC, int part, int, int prop, const RECT*, MARGINS* margins) {
+  Theme* t = ToTheme(h);
+  if (!t || !margins) return E_INVALIDARG;
+  if (prop != TMT_CONTENTMARGINS) return E_PROP_ID_UNSUPPORTED;
+  int m = t->cls == ThemeClass::Button && part == BP_PUSHBUTTON ? 3 : t->cls == ThemeClass::Edit ? 2 : 1;
+  *margins = MARGINS{m, m, m, m};
+  return S_OK;
+}
+
+HRESULT GetThemeIntList(HTHEME h, int, int, int, INTLIST* list) {
+  if (!ToTheme(h) || !list) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT SetWindowTheme(HWND, const char16_t*, const char16_t*) { return S_OK; }
+
+HRESULT GetThemeFilename(HTHEME h, int, int, int, char16_t*, int) {
+  return ToTheme(h) ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
+}
+
+COLORREF GetThemeSysColor(HTHEME, int colorId) { return GetSysColor(colorId); }
+HBRUSH GetThemeSysColorBrush(HTHEME, int colorId) { return GetSysColorBrush(colorId); }
+BOOL GetThemeSysBool(HTHEME, int) { return FALSE; }
+int GetThemeSysSize(HTHEME, int sizeId) {
+  // The sizes of the flat look, matching the window system's metrics for the same indexes:
+  // scroll bar widths and arrows (2, 3, 20, 21) and the caption height (4).
+  switch (sizeId) {
+    case 2: case 3: case 20: case 21: return 17;
+    case 4: return 20;
+    default: return 0;
+  }
+}
+HRESULT GetThemeSysFont(HTHEME, int, LOGFONTW* font) {
+  if (!font) return E_INVALIDARG;
+  return GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof *font, font) ? S_OK : E_FAIL;
+}
+HRESULT GetThemeSysString(HTHEME, int, char16_t* buf, int max) { return PutString(buf, max, u""); }
+HRESULT GetThemeSysInt(HTHEME, int, int* value) {
+  if (!value) return E_INVALIDARG;
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HTHEME GetWindowTheme(HWND wnd) {
+  for (auto& p : WindowThemes())
+    if (p.first == wnd) return p.second;
+  return nullptr;
+}
+
+HRESULT EnableThemeDialogTexture(HWND, DWORD) { return S_OK; }
+BOOL IsThemeDialogTextureEnabled(HWND) { return FALSE; }
+DWORD GetThemeAppProperties() { return gAppProperties; }
+void SetThemeAppProperties(DWORD flags) { gAppProperties = flags; }
+
+HRESULT GetThemeDocumentationProperty(const char16_t* themeName, const char16_t* propName, char16_t* buf, int max) {
+  if (!themeName || !propName) return E_INVALIDARG;
+  std::u16string prop(propName);
+  if (prop == u"DisplayName") return PutString(buf, max, u"Flat");
+  if (prop == u"Author") return PutString(buf, max, u"");
+  return E_PROP_ID_UNSUPPORTED;
+}
+
+HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return E_NOTIMPL; }
+
+HRESULT EnableTheming(BOOL enable) {
+  gThemeActive = enable != FALSE;
   return S_OK;
 }

@@ -6,6 +6,20 @@ using HRESULT = LONG;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_PROP_ID_UNSUPPORTED = static_cast<HRESULT>(0x80070490u);  // "element not found"
+
+struct MARGINS {
+  int cxLeftWidth, cxRightWidth, cyTopHeight, cyBottomHeight;
+};
+struct INTLIST {
+  int iValueCount;
+  int iValues[402];
+};
+struct _IMAGELIST;
+using HIMAGELIST = _IMAGELIST*;
+using TEXTMETRICW = TEXTMETRICA;
+using LOGFONTW = LOGFONTA;
 
 // Classes: "button", "combobox", "spin", "header", "progress", "scrollbar", "edit" (case-insensitive;
 // a ';'-separated list takes the first known). Null for an unknown class or with themes switched off.
@@ -25,6 +39,54 @@ HRESULT GetCurrentThemeName(char16_t* fileName, int maxFileName, char16_t* color
                             int maxSize);
 // Tests and the settings switch the painter off (OpenThemeData then answers null).
 void SetThemeActive(bool active);
+
+// The rest of the visual-styles entry points. Text is drawn and measured with the DC's font in the
+// theme's text colour; properties the flat look does not define answer E_PROP_ID_UNSUPPORTED.
+HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, const char16_t* text, int count, DWORD flags,
+                      DWORD flags2, const RECT* rc);
+HRESULT GetThemeBackgroundExtent(HTHEME theme, HDC dc, int part, int state, const RECT* content, RECT* extent);
+HRESULT GetThemeTextExtent(HTHEME theme, HDC dc, int part, int state, const char16_t* text, int count, DWORD flags,
+                           const RECT* bounds, RECT* extent);
+HRESULT GetThemeTextMetrics(HTHEME theme, HDC dc, int part, int state, TEXTMETRICW* tm);
+HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC dc, int part, int state, const RECT* rc, HRGN* region);
+HRESULT HitTestThemeBackground(HTHEME theme, HDC dc, int part, int state, DWORD options, const RECT* rc, HRGN region,
+                               POINT pt, WORD* hitTestCode);
+HRESULT DrawThemeIcon(HTHEME theme, HDC dc, int part, int state, const RECT* rc, HIMAGELIST images, int index);
+BOOL IsThemePartDefined(HTHEME theme, int part, int state);
+HRESULT GetThemeColor(HTHEME theme, int part, int state, int prop, COLORREF* color);
+HRESULT GetThemeMetric(HTHEME theme, HDC dc, int part, int state, int prop, int* value);
+HRESULT GetThemeString(HTHEME theme, int part, int state, int prop, char16_t* buf, int max);
+HRESULT GetThemeBool(HTHEME theme, int part, int state, int prop, BOOL* value);
+HRESULT GetThemeInt(HTHEME theme, int part, int state, int prop, int* value);
+HRESULT GetThemeEnumValue(HTHEME theme, int part, int state, int prop, int* value);
+HRESULT GetThemePosition(HTHEME theme, int part, int state, int prop, POINT* pt);
+HRESULT GetThemeFont(HTHEME theme, HDC dc, int part, int state, int prop, LOGFONTW* font);
+HRESULT GetThemeRect(HTHEME theme, int part, int state, int prop, RECT* rc);
+HRESULT GetThemeMargins(HTHEME theme, HDC dc, int part, int state, int prop, const RECT* rc, MARGINS* margins);
+HRESULT GetThemeIntList(HTHEME theme, int part, int state, int prop, INTLIST* list);
+HRESULT SetWindowTheme(HWND wnd, const char16_t* appName, const char16_t* idList);
+HRESULT GetThemeFilename(HTHEME theme, int part, int state, int prop, char16_t* buf, int max);
+COLORREF GetThemeSysColor(HTHEME theme, int colorId);
+HBRUSH GetThemeSysColorBrush(HTHEME theme, int colorId);
+BOOL GetThemeSysBool(HTHEME theme, int boolId);
+int GetThemeSysSize(HTHEME theme, int sizeId);
+HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONTW* font);
+HRESULT GetThemeSysString(HTHEME theme, int stringId, char16_t* buf, int max);
+HRESULT GetThemeSysInt(HTHEME theme, int intId, int* value);
+HTHEME GetWindowTheme(HWND wnd);  // the theme last opened for the window
+HRESULT EnableThemeDialogTexture(HWND wnd, DWORD flags);
+BOOL IsThemeDialogTextureEnabled(HWND wnd);
+DWORD GetThemeAppProperties();
+void SetThemeAppProperties(DWORD flags);
+HRESULT GetThemeDocumentationProperty(const char16_t* themeName, const char16_t* propName, char16_t* buf, int max);
+// Parents are painted by the window system; the painter has no parent to draw and says so.
+HRESULT DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rc);
+HRESULT EnableTheming(BOOL enable);
+
+enum : int { TMT_TEXTCOLOR = 3803, TMT_FILLCOLOR = 3802, TMT_BORDERCOLOR = 3801, TMT_BORDERSIZE = 2403,
+             TMT_CONTENTMARGINS = 3602 };
+enum : DWORD { STAP_ALLOW_NONCLIENT = 1, STAP_ALLOW_CONTROLS = 2, STAP_ALLOW_WEBCONTENT = 4 };
+enum : WORD { HTNOWHERE = 0, HTCLIENT = 1 };
 
 enum : int { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };
 

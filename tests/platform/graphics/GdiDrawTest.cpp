@@ -1,5 +1,6 @@
 // Pixel rules of lines, shapes, raster operations, fills and blits.
 #include "GdiFixture.h"
+#include "platform/graphics/Theme.h"
 
 using Drawing = GdiCanvas;
 
@@ -606,6 +607,69 @@ TEST(DibSections, BitsAndDrawingStayInStep) {
   EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 255, 0)) << "bottom-right";
   EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 0, 0)) << "top-right";
   EXPECT_EQ(GetPixel(dc, 0, 3), RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteObject(b);
+  DeleteDC(dc);
+}
+
+TEST(ThemePainter, ClassesPartsAndTheRestOfTheEntryPoints) {
+  HTHEME button = OpenThemeData(nullptr, u"Button");
+  ASSERT_NE(button, nullptr) << "class names ignore case";
+  EXPECT_EQ(OpenThemeData(nullptr, "toolbar"), nullptr);
+  HTHEME listed = OpenThemeData(nullptr, "unknownclass;Edit");
+  EXPECT_NE(listed, nullptr) << "a list takes the first known class";
+  EXPECT_TRUE(IsThemePartDefined(button, BP_CHECKBOX, 0));
+  EXPECT_FALSE(IsThemePartDefined(listed, BP_CHECKBOX, 0));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP b = CreateBitmap(40, 20, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+  RECT r(0, 0, 40, 20);
+  EXPECT_EQ(DrawThemeBackground(button, dc, BP_PUSHBUTTON, PBS_NORMAL, &r, nullptr), S_OK);
+  COLORREF normal = GetPixel(dc, 20, 10);
+  DrawThemeBackground(button, dc, BP_PUSHBUTTON, PBS_PRESSED, &r, nullptr);
+  EXPECT_NE(GetPixel(dc, 20, 10), normal) << "states look different";
+  RECT clip(0, 0, 10, 20);
+  PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+  DrawThemeBackground(button, dc, BP_PUSHBUTTON, PBS_NORMAL, &r, &clip);
+  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(255, 255, 255)) << "the clip rectangle limits the drawing";
+  EXPECT_EQ(DrawThemeBackground(button, dc, 99, 1, &r, nullptr), E_INVALIDARG);
+  // Text in the theme's colour, measured the same way.
+  PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+  EXPECT_EQ(DrawThemeText(button, dc, BP_PUSHBUTTON, PBS_DISABLED, u"Ab", -1, DT_SINGLELINE, 0, &r), S_OK);
+  COLORREF text = 0;
+  GetThemeColor(button, BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR, &text);
+  bool found = false;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) found |= GetPixel(dc, x, y) == text;
+  EXPECT_TRUE(found);
+  RECT ext;
+  EXPECT_EQ(GetThemeTextExtent(button, dc, BP_PUSHBUTTON, 1, u"Ab", -1, DT_SINGLELINE, nullptr, &ext), S_OK);
+  SIZE sz;
+  GetTextExtentPoint32W(dc, u"Ab", 2, &sz);
+  EXPECT_EQ(ext.Width(), sz.cx);
+  MARGINS m{};
+  EXPECT_EQ(GetThemeMargins(button, dc, BP_PUSHBUTTON, 1, TMT_CONTENTMARGINS, nullptr, &m), S_OK);
+  RECT content;
+  GetThemeBackgroundContentRect(button, dc, BP_PUSHBUTTON, 1, &r, &content);
+  EXPECT_EQ(content.left - r.left, m.cxLeftWidth);
+  EXPECT_EQ(GetThemeSysColor(button, COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE));
+  char16_t name[64];
+  EXPECT_EQ(GetCurrentThemeName(name, 64, nullptr, 0, nullptr, 0), S_OK);
+  // The window a theme was opened for finds it again; switched off, nothing opens.
+  HWND w = reinterpret_cast<HWND>(0x1234);
+  HTHEME forWindow = OpenThemeData(w, "spin");
+  EXPECT_EQ(GetWindowTheme(w), forWindow);
+  CloseThemeData(forWindow);
+  EXPECT_EQ(GetWindowTheme(w), nullptr);
+  SetThemeActive(false);
+  EXPECT_FALSE(IsThemeActive());
+  EXPECT_EQ(OpenThemeData(nullptr, "button"), nullptr);
+  EXPECT_EQ(GetCurrentThemeName(name, 64, nullptr, 0, nullptr, 0), E_FAIL);
+  SetThemeActive(true);
+  EXPECT_EQ(CloseThemeData(button), S_OK);
+  EXPECT_EQ(CloseThemeData(button), E_INVALIDARG) << "closed handles are refused";
+  CloseThemeData(listed);
   SelectObject(dc, old);
   DeleteObject(b);
   DeleteDC(dc);
