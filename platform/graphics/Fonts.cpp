@@ -96,9 +96,9 @@ cairo_font_face_t* FaceFor(const std::string& family, bool bold, bool italic, st
   return face;
 }
 
-cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em) {
+cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em, double xscale = 1.0) {
   cairo_matrix_t fm, ctm;
-  cairo_matrix_init_scale(&fm, em, em);
+  cairo_matrix_init_scale(&fm, em * xscale, em);
   cairo_matrix_init_identity(&ctm);
   return cairo_scaled_font_create(face, &fm, &ctm, FontOptions());
 }
@@ -217,11 +217,12 @@ int FontInstance::Width(std::u32string_view text, int charExtra) {
 }
 
 std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
-  using Key = std::tuple<std::string, int, int, int, int, int, int>;
+  using Key = std::tuple<std::string, int, int, int, int, int, int, int>;
   static std::map<Key, std::shared_ptr<FontInstance>> cache;
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
-  Key key{face, lf.lfHeight, bold, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0, lf.lfEscapement};
+  Key key{face, lf.lfHeight, bold, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0, lf.lfEscapement,
+          std::max<LONG>(0, lf.lfWidth)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
 
@@ -262,8 +263,11 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   em = std::clamp(em, 1.0, 2000.0);
   double scale = em / upem;
   fi->em = Round(em);
-  fi->font = Scaled(cface, em);
-  fi->fallback = Scaled(FaceFor("DejaVu Sans", bold, lf.lfItalic != 0, nullptr), em);
+  // A width asks for the average character width: the glyphs are stretched or narrowed to it.
+  double xscale = 1.0;
+  if (lf.lfWidth > 0 && avgWidth > 0) xscale = std::clamp(lf.lfWidth / (avgWidth * scale), 0.05, 20.0);
+  fi->font = Scaled(cface, em, xscale);
+  fi->fallback = Scaled(FaceFor("DejaVu Sans", bold, lf.lfItalic != 0, nullptr), em, xscale);
   fi->ascent = Round(winAscent * scale);
   fi->descent = Round(winDescent * scale);
   fi->height = fi->ascent + fi->descent;
@@ -278,9 +282,9 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   fi->underlineThickness = std::max(1, Round(ulThick * scale));
   fi->underlinePos = std::max(1, Round(-ulPos * scale));
   fi->strikePos = std::max(1, Round(strikePos * scale));
-  fi->aveCharWidth = avgWidth > 0 ? Round(avgWidth * scale) : fi->Get('x').advance;
+  fi->aveCharWidth = avgWidth > 0 ? Round(avgWidth * scale * xscale) : fi->Get('x').advance;
   if (fi->aveCharWidth <= 0) fi->aveCharWidth = std::max(1, fi->em / 2);
-  fi->maxCharWidth = std::max(fi->aveCharWidth, Round(maxAdvance * scale));
+  fi->maxCharWidth = std::max(fi->aveCharWidth, Round(maxAdvance * scale * xscale));
   cache[key] = fi;
   return fi;
 }

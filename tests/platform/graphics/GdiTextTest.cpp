@@ -70,6 +70,19 @@ TEST_F(Text, MetricsComeFromTheFontTables) {
   EXPECT_NEAR(tm.tmHeight, 20, 1);
   SelectObject(dc, font);
   DeleteObject(cell);
+  // A width stretches the glyphs to that average character width.
+  TEXTMETRICA natural;
+  GetTextMetricsA(dc, &natural);
+  int normal = Width("Stretch me");
+  HFONT wide = CreateFont(-11, natural.tmAveCharWidth * 2, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "MS Sans Serif");
+  SelectObject(dc, wide);
+  GetTextMetricsA(dc, &tm);
+  EXPECT_EQ(tm.tmAveCharWidth, natural.tmAveCharWidth * 2);
+  EXPECT_EQ(tm.tmHeight, natural.tmHeight);
+  EXPECT_NEAR(Width("Stretch me"), normal * 2, normal / 5);
+  SelectObject(dc, font);
+  DeleteObject(wide);
   // Character widths agree with the extents.
   int widths[3];
   ASSERT_TRUE(GetCharWidth32A(dc, 'A', 'C', widths));
