@@ -1,5 +1,6 @@
 #pragma once
 // Style bits, flags and codes that the window system's API takes and returns.
+#include "platform/graphics/Theme.h"  // HTNOWHERE and HTCLIENT, shared with the theme painter's hit tests
 #include "platform/rtl/WinTypes.h"
 
 // Window styles.
@@ -171,8 +172,6 @@ constexpr int GWLP_USERDATA = -21;
 // Hit-test codes.
 constexpr int HTERROR = -2;
 constexpr int HTTRANSPARENT = -1;
-constexpr int HTNOWHERE = 0;
-constexpr int HTCLIENT = 1;
 constexpr int HTCAPTION = 2;
 constexpr int HTSYSMENU = 3;
 constexpr int HTSIZE = 4;
