@@ -578,8 +578,13 @@ HWND SetParent(HWND child, HWND newParent) {
     EnsureNative(*w);
   }
   if (visible) {
-    if (w->parent) InvalidateInternal(child, RectSet(RECT(-w->client.left, -w->client.top, w->rect.Width(), w->rect.Height())), true, true);
-    else ShowWindow(child, SW_SHOWNA);
+    if (w->parent) {
+      InvalidateInternal(child, RectSet(RECT(-w->client.left, -w->client.top, w->rect.Width(), w->rect.Height())), true, true);
+    } else {
+      // Now a window of its own on the screen, showing what it showed before.
+      winsys::CurrentBackend().ShowNative(child, true, false);
+      InvalidateInternal(child, RectSet(RECT(0, 0, w->client.Width(), w->client.Height())), true, true);
+    }
     InvalidateFrame(child);
   }
   return old;

@@ -148,6 +148,25 @@ TEST_F(WindowTree, ActivationRaisesAWindowWithItsOwnedWindowsAbove) {
   EXPECT_EQ(WindowFromPoint(POINT(80, 80)), owner);
 }
 
+TEST_F(WindowTree, ReparentingBetweenChildAndTopLevelKeepsTheScreenPlace) {
+  HWND top = Top(100, 50, 200, 200);
+  HWND panel = Child(top, 10, 20, 50, 40);
+  SetParent(panel, nullptr);  // floats out, as a toolbar does when undocked
+  EXPECT_EQ(GetParent(panel), nullptr);
+  EXPECT_FALSE(GetWindowLongPtr(panel, GWL_STYLE) & WS_CHILD);
+  RECT r;
+  GetWindowRect(panel, &r);
+  EXPECT_EQ(r, RECT(110, 70, 160, 110));
+  EXPECT_TRUE(IsWindowVisible(panel));
+  ASSERT_NE(winsys::Headless()->Native(panel), nullptr);
+  EXPECT_TRUE(winsys::Headless()->Native(panel)->shown);
+  SetParent(panel, top);  // and docks again
+  EXPECT_EQ(winsys::Headless()->Native(panel), nullptr);
+  EXPECT_TRUE(IsChild(top, panel));
+  MoveWindow(panel, 5, 5, 50, 40, TRUE);
+  EXPECT_EQ(WindowFromPoint(POINT(110, 60)), panel);
+}
+
 TEST_F(WindowTree, TopmostWindowsStayAboveOthers) {
   HWND pinned = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
   HWND later = Top(0, 0, 100, 100);
