@@ -89,9 +89,11 @@ TEST(TestPage, WritesAPictureOfEverything) {
     c->Font()->SetName(f.face);
     c->Font()->SetSize(f.size);
     c->Font()->SetStyle(f.style);
-    c->TextOut(10, y, AnsiString(f.face) + " " + std::to_string(f.size) + ": " +
-                          "Уровень в резервуаре 12,5 м; Температура +18 °C — ёЁ №"_a);
-    y += c->TextHeight("Wy") + 3;
+    int h = c->TextHeight("Wy");
+    c->TextRect(TRect(10, y, 410, y + h), 10, y,
+                AnsiString(f.face) + " " + std::to_string(f.size) + ": " +
+                    "Уровень в резервуаре 12,5 м; Температура +18 °C — ёЁ №"_a);
+    y += h + 3;
   }
   c->Font()->SetStyle(TFontStyles());
   c->Font()->SetName("Tahoma");
@@ -203,14 +205,14 @@ TEST(TestPage, WritesAPictureOfEverything) {
   CloseThemeData(sb);
 
   // A grid of clipped cells, as the console's tables draw them.
-  Caption(c, 420, 180, "Grid cells");
+  Caption(c, 420, 462, "Grid cells");
   c->Font()->SetName("MS Sans Serif");
   c->Font()->SetSize(8);
   c->Font()->SetStyle(TFontStyles());
   c->Pen()->SetColor(clSilver);
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 3; ++col) {
-      TRect cell(420 + col * 100, 198 + row * 18, 520 + col * 100, 216 + row * 18);
+      TRect cell(420 + col * 100, 478 + row * 16, 520 + col * 100, 494 + row * 16);
       c->Brush()->SetColor(row == 0 ? clBtnFace : (row == 2 ? clHighlight : clWindow));
       c->Font()->SetColor(row == 2 ? clHighlightText : clWindowText);
       c->TextRect(cell, cell.left + 2, cell.top + 2, row == 0 ? "Столбец "_a + std::to_string(col + 1)
