@@ -56,6 +56,12 @@ void GpPath::Append(cairo_t* cr) const {
 }
 
 void GpPath::MoveOrLine(GpPointF p) {
+  if (figureOpen && !ops.empty()) {
+    // A figure continues from its last point: no connecting line when the new piece starts there.
+    const Op& last = ops.back();
+    GpPointF end = last.kind == Op::Curve ? last.p[2] : last.p[0];
+    if (last.kind != Op::Close && end.X == p.X && end.Y == p.Y) return;
+  }
   ops.push_back({figureOpen ? Op::Line : Op::Move, {p}});
   figureOpen = true;
 }

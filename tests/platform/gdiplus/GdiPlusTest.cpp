@@ -374,3 +374,58 @@ TEST_F(GdiPlus, ImagesFromStreamsFilesAndMemory) {
   EXPECT_TRUE(raw == ImageFormatMemoryBMP);
   GdipDisposeImage(AsImage(bm));
 }
+
+TEST_F(GdiPlus, PathsDashesAndCaps) {
+  // Arcs, pies, curves and Béziers: bounds where the geometry puts them.
+  GpPath* p = nullptr;
+  GdipCreatePath(FillModeAlternate, &p);
+  ASSERT_EQ(GdipAddPathArc(p, 0, 0, 40, 20, 0, 90), Ok);  // lower-right quarter
+  GpRectF b{};
+  GdipGetPathWorldBounds(p, &b, nullptr, nullptr);
+  EXPECT_NEAR(b.X, 20, 0.5);
+  EXPECT_NEAR(b.Y, 10, 0.5);
+  EXPECT_NEAR(b.Width, 20, 0.5);
+  EXPECT_NEAR(b.Height, 10, 0.5);
+  GdipDeletePath(p);
+  GdipCreatePath(FillModeAlternate, &p);
+  GdipAddPathPie(p, 0, 0, 40, 40, 180, 90);  // upper-left quarter closed through the centre
+  GdipGetPathWorldBounds(p, &b, nullptr, nullptr);
+  EXPECT_NEAR(b.X + b.Width, 20, 0.5);
+  EXPECT_NEAR(b.Y + b.Height, 20, 0.5);
+  GdipDeletePath(p);
+  GdipCreatePath(FillModeAlternate, &p);
+  GpPoint pts[3] = {{0, 10}, {20, 0}, {40, 10}};
+  ASSERT_EQ(GdipAddPathCurveI(p, pts, 3), Ok);
+  int count = 0;
+  GdipGetPointCount(p, &count);
+  EXPECT_EQ(count, 7) << "a start point and two Béziers";
+  GdipGetPathWorldBounds(p, &b, nullptr, nullptr);
+  EXPECT_LT(b.Y, 0.5) << "the curve passes through its middle point";
+  EXPECT_EQ(GdipAddPathCurve2I(p, pts, 3, -1), InvalidParameter);
+  EXPECT_EQ(GdipAddPathBezier(p, 40, 10, 50, 0, 60, 20, 70, 10), Ok);
+  GdipGetPointCount(p, &count);
+  EXPECT_EQ(count, 10) << "continues the open figure";
+  GdipDeletePath(p);
+
+  // Dash styles leave gaps; round end caps reach past the end of the line.
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xFF000000, 2, UnitPixel, &pen);
+  EXPECT_EQ(GdipSetPenDashStyle(pen, DashStyleDash), Ok);
+  GpDashStyle ds;
+  GdipGetPenDashStyle(pen, &ds);
+  EXPECT_EQ(ds, DashStyleDash);
+  GdipDrawLine(g, pen, 0, 10, 99, 10);
+  int on = 0;
+  for (int x = 0; x < 99; ++x) on += Px(x, 10) == RGB(0, 0, 0);
+  EXPECT_GT(on, 50);
+  EXPECT_LT(on, 90);
+  GdipSetPenDashStyle(pen, DashStyleSolid);
+  GdipDeletePen(pen);
+  GdipCreatePen1(0xFF000000, 8, UnitPixel, &pen);
+  GdipDrawLine(g, pen, 20, 40, 60, 40);
+  EXPECT_EQ(Px(62, 40), RGB(255, 255, 255)) << "flat cap ends at the point";
+  GdipSetPenEndCap(pen, LineCapRound);
+  GdipDrawLine(g, pen, 20, 50, 60, 50);
+  EXPECT_EQ(Px(62, 50), RGB(0, 0, 0)) << "round cap reaches past it";
+  GdipDeletePen(pen);
+}

@@ -674,3 +674,75 @@ TEST(ThemePainter, ClassesPartsAndTheRestOfTheEntryPoints) {
   DeleteObject(b);
   DeleteDC(dc);
 }
+
+TEST_F(Drawing, PatternBrushesArcsChordsAndIcons) {
+  // A 2x2 checker pattern tiles from the brush origin.
+  HBITMAP checker = CreateCompatibleBitmap(GetScreenDC(), 2, 2);
+  HDC pd = CreateCompatibleDC(nullptr);
+  HGDIOBJ po = SelectObject(pd, checker);
+  SetPixel(pd, 0, 0, kRed);
+  SetPixel(pd, 1, 1, kRed);
+  SetPixel(pd, 1, 0, kBlue);
+  SetPixel(pd, 0, 1, kBlue);
+  SelectObject(pd, po);
+  HBRUSH pattern = CreatePatternBrush(checker);
+  RECT r(10, 10, 20, 20);
+  FillRect(dc, &r, pattern);
+  EXPECT_EQ(Px(10, 10), kRed);
+  EXPECT_EQ(Px(11, 10), kBlue);
+  EXPECT_EQ(Px(11, 11), kRed);
+  SetBrushOrgEx(dc, 1, 0, nullptr);
+  FillRect(dc, &r, pattern);
+  EXPECT_EQ(Px(10, 10), kBlue) << "origin moved by one pixel";
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  DeleteObject(pattern);
+  DeleteObject(checker);
+  DeleteDC(pd);
+
+  // An arc is only an outline; a chord of the same ellipse is filled up to its chord.
+  Clear(kWhite);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ ob = SelectObject(dc, red);
+  Arc(dc, 10, 10, 50, 50, 50, 30, 10, 30);  // upper half, counter-clockwise from the right
+  EXPECT_EQ(Count(kRed), 0);
+  RECT ink = Ink();
+  EXPECT_LE(ink.bottom, 32);
+  EXPECT_GE(ink.top, 10);
+  Clear(kWhite);
+  Chord(dc, 10, 10, 50, 50, 50, 30, 10, 30);
+  EXPECT_EQ(Px(30, 20), kRed);
+  EXPECT_EQ(Px(30, 40), kWhite) << "the lower half is not part of the chord";
+  SelectObject(dc, ob);
+  DeleteObject(red);
+
+  // Icons: the mask's white pixels leave the background.
+  Clear(RGB(1, 2, 3));
+  HBITMAP color = CreateCompatibleBitmap(GetScreenDC(), 4, 4), mask = CreateBitmap(4, 4, 1, 1, nullptr);
+  HDC md = CreateCompatibleDC(nullptr);
+  HGDIOBJ mo = SelectObject(md, color);
+  RECT all(0, 0, 4, 4);
+  HBRUSH green = CreateSolidBrush(kGreen);
+  FillRect(md, &all, green);
+  SelectObject(md, mask);
+  SetPixel(md, 0, 0, kWhite);  // transparent corner
+  SelectObject(md, mo);
+  ICONINFO ii{TRUE, 0, 0, mask, color};
+  HICON icon = CreateIconIndirect(&ii);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(DrawIconEx(dc, 20, 20, icon, 8, 8, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(Px(20, 20), RGB(1, 2, 3));
+  EXPECT_EQ(Px(21, 21), RGB(1, 2, 3)) << "the corner pixel scaled to 2x2";
+  EXPECT_EQ(Px(24, 24), kGreen);
+  EXPECT_EQ(Px(28, 28), RGB(1, 2, 3)) << "outside the icon";
+  ICONINFO back{};
+  ASSERT_TRUE(GetIconInfo(icon, &back));
+  EXPECT_NE(back.hbmColor, nullptr);
+  DeleteObject(back.hbmColor);
+  DeleteObject(back.hbmMask);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  DeleteObject(green);
+  DeleteObject(color);
+  DeleteObject(mask);
+  DeleteDC(md);
+}
