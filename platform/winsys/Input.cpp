@@ -584,6 +584,13 @@ void NativeMinimized(HWND top, bool minimized) {
   }
 }
 
+void NativeMaximized(HWND top, bool maximized) {
+  Window* w = Win(top);
+  if (!w || w->parent || w->maximized == maximized) return;
+  if (maximized) w->normalRect = w->rect;
+  w->maximized = maximized;
+}
+
 int VkToChar(int vk, bool shift, bool caps) {
   if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk + ('a' - 'A');
   if (vk >= '0' && vk <= '9') {

@@ -49,6 +49,8 @@ void NativeResized(HWND top, int width, int height);
 void NativeActivated(HWND top, bool active);
 void NativeExposed(HWND top);
 void NativeMinimized(HWND top, bool minimized);
+// The window manager maximised or restored a window (its new size follows as NativeResized).
+void NativeMaximized(HWND top, bool maximized);
 
 // The surface of a top-level window (CAIRO_FORMAT_RGB24, the window's size) for the backends and tests.
 cairo_surface_t* WindowSurface(HWND top);

@@ -379,7 +379,11 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
           case SDL_WINDOWEVENT_EXPOSED: NativeExposed(hwnd); break;
           case SDL_WINDOWEVENT_MINIMIZED: NativeMinimized(hwnd, true); break;
-          case SDL_WINDOWEVENT_RESTORED: NativeMinimized(hwnd, false); break;
+          case SDL_WINDOWEVENT_MAXIMIZED: NativeMaximized(hwnd, true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            NativeMinimized(hwnd, false);
+            if (!(SDL_GetWindowFlags(Find(hwnd)) & SDL_WINDOW_MAXIMIZED)) NativeMaximized(hwnd, false);
+            break;
           case SDL_WINDOWEVENT_LEAVE:
             if (!GetCapture()) MouseLeftScreen();
             break;

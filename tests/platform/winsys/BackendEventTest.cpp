@@ -68,6 +68,20 @@ TEST_F(BackendEvents, AResizeByTheUserResizesTheSurfaceAndRepaints) {
   EXPECT_EQ(r, RECT(40, 50, 190, 140));
 }
 
+TEST_F(BackendEvents, TheWindowManagerMaximisingIsReportedAsSuch) {
+  HWND h = Top(10, 10, 100, 80, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  log.clear();
+  winsys::NativeMaximized(h, true);
+  winsys::NativeResized(h, 1280, 984);
+  EXPECT_TRUE(IsZoomed(h));
+  ASSERT_EQ(Of(WM_SIZE, h).size(), 1u);
+  EXPECT_EQ(Of(WM_SIZE, h)[0].wParam, SIZE_MAXIMIZED);
+  winsys::NativeMaximized(h, false);
+  winsys::NativeResized(h, 100, 80);
+  EXPECT_FALSE(IsZoomed(h));
+  EXPECT_EQ(Of(WM_SIZE, h).back().wParam, SIZE_RESTORED);
+}
+
 TEST_F(BackendEvents, LosingTheKeyboardToAnotherProgramDeactivatesAndTakesTheFocus) {
   HWND h = Top(0, 0, 100, 100);
   HWND edit = Child(h, 0, 0, 10, 10);
