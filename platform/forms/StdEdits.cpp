@@ -1,0 +1,1195 @@
+#include "platform/forms/StdEdits.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/ThemePaint.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/rtl/StrUtils.h"
+
+// ---- clipboard ------------------------------------------------------------------------------------
+
+AnsiString ClipboardText() {
+  AnsiString s;
+  if (!OpenClipboard(nullptr)) return s;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (auto* p = static_cast<const char*>(GlobalLock(h))) {
+      s.assign(p, strnlen(p, GlobalSize(h)));
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return s;
+}
+
+void SetClipboardText(const AnsiString& Text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  HANDLE h = GlobalAlloc(GHND, Text.size() + 1);
+  if (auto* p = static_cast<char*>(GlobalLock(h))) {
+    memcpy(p, Text.data(), Text.size());
+    p[Text.size()] = 0;
+    GlobalUnlock(h);
+    SetClipboardData(CF_TEXT, h);
+  }
+  CloseClipboard();
+}
+
+// ---- the buffer -----------------------------------------------------------------------------------
+
+void TEditBuffer::Clear() {
+  FLines.assign(1, AnsiString());
+  FStarts.assign(1, 0);
+  FValid = 1;
+}
+
+void TEditBuffer::FixStarts(int From) const {
+  if (From < FValid) return;
+  FStarts.resize(FLines.size());
+  int i = std::max(FValid, 1);
+  if (FValid == 0) FStarts[0] = 0;
+  for (; i <= From && i < int(FLines.size()); ++i) FStarts[size_t(i)] = FStarts[size_t(i - 1)] + int(FLines[size_t(i - 1)].size()) + 2;
+  FValid = std::max(FValid, std::min(From + 1, int(FLines.size())));
+}
+
+int TEditBuffer::LineStart(int Index) const {
+  Index = std::clamp(Index, 0, LineCount() - 1);
+  FixStarts(Index);
+  return FStarts[size_t(Index)];
+}
+
+int TEditBuffer::Length() const {
+  int last = LineCount() - 1;
+  return LineStart(last) + int(FLines.back().size());
+}
+
+int TEditBuffer::LineFromChar(int Pos) const {
+  if (Pos <= 0) return 0;
+  int last = LineCount() - 1;
+  FixStarts(last);
+  auto it = std::upper_bound(FStarts.begin(), FStarts.begin() + last + 1, Pos);
+  return int(it - FStarts.begin()) - 1;
+}
+
+int TEditBuffer::PosOf(int Line, int Col) const {
+  Line = std::clamp(Line, 0, LineCount() - 1);
+  Col = std::clamp(Col, 0, int(FLines[size_t(Line)].size()));
+  return LineStart(Line) + Col;
+}
+
+AnsiString TEditBuffer::Text(int Start, int Count) const {
+  int len = Length();
+  Start = std::clamp(Start, 0, len);
+  int end = std::clamp(Start + std::max(Count, 0), Start, len);
+  AnsiString out;
+  int l = LineFromChar(Start);
+  int pos = Start;
+  while (pos < end) {
+    int ls = LineStart(l);
+    const AnsiString& s = FLines[size_t(l)];
+    int col = pos - ls;
+    if (col < int(s.size())) {
+      int take = std::min(int(s.size()) - col, end - pos);
+      out.append(s, size_t(col), size_t(take));
+      pos += take;
+      continue;
+    }
+    // In the line break: col is size or size + 1.
+    int brk = col - int(s.size());
+    const char* crlf = "\r\n";
+    int take = std::min(2 - brk, end - pos);
+    out.append(crlf + brk, size_t(take));
+    pos += take;
+    ++l;
+  }
+  return out;
+}
+
+void TEditBuffer::Replace(int Start, int Count, std::string_view Text) {
+  int len = Length();
+  Start = std::clamp(Start, 0, len);
+  int end = std::clamp(Start + std::max(Count, 0), Start, len);
+  int l1 = LineFromChar(Start), l2 = LineFromChar(end);
+  int c1 = std::min(Start - LineStart(l1), int(FLines[size_t(l1)].size()));
+  int c2 = std::min(end - LineStart(l2), int(FLines[size_t(l2)].size()));
+  AnsiString head = FLines[size_t(l1)].substr(0, size_t(c1));
+  AnsiString tail = FLines[size_t(l2)].substr(size_t(c2));
+  std::vector<AnsiString> parts;
+  AnsiString cur = head;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char ch = Text[i];
+    if (ch == '\r' || ch == '\n') {
+      parts.push_back(std::move(cur));
+      cur.clear();
+      if (ch == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    } else {
+      cur += ch;
+    }
+  }
+  cur += tail;
+  parts.push_back(std::move(cur));
+  FLines.erase(FLines.begin() + l1, FLines.begin() + l2 + 1);
+  FLines.insert(FLines.begin() + l1, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+  FValid = std::min(FValid, l1 + 1);
+}
+
+void TEditBuffer::InsertLine(int Index, const AnsiString& S) {
+  Index = std::clamp(Index, 0, LineCount());
+  // A buffer with one empty line is empty: the first line added replaces it.
+  if (FLines.size() == 1 && FLines[0].empty() && Index <= 1) {
+    FLines[0] = S;
+    FLines.emplace_back();
+    FValid = std::min(FValid, 1);
+    return;
+  }
+  // The last line is the one after the final break: lines are inserted before it.
+  Index = std::min(Index, LineCount() - 1);
+  std::string_view sv(S);
+  size_t cut = sv.find_first_of("\r\n");
+  if (cut != std::string_view::npos) {  // a line with breaks becomes several lines
+    Replace(LineStart(Index), 0, AnsiString(S) + "\r\n");
+    return;
+  }
+  FLines.insert(FLines.begin() + Index, S);
+  FValid = std::min(FValid, Index + 1);
+}
+
+void TEditBuffer::DeleteLine(int Index) {
+  if (Index < 0 || Index >= LineCount()) return;
+  if (LineCount() == 1) {
+    FLines[0].clear();
+    return;
+  }
+  FLines.erase(FLines.begin() + Index);
+  FValid = std::min(FValid, std::max(Index, 1));
+}
+
+void TEditBuffer::PutLine(int Index, const AnsiString& S) {
+  if (Index < 0 || Index >= LineCount()) return;
+  if (S.find_first_of("\r\n") != AnsiString::npos) {
+    Replace(LineStart(Index), int(FLines[size_t(Index)].size()), S);
+    return;
+  }
+  FLines[size_t(Index)] = S;
+  FValid = std::min(FValid, Index + 1);
+}
+
+// ---- the edit -------------------------------------------------------------------------------------
+
+namespace {
+bool IsWordChar(unsigned char c) { return c > ' ' && !strchr(".,;:!?()[]{}<>\"'/\\|+-*=&^%$#@~`", c); }
+}  // namespace
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+  FColor = clWindow;
+  FParentColor = false;
+  FTabStop = true;
+  FAutoSize = true;
+  FBorderStyle = bsSingle;
+  SetCursor(crIBeam);
+  SetBounds(0, 0, 121, 21);
+  AdjustSize();
+}
+
+TCustomEdit::~TCustomEdit() {
+  if (FHandle && GetFocus() == FHandle) DestroyCaret();
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style |= FEditStyle & 0xFFFF;
+  Params.Style &= ~DWORD(ES_CENTER | ES_RIGHT | ES_READONLY | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_NOHIDESEL);
+  if (FAlignment == taRightJustify) Params.Style |= ES_RIGHT;
+  if (FAlignment == taCenter) Params.Style |= ES_CENTER;
+  if (FReadOnly) Params.Style |= ES_READONLY;
+  if (FPasswordChar) Params.Style |= ES_PASSWORD;
+  if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
+  if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
+  if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+  if (FBorderStyle == bsSingle) {
+    if (FCtl3D) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+  }
+  Params.WinClassName = "EDIT";
+}
+
+void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
+  // What a descendant's CreateParams asked for is the edit's behaviour from now on.
+  FEditStyle = Params.Style & 0xFFFF;
+  if (FEditStyle & ES_READONLY) FReadOnly = true;
+  if ((FEditStyle & ES_PASSWORD) && !FPasswordChar) FPasswordChar = '*';
+  if (FEditStyle & ES_UPPERCASE) FCharCase = ecUpperCase;
+  if (FEditStyle & ES_LOWERCASE) FCharCase = ecLowerCase;
+  if (FEditStyle & ES_RIGHT) FAlignment = taRightJustify;
+  else if (FEditStyle & ES_CENTER) FAlignment = taCenter;
+  TCustomControl::CreateWindowHandle(Params);
+}
+
+void TCustomEdit::CreateWnd() {
+  FCreating = true;
+  TCustomControl::CreateWnd();
+  FCreating = false;
+  UpdateScrollBars();
+}
+
+void TCustomEdit::SetEditStyleBits(DWORD Bits, bool On) {
+  if (On) FEditStyle |= Bits;
+  else FEditStyle &= ~Bits;
+  if (FHandle) {
+    LONG_PTR st = GetWindowLongPtr(FHandle, GWL_STYLE);
+    SetWindowLongPtr(FHandle, GWL_STYLE, On ? (st | Bits) : (st & ~LONG_PTR(Bits)));
+  }
+  Invalidate();
+}
+
+AnsiString TCustomEdit::GetText() const { return FBuffer.Text(); }
+
+void TCustomEdit::SetText(const AnsiString& Value) {
+  if (Value == FBuffer.Text()) return;
+  FBuffer.Clear();
+  FBuffer.Replace(0, 0, Value);
+  FUndo = TUndo();
+  FAnchor = FCaret = 0;
+  FScrollX = 0;
+  FTopLine = 0;
+  FModified = false;
+  if (FHandle) {
+    UpdateScrollBars();
+    UpdateCaret();
+    Invalidate();
+  }
+  Perform(CM_TEXTCHANGED);
+  SendChange();
+}
+
+int TCustomEdit::GetSelStart() const { return std::min(FAnchor, FCaret); }
+int TCustomEdit::GetSelLength() const { return std::abs(FCaret - FAnchor); }
+AnsiString TCustomEdit::GetSelText() const { return FBuffer.Text(GetSelStart(), GetSelLength()); }
+
+void TCustomEdit::SetSelStart(int Value) { SetSel(Value, Value); }
+
+void TCustomEdit::SetSelLength(int Value) {
+  int s = GetSelStart();
+  SetSel(s, s + Value);
+}
+
+void TCustomEdit::SetSelText(const AnsiString& Value) { ReplaceRange(GetSelStart(), GetSelLength(), Value, true); }
+
+void TCustomEdit::SelectAll() { SetSel(0, FBuffer.Length()); }
+
+void TCustomEdit::ClearSelection() {
+  if (GetSelLength() > 0 && !FReadOnly) ReplaceRange(GetSelStart(), GetSelLength(), "", true);
+}
+
+void TCustomEdit::Clear() { SetText(""); }
+
+void TCustomEdit::CopyToClipboard() {
+  if (FPasswordChar || GetSelLength() == 0) return;  // a password never leaves the edit
+  ::SetClipboardText(GetSelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (FReadOnly || FPasswordChar) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (FReadOnly) return;
+  AnsiString s = ClipboardText();
+  InsertText(s, false);
+}
+
+void TCustomEdit::Undo() {
+  if (!FUndo.Valid || FReadOnly) return;
+  TUndo u = FUndo;
+  AnsiString inserted = FBuffer.Text(u.Start, u.InsertedLen);
+  FBuffer.Replace(u.Start, u.InsertedLen, u.Removed);
+  // Undo of the undo brings the change back.
+  FUndo.Valid = true;
+  FUndo.Start = u.Start;
+  FUndo.Removed = inserted;
+  FUndo.InsertedLen = int(u.Removed.size());
+  FUndo.Typing = false;
+  FModified = true;
+  SetSel(u.Start, u.Start + int(u.Removed.size()));
+  UpdateScrollBars();
+  Invalidate();
+  SendChange();
+}
+
+void TCustomEdit::ClearUndo() { FUndo = TUndo(); }
+
+void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(Value, 0); }
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  FReadOnly = Value;
+  SetEditStyleBits(ES_READONLY, Value);
+}
+
+void TCustomEdit::SetPasswordChar(char Value) {
+  if (FPasswordChar == Value) return;
+  FPasswordChar = Value;
+  SetEditStyleBits(ES_PASSWORD, Value != 0);
+  UpdateCaret();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+  if (FCharCase == Value) return;
+  FCharCase = Value;
+  if (Value == ecNormal) return;
+  AnsiString t = GetText();
+  AnsiString u = Value == ecUpperCase ? AnsiUpperCase(t) : AnsiLowerCase(t);
+  if (u != t) {
+    int a = FAnchor, c = FCaret;
+    SetText(u);
+    SetSel(a, c);
+  }
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  FHideSelection = Value;
+  Invalidate();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  if (FHandle) RecreateWnd();
+  AdjustSize();
+}
+
+void TCustomEdit::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  SetEditStyleBits(ES_CENTER | ES_RIGHT, false);
+  if (Value == taRightJustify) SetEditStyleBits(ES_RIGHT, true);
+  if (Value == taCenter) SetEditStyleBits(ES_CENTER, true);
+}
+
+void TCustomEdit::SetAutoSize(bool Value) {
+  TCustomControl::SetAutoSize(Value);
+  AdjustSize();
+}
+
+void TCustomEdit::AdjustSize() {
+  if (!FAutoSize || MultiLine() || ComponentState().Contains(csLoading)) return;
+  FMetricsValid = false;
+  EnsureMetrics();
+  int h = FLineHeight + (FBorderStyle == bsSingle ? (FCtl3D ? 8 : 6) : 2);
+  if (h != FHeight) SetBounds(FLeft, FTop, FWidth, h);
+}
+
+// ---- metrics and geometry -------------------------------------------------------------------------
+
+void TCustomEdit::EnsureMetrics() {
+  if (FMetricsValid) return;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  FLineHeight = std::max<int>(tm.tmHeight, 1);
+  FAscent = tm.tmAscent;
+  GetCharWidth32(dc, 0, 255, FCharWidths);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  FMetricsValid = true;
+}
+
+int TCustomEdit::LineHeight() {
+  EnsureMetrics();
+  return FLineHeight;
+}
+
+int TCustomEdit::CharWidth(unsigned char C) {
+  EnsureMetrics();
+  return FCharWidths[C];
+}
+
+int TCustomEdit::TextWidthOf(std::string_view S) {
+  EnsureMetrics();
+  int w = 0;
+  for (unsigned char c : S) w += FCharWidths[FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : c];
+  return w;
+}
+
+AnsiString TCustomEdit::DisplayText(int Line) const {
+  const AnsiString& s = FBuffer.Line(Line);
+  if (FPasswordChar) return AnsiString(s.size(), FPasswordChar);
+  return s;
+}
+
+TRect TCustomEdit::GetEditRect() {
+  if (FHasRect) return FRect;
+  TRect r = GetClientRect();
+  r.left += FLeftMargin;
+  r.right -= FRightMargin;
+  if (!MultiLine()) {
+    // One line sits at the top of the client area, one pixel in, as the window's own edit does.
+    r.top += 1;
+  }
+  if (r.right < r.left) r.right = r.left;
+  return r;
+}
+
+void TCustomEdit::SetEditRect(const TRect& R) {
+  FHasRect = true;
+  FRect = R;
+  ScrollCaret();
+  Invalidate();
+}
+
+int TCustomEdit::VisibleLines() {
+  TRect r = GetEditRect();
+  return std::max(1, r.Height() / LineHeight());
+}
+
+int TCustomEdit::XOfCol(int Line, int Col) {
+  const AnsiString& s = FBuffer.Line(Line);
+  Col = std::clamp(Col, 0, int(s.size()));
+  return TextWidthOf(std::string_view(s).substr(0, size_t(Col)));
+}
+
+int TCustomEdit::ColOfX(int Line, int X) {
+  const AnsiString& s = FBuffer.Line(Line);
+  int x = 0;
+  for (int i = 0; i < int(s.size()); ++i) {
+    int w = CharWidth(FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : static_cast<unsigned char>(s[size_t(i)]));
+    if (X < x + w / 2 + (w & 1)) return i;
+    x += w;
+  }
+  return int(s.size());
+}
+
+TPoint TCustomEdit::PosFromChar(int Index) {
+  TRect r = GetEditRect();
+  int line = FBuffer.LineFromChar(Index);
+  int col = Index - FBuffer.LineStart(line);
+  int x = r.left + XOfCol(line, col) - FScrollX;
+  if (!MultiLine()) {
+    int tw = TextWidthOf(FBuffer.Line(0));
+    if (tw < r.Width()) {
+      if (FAlignment == taRightJustify) x += r.Width() - tw - 1;
+      else if (FAlignment == taCenter) x += (r.Width() - tw) / 2;
+    }
+  }
+  int y = r.top + (line - FTopLine) * LineHeight();
+  return TPoint(x, y);
+}
+
+int TCustomEdit::CharFromPos(TPoint Pt) {
+  TRect r = GetEditRect();
+  int line = MultiLine() ? FTopLine + (Pt.y - r.top) / LineHeight() : 0;
+  if (Pt.y < r.top && MultiLine()) line = FTopLine - 1;
+  line = std::clamp(line, 0, FBuffer.LineCount() - 1);
+  int origin = PosFromChar(FBuffer.LineStart(line)).x;
+  return FBuffer.LineStart(line) + ColOfX(line, Pt.x - origin);
+}
+
+void TCustomEdit::ScrollCaret() {
+  TRect r = GetEditRect();
+  int line = FBuffer.LineFromChar(FCaret);
+  int col = FCaret - FBuffer.LineStart(line);
+  int oldX = FScrollX, oldTop = FTopLine;
+  if (MultiLine()) {
+    int vis = VisibleLines();
+    if (line < FTopLine) FTopLine = line;
+    else if (line >= FTopLine + vis) FTopLine = line - vis + 1;
+  }
+  bool hscroll = MultiLine() || (FEditStyle & ES_AUTOHSCROLL) || true;
+  if (hscroll) {
+    int x = XOfCol(line, col);
+    int w = std::max(r.Width() - 1, 1);
+    if (x < FScrollX) FScrollX = std::max(0, x - w / 3);
+    else if (x > FScrollX + w) FScrollX = x - w + w / 3;
+    if (!MultiLine()) {
+      // Scrolled further than the text needs: bring the end back to the right edge.
+      int tw = TextWidthOf(FBuffer.Line(0));
+      if (FScrollX > 0 && tw - FScrollX < w) FScrollX = std::max(0, std::min(FScrollX, tw - w + 1));
+    }
+  }
+  if (oldX != FScrollX || oldTop != FTopLine) {
+    Invalidate();
+    UpdateScrollBars();
+  }
+}
+
+void TCustomEdit::UpdateCaret() {
+  if (!FHandle || GetFocus() != FHandle) return;
+  TPoint p = PosFromChar(FCaret);
+  SetCaretPos(p.x, p.y);
+}
+
+void TCustomEdit::UpdateScrollBars() {
+  if (!FHandle || !MultiLine()) return;
+  LONG_PTR st = GetWindowLongPtr(FHandle, GWL_STYLE);
+  if (st & WS_VSCROLL) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = FBuffer.LineCount() - 1;
+    si.nPage = UINT(VisibleLines());
+    si.nPos = FTopLine;
+    SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
+  }
+  if (st & WS_HSCROLL) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(FMaxWidthSeen, GetEditRect().Width());
+    si.nPage = UINT(std::max(GetEditRect().Width(), 1));
+    si.nPos = FScrollX;
+    SetScrollInfo(FHandle, SB_HORZ, &si, TRUE);
+  }
+}
+
+void TCustomEdit::InvalidateLines(int From, int To) {
+  if (!FHandle) return;
+  if (!MultiLine()) {
+    Invalidate();
+    return;
+  }
+  int lh = LineHeight();
+  TRect r = GetClientRect();
+  TRect e = GetEditRect();
+  int y1 = e.top + (From - FTopLine) * lh, y2 = e.top + (To - FTopLine + 1) * lh;
+  if (y2 < 0 || y1 > r.bottom) return;
+  r.top = std::max(y1, 0);
+  r.bottom = std::min(y2, int(r.bottom));
+  InvalidateRect(FHandle, &r, TRUE);
+}
+
+// ---- changing the text ----------------------------------------------------------------------------
+
+void TCustomEdit::SetSel(int Anchor, int Caret, bool Scroll) {
+  int len = FBuffer.Length();
+  Anchor = std::clamp(Anchor, 0, len);
+  Caret = std::clamp(Caret, 0, len);
+  // A position never falls between CR and LF.
+  auto fix = [&](int p) {
+    int l = FBuffer.LineFromChar(p);
+    return std::min(p, FBuffer.LineStart(l) + int(FBuffer.Line(l).size()));
+  };
+  Anchor = fix(Anchor);
+  Caret = fix(Caret);
+  if (Anchor == FAnchor && Caret == FCaret) {
+    if (Scroll) ScrollCaret();
+    UpdateCaret();
+    return;
+  }
+  int oldA = FBuffer.LineFromChar(std::min(FAnchor, FCaret)), oldB = FBuffer.LineFromChar(std::max(FAnchor, FCaret));
+  FAnchor = Anchor;
+  FCaret = Caret;
+  FUndo.Typing = false;
+  if (Scroll) ScrollCaret();
+  int a = FBuffer.LineFromChar(std::min(Anchor, Caret)), b = FBuffer.LineFromChar(std::max(Anchor, Caret));
+  InvalidateLines(std::min(a, oldA), std::max(b, oldB));
+  UpdateCaret();
+}
+
+void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, bool Typed) {
+  int len = FBuffer.Length();
+  Start = std::clamp(Start, 0, len);
+  Count = std::clamp(Count, 0, len - Start);
+  AnsiString removed = FBuffer.Text(Start, Count);
+  if (removed.empty() && S.empty()) return;
+  int firstLine = FBuffer.LineFromChar(Start);
+  int linesBefore = FBuffer.LineCount();
+  FBuffer.Replace(Start, Count, S);
+  int insertedLen = FBuffer.Length() - (len - Count);
+  if (CanUndo) {
+    bool merge = Typed && FUndo.Valid && FUndo.Typing && Count == 0 && FUndo.Start + FUndo.InsertedLen == Start;
+    if (merge) {
+      FUndo.InsertedLen += insertedLen;
+    } else {
+      FUndo.Valid = true;
+      FUndo.Start = Start;
+      FUndo.Removed = removed;
+      FUndo.InsertedLen = insertedLen;
+    }
+    FUndo.Typing = Typed;
+  }
+  FModified = true;
+  int caret = Start + insertedLen;
+  FAnchor = FCaret = caret;
+  if (FBuffer.LineCount() != linesBefore) InvalidateLines(firstLine, std::max(FBuffer.LineCount(), linesBefore));
+  else InvalidateLines(firstLine, FBuffer.LineFromChar(caret));
+  int w = TextWidthOf(FBuffer.Line(FBuffer.LineFromChar(caret)));
+  FMaxWidthSeen = std::max(FMaxWidthSeen, w);
+  bool saved = FUndo.Typing;
+  SetSel(caret, caret);
+  FUndo.Typing = saved;
+  UpdateScrollBars();
+  SendChange();
+}
+
+bool TCustomEdit::InsertText(std::string_view S, bool Typed) {
+  if (FReadOnly) return false;
+  AnsiString t(S);
+  if (!MultiLine()) {
+    size_t cut = t.find_first_of("\r\n");
+    if (cut != AnsiString::npos) t.resize(cut);
+  } else {
+    // Lone LF or CR from another program become the edit's CRLF.
+    AnsiString n;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r' || t[i] == '\n') {
+        n += "\r\n";
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      } else {
+        n += t[i];
+      }
+    }
+    t = n;
+  }
+  if (FCharCase == ecUpperCase) t = AnsiUpperCase(t);
+  else if (FCharCase == ecLowerCase) t = AnsiLowerCase(t);
+  if (FEditStyle & ES_NUMBER) {
+    for (char c : t)
+      if (c < '0' || c > '9') {
+        MessageBeep(0);
+        return false;
+      }
+  }
+  if (FMaxLength > 0) {
+    int room = FMaxLength - (FBuffer.Length() - GetSelLength());
+    if (room <= 0 && !t.empty()) {
+      MessageBeep(0);
+      if (FHandle) SendMessage(::GetParent(FHandle), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(FHandle));
+      return false;
+    }
+    if (int(t.size()) > room) {
+      t.resize(size_t(room));
+      if (!t.empty() && t.back() == '\r') t.pop_back();  // never half a line break
+    }
+  }
+  if (t.empty() && GetSelLength() == 0) return false;
+  ReplaceRange(GetSelStart(), GetSelLength(), t, true, Typed);
+  return true;
+}
+
+void TCustomEdit::SendChange() {
+  if (FInChange) return;
+  FInChange = true;
+  try {
+    FChangeReflected = false;
+    if (FHandle && !FCreating) {
+      HWND parent = ::GetParent(FHandle);
+      if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongPtr(FHandle, GWLP_ID), EN_CHANGE), LPARAM(FHandle));
+    }
+    // A parent that does not reflect notifications: the edit tells itself.
+    if (!FChangeReflected) Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE), LPARAM(FHandle));
+  } catch (...) {
+    FInChange = false;
+    throw;
+  }
+  FInChange = false;
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// ---- keyboard -------------------------------------------------------------------------------------
+
+bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
+  bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
+  int line = FBuffer.LineFromChar(FCaret);
+  int col = FCaret - FBuffer.LineStart(line);
+  auto moveTo = [&](int p) { SetSel(shift ? FAnchor : p, p); };
+  auto wordLeft = [&](int p) {
+    if (p == 0) return 0;
+    int l = FBuffer.LineFromChar(p);
+    int ls = FBuffer.LineStart(l);
+    if (p == ls) return std::max(0, FBuffer.LineStart(l - 1) + int(FBuffer.Line(l - 1).size()));
+    const AnsiString& s = FBuffer.Line(l);
+    int c = p - ls;
+    while (c > 0 && static_cast<unsigned char>(s[size_t(c - 1)]) <= ' ') --c;
+    bool w = c > 0 && IsWordChar(static_cast<unsigned char>(s[size_t(c - 1)]));
+    while (c > 0 && static_cast<unsigned char>(s[size_t(c - 1)]) > ' ' && IsWordChar(static_cast<unsigned char>(s[size_t(c - 1)])) == w) --c;
+    return ls + c;
+  };
+  auto wordRight = [&](int p) {
+    int l = FBuffer.LineFromChar(p);
+    int ls = FBuffer.LineStart(l);
+    const AnsiString& s = FBuffer.Line(l);
+    int c = p - ls;
+    if (c >= int(s.size())) return l + 1 < FBuffer.LineCount() ? FBuffer.LineStart(l + 1) : p;
+    bool w = IsWordChar(static_cast<unsigned char>(s[size_t(c)]));
+    if (static_cast<unsigned char>(s[size_t(c)]) > ' ')
+      while (c < int(s.size()) && static_cast<unsigned char>(s[size_t(c)]) > ' ' && IsWordChar(static_cast<unsigned char>(s[size_t(c)])) == w) ++c;
+    while (c < int(s.size()) && static_cast<unsigned char>(s[size_t(c)]) <= ' ') ++c;
+    return ls + c;
+  };
+  switch (Key) {
+    case VK_LEFT:
+      if (!shift && GetSelLength() > 0 && !ctrl) { SetSel(GetSelStart(), GetSelStart()); return true; }
+      if (ctrl) moveTo(wordLeft(FCaret));
+      else if (col > 0) moveTo(FCaret - 1);
+      else if (line > 0) moveTo(FBuffer.LineStart(line - 1) + int(FBuffer.Line(line - 1).size()));
+      else moveTo(FCaret);
+      return true;
+    case VK_RIGHT:
+      if (!shift && GetSelLength() > 0 && !ctrl) { int e = GetSelStart() + GetSelLength(); SetSel(e, e); return true; }
+      if (ctrl) moveTo(wordRight(FCaret));
+      else if (col < int(FBuffer.Line(line).size())) moveTo(FCaret + 1);
+      else if (line + 1 < FBuffer.LineCount()) moveTo(FBuffer.LineStart(line + 1));
+      else moveTo(FCaret);
+      return true;
+    case VK_HOME:
+      moveTo(ctrl ? 0 : FBuffer.LineStart(line));
+      return true;
+    case VK_END:
+      moveTo(ctrl ? FBuffer.Length() : FBuffer.LineStart(line) + int(FBuffer.Line(line).size()));
+      return true;
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: {
+      if (!MultiLine()) return false;
+      int step = (Key == VK_UP || Key == VK_DOWN) ? 1 : std::max(1, VisibleLines() - 1);
+      int target = (Key == VK_UP || Key == VK_PRIOR) ? line - step : line + step;
+      target = std::clamp(target, 0, FBuffer.LineCount() - 1);
+      int x = XOfCol(line, col);
+      if (Key == VK_PRIOR || Key == VK_NEXT) {
+        FTopLine = std::clamp(FTopLine + (target - line), 0, std::max(0, FBuffer.LineCount() - 1));
+        Invalidate();
+      }
+      moveTo(FBuffer.LineStart(target) + ColOfX(target, x));
+      return true;
+    }
+    case VK_DELETE:
+      if (shift && !ctrl) { CutToClipboard(); return true; }
+      if (FReadOnly) return true;
+      if (GetSelLength() > 0) ClearSelection();
+      else if (FCaret < FBuffer.Length()) {
+        int end = ctrl ? wordRight(FCaret) : FCaret + 1;
+        if (col == int(FBuffer.Line(line).size())) end = FCaret + 2;  // the line break goes whole
+        ReplaceRange(FCaret, end - FCaret, "", true);
+      }
+      return true;
+    case VK_INSERT:
+      if (ctrl && !shift) { CopyToClipboard(); return true; }
+      if (shift && !ctrl) { PasteFromClipboard(); return true; }
+      return false;
+    default: return false;
+  }
+}
+
+void TCustomEdit::EditChar(char Ch) {
+  unsigned char c = static_cast<unsigned char>(Ch);
+  switch (c) {
+    case 1: SelectAll(); return;  // Ctrl+A
+    case 3: CopyToClipboard(); return;
+    case 22: PasteFromClipboard(); return;
+    case 24: CutToClipboard(); return;
+    case 26: Undo(); return;
+    case 8: {
+      if (FReadOnly) return;
+      if (GetSelLength() > 0) { ClearSelection(); return; }
+      if (FCaret == 0) return;
+      int line = FBuffer.LineFromChar(FCaret);
+      int start = FCaret == FBuffer.LineStart(line) ? FCaret - 2 : FCaret - 1;
+      ReplaceRange(start, FCaret - start, "", true);
+      return;
+    }
+    case 0x7F: {  // Ctrl+Backspace: the word before the caret
+      if (FReadOnly) return;
+      int p = FCaret;
+      EditKeyDown(VK_LEFT, TShiftState{ssCtrl, ssShift});
+      ReplaceRange(GetSelStart(), p - GetSelStart(), "", true);
+      return;
+    }
+    case '\r': case '\n':
+      if (MultiLine() && (WantReturns() || c == '\n' || (GetKeyState(VK_CONTROL) & 0x8000))) InsertText("\r\n", true);
+      return;
+    case '\t':
+      if (MultiLine()) InsertText("\t", true);
+      return;
+    case 27: return;
+    default:
+      if (c < 32) return;
+      {
+        char s[2] = {Ch, 0};
+        InsertText(std::string_view(s, 1), true);
+      }
+  }
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------
+
+void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  int p = CharFromPos(TPoint(X, Y));
+  if (Shift.Contains(ssDouble)) {
+    // The word under the mouse.
+    int line = FBuffer.LineFromChar(p);
+    int ls = FBuffer.LineStart(line);
+    const AnsiString& s = FBuffer.Line(line);
+    int a = p - ls, b = a;
+    auto cls = [&](int i) { unsigned char c = static_cast<unsigned char>(s[size_t(i)]); return c <= ' ' ? 0 : IsWordChar(c) ? 1 : 2; };
+    if (a < int(s.size()) || a > 0) {
+      int k = a < int(s.size()) ? cls(a) : cls(a - 1);
+      while (a > 0 && cls(a - 1) == k) --a;
+      while (b < int(s.size()) && cls(b) == k) ++b;
+      while (b < int(s.size()) && cls(b) == 0 && k != 0) ++b;  // with the spaces after it
+    }
+    SetSel(ls + a, ls + b);
+    FSelecting = false;
+    return;
+  }
+  if (FFocusedByClick) {
+    FFocusedByClick = false;
+  }
+  SetSel(Shift.Contains(ssShift) ? FAnchor : p, p);
+  FSelecting = true;
+}
+
+void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (FSelecting && Shift.Contains(ssLeft)) SetSel(FAnchor, CharFromPos(TPoint(X, Y)));
+}
+
+void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FSelecting = false;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomEdit::DoEnter() {
+  // Tabbing in selects all; a click places the caret where it lands.
+  if (FAutoSelect && !MultiLine() && !(GetKeyState(VK_LBUTTON) & 0x8000)) SelectAll();
+  TCustomControl::DoEnter();
+}
+
+void TCustomEdit::DoExit() { TCustomControl::DoExit(); }
+
+// ---- painting -------------------------------------------------------------------------------------
+
+void TCustomEdit::DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel) {
+  HDC dc = C->Handle();
+  AnsiString text = DisplayText(Line);
+  int ls = FBuffer.LineStart(Line);
+  TPoint origin = PosFromChar(ls);
+  int x = origin.x;
+  COLORREF fg = ColorToRGB(GetEnabled() ? GetFont()->GetColor() : clGrayText);
+  COLORREF bg = ColorToRGB(FColor);
+  SetBkMode(dc, TRANSPARENT);
+  int a = std::clamp(SelA - ls, 0, int(text.size())), b = std::clamp(SelB - ls, 0, int(text.size()));
+  if (!ShowSel || SelA == SelB || SelB < ls || SelA > ls + int(text.size()) + 1) a = b = 0;
+  // Skip what lies left of the visible area so a long line costs what shows.
+  TRect r = GetEditRect();
+  int first = 0, xf = x;
+  while (first < int(text.size()) && xf + CharWidth(static_cast<unsigned char>(text[size_t(first)])) < r.left) {
+    xf += CharWidth(static_cast<unsigned char>(text[size_t(first)]));
+    ++first;
+  }
+  int last = first, xl = xf;
+  while (last < int(text.size()) && xl < r.right) {
+    xl += CharWidth(static_cast<unsigned char>(text[size_t(last)]));
+    ++last;
+  }
+  auto run = [&](int from, int to, bool sel) {
+    from = std::max(from, first);
+    to = std::min(to, last);
+    if (from >= to) return;
+    int x0 = xf + TextWidthOf(std::string_view(text).substr(size_t(first), size_t(from - first)));
+    int w = TextWidthOf(std::string_view(text).substr(size_t(from), size_t(to - from)));
+    if (sel) {
+      RECT sr{x0, Y, x0 + w, Y + FLineHeight};
+      formspaint::FillRect(dc, sr, ColorToRGB(clHighlight));
+      SetTextColor(dc, ColorToRGB(clHighlightText));
+    } else {
+      SetTextColor(dc, fg);
+    }
+    // Tabs and other control characters are drawn as blanks of their width.
+    AnsiString piece = text.substr(size_t(from), size_t(to - from));
+    for (char& ch : piece)
+      if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    TextOutA(dc, x0, Y, piece.data(), int(piece.size()));
+  };
+  (void)bg;
+  run(0, a, false);
+  run(a, b, true);
+  run(b, int(text.size()), false);
+  // A selected line break shows as a small block.
+  if (ShowSel && MultiLine() && SelA <= ls + int(text.size()) && SelB > ls + int(text.size()) && Line + 1 < FBuffer.LineCount()) {
+    int ex = x + TextWidthOf(FBuffer.Line(Line));
+    RECT sr{ex, Y, ex + CharWidth(' '), Y + FLineHeight};
+    formspaint::FillRect(dc, sr, ColorToRGB(clHighlight));
+  }
+}
+
+void TCustomEdit::Paint() {
+  TCanvas* c = Canvas();
+  HDC dc = c->Handle();
+  EnsureMetrics();
+  TRect client = GetClientRect();
+  formspaint::FillRect(dc, client, ColorToRGB(FColor));
+  c->Font()->Assign(GetFont());
+  SelectObject(dc, GetFont()->Handle());
+  TRect r = GetEditRect();
+  SaveDC(dc);
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  bool showSel = Focused() || !FHideSelection;
+  int sa = GetSelStart(), sb = sa + GetSelLength();
+  if (!MultiLine()) {
+    DrawLine(c, 0, r.top, sa, sb, showSel);
+  } else {
+    int lh = FLineHeight;
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    int from = std::max(FTopLine, FTopLine + (int(clip.top) - r.top) / lh);
+    int to = std::min(FBuffer.LineCount() - 1, FTopLine + (int(clip.bottom) - r.top) / lh);
+    for (int l = from; l <= to; ++l) DrawLine(c, l, r.top + (l - FTopLine) * lh, sa, sb, showSel);
+  }
+  RestoreDC(dc, -1);
+}
+
+// ---- messages -------------------------------------------------------------------------------------
+
+void TCustomEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETDLGCODE: {
+      Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+      if (MultiLine() && WantReturns()) Message.Result |= DLGC_WANTALLKEYS;
+      return;
+    }
+    case WM_KEYDOWN: {
+      Word key = static_cast<Word>(Message.WParam);
+      if (DoKeyDown(key, Message.LParam)) return;
+      if (key != 0) EditKeyDown(key, KeyDataToShiftState(Message.LParam));
+      return;
+    }
+    case WM_CHAR: {
+      char ch = static_cast<char>(Message.WParam);
+      if (DoKeyPress(ch)) return;
+      if (ch != 0) EditChar(ch);
+      return;
+    }
+    case WM_SETFOCUS: {
+      TCustomControl::Dispatch(Message);
+      if (!FHandle) return;
+      CreateCaret(FHandle, nullptr, 1, LineHeight());
+      UpdateCaret();
+      ShowCaret(FHandle);
+      Invalidate();
+      return;
+    }
+    case WM_KILLFOCUS:
+      TCustomControl::Dispatch(Message);
+      DestroyCaret();
+      FSelecting = false;
+      Invalidate();
+      return;
+    case WM_SETTEXT:
+      SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+      Message.Result = 1;
+      return;
+    case WM_GETTEXT: {
+      AnsiString t = GetText();
+      int n = std::min(int(t.size()), int(Message.WParam) - 1);
+      if (n < 0 || !Message.LParam) { Message.Result = 0; return; }
+      memcpy(reinterpret_cast<char*>(Message.LParam), t.data(), size_t(n));
+      reinterpret_cast<char*>(Message.LParam)[n] = 0;
+      Message.Result = n;
+      return;
+    }
+    case WM_GETTEXTLENGTH: Message.Result = FBuffer.Length(); return;
+    case WM_COPY: CopyToClipboard(); return;
+    case WM_CUT: CutToClipboard(); return;
+    case WM_PASTE: PasteFromClipboard(); return;
+    case WM_CLEAR: ClearSelection(); return;
+    case WM_UNDO: case EM_UNDO: Message.Result = FUndo.Valid; Undo(); return;
+    case EM_CANUNDO: Message.Result = FUndo.Valid; return;
+    case EM_EMPTYUNDOBUFFER: ClearUndo(); return;
+    case EM_GETSEL: {
+      DWORD s = DWORD(GetSelStart()), e = DWORD(GetSelStart() + GetSelLength());
+      if (Message.WParam) *reinterpret_cast<DWORD*>(Message.WParam) = s;
+      if (Message.LParam) *reinterpret_cast<DWORD*>(Message.LParam) = e;
+      Message.Result = MAKELONG(std::min<DWORD>(s, 0xFFFF), std::min<DWORD>(e, 0xFFFF));
+      return;
+    }
+    case EM_SETSEL: {
+      int s = int(Message.WParam), e = int(Message.LParam);
+      if (s == -1) { SetSel(FCaret, FCaret); return; }
+      if (e == -1) e = FBuffer.Length();
+      SetSel(s, e);
+      return;
+    }
+    case EM_GETRECT:
+      if (Message.LParam) *reinterpret_cast<RECT*>(Message.LParam) = GetEditRect();
+      return;
+    case EM_SETRECT: case EM_SETRECTNP:
+      if (Message.LParam) {
+        FHasRect = true;
+        FRect = *reinterpret_cast<const RECT*>(Message.LParam);
+      } else {
+        FHasRect = false;
+      }
+      if (Message.Msg == EM_SETRECT) Invalidate();
+      UpdateCaret();
+      return;
+    case EM_LINEFROMCHAR: {
+      int i = int(Message.WParam);
+      Message.Result = FBuffer.LineFromChar(i < 0 ? GetSelStart() : i);
+      return;
+    }
+    case EM_LINEINDEX: {
+      int l = int(Message.WParam);
+      if (l < 0) l = FBuffer.LineFromChar(FCaret);
+      Message.Result = l >= FBuffer.LineCount() ? -1 : FBuffer.LineStart(l);
+      return;
+    }
+    case EM_LINELENGTH: {
+      int i = int(Message.WParam);
+      Message.Result = int(FBuffer.Line(FBuffer.LineFromChar(i < 0 ? FCaret : i)).size());
+      return;
+    }
+    case EM_GETLINECOUNT: Message.Result = FBuffer.LineCount(); return;
+    case EM_GETLINE: {
+      int l = int(Message.WParam);
+      auto* buf = reinterpret_cast<char*>(Message.LParam);
+      if (!buf || l < 0 || l >= FBuffer.LineCount()) { Message.Result = 0; return; }
+      // The first word of the buffer holds its size.
+      WORD size = *reinterpret_cast<WORD*>(buf);
+      const AnsiString& s = FBuffer.Line(l);
+      int n = std::min<int>(size, int(s.size()));
+      memcpy(buf, s.data(), size_t(n));
+      Message.Result = n;
+      return;
+    }
+    case EM_POSFROMCHAR: {
+      int i = int(Message.WParam);
+      // Behind the last character there is no character to report; an empty text reports its origin.
+      if (i < 0 || (i >= FBuffer.Length() && FBuffer.Length() > 0)) { Message.Result = -1; return; }
+      TPoint p = PosFromChar(i);
+      Message.Result = MAKELONG(WORD(short(p.x)), WORD(short(p.y)));
+      return;
+    }
+    case EM_CHARFROMPOS: {
+      TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+      int i = CharFromPos(p);
+      Message.Result = MAKELONG(WORD(i), WORD(FBuffer.LineFromChar(i)));
+      return;
+    }
+    case EM_REPLACESEL: {
+      const char* s = reinterpret_cast<const char*>(Message.LParam);
+      AnsiString t = s ? AnsiString(s) : AnsiString();
+      ReplaceRange(GetSelStart(), GetSelLength(), t, Message.WParam != 0);
+      return;
+    }
+    case EM_SETPASSWORDCHAR: SetPasswordChar(static_cast<char>(Message.WParam)); Invalidate(); return;
+    case EM_GETPASSWORDCHAR: Message.Result = static_cast<unsigned char>(FPasswordChar); return;
+    case EM_LIMITTEXT: SetMaxLength(int(Message.WParam)); return;
+    case EM_SETREADONLY: SetReadOnly(Message.WParam != 0); Message.Result = 1; return;
+    case EM_GETMODIFY: Message.Result = FModified; return;
+    case EM_SETMODIFY: FModified = Message.WParam != 0; return;
+    case EM_SETMARGINS: {
+      if (Message.WParam == EC_USEFONTINFO) { FLeftMargin = FRightMargin = 1; }
+      else {
+        if (Message.WParam & EC_LEFTMARGIN) FLeftMargin = LOWORD(Message.LParam);
+        if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = HIWORD(Message.LParam);
+      }
+      FHasRect = false;
+      Invalidate();
+      UpdateCaret();
+      return;
+    }
+    case EM_GETMARGINS: Message.Result = MAKELONG(FLeftMargin, FRightMargin); return;
+    case EM_SCROLLCARET: ScrollCaret(); UpdateCaret(); return;
+    case EM_LINESCROLL: {
+      if (MultiLine()) {
+        FTopLine = std::clamp(FTopLine + int(Message.LParam), 0, std::max(0, FBuffer.LineCount() - 1));
+        FScrollX = std::max(0, FScrollX + int(Message.WParam) * CharWidth('x'));
+        Invalidate();
+        UpdateScrollBars();
+        UpdateCaret();
+      }
+      Message.Result = 1;
+      return;
+    }
+    case WM_VSCROLL: {
+      if (!MultiLine()) break;
+      int code = LOWORD(Message.WParam);
+      int top = FTopLine, page = std::max(1, VisibleLines() - 1);
+      switch (code) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= page; break;
+        case SB_PAGEDOWN: top += page; break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION: top = HIWORD(Message.WParam); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = FBuffer.LineCount() - 1; break;
+        default: return;
+      }
+      top = std::clamp(top, 0, std::max(0, FBuffer.LineCount() - VisibleLines()));
+      if (top != FTopLine) {
+        FTopLine = top;
+        Invalidate();
+        UpdateScrollBars();
+        UpdateCaret();
+      }
+      return;
+    }
+    case WM_HSCROLL: {
+      int code = LOWORD(Message.WParam);
+      int x = FScrollX, w = GetEditRect().Width();
+      switch (code) {
+        case SB_LINELEFT: x -= CharWidth('x'); break;
+        case SB_LINERIGHT: x += CharWidth('x'); break;
+        case SB_PAGELEFT: x -= w; break;
+        case SB_PAGERIGHT: x += w; break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION: x = HIWORD(Message.WParam); break;
+        default: return;
+      }
+      FScrollX = std::max(0, x);
+      Invalidate();
+      UpdateScrollBars();
+      UpdateCaret();
+      return;
+    }
+    case WM_MOUSEWHEEL:
+      if (MultiLine()) {
+        TCustomControl::Dispatch(Message);
+        if (Message.Result) return;
+        int lines = -short(HIWORD(Message.WParam)) / 120 * 3;
+        Perform(EM_LINESCROLL, 0, lines);
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case CN_COMMAND:
+      if (HIWORD(Message.WParam) == EN_CHANGE) {
+        FChangeReflected = true;
+        if (!FCreating) Change();
+      }
+      return;
+    case CM_FONTCHANGED:
+      TCustomControl::Dispatch(Message);
+      FMetricsValid = false;
+      AdjustSize();
+      Invalidate();
+      UpdateCaret();
+      return;
+    case CM_CTL3DCHANGED:
+      TCustomControl::Dispatch(Message);
+      AdjustSize();
+      return;
+    case CM_ENABLEDCHANGED:
+      TCustomControl::Dispatch(Message);
+      Invalidate();
+      return;
+    case WM_SIZE:
+      TCustomControl::Dispatch(Message);
+      UpdateScrollBars();
+      return;
+    case WM_ERASEBKGND:
+      Message.Result = 1;  // Paint fills
+      return;
+    default: break;
+  }
+  TCustomControl::Dispatch(Message);
+}

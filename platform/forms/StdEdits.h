@@ -1,0 +1,231 @@
+#pragma once
+// The edit control: TCustomEdit keeps its text as lines (one for a single-line edit), so the memo
+// built on it appends and paints in time proportional to the change and to what is visible. The
+// caret, selection, keyboard and mouse, clipboard, one-level undo and the EM_ messages are here.
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Controls.h"
+#include "platform/rtl/StringList.h"
+
+// Edit styles (the low word of the window style).
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_CENTER = 0x0001;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_UPPERCASE = 0x0008;
+constexpr DWORD ES_LOWERCASE = 0x0010;
+constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_NOHIDESEL = 0x0100;
+constexpr DWORD ES_OEMCONVERT = 0x0400;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
+constexpr DWORD ES_NUMBER = 0x2000;
+// EM_SETMARGINS.
+constexpr WPARAM EC_LEFTMARGIN = 0x0001;
+constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
+constexpr WPARAM EC_USEFONTINFO = 0xFFFF;
+
+RK4T_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
+RK4T_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
+
+// The text of an edit as lines; character positions count a line break as two characters.
+class TEditBuffer {
+ public:
+  TEditBuffer() { Clear(); }
+  void Clear();
+  int LineCount() const { return int(FLines.size()); }
+  const AnsiString& Line(int Index) const { return FLines[size_t(Index)]; }
+  int Length() const;  // characters, line breaks counting two
+  int LineStart(int Index) const;
+  int LineFromChar(int Pos) const;
+  // Text of [Start, Start + Count) with CRLF between lines.
+  AnsiString Text(int Start, int Count) const;
+  AnsiString Text() const { return Text(0, Length()); }
+  // Replaces [Start, Start + Count) with Text (any of CRLF, LF, CR breaks lines).
+  void Replace(int Start, int Count, std::string_view Text);
+  // Fast paths for the memo's line list.
+  void InsertLine(int Index, const AnsiString& S);
+  void DeleteLine(int Index);
+  void PutLine(int Index, const AnsiString& S);
+  // Position at a line and column (clamped).
+  int PosOf(int Line, int Col) const;
+
+ private:
+  void FixStarts(int From) const;
+  std::vector<AnsiString> FLines;
+  mutable std::vector<int> FStarts;  // valid up to FValid
+  mutable int FValid = 0;
+};
+
+class TCustomEdit : public TCustomControl {
+  RK4T_CLASS(TCustomEdit, TCustomControl)
+ public:
+  explicit TCustomEdit(TComponent* AOwner);
+  ~TCustomEdit() override;
+
+  AnsiString GetText() const override;
+  void SetText(const AnsiString& Value) override;
+  int GetTextLen() const { return FBuffer.Length(); }
+  int GetSelStart() const;
+  void SetSelStart(int Value);
+  int GetSelLength() const;
+  void SetSelLength(int Value);
+  AnsiString GetSelText() const;
+  void SetSelText(const AnsiString& Value);
+  int SelStart() const { return GetSelStart(); }
+  int SelLength() const { return GetSelLength(); }
+  AnsiString SelText() const { return GetSelText(); }
+  void SelectAll();
+  void ClearSelection();
+  void Clear();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void Undo();
+  void ClearUndo();
+  bool GetCanUndo() const { return FUndo.Valid; }
+  bool CanUndo() const { return FUndo.Valid; }
+  // The caret position (anchor and caret of the selection; SelStart is the smaller).
+  int CaretPos() const { return FCaret; }
+
+  bool GetModified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  bool Modified() const { return FModified; }
+  int GetMaxLength() const { return FMaxLength; }
+  virtual void SetMaxLength(int Value);
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  char GetPasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char Value);
+  TEditCharCase GetCharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  bool GetAutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  bool GetHideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  virtual void SetBorderStyle(TBorderStyle Value);
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void SetAutoSize(bool Value) override;
+
+  // Character index <-> client position (as EM_POSFROMCHAR and EM_CHARFROMPOS answer).
+  TPoint PosFromChar(int Index);
+  int CharFromPos(TPoint Pt);
+  // The formatting rectangle (client coordinates) the text lies in.
+  TRect GetEditRect();
+  void SetEditRect(const TRect& R);
+  int LineFromChar(int Index) const { return FBuffer.LineFromChar(Index); }
+  int LineHeight();
+  void ScrollCaret();
+  int FirstVisibleLine() const { return FTopLine; }
+
+  TNotifyEvent OnChange;
+  RK4T_EVENT(OnChange);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  void CreateWnd() override;
+  void Dispatch(TMessage& Message) override;
+  void Paint() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void AdjustSize() override;
+  // Called for every change of the text (after EN_CHANGE went to the parent).
+  virtual void Change();
+  // The edit's own handling of a key after OnKeyDown and KeyDown had their say. True when handled.
+  virtual bool EditKeyDown(Word Key, TShiftState Shift);
+  virtual void EditChar(char Ch);
+  // Replaces the selection as typing or pasting does: MaxLength, CharCase and read-only apply.
+  bool InsertText(std::string_view S, bool Typed);
+  // Replaces [Start, Start + Count) and records undo; sends EN_CHANGE.
+  void ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, bool Typed = false);
+  void SetSel(int Anchor, int Caret, bool Scroll = true);
+  void SendChange();
+  bool MultiLine() const { return (FEditStyle & ES_MULTILINE) != 0; }
+  bool WantReturns() const { return (FEditStyle & ES_WANTRETURN) != 0; }
+  // The style bits the window was made with (ES_... in the low word).
+  DWORD EditStyle() const { return FEditStyle; }
+  void SetEditStyleBits(DWORD Bits, bool On);
+  // Text as displayed: the password character in place of each character.
+  AnsiString DisplayText(int Line) const;
+  int TextWidthOf(std::string_view S);
+  int CharWidth(unsigned char C);
+  void EnsureMetrics();
+  int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
+  int ColOfX(int Line, int X);
+  void UpdateCaret();
+  void UpdateScrollBars();
+  virtual void DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel);
+  TEditBuffer& Buffer() { return FBuffer; }
+  const TEditBuffer& Buffer() const { return FBuffer; }
+  int VisibleLines();
+  void InvalidateLines(int From, int To);
+
+  TEditBuffer FBuffer;
+  int FAnchor = 0;
+  int FCaret = 0;
+  int FMaxLength = 0;
+  bool FModified = false;
+  bool FReadOnly = false;
+  char FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  bool FAutoSelect = true;
+  bool FHideSelection = true;
+  TBorderStyle FBorderStyle = bsSingle;
+  TAlignment FAlignment = taLeftJustify;
+  DWORD FEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  int FLeftMargin = 1, FRightMargin = 1;
+  bool FHasRect = false;
+  TRect FRect;
+  int FScrollX = 0;
+  int FTopLine = 0;
+  bool FCreating = false;
+  bool FSelecting = false;
+  bool FFocusedByClick = false;
+  bool FChangeReflected = false;
+  bool FInChange = false;
+  int FMaxWidthSeen = 0;
+  // Character widths and line height of the current font.
+  bool FMetricsValid = false;
+  int FCharWidths[256] = {};
+  int FLineHeight = 13;
+  int FAscent = 11;
+
+  struct TUndo {
+    bool Valid = false;
+    int Start = 0;
+    AnsiString Removed;
+    int InsertedLen = 0;
+    bool Typing = false;
+  } FUndo;
+
+ public:
+  RK4T_PROPERTY(AutoSelect).Default(true);
+  RK4T_PROPERTY(AutoSize).Default(true);
+  RK4T_PROPERTY(BorderStyle).Default(bsSingle);
+  RK4T_PROPERTY(CharCase).Default(ecNormal);
+  RK4T_PROPERTY(HideSelection).Default(true);
+  RK4T_PROPERTY(MaxLength).Default(0);
+  RK4T_PROPERTY(PasswordChar).Default(char(0));
+  RK4T_PROPERTY(ReadOnly).Default(false);
+  RK4T_PROPERTY(TabStop).Default(true);
+  RK4T_PROPERTY(Text);
+};
+
+class TEdit : public TCustomEdit {
+  RK4T_CLASS(TEdit, TCustomEdit)
+ public:
+  using TCustomEdit::TCustomEdit;
+};
+
+// Text from and to the clipboard (CF_TEXT; the window system converts for other programs).
+AnsiString ClipboardText();
+void SetClipboardText(const AnsiString& Text);
