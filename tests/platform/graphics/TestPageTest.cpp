@@ -13,8 +13,9 @@
 namespace {
 
 std::string OutputPath() {
+  // ctest names the build folder; a direct run writes to the test temporary folder instead.
   const char* dir = std::getenv("RK4T_BUILD_DIR");
-  return std::string(dir ? dir : ".") + "/graphics_test_page.png";
+  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "graphics_test_page.png";
 }
 
 void Caption(TCanvas* c, int x, int y, const AnsiString& text) {
