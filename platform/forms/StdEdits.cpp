@@ -136,19 +136,9 @@ void TEditBuffer::Replace(int Start, int Count, std::string_view Text) {
 
 void TEditBuffer::InsertLine(int Index, const AnsiString& S) {
   Index = std::clamp(Index, 0, LineCount());
-  // A buffer with one empty line is empty: the first line added replaces it.
-  if (FLines.size() == 1 && FLines[0].empty() && Index <= 1) {
-    FLines[0] = S;
-    FLines.emplace_back();
-    FValid = std::min(FValid, 1);
-    return;
-  }
-  // The last line is the one after the final break: lines are inserted before it.
-  Index = std::min(Index, LineCount() - 1);
-  std::string_view sv(S);
-  size_t cut = sv.find_first_of("\r\n");
-  if (cut != std::string_view::npos) {  // a line with breaks becomes several lines
-    Replace(LineStart(Index), 0, AnsiString(S) + "\r\n");
+  if (S.find_first_of("\r\n") != AnsiString::npos) {  // a line with breaks becomes several lines
+    if (Index < LineCount()) Replace(LineStart(Index), 0, S + "\r\n");
+    else Replace(Length(), 0, "\r\n" + S);
     return;
   }
   FLines.insert(FLines.begin() + Index, S);

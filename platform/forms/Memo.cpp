@@ -1,0 +1,148 @@
+#include "platform/forms/Memo.h"
+
+#include <algorithm>
+
+// ---- lines ----------------------------------------------------------------------------------------
+
+// The text's final empty line (after the last break) is no line of the list.
+int TMemoStrings::GetCount() const {
+  const TEditBuffer& b = FMemo->Buffer();
+  int n = b.LineCount();
+  if (n > 0 && b.Line(n - 1).empty()) --n;
+  return n;
+}
+
+AnsiString TMemoStrings::Get(int Index) const {
+  if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+  return FMemo->Buffer().Line(Index);
+}
+
+void TMemoStrings::Insert(int Index, const AnsiString& S) {
+  if (Index < 0 || Index > GetCount()) Error("List index out of bounds (%d)", Index);
+  TEditBuffer& b = FMemo->Buffer();
+  FMemo->FUndo = TCustomEdit::TUndo();
+  int caret;
+  if (Index < b.LineCount()) {
+    // S and a break before line Index.
+    int before = b.LineCount();
+    b.InsertLine(Index, S);
+    int added = b.LineCount() - before;
+    caret = b.LineStart(Index + added);
+  } else {
+    // After a last line without a break: a break, then S.
+    b.InsertLine(Index, S);
+    caret = b.Length();
+  }
+  FMemo->LinesChanged(Index, caret);
+}
+
+void TMemoStrings::Delete(int Index) {
+  if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+  TEditBuffer& b = FMemo->Buffer();
+  FMemo->FUndo = TCustomEdit::TUndo();
+  b.DeleteLine(Index);
+  FMemo->LinesChanged(Index, b.LineStart(std::min(Index, b.LineCount() - 1)));
+}
+
+void TMemoStrings::Put(int Index, const AnsiString& S) {
+  if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+  TEditBuffer& b = FMemo->Buffer();
+  FMemo->FUndo = TCustomEdit::TUndo();
+  b.PutLine(Index, S);
+  FMemo->LinesChanged(Index, b.LineStart(Index));
+}
+
+void TMemoStrings::Clear() { FMemo->SetText(""); }
+
+AnsiString TMemoStrings::GetTextStr() const {
+  AnsiString t = FMemo->TCustomEdit::GetText();
+  // The list's text ends each line with a break.
+  if (GetCount() > 0 && !FMemo->Buffer().Line(FMemo->Buffer().LineCount() - 1).empty()) t += "\r\n";
+  return t;
+}
+
+void TMemoStrings::SetTextStr(std::string_view Value) { FMemo->SetText(AnsiString(Value)); }
+
+void TMemoStrings::SetUpdateState(bool Updating) {
+  FMemo->FUpdating += Updating ? 1 : -1;
+  if (!Updating && FMemo->FUpdating == 0) {
+    FMemo->Invalidate();
+    FMemo->UpdateScrollBars();
+  }
+}
+
+// ---- the memo -------------------------------------------------------------------------------------
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+  FControlStyle.Exclude(csFixedHeight);
+  FAutoSize = false;
+  FEditStyle |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+  FEditStyle &= ~ES_AUTOHSCROLL;
+  SetBounds(FLeft, FTop, 185, 89);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+void TCustomMemo::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  Params.Style |= ES_MULTILINE;
+  if (FWantReturns) Params.Style |= ES_WANTRETURN;
+  else Params.Style &= ~DWORD(ES_WANTRETURN);
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
+  if (!FWordWrap || FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= ES_AUTOHSCROLL;
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  if (FHandle) RecreateWnd();
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  if (FHandle) RecreateWnd();
+}
+
+void TCustomMemo::SetWantReturns(bool Value) {
+  FWantReturns = Value;
+  SetEditStyleBits(ES_WANTRETURN, Value);
+}
+
+TPoint TCustomMemo::GetCaretPos() const {
+  int line = FBuffer.LineFromChar(FCaret);
+  return TPoint(FCaret - FBuffer.LineStart(line), line);
+}
+
+void TCustomMemo::SetCaretPos(const TPoint& Value) {
+  int p = FBuffer.PosOf(Value.y, Value.x);
+  SetSel(p, p);
+}
+
+void TCustomMemo::LinesChanged(int FirstLine, int Caret) {
+  FModified = true;
+  FAnchor = FCaret = Caret;
+  if (FHandle && FUpdating == 0) {
+    ScrollCaret();
+    InvalidateLines(FirstLine, FBuffer.LineCount());
+    UpdateScrollBars();
+    UpdateCaret();
+  }
+  SendChange();
+}
+
+void TCustomMemo::EditChar(char Ch) {
+  if (Ch == '\t' && !FWantTabs) return;
+  TCustomEdit::EditChar(Ch);
+}
+
+void TCustomMemo::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    TCustomEdit::Dispatch(Message);
+    if (FWantTabs) Message.Result |= DLGC_WANTTAB;
+    if (!FWantReturns) Message.Result &= ~DLGC_WANTALLKEYS;
+    return;
+  }
+  TCustomEdit::Dispatch(Message);
+}
