@@ -1,0 +1,344 @@
+// The string grid's cell store and its row and column views.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/forms/Grids.h"
+
+// A row's texts live in one block: [n][end of cell 0 .. end of cell n-1][characters]. A write
+// rebuilds the block, which costs the row's length; rows of a grid are short and reading is what
+// painting does many times over.
+struct TGridStore::Row {
+  std::unique_ptr<std::uint32_t[]> Block;
+  std::unique_ptr<std::vector<TObject*>> Objects;
+
+  std::uint32_t Count() const { return Block ? Block[0] : 0; }
+  std::string_view Cell(std::uint32_t C) const {
+    std::uint32_t n = Count();
+    if (C >= n) return {};
+    const std::uint32_t* ends = Block.get() + 1;
+    std::uint32_t start = C == 0 ? 0 : ends[C - 1];
+    const char* text = reinterpret_cast<const char*>(Block.get() + 1 + n);
+    return std::string_view(text + start, ends[C] - start);
+  }
+  std::size_t BlockBytes() const {
+    std::uint32_t n = Count();
+    if (!Block) return 0;
+    std::size_t chars = n ? Block[n] : 0;
+    return ((1 + n) * 4 + chars + 3) / 4 * 4;
+  }
+  // Rebuilds the block from a list of cells (trailing empty cells dropped).
+  void Rebuild(const std::vector<std::string_view>& Cells) {
+    std::size_t n = Cells.size();
+    while (n > 0 && Cells[n - 1].empty()) --n;
+    if (n == 0) {
+      Block.reset();
+      return;
+    }
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < n; ++i) chars += Cells[i].size();
+    if (chars > 0xFFFFFFF0u) throw EInvalidGridOperation("Grid row too large");
+    std::size_t words = 1 + n + (chars + 3) / 4;
+    std::unique_ptr<std::uint32_t[]> b(new std::uint32_t[words]);
+    b[0] = static_cast<std::uint32_t>(n);
+    char* text = reinterpret_cast<char*>(b.get() + 1 + n);
+    std::uint32_t pos = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!Cells[i].empty()) std::memcpy(text + pos, Cells[i].data(), Cells[i].size());
+      pos += static_cast<std::uint32_t>(Cells[i].size());
+      b[1 + i] = pos;
+    }
+    Block = std::move(b);
+  }
+  void Put(std::uint32_t C, std::string_view S) {
+    std::uint32_t n = Count();
+    if (C >= n && S.empty()) return;
+    // S may point into this row's block: the new block is built before the old one goes.
+    std::vector<std::string_view> cells(std::max<std::size_t>(n, C + 1));
+    for (std::uint32_t i = 0; i < n; ++i) cells[i] = Cell(i);
+    cells[C] = S;
+    Rebuild(cells);
+  }
+};
+
+namespace {
+constexpr int kPageShift = 10;
+constexpr int kPageSize = 1 << kPageShift;
+}  // namespace
+
+struct TGridStore::Page {
+  Row Rows[kPageSize];
+};
+
+TGridStore::TGridStore() = default;
+TGridStore::~TGridStore() = default;
+
+TGridStore::Row* TGridStore::RowAt(int ARow) const {
+  std::size_t p = static_cast<std::size_t>(ARow) >> kPageShift;
+  if (ARow < 0 || p >= FPages.size() || !FPages[p]) return nullptr;
+  return &FPages[p]->Rows[ARow & (kPageSize - 1)];
+}
+
+TGridStore::Row& TGridStore::RowFor(int ARow) {
+  std::size_t p = static_cast<std::size_t>(ARow) >> kPageShift;
+  if (p >= FPages.size()) FPages.resize(p + 1);
+  if (!FPages[p]) FPages[p] = std::make_unique<Page>();
+  return FPages[p]->Rows[ARow & (kPageSize - 1)];
+}
+
+std::string_view TGridStore::View(int ACol, int ARow) const {
+  Row* r = RowAt(ARow);
+  return r && ACol >= 0 ? r->Cell(static_cast<std::uint32_t>(ACol)) : std::string_view();
+}
+
+AnsiString TGridStore::Get(int ACol, int ARow) const { return AnsiString(View(ACol, ARow)); }
+
+void TGridStore::Put(int ACol, int ARow, std::string_view S) {
+  if (ACol < 0 || ARow < 0) return;
+  Row* r = RowAt(ARow);
+  if (!r && S.empty()) return;
+  RowFor(ARow).Put(static_cast<std::uint32_t>(ACol), S);
+}
+
+TObject* TGridStore::GetObject(int ACol, int ARow) const {
+  Row* r = RowAt(ARow);
+  if (!r || !r->Objects || ACol < 0 || static_cast<std::size_t>(ACol) >= r->Objects->size()) return nullptr;
+  return (*r->Objects)[static_cast<std::size_t>(ACol)];
+}
+
+void TGridStore::PutObject(int ACol, int ARow, TObject* O) {
+  if (ACol < 0 || ARow < 0) return;
+  Row* r = RowAt(ARow);
+  if (!O && (!r || !r->Objects || static_cast<std::size_t>(ACol) >= r->Objects->size())) return;
+  Row& row = RowFor(ARow);
+  if (!row.Objects) row.Objects = std::make_unique<std::vector<TObject*>>();
+  auto& v = *row.Objects;
+  if (static_cast<std::size_t>(ACol) >= v.size()) v.resize(static_cast<std::size_t>(ACol) + 1, nullptr);
+  v[static_cast<std::size_t>(ACol)] = O;
+  if (!O) {
+    while (!v.empty() && !v.back()) v.pop_back();
+    if (v.empty()) row.Objects.reset();
+  }
+}
+
+void TGridStore::MoveRow(int From, int To) {
+  if (From == To || From < 0 || To < 0) return;
+  if (!RowAt(From) && !RowAt(To)) {
+    // Nothing stored at either end still may have rows between: rotate them anyway.
+  }
+  int step = From < To ? 1 : -1;
+  Row moving = std::move(RowFor(From));
+  for (int i = From; i != To; i += step) {
+    Row* next = RowAt(i + step);
+    Row& cur = RowFor(i);
+    if (next) cur = std::move(*next);
+    else cur = Row();
+  }
+  RowFor(To) = std::move(moving);
+}
+
+void TGridStore::MoveCol(int From, int To) {
+  if (From == To || From < 0 || To < 0) return;
+  std::uint32_t lo = static_cast<std::uint32_t>(std::min(From, To));
+  std::uint32_t hi = static_cast<std::uint32_t>(std::max(From, To));
+  for (auto& page : FPages) {
+    if (!page) continue;
+    for (Row& r : page->Rows) {
+      if (r.Count() > lo) {
+        std::vector<std::string_view> cells(std::max<std::size_t>(r.Count(), hi + 1));
+        for (std::uint32_t i = 0; i < r.Count(); ++i) cells[i] = r.Cell(i);
+        if (From < To) std::rotate(cells.begin() + From, cells.begin() + From + 1, cells.begin() + To + 1);
+        else std::rotate(cells.begin() + To, cells.begin() + From, cells.begin() + From + 1);
+        r.Rebuild(cells);
+      }
+      if (r.Objects && r.Objects->size() > lo) {
+        auto& v = *r.Objects;
+        if (v.size() <= hi) v.resize(hi + 1, nullptr);
+        if (From < To) std::rotate(v.begin() + From, v.begin() + From + 1, v.begin() + To + 1);
+        else std::rotate(v.begin() + To, v.begin() + From, v.begin() + From + 1);
+        while (!v.empty() && !v.back()) v.pop_back();
+        if (v.empty()) r.Objects.reset();
+      }
+    }
+  }
+}
+
+void TGridStore::Clear() { FPages.clear(); }
+
+std::size_t TGridStore::MemoryUsed() const {
+  std::size_t bytes = FPages.capacity() * sizeof(FPages[0]);
+  for (const auto& page : FPages) {
+    if (!page) continue;
+    bytes += sizeof(Page);
+    for (const Row& r : page->Rows) {
+      bytes += r.BlockBytes();
+      if (r.Objects) bytes += sizeof(std::vector<TObject*>) + r.Objects->capacity() * sizeof(TObject*);
+    }
+  }
+  return bytes;
+}
+
+int TGridStore::RowsAllocated() const {
+  int n = 0;
+  for (const auto& page : FPages)
+    if (page)
+      for (const Row& r : page->Rows) n += r.Block || r.Objects;
+  return n;
+}
+
+// ---- views ------------------------------------------------------------------------------------------
+
+int TStringGridStrings::GetCount() const { return FIsRow ? FGrid->ColCount() : FGrid->RowCount(); }
+
+void TStringGridStrings::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+}
+
+AnsiString TStringGridStrings::Get(int Index) const {
+  CheckIndex(Index);
+  return FIsRow ? FGrid->FStore.Get(Index, FIndex) : FGrid->FStore.Get(FIndex, Index);
+}
+
+TObject* TStringGridStrings::GetObject(int Index) const {
+  CheckIndex(Index);
+  return FIsRow ? FGrid->FStore.GetObject(Index, FIndex) : FGrid->FStore.GetObject(FIndex, Index);
+}
+
+void TStringGridStrings::Put(int Index, const AnsiString& S) {
+  CheckIndex(Index);
+  if (FIsRow) FGrid->SetCells(Index, FIndex, S);
+  else FGrid->SetCells(FIndex, Index, S);
+}
+
+void TStringGridStrings::PutObject(int Index, TObject* AObject) {
+  CheckIndex(Index);
+  if (FIsRow) FGrid->SetObjects(Index, FIndex, AObject);
+  else FGrid->SetObjects(FIndex, Index, AObject);
+}
+
+int TStringGridStrings::Add(const AnsiString& S) {
+  int n = GetCount();
+  for (int i = 0; i < n; ++i)
+    if (Get(i).empty()) {
+      Put(i, S.empty() ? AnsiString(" ") : S);
+      return i;
+    }
+  return -1;
+}
+
+void TStringGridStrings::Insert(int, const AnsiString&) {
+  throw EInvalidGridOperation("Cannot insert or delete rows from grid");
+}
+
+void TStringGridStrings::Delete(int) { throw EInvalidGridOperation("Cannot insert or delete rows from grid"); }
+
+void TStringGridStrings::Clear() {
+  int n = GetCount();
+  for (int i = 0; i < n; ++i) {
+    Put(i, AnsiString());
+    PutObject(i, nullptr);
+  }
+}
+
+void TStringGridStrings::Assign(const TPersistent* Source) {
+  auto* src = Source && Source->Is<TStrings>() ? static_cast<const TStrings*>(Source) : nullptr;
+  if (!Source || !src) {
+    TStrings::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  int n = std::min(GetCount(), src->GetCount());
+  BeginUpdate();
+  try {
+    for (int i = 0; i < n; ++i) {
+      // Read both before writing: the source may be another view of the same grid.
+      AnsiString s = src->Get(i);
+      TObject* o = src->GetObject(i);
+      Put(i, s);
+      PutObject(i, o);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+// ---- string grid ------------------------------------------------------------------------------------
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::CheckCell(int ACol, int ARow) const {
+  if (ACol < 0 || ARow < 0 || ACol >= MaxGridCols || ARow >= MaxGridRows)
+    throw EInvalidGridOperation("Grid index out of range");
+}
+
+AnsiString TStringGrid::GetCells(int ACol, int ARow) const {
+  CheckCell(ACol, ARow);
+  return FStore.Get(ACol, ARow);
+}
+
+void TStringGrid::SetCells(int ACol, int ARow, const AnsiString& Value) {
+  CheckCell(ACol, ARow);
+  if (FStore.View(ACol, ARow) == Value) return;
+  FStore.Put(ACol, ARow, Value);
+  InvalidateCell(ACol, ARow);
+}
+
+TObject* TStringGrid::GetObjects(int ACol, int ARow) const {
+  CheckCell(ACol, ARow);
+  return FStore.GetObject(ACol, ARow);
+}
+
+void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
+  CheckCell(ACol, ARow);
+  FStore.PutObject(ACol, ARow, Value);
+}
+
+TStrings* TStringGrid::GetRows(int Index) {
+  CheckCell(0, Index);
+  auto& v = FRowViews[Index];
+  if (!v) v = std::make_unique<TStringGridStrings>(this, true, Index);
+  return v.get();
+}
+
+TStrings* TStringGrid::GetCols(int Index) {
+  CheckCell(Index, 0);
+  auto& v = FColViews[Index];
+  if (!v) v = std::make_unique<TStringGridStrings>(this, false, Index);
+  return v.get();
+}
+
+void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
+  FStore.MoveCol(FromIndex, ToIndex);
+  TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+}
+
+void TStringGrid::RowMoved(int FromIndex, int ToIndex) {
+  FStore.MoveRow(FromIndex, ToIndex);
+  TDrawGrid::RowMoved(FromIndex, ToIndex);
+}
+
+AnsiString TStringGrid::GetEditText(int ACol, int ARow) {
+  AnsiString s = FStore.Get(ACol, ARow);
+  if (OnGetEditText) OnGetEditText(this, ACol, ARow, s);
+  return s;
+}
+
+void TStringGrid::SetEditText(int ACol, int ARow, const AnsiString& Value) {
+  SetCells(ACol, ARow, Value);
+  TDrawGrid::SetEditText(ACol, ARow, Value);
+}
+
+void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  if (FDefaultDrawing) {
+    std::string_view s = FStore.View(ACol, ARow);
+    if (!s.empty()) {
+      TCanvas* c = Canvas();
+      c->TextRect(ARect, ARect.left + 2, ARect.top + 2, AnsiString(s));
+    }
+  }
+  TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
+}
