@@ -20,12 +20,37 @@ inline int VkOf(const std::string& name) {
   return 0;
 }
 
+inline void PumpAll() {
+  if (Application) Application->ProcessMessages();
+  winsys::Flush();
+}
+
+// A key with modifiers, through the application's message loop (dialog keys, key preview).
+inline void Press(int vk, bool shift = false, bool ctrl = false, bool alt = false) {
+  // Pumped after each event: a handler reads the modifier state as it was when its key came.
+  auto ev = [](int k, bool down) {
+    winsys::KeyEvent(k, down, false);
+    PumpAll();
+  };
+  if (shift) ev(VK_SHIFT, true);
+  if (ctrl) ev(VK_CONTROL, true);
+  if (alt) ev(VK_MENU, true);
+  ev(vk, true);
+  ev(vk, false);
+  if (alt) ev(VK_MENU, false);
+  if (ctrl) ev(VK_CONTROL, false);
+  if (shift) ev(VK_SHIFT, false);
+}
+
 // Plays a script into the focused window.
 inline void Play(const std::string& script) {
   size_t i = 0;
   std::string text;
   auto flush = [&] {
-    if (!text.empty()) winsys::headless::TypeText(text);
+    if (!text.empty()) {
+      winsys::TextEvent(text);
+      PumpAll();
+    }
     text.clear();
   };
   while (i < script.size()) {
@@ -40,7 +65,7 @@ inline void Play(const std::string& script) {
         if (k[0] == 'A') alt = true;
         k = k.substr(2);
       }
-      winsys::headless::KeyPress(VkOf(k), shift, ctrl, alt);
+      Press(VkOf(k), shift, ctrl, alt);
       i = e + 1;
     } else {
       text += script[i++];
