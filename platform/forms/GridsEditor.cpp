@@ -61,16 +61,16 @@ void TCustomGrid::UpdateEdit() {
 void TCustomGrid::HideEdit() {
   if (!FInplaceEdit || FInplaceCol < 0) return;
   int c = FInplaceCol, r = FInplaceRow;
+  UpdateText();
+  // The editor may refuse to lose the focus (an incomplete mask): it then stays open on its cell.
+  bool mode = FEditorMode;
   try {
-    UpdateText();
-  } catch (...) {
-    FInplaceCol = FInplaceRow = -1;
     FInplaceEdit->HideEditor();
-    InvalidateCell(c, r);
+  } catch (...) {
+    FEditorMode = mode || FInplaceEdit->EditorVisible();
     throw;
   }
   FInplaceCol = FInplaceRow = -1;
-  FInplaceEdit->HideEditor();
   InvalidateCell(c, r);
 }
 

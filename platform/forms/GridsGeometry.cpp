@@ -425,6 +425,8 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchorToo, bool Show)
   SelectionMoved(old);
   InvalidateCell(oldCur.X, oldCur.Y);
   InvalidateCell(ACol, ARow);
+  // An editor that stays open follows the current cell.
+  if (moved && FEditorMode) UpdateEdit();
 }
 
 void TCustomGrid::MoveAnchor(const TGridCoord& NewAnchor) {

@@ -166,11 +166,12 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
     (void)h;
     return false;
   };
-  if (FOptions.Contains(goColSizing) && Y >= 0 && Y < FixedInfo.Vert.FixedBoundary) {
-    if (find(true, X, FixedInfo.Horz)) State = gsColSizing;
-  } else if (FOptions.Contains(goRowSizing) && X >= 0 && X < FixedInfo.Horz.FixedBoundary) {
-    if (find(false, Y, FixedInfo.Vert)) State = gsRowSizing;
-  }
+  // Column borders in the fixed rows, row borders in the fixed columns (the corner has both).
+  if (FOptions.Contains(goColSizing) && Y >= 0 && Y < FixedInfo.Vert.FixedBoundary && find(true, X, FixedInfo.Horz))
+    State = gsColSizing;
+  else if (FOptions.Contains(goRowSizing) && X >= 0 && X < FixedInfo.Horz.FixedBoundary &&
+           find(false, Y, FixedInfo.Vert))
+    State = gsRowSizing;
 }
 
 bool TCustomGrid::Sizing(int X, int Y) {
@@ -289,6 +290,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         if (!FOptions.Contains(goEditing)) Click();
         break;
       case gsColSizing: case gsRowSizing: {
+        MouseMove(Shift, X, Y);  // the size is where the button came up
         if (FSizingLineShown) DrawSizingLine();
         FGridState = gsNormal;
         bool h = state == gsColSizing;
@@ -301,6 +303,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         break;
       }
       case gsColMoving: case gsRowMoving: {
+        MouseMove(Shift, X, Y);
         StopTimer();
         FGridState = gsNormal;
         if (FMovePos != FMoveIndex) {

@@ -1,0 +1,280 @@
+// The string grid's cell store: sparse cells, data kept beyond the counts, row and column views,
+// deletes and moves. No window is needed: the grid is used as a plain object.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/Grids.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+class Tag : public TObject {
+  RK4T_CLASS(Tag, TObject)
+ public:
+  explicit Tag(int v) : value(v) {}
+  int value;
+};
+
+// A string grid whose cells are "c,r" so that every move shows where a cell came from.
+class Filled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g = std::make_unique<TStringGrid>(nullptr);
+    g->SetColCount(4);
+    g->SetRowCount(5);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 4; ++c) g->SetCells(c, r, Name(c, r));
+  }
+  static AnsiString Name(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+  AnsiString Row(int r) {
+    AnsiString s;
+    for (int c = 0; c < g->ColCount(); ++c) s += (c ? "|" : "") + g->Cells(c, r);
+    return s;
+  }
+  std::unique_ptr<TStringGrid> g;
+};
+
+TEST(GridStore, UnwrittenCellsReadEmptyAndRowsAreMadeOnlyWhenWritten) {
+  TGridStore s;
+  EXPECT_EQ(s.Get(3, 7), "");
+  EXPECT_EQ(s.GetObject(3, 7), nullptr);
+  s.Put(3, 7, "");  // writing nothing where nothing is makes no row
+  s.PutObject(2, 9, nullptr);
+  EXPECT_EQ(s.RowsAllocated(), 0);
+  s.Put(5, 100000, "x");
+  EXPECT_EQ(s.RowsAllocated(), 1);
+  EXPECT_EQ(s.Get(5, 100000), "x");
+  EXPECT_EQ(s.Get(4, 100000), "");
+  EXPECT_EQ(s.Get(6, 100000), "");
+  EXPECT_EQ(s.Get(5, 99999), "");
+}
+
+TEST(GridStore, WritesInAnyOrderKeepEveryNeighbour) {
+  // Longer, shorter and empty texts written over cells in the middle of a packed row.
+  TGridStore s;
+  std::vector<std::string> expect(8);
+  const std::vector<std::pair<int, std::string>> writes = {
+      {3, "three"}, {0, "0"}, {7, "seven!"}, {3, ""}, {3, "a much longer text than before"},
+      {1, "1"},     {7, ""},  {5, "five"},   {0, ""}, {2, std::string("nul\0in", 6)}};
+  for (auto& [c, t] : writes) {
+    s.Put(c, 0, t);
+    expect[static_cast<size_t>(c)] = t;
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(s.Get(i, 0), expect[static_cast<size_t>(i)]) << "after writing column " << c;
+  }
+}
+
+TEST(GridStore, ATextTakenFromTheSameRowIsCopiedSafely) {
+  TGridStore s;
+  s.Put(0, 0, "source text that lives in the row's block");
+  s.Put(1, 0, "x");
+  s.Put(4, 0, s.View(0, 0));  // the view points into the block being rebuilt
+  s.Put(0, 0, s.View(4, 0).substr(7));
+  EXPECT_EQ(s.Get(4, 0), "source text that lives in the row's block");
+  EXPECT_EQ(s.Get(0, 0), "text that lives in the row's block");
+  EXPECT_EQ(s.Get(1, 0), "x");
+}
+
+TEST(GridStore, ObjectsAreKeptApartFromTexts) {
+  TGridStore s;
+  Tag a(1), b(2);
+  s.PutObject(2, 3, &a);
+  s.Put(2, 3, "text");
+  s.PutObject(0, 3, &b);
+  EXPECT_EQ(s.GetObject(2, 3), &a);
+  EXPECT_EQ(s.GetObject(0, 3), &b);
+  EXPECT_EQ(s.GetObject(1, 3), nullptr);
+  s.Put(2, 3, "");
+  EXPECT_EQ(s.GetObject(2, 3), &a);  // clearing the text leaves the object
+  s.PutObject(2, 3, nullptr);
+  s.PutObject(0, 3, nullptr);
+  EXPECT_EQ(s.GetObject(0, 3), nullptr);
+}
+
+TEST(GridStore, MoveColRotatesTextsAndObjectsInEveryRow) {
+  struct Case {
+    int from, to;
+    const char* row;  // columns 0..5 after the move
+  } cases[] = {{1, 4, "a c d e b f"}, {4, 1, "a e b c d f"}, {0, 5, "b c d e f a"}, {5, 0, "f a b c d e"},
+               {2, 2, "a b c d e f"}, {1, 9, "a c d e f _ _ _ _ b"}};
+  for (const Case& k : cases) {
+    TGridStore s;
+    Tag t(7);
+    const char* names = "abcdef";
+    for (int r = 0; r < 3; r += 2)  // row 1 stays empty
+      for (int c = 0; c < 6; ++c) s.Put(c, r, std::string(1, names[c]));
+    s.PutObject(k.from, 2, &t);
+    s.MoveCol(k.from, k.to);
+    for (int r = 0; r < 3; r += 2) {
+      std::string got;
+      int n = std::max(6, k.to + 1);
+      for (int c = 0; c < n; ++c) got += (c ? " " : "") + (s.Get(c, r).empty() ? std::string("_") : s.Get(c, r));
+      EXPECT_EQ(got, k.row) << k.from << "->" << k.to << " row " << r;
+    }
+    EXPECT_EQ(s.GetObject(k.to, 2), &t) << k.from << "->" << k.to;
+    EXPECT_EQ(s.Get(0, 1), "");
+  }
+}
+
+TEST_F(Filled, CellsCutOffBySmallerCountsComeBackWhenTheyGrow) {
+  g->SetRowCount(2);
+  g->SetColCount(2);
+  EXPECT_EQ(g->Cells(3, 4), "3,4");  // still readable beyond the counts
+  EXPECT_EQ(g->Rows(0)->Count(), 2);
+  EXPECT_EQ(g->Cols(0)->Count(), 2);
+  g->SetRowCount(5);
+  g->SetColCount(4);
+  EXPECT_EQ(Row(4), "0,4|1,4|2,4|3,4");
+  EXPECT_EQ(Row(1), "0,1|1,1|2,1|3,1");
+}
+
+TEST_F(Filled, FixedCountsFollowShrinkingCountsAndCannotReachThem) {
+  g->SetFixedRows(2);
+  EXPECT_THROW(g->SetFixedRows(5), EInvalidGridOperation);
+  EXPECT_THROW(g->SetFixedCols(4), EInvalidGridOperation);
+  EXPECT_THROW(g->SetFixedCols(-1), EInvalidGridOperation);
+  EXPECT_EQ(g->FixedRows(), 2);
+  g->SetRowCount(2);
+  EXPECT_EQ(g->FixedRows(), 1);
+  g->SetRowCount(0);  // below one becomes one
+  EXPECT_EQ(g->RowCount(), 1);
+  EXPECT_EQ(g->FixedRows(), 0);
+}
+
+TEST_F(Filled, RowAndColumnViewsReadAndWriteThroughTheGrid) {
+  TStrings* row = g->Rows(2);
+  TStrings* col = g->Cols(1);
+  EXPECT_EQ(row->Text(), "0,2\r\n1,2\r\n2,2\r\n3,2\r\n");
+  EXPECT_EQ(col->Count(), 5);
+  EXPECT_EQ(col->Strings(4), "1,4");
+  col->Put(4, "new");
+  EXPECT_EQ(g->Cells(1, 4), "new");
+  Tag t(1);
+  row->PutObject(3, &t);
+  EXPECT_EQ(g->Objects(3, 2), &t);
+  EXPECT_THROW(row->Get(4), EStringListError);
+  EXPECT_THROW(row->Insert(0, "x"), EInvalidGridOperation);
+  EXPECT_THROW(row->Delete(0), EInvalidGridOperation);
+  EXPECT_EQ(g->Rows(2), row);  // one view per row, kept
+}
+
+TEST_F(Filled, RowAssignmentCopiesTextsAndObjectReferencesForASwapThroughAScratchRow) {
+  Tag a(1), b(2);
+  g->SetObjects(0, 1, &a);
+  g->SetObjects(3, 2, &b);
+  int scratch = g->RowCount() + 1;
+  g->SetRows(scratch, g->Rows(1));
+  g->SetRows(1, g->Rows(2));
+  g->SetRows(2, g->Rows(scratch));
+  EXPECT_EQ(Row(1), "0,2|1,2|2,2|3,2");
+  EXPECT_EQ(Row(2), "0,1|1,1|2,1|3,1");
+  EXPECT_EQ(g->Objects(0, 2), &a);
+  EXPECT_EQ(g->Objects(3, 1), &b);
+  EXPECT_EQ(g->Objects(0, 1), nullptr);
+  EXPECT_EQ(g->Objects(3, 2), nullptr);
+}
+
+TEST_F(Filled, ColumnAssignmentAndAssignmentFromAShorterList) {
+  g->SetCols(3, g->Cols(0));
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(g->Cells(3, r), Name(0, r));
+  TStringList list;
+  list.Add("x");
+  list.Add("y");
+  g->SetRows(4, &list);  // as many entries as both hold: the rest of the row stays
+  EXPECT_EQ(Row(4), "x|y|2,4|0,4");
+  // A list is filled from a row the same way.
+  TStringList out;
+  out.Add("");
+  out.Assign(g->Rows(0));
+  EXPECT_EQ(out.Count(), 4);
+  EXPECT_EQ(out[2], "2,0");
+}
+
+TEST_F(Filled, AddFillsTheFirstEmptyEntryAndClearEmptiesTheRow) {
+  g->SetCells(2, 3, "");
+  EXPECT_EQ(g->Rows(3)->Add("added"), 2);
+  EXPECT_EQ(g->Cells(2, 3), "added");
+  EXPECT_EQ(g->Rows(3)->Add("more"), -1);  // no empty entry left
+  g->Rows(3)->Clear();
+  EXPECT_EQ(Row(3), "|||");
+  EXPECT_EQ(Row(4), "0,4|1,4|2,4|3,4");
+}
+
+TEST_F(Filled, DeleteRowMovesTheRowBeyondTheCountWhereItStays) {
+  std::vector<std::pair<int, int>> moved;
+  g->OnRowMoved = [&](TObject*, int f, int t) { moved.emplace_back(f, t); };
+  g->DeleteRow(1);
+  EXPECT_EQ(g->RowCount(), 4);
+  EXPECT_EQ(Row(1), "0,2|1,2|2,2|3,2");
+  EXPECT_EQ(Row(3), "0,4|1,4|2,4|3,4");
+  EXPECT_EQ(g->Cells(0, 4), "0,1");  // kept beyond the count
+  EXPECT_EQ((moved), (std::vector<std::pair<int, int>>{{1, 4}}));
+  g->SetRowCount(5);
+  EXPECT_EQ(Row(4), "0,1|1,1|2,1|3,1");
+}
+
+TEST_F(Filled, MovesCarryDataSizesAndTheCurrentCellAndRaiseTheirEvents) {
+  std::vector<std::string> log;
+  g->OnColumnMoved = [&](TObject*, int f, int t) { log.push_back("col " + std::to_string(f) + ">" + std::to_string(t)); };
+  g->OnRowMoved = [&](TObject*, int f, int t) { log.push_back("row " + std::to_string(f) + ">" + std::to_string(t)); };
+  g->SetColWidths(1, 10);
+  g->SetRowHeights(4, 40);
+  g->MoveColRow(1, 4, true, false);
+  g->MoveColumn(1, 3);
+  EXPECT_EQ(Row(0), "0,0|2,0|3,0|1,0");
+  EXPECT_EQ(g->ColWidths(3), 10);
+  EXPECT_EQ(g->ColWidths(1), 64);
+  EXPECT_EQ(g->Col(), 3);
+  g->MoveRow(4, 1);
+  EXPECT_EQ(g->Cells(0, 1), "0,4");
+  EXPECT_EQ(g->Cells(0, 2), "0,1");
+  EXPECT_EQ(g->RowHeights(1), 40);
+  EXPECT_EQ(g->Row(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"col 1>3", "row 4>1"}));
+  EXPECT_THROW(g->MoveColumn(1, 4), EInvalidGridOperation);
+}
+
+TEST_F(Filled, BadIndicesRaiseAndChangeNothing) {
+  EXPECT_THROW(g->SetCells(-1, 0, "x"), EInvalidGridOperation);
+  EXPECT_THROW(g->Cells(0, -1), EInvalidGridOperation);
+  EXPECT_THROW(g->SetCells(MaxGridCols, 0, "x"), EInvalidGridOperation);
+  EXPECT_THROW(g->SetObjects(0, MaxGridRows, nullptr), EInvalidGridOperation);
+  EXPECT_THROW(g->SetColWidths(4, 10), EInvalidGridOperation);
+  EXPECT_THROW(g->SetRowHeights(-1, 10), EInvalidGridOperation);
+  EXPECT_THROW(g->DeleteRow(5), EInvalidGridOperation);
+  EXPECT_THROW(g->SetRowCount(MaxGridRows + 1), EInvalidGridOperation);
+  EXPECT_THROW(g->SetSelection(TGridRect(1, 1, 4, 1)), EInvalidGridOperation);
+  EXPECT_EQ(Row(0), "0,0|1,0|2,0|3,0");
+  EXPECT_EQ(g->RowCount(), 5);
+}
+
+TEST_F(Filled, DefaultSizesResetEverySizeAndCallTheChangeSteps) {
+  g->SetRowHeights(2, 50);
+  g->SetColWidths(2, 5);
+  g->SetDefaultRowHeight(30);
+  g->SetDefaultColWidth(40);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(g->RowHeights(r), 30);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(g->ColWidths(c), 40);
+  g->SetRowCount(8);
+  EXPECT_EQ(g->RowHeights(7), 30);
+}
+
+TEST(GridStoreMemory, AFullRowOfShortTextsCostsLittleMoreThanItsText) {
+  TGridStore s;
+  const int rows = 4096, cols = 23;
+  std::size_t text = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      std::string t = std::to_string(r * 7 + c) + ",5";
+      text += t.size();
+      s.Put(c, r, t);
+    }
+  double perCell = double(s.MemoryUsed()) / (rows * cols);
+  double textPerCell = double(text) / (rows * cols);
+  // Packed rows: the text plus a 4-byte end offset and a share of the row header and directory.
+  EXPECT_LT(perCell, textPerCell + 8.0);
+  EXPECT_EQ(s.Get(22, 4095), std::to_string(4095 * 7 + 22) + ",5");
+}
+
+}  // namespace
