@@ -8,6 +8,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/WinSys.h"
 
+class TControl;
+struct THintInfo;
+class THintWindow;
+
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
@@ -68,6 +72,36 @@ class TApplication : public TComponent {
   TIdleEvent OnIdle;
   TMessageEvent OnMessage;
 
+  // ---- hints (Hints.cpp) ---------------------------------------------------------------------
+  // The hint of the control under the mouse shows after HintPause (HintShortPause while another
+  // hint was just showing) and hides after HintHidePause; the control may change what shows
+  // through CM_HINTSHOW, and OnShowHint after it.
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  int GetHintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int GetHintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int Value) { FHintShortPause = Value; }
+  int GetHintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  TColor GetHintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  // The long part of the hint of the control under the mouse; OnHint fires when it changes.
+  AnsiString GetHint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
+  // Hides the hint and forgets the control it belongs to.
+  void CancelHint();
+  // Hides a showing hint; the control keeps it until the mouse leaves.
+  void HideHint();
+  // Shows the hint of the control under CursorPos (screen) now.
+  void ActivateHint(const TPoint& CursorPos);
+  // Where the mouse is now: starts, moves or cancels the hint (called for mouse messages and idle).
+  void HintMouseMessage(TControl* Control, const TPoint& ScreenPos);
+  THintWindow* HintWindow() const { return FHintWindow; }
+  TControl* HintControl() const { return FHintControl; }
+  TNotifyEvent OnHint;
+  std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)> OnShowHint;
+
   // How the main form is shown and how an exception is displayed; the form and dialog layers set
   // these. Without them Run does not show the main form and exceptions go to standard error.
   static inline std::function<void(TComponent* MainForm)> ShowMainFormHook;
@@ -91,6 +125,26 @@ class TApplication : public TComponent {
   bool FTerminate = false;
   bool FHandleException = false;
   HWND FHandle = nullptr;
+
+  // Hint state.
+  void StartHintTimer(int Interval, bool Show);
+  void StopHintTimer();
+  void HintTimerExpired();
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintShortPause = 50;
+  int FHintHidePause = 2500;
+  TColor FHintColor = clInfoBk;
+  AnsiString FHint;
+  TControl* FHintControl = nullptr;
+  THintWindow* FHintWindow = nullptr;
+  TComponent* FHintTimer = nullptr;
+  bool FHintTimerShows = true;
+  bool FHintActive = false;
+  bool FHintShown = false;
+  RECT FHintCursorRect;
+  friend class THintWindow;
+  friend void HintControlGone(TControl* Control);
 };
 
 extern TApplication* Application;

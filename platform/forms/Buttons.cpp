@@ -73,7 +73,7 @@ TRect TButtonGlyph::Layout(TCanvas* Canvas, const TRect& Client, const AnsiStrin
   TSize t(0, 0);
   if (!Caption.empty()) {
     RECT r(0, 0, Client.Width(), 0);
-    DrawText(Canvas->Handle(), Caption.c_str(), int(Caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    DrawText(formspaint::FontDC(Canvas), Caption.c_str(), int(Caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
     t = TSize(r.right, r.bottom);
   }
   bool horz = ALayout == blGlyphLeft || ALayout == blGlyphRight;

@@ -834,7 +834,9 @@ void TPageControl::Loaded() {
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomTabControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FActivePage) FActivePage = nullptr;
+  if (Operation != opRemove) return;
+  // A page being freed leaves the control at once; the next page becomes active.
+  if (auto* p = dynamic_cast<TTabSheet*>(AComponent); p && p->FPageControl == this) RemovePage(p);
 }
 
 void TPageControl::Dispatch(TMessage& Message) {

@@ -236,7 +236,10 @@ TControl::TControl(TComponent* AOwner)
   };
 }
 
+void HintControlGone(TControl* Control);
+
 TControl::~TControl() {
+  HintControlGone(this);
   if (gCaptureControl == this) gCaptureControl = nullptr;
   if (gMouseControl == this) gMouseControl = nullptr;
   FActionLink.reset();

@@ -1,8 +1,10 @@
 #include "platform/forms/Forms.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/classes/Filer.h"
+#include "platform/forms/Hints.h"
 
 namespace {
 
@@ -39,7 +41,17 @@ bool InstallHooks() {
   TApplication::FormCreatedHook = [](TComponent* Form) {
     if (auto* f = dynamic_cast<TCustomForm*>(Form)) f->AfterConstruction();
   };
-  TApplication::PreTranslateHook = [](MSG& Msg) { return IsKeyMsg(Msg); };
+  TApplication::PreTranslateHook = [](MSG& Msg) {
+    if (Application) {
+      // Keys and clicks put the hint away; mouse moves move it on.
+      bool cancel = Application->HintWindow() ? Application->HintWindow()->IsHintMsg(Msg)
+                                              : Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN ||
+                                                    Msg.message == WM_LBUTTONDOWN || Msg.message == WM_RBUTTONDOWN;
+      if (cancel) Application->CancelHint();
+      else if (Msg.message == WM_MOUSEMOVE) Application->HintMouseMessage(FindDragTarget(Msg.pt, true), Msg.pt);
+    }
+    return IsKeyMsg(Msg);
+  };
   TApplication::IdleHook = [] { DoApplicationIdle(); };
   return true;
 }

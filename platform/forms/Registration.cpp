@@ -1,9 +1,20 @@
 // Every class of the forms library registered by name, so that form resources can create it.
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Hints.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/Timer.h"
 
 void RegisterFormsClasses() {
   static const bool done = [] {
     RegisterClasses<TControl, TWinControl, TGraphicControl, TCustomControl, TScrollBox, TForm>();
+    RegisterClasses<TLabel, TButton, TCheckBox, TRadioButton, TGroupBox, TScrollBar>();
+    RegisterClasses<TPanel, TImage, TShape, TBevel, TBitBtn, TSpeedButton>();
+    RegisterClasses<TTabControl, TPageControl, TTabSheet, THintWindow>();
+    RegisterClasses<TAction, TActionList, TTimer, TImageList>();
     return true;
   }();
   (void)done;

@@ -1,6 +1,7 @@
 #include "platform/forms/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ThemePaint.h"
@@ -43,7 +44,7 @@ void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
   if (text.empty() || (FShowAccelChar && text == "&")) text += ' ';
   Canvas()->Font()->Assign(GetFont());
   if (Flags & DT_CALCRECT) {
-    HDC dc = Canvas()->Handle();
+    HDC dc = FontDC(Canvas());
     RECT r = Rect;
     DrawText(dc, text.c_str(), int(text.size()), &r, Flags);
     Rect = r;
@@ -506,6 +507,7 @@ void TCustomGroupBox::Paint() {
   TRect r = GetClientRect();
   FillRect(dc, r, ColorToRGB(FColor));
   Canvas()->Font()->Assign(GetFont());
+  FontDC(Canvas());
   TEXTMETRICA tm;
   GetTextMetrics(dc, &tm);
   TRect frame(0, tm.tmHeight / 2, r.right, r.bottom);

@@ -100,8 +100,14 @@ void ScrollTrack(HDC DC, const TRect& Rect, bool Horizontal, bool Pressed) {
        Rect);
 }
 
-TRect Text(TCanvas* Canvas, const AnsiString& Caption, TRect Rect, UINT Flags, bool Enabled) {
+HDC FontDC(TCanvas* Canvas) {
   HDC dc = Canvas->Handle();
+  SelectObject(dc, Canvas->Font()->Handle());
+  return dc;
+}
+
+TRect Text(TCanvas* Canvas, const AnsiString& Caption, TRect Rect, UINT Flags, bool Enabled) {
+  HDC dc = FontDC(Canvas);
   SetBkMode(dc, TRANSPARENT);
   COLORREF old = 0;
   if (!Enabled) old = SetTextColor(dc, kGrayText);

@@ -14,6 +14,8 @@ void GroupFrame(HDC DC, const TRect& Rect, bool Enabled);
 void ScrollArrow(HDC DC, const TRect& Rect, int Direction, Look State);  // 0 up, 1 down, 2 left, 3 right
 void ScrollThumb(HDC DC, const TRect& Rect, bool Horizontal, Look State);
 void ScrollTrack(HDC DC, const TRect& Rect, bool Horizontal, bool Pressed);
+// The canvas's DC with the canvas font selected, for GDI text calls made past the canvas.
+HDC FontDC(TCanvas* Canvas);
 // Caption text in the control's font; DT_ flags; grey when disabled. Returns the text rectangle
 // (DT_CALCRECT in Flags only measures).
 TRect Text(TCanvas* Canvas, const AnsiString& Caption, TRect Rect, UINT Flags, bool Enabled);

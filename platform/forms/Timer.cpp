@@ -91,3 +91,10 @@ void TTimer::Loaded() {
 void TTimer::Timer() {
   if (OnTimer) OnTimer(this);
 }
+
+void DefineDesignInfo(TFiler* Filer, TPoint& Pos);
+
+void TTimer::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  DefineDesignInfo(Filer, DesignPos);
+}

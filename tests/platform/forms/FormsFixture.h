@@ -23,11 +23,11 @@ class FormsTest : public ::testing::Test {
     winsys::Reset();
   }
 
-  // A form the fixture frees at the end of the test.
+  // A form the fixture frees at the end of the test; a width of 0 keeps the resource's bounds.
   template <class T = TForm>
   T* NewForm(int width = 400, int height = 300) {
     T* f = CreateForm<T>(nullptr);
-    f->SetBounds(100, 100, width, height);
+    if (width > 0) f->SetBounds(100, 100, width, height);
     forms.push_back(f);
     return f;
   }
@@ -39,13 +39,17 @@ class FormsTest : public ::testing::Test {
   }
   void Click(TControl* c) { ClickAt(Center(c)); }
   void ClickAt(TPoint p) {
+    // One event at a time, as a user makes them: capture and key state follow each.
     winsys::MouseMove(p);
+    Pump();
     winsys::MouseButtonEvent(winsys::MouseButton::Left, true, p);
+    Pump();
     winsys::MouseButtonEvent(winsys::MouseButton::Left, false, p);
     Pump();
   }
   void Key(int vk) {
     winsys::KeyEvent(vk, true, false);
+    Pump();
     winsys::KeyEvent(vk, false, false);
     Pump();
   }

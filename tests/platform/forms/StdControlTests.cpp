@@ -1,0 +1,572 @@
+// The standard controls on forms: a form read from its resource, dialog keys with Default and
+// Cancel buttons, modal forms with timers running, labels that measure their text, check and
+// radio groups, speed buttons, tab and page controls, scroll bars.
+#include <cstdlib>
+#include <filesystem>
+
+#include "FormsFixture.h"
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/Timer.h"
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/CodePage.h"
+
+class TShowcaseForm : public TForm {
+  RK4T_CLASS(TShowcaseForm, TForm)
+ public:
+  using TForm::TForm;
+  TPanel* TopPanel = nullptr;
+  TLabel* NameLabel = nullptr;
+  TLabel* RightLabel = nullptr;
+  TGroupBox* GroupBox1 = nullptr;
+  TCheckBox* CheckBox1 = nullptr;
+  TCheckBox* CheckBox2 = nullptr;
+  TRadioButton* RadioButton1 = nullptr;
+  TRadioButton* RadioButton2 = nullptr;
+  TImage* Image1 = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+  TSpeedButton* SpeedButton2 = nullptr;
+  TScrollBar* ScrollBar1 = nullptr;
+  TScrollBox* ScrollBox1 = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TTabSheet* TabSheet2 = nullptr;
+  TTabControl* TabControl1 = nullptr;
+  TButton* OkButton = nullptr;
+  TButton* CancelButton = nullptr;
+  TBitBtn* HelpButton = nullptr;
+  TBitBtn* YesButton = nullptr;
+  TAction* SaveAction = nullptr;
+  int created = 0;
+  int saves = 0;
+  void FormCreate(TObject*) { ++created; }
+  void SaveActionExecute(TObject*) { ++saves; }
+
+  RK4T_FIELD(TopPanel);
+  RK4T_FIELD(NameLabel);
+  RK4T_FIELD(RightLabel);
+  RK4T_FIELD(GroupBox1);
+  RK4T_FIELD(CheckBox1);
+  RK4T_FIELD(CheckBox2);
+  RK4T_FIELD(RadioButton1);
+  RK4T_FIELD(RadioButton2);
+  RK4T_FIELD(Image1);
+  RK4T_FIELD(SpeedButton1);
+  RK4T_FIELD(SpeedButton2);
+  RK4T_FIELD(ScrollBar1);
+  RK4T_FIELD(ScrollBox1);
+  RK4T_FIELD(PageControl1);
+  RK4T_FIELD(TabSheet1);
+  RK4T_FIELD(TabSheet2);
+  RK4T_FIELD(TabControl1);
+  RK4T_FIELD(OkButton);
+  RK4T_FIELD(CancelButton);
+  RK4T_FIELD(HelpButton);
+  RK4T_FIELD(YesButton);
+  RK4T_FIELD(SaveAction);
+  RK4T_HANDLER(FormCreate);
+  RK4T_HANDLER(SaveActionExecute);
+};
+
+namespace {
+
+using StdControls = FormsTest;
+
+// A small picture for the image control: a framed gradient with a diagonal.
+void FillPicture(TImage* image) {
+  TBitmap bmp;
+  bmp.SetSize(64, 48);
+  TCanvas* c = bmp.Canvas();
+  for (int y = 0; y < 48; ++y) {
+    c->Pen()->SetColor(static_cast<TColor>(RGB(40 + y * 4, 120 + y * 2, 220)));
+    c->MoveTo(0, y);
+    c->LineTo(64, y);
+  }
+  c->Pen()->SetColor(clWhite);
+  c->MoveTo(0, 47);
+  c->LineTo(63, 0);
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(clNavy);
+  c->Rectangle(0, 0, 64, 48);
+  image->Picture()->SetGraphic(&bmp);
+}
+
+TEST_F(StdControls, AFormReadFromItsResourceHoldsEveryControlAsWritten) {
+  auto* f = NewForm<TShowcaseForm>(0);
+  EXPECT_EQ(f->ClientWidth(), 560);
+  EXPECT_EQ(f->ClientHeight(), 392);
+  EXPECT_EQ(f->Width(), 566);  // a dialog frame of 3 pixels and a caption of 19
+  f->Show();
+  // Centred on the screen when first shown.
+  EXPECT_EQ(f->Left(), (1280 - 566) / 2);
+  EXPECT_EQ(f->created, 1);
+  ASSERT_NE(f->OkButton, nullptr);
+  EXPECT_EQ(f->GetCaption(), "Controls");
+  EXPECT_EQ(f->GetBorderStyle(), bsDialog);
+  EXPECT_TRUE(f->GetKeyPreview());
+  EXPECT_EQ(f->TopPanel->GetCaption(), "Настройка и отладка системы РК-4Т"_a);
+  EXPECT_EQ(f->TopPanel->Width(), f->ClientWidth());  // aligned to the top
+  EXPECT_TRUE(f->TopPanel->GetFont()->GetStyle().Contains(fsBold));
+  EXPECT_EQ(f->NameLabel->GetFont()->GetName(), "Tahoma");  // from the form
+  EXPECT_EQ(f->NameLabel->GetFocusControl(), f->GroupBox1);
+  EXPECT_EQ(f->CheckBox1->GetState(), cbChecked);
+  EXPECT_EQ(f->CheckBox2->GetState(), cbGrayed);
+  EXPECT_TRUE(f->RadioButton1->Checked());
+  EXPECT_FALSE(f->RadioButton2->Checked());
+  EXPECT_EQ(f->CheckBox1->Parent(), f->GroupBox1);
+  EXPECT_TRUE(f->SpeedButton1->Down());
+  EXPECT_EQ(f->ScrollBar1->GetPosition(), 20);
+  EXPECT_EQ(f->PageControl1->PageCount(), 3);
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->TabSheet1);
+  EXPECT_TRUE(f->TabSheet1->Visible());
+  EXPECT_FALSE(f->TabSheet2->Visible());
+  EXPECT_EQ(f->PageControl1->Tabs()->Count(), 3);
+  EXPECT_EQ(f->TabControl1->TabIndex(), 1);
+  EXPECT_TRUE(f->OkButton->GetDefault());
+  EXPECT_EQ(f->OkButton->GetModalResult(), mrOk);
+  EXPECT_EQ(f->HelpButton->GetCaption(), "&Help");
+  // The button driven by the action took its caption and hint.
+  EXPECT_EQ(f->YesButton->GetAction(), f->SaveAction);
+  EXPECT_EQ(f->YesButton->GetCaption(), "&Сохранить"_a);
+  EXPECT_EQ(f->YesButton->GetHint(), "Сохранить таблицу"_a);
+  EXPECT_EQ(f->SaveAction->GetShortCut(), static_cast<TShortCut>(scCtrl | 'S'));
+  // Tab order as written.
+  EXPECT_EQ(f->CancelButton->GetTabOrder(), 8);
+  EXPECT_EQ(f->CheckBox2->GetTabOrder(), 1);
+}
+
+TEST_F(StdControls, TheShowcaseFormIsSavedAsPng) {
+  auto* f = NewForm<TShowcaseForm>(0);
+  FillPicture(f->Image1);
+  f->Show();
+  // The focused control shows its focus rectangle; the flat speed button its hover look.
+  f->CheckBox1->SetFocus();
+  Pump();
+  std::filesystem::path out = std::filesystem::current_path() / "forms_showcase.png";
+  winsys::SaveWindowPng(f->Handle(), out.string());
+  ASSERT_TRUE(std::filesystem::exists(out));
+  std::printf("showcase form: %s\n", out.string().c_str());
+  // A few pixels that show the form was painted: the white title panel, the default button's
+  // accent frame and the checked radio button's dot.
+  HDC dc = GetDC(f->TopPanel->Handle());
+  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255));
+  ReleaseDC(f->TopPanel->Handle(), dc);
+  dc = GetDC(f->OkButton->Handle());
+  EXPECT_EQ(GetPixel(dc, 0, 12), RGB(0, 120, 215));
+  ReleaseDC(f->OkButton->Handle(), dc);
+}
+
+TEST_F(StdControls, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
+  auto* f = NewForm<TShowcaseForm>();
+  int ok = 0, cancel = 0;
+  f->OkButton->OnClick = [&](TObject*) { ++ok; };
+  f->CancelButton->OnClick = [&](TObject*) { ++cancel; };
+  std::vector<Word> preview;
+  f->OnKeyDown = [&](TObject*, Word& key, TShiftState) { preview.push_back(key); };
+  f->Show();
+  f->CheckBox1->SetFocus();
+  Pump();
+  Key(VK_RETURN);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(f->ModalResult(), mrCancel);
+  // Enter on a focused button clicks that button, not the default one.
+  f->CancelButton->SetFocus();
+  Pump();
+  EXPECT_FALSE(f->OkButton->Active());
+  Key(VK_RETURN);
+  EXPECT_EQ(cancel, 2);
+  EXPECT_EQ(ok, 1);
+  // Keys the dialog handling consumed never reach the form's preview; others do.
+  Key('A');
+  EXPECT_EQ(preview, std::vector<Word>{'A'});
+  // A disabled Cancel button does nothing.
+  f->CancelButton->SetEnabled(false);
+  f->CheckBox1->SetFocus();
+  Pump();
+  Key(VK_ESCAPE);
+  EXPECT_EQ(cancel, 2);
+}
+
+TEST_F(StdControls, AModalFormReturnsItsModalResultWhileTimersKeepTicking) {
+  TForm* main = NewForm();
+  main->Show();
+  TTimer ticker(main);
+  ticker.SetInterval(100);
+  int ticks = 0;
+  bool mainDisabledInside = false;
+  ticker.OnTimer = [&](TObject*) {
+    ++ticks;
+    mainDisabledInside = !IsWindowEnabled(main->Handle());
+  };
+  TForm* dialog = NewForm();
+  dialog->SetBorderStyle(bsDialog);
+  auto* ok = new TButton(dialog);
+  ok->SetParent(dialog);
+  ok->SetModalResult(mrOk);
+  int queries = 0;
+  dialog->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
+  TTimer clicker(main);
+  clicker.SetInterval(1000);
+  clicker.OnTimer = [&](TObject*) {
+    // The first press is refused by OnCloseQuery, the second closes the dialog.
+    ok->Click();
+    if (queries >= 2) clicker.SetEnabled(false);
+  };
+  std::int64_t start = winsys::Now();
+  int result = dialog->ShowModal();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(winsys::Now() - start, 2000);
+  EXPECT_EQ(ticks, 20);
+  EXPECT_TRUE(mainDisabledInside);
+  EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+  EXPECT_FALSE(dialog->Visible());
+  EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+  // A visible form cannot be made modal.
+  main->Show();
+  EXPECT_THROW(main->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(StdControls, EscClosesAModalDialogThroughItsCancelButton) {
+  TForm* dialog = NewForm();
+  auto* cancel = new TButton(dialog);
+  cancel->SetParent(dialog);
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  auto* check = new TCheckBox(dialog);
+  check->SetParent(dialog);
+  check->SetTop(40);
+  TTimer esc(dialog);
+  esc.SetInterval(50);
+  esc.OnTimer = [&](TObject*) {
+    esc.SetEnabled(false);
+    winsys::KeyEvent(VK_ESCAPE, true, false);
+    winsys::KeyEvent(VK_ESCAPE, false, false);
+  };
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST_F(StdControls, CloseActionsDecideWhatClosingAFormDoes) {
+  TForm* main = NewForm();
+  main->Show();
+  TForm* f = NewForm();
+  f->Show();
+  TCloseAction action = caHide;
+  f->OnClose = [&](TObject*, TCloseAction& a) { a = action; };
+  f->Close();
+  EXPECT_FALSE(f->Visible());
+  f->Show();
+  action = caNone;
+  f->Close();
+  EXPECT_TRUE(f->Visible());
+  action = caMinimize;
+  f->Close();
+  EXPECT_EQ(f->GetWindowState(), wsMinimized);
+  // caFree frees the form once pending messages are handled.
+  TForm* gone = CreateForm<TForm>(nullptr);
+  gone->Show();
+  gone->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+  bool destroyed = false;
+  gone->OnDestroy = [&](TObject*) { destroyed = true; };
+  gone->Close();
+  EXPECT_FALSE(destroyed);
+  Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Screen->FormCount(), 2);
+}
+
+TEST_F(StdControls, LabelAutoSizeMeasuresItsCaption) {
+  TForm* f = NewForm();
+  auto* l = new TLabel(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 200, 50);
+  l->SetCaption("Измерения"_a);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, l->GetFont()->Handle());
+  SIZE s;
+  AnsiString text = "Измерения"_a;
+  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &s);
+  TEXTMETRICA tm;
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(l->Width(), s.cx);
+  EXPECT_EQ(l->Height(), tm.tmHeight);
+  int small = l->Width();
+  l->GetFont()->SetSize(16);
+  EXPECT_GT(l->Width(), small);
+  EXPECT_GT(l->Height(), tm.tmHeight);
+  // A right-aligned label keeps its right edge as it grows.
+  l->SetAlignment(taRightJustify);
+  int right = l->Left() + l->Width();
+  l->SetCaption("Измерения по каналу"_a);
+  EXPECT_EQ(l->Left() + l->Width(), right);
+  // Word wrap keeps the width and grows downwards.
+  l->SetAlignment(taLeftJustify);
+  l->GetFont()->SetSize(8);
+  l->SetWordWrap(true);
+  l->SetWidth(60);
+  l->SetCaption("один два три четыре пять"_a);
+  EXPECT_EQ(l->Width(), 60);
+  EXPECT_GE(l->Height(), 3 * tm.tmHeight);
+  // An empty caption still measures one line; AutoSize off keeps the bounds.
+  l->SetWordWrap(false);
+  l->SetCaption("");
+  EXPECT_EQ(l->Height(), tm.tmHeight);
+  l->SetAutoSize(false);
+  l->SetBounds(0, 0, 33, 44);
+  l->SetCaption("длинный текст без размера"_a);
+  EXPECT_EQ(l->BoundsRect(), TRect(0, 0, 33, 44));
+}
+
+TEST_F(StdControls, LabelAcceleratorFocusesItsControl) {
+  auto* f = NewForm<TShowcaseForm>();
+  f->Show();
+  f->OkButton->SetFocus();
+  Pump();
+  // Alt+Б: the label "Адрес &БО:" sends the focus to its control's first child.
+  winsys::SetLayoutChar(0xC1, static_cast<BYTE>(0xC1));  // the key giving 'Б'
+  for (auto [vk, down] : {std::pair{VK_MENU, true}, {0xC1, true}, {0xC1, false}, {VK_MENU, false}}) {
+    winsys::KeyEvent(vk, down, false);
+    Pump();
+  }
+  EXPECT_TRUE(f->GroupBox1->ContainsControl(f->ActiveControl()));
+}
+
+TEST_F(StdControls, CheckBoxesCycleAndRadioButtonsExcludeEachOther) {
+  TForm* f = NewForm();
+  auto* c = new TCheckBox(f);
+  c->SetParent(f);
+  int clicks = 0;
+  c->OnClick = [&](TObject*) { ++clicks; };
+  f->Show();
+  Pump();
+  Click(c);
+  EXPECT_EQ(c->GetState(), cbChecked);
+  Click(c);
+  EXPECT_EQ(c->GetState(), cbUnchecked);
+  c->SetAllowGrayed(true);
+  Click(c);
+  EXPECT_EQ(c->GetState(), cbGrayed);
+  Click(c);
+  EXPECT_EQ(c->GetState(), cbChecked);
+  EXPECT_EQ(clicks, 4);
+  // Space toggles the focused box.
+  c->SetFocus();
+  Key(VK_SPACE);
+  EXPECT_EQ(c->GetState(), cbUnchecked);
+  // Setting the state in code fires OnClick too, as the class library does.
+  c->SetChecked(true);
+  EXPECT_EQ(clicks, 6);
+
+  auto* group = new TGroupBox(f);
+  group->SetParent(f);
+  group->SetBounds(0, 40, 200, 100);
+  TRadioButton* r[3];
+  for (int i = 0; i < 3; ++i) {
+    r[i] = new TRadioButton(f);
+    r[i]->SetParent(group);
+    r[i]->SetTop(20 + i * 20);
+  }
+  auto* other = new TRadioButton(f);  // another parent: another group
+  other->SetParent(f);
+  other->SetTop(150);
+  other->SetChecked(true);
+  Pump();
+  Click(r[1]);
+  EXPECT_TRUE(r[1]->Checked());
+  Click(r[2]);
+  EXPECT_FALSE(r[1]->Checked());
+  EXPECT_TRUE(r[2]->Checked());
+  EXPECT_TRUE(other->Checked());
+  // Children of the group box stay below its caption.
+  auto* fill = new TPanel(f);
+  fill->SetParent(group);
+  fill->SetAlign(alClient);
+  EXPECT_GT(fill->Top(), 8);
+  EXPECT_LT(fill->Left(), 8);
+}
+
+TEST_F(StdControls, SpeedButtonsOfAGroupStayExclusive) {
+  TForm* f = NewForm();
+  TSpeedButton* b[3];
+  for (int i = 0; i < 3; ++i) {
+    b[i] = new TSpeedButton(f);
+    b[i]->SetParent(f);
+    b[i]->SetBounds(10 + i * 30, 10, 25, 25);
+    b[i]->SetGroupIndex(1);
+  }
+  auto* plain = new TSpeedButton(f);
+  plain->SetParent(f);
+  plain->SetBounds(120, 10, 25, 25);
+  int plainClicks = 0;
+  plain->OnClick = [&](TObject*) { ++plainClicks; };
+  f->Show();
+  Pump();
+  Click(b[0]);
+  EXPECT_TRUE(b[0]->Down());
+  Click(b[1]);
+  EXPECT_FALSE(b[0]->Down());
+  EXPECT_TRUE(b[1]->Down());
+  // Without AllowAllUp the one down stays down.
+  Click(b[1]);
+  EXPECT_TRUE(b[1]->Down());
+  b[0]->SetAllowAllUp(true);  // passes to the whole group
+  Click(b[1]);
+  EXPECT_FALSE(b[1]->Down());
+  // A button outside a group never stays down.
+  Click(plain);
+  EXPECT_FALSE(plain->Down());
+  EXPECT_EQ(plainClicks, 1);
+}
+
+TEST_F(StdControls, PageControlChangesPagesByTabClickKeysAndCode) {
+  TForm* f = NewForm(500, 400);
+  auto* pc = new TPageControl(f);
+  pc->SetParent(f);
+  pc->SetBounds(10, 10, 400, 300);
+  TTabSheet* pages[3];
+  const char* captions[] = {"First", "Second", "Third"};
+  for (int i = 0; i < 3; ++i) {
+    pages[i] = new TTabSheet(f);
+    pages[i]->SetPageControl(pc);
+    pages[i]->SetCaption(captions[i]);
+  }
+  auto* edit = new TCheckBox(f);
+  edit->SetParent(pages[0]);
+  EXPECT_EQ(pc->ActivePage(), pages[0]);
+  EXPECT_EQ(pc->Tabs()->Strings(1), "Second");
+  TRect display = pc->DisplayRect();
+  EXPECT_EQ(pages[0]->BoundsRect(), display);
+  bool allow = true;
+  std::vector<std::string> log;
+  pc->OnChanging = [&](TObject*, bool& a) {
+    log.push_back("changing");
+    a = allow;
+  };
+  pc->OnChange = [&](TObject*) { log.push_back("change"); };
+  f->Show();
+  Pump();
+  TRect tab = pc->TabRect(2);
+  ClickAt(pc->ClientToScreen(TPoint(tab.left + 5, tab.top + 5)));
+  EXPECT_EQ(pc->ActivePage(), pages[2]);
+  EXPECT_TRUE(pages[2]->Visible());
+  EXPECT_FALSE(pages[0]->Visible());
+  EXPECT_EQ(log, (std::vector<std::string>{"changing", "change"}));
+  allow = false;
+  tab = pc->TabRect(1);
+  ClickAt(pc->ClientToScreen(TPoint(tab.left + 5, tab.top + 5)));
+  EXPECT_EQ(pc->ActivePage(), pages[2]);
+  allow = true;
+  // A hidden tab drops out of the strip; the page keeps its page index.
+  pages[1]->SetTabVisible(false);
+  EXPECT_EQ(pc->Tabs()->Count(), 2);
+  EXPECT_EQ(pages[2]->TabIndex(), 1);
+  EXPECT_EQ(pages[2]->GetPageIndex(), 2);
+  EXPECT_EQ(pc->IndexOfTabAt(pc->TabRect(1).left + 2, pc->TabRect(1).top + 2), 1);
+  // Ctrl+Tab moves to the next page with a tab.
+  pc->SetFocus();
+  Pump();
+  winsys::KeyEvent(VK_CONTROL, true, false);
+  Key(VK_TAB);
+  winsys::KeyEvent(VK_CONTROL, false, false);
+  Pump();
+  EXPECT_EQ(pc->ActivePage(), pages[0]);
+  // Page indexes outside the list are refused with the class library's text.
+  try {
+    pages[0]->SetPageIndex(5);
+    FAIL();
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), "5 is an invalid PageIndex value.  PageIndex must be between 0 and 2");
+  }
+  pages[0]->SetPageIndex(2);
+  EXPECT_EQ(pc->Pages(2), pages[0]);
+  // Freeing the active page activates the next one.
+  delete pages[0];
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_NE(pc->ActivePage(), nullptr);
+}
+
+TEST_F(StdControls, TabControlLaysOutRowsAndScrollsASingleRow) {
+  TForm* f = NewForm(500, 400);
+  auto* tc = new TTabControl(f);
+  tc->SetParent(f);
+  tc->SetBounds(0, 0, 200, 100);
+  for (int i = 0; i < 8; ++i) tc->Tabs()->Add("Tab number " + std::to_string(i));
+  // One row: the tabs that do not fit are scrolled out of view, arrows at the end.
+  EXPECT_TRUE(tc->TabRect(7).IsEmpty());
+  EXPECT_FALSE(tc->TabRect(0).IsEmpty());
+  tc->SetTabIndex(7);
+  EXPECT_FALSE(tc->TabRect(7).IsEmpty());
+  EXPECT_GT(tc->FirstVisibleTab(), 0);
+  // Several rows keep their order; not ragged, each full row is stretched to the width.
+  tc->SetMultiLine(true);
+  EXPECT_GT(tc->RowCount(), 1);
+  EXPECT_FALSE(tc->TabRect(7).IsEmpty());
+  EXPECT_EQ(tc->TabRect(0).top, tc->TabRect(1).top);
+  EXPECT_LT(tc->TabRect(0).top, tc->TabRect(7).top);
+  EXPECT_EQ(tc->TabRect(0).left, 2);
+  EXPECT_GE(tc->DisplayRect().top, tc->RowCount() * tc->TabRect(0).Height());
+  tc->SetTabWidth(40);
+  EXPECT_EQ(tc->TabRect(0).Width(), tc->TabRect(1).Width());
+  // Bottom tabs: the display area is above them.
+  tc->SetMultiLine(false);
+  tc->SetTabPosition(tpBottom);
+  EXPECT_LT(tc->DisplayRect().bottom, tc->TabRect(tc->FirstVisibleTab()).top + 1);
+}
+
+TEST_F(StdControls, ScrollBarMovesByArrowsPagesAndThumb) {
+  TForm* f = NewForm();
+  auto* sb = new TScrollBar(f);
+  sb->SetParent(f);
+  sb->SetBounds(10, 10, 200, 17);
+  sb->SetParams(0, 0, 100);
+  sb->SetLargeChange(10);
+  int changes = 0;
+  sb->OnChange = [&](TObject*) { ++changes; };
+  f->Show();
+  Pump();
+  ClickAt(sb->ClientToScreen(TPoint(199 - 3, 8)));  // right arrow
+  EXPECT_EQ(sb->GetPosition(), 1);
+  ClickAt(sb->ClientToScreen(TPoint(150, 8)));  // page area right of the thumb
+  EXPECT_EQ(sb->GetPosition(), 11);
+  int start, len;
+  sb->ThumbExtent(start, len);
+  TPoint grab = sb->ClientToScreen(TPoint(start + len / 2, 8));
+  winsys::MouseMove(grab);
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, true, grab);
+  Pump();
+  // Dragged past the end (with the capture, outside the bar) the thumb stops at the maximum.
+  TPoint end = sb->ClientToScreen(TPoint(240, 8));
+  winsys::MouseMove(end);
+  Pump();
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, false, end);
+  Pump();
+  EXPECT_EQ(sb->GetPosition(), 100);
+  EXPECT_EQ(changes, 3);
+  EXPECT_THROW(sb->SetParams(0, 10, 5), EInvalidOperation);
+  EXPECT_EQ(sb->GetMax(), 100);
+  sb->SetPosition(500);
+  EXPECT_EQ(sb->GetPosition(), 100);
+}
+
+TEST_F(StdControls, PanelClientAreaLeavesRoomForBevelsAndBorder) {
+  TForm* f = NewForm();
+  auto* p = new TPanel(f);
+  p->SetParent(f);
+  p->SetBounds(0, 0, 200, 100);
+  p->SetBevelInner(bvLowered);
+  p->SetBorderWidth(3);
+  auto* child = new TPanel(f);
+  child->SetParent(p);
+  child->SetAlign(alClient);
+  // Outer bevel 1, border 3, inner bevel 1.
+  EXPECT_EQ(child->BoundsRect(), TRect(5, 5, 195, 95));
+}
+
+}  // namespace
