@@ -388,15 +388,14 @@ class Tracker {
     }
     px = std::max<int>(px, screen.left);
     py = std::max<int>(py, screen.top);
-    static bool registered = [] {
+    WNDCLASS known;
+    if (!GetClassInfo(nullptr, kMenuWindowClass, &known)) {
       WNDCLASS wc;
       wc.style = CS_SAVEBITS | CS_DROPSHADOW;
       wc.lpfnWndProc = MenuWindowProc;
       wc.lpszClassName = kMenuWindowClass;
       RegisterClass(&wc);
-      return true;
-    }();
-    (void)registered;
+    }
     HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuWindowClass, "", WS_POPUP,
                               px, py, width, height, owner, nullptr, nullptr, nullptr);
     lv->wnd = wnd;
@@ -706,9 +705,16 @@ class Tracker {
     }
   }
 
+  // Every mouse event comes to the menus while they are open, wherever it happens.
+  void KeepCapture() {
+    HWND want = !levels.empty() ? levels.front()->wnd : barWindow;
+    if (want && IsWindow(want) && GetCapture() != want) SetCapture(want);
+  }
+
   void Run() {
     while (!done) {
       if (owner && !IsWindow(owner)) break;
+      KeepCapture();
       MSG m;
       if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
@@ -765,6 +771,7 @@ UINT RunTracker(Tracker& t, const std::function<void()>& start) {
     Tracker& t;
     ~Restore() {
       t.CloseFrom(0);
+      ReleaseCapture();
       if (BarInfo* b = t.Bar()) {
         b->hot = -1;
         b->open = false;

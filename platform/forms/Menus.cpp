@@ -80,15 +80,14 @@ LRESULT PopupListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 HWND PopupListWindow() {
   static HWND wnd = nullptr;
   if (wnd && IsWindow(wnd)) return wnd;
-  static bool registered = [] {
+  WNDCLASS known;
+  if (!GetClassInfo(nullptr, "TPopupList", &known)) {
     WNDCLASS wc;
     wc.lpfnWndProc = PopupListProc;
-    wc.lpszClassName = "TPUtilWindow";
+    wc.lpszClassName = "TPopupList";
     RegisterClass(&wc);
-    return true;
-  }();
-  (void)registered;
-  wnd = CreateWindowEx(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  }
+  wnd = CreateWindowEx(WS_EX_TOOLWINDOW, "TPopupList", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   return wnd;
 }
 

@@ -1,0 +1,489 @@
+#include "platform/forms/Menus.h"
+
+#include "platform/forms/Timer.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/graphics/Gdi.h"
+#include "tests/platform/forms/MenusTestKit.h"
+
+namespace {
+
+// A form with a main menu:
+//   &File: &Open Ctrl+O, &Save Ctrl+S (disabled), -, E&xport > (&Text, &Picture), E&xit
+//   &View: &Grid (auto-check), &Hours (radio 1), &Minutes (radio 1, checked)
+class MenuFixture : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    form = NewForm(500, 360);
+    menu = new TMainMenu(form);
+    fileItem = Add(menu->Items(), "&File");
+    open = Add(fileItem, "&Open", TextToShortCut("Ctrl+O"));
+    save = Add(fileItem, "&Save", TextToShortCut("Ctrl+S"));
+    save->SetEnabled(false);
+    Add(fileItem, "-");
+    exportItem = Add(fileItem, "E&xport");
+    text = Add(exportItem, "&Text");
+    picture = Add(exportItem, "&Picture");
+    exitItem = Add(fileItem, "E&xit");
+    viewItem = Add(menu->Items(), "&View");
+    grid = Add(viewItem, "&Grid");
+    grid->SetAutoCheck(true);
+    hours = Add(viewItem, "&Hours");
+    minutes = Add(viewItem, "&Minutes");
+    for (TMenuItem* r : {hours, minutes}) {
+      r->SetRadioItem(true);
+      r->SetAutoCheck(true);
+      r->SetGroupIndex(1);
+    }
+    minutes->SetChecked(true);
+    form->SetMenu(menu);
+    form->Show();
+    Pump();
+  }
+
+  TMenuItem* Add(TMenuItem* parent, const char* caption, TShortCut sc = scNone) {
+    auto* i = new TMenuItem(form);
+    i->SetCaption(caption);
+    i->SetShortCut(sc);
+    i->OnClick = [this](TObject* s) { clicks.push_back(static_cast<TMenuItem*>(s)->Caption()); };
+    parent->Add(i);
+    return i;
+  }
+
+  RECT BarItem(int i) {
+    RECT r;
+    EXPECT_TRUE(GetMenuItemRect(form->Handle(), menu->Handle(), i, &r));
+    return r;
+  }
+  // Screen rectangle of a drop-down item while it is shown.
+  static RECT DropItem(TMenuItem* parent, int i) {
+    RECT r;
+    EXPECT_TRUE(GetMenuItemRect(nullptr, parent->Handle(), i, &r)) << "drop-down not shown";
+    return r;
+  }
+
+  TForm* form = nullptr;
+  TMainMenu* menu = nullptr;
+  TMenuItem *fileItem, *open, *save, *exportItem, *text, *picture, *exitItem, *viewItem, *grid, *hours, *minutes;
+  std::vector<AnsiString> clicks;
+};
+
+TEST_F(MenuFixture, BarTakesTheTopOfTheFormAndClientAreaShrinks) {
+  RECT bar = BarItem(0);
+  TPoint origin = form->ClientOrigin();
+  EXPECT_EQ(bar.bottom + 1, origin.y);  // one line under the bar
+  EXPECT_GT(bar.Height(), 10);
+  TRect frame = form->FrameExtents();
+  EXPECT_EQ(form->ClientHeight(), 360 - frame.top - frame.bottom - (bar.Height() + 1));
+  RECT second = BarItem(1);
+  EXPECT_EQ(second.left, bar.right);
+}
+
+TEST_F(MenuFixture, MouseOpensDropDownSubmenuAndRunsTheItem) {
+  std::vector<size_t> depth;
+  Then([&] {
+    depth.push_back(OpenMenuWindows().size());
+    MoveTo(Mid(DropItem(fileItem, 3)));  // Export opens its submenu on hover
+  });
+  Then([&] {
+    depth.push_back(OpenMenuWindows().size());
+    ClickAt(Mid(DropItem(exportItem, 1)));
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_EQ(depth, (std::vector<size_t>{1, 2}));
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "E&xport", "&Picture"}));  // opening runs OnClick
+  EXPECT_FALSE(MenuLoopActive());
+  EXPECT_TRUE(OpenMenuWindows().empty());
+}
+
+TEST_F(MenuFixture, DisabledItemsNeverFire) {
+  Then([&] { ClickAt(Mid(DropItem(fileItem, 1))); });  // Save is disabled: the menu stays
+  Then([&] {
+    EXPECT_EQ(OpenMenuWindows().size(), 1u);
+    Key(VK_RETURN);  // Save is selected now; Enter does not run it either
+  });
+  Then([&] {
+    EXPECT_EQ(OpenMenuWindows().size(), 1u);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  Chord(VK_CONTROL, 'S');  // its shortcut is dead too
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File"}));
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, KeyboardAltArrowsEnterAndEscape) {
+  // Alt alone puts the bar in keyboard mode; Right moves to View, Down opens it, Down Down picks Hours.
+  Then([&] { Key(VK_RIGHT); });
+  Then([&] { Key(VK_DOWN); });
+  Then([&] {
+    EXPECT_EQ(OpenMenuWindows().size(), 1u);
+    EXPECT_EQ(MenuWindowOf(viewItem->Handle()), OpenMenuWindows().front());
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+  });
+  Key(VK_MENU);
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&View", "&Hours"}));
+  EXPECT_TRUE(hours->Checked());
+  EXPECT_FALSE(minutes->Checked());  // radio group
+}
+
+TEST_F(MenuFixture, AcceleratorsAndF10) {
+  Then([&] { winsys::TextEvent("x"); });  // two items share x: the first is selected, not run
+  Then([&] { winsys::TextEvent("x"); });  // the second
+  Then([&] { Key(VK_RETURN); });
+  Chord(VK_MENU, 'F');
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "E&xit"}));
+
+  clicks.clear();
+  Then([&] { Key(VK_DOWN); });                // opens File
+  Then([&] { winsys::TextEvent("o"); });      // runs Open
+  Key(VK_F10);
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "&Open"}));
+}
+
+TEST_F(MenuFixture, EscapeStepsBackOneLevelAtATime) {
+  std::vector<size_t> depth;
+  Then([&] {
+    Key(VK_DOWN);  // Open was selected on opening: Save
+    Key(VK_DOWN);  // Export (the separator is skipped)
+    Key(VK_RIGHT);
+  });
+  Then([&] {
+    depth.push_back(OpenMenuWindows().size());
+    Key(VK_ESCAPE);
+  });
+  Then([&] {
+    depth.push_back(OpenMenuWindows().size());
+    Key(VK_ESCAPE);
+  });
+  Then([&] {
+    depth.push_back(OpenMenuWindows().size());
+    depth.push_back(MenuLoopActive() ? 1 : 0);  // the bar is still selected
+    Key(VK_ESCAPE);
+  });
+  Chord(VK_MENU, 'F');
+  EXPECT_EQ(depth, (std::vector<size_t>{2, 1, 0, 1}));
+  EXPECT_FALSE(MenuLoopActive());
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "E&xport"}));
+}
+
+TEST_F(MenuFixture, ShortcutsDispatchedFromTheForm) {
+  Chord(VK_CONTROL, 'O');
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&Open"}));
+  fileItem->SetEnabled(false);  // a disabled parent hides its items' shortcuts
+  Chord(VK_CONTROL, 'O');
+  Pump();
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(MenuFixture, CheckedRadioAndAutoCheckReachTheNativeMenu) {
+  HMENU view = viewItem->Handle();
+  EXPECT_TRUE(GetMenuState(view, 2, MF_BYPOSITION) & MF_CHECKED);
+  hours->SetChecked(true);
+  EXPECT_FALSE(minutes->Checked());
+  EXPECT_TRUE(GetMenuState(view, 1, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(view, 2, MF_BYPOSITION) & MF_CHECKED);
+  // A radio item in another group is left alone.
+  grid->SetRadioItem(true);
+  grid->SetGroupIndex(2);
+  grid->SetChecked(true);
+  EXPECT_TRUE(hours->Checked());
+  grid->SetRadioItem(false);
+  grid->SetChecked(false);
+  grid->Click();
+  EXPECT_TRUE(grid->Checked());  // AutoCheck
+  grid->Click();
+  EXPECT_FALSE(grid->Checked());
+  save->Click();  // disabled: nothing
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&Grid", "&Grid"}));
+}
+
+TEST_F(MenuFixture, TimersKeepRunningWhileAMenuIsOpen) {
+  TTimer timer(nullptr);
+  int ticks = 0;
+  timer.SetInterval(50);
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.SetEnabled(true);
+  int ticksWhileOpen = -1;
+  for (int i = 0; i < 30; ++i) Then([] {});
+  Then([&] {
+    ticksWhileOpen = ticks;
+    EXPECT_TRUE(MenuLoopActive());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(1)));
+  Pump();
+  EXPECT_GE(ticksWhileOpen, 5);
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, ItemsMovedBetweenMenusAndFound) {
+  TPopupMenu popup(form);
+  popup.Items()->Add(new TMenuItem(form));
+  // An item lent to another menu and given back.
+  fileItem->Remove(exitItem);
+  popup.Items()->Add(exitItem);
+  EXPECT_EQ(exitItem->GetParentMenu(), &popup);
+  EXPECT_EQ(menu->FindItem(exitItem->Command(), fkCommand), nullptr);
+  EXPECT_EQ(popup.FindItem(exitItem->Command(), fkCommand), exitItem);
+  popup.Items()->Remove(exitItem);
+  fileItem->Add(exitItem);
+  EXPECT_EQ(menu->FindItem(exitItem->Command(), fkCommand), exitItem);
+  EXPECT_EQ(menu->FindItem(TextToShortCut("Ctrl+O"), fkShortCut), open);
+  EXPECT_EQ(menu->FindItem(reinterpret_cast<UINT_PTR>(exportItem->Handle()), fkHandle), exportItem);
+  EXPECT_EQ(fileItem->Find("export"), exportItem);
+  EXPECT_EQ(fileItem->IndexOf(exitItem), 4);
+  EXPECT_EQ(GetMenuItemCount(fileItem->Handle()), 5);
+  EXPECT_THROW(fileItem->Add(exitItem), EMenuError);     // already in a menu
+  EXPECT_THROW(exitItem->Add(fileItem), EMenuError);     // would make a loop
+  EXPECT_THROW(fileItem->Items(9), EMenuError);
+  // Commands stay unique.
+  EXPECT_NE(open->Command(), save->Command());
+  // Hidden items leave the native menu.
+  open->SetVisible(false);
+  EXPECT_EQ(GetMenuItemCount(fileItem->Handle()), 4);
+}
+
+TEST_F(MenuFixture, PngOfAnOpenMenuWithASubmenu) {
+  Then([&] { MoveTo(Mid(DropItem(fileItem, 3))); });
+  Then([&] { MoveTo(Mid(DropItem(exportItem, 0))); });
+  Then([&] {
+    std::vector<HWND> w{form->Handle()};
+    for (HWND h : OpenMenuWindows()) w.push_back(h);
+    ASSERT_EQ(w.size(), 3u);
+    SaveScreenPng(w, PngPath("menu_open_submenu.png"));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_TRUE(std::filesystem::exists(PngPath("menu_open_submenu.png")));
+}
+
+// ---- owner drawing ---------------------------------------------------------------------------------
+
+struct DrawCall {
+  AnsiString caption;
+  TRect rect;
+  TOwnerDrawState state;
+  HWND window;
+};
+
+TEST_F(MenuFixture, OwnerDrawMeasuresAndDrawsWithRectanglesAndStates) {
+  std::vector<DrawCall> calls;
+  auto measure = [](TObject* s, TCanvas* c, int& w, int& h) {
+    auto* i = static_cast<TMenuItem*>(s);
+    EXPECT_GT(c->TextHeight("Wg"), 5);  // a canvas with the menu font
+    EXPECT_GT(h, 0);                     // the standard size comes first
+    w = i->Parent() == nullptr ? 0 : 100;
+    h = i->IsLine() ? 6 : 24;
+  };
+  auto draw = [&](TObject* s, TCanvas* c, TRect r, TOwnerDrawState st) {
+    calls.push_back({static_cast<TMenuItem*>(s)->Caption(), r, st, WindowFromDC(c->Handle())});
+  };
+  std::function<void(TMenuItem*)> hook = [&](TMenuItem* i) {
+    for (int k = 0; k < i->Count(); ++k) {
+      i->Items(k)->OnMeasureItem = measure;
+      i->Items(k)->OnAdvancedDrawItem = draw;
+      hook(i->Items(k));
+    }
+  };
+  hook(menu->Items());
+  // A taller bar item makes the bar taller.
+  fileItem->OnMeasureItem = [](TObject*, TCanvas*, int& w, int& h) { w = 40; h = 30; };
+  menu->SetOwnerDraw(true);
+  exitItem->SetDefault(true);
+  Pump();
+  RECT bar = BarItem(0);
+  EXPECT_EQ(bar.Height(), 30);
+  EXPECT_EQ(form->ClientOrigin().y, bar.bottom + 1);
+
+  auto find = [&](const AnsiString& cap) -> const DrawCall* {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+      if (it->caption == cap) return &*it;
+    return nullptr;
+  };
+  int allowance = GetSystemMetrics(SM_CXMENUCHECK) - 1;
+  Then([&] { MoveTo(Mid(DropItem(fileItem, 0))); });
+  Then([&] {
+    const DrawCall* o = find("&Open");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->rect.Height(), 24);
+    EXPECT_EQ(o->rect.Width(), 100 + allowance);  // the drop-down's check-mark allowance
+    EXPECT_TRUE(o->state.Contains(odSelected));
+    EXPECT_TRUE(o->state.Contains(odNoAccel));  // opened by the mouse
+    EXPECT_EQ(o->window, OpenMenuWindows().front());
+    const DrawCall* s = find("&Save");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->state.Contains(odDisabled));
+    EXPECT_TRUE(s->state.Contains(odGrayed));
+    EXPECT_FALSE(s->state.Contains(odSelected));
+    EXPECT_EQ(s->rect.top, o->rect.bottom);
+    const DrawCall* line = find("-");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rect.Height(), 6);
+    const DrawCall* x = find("E&xit");
+    ASSERT_TRUE(x);
+    EXPECT_TRUE(x->state.Contains(odDefault));
+    // The drop-down's window rectangle holds the items inside its border.
+    RECT wr;
+    GetWindowRect(o->window, &wr);
+    EXPECT_EQ(wr.Height(), 3 + 24 * 4 + 6 + 3);
+    const DrawCall* f = find("&File");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->window, form->Handle());  // bar items draw on the form's window DC
+    EXPECT_TRUE(f->state.Contains(odSelected));
+    calls.clear();
+    Key(VK_ESCAPE);
+    Key(VK_RIGHT);
+    Key(VK_DOWN);
+  });
+  Then([&] {
+    const DrawCall* m = find("&Minutes");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->state.Contains(odChecked));
+    EXPECT_FALSE(m->state.Contains(odNoAccel));  // the keyboard shows accelerators
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, MenuMessagesReachTheForm) {
+  std::vector<UINT> seen;
+  TWndMethod previous = form->WindowProc;
+  form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_ENTERMENULOOP || m.Msg == WM_EXITMENULOOP || m.Msg == WM_INITMENUPOPUP || m.Msg == WM_INITMENU)
+      seen.push_back(m.Msg);
+    previous(m);
+  };
+  Then([&] {
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  form->WindowProc = previous;
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_EXITMENULOOP}));
+}
+
+// ---- popup menus -----------------------------------------------------------------------------------
+
+TEST_F(MenuFixture, PopupReturnsAfterItsClickAndSubmenusOpen) {
+  TPopupMenu popup(form);
+  std::vector<AnsiString> order;
+  auto* a = new TMenuItem(form);
+  a->SetCaption("Копировать"_a);
+  a->OnClick = [&](TObject*) { order.push_back("click"); };
+  auto* more = new TMenuItem(form);
+  more->SetCaption("Ещё"_a);
+  auto* deep = new TMenuItem(form);
+  deep->SetCaption("Глубже"_a);
+  deep->OnClick = [&](TObject*) { order.push_back("deep"); };
+  more->Add(deep);
+  popup.Items()->Add(a);
+  popup.Items()->Add(more);
+  bool popped = false;
+  popup.OnPopup = [&](TObject*) { popped = true; };
+
+  Then([&] { ClickAt(Mid(DropItem(popup.Items(), 0))); });
+  popup.Popup(300, 200);
+  order.push_back("returned");
+  EXPECT_TRUE(popped);
+  EXPECT_EQ(order, (std::vector<AnsiString>{"click", "returned"}));
+
+  order.clear();
+  Then([&] {
+    RECT w;
+    GetWindowRect(OpenMenuWindows().front(), &w);
+    EXPECT_EQ(w.left, 300);
+    EXPECT_EQ(w.top, 200);
+    MoveTo(Mid(DropItem(popup.Items(), 1)));
+  });
+  Then([&] { ClickAt(Mid(DropItem(more, 0))); });
+  popup.Popup(300, 200);
+  EXPECT_EQ(order, (std::vector<AnsiString>{"deep"}));
+
+  // A click outside closes it with nothing run; an empty popup does not open.
+  order.clear();
+  Then([&] { ClickAt(POINT(5, 5)); });
+  popup.Popup(300, 200);
+  EXPECT_TRUE(order.empty());
+  TPopupMenu empty(form);
+  empty.Popup(10, 10);
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, PopupAlignmentAndScreenEdges) {
+  TPopupMenu popup(form);
+  auto* a = new TMenuItem(form);
+  a->SetCaption("Item");
+  popup.Items()->Add(a);
+  RECT placed;
+  auto grab = [&] {
+    GetWindowRect(OpenMenuWindows().front(), &placed);
+    Key(VK_ESCAPE);
+  };
+  popup.SetAlignment(paRight);
+  Then(grab);
+  popup.Popup(600, 300);
+  EXPECT_EQ(placed.right, 600);
+  popup.SetAlignment(paCenter);
+  Then(grab);
+  popup.Popup(600, 300);
+  EXPECT_EQ((placed.left + placed.right) / 2, 600);
+  popup.SetAlignment(paLeft);
+  Then(grab);
+  popup.Popup(1275, 1010);  // kept on the screen
+  EXPECT_LE(placed.right, 1280);
+  EXPECT_LE(placed.bottom, 1024 - 40);
+}
+
+TEST_F(MenuFixture, NativePopupByPositionPostsTheCommandToItsOwner) {
+  HMENU h = CreatePopupMenu();
+  const char* names[] = {"мм", "см", "м"};
+  for (int i = 0; i < 3; ++i) AppendMenu(h, MF_STRING, i + 1, AnsiString(Utf8ToAnsi(names[i])).c_str());
+  EXPECT_EQ(GetMenuItemID(h, 2), 3u);
+  UINT command = 0;
+  TWndMethod previous = form->WindowProc;
+  form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_COMMAND) command = LOWORD(m.WParam);
+    previous(m);
+  };
+  Then([&] {
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(nullptr, h, 1, &r));
+    ClickAt(Mid(r));
+  });
+  BOOL chosen = TrackPopupMenu(h, TPM_LEFTALIGN, 200, 200, 0, form->Handle(), nullptr);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(command, 0u);  // posted, not sent
+  Pump();
+  EXPECT_EQ(command, 2u);
+  form->WindowProc = previous;
+  DestroyMenu(h);
+  EXPECT_FALSE(IsMenu(h));
+  EXPECT_EQ(GetMenuItemCount(h), -1);  // a dead handle is refused
+  EXPECT_FALSE(AppendMenu(h, MF_STRING, 1, "x"));
+}
+
+TEST(MenuShortCuts, TextRoundTrips) {
+  EXPECT_EQ(ShortCutToText(TextToShortCut("Ctrl+S")), "Ctrl+S");
+  EXPECT_EQ(GetHotkey("E&xport"), 'X');
+  EXPECT_EQ(GetHotkey("Fish && Chips"), 0);
+  EXPECT_EQ(StripHotkeyMenu("&Open && save"), "Open & save");
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#pragma once
+// Shared by the menu, dialog, message-box and chart suites: the headless backend with the manual
+// clock, a script of input steps that runs from a timer (so it reaches into modal loops), and a
+// picture of several top-level windows composed as the screen would show them.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    app = std::make_unique<TApplication>(nullptr);
+    Steps().clear();
+  }
+  void TearDown() override {
+    StopScript();
+    for (TCustomForm* f : forms) delete f;
+    forms.clear();
+    app.reset();
+    winsys::Reset();
+  }
+
+  template <class T = TForm>
+  T* NewForm(int width = 400, int height = 300) {
+    T* f = CreateForm<T>(nullptr);
+    f->SetBounds(100, 100, width, height);
+    forms.push_back(f);
+    return f;
+  }
+
+  void Pump() {
+    app->ProcessMessages();
+    winsys::Flush();
+  }
+
+  // Steps run one per 10 ms tick of the manual clock, from inside whatever loop is waiting.
+  static std::deque<std::function<void()>>& Steps() {
+    static std::deque<std::function<void()>> steps;
+    return steps;
+  }
+  static void Then(std::function<void()> step) {
+    Steps().push_back(std::move(step));
+    if (!timer_) timer_ = SetTimer(nullptr, 0, 10, &Tick);
+  }
+  static void StopScript() {
+    if (timer_) KillTimer(nullptr, timer_);
+    timer_ = 0;
+    Steps().clear();
+  }
+  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (Steps().empty()) {
+      StopScript();
+      return;
+    }
+    auto step = std::move(Steps().front());
+    Steps().pop_front();
+    step();
+  }
+
+  static void MoveTo(POINT p) { winsys::MouseMove(p); }
+  static void ClickAt(POINT p, winsys::MouseButton b = winsys::MouseButton::Left) {
+    winsys::MouseMove(p);
+    winsys::MouseButtonEvent(b, true, p);
+    winsys::MouseButtonEvent(b, false, p);
+  }
+  static void Key(int vk) {
+    winsys::KeyEvent(vk, true, false);
+    winsys::KeyEvent(vk, false, false);
+  }
+  // A key with a modifier held, each event handled before the next: key state is read as the
+  // message is handled, so queued events would see the modifier already up.
+  void Chord(int modifier, int vk) {
+    for (auto [key, down] : {std::pair{modifier, true}, {vk, true}, {vk, false}, {modifier, false}}) {
+      winsys::KeyEvent(key, down, false);
+      Pump();
+    }
+  }
+  static POINT Mid(const RECT& r) { return POINT((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+  // Where pictures for a human eye go: the build folder's png/ when known, else the working folder.
+  static std::string PngPath(const std::string& name) {
+    const char* build = std::getenv("RK4T_BUILD_DIR");
+    std::filesystem::path dir = build ? std::filesystem::path(build) / "png" : std::filesystem::path("png");
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+  }
+
+  // The given top-level windows painted at their screen places on a grey desktop, cropped to them.
+  static void SaveScreenPng(const std::vector<HWND>& windows, const std::string& path) {
+    winsys::Flush();
+    RECT all;
+    bool first = true;
+    for (HWND h : windows) {
+      RECT r;
+      GetWindowRect(h, &r);
+      if (first) all = r;
+      else UnionRect(&all, &all, &r);
+      first = false;
+    }
+    InflateRect(&all, 8, 8);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, all.Width(), all.Height());
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.55, 0.6, 0.65);
+    cairo_paint(cr);
+    for (HWND h : windows) {
+      RECT r;
+      GetWindowRect(h, &r);
+      cairo_surface_t* s = winsys::WindowSurface(h);
+      if (!s) continue;
+      cairo_set_source_surface(cr, s, r.left - all.left, r.top - all.top);
+      cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(out, path.c_str());
+    cairo_surface_destroy(out);
+  }
+
+  std::unique_ptr<TApplication> app;
+  std::vector<TCustomForm*> forms;
+  static inline UINT_PTR timer_ = 0;
+};
