@@ -289,6 +289,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCa
   if (Screen) Screen->AddForm(this);
 }
 
+TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) { FNoResource = true; }
+
 TCustomForm::~TCustomForm() {
   Destroying();
   if (FCreated) {
@@ -306,7 +308,7 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::AfterConstruction() {
   if (FCreated) return;
   FCreated = true;
-  InitInheritedComponent(this, TForm::StaticClass());
+  if (!FNoResource) InitInheritedComponent(this, TForm::StaticClass());
   FFormState.Exclude(fsCreating);
   DoCreate();
   if (FFormState.Contains(fsVisible)) {
@@ -631,6 +633,8 @@ void TCustomForm::ShowingChanged(bool DoActivate) {
 }
 
 void TCustomForm::SetVisible(bool Value) {
+  // A form made with new and shown at once completes its creation first.
+  if (!FCreated && Value && !ComponentState().Contains(csLoading)) AfterConstruction();
   if (ComponentState().Contains(csLoading) || FFormState.Contains(fsCreating)) {
     // Shown once the resource is read and OnCreate has run.
     if (Value) FFormState.Include(fsVisible);

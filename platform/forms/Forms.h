@@ -114,6 +114,8 @@ class TCustomForm : public TScrollingWinControl {
   // Makes the form without reading its resource: forms are created through Application->CreateForm
   // or CreateForm<T>, which read the resource once the object is whole.
   explicit TCustomForm(TComponent* AOwner);
+  // CreateNew: a form that never reads a resource (floating windows, dialogs built in code).
+  TCustomForm(TComponent* AOwner, int Dummy);
   ~TCustomForm() override;
   // Reads the form resources of the class chain and runs OnCreate.
   void AfterConstruction();
@@ -221,6 +223,7 @@ class TCustomForm : public TScrollingWinControl {
   RK4T_PROPERTY(AlphaBlendValue).Default(Byte(255));
   RK4T_PROPERTY(BorderIcons).Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   RK4T_PROPERTY(BorderStyle).Default(bsSizeable);
+  RK4T_PROPERTY(BorderWidth).Default(0);
   RK4T_PROPERTY_EX(ClientHeight, GetFormClientHeight, SetFormClientHeight);
   RK4T_PROPERTY_EX(ClientWidth, GetFormClientWidth, SetFormClientWidth);
   RK4T_PROPERTY(FormStyle).Default(fsNormal);
@@ -287,6 +290,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FPositioned = false;
   bool FCreated = false;
   bool FShowNoActivate = false;
+  bool FNoResource = false;
   std::unique_ptr<TControlCanvas> FCanvas;
 };
 

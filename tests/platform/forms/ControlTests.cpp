@@ -1,6 +1,7 @@
 // The control bases: bounds, alignment and anchors under resize, parent font and colour, focus and
 // tab order, windowless children, form showing and closing.
 #include "FormsFixture.h"
+#include "platform/classes/Filer.h"
 
 namespace {
 
@@ -369,6 +370,153 @@ TEST_F(Controls, ACycleOfParentsIsRefused) {
   EXPECT_THROW(a->SetParent(b), EInvalidOperation);
   EXPECT_THROW(a->SetParent(a), EInvalidOperation);
   EXPECT_EQ(a->Parent(), f);
+}
+
+}  // namespace
+
+namespace {
+
+// A child that shows its parent through (csParentBackground) and a parent with a pattern.
+class Striped : public TCustomControl {
+  RK4T_CLASS(Striped, TCustomControl)
+ public:
+  explicit Striped(TComponent* AOwner) : TCustomControl(AOwner) { FControlStyle.Include(csAcceptsControls); }
+
+ protected:
+  void Paint() override {
+    // Vertical stripes 5 pixels wide, alternating red and blue, from the client's origin.
+    for (int x = 0; x < Width(); x += 5) {
+      Canvas()->Brush()->SetColor((x / 5) % 2 ? clBlue : clRed);
+      Canvas()->FillRect(TRect(x, 0, x + 5, Height()));
+    }
+  }
+};
+
+class SeeThrough : public TCustomControl {
+  RK4T_CLASS(SeeThrough, TCustomControl)
+ public:
+  explicit SeeThrough(TComponent* AOwner) : TCustomControl(AOwner) { FControlStyle.Include(csParentBackground); }
+};
+
+using Painting = FormsTest;
+
+TEST_F(Painting, ATransparentChildShowsItsParentWithTheOriginShifted) {
+  TForm* f = NewForm();
+  auto* parent = new Striped(f);
+  parent->SetParent(f);
+  parent->SetBounds(10, 10, 200, 100);
+  auto* child = new SeeThrough(f);
+  child->SetParent(parent);
+  child->SetBounds(13, 20, 40, 40);  // 13: the stripes do not line up with the child's origin
+  f->Show();
+  Pump();
+  // The child's x is the parent's 13 + x: the stripe there, not the stripe at the child's x.
+  HDC cdc = GetDC(child->Handle());
+  for (int x : {0, 1, 2, 3, 7, 12, 30}) {
+    COLORREF expect = ((13 + x) / 5) % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0);
+    EXPECT_EQ(GetPixel(cdc, x, 5), expect) << x;
+  }
+  ReleaseDC(child->Handle(), cdc);
+}
+
+TEST_F(Painting, DoubleBufferedControlsPaintTheSamePixels) {
+  TForm* f = NewForm();
+  auto* a = new Striped(f);
+  a->SetParent(f);
+  a->SetBounds(0, 0, 50, 20);
+  auto* shape = new TGraphicControl(f);
+  shape->SetParent(a);
+  shape->SetBounds(3, 3, 4, 4);
+  auto* b = new Striped(f);
+  b->SetParent(f);
+  b->SetBounds(0, 40, 50, 20);
+  b->SetDoubleBuffered(true);
+  f->Show();
+  Pump();
+  HDC adc = GetDC(a->Handle()), bdc = GetDC(b->Handle());
+  for (int x = 0; x < 50; x += 3) EXPECT_EQ(GetPixel(adc, x, 10), GetPixel(bdc, x, 10)) << x;
+  ReleaseDC(a->Handle(), adc);
+  ReleaseDC(b->Handle(), bdc);
+}
+
+using Popups = FormsTest;
+
+TEST_F(Popups, ABorderlessStayOnTopPopupShowsWithoutTakingTheFocus) {
+  TForm* main = NewForm();
+  auto* edit = new Edit(main);
+  edit->SetParent(main);
+  main->Show();
+  Pump();
+  ASSERT_TRUE(edit->Focused());
+  auto* popup = new TForm(main, 0);  // CreateNew: no resource
+  forms.push_back(popup);
+  popup->SetBorderStyle(bsNone);
+  popup->SetFormStyle(fsStayOnTop);
+  popup->SetPopupParent(main);
+  popup->SetNoActivate(true);
+  popup->SetBounds(150, 150, 80, 60);
+  bool activated = false;
+  popup->OnActivate = [&](TObject*) { activated = true; };
+  popup->ShowNoActivate();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_TRUE(GetWindowLong(popup->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(popup->ClientWidth(), 80);  // no frame
+  // A click on the popup leaves the active window and the focus where they were.
+  TPoint p = popup->ClientToScreen(TPoint(10, 10));
+  ClickAt(p);
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_FALSE(activated);
+  EXPECT_EQ(WindowFromPoint(p), popup->Handle());
+}
+
+using ScreenTests = FormsTest;
+
+TEST_F(ScreenTests, ScreenKnowsFormsMonitorsCursorAndFonts) {
+  int before = Screen->FormCount();
+  TForm* a = NewForm();
+  TForm* b = NewForm();
+  EXPECT_EQ(Screen->FormCount(), before + 2);
+  a->Show();
+  Pump();
+  EXPECT_EQ(Screen->ActiveForm(), a);
+  b->Show();
+  Pump();
+  EXPECT_EQ(Screen->ActiveForm(), b);
+  EXPECT_EQ(Screen->Width(), 1280);
+  EXPECT_EQ(Screen->Height(), 1024);
+  EXPECT_EQ(Screen->WorkAreaRect(), TRect(0, 0, 1280, 984));
+  TMonitor* m = Screen->MonitorFromPoint(TPoint(5000, 5000));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->WorkareaRect(), Screen->WorkAreaRect());
+  EXPECT_TRUE(m->Primary());
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_GE(Screen->Fonts()->IndexOf("Tahoma"), 0);
+  EXPECT_EQ(Screen->HintFont()->GetName(), "Tahoma");
+  delete b;
+  forms.pop_back();
+  EXPECT_EQ(Screen->FormCount(), before + 1);
+  EXPECT_NE(Screen->ActiveForm(), b);
+}
+
+TEST_F(ScreenTests, CursorsAreStreamedByName) {
+  TForm* f = NewForm();
+  auto* e = new Edit(f);
+  e->SetName("E");
+  e->SetParent(f);
+  e->SetCursor(crHandPoint);
+  RegisterClass(Edit::StaticClass());
+  AnsiString text = ComponentToText(e);
+  EXPECT_NE(text.find("Cursor = crHandPoint"), AnsiString::npos);
+  TextToComponent("object E: Edit\n  Cursor = crSizeWE\n  Anchors = [akLeft, akRight]\nend", e);
+  EXPECT_EQ(e->GetCursor(), crSizeWE);
+  EXPECT_EQ(e->GetAnchors(), (TAnchors{akLeft, akRight}));
 }
 
 }  // namespace
