@@ -101,7 +101,7 @@ void PaintParentBackground(TControl* Control, HDC DC) {
   TPoint porigin = parent->ClientOrigin();
   OffsetViewportOrgEx(DC, porigin.x - origin.x, porigin.y - origin.y, nullptr);
   parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-  parent->PaintWindow(DC);
+  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
   RestoreDC(DC, saved);
 }
 
@@ -836,28 +836,49 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
+  // With a DC in WParam: paint into it (no erasing; the caller erased as it wanted).
+  if (HDC given = reinterpret_cast<HDC>(Message.WParam)) {
+    PaintWindow(given);
+    PaintControls(given, nullptr);
+    return;
+  }
   PAINTSTRUCT ps;
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  bool own = dc == nullptr;
-  if (own) dc = BeginPaint(FHandle, &ps);
-  if (FDoubleBuffered && own) {
+  if (FDoubleBuffered) {
+    // Erase and paint into a bitmap of the client size, then copy it in one go.
     RECT r = GetClientRect();
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, r.Width()), std::max(1, r.Height()));
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
+    ReleaseDC(nullptr, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(mem, bmp);
-    PaintBackground(mem);
-    PaintWindow(mem);
-    PaintControls(mem, nullptr);
-    BitBlt(dc, 0, 0, r.Width(), r.Height(), mem, 0, 0, SRCCOPY);
+    HDC dc = BeginPaint(FHandle, &ps);
+    try {
+      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+      TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
+      WindowProc(m);
+      BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+    } catch (...) {
+      EndPaint(FHandle, &ps);
+      SelectObject(mem, old);
+      DeleteObject(bmp);
+      DeleteDC(mem);
+      throw;
+    }
+    EndPaint(FHandle, &ps);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
-  } else {
-    if (!own) PaintBackground(dc);
+    return;
+  }
+  HDC dc = BeginPaint(FHandle, &ps);
+  try {
     PaintWindow(dc);
     PaintControls(dc, nullptr);
+  } catch (...) {
+    EndPaint(FHandle, &ps);
+    throw;
   }
-  if (own) EndPaint(FHandle, &ps);
+  EndPaint(FHandle, &ps);
 }
 
 void TWinControl::PaintTo(HDC DC, int X, int Y) {

@@ -448,7 +448,7 @@ TEST_F(Popups, ABorderlessStayOnTopPopupShowsWithoutTakingTheFocus) {
   main->Show();
   Pump();
   ASSERT_TRUE(edit->Focused());
-  auto* popup = new TForm(main, 0);  // CreateNew: no resource
+  auto* popup = new TForm(nullptr, 0);  // CreateNew: no resource
   forms.push_back(popup);
   popup->SetBorderStyle(bsNone);
   popup->SetFormStyle(fsStayOnTop);
