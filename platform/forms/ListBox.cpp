@@ -631,7 +631,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       UpdateScrollBar();
       return;
-    case WM_CANCELMODE: case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
       FDragging = FDragPending = false;
       FMouseSelecting = false;
       break;

@@ -8,6 +8,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/rtl/StringList.h"
 
+// The error answer of the LB_ messages.
+constexpr LRESULT LB_ERR = -1;
+
 RK4T_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw)
 RK4T_ENUM(TOwnerDrawStateItem, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
           odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit)

@@ -47,11 +47,11 @@ TEditMask::TEditMask(std::string_view Mask) {
         if (i + 1 < body.size()) s.Literal = body[++i];
         else s.Literal = '\\';
         break;
-      case '>':
-        if (i + 1 < body.size() && body[i + 1] == '<') { cs = mcNone; ++i; }
-        else cs = mcUpper;
+      case '>': cs = mcUpper; continue;
+      case '<':
+        if (i + 1 < body.size() && body[i + 1] == '>') { cs = mcNone; ++i; }
+        else cs = mcLower;
         continue;
-      case '<': cs = mcLower; continue;
       case '!': FLeadingBlanks = true; continue;
       case 'L': s.Kind = mkLetter; s.Required = true; break;
       case 'l': s.Kind = mkLetter; break;
@@ -160,7 +160,11 @@ int TEditMask::PrevEditable(int Index) const {
 AnsiString FormatMaskText(std::string_view EditMask, std::string_view Value) {
   TEditMask m(EditMask);
   if (m.Empty()) return AnsiString(Value);
-  return m.ToText(m.ToEditText(Value));
+  // Formatted for display: literals in place whatever the save flag says, blanks as spaces.
+  AnsiString t = m.ToEditText(Value);
+  for (int i = 0; i < m.Length(); ++i)
+    if (!m.IsLiteral(i) && t[size_t(i)] == m.Blank()) t[size_t(i)] = ' ';
+  return t;
 }
 
 // ---- the masked edit ------------------------------------------------------------------------------
@@ -288,6 +292,8 @@ void TCustomMaskEdit::EditChar(char Ch) {
     p = GetSelStart();
     DeleteMasked(false);
   }
+  // The literal just stepped over: typing it as well is no mistake.
+  if (p > 0 && p <= FMask.Length() && FMask.IsLiteral(p - 1) && FMask.Slot(p - 1).Literal == Ch) return;
   // Typing the literal that stands at the caret steps over it.
   if (p < FMask.Length() && FMask.IsLiteral(p) && FMask.Slot(p).Literal == Ch) {
     SetSel(p + 1, p + 1);
@@ -330,6 +336,11 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomMaskEdit::DoEnter() {
+  if (FRefocusing) {
+    // Back after a failed validation: the caret stays on the gap, Esc still restores.
+    TCustomControl::DoEnter();
+    return;
+  }
   FOldValue = GetEditText();
   TCustomEdit::DoEnter();
 }
@@ -340,7 +351,16 @@ void TCustomMaskEdit::DoExit() {
       ValidateEdit();
     } catch (...) {
       // The user stays in the edit to correct the value or press Esc.
-      if (FHandle && CanFocus()) SetFocus();
+      if (FHandle && CanFocus()) {
+        int a = FAnchor, c = FCaret;
+        FRefocusing = true;
+        try {
+          SetFocus();
+        } catch (...) {
+        }
+        FRefocusing = false;
+        SetSel(a, c);
+      }
       throw;
     }
   }

@@ -103,7 +103,7 @@ class TCustomMaskEdit : public TCustomEdit {
   AnsiString FMaskText;
   TEditMask FMask;
   AnsiString FOldValue;  // edit text at entry, for Esc
-  bool FSettingCursor = false;
+  bool FRefocusing = false;
 
  public:
   RK4T_PROPERTY(EditMask);

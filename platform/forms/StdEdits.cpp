@@ -208,6 +208,8 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
   // What a descendant's CreateParams asked for is the edit's behaviour from now on.
   FEditStyle = Params.Style & 0xFFFF;
+  // The window system hides a bar that has nothing to scroll, taking its style bit away.
+  FScrollBarsWanted = Params.Style & (WS_VSCROLL | WS_HSCROLL);
   if (FEditStyle & ES_READONLY) FReadOnly = true;
   if ((FEditStyle & ES_PASSWORD) && !FPasswordChar) FPasswordChar = '*';
   if (FEditStyle & ES_UPPERCASE) FCharCase = ecUpperCase;
@@ -515,7 +517,7 @@ void TCustomEdit::UpdateCaret() {
 
 void TCustomEdit::UpdateScrollBars() {
   if (!FHandle || !MultiLine()) return;
-  LONG_PTR st = GetWindowLongPtr(FHandle, GWL_STYLE);
+  DWORD st = FScrollBarsWanted;
   if (st & WS_VSCROLL) {
     SCROLLINFO si{};
     si.cbSize = sizeof(si);

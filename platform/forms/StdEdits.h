@@ -182,6 +182,7 @@ class TCustomEdit : public TCustomControl {
   TBorderStyle FBorderStyle = bsSingle;
   TAlignment FAlignment = taLeftJustify;
   DWORD FEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  DWORD FScrollBarsWanted = 0;
   int FLeftMargin = 1, FRightMargin = 1;
   bool FHasRect = false;
   TRect FRect;

@@ -1,0 +1,228 @@
+// The combo box: dropping down by F4, Alt+Down and the button, Esc restoring, Enter and clicks
+// choosing, type-to-find, completion, the CB_ messages, the CBN_ notifications, the edit part.
+#include "EditFixture.h"
+#include "platform/forms/ComboBox.h"
+
+using namespace edittest;
+
+namespace {
+
+class Notes : public TForm {
+  RK4T_CLASS(Notes, TForm)
+ public:
+  using TForm::TForm;
+  std::vector<int> codes;
+
+ protected:
+  void Dispatch(TMessage& M) override {
+    if (M.Msg == WM_COMMAND && HIWORD(M.WParam) >= CBN_SELCHANGE && HIWORD(M.WParam) <= CBN_SELENDCANCEL)
+      codes.push_back(HIWORD(M.WParam));
+    TForm::Dispatch(M);
+  }
+};
+
+class ComboTest : public FormsTest {
+ protected:
+  TComboBox* Make(TComboBoxStyle style) {
+    form = NewForm<Notes>();
+    auto* c = new TComboBox(form);
+    c->SetParent(form);
+    c->SetBounds(20, 20, 150, 21);
+    c->SetStyle(style);
+    for (const char* s : {"COM1", "COM2", "COM3", "ttyUSB0", "ttyUSB1", "ttyS0"}) c->Items()->Add(s);
+    other = new TEdit(form);
+    other->SetParent(form);
+    other->SetTop(200);
+    form->Show();
+    c->SetFocus();
+    Pump();
+    c->OnChange = [this](TObject*) { log += "change;"; };
+    c->OnSelect = [this](TObject*) { log += "select;"; };
+    c->OnDropDown = [this](TObject*) { log += "drop;"; };
+    c->OnCloseUp = [this](TObject*) { log += "close;"; };
+    return c;
+  }
+  Notes* form = nullptr;
+  TEdit* other = nullptr;
+  std::string log;
+};
+
+TEST_F(ComboTest, DropDownByF4AndAltDownEscRestoresEnterChooses) {
+  TComboBox* c = Make(csDropDownList);
+  c->SetItemIndex(1);
+  struct Step {
+    const char* script;
+    bool dropped;
+    int index;
+    const char* text;
+  } steps[] = {
+      {"{F4}", true, 1, "COM2"},
+      {"{Down}{Down}", true, 3, "ttyUSB0"},  // the field follows the highlight
+      {"{Esc}", false, 1, "COM2"},           // Esc brings back what was there
+      {"{A+Down}", true, 1, "COM2"},
+      {"{Up}", true, 0, "COM1"},
+      {"{Enter}", false, 0, "COM1"},
+      {"{A+Down}{A+Up}", false, 0, "COM1"},  // Alt+Up closes as Alt+Down opened
+      {"{Down}", false, 1, "COM2"},          // closed: arrows choose at once
+      {"{End}", false, 5, "ttyS0"},
+      {"{Home}", false, 0, "COM1"},
+  };
+  for (const Step& s : steps) {
+    Play(s.script);
+    EXPECT_EQ(c->DroppedDown(), s.dropped) << s.script;
+    EXPECT_EQ(c->ItemIndex(), s.index) << s.script;
+    EXPECT_EQ(c->GetText(), s.text) << s.script;
+  }
+  EXPECT_TRUE(c->Focused());
+  // Esc and Enter while open never reached the form (no dialog key).
+  EXPECT_EQ(log, "drop;close;drop;select;close;drop;close;select;select;select;");
+  std::vector<int> want = {CBN_DROPDOWN, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP, CBN_DROPDOWN,
+                           CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE};
+  EXPECT_EQ(form->codes, want);
+}
+
+TEST_F(ComboTest, TypeToFindInTheListStyle) {
+  TComboBox* c = Make(csDropDownList);
+  c->OnSelect = nullptr;
+  struct Step {
+    const char* typed;
+    std::int64_t pauseBefore;
+    int index;
+  } steps[] = {
+      {"t", 0, 3},      // first item beginning with t
+      {"t", 2000, 4},   // after a pause: the next one
+      {"tys", 2000, 5}, // quick typing searches the whole prefix
+      {"c", 2000, 0},
+      {"x", 2000, 0},   // nothing found: nothing changes
+  };
+  for (const Step& s : steps) {
+    winsys::AdvanceClock(s.pauseBefore);
+    Play(s.typed);
+    EXPECT_EQ(c->ItemIndex(), s.index) << s.typed;
+  }
+}
+
+TEST_F(ComboTest, EditStyleCompletesTypedTextAndChoosesByMouse) {
+  TComboBox* c = Make(csDropDown);
+  ASSERT_NE(c->EditHandle(), nullptr);
+  Play("tt");
+  EXPECT_EQ(c->GetText(), "ttyUSB0");
+  EXPECT_EQ(c->GetSelStart(), 2);
+  EXPECT_EQ(c->GetSelLength(), 5);
+  Play("yS");
+  EXPECT_EQ(c->GetText(), "ttyS0");
+  Play("{Back}{Back}");  // backspace deletes the completion, then a character, and completes nothing
+  EXPECT_EQ(c->GetText(), "tty");
+  EXPECT_NE(log.find("change;"), std::string::npos);
+
+  // The button drops the list; a click on an item takes it; a click elsewhere cancels.
+  log.clear();
+  HWND h = c->Handle();
+  RECT rc{};
+  GetClientRect(h, &rc);
+  winsys::headless::Click(h, POINT{rc.right - 5, rc.bottom / 2});
+  ASSERT_TRUE(c->DroppedDown());
+  HWND list = c->ListHandle();
+  EXPECT_TRUE(IsWindowVisible(list));
+  RECT item{};
+  SendMessage(list, LB_GETITEMRECT, 2, LPARAM(&item));
+  POINT pt{item.left + 5, (item.top + item.bottom) / 2};
+  winsys::headless::MouseMove(list, pt);
+  winsys::headless::Click(list, pt);
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(c->GetText(), "COM3");
+  EXPECT_EQ(c->ItemIndex(), 2);
+  EXPECT_EQ(log, "drop;select;close;");
+
+  winsys::headless::Click(h, POINT{rc.right - 5, rc.bottom / 2});
+  ASSERT_TRUE(c->DroppedDown());
+  Play("{Down}");
+  EXPECT_EQ(c->GetText(), "ttyUSB0");
+  winsys::headless::Click(form->Handle(), POINT{300, 250});  // outside the list
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_EQ(c->GetText(), "COM3");
+}
+
+TEST_F(ComboTest, MessagesAnswerAsTheWidgetsExpect) {
+  TComboBox* c = Make(csDropDown);
+  HWND h = c->Handle();
+  EXPECT_EQ(SendMessage(h, CB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessage(h, CB_ADDSTRING, 0, LPARAM("COM9")), 6);
+  EXPECT_EQ(SendMessage(h, CB_INSERTSTRING, 0, LPARAM("first")), 0);
+  EXPECT_EQ(SendMessage(h, CB_INSERTSTRING, 99, LPARAM("no")), CB_ERR);
+  EXPECT_EQ(SendMessage(h, CB_FINDSTRING, WPARAM(-1), LPARAM("tty")), 4);
+  EXPECT_EQ(SendMessage(h, CB_FINDSTRING, 4, LPARAM("tty")), 5);  // searches after the start index
+  EXPECT_EQ(SendMessage(h, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("com2")), 2);
+  EXPECT_EQ(SendMessage(h, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("COM")), CB_ERR);
+  EXPECT_EQ(SendMessage(h, CB_SETCURSEL, 3, 0), 3);
+  EXPECT_EQ(c->GetText(), "COM3");
+  EXPECT_EQ(SendMessage(h, CB_GETCURSEL, 0, 0), 3);
+  char buf[32];
+  EXPECT_EQ(SendMessage(h, CB_GETLBTEXTLEN, 4, 0), 7);
+  EXPECT_EQ(SendMessage(h, CB_GETLBTEXT, 4, LPARAM(buf)), 7);
+  EXPECT_STREQ(buf, "ttyUSB0");
+  EXPECT_EQ(SendMessage(h, CB_GETLBTEXT, 40, LPARAM(buf)), CB_ERR);
+  EXPECT_EQ(SendMessage(h, CB_SETITEMDATA, 1, 1234), 0);
+  EXPECT_EQ(SendMessage(h, CB_GETITEMDATA, 1, 0), 1234);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(c->Items()->Objects(1)), 1234);
+  EXPECT_EQ(SendMessage(h, CB_DELETESTRING, 0, 0), 7);
+  EXPECT_EQ(c->ItemIndex(), 2);  // the selection moves with its item
+  SendMessage(h, CB_SETDROPPEDWIDTH, 300, 0);
+  EXPECT_EQ(SendMessage(h, CB_GETDROPPEDWIDTH, 0, 0), 300);
+  SendMessage(h, CB_SETEDITSEL, 0, MAKELPARAM(1, 3));
+  EXPECT_EQ(c->GetSelStart(), 1);
+  EXPECT_EQ(c->GetSelLength(), 2);
+  SendMessage(h, CB_SHOWDROPDOWN, 1, 0);
+  EXPECT_EQ(SendMessage(h, CB_GETDROPPEDSTATE, 0, 0), 1);
+  RECT lr{};
+  GetWindowRect(c->ListHandle(), &lr);
+  EXPECT_EQ(lr.right - lr.left, 300);
+  SendMessage(h, CB_SHOWDROPDOWN, 0, 0);
+  EXPECT_EQ(SendMessage(h, CB_GETDROPPEDSTATE, 0, 0), 0);
+  SendMessage(h, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(c->Items()->Count(), 0);
+  EXPECT_EQ(c->ItemIndex(), -1);
+}
+
+// The edit part can be subclassed at the window level, as the Unicode combo of the widget set does.
+WNDPROC gOld = nullptr;
+int gChars = 0;
+LRESULT SubProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CHAR) ++gChars;
+  return CallWindowProc(gOld, h, m, w, l);
+}
+
+TEST_F(ComboTest, TheEditPartCanBeSubclassed) {
+  TComboBox* c = Make(csDropDown);
+  HWND e = c->EditHandle();
+  gChars = 0;
+  gOld = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
+  SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubProc));
+  Play("CO");
+  EXPECT_EQ(gChars, 2);
+  EXPECT_EQ(c->GetText(), "COM1");
+  EXPECT_EQ(GetParent(e), c->Handle());
+}
+
+TEST_F(ComboTest, OwnerDrawAndSorted) {
+  TComboBox* c = Make(csOwnerDrawFixed);
+  c->SetItemHeight(20);
+  std::vector<int> drawn;
+  c->OnDrawItem = [&](TWinControl*, int i, TRect, TOwnerDrawState st) {
+    if (st.Contains(odComboBoxEdit)) drawn.push_back(i);
+  };
+  c->SetItemIndex(2);
+  c->Repaint();
+  Pump();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), 2);
+  EXPECT_EQ(c->Height(), 20 + 6);
+  c->SetSorted(true);
+  EXPECT_EQ(c->Items()->Get(0), "COM1");
+  EXPECT_EQ(c->Items()->Get(5), "ttyUSB1");
+  EXPECT_EQ(c->GetText(), "COM3");
+  EXPECT_EQ(c->Items()->Add("COM0"), 0);
+}
+
+}  // namespace

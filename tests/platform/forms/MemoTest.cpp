@@ -1,0 +1,113 @@
+// The memo: Lines as a view of the text, typing across lines, caret movement, WantReturns and
+// WantTabs, scrolling to appended lines, painting only what shows.
+#include "EditFixture.h"
+#include "platform/forms/Memo.h"
+
+using namespace edittest;
+
+namespace {
+
+class MemoTest : public FormsTest {
+ protected:
+  TMemo* Make() {
+    form = NewForm();
+    auto* m = new TMemo(form);
+    m->SetParent(form);
+    m->SetBounds(10, 10, 200, 100);
+    form->Show();
+    m->SetFocus();
+    Pump();
+    return m;
+  }
+  TForm* form = nullptr;
+};
+
+TEST_F(MemoTest, LinesAndTextAgree) {
+  TMemo* m = Make();
+  TStrings* l = m->Lines();
+  EXPECT_EQ(l->Count(), 0);
+  l->Add("one");
+  l->Add("two");
+  EXPECT_EQ(m->GetText(), "one\r\ntwo\r\n");
+  EXPECT_EQ(l->Count(), 2);
+  l->Insert(1, "one and a half");
+  l->Put(0, "zero");
+  EXPECT_EQ(l->Text(), "zero\r\none and a half\r\ntwo\r\n");
+  l->Delete(1);
+  EXPECT_EQ(l->Count(), 2);
+  m->SetText("a\r\nb");  // no final break: the last line still counts
+  EXPECT_EQ(l->Count(), 2);
+  l->Add("c");
+  EXPECT_EQ(m->GetText(), "a\r\nb\r\nc");
+  l->Add("multi\r\nline");
+  EXPECT_EQ(l->Count(), 5);
+  EXPECT_THROW(l->Get(5), EStringListError);
+  EXPECT_THROW(l->Delete(-1), EStringListError);
+  l->Clear();
+  EXPECT_EQ(m->GetText(), "");
+}
+
+TEST_F(MemoTest, KeyScriptsAcrossLines) {
+  TMemo* m = Make();
+  struct Case {
+    const char* start;
+    int caret;
+    const char* script;
+    const char* text;
+    int selStart, selLength;
+  } cases[] = {
+      {"", 0, "ab{Enter}cd", "ab\r\ncd", 6, 0},
+      {"ab\r\ncd", 6, "{Up}", "ab\r\ncd", 2, 0},
+      {"ab\r\ncd", 4, "{Back}", "abcd", 2, 0},        // Backspace joins lines
+      {"ab\r\ncd", 2, "{Del}", "abcd", 2, 0},
+      {"ab\r\ncd", 2, "{Right}", "ab\r\ncd", 4, 0},   // the break is one step
+      {"ab\r\ncd", 4, "{Left}", "ab\r\ncd", 2, 0},
+      {"ab\r\ncd", 0, "{S+Down}", "ab\r\ncd", 0, 4},
+      {"ab\r\ncd", 0, "{C+End}", "ab\r\ncd", 6, 0},
+      {"long line\r\nx", 9, "{Down}", "long line\r\nx", 12, 0},  // to the end of a shorter line
+      {"a", 1, "\t", "a", 1, 0},                      // WantTabs off: Tab is no character
+  };
+  for (const Case& c : cases) {
+    m->SetText(c.start);
+    m->SetSelStart(c.caret);
+    m->SetFocus();
+    Play(c.script);
+    EXPECT_EQ(m->GetText(), c.text) << c.start << " + " << c.script;
+    EXPECT_EQ(m->GetSelStart(), c.selStart) << c.start << " + " << c.script;
+    EXPECT_EQ(m->GetSelLength(), c.selLength) << c.start << " + " << c.script;
+  }
+  m->SetWantTabs(true);
+  m->SetText("");
+  Play("a{Tab}b");
+  EXPECT_EQ(m->GetText(), "a\tb");
+  m->SetWantReturns(false);
+  Play("{Enter}");
+  EXPECT_EQ(m->GetText(), "a\tb");  // Enter goes to the form
+  Play("{C+Enter}");
+  EXPECT_EQ(m->GetText(), "a\tb\r\n");  // Ctrl+Enter still breaks
+}
+
+TEST_F(MemoTest, AppendingScrollsToTheNewLineAndPaintsOnlyWhatShows) {
+  TMemo* m = Make();
+  m->SetScrollBars(ssVertical);
+  Pump();
+  for (int i = 0; i < 1000; ++i) m->Lines()->Add("line " + std::to_string(i));
+  int vis = m->ClientHeight() / m->LineHeight();
+  EXPECT_GE(m->FirstVisibleLine(), 1000 - vis);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(m->Handle(), SB_VERT, &si);
+  EXPECT_EQ(si.nMax, 1000);  // 1000 lines and the empty one after the last break
+  EXPECT_EQ(si.nPos, m->FirstVisibleLine());
+  // The caret line's position lies inside the window.
+  LRESULT p = SendMessage(m->Handle(), EM_POSFROMCHAR, m->Lines()->Text().size() - 10, 0);
+  EXPECT_GE(short(HIWORD(p)), 0);
+  EXPECT_LT(short(HIWORD(p)), m->ClientHeight());
+  SendMessage(m->Handle(), WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(m->FirstVisibleLine(), 0);
+  EXPECT_EQ(SendMessage(m->Handle(), EM_GETLINECOUNT, 0, 0), 1001);
+  EXPECT_EQ(SendMessage(m->Handle(), EM_LINEINDEX, 2, 0), 16);
+}
+
+}  // namespace
