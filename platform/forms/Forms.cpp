@@ -513,7 +513,10 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 void TCustomForm::SetAlphaBlend(bool Value) {
   if (FAlphaBlend == Value) return;
   FAlphaBlend = Value;
-  if (FHandle) RecreateWnd();
+  if (!FHandle) return;
+  LONG ex = GetWindowLong(FHandle, GWL_EXSTYLE);
+  SetWindowLong(FHandle, GWL_EXSTYLE, Value ? (ex | WS_EX_LAYERED) : (ex & ~LONG(WS_EX_LAYERED)));
+  SetLayeredWindowAttributes(FHandle, 0, Value ? FAlphaBlendValue : 255, LWA_ALPHA);
 }
 
 void TCustomForm::SetAlphaBlendValue(Byte Value) {

@@ -247,9 +247,12 @@ void TWinControl::DestroyHandle() {
 void TWinControl::RecreateWnd() {
   if (!FHandle) return;
   bool focused = Focused();
+  bool shown = IsWindowVisible(FHandle);
   DestroyHandle();
   if (ComponentState().Contains(csDestroying)) return;
   HandleNeeded();
+  // A top-level window is shown by ShowWindow, not by its style: show the new one as the old was.
+  if (shown && !IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNA);
   if (focused && CanFocus()) ::SetFocus(FHandle);
 }
 

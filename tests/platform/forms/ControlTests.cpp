@@ -2,6 +2,7 @@
 // tab order, windowless children, form showing and closing.
 #include "FormsFixture.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/Timer.h"
 
 namespace {
 
@@ -517,6 +518,71 @@ TEST_F(ScreenTests, CursorsAreStreamedByName) {
   TextToComponent("object E: Edit\n  Cursor = crSizeWE\n  Anchors = [akLeft, akRight]\nend", e);
   EXPECT_EQ(e->GetCursor(), crSizeWE);
   EXPECT_EQ(e->GetAnchors(), (TAnchors{akLeft, akRight}));
+}
+
+}  // namespace
+
+namespace {
+
+using FormBehaviour = FormsTest;
+
+TEST_F(FormBehaviour, ClosingTheMainFormEndsTheMessageLoop) {
+  TForm* main = nullptr;
+  app->CreateForm(main);
+  forms.push_back(main);
+  int shown = 0;
+  main->OnShow = [&](TObject*) { ++shown; };
+  TTimer closer(main);
+  closer.SetInterval(300);
+  closer.OnTimer = [&](TObject*) { main->Close(); };
+  app->Run();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(app->Terminated());
+}
+
+TEST_F(FormBehaviour, ActivationMovesBetweenFormsAndAlphaBlendReachesTheWindow) {
+  TForm* a = NewForm();
+  TForm* b = NewForm();
+  std::vector<std::string> log;
+  a->OnActivate = [&](TObject*) { log.push_back("a on"); };
+  a->OnDeactivate = [&](TObject*) { log.push_back("a off"); };
+  b->OnActivate = [&](TObject*) { log.push_back("b on"); };
+  a->Show();
+  Pump();
+  b->Show();
+  Pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"a on", "a off", "b on"}));
+  EXPECT_TRUE(a->GetVisible());
+  b->SetAlphaBlend(true);
+  b->SetAlphaBlendValue(128);
+  auto* backend = dynamic_cast<winsys::HeadlessBackend*>(&winsys::CurrentBackend());
+  ASSERT_NE(backend, nullptr);
+  ASSERT_NE(backend->Native(b->Handle()), nullptr);
+  EXPECT_NEAR(backend->Native(b->Handle())->opacity, 128 / 255.0, 0.01);
+  // Size limits of the form reach the window system as its minimum track size.
+  a->GetConstraints()->SetMinWidth(200);
+  a->SetWidth(50);
+  EXPECT_EQ(a->Width(), 200);
+}
+
+TEST_F(FormBehaviour, TheWheelGoesUpTheParentsUntilOneHandlesIt) {
+  TForm* f = NewForm();
+  auto* outer = new Panel(f);
+  outer->SetParent(f);
+  outer->SetBounds(0, 0, 200, 200);
+  auto* inner = new Edit(f);
+  inner->SetParent(outer);
+  int outerWheel = 0;
+  outer->OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+    outerWheel += delta;
+    handled = true;
+  };
+  f->Show();
+  inner->SetFocus();
+  Pump();
+  winsys::MouseWheel(-120, inner->ClientToScreen(TPoint(5, 5)));
+  Pump();
+  EXPECT_EQ(outerWheel, -120);
 }
 
 }  // namespace
