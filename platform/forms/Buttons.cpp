@@ -146,26 +146,38 @@ void DrawKindGlyph(HDC dc, TBitBtnKind kind, int x, int y, bool enabled) {
       restore(old);
       break;
     }
-    case bkHelp: case bkRetry: case bkIgnore: {
-      HGDIOBJ old = pen(kAccent);
-      if (kind == bkHelp) {
-        Arc(dc, x + 4, y + 1, x + 12, y + 8, x + 4, y + 5, x + 9, y + 8);
-        MoveToEx(dc, x + 8, y + 8, nullptr);
-        LineTo(dc, x + 8, y + 10);
-        MoveToEx(dc, x + 8, y + 12, nullptr);
-        LineTo(dc, x + 8, y + 14);
-      } else if (kind == bkRetry) {
-        Arc(dc, x + 2, y + 2, x + 14, y + 14, x + 14, y + 8, x + 8, y + 2);
-        MoveToEx(dc, x + 13, y + 3, nullptr);
-        LineTo(dc, x + 13, y + 7);
-        LineTo(dc, x + 9, y + 7);
-      } else {
-        MoveToEx(dc, x + 2, y + 8, nullptr);
-        LineTo(dc, x + 13, y + 8);
-        MoveToEx(dc, x + 9, y + 4, nullptr);
-        LineTo(dc, x + 13, y + 8);
-        LineTo(dc, x + 9, y + 12);
-      }
+    case bkHelp: {
+      // A blue disc with a white question mark.
+      HBRUSH b = CreateSolidBrush(enabled ? kAccent : RGB(160, 160, 160));
+      HGDIOBJ ob = SelectObject(dc, b);
+      HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+      Ellipse(dc, x + 1, y + 1, x + 16, y + 16);
+      SelectObject(dc, op);
+      DeleteObject(SelectObject(dc, ob));
+      SetBkMode(dc, TRANSPARENT);
+      COLORREF oc = SetTextColor(dc, RGB(255, 255, 255));
+      RECT r(x + 1, y + 1, x + 16, y + 16);
+      DrawText(dc, "?", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      SetTextColor(dc, oc);
+      break;
+    }
+    case bkRetry: {
+      // Three quarters of a circle with the arrow head at its end.
+      HGDIOBJ old = pen(RGB(16, 124, 16));
+      Arc(dc, x + 2, y + 2, x + 15, y + 15, x + 8, y + 2, x + 15, y + 8);
+      MoveToEx(dc, x + 11, y + 9, nullptr);
+      LineTo(dc, x + 14, y + 6);
+      LineTo(dc, x + 16, y + 9);
+      restore(old);
+      break;
+    }
+    case bkIgnore: {
+      HGDIOBJ old = pen(RGB(96, 96, 96));
+      MoveToEx(dc, x + 2, y + 8, nullptr);
+      LineTo(dc, x + 13, y + 8);
+      MoveToEx(dc, x + 9, y + 4, nullptr);
+      LineTo(dc, x + 13, y + 8);
+      LineTo(dc, x + 9, y + 12);
       restore(old);
       break;
     }
