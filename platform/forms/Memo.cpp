@@ -22,16 +22,20 @@ void TMemoStrings::Insert(int Index, const AnsiString& S) {
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
   int caret;
+  int oldLen = b.Length();
   if (Index < b.LineCount()) {
     // S and a break before line Index.
+    int at = b.LineStart(Index);
     int before = b.LineCount();
     b.InsertLine(Index, S);
     int added = b.LineCount() - before;
     caret = b.LineStart(Index + added);
+    FMemo->TextChanged(at, 0, b.Length() - oldLen);
   } else {
     // After a last line without a break: a break, then S.
     b.InsertLine(Index, S);
     caret = b.Length();
+    FMemo->TextChanged(oldLen, 0, b.Length() - oldLen);
   }
   FMemo->LinesChanged(Index, caret);
 }
@@ -40,7 +44,9 @@ void TMemoStrings::Delete(int Index) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
+  int oldLen = b.Length(), at = b.LineStart(Index);
   b.DeleteLine(Index);
+  FMemo->TextChanged(at, oldLen - b.Length(), 0);
   FMemo->LinesChanged(Index, b.LineStart(std::min(Index, b.LineCount() - 1)));
 }
 
@@ -48,7 +54,9 @@ void TMemoStrings::Put(int Index, const AnsiString& S) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
+  int oldLen = b.Length(), at = b.LineStart(Index), removed = int(b.Line(Index).size());
   b.PutLine(Index, S);
+  FMemo->TextChanged(at, removed, removed + b.Length() - oldLen);
   FMemo->LinesChanged(Index, b.LineStart(Index));
 }
 

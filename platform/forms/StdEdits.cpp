@@ -240,8 +240,10 @@ AnsiString TCustomEdit::GetText() const { return FBuffer.Text(); }
 
 void TCustomEdit::SetText(const AnsiString& Value) {
   if (Value == FBuffer.Text()) return;
+  int oldLen = FBuffer.Length();
   FBuffer.Clear();
   FBuffer.Replace(0, 0, Value);
+  TextChanged(0, oldLen, FBuffer.Length());
   FUndo = TUndo();
   FAnchor = FCaret = 0;
   FScrollX = 0;
@@ -299,6 +301,7 @@ void TCustomEdit::Undo() {
   TUndo u = FUndo;
   AnsiString inserted = FBuffer.Text(u.Start, u.InsertedLen);
   FBuffer.Replace(u.Start, u.InsertedLen, u.Removed);
+  TextChanged(u.Start, u.InsertedLen, int(u.Removed.size()));
   // Undo of the undo brings the change back.
   FUndo.Valid = true;
   FUndo.Start = u.Start;
@@ -594,6 +597,7 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   int linesBefore = FBuffer.LineCount();
   FBuffer.Replace(Start, Count, S);
   int insertedLen = FBuffer.Length() - (len - Count);
+  TextChanged(Start, Count, insertedLen);
   if (CanUndo) {
     bool merge = Typed && FUndo.Valid && FUndo.Typing && Count == 0 && FUndo.Start + FUndo.InsertedLen == Start;
     if (merge) {

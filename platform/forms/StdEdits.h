@@ -28,6 +28,13 @@ constexpr WPARAM EC_LEFTMARGIN = 0x0001;
 constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
 constexpr WPARAM EC_USEFONTINFO = 0xFFFF;
 
+// The header of a WM_NOTIFY notification.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+
 RK4T_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
 RK4T_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
@@ -158,9 +165,11 @@ class TCustomEdit : public TCustomControl {
   AnsiString DisplayText(int Line) const;
   int TextWidthOf(std::string_view S);
   int CharWidth(unsigned char C);
-  void EnsureMetrics();
-  int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
-  int ColOfX(int Line, int X);
+  virtual void EnsureMetrics();
+  virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
+  virtual int ColOfX(int Line, int X);
+  // Every change of the text: Removed characters at Start gave way to Inserted ones.
+  virtual void TextChanged(int Start, int Removed, int Inserted) {}
   void UpdateCaret();
   void UpdateScrollBars();
   virtual void DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel);
