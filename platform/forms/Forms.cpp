@@ -566,7 +566,9 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
 
 void TCustomForm::ApplyPosition() {
-  if (FPositioned) return;
+  // Centred forms are centred each time they are shown (a dialog resized between showings stays
+  // in the middle); default positions are taken once.
+  bool first = !FPositioned;
   FPositioned = true;
   TRect area;
   switch (FPosition) {
@@ -581,7 +583,7 @@ void TCustomForm::ApplyPosition() {
       break;
     }
     case poDefault: case poDefaultPosOnly:
-      if (Screen) {
+      if (first && Screen) {
         TRect w = Screen->WorkAreaRect();
         SetBounds(w.left + 24, w.top + 24, FWidth, FHeight);
       }

@@ -227,6 +227,19 @@ TEST_F(StdControls, AModalFormReturnsItsModalResultWhileTimersKeepTicking) {
   EXPECT_TRUE(IsWindowEnabled(main->Handle()));
   EXPECT_FALSE(dialog->Visible());
   EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+  // A centred dialog widened between showings is centred again.
+  dialog->SetPosition(poDesktopCenter);
+  dialog->SetWidth(300);
+  dialog->SetBorderIcons(TBorderIcons());
+  TTimer again(main);
+  again.SetInterval(10);
+  again.OnTimer = [&](TObject*) { dialog->SetModalResult(mrNo); };
+  EXPECT_EQ(dialog->ShowModal(), mrNo);
+  EXPECT_EQ(dialog->Left(), (1280 - 300) / 2);
+  dialog->SetWidth(500);
+  EXPECT_EQ(dialog->ShowModal(), mrNo);
+  EXPECT_EQ(dialog->Left(), (1280 - 500) / 2);
+  again.SetEnabled(false);
   // A visible form cannot be made modal.
   main->Show();
   EXPECT_THROW(main->ShowModal(), EInvalidOperation);
