@@ -583,3 +583,39 @@ TEST_F(StdControls, PanelClientAreaLeavesRoomForBevelsAndBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StdControls, AScrollBoxScrollsChildrenThatDoNotFit) {
+  TForm* f = NewForm(400, 300);
+  auto* box = new TScrollBox(f);
+  box->SetParent(f);
+  box->SetBounds(10, 10, 150, 100);
+  box->SetBorderStyle(bsNone);
+  auto* inner = new TPanel(f);
+  inner->SetParent(box);
+  inner->SetBounds(0, 0, 100, 300);
+  f->Show();
+  Pump();
+  EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_FALSE(box->HorzScrollBar()->IsScrollBarVisible());
+  EXPECT_TRUE(GetWindowLong(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+  box->VertScrollBar()->SetPosition(50);
+  EXPECT_EQ(inner->Top(), -50);
+  // The position stops where the end of the content meets the end of the client area.
+  box->VertScrollBar()->SetPosition(1000);
+  EXPECT_EQ(inner->Top() + inner->Height(), box->ClientHeight());
+  // Scrolling a control into view.
+  box->VertScrollBar()->SetPosition(0);
+  auto* low = new TPanel(f);
+  low->SetParent(inner);
+  low->SetBounds(0, 250, 50, 20);
+  box->ScrollInView(inner);
+  EXPECT_EQ(inner->Top() + inner->Height(), box->ClientHeight());
+  // Everything fits again: the bar goes and the children move back.
+  inner->SetHeight(50);
+  EXPECT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_EQ(inner->Top(), 0);
+}
+
+}  // namespace
