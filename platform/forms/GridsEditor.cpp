@@ -52,7 +52,7 @@ void TCustomGrid::UpdateEdit() {
       throw;
     }
     FLoadingEditor = false;
-    FEditStartText = FInplaceEdit->GetText();
+    FEditStartText = FInplaceEdit->GetEditText();
     FInplaceEdit->SelectAll();
   }
   if (CanEditShow()) FInplaceEdit->Move(CellRect(FCurrent.X, FCurrent.Y));

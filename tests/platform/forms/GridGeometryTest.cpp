@@ -223,3 +223,68 @@ TEST_F(GridGeometry, TheAreaBeyondTheCellsIsFilledWithTheGridColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridGeometry, WritingAVisibleCellInvalidatesItAndNothingElse) {
+  auto* g = NewGrid();
+  g->SetRowCount(100);
+  Pump();
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(g->Handle(), &r, FALSE));
+  g->SetCells(2, 3, "x");
+  ASSERT_TRUE(GetUpdateRect(g->Handle(), &r, FALSE));
+  EXPECT_EQ(TRect(r), TRect(130, 75, 195, 100));  // the cell with its lines
+  Pump();
+  g->SetCells(2, 50, "out of view");
+  g->SetCells(2, 3, "x");  // unchanged text
+  EXPECT_FALSE(GetUpdateRect(g->Handle(), &r, FALSE));
+}
+
+TEST_F(GridGeometry, WithoutGridLinesCellsAbut) {
+  auto* g = NewGrid();
+  g->SetGridLineWidth(0);
+  EXPECT_EQ(g->CellRect(1, 1), TRect(64, 24, 128, 48));
+  int c, r;
+  g->MouseToCell(127, 47, c, r);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(r, 1);
+  g->MouseToCell(128, 48, c, r);
+  EXPECT_EQ(c, 2);
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(g->VisibleColCount(), 3);  // 64 + 3 x 64 = 256; the fourth ends at 320
+}
+
+TEST_F(GridGeometry, RightToLeftMirrorsCellsAndHits) {
+  auto* g = NewGrid();
+  g->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(g->CellRect(0, 0), TRect(236, 0, 300, 24));
+  EXPECT_EQ(g->CellRect(1, 1), TRect(171, 25, 235, 49));
+  int c, r;
+  g->MouseToCell(299, 5, c, r);
+  EXPECT_EQ(c, 0);
+  g->MouseToCell(200, 30, c, r);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(r, 1);
+}
+
+TEST_F(GridGeometry, WithoutDefaultDrawingOnlyTheCellHandlerPaintsCells) {
+  auto* g = NewGrid<TDrawGrid>();
+  g->SetDefaultDrawing(false);
+  g->SetColor(clYellow);
+  g->SetColCount(3);
+  g->OnDrawCell = [&](TObject*, int c, int r, TRect rc, TGridDrawState) {
+    if (c == 1 && r == 1) {
+      g->Canvas()->Brush()->SetColor(clRed);
+      g->Canvas()->FillRect(rc);
+    }
+  };
+  g->Invalidate();
+  Pump();
+  HDC dc = GetDC(g->Handle());
+  EXPECT_EQ(GetPixel(dc, 70, 30), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 250, 30), RGB(255, 255, 0));  // beyond the cells: still filled
+  ReleaseDC(g->Handle(), dc);
+}
+
+}  // namespace
