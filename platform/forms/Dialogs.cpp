@@ -1,0 +1,388 @@
+#include "platform/forms/Dialogs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/StdEdits.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+bool WildMatch(const char* p, const char* s) {
+  // Iterative "*" and "?" matching with one back-track point.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*s) {
+    if (*p == '?' || *p == *s) {
+      ++p;
+      ++s;
+    } else if (*p == '*') {
+      star = p++;
+      resume = s;
+    } else if (star) {
+      p = star + 1;
+      s = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  return *p == 0;
+}
+
+AnsiString ParentFolder(const AnsiString& dir) {
+  if (dir.size() <= 1) return "/";
+  AnsiString d = dir;
+  if (d.back() == '/') d.pop_back();
+  auto slash = d.rfind('/');
+  if (slash == AnsiString::npos || slash == 0) return "/";
+  return d.substr(0, slash);
+}
+
+AnsiString NoTrailingSlash(AnsiString d) {
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  return d;
+}
+
+}  // namespace
+
+// The form of the file dialogs.
+class TFileDialogForm : public TForm {
+ public:
+  TFileDialogForm(TComponent* AOwner, TOpenDialog* Dialog) : TForm(AOwner), FDialog(Dialog) {}
+
+  void Build() {
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetCaption(FDialog->FTitle.empty() ? FDialog->DefaultTitle() : FDialog->FTitle);
+    SetClientWidth(470);
+    SetClientHeight(330);
+    auto label = [&](const AnsiString& text, int x, int y, TWinControl* focus) {
+      auto* l = new TLabel(this);
+      l->SetCaption(text);
+      l->SetBounds(x, y, 90, 16);
+      l->SetParent(this);
+      l->SetFocusControl(focus);
+    };
+    FolderCombo = new TComboBox(this);
+    FolderCombo->SetName("FolderCombo");
+    FolderCombo->SetStyle(csDropDownList);
+    FolderCombo->SetBounds(90, 8, 286, 21);
+    FolderCombo->SetParent(this);
+    FolderCombo->OnChange = [this](TObject*) {
+      int i = FolderCombo->ItemIndex();
+      if (i >= 0 && i < static_cast<int>(FLevels.size())) Enter(FLevels[i]);
+    };
+    label("&Папка:"_a, 8, 11, FolderCombo);
+    UpButton = new TButton(this);
+    UpButton->SetName("UpButton");
+    UpButton->SetCaption("&Вверх"_a);
+    UpButton->SetBounds(386, 7, 76, 23);
+    UpButton->SetParent(this);
+    UpButton->OnClick = [this](TObject*) { Enter(ParentFolder(FFolder)); };
+    List = new TListBox(this);
+    List->SetName("FileList");
+    List->SetBounds(8, 38, 454, 200);
+    List->SetParent(this);
+    List->OnClick = [this](TObject*) {
+      int i = List->ItemIndex();
+      if (i >= 0 && i < static_cast<int>(FEntries.size()) && !FEntries[i].second) NameEdit->SetText(FEntries[i].first);
+    };
+    List->OnDblClick = [this](TObject*) { OpenSelected(); };
+    List->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+      if (Key == VK_BACK) {
+        Enter(ParentFolder(FFolder));
+        Key = 0;
+      }
+    };
+    NameEdit = new TEdit(this);
+    NameEdit->SetName("FileNameEdit");
+    NameEdit->SetBounds(90, 250, 286, 21);
+    NameEdit->SetParent(this);
+    label("&Имя файла:"_a, 8, 253, NameEdit);
+    TypeCombo = new TComboBox(this);
+    TypeCombo->SetName("TypeCombo");
+    TypeCombo->SetStyle(csDropDownList);
+    TypeCombo->SetBounds(90, 282, 286, 21);
+    TypeCombo->SetParent(this);
+    TypeCombo->OnChange = [this](TObject*) {
+      FMask.clear();
+      Refresh();
+    };
+    label("&Тип файла:"_a, 8, 285, TypeCombo);
+    OkButton = new TButton(this);
+    OkButton->SetName("OkButton");
+    OkButton->SetCaption(FDialog->OkCaption());
+    OkButton->SetBounds(386, 249, 76, 25);
+    OkButton->SetParent(this);
+    OkButton->SetDefault(true);
+    OkButton->OnClick = [this](TObject*) { TryAccept(); };
+    auto* cancel = new TButton(this);
+    cancel->SetName("CancelButton");
+    cancel->SetCaption("Отмена"_a);
+    cancel->SetBounds(386, 281, 76, 25);
+    cancel->SetParent(this);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+
+    FFilters = TOpenDialog::ParseFilter(FDialog->FFilter);
+    for (auto& f : FFilters) TypeCombo->Items()->Add(f.first);
+    if (!FFilters.empty())
+      TypeCombo->SetItemIndex(std::clamp(FDialog->FFilterIndex, 1, static_cast<int>(FFilters.size())) - 1);
+
+    AnsiString start;
+    AnsiString given = FDialog->FFileName;
+    AnsiString givenDir = ExtractFilePath(given);
+    if (!givenDir.empty() && DirectoryExists(givenDir)) start = ExpandFileName(givenDir);
+    else if (!FDialog->FInitialDir.empty() && DirectoryExists(FDialog->FInitialDir)) start = ExpandFileName(FDialog->FInitialDir);
+    else start = WorkingFolder();
+    NameEdit->SetText(ExtractFileName(given));
+    Enter(start);
+    SetActiveControl(NameEdit);
+  }
+
+  AnsiString Folder() const { return FFolder; }
+
+  void Enter(const AnsiString& Dir) {
+    AnsiString d = NoTrailingSlash(ExpandFileName(Dir));
+    if (!DirectoryExists(d)) return;
+    FFolder = d;
+    FLevels.clear();
+    for (AnsiString p = d;; p = ParentFolder(p)) {
+      FLevels.insert(FLevels.begin(), p);
+      if (p == "/") break;
+    }
+    FolderCombo->OnChange.swap(FFolderChange);
+    FolderCombo->Items()->Clear();
+    for (std::size_t i = 0; i < FLevels.size(); ++i) {
+      AnsiString name = i == 0 ? AnsiString("/") : ExtractFileName(FLevels[i]);
+      FolderCombo->Items()->Add(AnsiString(i * 2, ' ') + name);
+    }
+    FolderCombo->SetItemIndex(static_cast<int>(FLevels.size()) - 1);
+    FolderCombo->OnChange.swap(FFolderChange);
+    Refresh();
+    if (FDialog->OnFolderChange) FDialog->OnFolderChange(FDialog);
+  }
+
+  void Refresh() {
+    FEntries.clear();
+    AnsiString masks = !FMask.empty() ? FMask
+                       : TypeCombo->ItemIndex() >= 0 && TypeCombo->ItemIndex() < static_cast<int>(FFilters.size())
+                           ? FFilters[TypeCombo->ItemIndex()].second
+                           : AnsiString("*");
+    std::vector<std::pair<AnsiString, bool>> dirs, files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(OsPath(FFolder), ec), end; !ec && it != end; it.increment(ec)) {
+      std::string utf8 = it->path().filename().string();
+      if (utf8.empty() || utf8[0] == '.') continue;
+      AnsiString name = Utf8ToAnsi(utf8);
+      std::error_code e2;
+      bool dir = it->is_directory(e2);
+      if (dir) dirs.emplace_back(name, true);
+      else if (TOpenDialog::MatchesMask(name, masks)) files.emplace_back(name, false);
+    }
+    auto byName = [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; };
+    std::sort(dirs.begin(), dirs.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    List->Items()->BeginUpdate();
+    List->Items()->Clear();
+    for (auto& d : dirs) {
+      FEntries.push_back(d);
+      List->Items()->Add("[" + d.first + "]");
+    }
+    for (auto& f : files) {
+      FEntries.push_back(f);
+      List->Items()->Add(f.first);
+    }
+    List->Items()->EndUpdate();
+  }
+
+  void OpenSelected() {
+    int i = List->ItemIndex();
+    if (i < 0 || i >= static_cast<int>(FEntries.size())) return;
+    if (FEntries[i].second) {
+      Enter(PathJoin(FFolder, FEntries[i].first));
+      return;
+    }
+    NameEdit->SetText(FEntries[i].first);
+    TryAccept();
+  }
+
+  void TryAccept() {
+    // Enter on a folder of the list opens it.
+    if (List->Focused()) {
+      int i = List->ItemIndex();
+      if (i >= 0 && i < static_cast<int>(FEntries.size()) && FEntries[i].second) {
+        OpenSelected();
+        return;
+      }
+    }
+    AnsiString name = Trim(NameEdit->Text());
+    if (name.empty()) return;
+    if (name.find_first_of("*?") != AnsiString::npos) {
+      FMask = name;
+      Refresh();
+      return;
+    }
+    AnsiString full = name[0] == '/' ? name : PathJoin(FFolder, name);
+    if (DirectoryExists(full)) {
+      Enter(full);
+      NameEdit->SetText("");
+      return;
+    }
+    if (!FDialog->FDefaultExt.empty() && ExtractFileExt(ExtractFileName(full)).empty()) full += "." + FDialog->FDefaultExt;
+    AnsiString folder = NoTrailingSlash(ExtractFilePath(full));
+    TOpenOptions o = FDialog->FOptions;
+    if ((o.Contains(ofPathMustExist) || FDialog->IsSave()) && !DirectoryExists(folder)) {
+      MessageDlg(Format("Путь \"%s\" не существует.\nПроверьте правильность пути."_a, {folder}), mtWarning,
+                 TMsgDlgButtons{mbOK}, 0);
+      return;
+    }
+    if (o.Contains(ofFileMustExist) && !FileExists(full)) {
+      MessageDlg(Format("Файл \"%s\" не найден.\nПроверьте правильность имени файла."_a, {ExtractFileName(full)}),
+                 mtWarning, TMsgDlgButtons{mbOK}, 0);
+      return;
+    }
+    if (FDialog->IsSave() && o.Contains(ofOverwritePrompt) && FileExists(full)) {
+      if (MessageDlg(Format("Файл \"%s\" уже существует.\nЗаменить его?"_a, {ExtractFileName(full)}), mtWarning,
+                     TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+        return;
+    }
+    FDialog->FFileName = full;
+    SetModalResult(mrOk);
+  }
+
+  TComboBox* FolderCombo = nullptr;
+  TComboBox* TypeCombo = nullptr;
+  TButton* UpButton = nullptr;
+  TButton* OkButton = nullptr;
+  TListBox* List = nullptr;
+  TEdit* NameEdit = nullptr;
+
+ private:
+  TOpenDialog* FDialog;
+  AnsiString FFolder, FMask;
+  std::vector<AnsiString> FLevels;
+  std::vector<std::pair<AnsiString, bool>> FEntries;  // name, is a folder
+  std::vector<std::pair<AnsiString, AnsiString>> FFilters;
+  TNotifyEvent FFolderChange;
+};
+
+// ---- TOpenDialog -----------------------------------------------------------------------------------
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {}
+
+void TOpenDialog::SetDefaultExt(const AnsiString& Value) {
+  // Stored without its dot, as the class library keeps it.
+  FDefaultExt = !Value.empty() && Value[0] == '.' ? Value.substr(1) : Value;
+}
+
+AnsiString TOpenDialog::DefaultTitle() const { return "Открыть"_a; }
+AnsiString TOpenDialog::OkCaption() const { return "&Открыть"_a; }
+AnsiString TSaveDialog::DefaultTitle() const { return "Сохранить как"_a; }
+AnsiString TSaveDialog::OkCaption() const { return "&Сохранить"_a; }
+
+std::vector<std::pair<AnsiString, AnsiString>> TOpenDialog::ParseFilter(const AnsiString& Filter) {
+  std::vector<std::pair<AnsiString, AnsiString>> r;
+  std::vector<AnsiString> parts;
+  std::size_t start = 0;
+  while (start <= Filter.size()) {
+    auto bar = Filter.find('|', start);
+    if (bar == AnsiString::npos) bar = Filter.size();
+    parts.push_back(Filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+    if (!parts[i].empty() || !parts[i + 1].empty()) r.emplace_back(parts[i], parts[i + 1].empty() ? AnsiString("*") : parts[i + 1]);
+  if (r.empty() && !Filter.empty() && Filter.find('|') == AnsiString::npos) r.emplace_back(Filter, Filter);
+  return r;
+}
+
+bool TOpenDialog::MatchesMask(const AnsiString& Name, const AnsiString& Masks) {
+  AnsiString upper = AnsiUpperCase(Name);
+  std::size_t start = 0;
+  while (start <= Masks.size()) {
+    auto semi = Masks.find(';', start);
+    if (semi == AnsiString::npos) semi = Masks.size();
+    AnsiString mask = AnsiUpperCase(Trim(Masks.substr(start, semi - start)));
+    start = semi + 1;
+    if (mask.empty()) continue;
+    if (mask == "*.*" || mask == "*") return true;
+    if (WildMatch(mask.c_str(), upper.c_str())) return true;
+  }
+  return false;
+}
+
+bool TOpenDialog::Execute() {
+  auto* form = new TFileDialogForm(nullptr, this);
+  std::unique_ptr<TFileDialogForm> holder(form);
+  form->AfterConstruction();
+  form->Build();
+  FForm = form;
+  struct Clear {
+    TForm*& f;
+    ~Clear() { f = nullptr; }
+  } clear{FForm};
+  if (OnShow) OnShow(this);
+  int r = form->ShowModal();
+  if (form->TypeCombo->ItemIndex() >= 0) FFilterIndex = form->TypeCombo->ItemIndex() + 1;
+  if (OnClose) OnClose(this);
+  FFiles->Clear();
+  if (r != mrOk) return false;
+  FFiles->Add(FFileName);
+  return true;
+}
+
+// ---- input queries ---------------------------------------------------------------------------------
+
+bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiString& Value) {
+  std::unique_ptr<TForm> form(CreateForm<TForm>(nullptr));
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  form->SetCaption(ACaption);
+  form->SetClientWidth(300);
+  form->SetClientHeight(100);
+  auto* prompt = new TLabel(form.get());
+  prompt->SetCaption(APrompt);
+  prompt->SetBounds(8, 8, 284, 16);
+  prompt->SetParent(form.get());
+  auto* edit = new TEdit(form.get());
+  edit->SetName("Edit");
+  edit->SetBounds(8, 28, 284, 21);
+  edit->SetParent(form.get());
+  edit->SetText(Value);
+  edit->SelectAll();
+  prompt->SetFocusControl(edit);
+  auto* ok = new TButton(form.get());
+  ok->SetName("OK");
+  ok->SetCaption("ОК"_a);
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  ok->SetBounds(136, 64, 75, 25);
+  ok->SetParent(form.get());
+  auto* cancel = new TButton(form.get());
+  cancel->SetName("Cancel");
+  cancel->SetCaption("Отмена"_a);
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+  cancel->SetBounds(217, 64, 75, 25);
+  cancel->SetParent(form.get());
+  form->SetActiveControl(edit);
+  if (form->ShowModal() != mrOk) return false;
+  Value = edit->Text();
+  return true;
+}
+
+AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault) {
+  AnsiString value = ADefault;
+  InputQuery(ACaption, APrompt, value);
+  return value;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// File dialogs of our own (a modal form with the folder path, the folder's list filtered by the
+// file types, the file-name edit) and the one-line input queries.
+#include <vector>
+
+#include "platform/forms/Forms.h"
+
+class TComboBox;
+class TListBox;
+class TEdit;
+
+RK4T_ENUM(TOpenOption, ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+          ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
+          ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog,
+          ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden)
+using TOpenOptions = Set<TOpenOption, 32>;
+
+class TCommonDialog : public TComponent {
+  RK4T_CLASS(TCommonDialog, TComponent)
+ public:
+  using TComponent::TComponent;
+  virtual bool Execute() = 0;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+};
+
+class TOpenDialog : public TCommonDialog {
+  RK4T_CLASS(TOpenDialog, TCommonDialog)
+ public:
+  explicit TOpenDialog(TComponent* AOwner);
+  // Shows the dialog modally; true when a name was chosen (FileName holds it, with its folder).
+  bool Execute() override;
+
+  AnsiString GetFileName() const { return FFileName; }
+  void SetFileName(const AnsiString& Value) { FFileName = Value; }
+  AnsiString FileName() const { return FFileName; }
+  AnsiString GetFilter() const { return FFilter; }
+  void SetFilter(const AnsiString& Value) { FFilter = Value; }
+  int GetFilterIndex() const { return FFilterIndex; }
+  void SetFilterIndex(int Value) { FFilterIndex = Value; }
+  AnsiString GetDefaultExt() const { return FDefaultExt; }
+  void SetDefaultExt(const AnsiString& Value);
+  AnsiString GetInitialDir() const { return FInitialDir; }
+  void SetInitialDir(const AnsiString& Value) { FInitialDir = Value; }
+  AnsiString GetTitle() const { return FTitle; }
+  void SetTitle(const AnsiString& Value) { FTitle = Value; }
+  TOpenOptions GetOptions() const { return FOptions; }
+  void SetOptions(TOpenOptions Value) { FOptions = Value; }
+  TStrings* Files() const { return FFiles.get(); }
+
+  // The (description, masks) pairs of Filter: "Двоичные (*.bin)|*.bin|Все|*.*".
+  static std::vector<std::pair<AnsiString, AnsiString>> ParseFilter(const AnsiString& Filter);
+  // Whether a file name matches masks such as "*.bin;*.dat" (without regard to case).
+  static bool MatchesMask(const AnsiString& Name, const AnsiString& Masks);
+  // The form shown while Execute runs, for tests and keyboard hooks; null otherwise.
+  TForm* DialogForm() const { return FForm; }
+
+  TNotifyEvent OnCanClose;  // unused; kept for form resources
+  TNotifyEvent OnFolderChange;
+  TNotifyEvent OnTypeChange;
+
+  RK4T_PROPERTY(DefaultExt);
+  RK4T_PROPERTY(FileName);
+  RK4T_PROPERTY(Filter);
+  RK4T_PROPERTY(FilterIndex).Default(1);
+  RK4T_PROPERTY(InitialDir);
+  RK4T_PROPERTY(Options).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  RK4T_PROPERTY(Title);
+
+ protected:
+  virtual bool IsSave() const { return false; }
+  virtual AnsiString DefaultTitle() const;
+  virtual AnsiString OkCaption() const;
+
+ private:
+  friend class TFileDialogForm;
+  AnsiString FFileName, FFilter, FDefaultExt, FInitialDir, FTitle;
+  int FFilterIndex = 1;
+  TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
+  std::unique_ptr<TStrings> FFiles;
+  TForm* FForm = nullptr;
+};
+
+class TSaveDialog : public TOpenDialog {
+  RK4T_CLASS(TSaveDialog, TOpenDialog)
+ public:
+  using TOpenDialog::TOpenDialog;
+
+ protected:
+  bool IsSave() const override { return true; }
+  AnsiString DefaultTitle() const override;
+  AnsiString OkCaption() const override;
+};
+
+// Asks for one line of text; true (and Value changed) when the user confirmed.
+bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiString& Value);
+AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault);

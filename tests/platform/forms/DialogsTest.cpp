@@ -1,0 +1,203 @@
+#include "platform/forms/Dialogs.h"
+
+#include <fstream>
+
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/StdEdits.h"
+#include "platform/rtl/CodePage.h"
+#include "tests/platform/forms/MenusTestKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder with: [Папка], data.bin, архив.bin, notes.txt.
+class DialogsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    dir = fs::temp_directory_path() / ("rk4t_dialogs_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Папка");
+    for (const char* f : {"data.bin", "архив.bin", "notes.txt"}) std::ofstream(dir / f) << "x";
+    folder = Utf8ToAnsi(dir.string());
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    fs::remove_all(dir);
+  }
+
+  static TCustomForm* Active() { return Screen->ActiveForm(); }
+  template <class T>
+  static T* Part(TForm* f, const char* name) {
+    auto* c = dynamic_cast<T*>(f->FindComponent(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+  }
+  static std::vector<AnsiString> Listed(TForm* f) {
+    std::vector<AnsiString> r;
+    TListBox* l = Part<TListBox>(f, "FileList");
+    for (int i = 0; i < l->Count(); ++i) r.push_back(l->Items()->Strings(i));
+    return r;
+  }
+  static void Press(TCustomForm* f, const char* name) {
+    auto* b = dynamic_cast<TButton*>(f->FindComponent(name));
+    ASSERT_TRUE(b) << name;
+    ClickAt(b->ClientToScreen(TPoint(b->Width() / 2, b->Height() / 2)));
+  }
+
+  fs::path dir;
+  AnsiString folder;
+};
+
+TEST_F(DialogsTest, SaveDialogListsFilteredNamesAndAddsTheDefaultExtension) {
+  TSaveDialog save(nullptr);
+  save.SetFilter("Двоичные файлы (*.bin)|*.bin|Все файлы (*.*)|*.*"_a);
+  save.SetDefaultExt("bin");
+  save.SetInitialDir(folder);
+  save.SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofPathMustExist});
+  std::vector<AnsiString> shown, all;
+  Then([&] {
+    TForm* f = save.DialogForm();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), "Сохранить как"_a);
+    shown = Listed(f);
+    Part<TComboBox>(f, "TypeCombo")->SetItemIndex(1);
+    Part<TComboBox>(f, "TypeCombo")->OnChange(nullptr);
+    all = Listed(f);
+    winsys::TextEvent("новый");
+  });
+  Then([] { Key(VK_RETURN); });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(shown, (std::vector<AnsiString>{"[Папка]"_a, "data.bin", "архив.bin"_a}));
+  EXPECT_EQ(all, (std::vector<AnsiString>{"[Папка]"_a, "data.bin", "notes.txt", "архив.bin"_a}));
+  EXPECT_EQ(save.FileName(), folder + "/" + "новый.bin"_a);
+  EXPECT_EQ(save.GetFilterIndex(), 2);
+  EXPECT_EQ(save.Files()->Count(), 1);
+}
+
+TEST_F(DialogsTest, OverwritePromptNoKeepsTheDialogYesAccepts) {
+  TSaveDialog save(nullptr);
+  save.SetFilter("*.bin|*.bin"_a);
+  save.SetInitialDir(folder);
+  save.SetOptions(TOpenOptions{ofOverwritePrompt});
+  AnsiString question;
+  Then([&] {
+    Part<TEdit>(save.DialogForm(), "FileNameEdit")->SetText("архив.bin"_a);
+    Press(save.DialogForm(), "OkButton");
+  });
+  Then([&] {
+    TCustomForm* box = Active();
+    ASSERT_NE(box, save.DialogForm());
+    auto* text = dynamic_cast<TControl*>(box->FindComponent("Message"));
+    question = text ? text->Caption() : "";
+    Press(box, "No");
+  });
+  Then([&] {
+    EXPECT_EQ(Active(), save.DialogForm());  // still choosing
+    Press(save.DialogForm(), "OkButton");
+  });
+  Then([&] { Press(Active(), "Yes"); });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(question, "Файл \"архив.bin\" уже существует.\nЗаменить его?"_a);
+  EXPECT_EQ(save.FileName(), folder + "/" + "архив.bin"_a);
+}
+
+TEST_F(DialogsTest, KeyboardWalksIntoFoldersAndBack) {
+  TOpenDialog open(nullptr);
+  open.SetInitialDir(folder);
+  std::vector<AnsiString> inside, back;
+  Then([&] {
+    TListBox* l = Part<TListBox>(open.DialogForm(), "FileList");
+    l->SetFocus();
+    l->SetItemIndex(0);  // [Папка]
+    Key(VK_RETURN);
+  });
+  Then([&] {
+    inside = Listed(open.DialogForm());
+    Part<TListBox>(open.DialogForm(), "FileList")->SetFocus();
+    Key(VK_BACK);
+  });
+  Then([&] {
+    back = Listed(open.DialogForm());
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(open.Execute());
+  EXPECT_TRUE(inside.empty());
+  EXPECT_EQ(back.size(), 4u);
+}
+
+TEST_F(DialogsTest, OpenDialogRefusesAMissingFile) {
+  TOpenDialog open(nullptr);
+  open.SetInitialDir(folder);
+  open.SetOptions(TOpenOptions{ofFileMustExist, ofPathMustExist});
+  open.SetFileName("нет такого.bin"_a);
+  int warnings = 0;
+  Then([&] { Press(open.DialogForm(), "OkButton"); });
+  Then([&] {
+    if (Active() != open.DialogForm()) ++warnings;
+    Key(VK_RETURN);  // OK on the warning
+  });
+  Then([&] {
+    Part<TEdit>(open.DialogForm(), "FileNameEdit")->SetText("notes.txt");
+    Press(open.DialogForm(), "OkButton");
+  });
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(open.FileName(), folder + "/notes.txt");
+}
+
+TEST_F(DialogsTest, FilterParsingAndMasks) {
+  auto f = TOpenDialog::ParseFilter("Двоичные (*.bin)|*.bin;*.dat|Все|*.*"_a);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].second, "*.bin;*.dat");
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  };
+  for (Case c : {Case{"a.BIN", "*.bin", true}, Case{"a.bin.txt", "*.bin", false}, Case{"x.dat", "*.bin;*.dat", true},
+                 Case{"АРХИВ.bin", "архив.*", true}, Case{"ab", "a?", true}, Case{"abc", "a?", false}}) {
+    EXPECT_EQ(TOpenDialog::MatchesMask(Utf8ToAnsi(c.name), Utf8ToAnsi(c.mask)), c.match) << c.name << " " << c.mask;
+  }
+  EXPECT_TRUE(TOpenDialog::ParseFilter("").empty());
+}
+
+TEST_F(DialogsTest, InputQueryReturnsTheTypedTextOrKeepsTheOld) {
+  AnsiString value = "старое"_a;
+  Then([] {
+    winsys::TextEvent("новое");
+    Key(VK_RETURN);
+  });
+  EXPECT_TRUE(InputQuery("Ввод"_a, "Значение:"_a, value));
+  EXPECT_EQ(value, "новое"_a);
+  Then([] {
+    winsys::TextEvent("другое");
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(InputQuery("Ввод"_a, "Значение:"_a, value));
+  EXPECT_EQ(value, "новое"_a);
+  Then([] { Key(VK_ESCAPE); });
+  EXPECT_EQ(InputBox("Ввод"_a, "Значение:"_a, "по умолчанию"_a), "по умолчанию"_a);
+}
+
+TEST_F(DialogsTest, PngOfTheFileDialog) {
+  TSaveDialog save(nullptr);
+  save.SetFilter("Двоичные файлы (*.bin)|*.bin|Все файлы (*.*)|*.*"_a);
+  save.SetInitialDir(folder);
+  save.SetFileName("копия.bin"_a);
+  Then([&] {
+    Part<TListBox>(save.DialogForm(), "FileList")->SetItemIndex(1);
+    Pump();
+    SaveScreenPng({save.DialogForm()->Handle()}, PngPath("file_dialog.png"));
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(save.Execute());
+  EXPECT_TRUE(fs::exists(PngPath("file_dialog.png")));
+}
+
+}  // namespace
