@@ -542,7 +542,6 @@ class TWinControl : public TControl {
   virtual void DestroyWindowHandle();
   virtual void UpdateBounds();
   void UpdateShowing();
-  void UpdateControlState();
   virtual void DoEnter();
   virtual void DoExit();
   virtual void KeyDown(Word& Key, TShiftState Shift);

@@ -634,7 +634,7 @@ void TCustomForm::ShowingChanged(bool DoActivate) {
     }
     ShowWindow(FHandle, SW_HIDE);
   }
-  Perform(CM_SHOWINGCHANGED);
+  UpdateShowing();
 }
 
 void TCustomForm::SetVisible(bool Value) {

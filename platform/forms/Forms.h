@@ -157,7 +157,7 @@ class TCustomForm : public TScrollingWinControl {
   void SetFormClientWidth(int Value) { SetClientWidth(Value); }
   void SetFormClientHeight(int Value) { SetClientHeight(Value); }
   // The frame around the client area: left, top (with the caption), right, bottom.
-  TRect FrameExtents() const;
+  virtual TRect FrameExtents() const;
 
   // ---- focus -------------------------------------------------------------------------------------
   TWinControl* GetActiveControl() const { return FActiveControl; }

@@ -307,7 +307,10 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FParentBiDiMode) AControl->Perform(CM_PARENTBIDIMODECHANGED);
   }
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-    if (FHandle && !loading) w->HandleNeeded();
+    if (FHandle && !loading) {
+      w->HandleNeeded();
+      w->UpdateShowing();
+    }
     if (w->FParentCtl3D) w->FCtl3D = FCtl3D;
   }
   AControl->UpdateAnchorRules();
@@ -581,6 +584,17 @@ void TWinControl::UpdateBounds() {
   }
 }
 
+void TWinControl::UpdateShowing() {
+  // CM_SHOWINGCHANGED to every windowed control whose showing changed, parents first.
+  bool now = Showing();
+  if (now != FShowing) {
+    FShowing = now;
+    Perform(CM_SHOWINGCHANGED);
+  }
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
+}
+
 bool TWinControl::Showing() const {
   if (FHandle) return IsWindowVisible(FHandle);
   return FVisible && FParent && FParent->Showing();
@@ -591,12 +605,11 @@ void TWinControl::SetVisible(bool Value) {
   VisibleChanging();
   FVisible = Value;
   if (FHandle && FParent) {
-    bool before = Showing();
     ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
     if (!Value) {
       if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, false);
     }
-    if (before != Showing()) Perform(CM_SHOWINGCHANGED);
+    UpdateShowing();
   }
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
   RequestAlign();

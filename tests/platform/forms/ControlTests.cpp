@@ -27,6 +27,10 @@ class Edit : public TWinControl {
  protected:
   void DoEnter() override { log.push_back("enter " + Name()); TWinControl::DoEnter(); }
   void DoExit() override { log.push_back("exit " + Name()); TWinControl::DoExit(); }
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == CM_SHOWINGCHANGED) log.push_back(Showing() ? "showing" : "hidden");
+    TWinControl::Dispatch(m);
+  }
 };
 
 class Shape : public TGraphicControl {
@@ -245,9 +249,15 @@ TEST_F(Controls, TabMovesFocusInTabOrderAcrossContainersAndSendsEnterExit) {
   EXPECT_EQ(f->ActiveControl(), a);
   EXPECT_EQ(Screen->ActiveControl(), a);
 
-  EXPECT_EQ(c->log, (std::vector<std::string>{"enter C", "exit C", "enter C", "exit C"}));
-  EXPECT_EQ(b->log, (std::vector<std::string>{"enter B", "exit B"}));
-  EXPECT_EQ(a->log, (std::vector<std::string>{"enter A", "exit A", "enter A"}));
+  auto focusLog = [](Edit* e) {
+    std::vector<std::string> out;
+    for (const std::string& s : e->log)
+      if (s.rfind("enter", 0) == 0 || s.rfind("exit", 0) == 0) out.push_back(s);
+    return out;
+  };
+  EXPECT_EQ(focusLog(c), (std::vector<std::string>{"enter C", "exit C", "enter C", "exit C"}));
+  EXPECT_EQ(focusLog(b), (std::vector<std::string>{"enter B", "exit B"}));
+  EXPECT_EQ(focusLog(a), (std::vector<std::string>{"enter A", "exit A", "enter A"}));
 
   // A disabled control cannot take the focus; SetFocus on it raises.
   c->SetEnabled(false);
@@ -583,6 +593,28 @@ TEST_F(FormBehaviour, TheWheelGoesUpTheParentsUntilOneHandlesIt) {
   winsys::MouseWheel(-120, inner->ClientToScreen(TPoint(5, 5)));
   Pump();
   EXPECT_EQ(outerWheel, -120);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormBehaviour, ShowingChangesReachTheChildrenOfWhatWasShownOrHidden) {
+  TForm* f = NewForm();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* e = new Edit(f);
+  e->SetParent(panel);
+  f->Show();
+  Pump();
+  panel->SetVisible(false);
+  panel->SetVisible(true);
+  f->Hide();
+  // Enter and exit aside, the edit saw each change of its showing once.
+  std::vector<std::string> showing;
+  for (const std::string& s : e->log)
+    if (s == "showing" || s == "hidden") showing.push_back(s);
+  EXPECT_EQ(showing, (std::vector<std::string>{"showing", "hidden", "showing", "hidden"}));
 }
 
 }  // namespace
