@@ -123,18 +123,17 @@ void TGridStore::PutObject(int ACol, int ARow, TObject* O) {
 
 void TGridStore::MoveRow(int From, int To) {
   if (From == To || From < 0 || To < 0) return;
-  if (!RowAt(From) && !RowAt(To)) {
-    // Nothing stored at either end still may have rows between: rotate them anyway.
-  }
   int step = From < To ? 1 : -1;
-  Row moving = std::move(RowFor(From));
+  Row moving;
+  if (Row* f = RowAt(From)) moving = std::move(*f);
+  // Pages are made only where a stored row lands: moving across empty stretches stays sparse.
   for (int i = From; i != To; i += step) {
     Row* next = RowAt(i + step);
-    Row& cur = RowFor(i);
-    if (next) cur = std::move(*next);
-    else cur = Row();
+    if (next && (next->Block || next->Objects)) RowFor(i) = std::move(*next);
+    else if (Row* cur = RowAt(i)) *cur = Row();
   }
-  RowFor(To) = std::move(moving);
+  if (moving.Block || moving.Objects) RowFor(To) = std::move(moving);
+  else if (Row* t = RowAt(To)) *t = Row();
 }
 
 void TGridStore::MoveCol(int From, int To) {

@@ -76,6 +76,22 @@ TEST(GridStore, ATextTakenFromTheSameRowIsCopiedSafely) {
   EXPECT_EQ(s.Get(1, 0), "x");
 }
 
+TEST(GridStore, MovingRowsAcrossAnEmptyStretchStaysSparse) {
+  TGridStore s;
+  Tag t(3);
+  s.Put(1, 5, "five");
+  s.PutObject(0, 6, &t);
+  s.MoveRow(5, 2000000);  // rows 6 .. 2000000 move up by one
+  EXPECT_EQ(s.Get(1, 2000000), "five");
+  EXPECT_EQ(s.GetObject(0, 5), &t);
+  EXPECT_EQ(s.Get(1, 5), "");
+  EXPECT_EQ(s.RowsAllocated(), 2);
+  EXPECT_LT(s.MemoryUsed(), 200000u);  // two pages and the page table, not two thousand pages
+  s.MoveRow(2000000, 0);
+  EXPECT_EQ(s.Get(1, 0), "five");
+  EXPECT_EQ(s.GetObject(0, 6), &t);
+}
+
 TEST(GridStore, ObjectsAreKeptApartFromTexts) {
   TGridStore s;
   Tag a(1), b(2);
