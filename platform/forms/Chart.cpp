@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/classes/Filer.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"
@@ -33,6 +34,11 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
   double cx = ax + t * dx, cy = ay + t * dy;
   return std::hypot(px - cx, py - cy);
 }
+
+const bool kRegistered = [] {
+  RegisterClasses<TChart, TFastLineSeries, TPointSeries, TPieSeries>();
+  return true;
+}();
 
 }  // namespace
 
@@ -115,6 +121,7 @@ void TChartLegend::SetAlignment(TLegendAlignment Value) {
 // ---- series ----------------------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
+  (void)kRegistered;
   FSeriesColor = kPalette[gSeriesMade++ % 10];
 }
 
@@ -131,6 +138,17 @@ void TChartSeries::SetParentChart(TChart* Value) {
     Value->FreeNotification(this);
     Value->SeriesChanged();
   }
+}
+
+TComponent* TChartSeries::GetParentComponent() const { return FParentChart; }
+
+void TChartSeries::SetParentComponent(TComponent* Value) {
+  if (auto* c = dynamic_cast<TChart*>(Value)) SetParentChart(c);
+}
+
+void TChartSeries::ReadState(TReader* Reader) {
+  if (auto* c = dynamic_cast<TChart*>(Reader->Parent())) SetParentChart(c);
+  TComponent::ReadState(Reader);
 }
 
 void TChartSeries::Changed() {
@@ -486,6 +504,12 @@ void TChart::RemoveSeries(TChartSeries* ASeries) {
   FSeries.erase(it);
   ASeries->FParentChart = nullptr;
   Invalidate();
+}
+
+void TChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TCustomControl::GetChildren(Proc, Root);
+  for (TChartSeries* s : std::vector<TChartSeries*>(FSeries))
+    if (s->Owner() == Root) Proc(s);
 }
 
 void TChart::Notification(TComponent* AComponent, TOperation Operation) {

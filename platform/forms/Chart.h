@@ -145,6 +145,12 @@ class TChartSeries : public TComponent {
 
   TSeriesClickEvent OnClick;
 
+  // Streaming: series are written inside their chart.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  void ReadState(TReader* Reader) override;
+
   // Drawing and hit testing, for the chart.
   virtual void Draw(TCanvas* Canvas) = 0;
   // The index of the point a click at (X, Y) hits, -1 for none.
@@ -289,6 +295,8 @@ class TChart : public TCustomControl {
   void Layout(TCanvas* Canvas);
   // Legend entry under a client point: its series (for a pie, the slice index in Slice), or null.
   TChartSeries* LegendEntryAt(int X, int Y, int* Slice = nullptr);
+
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TChartClickEvent OnClickLegend;
   TChartClickSeriesEvent OnClickSeries;

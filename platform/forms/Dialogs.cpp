@@ -52,6 +52,11 @@ AnsiString NoTrailingSlash(AnsiString d) {
   return d;
 }
 
+const bool kRegistered = [] {
+  RegisterClasses<TOpenDialog, TSaveDialog>();
+  return true;
+}();
+
 }  // namespace
 
 // The form of the file dialogs.
@@ -278,7 +283,9 @@ class TFileDialogForm : public TForm {
 
 // ---- TOpenDialog -----------------------------------------------------------------------------------
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {}
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {
+  (void)kRegistered;
+}
 
 void TOpenDialog::SetDefaultExt(const AnsiString& Value) {
   // Stored without its dot, as the class library keeps it.

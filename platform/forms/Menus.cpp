@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/Gdi.h"
@@ -202,11 +203,20 @@ bool InstallShortCutHook() {
   return true;
 }
 
+// Form resources name these classes.
+const bool kRegistered = [] {
+  RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
+  return true;
+}();
+
 }  // namespace
 
 // ---- TMenuItem -------------------------------------------------------------------------------------
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) { FCommand = NewCommand(); }
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
+  (void)kRegistered;
+  FCommand = NewCommand();
+}
 
 TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
@@ -446,6 +456,14 @@ void TMenuItem::SetParentComponent(TComponent* Value) {
   if (FParent) FParent->Remove(this);
   if (auto* m = dynamic_cast<TMenu*>(Value)) m->Items()->Add(this);
   else if (auto* i = dynamic_cast<TMenuItem*>(Value)) i->Add(this);
+}
+
+void TMenuItem::ReadState(TReader* Reader) {
+  // Items read inside a menu or an item become its children.
+  TComponent* p = Reader->Parent();
+  if (p && p != this && (dynamic_cast<TMenu*>(p) || dynamic_cast<TMenuItem*>(p)) && GetParentComponent() != p)
+    SetParentComponent(p);
+  TComponent::ReadState(Reader);
 }
 
 void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

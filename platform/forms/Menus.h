@@ -127,6 +127,7 @@ class TMenuItem : public TComponent {
   void SetParentComponent(TComponent* Value) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
+  void ReadState(TReader* Reader) override;
 
   RK4T_PROPERTY(Action);
   RK4T_PROPERTY(AutoCheck).Default(false);

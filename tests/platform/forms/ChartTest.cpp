@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/platform/forms/MenusTestKit.h"
@@ -226,6 +227,38 @@ TEST_F(ChartTest, PieSlicesWithPercentMarksAndClicks) {
   EXPECT_EQ(pieChart->LegendEntryAt(legend.left + 8, legend.top + 8, &slice), pie);
   EXPECT_EQ(slice, 0);
   SaveScreenPng({form->Handle()}, PngPath("chart_pie.png"));
+}
+
+class ChartFormTest : public GuiTest {};
+
+TEST_F(ChartFormTest, SeriesReadInsideTheirChart) {
+  TForm* form = NewForm();
+  TextToComponent(R"(object ChartForm: TForm
+  Width = 400
+  Height = 300
+  object Chart2: TChart
+    Left = 0
+    Top = 0
+    Width = 380
+    Height = 260
+    Title = 'Mass'
+    object Channel1MassaSeries1: TFastLineSeries
+      Title = 'Channel1MassaSeries1'
+    end
+    object Channel1MassaSeries2: TPointSeries
+      ShowInLegend = False
+    end
+  end
+end
+)", form);
+  auto* chart = dynamic_cast<TChart*>(form->FindComponent("Chart2"));
+  ASSERT_TRUE(chart);
+  ASSERT_EQ(chart->SeriesCount(), 2);
+  EXPECT_EQ(chart->Series(0)->Title(), "Channel1MassaSeries1");
+  EXPECT_FALSE(chart->Series(1)->GetShowInLegend());
+  EXPECT_EQ(chart->Series(1)->ParentChart(), chart);
+  delete chart->Series(1);  // a freed series leaves its chart
+  EXPECT_EQ(chart->SeriesCount(), 1);
 }
 
 TEST_F(ChartTest, PngOfATimeChart) {

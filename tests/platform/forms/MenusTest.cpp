@@ -1,5 +1,6 @@
 #include "platform/forms/Menus.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/graphics/Gdi.h"
@@ -477,6 +478,53 @@ TEST_F(MenuFixture, NativePopupByPositionPostsTheCommandToItsOwner) {
   EXPECT_FALSE(IsMenu(h));
   EXPECT_EQ(GetMenuItemCount(h), -1);  // a dead handle is refused
   EXPECT_FALSE(AppendMenu(h, MF_STRING, 1, "x"));
+}
+
+class MenuFormTest : public GuiTest {};
+
+TEST_F(MenuFormTest, MainMenuReadFromAFormResource) {
+  TForm* form = NewForm();
+  TextToComponent(R"(object MenuForm: TForm
+  Left = 100
+  Top = 100
+  Width = 400
+  Height = 300
+  Menu = MainMenu1
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      object Open1: TMenuItem
+        Caption = '&Open'
+        ShortCut = 16463
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object Exit1: TMenuItem
+        Caption = 'E&xit'
+        Enabled = False
+      end
+    end
+  end
+end
+)", form);
+  auto* menu = dynamic_cast<TMainMenu*>(form->GetMenu());
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->Items()->Count(), 1);
+  TMenuItem* file = menu->Items()->Items(0);
+  ASSERT_EQ(file->Count(), 3);
+  EXPECT_EQ(file->Items(0)->GetShortCut(), TextToShortCut("Ctrl+O"));
+  EXPECT_TRUE(file->Items(1)->IsLine());
+  EXPECT_FALSE(file->Items(2)->Enabled());
+  int opened = 0;
+  file->Items(0)->OnClick = [&](TObject*) { ++opened; };
+  form->Show();
+  Pump();
+  RECT bar;
+  ASSERT_TRUE(GetMenuItemRect(form->Handle(), menu->Handle(), 0, &bar));
+  EXPECT_EQ(bar.bottom + 1, form->ClientOrigin().y);
+  Chord(VK_CONTROL, 'O');
+  EXPECT_EQ(opened, 1);
 }
 
 TEST(MenuShortCuts, TextRoundTrips) {
