@@ -96,6 +96,19 @@ class TAction : public TCustomAction {
   RK4T_PROPERTY(Visible).Default(true);
 };
 
+// The action the application sends out when the hint under the mouse changes; a status bar with
+// AutoHint takes its Hint.
+class TCustomHintAction : public TCustomAction {
+  RK4T_CLASS(TCustomHintAction, TCustomAction)
+ public:
+  explicit TCustomHintAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+};
+class THintAction : public TCustomHintAction {
+  RK4T_CLASS(THintAction, TCustomHintAction)
+ public:
+  explicit THintAction(TComponent* AOwner) : TCustomHintAction(AOwner) {}
+};
+
 RK4T_ENUM(TActionListState, asNormal, asSuspended, asSuspendedEnabled)
 using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
 

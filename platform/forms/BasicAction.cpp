@@ -51,7 +51,14 @@ bool TBasicAction::Execute() {
     OnExecute(this);
     return true;
   }
-  return false;
+  if (FActionComponent) {
+    // The component that asked may be the target itself.
+    if (HandlesTarget(FActionComponent)) {
+      ExecuteTarget(FActionComponent);
+      return true;
+    }
+  }
+  return FindTargetHook && FindTargetHook(this, false);
 }
 
 bool TBasicAction::Update() {
@@ -59,7 +66,7 @@ bool TBasicAction::Update() {
     OnUpdate(this);
     return true;
   }
-  return false;
+  return FindTargetHook && FindTargetHook(this, true);
 }
 
 void TBasicAction::SetActionComponent(TComponent* Value) {

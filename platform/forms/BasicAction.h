@@ -52,6 +52,9 @@ class TBasicAction : public TComponent {
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;
   TNotifyEvent OnChange;
+  // Where an action without a handler of its own looks for a target (the forms layer sends it to
+  // the active form's and the main form's controls); true when something handled it.
+  static inline std::function<bool(TBasicAction* Action, bool Update)> FindTargetHook;
   RK4T_EVENT(OnExecute);
   RK4T_EVENT(OnUpdate);
 

@@ -629,18 +629,12 @@ void TControl::Dispatch(TMessage& Message) {
       return;
     case CM_ACTIONEXECUTE: {
       auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
-      if (action && action->HandlesTarget(this)) {
-        action->ExecuteTarget(this);
-        Message.Result = 1;
-      }
+      if (action && ExecuteAction(action)) Message.Result = 1;
       return;
     }
     case CM_ACTIONUPDATE: {
       auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
-      if (action && action->HandlesTarget(this)) {
-        action->UpdateTarget(this);
-        Message.Result = 1;
-      }
+      if (action && UpdateAction(action)) Message.Result = 1;
       return;
     }
     case CM_MOUSEWHEEL: {
@@ -821,6 +815,18 @@ void TControl::SetAction(TBasicAction* Value) {
   FActionLink->OnChange = [this](TObject* s) { ActionChange(s, false); };
   ActionChange(Value, ComponentState().Contains(csLoading));
   Value->FreeNotification(this);
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  if (!Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+  if (!Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
 }
 
 void TControl::InitiateAction() {

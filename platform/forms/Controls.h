@@ -267,6 +267,10 @@ class TControl : public TComponent {
   void SetAction(TBasicAction* Value);
   TControlActionLink* ActionLink() const { return FActionLink.get(); }
   void InitiateAction();
+  // An action looking for a target (the application's hint action, standard actions): true when
+  // this control handled it. The default asks the action whether it handles this control.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
   // ---- events ------------------------------------------------------------------------------------
   virtual void Click();

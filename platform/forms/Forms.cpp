@@ -53,6 +53,14 @@ bool InstallHooks() {
     return IsKeyMsg(Msg);
   };
   TApplication::IdleHook = [] { DoApplicationIdle(); };
+  TBasicAction::FindTargetHook = [](TBasicAction* Action, bool Update) {
+    // The active form's controls, then the main form's.
+    UINT msg = Update ? CM_ACTIONUPDATE : CM_ACTIONEXECUTE;
+    TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (active && active->Perform(msg, 0, reinterpret_cast<LPARAM>(Action)) != 0) return true;
+    auto* main = Application ? dynamic_cast<TCustomForm*>(Application->GetMainForm()) : nullptr;
+    return main && main != active && main->Perform(msg, 0, reinterpret_cast<LPARAM>(Action)) != 0;
+  };
   return true;
 }
 const bool kHooks = InstallHooks();

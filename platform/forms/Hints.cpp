@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/ActnList.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ThemePaint.h"
 #include "platform/forms/Timer.h"
@@ -152,7 +153,14 @@ void TApplication::SetShowHint(bool Value) {
 void TApplication::SetHint(const AnsiString& Value) {
   if (FHint == Value) return;
   FHint = Value;
-  if (OnHint) OnHint(this);
+  if (OnHint) {
+    OnHint(this);
+    return;
+  }
+  // Anyone interested (a status bar showing hints) takes it from the hint action.
+  THintAction action(nullptr);
+  action.SetHint(Value);
+  action.Execute();
 }
 
 void TApplication::StartHintTimer(int Interval, bool Show) {

@@ -1058,6 +1058,11 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) Message.Result = 1;
       return;
     }
+    case CM_ACTIONEXECUTE: case CM_ACTIONUPDATE:
+      // This control first, then every control inside it.
+      TControl::Dispatch(Message);
+      if (Message.Result == 0) Broadcast(Message);
+      return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
     case CM_ENTER: DoEnter(); return;

@@ -250,3 +250,38 @@ TEST_F(Actions, CheckedActionsOfAGroupExcludeEachOtherAndTheListCanHandleThemFir
 }
 
 }  // namespace
+
+namespace {
+
+// A status line that shows application hints, as a status bar with AutoHint does.
+class StatusLine : public TCustomControl {
+  RK4T_CLASS(StatusLine, TCustomControl)
+ public:
+  using TCustomControl::TCustomControl;
+  AnsiString text;
+  bool ExecuteAction(TBasicAction* Action) override {
+    if (auto* hint = dynamic_cast<THintAction*>(Action)) {
+      text = hint->GetHint();
+      return true;
+    }
+    return TCustomControl::ExecuteAction(Action);
+  }
+};
+
+TEST_F(Hints, TheLongHintReachesAControlThatTakesTheHintAction) {
+  auto* status = new StatusLine(form);
+  status->SetParent(form);
+  status->SetBounds(0, 250, 400, 20);
+  MoveTo(button->ClientToScreen(TPoint(5, 5)));
+  EXPECT_EQ(status->text, "Запросить измерение"_a);
+  MoveTo(form->ClientToScreen(TPoint(300, 150)));
+  EXPECT_EQ(status->text, "");
+  // With OnHint assigned the application leaves it to the handler.
+  int hints = 0;
+  app->OnHint = [&](TObject*) { ++hints; };
+  MoveTo(button->ClientToScreen(TPoint(5, 5)));
+  EXPECT_EQ(hints, 1);
+  EXPECT_EQ(status->text, "");
+}
+
+}  // namespace
