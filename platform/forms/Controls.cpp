@@ -301,7 +301,7 @@ void TControl::Loaded() {
     if (FParentFont) Perform(CM_PARENTFONTCHANGED);
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
   }
-  UpdateAnchorRules();
+  UpdateAnchorRules(true);
   if (FAutoSize) AdjustSize();
   RequestAlign();
 }
@@ -398,7 +398,7 @@ void TControl::AnchorSetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FAnchoring = false;
 }
 
-void TControl::UpdateAnchorRules() {
+void TControl::UpdateAnchorRules(bool Loading) {
   if (!FParent || ComponentState().Contains(csLoading)) {
     FAnchorRulesValid = false;
     return;
@@ -407,6 +407,13 @@ void TControl::UpdateAnchorRules() {
   FParent->AdjustClientRect(r);
   FAnchorBounds = BoundsRect();
   FAnchorParentSize = TSize(r.Width(), r.Height());
+  if (Loading && FParent->FDesignSizeValid) {
+    // The stream's bounds are relative to the parent as it was designed; the difference to its
+    // size now is applied by the next alignment.
+    TRect full = FParent->GetClientRect();
+    FAnchorParentSize.cx += FParent->FDesignSize.cx - full.Width();
+    FAnchorParentSize.cy += FParent->FDesignSize.cy - full.Height();
+  }
   FAnchorRulesValid = true;
 }
 

@@ -301,8 +301,9 @@ class TControl : public TComponent {
   void ReadState(TReader* Reader) override;
   void Loaded() override;
 
-  // The anchor rules: the control's bounds and its parent's client size they were taken at.
-  void UpdateAnchorRules();
+  // The anchor rules: the control's bounds and its parent's client size they were taken at. While
+  // loading, the parent's size is the one the form was designed at (DesignSize) when it says so.
+  void UpdateAnchorRules(bool Loading = false);
   TRect AnchorBounds() const { return FAnchorBounds; }
   TSize AnchorParentSize() const { return FAnchorParentSize; }
   bool CheckNewSize(int& NewWidth, int& NewHeight);
@@ -589,6 +590,13 @@ class TWinControl : public TControl {
   bool FInAlign = false;
   bool FNeedRealign = false;
   int FPendingTabOrder = -1;
+  TSize FDesignSize;
+  bool FDesignSizeValid = false;
+
+ public:
+  // "DesignSize": the client size the children's anchors were designed against.
+  void DefineProperties(TFiler* Filer) override;
+  TSize DesignSize() const { return FDesignSize; }
 };
 
 // A windowless control: it paints on its parent's canvas inside its bounds and gets its mouse

@@ -800,6 +800,30 @@ void TWinControl::Loaded() {
   Realign();
 }
 
+void TWinControl::DefineProperties(TFiler* Filer) {
+  TControl::DefineProperties(Filer);
+  bool anchored = false;
+  for (TControl* c : FControls)
+    if (c->FAnchors.Contains(akRight) || c->FAnchors.Contains(akBottom)) anchored = true;
+  Filer->DefineProperty(
+      "DesignSize",
+      [this](TReader* r) {
+        r->ReadListBegin();
+        FDesignSize.cx = static_cast<int>(r->ReadInteger());
+        FDesignSize.cy = static_cast<int>(r->ReadInteger());
+        r->ReadListEnd();
+        FDesignSizeValid = true;
+      },
+      [this](TWriter* w) {
+        TRect c = GetClientRect();
+        w->WriteListBegin();
+        w->WriteInteger(c.Width());
+        w->WriteInteger(c.Height());
+        w->WriteListEnd();
+      },
+      anchored);
+}
+
 void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {
   TControl::Notification(AComponent, Operation);
 }

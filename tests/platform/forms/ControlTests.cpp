@@ -618,3 +618,36 @@ TEST_F(FormBehaviour, ShowingChangesReachTheChildrenOfWhatWasShownOrHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormBehaviour, AnchorsReadFromAStreamFollowTheDesignSize) {
+  RegisterClass(Panel::StaticClass());
+  TForm* f = NewForm(0);
+  // Designed with a client of 300 x 200; the form now has 400 x 250.
+  TextToComponent(
+      "object F: TForm\n"
+      "  ClientWidth = 400\n"
+      "  ClientHeight = 250\n"
+      "  DesignSize = (\n    300\n    200)\n"
+      "  object Grid: Panel\n"
+      "    Left = 8\n    Top = 8\n    Width = 284\n    Height = 150\n"
+      "    Anchors = [akLeft, akTop, akRight, akBottom]\n"
+      "  end\n"
+      "  object Ok: Panel\n"
+      "    Left = 217\n    Top = 167\n    Width = 75\n    Height = 25\n"
+      "    Anchors = [akRight, akBottom]\n"
+      "  end\n"
+      "end\n",
+      f);
+  auto* grid = static_cast<TControl*>(f->FindComponent("Grid"));
+  auto* ok = static_cast<TControl*>(f->FindComponent("Ok"));
+  ASSERT_TRUE(grid && ok);
+  EXPECT_EQ(grid->BoundsRect(), TRect(8, 8, 392, 208));
+  EXPECT_EQ(ok->BoundsRect(), TRect(317, 217, 392, 242));
+  // Written back, the form says what it was designed at: its client size now.
+  AnsiString text = ComponentToText(f);
+  EXPECT_NE(text.find("DesignSize = (\r\n    400\r\n    250)"), AnsiString::npos) << text;
+}
+
+}  // namespace
