@@ -59,10 +59,6 @@ void EnsureClass(const AnsiString& name, UINT style) {
   registered.insert(name);
 }
 
-bool IsMouseMessage(UINT msg) {
-  return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK);
-}
-
 }  // namespace
 
 TWinControl* FindControl(HWND Handle) {
