@@ -120,6 +120,8 @@ TWinControl::~TWinControl() {
     delete c;
   }
   if (FHandle) DestroyWindowHandle();
+  // Leave the parent while this is still a windowed control, so that its tab list lets go too.
+  if (FParent) FParent->RemoveControl(this);
 }
 
 void TWinControl::AttachHandle(HWND Handle) { FHandle = Handle; }

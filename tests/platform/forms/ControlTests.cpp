@@ -370,6 +370,9 @@ TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
   delete panel;
   EXPECT_EQ(f->ComponentCount(), 0);
   EXPECT_EQ(f->ControlCount(), 0);
+  TControlList tabs;
+  f->GetTabOrderList(tabs);
+  EXPECT_TRUE(tabs.empty());
 }
 
 TEST_F(Controls, ACycleOfParentsIsRefused) {
