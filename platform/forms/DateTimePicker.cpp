@@ -376,7 +376,8 @@ void TDateTimePicker::KeyPress(char& Key) {
     SetChecked(!FChecked);
     Notify(DTN_DATETIMECHANGE);
   } else if (Key == FormatSettings.DateSeparator || Key == FormatSettings.TimeSeparator || Key == '/' || Key == ':' || Key == '.') {
-    MoveField(1);
+    // A separator ends a field typed short; after a full field the caret has moved on already.
+    if (FTyped > 0) MoveField(1);
   } else {
     return;
   }

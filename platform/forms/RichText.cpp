@@ -228,9 +228,9 @@ TRichDocument TRichDocument::Parse(std::string_view Rtf, const TRichFormat& Defa
     else if (word == "fs" && hasArg && arg > 0) f.Size = std::clamp(int((arg + 1) / 2), 1, 1638);
     else if (word == "f") { auto it = fonts.find(int(arg)); if (it != fonts.end()) f.FontName = it->second; st.FontIndex = int(arg); }
     else if (word == "cf") {
-      if (arg > 0 && size_t(arg) <= colors.size() && colors[size_t(arg - 1)] != clNone) f.Color = colors[size_t(arg - 1)];
+      // Entry 0 of the table is the automatic colour; an index past the table changes nothing.
+      if (arg >= 0 && size_t(arg) < colors.size()) f.Color = colors[size_t(arg)] == clNone ? Default.Color : colors[size_t(arg)];
       else if (arg == 0) f.Color = Default.Color;
-      else if (arg > 0 && size_t(arg) < colors.size() + 1) f.Color = Default.Color;
     }
     else if (word == "super") f.YOffset = on ? 40 : 0;
     else if (word == "sub") f.YOffset = on ? -40 : 0;
@@ -287,6 +287,8 @@ AnsiString TRichDocument::ToRtf() const {
     return int(fonts.size() - 1);
   };
   auto colorIndex = [&](TColor c) {
+    // The window text colour is the automatic colour, entry 0.
+    if (c == clWindowText || c == clDefault) return 0;
     COLORREF rgb = ColorToRGB(c);
     for (size_t k = 0; k < colors.size(); ++k)
       if (ColorToRGB(colors[k]) == rgb) return int(k + 1);
