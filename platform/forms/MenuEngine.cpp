@@ -274,6 +274,20 @@ void RefreshBar(HWND hwnd) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// WM_MENUSELECT goes to the owner and, as the menu loop's own messages do, through the message
+// filter hooks, where toolbars that lend their menus follow the selection.
+void MenuSelect(HWND owner, WPARAM wParam, LPARAM lParam) {
+  if (!owner) return;
+  SendMessage(owner, WM_MENUSELECT, wParam, lParam);
+  MSG m;
+  m.hwnd = owner;
+  m.message = WM_MENUSELECT;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  GetCursorPos(&m.pt);
+  CallMsgFilter(&m, MSGF_MENU);
+}
+
 // ---- the menu loop ---------------------------------------------------------------------------------
 
 struct Level {
@@ -294,6 +308,10 @@ class Tracker {
   UINT command = 0;
   bool keyboard = false;
   bool notify = true;
+  // A click outside the menus closes them and then reaches the window under it.
+  bool replay = false;
+  winsys::MouseButton replayButton = winsys::MouseButton::Left;
+  POINT replayPt;
 
   ~Tracker() { CloseFrom(0); }
 
@@ -316,7 +334,7 @@ class Tracker {
         const NativeItem& it = m->items[index];
         UINT flags = it.type | it.state | (it.sub ? MF_POPUP : 0) | MF_HILITE;
         UINT id = it.sub ? static_cast<UINT>(index) : it.id;
-        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(lv.menu));
+        MenuSelect(owner, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(lv.menu));
       }
     }
   }
@@ -449,7 +467,7 @@ class Tracker {
       const NativeItem& it = m->items[index];
       if (notify && owner) {
         UINT flags = it.type | it.state | (it.sub ? MF_POPUP : 0) | MF_HILITE;
-        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(it.sub ? index : it.id, flags), reinterpret_cast<LPARAM>(b->menu));
+        MenuSelect(owner, MAKEWPARAM(it.sub ? index : it.id, flags), reinterpret_cast<LPARAM>(b->menu));
       }
       if (it.sub && Enabled(it)) {
         RECT wr;
@@ -559,7 +577,15 @@ class Tracker {
       if (down && bi == -1) done = true;
       return;
     }
-    if (down) done = true;  // a click anywhere else closes every menu
+    if (down) {
+      // A click anywhere else closes every menu and is handed on once they are gone.
+      done = true;
+      replay = true;
+      replayPt = pt;
+      replayButton = msg == WM_RBUTTONDOWN || msg == WM_NCRBUTTONDOWN   ? winsys::MouseButton::Right
+                     : msg == WM_MBUTTONDOWN || msg == WM_NCMBUTTONDOWN ? winsys::MouseButton::Middle
+                                                                        : winsys::MouseButton::Left;
+    }
   }
 
   void Key(int vk) {
@@ -779,6 +805,14 @@ UINT RunTracker(Tracker& t, const std::function<void()>& start) {
         RefreshBar(t.barWindow);
       }
       gTracker = outer;
+      if (t.replay) {
+        int vk = t.replayButton == winsys::MouseButton::Left    ? VK_LBUTTON
+                 : t.replayButton == winsys::MouseButton::Right ? VK_RBUTTON
+                                                                : VK_MBUTTON;
+        bool released = (GetAsyncKeyState(vk) & 0x8000) == 0;
+        winsys::MouseButtonEvent(t.replayButton, true, t.replayPt);
+        if (released) winsys::MouseButtonEvent(t.replayButton, false, t.replayPt);
+      }
     }
   } restore{outer, t};
   start();
@@ -1116,7 +1150,7 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
         else t.done = true;
       });
       if (IsWindow(hwnd)) {
-        SendMessage(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        MenuSelect(hwnd, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
         if (cmd) SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
       }
@@ -1148,7 +1182,7 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
         }
       });
       if (IsWindow(hwnd)) {
-        SendMessage(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        MenuSelect(hwnd, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
         if (cmd) SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
       }
@@ -1179,7 +1213,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     if (t.levels.empty()) t.done = true;
   });
   if (owner && IsWindow(owner) && t.notify) {
-    SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    MenuSelect(owner, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(cmd);

@@ -1,6 +1,7 @@
 #include "platform/forms/Menus.h"
 
 #include "platform/classes/Filer.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/graphics/Gdi.h"
@@ -425,6 +426,41 @@ TEST_F(MenuFixture, PopupReturnsAfterItsClickAndSubmenusOpen) {
   TPopupMenu empty(form);
   empty.Popup(10, 10);
   EXPECT_FALSE(MenuLoopActive());
+}
+
+std::vector<std::pair<UINT, WPARAM>> gFiltered;
+LRESULT RecordFilter(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
+  if (code == MSGF_MENU && (m->message == WM_MENUSELECT || m->message == WM_KEYDOWN))
+    gFiltered.emplace_back(m->message, m->wParam);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MenuFixture, AClickOutsideClosesThePopupAndReachesTheWindowUnderIt) {
+  auto* button = new TButton(form);
+  button->SetBounds(300, 150, 90, 25);
+  button->SetParent(form);
+  int buttonClicks = 0;
+  button->OnClick = [&](TObject*) { ++buttonClicks; };
+  TPopupMenu popup(form);
+  auto* a = new TMenuItem(form);
+  a->SetCaption("Item");
+  popup.Items()->Add(a);
+  // The message filter sees the menu's keys and selections, the closing one included.
+  HHOOK hook = SetWindowsHookEx(WH_MSGFILTER, RecordFilter, nullptr, GetCurrentThreadId());
+  gFiltered.clear();
+  Then([&] { Key(VK_DOWN); });
+  Then([&] { ClickAt(button->ClientToScreen(TPoint(45, 12))); });
+  popup.Popup(120, 150);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(MenuLoopActive());
+  EXPECT_EQ(buttonClicks, 1);
+  ASSERT_GE(gFiltered.size(), 3u);
+  EXPECT_EQ(gFiltered[0], (std::pair<UINT, WPARAM>{WM_KEYDOWN, VK_DOWN}));
+  EXPECT_EQ(gFiltered[1].first, UINT(WM_MENUSELECT));
+  EXPECT_EQ(LOWORD(gFiltered[1].second), a->Command());
+  EXPECT_EQ(gFiltered.back(), (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF)}));
 }
 
 TEST_F(MenuFixture, PopupAlignmentAndScreenEdges) {
