@@ -49,6 +49,50 @@ double TChartValueList::Value(int Index) const {
   return FValues[Index];
 }
 
+void TChartValueList::Assign(const TPersistent* Source) {
+  if (auto* v = dynamic_cast<const TChartValueList*>(Source)) {
+    FDateTime = v->FDateTime;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TChartAxis::Assign(const TPersistent* Source) {
+  if (auto* a = dynamic_cast<const TChartAxis*>(Source)) {
+    FAutomatic = a->FAutomatic;
+    FMinimum = a->FMinimum;
+    FMaximum = a->FMaximum;
+    FIncrement = a->FIncrement;
+    FDateTimeFormat = a->FDateTimeFormat;
+    FVisible = a->FVisible;
+    FTitle = a->FTitle;
+    if (FChart) FChart->Invalidate();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TChartLegend::Assign(const TPersistent* Source) {
+  if (auto* l = dynamic_cast<const TChartLegend*>(Source)) {
+    FVisible = l->FVisible;
+    FAlignment = l->FAlignment;
+    if (FChart) FChart->Invalidate();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TSeriesPointer::Assign(const TPersistent* Source) {
+  if (auto* p = dynamic_cast<const TSeriesPointer*>(Source)) {
+    FStyle = p->FStyle;
+    FHorizSize = p->FHorizSize;
+    FVertSize = p->FVertSize;
+    FVisible = p->FVisible;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
 double TChartValueList::MinValue() const {
   return FValues.empty() ? 0 : *std::min_element(FValues.begin(), FValues.end());
 }

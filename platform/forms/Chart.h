@@ -28,8 +28,10 @@ using TChartClickEvent =
     std::function<void(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 // The X or Y values of a series, in point order.
-class TChartValueList {
+class TChartValueList : public TPersistent {
+  RK4T_CLASS(TChartValueList, TPersistent)
  public:
+  void Assign(const TPersistent* Source) override;
   int Count() const { return static_cast<int>(FValues.size()); }
   double Value(int Index) const;  // EChartError "Index out of range" when outside
   double operator[](int Index) const { return Value(Index); }
@@ -38,6 +40,7 @@ class TChartValueList {
   bool DateTime() const { return FDateTime; }
   double MinValue() const;
   double MaxValue() const;
+  RK4T_PROPERTY(DateTime).Default(false);
 
  private:
   friend class TChartSeries;
@@ -52,7 +55,8 @@ class TChartValueList {
 class TChartAxis : public TPersistent {
   RK4T_CLASS(TChartAxis, TPersistent)
  public:
-  explicit TChartAxis(TChart* Chart, bool Horizontal) : FChart(Chart), FHorizontal(Horizontal) {}
+  explicit TChartAxis(TChart* Chart = nullptr, bool Horizontal = true) : FChart(Chart), FHorizontal(Horizontal) {}
+  void Assign(const TPersistent* Source) override;
   bool GetAutomatic() const { return FAutomatic; }
   void SetAutomatic(bool Value);
   double GetMinimum() const { return FMinimum; }
@@ -76,6 +80,13 @@ class TChartAxis : public TPersistent {
   // Screen position of a value and back, in the chart's client coordinates.
   int CalcPosValue(double Value) const;
   double CalcPosPoint(int Position) const;
+  RK4T_PROPERTY(Automatic).Default(true);
+  RK4T_PROPERTY(DateTimeFormat);
+  RK4T_PROPERTY(Increment);
+  RK4T_PROPERTY(Maximum);
+  RK4T_PROPERTY(Minimum);
+  RK4T_PROPERTY(Title);
+  RK4T_PROPERTY(Visible).Default(true);
 
  private:
   friend class TChart;
@@ -93,13 +104,16 @@ class TChartAxis : public TPersistent {
 class TChartLegend : public TPersistent {
   RK4T_CLASS(TChartLegend, TPersistent)
  public:
-  explicit TChartLegend(TChart* Chart) : FChart(Chart) {}
+  explicit TChartLegend(TChart* Chart = nullptr) : FChart(Chart) {}
+  void Assign(const TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool Value);
   TLegendAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TLegendAlignment Value);
   // Where the legend was drawn last, in client coordinates (empty when hidden).
   TRect Bounds() const { return FBounds; }
+  RK4T_PROPERTY(Alignment).Default(laRight);
+  RK4T_PROPERTY(Visible).Default(true);
 
  private:
   friend class TChart;
@@ -142,6 +156,10 @@ class TChartSeries : public TComponent {
   TColor ValueColor(int Index) const;
   TChartValueList* XValues() { return &FX; }
   TChartValueList* YValues() { return &FY; }
+  TChartValueList* GetXValues() const { return const_cast<TChartValueList*>(&FX); }
+  void SetXValues(TChartValueList* Value) { FX.Assign(Value); }
+  TChartValueList* GetYValues() const { return const_cast<TChartValueList*>(&FY); }
+  void SetYValues(TChartValueList* Value) { FY.Assign(Value); }
 
   TSeriesClickEvent OnClick;
 
@@ -165,6 +183,8 @@ class TChartSeries : public TComponent {
   RK4T_PROPERTY(SeriesColor);
   RK4T_PROPERTY(ShowInLegend).Default(true);
   RK4T_PROPERTY(Title);
+  RK4T_PROPERTY(XValues);
+  RK4T_PROPERTY(YValues);
 
  protected:
   void Changed();
@@ -193,6 +213,8 @@ class TFastLineSeries : public TChartSeries {
   explicit TFastLineSeries(TComponent* AOwner);
   TPen* GetLinePen() const { return FLinePen.get(); }
   TPen* LinePen() const { return FLinePen.get(); }
+  void SetLinePen(TPen* Value) { FLinePen->Assign(Value); }
+  RK4T_PROPERTY(LinePen);
   void Draw(TCanvas* Canvas) override;
   int Clicked(int X, int Y) override;
 
@@ -203,6 +225,7 @@ class TFastLineSeries : public TChartSeries {
 class TSeriesPointer : public TPersistent {
   RK4T_CLASS(TSeriesPointer, TPersistent)
  public:
+  void Assign(const TPersistent* Source) override;
   TSeriesPointerStyle GetStyle() const { return FStyle; }
   void SetStyle(TSeriesPointerStyle Value) { FStyle = Value; }
   int GetHorizSize() const { return FHorizSize; }
@@ -211,6 +234,10 @@ class TSeriesPointer : public TPersistent {
   void SetVertSize(int Value) { FVertSize = std::max(1, Value); }
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
+  RK4T_PROPERTY(HorizSize).Default(4);
+  RK4T_PROPERTY(Style).Default(psRectangle);
+  RK4T_PROPERTY(VertSize).Default(4);
+  RK4T_PROPERTY(Visible).Default(true);
 
  private:
   TSeriesPointerStyle FStyle = psRectangle;
@@ -224,6 +251,8 @@ class TPointSeries : public TChartSeries {
   explicit TPointSeries(TComponent* AOwner);
   TSeriesPointer* GetPointer() const { return FPointer.get(); }
   TSeriesPointer* Pointer() const { return FPointer.get(); }
+  void SetPointer(TSeriesPointer* Value) { FPointer->Assign(Value); }
+  RK4T_PROPERTY(Pointer);
   void Draw(TCanvas* Canvas) override;
   int Clicked(int X, int Y) override;
   TSeriesClickPointerEvent OnClickPointer;
@@ -270,6 +299,12 @@ class TChart : public TCustomControl {
   TChartLegend* Legend() const { return FLegend.get(); }
   TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
   TChartAxis* LeftAxis() const { return FLeftAxis.get(); }
+  TChartLegend* GetLegend() const { return FLegend.get(); }
+  void SetLegend(TChartLegend* Value) { FLegend->Assign(Value); }
+  TChartAxis* GetBottomAxis() const { return FBottomAxis.get(); }
+  void SetBottomAxis(TChartAxis* Value) { FBottomAxis->Assign(Value); }
+  TChartAxis* GetLeftAxis() const { return FLeftAxis.get(); }
+  void SetLeftAxis(TChartAxis* Value) { FLeftAxis->Assign(Value); }
   bool GetView3D() const { return FView3D; }
   void SetView3D(bool Value);  // accepted; the chart draws in two dimensions
   bool GetGradientVisible() const { return FGradient; }
@@ -304,6 +339,11 @@ class TChart : public TCustomControl {
   TNotifyEvent OnUndoZoom;
 
   RK4T_PROPERTY(AllowZoom).Default(true);
+  RK4T_PROPERTY(AxisVisible).Default(true);
+  RK4T_PROPERTY(BottomAxis);
+  RK4T_PROPERTY_EX(GradientVisible, GetGradientVisible, SetGradientVisible).Default(false);
+  RK4T_PROPERTY(LeftAxis);
+  RK4T_PROPERTY(Legend);
   RK4T_PROPERTY_EX(Title, GetTitleText, SetTitleText);
   RK4T_PROPERTY(View3D).Default(true);
 

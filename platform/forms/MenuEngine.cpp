@@ -540,7 +540,7 @@ class Tracker {
       }
       NativeMenu* m = M(lv.menu);
       if (!m) return;
-      if (hit >= 0 && !Selectable(m->items[hit])) hit = -1;
+      if (hit >= static_cast<int>(m->items.size()) || (hit >= 0 && !Selectable(m->items[hit]))) hit = -1;
       if (move || down) {
         if (hit >= 0 && hit != lv.sel) {
           CloseFrom(d + 1);

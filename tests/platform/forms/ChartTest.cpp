@@ -242,11 +242,24 @@ TEST_F(ChartFormTest, SeriesReadInsideTheirChart) {
     Width = 380
     Height = 260
     Title = 'Mass'
+    GradientVisible = True
+    BottomAxis.Automatic = False
+    BottomAxis.DateTimeFormat = 'h:mm'
+    BottomAxis.Increment = 0.0000115740740741
+    BottomAxis.Maximum = 0.999988425925926
+    LeftAxis.Automatic = False
+    LeftAxis.Maximum = 200
+    Legend.Alignment = laBottom
+    View3D = False
     object Channel1MassaSeries1: TFastLineSeries
       Title = 'Channel1MassaSeries1'
+      LinePen.Width = 3
+      XValues.DateTime = True
     end
     object Channel1MassaSeries2: TPointSeries
       ShowInLegend = False
+      SeriesColor = clRed
+      Pointer.Style = psCircle
     end
   end
 end
@@ -257,6 +270,16 @@ end
   EXPECT_EQ(chart->Series(0)->Title(), "Channel1MassaSeries1");
   EXPECT_FALSE(chart->Series(1)->GetShowInLegend());
   EXPECT_EQ(chart->Series(1)->ParentChart(), chart);
+  EXPECT_FALSE(chart->BottomAxis()->GetAutomatic());
+  EXPECT_EQ(chart->BottomAxis()->GetDateTimeFormat(), "h:mm");
+  EXPECT_DOUBLE_EQ(chart->BottomAxis()->GetMaximum(), 0.999988425925926);
+  EXPECT_DOUBLE_EQ(chart->LeftAxis()->GetMaximum(), 200);
+  EXPECT_EQ(chart->Legend()->GetAlignment(), laBottom);
+  EXPECT_TRUE(chart->GetGradientVisible());
+  EXPECT_EQ(static_cast<TFastLineSeries*>(chart->Series(0))->LinePen()->GetWidth(), 3);
+  EXPECT_TRUE(chart->Series(0)->XValues()->DateTime());
+  EXPECT_EQ(static_cast<TPointSeries*>(chart->Series(1))->Pointer()->GetStyle(), psCircle);
+  EXPECT_EQ(chart->Series(1)->SeriesColor(), clRed);
   delete chart->Series(1);  // a freed series leaves its chart
   EXPECT_EQ(chart->SeriesCount(), 1);
 }
