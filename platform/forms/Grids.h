@@ -11,10 +11,10 @@
 //   goRangeSelect extends the selection from its anchor; without it Shift is ignored. With goRowSelect
 //   the whole row is selected and Left/Right scroll the view instead of moving.
 // - Editing (goEditing, not goRowSelect): F2 opens the editor with the caret after the text, Enter
-//   with all text selected; a typed
-//   character opens it with that character as the text; Enter in the editor closes it keeping the
-//   text; Esc closes it and puts back the text the cell had when the editor opened. Moving to another
-//   cell closes the editor (it follows the current cell with goAlwaysShowEditor).
+//   with all text selected; a typed character opens it with that character as the text. Enter in the
+//   editor closes it keeping the text; Esc closes it and puts back the text the cell had when the
+//   editor opened. Both act in KeyPress (the character), after the editor and OnKeyPress had it.
+//   Moving to another cell closes the editor (it follows the current cell with goAlwaysShowEditor).
 // - Write-back: the editor's EN_CHANGE reaches the grid's WM_COMMAND, whose UpdateText calls
 //   SetEditText for every change; hiding the editor calls UpdateText once more. UpdateText is the only
 //   writer of edited text.
@@ -28,6 +28,8 @@
 //   of a column (row) border in the fixed rows (columns) sizes it with goColSizing (goRowSizing); a
 //   press on a fixed header cell with goColMoving (goRowMoving) drags the column (row) to a new place.
 //   With goEditing a press on the current cell opens the editor.
+// - Click (OnClick) comes once per mouse click: at the press with goEditing, at the release otherwise;
+//   moves by key, by the wheel and by Col/Row click too. MoveColRow does not.
 #include <functional>
 #include <memory>
 #include <unordered_map>

@@ -203,7 +203,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   const int len = GetTextLen(), ss = GetSelStart(), sl = GetSelLength();
   auto toGrid = [&] { FGrid->KeyDown(Key, Shift); Key = 0; };
   switch (Key) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE: case VK_RETURN:
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
       toGrid();
       return;
     case VK_LEFT: case VK_HOME:
@@ -232,6 +232,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TInplaceEdit::KeyPress(char& Key) {
+  // The grid's key press first: Enter closes the editor keeping the text, Esc puts the old text back.
   if (FGrid) FGrid->KeyPress(Key);
   if (Key == 0) return;
   unsigned char u = static_cast<unsigned char>(Key);

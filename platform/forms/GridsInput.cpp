@@ -77,21 +77,6 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
       }
       return;
-    case VK_RETURN:
-      if (canEdit) {
-        if (FEditorMode) HideEditor();
-        else {
-          ShowEditor();
-        }
-        Key = 0;
-      }
-      return;
-    case VK_ESCAPE:
-      if (FEditorMode && FInplaceCol >= 0) {
-        CancelEdit();
-        Key = 0;
-      }
-      return;
     default: return;
   }
   int minCol = std::min(FFixedCols, FColCount - 1), minRow = std::min(FFixedRows, FRowCount - 1);
@@ -107,7 +92,20 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
-void TCustomGrid::KeyPress(char& Key) { TCustomControl::KeyPress(Key); }
+// Enter and Esc act at the character, after the editor and OnKeyPress had them: a grid built on this
+// one validates or advances there first and may take the key.
+void TCustomGrid::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  const bool canEdit = FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect);
+  if (Key == '\r' && canEdit) {
+    if (FEditorMode && FInplaceCol >= 0) HideEditor();
+    else ShowEditor();
+    Key = 0;
+  } else if (Key == 27 && FEditorMode && FInplaceCol >= 0) {
+    CancelEdit();
+    Key = 0;
+  }
+}
 
 void TCustomGrid::CancelEdit() {
   if (FInplaceEdit && FInplaceCol >= 0) FInplaceEdit->SetEditText(FEditStartText);

@@ -212,6 +212,48 @@ TEST_F(GridEditor, LeavingTheGridClosesTheEditorAndKeepsTheText) {
   EXPECT_EQ(g->Cells(1, 1), "abc+");
 }
 
+TEST_F(GridEditor, EnterAndEscReachOnKeyPressFirstWhichMayTakeThem) {
+  auto* g = NewEditGrid();
+  std::vector<int> keys;
+  bool take = true;
+  g->OnKeyPress = [&](TObject*, char& k) {
+    keys.push_back(static_cast<unsigned char>(k));
+    if (take && (k == '\r' || k == 27)) k = 0;
+  };
+  KeyWith(VK_F2);
+  Type("z");
+  KeyWith(VK_RETURN);
+  KeyWith(VK_ESCAPE);
+  EXPECT_TRUE(Shown(g));  // the handler took both
+  EXPECT_EQ(g->Cells(1, 1), "abcz");
+  take = false;
+  KeyWith(VK_ESCAPE);
+  EXPECT_FALSE(Shown(g));
+  EXPECT_EQ(g->Cells(1, 1), "abc");
+  EXPECT_EQ(keys, (std::vector<int>{'z', '\r', 27, 27}));
+}
+
+TEST_F(GridEditor, AlwaysShownEditorOpensWhenTheGridGetsTheFocusAndTabMovesIt) {
+  auto* g = NewEditGrid();
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(10, 220, 80, 20);
+  other->SetFocus();
+  Pump();
+  g->SetOptions(g->Options() + TGridOptions{goAlwaysShowEditor, goTabs});
+  EXPECT_FALSE(Shown(g));
+  g->SetFocus();
+  Pump();
+  ASSERT_TRUE(Shown(g));
+  EXPECT_EQ(GetFocus(), g->InplaceEditor()->Handle());
+  EXPECT_EQ(g->InplaceEditor()->Text(), "abc");
+  KeyWith(VK_TAB);
+  EXPECT_EQ(g->Col(), 2);
+  ASSERT_TRUE(Shown(g));
+  EXPECT_EQ(g->InplaceEditor()->Text(), "second");
+  EXPECT_EQ(GetFocus(), g->InplaceEditor()->Handle());
+}
+
 TEST_F(GridEditor, PictureOfFixedCellsSelectionAndAnOpenEditor) {
   auto* g = NewGrid(300, 200, false);
   g->SetColCount(6);
