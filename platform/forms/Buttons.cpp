@@ -194,14 +194,16 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TCustomButton(AOwner) {
 TBitBtn::~TBitBtn() { FGlyph.OnChange = nullptr; }
 
 bool TBitBtn::IsCustomCaption() const {
-  return FKind == bkCustom || GetCaption() != kKinds[FKind].caption;
+  if (FKind == bkCustom) return IsCaptionStored();
+  return GetCaption() != kKinds[FKind].caption;
 }
 
 void TBitBtn::SetKind(TBitBtnKind Value) {
   if (FKind == Value) return;
   FKind = Value;
   if (Value != bkCustom) {
-    SetCaption(kKinds[Value].caption);
+    // A caption read before the kind (the stream's order) stays.
+    if (!ComponentState().Contains(csLoading) || GetCaption().empty()) SetCaption(kKinds[Value].caption);
     SetModalResult(kKinds[Value].result);
     SetDefault(Value == bkOK || Value == bkYes);
     SetCancel(Value == bkCancel || Value == bkNo);

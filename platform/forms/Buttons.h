@@ -58,13 +58,15 @@ class TBitBtn : public TCustomButton {
   bool IsCustomCaption() const;
   bool IsGlyphStored() const { return FKind == bkCustom && !FGlyph.Glyph()->Empty(); }
 
-  RK4T_PROPERTY(Cancel).Default(false);
-  RK4T_PROPERTY(Default).Default(false);
+  // A kind's own caption, result and Default/Cancel come from the kind and are not stored.
+  RK4T_PROPERTY(Caption).Stored(&TBitBtn::IsCustomCaption);
+  RK4T_PROPERTY(Cancel).Stored(&TBitBtn::IsCustom);
+  RK4T_PROPERTY(Default).Stored(&TBitBtn::IsCustom);
   RK4T_PROPERTY(Glyph).Stored(&TBitBtn::IsGlyphStored);
   RK4T_PROPERTY(Kind).Default(bkCustom);
   RK4T_PROPERTY(Layout).Default(blGlyphLeft);
   RK4T_PROPERTY(Margin).Default(-1);
-  RK4T_PROPERTY(ModalResult).Default(0);
+  RK4T_PROPERTY(ModalResult).Stored(&TBitBtn::IsCustom);
   RK4T_PROPERTY(NumGlyphs).Default(1);
   RK4T_PROPERTY(Spacing).Default(4);
   RK4T_PROPERTY(Style).Default(bsAutoDetect);

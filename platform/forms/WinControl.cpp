@@ -378,6 +378,10 @@ void TWinControl::NotifyControls(UINT Msg) {
 }
 
 void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // The root writes its components without a parent (timers, action lists) first, then controls.
+  if (Root == this)
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (!Components(i)->HasParent()) Proc(Components(i));
   for (TControl* c : FControls)
     if (c->Owner() == Root) Proc(c);
 }

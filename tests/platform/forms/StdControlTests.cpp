@@ -12,6 +12,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 
 class TShowcaseForm : public TForm {
@@ -136,6 +137,17 @@ TEST_F(StdControls, AFormReadFromItsResourceHoldsEveryControlAsWritten) {
   // Tab order as written.
   EXPECT_EQ(f->CancelButton->GetTabOrder(), 8);
   EXPECT_EQ(f->CheckBox2->GetTabOrder(), 1);
+  // Written back, the form holds its non-visual components and its controls in their parents.
+  AnsiString text = ComponentToText(f);
+  for (const char* part : {"object ActionList1: TActionList", "object SaveAction: TAction", "object TabSheet2: TTabSheet",
+                           "object CheckBox2: TCheckBox", "State = cbGrayed", "Kind = bkHelp", "TabPosition = tpBottom"})
+    EXPECT_NE(text.find(part), AnsiString::npos) << part;
+  EXPECT_EQ(text.find("Caption = '&Help'"), AnsiString::npos);  // the kind's own caption is not stored
+  // A caption of its own, written before the kind, survives reading the kind.
+  std::unique_ptr<TBitBtn> fresh(new TBitBtn(nullptr));
+  TextToComponent("object Fresh: TBitBtn\n  Caption = 'Справка'\n  Kind = bkHelp\nend"_a, fresh.get());
+  EXPECT_EQ(fresh->GetCaption(), "Справка"_a);
+  EXPECT_EQ(fresh->GetKind(), bkHelp);
 }
 
 TEST_F(StdControls, TheShowcaseFormIsSavedAsPng) {
