@@ -235,6 +235,12 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
   FLastMouse = TPoint(X, Y);
+  // A selecting state without the button held (MouseDown called by code, or the release went
+  // elsewhere) ends here instead of following the pointer.
+  if (FGridState == gsSelecting && !Shift.Contains(ssLeft)) {
+    StopTimer();
+    FGridState = gsNormal;
+  }
   switch (FGridState) {
     case gsSelecting: {
       TGridCoord hit = MouseCoord(X, Y);
@@ -331,8 +337,10 @@ void TCustomGrid::CancelMode() {
 
 // While selecting (or moving) with the pointer outside the cells, the view follows it one cell per tick.
 void TCustomGrid::TimedScroll() {
-  if (FGridState != gsSelecting && FGridState != gsColMoving && FGridState != gsRowMoving) {
+  if ((FGridState != gsSelecting && FGridState != gsColMoving && FGridState != gsRowMoving) ||
+      GetKeyState(VK_LBUTTON) >= 0) {
     StopTimer();
+    if (FGridState == gsSelecting) FGridState = gsNormal;
     return;
   }
   POINT sp;

@@ -196,6 +196,32 @@ TEST_F(GridMouse, DraggingBelowTheGridScrollsEverySixtyMilliseconds) {
   EXPECT_EQ(g->TopRow(), 6);  // the timer stopped with the release
 }
 
+class Pressable : public TStringGrid {
+  RK4T_CLASS(Pressable, TStringGrid)
+ public:
+  using TStringGrid::TStringGrid;
+  using TStringGrid::MouseDown;
+};
+
+TEST_F(GridMouse, APressMadeByCodeDoesNotLeaveTheGridSelecting) {
+  // A grid built on this one presses the current cell from code to collapse the selection.
+  auto* g = NewGrid<Pressable>();
+  g->SetRowCount(100);
+  g->SetOptions(g->Options() + TGridOptions{goRangeSelect});
+  g->SetSelection(TGridRect(1, 1, 3, 3));
+  TRect r = g->CellRect(3, 3);
+  g->MouseDown(mbLeft, TShiftState(), r.left + 2, r.top + 2);
+  EXPECT_EQ(g->Selection(), TGridRect(3, 3, 3, 3));
+  winsys::AdvanceClock(120);
+  Pump();
+  EXPECT_EQ(g->GridState(), gsNormal);
+  MoveTo(g->ClientToScreen(TPoint(80, 230)));
+  winsys::AdvanceClock(600);
+  Pump();
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(g->Selection(), TGridRect(3, 3, 3, 3));
+}
+
 TEST_F(GridMouse, CancelModeEndsADragSelection) {
   auto* g = NewGrid();
   g->SetRowCount(100);
