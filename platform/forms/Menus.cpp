@@ -78,6 +78,8 @@ LRESULT PopupListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+}  // namespace
+
 HWND PopupListWindow() {
   static HWND wnd = nullptr;
   if (wnd && IsWindow(wnd)) return wnd;
@@ -91,6 +93,8 @@ HWND PopupListWindow() {
   wnd = CreateWindowEx(WS_EX_TOOLWINDOW, "TPopupList", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   return wnd;
 }
+
+namespace {
 
 // ---- the form side of a main menu -------------------------------------------------------------------
 
@@ -738,7 +742,9 @@ bool TMenu::DispatchPopup(HMENU AMenuHandle) {
 
 bool TMenu::MeasureMessage(MEASUREITEMSTRUCT* Data) {
   if (!Data || Data->CtlType != ODT_MENU) return false;
+  // The menu engine names the item by its data; a caller measuring by hand may give only its command.
   TMenuItem* item = FindByData(Data->itemData);
+  if (!item && Data->itemID) item = FindItem(Data->itemID, fkCommand);
   if (!item) return false;
   HDC dc = CreateCompatibleDC(nullptr);
   TCanvas canvas;
@@ -760,8 +766,9 @@ bool TMenu::MeasureMessage(MEASUREITEMSTRUCT* Data) {
 }
 
 bool TMenu::DrawMessage(DRAWITEMSTRUCT* Data) {
-  if (!Data || Data->CtlType != ODT_MENU) return false;
+  if (!Data || Data->CtlType != ODT_MENU || !Data->hDC) return false;
   TMenuItem* item = FindByData(Data->itemData);
+  if (!item && Data->itemID) item = FindItem(Data->itemID, fkCommand);
   if (!item) return false;
   TCanvas canvas;
   int saved = SaveDC(Data->hDC);

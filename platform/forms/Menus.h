@@ -18,6 +18,7 @@ class TCustomForm;
 RK4T_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak)
 RK4T_ENUM(TPopupAlignment, paLeft, paRight, paCenter)
 RK4T_ENUM(TFindItemKind, fkCommand, fkHandle, fkShortCut)
+RK4T_ENUM(TMenuItemAutoFlag, maAutomatic, maManual, maParent)
 enum TOwnerDrawStateItem {
   odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
   odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
@@ -85,6 +86,11 @@ class TMenuItem : public TComponent {
   void SetGroupIndex(Byte Value);
   bool GetAutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool Value) { FAutoCheck = Value; }
+  // Accepted and kept; separators are shown as they stand.
+  TMenuItemAutoFlag GetAutoLineReduction() const { return FAutoLineReduction; }
+  void SetAutoLineReduction(TMenuItemAutoFlag Value) { FAutoLineReduction = Value; }
+  TMenuItemAutoFlag GetAutoHotkeys() const { return FAutoHotkeys; }
+  void SetAutoHotkeys(TMenuItemAutoFlag Value) { FAutoHotkeys = Value; }
   TShortCut GetShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut Value);
   TShortCut ShortCut() const { return FShortCut; }
@@ -131,6 +137,8 @@ class TMenuItem : public TComponent {
 
   RK4T_PROPERTY(Action);
   RK4T_PROPERTY(AutoCheck).Default(false);
+  RK4T_PROPERTY(AutoHotkeys).Default(maParent);
+  RK4T_PROPERTY(AutoLineReduction).Default(maParent);
   RK4T_PROPERTY(Bitmap);
   RK4T_PROPERTY(Break).Default(mbNone);
   RK4T_PROPERTY(Caption);
@@ -173,6 +181,7 @@ class TMenuItem : public TComponent {
   AnsiString FHint;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false, FAutoCheck = false;
   TMenuBreak FBreak = mbNone;
+  TMenuItemAutoFlag FAutoLineReduction = maParent, FAutoHotkeys = maParent;
   Byte FGroupIndex = 0;
   TShortCut FShortCut = scNone;
   std::unique_ptr<TBitmap> FBitmap;
@@ -317,6 +326,10 @@ void HookFormMenu(TCustomForm* Form);
 // Shows the popup menu of Control (or of the nearest parent that has one) at a screen point, as a
 // right click does; true when a menu was shown.
 bool ShowControlPopupMenu(TControl* Control, TPoint ScreenPos);
+
+// The window popup menus report to (their WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP and
+// WM_COMMAND go there).
+HWND PopupListWindow();
 
 // Menu item creation helpers of the class library.
 TMenuItem* NewItem(const AnsiString& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,

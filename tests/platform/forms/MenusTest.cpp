@@ -341,6 +341,7 @@ TEST_F(MenuFixture, OwnerDrawMeasuresAndDrawsWithRectanglesAndStates) {
     RECT wr;
     GetWindowRect(o->window, &wr);
     EXPECT_EQ(wr.Height(), 3 + 24 * 4 + 6 + 3);
+    EXPECT_EQ(GetParent(o->window), form->Handle());  // a drop-down is owned by its bar's window
     const DrawCall* f = find("&File");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->window, form->Handle());  // bar items draw on the form's window DC
@@ -461,6 +462,26 @@ TEST_F(MenuFixture, AClickOutsideClosesThePopupAndReachesTheWindowUnderIt) {
   EXPECT_EQ(gFiltered[1].first, UINT(WM_MENUSELECT));
   EXPECT_EQ(LOWORD(gFiltered[1].second), a->Command());
   EXPECT_EQ(gFiltered.back(), (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF)}));
+}
+
+TEST_F(MenuFixture, PopupItemsMeasuredByCommandThroughThePopupListWindow) {
+  TPopupMenu popup(form);
+  auto* a = new TMenuItem(form);
+  a->SetCaption("Item");
+  a->OnMeasureItem = [](TObject*, TCanvas*, int& w, int& h) {
+    w = 77;
+    h = 21;
+  };
+  popup.Items()->Add(a);
+  popup.SetOwnerDraw(true);
+  MEASUREITEMSTRUCT mis;
+  mis.CtlType = ODT_MENU;
+  mis.itemID = a->Command();
+  mis.itemWidth = 10;
+  mis.itemHeight = 10;
+  SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_EQ(mis.itemWidth, 77u);
+  EXPECT_EQ(mis.itemHeight, 21u);
 }
 
 TEST_F(MenuFixture, PopupAlignmentAndScreenEdges) {
