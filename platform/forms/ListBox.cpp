@@ -708,6 +708,8 @@ void TCustomListBox::Dispatch(TMessage& Message) {
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 
+int TCheckListBox::DefaultItemHeight() { return std::max(TCustomListBox::DefaultItemHeight(), 16); }
+
 bool TCheckListBox::GetChecked(int Index) const { return FItems->Item(Index).State == 1; }
 void TCheckListBox::SetChecked(int Index, bool Value) { SetState(Index, Value ? 1 : 0); }
 int TCheckListBox::GetState(int Index) const { return FItems->Item(Index).State; }

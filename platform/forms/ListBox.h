@@ -158,7 +158,7 @@ class TCustomListBox : public TCustomControl {
   void UpdateScrollBar();
   bool IsOwnerDraw() const { return FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable || FStyle == lbVirtualOwnerDraw; }
   void DoDragDrop(TPoint Screen, bool Drop);
-  int DefaultItemHeight();
+  virtual int DefaultItemHeight();
 
   std::unique_ptr<TItemStrings> FItems;
   int FItemIndex = -1;
@@ -210,6 +210,8 @@ class TCheckListBox : public TCustomListBox {
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void ToggleClickCheck(int Index);
+  // Rows leave room for the check box.
+  int DefaultItemHeight() override;
   int CheckWidth() const { return 16; }
   bool FAllowGrayed = false;
 };
