@@ -558,14 +558,12 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
 
 void TCustomGrid::DeleteColumn(int ACol) {
   if (ACol < 0 || ACol >= FColCount) IndexError();
-  if (FColCount - 1 <= FFixedCols) throw EInvalidGridOperation("Fixed column count must be less than column count");
   MoveColumn(ACol, FColCount - 1);
   SetColCount(FColCount - 1);
 }
 
 void TCustomGrid::DeleteRow(int ARow) {
   if (ARow < 0 || ARow >= FRowCount) IndexError();
-  if (FRowCount - 1 <= FFixedRows) throw EInvalidGridOperation("Fixed row count must be less than row count");
   MoveRow(ARow, FRowCount - 1);
   SetRowCount(FRowCount - 1);
 }

@@ -230,6 +230,16 @@ TEST_F(Filled, DeleteRowMovesTheRowBeyondTheCountWhereItStays) {
   EXPECT_EQ(Row(4), "0,1|1,1|2,1|3,1");
 }
 
+TEST_F(Filled, DeletingTheLastDataRowLowersTheFixedRows) {
+  g->SetRowCount(2);
+  g->DeleteRow(1);
+  EXPECT_EQ(g->RowCount(), 1);
+  EXPECT_EQ(g->FixedRows(), 0);
+  EXPECT_EQ(Row(0), "0,0|1,0|2,0|3,0");
+  g->SetRowCount(2);
+  EXPECT_EQ(Row(1), "0,1|1,1|2,1|3,1");  // the deleted row, kept beyond the count
+}
+
 TEST_F(Filled, MovesCarryDataSizesAndTheCurrentCellAndRaiseTheirEvents) {
   std::vector<std::string> log;
   g->OnColumnMoved = [&](TObject*, int f, int t) { log.push_back("col " + std::to_string(f) + ">" + std::to_string(t)); };
