@@ -842,9 +842,20 @@ BOOL DestroyMenu(HMENU menu) {
   Menus().erase(m);
   for (NativeItem& it : m->items)
     if (it.sub) DestroyMenu(it.sub);
-  for (auto it = Bars().begin(); it != Bars().end();)
-    it = it->second.menu == menu ? Bars().erase(it) : std::next(it);
+  std::vector<HWND> lostBar;
+  for (auto it = Bars().begin(); it != Bars().end();) {
+    if (it->second.menu == menu) {
+      lostBar.push_back(it->first);
+      it = Bars().erase(it);
+    } else {
+      ++it;
+    }
+  }
   delete m;
+  // A window whose bar went away gets its strip back as client area.
+  for (HWND h : lostBar)
+    if (IsWindow(h))
+      SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return TRUE;
 }
 

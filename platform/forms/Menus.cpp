@@ -138,12 +138,21 @@ class TFormMenuHook : public TComponent {
 
   void Message(TMessage& m) {
     TCustomForm* form = FForm;
-    if (!form) return;
+    if (!form) {
+      // The form is being destroyed: its last messages still reach its own procedure.
+      if (FPrevious) FPrevious(m);
+      return;
+    }
     TMainMenu* menu = MainMenuOf(form);
     HWND hwnd = form->HandleAllocated() ? form->Handle() : nullptr;
     if (hwnd && m.Msg != WM_NCDESTROY && m.Msg != WM_DESTROY) {
       HMENU want = menu && !menu->ComponentState().Contains(csDestroying) ? menu->Handle() : nullptr;
-      if (::GetMenu(hwnd) != want) AttachMenuBar(hwnd, want);
+      if (::GetMenu(hwnd) != want) {
+        // Inside the size calculation only the association changes; elsewhere the strip is
+        // measured again at once.
+        if (m.Msg == WM_NCCALCSIZE) AttachMenuBar(hwnd, want);
+        else ::SetMenu(hwnd, want);
+      }
     }
     switch (m.Msg) {
       case WM_NCCALCSIZE: case WM_NCPAINT: case WM_NCHITTEST: case WM_NCLBUTTONDOWN: case WM_SYSCOMMAND: {
@@ -847,14 +856,13 @@ void HookFormMenu(TCustomForm* Form) {
   for (TFormMenuHook* o : TFormMenuHook::Orphans()) delete o;
   TFormMenuHook::Orphans().clear();
   auto& all = TFormMenuHook::All();
-  if (all.count(Form)) {
-    if (Form->HandleAllocated()) DrawMenuBar(Form->Handle());
-    return;
-  }
-  all[Form] = new TFormMenuHook(Form);
-  if (Form->HandleAllocated())
-    SetWindowPos(Form->Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (!all.count(Form)) all[Form] = new TFormMenuHook(Form);
+  if (!Form->HandleAllocated()) return;
+  // The bar follows the form's Menu now: set, changed or taken away.
+  TMainMenu* menu = MainMenuOf(Form);
+  HMENU want = menu && !menu->ComponentState().Contains(csDestroying) ? menu->Handle() : nullptr;
+  if (::GetMenu(Form->Handle()) != want) ::SetMenu(Form->Handle(), want);
+  else if (want) DrawMenuBar(Form->Handle());
 }
 
 bool ShowControlPopupMenu(TControl* Control, TPoint ScreenPos) {

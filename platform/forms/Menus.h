@@ -320,8 +320,8 @@ class TMenuActionLink : public TControlActionLink {
 RK4T_DECLARE_EXCEPTION(EMenuError, Exception);
 
 // Lets a form carry a main menu: its bar in the non-client strip, the keyboard's way into it and
-// its shortcuts. Main menus owned by a form call it themselves; a form given a menu owned elsewhere
-// needs it once.
+// its shortcuts, and brings the bar in line with the form's Menu. Main menus owned by a form call
+// it when made; the form calls it when its Menu changes.
 void HookFormMenu(TCustomForm* Form);
 // Shows the popup menu of Control (or of the nearest parent that has one) at a screen point, as a
 // right click does; true when a menu was shown.

@@ -81,6 +81,24 @@ TEST_F(MenuFixture, BarTakesTheTopOfTheFormAndClientAreaShrinks) {
   EXPECT_EQ(second.left, bar.right);
 }
 
+TEST_F(MenuFixture, RemovingTheMenuGivesTheStripBackToTheClientArea) {
+  int withBar = form->ClientHeight();
+  form->SetMenu(nullptr);
+  HookFormMenu(form);  // what the form does when its Menu changes
+  Pump();
+  TRect frame = form->FrameExtents();
+  EXPECT_EQ(form->ClientHeight(), 360 - frame.top - frame.bottom);
+  EXPECT_GT(form->ClientHeight(), withBar);
+  form->SetMenu(menu);
+  HookFormMenu(form);
+  Pump();
+  EXPECT_EQ(form->ClientHeight(), withBar);
+  delete menu;  // freeing the menu takes the bar away too
+  menu = nullptr;
+  Pump();
+  EXPECT_EQ(form->ClientHeight(), 360 - frame.top - frame.bottom);
+}
+
 TEST_F(MenuFixture, MouseOpensDropDownSubmenuAndRunsTheItem) {
   std::vector<size_t> depth;
   Then([&] {
