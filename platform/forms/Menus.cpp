@@ -197,6 +197,10 @@ class TFormMenuHook : public TComponent {
       case WM_COMMAND:
         if (menu && HIWORD(m.WParam) == 0 && m.LParam == 0 && menu->DispatchCommand(LOWORD(m.WParam))) return;
         break;
+      case WM_NCDESTROY:
+        // The handle may come back for another window: it must not find this bar.
+        if (hwnd) AttachMenuBar(hwnd, nullptr);
+        break;
       default: break;
     }
     Previous(m);

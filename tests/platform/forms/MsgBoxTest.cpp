@@ -96,6 +96,16 @@ TEST_F(MsgBoxTest, ExceptionsAreShownInAMessageBox) {
   EXPECT_EQ(text, "Порт занят."_a);
 }
 
+TEST_F(MsgBoxTest, MessageDlgPosPlacesTheDialog) {
+  TPoint at;
+  Then([&] {
+    at = TPoint(Dialog()->Left(), Dialog()->Top());
+    Press("OK");
+  });
+  EXPECT_EQ(MessageDlgPos("Готово"_a, mtInformation, TMsgDlgButtons{mbOK}, 0, 50, 60), mrOk);
+  EXPECT_EQ(at, TPoint(50, 60));
+}
+
 TEST_F(MsgBoxTest, PngOfAMessageBox) {
   Then([&] {
     SaveScreenPng({Dialog()->Handle()}, PngPath("message_box.png"));
