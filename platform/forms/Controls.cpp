@@ -651,11 +651,12 @@ void TControl::Dispatch(TMessage& Message) {
       return;
     }
     case WM_CONTEXTMENU: {
+      // OnContextPopup first; then the popup menu of this control or of the nearest parent.
       bool handled = false;
       TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
       if (OnContextPopup) OnContextPopup(this, ScreenToClient(p), handled);
+      if (!handled && ContextPopupHook) handled = ContextPopupHook(this, p);
       Message.Result = handled ? 1 : 0;
-      if (!handled && !FPopupMenu && FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
       return;
     }
     default: break;
@@ -732,7 +733,12 @@ void TControl::WMMouse(TMessage& Message) {
       break;
     case WM_LBUTTONUP: up(mbLeft); break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: down(mbRight, Message.Msg == WM_RBUTTONDBLCLK); break;
-    case WM_RBUTTONUP: up(mbRight); break;
+    case WM_RBUTTONUP: {
+      up(mbRight);
+      TPoint screen = ClientToScreen(TPoint(x, y));
+      Perform(WM_CONTEXTMENU, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+      break;
+    }
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: down(mbMiddle, Message.Msg == WM_MBUTTONDBLCLK); break;
     case WM_MBUTTONUP: up(mbMiddle); break;
     default: break;

@@ -287,6 +287,9 @@ class TControl : public TComponent {
   TCanResizeEvent OnCanResize;
   TNotifyEvent OnConstrainedResize;
   TContextPopupEvent OnContextPopup;
+  // Shows the popup menu of a control (or of the nearest parent with one) at a screen point; set by
+  // the menus. True when a menu was shown.
+  static inline std::function<bool(TControl* Control, TPoint ScreenPos)> ContextPopupHook;
 
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);

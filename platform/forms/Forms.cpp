@@ -5,6 +5,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/Hints.h"
+#include "platform/forms/Menus.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ bool InstallHooks() {
     return IsKeyMsg(Msg);
   };
   TApplication::IdleHook = [] { DoApplicationIdle(); };
+  TControl::ContextPopupHook = [](TControl* Control, TPoint ScreenPos) {
+    return ShowControlPopupMenu(Control, ScreenPos);
+  };
   TBasicAction::FindTargetHook = [](TBasicAction* Action, bool Update) {
     // The active form's controls, then the main form's.
     UINT msg = Update ? CM_ACTIONUPDATE : CM_ACTIONEXECUTE;

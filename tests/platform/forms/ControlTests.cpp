@@ -2,6 +2,7 @@
 // tab order, windowless children, form showing and closing.
 #include "FormsFixture.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/Timer.h"
 
 namespace {
@@ -651,6 +652,50 @@ TEST_F(FormBehaviour, AnchorsReadFromAStreamFollowTheDesignSize) {
   // Written back, the form says what it was designed at: its client size now.
   AnsiString text = ComponentToText(f);
   EXPECT_NE(text.find("DesignSize = (\r\n    400\r\n    250)"), AnsiString::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormBehaviour, ARightClickAsksOnContextPopupThenShowsTheNearestPopupMenu) {
+  TForm* f = NewForm();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  panel->SetBounds(0, 0, 200, 200);
+  auto* shape = new Shape(f);
+  shape->SetParent(panel);
+  shape->SetBounds(10, 10, 20, 20);
+  auto* menu = new TPopupMenu(f);
+  int popups = 0;
+  menu->OnPopup = [&](TObject*) { ++popups; };
+  panel->SetPopupMenu(menu);
+  bool veto = true;
+  TPoint where;
+  shape->OnContextPopup = [&](TObject*, TPoint p, bool& handled) {
+    where = p;
+    handled = veto;
+  };
+  f->Show();
+  Pump();
+  auto rightClick = [&](TPoint p) {
+    winsys::MouseMove(p);
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Right, true, p);
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Right, false, p);
+    Pump();
+  };
+  rightClick(shape->ClientToScreen(TPoint(5, 6)));
+  EXPECT_EQ(where, TPoint(5, 6));
+  EXPECT_EQ(popups, 0);  // OnContextPopup handled it
+  veto = false;
+  rightClick(shape->ClientToScreen(TPoint(5, 6)));
+  EXPECT_EQ(popups, 1);  // the parent's menu, for the windowless child
+  EXPECT_EQ(menu->PopupComponent(), panel);
+  panel->SetPopupMenu(nullptr);
+  rightClick(shape->ClientToScreen(TPoint(5, 6)));
+  EXPECT_EQ(popups, 1);
 }
 
 }  // namespace
