@@ -157,7 +157,8 @@ TEST_F(StdControls, TheShowcaseFormIsSavedAsPng) {
   // The focused control shows its focus rectangle; the flat speed button its hover look.
   f->CheckBox1->SetFocus();
   Pump();
-  std::filesystem::path out = std::filesystem::current_path() / "forms_showcase.png";
+  // Next to the test program, whatever folder it runs in.
+  std::filesystem::path out = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "forms_showcase.png";
   winsys::SaveWindowPng(f->Handle(), out.string());
   ASSERT_TRUE(std::filesystem::exists(out));
   std::printf("showcase form: %s\n", out.string().c_str());
