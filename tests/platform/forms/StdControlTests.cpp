@@ -632,3 +632,70 @@ TEST_F(StdControls, AScrollBoxScrollsChildrenThatDoNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StdControls, TabsMakeRoomForTheirImagesAndAskForTheirIndex) {
+  TForm* f = NewForm(500, 400);
+  auto* tc = new TTabControl(f);
+  tc->SetParent(f);
+  tc->SetBounds(0, 0, 400, 100);
+  tc->Tabs()->Add("Один"_a);
+  tc->Tabs()->Add("Два"_a);
+  int plain = tc->TabRect(0).Width();
+  TImageList images(f);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap bmp;
+  bmp.SetSize(32, 16);
+  bmp.Canvas()->Brush()->SetColor(clRed);
+  bmp.Canvas()->FillRect(TRect(0, 0, 32, 16));
+  images.Add(&bmp, nullptr);
+  ASSERT_EQ(images.Count(), 2);
+  tc->SetImages(&images);
+  EXPECT_EQ(tc->TabRect(0).Width(), plain + 16 + 4);
+  // A tab whose image index is -1 shows none and takes no room for it.
+  tc->OnGetImageIndex = [](TObject*, int tab, int& index) { index = tab == 1 ? -1 : 0; };
+  tc->Tabs()->Put(1, "Два"_a);  // re-layout
+  EXPECT_EQ(tc->TabRect(0).Width(), plain + 16 + 4);
+  EXPECT_LT(tc->TabRect(1).Width(), plain);  // "Два" is narrower than "Один" and has no image
+  tc->SetImages(nullptr);
+  EXPECT_EQ(tc->TabRect(0).Width(), plain);
+  // The image list goes before the control (it lives on this stack): the control lets go of it.
+  tc->SetImages(&images);
+}
+
+TEST_F(StdControls, LabelLayoutAndTransparencyDecideWhatItPaints) {
+  TForm* f = NewForm();
+  f->SetColor(clYellow);
+  auto* l = new TLabel(f);
+  l->SetParent(f);
+  l->SetAutoSize(false);
+  l->SetBounds(10, 10, 100, 60);
+  l->SetCaption("X");
+  l->SetColor(clAqua);
+  l->SetLayout(tlBottom);
+  f->Show();
+  Pump();
+  HDC dc = GetDC(f->Handle());
+  EXPECT_EQ(GetPixel(dc, 12, 12), RGB(0, 255, 255));  // opaque: its own colour
+  // The text sits at the bottom: the top half holds no dark pixel.
+  auto darkIn = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = 10; x < 40; ++x)
+        if (COLORREF c = GetPixel(dc, x, y); GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100)
+          return true;
+    return false;
+  };
+  EXPECT_FALSE(darkIn(10, 40));
+  EXPECT_TRUE(darkIn(50, 70));
+  l->SetTransparent(true);
+  Pump();
+  EXPECT_EQ(GetPixel(dc, 12, 12), RGB(255, 255, 0));  // the form shows through
+  l->SetLayout(tlTop);
+  Pump();
+  EXPECT_TRUE(darkIn(10, 30));
+  ReleaseDC(f->Handle(), dc);
+}
+
+}  // namespace
