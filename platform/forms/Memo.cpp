@@ -22,7 +22,7 @@ void TMemoStrings::Insert(int Index, const AnsiString& S) {
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
   int caret;
-  int oldLen = b.Length();
+  int oldLen = b.Length(), oldLines = b.LineCount();
   if (Index < b.LineCount()) {
     // S and a break before line Index.
     int at = b.LineStart(Index);
@@ -30,12 +30,12 @@ void TMemoStrings::Insert(int Index, const AnsiString& S) {
     b.InsertLine(Index, S);
     int added = b.LineCount() - before;
     caret = b.LineStart(Index + added);
-    FMemo->TextChanged(at, 0, b.Length() - oldLen);
+    FMemo->NoteChange(at, 0, b.Length() - oldLen, oldLines);
   } else {
     // After a last line without a break: a break, then S.
     b.InsertLine(Index, S);
     caret = b.Length();
-    FMemo->TextChanged(oldLen, 0, b.Length() - oldLen);
+    FMemo->NoteChange(oldLen, 0, b.Length() - oldLen, oldLines);
   }
   FMemo->LinesChanged(Index, caret);
 }
@@ -44,9 +44,9 @@ void TMemoStrings::Delete(int Index) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
-  int oldLen = b.Length(), at = b.LineStart(Index);
+  int oldLen = b.Length(), at = b.LineStart(Index), oldLines = b.LineCount();
   b.DeleteLine(Index);
-  FMemo->TextChanged(at, oldLen - b.Length(), 0);
+  FMemo->NoteChange(at, oldLen - b.Length(), 0, oldLines);
   FMemo->LinesChanged(Index, b.LineStart(std::min(Index, b.LineCount() - 1)));
 }
 
@@ -54,9 +54,9 @@ void TMemoStrings::Put(int Index, const AnsiString& S) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
   FMemo->FUndo = TCustomEdit::TUndo();
-  int oldLen = b.Length(), at = b.LineStart(Index), removed = int(b.Line(Index).size());
+  int oldLen = b.Length(), at = b.LineStart(Index), removed = int(b.Line(Index).size()), oldLines = b.LineCount();
   b.PutLine(Index, S);
-  FMemo->TextChanged(at, removed, removed + b.Length() - oldLen);
+  FMemo->NoteChange(at, removed, removed + b.Length() - oldLen, oldLines);
   FMemo->LinesChanged(Index, b.LineStart(Index));
 }
 
@@ -104,12 +104,15 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
 void TCustomMemo::SetScrollBars(TScrollStyle Value) {
   if (FScrollBars == Value) return;
   FScrollBars = Value;
+  SetEditStyleBits(ES_AUTOHSCROLL, !FWordWrap || Value == ssHorizontal || Value == ssBoth);
   if (FHandle) RecreateWnd();
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {
   if (FWordWrap == Value) return;
   FWordWrap = Value;
+  // Without wrapping the text scrolls sideways.
+  SetEditStyleBits(ES_AUTOHSCROLL, !Value || FScrollBars == ssHorizontal || FScrollBars == ssBoth);
   if (FHandle) RecreateWnd();
 }
 

@@ -21,6 +21,7 @@ void TTextAttributes::Change(const std::function<void(TRichFormat&)>& Edit, DWOR
     Edit(FEdit->FFormats[0]);
     FEdit->FWidths.clear();
     FEdit->FMetricsValid = false;
+    FEdit->FRowWidth = -1;
     FEdit->Invalidate();
     return;
   }
@@ -157,6 +158,7 @@ void TCustomRichEdit::ApplyFormat(int Start, int Count, const std::function<void
     FRuns.push_back(out[i]);
   }
   FMetricsValid = false;
+  FRowWidth = -1;  // widths changed: rows are measured again
   Invalidate();
   UpdateCaret();
 }
@@ -286,19 +288,23 @@ int TCustomRichEdit::ColOfX(int Line, int X) {
 
 // ---- painting -------------------------------------------------------------------------------------
 
-void TCustomRichEdit::DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel) {
+int TCustomRichEdit::CharWidthAt(int Line, int Col) {
+  return CharWidthIn(FormatIndexAt(FBuffer.LineStart(Line) + Col), static_cast<unsigned char>(FBuffer.Line(Line)[size_t(Col)]));
+}
+
+void TCustomRichEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel) {
   HDC dc = C->Handle();
   const AnsiString& s = FBuffer.Line(Line);
   int ls = FBuffer.LineStart(Line);
-  int x = PosFromChar(ls).x;
+  int x = PosFromChar(ls + FromCol).x;
   SetBkMode(dc, TRANSPARENT);
-  int i = 0;
+  int i = FromCol;
   TRect r = GetEditRect();
-  while (i < int(s.size())) {
+  while (i < ToCol) {
     int fmt = FormatIndexAt(ls + i);
     bool sel = ShowSel && SelA != SelB && ls + i >= SelA && ls + i < SelB;
     int j = i + 1;
-    while (j < int(s.size()) && FormatIndexAt(ls + j) == fmt && (ShowSel && SelA != SelB && ls + j >= SelA && ls + j < SelB) == sel) ++j;
+    while (j < ToCol && FormatIndexAt(ls + j) == fmt && (ShowSel && SelA != SelB && ls + j >= SelA && ls + j < SelB) == sel) ++j;
     int w = 0;
     for (int k = i; k < j; ++k) w += CharWidthIn(fmt, static_cast<unsigned char>(s[size_t(k)]));
     if (x + w >= r.left && x <= r.right) {

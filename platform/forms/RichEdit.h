@@ -118,7 +118,8 @@ class TCustomRichEdit : public TCustomMemo {
  protected:
   friend class TTextAttributes;
   void Dispatch(TMessage& Message) override;
-  void DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel) override;
+  void DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel) override;
+  int CharWidthAt(int Line, int Col) override;
   void EnsureMetrics() override;
   int XOfCol(int Line, int Col) override;
   int ColOfX(int Line, int X) override;

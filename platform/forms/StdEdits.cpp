@@ -240,10 +240,10 @@ AnsiString TCustomEdit::GetText() const { return FBuffer.Text(); }
 
 void TCustomEdit::SetText(const AnsiString& Value) {
   if (Value == FBuffer.Text()) return;
-  int oldLen = FBuffer.Length();
+  int oldLen = FBuffer.Length(), oldLines = FBuffer.LineCount();
   FBuffer.Clear();
   FBuffer.Replace(0, 0, Value);
-  TextChanged(0, oldLen, FBuffer.Length());
+  NoteChange(0, oldLen, FBuffer.Length(), oldLines);
   FUndo = TUndo();
   FAnchor = FCaret = 0;
   FScrollX = 0;
@@ -300,8 +300,9 @@ void TCustomEdit::Undo() {
   if (!FUndo.Valid || FReadOnly) return;
   TUndo u = FUndo;
   AnsiString inserted = FBuffer.Text(u.Start, u.InsertedLen);
+  int oldLines = FBuffer.LineCount();
   FBuffer.Replace(u.Start, u.InsertedLen, u.Removed);
-  TextChanged(u.Start, u.InsertedLen, int(u.Removed.size()));
+  NoteChange(u.Start, u.InsertedLen, int(u.Removed.size()), oldLines);
   // Undo of the undo brings the change back.
   FUndo.Valid = true;
   FUndo.Start = u.Start;
@@ -328,6 +329,7 @@ void TCustomEdit::SetReadOnly(bool Value) {
 void TCustomEdit::SetPasswordChar(char Value) {
   if (FPasswordChar == Value) return;
   FPasswordChar = Value;
+  FRowWidth = -1;
   SetEditStyleBits(ES_PASSWORD, Value != 0);
   UpdateCaret();
 }
@@ -459,11 +461,122 @@ int TCustomEdit::ColOfX(int Line, int X) {
   return int(s.size());
 }
 
+// ---- visual rows ----------------------------------------------------------------------------------
+
+bool TCustomEdit::Wrapping() {
+  if (!MultiLine() || (FEditStyle & ES_AUTOHSCROLL)) return false;
+  int w = GetEditRect().Width();
+  if (w <= 0) return false;
+  if (w != FRowWidth || int(FRowStarts.size()) != FBuffer.LineCount()) {
+    // New width or lost step: everything is measured again, lazily.
+    FRowWidth = w;
+    FRowStarts.assign(size_t(FBuffer.LineCount()), std::vector<int>{-1});
+    FRowPrefix.assign(size_t(FBuffer.LineCount()) + 1, 0);
+    FRowValid = 0;
+  }
+  return true;
+}
+
+int TCustomEdit::CharWidthAt(int Line, int Col) {
+  unsigned char c = static_cast<unsigned char>(FBuffer.Line(Line)[size_t(Col)]);
+  return CharWidth(FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : c);
+}
+
+const std::vector<int>& TCustomEdit::LineRows(int Line) {
+  static const std::vector<int> none;
+  if (!Wrapping()) return none;
+  std::vector<int>& rows = FRowStarts[size_t(Line)];
+  if (rows.size() == 1 && rows[0] == -1) {
+    rows.clear();
+    const AnsiString& s = FBuffer.Line(Line);
+    int x = 0, rowStart = 0, lastBreak = -1;
+    for (int i = 0; i < int(s.size()); ++i) {
+      int w = CharWidthAt(Line, i);
+      // A space may hang over the edge; anything else starts a new row, at the last space if any.
+      if (x + w > FRowWidth && i > rowStart && s[size_t(i)] != ' ') {
+        int br = lastBreak > rowStart ? lastBreak : i;
+        rows.push_back(br);
+        x = 0;
+        for (int k = br; k < i; ++k) x += CharWidthAt(Line, k);
+        rowStart = br;
+        lastBreak = -1;
+      }
+      x += w;
+      if (s[size_t(i)] == ' ') lastBreak = i + 1;
+    }
+  }
+  return rows;
+}
+
+int TCustomEdit::RowOfLine(int Line) {
+  if (!Wrapping()) return Line;
+  Line = std::clamp(Line, 0, FBuffer.LineCount());
+  for (int i = FRowValid; i < Line; ++i) FRowPrefix[size_t(i) + 1] = FRowPrefix[size_t(i)] + 1 + int(LineRows(i).size());
+  FRowValid = std::max(FRowValid, Line);
+  return FRowPrefix[size_t(Line)];
+}
+
+int TCustomEdit::RowCount() { return Wrapping() ? RowOfLine(FBuffer.LineCount()) : FBuffer.LineCount(); }
+
+int TCustomEdit::RowOfPos(int Pos) {
+  int line = FBuffer.LineFromChar(Pos);
+  if (!Wrapping()) return line;
+  int col = Pos - FBuffer.LineStart(line);
+  const std::vector<int>& rows = LineRows(line);
+  int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
+  return RowOfLine(line) + k;
+}
+
+void TCustomEdit::RowToLine(int Row, int& Line, int& FromCol, int& ToCol) {
+  if (!Wrapping()) {
+    Line = std::clamp(Row, 0, FBuffer.LineCount() - 1);
+    FromCol = 0;
+    ToCol = int(FBuffer.Line(Line).size());
+    return;
+  }
+  int total = RowCount();
+  Row = std::clamp(Row, 0, std::max(total - 1, 0));
+  auto it = std::upper_bound(FRowPrefix.begin(), FRowPrefix.begin() + FBuffer.LineCount() + 1, Row);
+  Line = std::clamp(int(it - FRowPrefix.begin()) - 1, 0, FBuffer.LineCount() - 1);
+  const std::vector<int>& rows = LineRows(Line);
+  int k = Row - FRowPrefix[size_t(Line)];
+  FromCol = k == 0 ? 0 : rows[size_t(k - 1)];
+  ToCol = k < int(rows.size()) ? rows[size_t(k)] : int(FBuffer.Line(Line).size());
+}
+
+void TCustomEdit::NoteChange(int Start, int Removed, int Inserted, int OldLineCount) {
+  if (FRowWidth >= 0 && int(FRowStarts.size()) == OldLineCount) {
+    int newCount = FBuffer.LineCount();
+    int l1 = FBuffer.LineFromChar(Start);
+    int lEnd = FBuffer.LineFromChar(Start + Inserted);
+    int newBlock = lEnd - l1 + 1;
+    int oldBlock = newBlock - (newCount - OldLineCount);
+    if (oldBlock >= 1 && l1 + oldBlock <= OldLineCount) {
+      FRowStarts.erase(FRowStarts.begin() + l1, FRowStarts.begin() + l1 + oldBlock);
+      FRowStarts.insert(FRowStarts.begin() + l1, size_t(newBlock), std::vector<int>{-1});
+      FRowPrefix.resize(size_t(newCount) + 1);
+      FRowValid = std::min(FRowValid, l1);
+    } else {
+      FRowWidth = -1;
+    }
+  } else {
+    FRowWidth = -1;
+  }
+  TextChanged(Start, Removed, Inserted);
+}
+
 TPoint TCustomEdit::PosFromChar(int Index) {
   TRect r = GetEditRect();
   int line = FBuffer.LineFromChar(Index);
   int col = Index - FBuffer.LineStart(line);
-  int x = r.left + XOfCol(line, col) - FScrollX;
+  int row = line, rowStart = 0;
+  if (Wrapping()) {
+    const std::vector<int>& rows = LineRows(line);
+    int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
+    rowStart = k == 0 ? 0 : rows[size_t(k - 1)];
+    row = RowOfLine(line) + k;
+  }
+  int x = r.left + XOfCol(line, col) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
   if (!MultiLine()) {
     int tw = TextWidthOf(FBuffer.Line(0));
     if (tw < r.Width()) {
@@ -471,17 +584,23 @@ TPoint TCustomEdit::PosFromChar(int Index) {
       else if (FAlignment == taCenter) x += (r.Width() - tw) / 2;
     }
   }
-  int y = r.top + (line - FTopLine) * LineHeight();
+  int y = r.top + (row - FTopLine) * LineHeight();
   return TPoint(x, y);
 }
 
 int TCustomEdit::CharFromPos(TPoint Pt) {
   TRect r = GetEditRect();
-  int line = MultiLine() ? FTopLine + (Pt.y - r.top) / LineHeight() : 0;
-  if (Pt.y < r.top && MultiLine()) line = FTopLine - 1;
-  line = std::clamp(line, 0, FBuffer.LineCount() - 1);
-  int origin = PosFromChar(FBuffer.LineStart(line)).x;
-  return FBuffer.LineStart(line) + ColOfX(line, Pt.x - origin);
+  if (!MultiLine()) {
+    int origin = PosFromChar(0).x;
+    return ColOfX(0, Pt.x - origin);
+  }
+  int row = FTopLine + (Pt.y - r.top) / LineHeight();
+  if (Pt.y < r.top) row = FTopLine - 1;
+  int line, from, to;
+  RowToLine(row, line, from, to);
+  int origin = r.left - FScrollX - (from ? XOfCol(line, from) : 0);
+  int col = std::clamp(ColOfX(line, Pt.x - origin), from, to);
+  return FBuffer.LineStart(line) + col;
 }
 
 void TCustomEdit::ScrollCaret() {
@@ -491,11 +610,13 @@ void TCustomEdit::ScrollCaret() {
   int oldX = FScrollX, oldTop = FTopLine;
   if (MultiLine()) {
     int vis = VisibleLines();
-    if (line < FTopLine) FTopLine = line;
-    else if (line >= FTopLine + vis) FTopLine = line - vis + 1;
+    int row = RowOfPos(FCaret);
+    if (row < FTopLine) FTopLine = row;
+    else if (row >= FTopLine + vis) FTopLine = row - vis + 1;
   }
-  bool hscroll = MultiLine() || (FEditStyle & ES_AUTOHSCROLL) || true;
-  if (hscroll) {
+  if (Wrapping()) {
+    FScrollX = 0;
+  } else {
     int x = XOfCol(line, col);
     int w = std::max(r.Width() - 1, 1);
     if (x < FScrollX) FScrollX = std::max(0, x - w / 3);
@@ -526,7 +647,7 @@ void TCustomEdit::UpdateScrollBars() {
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
-    si.nMax = FBuffer.LineCount() - 1;
+    si.nMax = RowCount() - 1;
     si.nPage = UINT(VisibleLines());
     si.nPos = FTopLine;
     SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
@@ -552,7 +673,9 @@ void TCustomEdit::InvalidateLines(int From, int To) {
   int lh = LineHeight();
   TRect r = GetClientRect();
   TRect e = GetEditRect();
-  int y1 = e.top + (From - FTopLine) * lh, y2 = e.top + (To - FTopLine + 1) * lh;
+  int last = FBuffer.LineCount() - 1;
+  int y1 = e.top + (RowOfLine(std::min(From, last)) - FTopLine) * lh;
+  int y2 = To >= last ? int(r.bottom) : e.top + (RowOfLine(To + 1) - FTopLine) * lh;
   if (y2 < 0 || y1 > r.bottom) return;
   r.top = std::max(y1, 0);
   r.bottom = std::min(y2, int(r.bottom));
@@ -597,7 +720,7 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   int linesBefore = FBuffer.LineCount();
   FBuffer.Replace(Start, Count, S);
   int insertedLen = FBuffer.Length() - (len - Count);
-  TextChanged(Start, Count, insertedLen);
+  NoteChange(Start, Count, insertedLen, linesBefore);
   if (CanUndo) {
     bool merge = Typed && FUndo.Valid && FUndo.Typing && Count == 0 && FUndo.Start + FUndo.InsertedLen == Start;
     if (merge) {
@@ -745,15 +868,23 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       return true;
     case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: {
       if (!MultiLine()) return false;
+      // By visual rows, keeping the caret's x.
+      int row = RowOfPos(FCaret);
       int step = (Key == VK_UP || Key == VK_DOWN) ? 1 : std::max(1, VisibleLines() - 1);
-      int target = (Key == VK_UP || Key == VK_PRIOR) ? line - step : line + step;
-      target = std::clamp(target, 0, FBuffer.LineCount() - 1);
-      int x = XOfCol(line, col);
+      int target = (Key == VK_UP || Key == VK_PRIOR) ? row - step : row + step;
+      target = std::clamp(target, 0, std::max(RowCount() - 1, 0));
+      int x = PosFromChar(FCaret).x;
       if (Key == VK_PRIOR || Key == VK_NEXT) {
-        FTopLine = std::clamp(FTopLine + (target - line), 0, std::max(0, FBuffer.LineCount() - 1));
+        FTopLine = std::clamp(FTopLine + (target - row), 0, std::max(0, RowCount() - 1));
         Invalidate();
       }
-      moveTo(FBuffer.LineStart(target) + ColOfX(target, x));
+      int tl, from, to;
+      RowToLine(target, tl, from, to);
+      int origin = GetEditRect().left - FScrollX - (from ? XOfCol(tl, from) : 0);
+      int c = std::clamp(ColOfX(tl, x - origin), from, to);
+      // The end of a wrapped row is the next row's start: stay on this row.
+      if (c == to && to < int(FBuffer.Line(tl).size()) && to > from) --c;
+      moveTo(FBuffer.LineStart(tl) + c);
       return true;
     }
     case VK_DELETE:
@@ -864,26 +995,24 @@ void TCustomEdit::DoExit() { TCustomControl::DoExit(); }
 
 // ---- painting -------------------------------------------------------------------------------------
 
-void TCustomEdit::DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel) {
+void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel) {
   HDC dc = C->Handle();
   AnsiString text = DisplayText(Line);
   int ls = FBuffer.LineStart(Line);
-  TPoint origin = PosFromChar(ls);
-  int x = origin.x;
+  int x = PosFromChar(ls + FromCol).x;
   COLORREF fg = ColorToRGB(GetEnabled() ? GetFont()->GetColor() : clGrayText);
-  COLORREF bg = ColorToRGB(FColor);
   SetBkMode(dc, TRANSPARENT);
-  int a = std::clamp(SelA - ls, 0, int(text.size())), b = std::clamp(SelB - ls, 0, int(text.size()));
-  if (!ShowSel || SelA == SelB || SelB < ls || SelA > ls + int(text.size()) + 1) a = b = 0;
+  int a = std::clamp(SelA - ls, FromCol, ToCol), b = std::clamp(SelB - ls, FromCol, ToCol);
+  if (!ShowSel || SelA == SelB) a = b = FromCol;
   // Skip what lies left of the visible area so a long line costs what shows.
   TRect r = GetEditRect();
-  int first = 0, xf = x;
-  while (first < int(text.size()) && xf + CharWidth(static_cast<unsigned char>(text[size_t(first)])) < r.left) {
+  int first = FromCol, xf = x;
+  while (first < ToCol && xf + CharWidth(static_cast<unsigned char>(text[size_t(first)])) < r.left) {
     xf += CharWidth(static_cast<unsigned char>(text[size_t(first)]));
     ++first;
   }
   int last = first, xl = xf;
-  while (last < int(text.size()) && xl < r.right) {
+  while (last < ToCol && xl < r.right) {
     xl += CharWidth(static_cast<unsigned char>(text[size_t(last)]));
     ++last;
   }
@@ -906,13 +1035,13 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool
       if (static_cast<unsigned char>(ch) < 32) ch = ' ';
     TextOutA(dc, x0, Y, piece.data(), int(piece.size()));
   };
-  (void)bg;
-  run(0, a, false);
+  run(FromCol, a, false);
   run(a, b, true);
-  run(b, int(text.size()), false);
+  run(b, ToCol, false);
   // A selected line break shows as a small block.
-  if (ShowSel && MultiLine() && SelA <= ls + int(text.size()) && SelB > ls + int(text.size()) && Line + 1 < FBuffer.LineCount()) {
-    int ex = x + TextWidthOf(FBuffer.Line(Line));
+  int end = int(text.size());
+  if (ToCol == end && ShowSel && MultiLine() && SelA <= ls + end && SelB > ls + end && Line + 1 < FBuffer.LineCount()) {
+    int ex = x + TextWidthOf(std::string_view(FBuffer.Line(Line)).substr(size_t(FromCol)));
     RECT sr{ex, Y, ex + CharWidth(' '), Y + FLineHeight};
     formspaint::FillRect(dc, sr, ColorToRGB(clHighlight));
   }
@@ -932,14 +1061,20 @@ void TCustomEdit::Paint() {
   bool showSel = Focused() || !FHideSelection;
   int sa = GetSelStart(), sb = sa + GetSelLength();
   if (!MultiLine()) {
-    DrawLine(c, 0, r.top, sa, sb, showSel);
+    DrawLine(c, 0, 0, int(FBuffer.Line(0).size()), r.top, sa, sb, showSel);
   } else {
+    // Only the rows inside the area being painted.
     int lh = FLineHeight;
     RECT clip{};
     GetClipBox(dc, &clip);
+    int rows = RowCount();
     int from = std::max(FTopLine, FTopLine + (int(clip.top) - r.top) / lh);
-    int to = std::min(FBuffer.LineCount() - 1, FTopLine + (int(clip.bottom) - r.top) / lh);
-    for (int l = from; l <= to; ++l) DrawLine(c, l, r.top + (l - FTopLine) * lh, sa, sb, showSel);
+    int to = std::min(rows - 1, FTopLine + (int(clip.bottom) - r.top) / lh);
+    for (int row = from; row <= to; ++row) {
+      int line, a, b;
+      RowToLine(row, line, a, b);
+      DrawLine(c, line, a, b, r.top + (row - FTopLine) * lh, sa, sb, showSel);
+    }
   }
   RestoreDC(dc, -1);
 }
@@ -1098,7 +1233,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case EM_SCROLLCARET: ScrollCaret(); UpdateCaret(); return;
     case EM_LINESCROLL: {
       if (MultiLine()) {
-        FTopLine = std::clamp(FTopLine + int(Message.LParam), 0, std::max(0, FBuffer.LineCount() - 1));
+        FTopLine = std::clamp(FTopLine + int(Message.LParam), 0, std::max(0, RowCount() - 1));
         FScrollX = std::max(0, FScrollX + int(Message.WParam) * CharWidth('x'));
         Invalidate();
         UpdateScrollBars();
@@ -1118,10 +1253,10 @@ void TCustomEdit::Dispatch(TMessage& Message) {
         case SB_PAGEDOWN: top += page; break;
         case SB_THUMBTRACK: case SB_THUMBPOSITION: top = HIWORD(Message.WParam); break;
         case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = FBuffer.LineCount() - 1; break;
+        case SB_BOTTOM: top = RowCount() - 1; break;
         default: return;
       }
-      top = std::clamp(top, 0, std::max(0, FBuffer.LineCount() - VisibleLines()));
+      top = std::clamp(top, 0, std::max(0, RowCount() - VisibleLines()));
       if (top != FTopLine) {
         FTopLine = top;
         Invalidate();
@@ -1166,6 +1301,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       FMetricsValid = false;
+      FRowWidth = -1;
       AdjustSize();
       Invalidate();
       UpdateCaret();

@@ -172,7 +172,20 @@ class TCustomEdit : public TCustomControl {
   virtual void TextChanged(int Start, int Removed, int Inserted) {}
   void UpdateCaret();
   void UpdateScrollBars();
-  virtual void DrawLine(TCanvas* C, int Line, int Y, int SelA, int SelB, bool ShowSel);
+  // Draws columns [FromCol, ToCol) of a line, a visual row, at Y.
+  virtual void DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel);
+  // Visual rows: a multi-line edit without ES_AUTOHSCROLL wraps its lines at the edit rectangle's
+  // width; otherwise a row is a line. Rows are measured per line when first needed and kept in step
+  // with edits, so appending stays cheap.
+  bool Wrapping();
+  int RowCount();
+  int RowOfLine(int Line);
+  int RowOfPos(int Pos);
+  void RowToLine(int Row, int& Line, int& FromCol, int& ToCol);
+  const std::vector<int>& LineRows(int Line);  // columns where rows after the first start
+  virtual int CharWidthAt(int Line, int Col);
+  // Bookkeeping of a change of the text, then TextChanged.
+  void NoteChange(int Start, int Removed, int Inserted, int OldLineCount);
   TEditBuffer& Buffer() { return FBuffer; }
   const TEditBuffer& Buffer() const { return FBuffer; }
   int VisibleLines();
@@ -192,6 +205,10 @@ class TCustomEdit : public TCustomControl {
   TAlignment FAlignment = taLeftJustify;
   DWORD FEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   DWORD FScrollBarsWanted = 0;
+  std::vector<std::vector<int>> FRowStarts;  // per line; {-1}: not measured yet
+  std::vector<int> FRowPrefix;               // rows before each line, valid up to FRowValid
+  int FRowValid = 0;
+  int FRowWidth = -1;                        // the width rows were measured for; -1: none
   int FLeftMargin = 1, FRightMargin = 1;
   bool FHasRect = false;
   TRect FRect;

@@ -111,3 +111,45 @@ TEST_F(MemoTest, AppendingScrollsToTheNewLineAndPaintsOnlyWhatShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemoTest, WordWrapBreaksLongLinesIntoRowsAtSpaces) {
+  TMemo* m = Make();
+  m->SetWidth(120);
+  HWND h = m->Handle();
+  m->SetText("alpha beta gamma delta epsilon zeta eta theta\r\nshort");
+  auto yOf = [&](int i) { return int(short(HIWORD(SendMessage(h, EM_POSFROMCHAR, i, 0)))); };
+  auto xOf = [&](int i) { return int(short(LOWORD(SendMessage(h, EM_POSFROMCHAR, i, 0)))); };
+  int lh = m->LineHeight();
+  EXPECT_EQ(m->Lines()->Count(), 2);  // rows are no lines
+  int theta = 40;                      // "theta" starts at 40
+  EXPECT_GT(yOf(theta), yOf(0));
+  EXPECT_EQ(xOf(theta) < 60, true);    // a wrapped word starts near the left edge
+  // Every row starts at a word: the character before a row's first one is a space.
+  int rowsSeen = 0;
+  for (int i = 1; i < 45; ++i)
+    if (yOf(i) > yOf(i - 1)) {
+      ++rowsSeen;
+      EXPECT_EQ(m->Lines()->Get(0)[size_t(i - 1)], ' ') << i;
+    }
+  EXPECT_GE(rowsSeen, 2);
+  int shortLine = int(SendMessage(h, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(yOf(shortLine), yOf(theta) + lh);
+  // Down goes a row at a time within the long line.
+  m->SetSelStart(0);
+  m->SetFocus();
+  Play("{Down}");
+  EXPECT_EQ(m->Perform(EM_LINEFROMCHAR, WPARAM(-1)), 0);
+  EXPECT_EQ(yOf(m->GetSelStart()), yOf(0) + lh);
+  // Typing at the start re-wraps; turning wrapping off puts the line back on one row.
+  Play("XXXXXXXXXX ");
+  EXPECT_GT(yOf(int(SendMessage(h, EM_LINEINDEX, 1, 0))), yOf(0) + lh * rowsSeen);
+  m->SetWordWrap(false);
+  Pump();
+  h = m->Handle();
+  EXPECT_EQ(yOf(50), yOf(0));
+  EXPECT_EQ(yOf(int(SendMessage(m->Handle(), EM_LINEINDEX, 1, 0))), yOf(0) + lh);
+}
+
+}  // namespace
