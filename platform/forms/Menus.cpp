@@ -211,6 +211,8 @@ class TFormMenuHook : public TComponent {
 };
 
 bool InstallShortCutHook() {
+  // A right click (or the context key) on a control shows its popup menu.
+  TControl::ContextPopupHook = [](TControl* Control, TPoint ScreenPos) { return ShowControlPopupMenu(Control, ScreenPos); };
   auto previous = TCustomForm::ShortCutHook;
   TCustomForm::ShortCutHook = [previous](TCustomForm* form, Word key, TShiftState shift) {
     if (TMainMenu* m = MainMenuOf(form))
@@ -870,6 +872,9 @@ void HookFormMenu(TCustomForm* Form) {
 }
 
 bool ShowControlPopupMenu(TControl* Control, TPoint ScreenPos) {
+  // From the keyboard the point is (-1, -1): the menu opens over the control.
+  if (Control && ScreenPos.x == -1 && ScreenPos.y == -1)
+    ScreenPos = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
   for (TControl* c = Control; c; c = c->Parent()) {
     auto* m = dynamic_cast<TPopupMenu*>(c->GetPopupMenu());
     if (!m) continue;

@@ -502,6 +502,37 @@ TEST_F(MenuFixture, PopupItemsMeasuredByCommandThroughThePopupListWindow) {
   EXPECT_EQ(mis.itemHeight, 21u);
 }
 
+TEST_F(MenuFixture, RightClickShowsTheAutoPopupOfTheControlOrItsParent) {
+  auto* panel = new TButton(form);
+  panel->SetBounds(20, 20, 120, 40);
+  panel->SetParent(form);
+  TPopupMenu popup(form);
+  auto* a = new TMenuItem(form);
+  a->SetCaption("Свойства"_a);
+  int ran = 0;
+  a->OnClick = [&](TObject*) { ++ran; };
+  popup.Items()->Add(a);
+  form->SetPopupMenu(&popup);  // on the parent: the button has none of its own
+  TPoint where = panel->ClientToScreen(TPoint(10, 10));
+  RECT shown{};
+  Then([&] {
+    GetWindowRect(OpenMenuWindows().front(), &shown);
+    EXPECT_EQ(popup.PopupComponent(), form);
+    ClickAt(Mid(DropItem(popup.Items(), 0)));
+  });
+  ClickAt(where, winsys::MouseButton::Right);
+  Pump();
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(shown.left, where.x);
+  EXPECT_EQ(shown.top, where.y);
+  // Without AutoPopup a right click shows nothing.
+  popup.SetAutoPopup(false);
+  ClickAt(where, winsys::MouseButton::Right);
+  Pump();
+  EXPECT_FALSE(MenuLoopActive());
+  EXPECT_EQ(ran, 1);
+}
+
 TEST_F(MenuFixture, PopupAlignmentAndScreenEdges) {
   TPopupMenu popup(form);
   auto* a = new TMenuItem(form);
