@@ -211,8 +211,6 @@ class TFormMenuHook : public TComponent {
 };
 
 bool InstallShortCutHook() {
-  // A right click (or the context key) on a control shows its popup menu.
-  TControl::ContextPopupHook = [](TControl* Control, TPoint ScreenPos) { return ShowControlPopupMenu(Control, ScreenPos); };
   auto previous = TCustomForm::ShortCutHook;
   TCustomForm::ShortCutHook = [previous](TCustomForm* form, Word key, TShiftState shift) {
     if (TMainMenu* m = MainMenuOf(form))
