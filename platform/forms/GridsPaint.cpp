@@ -51,9 +51,20 @@ void TCustomGrid::Paint() {
   TColor fontColor = Font()->GetColor();
   c->SetFont(Font());
 
-  for (const Band& rb : rows) {
+  // Fixed corner, fixed rows, fixed columns, then the scrollable cells, so that what a cell draws
+  // beyond its rectangle never lands under a cell painted earlier in another quadrant.
+  const std::size_t nfr = static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(), [this](const Band& b) { return b.Index < FFixedRows; }));
+  const std::size_t nfc = static_cast<std::size_t>(
+      std::count_if(cols.begin(), cols.end(), [this](const Band& b) { return b.Index < FFixedCols; }));
+  const std::size_t quadrants[4][4] = {
+      {0, nfr, 0, nfc}, {0, nfr, nfc, cols.size()}, {nfr, rows.size(), 0, nfc}, {nfr, rows.size(), nfc, cols.size()}};
+  for (const auto& q : quadrants)
+  for (std::size_t ri = q[0]; ri < q[1]; ++ri) {
+    const Band& rb = rows[ri];
     if (rb.Start >= clip.bottom || rb.Start + rb.Extent + lw <= clip.top) continue;
-    for (const Band& cb : cols) {
+    for (std::size_t ci = q[2]; ci < q[3]; ++ci) {
+      const Band& cb = cols[ci];
       TRect r = mirror(TRect(cb.Start, rb.Start, cb.Start + cb.Extent, rb.Start + rb.Extent));
       TRect withLines = mirror(TRect(cb.Start, rb.Start, cb.Start + cb.Extent + lw, rb.Start + rb.Extent + lw));
       if (!intersects(withLines)) continue;

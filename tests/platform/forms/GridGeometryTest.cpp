@@ -288,3 +288,25 @@ TEST_F(GridGeometry, WithoutDefaultDrawingOnlyTheCellHandlerPaintsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridGeometry, PaintGoesCornerHeadersFixedColumnThenCells) {
+  auto* g = NewGrid<TDrawGrid>();
+  g->SetColCount(3);
+  g->SetRowCount(3);
+  std::vector<std::string> order;
+  g->OnDrawCell = [&](TObject*, int c, int r, TRect, TGridDrawState) {
+    order.push_back(std::to_string(c) + std::to_string(r));
+  };
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(order, (std::vector<std::string>{"00", "10", "20", "01", "02", "11", "21", "12", "22"}));
+  // A partial repaint draws only the cells it touches.
+  order.clear();
+  g->InvalidateCell(2, 2);
+  Pump();
+  EXPECT_EQ(order, (std::vector<std::string>{"22"}));
+}
+
+}  // namespace
