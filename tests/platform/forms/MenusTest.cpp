@@ -1,5 +1,7 @@
 #include "platform/forms/Menus.h"
 
+#include <set>
+
 #include "platform/classes/Filer.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
@@ -379,6 +381,53 @@ TEST_F(MenuFixture, OwnerDrawMeasuresAndDrawsWithRectanglesAndStates) {
   });
   ClickAt(Mid(BarItem(0)));
   Pump();
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+// What a menu styler does to each new drop-down: subclass it, cut its region, move it, draw a frame.
+LRESULT StyledMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  if (msg == WM_ERASEBKGND) return 1;  // the items paint the whole window
+  if (msg == WM_DESTROY && old) {
+    SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+  }
+  return CallWindowProc(old, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(MenuFixture, AStylerMayReshapeAndMoveTheDropDownWhileItDraws) {
+  std::set<HWND> styled;
+  menu->SetOwnerDraw(true);
+  std::function<void(TMenuItem*)> hook = [&](TMenuItem* i) {
+    for (int k = 0; k < i->Count(); ++k) {
+      i->Items(k)->OnAdvancedDrawItem = [&](TObject*, TCanvas* c, TRect r, TOwnerDrawState) {
+        c->Brush()->SetColor(clWhite);
+        c->FillRect(r);
+        HWND w = WindowFromDC(c->Handle());
+        if (!IsWindow(w) || w == form->Handle() || styled.count(w)) return;
+        styled.insert(w);
+        SetWindowLongPtr(w, GWLP_USERDATA, SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StyledMenuProc)));
+        RECT wr;
+        GetWindowRect(w, &wr);
+        SetWindowRgn(w, CreateRectRgn(1, 1, wr.Width() - 18, wr.Height() - 1), TRUE);
+        SetWindowPos(w, nullptr, wr.left - 1, wr.top - 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        HDC dc = GetWindowDC(w);
+        TCanvas frame;
+        frame.SetHandle(dc);
+        frame.Brush()->SetColor(clGray);
+        frame.FrameRect(TRect(1, 1, wr.Width() - 18, wr.Height() - 1));
+        frame.SetHandle(nullptr);
+        ReleaseDC(w, dc);
+      };
+      hook(i->Items(k));
+    }
+  };
+  hook(menu->Items());
+  Then([&] { ClickAt(Mid(DropItem(fileItem, 0))); });  // the item where it is drawn now
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_EQ(styled.size(), 1u);
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "&Open"}));
   EXPECT_FALSE(MenuLoopActive());
 }
 
