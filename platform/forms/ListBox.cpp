@@ -548,7 +548,7 @@ void TCustomListBox::DoDragDrop(TPoint Screen, bool Drop) {
 
 // ---- painting -------------------------------------------------------------------------------------
 
-void TCustomListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+void TCustomListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState) {
   TCanvas* c = Canvas();
   c->FillRect(Rect);
   if (Index >= 0 && Index < Count()) c->TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));

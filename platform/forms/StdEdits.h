@@ -169,7 +169,7 @@ class TCustomEdit : public TCustomControl {
   virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
   virtual int ColOfX(int Line, int X);
   // Every change of the text: Removed characters at Start gave way to Inserted ones.
-  virtual void TextChanged(int Start, int Removed, int Inserted) {}
+  virtual void TextChanged(int /*Start*/, int /*Removed*/, int /*Inserted*/) {}
   void UpdateCaret();
   void UpdateScrollBars();
   // Draws columns [FromCol, ToCol) of a line, a visual row, at Y.
