@@ -27,7 +27,7 @@
 //   and scrolls every 60 ms (timer 1) while the pointer is outside the cells; a press within 3 pixels
 //   of a column (row) border in the fixed rows (columns) sizes it with goColSizing (goRowSizing); a
 //   press on a fixed header cell with goColMoving (goRowMoving) drags the column (row) to a new place.
-//   With goEditing a press on the current cell opens the editor.
+//   With goEditing a press or a double click on the current cell opens the editor.
 // - Click (OnClick) comes once per mouse click: at the press with goEditing, at the release otherwise;
 //   moves by key, by the wheel and by Col/Row click too. MoveColRow does not.
 #include <functional>

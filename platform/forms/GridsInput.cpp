@@ -230,6 +230,12 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
       }
     }
   }
+  // A double click on the current cell edits it.
+  if (Button == mbLeft && Shift.Contains(ssDouble) && FGridState == gsNormal && FOptions.Contains(goEditing) &&
+      !FOptions.Contains(goRowSelect)) {
+    TGridCoord hit = MouseCoord(X, Y);
+    if (hit == FCurrent && hit.X >= FFixedCols && hit.Y >= FFixedRows) ShowEditor();
+  }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 

@@ -147,6 +147,17 @@ TEST_F(GridEditor, ClickingTheCurrentCellOpensTheEditorAndAnotherCellClosesIt) {
   EXPECT_EQ(g->Col(), 1);
 }
 
+TEST_F(GridEditor, ADoubleClickOnACellEditsIt) {
+  auto* g = NewEditGrid();
+  int dbl = 0;
+  g->OnDblClick = [&](TObject*) { ++dbl; };
+  ClickCell(g, 2, 1);  // within the double-click time of the next one
+  ClickCell(g, 2, 1);
+  EXPECT_EQ(dbl, 1);
+  ASSERT_TRUE(Shown(g));
+  EXPECT_EQ(g->InplaceEditor()->Text(), "second");
+}
+
 TEST_F(GridEditor, MaskAndLimitComeFromTheGrid) {
   auto* g = NewEditGrid();
   g->mask = "00;1;_";
