@@ -6,6 +6,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Hints.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/StrUtils.h"
@@ -29,6 +30,8 @@ Word NewCommand() {
   }
   throw EMenuError("Too many menu items");
 }
+
+void MenuSelectHint(TMenu* menu, WPARAM wParam, LPARAM lParam);
 
 std::set<TPopupMenu*>& PopupMenus() {
   static std::set<TPopupMenu*> menus;
@@ -73,6 +76,11 @@ LRESULT PopupListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       for (TPopupMenu* m : std::set<TPopupMenu*>(PopupMenus()))
         if (PopupMenus().count(m) && m->DispatchCommand(LOWORD(wParam))) return 0;
       return 0;
+    case WM_MENUSELECT:
+      for (TPopupMenu* m : std::set<TPopupMenu*>(PopupMenus()))
+        if (PopupMenus().count(m) && (lParam == 0 || m->FindItem(static_cast<UINT_PTR>(lParam), fkHandle)))
+          MenuSelectHint(m, wParam, lParam);
+      return 0;
     default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -99,6 +107,24 @@ namespace {
 // ---- the form side of a main menu -------------------------------------------------------------------
 
 TMainMenu* MainMenuOf(TCustomForm* f) { return dynamic_cast<TMainMenu*>(f->GetMenu()); }
+
+// The selected item's hint goes to the application while a menu is open; closing clears it.
+void MenuSelectHint(TMenu* menu, WPARAM wParam, LPARAM lParam) {
+  if (!Application || !menu) return;
+  UINT flags = HIWORD(wParam);
+  if (flags == 0xFFFF && lParam == 0) {
+    Application->SetHint("");
+    return;
+  }
+  TMenuItem* item = nullptr;
+  if (flags & MF_POPUP) {
+    HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(lParam), LOWORD(wParam));
+    if (sub) item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
+  } else {
+    item = menu->FindItem(LOWORD(wParam), fkCommand);
+  }
+  if (item) Application->SetHint(GetLongHint(item->GetHint()));
+}
 
 class TFormMenuHook : public TComponent {
  public:
@@ -196,6 +222,9 @@ class TFormMenuHook : public TComponent {
         break;
       case WM_COMMAND:
         if (menu && HIWORD(m.WParam) == 0 && m.LParam == 0 && menu->DispatchCommand(LOWORD(m.WParam))) return;
+        break;
+      case WM_MENUSELECT:
+        if (menu) MenuSelectHint(menu, m.WParam, m.LParam);
         break;
       case WM_NCDESTROY:
         // The handle may come back for another window: it must not find this bar.

@@ -431,6 +431,29 @@ TEST_F(MenuFixture, AStylerMayReshapeAndMoveTheDropDownWhileItDraws) {
   EXPECT_FALSE(MenuLoopActive());
 }
 
+TEST_F(MenuFixture, TheSelectedItemsHintGoesToTheApplication) {
+  open->SetHint("Открыть|Открывает файл архива"_a);
+  exportItem->SetHint("Экспорт"_a);
+  std::vector<AnsiString> hints;
+  Then([&] {
+    MoveTo(Mid(DropItem(fileItem, 0)));
+  });
+  Then([&] {
+    hints.push_back(app->GetHint());
+    MoveTo(Mid(DropItem(fileItem, 3)));
+  });
+  Then([&] {
+    hints.push_back(app->GetHint());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_EQ(hints, (std::vector<AnsiString>{"Открывает файл архива"_a, "Экспорт"_a}));
+  EXPECT_EQ(app->GetHint(), "");
+}
+
 TEST_F(MenuFixture, MenuMessagesReachTheForm) {
   std::vector<UINT> seen;
   TWndMethod previous = form->WindowProc;
