@@ -8,7 +8,9 @@
 TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
 
 bool TCustomGrid::CanEditShow() {
+  // MoveColRow may make a fixed cell current: headers are not edited in place.
   return FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect) && FEditorMode && HandleAllocated() &&
+         FCurrent.X >= FFixedCols && FCurrent.Y >= FFixedRows &&
          (FOptions.Contains(goAlwaysShowEditor) || IsActiveControl());
 }
 

@@ -158,6 +158,24 @@ TEST_F(GridEditor, ADoubleClickOnACellEditsIt) {
   EXPECT_EQ(g->InplaceEditor()->Text(), "second");
 }
 
+TEST_F(GridEditor, MovingTheCurrentCellByCodeEndsTheEditKeepingItsText) {
+  auto* g = NewEditGrid();
+  KeyWith(VK_F2);
+  Type("!");
+  g->MoveColRow(0, 0, true, true);  // a window taking its grid to the corner before reading it
+  EXPECT_FALSE(Shown(g));
+  EXPECT_EQ(g->Cells(1, 1), "abc!");
+  EXPECT_EQ(g->Col(), 0);
+  EXPECT_EQ(g->Row(), 0);
+  // An editor that is always shown does not open on a fixed cell.
+  g->SetOptions(g->Options() + TGridOptions{goAlwaysShowEditor});
+  g->ShowEditor();
+  EXPECT_FALSE(Shown(g));
+  g->MoveColRow(2, 1, true, true);
+  ASSERT_TRUE(Shown(g));
+  EXPECT_EQ(g->InplaceEditor()->Text(), "second");
+}
+
 TEST_F(GridEditor, MaskAndLimitComeFromTheGrid) {
   auto* g = NewEditGrid();
   g->mask = "00;1;_";
