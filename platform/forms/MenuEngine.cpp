@@ -839,7 +839,7 @@ HMENU CreatePopupMenu() {
 BOOL DestroyMenu(HMENU menu) {
   NativeMenu* m = M(menu);
   if (!m) return FALSE;
-  Menus().erase(m);
+  Menus().erase(m);  // first, so that nothing below can reach it again
   for (NativeItem& it : m->items)
     if (it.sub) DestroyMenu(it.sub);
   std::vector<HWND> lostBar;
@@ -869,6 +869,18 @@ int FindPos(NativeMenu* m, UINT item, UINT flags) {
   return -1;
 }
 
+// Whether menu is sub or lies somewhere below it: such a submenu would make a loop.
+bool Reaches(HMENU sub, HMENU menu, int depth = 0) {
+  if (sub == menu) return true;
+  NativeMenu* m = M(sub);
+  if (!m || depth > 64) return depth > 64;
+  for (const NativeItem& it : m->items)
+    if (it.sub && Reaches(it.sub, menu, depth + 1)) return true;
+  return false;
+}
+
+bool BadSub(HMENU menu, HMENU sub) { return !M(sub) || Reaches(sub, menu); }
+
 NativeItem MakeItem(UINT flags, UINT_PTR idOrSub, const char* text) {
   NativeItem it;
   it.type = flags & (MF_OWNERDRAW | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK | MFT_RADIOCHECK | MF_RIGHTJUSTIFY);
@@ -886,7 +898,7 @@ NativeItem MakeItem(UINT flags, UINT_PTR idOrSub, const char* text) {
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, const char* text) {
   NativeMenu* m = M(menu);
   if (!m) return FALSE;
-  if ((flags & MF_POPUP) && !M(reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
+  if ((flags & MF_POPUP) && BadSub(menu, reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
   m->items.push_back(MakeItem(flags, idOrSubMenu, text));
   return TRUE;
 }
@@ -894,7 +906,7 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, const char* text) 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubMenu, const char* text) {
   NativeMenu* m = M(menu);
   if (!m) return FALSE;
-  if ((flags & MF_POPUP) && !M(reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
+  if ((flags & MF_POPUP) && BadSub(menu, reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
   int pos = FindPos(m, position, flags);
   if (pos < 0) pos = static_cast<int>(m->items.size());
   m->items.insert(m->items.begin() + pos, MakeItem(flags, idOrSubMenu, text));
@@ -909,7 +921,7 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* 
   if (info->fMask & MIIM_STATE) it.state = info->fState;
   if (info->fMask & MIIM_ID) it.id = info->wID;
   if (info->fMask & MIIM_SUBMENU) {
-    if (info->hSubMenu && !M(info->hSubMenu)) return FALSE;
+    if (info->hSubMenu && BadSub(menu, info->hSubMenu)) return FALSE;
     it.sub = info->hSubMenu;
   }
   if (info->fMask & MIIM_DATA) it.data = info->dwItemData;
@@ -946,7 +958,7 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
   if (info->fMask & MIIM_STATE) it.state = info->fState;
   if (info->fMask & MIIM_ID) it.id = info->wID;
   if (info->fMask & MIIM_SUBMENU) {
-    if (info->hSubMenu && !M(info->hSubMenu)) return FALSE;
+    if (info->hSubMenu && BadSub(menu, info->hSubMenu)) return FALSE;
     it.sub = info->hSubMenu;
   }
   if (info->fMask & MIIM_DATA) it.data = info->dwItemData;
@@ -959,6 +971,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubMenu, con
   if (!m) return FALSE;
   int pos = FindPos(m, position, flags);
   if (pos < 0) return FALSE;
+  if ((flags & MF_POPUP) && BadSub(menu, reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
   m->items[pos] = MakeItem(flags, idOrSubMenu, text);
   return TRUE;
 }

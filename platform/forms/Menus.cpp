@@ -879,7 +879,8 @@ void TPopupMenu::Popup(int X, int Y) {
   if (FAlignment == paRight) flags |= TPM_RIGHTALIGN;
   else if (FAlignment == paCenter) flags |= TPM_CENTERALIGN;
   UINT cmd = static_cast<UINT>(TrackPopupMenu(h, flags, X, Y, 0, PopupListWindow(), nullptr));
-  if (cmd) DispatchCommand(static_cast<Word>(cmd));
+  // A handler run while the menu was open may have freed it.
+  if (cmd && PopupMenus().count(this)) DispatchCommand(static_cast<Word>(cmd));
 }
 
 // ---- free functions --------------------------------------------------------------------------------

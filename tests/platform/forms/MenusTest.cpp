@@ -652,8 +652,14 @@ TEST_F(MenuFixture, NativePopupByPositionPostsTheCommandToItsOwner) {
   Pump();
   EXPECT_EQ(command, 2u);
   form->WindowProc = previous;
+  // A submenu that would contain its own menu is refused.
+  HMENU sub = CreatePopupMenu();
+  EXPECT_TRUE(AppendMenu(h, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "sub"));
+  EXPECT_FALSE(AppendMenu(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(h), "loop"));
+  EXPECT_FALSE(AppendMenu(h, MF_POPUP, reinterpret_cast<UINT_PTR>(h), "self"));
   DestroyMenu(h);
   EXPECT_FALSE(IsMenu(h));
+  EXPECT_FALSE(IsMenu(sub));  // destroyed with its menu
   EXPECT_EQ(GetMenuItemCount(h), -1);  // a dead handle is refused
   EXPECT_FALSE(AppendMenu(h, MF_STRING, 1, "x"));
 }
