@@ -22,7 +22,8 @@
 // - Setting DefaultColWidth/DefaultRowHeight gives every column/row that width/height.
 // - FixedCols >= ColCount (FixedRows >= RowCount) raises EInvalidGridOperation; lowering ColCount
 //   (RowCount) to FixedCols (FixedRows) or below lowers the fixed count to one less.
-// - Cell indices are limited to MaxGridCols columns and MaxGridRows rows; beyond raises.
+// - Cell indices are limited to MaxGridCols columns and MaxGridRows rows; beyond raises. Sizes are
+//   held to 0..MaxGridExtent pixels.
 // - Mouse: a press selects the cell (Shift with goRangeSelect extends); dragging extends the selection
 //   and scrolls every 60 ms (timer 1) while the pointer is outside the cells; a press within 3 pixels
 //   of a column (row) border in the fixed rows (columns) sizes it with goColSizing (goRowSizing); a
@@ -55,6 +56,8 @@ RK4T_ENUM(TGridState, gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMovi
 
 inline constexpr int MaxGridCols = 1 << 16;
 inline constexpr int MaxGridRows = 1 << 28;
+// Column widths and row heights are held to this many pixels (sums of visible sizes stay in range).
+inline constexpr int MaxGridExtent = 1 << 20;
 
 struct TGridCoord {
   int X = 0;

@@ -109,7 +109,7 @@ void TCustomGrid::SetFixedRows(int Value) {
 }
 
 void TCustomGrid::SetDefaultColWidth(int Value) {
-  if (Value < 0) Value = 0;
+  Value = std::clamp(Value, 0, MaxGridExtent);
   FDefaultColWidth = Value;
   FColWidths.clear();
   ColWidthsChanged();
@@ -117,7 +117,7 @@ void TCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid::SetDefaultRowHeight(int Value) {
-  if (Value < 0) Value = 0;
+  Value = std::clamp(Value, 0, MaxGridExtent);
   FDefaultRowHeight = Value;
   FRowHeights.clear();
   RowHeightsChanged();
@@ -136,7 +136,7 @@ int TCustomGrid::GetRowHeights(int Index) const {
 
 void TCustomGrid::SetColWidths(int Index, int Value) {
   if (Index < 0 || Index >= FColCount) IndexError();
-  if (Value < 0) Value = 0;
+  Value = std::clamp(Value, 0, MaxGridExtent);
   if (GetColWidths(Index) == Value) return;
   if (FColWidths.empty()) FColWidths.assign(static_cast<std::size_t>(FColCount), FDefaultColWidth);
   FColWidths[static_cast<std::size_t>(Index)] = Value;
@@ -146,7 +146,7 @@ void TCustomGrid::SetColWidths(int Index, int Value) {
 
 void TCustomGrid::SetRowHeights(int Index, int Value) {
   if (Index < 0 || Index >= FRowCount) IndexError();
-  if (Value < 0) Value = 0;
+  Value = std::clamp(Value, 0, MaxGridExtent);
   if (GetRowHeights(Index) == Value) return;
   if (FRowHeights.empty()) FRowHeights.assign(static_cast<std::size_t>(FRowCount), FDefaultRowHeight);
   FRowHeights[static_cast<std::size_t>(Index)] = Value;
@@ -155,7 +155,7 @@ void TCustomGrid::SetRowHeights(int Index, int Value) {
 }
 
 void TCustomGrid::SetGridLineWidth(int Value) {
-  if (Value < 0) Value = 0;
+  Value = std::clamp(Value, 0, 1000);
   if (Value == FGridLineWidth) return;
   FGridLineWidth = Value;
   ColWidthsChanged();
@@ -177,15 +177,16 @@ void TCustomGrid::SizeChanged(int, int) {}
 
 // ---- axis geometry ------------------------------------------------------------------------------------
 
+// Sums stop once past the client area: what lies beyond is not seen, and the cost stays bounded.
 int TCustomGrid::FixedWidth() const {
-  int w = 0;
-  for (int i = 0; i < FFixedCols; ++i) w += GetColWidths(i) + FGridLineWidth;
+  int w = 0, client = ClientWidth();
+  for (int i = 0; i < FFixedCols && w <= client; ++i) w += GetColWidths(i) + FGridLineWidth;
   return w;
 }
 
 int TCustomGrid::FixedHeight() const {
-  int h = 0;
-  for (int i = 0; i < FFixedRows; ++i) h += GetRowHeights(i) + FGridLineWidth;
+  int h = 0, client = ClientHeight();
+  for (int i = 0; i < FFixedRows && h <= client; ++i) h += GetRowHeights(i) + FGridLineWidth;
   return h;
 }
 
@@ -194,7 +195,10 @@ bool TCustomGrid::AxisCellPos(bool Horz, int Index, int& Start) const {
   if (Index < 0 || Index >= count) return false;
   int pos = 0;
   if (Index < fixed) {
-    for (int i = 0; i < Index; ++i) pos += AxisExtent(Horz, i) + FGridLineWidth;
+    for (int i = 0; i < Index; ++i) {
+      pos += AxisExtent(Horz, i) + FGridLineWidth;
+      if (pos >= client) return false;
+    }
   } else {
     int first = AxisFirst(Horz);
     if (Index < first) return false;
@@ -213,7 +217,7 @@ int TCustomGrid::AxisCellAt(bool Horz, int Pos) const {
   int count = AxisCount(Horz), fixed = AxisFixed(Horz), client = AxisClient(Horz);
   if (Pos >= client) return -1;
   int p = 0;
-  for (int i = 0; i < fixed; ++i) {
+  for (int i = 0; i < fixed && p < client; ++i) {
     p += AxisExtent(Horz, i) + FGridLineWidth;
     if (Pos < p) return i;
   }
@@ -334,7 +338,7 @@ void TCustomGrid::InvalidateRect(const TGridRect& R) {
     lo = std::max(lo, 0);
     hi = std::min(hi, count - 1);
     int pos = 0;
-    for (int i = 0; i < fixed; ++i) {
+    for (int i = 0; i < fixed && pos < client; ++i) {
       int e = AxisExtent(h, i) + FGridLineWidth;
       if (i >= lo && i <= hi) {
         a = std::min(a, pos);

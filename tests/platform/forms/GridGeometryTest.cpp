@@ -310,3 +310,30 @@ TEST_F(GridGeometry, PaintGoesCornerHeadersFixedColumnThenCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridGeometry, HugeCountsAndSizesStayBoundedAndCheap) {
+  auto* g = NewGrid<TDrawGrid>();
+  int calls = 0;
+  g->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) { ++calls; };
+  g->SetRowCount(MaxGridRows);
+  g->SetFixedRows(MaxGridRows - 2);  // far more fixed rows than fit
+  g->SetColWidths(1, 2000000000);
+  EXPECT_EQ(g->ColWidths(1), MaxGridExtent);
+  EXPECT_EQ(g->VisibleRowCount(), 0);
+  EXPECT_EQ(g->CellRect(1, 0), TRect(65, 0, 65 + MaxGridExtent, 24));
+  EXPECT_EQ(g->CellRect(1, MaxGridRows - 1), TRect(0, 0, 0, 0));
+  int c, r;
+  g->MouseToCell(100, 190, c, r);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(r, 7);
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(calls, 8 * 2);  // eight fixed rows fit; column 1 fills the rest of the width
+  KeyWith(VK_NEXT);
+  KeyWith(VK_END, false, true);
+  EXPECT_EQ(g->Row(), MaxGridRows - 1);
+}
+
+}  // namespace
