@@ -58,9 +58,21 @@ RectSet VisibleRegion(HWND hwnd, bool clientOnly) {
     if (vis.Empty()) break;
   }
   if (w->style & WS_CLIPCHILDREN) {
+    // A child paints only inside this window's client area (and inside its own shape): the part
+    // that overhangs the border or the scroll bars, or lies outside its shape, stays ours to paint.
+    RectSet client(OffsetRectBy(w->client, wr.left, wr.top));
     for (HWND c : w->children) {
       Window* cw = Win(c);
-      if (cw && (cw->style & WS_VISIBLE)) vis.Subtract(RectInTop(c));
+      if (!cw || !(cw->style & WS_VISIBLE)) continue;
+      RECT cr = RectInTop(c);
+      RectSet covered(cr);
+      covered.Intersect(client);
+      if (cw->region) {
+        RectSet shape = FromRegion(cw->region);
+        shape.Offset(cr.left, cr.top);
+        covered.Intersect(shape);
+      }
+      vis.Subtract(covered);
     }
   }
   return vis;

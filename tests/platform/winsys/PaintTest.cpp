@@ -158,6 +158,49 @@ TEST_F(Painting, ClipChildrenDecidesWhetherAParentInvalidationReachesItsChildren
   EXPECT_EQ(Pixel(top, 50, 50), kGreen);
 }
 
+TEST_F(Painting, ClipChildrenLeavesTheParentWhatAChildCannotPaint) {
+  // Two alike panels with a border and a vertical scroll bar; the left one holds children that
+  // overhang its border and bar or are shaped. Nothing behind the panels is painted (the top clips
+  // its children), so whatever the panel leaves out stays black.
+  HWND top = Colored(Top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN), kWhite);
+  const DWORD panelStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_CLIPCHILDREN;
+  HWND panel = Colored(Child(top, 10, 10, 80, 80, panelStyle), kGreen);
+  HWND twin = Colored(Child(top, 110, 10, 80, 80, panelStyle), kGreen);
+  for (HWND h : {panel, twin}) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99;
+    si.nPage = 10;
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+  }
+  // Client coordinates: the bar runs from x = 78 - bar width to 78 inside the border.
+  Colored(Child(panel, -5, 30, 120, 10), kRed);        // across both borders and the bar
+  Colored(Child(panel, 20, -5, 10, 20), kBlue);        // across the top border
+  HWND round = Colored(Child(panel, 10, 50, 20, 20), kRed);
+  SetWindowRgn(round, CreateEllipticRgn(0, 0, 20, 20), TRUE);
+  winsys::Flush();
+
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  struct Case {
+    const char* what;
+    int x, y;      // in the left panel, top coordinates
+    COLORREF want;
+  } cases[] = {
+      {"left border under the overhang", 10, 45, frame},
+      {"top border under the overhang", 36, 10, frame},
+      {"right border under the overhang", 89, 45, frame},
+      {"client inside the overhang", 40, 45, kRed},
+      {"corner outside a shaped child", 22, 62, kGreen},
+      {"inside a shaped child", 31, 71, kRed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pixel(top, c.x, c.y), c.want) << c.what;
+  // Under the overhang the bar looks as the twin's bar at the same place.
+  for (int x = 89 - bar; x < 89; ++x)
+    for (int y = 41; y < 51; ++y)
+      ASSERT_EQ(Pixel(top, x, y), Pixel(top, x + 100, y)) << "bar at " << x << "," << y;
+}
+
 TEST_F(Painting, MovingAChildRepaintsWhatItUncovered) {
   HWND top = Colored(Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN), kWhite);
   HWND child = Colored(Child(top, 0, 0, 20, 20), kRed);
