@@ -170,6 +170,24 @@ TEST_F(MenuFixture, AcceleratorsAndF10) {
   EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "&Open"}));
 }
 
+TEST_F(MenuFixture, ABreakStartsANewColumn) {
+  hours->SetBreak(mbBreak);
+  RECT grid{}, h{}, m{};
+  Then([&] {
+    grid = DropItem(viewItem, 0);
+    h = DropItem(viewItem, 1);
+    m = DropItem(viewItem, 2);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(1)));
+  Pump();
+  EXPECT_EQ(h.top, grid.top);       // Hours heads the second column
+  EXPECT_GE(h.left, grid.right);
+  EXPECT_EQ(m.left, h.left);        // Minutes stays under it
+  EXPECT_EQ(m.top, h.bottom);
+}
+
 TEST_F(MenuFixture, EscapeStepsBackOneLevelAtATime) {
   std::vector<size_t> depth;
   Then([&] {
