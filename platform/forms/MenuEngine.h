@@ -119,4 +119,4 @@ HWND MenuWindowOf(HMENU menu);
 bool MenuLoopActive();
 std::vector<HWND> OpenMenuWindows();
 // The class name of drop-down windows.
-inline constexpr const char* kMenuWindowClass = "#32768";
+inline constexpr const char* kMenuWindowClass = "TMenuDropDown";
