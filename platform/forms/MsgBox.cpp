@@ -79,14 +79,18 @@ TMsgDlgType TypeOfFlags(UINT type) {
 }
 
 bool InstallExceptionDisplay() {
-  TApplication::ExceptionDisplayHook = [](const AnsiString& Title, const AnsiString& Text) {
-    MessageBox(nullptr, Text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
-  };
+  UseMessageBoxForExceptions();
   return true;
 }
 const bool kExceptionDisplay = InstallExceptionDisplay();
 
 }  // namespace
+
+void UseMessageBoxForExceptions() {
+  TApplication::ExceptionDisplayHook = [](const AnsiString& Title, const AnsiString& Text) {
+    MessageBox(nullptr, Text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+  };
+}
 
 AnsiString MsgDlgTypeCaption(TMsgDlgType DlgType) {
   switch (DlgType) {

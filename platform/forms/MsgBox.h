@@ -36,5 +36,9 @@ int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type);
 AnsiString MsgDlgTypeCaption(TMsgDlgType DlgType);
 AnsiString MsgDlgButtonCaption(TMsgDlgBtn Button);
 
+// Makes the application show exceptions in a message box (title: the application's title; one OK
+// button). Done when this unit is linked in; callable again after a test replaced the display.
+void UseMessageBoxForExceptions();
+
 // Draws the icon of a dialog type in a 32 x 32 square at X, Y.
 void DrawMessageIcon(TCanvas* Canvas, int X, int Y, TMsgDlgType DlgType);
