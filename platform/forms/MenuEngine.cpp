@@ -21,7 +21,7 @@ struct NativeItem {
   UINT id = 0;
   HMENU sub = nullptr;
   AnsiString text;
-  ULONG_PTR data = 0;
+  DWORD_PTR data = 0;
 };
 
 struct NativeMenu {
@@ -888,7 +888,7 @@ NativeItem MakeItem(UINT flags, UINT_PTR idOrSub, const char* text) {
   if (flags & MF_POPUP) it.sub = reinterpret_cast<HMENU>(idOrSub);
   else it.id = static_cast<UINT>(idOrSub);
   if (text && !(flags & MF_SEPARATOR)) {
-    if (flags & MF_OWNERDRAW) it.data = reinterpret_cast<ULONG_PTR>(text);
+    if (flags & MF_OWNERDRAW) it.data = reinterpret_cast<DWORD_PTR>(text);
     else it.text = text;
   }
   return it;

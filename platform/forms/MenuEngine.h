@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/ComCtrls.h"  // DRAWITEMSTRUCT and the first owner-draw constants
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/WinTypes.h"
 #include "platform/winsys/WinSys.h"
-
-using ULONG_PTR = std::uintptr_t;
 
 constexpr UINT MF_STRING = 0x0000, MF_ENABLED = 0x0000, MF_UNCHECKED = 0x0000, MF_BYCOMMAND = 0x0000,
                MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_BITMAP = 0x0004, MF_CHECKED = 0x0008,
@@ -30,8 +29,8 @@ constexpr UINT TPM_LEFTBUTTON = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_LEFTALIGN 
                TPM_RIGHTALIGN = 0x0008, TPM_TOPALIGN = 0x0000, TPM_VCENTERALIGN = 0x0010, TPM_BOTTOMALIGN = 0x0020,
                TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100;
 constexpr UINT ODT_MENU = 1;
-constexpr UINT ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4;
-constexpr UINT ODS_SELECTED = 0x0001, ODS_GRAYED = 0x0002, ODS_DISABLED = 0x0004, ODS_CHECKED = 0x0008,
+constexpr UINT ODA_SELECT = 2, ODA_FOCUS = 4;
+constexpr UINT ODS_GRAYED = 0x0002, ODS_CHECKED = 0x0008,
                ODS_FOCUS = 0x0010, ODS_DEFAULT = 0x0020, ODS_HOTLIGHT = 0x0040, ODS_INACTIVE = 0x0080,
                ODS_NOACCEL = 0x0100, ODS_NOFOCUSRECT = 0x0200, ODS_COMBOBOXEDIT = 0x1000;
 constexpr UINT MF_MOUSESELECT = 0x8000, MF_SYSMENU = 0x2000;
@@ -43,18 +42,7 @@ struct MEASUREITEMSTRUCT {
   UINT itemID = 0;
   UINT itemWidth = 0;
   UINT itemHeight = 0;
-  ULONG_PTR itemData = 0;
-};
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem = nullptr;  // for menus: the menu handle
-  HDC hDC = nullptr;
-  RECT rcItem;
-  ULONG_PTR itemData = 0;
+  DWORD_PTR itemData = 0;
 };
 struct MENUITEMINFO {
   UINT cbSize = sizeof(MENUITEMINFO);
@@ -63,7 +51,7 @@ struct MENUITEMINFO {
   UINT fState = 0;
   UINT wID = 0;
   HMENU hSubMenu = nullptr;
-  ULONG_PTR dwItemData = 0;
+  DWORD_PTR dwItemData = 0;
   const char* dwTypeData = nullptr;
   UINT cch = 0;
 };

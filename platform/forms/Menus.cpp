@@ -556,7 +556,7 @@ void TMenuItem::FillNative() {
     if (i->FChecked) mi.fState |= MFS_CHECKED;
     if (i->FDefault) mi.fState |= MFS_DEFAULT;
     mi.wID = i->FCommand;
-    mi.dwItemData = reinterpret_cast<ULONG_PTR>(i);
+    mi.dwItemData = reinterpret_cast<DWORD_PTR>(i);
     AnsiString text = i->NativeText();
     mi.dwTypeData = text.c_str();
     mi.hSubMenu = i->Count() > 0 ? i->GetHandle() : nullptr;
@@ -730,12 +730,12 @@ TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
   return found;
 }
 
-TMenuItem* TMenu::FindByData(ULONG_PTR Data) const {
+TMenuItem* TMenu::FindByData(DWORD_PTR Data) const {
   TMenuItem* found = nullptr;
   std::function<void(TMenuItem*)> walk = [&](TMenuItem* i) {
     for (TMenuItem* c : i->FItems) {
       if (found) return;
-      if (reinterpret_cast<ULONG_PTR>(c) == Data) found = c;
+      if (reinterpret_cast<DWORD_PTR>(c) == Data) found = c;
       else walk(c);
     }
   };

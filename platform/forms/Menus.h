@@ -8,6 +8,7 @@
 
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ListBox.h"  // TOwnerDrawState
 #include "platform/forms/MenuEngine.h"
 #include "platform/graphics/Graphics.h"
 
@@ -19,11 +20,6 @@ RK4T_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak)
 RK4T_ENUM(TPopupAlignment, paLeft, paRight, paCenter)
 RK4T_ENUM(TFindItemKind, fkCommand, fkHandle, fkShortCut)
 RK4T_ENUM(TMenuItemAutoFlag, maAutomatic, maManual, maParent)
-enum TOwnerDrawStateItem {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
-  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
-};
-using TOwnerDrawState = Set<TOwnerDrawStateItem, 16>;
 
 using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
 using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
@@ -239,7 +235,7 @@ class TMenu : public TComponent {
 
  private:
   friend class TMenuItem;
-  TMenuItem* FindByData(ULONG_PTR Data) const;
+  TMenuItem* FindByData(DWORD_PTR Data) const;
 };
 
 class TMainMenu : public TMenu {

@@ -3,10 +3,16 @@
 #include <set>
 
 #include "platform/classes/Filer.h"
+// The headers of this layer that share owner-draw names go together.
+#include "platform/forms/Chart.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
-#include "platform/rtl/CodePage.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
 #include "tests/platform/forms/MenusTestKit.h"
 
 namespace {
