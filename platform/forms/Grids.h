@@ -230,7 +230,8 @@ class TCustomGrid : public TCustomControl {
   RK4T_PROPERTY(FixedCols).Default(1);
   RK4T_PROPERTY(FixedRows).Default(1);
   RK4T_PROPERTY(GridLineWidth).Default(1);
-  RK4T_PROPERTY(Options);
+  RK4T_PROPERTY(Options).Default(
+      TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
   RK4T_PROPERTY(ScrollBars).Default(ssBoth);
   RK4T_PROPERTY(BorderStyle).Default(bsSingle);
   RK4T_PROPERTY(TabStop).Default(true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/forms/Grids.h"
 #include "platform/rtl/StringList.h"
 
@@ -284,6 +285,22 @@ TEST_F(Filled, DefaultSizesResetEverySizeAndCallTheChangeSteps) {
   for (int c = 0; c < 4; ++c) EXPECT_EQ(g->ColWidths(c), 40);
   g->SetRowCount(8);
   EXPECT_EQ(g->RowHeights(7), 30);
+}
+
+TEST(GridProperties, AFreshGridHoldsEveryPublishedDefaultAndSettersGoThroughTheRegistry) {
+  TStringGrid g(nullptr);
+  for (const char* name : {"ColCount", "RowCount", "FixedCols", "FixedRows", "DefaultColWidth", "DefaultRowHeight",
+                           "DefaultDrawing", "FixedColor", "GridLineWidth", "Options", "ScrollBars", "BorderStyle"}) {
+    PPropInfo p = GetPropInfo(&g, name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(IsDefaultPropValue(&g, p)) << name;
+  }
+  SetOrdProp(&g, "RowCount", 40);
+  SetOrdProp(&g, "FixedRows", 2);
+  EXPECT_EQ(g.RowCount(), 40);
+  EXPECT_EQ(g.FixedRows(), 2);
+  EXPECT_FALSE(IsDefaultPropValue(&g, GetPropInfo(&g, "RowCount")));
+  EXPECT_THROW(SetOrdProp(&g, "FixedRows", 40), EInvalidGridOperation);
 }
 
 TEST(GridStoreMemory, AFullRowOfShortTextsCostsLittleMoreThanItsText) {
