@@ -176,6 +176,23 @@ TEST_F(GridEditor, MovingTheCurrentCellByCodeEndsTheEditKeepingItsText) {
   EXPECT_EQ(g->InplaceEditor()->Text(), "second");
 }
 
+TEST_F(GridEditor, ScrollingTheCellOutOfViewHidesTheEditorAndBackShowsItWithTheTypedText) {
+  auto* g = NewEditGrid();
+  g->SetRowCount(100);
+  KeyWith(VK_F2);
+  Type("12");
+  g->Perform(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  EXPECT_EQ(g->TopRow(), 8);
+  EXPECT_FALSE(Shown(g));
+  EXPECT_TRUE(g->EditorMode());
+  EXPECT_EQ(GetFocus(), g->Handle());
+  g->Perform(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+  ASSERT_TRUE(Shown(g));
+  EXPECT_EQ(g->InplaceEditor()->Text(), "abc12");
+  EXPECT_EQ(g->InplaceEditor()->BoundsRect(), g->CellRect(1, 1));
+  EXPECT_EQ(GetFocus(), g->InplaceEditor()->Handle());
+}
+
 TEST_F(GridEditor, MaskAndLimitComeFromTheGrid) {
   auto* g = NewEditGrid();
   g->mask = "00;1;_";
