@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/StrUtils.h"
 
 bool IsValidIdent(std::string_view ident) {
@@ -208,4 +209,23 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   std::vector<TComponent*> owned = components_;
   for (TComponent* c : owned)
     if (!c->HasParent() && !c->ComponentStyle().Contains(csSubComponent)) Proc(c);
+}
+
+namespace {
+// The designer writes each coordinate as a 16-bit word; a negative one may come back signed.
+Integer ReadDesignCoord(TReader* Reader) {
+  Int64 v = Reader->ReadInteger();
+  if (v < -32768 || v > 65535) throw EPropertyConvertError("Invalid property value");
+  return static_cast<Integer>(v);
+}
+}  // namespace
+
+void TComponent::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Left", [this](TReader* r) { designLeft_ = ReadDesignCoord(r); },
+      [this](TWriter* w) { w->WriteInteger(designLeft_); }, designLeft_ != 0);
+  Filer->DefineProperty(
+      "Top", [this](TReader* r) { designTop_ = ReadDesignCoord(r); },
+      [this](TWriter* w) { w->WriteInteger(designTop_); }, designTop_ != 0);
 }

@@ -89,6 +89,21 @@ class TComponent : public TPersistent {
 
   AnsiString GetNamePath() const override { return name_; }
 
+  // The designer's place of a component that is not a control, kept for writing the form back:
+  // Left in the low word, Top in the high word. Streamed as "Left" and "Top".
+  Integer GetDesignInfo() const {
+    return static_cast<Integer>((static_cast<Cardinal>(designTop_) & 0xFFFF) << 16 |
+                                (static_cast<Cardinal>(designLeft_) & 0xFFFF));
+  }
+  void SetDesignInfo(Integer Value) {
+    designLeft_ = static_cast<Integer>(static_cast<Cardinal>(Value) & 0xFFFF);
+    designTop_ = static_cast<Integer>(static_cast<Cardinal>(Value) >> 16);
+  }
+  Integer DesignLeft() const { return designLeft_; }
+  Integer DesignTop() const { return designTop_; }
+  // "Left" and "Top" for every component; a control publishes its own, which are found first.
+  void DefineProperties(TFiler* Filer) override;
+
   // Streaming hooks.
   virtual void Loaded();
   virtual void ReadState(TReader* Reader);
@@ -130,6 +145,8 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> freeNotifies_;
   AnsiString name_;
   Integer tag_ = 0;
+  Integer designLeft_ = 0;
+  Integer designTop_ = 0;
   TComponentState state_;
   TComponentStyle style_;
 };

@@ -305,20 +305,6 @@ void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root)
     if (a->Owner() == Root) Proc(a);
 }
 
-void DefineDesignInfo(TFiler* Filer, TPoint& Pos) {
-  Filer->DefineProperty(
-      "Left", [&Pos](TReader* r) { Pos.x = static_cast<int>(r->ReadInteger()); },
-      [&Pos](TWriter* w) { w->WriteInteger(Pos.x); }, Pos.x != 0 || Pos.y != 0);
-  Filer->DefineProperty(
-      "Top", [&Pos](TReader* r) { Pos.y = static_cast<int>(r->ReadInteger()); },
-      [&Pos](TWriter* w) { w->WriteInteger(Pos.y); }, Pos.x != 0 || Pos.y != 0);
-}
-
-void TCustomActionList::DefineProperties(TFiler* Filer) {
-  TComponent::DefineProperties(Filer);
-  DefineDesignInfo(Filer, DesignPos);
-}
-
 void TCustomActionList::SetChildOrder(TComponent* Child, int Order) {
   if (auto* a = dynamic_cast<TContainedAction*>(Child); a && a->ActionList() == this) a->SetIndex(Order);
 }

@@ -130,9 +130,6 @@ class TCustomActionList : public TComponent {
   bool IsShortCut(Word Key, TShiftState Shift);
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
-  // The designer's place of the list ("Left", "Top") in form resources.
-  void DefineProperties(TFiler* Filer) override;
-  TPoint DesignPos;
 
   TActionEvent OnExecute;
   TActionEvent OnUpdate;

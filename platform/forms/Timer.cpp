@@ -91,10 +91,3 @@ void TTimer::Loaded() {
 void TTimer::Timer() {
   if (OnTimer) OnTimer(this);
 }
-
-void DefineDesignInfo(TFiler* Filer, TPoint& Pos);
-
-void TTimer::DefineProperties(TFiler* Filer) {
-  TComponent::DefineProperties(Filer);
-  DefineDesignInfo(Filer, DesignPos);
-}

@@ -24,9 +24,6 @@ class TTimer : public TComponent {
 
   // Whether the window-system timer is set right now.
   bool Running() const { return FRunning; }
-  // The designer's place of the timer ("Left", "Top") in form resources.
-  void DefineProperties(TFiler* Filer) override;
-  TPoint DesignPos;
 
  protected:
   virtual void Timer();

@@ -342,6 +342,9 @@ TEST(Streaming, BadTextIsRefusedWithItsLine) {
       {"object F: TTestForm\n  Picture.Tags = ((1 'x'))\nend", "Invalid property value on line 2"},
       {"object F: TTestForm\n  Picture.Tags = (('x' 1 2))\nend", "Invalid property value on line 2"},
       {"object F: TTestForm\n  VisibleCount = 4\nend", "Invalid property value on line 2"},
+      {"object F: TTestForm\n  Left = 70000\nend", "Invalid property value on line 2"},
+      {"object F: TTestForm\n  object Timer1: TTestWidget\n    Top = 'x'\n  end\nend",
+       "Invalid property value on line 3"},
       {"object F: TTestForm\n  object 1B: TTestWidget\n  end\nend", "Invalid stream format on line 2"},
       {"object F: TTestForm\n  object B: TTestWidget\n  end\n  object b: TTestWidget\n  end\nend",
        "A component named b already exists on line 4"},
@@ -577,6 +580,68 @@ TEST(Streaming, SubComponentsAreWrittenInPlace) {
   THost copy(nullptr);
   TextToComponent(text, &copy);
   EXPECT_EQ(copy.GetInner()->GetWidth(), 7);
+}
+
+// A component with a position of its own: "Left" and "Top" are its published properties.
+class TPlaced : public TTestWidget {
+  RK4T_CLASS(TPlaced, TTestWidget)
+ public:
+  using TTestWidget::TTestWidget;
+  int GetLeft() const { return left_; }
+  void SetLeft(int v) { left_ = v; }
+  int GetTop() const { return top_; }
+  void SetTop(int v) { top_ = v; }
+  RK4T_PROPERTY(Left).Default(0);
+  RK4T_PROPERTY(Top).Default(0);
+
+ private:
+  int left_ = 0, top_ = 0;
+};
+
+TEST(Streaming, DesignPositionOfNonVisualComponentsComesBackThroughBothForms) {
+  RegisterClass(TPlaced::StaticClass());
+  const char* text =
+      "object Form1: TTestForm\r\n"
+      "  object Timer1: TTestWidget\r\n"
+      "    Left = 24\r\n"
+      "    Top = 65520\r\n"
+      "  end\r\n"
+      "  object Button1: TTestWidget\r\n"
+      "    Top = 8\r\n"
+      "  end\r\n"
+      "  object Placed: TPlaced\r\n"
+      "    Left = 300\r\n"
+      "    Top = 7\r\n"
+      "  end\r\n"
+      "end\r\n";
+  TTestForm form(nullptr);
+  TextToComponent(text, &form);
+  ASSERT_NE(form.Timer1, nullptr);
+  EXPECT_EQ(form.Timer1->DesignLeft(), 24);
+  EXPECT_EQ(form.Timer1->DesignTop(), 65520);
+  EXPECT_EQ(form.Timer1->GetDesignInfo(), static_cast<Integer>(0xFFF00018u));
+  EXPECT_EQ(form.Button1->DesignLeft(), 0);
+  EXPECT_EQ(form.Button1->DesignTop(), 8);
+  // A component that publishes Left and Top gets them as properties, not as its design place.
+  auto* placed = static_cast<TPlaced*>(form.FindComponent("Placed"));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->GetLeft(), 300);
+  EXPECT_EQ(placed->GetTop(), 7);
+  EXPECT_EQ(placed->GetDesignInfo(), 0);
+  // Written back unchanged, each property once, and read back through the binary form too.
+  EXPECT_EQ(ComponentToText(&form), text);
+  TMemoryStream binary;
+  WriteComponent(&binary, &form);
+  binary.SetPosition(0);
+  TTestForm copy(nullptr);
+  ReadComponent(&binary, &copy);
+  EXPECT_EQ(ComponentToText(&copy), text);
+  // Set in code, the place is written as well.
+  TTestWidget w(nullptr);
+  w.SetName("W");
+  w.SetDesignInfo(static_cast<Integer>((5u << 16) | 9u));
+  EXPECT_EQ(ComponentToText(&w), "object W: TTestWidget\r\n  Left = 9\r\n  Top = 5\r\nend\r\n");
+  UnRegisterClass(TPlaced::StaticClass());
 }
 
 }  // namespace

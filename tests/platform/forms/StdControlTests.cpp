@@ -143,6 +143,12 @@ TEST_F(StdControls, AFormReadFromItsResourceHoldsEveryControlAsWritten) {
                            "object CheckBox2: TCheckBox", "State = cbGrayed", "Kind = bkHelp", "TabPosition = tpBottom"})
     EXPECT_NE(text.find(part), AnsiString::npos) << part;
   EXPECT_EQ(text.find("Caption = '&Help'"), AnsiString::npos);  // the kind's own caption is not stored
+  // The action list keeps its design place and writes it back.
+  auto* actions = f->FindComponent("ActionList1");
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ(actions->DesignLeft(), 200);
+  EXPECT_EQ(actions->DesignTop(), 8);
+  EXPECT_NE(text.find("object ActionList1: TActionList\r\n    Left = 200\r\n    Top = 8\r\n"), AnsiString::npos);
   // A caption of its own, written before the kind, survives reading the kind.
   std::unique_ptr<TBitBtn> fresh(new TBitBtn(nullptr));
   TextToComponent("object Fresh: TBitBtn\n  Caption = 'Справка'\n  Kind = bkHelp\nend"_a, fresh.get());

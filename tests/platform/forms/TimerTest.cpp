@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Timer.h"
 #include "platform/winsys/WinSysControl.h"
@@ -107,6 +108,21 @@ TEST_F(TimerRules, ATimerMaySwitchItselfOffInItsEvent) {
   };
   winsys::AdvanceClock(100);
   EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerRules, AStreamedTimerKeepsItsDesignPlaceAndStartsOnceLoaded) {
+  TTimer timer(nullptr);
+  timer.SetEnabled(false);
+  TextToComponent("object Poll: TTimer\r\n  Enabled = True\r\n  Interval = 40\r\n  Left = 16\r\n  Top = 224\r\nend\r\n",
+                  &timer);
+  EXPECT_EQ(timer.DesignLeft(), 16);
+  EXPECT_EQ(timer.DesignTop(), 224);
+  EXPECT_TRUE(timer.Running());
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  winsys::AdvanceClock(80);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(ComponentToText(&timer), "object Poll: TTimer\r\n  Interval = 40\r\n  Left = 16\r\n  Top = 224\r\nend\r\n");
 }
 
 }  // namespace
