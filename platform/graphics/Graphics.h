@@ -28,6 +28,12 @@ RK4T_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
 using TFontStyles = Set<TFontStyle, 4>;
 RK4T_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
 using TFontCharset = Byte;
+// The identifier of a character set ("RUSSIAN_CHARSET"); false when the value has none.
+bool CharsetToIdent(Integer Charset, AnsiString& Ident);
+// The value of an identifier, compared without regard to case; false for an unknown one.
+bool IdentToCharset(std::string_view Ident, Integer& Charset);
+// A byte written by its identifier where it has one: the type of TFont's Charset.
+PTypeInfo TypeInfoFontCharset();
 using TFontName = AnsiString;
 RK4T_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame);
 RK4T_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
@@ -89,7 +95,7 @@ class TFont : public TGraphicsObject {
   void SetOrientation(Integer Value);
   Integer GetPixelsPerInch() const { return 96; }
 
-  RK4T_PROPERTY(Charset).Default(TFontCharset(DEFAULT_CHARSET));
+  RK4T_PROPERTY(Charset).Default(TFontCharset(DEFAULT_CHARSET)).Type(TypeInfoFontCharset());
   RK4T_PROPERTY(Color).Default(clWindowText);
   RK4T_PROPERTY(Height);
   RK4T_PROPERTY(Name);

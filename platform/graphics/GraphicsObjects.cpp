@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/StrUtils.h"
 
 COLORREF ColorToRGB(TColor Color) {
   auto v = static_cast<std::uint32_t>(Color);
@@ -13,6 +14,61 @@ COLORREF ColorToRGB(TColor Color) {
 
 void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
+}
+
+// ---- character sets ----
+
+namespace {
+struct CharsetIdent {
+  Integer Value;
+  const char* Name;
+};
+// In value order; HANGUL_CHARSET is another name of HANGEUL_CHARSET and is only read.
+constexpr CharsetIdent kCharsets[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},           {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},       {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},   {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {HANGUL_CHARSET, "HANGUL_CHARSET"},       {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},       {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},         {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"}, {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},       {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},     {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"},
+};
+}  // namespace
+
+bool CharsetToIdent(Integer Charset, AnsiString& Ident) {
+  for (const auto& c : kCharsets)
+    if (c.Value == Charset) {
+      Ident = c.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(std::string_view Ident, Integer& Charset) {
+  for (const auto& c : kCharsets)
+    if (SameText(Ident, c.Name)) {
+      Charset = c.Value;
+      return true;
+    }
+  return false;
+}
+
+PTypeInfo TypeInfoFontCharset() {
+  static const TTypeInfo info = [] {
+    TTypeInfo t;
+    t.Kind = tkInteger;
+    t.Name = "TFontCharset";
+    t.OrdType = otUByte;
+    t.MinValue = 0;
+    t.MaxValue = 255;
+    t.IntToIdent = &CharsetToIdent;
+    t.IdentToInt = &IdentToCharset;
+    return t;
+  }();
+  return &info;
 }
 
 // ---- TFont ----
