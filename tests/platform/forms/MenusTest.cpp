@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/classes/Filer.h"
+#include "platform/forms/ActnList.h"
 // The headers of this layer that share owner-draw names go together.
 #include "platform/forms/Chart.h"
 #include "platform/forms/ComCtrls.h"
@@ -270,6 +271,29 @@ TEST_F(MenuFixture, TimersKeepRunningWhileAMenuIsOpen) {
   Pump();
   EXPECT_GE(ticksWhileOpen, 5);
   EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, AnItemFollowsItsAction) {
+  TActionList list(form);
+  auto* act = new TAction(form);
+  act->SetActionList(&list);
+  act->SetCaption("&Сохранить"_a);
+  act->SetShortCut(TextToShortCut("Ctrl+S"));
+  int executed = 0;
+  act->OnExecute = [&](TObject*) { ++executed; };
+  save->OnClick = nullptr;
+  save->SetEnabled(true);
+  save->SetAction(act);
+  EXPECT_EQ(save->Caption(), "&Сохранить"_a);
+  EXPECT_EQ(save->GetShortCut(), TextToShortCut("Ctrl+S"));
+  save->Click();
+  EXPECT_EQ(executed, 1);
+  act->SetEnabled(false);
+  EXPECT_FALSE(save->Enabled());
+  act->SetCaption("Записать"_a);
+  EXPECT_EQ(save->Caption(), "Записать"_a);
+  delete act;  // the item forgets a freed action
+  EXPECT_EQ(save->GetAction(), nullptr);
 }
 
 TEST_F(MenuFixture, ItemsMovedBetweenMenusAndFound) {
