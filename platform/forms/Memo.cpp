@@ -20,7 +20,7 @@ AnsiString TMemoStrings::Get(int Index) const {
 void TMemoStrings::Insert(int Index, const AnsiString& S) {
   if (Index < 0 || Index > GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
-  FMemo->FUndo = TCustomEdit::TUndo();
+  FMemo->ClearUndo();
   int caret;
   int oldLen = b.Length(), oldLines = b.LineCount();
   if (Index < b.LineCount()) {
@@ -43,7 +43,7 @@ void TMemoStrings::Insert(int Index, const AnsiString& S) {
 void TMemoStrings::Delete(int Index) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
-  FMemo->FUndo = TCustomEdit::TUndo();
+  FMemo->ClearUndo();
   int oldLen = b.Length(), at = b.LineStart(Index), oldLines = b.LineCount();
   b.DeleteLine(Index);
   FMemo->NoteChange(at, oldLen - b.Length(), 0, oldLines);
@@ -53,7 +53,7 @@ void TMemoStrings::Delete(int Index) {
 void TMemoStrings::Put(int Index, const AnsiString& S) {
   if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
   TEditBuffer& b = FMemo->Buffer();
-  FMemo->FUndo = TCustomEdit::TUndo();
+  FMemo->ClearUndo();
   int oldLen = b.Length(), at = b.LineStart(Index), removed = int(b.Line(Index).size()), oldLines = b.LineCount();
   b.PutLine(Index, S);
   FMemo->NoteChange(at, removed, removed + b.Length() - oldLen, oldLines);

@@ -225,4 +225,21 @@ TEST_F(ComboTest, OwnerDrawAndSorted) {
   EXPECT_EQ(c->Items()->Add("COM0"), 0);
 }
 
+TEST_F(ComboTest, SimpleStyleShowsItsListAlways) {
+  TComboBox* c = Make(csSimple);
+  c->SetHeight(120);
+  TCustomListBox* l = c->ListControl();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(IsWindowVisible(l->Handle()));
+  EXPECT_EQ(l->Count(), 6);
+  TRect r = l->ItemRect(4);
+  winsys::headless::Click(l->Handle(), POINT{r.left + 5, r.top + 2});
+  EXPECT_EQ(c->GetText(), "ttyUSB1");
+  EXPECT_EQ(c->ItemIndex(), 4);
+  Play("{F4}");
+  EXPECT_FALSE(c->DroppedDown());  // nothing drops down
+  c->Items()->Add("zzz");
+  EXPECT_EQ(l->Count(), 7);
+}
+
 }  // namespace
