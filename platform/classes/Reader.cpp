@@ -347,7 +347,12 @@ void TReader::DefineBinaryProperty(const AnsiString& Name, const TStreamProc& Re
   const AnsiString& data = d_->PendingValue->Str;
   if (!data.empty()) bytes.WriteBuffer(data.data(), static_cast<int>(data.size()));
   bytes.SetPosition(0);
-  ReadData(&bytes);
+  try {
+    ReadData(&bytes);
+  } catch (const Exception& e) {
+    // Bad bytes of a picture or the like: said with the line of the property.
+    Fail(e.Message(), d_->Line);
+  }
 }
 
 // ---- values for defined properties ----------------------------------------------------------------

@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/classes/Filer.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -155,6 +157,24 @@ void TGraphic::SaveToFile(std::string_view FileName) {
   TFileStream f(FileName, fmCreate);
   SaveToStream(&f);
 }
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !Empty());
+}
+
+void TGraphic::ReadData(TStream* Stream) {
+  try {
+    LoadFromStream(Stream);
+  } catch (const EReadError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EReadError(e.Message());
+  }
+}
+
+void TGraphic::WriteData(TStream* Stream) { SaveToStream(Stream); }
 
 // ---- TBitmap ----
 
@@ -396,6 +416,31 @@ void TBitmap::SaveToStream(TStream* Stream) {
   Stream->WriteBuffer(bytes.data(), int(bytes.size()));
 }
 
+void TBitmap::ReadData(TStream* Stream) {
+  unsigned char size[4];
+  if (!Stream || Stream->Read(size, 4) != 4) throw EReadError("Bitmap data is truncated");
+  Int64 n = Int64(size[0]) | Int64(size[1]) << 8 | Int64(size[2]) << 16 | Int64(size[3]) << 24;
+  if (n > Stream->Size() - Stream->Position()) throw EReadError("Bitmap data is truncated");
+  if (n == 0) {
+    SetSize(0, 0);
+    return;
+  }
+  TMemoryStream file;
+  file.CopyFrom(Stream, n);
+  file.SetPosition(0);
+  TGraphic::ReadData(&file);
+}
+
+void TBitmap::WriteData(TStream* Stream) {
+  TMemoryStream file;
+  SaveToStream(&file);
+  auto n = static_cast<std::uint32_t>(file.Size());
+  const unsigned char size[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  Stream->WriteBuffer(size, 4);
+  if (n) Stream->WriteBuffer(file.Memory(), int(n));
+}
+
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, std::string_view ResName) {
   TResourceStream rs(Instance, ResName, RT_BITMAP);
   std::vector<unsigned char> data = ReadRest(&rs);
@@ -524,6 +569,7 @@ void TRasterImage::Assign(const TPersistent* Source) {
     FFormat = r->FFormat;
     FRaw = r->FRaw;
     Changed(this);
+    FModified = r->FModified;
     return;
   }
   TGraphic::Assign(Source);
@@ -550,6 +596,7 @@ void TRasterImage::LoadFromStream(TStream* Stream) {
   FFormat = gfx::ImageFormatName(img.format);
   FRaw = std::move(data);
   Changed(this);
+  FModified = false;  // what was loaded is saved unchanged
 }
 
 void TRasterImage::SaveToStream(TStream* Stream) {
@@ -824,6 +871,56 @@ void TPicture::LoadFromStream(TStream* Stream) {
   ms.SetPosition(0);
   g->LoadFromStream(&ms);
   Adopt(g.release());
+}
+
+namespace {
+// The graphic classes a picture's "Data" may name.
+TGraphicFactory FactoryOfClass(std::string_view name) {
+  static const std::pair<TClass, TGraphicFactory> builtIn[] = {
+      {TBitmap::StaticClass(), &NewGraphic<TBitmap>},         {TIcon::StaticClass(), &NewGraphic<TIcon>},
+      {TPngImage::StaticClass(), &NewGraphic<TPngImage>},     {TJPEGImage::StaticClass(), &NewGraphic<TJPEGImage>},
+      {TGIFImage::StaticClass(), &NewGraphic<TGIFImage>},     {TRasterImage::StaticClass(), &NewGraphic<TRasterImage>},
+  };
+  for (const auto& [cls, factory] : builtIn)
+    if (SameText(name, cls->Name)) return factory;
+  for (const FileFormat& f : Formats())
+    if (f.cls && SameText(name, f.cls->Name)) return f.factory;
+  return nullptr;
+}
+}  // namespace
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
+      FGraphic && !FGraphic->Empty());
+}
+
+void TPicture::ReadData(TStream* Stream) {
+  unsigned char len = 0;
+  if (!Stream || Stream->Read(&len, 1) != 1) throw EReadError("Picture data is truncated");
+  AnsiString name(len, '\0');
+  if (len && Stream->Read(name.data(), len) != len) throw EReadError("Picture data is truncated");
+  if (len == 0) {
+    if (Stream->Position() < Stream->Size()) throw EReadError("Picture data names no graphic class");
+    Adopt(nullptr);
+    return;
+  }
+  TGraphicFactory factory = FactoryOfClass(name);
+  if (!factory) throw EReadError("Picture data names an unknown graphic class %s", {name});
+  std::unique_ptr<TGraphic> g(factory());
+  g->ReadData(Stream);  // raises EReadError; the picture keeps its graphic until this succeeds
+  Adopt(g.release());
+}
+
+void TPicture::WriteData(TStream* Stream) {
+  if (!FGraphic) return;
+  AnsiString name = FGraphic->ClassName();
+  if (name.size() > 255) throw EWriteError("Graphic class name too long: %s", {name});
+  auto len = static_cast<unsigned char>(name.size());
+  Stream->WriteBuffer(&len, 1);
+  Stream->WriteBuffer(name.data(), len);
+  FGraphic->WriteData(Stream);
 }
 
 void TPicture::Assign(const TPersistent* Source) {

@@ -318,6 +318,13 @@ class TGraphic : public TPersistent {
   void LoadFromFile(std::string_view FileName);
   void SaveToFile(std::string_view FileName);
 
+  // The image in form resources: the binary property "Data", written unless the graphic is empty.
+  void DefineProperties(TFiler* Filer) override;
+  // The graphic's own bytes of "Data": by default its file, as SaveToStream writes it. ReadData
+  // takes the rest of Stream and raises EReadError when the bytes are no valid image.
+  virtual void ReadData(TStream* Stream);
+  virtual void WriteData(TStream* Stream);
+
   TNotifyEvent OnChange;
 
  protected:
@@ -388,7 +395,13 @@ class TBitmap : public TGraphic {
   // Loads decoded pixels (ARGB, not premultiplied); alpha makes the bitmap pf32bit.
   void LoadFromPixels(int AWidth, int AHeight, const std::uint32_t* Argb, bool HasAlpha);
 
-  RK4T_PROPERTY(TransparentColor);
+  // "Data" of a bitmap: the size of the BMP file as 32 bits, little-endian, then the file.
+  void ReadData(TStream* Stream) override;
+  void WriteData(TStream* Stream) override;
+
+  // The colour is a setting only when fixed; in tmAuto it comes from the pixels.
+  bool IsTransparentColorStored() const { return FTransparentMode == tmFixed; }
+  RK4T_PROPERTY(TransparentColor).Stored(&TBitmap::IsTransparentColorStored);
   RK4T_PROPERTY(TransparentMode).Default(tmAuto);
 
  private:
@@ -495,6 +508,12 @@ class TPicture : public TPersistent {
   void SaveToFile(std::string_view FileName);
   // Any registered format recognised by its first bytes.
   void LoadFromStream(TStream* Stream);
+
+  // "Data" in form resources: the graphic's class name as a short string (length byte, name),
+  // then the graphic's own data. Nothing is written for an empty picture.
+  void DefineProperties(TFiler* Filer) override;
+  void ReadData(TStream* Stream);
+  void WriteData(TStream* Stream);
 
   TNotifyEvent OnChange;
 

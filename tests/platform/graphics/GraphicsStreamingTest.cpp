@@ -1,6 +1,7 @@
 // Graphics in form resources: font character sets by name, picture and glyph bytes as "Data".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "ImageFixtures.h"
@@ -75,6 +76,262 @@ TEST(FontStreaming, CharsetReadsAndWritesByIdentifierOrNumber) {
   TFont f;
   SetPropValue(&f, "Charset", Variant(AnsiString("EASTEUROPE_CHARSET")));
   EXPECT_EQ(f.GetCharset(), EASTEUROPE_CHARSET);
+}
+
+// A component with a picture and a bitmap property, as an image control and a glyph button have.
+class TPictureHolder : public TComponent {
+  RK4T_CLASS(TPictureHolder, TComponent)
+ public:
+  explicit TPictureHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TPicture* GetPicture() const { return picture_.get(); }
+  void SetPicture(TPicture* v) { picture_->Assign(v); }
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+  RK4T_PROPERTY(Picture);
+  RK4T_PROPERTY(Glyph);
+
+ private:
+  std::unique_ptr<TPicture> picture_ = std::make_unique<TPicture>();
+  std::unique_ptr<TBitmap> glyph_ = std::make_unique<TBitmap>();
+};
+
+std::string Bytes(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
+
+AnsiString Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  AnsiString out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// The bytes of one streamed property, as written.
+std::string StreamedData(TComponent* c, const char* name) {
+  TWriter w(nullptr, true);
+  TStreamObject o = w.BuildObject(c);
+  for (const TStreamProp& p : o.Props)
+    if (p.Name == name) {
+      EXPECT_EQ(p.Value.Type, vaBinary);
+      return p.Value.Str;
+    }
+  return "<none>";
+}
+
+void RoundTrip(TPictureHolder& from, TPictureHolder& to, bool text) {
+  TMemoryStream s;
+  if (text)
+    WriteComponentText(&s, &from);
+  else
+    WriteComponent(&s, &from);
+  s.SetPosition(0);
+  if (text)
+    ReadComponentText(&s, &to);
+  else
+    ReadComponent(&s, &to);
+}
+
+COLORREF TopLeft(TGraphic* g) {
+  TBitmap target;
+  target.SetSize(g->Width(), g->Height());
+  target.Canvas()->Draw(0, 0, g);
+  return ColorToRGB(target.Canvas()->Pixels(0, 0));
+}
+
+TEST(PictureStreaming, EveryKindComesBackThroughBothFormsInTheLibraryLayout) {
+  struct Case {
+    const char* kind;
+    std::vector<unsigned char> file;
+    TClass cls;
+  } cases[] = {
+      {"bmp", fixtures::Bmp(), TBitmap::StaticClass()},
+      {"png", fixtures::Png(), TPngImage::StaticClass()},
+      {"jpeg", fixtures::Jpeg(), TJPEGImage::StaticClass()},
+      {"gif", fixtures::Gif(), TGIFImage::StaticClass()},
+  };
+  for (const Case& c : cases) {
+    TPictureHolder h(nullptr);
+    h.SetName("H");
+    TMemoryStream in;
+    in.WriteBuffer(c.file.data(), int(c.file.size()));
+    in.SetPosition(0);
+    h.GetPicture()->LoadFromStream(&in);
+    ASSERT_EQ(h.GetPicture()->Graphic()->ClassType(), c.cls) << c.kind;
+    // Class name as a short string, then the graphic's own data.
+    std::string data = StreamedData(&h, "Picture.Data");
+    std::string name = c.cls->Name;
+    ASSERT_GT(data.size(), name.size() + 1) << c.kind;
+    EXPECT_EQ(static_cast<unsigned char>(data[0]), name.size()) << c.kind;
+    EXPECT_EQ(data.substr(1, name.size()), name) << c.kind;
+    std::string own = data.substr(1 + name.size());
+    if (c.cls == TBitmap::StaticClass()) {
+      ASSERT_GE(own.size(), 6u);
+      std::uint32_t size = std::uint8_t(own[0]) | std::uint8_t(own[1]) << 8 | std::uint8_t(own[2]) << 16 |
+                           std::uint32_t(std::uint8_t(own[3])) << 24;
+      EXPECT_EQ(size, own.size() - 4);
+      EXPECT_EQ(own.substr(4, 2), "BM");
+    } else {
+      EXPECT_EQ(own, Bytes(c.file)) << c.kind << ": the file's own bytes, unchanged";
+    }
+    for (bool text : {true, false}) {
+      SCOPED_TRACE(std::string(c.kind) + (text ? " text" : " binary"));
+      TPictureHolder back(nullptr);
+      RoundTrip(h, back, text);
+      TGraphic* g = back.GetPicture()->Graphic();
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->ClassType(), c.cls);
+      EXPECT_EQ(g->Width(), h.GetPicture()->Width());
+      EXPECT_EQ(g->Height(), h.GetPicture()->Height());
+      EXPECT_EQ(TopLeft(g), TopLeft(h.GetPicture()->Graphic()));
+      EXPECT_EQ(StreamedData(&back, "Picture.Data"), data);
+      if (auto* gif = dynamic_cast<TGIFImage*>(g)) EXPECT_EQ(gif->FrameCount(), 2);
+    }
+  }
+}
+
+TEST(PictureStreaming, IconsGlyphsAndEmptyPictures) {
+  TPictureHolder h(nullptr);
+  h.SetName("H");
+  // Empty: nothing written.
+  EXPECT_EQ(StreamedData(&h, "Picture.Data"), "<none>");
+  EXPECT_EQ(StreamedData(&h, "Glyph.Data"), "<none>");
+  EXPECT_EQ(ComponentToText(&h).find("Data"), AnsiString::npos);
+
+  TBitmap src;
+  src.SetSize(16, 16);
+  src.Canvas()->Brush()->SetColor(clFuchsia);
+  src.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  src.Canvas()->Brush()->SetColor(clBlue);
+  src.Canvas()->FillRect(TRect(4, 4, 12, 12));
+  src.SetTransparent(true);
+  h.GetPicture()->Icon()->Assign(&src);
+  h.GetGlyph()->Assign(&src);
+  h.GetGlyph()->SetTransparentColor(clFuchsia);
+  // An icon's own data is its .ico file.
+  std::string data = StreamedData(&h, "Picture.Data");
+  EXPECT_EQ(data.substr(0, 6), std::string("\x05TIcon", 6));
+  EXPECT_EQ(data.substr(6, 4), std::string("\0\0\1\0", 4));
+  // A bitmap property alone carries the bitmap's own data, no class name.
+  std::string glyph = StreamedData(&h, "Glyph.Data");
+  EXPECT_EQ(glyph.substr(4, 2), "BM");
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    TPictureHolder back(nullptr);
+    back.GetPicture()->Bitmap()->SetSize(3, 3);  // replaced by what is read
+    RoundTrip(h, back, text);
+    auto* icon = dynamic_cast<TIcon*>(back.GetPicture()->Graphic());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Width(), 16);
+    TBitmap onWhite;
+    onWhite.SetSize(16, 16);
+    onWhite.Canvas()->Draw(0, 0, icon);
+    EXPECT_EQ(onWhite.Canvas()->Pixels(8, 8), clBlue);
+    EXPECT_EQ(back.GetGlyph()->Width(), 16);
+    EXPECT_EQ(back.GetGlyph()->Canvas()->Pixels(8, 8), clBlue);
+    EXPECT_EQ(back.GetGlyph()->GetTransparentMode(), tmFixed);
+    EXPECT_EQ(back.GetGlyph()->GetTransparentColor(), clFuchsia);
+    EXPECT_EQ(ComponentToText(&back), ComponentToText(&h));
+  }
+  // A picture emptied in code writes nothing again.
+  h.GetPicture()->SetGraphic(nullptr);
+  EXPECT_EQ(StreamedData(&h, "Picture.Data"), "<none>");
+}
+
+TEST(PictureStreaming, AGlyphWrittenInHexInAFormResource) {
+  // 2 x 2, 24 bits: red and green on top, blue and white below (rows stored bottom-up).
+  const char* text =
+      "object Button: TPictureHolder\n"
+      "  Glyph.Data = {\n"
+      "    46000000424D4600000000000000360000002800000002000000020000000100\n"
+      "    18000000000010000000130B0000130B00000000000000000000FF0000FFFFFF\n"
+      "    00000000FF00FF000000}\n"
+      "end\n";
+  TPictureHolder h(nullptr);
+  TextToComponent(text, &h);
+  TBitmap* g = h.GetGlyph();
+  ASSERT_EQ(g->Width(), 2);
+  ASSERT_EQ(g->Height(), 2);
+  EXPECT_EQ(g->Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(g->Canvas()->Pixels(1, 0), clLime);
+  EXPECT_EQ(g->Canvas()->Pixels(0, 1), clBlue);
+  EXPECT_EQ(g->Canvas()->Pixels(1, 1), clWhite);
+  EXPECT_EQ(g->GetTransparentMode(), tmAuto);
+  EXPECT_EQ(h.GetPicture()->Graphic(), nullptr);
+}
+
+TEST(PictureStreaming, CorruptOrTruncatedDataIsRefusedAndKeepsWhatWasThere) {
+  std::string bmp = Bytes(fixtures::Bmp());
+  std::string size4 = std::string(1, char(bmp.size())) + std::string(3, '\0');
+  struct Case {
+    const char* what;
+    const char* prop;
+    std::string bytes;
+    const char* message;  // without " on line 2"
+  } cases[] = {
+      {"nothing", "Picture.Data", "", "Picture data is truncated"},
+      {"a cut class name", "Picture.Data", "\x07TBit", "Picture data is truncated"},
+      {"an unknown class", "Picture.Data", "\x07TFoobarBM", "Picture data names an unknown graphic class TFoobar"},
+      {"no class but bytes", "Picture.Data", std::string("\0BM", 3), "Picture data names no graphic class"},
+      {"a bitmap without its size", "Picture.Data", "\x07TBitmap\x10", "Bitmap data is truncated"},
+      {"a bitmap shorter than its size", "Picture.Data", "\x07TBitmap" + size4 + bmp.substr(0, 20),
+       "Bitmap data is truncated"},
+      {"a bitmap size past 2 GB", "Picture.Data", "\x07TBitmap\xFF\xFF\xFF\xFF" + bmp, "Bitmap data is truncated"},
+      {"no image in a bitmap", "Picture.Data", std::string("\x07TBitmap\x04\0\0\0abcd", 16), "Bitmap image is not valid"},
+      {"no image in an icon", "Picture.Data", "\x05TIconxyz", "Icon image is not valid"},
+      {"a glyph without its size", "Glyph.Data", "\x01\x02", "Bitmap data is truncated"},
+      {"a glyph shorter than its size", "Glyph.Data", size4 + bmp.substr(0, bmp.size() - 1), "Bitmap data is truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPictureHolder h(nullptr);
+    h.GetPicture()->Bitmap()->SetSize(5, 6);
+    h.GetGlyph()->SetSize(7, 8);
+    try {
+      TextToComponent("object H: TPictureHolder\n  " + AnsiString(c.prop) + " = {" + Hex(c.bytes) + "}\nend\n", &h);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), AnsiString(c.message) + " on line 2");
+    }
+    EXPECT_EQ(h.GetPicture()->Width(), 5);
+    EXPECT_EQ(h.GetGlyph()->Width(), 7);
+  }
+  // Bytes that no decoder takes, for each kind named.
+  for (const char* cls : {"TPngImage", "TJPEGImage", "TGIFImage"}) {
+    std::string data = std::string(1, char(std::strlen(cls))) + cls + "\x89PNG\r\n\x1a\n garbage";
+    TPictureHolder h(nullptr);
+    try {
+      TextToComponent("object H: TPictureHolder\n  Picture.Data = {" + Hex(data) + "}\nend\n", &h);
+      ADD_FAILURE() << cls;
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().rfind("Image is not valid: ", 0), 0u) << e.Message();
+    }
+    EXPECT_EQ(h.GetPicture()->Graphic(), nullptr);
+  }
+  // Every cut of valid data and every flipped byte of its head is either read or refused, never a crash.
+  TPictureHolder src(nullptr);
+  src.GetPicture()->Bitmap()->Assign(nullptr);
+  TMemoryStream in;
+  in.WriteBuffer(bmp.data(), int(bmp.size()));
+  in.SetPosition(0);
+  src.GetPicture()->LoadFromStream(&in);
+  std::string whole = StreamedData(&src, "Picture.Data");
+  int refused = 0;
+  auto attempt = [&](const std::string& bytes) {
+    TPictureHolder h(nullptr);
+    try {
+      TextToComponent("object H: TPictureHolder\n  Picture.Data = {" + Hex(bytes) + "}\nend\n", &h);
+    } catch (const EReadError&) {
+      ++refused;
+    }
+  };
+  for (size_t cut = 0; cut < whole.size(); ++cut) attempt(whole.substr(0, cut));
+  EXPECT_EQ(refused, int(whole.size()));  // every cut is short of the bitmap's size
+  for (size_t i = 0; i < 70 && i < whole.size(); ++i) {
+    std::string bad = whole;
+    bad[i] = char(~bad[i]);
+    attempt(bad);
+  }
 }
 
 }  // namespace
