@@ -351,6 +351,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FActiveControl) FActiveControl = nullptr;
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
   if (AComponent == FMenu) FMenu = nullptr;
+  if (AComponent == FWindowMenu) FWindowMenu = nullptr;
   if (AComponent == FPopupParent) FPopupParent = nullptr;
 }
 
@@ -541,6 +542,15 @@ void TCustomForm::SetMenu(TComponent* Value) {
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = Value;
   if (FMenu) FMenu->FreeNotification(this);
+  // The bar follows at once: set, swapped or taken away while the form is open.
+  HookFormMenu(this);
+}
+
+void TCustomForm::SetWindowMenu(TComponent* Value) {
+  if (FWindowMenu == Value) return;
+  if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
+  FWindowMenu = Value;
+  if (FWindowMenu) FWindowMenu->FreeNotification(this);
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* Value) {

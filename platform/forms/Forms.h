@@ -139,6 +139,9 @@ class TCustomForm : public TScrollingWinControl {
   void SetAlphaBlendValue(Byte Value);
   TComponent* GetMenu() const { return FMenu; }
   void SetMenu(TComponent* Value);
+  // The menu item that lists the program's windows; kept and cleared like Menu.
+  TComponent* GetWindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TComponent* Value);
   TCustomForm* GetPopupParent() const { return FPopupParent; }
   void SetPopupParent(TCustomForm* Value);
   // Never took the focus: shown with ShowNoActivate, clicks leave the active window as it is.
@@ -234,6 +237,7 @@ class TCustomForm : public TScrollingWinControl {
   RK4T_PROPERTY(Position).Default(poDesigned);
   RK4T_PROPERTY(Scaled).Default(true);
   RK4T_PROPERTY(TextHeight).Stored(false);
+  RK4T_PROPERTY(WindowMenu);
   RK4T_PROPERTY(WindowState).Default(wsNormal);
   RK4T_EVENT(OnActivate);
   RK4T_EVENT(OnClose);
@@ -280,6 +284,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FAlphaBlend = false;
   Byte FAlphaBlendValue = 255;
   TComponent* FMenu = nullptr;
+  TComponent* FWindowMenu = nullptr;
   TCustomForm* FPopupParent = nullptr;
   bool FNoActivate = false;
   bool FActive = false;

@@ -92,14 +92,12 @@ TEST_F(MenuFixture, BarTakesTheTopOfTheFormAndClientAreaShrinks) {
 
 TEST_F(MenuFixture, RemovingTheMenuGivesTheStripBackToTheClientArea) {
   int withBar = form->ClientHeight();
-  form->SetMenu(nullptr);
-  HookFormMenu(form);  // what the form does when its Menu changes
+  form->SetMenu(nullptr);  // the form brings its bar in line itself
   Pump();
   TRect frame = form->FrameExtents();
   EXPECT_EQ(form->ClientHeight(), 360 - frame.top - frame.bottom);
   EXPECT_GT(form->ClientHeight(), withBar);
   form->SetMenu(menu);
-  HookFormMenu(form);
   Pump();
   EXPECT_EQ(form->ClientHeight(), withBar);
   delete menu;  // freeing the menu takes the bar away too
