@@ -4,6 +4,7 @@
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Grids.h"
 #include "platform/forms/Hints.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
@@ -15,6 +16,7 @@ void RegisterFormsClasses() {
     RegisterClasses<TPanel, TImage, TShape, TBevel, TBitBtn, TSpeedButton>();
     RegisterClasses<TTabControl, TPageControl, TTabSheet, THintWindow>();
     RegisterClasses<TAction, TActionList, TTimer, TImageList>();
+    RegisterClasses<TDrawGrid, TStringGrid>();
     return true;
   }();
   (void)done;

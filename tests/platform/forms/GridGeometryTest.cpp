@@ -2,6 +2,7 @@
 #include <map>
 
 #include "GridFixture.h"
+#include "platform/classes/Filer.h"
 
 namespace {
 
@@ -337,3 +338,27 @@ TEST_F(GridGeometry, HugeCountsAndSizesStayBoundedAndCheap) {
 }
 
 }  // namespace
+
+TEST_F(GridGeometry, AFormResourceCreatesAStringGridWithItsSizes) {
+  form = NewForm(400, 300);
+  TextToComponent(R"(object GridForm: TForm
+  object Table: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    ColCount = 4
+    RowCount = 9
+    FixedCols = 0
+    DefaultColWidth = 70
+  end
+end
+)", form);
+  auto* grid = dynamic_cast<TStringGrid*>(form->FindComponent("Table"));
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->Parent(), form);
+  EXPECT_EQ(grid->ColCount(), 4);
+  EXPECT_EQ(grid->RowCount(), 9);
+  EXPECT_EQ(grid->FixedCols(), 0);
+  EXPECT_EQ(grid->ColWidths(3), 70);
+}
