@@ -235,8 +235,8 @@ TRichDocument TRichDocument::Parse(std::string_view Rtf, const TRichFormat& Defa
     else if (word == "super") f.YOffset = on ? 40 : 0;
     else if (word == "sub") f.YOffset = on ? -40 : 0;
     else if (word == "nosupersub") f.YOffset = 0;
-    else if (word == "up") f.YOffset = hasArg ? int(arg) * 10 : 40;
-    else if (word == "dn") f.YOffset = -(hasArg ? int(arg) * 10 : 40);
+    else if (word == "up") f.YOffset = hasArg ? int(std::clamp(arg, 0L, 1000L)) * 10 : 40;  // half-points to twips
+    else if (word == "dn") f.YOffset = -(hasArg ? int(std::clamp(arg, 0L, 1000L)) * 10 : 40);
     else if (word == "plain") f = Default;
     else if (word == "par" || word == "line") {
       if (!st.Skip) {
@@ -305,7 +305,10 @@ AnsiString TRichDocument::ToRtf() const {
   for (size_t k = 0; k < fonts.size(); ++k) {
     snprintf(buf, sizeof buf, "{\\f%d\\fnil\\fcharset204 ", int(k));
     out += buf;
-    out += fonts[k] + ";}";
+    // A name cannot carry the table's own syntax.
+    for (char ch : fonts[k])
+      if (ch != '{' && ch != '}' && ch != '\\' && ch != ';' && static_cast<unsigned char>(ch) >= 0x20) out += ch;
+    out += ";}";
   }
   out += "}{\\colortbl ;";
   for (TColor c : colors) {
@@ -347,6 +350,9 @@ AnsiString TRichDocument::ToRtf() const {
     }
     if (pi + 1 < Paragraphs.size()) out += "\\par\r\n";
   }
+  // Readers take a final \par as the end of the last paragraph, not as an empty one after it:
+  // an empty last paragraph needs one of its own.
+  if (Paragraphs.size() > 1 && Paragraphs.back().Text().empty()) out += "\\par";
   out += "}";
   return out;
 }

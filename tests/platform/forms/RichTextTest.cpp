@@ -74,6 +74,14 @@ TEST(RichText, WritesWhatItReads) {
   EXPECT_EQ(back.Paragraphs[0].Runs[1].Format, red);
   EXPECT_EQ(back.Paragraphs[0].Runs[0].Format, plain);
   EXPECT_GT(back.Paragraphs[1].Runs[1].Format.YOffset, 0);
+
+  // Empty paragraphs, the last one too, and control characters survive the round trip.
+  for (const char* text : {"a\r\n", "a\r\n\r\n", "\r\nb", "x\x0ey\ttab"}) {
+    TRichDocument t = TRichDocument::FromPlainText(text, plain);
+    EXPECT_EQ(TRichDocument::Parse(t.ToRtf()).PlainText(), t.PlainText()) << text;
+  }
+  TRichDocument nul = TRichDocument::FromPlainText(std::string_view("x\0y", 3), plain);
+  EXPECT_EQ(TRichDocument::Parse(nul.ToRtf()).PlainText(), std::string("x\0y", 3));
 }
 
 TEST(RichText, PlainTextAndMalformedInput) {
@@ -86,6 +94,14 @@ TEST(RichText, PlainTextAndMalformedInput) {
   for (const char* b : bad) EXPECT_NO_THROW(TRichDocument::Parse(b)) << b;
   EXPECT_EQ(RichTextToPlainText("{\\rtf1 unclosed {\\b group"), "unclosed group");
   EXPECT_EQ(RichTextToPlainText("{\\rtf1 \\cf99 x\\f77 y}"), "xy");
+  // Offsets past any sense are clamped, not overflowed.
+  TRichDocument up = TRichDocument::Parse("{\\rtf1 \\up577777777 x}");
+  EXPECT_EQ(up.Paragraphs[0].Runs[0].Format.YOffset, 10000);
+  // A font name with the table's syntax in it is written so the text reads back whole.
+  TRichFormat odd;
+  odd.FontName = "co{;}\\x";
+  TRichDocument d = TRichDocument::FromPlainText("text", odd);
+  EXPECT_EQ(TRichDocument::Parse(d.ToRtf()).PlainText(), "text");
   // Deep nesting is bounded, not a stack overflow.
   std::string deep = "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}') + "}";
   EXPECT_EQ(RichTextToPlainText(deep), "x");
