@@ -95,7 +95,8 @@ TEST_F(ListBoxTest, ExtendedAndSimpleMultiSelection) {
 
 TEST_F(ListBoxTest, TypeAheadAndTheItemUnderAPoint) {
   TListBox* l = Make(0);
-  for (AnsiString s : {AnsiString("Alpha"), AnsiString("beta"), AnsiString("Bravo"), AnsiString("gamma"), "Борис"_a}) l->Items()->Add(s);
+  for (const char* s : {"Alpha", "beta", "Bravo", "gamma"}) l->Items()->Add(s);
+  l->Items()->Add(Utf8ToAnsi("Борис"));
   Play("b");
   EXPECT_EQ(l->ItemIndex(), 1);
   Play("r");
