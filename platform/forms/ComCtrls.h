@@ -5,40 +5,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/rtl/StringList.h"
 
-// The tab strip's notifications and messages, as the page controls built on it expect them.
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  UINT_PTR idFrom = 0;
-  UINT code = 0;
-};
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem = nullptr;
-  HDC hDC = nullptr;
-  RECT rcItem;
-  DWORD_PTR itemData = 0;
-};
-constexpr UINT ODT_TAB = 101;
-constexpr UINT ODA_DRAWENTIRE = 1;
-constexpr UINT ODS_SELECTED = 1;
-constexpr UINT ODS_DISABLED = 4;
-constexpr UINT TCN_FIRST = 0u - 550u;
-constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
-constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
-constexpr UINT TCM_FIRST = 0x1300;
-constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
-constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
-constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
-constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
-constexpr UINT TCM_HITTEST = TCM_FIRST + 13;
-constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
-constexpr UINT TCM_GETROWCOUNT = TCM_FIRST + 44;
-constexpr UINT TCM_HIGHLIGHTITEM = TCM_FIRST + 51;
-
 RK4T_ENUM(TTabPosition, tpTop, tpBottom, tpLeft, tpRight)
 RK4T_ENUM(TTabStyle, tsTabs, tsButtons, tsFlatButtons)
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;

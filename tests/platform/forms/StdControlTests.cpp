@@ -9,6 +9,8 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdEdits.h"  // with the tab control and the menus in one unit: one definition each
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -550,6 +552,48 @@ TEST_F(StdControls, TabControlLaysOutRowsAndScrollsASingleRow) {
   tc->SetMultiLine(false);
   tc->SetTabPosition(tpBottom);
   EXPECT_LT(tc->DisplayRect().bottom, tc->TabRect(tc->FirstVisibleTab()).top + 1);
+}
+
+TEST_F(StdControls, TabControlAnswersTheSystemsTabMessagesAndNotifications) {
+  TForm* f = NewForm(500, 400);
+  auto* tc = new TTabControl(f);
+  tc->SetParent(f);
+  tc->SetBounds(0, 0, 300, 100);
+  for (const char* t : {"One", "Two", "Three"}) tc->Tabs()->Add(t);
+  bool allow = true;
+  std::vector<int> changes;
+  tc->OnChanging = [&](TObject*, bool& AllowChange) { AllowChange = allow; };
+  tc->OnChange = [&](TObject*) { changes.push_back(tc->TabIndex()); };
+  HWND h = tc->Handle();
+  // The messages by the system's numbers, as another window would send them.
+  EXPECT_EQ(SendMessage(h, 0x1304, 0, 0), 3);  // TCM_GETITEMCOUNT
+  int before = tc->TabIndex();
+  EXPECT_EQ(SendMessage(h, 0x130C, 2, 0), before);  // TCM_SETCURSEL answers the old selection
+  EXPECT_EQ(SendMessage(h, 0x130B, 0, 0), 2);  // TCM_GETCURSEL
+  RECT r{};
+  EXPECT_EQ(SendMessage(h, 0x130A, 1, reinterpret_cast<LPARAM>(&r)), 1);  // TCM_GETITEMRECT
+  EXPECT_EQ(TRect(r), tc->TabRect(1));
+  // A click on a tab asks first (TCN_SELCHANGING, -552) and tells after (TCN_SELCHANGE, -551).
+  f->Show();
+  Pump();
+  TRect tab = tc->TabRect(1);
+  TPoint second((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  allow = false;
+  ClickAt(tc->ClientToScreen(second));
+  EXPECT_EQ(tc->TabIndex(), 2);
+  EXPECT_TRUE(changes.empty());
+  allow = true;
+  ClickAt(tc->ClientToScreen(second));
+  EXPECT_EQ(tc->TabIndex(), 1);
+  EXPECT_EQ(changes, std::vector<int>{1});
+  NMHDR n{h, 0, 0xFFFFFDD8u};
+  allow = false;
+  EXPECT_EQ(tc->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n)), 1);
+  allow = true;
+  EXPECT_EQ(tc->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n)), 0);
+  n.code = 0xFFFFFDD9u;
+  tc->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+  EXPECT_EQ(changes.size(), 2u);
 }
 
 TEST_F(StdControls, ScrollBarMovesByArrowsPagesAndThumb) {
