@@ -35,10 +35,6 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
   return std::hypot(px - cx, py - cy);
 }
 
-const bool kRegistered = [] {
-  RegisterClasses<TChart, TFastLineSeries, TPointSeries, TPieSeries>();
-  return true;
-}();
 
 }  // namespace
 
@@ -165,7 +161,7 @@ void TChartLegend::SetAlignment(TLegendAlignment Value) {
 // ---- series ----------------------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
-  (void)kRegistered;
+  RegisterFormsClasses();
   FSeriesColor = kPalette[gSeriesMade++ % 10];
 }
 

@@ -687,3 +687,5 @@ TControl* MouseOverControl();
 void SetMouseOverControl(TControl* Control);
 // The system cursor handle for a cursor number.
 HCURSOR CursorHandle(TCursor Cursor);
+// Makes sure every class of this library is known by name to the form reader.
+void RegisterFormsClasses();

@@ -52,10 +52,6 @@ AnsiString NoTrailingSlash(AnsiString d) {
   return d;
 }
 
-const bool kRegistered = [] {
-  RegisterClasses<TOpenDialog, TSaveDialog>();
-  return true;
-}();
 
 }  // namespace
 
@@ -284,7 +280,7 @@ class TFileDialogForm : public TForm {
 // ---- TOpenDialog -----------------------------------------------------------------------------------
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {
-  (void)kRegistered;
+  RegisterFormsClasses();
 }
 
 void TOpenDialog::SetDefaultExt(const AnsiString& Value) {

@@ -318,5 +318,3 @@ T* CreateForm(TComponent* AOwner) {
   return form;
 }
 
-// Makes sure every class of this library is known by name to the form reader.
-void RegisterFormsClasses();

@@ -249,18 +249,13 @@ bool InstallShortCutHook() {
   return true;
 }
 
-// Form resources name these classes.
-const bool kRegistered = [] {
-  RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
-  return true;
-}();
 
 }  // namespace
 
 // ---- TMenuItem -------------------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-  (void)kRegistered;
+  RegisterFormsClasses();
   FCommand = NewCommand();
 }
 

@@ -15,6 +15,8 @@ class FormsTest : public ::testing::Test {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     app = std::make_unique<TApplication>(nullptr);
+    // Nobody answers a message box here: exceptions the loop catches go to standard error.
+    TApplication::ExceptionDisplayHook = nullptr;
   }
   void TearDown() override {
     for (TCustomForm* f : forms) delete f;
