@@ -81,6 +81,8 @@ void TApplication::HandleMessage() {
   try {
     MSG msg;
     if (!ProcessMessage(msg)) Idle();
+  } catch (const ELoopStalled&) {
+    throw;
   } catch (...) {
     HandleException(this);
   }
@@ -145,8 +147,17 @@ void TApplication::HandleException(TObject* Sender) {
 void TApplication::ShowException(Exception* E) {
   if (!E) return;
   AnsiString text = ExceptionText(*E);
-  if (ExceptionDisplayHook) {
-    ExceptionDisplayHook(FTitle, text);
+  // An exception raised while another is on display (its box runs a loop) goes to standard error:
+  // a fault that repeats on every message must not open boxes without end.
+  if (ExceptionDisplayHook && !FShowingException) {
+    FShowingException = true;
+    try {
+      ExceptionDisplayHook(FTitle, text);
+    } catch (...) {
+      FShowingException = false;
+      throw;
+    }
+    FShowingException = false;
     return;
   }
   std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(FTitle).c_str(), AnsiToUtf8(text).c_str());

@@ -123,6 +123,7 @@ class TApplication : public TComponent {
   TComponent* FMainForm = nullptr;
   bool FShowMainForm = true;
   bool FTerminate = false;
+  bool FShowingException = false;
   bool FHandleException = false;
   HWND FHandle = nullptr;
 

@@ -420,7 +420,7 @@ BOOL WaitMessage() {
   if (st.manualClock) {
     if (backend.Pump(0)) return TRUE;
     if (due < 0)
-      throw EInvalidOperation("WaitMessage: the loop would wait for ever (manual clock, no timer set, no input)");
+      throw ELoopStalled("WaitMessage: the loop would wait for ever (manual clock, no timer set, no input)");
     st.manualNow = std::max(st.manualNow, due);
     return TRUE;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/WinTypes.h"
 #include "platform/winsys/Messages.h"
@@ -139,6 +140,9 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+// Raised by WaitMessage when nothing could ever wake the loop (manual clock, no timer, no input):
+// a fault of the program or test, so message loops let it through instead of displaying it.
+RK4T_DECLARE_EXCEPTION(ELoopStalled, EInvalidOperation);
 BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

@@ -222,6 +222,28 @@ TEST_F(App, TheDefaultDisplayShowsTheMessageWithAFullStop) {
   }
 }
 
+TEST_F(App, AnExceptionRaisedWhileAnotherIsOnDisplayOpensNoSecondDisplay) {
+  // A display that runs a loop (as a message box does) in which the same fault strikes again.
+  TTimer t(app.get());
+  t.SetInterval(10);
+  t.OnTimer = [&](TObject*) { throw EInvalidOperation("Port gone"); };
+  int displays = 0;
+  TApplication::ExceptionDisplayHook = [&](const AnsiString&, const AnsiString&) {
+    ++displays;
+    winsys::AdvanceClock(50);  // the nested loop: every tick raises once more
+  };
+  winsys::AdvanceClock(10);
+  EXPECT_EQ(displays, 1);
+}
+
+TEST_F(App, ALoopThatCouldNeverWakeRaisesInsteadOfBeingShown) {
+  int displays = 0;
+  TApplication::ExceptionDisplayHook = [&](const AnsiString&, const AnsiString&) { ++displays; };
+  // Manual clock, no timer, no input: HandleMessage lets the fault through to the caller.
+  EXPECT_THROW(app->HandleMessage(), ELoopStalled);
+  EXPECT_EQ(displays, 0);
+}
+
 LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
 TEST_F(App, MinimizeTakesEveryVisibleWindowDownAndRestoreBringsThemBack) {
