@@ -4,7 +4,6 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/StdEdits.h"  // NMHDR
 #include "platform/forms/ThemePaint.h"
 
 using namespace formspaint;

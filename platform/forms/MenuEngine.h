@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/ComCtrls.h"  // DRAWITEMSTRUCT and the first owner-draw constants
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/WinTypes.h"
 #include "platform/winsys/WinSys.h"
@@ -28,22 +27,9 @@ constexpr UINT MIIM_STATE = 0x01, MIIM_ID = 0x02, MIIM_SUBMENU = 0x04, MIIM_DATA
 constexpr UINT TPM_LEFTBUTTON = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_LEFTALIGN = 0x0000, TPM_CENTERALIGN = 0x0004,
                TPM_RIGHTALIGN = 0x0008, TPM_TOPALIGN = 0x0000, TPM_VCENTERALIGN = 0x0010, TPM_BOTTOMALIGN = 0x0020,
                TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100;
-constexpr UINT ODT_MENU = 1;
-constexpr UINT ODA_SELECT = 2, ODA_FOCUS = 4;
-constexpr UINT ODS_GRAYED = 0x0002, ODS_CHECKED = 0x0008,
-               ODS_FOCUS = 0x0010, ODS_DEFAULT = 0x0020, ODS_HOTLIGHT = 0x0040, ODS_INACTIVE = 0x0080,
-               ODS_NOACCEL = 0x0100, ODS_NOFOCUSRECT = 0x0200, ODS_COMBOBOXEDIT = 0x1000;
 constexpr UINT MF_MOUSESELECT = 0x8000, MF_SYSMENU = 0x2000;
 constexpr WPARAM SC_KEYMENU_CMD = 0xF100;
 
-struct MEASUREITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemWidth = 0;
-  UINT itemHeight = 0;
-  DWORD_PTR itemData = 0;
-};
 struct MENUITEMINFO {
   UINT cbSize = sizeof(MENUITEMINFO);
   UINT fMask = 0;

@@ -28,13 +28,6 @@ constexpr WPARAM EC_LEFTMARGIN = 0x0001;
 constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
 constexpr WPARAM EC_USEFONTINFO = 0xFFFF;
 
-// The header of a WM_NOTIFY notification.
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  UINT_PTR idFrom = 0;
-  UINT code = 0;
-};
-
 RK4T_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
 RK4T_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
