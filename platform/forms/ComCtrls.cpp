@@ -300,13 +300,17 @@ void TCustomTabControl::DrawTab(int TabIndex, const TRect& Rect, bool Active) {
 
 bool TCustomTabControl::SelectTab(int Index) {
   if (Index < 0 || Index >= FTabs->Count() || Index == FTabIndex) return false;
-  NMHDR n;
-  n.hwndFrom = FHandle;
-  n.code = TCN_SELCHANGING;
-  if (Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n)) != 0) return false;
+  // Through the parent, which reflects WM_NOTIFY back as CN_NOTIFY; directly without a parent window.
+  HWND parent = FHandle ? ::GetParent(FHandle) : nullptr;
+  NMHDR n{FHandle, FHandle ? UINT_PTR(GetWindowLongPtr(FHandle, GWLP_ID)) : 0, TCN_SELCHANGING};
+  auto notify = [&] {
+    return parent ? SendMessage(parent, WM_NOTIFY, n.idFrom, reinterpret_cast<LPARAM>(&n))
+                  : Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+  };
+  if (notify() != 0) return false;
   SetTabIndex(Index);
   n.code = TCN_SELCHANGE;
-  Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+  notify();
   return true;
 }
 

@@ -352,12 +352,10 @@ void TCustomComboBox::ItemsChanged(int Index, int Kind) {
 // ---- notifications --------------------------------------------------------------------------------
 
 void TCustomComboBox::SendNotify(UINT Code) {
-  FNotifyReflected = false;
-  if (FHandle) {
-    if (HWND parent = ::GetParent(FHandle))
-      SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongPtr(FHandle, GWLP_ID), Code), LPARAM(FHandle));
-  }
-  if (!FNotifyReflected) Perform(CN_COMMAND, MAKEWPARAM(0, Code), LPARAM(FHandle));
+  // The parent reflects it back as CN_COMMAND; without a parent window the combo takes it directly.
+  HWND parent = FHandle ? ::GetParent(FHandle) : nullptr;
+  if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongPtr(FHandle, GWLP_ID), Code), LPARAM(FHandle));
+  else Perform(CN_COMMAND, MAKEWPARAM(0, Code), LPARAM(FHandle));
 }
 
 void TCustomComboBox::Change() {
@@ -706,11 +704,9 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
           FItemIndex = FItems->FindExact(FEdit->GetText());
           SendNotify(CBN_EDITCHANGE);
         }
-        return;
       }
-      break;
+      break;  // reflected to the edit part as well
     case CN_COMMAND:
-      FNotifyReflected = true;
       switch (HIWORD(Message.WParam)) {
         case CBN_SELCHANGE:
           Click();

@@ -178,7 +178,6 @@ class TCustomComboBox : public TCustomControl {
   int FFieldHeight = 0;
   int FDropDownWidth = 0;
   bool FAutoComplete = true;
-  bool FNotifyReflected = false;
   bool FButtonPressed = false;
   int FSavedIndex = -1;
   AnsiString FSavedText;

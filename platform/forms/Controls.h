@@ -573,6 +573,10 @@ class TWinControl : public TControl {
   virtual void CMDialogChar(TMessage& Message);
   // Mouse messages for windowless children: the child under the cursor or the one holding capture.
   bool RouteToChild(TMessage& Message);
+  // A notification from a child window goes back to that child as CN_BASE + Msg; the child's answer is
+  // the result. False when the window is none of ours.
+  bool DoControlMsg(HWND Control, TMessage& Message);
+  bool ReflectNotification(TMessage& Message);
   void DoAnchors(const TRect& Client);
   void PaintBackground(HDC DC);
 

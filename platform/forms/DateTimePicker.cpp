@@ -225,27 +225,18 @@ void TDateTimePicker::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TDateTimePicker::Notify(UINT Code) {
-  FNotifyReflected = false;
-  if (FHandle) {
-    if (HWND parent = ::GetParent(FHandle)) {
-      if (Code == DTN_DATETIMECHANGE) {
-        NMDATETIMECHANGE n;
-        n.nmhdr = NMHDR{FHandle, UINT_PTR(GetWindowLongPtr(FHandle, GWLP_ID)), Code};
-        n.dwFlags = FShowCheckbox && !FChecked ? GDT_NONE : GDT_VALID;
-        Word y, mo, d, h, mi, s, ms;
-        DecodeDateTime(FDateTime, y, mo, d, h, mi, s, ms);
-        n.st = SYSTEMTIME{y, mo, WORD(DayOfWeek(FDateTime) - 1), d, h, mi, s, ms};
-        SendMessage(parent, WM_NOTIFY, n.nmhdr.idFrom, LPARAM(&n));
-      } else {
-        NMHDR n{FHandle, UINT_PTR(GetWindowLongPtr(FHandle, GWLP_ID)), Code};
-        SendMessage(parent, WM_NOTIFY, n.idFrom, LPARAM(&n));
-      }
-    }
+  // The parent reflects it back as CN_NOTIFY; without a parent window the picker takes it directly.
+  HWND parent = FHandle ? ::GetParent(FHandle) : nullptr;
+  NMDATETIMECHANGE n;
+  n.nmhdr = NMHDR{FHandle, FHandle ? UINT_PTR(GetWindowLongPtr(FHandle, GWLP_ID)) : 0, Code};
+  if (Code == DTN_DATETIMECHANGE) {
+    n.dwFlags = FShowCheckbox && !FChecked ? GDT_NONE : GDT_VALID;
+    Word y, mo, d, h, mi, s, ms;
+    DecodeDateTime(FDateTime, y, mo, d, h, mi, s, ms);
+    n.st = SYSTEMTIME{y, mo, WORD(DayOfWeek(FDateTime) - 1), d, h, mi, s, ms};
   }
-  if (!FNotifyReflected) {
-    NMHDR n{FHandle, 0, Code};
-    Perform(CN_NOTIFY, 0, LPARAM(&n));
-  }
+  if (parent) SendMessage(parent, WM_NOTIFY, n.nmhdr.idFrom, LPARAM(&n));
+  else Perform(CN_NOTIFY, 0, LPARAM(&n));
 }
 
 void TDateTimePicker::Change() {
@@ -545,7 +536,6 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
       Invalidate();
       return;
     case CN_NOTIFY: {
-      FNotifyReflected = true;
       auto* n = reinterpret_cast<const NMHDR*>(Message.LParam);
       if (!n) return;
       if (n->code == DTN_DATETIMECHANGE) Change();

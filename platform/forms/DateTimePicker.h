@@ -151,5 +151,4 @@ class TDateTimePicker : public TCustomControl {
   bool FDroppedDown = false;
   TDateTime FSavedValue = 0;
   TPickerCalendar* FCalendar = nullptr;
-  bool FNotifyReflected = false;
 };

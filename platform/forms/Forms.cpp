@@ -222,7 +222,8 @@ void TScrollingWinControl::ScrollInView(TControl* AControl) {
 }
 
 void TScrollingWinControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) {
+  // LParam names a scroll-bar control when the message comes from a child; that one is reflected.
+  if ((Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) && Message.LParam == 0) {
     TControlScrollBar* bar = Message.Msg == WM_HSCROLL ? FHorzScrollBar.get() : FVertScrollBar.get();
     int code = LOWORD(Message.WParam);
     int pos = bar->FPosition;

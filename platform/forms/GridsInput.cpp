@@ -469,9 +469,8 @@ void TCustomGrid::Dispatch(TMessage& Message) {
       if (FInplaceEdit && HIWORD(Message.WParam) == EN_CHANGE && Message.LParam != 0 &&
           reinterpret_cast<HWND>(Message.LParam) == InplaceEditorHandle()) {
         UpdateText();
-        return;
       }
-      break;
+      break;  // reflected to the editor as well
     default: break;
   }
   TCustomControl::Dispatch(Message);

@@ -796,13 +796,13 @@ void TCustomEdit::SendChange() {
   if (FInChange) return;
   FInChange = true;
   try {
-    FChangeReflected = false;
-    if (FHandle && !FCreating) {
-      HWND parent = ::GetParent(FHandle);
-      if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongPtr(FHandle, GWLP_ID), EN_CHANGE), LPARAM(FHandle));
-    }
-    // A parent that does not reflect notifications: the edit tells itself.
-    if (!FChangeReflected) Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE), LPARAM(FHandle));
+    // The parent reflects the notification back as CN_COMMAND; without a window there is no parent
+    // to go through and the edit takes it directly.
+    HWND parent = FHandle ? ::GetParent(FHandle) : nullptr;
+    if (parent && !FCreating)
+      SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongPtr(FHandle, GWLP_ID), EN_CHANGE), LPARAM(FHandle));
+    else if (!parent)
+      Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE), LPARAM(FHandle));
   } catch (...) {
     FInChange = false;
     throw;
@@ -1294,7 +1294,6 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       break;
     case CN_COMMAND:
       if (HIWORD(Message.WParam) == EN_CHANGE) {
-        FChangeReflected = true;
         if (!FCreating) Change();
       }
       return;

@@ -210,7 +210,6 @@ class TCustomEdit : public TCustomControl {
   bool FCreating = false;
   bool FSelecting = false;
   bool FFocusedByClick = false;
-  bool FChangeReflected = false;
   bool FInChange = false;
   int FMaxWidthSeen = 0;
   // Character widths and line height of the current font.

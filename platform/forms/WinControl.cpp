@@ -186,6 +186,12 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   if (!h) throw EOutOfResources("Error creating window of %s", {ClassName()});
   FHandle = h;
   HandleMap()[h] = this;
+  // A child window gets an identifier of its own: WM_MEASUREITEM names its control only by that.
+  if (Params.Style & WS_CHILD) {
+    static UINT nextId = 0;
+    nextId = nextId % 0xFFFE + 1;
+    SetWindowLongPtr(h, GWLP_ID, LONG_PTR(nextId));
+  }
 }
 
 void TWinControl::CreateWnd() {
@@ -953,6 +959,55 @@ bool TWinControl::RouteToChild(TMessage& Message) {
   return true;
 }
 
+bool TWinControl::DoControlMsg(HWND Control, TMessage& Message) {
+  if (!Control || Control == FHandle) return false;
+  TWinControl* c = FindControl(Control);
+  if (!c) return false;
+  Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
+
+bool TWinControl::ReflectNotification(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL: case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      return DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message);
+    case WM_NOTIFY: {
+      auto* n = reinterpret_cast<const NMHDR*>(Message.LParam);
+      return n && DoControlMsg(n->hwndFrom, Message);
+    }
+    case WM_DRAWITEM: {
+      // Menu items are drawn by the menu's owner, not reflected.
+      auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+      return d && d->CtlType != ODT_MENU && DoControlMsg(d->hwndItem, Message);
+    }
+    case WM_DELETEITEM: {
+      auto* d = reinterpret_cast<const DELETEITEMSTRUCT*>(Message.LParam);
+      return d && DoControlMsg(d->hwndItem, Message);
+    }
+    case WM_COMPAREITEM: {
+      auto* d = reinterpret_cast<const COMPAREITEMSTRUCT*>(Message.LParam);
+      return d && DoControlMsg(d->hwndItem, Message);
+    }
+    case WM_MEASUREITEM: {
+      // The structure names no window: the child is the one whose identifier is CtlID.
+      auto* d = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam);
+      if (!d || d->CtlType == ODT_MENU) return false;
+      for (int i = 0; i < ControlCount(); ++i) {
+        auto* w = dynamic_cast<TWinControl*>(Controls(i));
+        if (w && w->HandleAllocated() && UINT(GetWindowLongPtr(w->Handle(), GWLP_ID)) == d->CtlID) {
+          Message.Result = w->Perform(CN_MEASUREITEM, Message.WParam, Message.LParam);
+          return true;
+        }
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
@@ -995,6 +1050,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (ReflectNotification(Message)) return;
   switch (Message.Msg) {
     case WM_PAINT:
       PaintHandler(Message);
