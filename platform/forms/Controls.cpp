@@ -240,6 +240,7 @@ void HintControlGone(TControl* Control);
 
 TControl::~TControl() {
   HintControlGone(this);
+  formsdrag::ControlGone(this);
   if (gCaptureControl == this) gCaptureControl = nullptr;
   if (gMouseControl == this) gMouseControl = nullptr;
   FActionLink.reset();
@@ -722,7 +723,10 @@ void TControl::WMMouse(TMessage& Message) {
   };
   switch (Message.Msg) {
     case WM_MOUSEMOVE: MouseMove(shift, x, y); break;
-    case WM_LBUTTONDOWN: down(mbLeft, false); break;
+    case WM_LBUTTONDOWN:
+      down(mbLeft, false);
+      if (FDragMode == dmAutomatic && !Dragging()) BeginDrag(false);
+      break;
     case WM_LBUTTONDBLCLK:
       if (FControlStyle.Contains(csDoubleClicks)) {
         down(mbLeft, true);

@@ -12,6 +12,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/winsys/WinSys.h"
 
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TControlActionLink;
@@ -121,6 +122,39 @@ class TSizeConstraints : public TPersistent {
 };
 
 // A canvas on a control: the control's paint DC while it paints, a DC of its window otherwise.
+RK4T_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+
+// Pixels the mouse moves after a press before an automatic or delayed drag begins.
+constexpr int DefaultDragThreshold = 5;
+
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// What is being dragged: the state of one drag operation between its start and its end.
+class TDragObject : public TObject {
+ public:
+  ~TDragObject() override = default;
+  TPoint DragPos;                  // screen position of the last move
+  TControl* DragTarget = nullptr;  // control under the mouse, if any
+  bool Cancelling = false;
+  bool Dropped = false;
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+  // Called once when the drag ends; Target is null when it was cancelled or refused.
+  virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+};
+
+// The drag of a control: targets see the control itself as the source.
+class TDragControlObject : public TDragObject {
+ public:
+  explicit TDragControlObject(TControl* AControl) : Control(AControl) {}
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+  TControl* Control;
+};
+
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
 class TControlCanvas : public TCanvas {
   RK4T_CLASS(TControlCanvas, TCanvas)
  public:
@@ -234,6 +268,24 @@ class TControl : public TComponent {
   bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
   TDragMode GetDragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TCursor GetDragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+
+  // ---- drag and drop -----------------------------------------------------------------------------
+  // Starts dragging this control: at once, or once the mouse has moved Threshold pixels (a negative
+  // Threshold means the default) from where it is now. The mouse drives the drag from then on; a
+  // release drops, Esc cancels.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: drops on the target under the mouse if it accepts, else cancels.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // A target's say over what is dragged over it; the default asks OnDragOver (refused without one).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
   bool GetIsControl() const { return FIsControl; }
   void SetIsControl(bool Value) { FIsControl = Value; }
 
@@ -376,6 +428,7 @@ class TControl : public TComponent {
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
   bool FIsControl = false;
   std::unique_ptr<TControlActionLink> FActionLink;
   TRect FAnchorBounds;
@@ -391,6 +444,7 @@ class TControl : public TComponent {
   RK4T_PROPERTY(BiDiMode).Default(bdLeftToRight);
   RK4T_PROPERTY(Constraints);
   RK4T_PROPERTY(Cursor).Default(crDefault);
+  RK4T_PROPERTY(DragCursor).Default(crDrag);
   RK4T_PROPERTY(DragMode).Default(dmManual);
   RK4T_PROPERTY(Hint).Stored(&TControl::IsHintStored);
   RK4T_PROPERTY(ParentBiDiMode).Default(true);
@@ -412,6 +466,17 @@ class TControl : public TComponent {
   RK4T_EVENT(OnMouseEnter);
   RK4T_EVENT(OnMouseLeave);
   RK4T_EVENT(OnResize);
+  RK4T_EVENT(OnStartDrag);
+  RK4T_EVENT(OnDragOver);
+  RK4T_EVENT(OnDragDrop);
+  RK4T_EVENT(OnEndDrag);
+
+ protected:
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  // The drag of this control was cancelled (Esc, CancelDrag, the mouse taken away).
+  virtual void DragCanceled();
+  friend class TDragControlObject;
 };
 
 // The controls a form stream holds; used by GetTabOrderList and the parent's child list.
@@ -677,6 +742,16 @@ TWinControl* FindControl(HWND Handle);
 // The control under a screen point: the windowed control whose window is there, or its windowless
 // child at that point.
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+// Ends the drag in progress, if any, without a drop.
+void CancelDrag();
+namespace formsdrag {
+// The mouse and key messages of a drag, taken by the window that holds the mouse for it: true when
+// the message belonged to the drag.
+bool HandleMessage(TWinControl* Host, TMessage& Message);
+bool Active();
+// Called by a control as it goes: a drag from or over it ends or forgets it.
+void ControlGone(TControl* Control);
+}  // namespace formsdrag
 TWinControl* FindVCLWindow(const TPoint& Pos);
 // Paints the part of the parent that lies behind Control into DC (the control's client DC), for
 // controls that show their parent through.

@@ -43,6 +43,11 @@ bool InstallHooks() {
     if (auto* f = dynamic_cast<TCustomForm*>(Form)) f->AfterConstruction();
   };
   TApplication::PreTranslateHook = [](MSG& Msg) {
+    // Esc ends a drag wherever the keyboard is.
+    if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE && formsdrag::Active()) {
+      CancelDrag();
+      return true;
+    }
     if (Application) {
       // Keys and clicks put the hint away; mouse moves move it on.
       bool cancel = Application->HintWindow() ? Application->HintWindow()->IsHintMsg(Msg)

@@ -480,19 +480,15 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
       }
       FMouseSelecting = true;
     }
-    if (FDragMode == dmAutomatic && i >= 0) {
-      FDragPending = true;
-      FDragStart = TPoint(X, Y);
-    }
+    // With automatic drag a press on a selected item keeps the selection for the drag; a release
+    // without a drag selects the item alone.
+    FDragPress = FDragMode == dmAutomatic && i >= 0;
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FDragPending && !FDragging && (std::abs(X - FDragStart.x) > 4 || std::abs(Y - FDragStart.y) > 4)) BeginDrag(true);
-  if (FDragging) {
-    DoDragDrop(ClientToScreen(TPoint(X, Y)), false);
-  } else if (FMouseSelecting && Shift.Contains(ssLeft) && !FMultiSelect) {
+  if (FMouseSelecting && Shift.Contains(ssLeft) && !FMultiSelect) {
     int i = ItemAtPos(TPoint(X, Y), true);
     if (i >= 0 && i != FItemIndex) MoveFocusTo(i, TShiftState());
   }
@@ -501,49 +497,13 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FMouseSelecting = false;
-  if (FDragging) {
-    DoDragDrop(ClientToScreen(TPoint(X, Y)), true);
-    FDragging = false;
-    ::SetCursor(CursorHandle(crDefault));
-  } else if (FDragPending) {
-    // A press on a selected item that did not become a drag selects it alone.
+  if (FDragPress) {
+    // The press did not become a drag (a drag takes the release itself).
     int i = ItemAtPos(TPoint(X, Y), true);
     if (i >= 0 && FMultiSelect && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) MoveFocusTo(i, Shift);
   }
-  FDragPending = false;
+  FDragPress = false;
   TCustomControl::MouseUp(Button, Shift, X, Y);
-}
-
-void TCustomListBox::BeginDrag(bool Immediate) {
-  FDragPending = !Immediate;
-  FDragging = Immediate;
-  FDragTarget = nullptr;
-  if (Immediate && FHandle) SetCapture(FHandle);
-}
-
-void TCustomListBox::DoDragDrop(TPoint Screen, bool Drop) {
-  TControl* c = FindDragTarget(Screen, false);
-  auto* target = dynamic_cast<TCustomListBox*>(c);
-  if (FDragTarget && FDragTarget != target && FDragTarget->OnDragOver) {
-    bool acc = false;
-    TPoint p = FDragTarget->ScreenToClient(Screen);
-    FDragTarget->OnDragOver(FDragTarget, this, p.x, p.y, dsDragLeave, acc);
-  }
-  bool accept = false;
-  if (target && target->OnDragOver) {
-    TPoint p = target->ScreenToClient(Screen);
-    target->OnDragOver(target, this, p.x, p.y, FDragTarget == target ? dsDragMove : dsDragEnter, accept);
-  }
-  FDragTarget = target;
-  if (!Drop) {
-    ::SetCursor(CursorHandle(accept ? crDrag : crNoDrop));
-    return;
-  }
-  FDragTarget = nullptr;
-  if (accept && target->OnDragDrop) {
-    TPoint p = target->ScreenToClient(Screen);
-    target->OnDragDrop(target, this, p.x, p.y);
-  }
 }
 
 // ---- painting -------------------------------------------------------------------------------------
@@ -632,7 +592,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       UpdateScrollBar();
       return;
     case WM_CANCELMODE:
-      FDragging = FDragPending = false;
+      FDragPress = false;
       FMouseSelecting = false;
       break;
     case CM_FONTCHANGED:

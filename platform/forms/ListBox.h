@@ -15,12 +15,9 @@ RK4T_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVi
 RK4T_ENUM(TOwnerDrawStateItem, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
           odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit)
 using TOwnerDrawState = Set<TOwnerDrawStateItem, 16>;
-RK4T_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
-using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 
 // Items of a list or combo box: strings with objects, a selection flag and a measured height each.
 // The control hears of every change so it can repaint and keep its selection.
@@ -114,11 +111,6 @@ class TCustomListBox : public TCustomControl {
   int VisibleCount();
   void MakeVisible(int Index);
 
-  // Dragging (started by a press with DragMode dmAutomatic, or by BeginDrag).
-  void BeginDrag(bool Immediate);
-  bool Dragging() const { return FDragging; }
-  TDragOverEvent OnDragOver;
-  TDragDropEvent OnDragDrop;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
 
@@ -134,8 +126,6 @@ class TCustomListBox : public TCustomControl {
   RK4T_PROPERTY(TabStop).Default(true);
   RK4T_EVENT(OnDrawItem);
   RK4T_EVENT(OnMeasureItem);
-  RK4T_EVENT(OnDragOver);
-  RK4T_EVENT(OnDragDrop);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -157,7 +147,6 @@ class TCustomListBox : public TCustomControl {
   void MoveFocusTo(int Index, TShiftState Shift);
   void UpdateScrollBar();
   bool IsOwnerDraw() const { return FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable || FStyle == lbVirtualOwnerDraw; }
-  void DoDragDrop(TPoint Screen, bool Drop);
   virtual int DefaultItemHeight();
 
   std::unique_ptr<TItemStrings> FItems;
@@ -175,10 +164,7 @@ class TCustomListBox : public TCustomControl {
   std::uint64_t FTypeAheadTime = 0;
   bool FMouseSelecting = false;
   // Drag state.
-  bool FDragPending = false;
-  bool FDragging = false;
-  TPoint FDragStart;
-  TCustomListBox* FDragTarget = nullptr;
+  bool FDragPress = false;
 };
 
 class TListBox : public TCustomListBox {

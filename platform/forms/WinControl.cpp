@@ -1009,6 +1009,7 @@ bool TWinControl::ReflectNotification(TMessage& Message) {
 }
 
 void TWinControl::WndProc(TMessage& Message) {
+  if (formsdrag::HandleMessage(this, Message)) return;
   switch (Message.Msg) {
     case WM_SETFOCUS: {
       TCustomForm* form = GetParentForm(this);
