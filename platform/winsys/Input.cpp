@@ -463,9 +463,46 @@ void MouseWheel(int delta, POINT screenPt) {
 
 void MouseLeftScreen() { LeaveCheck(nullptr); }
 
+namespace {
+// Scan codes of the usual PC keyboard, by virtual key. The keypad's keys share their codes with the
+// navigation keys, which carry the extended bit instead.
+struct ScanEntry { BYTE Vk, Scan; };
+constexpr ScanEntry kScanCodes[] = {
+    {VK_ESCAPE, 0x01}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
+    {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D},
+    {VK_BACK, 0x0E}, {VK_TAB, 0x0F}, {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14},
+    {'Y', 0x15}, {'U', 0x16}, {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},
+    {VK_RETURN, 0x1C}, {VK_CONTROL, 0x1D}, {VK_LCONTROL, 0x1D}, {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20},
+    {'F', 0x21}, {'G', 0x22}, {'H', 0x23}, {'J', 0x24}, {'K', 0x25}, {'L', 0x26}, {VK_OEM_1, 0x27},
+    {VK_OEM_7, 0x28}, {VK_OEM_3, 0x29}, {VK_SHIFT, 0x2A}, {VK_LSHIFT, 0x2A}, {VK_OEM_5, 0x2B}, {'Z', 0x2C},
+    {'X', 0x2D}, {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32}, {VK_OEM_COMMA, 0x33},
+    {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35}, {VK_RSHIFT, 0x36}, {VK_MULTIPLY, 0x37}, {VK_MENU, 0x38},
+    {VK_LMENU, 0x38}, {VK_SPACE, 0x39}, {VK_CAPITAL, 0x3A}, {VK_F1, 0x3B}, {VK_F2, 0x3C}, {VK_F3, 0x3D},
+    {VK_F4, 0x3E}, {VK_F5, 0x3F}, {VK_F6, 0x40}, {VK_F7, 0x41}, {VK_F8, 0x42}, {VK_F9, 0x43},
+    {VK_F10, 0x44}, {VK_NUMLOCK, 0x45}, {VK_SCROLL, 0x46}, {VK_NUMPAD7, 0x47}, {VK_NUMPAD8, 0x48},
+    {VK_NUMPAD9, 0x49}, {VK_SUBTRACT, 0x4A}, {VK_NUMPAD4, 0x4B}, {VK_NUMPAD5, 0x4C}, {VK_NUMPAD6, 0x4D},
+    {VK_ADD, 0x4E}, {VK_NUMPAD1, 0x4F}, {VK_NUMPAD2, 0x50}, {VK_NUMPAD3, 0x51}, {VK_NUMPAD0, 0x52},
+    {VK_DECIMAL, 0x53}, {VK_OEM_102, 0x56}, {VK_F11, 0x57}, {VK_F12, 0x58},
+    // Navigation keys: the keypad's codes with the extended bit.
+    {VK_HOME, 0x47}, {VK_UP, 0x48}, {VK_PRIOR, 0x49}, {VK_LEFT, 0x4B}, {VK_RIGHT, 0x4D}, {VK_END, 0x4F},
+    {VK_DOWN, 0x50}, {VK_NEXT, 0x51}, {VK_INSERT, 0x52}, {VK_DELETE, 0x53}, {VK_DIVIDE, 0x35},
+    {VK_RCONTROL, 0x1D}, {VK_RMENU, 0x38},
+};
+}  // namespace
+
+UINT MapVirtualKeyImpl(UINT Code, UINT MapType) {
+  for (const ScanEntry& e : kScanCodes) {
+    if (MapType == MAPVK_VK_TO_VSC && e.Vk == Code) return e.Scan;
+    if (MapType == MAPVK_VSC_TO_VK && e.Scan == Code) return e.Vk;
+  }
+  return 0;
+}
+
 void KeyEvent(int vk, bool down, bool extended, int scanCode) {
   auto& st = S();
   vk &= 0xFF;
+  // Callers that know only the key (tests, keybd_event without a code) get the keyboard's own code.
+  if (scanCode == 0) scanCode = static_cast<int>(MapVirtualKeyImpl(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
   bool wasDown = Down(vk);
   SetKey(vk, down);
   switch (vk) {
@@ -484,6 +521,12 @@ void KeyEvent(int vk, bool down, bool extended, int scanCode) {
   if (alt) lp |= KF_ALTDOWN_BIT;
   if (!down || wasDown) lp |= KF_REPEAT_BIT;
   if (!down) lp |= KF_UP_BIT;
+  if (down && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
+    st.lastCharKey = vk;
+    st.lastKeyData = lp & ~KF_REPEAT_BIT;
+  } else if (!down && vk == st.lastCharKey) {
+    st.lastCharKey = 0;
+  }
   HWND target = st.focus ? st.focus : st.active;
   if (!target) return;
   PostInput(target, msg, static_cast<WPARAM>(vk), lp);
@@ -499,7 +542,9 @@ void TextEvent(const std::string& utf8) {
     return;
   }
   AnsiString text = Utf8ToAnsi(utf8);
-  for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1);
+  // One character typed by a key still held carries that key's data, as a translated key does.
+  LPARAM data = text.size() == 1 && st.lastCharKey ? st.lastKeyData : 1;
+  for (unsigned char c : text) PostInput(target, WM_CHAR, c, data);
 }
 
 void SetLockKey(int vk, bool on) {
@@ -623,3 +668,5 @@ int VkToChar(int vk, bool shift, bool caps) {
 void SetLayoutChar(int vk, BYTE ch) { S().layoutChar[vk & 0xFF] = ch; }
 
 }  // namespace winsys
+
+UINT MapVirtualKey(UINT Code, UINT MapType) { return winsys::MapVirtualKeyImpl(Code, MapType); }

@@ -702,6 +702,12 @@ BOOL TranslateMessage(const MSG* msg) {
     case VK_BACK: ch = ctrl ? 0x7F : 8; break;
     case VK_TAB: ch = '\t'; break;
     case VK_ESCAPE: ch = 0x1B; break;
+    case VK_DECIMAL:
+      // The keypad's decimal key types its character here, so that the WM_CHAR keeps the key data
+      // (scan code, no extended bit) that tells it from the main "." and "," keys. The character is
+      // the layout's, "." when the backend reported none.
+      if (!ctrl && !alt) ch = S().layoutChar[VK_DECIMAL] ? S().layoutChar[VK_DECIMAL] : '.';
+      break;
     default:
       if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
       else if (sys && alt && !ctrl) {

@@ -155,6 +155,9 @@ struct State {
   // Input.
   BYTE keys[256] = {};
   BYTE layoutChar[256] = {};
+  // Key data of the character key held down last: text typed by it carries it too.
+  int lastCharKey = 0;
+  LPARAM lastKeyData = 0;
   POINT cursorPos;
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   bool appActive = false;

@@ -182,6 +182,10 @@ constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001;
 constexpr DWORD KEYEVENTF_KEYUP = 0x0002;
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD_PTR extra);
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, DWORD_PTR extra);
+// Virtual keys and the keyboard's scan codes (the usual PC keyboard's); 0 for a key without one.
+constexpr UINT MAPVK_VK_TO_VSC = 0;
+constexpr UINT MAPVK_VSC_TO_VK = 1;
+UINT MapVirtualKey(UINT Code, UINT MapType);
 
 // Timers: an interval below 10 ms runs at 10 ms.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);

@@ -344,6 +344,8 @@ class SdlBackend : public Backend {
         bool extended = false;
         int vk = SdlScancodeToVk(e.key.keysym.scancode, &extended);
         if (!vk) break;
+        // Without NumLock the keypad's decimal key is its Del key.
+        if (vk == VK_DECIMAL && !(SDL_GetModState() & KMOD_NUM)) vk = VK_DELETE;
         SDL_Keycode sym = e.key.keysym.sym;
         if (e.type == SDL_KEYDOWN && sym > 0x20 && sym < 0x40000000) {
           // What this key types in the current layout, for Alt mnemonics.
@@ -360,10 +362,23 @@ class SdlBackend : public Backend {
           SetLockKey(VK_CAPITAL, mod & KMOD_CAPS);
           SetLockKey(VK_NUMLOCK, mod & KMOD_NUM);
         }
-        KeyEvent(vk, e.type == SDL_KEYDOWN, extended, e.key.keysym.scancode & 0xFF);
+        // The keypad's decimal key types through TranslateMessage (its WM_CHAR must carry the key's
+        // data); the text event SDL sends for it only tells which character the layout gives.
+        if (e.type == SDL_KEYDOWN) kpDecimalText_ = vk == VK_DECIMAL;
+        // Scan codes in the key data are the PC keyboard's, looked up from the virtual key.
+        KeyEvent(vk, e.type == SDL_KEYDOWN, extended, 0);
         break;
       }
       case SDL_TEXTINPUT:
+        if (kpDecimalText_) {
+          kpDecimalText_ = false;
+          AnsiString a = Utf8ToAnsi(e.text.text);
+          if (a.size() == 1) {
+            // Still in time: the key's WM_KEYDOWN waits in the queue and is translated later.
+            SetLayoutChar(VK_DECIMAL, static_cast<BYTE>(a[0]));
+            break;
+          }
+        }
         // Shortcuts are keys: text typed with Ctrl or Alt held is not text.
         if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) break;
         TextEvent(e.text.text);
@@ -399,6 +414,7 @@ class SdlBackend : public Backend {
   std::map<Uint32, HWND> byId_;
   std::map<HWND, HWND> owners_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+  bool kpDecimalText_ = false;  // the next text event is the keypad decimal key's own
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
   bool needFlush_ = true;  // something was asked of the display since the last flush
 };

@@ -290,6 +290,57 @@ TEST_F(FocusAndKeys, TranslateMakesCharactersForControlKeysAndAltMnemonics) {
   EXPECT_EQ(Of(WM_SYSCHAR)[0].wParam, 0xF4u);
 }
 
+// The keypad's decimal key types through TranslateMessage, and its WM_CHAR keeps the key data (the
+// keypad's scan code, not extended) that tells it from the main "." and "," keys.
+TEST_F(FocusAndKeys, KeypadDecimalCharacterCarriesItsKeyData) {
+  HWND top = Top(0, 0, 100, 100);
+  SetFocus(top);
+  auto scan = [](LPARAM lp) { return (lp >> 16) & 0xFF; };
+  log.clear();
+  hl::KeyPress(VK_DECIMAL);
+  auto chars = Of(WM_CHAR, top);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('.'));
+  EXPECT_EQ(scan(chars[0].lParam), 0x53);
+  EXPECT_FALSE(chars[0].lParam & (1 << 24));
+  EXPECT_EQ(chars[0].lParam, Of(WM_KEYDOWN, top)[0].lParam);
+  // A layout whose keypad gives a comma.
+  winsys::SetLayoutChar(VK_DECIMAL, ',');
+  log.clear();
+  hl::KeyPress(VK_DECIMAL);
+  ASSERT_EQ(Of(WM_CHAR, top).size(), 1u);
+  EXPECT_EQ(Of(WM_CHAR, top)[0].wParam, static_cast<WPARAM>(','));
+  // The main keys' characters come as text, with the data of the key that typed them.
+  struct Case { int vk; const char* text; int scan; };
+  for (const Case& c : {Case{VK_OEM_PERIOD, ".", 0x34}, Case{VK_OEM_COMMA, ",", 0x33}}) {
+    log.clear();
+    winsys::KeyEvent(c.vk, true, false);
+    winsys::TextEvent(c.text);
+    winsys::KeyEvent(c.vk, false, false);
+    winsys::ProcessPending();
+    auto typed = Of(WM_CHAR, top);
+    ASSERT_EQ(typed.size(), 1u) << c.text;
+    EXPECT_EQ(typed[0].wParam, static_cast<WPARAM>(c.text[0]));
+    EXPECT_EQ(scan(typed[0].lParam), c.scan) << c.text;
+    EXPECT_NE(scan(typed[0].lParam), 0x53);
+  }
+  // Delete on the navigation block: same scan code, extended, and no character.
+  log.clear();
+  winsys::KeyEvent(VK_DELETE, true, true);
+  winsys::KeyEvent(VK_DELETE, false, true);
+  winsys::ProcessPending();
+  ASSERT_EQ(Of(WM_KEYDOWN, top).size(), 1u);
+  EXPECT_EQ(scan(Of(WM_KEYDOWN, top)[0].lParam), 0x53);
+  EXPECT_TRUE(Of(WM_KEYDOWN, top)[0].lParam & (1 << 24));
+  EXPECT_TRUE(Of(WM_CHAR, top).empty());
+  // Text with no key held keeps the plain data.
+  log.clear();
+  winsys::TextEvent("x");
+  winsys::ProcessPending();
+  ASSERT_EQ(Of(WM_CHAR, top).size(), 1u);
+  EXPECT_EQ(Of(WM_CHAR, top)[0].lParam, 1);
+}
+
 TEST_F(FocusAndKeys, TypedCyrillicArrivesInTheEightBitCodePage) {
   HWND top = Top(0, 0, 100, 100);
   SetFocus(top);
