@@ -163,6 +163,22 @@ class TControlCanvas : public TCanvas {
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* Value);
   void FreeHandle();
+  // Runs one paint on the given DC with the canvas locked, and unbinds the DC however it ends.
+  template <class F>
+  void PaintOn(HDC DC, F&& Paint) {
+    FreeHandle();
+    Lock();
+    SetHandle(DC);
+    try {
+      Paint();
+    } catch (...) {
+      SetHandle(nullptr);
+      Unlock();
+      throw;
+    }
+    SetHandle(nullptr);
+    Unlock();
+  }
 
  protected:
   void CreateHandle() override;
