@@ -667,18 +667,7 @@ void TControl::Dispatch(TMessage& Message) {
 
 void TControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(Message.LParam);
-      if (!buffer || Message.WParam == 0) {
-        Message.Result = 0;
-        return;
-      }
-      std::size_t n = std::min<std::size_t>(FText.size(), Message.WParam - 1);
-      std::copy_n(FText.data(), n, buffer);
-      buffer[n] = 0;
-      Message.Result = static_cast<LRESULT>(n);
-      return;
-    }
+    case WM_GETTEXT: Message.Result = CopyTextToMessageBuffer(FText, Message.WParam, Message.LParam); return;
     case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FText.size()); return;
     case WM_SETTEXT: {
       const char* t = reinterpret_cast<const char*>(Message.LParam);
@@ -882,6 +871,15 @@ void SetCaptureControl(TControl* Control) {
   TWinControl* holder = w ? w : Control->Parent();
   if (holder && holder->HandleAllocated()) SetCapture(holder->Handle());
   else gCaptureControl = nullptr;
+}
+
+LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffer) {
+  char* buffer = reinterpret_cast<char*>(Buffer);
+  if (!buffer || Size == 0) return 0;
+  std::size_t n = std::min<std::size_t>(Text.size(), Size - 1);
+  std::copy_n(Text.data(), n, buffer);
+  buffer[n] = 0;
+  return static_cast<LRESULT>(n);
 }
 
 TControl* MouseOverControl() { return gMouseControl; }

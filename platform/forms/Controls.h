@@ -784,3 +784,6 @@ void SetMouseOverControl(TControl* Control);
 HCURSOR CursorHandle(TCursor Cursor);
 // Makes sure every class of this library is known by name to the form reader.
 void RegisterFormsClasses();
+// Answers WM_GETTEXT: copies as much of Text as fits the caller's buffer of Size bytes, with its
+// terminating zero, and gives the number of characters copied.
+LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffer);

@@ -1119,15 +1119,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
       Message.Result = 1;
       return;
-    case WM_GETTEXT: {
-      AnsiString t = GetText();
-      int n = std::min(int(t.size()), int(Message.WParam) - 1);
-      if (n < 0 || !Message.LParam) { Message.Result = 0; return; }
-      memcpy(reinterpret_cast<char*>(Message.LParam), t.data(), size_t(n));
-      reinterpret_cast<char*>(Message.LParam)[n] = 0;
-      Message.Result = n;
-      return;
-    }
+    case WM_GETTEXT: Message.Result = CopyTextToMessageBuffer(GetText(), Message.WParam, Message.LParam); return;
     case WM_GETTEXTLENGTH: Message.Result = FBuffer.Length(); return;
     case WM_COPY: CopyToClipboard(); return;
     case WM_CUT: CutToClipboard(); return;
