@@ -10,6 +10,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -705,15 +706,6 @@ GpStatus GdipDeleteBrush(GpBrush* brush) {
 
 // ---- fonts and string formats ----
 
-namespace {
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
-
 GpStatus GdipCreateFontFamilyFromName(const char16_t* name, GpFontCollection*, GpFontFamily** family) {
   CHECK_STARTED();
   if (!name || !family) return InvalidParameter;
@@ -723,7 +715,7 @@ GpStatus GdipCreateFontFamilyFromName(const char16_t* name, GpFontCollection*, G
   lf.lfHeight = -12;
   std::strncpy(lf.lfFaceName, utf8.c_str(), LF_FACESIZE - 1);
   auto fi = gdi::ResolveFont(lf);
-  if (!SameName(fi->family, wanted)) return FontFamilyNotFound;
+  if (!SameText(fi->family, wanted)) return FontFamilyNotFound;
   *family = new GpFontFamily{utf8, fi->family};
   return Ok;
 }

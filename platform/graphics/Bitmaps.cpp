@@ -27,17 +27,12 @@ std::vector<unsigned char> ReadRest(TStream* Stream) {
   return data;
 }
 
-AnsiString Lower(std::string_view s) {
-  AnsiString r(s);
-  for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 AnsiString ExtensionOf(std::string_view fileName) {
   size_t dot = fileName.find_last_of('.');
   size_t slash = fileName.find_last_of("/\\");
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";
-  return Lower(fileName.substr(dot + 1));
+  return LowerCase(fileName.substr(dot + 1));
 }
 
 struct FileFormat {
@@ -94,7 +89,7 @@ void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r) {
 
 void RegisterFileFormat(std::string_view Extension, std::string_view Description, TGraphicFactory Factory,
                         TClass GraphicClass) {
-  AnsiString ext = Lower(Extension);
+  AnsiString ext = LowerCase(Extension);
   auto& f = Formats();
   f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.ext == ext; }), f.end());
   f.push_back({ext, AnsiString(Description), Factory, GraphicClass});
@@ -106,7 +101,7 @@ void UnregisterGraphicClass(TClass GraphicClass) {
 }
 
 TGraphicFactory FindGraphicFactory(std::string_view Extension) {
-  AnsiString ext = Lower(Extension);
+  AnsiString ext = LowerCase(Extension);
   if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
   for (const FileFormat& f : Formats())
     if (f.ext == ext) return f.factory;

@@ -14,18 +14,12 @@
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace gdi {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 cairo_font_options_t* FontOptions() {
   static cairo_font_options_t* opts = [] {
@@ -59,7 +53,7 @@ cairo_font_face_t* FaceFor(const std::string& family, bool bold, bool italic, st
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   // Tahoma's bold file has outlines that are not bold: ask for the regular face and embolden it.
-  bool tahoma = EqualNoCase(family, "Tahoma");
+  bool tahoma = SameText(family, "Tahoma");
   FcPatternAddInteger(pat, FC_WEIGHT, bold && !tahoma ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -138,7 +132,7 @@ std::string ResolveFamily(std::string_view requested) {
       {"Times", "Liberation Serif"},
   };
   for (auto& a : kAliases)
-    if (EqualNoCase(requested, a.first)) return a.second;
+    if (SameText(requested, a.first)) return a.second;
   return std::string(requested);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/PixelOps.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace gdi {
 namespace {
@@ -245,8 +246,7 @@ HTHEME Open(std::string list) {
   while (pos <= list.size()) {
     size_t end = list.find(';', pos);
     if (end == std::string::npos) end = list.size();
-    std::string name = list.substr(pos, end - pos);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = LowerCase(list.substr(pos, end - pos));
     for (auto& n : kNames)
       if (name == n.first) {
         auto* t = new Theme{n.second};

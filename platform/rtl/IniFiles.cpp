@@ -186,10 +186,20 @@ void TCustomIniFile::WriteBool(std::string_view Section, std::string_view Ident,
   WriteString(Section, Ident, Value ? "1" : "0");
 }
 
+namespace {
+
+// A value stored as text: Default when it is missing or does not parse.
+template <class T, class Parse>
+T ReadParsed(TCustomIniFile& Ini, std::string_view Section, std::string_view Ident, T Default, Parse parse) {
+  AnsiString s = Ini.ReadString(Section, Ident, "");
+  T value;
+  return !s.empty() && parse(s, value) ? value : Default;
+}
+
+}  // namespace
+
 double TCustomIniFile::ReadFloat(std::string_view Section, std::string_view Ident, double Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  double value;
-  return !s.empty() && TryStrToFloat(s, value) ? value : Default;
+  return ReadParsed(*this, Section, Ident, Default, [](std::string_view t, double& v) { return TryStrToFloat(t, v); });
 }
 
 void TCustomIniFile::WriteFloat(std::string_view Section, std::string_view Ident, double Value) {
@@ -197,9 +207,7 @@ void TCustomIniFile::WriteFloat(std::string_view Section, std::string_view Ident
 }
 
 TDateTime TCustomIniFile::ReadDate(std::string_view Section, std::string_view Ident, TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime value;
-  return !s.empty() && TryStrToDate(s, value) ? value : Default;
+  return ReadParsed(*this, Section, Ident, Default, [](std::string_view t, TDateTime& v) { return TryStrToDate(t, v); });
 }
 
 void TCustomIniFile::WriteDate(std::string_view Section, std::string_view Ident, TDateTime Value) {
@@ -207,9 +215,7 @@ void TCustomIniFile::WriteDate(std::string_view Section, std::string_view Ident,
 }
 
 TDateTime TCustomIniFile::ReadDateTime(std::string_view Section, std::string_view Ident, TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime value;
-  return !s.empty() && TryStrToDateTime(s, value) ? value : Default;
+  return ReadParsed(*this, Section, Ident, Default, [](std::string_view t, TDateTime& v) { return TryStrToDateTime(t, v); });
 }
 
 void TCustomIniFile::WriteDateTime(std::string_view Section, std::string_view Ident, TDateTime Value) {
@@ -217,9 +223,7 @@ void TCustomIniFile::WriteDateTime(std::string_view Section, std::string_view Id
 }
 
 TDateTime TCustomIniFile::ReadTime(std::string_view Section, std::string_view Ident, TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime value;
-  return !s.empty() && TryStrToTime(s, value) ? value : Default;
+  return ReadParsed(*this, Section, Ident, Default, [](std::string_view t, TDateTime& v) { return TryStrToTime(t, v); });
 }
 
 void TCustomIniFile::WriteTime(std::string_view Section, std::string_view Ident, TDateTime Value) {

@@ -11,6 +11,7 @@
 #include <locale.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -115,18 +116,8 @@ bool TryStrToBool(std::string_view s, bool& value) {
     value = f != 0;
     return true;
   }
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-      if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-      if (x != y) return false;
-    }
-    return true;
-  };
-  if (same(s, "True")) value = true;
-  else if (same(s, "False")) value = false;
+  if (SameText(s, "True")) value = true;
+  else if (SameText(s, "False")) value = false;
   else return false;
   return true;
 }

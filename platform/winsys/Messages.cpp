@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/State.h"
+#include "platform/rtl/StrUtils.h"
 
 using namespace winsys::detail;
 
@@ -462,8 +463,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 UINT RegisterWindowMessage(const char* name) {
   if (!name || !*name) return 0;
   auto& st = S();
-  std::string key = name;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string key = LowerCase(name);
   auto it = st.registeredMessages.find(key);
   if (it != st.registeredMessages.end()) return it->second;
   if (st.nextRegistered > WM_REGISTERED_LAST) return 0;

@@ -7,6 +7,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/State.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace winsys::detail {
 
@@ -115,11 +116,7 @@ using namespace winsys::detail;
 
 namespace {
 
-std::string LowerName(const char* name) {
-  std::string s = name ? name : "";
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string LowerName(const char* name) { return LowerCase(name ? name : ""); }
 
 std::vector<HWND>& Siblings(Window& w) {
   if (Window* p = Win(w.parent)) return p->children;
