@@ -11,12 +11,11 @@ struct Parts {
   Word year, month, day, dow, hour, min, sec, msec;
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool StartsText(std::string_view s, std::size_t i, std::string_view word) {
   if (i + word.size() > s.size()) return false;
   for (std::size_t k = 0; k < word.size(); ++k)
-    if (Upper(s[i + k]) != Upper(word[k])) return false;
+    if (UpCase(s[i + k]) != UpCase(word[k])) return false;
   return true;
 }
 
@@ -41,7 +40,7 @@ class DateFormatter {
     while (i < f.size()) {
       char start = f[i];
       ++i;
-      char token = Upper(start);
+      char token = UpCase(start);
       if (token >= 'A' && token <= 'Z') {
         if (token == 'M' && lastToken == 'H') token = 'N';
         lastToken = token;
@@ -251,7 +250,7 @@ enum DateOrder { doMDY, doDMY, doYMD };
 
 DateOrder GetDateOrder(std::string_view format) {
   for (char c : format) {
-    switch (Upper(c)) {
+    switch (UpCase(c)) {
       case 'E':
       case 'Y': return doYMD;
       case 'M': return doMDY;

@@ -43,6 +43,8 @@ int LastDelimiter(std::string_view delimiters, std::string_view s);
 bool IsDelimiter(std::string_view delimiters, std::string_view s, int index);
 
 // Case: UpperCase/LowerCase touch ASCII letters only; the Ansi forms know Windows-1251's Cyrillic.
+// UpCase: ASCII letters only, as the class library's.
+constexpr char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
 AnsiString UpperCase(std::string_view s);

@@ -7,7 +7,6 @@
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
@@ -151,7 +150,7 @@ std::string_view TagText(std::string_view text) {
 THTMLTag RecogniseTag(std::string_view text) {
   THTMLTag tag;
   if (text.size() < 2 || text[0] != '<') return tag;
-  auto up = [&](std::size_t i) { return i < text.size() ? AsciiUpper(text[i]) : '\0'; };
+  auto up = [&](std::size_t i) { return i < text.size() ? UpCase(text[i]) : '\0'; };
   tag.Closing = text[1] == '/' && TagText(text).size() > 3;
   const std::size_t k = tag.Closing ? 2 : 1;
   const char a = up(k), b = up(k + 1), c = up(k + 2), d = up(k + 3);
@@ -230,7 +229,7 @@ int MarkupInt(std::string_view s) {
   }
   long long v = 0;
   for (; i < s.size(); ++i) {
-    const char c = AsciiUpper(s[i]);
+    const char c = UpCase(s[i]);
     int d = c >= '0' && c <= '9' ? c - '0' : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
     if (d < 0) break;
     v = v * base + d;

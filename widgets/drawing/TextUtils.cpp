@@ -5,10 +5,10 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 int Found(std::size_t at) { return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1; }
@@ -45,7 +45,7 @@ int VarCharPos(char ch, std::string_view s, int& res) {
 
 int VarCharPosNC(char ch, std::string_view s, int& res) {
   for (std::size_t i = 0; i < s.size(); ++i)
-    if (AsciiUpper(s[i]) == ch) {
+    if (UpCase(s[i]) == ch) {
       res = static_cast<int>(i) + 1;
       return res;
     }
@@ -59,8 +59,7 @@ int VarPos(std::string_view su, std::string_view s, int& res) {
 
 int FIPos(std::string_view su, std::string_view s) {
   if (su.empty()) return 0;
-  AnsiString up(s);
-  for (char& c : up) c = AsciiUpper(c);
+  AnsiString up = UpperCase(s);
   return Found(up.find(su));
 }
 
@@ -154,8 +153,7 @@ AnsiString RectString(const TRect& r) {
 }
 
 bool NameToCell(std::string_view s, TPoint& cell) {
-  AnsiString up(s);
-  for (char& c : up) c = AsciiUpper(c);
+  AnsiString up = UpperCase(s);
   if (up.size() < 4 || up[0] != 'R') return false;
   std::string_view rest = std::string_view(up).substr(1);
   std::size_t c = rest.find('C');
@@ -216,7 +214,7 @@ AnsiString ShiftCase(std::string_view s) {
     if (c == ' ' || c == '\'' || c == ',' || c == '-' || c == '.') {
       capitalise = true;
     } else if (capitalise) {
-      r[i - 1] = AsciiUpper(s[i - 1]);
+      r[i - 1] = UpCase(s[i - 1]);
       capitalise = false;
     } else {
       r[i - 1] = AsciiLower(s[i - 1]);
