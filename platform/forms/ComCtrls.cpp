@@ -108,7 +108,8 @@ int TCustomTabControl::TabExtent(int Index) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   int w = r.right + 2 * kTabPadding;
-  if (FImages && GetImageIndex(Index) >= 0) w += FImages->Width() + 4;
+  // Vertical tabs run their image along their length, so its height takes the room.
+  if (FImages && GetImageIndex(Index) >= 0) w += (Vertical() ? FImages->Height() : FImages->Width()) + 4;
   return w;
 }
 
@@ -124,50 +125,48 @@ void TCustomTabControl::UpdateLayout() {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   int content = tm.tmHeight;
-  if (FImages) content = std::max(content, FImages->Height());
+  if (FImages) content = std::max(content, Vertical() ? FImages->Width() : FImages->Height());
   FRowHeight = FTabHeight > 0 ? FTabHeight : content + 6;
   FRows = n > 0 ? 1 : 0;
   int W = FWidth, H = FHeight;
-  bool vertical = FTabPosition == tpLeft || FTabPosition == tpRight;
-  if (vertical) {
-    int strip = 0;
-    for (int i = 0; i < n; ++i) strip = std::max(strip, TabExtent(i));
-    for (int i = 0; i < n; ++i) {
-      int y = kStripMargin + i * FRowHeight;
-      FRects[i] = FTabPosition == tpLeft ? TRect(kStripMargin, y, kStripMargin + strip, y + FRowHeight)
-                                         : TRect(W - kStripMargin - strip, y, W - kStripMargin, y + FRowHeight);
-    }
-    return;
-  }
-  std::vector<int> widths(n);
+  bool vertical = Vertical();
+  std::vector<int> lengths(n);
   int total = 0;
-  for (int i = 0; i < n; ++i) total += widths[i] = TabExtent(i);
-  int avail = W - 2 * kStripMargin;
+  for (int i = 0; i < n; ++i) total += lengths[i] = TabExtent(i);
+  int avail = (vertical ? H : W) - 2 * kStripMargin;
   std::vector<std::vector<int>> rows;
-  if (FMultiLine) {
+  // Vertical tabs always wrap into columns, as the system's strip does.
+  if (FMultiLine || vertical) {
     rows.emplace_back();
     int x = 0;
     for (int i = 0; i < n; ++i) {
-      if (x > 0 && x + widths[i] > avail) {
+      if (x > 0 && x + lengths[i] > avail) {
         rows.emplace_back();
         x = 0;
       }
       rows.back().push_back(i);
-      x += widths[i];
+      x += lengths[i];
     }
-    // Rows that wrapped are stretched to the full width unless RaggedRight.
+    // Rows that wrapped are stretched to the full length unless RaggedRight.
     if (!FRaggedRight && rows.size() > 1) {
       for (auto& row : rows) {
         int used = 0;
-        for (int i : row) used += widths[i];
+        for (int i : row) used += lengths[i];
         int extra = avail - used;
         if (extra <= 0) continue;
         for (std::size_t k = 0; k < row.size(); ++k) {
           int share = extra / int(row.size() - k);
-          widths[row[k]] += share;
+          lengths[row[k]] += share;
           extra -= share;
         }
       }
+    }
+    // The row of the selected tab moves next to the display area; the rows keep their cyclic order.
+    if (rows.size() > 1 && FTabIndex >= 0) {
+      auto sel = std::find_if(rows.begin(), rows.end(), [&](const std::vector<int>& row) {
+        return std::find(row.begin(), row.end(), FTabIndex) != row.end();
+      });
+      if (sel != rows.end()) std::rotate(rows.begin(), sel + 1, rows.end());
     }
     FFirstVisible = 0;
   } else {
@@ -175,24 +174,32 @@ void TCustomTabControl::UpdateLayout() {
     if (total > avail) avail -= 2 * kArrowWidth;
     int x = 0;
     for (int i = FFirstVisible; i < n; ++i) {
-      if (x + widths[i] > avail && x > 0) break;
+      if (x + lengths[i] > avail && x > 0) break;
       rows.back().push_back(i);
-      x += widths[i];
+      x += lengths[i];
     }
   }
   FRows = std::max<int>(1, int(rows.size()));
+  // Row 0 is the outermost; the last row touches the display area.
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    int y = FTabPosition == tpTop ? kStripMargin + int(r) * FRowHeight : H - kStripMargin - int(r + 1) * FRowHeight;
-    int x = kStripMargin;
+    int across = 0;
+    switch (FTabPosition) {
+      case tpTop: across = kStripMargin + int(r) * FRowHeight; break;
+      case tpBottom: across = H - kStripMargin - int(r + 1) * FRowHeight; break;
+      case tpLeft: across = kStripMargin + int(r) * FRowHeight; break;
+      case tpRight: across = W - kStripMargin - int(r + 1) * FRowHeight; break;
+    }
+    int along = kStripMargin;
     for (int i : rows[r]) {
-      FRects[i] = TRect(x, y, x + widths[i], y + FRowHeight);
-      x += widths[i];
+      FRects[i] = vertical ? TRect(across, along, across + FRowHeight, along + lengths[i])
+                           : TRect(along, across, along + lengths[i], across + FRowHeight);
+      along += lengths[i];
     }
   }
 }
 
 bool TCustomTabControl::ArrowsShown() {
-  if (FMultiLine || FTabPosition == tpLeft || FTabPosition == tpRight) return false;
+  if (FMultiLine || Vertical()) return false;
   int total = 0;
   for (int i = 0; i < FTabs->Count(); ++i) total += TabExtent(i);
   return total > FWidth - 2 * kStripMargin;
@@ -238,16 +245,15 @@ int TCustomTabControl::RowCount() {
 TRect TCustomTabControl::StripRect() {
   UpdateLayout();
   int n = FTabs->Count();
-  TRect c(0, 0, FWidth, FHeight);
   if (n == 0) return TRect(0, 0, 0, 0);
-  int extent = 0;
-  if (FTabPosition == tpLeft || FTabPosition == tpRight) {
-    for (const TRect& r : FRects) extent = std::max<int>(extent, r.Width());
-    extent += kStripMargin;
-    return FTabPosition == tpLeft ? TRect(0, 0, extent, c.bottom) : TRect(c.right - extent, 0, c.right, c.bottom);
+  int extent = kStripMargin + FRows * FRowHeight;
+  switch (FTabPosition) {
+    case tpTop: return TRect(0, 0, FWidth, extent);
+    case tpBottom: return TRect(0, FHeight - extent, FWidth, FHeight);
+    case tpLeft: return TRect(0, 0, extent, FHeight);
+    case tpRight: return TRect(FWidth - extent, 0, FWidth, FHeight);
   }
-  extent = kStripMargin + FRows * FRowHeight;
-  return FTabPosition == tpTop ? TRect(0, 0, c.right, extent) : TRect(0, c.bottom - extent, c.right, c.bottom);
+  return TRect(0, 0, 0, 0);
 }
 
 TRect TCustomTabControl::DisplayRect() {
@@ -307,7 +313,16 @@ bool TCustomTabControl::SelectTab(int Index) {
     return parent ? SendMessage(parent, WM_NOTIFY, n.idFrom, reinterpret_cast<LPARAM>(&n))
                   : Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
   };
-  if (notify() != 0) return false;
+  FPendingTab = Index;
+  LRESULT refused;
+  try {
+    refused = notify();
+  } catch (...) {
+    FPendingTab = -1;
+    throw;
+  }
+  FPendingTab = -1;
+  if (refused != 0) return false;
   SetTabIndex(Index);
   n.code = TCN_SELCHANGE;
   notify();
@@ -329,7 +344,6 @@ void TCustomTabControl::Paint() {
     FrameRect(dc, frame, kBorder);
   }
   c->Font()->Assign(GetFont());
-  bool vertical = FTabPosition == tpLeft || FTabPosition == tpRight;
   for (int i = 0; i < int(FRects.size()); ++i) {
     TRect r = FRects[i];
     if (r.IsEmpty()) continue;
@@ -397,28 +411,72 @@ void TCustomTabControl::Paint() {
       RestoreDC(dc, saved);
       continue;
     }
-    InflateRect(&content, -kTabPadding, 0);
+    if (Vertical()) InflateRect(&content, 0, -kTabPadding);
+    else InflateRect(&content, -kTabPadding, 0);
     int image = FImages ? GetImageIndex(i) : -1;
-    if (image >= 0 && FImages && image < FImages->Count()) {
-      int y = content.top + (content.Height() - FImages->Height()) / 2;
-      FImages->Draw(c, content.left, y, image, enabled);
-      content.left += FImages->Width() + 4;
+    bool drawImage = image >= 0 && FImages && image < FImages->Count();
+    if (Vertical()) {
+      // The image at the start of the tab's reading direction, then the rotated caption.
+      if (drawImage) {
+        int x = content.left + (content.Width() - FImages->Width()) / 2;
+        if (FTabPosition == tpLeft) {
+          FImages->Draw(c, x, content.bottom - FImages->Height(), image, enabled);
+          content.bottom -= FImages->Height() + 4;
+        } else {
+          FImages->Draw(c, x, content.top, image, enabled);
+          content.top += FImages->Height() + 4;
+        }
+      }
+      DrawVerticalText(c, FTabs->Strings(i), content, enabled);
+    } else {
+      if (drawImage) {
+        int y = content.top + (content.Height() - FImages->Height()) / 2;
+        FImages->Draw(c, content.left, y, image, enabled);
+        content.left += FImages->Width() + 4;
+      }
+      UINT flags = DT_SINGLELINE | DT_VCENTER | (image >= 0 ? DT_LEFT : DT_CENTER);
+      formspaint::Text(c, FTabs->Strings(i), content, flags, enabled);
     }
-    (void)vertical;
-    UINT flags = DT_SINGLELINE | DT_VCENTER | (image >= 0 ? DT_LEFT : DT_CENTER);
-    formspaint::Text(c, FTabs->Strings(i), content, flags, enabled);
     if (active && Focused()) {
       TRect f = r;
       InflateRect(&f, -3, -3);
       DrawFocusRect(dc, &f);
     }
   }
-  if (ArrowsShown()) {
-    bool canBack = FFirstVisible > 0;
-    bool canForward = FTabs->Count() > 0 && FRects.back().IsEmpty();
-    ScrollArrow(dc, ArrowRect(0), 2, canBack ? Look::Normal : Look::Disabled);
-    ScrollArrow(dc, ArrowRect(1), 3, canForward ? Look::Normal : Look::Disabled);
+  PaintScrollArrows(dc);
+}
+
+void TCustomTabControl::PaintScrollArrows(HDC DC) {
+  if (!ArrowsShown()) return;
+  bool canBack = FFirstVisible > 0;
+  bool canForward = FTabs->Count() > 0 && FRects.back().IsEmpty();
+  ScrollArrow(DC, ArrowRect(0), 2, canBack ? Look::Normal : Look::Disabled);
+  ScrollArrow(DC, ArrowRect(1), 3, canForward ? Look::Normal : Look::Disabled);
+}
+
+void TCustomTabControl::DrawVerticalText(TCanvas* Canvas, const AnsiString& Text, const TRect& Rect, bool Enabled) {
+  // Left tabs read upwards, right tabs downwards; the text is centred in the tab.
+  bool left = FTabPosition == tpLeft;
+  TFont rotated;
+  rotated.Assign(Canvas->Font());
+  rotated.SetOrientation(left ? 900 : 2700);
+  HDC dc = Canvas->Handle();
+  HGDIOBJ old = SelectObject(dc, rotated.Handle());
+  AnsiString shown = StripHotkey(Text);
+  SIZE size{0, 0};
+  GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &size);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, Enabled ? ColorToRGB(Canvas->Font()->GetColor()) : kGrayText);
+  int x, y;
+  if (left) {
+    x = Rect.left + (Rect.Width() - size.cy) / 2;
+    y = Rect.bottom - (Rect.Height() - size.cx) / 2;
+  } else {
+    x = Rect.right - (Rect.Width() - size.cy) / 2;
+    y = Rect.top + (Rect.Height() - size.cx) / 2;
   }
+  ::TextOut(dc, x, y, shown.c_str(), int(shown.size()));
+  SelectObject(dc, old);
 }
 
 void TCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

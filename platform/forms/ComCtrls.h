@@ -12,10 +12,12 @@ class TCustomTabControl;
 using TDrawTabEvent = std::function<void(TCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)>;
 using TTabGetImageEvent = std::function<void(TObject* Sender, int TabIndex, int& ImageIndex)>;
 
-// A strip of tabs over a display area. Tabs are as wide as their image and text (or TabWidth);
-// with MultiLine they wrap into rows that keep their order (RaggedRight leaves rows unstretched);
-// otherwise one row scrolls with the two arrow buttons at its end. Left and right tabs stack
-// vertically with horizontal text.
+// A strip of tabs over a display area. Tabs are as long as their image and text (or TabWidth);
+// with MultiLine they wrap into rows (RaggedRight leaves rows unstretched) and the row of the
+// selected tab moves next to the display area, the rows keeping their cyclic order; otherwise one
+// row scrolls with the two arrow buttons at its end. Left and right tabs run along the side with
+// their caption rotated (reading upwards on the left, downwards on the right) and always wrap
+// into columns.
 class TCustomTabControl : public TCustomControl {
   RK4T_CLASS(TCustomTabControl, TCustomControl)
  public:
@@ -77,6 +79,8 @@ class TCustomTabControl : public TCustomControl {
   virtual void DrawTab(int TabIndex, const TRect& Rect, bool Active);
   // Changes the selection as the user does: changing notice (a veto stops it), then changed.
   bool SelectTab(int Index);
+  // The tab SelectTab is moving to while its changing notice runs, else -1.
+  int PendingTab() const { return FPendingTab; }
   void Paint() override;
   void Dispatch(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -89,6 +93,10 @@ class TCustomTabControl : public TCustomControl {
   bool ArrowsShown();
   TRect ArrowRect(int Which);  // 0 back, 1 forward
   int TabExtent(int Index);
+  bool Vertical() const { return FTabPosition == tpLeft || FTabPosition == tpRight; }
+  // The scroll arrows of a single row that overflows; Paint draws them last.
+  void PaintScrollArrows(HDC DC);
+  void DrawVerticalText(TCanvas* Canvas, const AnsiString& Text, const TRect& Rect, bool Enabled);
 
   std::unique_ptr<TStringList> FTabs;
   int FTabIndex = -1;
@@ -103,6 +111,7 @@ class TCustomTabControl : public TCustomControl {
   bool FOwnerDraw = false;
   TCustomImageList* FImages = nullptr;
   int FHotTab = -1;
+  int FPendingTab = -1;
   int FHighlighted = -1;
   int FFirstVisible = 0;
   std::vector<TRect> FRects;

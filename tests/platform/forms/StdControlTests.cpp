@@ -538,7 +538,8 @@ TEST_F(StdControls, TabControlLaysOutRowsAndScrollsASingleRow) {
   tc->SetTabIndex(7);
   EXPECT_FALSE(tc->TabRect(7).IsEmpty());
   EXPECT_GT(tc->FirstVisibleTab(), 0);
-  // Several rows keep their order; not ragged, each full row is stretched to the width.
+  // Several rows in order, the selected tab's row next to the display area; not ragged, each full
+  // row is stretched to the width.
   tc->SetMultiLine(true);
   EXPECT_GT(tc->RowCount(), 1);
   EXPECT_FALSE(tc->TabRect(7).IsEmpty());
@@ -552,6 +553,56 @@ TEST_F(StdControls, TabControlLaysOutRowsAndScrollsASingleRow) {
   tc->SetMultiLine(false);
   tc->SetTabPosition(tpBottom);
   EXPECT_LT(tc->DisplayRect().bottom, tc->TabRect(tc->FirstVisibleTab()).top + 1);
+}
+
+TEST_F(StdControls, TabStripMovesTheSelectedRowToThePagesAndRunsSideTabsAlongTheSide) {
+  TForm* f = NewForm(500, 400);
+  auto* tc = new TTabControl(f);
+  tc->SetParent(f);
+  tc->SetBounds(0, 0, 200, 300);
+  tc->SetMultiLine(true);
+  for (int i = 0; i < 8; ++i) tc->Tabs()->Add("Tab number " + std::to_string(i));
+  ASSERT_GT(tc->RowCount(), 2);
+  // The row holding the selected tab touches the display area; the others keep their cyclic order.
+  tc->SetTabIndex(0);
+  int pageTop = tc->DisplayRect().top;
+  EXPECT_LT(pageTop - tc->TabRect(0).bottom, 4);
+  EXPECT_LT(tc->TabRect(7).top, tc->TabRect(0).top);
+  tc->SetTabIndex(7);
+  EXPECT_LT(pageTop - tc->TabRect(7).bottom, 4);
+  EXPECT_LT(tc->TabRect(0).top, tc->TabRect(7).top);
+  // Left tabs: a column down the left side, each as long as its text, wrapping into columns.
+  tc->SetMultiLine(false);
+  tc->Tabs()->Clear();
+  for (const char* t : {"A", "Long caption"}) tc->Tabs()->Add(t);
+  tc->SetTabPosition(tpLeft);
+  TRect a = tc->TabRect(0), b = tc->TabRect(1);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.bottom, b.top);
+  EXPECT_GT(b.Height(), a.Height());
+  EXPECT_LT(a.Width(), b.Height());
+  EXPECT_GE(tc->DisplayRect().left, a.right);
+  tc->SetTabPosition(tpRight);
+  EXPECT_LE(tc->DisplayRect().right, tc->TabRect(0).left);
+  EXPECT_EQ(tc->TabRect(0).right, tc->Width() - 2);
+  for (int i = 0; i < 20; ++i) tc->Tabs()->Add("More tabs " + std::to_string(i));
+  EXPECT_GT(tc->RowCount(), 1);
+  EXPECT_LT(tc->TabRect(21).bottom, tc->Height());
+  // Their captions read along the tab: the text's ink is taller than wide.
+  tc->Tabs()->Clear();
+  tc->Tabs()->Add("WWWWWWWW");
+  f->Show();
+  Pump();
+  TRect r = tc->TabRect(0);
+  HDC dc = GetDC(tc->Handle());
+  int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (COLORREF c = GetPixel(dc, x, y); GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80)
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  ReleaseDC(tc->Handle(), dc);
+  ASSERT_GE(maxX, 0);
+  EXPECT_GT(maxY - minY, 3 * (maxX - minX));
 }
 
 TEST_F(StdControls, TabControlAnswersTheSystemsTabMessagesAndNotifications) {

@@ -1,0 +1,14 @@
+// Every class of the office controls registered by name, so that form resources can create it.
+#include "widgets/controls/ControlsRegistration.h"
+
+#include "platform/forms/Controls.h"
+#include "widgets/controls/AdvPageControl.h"
+
+void RegisterControlsClasses() {
+  static const bool done = [] {
+    RegisterFormsClasses();
+    RegisterClasses<TAdvPageControl, TAdvTabSheet>();
+    return true;
+  }();
+  (void)done;
+}
