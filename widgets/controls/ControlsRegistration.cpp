@@ -2,12 +2,15 @@
 #include "widgets/controls/ControlsRegistration.h"
 
 #include "platform/forms/Controls.h"
+#include "widgets/controls/AdvGroupBox.h"
 #include "widgets/controls/AdvPageControl.h"
+#include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/GradientLabel.h"
 
 void RegisterControlsClasses() {
   static const bool done = [] {
     RegisterFormsClasses();
-    RegisterClasses<TAdvPageControl, TAdvTabSheet>();
+    RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox>();
     return true;
   }();
   (void)done;

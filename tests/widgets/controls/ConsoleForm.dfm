@@ -37,6 +37,24 @@
       ColorTo = clNone
       TabColor = clLime
       TabColorTo = clNone
+      object VolumeLabel: TGradientLabel
+        Left = 90
+        Top = 114
+        Width = 105
+        Height = 13
+        Alignment = taCenter
+        AutoSize = False
+        Caption = 'Объем'
+        Anchors = [akTop, akRight]
+        ColorTo = clSkyBlue
+        EllipsType = etNone
+        GradientType = gtFullHorizontal
+        Indent = 0
+        LineWidth = 2
+        Orientation = goHorizontal
+        TransparentText = False
+        VAlignment = vaTop
+      end
     end
     object Channel2: TAdvTabSheet
       Caption = 'Канал 2'
@@ -44,6 +62,36 @@
       ColorTo = clNone
       TabColor = clLime
       TabColorTo = clNone
+      object Frame: TAdvGroupBox
+        Left = 8
+        Top = 8
+        Width = 200
+        Height = 180
+        Caption = 'Объем'
+        BorderStyle = bsDouble
+        CaptionPosition = cpTopCenter
+        TabOrder = 0
+        object VolumeBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 121
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level1Perc = 15
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level2Perc = 80
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Orientation = goVertical
+          Position = 0
+          ShowPosition = False
+          Version = '1.1.2.4'
+        end
+      end
     end
     object Channel3: TAdvTabSheet
       Caption = 'Канал 3'

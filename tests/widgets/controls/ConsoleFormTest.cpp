@@ -3,7 +3,10 @@
 #include "ControlsFixture.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
+#include "widgets/controls/AdvGroupBox.h"
 #include "widgets/controls/AdvPageControl.h"
+#include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/GradientLabel.h"
 
 namespace {
 
@@ -15,10 +18,16 @@ class TConsoleForm : public TForm {
   TAdvTabSheet* Channel1 = nullptr;
   TAdvTabSheet* Channel2 = nullptr;
   TAdvTabSheet* Channel3 = nullptr;
+  TGradientLabel* VolumeLabel = nullptr;
+  TAdvGroupBox* Frame = nullptr;
+  TAdvProgressBar* VolumeBar = nullptr;
   RK4T_FIELD(Pages);
   RK4T_FIELD(Channel1);
   RK4T_FIELD(Channel2);
   RK4T_FIELD(Channel3);
+  RK4T_FIELD(VolumeLabel);
+  RK4T_FIELD(Frame);
+  RK4T_FIELD(VolumeBar);
 };
 
 class ConsoleForm : public ControlsTest {
@@ -40,6 +49,8 @@ TEST_F(ConsoleForm, TheResourceBuildsThePagesAsTheConsoleSetsThem) {
   EXPECT_TRUE(f->Channel2->Visible());
   EXPECT_FALSE(f->Channel1->Visible());
   EXPECT_EQ(f->Channel1->GetTabColor(), clLime);
+  EXPECT_EQ(f->VolumeBar->Parent(), f->Frame);
+  EXPECT_EQ(f->VolumeLabel->Parent(), f->Channel1);
   f->Show();
   Pump();
   // The margin is room in every tab: a tab is wider than its text by the padding, the margin and
@@ -73,7 +84,9 @@ TEST_F(ConsoleForm, WritingTheFormKeepsThePagesAndTheirSettings) {
   WriteComponentText(&out, f);
   AnsiString text(static_cast<const char*>(out.Memory()), out.Size());
   for (const char* part : {"object Pages: TAdvPageControl", "ActivePage = Channel2", "TabPosition = tpBottom",
-                           "TabMargin.RightMargin = 8", "object Channel3: TAdvTabSheet", "TabBackGroundColor = clSkyBlue"})
+                           "TabMargin.RightMargin = 8", "object Channel3: TAdvTabSheet", "TabBackGroundColor = clSkyBlue",
+                           "Level1Perc = 15", "Orientation = goVertical", "GradientType = gtFullHorizontal",
+                           "BorderStyle = bsDouble", "CaptionPosition = cpTopCenter"})
     EXPECT_NE(text.find(part), AnsiString::npos) << part;
   // Pages come in page order, nothing about their bounds.
   EXPECT_LT(text.find("object Channel1"), text.find("object Channel2"));
