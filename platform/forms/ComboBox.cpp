@@ -113,12 +113,16 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomControl(AOwner), F
   FEdit = new TComboEdit(this);
   FEdit->WindowProc = [this](TMessage& M) { EditWndProc(M); };
   FEdit->SetParent(this);
+  FEdit->SetColor(FColor);
   SetBounds(0, 0, 145, FieldHeight() + 2 * kFrame + 2);
   LayoutParts();
 }
 
 TCustomComboBox::~TCustomComboBox() {
   FItems->OnItemsChanged = nullptr;
+  // The edit part outlives this part of the object (the bases free the children): from now on its
+  // messages, the focus leaving it among them, go straight to it.
+  if (FEdit) FEdit->WindowProc = [edit = FEdit](TMessage& M) { edit->WndProc(M); };
   if (FPopup) {
     if (FPopup->HandleAllocated() && GetCapture() == FPopup->Handle()) ReleaseCapture();
     delete FPopup;
@@ -198,6 +202,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   FStyle = Value;
   if (Value == csSimple && !FSimpleList) {
     FSimpleList = new TCustomListBox(nullptr);
+    FSimpleList->SetColor(FColor);
     FSimpleList->SetTabStop(false);
     FSimpleList->SetParent(this);
     FSimpleList->Items()->Assign(FItems.get());
@@ -411,6 +416,7 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   FSavedText = GetText();
   if (!FPopup) FPopup = new TComboPopupList(this);
   FPopup->GetFont()->Assign(GetFont());
+  FPopup->SetColor(FColor);
   FPopup->SetStyle(FStyle == csOwnerDrawVariable ? lbOwnerDrawVariable : FStyle == csOwnerDrawFixed ? lbOwnerDrawFixed : lbStandard);
   FPopup->Items()->Assign(FItems.get());
   if (FItemHeight > 0) FPopup->SetItemHeight(FItemHeight);
@@ -618,9 +624,32 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
     case CN_COMMAND:
       FEdit->WndProc(Message);
       return;
+    case WM_MOUSEMOVE:
+      FEdit->WndProc(Message);
+      SetMouseOverControl(this);
+      return;
+    case WM_MOUSELEAVE:
+      FEdit->WndProc(Message);
+      if (MouseOverControl() == this && !CursorInside()) SetMouseOverControl(nullptr);
+      return;
     default: break;
   }
   FEdit->WndProc(Message);
+}
+
+bool TCustomComboBox::CursorInside() const {
+  if (!FHandle) return false;
+  POINT p;
+  RECT r;
+  GetCursorPos(&p);
+  GetWindowRect(FHandle, &r);
+  return PtInRect(&r, p);
+}
+
+void TCustomComboBox::WndProc(TMessage& Message) {
+  // The mouse went on into the edit part: still over the combo box.
+  if (Message.Msg == WM_MOUSELEAVE && CursorInside()) return;
+  TCustomControl::WndProc(Message);
 }
 
 // ---- mouse and painting ---------------------------------------------------------------------------
@@ -732,6 +761,11 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_ENABLEDCHANGED:
       TCustomControl::Dispatch(Message);
       if (FEdit) FEdit->SetEnabled(GetEnabled());
+      return;
+    case CM_COLORCHANGED:
+      TCustomControl::Dispatch(Message);
+      if (FEdit) FEdit->SetColor(FColor);
+      if (FSimpleList) FSimpleList->SetColor(FColor);
       return;
     case CM_CANCELMODE:
       if (FDroppedDown) CloseList(false);

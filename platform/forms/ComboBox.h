@@ -2,6 +2,9 @@
 // The combo box: an edit (or a selection field) with a list that drops down as a pop-up window.
 // The edit part is a child window of its own (EditHandle) that descendants may subclass; its
 // messages pass through the combo box's EditWndProc first.
+// - The edit part and the lists show the combo box's Color.
+// - The mouse over the edit part is over the combo box: it gets CM_MOUSEENTER once when the mouse
+//   comes in and CM_MOUSELEAVE once when it leaves the combo box as a whole.
 #include "platform/forms/ListBox.h"
 #include "platform/forms/StdEdits.h"
 
@@ -134,6 +137,7 @@ class TCustomComboBox : public TCustomControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
   void Paint() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
@@ -157,10 +161,13 @@ class TCustomComboBox : public TCustomControl {
   void SelectByUser(int Index);
   void SendNotify(UINT Code);
   void ItemsChanged(int Index, int Kind);
-  void LayoutParts();
+  // Places the edit part and the list of csSimple; descendants that draw their own button may
+  // narrow the edit part afterwards.
+  virtual void LayoutParts();
   TRect ButtonRect() const;
   int FieldHeight() const;
   void SetTextSilently(const AnsiString& Value);
+  bool CursorInside() const;
 
   std::unique_ptr<TItemStrings> FItems;
   TComboEdit* FEdit = nullptr;

@@ -279,9 +279,9 @@ void TCustomMaskEdit::EditChar(char Ch) {
   unsigned char c = static_cast<unsigned char>(Ch);
   switch (c) {
     case 1: SelectAll(); return;
-    case 3: CopyToClipboard(); return;
-    case 22: if (!FReadOnly) PasteMasked(ClipboardText()); return;
-    case 24: if (!FReadOnly && !FPasswordChar) { CopyToClipboard(); DeleteMasked(false); } return;
+    case 3: Perform(WM_COPY); return;
+    case 22: Perform(WM_PASTE); return;
+    case 24: Perform(WM_CUT); return;
     case 26: Undo(); return;
     case 8: DeleteMasked(true); return;
     default: break;
@@ -316,14 +316,7 @@ bool TCustomMaskEdit::EditKeyDown(Word Key, TShiftState Shift) {
     DeleteMasked(false);
     return true;
   }
-  if (IsMasked() && Key == VK_DELETE && Shift.Contains(ssShift) && !Shift.Contains(ssCtrl)) {
-    if (!FReadOnly && !FPasswordChar) { CopyToClipboard(); DeleteMasked(false); }
-    return true;
-  }
-  if (IsMasked() && Key == VK_INSERT && Shift.Contains(ssShift) && !Shift.Contains(ssCtrl)) {
-    if (!FReadOnly) PasteMasked(ClipboardText());
-    return true;
-  }
+
   return TCustomEdit::EditKeyDown(Key, Shift);
 }
 

@@ -577,13 +577,13 @@ TPoint TCustomEdit::PosFromChar(int Index) {
     row = RowOfLine(line) + k;
   }
   int x = r.left + XOfCol(line, col) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
-  if (!MultiLine()) {
-    int tw = TextWidthOf(FBuffer.Line(0));
-    if (tw < r.Width()) {
-      if (FAlignment == taRightJustify) x += r.Width() - tw - 1;
-      else if (FAlignment == taCenter) x += (r.Width() - tw) / 2;
-    }
+  int rowEnd = int(FBuffer.Line(line).size());
+  if (Wrapping()) {
+    const std::vector<int>& rows = LineRows(line);
+    auto it = std::upper_bound(rows.begin(), rows.end(), col);
+    if (it != rows.end()) rowEnd = *it;
   }
+  x += RowAlignOffset(line, rowStart, rowEnd);
   int y = r.top + (row - FTopLine) * LineHeight();
   return TPoint(x, y);
 }
@@ -598,9 +598,22 @@ int TCustomEdit::CharFromPos(TPoint Pt) {
   if (Pt.y < r.top) row = FTopLine - 1;
   int line, from, to;
   RowToLine(row, line, from, to);
-  int origin = r.left - FScrollX - (from ? XOfCol(line, from) : 0);
+  int origin = r.left - FScrollX - (from ? XOfCol(line, from) : 0) + RowAlignOffset(line, from, to);
   int col = std::clamp(ColOfX(line, Pt.x - origin), from, to);
   return FBuffer.LineStart(line) + col;
+}
+
+// Right or centred text: how far a row (columns [FromCol, ToCol) of a line) stands in from the
+// left of the edit rectangle; a row wider than the rectangle starts at its left.
+int TCustomEdit::RowAlignOffset(int Line, int FromCol, int ToCol) {
+  if (FAlignment == taLeftJustify) return 0;
+  int width = GetEditRect().Width();
+  const AnsiString& s = FBuffer.Line(Line);
+  FromCol = std::clamp(FromCol, 0, int(s.size()));
+  ToCol = std::clamp(ToCol, FromCol, int(s.size()));
+  int tw = TextWidthOf(std::string_view(s).substr(size_t(FromCol), size_t(ToCol - FromCol)));
+  if (tw >= width) return 0;
+  return FAlignment == taRightJustify ? width - tw - 1 : (width - tw) / 2;
 }
 
 void TCustomEdit::ScrollCaret() {
@@ -888,7 +901,7 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       return true;
     }
     case VK_DELETE:
-      if (shift && !ctrl) { CutToClipboard(); return true; }
+      if (shift && !ctrl) { Perform(WM_CUT); return true; }
       if (FReadOnly) return true;
       if (GetSelLength() > 0) ClearSelection();
       else if (FCaret < FBuffer.Length()) {
@@ -898,8 +911,8 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       }
       return true;
     case VK_INSERT:
-      if (ctrl && !shift) { CopyToClipboard(); return true; }
-      if (shift && !ctrl) { PasteFromClipboard(); return true; }
+      if (ctrl && !shift) { Perform(WM_COPY); return true; }
+      if (shift && !ctrl) { Perform(WM_PASTE); return true; }
       return false;
     default: return false;
   }
@@ -909,9 +922,11 @@ void TCustomEdit::EditChar(char Ch) {
   unsigned char c = static_cast<unsigned char>(Ch);
   switch (c) {
     case 1: SelectAll(); return;  // Ctrl+A
-    case 3: CopyToClipboard(); return;
-    case 22: PasteFromClipboard(); return;
-    case 24: CutToClipboard(); return;
+    // The clipboard keys go through the messages, so a control that refuses WM_PASTE or WM_CUT
+    // refuses them by keyboard too.
+    case 3: Perform(WM_COPY); return;
+    case 22: Perform(WM_PASTE); return;
+    case 24: Perform(WM_CUT); return;
     case 26: Undo(); return;
     case 8: {
       if (FReadOnly) return;

@@ -160,6 +160,7 @@ class TCustomEdit : public TCustomControl {
   int CharWidth(unsigned char C);
   virtual void EnsureMetrics();
   virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
+  int RowAlignOffset(int Line, int FromCol, int ToCol);
   virtual int ColOfX(int Line, int X);
   // Every change of the text: Removed characters at Start gave way to Inserted ones.
   virtual void TextChanged(int /*Start*/, int /*Removed*/, int /*Inserted*/) {}

@@ -59,6 +59,9 @@ class Backend {
   virtual RECT ScreenRect() const = 0;
   virtual RECT WorkArea() const { return ScreenRect(); }
 
+  // The user's attention: MessageBeep.
+  virtual void Beep(UINT type) { (void)type; }
+
   // Clipboard text shared with other programs, as UTF-8.
   virtual void SetClipboardText(const std::string& utf8) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;

@@ -241,7 +241,10 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
   return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT type) {
+  winsys::CurrentBackend().Beep(type);
+  return TRUE;
+}
 
 // Global memory blocks and the clipboard.
 namespace {

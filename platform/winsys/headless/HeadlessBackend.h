@@ -29,6 +29,7 @@ class HeadlessBackend : public Backend {
   void CaptureMouse(bool on) override { captured_ = on; }
   RECT ScreenRect() const override { return screen_; }
   RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
+  void Beep(UINT) override { ++beeps_; }
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   std::optional<std::string> GetClipboardText() override { return clipboard_; }
 
@@ -45,6 +46,8 @@ class HeadlessBackend : public Backend {
   };
   const NativeWindow* Native(HWND hwnd) const;
   CursorShape Cursor() const { return cursor_; }
+  // MessageBeep calls so far.
+  int Beeps() const { return beeps_; }
   bool MouseCaptured() const { return captured_; }
   // Text another program "copied".
   void SetForeignClipboard(const std::string& utf8) { clipboard_ = utf8; }
@@ -54,6 +57,7 @@ class HeadlessBackend : public Backend {
   std::map<HWND, NativeWindow> windows_;
   CursorShape cursor_ = CursorShape::Arrow;
   bool captured_ = false;
+  int beeps_ = 0;
   std::optional<std::string> clipboard_;
 };
 

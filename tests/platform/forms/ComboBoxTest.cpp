@@ -242,4 +242,41 @@ TEST_F(ComboTest, SimpleStyleShowsItsListAlways) {
   EXPECT_EQ(l->Count(), 7);
 }
 
+// The edit part is part of the combo box for the user: it shows the combo's colour, the mouse over
+// it is over the combo box, and the combo box can go while its edit part has the focus.
+TEST_F(ComboTest, TheEditPartIsPartOfTheComboBox) {
+  TForm* f = NewForm();
+  auto* c = new TComboBox(f);
+  c->SetParent(f);
+  c->SetBounds(20, 20, 150, 21);
+  int enters = 0, leaves = 0;
+  c->OnMouseEnter = [&](TObject*) { ++enters; };
+  c->OnMouseLeave = [&](TObject*) { ++leaves; };
+  f->Show();
+  Pump();
+  c->SetColor(clYellow);
+  EXPECT_EQ(c->EditControl()->GetColor(), clYellow);
+  auto at = [&](int x, int y) {
+    winsys::MouseMove(c->ClientToScreen(TPoint(x, y)));
+    Pump();
+  };
+  at(1, 1);
+  EXPECT_EQ(MouseOverControl(), c);
+  at(30, 10);  // the edit part
+  EXPECT_EQ(MouseOverControl(), c);
+  at(1, 1);
+  EXPECT_EQ(MouseOverControl(), c);
+  at(30, 10);
+  at(30, 80);  // out of the edit part and the combo box at once
+  EXPECT_EQ(MouseOverControl(), f);
+  EXPECT_EQ(leaves, enters);
+  EXPECT_GE(enters, 1);
+  c->SetFocus();
+  Pump();
+  ASSERT_TRUE(c->EditControl()->Focused());
+  delete c;
+  Pump();
+  EXPECT_TRUE(f->Focused() || GetFocus() == f->Handle());
+}
+
 }  // namespace

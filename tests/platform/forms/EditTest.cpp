@@ -1,6 +1,7 @@
 // The single-line edit: key scripts against text, caret and selection; clipboard, undo, limits,
 // read-only, Cyrillic; the edit messages; EN_CHANGE to the parent; mouse selection.
 #include "EditFixture.h"
+#include "platform/forms/MaskEdit.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 
@@ -96,6 +97,46 @@ TEST_F(EditTest, ClipboardRoundTripUndoAndForeignText) {
   e->SelectAll();
   Play("{C+c}");
   EXPECT_EQ(winsys::Headless()->GetClipboardText().value_or(""), "Привет");
+}
+
+// Every clipboard key goes through WM_COPY, WM_CUT or WM_PASTE, so a control that refuses the
+// message refuses the key as well; plain and masked edits alike.
+TEST_F(EditTest, ClipboardKeysGoThroughTheClipboardMessages) {
+  struct Case {
+    const char* keys;
+    UINT message;
+  } cases[] = {{"{C+v}", WM_PASTE}, {"{S+Ins}", WM_PASTE}, {"{C+x}", WM_CUT},
+               {"{S+Del}", WM_CUT},  {"{C+c}", WM_COPY},   {"{C+Ins}", WM_COPY}};
+  TEdit* plain = MakeEdit();
+  auto* masked = new TMaskEdit(form);
+  masked->SetParent(form);
+  masked->SetBounds(10, 40, 200, 21);
+  masked->SetEditMask("000;1;_");
+  for (TCustomEdit* e : {static_cast<TCustomEdit*>(plain), static_cast<TCustomEdit*>(masked)}) {
+    std::vector<UINT> seen;
+    TWndMethod previous = e->WindowProc;
+    e->WindowProc = [&](TMessage& m) {
+      if (m.Msg == WM_PASTE || m.Msg == WM_CUT || m.Msg == WM_COPY) {
+        seen.push_back(m.Msg);  // refused
+        return;
+      }
+      previous(m);
+    };
+    e->SetText("123");
+    e->SetFocus();
+    Pump();
+    SetClipboardText("9");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.keys);
+      seen.clear();
+      e->SelectAll();
+      Play(c.keys);
+      EXPECT_EQ(seen, std::vector<UINT>{c.message});
+      EXPECT_EQ(e->GetText(), "123");
+      EXPECT_EQ(ClipboardText(), "9");
+    }
+    e->WindowProc = previous;
+  }
 }
 
 TEST_F(EditTest, TypingUndoesAsOneStepAndUndoAfterDeleteRestores) {

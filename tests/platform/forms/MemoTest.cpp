@@ -114,6 +114,25 @@ TEST_F(MemoTest, AppendingScrollsToTheNewLineAndPaintsOnlyWhatShows) {
 
 namespace {
 
+// Right-aligned and centred lines of a multi-line edit: each line for itself, and the caret and
+// clicks agree with where the text is drawn.
+TEST_F(MemoTest, RightAndCentredLinesAlignEachLine) {
+  TMemo* m = Make();
+  m->SetText("ab\r\nxxab");
+  auto x = [&](int index) { return int(short(LOWORD(m->Perform(EM_POSFROMCHAR, WPARAM(index))))); };
+  const int line1 = 4;  // "ab" CR LF
+  int wide = x(line1 + 2) - x(line1);  // the width of "xx"
+  ASSERT_GT(wide, 0);
+  m->SetAlignment(taRightJustify);
+  EXPECT_EQ(x(0), x(line1 + 2));  // both lines end in "ab" at the right edge
+  EXPECT_GT(x(line1), m->GetEditRect().left + 100);
+  EXPECT_EQ(m->CharFromPos(TPoint(x(line1 + 2) + 1, m->PosFromChar(line1).y + 2)), line1 + 2);
+  m->SetAlignment(taCenter);
+  EXPECT_NEAR(x(0) - x(line1), wide / 2, 1);
+  m->SetAlignment(taLeftJustify);
+  EXPECT_EQ(x(0), x(line1));
+}
+
 TEST_F(MemoTest, WordWrapBreaksLongLinesIntoRowsAtSpaces) {
   TMemo* m = Make();
   m->SetWidth(120);

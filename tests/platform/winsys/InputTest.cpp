@@ -409,4 +409,12 @@ TEST_F(FocusAndKeys, CursorComesFromTheClassAndTheHitArea) {
   EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::SizeNS);
 }
 
+// A beep is the backend's to give; the headless one counts them for the tests.
+TEST_F(MouseInput, MessageBeepReachesTheBackend) {
+  int before = winsys::Headless()->Beeps();
+  MessageBeep(0);
+  MessageBeep(0x10);
+  EXPECT_EQ(winsys::Headless()->Beeps(), before + 2);
+}
+
 }  // namespace
