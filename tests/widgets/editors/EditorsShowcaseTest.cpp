@@ -1,0 +1,153 @@
+// Every editor normal, hot, focused, dropped (or pressed) and disabled, classic and themed, in one
+// picture for a human eye (editors_showcase.png in the build folder's png/).
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EditorsFixture.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/StringList.h"
+#include "widgets/editors/AsgCombo.h"
+#include "widgets/editors/AsgEditBtn.h"
+#include "widgets/editors/AsgUnitEdit.h"
+
+namespace {
+
+constexpr int kCellW = 190, kCellH = 44, kLabelW = 150, kHeaderH = 22;
+const char* const kStates[] = {"normal", "hot", "focused", "pressed/dropped", "disabled"};
+
+class Showcase : public EditorsTest {
+ protected:
+  void SetUp() override {
+    EditorsTest::SetUp();
+    form->SetBounds(100, 100, 300, 260);
+    Pump();
+    int w = kLabelW + kCellW * 5, h = kHeaderH + kCellH * 20;
+    out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    for (int i = 0; i < 5; ++i) Label(kLabelW + i * kCellW + 4, 15, kStates[i]);
+  }
+  void TearDown() override {
+    cairo_destroy(cr);
+    cairo_surface_destroy(out);
+    EditorsTest::TearDown();
+  }
+  void Label(int x, int y, const std::string& text) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, text.c_str());
+  }
+  // Copies a screen rectangle of a top-level window into the picture.
+  void Copy(HWND top, RECT screen, int x, int y) {
+    winsys::Flush();
+    RECT tr;
+    GetWindowRect(top, &tr);
+    cairo_surface_t* s = winsys::WindowSurface(top);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, screen.right - screen.left, screen.bottom - screen.top);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, s, x - (screen.left - tr.left), y - (screen.top - tr.top));
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  // One row: a fresh control per state, put in that state and copied with a margin around it.
+  void Row(int row, const std::string& name, const std::function<TWinControl*()>& make,
+           const std::function<void(TWinControl*)>& press) {
+    int y = kHeaderH + row * kCellH;
+    Label(4, y + 20, name);
+    for (int state = 0; state < 5; ++state) {
+      TWinControl* c = make();
+      c->SetLeft(20);
+      c->SetTop(20);
+      MoveTo(POINT(5, 5));
+      Pump();
+      if (state == 1) MoveOver(c, c->Width() - 6, c->Height() / 2);
+      if (state == 2) c->SetFocus();
+      if (state == 4) c->SetEnabled(false);
+      Pump();
+      std::vector<HWND> popups;
+      if (state == 3) press(c);
+      winsys::Flush();
+      TPoint p = c->ClientToScreen(TPoint(0, 0));
+      RECT r(p.x - 6, p.y - 6, p.x + c->Width() + 6, p.y + c->Height() + 6);
+      int x = kLabelW + state * kCellW;
+      Copy(form->Handle(), r, x, y);
+      if (auto* combo = dynamic_cast<TCustomComboBox*>(c); combo && combo->DroppedDown()) {
+        RECT lr;
+        GetWindowRect(combo->ListHandle(), &lr);
+        Copy(combo->ListHandle(), lr, x + 6, y + 6 + c->Height());
+        combo->SetDroppedDown(false);
+      }
+      if (state == 3) MouseUpAt(c, 1, 1);
+      delete c;
+      Pump();
+    }
+  }
+
+  cairo_surface_t* out = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+TEST_F(Showcase, EveryEditorInEveryState) {
+  int row = 0;
+  for (bool themed : {false, true}) {
+    std::string look = themed ? " (XP)" : " (classic)";
+    for (bool etched : {false, true}) {
+      Row(row++, std::string("combo") + (etched ? " etched" : "") + look, [&]() -> TWinControl* {
+        auto* c = new TASGComboBox(form);
+        c->SetParent(form);
+        c->SetWidth(140);
+        c->Items()->Add("Канал 1"_a);
+        c->Items()->Add("Канал 2"_a);
+        c->Items()->Add("Канал 3"_a);
+        c->SetItemIndex(1);
+        c->SetIsWinXP(themed);
+        c->SetEtched(etched);
+        c->SetFocusBorder(true);
+        return c;
+      }, [&](TWinControl* c) { static_cast<TASGComboBox*>(c)->SetDroppedDown(true); });
+      // Room for the dropped list.
+      row += 2;
+    }
+    Row(row++, "edit button" + look, [&]() -> TWinControl* {
+      auto* e = new TAsgEditBtn(form);
+      e->SetParent(form);
+      e->SetWidth(140);
+      e->SetText("Датчик 12"_a);
+      e->SetButtonCaption("...");
+      e->SetIsWinXP(themed);
+      return e;
+    }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgEditBtn*>(c)->Button()->Button(), 4, 4); });
+    Row(row++, "edit button, flat, none" + look, [&]() -> TWinControl* {
+      auto* e = new TAsgEditBtn(form);
+      e->SetParent(form);
+      e->SetWidth(140);
+      e->SetBorderStyle(bsNone);
+      e->SetText("12,5");
+      e->SetButtonCaption("...");
+      e->Button()->SetFlat(true);
+      e->SetIsWinXP(themed);
+      return e;
+    }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgEditBtn*>(c)->Button()->Button(), 4, 4); });
+    Row(row++, "unit edit" + look, [&]() -> TWinControl* {
+      auto* e = new TAsgUnitEditBtn(form);
+      e->SetParent(form);
+      e->SetWidth(140);
+      e->SetText("1250");
+      e->SetUnitID("mm");
+      e->SetIsWinXP(themed);
+      return e;
+    }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgEditBtn*>(c)->Button()->Button(), 4, 4); });
+  }
+  std::string path = PngPath("editors_showcase.png");
+  EXPECT_EQ(cairo_surface_write_to_png(out, path.c_str()), CAIRO_STATUS_SUCCESS);
+}
+
+}  // namespace

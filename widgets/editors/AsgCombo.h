@@ -1,0 +1,89 @@
+#pragma once
+// The flat combo box: a combo box that paints itself flat and tracks the mouse.
+//
+// Behaviour a user can check:
+// - Flat (the default) draws no 3-D frame: the two outer pixel rings take the parent's colour and
+//   the drop-down button is a small raised (or, with Etched, etched) button at the right edge.
+// - With FocusBorder on, the frame turns into a sunken 3-D border while the mouse is over the
+//   control (its edit part included) or it has the focus; with FocusBorder off it never does.
+// - With IsWinXP the button is the theme's combo button, drawn pressed while a mouse button is
+//   held; when the theme painter is off the classic button is drawn instead.
+// - ButtonWidth takes 14 to 32 pixels only; other values are ignored. It starts at the system's
+//   scroll-bar width + 4. The text never runs under the button.
+// - DropWidth above 0 sets the width of the dropped-down list; 0 or less keeps the last width.
+// - A disabled flat combo shows its parent's colour; enabling it brings back its own Color and
+//   ParentColor (a Color set while it is disabled is the one that comes back).
+// - AutoFocus takes the focus when the mouse comes over the control.
+// - csSimple combos and right-to-left combos get no own button, only the flat border.
+// - Version reads "1.2.0.1"; writing it changes nothing.
+#include "platform/forms/ComboBox.h"
+
+class TASGCustomCombo : public TCustomComboBox {
+  RK4T_CLASS(TASGCustomCombo, TCustomComboBox)
+ public:
+  explicit TASGCustomCombo(TComponent* AOwner);
+
+  bool GetAutoFocus() const { return FAutoFocus; }
+  void SetAutoFocus(bool Value) { FAutoFocus = Value; }
+  int GetButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value);
+  bool GetFlat() const { return FFlat; }
+  void SetFlat(bool Value);
+  bool GetEtched() const { return FEtched; }
+  void SetEtched(bool Value);
+  bool GetFocusBorder() const { return FFocusBorder; }
+  void SetFocusBorder(bool Value) { FFocusBorder = Value; }
+  int GetDropWidth() const { return FDropWidth; }
+  void SetDropWidth(int Value);
+  AnsiString GetVersion() const;
+  void SetVersion(const AnsiString&) {}
+  virtual DWORD GetVersionNr() const;
+  // Themed button, and the inner border ring left to the theme; set by the owner.
+  bool GetIsWinXP() const { return FIsWinXP; }
+  void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+  bool MouseInControl() const { return FMouseInControl; }
+
+  // The sunken 3-D border is shown now.
+  bool Is3DBorderControl() const;
+  // Draws the border (and the button's edge) on the whole window.
+  void DrawBorders();
+
+ protected:
+  void DrawControlBorder(HDC DC);
+  void DrawButtonBorder(HDC DC);
+  void Dispatch(TMessage& Message) override;
+  void LayoutParts() override;
+
+ private:
+  void WMPaint(TMessage& Message);
+  void DrawButton(HDC DC);
+  void CMEnabledChanged(TMessage& Message);
+  TColor ParentBrushColor() const;
+
+  bool FAutoFocus = false;
+  bool FFlat = true;
+  bool FEtched = false;
+  TColor FOldColor = clWindow;
+  bool FOldParentColor = false;
+  int FButtonWidth = 0;
+  bool FFocusBorder = false;
+  bool FMouseInControl = false;
+  int FDropWidth = 0;
+  bool FIsWinXP = false;
+  bool FSwitchingLook = false;  // the disabled look is being put on or taken off
+};
+
+class TASGComboBox : public TASGCustomCombo {
+  RK4T_CLASS(TASGComboBox, TASGCustomCombo)
+ public:
+  using TASGCustomCombo::TASGCustomCombo;
+
+  // No declared defaults: always stored.
+  RK4T_PROPERTY(AutoFocus);
+  RK4T_PROPERTY(ButtonWidth);
+  RK4T_PROPERTY(Flat);
+  RK4T_PROPERTY(Etched);
+  RK4T_PROPERTY(FocusBorder);
+  RK4T_PROPERTY(DropWidth);
+  RK4T_PROPERTY(Version);
+};
