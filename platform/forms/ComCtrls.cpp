@@ -287,7 +287,22 @@ void TCustomTabControl::Change() {
   if (OnChange) OnChange(this);
 }
 
-bool TCustomTabControl::CanShowTab(int) { return true; }
+bool TCustomTabControl::CanShowTab(int TabIndex) {
+  if (TabIndex < 0 || TabIndex >= FTabs->Count()) return false;
+  auto* c = dynamic_cast<TControl*>(TabObject(TabIndex));
+  return !c || c->GetEnabled();
+}
+
+TObject* TCustomTabControl::TabObject(int TabIndex) const {
+  return TabIndex >= 0 && TabIndex < FTabs->Count() ? FTabs->Objects(TabIndex) : nullptr;
+}
+
+bool TCustomTabControl::IsPageSwitchKey(const TMessage& Message) {
+  if (Message.Msg != CM_DIALOGKEY || Message.WParam != static_cast<WPARAM>(VK_TAB) || GetKeyState(VK_CONTROL) >= 0)
+    return false;
+  TCustomForm* form = GetParentForm(this);
+  return Focused() || (form && ContainsControl(form->ActiveControl()));
+}
 
 int TCustomTabControl::GetImageIndex(int TabIndex) {
   int index = TabIndex;
@@ -824,10 +839,7 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
 }
 
 void TPageControl::UpdateActivePage() {
-  if (FTabIndex >= 0 && FTabIndex < FTabs->Count())
-    SetActivePage(dynamic_cast<TTabSheet*>(FTabs->Objects(FTabIndex)));
-  else
-    SetActivePage(nullptr);
+  SetActivePage(dynamic_cast<TTabSheet*>(TabObject(FTabIndex)));
 }
 
 void TPageControl::Change() {
@@ -835,16 +847,9 @@ void TPageControl::Change() {
   TCustomTabControl::Change();
 }
 
-bool TPageControl::CanShowTab(int TabIndex) {
-  if (TabIndex < 0 || TabIndex >= FTabs->Count()) return false;
-  auto* p = dynamic_cast<TTabSheet*>(FTabs->Objects(TabIndex));
-  return p && p->GetEnabled();
-}
-
 int TPageControl::GetImageIndex(int TabIndex) {
   if (OnGetImageIndex) return TCustomTabControl::GetImageIndex(TabIndex);
-  if (TabIndex < 0 || TabIndex >= FTabs->Count()) return -1;
-  auto* p = dynamic_cast<TTabSheet*>(FTabs->Objects(TabIndex));
+  auto* p = dynamic_cast<TTabSheet*>(TabObject(TabIndex));
   return p ? p->GetImageIndex() : -1;
 }
 
@@ -904,13 +909,10 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_DIALOGKEY:
-      if (Message.WParam == static_cast<WPARAM>(VK_TAB) && GetKeyState(VK_CONTROL) < 0) {
-        TCustomForm* form = GetParentForm(this);
-        if (Focused() || (form && ContainsControl(form->ActiveControl()))) {
-          SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
-          Message.Result = 1;
-          return;
-        }
+      if (IsPageSwitchKey(Message)) {
+        SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+        Message.Result = 1;
+        return;
       }
       break;
     case CM_DIALOGCHAR:

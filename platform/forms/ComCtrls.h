@@ -74,7 +74,12 @@ class TCustomTabControl : public TCustomControl {
  protected:
   virtual bool CanChange();
   virtual void Change();
+  // A tab whose object is a control (a page) can be chosen while that control is enabled.
   virtual bool CanShowTab(int TabIndex);
+  // The object kept with a tab, null for none or an index outside the strip.
+  TObject* TabObject(int TabIndex) const;
+  // Ctrl+Tab (with or without Shift) while this control or one of its children has the focus.
+  bool IsPageSwitchKey(const TMessage& Message);
   virtual int GetImageIndex(int TabIndex);
   virtual void DrawTab(int TabIndex, const TRect& Rect, bool Active);
   // Changes the selection as the user does: changing notice (a veto stops it), then changed.
@@ -234,7 +239,6 @@ class TPageControl : public TCustomTabControl {
  protected:
   friend class TTabSheet;
   void Change() override;
-  bool CanShowTab(int TabIndex) override;
   int GetImageIndex(int TabIndex) override;
   void ShowControl(TControl* AControl) override;
   void AlignControls(TControl* AControl, TRect& Rect) override;

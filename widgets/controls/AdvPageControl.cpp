@@ -138,11 +138,7 @@ void TAdvPageControl::ChangeActivePage(TAdvTabSheet* Page) {
   if (form && form->ActiveControl() == Page) Page->SelectFirst();
 }
 
-void TAdvPageControl::UpdateActivePage() {
-  int ti = GetTabIndex();
-  if (ti >= 0 && ti < FTabs->Count()) SetActivePage(dynamic_cast<TAdvTabSheet*>(FTabs->Objects(ti)));
-  else SetActivePage(nullptr);
-}
+void TAdvPageControl::UpdateActivePage() { SetActivePage(dynamic_cast<TAdvTabSheet*>(TabObject(GetTabIndex()))); }
 
 TAdvTabSheet* TAdvPageControl::FindNextPage(TAdvTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const {
   int n = PageCount();
@@ -271,16 +267,9 @@ TRect TAdvPageControl::TabRectEx(int PageIndex) {
   return TabRect(ti);
 }
 
-bool TAdvPageControl::CanShowTab(int TabIndex) {
-  if (TabIndex < 0 || TabIndex >= FTabs->Count()) return false;
-  auto* p = dynamic_cast<TAdvTabSheet*>(FTabs->Objects(TabIndex));
-  return p && p->GetEnabled();
-}
-
 int TAdvPageControl::GetImageIndex(int TabIndex) {
   if (OnGetImageIndex) return TCustomTabControl::GetImageIndex(TabIndex);
-  if (TabIndex < 0 || TabIndex >= FTabs->Count()) return -1;
-  auto* p = dynamic_cast<TAdvTabSheet*>(FTabs->Objects(TabIndex));
+  auto* p = dynamic_cast<TAdvTabSheet*>(TabObject(TabIndex));
   return p ? p->StripImageIndex() : -1;
 }
 

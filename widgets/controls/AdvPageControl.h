@@ -228,7 +228,6 @@ class TAdvPageControl : public TCustomTabControl {
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void ShowControl(TControl* AControl) override;
-  bool CanShowTab(int TabIndex) override;
   int GetImageIndex(int TabIndex) override;
   bool CanChange() override;
   void Change() override;

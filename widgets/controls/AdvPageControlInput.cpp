@@ -9,8 +9,8 @@ bool TAdvPageControl::CanChange() {
   // The page the user is moving to: the tab being selected, the tab under the mouse, or else the
   // next page with a tab in the direction of the keys (Shift: backwards).
   int target = FPendingTarget;
-  if (target < 0 && PendingTab() >= 0 && PendingTab() < FTabs->Count()) {
-    if (auto* p = dynamic_cast<TAdvTabSheet*>(FTabs->Objects(PendingTab()))) target = p->GetPageIndex();
+  if (target < 0) {
+    if (auto* p = dynamic_cast<TAdvTabSheet*>(TabObject(PendingTab()))) target = p->GetPageIndex();
   }
   if (target < 0 && HandleAllocated()) {
     POINT cursor;
@@ -166,13 +166,10 @@ void TAdvPageControl::Dispatch(TMessage& Message) {
       }
       break;
     case CM_DIALOGKEY:
-      if (Message.WParam == static_cast<WPARAM>(VK_TAB) && GetKeyState(VK_CONTROL) < 0) {
-        TCustomForm* form = GetParentForm(this);
-        if (Focused() || (form && ContainsControl(form->ActiveControl()))) {
-          SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
-          Message.Result = 1;
-          return;
-        }
+      if (IsPageSwitchKey(Message)) {
+        SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+        Message.Result = 1;
+        return;
       }
       break;
     case CM_DIALOGCHAR:
