@@ -227,15 +227,13 @@ AnsiString TAdvProgressBar::GetVersion() const {
   return ::Format("%d.%d.%d.%d", {int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
 }
 
-void TAdvProgressBar::Changed() { Invalidate(); }
-
 void TAdvProgressBar::SetPosition(int Value) {
   int v = Value;
   if (Value < FMin) v = FMin;
   else if (Value > FMax) v = FMax;
   if (v == FPosition) return;
   FPosition = v;
-  Changed();
+  Invalidate();
 }
 
 void TAdvProgressBar::SetMin(int Value) {
@@ -243,14 +241,14 @@ void TAdvProgressBar::SetMin(int Value) {
   FMin = Value;
   // Reading a form sets the range before the position; only then is the position brought inside.
   if (!ComponentState().Contains(csLoading) && FPosition < FMin) FPosition = FMin;
-  Changed();
+  Invalidate();
 }
 
 void TAdvProgressBar::SetMax(int Value) {
   if (FMax == Value) return;
   FMax = Value;
   if (!ComponentState().Contains(csLoading) && FPosition > FMax) FPosition = FMax;
-  Changed();
+  Invalidate();
 }
 
 int TAdvProgressBar::Percentage() const {
@@ -261,7 +259,7 @@ int TAdvProgressBar::Percentage() const {
 #define RK4T_PROGRESS_SETTER(Type, Name)            \
   void TAdvProgressBar::Set##Name(Type Value) {     \
     F##Name = Value;                                \
-    Changed();                                      \
+    Invalidate();                                      \
   }
 RK4T_PROGRESS_SETTER(TColor, Level0Color)
 RK4T_PROGRESS_SETTER(TColor, Level0ColorTo)
@@ -291,13 +289,13 @@ void TAdvProgressBar::SetInfinite(bool Value) {
   FInfinite = Value;
   if (Value) FInfinitePos = 0;
   UpdateTimer();
-  Changed();
+  Invalidate();
 }
 
 void TAdvProgressBar::SetAnimated(bool Value) {
   FAnimated = Value;
   UpdateTimer();
-  Changed();
+  Invalidate();
 }
 
 void TAdvProgressBar::SetInfiniteInterval(int Value) {
@@ -315,7 +313,7 @@ void TAdvProgressBar::AnimationTick() {
     FInfinitePos -= 4;
     if (FInfinitePos <= 0) FInfinitePos = 0, FInfiniteUp = true;
   }
-  Changed();
+  Invalidate();
 }
 
 TGaugeSettings TAdvProgressBar::Settings() const {

@@ -144,7 +144,6 @@ class TAdvProgressBar : public TGraphicControl {
   void Dispatch(TMessage& Message) override;
 
  private:
-  void Changed();
   void UpdateTimer();
   void AnimationTick();
 

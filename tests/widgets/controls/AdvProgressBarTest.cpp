@@ -23,7 +23,9 @@ TEST(AdvProgressBarText, FormatsTakePositionAndMaxOrFallBackToTheUsualText) {
     SCOPED_TRACE(c.format);
     AnsiString out;
     EXPECT_EQ(FormatTwoInts(c.format, 50, 100, out), c.ok);
-    if (c.ok) EXPECT_EQ(out, c.out);
+    if (c.ok) {
+      EXPECT_EQ(out, c.out);
+    }
     advprogress::TGaugeSettings s;
     s.Format = c.format;
     s.Position = 50, s.Max = 100, s.Percentage = 50;
