@@ -22,6 +22,7 @@ set(RK4T_HELPERS_FILE ${CMAKE_CURRENT_LIST_FILE})
 
 # rk4t_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # One Google Test executable; each test case becomes its own CTest test, so ctest -j spreads them.
+# Every test gets the 300 s time-out, its labels and RK4T_BUILD_DIR / RK4T_SOURCE_DIR.
 function(rk4t_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -34,8 +35,18 @@ function(rk4t_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-               ENVIRONMENT "RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    TEST_LIST ${name}_TESTS)
+  # gtest_discover_tests passes its PROPERTIES on element by element, which shifts every pair after an
+  # empty label list and splits list values (two variables, two labels). So the properties are set
+  # in a file of our own that ctest reads after the discovered tests, with the list values whole.
+  set(props "TIMEOUT 300")
+  string(APPEND props " ENVIRONMENT [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==]")
+  if(T_LABELS)
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # rk4t_bench(<name> SOURCES ... LIBS ...)

@@ -13,6 +13,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
+#include "TestPictures.h"
 
 using namespace edittest;
 
@@ -189,8 +190,7 @@ TEST_F(FormsTest, ShowcaseOfTheTextAndListControls) {
     cairo_surface_destroy(s->surface);
   }
   cairo_destroy(cr);
-  const char* dir = std::getenv("RK4T_BUILD_DIR");
-  std::string path = std::string(dir ? dir : ".") + "/edits_showcase.png";
+  const std::string path = PngPath("edits_showcase.png");
   EXPECT_EQ(cairo_surface_write_to_png(out, path.c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(out);
   FormatSettings = saved;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "GridFixture.h"
+#include "TestPictures.h"
 
 namespace {
 
@@ -320,9 +321,7 @@ TEST_F(GridEditor, PictureOfFixedCellsSelectionAndAnOpenEditor) {
   ASSERT_TRUE(Shown(g));
   g->SetSelection(TGridRect(1, 2, 2, 5));  // the editor stays on its cell
   Pump();
-  const char* dir = std::getenv("RK4T_BUILD_DIR");
-  std::string path = std::string(dir ? dir : ".") + "/grid_fixed_selection_editor.png";
-  winsys::SaveWindowPng(form->Handle(), path);
+  winsys::SaveWindowPng(form->Handle(), PngPath("grid_fixed_selection_editor.png"));
   HDC dc = GetDC(g->Handle());
   TRect sel = g->CellRect(1, 3);
   EXPECT_EQ(GetPixel(dc, sel.left + sel.Width() - 3, sel.top + 3), ColorToRGB(clHighlight));

@@ -16,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "TestPictures.h"
 
 class GuiTest : public ::testing::Test {
  protected:
@@ -90,13 +91,7 @@ class GuiTest : public ::testing::Test {
   }
   static POINT Mid(const RECT& r) { return POINT((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
-  // Where pictures for a human eye go: the build folder's png/ when known, else the working folder.
-  static std::string PngPath(const std::string& name) {
-    const char* build = std::getenv("RK4T_BUILD_DIR");
-    std::filesystem::path dir = build ? std::filesystem::path(build) / "png" : std::filesystem::path("png");
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
+  static std::string PngPath(const std::string& name) { return ::PngPath(name); }
 
   // The given top-level windows painted at their screen places on a grey desktop, cropped to them.
   static void SaveScreenPng(const std::vector<HWND>& windows, const std::string& path) {

@@ -16,6 +16,7 @@
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
+#include "TestPictures.h"
 
 class TShowcaseForm : public TForm {
   RK4T_CLASS(TShowcaseForm, TForm)
@@ -165,8 +166,7 @@ TEST_F(StdControls, TheShowcaseFormIsSavedAsPng) {
   // The focused control shows its focus rectangle; the flat speed button its hover look.
   f->CheckBox1->SetFocus();
   Pump();
-  // Next to the test program, whatever folder it runs in.
-  std::filesystem::path out = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "forms_showcase.png";
+  const std::filesystem::path out = PngPath("forms_showcase.png");
   winsys::SaveWindowPng(f->Handle(), out.string());
   ASSERT_TRUE(std::filesystem::exists(out));
   std::printf("showcase form: %s\n", out.string().c_str());

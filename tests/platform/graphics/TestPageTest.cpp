@@ -1,5 +1,5 @@
 // Draws a test page of shapes, text in the console's fonts, Cyrillic, frame controls and theme parts
-// and writes it as graphics_test_page.png into the build folder, for a person to look at.
+// and writes it as graphics_test_page.png into the pictures folder (TestPictures.h), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,14 +9,9 @@
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/graphics/Theme.h"
 #include "platform/rtl/CodePage.h"
+#include "TestPictures.h"
 
 namespace {
-
-std::string OutputPath() {
-  // ctest names the build folder; a direct run writes to the test temporary folder instead.
-  const char* dir = std::getenv("RK4T_BUILD_DIR");
-  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "graphics_test_page.png";
-}
 
 void Caption(TCanvas* c, int x, int y, const AnsiString& text) {
   c->Font()->SetName("Tahoma");
@@ -224,7 +219,7 @@ TEST(TestPage, WritesAPictureOfEverything) {
       c->LineTo(cell.right - 1, cell.bottom);
     }
 
-  std::string out = OutputPath();
+  std::string out = PngPath("graphics_test_page.png");
   ASSERT_TRUE(SaveBitmapToPng(page.Handle(), out.c_str())) << out;
   std::ifstream f(out, std::ios::binary | std::ios::ate);
   EXPECT_GT(f.tellg(), 20000) << "a page full of drawing compresses to more than this";
