@@ -35,9 +35,12 @@ const Key* Walk(const Key& Root, const AnsiString& Path) {
   return k;
 }
 
+// Raises Exception for a path deeper than the store keeps.
 Key* WalkOrCreate(Key& Root, const AnsiString& Path) {
+  const std::vector<AnsiString> parts = SplitPath(Path);
+  if (parts.size() > static_cast<std::size_t>(rtl::settings::kMaxKeyDepth)) throw Exception("Key nested too deep");
   Key* k = &Root;
-  for (const AnsiString& part : SplitPath(Path)) k = k->AddSubkey(part);
+  for (const AnsiString& part : parts) k = k->AddSubkey(part);
   return k;
 }
 

@@ -263,7 +263,9 @@ bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error) {
       if (line.back() != ']' || line.size() < 2) return fail("unterminated key line");
       std::string_view path = line.substr(1, line.size() - 2);
       current = &Root;
+      int depth = 0;
       while (!path.empty()) {
+        if (++depth > kMaxKeyDepth) return fail("key nested too deep");
         size_t sep = path.find('\\');
         std::string_view part = path.substr(0, sep);
         AnsiString name;

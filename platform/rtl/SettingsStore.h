@@ -15,6 +15,8 @@
 //   Name=hex:01FF                   binary data, two hexadecimal digits a byte
 // Names and texts are the 8-bit strings written as UTF-8; bytes that would be ambiguous (control
 // characters, "%", "=", "[", "]", "\", "#", blanks at either end, 0x98) are written as %XX.
+// Keys nest at most kMaxKeyDepth deep: a file with a deeper key is damaged, and creating a deeper
+// key fails.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -33,6 +35,10 @@ inline const HKEY HKEY_USERS = reinterpret_cast<HKEY>(static_cast<std::uintptr_t
 namespace rtl::settings {
 
 enum class ValueType { String = 1, ExpandString = 2, Binary = 3, DWord = 4 };
+
+// The deepest key below a root ("A\B" is two deep). Far beyond any real settings tree; the limit
+// keeps a crafted file from nesting keys until freeing or writing them exhausts the stack or disk.
+constexpr int kMaxKeyDepth = 64;
 
 struct Value {
   AnsiString name;

@@ -30,6 +30,13 @@ std::vector<AnsiString> Items(const TStrings& s) {
 }
 using V = std::vector<AnsiString>;
 
+// "K\K\...": a key path depth levels deep.
+std::string NestedPath(int depth) {
+  std::string path = "K";
+  for (int i = 1; i < depth; ++i) path += "\\K";
+  return path;
+}
+
 // Every test works on a settings folder of its own; problems are collected, not printed.
 class Registry : public ::testing::Test {
  protected:
@@ -273,6 +280,8 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
       {"unterminated key", "rk4t-settings 1\n[K\n"},
       {"empty key name", "rk4t-settings 1\n[A\\\\B]\n"},
       {"binary garbage", std::string("\0\x01\x02rk4t", 7)},
+      {"key 65 deep", "rk4t-settings 1\n[" + NestedPath(65) + "]\nv=sz:x\n"},
+      {"key 300,000 deep", "rk4t-settings 1\n[" + NestedPath(300000) + "]\n"},
   };
   for (auto& tc : cases) {
     problems.clear();
@@ -291,6 +300,29 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
     EXPECT_EQ(problems.size(), 1u) << tc.what;  // reported once
     DeleteFile(StoreFile());
   }
+}
+
+TEST_F(Registry, KeysNestAtMost64Deep) {
+  // The deepest allowed key is read from a file and written back as it was.
+  const std::string deepest = NestedPath(rtl::settings::kMaxKeyDepth);
+  const std::string file = "rk4t-settings 1\n[" + deepest + "]\nv=sz:x\n";
+  ForceDirectories(tmp / "rk4t-console");
+  std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << file;
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(deepest, false));
+  EXPECT_EQ(reg.ReadString("v"), "x");
+  reg.WriteString("w", "y");
+  EXPECT_TRUE(problems.empty());
+  EXPECT_LT(ReadOs(StoreFile()).size(), 10000u);
+  reg.CloseKey();
+  // One level more is refused when created, and the file stays as it was.
+  const std::string before = ReadOs(StoreFile());
+  EXPECT_FALSE(reg.OpenKey(deepest + "\\K", true));
+  EXPECT_THROW(reg.CreateKey(deepest + "\\K"), ERegistryException);
+  ASSERT_TRUE(reg.OpenKey(deepest, false));
+  EXPECT_FALSE(reg.OpenKey("K", true));  // relative to the open key
+  EXPECT_EQ(ReadOs(StoreFile()), before);
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(Registry, HandEditedFileIsRead) {
