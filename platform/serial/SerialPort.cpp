@@ -122,7 +122,14 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     return false;
   }
   // Two guards: TIOCEXCL refuses later opens by ordinary users, the lock also refuses root and
-  // every program that takes the same advisory lock.
+  // every program that takes the same advisory lock. Root opens a port another program holds
+  // with TIOCEXCL alone, so a flag already set means busy too (and stays the holder's).
+  int exclusive = 0;
+  if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
+    ::close(fd);
+    error_ = DescribeOpenError(path, EBUSY);
+    return false;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
@@ -290,7 +297,8 @@ bool TSerialPort::Write(const void* data, std::size_t count) {
 
 void TSerialPort::Close() {
   if (fd_ < 0) return;
-  // Another process (the simulator) may keep the tty open; leave it reopenable.
+  // Another process (the simulator) may keep the tty open; leave it reopenable. The flag is ours:
+  // Open refuses a port whose flag was already set.
   ::ioctl(fd_, TIOCNXCL);
   ::flock(fd_, LOCK_UN);
   ::close(fd_);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -146,6 +148,69 @@ TEST(SerialPort, SecondOpenerIsRefusedAsBusyUntilTheFirstCloses) {
 
   first.Close();
   EXPECT_TRUE(second.Open(pty.SlavePath())) << second.LastError().Reason;
+}
+
+// Another program holds the port in a child process, in each of the ways a program may; we are
+// refused as busy, and the holder keeps its exclusive flag (root could open the port and, on
+// closing, clear the flag for the holder).
+TEST(SerialPort, PortHeldByAnotherProcessIsBusyAndItsHoldIsLeftAlone) {
+  enum Hold { ExclusiveFlagOnly, LockOnly, OurPortObject };
+  for (Hold hold : {ExclusiveFlagOnly, LockOnly, OurPortObject}) {
+    SCOPED_TRACE(hold);
+    TPty pty;
+    ASSERT_TRUE(pty.Ok());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TSerialPort port;
+      int fd = -1;
+      if (hold == OurPortObject) {
+        if (!port.Open(pty.SlavePath())) ::_exit(10);
+        fd = port.Handle();
+      } else {
+        fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) ::_exit(10);
+        if (hold == ExclusiveFlagOnly && ::ioctl(fd, TIOCEXCL) != 0) ::_exit(11);
+        if (hold == LockOnly && ::flock(fd, LOCK_EX) != 0) ::_exit(11);
+      }
+      char c = 'r';
+      if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(12);
+      int exclusive = 0;
+      if (::ioctl(fd, TIOCGEXCL, &exclusive) != 0) ::_exit(13);
+      // Let go the way each holder does (a pseudo-terminal keeps the flag past the last close).
+      if (hold == ExclusiveFlagOnly) ::ioctl(fd, TIOCNXCL);
+      port.Close();
+      ::_exit(exclusive == (hold != LockOnly) ? 0 : 14);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    {
+      TSerialPort port;
+      EXPECT_FALSE(port.Open(pty.SlavePath()));
+      EXPECT_EQ(port.LastError().Kind, sekBusy) << port.LastError().Reason;
+      EXPECT_EQ(port.LastError().Errno, EBUSY);
+      EXPECT_FALSE(port.IsOpen());
+    }
+    ASSERT_EQ(::write(done[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 open, 11 hold, 12 pipe, 13 no TIOCGEXCL, 14 the holder's flag changed";
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    // Once the holder has let go the port opens, and closing it clears the flag it set.
+    TSerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath())) << port.LastError().Reason;
+    port.Close();
+    int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    int exclusive = 1;
+    ASSERT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    ::close(fd);
+  }
 }
 
 TEST(SerialPort, ReopeningThroughTheSameObjectClosesTheFirstHandle) {
