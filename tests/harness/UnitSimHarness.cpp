@@ -110,18 +110,27 @@ std::string UnitSimBinary() {
 #endif
 }
 
+TUnitSimProcess::~TUnitSimProcess() {
+  Stop();
+  CloseErrorFile();
+}
+
+void TUnitSimProcess::CloseErrorFile() {
+  if (errFd_ >= 0) ::close(errFd_);
+  errFd_ = -1;
+}
+
 void TUnitSimProcess::Start(const std::vector<std::string>& args, int timeoutMs) {
   Stop();
+  CloseErrorFile();
   std::string binary = UnitSimBinary();
   char errTemplate[] = "/tmp/rk4t-unitsim-err-XXXXXX";
-  int errFd = ::mkstemp(errTemplate);
+  int errFd = ::mkostemp(errTemplate, O_CLOEXEC);
   if (errFd < 0) throw std::runtime_error("cannot create a temporary file");
-  errPath_ = errTemplate;
+  ::unlink(errTemplate);
+  errFd_ = errFd;
   int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(errFd);
-    throw std::runtime_error("cannot create a pipe");
-  }
+  if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
   std::vector<std::string> all = {binary};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -131,7 +140,6 @@ void TUnitSimProcess::Start(const std::vector<std::string>& args, int timeoutMs)
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid < 0) {
-    ::close(errFd);
     ::close(out[0]);
     ::close(out[1]);
     throw std::runtime_error("fork failed");
@@ -147,7 +155,6 @@ void TUnitSimProcess::Start(const std::vector<std::string>& args, int timeoutMs)
     ::_exit(127);
   }
   ::close(out[1]);
-  ::close(errFd);
   pid_ = pid;
   exitCode_ = -1;
 
@@ -199,10 +206,12 @@ int TUnitSimProcess::Stop(int timeoutMs) {
 }
 
 std::string TUnitSimProcess::ErrorOutput() const {
-  std::ifstream f(errPath_);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  for (off_t at = 0; errFd_ >= 0 && (n = ::pread(errFd_, buf, sizeof buf, at)) > 0; at += n)
+    text.append(buf, static_cast<std::size_t>(n));
+  return text;
 }
 
 void TUnitLink::Open(const std::string& path) {

@@ -40,7 +40,7 @@ std::string UnitSimBinary();
 class TUnitSimProcess {
  public:
   TUnitSimProcess() = default;
-  ~TUnitSimProcess() { Stop(); }
+  ~TUnitSimProcess();
   TUnitSimProcess(const TUnitSimProcess&) = delete;
   TUnitSimProcess& operator=(const TUnitSimProcess&) = delete;
 
@@ -52,13 +52,16 @@ class TUnitSimProcess {
   bool Running();
   // SIGTERM, then SIGKILL after timeoutMs. Returns the exit code, 128 + signal, or -1 if none ran.
   int Stop(int timeoutMs = 3000);
+  // What the simulator wrote to its standard error, which goes to a temporary file that has no
+  // name: nothing is left behind, however the test ends.
   std::string ErrorOutput() const;
 
  private:
+  void CloseErrorFile();
   pid_t pid_ = -1;
   int exitCode_ = -1;
   std::string ptyPath_;
-  std::string errPath_;
+  int errFd_ = -1;
 };
 
 // The test's end of the line.

@@ -83,6 +83,7 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
     } else if (name == "-a" || name == "--address") {
       if (!number(1, 255, n)) return false;
       o.Address = static_cast<int>(n);
+      o.AddressGiven = true;
     } else if (name == "--link") {
       if (!takeValue()) return false;
       o.LinkPath = value;
@@ -101,6 +102,7 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
     } else if (name == "--active") {
       if (!flag()) return false;
       o.Active = true;
+      o.ActiveGiven = true;
     } else if (name == "--active-period") {
       if (!number(10, 600000, n)) return false;
       o.ActivePeriodMs = static_cast<int>(n);
@@ -116,10 +118,12 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
     } else if (name == "--no-time-stamps") {
       if (!flag()) return false;
       o.TimeStamps = false;
+      o.TimeStampsGiven = true;
     } else if (name == "--no-sensor") {
       std::set<int> channels;
       if (!list(1, 8, channels)) return false;
       for (int c : channels) o.SensorMissing |= 1u << (c - 1);
+      o.SensorMissingGiven = true;
     } else if (name == "--archive-records") {
       if (!number(0, 255, n)) return false;
       o.ArchiveRecords = static_cast<int>(n);
@@ -193,7 +197,8 @@ line on standard output, then answers the console's requests at its address unti
 
 Unit:
   -a, --address N         unit address, 1..255 (default 100)
-      --link PATH         also make the symbolic link PATH to the terminal (removed at exit)
+      --link PATH         also make the symbolic link PATH to the terminal (removed at exit
+                          unless it points elsewhere by then)
       --active            start in active mode: the unit sends each connected channel's
                           measurement in turn by itself (request 76 switches it too)
       --active-period MS  time between two measurements sent in active mode (default 1000)
@@ -205,10 +210,12 @@ Unit:
       --log-records N     event log records present at start (default 12)
 
 State:
-      --load FILE         read the unit's state (address, blocks, tables, memories, clock) at start
+      --load FILE         read the unit's state (address, blocks, tables, memories, clock) at start;
+                          --address, --active, --no-time-stamps and --no-sensor given too win
       --save FILE         write the state after every change and at exit
       --state FILE        both: read FILE if it exists, then keep it up to date
-      --log FILE          append every frame received, byte for byte as it arrived
+      --log FILE          append the text of every frame received, from ':' through CR LF exactly
+                          as it arrived; bytes between frames and overlong frames are not logged
 
 Fault injection (on the frames the unit sends):
       --bad-lrc-every N   every Nth frame carries a wrong LRC

@@ -12,7 +12,7 @@ struct TSimOptions {
   std::string LinkPath;     // symlink to the pty slave
   std::string LoadPath;     // state read at start
   std::string SavePath;     // state written after each change and at exit
-  std::string RequestLog;   // every received frame, byte for byte
+  std::string RequestLog;   // the text of every frame received, ':' through CR LF as it arrived
   bool Active = false;
   int ActivePeriodMs = 1000;
   double Speed = 1.0;
@@ -22,6 +22,8 @@ struct TSimOptions {
   int LogRecords = 12;
   int Verbose = -1;         // -1: when stderr is a terminal
   bool Help = false;
+  // Which unit settings the command line gave: those win over a loaded state file.
+  bool AddressGiven = false, ActiveGiven = false, TimeStampsGiven = false, SensorMissingGiven = false;
   TFaultOptions Faults;
 };
 

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -34,12 +36,23 @@ std::string Printable(const std::string& s) {
   return r;
 }
 
+std::string LinkTarget(const std::string& link) {
+  char target[PATH_MAX];
+  ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof target ? std::string(target, static_cast<std::size_t>(n))
+                                                               : std::string();
+}
+
+// Milliseconds for poll, rounded up so that a wait of less than 1 ms does not spin.
+int PollMs(double ms) { return ms <= 0 ? 0 : static_cast<int>(std::ceil(ms)); }
+
 }  // namespace
 
 TSimServer::TSimServer(TSimOptions options) : o_(std::move(options)), shaper_(o_.Faults) {}
 
 TSimServer::~TSimServer() {
-  if (linkMade_) ::unlink(o_.LinkPath.c_str());
+  // Another simulator may have taken the name over since: leave its link alone.
+  if (linkMade_ && LinkTarget(o_.LinkPath) == ptyPath_) ::unlink(o_.LinkPath.c_str());
   if (requestLog_) std::fclose(requestLog_);
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
@@ -64,6 +77,12 @@ bool TSimServer::Start(std::string& error) {
         return false;
       }
     }
+  }
+  if (loaded) {
+    if (o_.AddressGiven) state.Address = static_cast<std::uint8_t>(o_.Address);
+    if (o_.ActiveGiven) state.Active = o_.Active;
+    if (o_.TimeStampsGiven) state.TimeStamps = o_.TimeStamps;
+    if (o_.SensorMissingGiven) state.SensorMissing = static_cast<std::uint8_t>(o_.SensorMissing);
   }
   model_ = TUnitModel(state);
   model_.SetSpeed(o_.Speed);
@@ -200,10 +219,15 @@ int TSimServer::Run(const volatile std::sig_atomic_t* stop) {
 
     double wait = 100;
     if (model_.State().Active) wait = std::min(wait, nextActiveMs - now);
-    if (!out_.empty()) wait = std::min(wait, std::max(1.0, nextWriteMs_ - now));
     pollfd p{master_, POLLIN, 0};
-    if (!out_.empty() && now >= nextWriteMs_) p.events |= POLLOUT;
-    int r = ::poll(&p, 1, std::max(0, static_cast<int>(wait)));
+    if (!out_.empty()) {
+      // Output blocked by a full terminal wakes us when there is room; a pause is waited out.
+      if (now >= nextWriteMs_)
+        p.events |= POLLOUT;
+      else
+        wait = std::min(wait, nextWriteMs_ - now);
+    }
+    int r = ::poll(&p, 1, PollMs(wait));
     if (r < 0 && errno != EINTR) {
       std::cerr << "rk4t-unitsim: poll failed: " << std::strerror(errno) << std::endl;
       return 1;

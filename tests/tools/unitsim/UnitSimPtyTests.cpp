@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -382,6 +384,46 @@ TEST_F(UnitSim, StateIsSavedAndLoaded) {
   EXPECT_EQ(now.Relays[0], 8);
 }
 
+// Each unit setting the command line gives wins over the state file; the others come from the file.
+TEST_F(UnitSim, CommandLineSettingsWinOverTheStateFile) {
+  struct Case {
+    std::vector<std::string> options;
+    int address;
+    bool active, timeStamps;
+    unsigned sensorMissing;
+  } cases[] = {
+      {{}, 150, false, true, 0x00},
+      {{"--address", "7"}, 7, false, true, 0x00},
+      {{"--active", "--active-period", "600000"}, 150, true, true, 0x00},
+      {{"--no-time-stamps"}, 150, false, false, 0x00},
+      {{"--no-sensor", "2,8"}, 150, false, true, 0x82},
+      {{"-a", "9", "--no-time-stamps", "--no-sensor", "1"}, 9, false, false, 0x01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::string state = Scratch("unit.state");
+    unitsim::TUnitState s;
+    s.Address = 150;
+    s.Active = false;
+    s.TimeStamps = true;
+    s.SensorMissing = 0x00;
+    s.SaveToFile(state, 1717000000);  // the unit's clock in 2024
+    std::vector<std::string> args = {"--state", state};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    StartUnit(args);
+    unit = static_cast<std::uint8_t>(c.address);
+    EXPECT_EQ(Ask(81).size(), 23u) << "the unit answers at its address";
+    unitsim::TUnitState now;  // what the unit runs with, saved at start
+    now.LoadFromFile(state, 0);
+    EXPECT_EQ(now.Address, c.address);
+    EXPECT_EQ(now.Active, c.active);
+    EXPECT_EQ(now.TimeStamps, c.timeStamps);
+    EXPECT_EQ(now.SensorMissing, c.sensorMissing);
+    link.Close();
+    EXPECT_EQ(sim.Stop(), 0);
+  }
+}
+
 TEST_F(UnitSim, BadStateFileStopsTheStartWithItsReason) {
   std::string state = Scratch("bad.state");
   std::FILE* f = std::fopen(state.c_str(), "w");
@@ -526,6 +568,59 @@ TEST_F(UnitSim, LinkPointsAtTheTerminalWhileRunning) {
   EXPECT_NE(lstat(path.c_str(), &st), 0);
 }
 
+TEST_F(UnitSim, LinkTakenOverByAnotherSimulatorIsLeftToIt) {
+  std::string path = Scratch("rk4t-unit");
+  StartUnit({"--link", path});
+  harness::TUnitSimProcess second;
+  second.Start({"--quiet", "--link", path});
+  char target[256] = {};
+  ASSERT_GT(readlink(path.c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(std::string(target), second.PtyPath());
+  link.Close();
+  EXPECT_EQ(sim.Stop(), 0);
+  std::fill(std::begin(target), std::end(target), 0);
+  ASSERT_GT(readlink(path.c_str(), target, sizeof target - 1), 0) << "the first simulator removed the second's link";
+  EXPECT_EQ(std::string(target), second.PtyPath());
+  EXPECT_EQ(second.Stop(), 0);
+  struct stat st{};
+  EXPECT_NE(lstat(path.c_str(), &st), 0);
+}
+
+// Answers nobody reads fill the terminal; the simulator then sleeps until there is room instead of
+// trying again every millisecond.
+TEST_F(UnitSim, BlockedOutputWaitsWithoutBurningTime) {
+  StartUnit();
+  std::string requests;
+  for (int i = 0; i < 200; ++i) requests += harness::FrameText(unit, 81, {});
+  for (int i = 0; i < 20; ++i) link.SendText(requests);  // 4000 answers of 55 bytes
+  usleep(300000);
+  auto cpuMs = [&] {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(sim.Pid()) + "/stat").c_str(), "r");
+    if (!f) return -1.0;
+    char text[1024] = {};
+    std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // utime and stime are the 12th and 13th fields after the ")" that ends the program name.
+    const char* p = std::strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (n == 0 || !p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+      return -1.0;
+    return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  };
+  const double before = cpuMs();
+  ASSERT_GE(before, 0);
+  usleep(2000000);
+  const double used = cpuMs() - before;
+  EXPECT_LT(used, 60.0) << "ms of CPU in 2 s while blocked";
+  // The answers are still there for the reader, in order and whole.
+  int answers = 0;
+  while (auto f = link.NextFrame(500)) {
+    ASSERT_TRUE(f->LrcOk) << f->Text;
+    ++answers;
+  }
+  EXPECT_EQ(answers, 4000);
+}
+
 TEST_F(UnitSim, ConsoleReopeningThePortFindsTheUnitAgain) {
   StartUnit();
   EXPECT_EQ(Ask(81).size(), 23u);
@@ -603,6 +698,16 @@ std::pair<int, std::string> RunUnitSim(const std::string& args) {
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   int status = pclose(p);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The simulator's error output goes to a file without a name, so no test leaves one behind.
+TEST(UnitSimHarness, ErrorOutputLeavesNoFileBehind) {
+  harness::TUnitSimProcess sim;
+  sim.Start({"--quiet"});
+  char target[512] = {};
+  ASSERT_GT(readlink(("/proc/" + std::to_string(sim.Pid()) + "/fd/2").c_str(), target, sizeof target - 1), 0);
+  EXPECT_NE(std::string(target).find("(deleted)"), std::string::npos) << target;
+  EXPECT_EQ(sim.Stop(), 0);
 }
 
 TEST(UnitSimProgram, HelpDocumentsEveryOption) {
