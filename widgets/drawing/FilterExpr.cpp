@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -295,18 +297,45 @@ AnsiString PrepareExpression(std::string_view e) {
   return out;
 }
 
-// Index of the ")" that closes the "(" at 0, counting every parenthesis; npos when none does.
-std::size_t MatchingParen(std::string_view s) {
-  int open = 0, close = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '(') ++open;
-    if (s[i] == ')') {
-      ++close;
-      if (open == close) return i;
+// A prepared expression with what group nesting asks of it, worked out once for the whole text so
+// that deep nesting costs linear time: the ")" that closes each "(" (counting every parenthesis, as
+// a scan from that "(" would), and counts of quotes and of blanks by quote parity before each place.
+struct Prepared {
+  AnsiString text;
+  std::vector<std::size_t> close;              // by position of a "("; npos when none closes it
+  std::vector<std::uint32_t> quotes;           // quotes before position i
+  std::vector<std::uint32_t> blanksAtEven;     // blanks before i with an even count of quotes before them
+  std::vector<std::uint32_t> blanksAtOdd;
+
+  explicit Prepared(AnsiString t) : text(std::move(t)) {}
+
+  void Index() {
+    if (!close.empty() || text.empty()) return;
+    const std::size_t n = text.size();
+    close.assign(n, std::string_view::npos);
+    quotes.assign(n + 1, 0);
+    blanksAtEven.assign(n + 1, 0);
+    blanksAtOdd.assign(n + 1, 0);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = text[i];
+      if (c == '(') open.push_back(i);
+      if (c == ')' && !open.empty()) {
+        close[open.back()] = i;
+        open.pop_back();
+      }
+      const bool odd = quotes[i] % 2 != 0;
+      quotes[i + 1] = quotes[i] + (c == '"');
+      blanksAtEven[i + 1] = blanksAtEven[i] + (c == ' ' && !odd);
+      blanksAtOdd[i + 1] = blanksAtOdd[i] + (c == ' ' && odd);
     }
   }
-  return std::string_view::npos;
-}
+  // Blanks in [from, to) outside quotes counted from `from`.
+  std::uint32_t BlanksOutsideQuotes(std::size_t from, std::size_t to) const {
+    const auto& blanks = quotes[from] % 2 == 0 ? blanksAtEven : blanksAtOdd;
+    return blanks[to] - blanks[from];
+  }
+};
 
 }  // namespace
 
@@ -322,9 +351,15 @@ bool MatchStr(std::string_view term, std::string_view cell, bool caseSensitive) 
 
 bool MatchStrEx(std::string_view expression, std::string_view cell, bool caseSensitive) {
   static const TCharSet kOperators{'&', '|', ';', '^', '('};
+  // A group's text is prepared again as an expression of its own. Mostly that changes nothing but
+  // its ends, so a group is a range of its parent's text; only a group whose blanks would go
+  // (quotes counted from the group's start) gets a copy, and a copy has no blanks left to lose.
+  std::vector<std::unique_ptr<Prepared>> texts;
+  texts.push_back(std::make_unique<Prepared>(PrepareExpression(expression)));
   // One frame per open group; a group's value is carried back into the frame that opened it.
   struct Frame {
-    AnsiString expr;
+    Prepared* text;
+    std::size_t begin, end;
     std::size_t at = 0;
     bool result = true;
     char pending = 0;
@@ -338,14 +373,19 @@ bool MatchStrEx(std::string_view expression, std::string_view cell, bool caseSen
     }
   };
   std::vector<Frame> stack;
-  stack.push_back(Frame{PrepareExpression(expression)});
+  stack.push_back(Frame{texts.back().get(), 0, texts.back()->text.size()});
   while (true) {
     Frame& f = stack.back();
-    std::string_view rest = std::string_view(f.expr).substr(f.at);
+    const std::string_view all = f.text->text;
+    std::string_view rest = all.substr(f.begin + f.at, f.end - f.begin - f.at);
     int p = -1;
     const char op = FirstChar(kOperators, rest, p);
     std::size_t close = std::string_view::npos;
-    if (p > 0 && rest[0] == '(') close = MatchingParen(rest);
+    if (p > 0 && rest[0] == '(') {
+      f.text->Index();
+      close = f.text->close[f.begin + f.at];
+      if (close >= f.end) close = std::string_view::npos;
+    }
     if (p <= 0 || (rest[0] == '(' && close == std::string_view::npos)) {
       // The last term; a "(" that no ")" closes makes the whole rest one term.
       f.Combine(MatchStr(rest, cell, caseSensitive));
@@ -358,9 +398,20 @@ bool MatchStrEx(std::string_view expression, std::string_view cell, bool caseSen
       continue;
     }
     if (rest[0] == '(') {
-      AnsiString inner(rest.substr(1, close - 1));
-      f.at += close + 1;
-      stack.push_back(Frame{PrepareExpression(inner)});
+      std::size_t from = f.begin + f.at + 1, to = close;
+      f.at = close + 1 - f.begin;
+      while (from < to && static_cast<unsigned char>(all[from]) <= ' ') ++from;
+      while (to > from && static_cast<unsigned char>(all[to - 1]) <= ' ') --to;
+      Prepared* text = f.text;
+      if (from < to && text->BlanksOutsideQuotes(from, to) != 0) {
+        texts.push_back(std::make_unique<Prepared>(PrepareExpression(all.substr(from, to - from))));
+        text = texts.back().get();
+        from = 0;
+        to = text->text.size();
+      } else if (from < to && all[from] == '=') {
+        ++from;
+      }
+      stack.push_back(Frame{text, from, to});
       continue;
     }
     f.Combine(MatchStr(rest.substr(0, static_cast<std::size_t>(p - 1)), cell, caseSensitive));

@@ -1,6 +1,8 @@
 #include "widgets/drawing/HtmlRoutines.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/HtmlMarkup.h"
@@ -88,14 +90,99 @@ int VisibleToTextPos(std::string_view s, int n) {
   return static_cast<int>(s.size()) + 1;
 }
 
+namespace {
+
+// The text as VisibleToTextPos walks it (a "<" with a ">" after it starts a tag that ends at the
+// first ">"; any other character is visible), while tags are inserted into it. The text is
+// `done` followed by the rest of the original from `next`, and insertions come in increasing
+// places, so the walk goes on where it stopped instead of starting over for every place asked.
+class TVisibleWalk {
+ public:
+  explicit TVisibleWalk(std::string_view original) : s_(original), nextGt_(original.size() + 1, npos) {
+    for (std::size_t i = original.size(); i-- > 0;) nextGt_[i] = original[i] == '>' ? i : nextGt_[i + 1];
+  }
+
+  // VisibleToTextPos on the text as it stands now; n never falls below an earlier n.
+  int PositionOf(int n) {
+    if (n <= 1) return 1;
+    while (visible_ < n - 1 && at_ < Size()) Step();
+    return visible_ == n - 1 ? static_cast<int>(at_) + 1 : static_cast<int>(Size()) + 1;
+  }
+
+  // Inserts tag before index `where` (0-based), which is not before the walk's place.
+  void Insert(std::size_t where, std::string_view tag) {
+    if (where >= done_.size()) {
+      const std::size_t take = where - done_.size();
+      done_.append(s_.substr(next_, take));
+      next_ += take;
+      done_.append(tag);
+    } else {
+      done_.insert(where, tag);  // inside the last tag inserted: only a tag name with ">" gets here
+    }
+    // A "<" the walk counted as visible had no ">" after it; now it has, and starts a tag.
+    if (pendingLt_ != npos) {
+      at_ = pendingLt_;
+      visible_ = visibleAtPendingLt_;
+      pendingLt_ = npos;
+    }
+  }
+
+  AnsiString Finish() {
+    done_.append(s_.substr(next_));
+    return std::move(done_);
+  }
+
+ private:
+  static constexpr std::size_t npos = std::string_view::npos;
+  std::size_t Size() const { return done_.size() + (s_.size() - next_); }
+  char At(std::size_t i) const { return i < done_.size() ? done_[i] : s_[next_ + i - done_.size()]; }
+  // The first ">" after i in the text, or npos.
+  std::size_t GtAfter(std::size_t i) const {
+    if (i < done_.size()) {
+      std::size_t gt = done_.find('>', i + 1);
+      if (gt != AnsiString::npos) return gt;
+      i = done_.size() - 1;
+    }
+    const std::size_t from = next_ + (i + 1 - done_.size());
+    const std::size_t gt = nextGt_[std::min(from, s_.size())];
+    return gt == npos ? npos : done_.size() + (gt - next_);
+  }
+  void Step() {
+    if (At(at_) == '<') {
+      const std::size_t gt = GtAfter(at_);
+      if (gt != npos) {
+        at_ = gt + 1;
+        return;
+      }
+      if (pendingLt_ == npos) {
+        pendingLt_ = at_;
+        visibleAtPendingLt_ = visible_;
+      }
+    }
+    ++visible_;
+    ++at_;
+  }
+
+  std::string_view s_;
+  std::vector<std::size_t> nextGt_;  // in the original: the first ">" at or after each index
+  AnsiString done_;
+  std::size_t next_ = 0;
+  std::size_t at_ = 0;   // the walk's place in the text
+  int visible_ = 0;      // visible characters before at_
+  std::size_t pendingLt_ = npos;
+  int visibleAtPendingLt_ = 0;
+};
+
+}  // namespace
+
 AnsiString HiLight(std::string_view s, std::string_view search, std::string_view tag, bool matchCase) {
-  AnsiString text(s);
-  if (search.empty()) return text;
+  if (search.empty()) return AnsiString(s);
   const AnsiString visible = StripTagsOnly(s);
   const AnsiString hay = matchCase ? visible : AnsiUpperCase(visible);
   const AnsiString needle = matchCase ? AnsiString(search) : AnsiUpperCase(search);
   const AnsiString open = "<" + AnsiString(tag) + ">";
   const AnsiString close = "</" + AnsiString(tag) + ">";
+  TVisibleWalk text(s);
   std::size_t from = 0;
   int notBefore = 1;  // text position just after the last closing tag inserted
   while (true) {
@@ -104,14 +191,14 @@ AnsiString HiLight(std::string_view s, std::string_view search, std::string_view
     const int p = static_cast<int>(at) + 1;
     const int end = p + static_cast<int>(needle.size());
     // An adjoining match opens after the previous match's closing tag, never inside it.
-    int openAt = std::max(VisibleToTextPos(text, p), notBefore);
-    text.insert(static_cast<std::size_t>(openAt - 1), open);
-    int closeAt = VisibleToTextPos(text, end);
-    text.insert(static_cast<std::size_t>(closeAt - 1), close);
+    int openAt = std::max(text.PositionOf(p), notBefore);
+    text.Insert(static_cast<std::size_t>(openAt - 1), open);
+    int closeAt = text.PositionOf(end);
+    text.Insert(static_cast<std::size_t>(closeAt - 1), close);
     notBefore = closeAt + static_cast<int>(close.size());
     from = at + needle.size();
   }
-  return text;
+  return text.Finish();
 }
 
 AnsiString UnHiLight(std::string_view s, std::string_view tag) {

@@ -3,6 +3,10 @@
 #include "Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/drawing/FilterExpr.h"
+#include "widgets/drawing/TextUtils.h"
+
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -119,6 +123,99 @@ TEST_F(Filter, Groups) {
       {"ab(c)", "ab", true},            {"ab(c)", "abc", false},      // a group only at the front
       {"( a | b )", "b", true},
   });
+}
+
+// The definition the matcher must keep: every group prepared again as an expression of its own and
+// matched as the whole rest after its "(" is scanned for the ")" that closes it.
+bool NestedGroupsByDefinition(std::string_view expression, std::string_view cell) {
+  auto prepare = [](std::string_view e) {
+    while (!e.empty() && static_cast<unsigned char>(e.front()) <= ' ') e.remove_prefix(1);
+    while (!e.empty() && static_cast<unsigned char>(e.back()) <= ' ') e.remove_suffix(1);
+    AnsiString out;
+    int quotes = 0;
+    for (char c : e) {
+      if (c == '"') ++quotes;
+      if (c != ' ' || quotes % 2 != 0) out += c;
+    }
+    if (!out.empty() && out[0] == '=') out.erase(0, 1);
+    return out;
+  };
+  auto closing = [](std::string_view s) {
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      depth += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+      if (s[i] == ')' && depth == 0) return i;
+    }
+    return std::string_view::npos;
+  };
+  static const TCharSet kOperators{'&', '|', ';', '^', '('};
+  std::function<bool(const AnsiString&)> run = [&](const AnsiString& expr) {
+    bool result = true;
+    char pending = 0;
+    auto combine = [&](bool r) {
+      if (pending == 0) result = r;
+      else if (pending == '&') result = result && r;
+      else if (pending != '(') result = result || r;
+    };
+    std::string_view rest = expr;
+    while (true) {
+      int p = -1;
+      const char op = FirstChar(kOperators, rest, p);
+      const std::size_t close = p > 0 && rest[0] == '(' ? closing(rest) : std::string_view::npos;
+      if (p <= 0 || (rest[0] == '(' && close == std::string_view::npos)) {
+        combine(MatchStr(rest, cell, true));
+        return result;
+      }
+      if (rest[0] == '(') {
+        combine(run(prepare(rest.substr(1, close - 1))));
+        pending = '(';
+        rest.remove_prefix(close + 1);
+        continue;
+      }
+      combine(MatchStr(rest.substr(0, static_cast<std::size_t>(p - 1)), cell, true));
+      pending = op;
+      rest.remove_prefix(static_cast<std::size_t>(p));
+    }
+  };
+  return run(prepare(expression));
+}
+
+TEST_F(Filter, GroupsAgreeWithTheirDefinitionOnRandomExpressions) {
+  // Quotes, blanks, tabs, "=" and parentheses in every mix: the places where a group's own
+  // preparation differs from its parent's.
+  const std::string alphabet = "((()))\"\"  \t=&|;^ab*";
+  const char* cells[] = {"", "a", "b", "ab", "a b", "(a)", "\"a"};
+  std::mt19937 random(20240607);
+  for (int i = 0; i < 20000; ++i) {
+    AnsiString e;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) e += alphabet[random() % alphabet.size()];
+    for (const char* cell : cells)
+      ASSERT_EQ(MatchStrEx(e, cell, true), NestedGroupsByDefinition(e, cell))
+          << "condition [" << e << "] cell [" << cell << "]";
+  }
+}
+
+// Deep nesting takes linear time: 100,000 levels took minutes when each level rescanned and
+// copied everything inside it.
+TEST_F(Filter, DeeplyNestedGroupsStayFast) {
+  const int depth = 100000;
+  const AnsiString bare = AnsiString(depth, '(') + "a*|b" + AnsiString(depth, ')');
+  EXPECT_TRUE(MatchStrEx(bare, "abc", true));
+  EXPECT_FALSE(MatchStrEx(bare, "c", true));
+  AnsiString spaced;
+  for (int i = 0; i < depth; ++i) spaced += "( \t";
+  spaced += "= a* | b";
+  for (int i = 0; i < depth; ++i) spaced += "\t) ";
+  EXPECT_TRUE(MatchStrEx(spaced, "abc", true));
+  EXPECT_FALSE(MatchStrEx(spaced, "c", true));
+  // After a group with one quote the text's quotes are odd: the next group loses the blank that the
+  // whole text kept.
+  auto quoted = [](int levels) { return "(\")|" + AnsiString(levels, '(') + "a b" + AnsiString(levels, ')'); };
+  for (const char* cell : {"ab", "a b"})
+    EXPECT_EQ(MatchStrEx(quoted(50), cell, true), NestedGroupsByDefinition(quoted(50), cell)) << cell;
+  EXPECT_TRUE(MatchStrEx(quoted(depth), "ab", true));
+  EXPECT_FALSE(MatchStrEx(quoted(depth), "a b", true));
 }
 
 TEST_F(Filter, UnclosedGroupIsOneTermAndEnds) {
