@@ -14,6 +14,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "TestPictures.h"
 #include "widgets/controls/ControlsRegistration.h"
 
 class ControlsTest : public ::testing::Test {
@@ -95,13 +96,6 @@ class ControlsTest : public ::testing::Test {
   }
   static COLORREF Rgb(TColor c) { return ColorToRGB(c); }
 
-  // Where pictures for a human eye go: the build folder's png/ when known, else the working folder.
-  static std::string PngPath(const std::string& name) {
-    const char* build = std::getenv("RK4T_BUILD_DIR");
-    std::filesystem::path dir = build ? std::filesystem::path(build) / "png" : std::filesystem::path("png");
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
   void SavePng(TWinControl* c, const std::string& name) {
     Pump();
     std::string path = PngPath(name);
