@@ -193,7 +193,9 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
       }
       RECT in = buttonFace(rc);
       int dir = kind == DFCS_SCROLLUP ? 0 : kind == DFCS_SCROLLLEFT ? 2 : kind == DFCS_SCROLLRIGHT ? 3 : 1;
-      int n = std::max(1, (std::min(in.Width(), in.Height()) + 1) / 4);
+      // At least a two-row arrow where it fits: one row is a dot, not an arrow.
+      int inner = std::min(in.Width(), in.Height());
+      int n = std::max(inner >= 4 ? 2 : 1, (inner + 1) / 4);
       RECT ar = in;
       if (pushed) OffsetRect(&ar, 1, 1);
       if (inactive) {

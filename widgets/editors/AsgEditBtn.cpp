@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "widgets/editors/EditorLooks.h"
+
 // ---- TAsgEditButton -------------------------------------------------------------------------------
 
 TAsgEditButton::TAsgEditButton(TComponent* AOwner) : TWinControl(AOwner) {
@@ -50,6 +52,8 @@ void TAsgEditButton::AdjustSize() {
 void TAsgEditButton::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
   if (Message.Msg == WM_SIZE) PlaceButton();
+  // The face shows whether the button can be used.
+  if (Message.Msg == CM_ENABLEDCHANGED && FButton) FButton->SetEnabled(GetEnabled());
 }
 
 void TAsgEditButton::SetFocusControl(TWinControl* Value) {
@@ -136,14 +140,9 @@ void TAsgEditBtn::SetButtonWidth(int Value) {
 }
 
 int TAsgEditBtn::GetMinHeight() {
-  HDC dc = GetDC(nullptr);
-  TEXTMETRICA sys{}, mine{};
-  GetTextMetrics(dc, &sys);
-  HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
-  GetTextMetrics(dc, &mine);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return mine.tmHeight + std::min(sys.tmHeight, mine.tmHeight) / 4;
+  int sys, own;
+  TextHeights(GetFont(), sys, own);
+  return own + std::min(sys, own) / 4;
 }
 
 void TAsgEditBtn::SetEditRect() {
@@ -192,6 +191,10 @@ void TAsgEditBtn::Dispatch(TMessage& Message) {
     case WM_SIZE:
       TCustomEdit::Dispatch(Message);
       Layout();
+      return;
+    case CM_ENABLEDCHANGED:
+      TCustomEdit::Dispatch(Message);
+      if (FButton) FButton->SetEnabled(GetEnabled());
       return;
     default: break;
   }

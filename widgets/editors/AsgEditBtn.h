@@ -12,6 +12,7 @@
 // - The text never runs under the button: it ends 3 pixels before it (and, in the value-with-unit
 //   edit, before the unit). A height below the minimum is raised to it at the next size change.
 // - A new edit reads "0", ButtonWidth 18, EditorEnabled on, RightAlign off.
+// - A disabled edit shows its button disabled too.
 #include "platform/forms/StdEdits.h"
 #include "widgets/editors/AdvSpeedButton.h"
 

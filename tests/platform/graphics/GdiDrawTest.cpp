@@ -445,6 +445,11 @@ TEST_F(Drawing, EdgesAndFrameControls) {
       if (Px(x, y) == GetSysColor(COLOR_BTNTEXT)) (y < 8 ? top : bottom)++;
   EXPECT_GT(bottom, top);
   EXPECT_GT(top, 0);
+  // A narrow button (a horizontal spin half) still shows an arrow, not a dot: two columns of ink.
+  Clear(kWhite);
+  RECT narrow(0, 0, 10, 25);
+  DrawFrameControl(dc, &narrow, DFC_SCROLL, DFCS_SCROLLRIGHT);
+  EXPECT_EQ(Count(GetSysColor(COLOR_BTNTEXT)), 4);
   // Pushed buttons draw a sunken edge.
   Clear(kWhite);
   RECT pb(0, 0, 30, 20);

@@ -217,6 +217,7 @@ TEST_F(FlatComboTest, DisabledLookRestoresColourAndParentColor) {
     EXPECT_EQ(ColorToRGB(combo->GetColor()), kParent);
     EXPECT_EQ(Pixel(combo, 2, H() / 2), kParent);
     EXPECT_EQ(Pixel(combo->EditControl(), 1, 1), kParent);
+    EXPECT_EQ(Pixel(combo, EdgeX(), H() / 2), GetSysColor(COLOR_3DLIGHT));  // the edge stays
     if (c.setWhileDisabled != clNone) combo->SetColor(c.setWhileDisabled);
     combo->SetEnabled(true);
     Pump();

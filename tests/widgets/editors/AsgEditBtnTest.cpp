@@ -29,7 +29,7 @@ class EditBtnTest : public EditorsTest {
     auto* c = dynamic_cast<TComponent*>(o);
     return c ? std::string(c->GetName()) : "?";
   }
-  TSpeedButton* Face() const { return edit->Button()->Button(); }
+  TAdvSpeedButton* Face() const { return edit->Button()->Button(); }
 
   TAsgEditBtn* edit = nullptr;
   TEdit* other = nullptr;
@@ -139,6 +139,24 @@ TEST_F(EditBtnTest, TypingSwitchAndReadOnly) {
   EXPECT_EQ(edit->GetText(), "abcd");
 }
 
+TEST_F(EditBtnTest, ADisabledEditShowsItsButtonDisabled) {
+  edit->SetButtonCaption("...");
+  edit->SetEnabled(false);
+  Pump();
+  EXPECT_FALSE(Face()->GetEnabled());
+  auto ink = [&](COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < Face()->Height(); ++y)
+      for (int x = 0; x < Face()->Width(); ++x) n += Pixel(Face(), x, y) == colour;
+    return n;
+  };
+  EXPECT_EQ(ink(GetSysColor(COLOR_BTNTEXT)), 0);
+  edit->SetEnabled(true);
+  Pump();
+  EXPECT_TRUE(Face()->GetEnabled());
+  EXPECT_GT(ink(GetSysColor(COLOR_BTNTEXT)), 0);
+}
+
 TEST_F(EditBtnTest, KeyboardEntrySelectsTheTextAMouseClickDoesNot) {
   edit->SetText("12345");
   other->SetFocus();
@@ -222,6 +240,31 @@ TEST_F(EditBtnTest, RightAlignedTextEndsAtTheTextRectangle) {
   Pump();
   edit->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ(short(LOWORD(edit->Perform(EM_POSFROMCHAR, 0))), r.left);
+}
+
+// The grid's ellipsis editor: "..." on a themed button, no border, the button one pixel inside the
+// right edge and one shorter than the edit.
+TEST_F(EditBtnTest, TheGridsEllipsisEditor) {
+  edit->SetButtonCaption("...");
+  edit->SetBorderStyle(bsNone);
+  edit->SetIsWinXP(true);
+  edit->SetHeight(22);
+  Pump();
+  TAsgEditButton* b = edit->Button();
+  EXPECT_EQ(b->Left() + b->Width(), edit->Width() - 1);
+  EXPECT_EQ(b->Height(), edit->Height() - 1);
+  EXPECT_TRUE(Face()->GetIsWinXP());
+  EXPECT_EQ(Pixel(Face(), 2, 2), RGB(225, 225, 225));
+  int ink = 0;
+  for (int x = 0; x < Face()->Width(); ++x)
+    for (int y = 0; y < Face()->Height(); ++y) ink += Pixel(Face(), x, y) == GetSysColor(COLOR_BTNTEXT);
+  EXPECT_GE(ink, 3);  // the three dots
+  edittest::Press(VK_F4);
+  EXPECT_TRUE(log.empty());  // no focus, no key
+  edit->SetFocus();
+  Pump();
+  edittest::Press(VK_F4);
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Edit", "ClickBtn Edit"}));
 }
 
 // The face of the button in its three looks, normal, hot and pressed.

@@ -8,9 +8,11 @@
 
 #include "EditorsFixture.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/editors/AsgCombo.h"
 #include "widgets/editors/AsgEditBtn.h"
+#include "widgets/editors/AsgSpinEdit.h"
 #include "widgets/editors/AsgUnitEdit.h"
 
 namespace {
@@ -24,7 +26,7 @@ class Showcase : public EditorsTest {
     EditorsTest::SetUp();
     form->SetBounds(100, 100, 300, 260);
     Pump();
-    int w = kLabelW + kCellW * 5, h = kHeaderH + kCellH * 20;
+    int w = kLabelW + kCellW * 5, h = kHeaderH + kCellH * 26;
     out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr = cairo_create(out);
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
@@ -85,7 +87,10 @@ class Showcase : public EditorsTest {
         Copy(combo->ListHandle(), lr, x + 6, y + 6 + c->Height());
         combo->SetDroppedDown(false);
       }
-      if (state == 3) MouseUpAt(c, 1, 1);
+      if (state == 3) {
+        winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(5, 5));
+        Pump();
+      }
       delete c;
       Pump();
     }
@@ -96,6 +101,8 @@ class Showcase : public EditorsTest {
 };
 
 TEST_F(Showcase, EveryEditorInEveryState) {
+  TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
   int row = 0;
   for (bool themed : {false, true}) {
     std::string look = themed ? " (XP)" : " (classic)";
@@ -145,9 +152,33 @@ TEST_F(Showcase, EveryEditorInEveryState) {
       e->SetIsWinXP(themed);
       return e;
     }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgEditBtn*>(c)->Button()->Button(), 4, 4); });
+    for (TSpinDirection dir : {spVertical, spHorizontal}) {
+      Row(row++, std::string("spin edit") + (dir == spHorizontal ? " horz" : "") + look, [&]() -> TWinControl* {
+        auto* e = new TAsgSpinEdit(form);
+        e->SetParent(form);
+        e->SetWidth(140);
+        e->SetSpinType(sptFloat);
+        e->SetPrecision(2);
+        e->SetFloatValue(12.5);
+        e->SetDirection(dir);
+        e->SetIsWinXP(themed);
+        return e;
+      }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgSpinEdit*>(c)->Button()->UpButton(), 3, 3); });
+    }
+    Row(row++, "date spin, flat spin" + look, [&]() -> TWinControl* {
+      auto* e = new TAsgSpinEdit(form);
+      e->SetParent(form);
+      e->SetWidth(140);
+      e->SetSpinType(sptDate);
+      e->SetDateValue(EncodeDate(2024, 3, 8));
+      e->SetSpinFlat(true);
+      e->SetIsWinXP(themed);
+      return e;
+    }, [&](TWinControl* c) { MouseDownAt(static_cast<TAsgSpinEdit*>(c)->Button()->DownButton(), 3, 8); });
   }
   std::string path = PngPath("editors_showcase.png");
   EXPECT_EQ(cairo_surface_write_to_png(out, path.c_str()), CAIRO_STATUS_SUCCESS);
+  FormatSettings = saved;
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// Text typed or pasted into a spin edit: whatever it holds, reading it, checking its characters and
+// stepping it never fails, and a step leaves a value of the edit's kind (or the text unchanged).
+// Input: kind and paging in the first byte, the caret in the second, the locale in the third, then
+// the text.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+#include "widgets/editors/AsgSpinEdit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    return true;
+  }();
+  (void)ready;
+  if (size < 3) return 0;
+  auto kind = static_cast<TAsgSpinType>(data[0] & 3);
+  bool page = data[0] & 4, up = data[0] & 8;
+  int caret = data[1];
+  if (data[2] & 1) {
+    FormatSettings = TFormatSettings::Invariant();
+    FormatSettings.ShortDateFormat = "M/d/yyyy";
+  } else {
+    FormatSettings = TFormatSettings::Russian();
+  }
+  std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
+  TAsgSpinEdit spin(nullptr);
+  spin.SetSpinType(kind);
+  spin.SetText(AnsiString(text));
+  spin.SetSelStart(caret);
+  for (char c : text.substr(0, 64)) {
+    char k = c;
+    (void)spin.IsValidChar(k);
+  }
+  (void)spin.GetValue();
+  (void)spin.GetFloatValue();
+  (void)spin.GetDateValue();
+  (void)spin.GetTimeValue();
+  AnsiString before = spin.GetText();
+  if (up) spin.DoInc(page);
+  else spin.DoDec(page);
+  AnsiString after = spin.GetText();
+  Integer i;
+  double f;
+  TDateTime d;
+  bool ok = after == before;
+  switch (kind) {
+    case sptNormal: ok = TryStrToInt(after, i) && i >= 0 && i <= 100; break;
+    case sptFloat: ok = TryStrToFloat(after, f) && f >= 0 && f <= 100; break;
+    case sptDate: ok = ok || TryStrToDate(after, d); break;
+    case sptTime: ok = TryStrToTime(after, d); break;
+  }
+  if (!ok) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,18 @@
+// Every class of the editors registered by name, so that form resources can create it.
+#include "widgets/editors/EditorsRegistration.h"
+
+#include "platform/forms/Controls.h"
+#include "widgets/editors/AsgCombo.h"
+#include "widgets/editors/AsgEditBtn.h"
+#include "widgets/editors/AsgSpinEdit.h"
+#include "widgets/editors/AsgUnitEdit.h"
+
+void RegisterEditorsClasses() {
+  static const bool done = [] {
+    RegisterFormsClasses();
+    RegisterClasses<TASGComboBox, TAdvSpeedButton, TAsgEditButton, TAsgEditBtn, TAsgUnitEditBtn>();
+    RegisterClasses<TAsgSpinButton, TAsgSpinEdit, TAdvMaskSpinEdit>();
+    return true;
+  }();
+  (void)done;
+}
