@@ -21,7 +21,9 @@ struct GpPath {
   void Append(cairo_t* cr) const;  // in the current user space
   void MoveOrLine(GpPointF p);     // continues the open figure with a line, or starts one
   void Close();
-  std::vector<GpPointF> Outline() const;  // flattened, for path gradients
+  // Flattened, for path gradients; pointIndex gets, per outline point, its place among the path's
+  // points (fractional along a curve).
+  std::vector<GpPointF> Outline(std::vector<float>* pointIndex = nullptr) const;
 };
 
 struct GpRegion {
@@ -55,6 +57,7 @@ struct GpBrush {
   GpWrapMode wrap = WrapModeTile;
   // path gradient
   std::vector<GpPointF> outline;
+  std::vector<float> outlineIndex;  // place of each outline point among the path's points
   int pathPoints = 0;
   ARGB center = 0xFFFFFFFF;
   GpPointF centerPoint{};

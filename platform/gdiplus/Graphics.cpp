@@ -10,8 +10,127 @@ bool GdipStarted();
 
 namespace {
 
-// One drawing call: saves the DC's cairo state, sets smoothing, and routes the drawing through the
-// graphics' clip region when it has one.
+// A region as a list of sets whose intersection it is: what a chain of cairo clips can express.
+struct ClipSet {
+  const GpRegion::Node* node;  // Rect or Path; null: empty
+  bool outside;                // the complement of the node's shape
+};
+
+// Whether the shape's complement can be clipped with the even-odd rule around it.
+bool Complementable(const GpRegion::Node& n) {
+  return n.kind == GpRegion::Node::Rect || (n.kind == GpRegion::Node::Path && n.path->fill == FillModeAlternate);
+}
+
+bool AsClipSets(const GpRegion& r, std::vector<ClipSet>& sets) {
+  // No sets: the whole plane; one null set: nothing.
+  for (const GpRegion::Node& n : r.nodes) {
+    std::vector<ClipSet> operand;
+    bool opInfinite = false, opEmpty = false;
+    switch (n.kind) {
+      case GpRegion::Node::Infinite: opInfinite = true; break;
+      case GpRegion::Node::Empty: opEmpty = true; break;
+      case GpRegion::Node::Rect:
+      case GpRegion::Node::Path: operand.push_back({&n, false}); break;
+      case GpRegion::Node::Sub:
+        if (!AsClipSets(*n.sub, operand)) return false;
+        opInfinite = operand.empty();
+        opEmpty = operand.size() == 1 && !operand[0].node;
+        break;
+    }
+    if (opEmpty) operand = {{nullptr, false}};
+    switch (n.mode) {
+      case CombineModeReplace: sets = operand; break;
+      case CombineModeIntersect: sets.insert(sets.end(), operand.begin(), operand.end()); break;
+      case CombineModeExclude:
+        if (opInfinite) sets = {{nullptr, false}};
+        else if (opEmpty) {
+        } else if (operand.size() == 1 && !operand[0].outside && Complementable(*operand[0].node))
+          sets.push_back({operand[0].node, true});
+        else
+          return false;
+        break;
+      case CombineModeUnion: {
+        bool empty = sets.size() == 1 && !sets[0].node;
+        if (opEmpty || sets.empty()) break;  // nothing added, or already everything
+        if (opInfinite) sets.clear();
+        else if (empty) sets = operand;
+        else return false;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void ApplyClipSets(cairo_t* cr, const std::vector<ClipSet>& sets) {
+  constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
+  for (const ClipSet& c : sets) {
+    cairo_new_path(cr);
+    if (!c.node) {
+      cairo_rectangle(cr, 0, 0, 0, 0);
+      cairo_clip(cr);
+      continue;
+    }
+    if (c.outside) cairo_rectangle(cr, -kFar, -kFar, 2 * kFar, 2 * kFar);
+    if (c.node->kind == GpRegion::Node::Rect) {
+      cairo_rectangle(cr, c.node->rect.X, c.node->rect.Y, c.node->rect.Width, c.node->rect.Height);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    } else {
+      c.node->path->Append(cr);
+      cairo_set_fill_rule(cr, c.outside || c.node->path->fill == FillModeAlternate ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                   : CAIRO_FILL_RULE_WINDING);
+    }
+    cairo_clip(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+// Bounds of a region in world space; an infinite region gives a very large rectangle.
+struct Box {
+  double x0, y0, x1, y1;
+};
+Box RegionBounds(const GpRegion& r) {
+  constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
+  Box in{0, 0, 0, 0};
+  for (const GpRegion::Node& n : r.nodes) {
+    Box b{0, 0, 0, 0};
+    switch (n.kind) {
+      case GpRegion::Node::Infinite: b = {-kFar, -kFar, kFar, kFar}; break;
+      case GpRegion::Node::Empty: break;
+      case GpRegion::Node::Rect:
+        b = {n.rect.X, n.rect.Y, double(n.rect.X) + n.rect.Width, double(n.rect.Y) + n.rect.Height};
+        break;
+      case GpRegion::Node::Path: {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(s);
+        n.path->Append(cr);
+        cairo_path_extents(cr, &b.x0, &b.y0, &b.x1, &b.y1);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        break;
+      }
+      case GpRegion::Node::Sub: b = RegionBounds(*n.sub); break;
+    }
+    switch (n.mode) {
+      case CombineModeReplace:
+      case CombineModeComplement: in = b; break;
+      case CombineModeIntersect:
+        in = {std::max(in.x0, b.x0), std::max(in.y0, b.y0), std::min(in.x1, b.x1), std::min(in.y1, b.y1)};
+        break;
+      case CombineModeUnion:
+      case CombineModeXor:
+        in = {std::min(in.x0, b.x0), std::min(in.y0, b.y0), std::max(in.x1, b.x1), std::max(in.y1, b.y1)};
+        break;
+      default: break;
+    }
+  }
+  return in;
+}
+
+// One drawing call: saves the DC's cairo state, sets smoothing, and applies the graphics' clip.
+// Regions made of intersections and exclusions become cairo clips; others (unions of shapes, xor)
+// draw into a group that is masked by the region, both bounded by the region's extent.
 class Scope {
  public:
   Scope(GpGraphics* g, bool vector) : g_(g), dc_(gdi::ToDC(g->hdc)) {
@@ -19,26 +138,46 @@ class Scope {
     dc_->Clip();
     cr_ = dc_->cr;
     cairo_save(cr_);
-    bool aa = g->smoothing == SmoothingModeAntiAlias || g->smoothing == SmoothingModeHighQuality;
-    cairo_set_antialias(cr_, aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    aa_ = g->smoothing == SmoothingModeAntiAlias || g->smoothing == SmoothingModeHighQuality;
+    cairo_set_antialias(cr_, aa_ ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_get_matrix(cr_, &world_);
+    if (g->clip) {
+      std::vector<ClipSet> sets;
+      if (AsClipSets(*g->clip, sets)) {
+        ApplyClipSets(cr_, sets);
+      } else {
+        Box b = RegionBounds(*g->clip);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        cairo_clip(cr_);
+        masked_ = true;
+        cairo_push_group(cr_);
+      }
+      cairo_new_path(cr_);
+    }
     // Pixel centres lie on integer coordinates for vector drawing.
     if (vector) cairo_translate(cr_, 0.5, 0.5);
-    if (g->clip) cairo_push_group(cr_);
   }
   ~Scope() {
     if (!cr_) return;
-    if (g_->clip) {
+    if (masked_) {
       cairo_pop_group_to_source(cr_);
-      cairo_surface_t* target = dc_->surface;
-      int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-      cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-      bool aa = g_->smoothing == SmoothingModeAntiAlias || g_->smoothing == SmoothingModeHighQuality;
-      g_->clip->Render(mask, world_, aa);
       cairo_identity_matrix(cr_);
-      cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-      cairo_mask_surface(cr_, mask, 0, 0);
-      cairo_surface_destroy(mask);
+      double x0, y0, x1, y1;
+      cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+      int ix = int(std::floor(x0)), iy = int(std::floor(y0));
+      int w = int(std::ceil(x1)) - ix, h = int(std::ceil(y1)) - iy;
+      if (w > 0 && h > 0) {
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_matrix_t m = world_;
+        cairo_matrix_t shift;
+        cairo_matrix_init_translate(&shift, -ix, -iy);
+        cairo_matrix_multiply(&m, &m, &shift);
+        g_->clip->Render(mask, m, aa_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        cairo_mask_surface(cr_, mask, ix, iy);
+        cairo_surface_destroy(mask);
+      }
     }
     cairo_restore(cr_);
   }
@@ -50,6 +189,8 @@ class Scope {
   gdi::DC* dc_;
   cairo_t* cr_ = nullptr;
   cairo_matrix_t world_;
+  bool aa_ = false;
+  bool masked_ = false;
 };
 
 void SetPen(cairo_t* cr, const GpPen* pen) {
@@ -478,9 +619,19 @@ GpStatus GdipMeasureString(GpGraphics* g, const char16_t* text, int length, cons
   double total = double(lay.lines.size()) * lay.lineHeight;
   double x = box->X + (box->Width > 0 ? AlignOffset(fmt.align, box->Width - lay.maxWidth) : 0);
   double y = box->Y + (box->Height > 0 ? AlignOffset(fmt.lineAlign, box->Height - total) : 0);
-  double h = total;
-  if (box->Height > 0) h = std::min<double>(h, box->Height);
-  *bounds = GpRectF{REAL(x), REAL(y), REAL(lay.maxWidth), REAL(h)};
+  double x1 = x + lay.maxWidth, y1 = y + total;
+  // What DrawString clips away is not covered, so the box stays inside the layout rectangle.
+  if (!(fmt.flags & StringFormatFlagsNoClip)) {
+    if (box->Width > 0) {
+      x = std::max<double>(x, box->X);
+      x1 = std::min<double>(x1, double(box->X) + box->Width);
+    }
+    if (box->Height > 0) {
+      y = std::max<double>(y, box->Y);
+      y1 = std::min<double>(y1, double(box->Y) + box->Height);
+    }
+  }
+  *bounds = GpRectF{REAL(x), REAL(y), REAL(std::max(0.0, x1 - x)), REAL(std::max(0.0, y1 - y))};
   if (fitted) *fitted = lay.fitted;
   if (lines) *lines = int(lay.lines.size());
   return Ok;

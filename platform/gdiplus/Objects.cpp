@@ -72,21 +72,27 @@ void GpPath::Close() {
   figureOpen = false;
 }
 
-std::vector<GpPointF> GpPath::Outline() const {
+std::vector<GpPointF> GpPath::Outline(std::vector<float>* pointIndex) const {
   std::vector<GpPointF> pts;
   GpPointF cur{0, 0};
+  int counter = 0;  // index of the next path point
   for (const Op& op : ops) {
     if (op.kind == Op::Move || op.kind == Op::Line) {
       pts.push_back(op.p[0]);
+      if (pointIndex) pointIndex->push_back(float(counter));
       cur = op.p[0];
+      ++counter;
     } else if (op.kind == Op::Curve) {
+      float from = float(counter - 1), to = float(counter + 2);
       for (int s = 1; s <= 8; ++s) {
         double t = s / 8.0, u = 1 - t;
         GpPointF q{REAL(u * u * u * cur.X + 3 * u * u * t * op.p[0].X + 3 * u * t * t * op.p[1].X + t * t * t * op.p[2].X),
                    REAL(u * u * u * cur.Y + 3 * u * u * t * op.p[0].Y + 3 * u * t * t * op.p[1].Y + t * t * t * op.p[2].Y)};
         pts.push_back(q);
+        if (pointIndex) pointIndex->push_back(from + float(t) * (to - from));
       }
       cur = op.p[2];
+      counter += 3;
     }
   }
   return pts;
@@ -110,7 +116,9 @@ void ArcSegment(GpPath* path, double cx, double cy, double rx, double ry, double
 // The parameter of the ellipse point on the ray at `deg` degrees (clockwise from the x axis).
 double Param(double deg, double rx, double ry) {
   double a = deg * M_PI / 180.0;
-  return std::atan2(std::sin(a) * rx, std::cos(a) * ry) + 2 * M_PI * std::floor((a + M_PI) / (2 * M_PI));
+  double t = std::atan2(std::sin(a) * rx, std::cos(a) * ry);
+  // The same turn as the angle itself (atan2 alone answers within one half turn of zero).
+  return t + 2 * M_PI * std::round((a - t) / (2 * M_PI));
 }
 
 void AddArcTo(GpPath* path, REAL x, REAL y, REAL w, REAL h, REAL start, REAL sweep, bool connect) {
@@ -527,20 +535,34 @@ void GpBrush::SetSource(cairo_t* cr) const {
       return;
     }
     case PathGradient: {
-      // A fan of triangles from the centre, each blending the centre colour into its two
-      // outline colours: a mesh approximation of the path gradient.
+      // A fan of triangles from the centre point, one per outline segment, each a mesh patch that
+      // blends the centre colour into the surround colours of its two outline points. Outside the
+      // fan the pattern is transparent, so the brush paints only inside its path.
       cairo_pattern_t* p = cairo_pattern_create_mesh();
       size_t n = outline.size();
       auto surroundAt = [&](size_t i) { return surround.empty() ? center : surround[std::min(i, surround.size() - 1)]; };
+      // The surround colour of an outline point: along a curve, between those of its ends.
+      auto colorAt = [&](size_t k) {
+        float idx = k < outlineIndex.size() ? outlineIndex[k] : float(k);
+        size_t lo = size_t(std::floor(idx)), hi = size_t(std::ceil(idx)) % std::max(1, pathPoints);
+        ARGB a = surroundAt(lo), b = surroundAt(hi);
+        double f = idx - std::floor(idx);
+        auto mix = [&](int shift) {
+          return ARGB(std::lround(((a >> shift) & 0xFF) * (1 - f) + ((b >> shift) & 0xFF) * f)) << shift;
+        };
+        return mix(24) | mix(16) | mix(8) | mix(0);
+      };
       for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
         cairo_mesh_pattern_begin_patch(p);
         cairo_mesh_pattern_move_to(p, centerPoint.X, centerPoint.Y);
         cairo_mesh_pattern_line_to(p, outline[i].X, outline[i].Y);
         cairo_mesh_pattern_line_to(p, outline[j].X, outline[j].Y);
+        cairo_mesh_pattern_line_to(p, centerPoint.X, centerPoint.Y);
         MeshCorner(p, 0, center);
-        MeshCorner(p, 1, surroundAt(i * pathPoints / std::max<size_t>(1, n)));
-        MeshCorner(p, 2, surroundAt(j * pathPoints / std::max<size_t>(1, n)));
+        MeshCorner(p, 1, colorAt(i));
+        MeshCorner(p, 2, colorAt(j));
+        MeshCorner(p, 3, center);
         cairo_mesh_pattern_end_patch(p);
       }
       cairo_set_source(cr, p);
@@ -596,6 +618,7 @@ GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** bru
   auto* b = new GpBrush;
   b->kind = GpBrush::PathGradient;
   b->outline = outline;
+  path->Outline(&b->outlineIndex);
   b->pathPoints = path->PointCount();
   // Centre: the centroid of the outline polygon (the mean of its points when it has no area).
   double a = 0, cx = 0, cy = 0;

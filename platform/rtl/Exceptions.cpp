@@ -12,3 +12,7 @@ const char* Exception::what() const noexcept {
 }
 
 void Abort() { throw EAbort("Operation aborted"); }
+
+void AssertionFailure(std::string_view Source, int Line) {
+  throw EAssertionFailed("Assertion failure (" + AnsiString(Source) + ", line " + std::to_string(Line) + ")");
+}

@@ -84,3 +84,6 @@ class EOSError : public Exception {
 
 // Raises EAbort, the silent exception that unwinds an operation without a message.
 [[noreturn]] void Abort();
+
+// Raises EAssertionFailed "Assertion failure (Source, line Line)", the class library's failed Assert.
+[[noreturn]] void AssertionFailure(std::string_view Source, int Line);

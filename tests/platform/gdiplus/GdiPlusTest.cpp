@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../graphics/ImageFixtures.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
@@ -428,4 +429,29 @@ TEST_F(GdiPlus, PathsDashesAndCaps) {
   GdipDrawLine(g, pen, 20, 50, 60, 50);
   EXPECT_EQ(Px(62, 50), RGB(0, 0, 0)) << "round cap reaches past it";
   GdipDeletePen(pen);
+}
+
+TEST(GdiPlusPaths, ArcsCoverExactlyTheirSweep) {
+  GdiplusStartupInput in;
+  std::uintptr_t token = 0;
+  ASSERT_EQ(GdiplusStartup(&token, &in, nullptr), Ok);
+  // Quarter arcs of a circle of radius 16 in every quadrant: one Bézier each, a quarter's extent.
+  struct Case {
+    REAL start, sweep;
+  } cases[] = {{0, 90}, {90, 90}, {180, 90}, {270, 90}, {180, -90}, {-90, 90}, {360, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.sweep));
+    GpPath* path = nullptr;
+    ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+    ASSERT_EQ(GdipAddPathArc(path, 0, 0, 32, 32, c.start, c.sweep), Ok);
+    int n = 0;
+    GdipGetPointCount(path, &n);
+    EXPECT_EQ(n, 4);
+    GpRectF b{};
+    GdipGetPathWorldBounds(path, &b, nullptr, nullptr);
+    EXPECT_NEAR(b.Width, 16, 0.01);
+    EXPECT_NEAR(b.Height, 16, 0.01);
+    GdipDeletePath(path);
+  }
+  GdiplusShutdown(token);
 }

@@ -1,0 +1,120 @@
+// A picture for people: a glow-style button face, a path-gradient pill, text in each trimming
+// mode and a picture of each format, drawn through the GDI+ layer into png/gdip-showcase.png.
+#include <gtest/gtest.h>
+
+#include "GdipCanvas.h"
+#include "platform/rtl/CodePage.h"
+#include "tests/platform/graphics/ImageFixtures.h"
+#include "widgets/drawing/AdvGDIP.h"
+#include "widgets/drawing/GDIPicture.h"
+
+using gdiptest::Diff;
+using gdiptest::Surface;
+
+namespace {
+
+void RoundPath(TGPGraphicsPath& p, float x, float y, float w, float h, float r) {
+  p.AddArc(x, y, r * 2, r * 2, 180, 90);
+  p.AddArc(x + w - r * 2, y, r * 2, r * 2, 270, 90);
+  p.AddArc(x + w - r * 2, y + h - r * 2, r * 2, r * 2, 0, 90);
+  p.AddArc(x, y + h - r * 2, r * 2, r * 2, 90, 90);
+  p.CloseFigure();
+}
+
+// An office button face: a two-part vertical gradient, a glow from the bottom, a rounded frame.
+void GlowButton(TGPGraphics& g, float x, float y, float w, float h, const AnsiString& caption) {
+  TGPGraphicsPath frame;
+  RoundPath(frame, x, y, w, h, 4);
+  TGPRegion inside(&frame);
+  g.SetClip(&inside);
+  TGPLinearGradientBrush top(MakeRect(x, y, w, h / 2), MakeColor(255, 248, 225), MakeColor(255, 232, 166),
+                             LinearGradientModeVertical);
+  g.FillRectangle(&top, x, y, w, h / 2);
+  TGPLinearGradientBrush bottom(MakeRect(x, y + h / 2, w, h / 2), MakeColor(255, 215, 80),
+                                MakeColor(255, 231, 150), LinearGradientModeVertical);
+  g.FillRectangle(&bottom, x, y + h / 2, w, h / 2);
+  TGPGraphicsPath glow;
+  glow.AddEllipse(x - w / 4, y + h / 2, w * 1.5f, h);
+  TGPPathGradientBrush glowBrush(&glow);
+  glowBrush.SetCenterPoint(TGPPointF{x + w / 2, y + h});
+  glowBrush.SetCenterColor(MakeColor(200, 255, 255, 240));
+  ARGB clear = MakeColor(0, 255, 215, 80);
+  int one = 1;
+  glowBrush.SetSurroundColors(&clear, one);
+  g.FillPath(&glowBrush, &glow);
+  g.ResetClip();
+  TGPPen pen(MakeColor(194, 161, 90), 1);
+  g.DrawPath(&pen, &frame);
+  TGPFontFamily family(u"Tahoma");
+  TGPFont font(&family, 8, FontStyleRegular, UnitPoint);
+  TGPStringFormat fmt;
+  fmt.SetAlignment(StringAlignmentCenter);
+  fmt.SetLineAlignment(StringAlignmentCenter);
+  fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+  TGPSolidBrush ink(MakeColor(21, 66, 139));
+  g.DrawString(caption, -1, &font, MakeRect(x, y, w, h), &fmt, &ink);
+}
+
+}  // namespace
+
+TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
+  Surface s(420, 330, RGB(240, 240, 240));
+  {
+    TGPGraphics g(s.dc());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
+    GlowButton(g, 10, 10, 110, 28, "&Записать в БО"_a);
+    GlowButton(g, 130, 10, 110, 28, "&Читать"_a);
+
+    // A pill: white centre fading to blue along its rounded outline.
+    TGPGraphicsPath pill;
+    RoundPath(pill, 260, 8, 150, 32, 16);
+    TGPPathGradientBrush pillBrush(&pill);
+    pillBrush.SetCenterColor(MakeColor(255, 255, 255));
+    ARGB blue = MakeColor(40, 90, 200);
+    int one = 1;
+    pillBrush.SetSurroundColors(&blue, one);
+    g.FillPath(&pillBrush, &pill);
+
+    TGPFontFamily family(u"Tahoma");
+    TGPFont font(&family, 9, FontStyleRegular, UnitPoint);
+    TGPSolidBrush ink(MakeColor(0, 0, 0));
+    TGPPen box(MakeColor(160, 160, 160), 1);
+    const char* names[] = {"None", "Character", "Word", "EllipsisCharacter", "EllipsisWord", "EllipsisPath"};
+    for (int t = StringTrimmingNone; t <= StringTrimmingEllipsisPath; ++t) {
+      float y = 55.0f + t * 24;
+      TGPStringFormat label;
+      g.DrawString(AnsiString(names[t]), -1, &font, MakeRect(10, y, 120, 20), &label, &ink);
+      TGPStringFormat fmt(StringFormatFlagsNoWrap);
+      fmt.SetTrimming(StringTrimming(t));
+      g.DrawRectangle(&box, 129, y - 1, 181, 19);
+      g.DrawString(WideString(u"Настройки канала C:\\Служебные\\Константы\\ConstBO.txt"), -1, &font,
+                   MakeRect(130, y, 180, 18), &fmt, &ink);
+    }
+  }
+  // One picture of each format, each drawn into a 32 x 32 cell (a BMP keeps its own size).
+  struct Pic {
+    std::vector<unsigned char> bytes;
+  } pics[] = {{fixtures::Bmp()}, {fixtures::Png()}, {fixtures::Jpeg()}, {fixtures::Gif()}};
+  TCanvas canvas;
+  canvas.SetHandle(s.dc());
+  int x = 10;
+  for (const Pic& p : pics) {
+    TGDIPPicture pic;
+    TMemoryStream ms;
+    ms.WriteBuffer(p.bytes.data(), int(p.bytes.size()));
+    pic.LoadFromStream(&ms);
+    canvas.StretchDraw(TRect(x, 210, x + 32, 242), &pic);
+    x += 48;
+  }
+  canvas.SetHandle(nullptr);
+  s.SavePng("gdip-showcase.png");
+
+  // A few probes that the picture holds what it claims.
+  EXPECT_LE(Diff(s.Px(65, 12), RGB(255, 248, 225)), 40);   // button top
+  EXPECT_LE(Diff(s.Px(335, 24), RGB(255, 255, 255)), 40);  // pill centre
+  EXPECT_LE(Diff(s.Px(262, 24), RGB(40, 90, 200)), 60);    // pill edge
+  EXPECT_EQ(s.Px(259, 9), RGB(240, 240, 240));              // outside the pill's corner
+  EXPECT_EQ(s.Px(10, 210), RGB(255, 0, 0));                 // the BMP's red pixel, unscaled
+  EXPECT_LE(Diff(s.Px(61, 213), RGB(255, 0, 0)), 24);       // the PNG's, scaled
+}
