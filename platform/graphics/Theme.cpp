@@ -14,7 +14,7 @@
 namespace gdi {
 namespace {
 
-enum class ThemeClass { Button = 1, ComboBox, Spin, Header, Progress, ScrollBar, Edit };
+enum class ThemeClass { Button = 1, ComboBox, Spin, Header, Progress, ScrollBar, Edit, Tab, Toolbar, Window };
 
 struct Theme {
   ThemeClass cls;
@@ -135,6 +135,87 @@ void ArrowButton(DC* dc, RECT rc, int state, int dir, bool framed) {
   Chevron(dc, rc, dir, state == 4 ? RGB(191, 191, 191) : RGB(96, 96, 96));
 }
 
+void TabItem(DC* dc, RECT rc, int state) {
+  // The selected tab is white and joins the pane below it; the others sit a little lower.
+  bool selected = state == TIS_SELECTED || state == TIS_FOCUSED;
+  RECT r = rc;
+  if (!selected) r.top += 2;
+  COLORREF fill = selected ? RGB(255, 255, 255) : state == TIS_HOT ? RGB(216, 234, 249)
+                           : state == TIS_DISABLED ? RGB(244, 244, 244) : RGB(240, 240, 240);
+  Fill(dc, r, fill);
+  COLORREF edge = state == TIS_HOT ? RGB(126, 180, 234) : RGB(217, 217, 217);
+  Fill(dc, RECT(r.left, r.top, r.right, r.top + 1), edge);
+  Fill(dc, RECT(r.left, r.top, r.left + 1, r.bottom), edge);
+  Fill(dc, RECT(r.right - 1, r.top, r.right, r.bottom), edge);
+  if (!selected) Fill(dc, RECT(r.left, r.bottom - 1, r.right, r.bottom), RGB(217, 217, 217));
+}
+
+void ToolbarButton(DC* dc, RECT rc, int part, int state) {
+  if (part == TP_SEPARATOR) {
+    int x = (rc.left + rc.right) / 2;
+    Fill(dc, RECT(x, rc.top + 2, x + 1, rc.bottom - 2), RGB(189, 189, 189));
+    return;
+  }
+  if (part == TP_SEPARATORVERT) {
+    int y = (rc.top + rc.bottom) / 2;
+    Fill(dc, RECT(rc.left + 2, y, rc.right - 2, y + 1), RGB(189, 189, 189));
+    return;
+  }
+  // Flat until touched: hot, pressed and checked buttons get a tinted face and a frame.
+  COLORREF fill = 0, frame = 0;
+  bool face = true;
+  switch (state) {
+    case TS_HOT: fill = RGB(229, 243, 255); frame = RGB(204, 232, 255); break;
+    case TS_PRESSED: fill = RGB(204, 232, 255); frame = RGB(153, 209, 255); break;
+    case TS_CHECKED: fill = RGB(204, 232, 255); frame = RGB(153, 209, 255); break;
+    case TS_HOTCHECKED: fill = RGB(178, 220, 255); frame = RGB(102, 167, 232); break;
+    default: face = false; break;
+  }
+  if (face) {
+    Fill(dc, rc, fill);
+    Frame(dc, rc, frame);
+  }
+  if (part == TP_SPLITBUTTONDROPDOWN || part == TP_DROPDOWNBUTTON) {
+    RECT arrow = rc;
+    if (part == TP_DROPDOWNBUTTON) arrow.left = std::max(rc.left, rc.right - 12);
+    Chevron(dc, arrow, 1, state == TS_DISABLED ? RGB(191, 191, 191) : RGB(64, 64, 64));
+  }
+}
+
+void CaptionButton(DC* dc, RECT rc, int part, int state) {
+  bool close = part == WP_CLOSEBUTTON;
+  COLORREF fill = state == CBS_HOT ? (close ? RGB(232, 17, 35) : RGB(229, 229, 229))
+                  : state == CBS_PUSHED ? (close ? RGB(241, 112, 122) : RGB(204, 204, 204))
+                                        : RGB(255, 255, 255);
+  COLORREF glyph = state == CBS_DISABLED ? RGB(191, 191, 191) : close && state != CBS_NORMAL ? RGB(255, 255, 255)
+                                                                                              : RGB(0, 0, 0);
+  Fill(dc, rc, fill);
+  int s = std::max(4, std::min(rc.Width(), rc.Height()) / 2 - 1) & ~1;
+  int x = rc.left + (rc.Width() - s) / 2, y = rc.top + (rc.Height() - s) / 2;
+  switch (part) {
+    case WP_MINBUTTON: Fill(dc, RECT(x, y + s - 1, x + s, y + s), glyph); break;
+    case WP_MAXBUTTON: Frame(dc, RECT(x, y, x + s, y + s), glyph); break;
+    case WP_RESTOREBUTTON:
+      Frame(dc, RECT(x + 2, y, x + s, y + s - 2), glyph);
+      Fill(dc, RECT(x, y + 2, x + s - 2, y + s), fill);
+      Frame(dc, RECT(x, y + 2, x + s - 2, y + s), glyph);
+      break;
+    case WP_CLOSEBUTTON:
+      for (int i = 0; i < s; ++i) {
+        Fill(dc, RECT(x + i, y + i, x + i + 1, y + i + 1), glyph);
+        Fill(dc, RECT(x + s - 1 - i, y + i, x + s - i, y + i + 1), glyph);
+      }
+      break;
+    default: {  // help: a question mark of rectangles
+      Fill(dc, RECT(x + 1, y, x + s - 1, y + 1), glyph);
+      Fill(dc, RECT(x + s - 1, y + 1, x + s, y + s / 2), glyph);
+      Fill(dc, RECT(x + s / 2, y + s / 2, x + s / 2 + 1, y + s - 2), glyph);
+      Fill(dc, RECT(x + s / 2, y + s - 1, x + s / 2 + 1, y + s), glyph);
+      break;
+    }
+  }
+}
+
 bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
   switch (th->cls) {
     case ThemeClass::Button:
@@ -210,6 +291,28 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
         }
         default: return false;
       }
+    case ThemeClass::Tab:
+      if (part >= TABP_TABITEM && part <= TABP_TOPTABITEMBOTHEDGE) TabItem(dc, rc, state);
+      else if (part == TABP_PANE) {
+        Fill(dc, rc, RGB(255, 255, 255));
+        Frame(dc, rc, RGB(217, 217, 217));
+      } else if (part == TABP_BODY) Fill(dc, rc, RGB(255, 255, 255));
+      else return false;
+      return true;
+    case ThemeClass::Toolbar:
+      if (part < TP_BUTTON || part > TP_SEPARATORVERT) return false;
+      ToolbarButton(dc, rc, part, state);
+      return true;
+    case ThemeClass::Window:
+      if (part == WP_CAPTION) {
+        Fill(dc, rc, state == CS_ACTIVE ? RGB(255, 255, 255) : RGB(243, 243, 243));
+        return true;
+      }
+      if (part != WP_MINBUTTON && part != WP_MAXBUTTON && part != WP_CLOSEBUTTON && part != WP_RESTOREBUTTON &&
+          part != WP_HELPBUTTON)
+        return false;
+      CaptionButton(dc, rc, part, state);
+      return true;
     case ThemeClass::Edit: {
       if (part != EP_EDITTEXT) return false;
       COLORREF border = state == ETS_HOT ? RGB(23, 23, 23) : state == ETS_FOCUSED || state == ETS_SELECTED
@@ -240,7 +343,8 @@ HTHEME Open(std::string list) {
   static const std::pair<const char*, ThemeClass> kNames[] = {
       {"button", ThemeClass::Button},     {"combobox", ThemeClass::ComboBox}, {"spin", ThemeClass::Spin},
       {"header", ThemeClass::Header},     {"progress", ThemeClass::Progress}, {"scrollbar", ThemeClass::ScrollBar},
-      {"edit", ThemeClass::Edit},
+      {"edit", ThemeClass::Edit},         {"tab", ThemeClass::Tab},           {"toolbar", ThemeClass::Toolbar},
+      {"window", ThemeClass::Window},
   };
   size_t pos = 0;
   while (pos <= list.size()) {
@@ -461,6 +565,11 @@ BOOL IsThemePartDefined(HTHEME h, int part, int) {
     case ThemeClass::Progress: return part >= PP_BAR && part <= PP_FILLVERT;
     case ThemeClass::ScrollBar: return part >= SBP_ARROWBTN && part <= SBP_SIZEBOX;
     case ThemeClass::Edit: return part == EP_EDITTEXT;
+    case ThemeClass::Tab: return part >= TABP_TABITEM && part <= TABP_BODY;
+    case ThemeClass::Toolbar: return part >= TP_BUTTON && part <= TP_SEPARATORVERT;
+    case ThemeClass::Window:
+      return part == WP_CAPTION || part == WP_MINBUTTON || part == WP_MAXBUTTON || part == WP_CLOSEBUTTON ||
+             part == WP_RESTOREBUTTON || part == WP_HELPBUTTON;
   }
   return FALSE;
 }

@@ -21,7 +21,8 @@ using HIMAGELIST = _IMAGELIST*;
 using TEXTMETRICW = TEXTMETRICA;
 using LOGFONTW = LOGFONTA;
 
-// Classes: "button", "combobox", "spin", "header", "progress", "scrollbar", "edit" (case-insensitive;
+// Classes: "button", "combobox", "spin", "header", "progress", "scrollbar", "edit", "tab", "toolbar",
+// "window" (case-insensitive;
 // a ';'-separated list takes the first known). Null for an unknown class or with themes switched off.
 HTHEME OpenThemeData(HWND wnd, const char16_t* classList);
 HTHEME OpenThemeData(HWND wnd, const char* classList);
@@ -128,3 +129,22 @@ enum : int { SCRBS_NORMAL = 1, SCRBS_HOT = 2, SCRBS_PRESSED = 3, SCRBS_DISABLED 
 // edit
 enum : int { EP_EDITTEXT = 1 };
 enum : int { ETS_NORMAL = 1, ETS_HOT = 2, ETS_SELECTED = 3, ETS_DISABLED = 4, ETS_FOCUSED = 5, ETS_READONLY = 6 };
+// tab
+enum : int {
+  TABP_TABITEM = 1, TABP_TABITEMLEFTEDGE, TABP_TABITEMRIGHTEDGE, TABP_TABITEMBOTHEDGE, TABP_TOPTABITEM,
+  TABP_TOPTABITEMLEFTEDGE, TABP_TOPTABITEMRIGHTEDGE, TABP_TOPTABITEMBOTHEDGE, TABP_PANE, TABP_BODY
+};
+enum : int { TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5 };
+// toolbar
+enum : int {
+  TP_BUTTON = 1, TP_DROPDOWNBUTTON = 2, TP_SPLITBUTTON = 3, TP_SPLITBUTTONDROPDOWN = 4, TP_SEPARATOR = 5,
+  TP_SEPARATORVERT = 6
+};
+enum : int { TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_DISABLED = 4, TS_CHECKED = 5, TS_HOTCHECKED = 6 };
+// window caption buttons; every one of them has the states normal 1, hot 2, pushed 3, disabled 4
+enum : int {
+  WP_CAPTION = 1, WP_MINBUTTON = 15, WP_MAXBUTTON = 17, WP_CLOSEBUTTON = 18, WP_RESTOREBUTTON = 21,
+  WP_HELPBUTTON = 23
+};
+enum : int { CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4 };
+enum : int { CS_ACTIVE = 1, CS_INACTIVE = 2, CS_DISABLED = 3 };

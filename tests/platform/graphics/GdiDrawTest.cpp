@@ -620,7 +620,7 @@ TEST(DibSections, BitsAndDrawingStayInStep) {
 TEST(ThemePainter, ClassesPartsAndTheRestOfTheEntryPoints) {
   HTHEME button = OpenThemeData(nullptr, u"Button");
   ASSERT_NE(button, nullptr) << "class names ignore case";
-  EXPECT_EQ(OpenThemeData(nullptr, "toolbar"), nullptr);
+  EXPECT_EQ(OpenThemeData(nullptr, "treeview"), nullptr);
   HTHEME listed = OpenThemeData(nullptr, "unknownclass;Edit");
   EXPECT_NE(listed, nullptr) << "a list takes the first known class";
   EXPECT_TRUE(IsThemePartDefined(button, BP_CHECKBOX, 0));
