@@ -319,6 +319,16 @@ TEST_F(AdvPageControlTest, ABoldActiveFontPadsTheActiveTabWithBlanks) {
   EXPECT_GT(pc->Tabs()->Strings(1).size(), pc->Pages(1)->TabText().size());
   pc->GetActiveFont()->SetStyle(TFontStyles());
   EXPECT_EQ(pc->Tabs()->Strings(1), pc->Pages(1)->TabText());
+  // A font so small that its blank has no width cannot pad for ever: at most one blank per
+  // missing pixel.
+  pc->Font()->SetHeight(-1);
+  pc->Canvas()->Font()->Assign(pc->Font());
+  ASSERT_EQ(pc->Canvas()->TextWidth(" "), 0);
+  pc->GetActiveFont()->SetHeight(-16);
+  pc->GetActiveFont()->SetStyle(TFontStyles{fsBold});
+  AnsiString tiny = pc->Tabs()->Strings(1);
+  EXPECT_GT(tiny.size(), pc->Pages(1)->TabText().size());
+  EXPECT_LE(tiny.size(), pc->Pages(1)->TabText().size() + 200);
 }
 
 TEST_F(AdvPageControlTest, DefaultColoursReachOnlyPagesThatStillHaveThem) {
