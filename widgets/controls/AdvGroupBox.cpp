@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/rtl/Format.h"
+#include "widgets/drawing/VersionText.h"
 
 using namespace advgroupbox;
 // The frame styles by their full names: advgroupbox::bsNone and advgroupbox::bsSingle also name the form border styles.
@@ -17,10 +17,7 @@ TAdvCustomGroupBox::~TAdvCustomGroupBox() {
   if (FImages) FImages->RemoveFreeNotification(this);
 }
 
-AnsiString TAdvCustomGroupBox::GetVersion() const {
-  unsigned v = unsigned(GetVersionNr());
-  return Format("%d.%d.%d.%d", {int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
-}
+AnsiString TAdvCustomGroupBox::GetVersion() const { return VersionText(DWORD(GetVersionNr())); }
 
 void TAdvCustomGroupBox::SetTransparent(bool Value) {
   if (FTransparent == Value) return;

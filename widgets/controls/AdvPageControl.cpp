@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/forms/Forms.h"
+#include "widgets/drawing/VersionText.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ TAdvPageControl::~TAdvPageControl() {
 
 int TAdvPageControl::GetVersionNr() { return 1 << 24 | 5 << 16 | 0 << 8 | 8; }
 
-AnsiString TAdvPageControl::GetVersion() const {
-  unsigned v = unsigned(GetVersionNr());
-  return Format("%d.%d.%d.%d", {int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
-}
+AnsiString TAdvPageControl::GetVersion() const { return VersionText(DWORD(GetVersionNr())); }
 
 // ---- pages ------------------------------------------------------------------------------------------
 

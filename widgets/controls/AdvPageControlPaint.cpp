@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "widgets/controls/AdvPageControl.h"
-#include "widgets/controls/SteppedGradient.h"
+#include "widgets/drawing/DrawingRoutines.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
       C->Brush()->SetColor(pc);
       C->Rectangle(0, 0, W, H);
     } else {
-      DrawSteppedGradient(C, pc, pcTo, kBands, TRect(0, 0, W, H), false);
+      DrawGradient(C, pc, pcTo, kBands, TRect(0, 0, W, H), false);
       C->Pen()->SetColor(pc);
       C->Brush()->SetColor(pc);
       if (top) C->Rectangle(1, bottomExt + 1, W - 1, bottomExt + 4);
@@ -455,7 +455,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
           } else if (!active && !horizontal) {
             g.bottom -= 1;
           }
-          DrawSteppedGradient(C, c1, c2, kBands, g, horizontal);
+          DrawGradient(C, c1, c2, kBands, g, horizontal);
         }
       }
       if (right) R += 1;

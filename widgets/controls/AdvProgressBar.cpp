@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/drawing/VersionText.h"
+
 namespace advprogress {
 
 namespace {
@@ -222,10 +224,7 @@ TAdvProgressBar::TAdvProgressBar(TComponent* AOwner) : TGraphicControl(AOwner), 
 
 TAdvProgressBar::~TAdvProgressBar() { FTimer->OnTimer = nullptr; }
 
-AnsiString TAdvProgressBar::GetVersion() const {
-  unsigned v = unsigned(GetVersionNr());
-  return ::Format("%d.%d.%d.%d", {int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
-}
+AnsiString TAdvProgressBar::GetVersion() const { return VersionText(DWORD(GetVersionNr())); }
 
 void TAdvProgressBar::SetPosition(int Value) {
   int v = Value;

@@ -5,7 +5,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/forms/Application.h"
 #include "widgets/controls/AdvPageControl.h"
-#include "widgets/controls/SteppedGradient.h"
+#include "widgets/drawing/DrawingRoutines.h"
 
 TAdvTabSheet::TAdvTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   FAlign = alClient;
@@ -176,7 +176,7 @@ void TAdvTabSheet::CloseButtonClick() {
 
 void TAdvTabSheet::Paint() {
   if (FColorTo == clNone) return;  // the erased background is the plain colour
-  DrawSteppedGradient(Canvas(), FColor, FColorTo, 64, GetClientRect(), false);
+  DrawGradient(Canvas(), FColor, FColorTo, 64, GetClientRect(), false);
 }
 
 void TAdvTabSheet::Dispatch(TMessage& Message) {

@@ -2,6 +2,7 @@
 #include "widgets/controls/ControlsRegistration.h"
 
 #include "platform/forms/Controls.h"
+#include "widgets/controls/AdvCircularProgress.h"
 #include "widgets/controls/AdvGroupBox.h"
 #include "widgets/controls/AdvPageControl.h"
 #include "widgets/controls/AdvProgressBar.h"
@@ -10,7 +11,8 @@
 void RegisterControlsClasses() {
   static const bool done = [] {
     RegisterFormsClasses();
-    RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox>();
+    RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox,
+                    TAdvCircularProgress>();
     return true;
   }();
   (void)done;

@@ -1,10 +1,36 @@
 #include "widgets/controls/GradientLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "widgets/controls/SteppedGradient.h"
 
 using namespace gradlabel;
+
+namespace {
+
+// Bands of the truncated band size plus one pixel, cut at the far edge. ColorTo clNone is a colour
+// here (white), as the line has always been drawn.
+void DrawBands(TCanvas* Canvas, TColor From, TColor To, int Bands, const TRect& R, bool AlongX) {
+  if (Bands <= 0) Bands = 1;
+  COLORREF a = ColorToRGB(From), b = ColorToRGB(To);
+  double step[3];
+  for (int c = 0; c < 3; ++c) step[c] = (double((b >> (8 * c)) & 0xFF) - double((a >> (8 * c)) & 0xFF)) / Bands;
+  double f = double(AlongX ? R.right - R.left : R.bottom - R.top) / Bands;
+  for (int i = 0; i < Bands; ++i) {
+    int rgb[3];
+    for (int c = 0; c < 3; ++c)
+      rgb[c] = std::clamp(int((a >> (8 * c)) & 0xFF) + int(std::nearbyint(i * step[c])), 0, 255);
+    TColor color = TColor(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
+    Canvas->Pen()->SetColor(color);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(color);
+    int o = int(std::nearbyint(i * f));
+    if (AlongX) Canvas->Rectangle(R.left + o, R.top, std::min<int>(R.left + o + int(f) + 1, R.right), R.bottom);
+    else Canvas->Rectangle(R.left, R.top + o, R.right, std::min<int>(R.top + o + int(f) + 1, R.bottom));
+  }
+}
+
+}  // namespace
 
 TGradientLabel::TGradientLabel(TComponent* AOwner) : TLabel(AOwner) { SetAutoSize(false); }
 
@@ -110,7 +136,7 @@ void TGradientLabel::Paint() {
       C->Brush()->SetColor(FColor);
       C->Rectangle(client);
     } else {
-      DrawSteppedGradient(C, FColor, FColorTo, bands, client, FGradientType == gtFullHorizontal, TBandFit::Capped);
+      DrawBands(C, FColor, FColorTo, bands, client, FGradientType == gtFullHorizontal);
     }
   }
 
@@ -140,9 +166,9 @@ void TGradientLabel::Paint() {
       SelectClipRgn(dc, clip);
     }
     if (FOrientation == goVertical)
-      DrawSteppedGradient(C, FColorTo, FColor, bands, line, false, TBandFit::Capped);
+      DrawBands(C, FColorTo, FColor, bands, line, false);
     else
-      DrawSteppedGradient(C, FColor, FColorTo, bands, line, true, TBandFit::Capped);
+      DrawBands(C, FColor, FColorTo, bands, line, true);
     if (FTransparentText) {
       SelectClipRgn(dc, had == 1 ? old : nullptr);
       DeleteObject(clip);

@@ -2,6 +2,7 @@
 // looks, saved as one picture for a human eye (office_indicators_showcase.png in png/).
 #include "ControlsFixture.h"
 #include "platform/rtl/CodePage.h"
+#include "widgets/controls/AdvCircularProgress.h"
 #include "widgets/controls/AdvGroupBox.h"
 #include "widgets/controls/AdvProgressBar.h"
 #include "widgets/controls/GradientLabel.h"
@@ -111,6 +112,20 @@ TEST_F(OfficeIndicatorsShowcase, TheConsolesIndicatorsAndEveryLookAreSavedAsPng)
   auto* ellipsis = label(f, 620, 184, 120, 18, "Слишком длинная подпись"_a);
   ellipsis->SetEllipsType(gradlabel::etEndEllips);
 
+  // Circular progress indicators: busy, half way, nearly done, with background and border.
+  std::vector<TAdvCircularProgress*> circles;
+  int circlePositions[] = {0, 50, 90};
+  for (int i = 0; i < 3; ++i) {
+    auto* c = new TAdvCircularProgress(f);
+    c->SetParent(f);
+    c->SetBounds(618 + i * 44, 240, 40, 40);
+    c->SetPosition(circlePositions[i]);
+    if (i == 2) {
+      c->GetAppearance()->SetBackGroundColor(clWhite);
+      c->GetAppearance()->SetBorderColor(clNavy);
+    }
+    circles.push_back(c);
+  }
   // Group boxes: each frame style, raised and flat, caption places, round corners and an image.
   struct Box {
     advgroupbox::TBorderStyle style;
@@ -165,6 +180,10 @@ TEST_F(OfficeIndicatorsShowcase, TheConsolesIndicatorsAndEveryLookAreSavedAsPng)
   EXPECT_EQ(Pixel(volumes[2], 20, 155), Rgb(clBlue));
   EXPECT_EQ(Pixel(volumes[4], 20, 155), Rgb(clRed));
   EXPECT_EQ(Pixel(volumes[4], 20, 20), Rgb(clWhite));
+  // The circular indicators walked while the clock ran; their centres stay empty.
+  EXPECT_GT(circles[0]->CurrentSegment(), 1);
+  EXPECT_EQ(Pixel(circles[0], 20, 20), Rgb(clSkyBlue));
+  EXPECT_EQ(Pixel(circles[2], 20, 20), Rgb(clWhite));
 }
 
 }  // namespace
