@@ -10,6 +10,32 @@ bool GdipStarted();
 
 namespace {
 
+// A rectangle in world space by its edges.
+struct Box {
+  double x0, y0, x1, y1;
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+};
+constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
+constexpr Box kEverywhere{-kFar, -kFar, kFar, kFar};
+
+// The box around every point of a path, control points included: it holds the whole curve.
+Box PathBox(const GpPath& path) {
+  Box b{kFar, kFar, -kFar, -kFar};
+  for (const GpPath::Op& op : path.ops) {
+    int n = op.kind == GpPath::Op::Curve ? 3 : op.kind == GpPath::Op::Close ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      b.x0 = std::min<double>(b.x0, op.p[i].X);
+      b.y0 = std::min<double>(b.y0, op.p[i].Y);
+      b.x1 = std::max<double>(b.x1, op.p[i].X);
+      b.y1 = std::max<double>(b.y1, op.p[i].Y);
+    }
+  }
+  return b.x0 <= b.x1 ? b : Box{0, 0, 0, 0};
+}
+
+Box RectBox(REAL x, REAL y, REAL w, REAL h) { return {x, y, double(x) + w, double(y) + h}; }
+
 // A region as a list of sets whose intersection it is: what a chain of cairo clips can express.
 struct ClipSet {
   const GpRegion::Node* node;  // Rect or Path; null: empty
@@ -63,8 +89,9 @@ bool AsClipSets(const GpRegion& r, std::vector<ClipSet>& sets) {
   return true;
 }
 
-void ApplyClipSets(cairo_t* cr, const std::vector<ClipSet>& sets) {
-  constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
+// Clips cr to the sets. A set that cannot change what is drawn inside `drawn` is left out: a
+// hole that does not meet it, a rectangle that holds it whole.
+void ApplyClipSets(cairo_t* cr, const std::vector<ClipSet>& sets, const Box& drawn) {
   for (const ClipSet& c : sets) {
     cairo_new_path(cr);
     if (!c.node) {
@@ -72,6 +99,11 @@ void ApplyClipSets(cairo_t* cr, const std::vector<ClipSet>& sets) {
       cairo_clip(cr);
       continue;
     }
+    Box shape = c.node->kind == GpRegion::Node::Rect
+                    ? RectBox(c.node->rect.X, c.node->rect.Y, c.node->rect.Width, c.node->rect.Height)
+                    : PathBox(*c.node->path);
+    if (c.outside && !shape.Meets(drawn)) continue;
+    if (!c.outside && c.node->kind == GpRegion::Node::Rect && drawn.Inside(shape)) continue;
     if (c.outside) cairo_rectangle(cr, -kFar, -kFar, 2 * kFar, 2 * kFar);
     if (c.node->kind == GpRegion::Node::Rect) {
       cairo_rectangle(cr, c.node->rect.X, c.node->rect.Y, c.node->rect.Width, c.node->rect.Height);
@@ -87,16 +119,12 @@ void ApplyClipSets(cairo_t* cr, const std::vector<ClipSet>& sets) {
 }
 
 // Bounds of a region in world space; an infinite region gives a very large rectangle.
-struct Box {
-  double x0, y0, x1, y1;
-};
 Box RegionBounds(const GpRegion& r) {
-  constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
   Box in{0, 0, 0, 0};
   for (const GpRegion::Node& n : r.nodes) {
     Box b{0, 0, 0, 0};
     switch (n.kind) {
-      case GpRegion::Node::Infinite: b = {-kFar, -kFar, kFar, kFar}; break;
+      case GpRegion::Node::Infinite: b = kEverywhere; break;
       case GpRegion::Node::Empty: break;
       case GpRegion::Node::Rect:
         b = {n.rect.X, n.rect.Y, double(n.rect.X) + n.rect.Width, double(n.rect.Y) + n.rect.Height};
@@ -130,10 +158,11 @@ Box RegionBounds(const GpRegion& r) {
 
 // One drawing call: saves the DC's cairo state, sets smoothing, and applies the graphics' clip.
 // Regions made of intersections and exclusions become cairo clips; others (unions of shapes, xor)
-// draw into a group that is masked by the region, both bounded by the region's extent.
+// draw into a group that is masked by the region, both bounded by the region's extent and by
+// `drawn`, a box that holds whatever the call draws (with room for pen widths).
 class Scope {
  public:
-  Scope(GpGraphics* g, bool vector) : g_(g), dc_(gdi::ToDC(g->hdc)) {
+  Scope(GpGraphics* g, bool vector, const Box& drawn = kEverywhere) : g_(g), dc_(gdi::ToDC(g->hdc)) {
     if (!dc_) return;
     dc_->Clip();
     cr_ = dc_->cr;
@@ -144,9 +173,11 @@ class Scope {
     if (g->clip) {
       std::vector<ClipSet> sets;
       if (AsClipSets(*g->clip, sets)) {
-        ApplyClipSets(cr_, sets);
+        ApplyClipSets(cr_, sets, drawn);
       } else {
         Box b = RegionBounds(*g->clip);
+        b = {std::max(b.x0, drawn.x0), std::max(b.y0, drawn.y0), std::min(b.x1, drawn.x1), std::min(b.y1, drawn.y1)};
+        if (b.x1 < b.x0 || b.y1 < b.y0) b = {0, 0, 0, 0};
         cairo_new_path(cr_);
         cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
         cairo_clip(cr_);
@@ -305,9 +336,18 @@ GpStatus GdipGetCompositingQuality(GpGraphics* g, int* quality) {
   return Ok;
 }
 
+namespace {
+// A stroke reaches past its path by half the pen, more at mitred corners, and anti-aliasing by a
+// pixel: room enough for all of them.
+Box Widened(Box b, const GpPen* pen) {
+  double m = 2 * (pen ? std::max<REAL>(pen->width, 1.0f) : 1.0f) + 2;
+  return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+}
+}  // namespace
+
 GpStatus GdipDrawPath(GpGraphics* g, GpPen* pen, GpPath* path) {
   if (!g || !pen || !path) return InvalidParameter;
-  Scope s(g, true);
+  Scope s(g, true, Widened(PathBox(*path), pen));
   if (!s.ok()) return InvalidParameter;
   path->Append(s.cr());
   SetPen(s.cr(), pen);
@@ -317,7 +357,7 @@ GpStatus GdipDrawPath(GpGraphics* g, GpPen* pen, GpPath* path) {
 
 GpStatus GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
   if (!g || !brush || !path) return InvalidParameter;
-  Scope s(g, true);
+  Scope s(g, true, Widened(PathBox(*path), nullptr));
   if (!s.ok()) return InvalidParameter;
   path->Append(s.cr());
   cairo_set_fill_rule(s.cr(), path->fill == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
@@ -328,7 +368,7 @@ GpStatus GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
 
 GpStatus GdipFillRectangle(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL w, REAL h) {
   if (!g || !brush || w < 0 || h < 0) return InvalidParameter;
-  Scope s(g, true);
+  Scope s(g, true, Widened(RectBox(x, y, w, h), nullptr));
   if (!s.ok()) return InvalidParameter;
   cairo_rectangle(s.cr(), x, y, w, h);
   brush->SetSource(s.cr());
@@ -345,7 +385,7 @@ GpStatus GdipFillEllipse(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL w, 
 
 GpStatus GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL w, REAL h) {
   if (!g || !pen || w < 0 || h < 0) return InvalidParameter;
-  Scope s(g, true);
+  Scope s(g, true, Widened(RectBox(x, y, w, h), pen));
   if (!s.ok()) return InvalidParameter;
   cairo_rectangle(s.cr(), x, y, w, h);
   SetPen(s.cr(), pen);
@@ -355,7 +395,7 @@ GpStatus GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL w, RE
 
 GpStatus GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   if (!g || !pen) return InvalidParameter;
-  Scope s(g, true);
+  Scope s(g, true, Widened(Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, pen));
   if (!s.ok()) return InvalidParameter;
   cairo_move_to(s.cr(), x1, y1);
   cairo_line_to(s.cr(), x2, y2);
@@ -366,7 +406,7 @@ GpStatus GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL
 
 GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
   if (!g || !image || !image->Surface()) return InvalidParameter;
-  Scope s(g, false);
+  Scope s(g, false, Widened(RectBox(x, y, w, h), nullptr));
   if (!s.ok()) return InvalidParameter;
   cairo_surface_t* img = image->Surface();
   int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
@@ -566,7 +606,9 @@ GpStatus GdipDrawString(GpGraphics* g, const char16_t* text, int length, const G
   const GpStringFormat& fmt = format ? *format : defaults;
   gdi::FontInstance* fi = font->instance.get();
   TextLayout lay = Layout(Text32(text, length), fi, *box, fmt);
-  Scope s(g, false);
+  // Text clipped to its layout box stays inside it; other text may run anywhere.
+  bool boxed = !(fmt.flags & StringFormatFlagsNoClip) && box->Width > 0 && box->Height > 0;
+  Scope s(g, false, boxed ? Widened(RectBox(box->X, box->Y, box->Width, box->Height), nullptr) : kEverywhere);
   if (!s.ok()) return InvalidParameter;
   cairo_t* cr = s.cr();
   if (!(fmt.flags & StringFormatFlagsNoClip) && box->Width > 0 && box->Height > 0) {

@@ -63,10 +63,6 @@ ARGB ColorToARGB(TColor Color) {
 
 TGPPen::TGPPen(ARGB color, float width) { lastResult = GdipCreatePen1(color, width, UnitWorld, &nativePen); }
 TGPPen::~TGPPen() { GdipDeletePen(nativePen); }
-Status TGPPen::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 Status TGPPen::SetDashStyle(DashStyle dashStyle) { return SetStatus(GdipSetPenDashStyle(nativePen, dashStyle)); }
 DashStyle TGPPen::GetDashStyle() {
   DashStyle d = DashStyleSolid;
@@ -77,12 +73,8 @@ Status TGPPen::SetEndCap(int lineCap) { return SetStatus(GdipSetPenEndCap(native
 
 // ---- brushes ----
 
-TGPBrush::TGPBrush() : lastResult(NotImplemented) {}
+TGPBrush::TGPBrush() : TGPStatusObject(NotImplemented) {}
 TGPBrush::~TGPBrush() { GdipDeleteBrush(nativeBrush); }
-Status TGPBrush::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 
 TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(NoBrush{}) {
   GpSolidFill* b = nullptr;
@@ -170,10 +162,6 @@ Status TGPPathGradientBrush::GetCenterPoint(TGPPoint& point) {
 
 TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) { lastResult = GdipCreatePath(fillMode, &nativePath); }
 TGPGraphicsPath::~TGPGraphicsPath() { GdipDeletePath(nativePath); }
-Status TGPGraphicsPath::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 Status TGPGraphicsPath::CloseFigure() { return SetStatus(GdipClosePathFigure(nativePath)); }
 Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
   return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2));
@@ -230,10 +218,6 @@ TGPRegion::TGPRegion(TGPGraphicsPath* path) {
   lastResult = GdipCreateRegionPath(path ? path->nativePath : nullptr, &nativeRegion);
 }
 TGPRegion::~TGPRegion() { GdipDeleteRegion(nativeRegion); }
-Status TGPRegion::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 Status TGPRegion::Exclude(TGPGraphicsPath* path) {
   return SetStatus(GdipCombineRegionPath(nativeRegion, path ? path->nativePath : nullptr, CombineModeExclude));
 }
@@ -259,10 +243,6 @@ TGPStringFormat::TGPStringFormat(int formatFlags, LANGID language) {
   lastResult = GdipCreateStringFormat(formatFlags, language, &nativeFormat);
 }
 TGPStringFormat::~TGPStringFormat() { GdipDeleteStringFormat(nativeFormat); }
-Status TGPStringFormat::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 Status TGPStringFormat::SetAlignment(StringAlignment align) {
   return SetStatus(GdipSetStringFormatAlign(nativeFormat, align));
 }
@@ -313,10 +293,6 @@ TGPImage::TGPImage(TStream* stream, BOOL useEmbeddedColorManagement) {
                                           : GdipLoadImageFromStream(stream, &nativeImage);
 }
 TGPImage::~TGPImage() { GdipDisposeImage(nativeImage); }
-Status TGPImage::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 
 TGPImageFormat TGPImage::GetFormat() {
   GUID raw{};
@@ -365,10 +341,6 @@ Status TGPBitmap::SetPixel(int x, int y, ARGB color) { return SetStatus(GdipBitm
 
 TGPGraphics::TGPGraphics(HDC dc) { lastResult = GdipCreateFromHDC(dc, &nativeGraphics); }
 TGPGraphics::~TGPGraphics() { GdipDeleteGraphics(nativeGraphics); }
-Status TGPGraphics::SetStatus(Status s) {
-  if (s != Ok) lastResult = s;
-  return s;
-}
 Status TGPGraphics::GetLastStatus() {
   Status s = lastResult;
   lastResult = Ok;

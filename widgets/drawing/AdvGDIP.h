@@ -68,13 +68,26 @@ class TGdiplusBase {
   static void operator delete(void* p) noexcept;
 };
 
+// The last-status protocol every object of the layer keeps.
+class TGPStatusObject : public TGdiplusBase {
+ protected:
+  TGPStatusObject() = default;
+  explicit TGPStatusObject(Status status) : lastResult(status) {}
+  // Keeps a failure as the last status (a success leaves it); answers s.
+  Status SetStatus(Status s) {
+    if (s != Ok) lastResult = s;
+    return s;
+  }
+  Status lastResult = Ok;
+};
+
 class TGPGraphics;
 class TGPRegion;
 
-class TGPPen : public TGdiplusBase {
+class TGPPen : public TGPStatusObject {
  public:
   TGPPen(ARGB color, float width = 1.0f);
-  TGPPen(GpPen* nativePen, Status status) : nativePen(nativePen), lastResult(status) {}
+  TGPPen(GpPen* nativePen, Status status) : TGPStatusObject(status), nativePen(nativePen) {}
   ~TGPPen();
   TGPPen(const TGPPen&) = delete;
   TGPPen& operator=(const TGPPen&) = delete;
@@ -85,15 +98,13 @@ class TGPPen : public TGdiplusBase {
 
  private:
   friend class TGPGraphics;
-  Status SetStatus(Status s);
   GpPen* nativePen = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPBrush : public TGdiplusBase {
+class TGPBrush : public TGPStatusObject {
  public:
   TGPBrush();  // no native brush: NotImplemented
-  TGPBrush(GpBrush* nativeBrush, Status status) : nativeBrush(nativeBrush), lastResult(status) {}
+  TGPBrush(GpBrush* nativeBrush, Status status) : TGPStatusObject(status), nativeBrush(nativeBrush) {}
   ~TGPBrush();
   TGPBrush(const TGPBrush&) = delete;
   TGPBrush& operator=(const TGPBrush&) = delete;
@@ -103,9 +114,7 @@ class TGPBrush : public TGdiplusBase {
   friend class TGPGraphics;
   struct NoBrush {};
   explicit TGPBrush(NoBrush) {}
-  Status SetStatus(Status s);
   GpBrush* nativeBrush = nullptr;
-  Status lastResult = Ok;
 };
 
 class TGPSolidBrush : public TGPBrush {
@@ -141,7 +150,7 @@ class TGPPathGradientBrush : public TGPBrush {
   GpPathGradient* Native() const { return reinterpret_cast<GpPathGradient*>(nativeBrush); }
 };
 
-class TGPGraphicsPath : public TGdiplusBase {
+class TGPGraphicsPath : public TGPStatusObject {
  public:
   explicit TGPGraphicsPath(FillMode fillMode = FillModeAlternate);
   explicit TGPGraphicsPath(GpPath* nativePath) : nativePath(nativePath) {}
@@ -173,12 +182,10 @@ class TGPGraphicsPath : public TGdiplusBase {
   friend class TGPGraphics;
   friend class TGPRegion;
   friend class TGPPathGradientBrush;
-  Status SetStatus(Status s);
   GpPath* nativePath = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPRegion : public TGdiplusBase {
+class TGPRegion : public TGPStatusObject {
  public:
   explicit TGPRegion(const TGPRectF& rect);
   explicit TGPRegion(TGPGraphicsPath* path);
@@ -191,13 +198,11 @@ class TGPRegion : public TGdiplusBase {
 
  private:
   friend class TGPGraphics;
-  Status SetStatus(Status s);
   GpRegion* nativeRegion = nullptr;
-  Status lastResult = Ok;
 };
 
 // Stands for the installed fonts; owns nothing.
-class TGPFontCollection : public TGdiplusBase {
+class TGPFontCollection : public TGPStatusObject {
  public:
   TGPFontCollection() = default;
 
@@ -205,13 +210,12 @@ class TGPFontCollection : public TGdiplusBase {
   friend class TGPFontFamily;
   Status SetStatus(Status s) { return lastResult = s; }  // every status, Ok included
   GpFontCollection* nativeFontCollection = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPFontFamily : public TGdiplusBase {
+class TGPFontFamily : public TGPStatusObject {
  public:
   explicit TGPFontFamily(const WideString& name, TGPFontCollection* fontCollection = nullptr);
-  TGPFontFamily(GpFontFamily* nativeFamily, Status status) : nativeFamily(nativeFamily), lastResult(status) {}
+  TGPFontFamily(GpFontFamily* nativeFamily, Status status) : TGPStatusObject(status), nativeFamily(nativeFamily) {}
   ~TGPFontFamily();
   TGPFontFamily(const TGPFontFamily&) = delete;
   TGPFontFamily& operator=(const TGPFontFamily&) = delete;
@@ -219,14 +223,13 @@ class TGPFontFamily : public TGdiplusBase {
  private:
   friend class TGPFont;
   GpFontFamily* nativeFamily = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPFont : public TGdiplusBase {
+class TGPFont : public TGPStatusObject {
  public:
   // style: FontStyleBold 1, Italic 2, Underline 4, Strikeout 8.
   TGPFont(TGPFontFamily* family, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint);
-  TGPFont(GpFont* nativeFont, Status status) : nativeFont(nativeFont), lastResult(status) {}
+  TGPFont(GpFont* nativeFont, Status status) : TGPStatusObject(status), nativeFont(nativeFont) {}
   ~TGPFont();
   TGPFont(const TGPFont&) = delete;
   TGPFont& operator=(const TGPFont&) = delete;
@@ -235,13 +238,12 @@ class TGPFont : public TGdiplusBase {
  private:
   friend class TGPGraphics;
   GpFont* nativeFont = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPStringFormat : public TGdiplusBase {
+class TGPStringFormat : public TGPStatusObject {
  public:
   explicit TGPStringFormat(int formatFlags = 0, LANGID language = 0);
-  TGPStringFormat(GpStringFormat* nativeFormat, Status status) : nativeFormat(nativeFormat), lastResult(status) {}
+  TGPStringFormat(GpStringFormat* nativeFormat, Status status) : TGPStatusObject(status), nativeFormat(nativeFormat) {}
   ~TGPStringFormat();
   TGPStringFormat(const TGPStringFormat&) = delete;
   TGPStringFormat& operator=(const TGPStringFormat&) = delete;
@@ -259,17 +261,15 @@ class TGPStringFormat : public TGdiplusBase {
 
  private:
   friend class TGPGraphics;
-  Status SetStatus(Status s);
   GpStringFormat* nativeFormat = nullptr;
-  Status lastResult = Ok;
 };
 
-class TGPImage : public TGdiplusBase {
+class TGPImage : public TGPStatusObject {
  public:
   explicit TGPImage(const WideString& fileName, BOOL useEmbeddedColorManagement = FALSE);
   // Reads the image from the stream's position to its end.
   explicit TGPImage(TStream* stream, BOOL useEmbeddedColorManagement = FALSE);
-  TGPImage(GpImage* nativeImage, Status status) : nativeImage(nativeImage), lastResult(status) {}
+  TGPImage(GpImage* nativeImage, Status status) : TGPStatusObject(status), nativeImage(nativeImage) {}
   ~TGPImage();
   TGPImage(const TGPImage&) = delete;
   TGPImage& operator=(const TGPImage&) = delete;
@@ -283,9 +283,7 @@ class TGPImage : public TGdiplusBase {
  protected:
   friend class TGPGraphics;
   TGPImage() = default;
-  Status SetStatus(Status s);
   GpImage* nativeImage = nullptr;
-  Status lastResult = Ok;
 };
 
 class TGPBitmap : public TGPImage {
@@ -301,7 +299,7 @@ class TGPBitmap : public TGPImage {
   GpBitmap* Native() const { return reinterpret_cast<GpBitmap*>(nativeImage); }
 };
 
-class TGPGraphics : public TGdiplusBase {
+class TGPGraphics : public TGPStatusObject {
  public:
   explicit TGPGraphics(HDC dc);
   ~TGPGraphics();
@@ -350,7 +348,5 @@ class TGPGraphics : public TGdiplusBase {
   GpGraphics* GetNativeGraphics() const { return nativeGraphics; }
 
  private:
-  Status SetStatus(Status s);
   GpGraphics* nativeGraphics = nullptr;
-  Status lastResult = Ok;
 };

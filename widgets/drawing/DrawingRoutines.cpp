@@ -14,8 +14,12 @@
 
 namespace {
 
-// To the nearest integer, halves to the even one (the default rounding mode).
-int Rnd(double v) { return int(std::nearbyint(v)); }
+// To the nearest integer, halves to the even one (the default rounding mode); values no canvas
+// could hold (a NaN progress value) are held to a range that converts safely.
+int Rnd(double v) {
+  if (std::isnan(v)) return 0;
+  return int(std::nearbyint(std::clamp(v, -1e9, 1e9)));
+}
 int Half(int n) { return n / 2; }
 
 void PenAndBrush(TCanvas* c, TColor color) {

@@ -16,27 +16,10 @@
 #include "tests/platform/graphics/ImageFixtures.h"
 
 using gdiptest::Diff;
+using gdiptest::RoundRectPath;
+using gdiptest::StreamOf;
 using gdiptest::Surface;
 
-namespace {
-
-TStream* BytesStream(TMemoryStream& s, const std::vector<unsigned char>& bytes) {
-  s.Clear();
-  s.WriteBuffer(bytes.data(), int(bytes.size()));
-  s.SetPosition(0);
-  return &s;
-}
-
-// A rounded rectangle as the office controls build it: four arcs joined by the path.
-void RoundRect(TGPGraphicsPath& p, float x, float y, float w, float h, float r) {
-  p.AddArc(x, y, r * 2, r * 2, 180, 90);
-  p.AddArc(x + w - r * 2, y, r * 2, r * 2, 270, 90);
-  p.AddArc(x + w - r * 2, y + h - r * 2, r * 2, r * 2, 0, 90);
-  p.AddArc(x, y + h - r * 2, r * 2, r * 2, 90, 90);
-  p.CloseFigure();
-}
-
-}  // namespace
 
 TEST(GdipColors, ConvertAndSplit) {
   struct Case {
@@ -193,7 +176,7 @@ TEST(GdipFill, PathGradientCentreAndEdgesOfRoundedRect) {
   TGPGraphics g(s.dc());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   TGPGraphicsPath path;
-  RoundRect(path, 10, 10, 100, 40, 8);
+  RoundRectPath(path, 10, 10, 100, 40, 8);
   TGPPathGradientBrush brush(&path);
   brush.SetCenterColor(MakeColor(255, 255, 255));
   ARGB blue = MakeColor(0, 0, 255);
@@ -293,6 +276,40 @@ TEST(GdipClip, RegionsWithHolesUnionsAndRectangles) {
   }
 }
 
+TEST(GdipClip, SmallShapesNearAHoleOrInsideARectangle) {
+  // Calls that draw away from a hole, or wholly inside a clip rectangle, and calls that cross.
+  Surface s(100, 60);
+  TGPGraphics g(s.dc());
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  TGPRegion region(MakeRect(0, 0, 100, 60));
+  TGPGraphicsPath hole;
+  hole.AddEllipse(40, 20, 20, 20);
+  region.Exclude(&hole);
+  ASSERT_EQ(g.SetClip(&region), Ok);
+  TGPSolidBrush black(MakeColor(0, 0, 0));
+  g.FillRectangle(&black, 5, 5, 10, 10);
+  g.FillRectangle(&black, 45, 12, 10, 20);
+  TGPPen pen(MakeColor(0, 0, 0), 3);
+  TGPGraphicsPath line;
+  line.AddLine(30, 30, 70, 30);
+  g.DrawPath(&pen, &line);
+  EXPECT_EQ(s.Px(10, 10), RGB(0, 0, 0));
+  EXPECT_EQ(s.Px(50, 15), RGB(0, 0, 0));
+  EXPECT_EQ(s.Px(50, 26), RGB(255, 255, 255));  // inside the hole
+  EXPECT_EQ(s.Px(33, 30), RGB(0, 0, 0));
+  EXPECT_EQ(s.Px(50, 30), RGB(255, 255, 255));
+  EXPECT_EQ(s.Px(67, 30), RGB(0, 0, 0));
+  Surface t(60, 60);
+  TGPGraphics h(t.dc());
+  TGPRegion box(MakeRect(10, 10, 30, 30));
+  ASSERT_EQ(h.SetClip(&box), Ok);
+  h.FillRectangle(&black, 15, 15, 5, 5);
+  h.FillRectangle(&black, 35, 35, 10, 10);
+  EXPECT_EQ(t.Px(17, 17), RGB(0, 0, 0));
+  EXPECT_EQ(t.Px(37, 37), RGB(0, 0, 0));
+  EXPECT_EQ(t.Px(42, 42), RGB(255, 255, 255));
+}
+
 TEST(GdipPen, DashStylesLeaveGaps) {
   struct Case {
     DashStyle style;
@@ -332,7 +349,7 @@ TEST(GdipImage, RotateAndFlipMoveThePixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     TMemoryStream ms;
-    TGPImage image(BytesStream(ms, fixtures::Png()));
+    TGPImage image(StreamOf(ms, fixtures::Png()));
     ASSERT_EQ(image.GetFormat(), ifPNG);
     ASSERT_EQ(image.RotateFlip(c.type), Ok);
     EXPECT_EQ(image.GetWidth(), c.w);
@@ -358,7 +375,7 @@ TEST(GdipImage, FormatsSizesAndBitmapPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TMemoryStream ms;
-    TGPImage image(BytesStream(ms, c.bytes));
+    TGPImage image(StreamOf(ms, c.bytes));
     EXPECT_EQ(image.GetFormat(), c.format);
     EXPECT_EQ(image.GetWidth(), c.w);
     EXPECT_EQ(image.GetHeight(), c.h);
@@ -370,7 +387,7 @@ TEST(GdipImage, FormatsSizesAndBitmapPixels) {
   EXPECT_EQ(px, 0xFF102030u);
   EXPECT_EQ(bmp.GetPixel(3, 0, px), InvalidParameter);
   TMemoryStream ms;
-  std::unique_ptr<TGPBitmap> fromStream(TGPBitmap::FromStream(BytesStream(ms, fixtures::Png())));
+  std::unique_ptr<TGPBitmap> fromStream(TGPBitmap::FromStream(StreamOf(ms, fixtures::Png())));
   ASSERT_EQ(fromStream->GetPixel(1, 0, px), Ok);
   EXPECT_EQ(px, 0xFF00FF00u);
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "GdipCanvas.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "tests/platform/graphics/ImageFixtures.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-std::vector<unsigned char> PictureBytes(TGDIPPicture* pic) {
-  TMemoryStream out;
-  pic->SaveToStream(&out);
-  auto* p = static_cast<const unsigned char*>(out.Memory());
-  return std::vector<unsigned char>(p, p + out.Size());
-}
+std::vector<unsigned char> PictureBytes(TGDIPPicture* pic) { return gdiptest::SavedBytes(*pic); }
 
 void LoadPng(TGDIPPicture* pic) {
-  auto png = fixtures::Png();
   TMemoryStream s;
-  s.WriteBuffer(png.data(), int(png.size()));
-  pic->LoadFromStream(&s);
+  pic->LoadFromStream(gdiptest::StreamOf(s, fixtures::Png()));
 }
 
 class THintOwner : public TComponent {

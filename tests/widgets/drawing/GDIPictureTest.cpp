@@ -24,29 +24,17 @@ namespace {
 std::vector<unsigned char> Ico() {
   TBitmap bmp;
   TMemoryStream bytes;
-  auto png = fixtures::Png();
-  bytes.WriteBuffer(png.data(), int(png.size()));
-  bytes.SetPosition(0);
-  bmp.LoadFromStream(&bytes);
+  bmp.LoadFromStream(gdiptest::StreamOf(bytes, fixtures::Png()));
   TIcon icon;
   icon.AssignFromBitmap(&bmp);
-  TMemoryStream out;
-  icon.SaveToStream(&out);
-  auto* p = static_cast<const unsigned char*>(out.Memory());
-  return std::vector<unsigned char>(p, p + out.Size());
+  return gdiptest::SavedBytes(icon);
 }
 
-std::vector<unsigned char> Bytes(TGDIPPicture& pic) {
-  TMemoryStream out;
-  pic.SaveToStream(&out);
-  auto* p = static_cast<const unsigned char*>(out.Memory());
-  return std::vector<unsigned char>(p, p + out.Size());
-}
+std::vector<unsigned char> Bytes(TGDIPPicture& pic) { return gdiptest::SavedBytes(pic); }
 
 void Load(TGDIPPicture& pic, const std::vector<unsigned char>& bytes) {
   TMemoryStream s;
-  s.WriteBuffer(bytes.data(), int(bytes.size()));
-  pic.LoadFromStream(&s);
+  pic.LoadFromStream(gdiptest::StreamOf(s, bytes));
 }
 
 // Events in the order they came.
@@ -247,9 +235,7 @@ TEST(GDIPPicture, AssignFromBitmapAndPictureHolder) {
   TPicture holder;
   TMemoryStream png;
   auto p = fixtures::Png();
-  png.WriteBuffer(p.data(), int(p.size()));
-  png.SetPosition(0);
-  holder.LoadFromStream(&png);
+  holder.LoadFromStream(gdiptest::StreamOf(png, p));
   TGDIPPicture fromHolder;
   fromHolder.Assign(&holder);
   EXPECT_EQ(Bytes(fromHolder), p);
@@ -277,7 +263,9 @@ TEST(GDIPPicture, LoadFromUrl) {
     TGDIPPicture pic;
     pic.LoadFromURL(c.url);
     EXPECT_EQ(!pic.Empty(), c.loads);
-    if (c.loads) EXPECT_EQ(Bytes(pic), png);
+    if (c.loads) {
+      EXPECT_EQ(Bytes(pic), png);
+    }
   }
   TGDIPPicture pic;
   EXPECT_THROW(pic.LoadFromResourceID(HInstance, 4711), EResNotFound);

@@ -1,14 +1,18 @@
 #pragma once
-// A small off-screen surface for the GDI+ layer's tests: a memory DC on a bitmap, filled with one
-// colour, with pixel probes and the ink bounds of whatever differs from the background.
+// The drawing tests' kit: a small off-screen surface (a memory DC on a bitmap, filled with one
+// colour, with pixel probes and the ink bounds of whatever differs from the background), image
+// bytes in and out of streams, and the rounded rectangle the office controls draw.
 #include <cairo.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "widgets/drawing/AdvGDIP.h"
 
 namespace gdiptest {
 
@@ -73,6 +77,31 @@ class Surface {
 inline int Diff(COLORREF a, COLORREF b) {
   return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
                    std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
+}
+
+// The stream holding the bytes, positioned at its start.
+inline TStream* StreamOf(TMemoryStream& s, const std::vector<unsigned char>& bytes) {
+  s.Clear();
+  s.WriteBuffer(bytes.data(), int(bytes.size()));
+  s.SetPosition(0);
+  return &s;
+}
+
+// What the graphic's SaveToStream writes.
+inline std::vector<unsigned char> SavedBytes(TGraphic& g) {
+  TMemoryStream out;
+  g.SaveToStream(&out);
+  auto* p = static_cast<const unsigned char*>(out.Memory());
+  return std::vector<unsigned char>(p, p + out.Size());
+}
+
+// A rounded rectangle of corner radius r: four quarter arcs joined by the path.
+inline void RoundRectPath(TGPGraphicsPath& p, float x, float y, float w, float h, float r) {
+  p.AddArc(x, y, r * 2, r * 2, 180, 90);
+  p.AddArc(x + w - r * 2, y, r * 2, r * 2, 270, 90);
+  p.AddArc(x + w - r * 2, y + h - r * 2, r * 2, r * 2, 0, 90);
+  p.AddArc(x, y + h - r * 2, r * 2, r * 2, 90, 90);
+  p.CloseFigure();
 }
 
 }  // namespace gdiptest

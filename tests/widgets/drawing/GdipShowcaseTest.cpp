@@ -9,22 +9,15 @@
 #include "widgets/drawing/GDIPicture.h"
 
 using gdiptest::Diff;
+using gdiptest::RoundRectPath;
 using gdiptest::Surface;
 
 namespace {
 
-void RoundPath(TGPGraphicsPath& p, float x, float y, float w, float h, float r) {
-  p.AddArc(x, y, r * 2, r * 2, 180, 90);
-  p.AddArc(x + w - r * 2, y, r * 2, r * 2, 270, 90);
-  p.AddArc(x + w - r * 2, y + h - r * 2, r * 2, r * 2, 0, 90);
-  p.AddArc(x, y + h - r * 2, r * 2, r * 2, 90, 90);
-  p.CloseFigure();
-}
-
 // An office button face: a two-part vertical gradient, a glow from the bottom, a rounded frame.
 void GlowButton(TGPGraphics& g, float x, float y, float w, float h, const AnsiString& caption) {
   TGPGraphicsPath frame;
-  RoundPath(frame, x, y, w, h, 4);
+  RoundRectPath(frame, x, y, w, h, 4);
   TGPRegion inside(&frame);
   g.SetClip(&inside);
   TGPLinearGradientBrush top(MakeRect(x, y, w, h / 2), MakeColor(255, 248, 225), MakeColor(255, 232, 166),
@@ -68,7 +61,7 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
 
     // A pill: white centre fading to blue along its rounded outline.
     TGPGraphicsPath pill;
-    RoundPath(pill, 260, 8, 150, 32, 16);
+    RoundRectPath(pill, 260, 8, 150, 32, 16);
     TGPPathGradientBrush pillBrush(&pill);
     pillBrush.SetCenterColor(MakeColor(255, 255, 255));
     ARGB blue = MakeColor(40, 90, 200);
