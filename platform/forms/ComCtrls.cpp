@@ -107,10 +107,13 @@ int TCustomTabControl::TabExtent(int Index) {
   DrawText(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  int w = r.right + 2 * kTabPadding;
+  return r.right + 2 * kTabPadding + ImageRoom(Index);
+}
+
+int TCustomTabControl::ImageRoom(int TabIndex) {
   // Vertical tabs run their image along their length, so its height takes the room.
-  if (FImages && GetImageIndex(Index) >= 0) w += (Vertical() ? FImages->Height() : FImages->Width()) + 4;
-  return w;
+  if (!FImages || GetImageIndex(TabIndex) < 0) return 0;
+  return (Vertical() ? FImages->Height() : FImages->Width()) + 4;
 }
 
 void TCustomTabControl::UpdateLayout() {
@@ -683,12 +686,7 @@ void TTabSheet::SetPageIndex(int Value) {
 
 int TTabSheet::TabIndex() const {
   if (!FTabShowing || !FPageControl) return -1;
-  int n = 0;
-  for (TTabSheet* p : FPageControl->FPages) {
-    if (p == this) return n;
-    if (p->FTabShowing) ++n;
-  }
-  return -1;
+  return ShowingIndexOf(FPageControl->FPages, this, [](const TTabSheet* p) { return p->FTabShowing; });
 }
 
 void TTabSheet::SetTabVisible(bool Value) {

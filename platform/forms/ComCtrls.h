@@ -98,6 +98,8 @@ class TCustomTabControl : public TCustomControl {
   bool ArrowsShown();
   TRect ArrowRect(int Which);  // 0 back, 1 forward
   int TabExtent(int Index);
+  // The room a tab keeps before its text for its image: the image and a gap, along the tab.
+  virtual int ImageRoom(int TabIndex);
   bool Vertical() const { return FTabPosition == tpLeft || FTabPosition == tpRight; }
   // The scroll arrows of a single row that overflows; Paint draws them last.
   void PaintScrollArrows(HDC DC);
@@ -125,6 +127,18 @@ class TCustomTabControl : public TCustomControl {
   bool FLayoutValid = false;
   std::vector<int> FHighlight;
 };
+
+// The place of Page among the pages before it whose tab shows (Showing(page) is true): its tab
+// index. -1 when Page is not in the list.
+template <class Page, class Showing>
+int ShowingIndexOf(const std::vector<Page*>& Pages, const Page* P, Showing&& IsShowing) {
+  int n = 0;
+  for (Page* p : Pages) {
+    if (p == P) return n;
+    if (IsShowing(p)) ++n;
+  }
+  return -1;
+}
 
 class TTabControl : public TCustomTabControl {
   RK4T_CLASS(TTabControl, TCustomTabControl)

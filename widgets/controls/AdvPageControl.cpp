@@ -42,7 +42,6 @@ void TTabMargin::SetMargin(int Index, TMarginSize Value) {
 TAdvPageControl::TAdvPageControl(TComponent* AOwner)
     : TCustomTabControl(AOwner),
       FClosedTabs(std::make_unique<TStringList>()),
-      FStripImages(std::make_unique<TCustomImageList>(1, 1)),
       FActiveFont(std::make_unique<TFont>()),
       FCloseGlyph(std::make_unique<TBitmap>()),
       FTabBackGround(std::make_unique<TBitmap>()),
@@ -59,7 +58,6 @@ TAdvPageControl::TAdvPageControl(TComponent* AOwner)
   };
   // The strip draws nothing of its own tabs: DrawAllTabs does.
   FOwnerDraw = true;
-  TCustomTabControl::SetImages(FStripImages.get());
 }
 
 TAdvPageControl::~TAdvPageControl() {
@@ -71,8 +69,7 @@ TAdvPageControl::~TAdvPageControl() {
   }
   FPages.clear();
   FActivePage = nullptr;
-  // The strip must not keep the internal list past its end.
-  FImages = nullptr;
+  if (FPageImages) FPageImages->RemoveFreeNotification(this);
 }
 
 int TAdvPageControl::GetVersionNr() { return 1 << 24 | 5 << 16 | 0 << 8 | 8; }
@@ -294,12 +291,11 @@ void TAdvPageControl::Notification(TComponent* AComponent, TOperation Operation)
     FPageImages = nullptr;
     SetTabMargins();
   }
-  auto* page = dynamic_cast<TAdvTabSheet*>(AComponent);
-  if (!page) return;
   // A page freed while it is closed leaves the list, so no name answers with a dead page.
-  int i = FClosedTabs->IndexOfObject(page);
+  int i = FClosedTabs->IndexOfObject(AComponent);
   if (i >= 0) FClosedTabs->Delete(i);
-  if (page->FAdvPageControl == this) RemovePage(page);
+  auto* page = dynamic_cast<TAdvTabSheet*>(AComponent);
+  if (page && page->FAdvPageControl == this) RemovePage(page);
 }
 
 // ---- update lock -----------------------------------------------------------------------------------
@@ -321,14 +317,21 @@ void TAdvPageControl::EndUpdate() {
 
 // ---- margins ---------------------------------------------------------------------------------------
 
+int TAdvPageControl::ImageRoom(int TabIndex) {
+  if (FTabBorder3D) return TCustomTabControl::ImageRoom(TabIndex);
+  // Every tab keeps the margins' and the images' room before its text, as a tab with an image does.
+  return FMarginRoom + 4;
+}
+
+int TAdvPageControl::ImagesSize() const {
+  if (!FPageImages) return 0;
+  return Vertical() ? FPageImages->Height() : FPageImages->Width();
+}
+
 void TAdvPageControl::SetTabMargins() {
-  // The strip keeps the internal list's width (height for side tabs) in front of every text.
-  if (Vertical())
-    FStripImages->SetHeight((FPageImages ? FPageImages->Height() : 0) + FTabMargin->GetRightMargin() +
-                            FTabMargin->GetTopMargin());
-  else
-    FStripImages->SetWidth((FPageImages ? FPageImages->Width() : 0) + FTabMargin->GetRightMargin() +
-                           FTabMargin->GetLeftMargin());
+  // Along top and bottom tabs the left margin counts, along side tabs the top one.
+  FMarginRoom = ImagesSize() + FTabMargin->GetRightMargin() +
+                (Vertical() ? FTabMargin->GetTopMargin() : FTabMargin->GetLeftMargin());
   TabsChanged();
 }
 
@@ -336,14 +339,10 @@ void TAdvPageControl::TabMarginChange(int NewValue, int OldValue, int Index) {
   // While a form is read, Loaded applies the margins; a control made in code applies them at once.
   if (!FLoadedDone && ComponentState().Contains(csLoading)) return;
   bool vertical = Vertical();
-  if (Index == 0 && !vertical)
-    FStripImages->SetWidth((FPageImages ? FPageImages->Width() : 0) + FTabMargin->GetRightMargin() + NewValue);
-  else if (Index == 1 && vertical)
-    FStripImages->SetHeight((FPageImages ? FPageImages->Height() : 0) + FTabMargin->GetRightMargin() + NewValue);
-  else if (Index == 2 && vertical)
-    FStripImages->SetHeight(FStripImages->Height() + NewValue - OldValue);
+  if ((Index == 0 && !vertical) || (Index == 1 && vertical))
+    FMarginRoom = ImagesSize() + FTabMargin->GetRightMargin() + NewValue;
   else if (Index == 2)
-    FStripImages->SetWidth(FStripImages->Width() + NewValue - OldValue);
+    FMarginRoom += NewValue - OldValue;
   TabsChanged();
 }
 
@@ -467,7 +466,7 @@ void TAdvPageControl::SetTabSplitLine(bool Value) {
 void TAdvPageControl::SetTabBorder3D(bool Value) {
   if (FTabBorder3D == Value) return;
   FTabBorder3D = Value;
-  TCustomTabControl::SetImages(Value ? FPageImages : FStripImages.get());
+  TCustomTabControl::SetImages(Value ? FPageImages : nullptr);
   SetOwnerDraw(!Value);
   for (int i = PageCount() - 1; i >= 0; --i) UpdateTab(FPages[i]);
   if (!Value) UpdateTabForActiveFont(FActivePage);
@@ -476,18 +475,11 @@ void TAdvPageControl::SetTabBorder3D(bool Value) {
 
 void TAdvPageControl::SetImages(TCustomImageList* Value) {
   if (FPageImages == Value) return;
-  bool vertical = Vertical();
-  if (FPageImages) {
-    FPageImages->RemoveFreeNotification(this);
-    if (vertical) FStripImages->SetHeight(FStripImages->Height() - FPageImages->Height());
-    else FStripImages->SetWidth(FStripImages->Width() - FPageImages->Width());
-  }
+  if (FPageImages) FPageImages->RemoveFreeNotification(this);
+  FMarginRoom -= ImagesSize();
   FPageImages = Value;
-  if (FPageImages) {
-    FPageImages->FreeNotification(this);
-    if (vertical) FStripImages->SetHeight(FStripImages->Height() + FPageImages->Height());
-    else FStripImages->SetWidth(FStripImages->Width() + FPageImages->Width());
-  }
+  if (FPageImages) FPageImages->FreeNotification(this);
+  FMarginRoom += ImagesSize();
   if (FTabBorder3D) TCustomTabControl::SetImages(FPageImages);
   TabsChanged();
 }

@@ -151,8 +151,8 @@ class TAdvPageControl : public TCustomTabControl {
   void SetTabStyle(TTabStyle Value);
   int GetLowerActive() const { return FLowerActive; }
   void SetLowerActive(int Value);
-  // The page control's own image list; the strip itself holds the internal one that keeps room
-  // for the margins (unless TabBorder3D).
+  // The page control's own image list; the strip keeps its size and the margins as room before
+  // every tab's text (with TabBorder3D the strip shows the list's images itself).
   TCustomImageList* GetImages() const { return FPageImages; }
   void SetImages(TCustomImageList* Value) override;
   TTabPosition GetTabPosition() const { return FTabPosition; }
@@ -244,6 +244,8 @@ class TAdvPageControl : public TCustomTabControl {
   void UpdateTabForActiveFont(TAdvTabSheet* Page);
   void ChangeActivePage(TAdvTabSheet* Page);
   void SetTabMargins();
+  int ImageRoom(int TabIndex) override;
+  int ImagesSize() const;
   void TabMarginChange(int NewValue, int OldValue, int Index);
   bool IsOnButton(int PageIndex, int X, int Y);
   void CloseActivePage();
@@ -253,7 +255,6 @@ class TAdvPageControl : public TCustomTabControl {
  private:
   std::vector<TAdvTabSheet*> FPages;
   std::unique_ptr<TStringList> FClosedTabs;
-  std::unique_ptr<TCustomImageList> FStripImages;
   TCustomImageList* FPageImages = nullptr;
   TAdvTabSheet* FActivePage = nullptr;
   std::unique_ptr<TFont> FActiveFont;
@@ -287,4 +288,5 @@ class TAdvPageControl : public TCustomTabControl {
   bool FLoadedDone = false;
   int FUpdateCount = 0;
   int FPendingTarget = -1;     // page index the user is moving to, while CanChange runs
+  int FMarginRoom = 0;         // before every tab's text: Images' size and the margins
 };

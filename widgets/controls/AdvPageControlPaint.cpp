@@ -398,6 +398,17 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
       C->TextRect(tr, page->GetCaption(), DT_SINGLELINE | DT_NOCLIP);
     }
   };
+  // The page's image before its caption, which moves on past it; left and right tabs shift it by
+  // their own offsets.
+  auto drawImage = [&](TAdvTabSheet* page, int& x, int& y, int leftDx, int rightDx) {
+    if (!FPageImages || page->GetImageIndex() < 0) return;
+    if (left) FPageImages->Draw(C, x + leftDx, y - 14, page->GetImageIndex(), true);
+    else if (right) FPageImages->Draw(C, x + rightDx, y, page->GetImageIndex(), true);
+    else FPageImages->Draw(C, x - 2, y, page->GetImageIndex(), true);
+    if (left) y -= FPageImages->Height();
+    else if (right) y += FPageImages->Height();
+    else x += FPageImages->Width();
+  };
   const bool ownerDraws = bool(OnDrawTab);
   for (int i = PageCount() - 1; i >= 0; --i) {
     TAdvTabSheet* page = FPages[i];
@@ -470,6 +481,13 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
       TAdvTabSheet* next = FindNextPage(page, true, true);
       bool lastInRow = (top || bottom) ? R > rightExt - 3 : B > bottomExt - 3;
       bool separator = !active && (next != FActivePage || lastInRow);
+      // The two flat looks draw an inactive tab as its edge towards the page only.
+      auto InactiveEdge = [&] {
+        if (top) Line(C, L, B, R, B);
+        if (bottom) Line(C, L, T - 1, R, T - 1);
+        if (left) Line(C, R, T, R, B);
+        if (right) Line(C, L - 1, T, L - 1, B);
+      };
       switch (FTabStyle) {
         case advpage::tsClassic:
           if (active) {
@@ -496,10 +514,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
             if (left) Chain(C, {{R, T}, {L, T}, {L, B}, {R, B}});
             if (right) Chain(C, {{L - 1, T}, {R - 1, T}, {R - 1, B}, {L - 1, B}});
           } else {
-            if (top) Line(C, L, B, R, B);
-            if (bottom) Line(C, L, T - 1, R, T - 1);
-            if (left) Line(C, R, T, R, B);
-            if (right) Line(C, L - 1, T, L - 1, B);
+            InactiveEdge();
             if (separator) {
               C->Pen()->SetColor(FActiveColor);
               if (top || bottom) {
@@ -519,10 +534,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
             if (left) Line(C, R, T, L, T), Line(C, L, B, R, B);
             if (right) Line(C, L - 1, T, R - 1, T), Line(C, R - 1, B, L - 1, B);
           } else {
-            if (top) Line(C, L, B, R, B);
-            if (bottom) Line(C, L, T - 1, R, T - 1);
-            if (left) Line(C, R, T, R, B);
-            if (right) Line(C, L - 1, T, L - 1, B);
+            InactiveEdge();
             if (separator) {
               if (top) Line(C, R - 2, B, R - 2, T);
               if (bottom) Line(C, R - 2, B - 1, R - 2, T - 1);
@@ -568,14 +580,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
     }
 
     drawClose(page, tab, active);
-    if (FPageImages && page->GetImageIndex() >= 0 && !ownerDraws) {
-      if (left) FPageImages->Draw(C, x + 1, y - 14, page->GetImageIndex(), true);
-      else if (right) FPageImages->Draw(C, x - 18, y, page->GetImageIndex(), true);
-      else FPageImages->Draw(C, x - 2, y, page->GetImageIndex(), true);
-      if (left) y -= FPageImages->Height();
-      else if (right) y += FPageImages->Height();
-      else x += FPageImages->Width();
-    }
+    if (!ownerDraws) drawImage(page, x, y, 1, -18);
     if (active) {
       if (top || bottom) C->Font()->Assign(FActiveFont.get());
     } else {
@@ -604,14 +609,7 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
     if (right) DrawThreeSlice(&work, C, lowered ? L - 3 : L - 1, len, T - 2, true);
     drawClose(page, TabRectEx(deferred), true);
     int x = deferredOrigin.x, y = deferredOrigin.y;
-    if (FPageImages && page->GetImageIndex() >= 0) {
-      if (left) FPageImages->Draw(C, x, y - 14, page->GetImageIndex(), true);
-      else if (right) FPageImages->Draw(C, x - 14, y, page->GetImageIndex(), true);
-      else FPageImages->Draw(C, x - 2, y, page->GetImageIndex(), true);
-      if (left) y -= FPageImages->Height();
-      else if (right) y += FPageImages->Height();
-      else x += FPageImages->Width();
-    }
+    drawImage(page, x, y, 0, -14);
     if (left || right) rotatedFont(FActiveFont.get());
     else C->Font()->Assign(FActiveFont.get());
     if (!page->GetEnabled()) C->Font()->SetColor(clGrayText);

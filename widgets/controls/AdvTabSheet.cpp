@@ -4,6 +4,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ComCtrls.h"
 #include "widgets/controls/AdvPageControl.h"
 #include "widgets/drawing/DrawingRoutines.h"
 
@@ -75,12 +76,7 @@ void TAdvTabSheet::SetPageIndex(int Value) {
 
 int TAdvTabSheet::GetTabIndex() const {
   if (!FTabShowing || !FAdvPageControl) return -1;
-  int n = 0;
-  for (TAdvTabSheet* p : FAdvPageControl->FPages) {
-    if (p == this) return n;
-    if (p->FTabShowing) ++n;
-  }
-  return -1;
+  return ShowingIndexOf(FAdvPageControl->FPages, this, [](const TAdvTabSheet* p) { return p->FTabShowing; });
 }
 
 void TAdvTabSheet::SetTabVisible(bool Value) {

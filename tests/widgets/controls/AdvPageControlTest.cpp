@@ -388,6 +388,41 @@ TEST_F(AdvPageControlTest, UpdatesAreCountedAndRepaintAtTheEnd) {
   EXPECT_EQ(pc->UpdateCount(), 0);
 }
 
+TEST_F(AdvPageControlTest, ImagesAndMarginsTakeRoomBeforeTheCaption) {
+  auto* pc = Make({"Alpha", "Beta"});
+  int plain = pc->TabRectEx(0).Width();
+  TImageList images(form);
+  images.SetWidth(16);
+  images.SetHeight(12);
+  TBitmap bmp;
+  bmp.SetSize(16, 12);
+  bmp.Canvas()->Brush()->SetColor(clRed);
+  bmp.Canvas()->FillRect(TRect(0, 0, 16, 12));
+  images.Add(&bmp, nullptr);
+  pc->SetImages(&images);
+  pc->Pages(1)->SetImageIndex(-1);
+  Pump();
+  // Every tab keeps the room, with or without an image of its own; the image stands before the text.
+  EXPECT_EQ(pc->TabRectEx(0).Width(), plain + 16);
+  TRect r = pc->TabRectEx(0);
+  EXPECT_EQ(Pixel(pc, r.left + 4, r.top + 6), Rgb(clRed));
+  TRect r1 = pc->TabRectEx(1);
+  EXPECT_NE(Pixel(pc, r1.left + 4, r1.top + 6), Rgb(clRed));
+  // Margins widen every tab too; LeftMargin moves the image and caption along.
+  pc->GetTabMargin()->SetLeftMargin(6);
+  pc->GetTabMargin()->SetRightMargin(4);
+  Pump();
+  EXPECT_EQ(pc->TabRectEx(0).Width(), plain + 16 + 6 + 4);
+  r = pc->TabRectEx(0);
+  EXPECT_EQ(Pixel(pc, r.left + 4 + 6, r.top + 6), Rgb(clRed));
+  // Side tabs keep the room along their length: the image's height.
+  pc->SetTabPosition(tpLeft);
+  Pump();
+  EXPECT_EQ(pc->TabRectEx(0).Height(), plain + 12 + 4);
+  pc->SetImages(nullptr);
+  EXPECT_EQ(pc->TabRectEx(0).Height(), plain + 4);
+}
+
 TEST_F(AdvPageControlTest, AnOwnerDrawnTabKeepsItsOutlineAndLeavesTheRestToTheHandler) {
   auto* pc = Make({"Alpha", "Beta", "Gamma"});
   pc->SetDefaultTabColor(clLime);
