@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "GdipCanvas.h"
 #include "platform/graphics/ImageCodec.h"
@@ -380,6 +384,20 @@ TEST(GdipImage, FormatsSizesAndBitmapPixels) {
     EXPECT_EQ(image.GetWidth(), c.w);
     EXPECT_EQ(image.GetHeight(), c.h);
   }
+  // From a file by its (wide) name; a missing file gives the neutral answers.
+  auto png = fixtures::Png();
+  auto path = std::filesystem::temp_directory_path() / ("rk4t-gdip-" + std::to_string(::getpid()) + ".png");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  {
+    TGPImage fromFile(Utf8ToWide(path.string()));
+    EXPECT_EQ(fromFile.GetFormat(), ifPNG);
+    EXPECT_EQ(fromFile.GetWidth(), 4u);
+    TGPImage missing(u"/nonexistent/rk4t/none.png");
+    EXPECT_EQ(missing.GetFormat(), ifUndefined);
+    EXPECT_EQ(missing.GetWidth(), 0u);
+    EXPECT_EQ(missing.GetHeight(), 0u);
+  }
+  std::filesystem::remove(path);
   TGPBitmap bmp(3, 2);
   ARGB px = 0;
   ASSERT_EQ(bmp.SetPixel(2, 1, 0xFF102030), Ok);
