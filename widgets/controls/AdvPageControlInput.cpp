@@ -160,8 +160,10 @@ void TAdvPageControl::Dispatch(TMessage& Message) {
         ::InvalidateRect(FHandle, &r, FALSE);
       }
       FHotTab = -1;
-      if (FCloseButtonHot) {
+      // Without the mouse held for it, a release outside never comes: the button stops looking pressed.
+      if (FCloseButtonHot || FCloseButtonDown) {
         FCloseButtonHot = false;
+        FCloseButtonDown = false;
         Invalidate();
       }
       break;

@@ -526,6 +526,11 @@ TEST_P(AdvPageControlLook, TheActiveTabOpensIntoItsFramedPage) {
   Release(pc, 1, 1);
   EXPECT_EQ(Pixel(pc, box.left + 2, box.top + 1), Rgb(clWhite));
   EXPECT_EQ(pc->PageCount(), 3);
+  // Pressed, then the mouse leaves the control: the button is no longer pressed.
+  Press(pc, hit.left + 4, hit.top + 6);
+  winsys::MouseMove(TPoint(5, 5));
+  Pump();
+  EXPECT_EQ(Pixel(pc, box.left + 2, box.top + 1), Rgb(clWhite));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSidesAndLooks, AdvPageControlLook,
