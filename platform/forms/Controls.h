@@ -496,7 +496,7 @@ class TControl : public TComponent {
 };
 
 // The controls a form stream holds; used by GetTabOrderList and the parent's child list.
-using TControlList = std::vector<TControl*>;
+using TControlArray = std::vector<TControl*>;
 
 // Parameters of the window a TWinControl creates.
 struct TCreateParams {
@@ -582,7 +582,7 @@ class TWinControl : public TControl {
   virtual bool Focused() const;
   virtual void SetFocus();
   // The windowed children in tab order, depth first.
-  void GetTabOrderList(TControlList& List);
+  void GetTabOrderList(TControlArray& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   void SelectFirst();

@@ -52,6 +52,24 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
   RecreateWnd();
 }
 
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
+  TBrush* b = Canvas->Brush();
+  const TColor oldColor = b->GetColor();
+  const TBrushStyle oldStyle = b->GetStyle();
+  for (int i = 0; i < Width && Rect.Width() > 0 && Rect.Height() > 0; ++i) {
+    const TRect r = Rect;
+    b->SetColor(TopColor);
+    Canvas->FillRect(TRect(r.left, r.top, r.right - 1, r.top + 1));
+    Canvas->FillRect(TRect(r.left, r.top, r.left + 1, r.bottom - 1));
+    b->SetColor(BottomColor);
+    Canvas->FillRect(TRect(r.right - 1, r.top, r.right, r.bottom));
+    Canvas->FillRect(TRect(r.left, r.bottom - 1, r.right, r.bottom));
+    Rect = TRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+  }
+  b->SetColor(oldColor);
+  b->SetStyle(oldStyle);
+}
+
 void TCustomPanel::Paint() {
   TCanvas* c = Canvas();
   HDC dc = c->Handle();

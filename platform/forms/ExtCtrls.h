@@ -7,6 +7,10 @@ RK4T_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRi
 RK4T_ENUM(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle)
 using TBevelWidth = int;
 
+// Width one-pixel rings just inside Rect: top and left edges in TopColor, bottom and right edges in
+// BottomColor. Rect comes back inset by Width on every side.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
 class TCustomPanel : public TCustomControl {
   RK4T_CLASS(TCustomPanel, TCustomControl)
  public:

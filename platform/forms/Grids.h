@@ -210,6 +210,9 @@ class TCustomGrid : public TCustomControl {
 
   void Invalidate() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // "ColWidths" and "RowHeights": every column's (row's) size as a list of integers, written when
+  // one differs from the default; read after the counts, sizes beyond the count are dropped.
+  void DefineProperties(TFiler* Filer) override;
 
   TSelectCellEvent OnSelectCell;
   TNotifyEvent OnTopLeftChanged;
@@ -375,6 +378,8 @@ class TGridStore {
   void Put(int ACol, int ARow, std::string_view S);
   TObject* GetObject(int ACol, int ARow) const;
   void PutObject(int ACol, int ARow, TObject* O);
+  // Calls F(column, row, object) for every cell that holds an object, beyond the counts too.
+  void ForEachObject(const std::function<void(int ACol, int ARow, TObject* O)>& F) const;
   // Moves row From to To, shifting the rows between (texts and objects).
   void MoveRow(int From, int To);
   void MoveCol(int From, int To);
@@ -441,6 +446,10 @@ class TStringGrid : public TDrawGrid {
 
  protected:
   friend class TStringGridStrings;
+  // Every write of an object slot comes here first (the cell, the row and column views, their
+  // assignment and clearing) when it changes what the slot holds; moves of rows and columns carry
+  // objects along without it. A grid that owns the objects keeps its reference counts here.
+  virtual void ObjectSlotChanging(int /*ACol*/, int /*ARow*/, TObject* /*OldObject*/, TObject* /*NewObject*/) {}
   // The data follows the sizes: moved here, before the event.
   void ColumnMoved(int FromIndex, int ToIndex) override;
   void RowMoved(int FromIndex, int ToIndex) override;

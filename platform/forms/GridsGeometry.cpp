@@ -3,6 +3,7 @@
 // number of rows.
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/Grids.h"
 #include "platform/forms/GridsInternal.h"
 
@@ -558,6 +559,33 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   RowMoved(FromIndex, ToIndex);
   Invalidate();
   if (editing) UpdateEdit();
+}
+
+void TCustomGrid::DefineProperties(TFiler* Filer) {
+  TCustomControl::DefineProperties(Filer);
+  for (bool horz : {true, false}) {
+    const std::vector<int>& sizes = horz ? FColWidths : FRowHeights;
+    const int def = horz ? FDefaultColWidth : FDefaultRowHeight;
+    const bool custom = std::any_of(sizes.begin(), sizes.end(), [def](int e) { return e != def; });
+    Filer->DefineProperty(
+        horz ? "ColWidths" : "RowHeights",
+        [this, horz](TReader* r) {
+          r->ReadListBegin();
+          for (int i = 0; !r->EndOfList(); ++i) {
+            int v = static_cast<int>(r->ReadInteger());
+            if (i >= AxisCount(horz)) continue;
+            if (horz) SetColWidths(i, v);
+            else SetRowHeights(i, v);
+          }
+          r->ReadListEnd();
+        },
+        [this, horz](TWriter* w) {
+          w->WriteListBegin();
+          for (int i = 0; i < AxisCount(horz); ++i) w->WriteInteger(AxisExtent(horz, i));
+          w->WriteListEnd();
+        },
+        custom);
+  }
 }
 
 void TCustomGrid::DeleteColumn(int ACol) {

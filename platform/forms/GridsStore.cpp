@@ -121,6 +121,21 @@ void TGridStore::PutObject(int ACol, int ARow, TObject* O) {
   }
 }
 
+void TGridStore::ForEachObject(const std::function<void(int ACol, int ARow, TObject* O)>& F) const {
+  for (std::size_t p = 0; p < FPages.size(); ++p) {
+    if (!FPages[p]) continue;
+    for (int i = 0; i < kPageSize; ++i) {
+      const Row& r = FPages[p]->Rows[i];
+      if (!r.Objects) continue;
+      int row = static_cast<int>(p << kPageShift) + i;
+      // A copy: F may write slots of this row.
+      std::vector<TObject*> objects = *r.Objects;
+      for (std::size_t c = 0; c < objects.size(); ++c)
+        if (objects[c]) F(static_cast<int>(c), row, objects[c]);
+    }
+  }
+}
+
 void TGridStore::MoveRow(int From, int To) {
   if (From == To || From < 0 || To < 0) return;
   int step = From < To ? 1 : -1;
@@ -293,6 +308,8 @@ TObject* TStringGrid::GetObjects(int ACol, int ARow) const {
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
   CheckCell(ACol, ARow);
+  TObject* old = FStore.GetObject(ACol, ARow);
+  if (old != Value) ObjectSlotChanging(ACol, ARow, old, Value);
   FStore.PutObject(ACol, ARow, Value);
 }
 

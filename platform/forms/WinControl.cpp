@@ -667,7 +667,7 @@ void TWinControl::SetTabStop(bool Value) {
   Perform(CM_TABSTOPCHANGED);
 }
 
-void TWinControl::GetTabOrderList(TControlList& List) {
+void TWinControl::GetTabOrderList(TControlArray& List) {
   for (TWinControl* c : FTabList) {
     List.push_back(c);
     c->GetTabOrderList(List);
@@ -701,7 +701,7 @@ void TWinControl::SetFocus() {
 
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                           bool CheckParent) {
-  TControlList list;
+  TControlArray list;
   GetTabOrderList(list);
   if (list.empty()) return nullptr;
   int n = int(list.size());

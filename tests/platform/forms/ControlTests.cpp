@@ -371,7 +371,7 @@ TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
   delete panel;
   EXPECT_EQ(f->ComponentCount(), 0);
   EXPECT_EQ(f->ControlCount(), 0);
-  TControlList tabs;
+  TControlArray tabs;
   f->GetTabOrderList(tabs);
   EXPECT_TRUE(tabs.empty());
 }

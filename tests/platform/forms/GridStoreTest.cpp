@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Grids.h"
 #include "platform/rtl/StringList.h"
@@ -301,6 +302,66 @@ TEST(GridProperties, AFreshGridHoldsEveryPublishedDefaultAndSettersGoThroughTheR
   EXPECT_EQ(g.FixedRows(), 2);
   EXPECT_FALSE(IsDefaultPropValue(&g, GetPropInfo(&g, "RowCount")));
   EXPECT_THROW(SetOrdProp(&g, "FixedRows", 40), EInvalidGridOperation);
+}
+
+
+std::string IdOf(TObject* x) { return x ? std::to_string(static_cast<Tag*>(x)->value) : std::string("-"); }
+
+// A grid that owns its objects sees every write of a slot: cells, views, their assignment and clearing.
+class SlotWatcher : public TStringGrid {
+ public:
+  using TStringGrid::TStringGrid;
+  std::vector<std::string> log;
+
+ protected:
+  void ObjectSlotChanging(int c, int r, TObject* o, TObject* n) override {
+    log.push_back(std::to_string(c) + "," + std::to_string(r) + ":" + IdOf(o) + ">" + IdOf(n));
+  }
+};
+
+TEST(GridStoreSlots, EveryChangeOfASlotPassesTheHookAndMovesDoNot) {
+  SlotWatcher g(nullptr);
+  g.SetColCount(3);
+  g.SetRowCount(4);
+  Tag a(1), b(2);
+  g.SetObjects(0, 1, &a);
+  g.SetObjects(0, 1, &a);  // no change, no call
+  g.Rows(2)->PutObject(1, &b);
+  g.SetRows(3, g.Rows(1));
+  g.SetCols(2, g.Cols(0));
+  g.DeleteRow(1);  // moves the row beyond the count: the references stay where they are counted
+  g.Rows(1)->Clear();
+  EXPECT_EQ(g.log, (std::vector<std::string>{"0,1:->1", "1,2:->2", "0,3:->1", "2,1:->1", "2,3:->1",
+                                             "1,1:2>-"}));
+  std::vector<std::string> left;
+  g.Store().ForEachObject([&](int c, int r, TObject* o) {
+    left.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + IdOf(o));
+  });
+  EXPECT_EQ(left, (std::vector<std::string>{"0,2=1", "2,2=1", "0,3=1", "2,3=1"}));
+}
+
+TEST(GridStreaming, ColumnWidthsAndRowHeightsTravelWithTheGrid) {
+  TStringGrid src(nullptr);
+  src.SetName("G");
+  src.SetColCount(3);
+  src.SetRowCount(4);
+  src.SetColWidths(1, 90);
+  src.SetRowHeights(3, 31);
+  AnsiString text = ComponentToText(&src);
+  EXPECT_NE(text.find("ColWidths"), AnsiString::npos) << text;
+  TStringGrid dst(nullptr);
+  TextToComponent(text, &dst);
+  EXPECT_EQ(dst.ColWidths(0), 64);
+  EXPECT_EQ(dst.ColWidths(1), 90);
+  EXPECT_EQ(dst.RowHeights(3), 31);
+  TStringGrid plain(nullptr);
+  plain.SetName("P");
+  EXPECT_EQ(ComponentToText(&plain).find("ColWidths"), AnsiString::npos) << "default sizes are not written";
+  // A list longer than the count is read as far as the count goes.
+  TStringGrid narrow(nullptr);
+  TextToComponent("object G: TStringGrid\n  ColCount = 2\n  ColWidths = (\n    10\n    20\n    30)\nend\n", &narrow);
+  EXPECT_EQ(narrow.ColWidths(1), 20);
+  EXPECT_EQ(narrow.ColCount(), 2);
 }
 
 TEST(GridStoreMemory, AFullRowOfShortTextsCostsLittleMoreThanItsText) {

@@ -800,3 +800,26 @@ TEST_F(StdControls, LabelLayoutAndTransparencyDecideWhatItPaints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frame3D, RingsOfTopLeftAndBottomRightColoursInsetTheRectangle) {
+  TBitmap b;
+  b.SetWidth(10);
+  b.SetHeight(8);
+  TCanvas* c = b.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(TRect(0, 0, 10, 8));
+  TRect r(0, 0, 10, 8);
+  Frame3D(c, r, clRed, clBlue, 2);
+  EXPECT_EQ(r, TRect(2, 2, 8, 6));
+  struct Probe {
+    int x, y;
+    TColor want;
+  } probes[] = {{0, 0, clRed},  {5, 0, clRed},  {0, 5, clRed},  {9, 0, clBlue}, {9, 7, clBlue}, {4, 7, clBlue},
+                {1, 1, clRed},  {8, 3, clBlue}, {3, 6, clBlue}, {2, 2, clWhite}, {0, 7, clBlue}};
+  for (const Probe& p : probes) EXPECT_EQ(c->Pixels(p.x, p.y), p.want) << p.x << "," << p.y;
+  EXPECT_EQ(c->Brush()->GetColor(), clWhite) << "the brush is left as it was";
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The office string grid at the console's scale: 200,000 rows x 23 columns of measurement-like
+// texts written through the cell text road. Reports the heap bytes per cell beyond the texts' own
+// bytes, and how many property objects reading every cell and painting a screen created (none).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+constexpr int kCols = 23;
+
+std::vector<std::vector<std::string>> RowPool() {
+  std::vector<std::vector<std::string>> pool(4096);
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  char buf[32];
+  for (std::size_t r = 0; r < pool.size(); ++r) {
+    auto& row = pool[r];
+    row.push_back(std::to_string(r + 1));
+    std::snprintf(buf, sizeof buf, "%02u.12.2026", next() % 28 + 1);
+    row.push_back(buf);
+    std::snprintf(buf, sizeof buf, "%u:%02u:%02u", next() % 24, next() % 60, next() % 60);
+    row.push_back(buf);
+    for (int c = 3; c < kCols; ++c) {
+      unsigned v = next();
+      switch (c % 4) {
+        case 0: std::snprintf(buf, sizeof buf, "%u,%03u", v % 20000, (v >> 8) % 1000); break;
+        case 1: std::snprintf(buf, sizeof buf, "%u,%u", v % 60000, (v >> 4) % 10); break;
+        case 2: std::snprintf(buf, sizeof buf, "0,%04u", v % 10000); break;
+        default: std::snprintf(buf, sizeof buf, "%d,%u", int(v % 90) - 40, (v >> 6) % 10); break;
+      }
+      row.push_back(buf);
+    }
+  }
+  return pool;
+}
+
+struct Scene {
+  std::unique_ptr<TApplication> app;
+  TForm* form = nullptr;
+  TAdvStringGrid* grid = nullptr;
+
+  explicit Scene(int rows) {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    app = std::make_unique<TApplication>(nullptr);
+    form = CreateForm<TForm>(nullptr);
+    form->SetBounds(0, 0, 900, 560);
+    grid = new TAdvStringGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(8, 8, 875, 500);
+    grid->SetColCountEx(kCols);
+    grid->SetRowCountEx(rows + 1);
+    form->Show();
+    winsys::Flush();
+  }
+  ~Scene() {
+    delete form;
+    app.reset();
+    winsys::Reset();
+  }
+  std::size_t Fill(const std::vector<std::vector<std::string>>& pool) {
+    std::size_t text = 0;
+    int rows = grid->RowCount();
+    for (int r = 1; r < rows; ++r) {
+      const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
+      for (int c = 0; c < kCols; ++c) {
+        grid->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
+        text += src[static_cast<std::size_t>(c)].size();
+      }
+    }
+    return text;
+  }
+  int PropertyObjects() const {
+    int n = 0;
+    grid->Store().ForEachObject([&n](int, int, TObject* o) { n += dynamic_cast<TCellProperties*>(o) != nullptr; });
+    return n;
+  }
+};
+
+void BM_AdvGridFill(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto pool = RowPool();
+  double beyondText = 0;
+  int objects = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>(rows);
+    malloc_trim(0);
+    std::size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    std::size_t text = scene->Fill(pool);
+    state.PauseTiming();
+    std::size_t after = mallinfo2().uordblks;
+    beyondText = (double(after - before) - double(text)) / (double(rows) * kCols);
+    // Read every cell, then paint a screen in the middle.
+    std::size_t read = 0;
+    for (int r = 0; r < scene->grid->RowCount(); ++r)
+      for (int c = 0; c < kCols; ++c) read += scene->grid->GetCellEx(c, r).size();
+    benchmark::DoNotOptimize(read);
+    scene->grid->SetTopRow(rows / 2);
+    winsys::Flush();
+    objects = scene->PropertyObjects();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes_per_cell_beyond_text"] = beyondText;
+  state.counters["property_objects_after_read_and_paint"] = objects;
+  state.SetItemsProcessed(state.iterations() * int64_t(rows) * kCols);
+}
+BENCHMARK(BM_AdvGridFill)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Reading every cell through the text road.
+void BM_AdvGridReadAll(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Scene scene(rows);
+  scene.Fill(RowPool());
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (int r = 0; r < scene.grid->RowCount(); ++r)
+      for (int c = 0; c < kCols; ++c) n += scene.grid->GetCellEx(c, r).size();
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(rows) * kCols);
+}
+BENCHMARK(BM_AdvGridReadAll)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

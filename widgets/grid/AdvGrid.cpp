@@ -1,0 +1,289 @@
+// The string grid's life: construction, destruction, window creation, loading from a form
+// resource, copying another grid, repainting and the owner form's resize listeners.
+#include "widgets/grid/AdvGrid.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/graphics/Theme.h"
+
+namespace {
+
+// The grids that follow one form's size. The first grid to join takes the form's OnResize and keeps
+// the handler it had; the last to leave gives it back. Each resize runs the form's own handler once.
+class TFormResizeListeners {
+ public:
+  static void Join(TCustomForm* Form, TAdvStringGrid* Grid, std::function<void(TAdvStringGrid*, TObject*)> Handler) {
+    auto& entry = Forms()[Form];
+    if (!entry) {
+      entry = std::make_unique<TFormResizeListeners>();
+      entry->FSaved = Form->OnResize;
+      Form->OnResize = [Form](TObject* Sender) { Run(Form, Sender); };
+    }
+    entry->FGrids.push_back({Grid, std::move(Handler)});
+  }
+  static void Leave(TCustomForm* Form, TAdvStringGrid* Grid) {
+    auto it = Forms().find(Form);
+    if (it == Forms().end()) return;
+    auto& grids = it->second->FGrids;
+    grids.erase(std::remove_if(grids.begin(), grids.end(), [Grid](const Listener& l) { return l.Grid == Grid; }),
+                grids.end());
+    if (grids.empty()) {
+      Form->OnResize = it->second->FSaved;
+      Forms().erase(it);
+    }
+  }
+  // The handler the form had when the first grid joined.
+  static bool HadHandler(TCustomForm* Form) {
+    auto it = Forms().find(Form);
+    return it != Forms().end() && it->second->FSaved;
+  }
+  static void RunFormHandler(TCustomForm* Form, TObject* Sender) {
+    auto it = Forms().find(Form);
+    if (it == Forms().end() || !it->second->FSaved) return;
+    try {
+      it->second->FSaved(Sender);
+    } catch (...) {
+      // The form's own handler must not break the grids' sizing.
+    }
+  }
+
+ private:
+  struct Listener {
+    TAdvStringGrid* Grid;
+    std::function<void(TAdvStringGrid*, TObject*)> Handler;
+  };
+  static std::unordered_map<TCustomForm*, std::unique_ptr<TFormResizeListeners>>& Forms() {
+    static std::unordered_map<TCustomForm*, std::unique_ptr<TFormResizeListeners>> forms;
+    return forms;
+  }
+  static void Run(TCustomForm* Form, TObject* Sender) {
+    auto it = Forms().find(Form);
+    if (it == Forms().end()) return;
+    // A copy: a handler may free a grid, which leaves the list.
+    std::vector<Listener> grids = it->second->FGrids;
+    for (const Listener& l : grids) {
+      auto now = Forms().find(Form);
+      if (now == Forms().end()) return;
+      auto& current = now->second->FGrids;
+      if (std::none_of(current.begin(), current.end(), [&](const Listener& c) { return c.Grid == l.Grid; })) continue;
+      l.Handler(l.Grid, Sender);
+    }
+    RunFormHandler(Form, Sender);
+  }
+
+  std::vector<Listener> FGrids;
+  TNotifyEvent FSaved;
+};
+
+}  // namespace
+
+TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
+  FControlStyle.Include(csAcceptsControls);
+  FColumnHeaders = std::make_unique<TStringList>();
+  FCellGraphicList = std::make_unique<TIntList>(-1, -1);
+  FFixedFont = std::make_unique<TFont>();
+  FFixedFont->SetName("Tahoma");
+  FFixedFont->SetStyle(TFontStyles{fsBold});
+  FFixedFont->OnChange = [this](TObject* Sender) { FixedFontChanged(Sender); };
+  FActiveCellFont = std::make_unique<TFont>();
+  FActiveCellFont->SetStyle(TFontStyles{fsBold});
+  if (Designing()) FActiveCellFont->SetName("Tahoma");
+  FActiveCellFont->OnChange = [this](TObject* Sender) { FixedFontChanged(Sender); };
+  FRowHeaders = std::make_unique<TStringList>();
+  FLookupItems = std::make_unique<TStringList>();
+  FLookupHistoryList = std::make_unique<TStringList>();
+  FSelectedRowsList = std::make_unique<TList>();
+  FSelectedColsList = std::make_unique<TList>();
+  FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
+  FSortXRef = std::make_unique<TIntList>(0, 0);
+  FSortList2 = std::make_unique<TIntList>(0, 0);
+  FMergedColumns = std::make_unique<TIntList>(0, 0);
+  FSelectedCells = std::make_unique<TIntList>(0, 0);
+  FSelectedRowOrder = std::make_unique<TIntList>(0, 0);
+  FModifiedRows = std::make_unique<TIntList>(0, 0);
+  FRowIndicator = std::make_unique<TBitmap>();
+  FCellControls = std::make_unique<TControlList>();
+  FVisibleColFlags.fill(true);
+  FFloatFormat = "%.2f";
+  FNotifiers = std::make_unique<TList>();
+  FColumnOrderList = std::make_unique<TIntList>(0, 0);
+  FIgnoredColumns = std::make_unique<TIntList>(0, 0);
+
+  SetRowCountEx(10);
+  SetWidth(400);
+  SetHeight(250);
+  FShowSelection = true;
+  SetVAlignment(vtaTop);
+
+  if (auto* form = dynamic_cast<TCustomForm*>(AOwner); form && !Designing()) {
+    FResizeForm = form;
+    FLastFormWidth = form->Width();
+    FLastFormHeight = form->Height();
+    TFormResizeListeners::Join(form, this, [](TAdvStringGrid* g, TObject* Sender) { g->GridResize(Sender); });
+  }
+
+  SetDefRowHeightEx(22);
+  FFixedRowHeight = GetDefaultRowHeight();
+  FLook = glXP;
+  FFixedGradient = {TColor(clWhite), TColor(ColorToRGB(clBtnFace)), clNone, clNone, clNone};
+  FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+
+  FIsThemed = IsThemeActive();
+  // Common controls 6 with the date picker: this platform's controls have both.
+  FIsComCtl6 = true;
+  FWheelMessage = WM_MOUSEWHEEL;
+  UINT lines = 3;
+  if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) FWheelScrollLines = static_cast<int>(lines);
+
+  FMarkerList = std::make_unique<TIntList>(-1, -1);
+  FRememberedTopRow = TopRow();
+  FRememberedLeftCol = LeftCol();
+
+  if (!Designing()) {
+    for (int d = arrUp; d <= arrRight; ++d) FArrows[d] = new TArrowWindow(this, static_cast<TArrowDirection>(d));
+    FPopupButton = new TPopupButton(this);
+    FPopupButton->SetParent(this);
+    FPopupButton->SetVisible(false);
+    FPopupButton->SetEnabled(false);
+  }
+}
+
+TAdvStringGrid::~TAdvStringGrid() {
+  if (FResizeForm) TFormResizeListeners::Leave(FResizeForm, this);
+  if (!Designing()) SetCursorEx(FSavedCursor);
+  // The arrow windows and the popup button are owned components; the base frees the cell store.
+}
+
+void TAdvStringGrid::CreateWnd() {
+  if (Destroying()) return;
+  TBaseGrid::CreateWnd();
+  if (!Parent()) return;
+  FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
+  if (Designing() && !FHasLoaded) Font()->SetName("Tahoma");
+}
+
+void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
+
+void TAdvStringGrid::Loaded() {
+  TBaseGrid::Loaded();
+  FSavedCursor = GetCursor();
+  if (FLook == glKDR) {
+    FFixedGradient.From = clSilver;
+    FFixedGradient.To = clWhite;
+    FFixedGradient.MirrorFrom = clNone;
+    FFixedGradient.MirrorTo = clNone;
+    if (FPopupButton) {
+      FPopupButton->GradFrom = clSilver;
+      FPopupButton->GradTo = clWhite;
+      FPopupButton->GradMirrorFrom = clNone;
+      FPopupButton->GradMirrorTo = clNone;
+    }
+  }
+  FRequestedFixedRows = TBaseGrid::GetFixedRows();
+  FRequestedFixedCols = TBaseGrid::GetFixedCols();
+  FAutoSizeMinRowHeight = GetDefaultRowHeight();
+  FAutoSizeMinColWidth = 10;
+  FMaxRowCount = RowCount();
+  FHasLoaded = true;
+  TGridOptions o = GetOptions();
+  if (o.Contains(goAlwaysShowEditor)) {
+    o.Exclude(goAlwaysShowEditor);
+    TBaseGrid::SetOptions(o);
+  }
+  UpdateScrollBars(false);
+}
+
+void TAdvStringGrid::Assign(const TPersistent* Source) {
+  const auto* src = Source ? dynamic_cast<const TAdvStringGrid*>(Source) : nullptr;
+  if (!src) return;
+  Font()->Assign(src->Font());
+  FActiveCellColor = src->FActiveCellColor;
+  FActiveCellColorTo = src->FActiveCellColorTo;
+  FActiveCellFont->Assign(src->FActiveCellFont.get());
+  FActiveCellShow = src->FActiveCellShow;
+  FActiveRowShow = src->FActiveRowShow;
+  SetAlign(src->GetAlign());
+  FAnchorHint = src->FAnchorHint;
+  FAutoNumAlign = src->FAutoNumAlign;
+  FAutoSizeP = src->FAutoSizeP;
+  FAutoThemeAdapt = src->FAutoThemeAdapt;
+  FFixedRowAlways = src->FFixedRowAlways;
+  SetColCountEx(src->ColCount());
+  SetRowCountEx(src->RowCount());
+  SetFixedRowsEx(src->GetFixedRowsEx());
+  SetFixedColsEx(src->GetFixedColsEx());
+  SetDefaultColWidth(src->GetDefaultColWidth());
+  SetDefRowHeightEx(src->GetDefRowHeightEx());
+  SetFixedRowHeight(src->GetFixedRowHeight());
+  SetFixedColWidth(src->GetFixedColWidth());
+  SetOptions(src->GetOptions());
+  for (int c = 0; c < ColCount(); ++c) SetColWidths(c, src->ColWidths(c));
+  FColumnHeaders->Assign(src->FColumnHeaders.get());
+  for (int r = 0; r < RowCount(); ++r) SetRowHeights(r, src->RowHeights(r));
+  FScrollProportional = src->FScrollProportional;
+  FScrollSynch = src->FScrollSynch;
+  FScrollWidth = src->FScrollWidth;
+  FScrollHints = src->FScrollHints;
+  FScrollBarAlways = src->FScrollBarAlways;
+  SetScrollBarsEx(src->GetScrollBarsEx());
+  SetScrollColor(src->GetScrollColor());
+  SetScrollType(src->GetScrollType());
+  SetScrollWidth(src->GetScrollWidth());
+}
+
+void TAdvStringGrid::Invalidate() {
+  if (FSkipNextInvalidate) {
+    FSkipNextInvalidate = false;
+    return;
+  }
+  TBaseGrid::Invalidate();
+}
+
+void TAdvStringGrid::Resize() {
+  TBaseGrid::Resize();
+  UpdateScrollBars(false);
+}
+
+void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove) {
+    if (AComponent == FGridImages) FGridImages = nullptr;
+    if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+  }
+  TBaseGrid::Notification(AComponent, Operation);
+}
+
+void TAdvStringGrid::GridResize(TObject* Sender) {
+  if (Designing() || Destroying()) return;
+  auto* form = dynamic_cast<TCustomForm*>(Sender);
+  if (form && FSizeWithForm) {
+    int w = form->Width() + Width() - FLastFormWidth;
+    int h = form->Height() + Height() - FLastFormHeight;
+    if (w > 0 && h > 0) {
+      SetWidth(w);
+      SetHeight(h);
+      FLastFormWidth = form->Width();
+      FLastFormHeight = form->Height();
+    }
+  }
+}
+
+TCustomForm* TAdvStringGrid::GetParentForm(TControl* AControl) {
+  for (TControl* c = AControl; c; c = c->Parent())
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+  return nullptr;
+}
+
+void TAdvStringGrid::SetTransparentWindowStyle(HWND Handle) {
+  SetWindowLong(Handle, GWL_EXSTYLE, GetWindowLong(Handle, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
+}
+
+int TAdvStringGrid::GetFileVersion(const AnsiString&) { return -1; }
+
+void TAdvStringGrid::FixedFontChanged(TObject*) { Invalidate(); }
+
+void TAdvStringGrid::SetColorAndRepaint(TColor& Field, TColor Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Invalidate();
+}

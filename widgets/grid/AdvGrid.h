@@ -1,0 +1,741 @@
+#pragma once
+// TAdvStringGrid: the office string grid, the table of every console window. It stands on
+// TBaseGrid (cell text road, cell properties, merged cells, painting frame) and owns the settings
+// objects, lists, fonts, helper windows and editors the other parts of the grid use.
+//
+// Rules a user can check:
+// - A new grid has 10 rows and 5 columns, one fixed row and column, rows 22 pixels high (fixed rows
+//   too), 400 x 250 pixels, SelectionColor 0xEACAB6, Look glXP, FloatFormat "%.2f", check texts "Y"
+//   and "N", and the text offset (2, 2).
+// - RowCount 0 or less becomes 1. FixedRows not below RowCount raises the class library's grid error,
+//   unless FixedRowAlways: then it becomes RowCount - 1 and the requested count comes back when
+//   the rows grow again. With FixedRowAlways (FixedColAlways) no fixed rows (columns) read as 1.
+// - FixedColWidth gives every fixed column that width (not while loading, not when it equals
+//   DefaultColWidth); FixedRowHeight equal to DefaultRowHeight sets the default row height, any other
+//   value only the fixed rows.
+// - IntegralHeight: the height is rounded down to whole rows (DefaultRowHeight), the border and a
+//   horizontal scroll bar kept; 100 becomes 92 for rows of 22 with a single border.
+// - ScrollBarAlways shows the named bars even when everything fits, disabled until it does not.
+// - SizeWithForm: the grid grows and shrinks with its form by the form's change in size (never to 0
+//   or less). Any number of grids on one form follow it; the form's own OnResize runs once per resize,
+//   and an exception it raises does not leave the grids' handler. A grid leaves the form as it is
+//   when destroyed, in any order.
+// - Assign copies looks, settings, dimensions, sizes and headers (not the event handlers); a source
+//   that is not a TAdvStringGrid is ignored.
+// - The window gets timer 111 every 500 ms for its own housekeeping.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
+#include "platform/rtl/StringList.h"
+#include "widgets/grid/AdvObj.h"
+#include "widgets/grid/BaseGrid.h"
+
+RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
+
+class TAdvInplaceEdit;
+
+// The fixed-cell gradient colours painting uses: normal, hover and down sets.
+struct TFixedGradientColors {
+  TColor From = clNone, To = clNone, MirrorFrom = clNone, MirrorTo = clNone, Border = clNone;
+};
+
+inline constexpr UINT_PTR GridTimerID = 111;
+inline constexpr UINT GridTimerInterval = 500;
+
+class TAdvStringGrid : public TBaseGrid {
+  RK4T_CLASS(TAdvStringGrid, TBaseGrid)
+ public:
+  explicit TAdvStringGrid(TComponent* AOwner);
+  ~TAdvStringGrid() override;
+
+  void Assign(const TPersistent* Source) override;
+  void Invalidate() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void UpdateScrollBars(bool Force);
+
+  static TCustomForm* GetParentForm(TControl* AControl);
+  static void SetTransparentWindowStyle(HWND Handle);
+  // The file-version field of a file's version resource; -1 here, where files carry none.
+  static int GetFileVersion(const AnsiString& FileName);
+
+  // ---- dimensions ----------------------------------------------------------------------------------
+  int GetRowCountEx() const { return RowCount(); }
+  void SetRowCountEx(int Value);
+  int GetColCountEx() const { return ColCount(); }
+  void SetColCountEx(int Value);
+  int GetFixedRowsEx() const;
+  void SetFixedRowsEx(int Value);
+  int GetFixedColsEx() const;
+  void SetFixedColsEx(int Value);
+  int GetFixedColWidth() const { return ColWidths(0); }
+  void SetFixedColWidth(int Value);
+  int GetFixedRowHeight() const { return FFixedRowHeight; }
+  void SetFixedRowHeight(int Value);
+  int GetDefRowHeightEx() const { return GetDefaultRowHeight(); }
+  void SetDefRowHeightEx(int Value);
+  bool GetWordWrapEx() const { return FWordWrapEx; }
+  void SetWordWrapEx(bool Value);
+  int GetFixedFooters() const { return FFixedFooters; }
+  void SetFixedFooters(int Value);
+  int GetFixedRightCols() const { return FFixedRightCols; }
+  void SetFixedRightCols(int Value);
+  // The largest row and column counts ever set: the store keeps cells beyond smaller counts.
+  int MaxRowCountEver() const { return FMaxRowCount; }
+  int MaxColCountEver() const { return FMaxColCount; }
+
+  // ---- looks ---------------------------------------------------------------------------------------
+  TColor GetSelectionColor() const { return FSelectionColor; }
+  void SetSelectionColor(TColor Value);
+  TColor GetSelectionColorTo() const { return FSelectionColorTo; }
+  void SetSelectionColorTo(TColor Value);
+  TColor GetSelectionMirrorColor() const { return FSelectionMirrorColor; }
+  void SetSelectionMirrorColor(TColor Value);
+  TColor GetSelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
+  void SetSelectionMirrorColorTo(TColor Value);
+  TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+  void SetSelectionTextColor(TColor Value);
+  bool GetSelectionRectangle() const { return FSelectionRectangle; }
+  void SetSelectionRectangle(bool Value);
+  bool GetSelectionResizer() const { return FSelectionResizer; }
+  void SetSelectionResizer(bool Value);
+  bool GetShowSelection() const { return FShowSelection; }
+  void SetShowSelection(bool Value);
+  bool GetFlat() const { return FFlat; }
+  void SetFlat(bool Value);
+  int GetMaxEditLength() const { return FMaxEditLength; }
+  void SetMaxEditLength(int Value);
+  bool GetAutoSizeP() const { return FAutoSizeP; }
+  void SetAutoSizeP(bool Value);
+  TVAlignment GetVAlignment() const { return FVAlignment; }
+  void SetVAlignment(TVAlignment Value);
+  // DT_TOP, DT_VCENTER or DT_BOTTOM for the text layout, after VAlignment.
+  UINT VerticalTextFlag() const { return FVAlignFlag; }
+  TColor GetActiveCellColor() const { return FActiveCellColor; }
+  void SetActiveCellColor(TColor Value) { SetColorAndRepaint(FActiveCellColor, Value); }
+  TColor GetActiveCellColorTo() const { return FActiveCellColorTo; }
+  void SetActiveCellColorTo(TColor Value) { SetColorAndRepaint(FActiveCellColorTo, Value); }
+  TColor GetHintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  TColor GetScrollColor() const { return FScrollColor; }
+  void SetScrollColor(TColor Value) { SetColorAndRepaint(FScrollColor, Value); }
+  TColor GetURLColor() const { return FURLColor; }
+  void SetURLColor(TColor Value) { SetColorAndRepaint(FURLColor, Value); }
+  TFont* GetFixedFont() const { return FFixedFont.get(); }
+  void SetFixedFont(TFont* Value);
+  TFont* GetActiveCellFont() const { return FActiveCellFont.get(); }
+  void SetActiveCellFont(TFont* Value);
+  TBitmap* GetRowIndicator() const { return FRowIndicator.get(); }
+  void SetRowIndicator(TBitmap* Value);
+  TGridLook GetLook() const { return FLook; }
+  void SetLook(TGridLook Value);
+  // The text offset inside a cell.
+  TPoint GetXYOffset() const { return FXYOffset; }
+  void SetXYOffset(TPoint Value);
+  const TFixedGradientColors& FixedGradient() const { return FFixedGradient; }
+  const TFixedGradientColors& FixedGradientHover() const { return FFixedGradientHover; }
+  const TFixedGradientColors& FixedGradientDown() const { return FFixedGradientDown; }
+  // The normal fixed-cell gradient (and the popup button's): stored as RGB, grid repainted.
+  void SetKDRGradFrom(TColor Value);
+  void SetKDRGradTo(TColor Value);
+  void SetKDRGradMirrorFrom(TColor Value);
+  void SetKDRGradMirrorTo(TColor Value);
+  // The arrow windows' colour (all four).
+  TColor GetArrowColor() const;
+  void SetArrowColor(TColor Value);
+  TArrowWindow* ArrowWindow(TArrowDirection Direction) const { return FArrows[Direction]; }
+  TPopupButton* PopupButton() const { return FPopupButton; }
+
+  // ---- lists and references ------------------------------------------------------------------------
+  TStringList* GetColumnHeaders() const { return FColumnHeaders.get(); }
+  void SetColumnHeaders(TStringList* Value) { FColumnHeaders->Assign(Value); }
+  TStringList* GetRowHeaders() const { return FRowHeaders.get(); }
+  void SetRowHeaders(TStringList* Value) { FRowHeaders->Assign(Value); }
+  TStringList* GetLookupItems() const { return FLookupItems.get(); }
+  void SetLookupItems(TStringList* Value) { FLookupItems->Assign(Value); }
+  TPopupMenu* GetFixedDropDownMenu() const { return FFixedDropDownMenu; }
+  void SetFixedDropDownMenu(TPopupMenu* Value) { SetReferenceTo(FFixedDropDownMenu, Value); }
+  TImageList* GetGridImages() const { return FGridImages; }
+  void SetGridImages(TImageList* Value);
+  TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
+  TControlList* CellControls() const { return FCellControls.get(); }
+  TIntList* ColumnOrderList() const { return FColumnOrderList.get(); }
+  TIntList* IgnoredColumns() const { return FIgnoredColumns.get(); }
+  TCursor GetCursorEx() const { return GetCursor(); }
+  void SetCursorEx(TCursor Value);
+  TScrollStyle GetScrollBarsEx() const { return FScrollBarsEx; }
+  void SetScrollBarsEx(TScrollStyle Value);
+  AnsiString GetVersion() const { return "4.0.0.1"; }
+  void SetVersion(const AnsiString&) {}
+
+  // ---- plain published values ----------------------------------------------------------------------
+  AnsiString GetFloatFormat() const { return FFloatFormat; }
+  void SetFloatFormat(const AnsiString& Value) { FFloatFormat = Value; }
+  TEditorType GetDefaultEditor() const { return FDefaultEditor; }
+  void SetDefaultEditor(TEditorType Value) { FDefaultEditor = Value; }
+  THoverFixedCells GetHoverFixedCells() const { return FHoverFixedCells; }
+  void SetHoverFixedCells(THoverFixedCells Value) { FHoverFixedCells = Value; }
+  TIntelliPan GetIntelliPan() const { return FIntelliPan; }
+  void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
+  TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
+  void SetScrollBarAlways(TScrollBarAlways Value);
+  TScrollType GetScrollType() const { return FScrollType; }
+  void SetScrollType(TScrollType Value) { FScrollType = Value; }
+  TScrollHintType GetScrollHints() const { return FScrollHints; }
+  void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
+  int GetScrollWidth() const { return FScrollWidth; }
+  void SetScrollWidth(int Value) { FScrollWidth = Value; }
+  int GetMaxComboLength() const { return FMaxComboLength; }
+  void SetMaxComboLength(int Value) { FMaxComboLength = Value; }
+  bool GetFixedRowAlways() const { return FFixedRowAlways; }
+  void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
+  bool GetFixedColAlways() const { return FFixedColAlways; }
+  void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
+  bool GetIntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+  bool GetSizeWithForm() const { return FSizeWithForm; }
+  void SetSizeWithForm(bool Value) { FSizeWithForm = Value; }
+
+#define RK4T_GRID_FLAG(Name) \
+  bool Get##Name() const { return F##Name; } \
+  void Set##Name(bool Value) { F##Name = Value; }
+  RK4T_GRID_FLAG(EnableHTML)
+  RK4T_GRID_FLAG(EnableWheel)
+  RK4T_GRID_FLAG(EnhRowColMove)
+  RK4T_GRID_FLAG(IntelliZoom)
+  RK4T_GRID_FLAG(OemConvert)
+  RK4T_GRID_FLAG(AnchorHint)
+  RK4T_GRID_FLAG(ActiveCellShow)
+  RK4T_GRID_FLAG(AutoNumAlign)
+  RK4T_GRID_FLAG(AutoThemeAdapt)
+  RK4T_GRID_FLAG(EditWithTags)
+  RK4T_GRID_FLAG(EnableBlink)
+  RK4T_GRID_FLAG(EnhTextSize)
+  RK4T_GRID_FLAG(ExcelStyleDecimalSeparator)
+  RK4T_GRID_FLAG(FilterActive)
+  RK4T_GRID_FLAG(FixedAsButtons)
+  RK4T_GRID_FLAG(HideFocusRect)
+  RK4T_GRID_FLAG(Hovering)
+  RK4T_GRID_FLAG(HintShowCells)
+  RK4T_GRID_FLAG(HintShowLargeText)
+  RK4T_GRID_FLAG(HintShowSizing)
+  RK4T_GRID_FLAG(HTMLHint)
+  RK4T_GRID_FLAG(Lookup)
+  RK4T_GRID_FLAG(LookupCaseSensitive)
+  RK4T_GRID_FLAG(LookupHistory)
+  RK4T_GRID_FLAG(Multilinecells)
+  RK4T_GRID_FLAG(ScrollProportional)
+  RK4T_GRID_FLAG(ScrollSynch)
+  RK4T_GRID_FLAG(SelectionRTFKeep)
+  RK4T_GRID_FLAG(URLShow)
+  RK4T_GRID_FLAG(URLFull)
+  RK4T_GRID_FLAG(URLEdit)
+#undef RK4T_GRID_FLAG
+
+  // ---- events --------------------------------------------------------------------------------------
+  TAutoAdvanceEvent OnAutoAdvance;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TCustomCellSizeEvent OnCustomCellSize;
+  TCustomFilterEvent OnCustomFilter;
+  TGridColorEvent OnGetCellColor;
+  TGridColorEvent OnGetCellPrintColor;
+  TGridBorderEvent OnGetCellBorder;
+  TGridBorderEvent OnGetCellPrintBorder;
+  TGridBorderPropEvent OnGetCellBorderProp;
+  TGridAlignEvent OnGetAlignment;
+  TWordWrapEvent OnGetWordWrap;
+  TGridFormatEvent OnGetFormat;
+  TGetCheckEvent OnGetCheckTrue;
+  TGetCheckEvent OnGetCheckFalse;
+  TGridHintEvent OnGridHint;
+  TGridWideHintEvent OnGridWideHint;
+  TGroupCalcEvent OnGroupCalc;
+  TOfficeHintEvent OnOfficeHint;
+  TRowChangedEvent OnRowUpdate;
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  TGridBalloonEvent OnCellBalloon;
+  TCustomStrToDateEvent OnCustomStrToDate;
+  TGridPrintPageEvent OnPrintPage;
+  TGridPrintPageDoneEvent OnPrintPageDone;
+  TGridPrintStartEvent OnPrintStart;
+  TGridPrintCancelEvent OnPrintCancel;
+  TDoFitToPageEvent OnFitToPage;
+  TGridPrintNewPageEvent OnPrintNewPage;
+  TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TGridPrintRowHeightEvent OnPrintSetRowHeight;
+  TCanAddRowEvent OnCanAddRow;
+  TAutoAddRowEvent OnAutoAddRow;
+  TCanInsertRowEvent OnCanInsertRow;
+  TAutoInsertRowEvent OnAutoInsertRow;
+  TAutoInsertRowEvent OnRowDisjunctSelected;
+  TAutoInsertColEvent OnAutoInsertCol;
+  TCanDeleteRowEvent OnCanDeleteRow;
+  TAutoDeleteRowEvent OnAutoDeleteRow;
+  TClickSortEvent OnClickSort;
+  TCanSortEvent OnCanSort;
+  TNodeClickEvent OnExpandNode;
+  TNodeClickEvent OnContractNode;
+  TNodeAllowEvent OnBeforeExpandNode;
+  TNodeAllowEvent OnBeforeContractNode;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
+  TSearchEditChangeEvent OnSearchEditChange;
+  TSearchFooterActionEvent OnSearchFooterAction;
+  TNotifyEvent OnSearchFooterClose;
+  TNotifyEvent OnRichEditSelectionChange;
+  TNotifyEvent OnEditingDone;
+  TFixedDropDownEvent OnFixedDropDownClick;
+  TClickCellEvent OnClickCell;
+  TClickCellEvent OnRightClickCell;
+  TClickCellEvent OnDatePickerCloseUp;
+  TClickCellEvent OnComboCloseUp;
+  TDblClickCellEvent OnDblClickCell;
+  TCanClickCellEvent OnCanClickCell;
+  TCanEditCellEvent OnCanEditCell;
+  TIsFixedCellEvent OnIsFixedCell;
+  TIsPasswordCellEvent OnIsPasswordCell;
+  TAnchorClickEvent OnAnchorClick;
+  TAnchorEvent OnAnchorEnter;
+  TAnchorEvent OnAnchorExit;
+  TAnchorHintEvent OnAnchorHint;
+  TCellControlEvent OnControlClick;
+  TCellControlEvent OnControlEditDone;
+  TCellComboControlEvent OnControlComboList;
+  TClipboardEvent OnClipboardPaste;
+  TClipboardEvent OnClipboardCopy;
+  TClipboardEvent OnClipboardCut;
+  TBeforeCellPasteEvent OnClipboardBeforePasteCell;
+  TBeforeCellPasteWideEvent OnClipboardBeforePasteWideCell;
+  TCellValidateEvent OnCellValidate;
+  TCellValidateWideEvent OnCellValidateWide;
+  TCellsChangedEvent OnCellsChanged;
+  TGridProgressEvent OnFileProgress;
+  TGridProgressEvent OnFilterProgress;
+  THasComboEvent OnHasComboBox;
+  THasSpinEditEvent OnHasSpinEdit;
+  TGetEditorTypeEvent OnGetEditorType;
+  TGetEditorPropEvent OnGetEditorProp;
+  TFloatFormatEvent OnGetFloatFormat;
+  TEllipsClickEvent OnEllipsClick;
+  TButtonClickEvent OnButtonClick;
+  TCheckBoxClickEvent OnCheckBoxClick;
+  TCheckBoxClickEvent OnCheckBoxMouseUp;
+  TRadioClickEvent OnRadioClick;
+  TRadioClickEvent OnRadioMouseUp;
+  TComboChangeEvent OnComboChange;
+  TComboObjectChangeEvent OnComboObjectChange;
+  TSpinClickEvent OnSpinClick;
+  TFloatSpinClickEvent OnFloatSpinClick;
+  TDateTimeSpinClickEvent OnTimeSpinClick;
+  TDateTimeSpinClickEvent OnDateSpinClick;
+  TDragScrollEvent OnDragScroll;
+  TEditCellDoneEvent OnEditCellDone;
+  TEditChangeEvent OnEditChange;
+  TDateTimeChangeEvent OnDateTimeChange;
+  TFooterPaintEvent OnFooterPaint;
+  TCalcFooterEvent OnFooterCalc;
+  TRowDisjunctSelectEvent OnRowDisjunctSelect;
+  TSelectionChanged OnSelectionChanged;
+  TOleDragDropEvent OnOleDrop;
+  TOleDragDropEvent OnOleDrag;
+  TOleDroppedEvent OnOleDropped;
+  TOleDragOverEvent OnOleDragOver;
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+  TOleDropColEvent OnOleDropCol;
+  TOleDropFileEvent OnOleDropFile;
+  TScrollHintEvent OnScrollHint;
+  TColumnSizeEvent OnColumnSize;
+  TColumnSizeEvent OnColumnMove;
+  TColumnSizeEvent OnColumnMoving;
+  TColumnSizingEvent OnColumnSizing;
+  TRowSizeEvent OnRowSize;
+  TRowSizeEvent OnRowMove;
+  TRowSizeEvent OnRowMoving;
+  TRowSizingEvent OnRowSizing;
+  TEndColumnSizeEvent OnEndColumnSize;
+  TUpdateColumnSizeEvent OnUpdateColumnSize;
+  TEndRowSizeEvent OnEndRowSize;
+  TSelectionResizeEvent OnSelectionResize;
+  TSelectionResizeEvent OnSelectionResized;
+  TSetEditWideTextEvent OnSetEditWideText;
+  TGetEditWideTextEvent OnGetEditWideText;
+  TCellSaveLoadEvent OnSaveCell;
+  TCellSaveLoadEvent OnLoadCell;
+
+  // ---- published -----------------------------------------------------------------------------------
+  RK4T_PROPERTY_EX(ColCount, GetColCountEx, SetColCountEx).Default(5);
+  RK4T_PROPERTY_EX(RowCount, GetRowCountEx, SetRowCountEx).Default(10);
+  RK4T_PROPERTY_EX(FixedCols, GetFixedColsEx, SetFixedColsEx).Default(1);
+  RK4T_PROPERTY_EX(FixedRows, GetFixedRowsEx, SetFixedRowsEx).Default(1);
+  RK4T_PROPERTY_EX(DefaultRowHeight, GetDefRowHeightEx, SetDefRowHeightEx).Default(22);
+  RK4T_PROPERTY_EX(Cursor, GetCursorEx, SetCursorEx).Default(crDefault);
+  RK4T_PROPERTY_EX(ScrollBars, GetScrollBarsEx, SetScrollBarsEx).Default(ssBoth);
+  RK4T_PROPERTY_READONLY(VisibleColCount, GetVisibleColCount);
+  RK4T_PROPERTY_READONLY(VisibleRowCount, GetVisibleRowCount);
+  RK4T_PROPERTY(ColumnHeaders);
+  RK4T_PROPERTY(RowHeaders);
+  RK4T_PROPERTY(LookupItems);
+  RK4T_PROPERTY(FixedFont);
+  RK4T_PROPERTY(ActiveCellFont);
+  RK4T_PROPERTY(RowIndicator);
+  RK4T_PROPERTY(FixedDropDownMenu);
+  RK4T_PROPERTY(GridImages);
+  RK4T_PROPERTY(ActiveCellColor).Default(TColor(clGray));
+  RK4T_PROPERTY(ActiveCellColorTo).Default(TColor(clNone));
+  RK4T_PROPERTY(HintColor).Default(TColor(clInfoBk));
+  RK4T_PROPERTY(ScrollColor).Default(TColor(clNone));
+  RK4T_PROPERTY(SelectionColor).Default(TColor(0xEACAB6));
+  RK4T_PROPERTY(SelectionColorTo).Default(TColor(clNone));
+  RK4T_PROPERTY(SelectionMirrorColor).Default(TColor(clNone));
+  RK4T_PROPERTY(SelectionMirrorColorTo).Default(TColor(clNone));
+  RK4T_PROPERTY(SelectionTextColor).Default(TColor(clBlack));
+  RK4T_PROPERTY(URLColor).Default(TColor(clBlue));
+  RK4T_PROPERTY(EnableHTML).Default(true);
+  RK4T_PROPERTY(EnableWheel).Default(true);
+  RK4T_PROPERTY(EnhRowColMove).Default(true);
+  RK4T_PROPERTY(IntelliZoom).Default(true);
+  RK4T_PROPERTY(ShowSelection).Default(true);
+  RK4T_PROPERTY_EX(WordWrap, GetWordWrapEx, SetWordWrapEx).Default(true);
+  RK4T_PROPERTY(OemConvert).Default(false);
+  RK4T_PROPERTY(AnchorHint).Default(false);
+  RK4T_PROPERTY(ActiveCellShow).Default(false);
+  RK4T_PROPERTY(AutoNumAlign).Default(false);
+  RK4T_PROPERTY_EX(AutoSize, GetAutoSizeP, SetAutoSizeP).Default(false);
+  RK4T_PROPERTY(AutoThemeAdapt).Default(false);
+  RK4T_PROPERTY(EditWithTags).Default(false);
+  RK4T_PROPERTY(EnableBlink).Default(false);
+  RK4T_PROPERTY(EnhTextSize).Default(false);
+  RK4T_PROPERTY(ExcelStyleDecimalSeparator).Default(false);
+  RK4T_PROPERTY(FilterActive).Default(false);
+  RK4T_PROPERTY(FixedAsButtons).Default(false);
+  RK4T_PROPERTY(FixedRowAlways).Default(false);
+  RK4T_PROPERTY(FixedColAlways).Default(false);
+  RK4T_PROPERTY(Flat).Default(false);
+  RK4T_PROPERTY(HideFocusRect).Default(false);
+  RK4T_PROPERTY(Hovering).Default(false);
+  RK4T_PROPERTY(HintShowCells).Default(false);
+  RK4T_PROPERTY(HintShowLargeText).Default(false);
+  RK4T_PROPERTY(HintShowSizing).Default(false);
+  RK4T_PROPERTY(HTMLHint).Default(false);
+  RK4T_PROPERTY(IntegralHeight).Default(false);
+  RK4T_PROPERTY(Lookup).Default(false);
+  RK4T_PROPERTY(LookupCaseSensitive).Default(false);
+  RK4T_PROPERTY(LookupHistory).Default(false);
+  RK4T_PROPERTY(Multilinecells).Default(false);
+  RK4T_PROPERTY(ScrollProportional).Default(false);
+  RK4T_PROPERTY(ScrollSynch).Default(false);
+  RK4T_PROPERTY(SelectionRectangle).Default(false);
+  RK4T_PROPERTY(SelectionResizer).Default(false);
+  RK4T_PROPERTY(SelectionRTFKeep).Default(false);
+  RK4T_PROPERTY(SizeWithForm).Default(false);
+  RK4T_PROPERTY(URLShow).Default(false);
+  RK4T_PROPERTY(URLFull).Default(false);
+  RK4T_PROPERTY(URLEdit).Default(false);
+  RK4T_PROPERTY(FixedColWidth).Default(64);
+  RK4T_PROPERTY(FixedRowHeight).Default(21);
+  RK4T_PROPERTY(FixedFooters).Default(0);
+  RK4T_PROPERTY(FixedRightCols).Default(0);
+  RK4T_PROPERTY(MaxEditLength).Default(0);
+  RK4T_PROPERTY(MaxComboLength).Default(0);
+  RK4T_PROPERTY(ScrollWidth).Default(17);
+  RK4T_PROPERTY(DefaultEditor).Default(edNormal);
+  RK4T_PROPERTY(HoverFixedCells).Default(hfNone);
+  RK4T_PROPERTY(IntelliPan).Default(ipVertical);
+  RK4T_PROPERTY(Look).Default(glXP);
+  RK4T_PROPERTY(ScrollBarAlways).Default(saNone);
+  RK4T_PROPERTY(ScrollType).Default(ssNormal);
+  RK4T_PROPERTY(ScrollHints).Default(shNone);
+  RK4T_PROPERTY(VAlignment).Default(vtaTop);
+  RK4T_PROPERTY(FloatFormat).NoDefault();
+  RK4T_PROPERTY(Version).Stored(false);
+  RK4T_EVENT(OnColumnMoved);
+  RK4T_EVENT(OnRowMoved);
+  RK4T_EVENT(OnGetEditMask);
+  RK4T_EVENT(OnGetEditText);
+  RK4T_EVENT(OnSetEditText);
+  RK4T_EVENT(OnMouseWheelDown);
+  RK4T_EVENT(OnMouseWheelUp);
+  RK4T_EVENT(OnContextPopup);
+  RK4T_EVENT(OnAutoAdvance);
+  RK4T_EVENT(OnCustomCellDraw);
+  RK4T_EVENT(OnCustomCellSize);
+  RK4T_EVENT(OnCustomFilter);
+  RK4T_EVENT(OnGetCellColor);
+  RK4T_EVENT(OnGetCellPrintColor);
+  RK4T_EVENT(OnGetCellBorder);
+  RK4T_EVENT(OnGetCellPrintBorder);
+  RK4T_EVENT(OnGetCellBorderProp);
+  RK4T_EVENT(OnGetAlignment);
+  RK4T_EVENT(OnGetWordWrap);
+  RK4T_EVENT(OnGetFormat);
+  RK4T_EVENT(OnGetCheckTrue);
+  RK4T_EVENT(OnGetCheckFalse);
+  RK4T_EVENT(OnGridHint);
+  RK4T_EVENT(OnGridWideHint);
+  RK4T_EVENT(OnGroupCalc);
+  RK4T_EVENT(OnOfficeHint);
+  RK4T_EVENT(OnRowUpdate);
+  RK4T_EVENT(OnRowChanging);
+  RK4T_EVENT(OnColChanging);
+  RK4T_EVENT(OnCellChanging);
+  RK4T_EVENT(OnCellBalloon);
+  RK4T_EVENT(OnCustomStrToDate);
+  RK4T_EVENT(OnPrintPage);
+  RK4T_EVENT(OnPrintPageDone);
+  RK4T_EVENT(OnPrintStart);
+  RK4T_EVENT(OnPrintCancel);
+  RK4T_EVENT(OnFitToPage);
+  RK4T_EVENT(OnPrintNewPage);
+  RK4T_EVENT(OnPrintSetColumnWidth);
+  RK4T_EVENT(OnPrintSetRowHeight);
+  RK4T_EVENT(OnCanAddRow);
+  RK4T_EVENT(OnAutoAddRow);
+  RK4T_EVENT(OnCanInsertRow);
+  RK4T_EVENT(OnAutoInsertRow);
+  RK4T_EVENT(OnRowDisjunctSelected);
+  RK4T_EVENT(OnAutoInsertCol);
+  RK4T_EVENT(OnCanDeleteRow);
+  RK4T_EVENT(OnAutoDeleteRow);
+  RK4T_EVENT(OnClickSort);
+  RK4T_EVENT(OnCanSort);
+  RK4T_EVENT(OnExpandNode);
+  RK4T_EVENT(OnContractNode);
+  RK4T_EVENT(OnBeforeExpandNode);
+  RK4T_EVENT(OnBeforeContractNode);
+  RK4T_EVENT(OnCustomCompare);
+  RK4T_EVENT(OnRawCompare);
+  RK4T_EVENT(OnSearchEditChange);
+  RK4T_EVENT(OnSearchFooterAction);
+  RK4T_EVENT(OnSearchFooterClose);
+  RK4T_EVENT(OnRichEditSelectionChange);
+  RK4T_EVENT(OnEditingDone);
+  RK4T_EVENT(OnFixedDropDownClick);
+  RK4T_EVENT(OnClickCell);
+  RK4T_EVENT(OnRightClickCell);
+  RK4T_EVENT(OnDatePickerCloseUp);
+  RK4T_EVENT(OnComboCloseUp);
+  RK4T_EVENT(OnDblClickCell);
+  RK4T_EVENT(OnCanClickCell);
+  RK4T_EVENT(OnCanEditCell);
+  RK4T_EVENT(OnIsFixedCell);
+  RK4T_EVENT(OnIsPasswordCell);
+  RK4T_EVENT(OnAnchorClick);
+  RK4T_EVENT(OnAnchorEnter);
+  RK4T_EVENT(OnAnchorExit);
+  RK4T_EVENT(OnAnchorHint);
+  RK4T_EVENT(OnControlClick);
+  RK4T_EVENT(OnControlEditDone);
+  RK4T_EVENT(OnControlComboList);
+  RK4T_EVENT(OnClipboardPaste);
+  RK4T_EVENT(OnClipboardCopy);
+  RK4T_EVENT(OnClipboardCut);
+  RK4T_EVENT(OnClipboardBeforePasteCell);
+  RK4T_EVENT(OnClipboardBeforePasteWideCell);
+  RK4T_EVENT(OnCellValidate);
+  RK4T_EVENT(OnCellValidateWide);
+  RK4T_EVENT(OnCellsChanged);
+  RK4T_EVENT(OnFileProgress);
+  RK4T_EVENT(OnFilterProgress);
+  RK4T_EVENT(OnHasComboBox);
+  RK4T_EVENT(OnHasSpinEdit);
+  RK4T_EVENT(OnGetEditorType);
+  RK4T_EVENT(OnGetEditorProp);
+  RK4T_EVENT(OnGetFloatFormat);
+  RK4T_EVENT(OnEllipsClick);
+  RK4T_EVENT(OnButtonClick);
+  RK4T_EVENT(OnCheckBoxClick);
+  RK4T_EVENT(OnCheckBoxMouseUp);
+  RK4T_EVENT(OnRadioClick);
+  RK4T_EVENT(OnRadioMouseUp);
+  RK4T_EVENT(OnComboChange);
+  RK4T_EVENT(OnComboObjectChange);
+  RK4T_EVENT(OnSpinClick);
+  RK4T_EVENT(OnFloatSpinClick);
+  RK4T_EVENT(OnTimeSpinClick);
+  RK4T_EVENT(OnDateSpinClick);
+  RK4T_EVENT(OnDragScroll);
+  RK4T_EVENT(OnEditCellDone);
+  RK4T_EVENT(OnEditChange);
+  RK4T_EVENT(OnDateTimeChange);
+  RK4T_EVENT(OnFooterPaint);
+  RK4T_EVENT(OnFooterCalc);
+  RK4T_EVENT(OnRowDisjunctSelect);
+  RK4T_EVENT(OnSelectionChanged);
+  RK4T_EVENT(OnOleDrop);
+  RK4T_EVENT(OnOleDrag);
+  RK4T_EVENT(OnOleDropped);
+  RK4T_EVENT(OnOleDragOver);
+  RK4T_EVENT(OnOleDragStart);
+  RK4T_EVENT(OnOleDragStop);
+  RK4T_EVENT(OnOleDropCol);
+  RK4T_EVENT(OnOleDropFile);
+  RK4T_EVENT(OnScrollHint);
+  RK4T_EVENT(OnColumnSize);
+  RK4T_EVENT(OnColumnMove);
+  RK4T_EVENT(OnColumnMoving);
+  RK4T_EVENT(OnColumnSizing);
+  RK4T_EVENT(OnRowSize);
+  RK4T_EVENT(OnRowMove);
+  RK4T_EVENT(OnRowMoving);
+  RK4T_EVENT(OnRowSizing);
+  RK4T_EVENT(OnEndColumnSize);
+  RK4T_EVENT(OnUpdateColumnSize);
+  RK4T_EVENT(OnEndRowSize);
+  RK4T_EVENT(OnSelectionResize);
+  RK4T_EVENT(OnSelectionResized);
+  RK4T_EVENT(OnSetEditWideText);
+  RK4T_EVENT(OnGetEditWideText);
+  RK4T_EVENT(OnSaveCell);
+  RK4T_EVENT(OnLoadCell);
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  void Resize() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // The handler the grid puts on its owner form's OnResize (through the form's listener list).
+  virtual void GridResize(TObject* Sender);
+  void FixedFontChanged(TObject* Sender);
+  void SetColorAndRepaint(TColor& Field, TColor Value);
+  template <class T>
+  void SetReferenceTo(T*& Field, T* Value) {
+    if (Field == Value) return;
+    if (Field) Field->RemoveFreeNotification(this);
+    Field = Value;
+    if (Field) Field->FreeNotification(this);
+    Invalidate();
+  }
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+
+  // ---- owned objects -------------------------------------------------------------------------------
+  std::unique_ptr<TStringList> FColumnHeaders, FRowHeaders, FLookupItems, FLookupHistoryList;
+  std::unique_ptr<TIntList> FCellGraphicList;  // created with (-1, -1)
+  std::unique_ptr<TFont> FFixedFont, FActiveCellFont;
+  std::unique_ptr<TList> FSelectedRowsList, FSelectedColsList;
+  std::unique_ptr<TSortIndexList> FSortIndexes;
+  std::unique_ptr<TIntList> FSortXRef, FSortList2, FMergedColumns, FSelectedCells, FSelectedRowOrder, FModifiedRows;
+  std::unique_ptr<TBitmap> FRowIndicator;
+  std::unique_ptr<TControlList> FCellControls;
+  std::unique_ptr<TList> FNotifiers;
+  std::unique_ptr<TIntList> FColumnOrderList, FIgnoredColumns;
+  std::unique_ptr<TIntList> FMarkerList;  // created with (-1, -1)
+  std::array<TArrowWindow*, 4> FArrows{};  // owned by the grid as components
+  TPopupButton* FPopupButton = nullptr;
+
+  // ---- references ----------------------------------------------------------------------------------
+  TPopupMenu* FFixedDropDownMenu = nullptr;
+  TImageList* FGridImages = nullptr;
+
+  // ---- published values ----------------------------------------------------------------------------
+  TColor FSelectionColor = TColor(0xEACAB6), FSelectionColorTo = clNone, FSelectionMirrorColor = clNone,
+         FSelectionMirrorColorTo = clNone, FSelectionTextColor = clBlack;
+  TColor FActiveCellColor = clGray, FActiveCellColorTo = clNone, FHintColor = clInfoBk, FScrollColor = clNone,
+         FURLColor = clBlue;
+  bool FSelectionRectangle = false, FSelectionResizer = false, FFlat = false, FAutoSizeP = false;
+  bool FWordWrapEx = true;
+  int FMaxEditLength = 0, FMaxComboLength = 0, FFixedFooters = 0, FFixedRightCols = 0;
+  int FFixedRowHeight = 21, FScrollWidth = 17;
+  TVAlignment FVAlignment = vtaTop;
+  UINT FVAlignFlag = 0;
+  TGridLook FLook = glXP;
+  TPoint FXYOffset{2, 2};
+  TFixedGradientColors FFixedGradient, FFixedGradientHover, FFixedGradientDown;
+  AnsiString FFloatFormat;
+  TEditorType FDefaultEditor = edNormal;
+  THoverFixedCells FHoverFixedCells = hfNone;
+  TIntelliPan FIntelliPan = ipVertical;
+  TScrollBarAlways FScrollBarAlways = saNone;
+  TScrollType FScrollType = ssNormal;
+  TScrollHintType FScrollHints = shNone;
+  TScrollStyle FScrollBarsEx = ssBoth;
+  bool FFixedRowAlways = false, FFixedColAlways = false, FIntegralHeight = false, FSizeWithForm = false;
+  bool FEnableHTML = true, FEnableWheel = true, FEnhRowColMove = true, FIntelliZoom = true;
+  bool FOemConvert = false, FAnchorHint = false, FActiveCellShow = false, FAutoNumAlign = false,
+       FAutoThemeAdapt = false, FEditWithTags = false, FEnableBlink = false, FEnhTextSize = false,
+       FExcelStyleDecimalSeparator = false, FFilterActive = false, FFixedAsButtons = false, FHideFocusRect = false,
+       FHovering = false, FHintShowCells = false, FHintShowLargeText = false, FHintShowSizing = false,
+       FHTMLHint = false, FLookup = false, FLookupCaseSensitive = false, FLookupHistory = false,
+       FMultilinecells = false, FScrollProportional = false, FScrollSynch = false, FSelectionRTFKeep = false,
+       FURLShow = false, FURLFull = false, FURLEdit = false;
+
+  // ---- state of the dimensions ---------------------------------------------------------------------
+  int FRequestedFixedRows = 1, FRequestedFixedCols = 1;
+  int FMaxRowCount = 0, FMaxColCount = 0;
+  bool FHasLoaded = false;
+  TCursor FSavedCursor = crDefault;
+
+  // ---- environment, probed once per grid -----------------------------------------------------------
+  bool FIsThemed = false;
+  bool FIsVista = false;
+  bool FIsComCtl6 = false;
+  UINT FWheelMessage = 0;
+  int FWheelScrollLines = 3;
+  UINT_PTR FTimerHandle = 0;
+
+  // ---- the owner form's resize -----------------------------------------------------------------------
+  TCustomForm* FResizeForm = nullptr;
+  int FLastFormWidth = 0, FLastFormHeight = 0;
+
+  // ---- shared state of the grid's parts --------------------------------------------------------------
+  // Check-box texts, password character and the file options.
+  AnsiString FCheckTrue = "Y", FCheckFalse = "N";
+  char FPasswordChar = '*';
+  bool FSaveFormatted = true, FKeepHTML = true, FKeepRTF = false;
+  // The update lock.
+  int FUpdateCount = 0;
+  // Editing.
+  TEditorType FCurrentEditorType = edNormal;
+  bool FEditorActive = false, FEditInProgress = false, FEditDoneDue = false;
+  AnsiString FEditStartText;
+  char FEditStartChar = 0;
+  TWinControl* FActiveEditControl = nullptr;
+  bool FDefaultEditorUsed = false, FLastEditValid = true, FEditingSuspended = false, FSkipNextInvalidate = false;
+  bool FEditorLock = false, FHidingEditor = false, FEditChangeMuted = false, FSelectCheckBypass = false;
+  bool FEndingEdit = false, FPopupEditorClosed = false;
+  int FComboSelection = -1;
+  int FLastUpdatedRow = -1;
+  // Mouse.
+  bool FLeftButtonHeld = false, FRangeDragArmed = false, FSpinClickUp = false, FSpinClickDown = false;
+  TPoint FPushedButtonCell{-1, -1};
+  TRect FPressedFixedRect;
+  bool FFixedPressed = false;
+  TPoint FControlButtonCell{-1, -1}, FControlEditCell{-1, -1};
+  bool FControlButtonDown = false, FControlEditOpen = false;
+  AnsiString FControlEditID, FControlEditType;
+  bool FOleDragPending = false, FUnselectOnMouseUp = false, FPlainDisjunctClick = false;
+  bool FSelectionResizing = false;
+  TGridRect FOrigSelection;
+  int FMouseZone = 0, FZoneSelectStart = -1;
+  TPoint FMouseDownPoint;
+  TPoint FSizingProbeCell{-1, -1}, FSizingProbeExtent;
+  int FSizingGrabOffset = 0;
+  int FMoveIndex = -1;
+  TPoint FMoveGrabOffset;
+  int FLeftColAtMouseDown = -1;
+  bool FFixedColSizeArmed = false, FFixedColSizing = false, FFixedRowSizeArmed = false, FFixedRowSizing = false;
+  int FFixedSizingCol = -1, FFixedSizingRow = -1, FSizingLineX = -1, FSizingLineY = -1;
+  bool FAutoSizedByDblClick = false, FMovedByMouse = false, FSizedByMouse = false, FInBaseMouseDown = false;
+  bool FDropDownActive = false, FDropDownPressed = false, FGridCursorChange = false;
+  TPoint FHoverCell{-1, -1};
+  // Nodes.
+  int FNodeCount = 0;
+  // Hidden columns and rows.
+  std::array<bool, 513> FVisibleColFlags;
+  std::array<short, 513> FHiddenColWidths{};
+  int FHiddenColCount = 0;
+  bool FExportFixedCells = true, FExportHiddenColumns = false;
+  TGridRect FSavedSelection;
+  bool FSelectionHidden = false;
+  // Sizing and scrolling.
+  int FAutoSizeMinColWidth = 0, FAutoSizeMaxColWidth = 0, FAutoSizeMinRowHeight = 0, FAutoSizeMaxRowHeight = 0;
+  int FGroupedColumn = -1, FOrigGridWidth = -1;
+  int FRememberedTopRow = 0, FRememberedLeftCol = 0;
+};

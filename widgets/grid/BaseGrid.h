@@ -1,0 +1,185 @@
+#pragma once
+// TBaseGrid: the lowest layer of the office string grid, on the class library's string grid. It
+// adds the cell text road, per-cell property objects, merged cells and its own cell painting frame.
+//
+// Rules a user can check:
+// - Text road: GetCellEx/SetCellEx read and write a merged cell's base cell. Rows below
+//   DataRowCount pass through OnGetDisplText and then, when assigned, OnGetDisplWideText (which sees
+//   the text as wide text and gives it back in the encoded form, so an empty cell reads "|\"); rows
+//   at or after it are scratch rows and read raw. Writing never validates, raises events or formats.
+// - A cell reads its property object only when it has one: reading texts and painting never create
+//   one. GetCellProperties creates it from the grid's defaults; SetObjectEx from the bare
+//   constructor values.
+// - Two slots may share one property object (CopyRows, CopyCols, Rows/Cols assignment); the grid
+//   counts the slots that hold it and frees it once, when a freeing operation drops the last one.
+//   Dropping a reference without freeing (NilCell/NilRow/NilCol, SetGridObject) keeps an object the
+//   grid still owns: it comes back when a slot takes it again, or is freed with the grid.
+// - Merging a block splits every block it overlaps first, so spans never break. An arrow key leaves
+//   a block as a whole; PageDown stops on the row before a footer row reserved by LastRowIsFooter.
+// - Painting: each cell is filled, lined and drawn inside its own rectangle (grid lines of
+//   GridLineWidth at its right and bottom, one pixel for fixed cells); a block is drawn once per paint
+//   through whichever of its cells comes first, clipped so that it never covers the fixed cells; with
+//   ActiveRowShow the current row takes ActiveRowColor (the current cell too unless ShowSelection).
+#include <unordered_set>
+
+#include "platform/forms/Grids.h"
+#include "widgets/grid/CellProperties.h"
+#include "widgets/grid/GridTypes.h"
+
+class TBaseGrid : public TStringGrid {
+  RK4T_CLASS(TBaseGrid, TStringGrid)
+ public:
+  explicit TBaseGrid(TComponent* AOwner);
+  ~TBaseGrid() override;
+
+  // ---- cell text -----------------------------------------------------------------------------------
+  AnsiString GetCellEx(int ACol, int ARow);
+  void SetCellEx(int ACol, int ARow, const AnsiString& Value);
+  // The raw store: no merge resolution, hooks, repaint or footer refresh.
+  AnsiString GetGridCell(int ACol, int ARow) const;
+  void SetGridCell(int ACol, int ARow, const AnsiString& Value);
+  int DataRowCount() const { return FDataRowCount; }
+  void SetDataRowCount(int Value) { FDataRowCount = Value; }
+
+  // ---- property objects and object slots -----------------------------------------------------------
+  bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
+  TCellProperties* GetCellProperties(int ACol, int ARow);
+  // Frees the slot's object (when no other slot holds it) and keeps Value from then on.
+  void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
+  TObject* GetGridObject(int ACol, int ARow) const;
+  void SetGridObject(int ACol, int ARow, TObject* Obj);
+  TObject* GetObjectEx(int ACol, int ARow) const;
+  void SetObjectEx(int ACol, int ARow, TObject* Obj);
+  TObject* GetGraphicObjectEx(int ACol, int ARow) const;
+  void SetGraphicObjectEx(int ACol, int ARow, TObject* Obj);
+  static TObject* GetCPGraphicObject(const TCellProperties* CP) { return CP ? CP->GetGraphicObject() : nullptr; }
+  void ClearPropRect(int Col1, int Row1, int Col2, int Row2);
+  void ClearPropRow(int ARow) { ClearPropRect(0, ARow, ColCount() - 1, ARow); }
+  void ClearPropCell(int ACol, int ARow) { ClearPropRect(ACol, ARow, ACol, ARow); }
+  void ClearProps() { ClearPropRect(0, 0, ColCount() - 1, RowCount() - 1); }
+  void NilCol(int ACol);
+  void NilRow(int ARow);
+  void NilCell(int ACol, int ARow);
+  void CopyCols(int ToCol, int FromCol);
+  void CopyRows(int ToRow, int FromRow);
+
+  // ---- merged cells --------------------------------------------------------------------------------
+  virtual void MergeCells(int ACol, int ARow, int NCols, int NRows);
+  virtual void SplitCells(int ACol, int ARow);
+  TPoint BaseCell(int ACol, int ARow) const;
+  bool IsBaseCell(int ACol, int ARow) const;
+  bool IsBaseCellEx(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
+  bool IsMergedCell(int ACol, int ARow) const;
+  bool IsMergedNonBaseCell(int ACol, int ARow) const;
+  bool IsXMergedCell(int ACol, int ARow) const;
+  bool IsYMergedCell(int ACol, int ARow) const;
+  TPoint CellSpan(int ACol, int ARow) const;
+  TPoint CellExt(int ACol, int ARow) const;
+  TGridRect FullCell(int ACol, int ARow) const;
+  int MinRowSpan(int ARow) const;
+  int MaxRowSpan(int ARow) const;
+  bool RowSpanIdentical(int ARow1, int ARow2) const;
+  bool ColSpanIdentical(int ACol1, int ACol2) const;
+
+  // ---- geometry and repainting ---------------------------------------------------------------------
+  // Exact also out of view: the rectangle may lie partly or wholly outside the client area.
+  TRect GetCellRect(int ACol, int ARow) const;
+  // A merged block's whole rectangle; hides the class library's CellRect.
+  TRect CellRect(int ACol, int ARow) const;
+  TPoint CellSize(int ACol, int ARow) const;
+  int FixedColsWidth() const;
+  int FixedRowsHeight() const;
+  void RepaintCell(int ACol, int ARow);
+  void RepaintFixedMergedCols();
+  void RepaintFixedMergedRows();
+
+  // ---- focus and selection -------------------------------------------------------------------------
+  void SelectBaseCell();
+  bool IsSelected(int ACol, int ARow) const;
+
+  // ---- published -----------------------------------------------------------------------------------
+  bool GetActiveRowShow() const { return FActiveRowShow; }
+  void SetActiveRowShow(bool Value) { FActiveRowShow = Value; }
+  TColor GetActiveRowColor() const { return FActiveRowColor; }
+  void SetActiveRowColor(TColor Value);
+  bool GetDefaultDrawing() const { return FDefaultDrawingValue; }
+  void SetDefaultDrawing(bool Value);
+  int GetGridLineWidth() const { return FGridLineWidthValue; }
+  void SetGridLineWidth(int Value);
+  TColor GetGridLineColor() const { return FGridLineColor; }
+  void SetGridLineColor(TColor Value);
+  TColor GetGridFixedLineColor() const { return FGridFixedLineColor; }
+  void SetGridFixedLineColor(TColor Value);
+  bool GetLastRowIsFooter() const { return FLastRowIsFooter; }
+  void SetLastRowIsFooter(bool Value) { FLastRowIsFooter = Value; }
+  int PaintPass() const { return FPaintPass; }
+  bool BaseWordWrap() const { return FWordWrap; }
+  bool BaseShowSelection() const { return FShowSelection; }
+
+  TGetDisplTextEvent OnGetDisplText;
+  TGetDisplWideTextEvent OnGetDisplWideText;
+
+  RK4T_PROPERTY(ActiveRowShow).Default(false);
+  RK4T_PROPERTY(ActiveRowColor).Default(TColor(clInfoBk));
+  RK4T_PROPERTY(DefaultDrawing).Default(false);
+  RK4T_PROPERTY(GridLineWidth).Default(1);
+  RK4T_PROPERTY(GridLineColor).Default(TColor(clSilver));
+  RK4T_PROPERTY(GridFixedLineColor).Default(TColor(clGray));
+  RK4T_EVENT(OnGetDisplText);
+  RK4T_EVENT(OnGetDisplWideText);
+
+ protected:
+  // ---- hooks of the string grid --------------------------------------------------------------------
+  virtual bool IsFixed(int ACol, int ARow);
+  virtual int NodeIndent(int ARow);
+  virtual bool HasNodes();
+  virtual void DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
+  virtual void FloatFooterUpdate() {}
+  virtual void GetDisplText(int ACol, int ARow, AnsiString& Value);
+  virtual void GetDisplWideText(int ACol, int ARow, WideString& Value);
+  virtual void GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo, TColor& MirrorColor,
+                               TColor& MirrorColorTo, TAlignment& HA, TVAlignment& VA, bool& WW,
+                               TCellGradientDirection& GD);
+  // The cell's look: brush and font on the given objects, the gradient colours and alignments out.
+  // The base sets the three gradient colours to clNone (a plain fill) and nothing else.
+  virtual void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                                   TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                                   TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                                   TCellGradientDirection& GD);
+  virtual int DisplColIndex(int ACol) { return ACol; }
+
+  // ---- overrides of the class library's grid -------------------------------------------------------
+  void Paint() override;
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  bool SelectCell(int ACol, int ARow) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void TopLeftChanged() override;
+  void ObjectSlotChanging(int ACol, int ARow, TObject* OldObject, TObject* NewObject) override;
+
+  // The property object in the slot, if any; never creates.
+  TCellProperties* Props(int ACol, int ARow) const;
+  // The cell whose text a write to (ACol, ARow) reaches.
+  TPoint TextCell(int ACol, int ARow) const;
+  // Drops the slot's reference and frees the object when no slot holds it any more.
+  void FreeSlot(int ACol, int ARow);
+  // Sum of the column widths (row heights) of [From, To).
+  long long AxisSum(bool Horz, int From, int To) const;
+
+  int FGridLineWidthValue = 1;
+  TColor FGridLineColor = clSilver;
+  TColor FGridFixedLineColor = clGray;
+  bool FDefaultDrawingValue = false;
+  int FPaintPass = 1;
+  bool FLastRowIsFooter = false;
+  int FDataRowCount = 0;
+  bool FWordWrap = true;
+  bool FActiveRowShow = false;
+  TColor FActiveRowColor = clInfoBk;
+  bool FShowSelection = false;
+
+ private:
+  // Property objects the grid owns that no slot holds at the moment.
+  std::unordered_set<TCellProperties*> FDetached;
+};
