@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/graphics/Theme.h"
+#include "widgets/drawing/AdvStyleIF.h"
+#include "widgets/drawing/AdvXPVS.h"
 
 namespace {
 
@@ -129,13 +130,15 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FFixedGradient = {TColor(clWhite), TColor(ColorToRGB(clBtnFace)), clNone, clNone, clNone};
   FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
 
-  FIsThemed = IsThemeActive();
+  FIsThemed = AdvXPVS::IsThemeActive();
+  FIsVista = IsVista();
   // Common controls 6 with the date picker: this platform's controls have both.
   FIsComCtl6 = true;
   FWheelMessage = WM_MOUSEWHEEL;
   UINT lines = 3;
   if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) FWheelScrollLines = static_cast<int>(lines);
 
+  FOfficeHint = std::make_unique<TAdvHintInfo>();
   FMarkerList = std::make_unique<TIntList>(-1, -1);
   FRememberedTopRow = TopRow();
   FRememberedLeftCol = LeftCol();

@@ -30,6 +30,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/StringList.h"
+#include "widgets/drawing/AdvHintInfo.h"
 #include "widgets/grid/AdvObj.h"
 #include "widgets/grid/BaseGrid.h"
 
@@ -163,6 +164,8 @@ class TAdvStringGrid : public TBaseGrid {
   TControlList* CellControls() const { return FCellControls.get(); }
   TIntList* ColumnOrderList() const { return FColumnOrderList.get(); }
   TIntList* IgnoredColumns() const { return FIgnoredColumns.get(); }
+  TAdvHintInfo* GetOfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
   TCursor GetCursorEx() const { return GetCursor(); }
   void SetCursorEx(TCursor Value);
   TScrollStyle GetScrollBarsEx() const { return FScrollBarsEx; }
@@ -385,6 +388,7 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_PROPERTY(RowIndicator);
   RK4T_PROPERTY(FixedDropDownMenu);
   RK4T_PROPERTY(GridImages);
+  RK4T_PROPERTY(OfficeHint);
   RK4T_PROPERTY(ActiveCellColor).Default(TColor(clGray));
   RK4T_PROPERTY(ActiveCellColorTo).Default(TColor(clNone));
   RK4T_PROPERTY(HintColor).Default(TColor(clInfoBk));
@@ -626,6 +630,7 @@ class TAdvStringGrid : public TBaseGrid {
   std::unique_ptr<TControlList> FCellControls;
   std::unique_ptr<TList> FNotifiers;
   std::unique_ptr<TIntList> FColumnOrderList, FIgnoredColumns;
+  std::unique_ptr<TAdvHintInfo> FOfficeHint;
   std::unique_ptr<TIntList> FMarkerList;  // created with (-1, -1)
   std::array<TArrowWindow*, 4> FArrows{};  // owned by the grid as components
   TPopupButton* FPopupButton = nullptr;

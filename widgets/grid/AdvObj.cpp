@@ -6,6 +6,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
+#include "widgets/drawing/DrawingRoutines.h"
 
 // ---- TArrowWindow ------------------------------------------------------------------------------------
 
@@ -216,6 +217,7 @@ void TPopupButton::Paint() {
   TCanvas* c = Canvas();
   TRect r = GetClientRect();
   if (!FFlat) Frame3D(c, r, clWhite, TColor(0x808080), 1);
+  DrawVistaGradient(c, r, GradFrom, GradTo, GradMirrorFrom, GradMirrorTo, true, clNone, false, true);
   c->Brush()->SetStyle(bsClear);
   AnsiString caption = GetText();
   if (caption.find("</") == AnsiString::npos) {

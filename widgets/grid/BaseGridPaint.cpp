@@ -2,6 +2,8 @@
 // merged blocks drawn once per paint pass.
 #include "widgets/grid/BaseGrid.h"
 
+#include "widgets/drawing/DrawingRoutines.h"
+
 void TBaseGrid::Paint() {
   TStringGrid::Paint();
   ++FPaintPass;
@@ -55,7 +57,13 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
       c->Brush()->SetColor(FActiveRowColor);
     c->Pen()->SetColor(c->Brush()->GetColor());
 
-    if (colorTo == clNone) c->Rectangle(r);
+    if (colorTo == clNone) {
+      c->Rectangle(r);
+    } else if (mirrorTo == clNone) {
+      DrawGradient(c, c->Brush()->GetColor(), colorTo, 64, r, gd == GradientHorizontal);
+    } else {
+      DrawVistaGradient(c, r, c->Brush()->GetColor(), colorTo, mirror, mirrorTo, true, clNone, false, true);
+    }
 
     const bool fixed = AState.Contains(gdFixed);
     int w;

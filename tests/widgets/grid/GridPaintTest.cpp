@@ -1,5 +1,6 @@
 // The base grid's painting frame and its merge-aware keys, seen on the headless backend: grid lines
 // inside each cell, the active row, merged blocks drawn once and kept off the fixed cells.
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,8 @@ class ProbeGrid : public TBaseGrid {
  public:
   explicit ProbeGrid(TComponent* AOwner) : TBaseGrid(AOwner) {}
   std::map<std::pair<int, int>, int> drawn;
+  // Mirror colours (from, to) of a cell's two-part gradient.
+  std::map<std::pair<int, int>, std::pair<TColor, TColor>> mirrors;
   // The string grid publishes ShowSelection; the base keeps the flag.
   void SetShowSelection(bool on) { FShowSelection = on; }
 
@@ -33,6 +36,11 @@ class ProbeGrid : public TBaseGrid {
       TCellProperties* p = GetCellProperties(ACol, ARow);
       if (p->GetBrushColor() != clNone) ABrush->SetColor(p->GetBrushColor());
       AColorTo = p->GetBrushColorTo();
+      GD = p->GetGradientDirection();
+    }
+    if (auto m = mirrors.find({ACol, ARow}); m != mirrors.end()) {
+      AMirrorColor = m->second.first;
+      AMirrorColorTo = m->second.second;
     }
   }
   void DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override {
@@ -88,6 +96,49 @@ TEST_F(GridPaint, GridLinesLieInsideEachCellForFixedAndNormalCells) {
   }
   // The text goes to the rectangle inside the lines.
   EXPECT_EQ(g->drawn[(std::pair{1, 1})], 1);
+}
+
+TEST_F(GridPaint, BackgroundsAreSolidVerticalHorizontalOrTwoPartGradients) {
+  ProbeGrid* g = Grid();
+  g->SetOptions(TGridOptions());  // no lines: the whole cell is background
+  auto cell = [&](int c, int r, TColor from, TColor to, TCellGradientDirection gd) {
+    TCellProperties* p = g->GetCellProperties(c, r);
+    p->SetBrushColor(from);
+    p->SetBrushColorTo(to);
+    p->SetGradientDirection(gd);
+  };
+  cell(1, 1, clRed, clBlue, GradientVertical);    // x 40..79, y 20..39
+  cell(2, 1, clRed, clBlue, GradientHorizontal);  // x 80..119
+  cell(3, 1, clRed, clBlue, GradientVertical);    // x 120..159, two parts
+  g->mirrors[{3, 1}] = {clLime, clYellow};
+  cell(4, 1, clGreen, clNone, GradientHorizontal);  // no end colour: solid
+  Repaint(g);
+  auto near = [](COLORREF a, COLORREF b) {
+    return std::abs(int(GetRValue(a)) - int(GetRValue(b))) < 48 && std::abs(int(GetGValue(a)) - int(GetGValue(b))) < 48 &&
+           std::abs(int(GetBValue(a)) - int(GetBValue(b))) < 48;
+  };
+  struct Probe {
+    int x, y;
+    TColor want;
+    const char* what;
+  } probes[] = {
+      {60, 20, clRed, "vertical: red at the top"},       {60, 39, clBlue, "vertical: blue at the bottom"},
+      {41, 30, TColor(0x800080), "vertical: even across"}, {80, 30, clRed, "horizontal: red at the left"},
+      {119, 30, clBlue, "horizontal: blue at the right"}, {100, 21, TColor(0x800080), "horizontal: even down"},
+      {140, 20, clRed, "two parts: upper half from"},     {140, 29, clBlue, "upper half to"},
+      {140, 30, clLime, "lower half mirror from"},       {140, 39, clYellow, "lower half mirror to"},
+      {170, 30, clGreen, "solid without an end colour"},
+  };
+  for (const Probe& p : probes) {
+    COLORREF got = PixelAt(g, p.x, p.y);
+    if (p.want == TColor(0x800080)) {
+      // Halfway along a gradient the colour lies between the ends in both red and blue.
+      EXPECT_TRUE(GetRValue(got) > 40 && GetRValue(got) < 215 && GetBValue(got) > 40 && GetBValue(got) < 215) << p.what;
+    } else {
+      EXPECT_TRUE(near(got, RGBOf(p.want))) << p.what << ": " << std::hex << got;
+    }
+  }
+  EXPECT_TRUE(near(PixelAt(g, 100, 35), PixelAt(g, 100, 25))) << "horizontal bands run top to bottom";
 }
 
 TEST_F(GridPaint, TheActiveRowTakesItsColourAndTheCurrentCellOnlyWithoutShowSelection) {
@@ -208,6 +259,14 @@ TEST_F(GridPaint, Showcase) {
   g->SetCellEx(5, 0, "Заголовок"_a);
   g->SetActiveRowShow(true);
   g->SetActiveRowColor(TColor(0xC0FFFF));
+  g->GetCellProperties(6, 3)->SetBrushColor(TColor(0xFFFFFF));
+  g->GetCellProperties(6, 3)->SetBrushColorTo(TColor(0xF0B080));
+  g->GetCellProperties(5, 1)->SetBrushColor(TColor(0xE0F0FF));
+  g->GetCellProperties(5, 1)->SetBrushColorTo(TColor(0x4080FF));
+  g->GetCellProperties(5, 1)->SetGradientDirection(GradientHorizontal);
+  g->GetCellProperties(6, 8)->SetBrushColor(TColor(0xFFFFFF));
+  g->GetCellProperties(6, 8)->SetBrushColorTo(TColor(0xF0E8E0));
+  g->mirrors[{6, 8}] = {TColor(0xE0D0C0), TColor(0xF8F0E8)};
   g->SetGridLineWidth(1);
   g->SetCol(3);
   g->SetRow(7);

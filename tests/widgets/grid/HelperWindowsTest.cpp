@@ -78,6 +78,11 @@ TEST_F(HelperWindows, ThePopupButtonIsATopmostFramedPopupWithItsCaption) {
   for (int x = 10; x < client.right - 10; ++x)
     if (PixelAt(b, x, client.bottom / 2) != PixelAt(b, 5, client.bottom / 2)) text = true;
   EXPECT_TRUE(text);
+  b->GradFrom = clYellow;
+  b->GradTo = clYellow;
+  b->Invalidate();
+  Pump();
+  EXPECT_EQ(PixelAt(b, 4, 3), RGBOf(clYellow)) << "the face takes the look's gradient";
   b->SetFlat(true);
   b->Invalidate();
   Pump();
