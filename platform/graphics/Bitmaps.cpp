@@ -80,6 +80,8 @@ void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r) {
   cairo_set_source_surface(cr, s, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr),
                            (r.Width() == w && r.Height() == h) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  // A scaled image keeps its own edge colours to the rectangle's edges instead of fading them out.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint(cr);
   cairo_restore(cr);

@@ -31,6 +31,8 @@ struct FontInstance {
   double escapement = 0;  // radians, counter-clockwise
   int underlinePos = 1, underlineThickness = 1, strikePos = 0;
   bool fixedPitch = false;
+  bool synthetic = false;  // the built-in "Fixed Metrics" face: glyphs are boxes, advances fixed
+  int fixedAdvance = 0;
 
   const Glyph& Get(char32_t cp);
   int Width(std::u32string_view text, int charExtra = 0);

@@ -99,6 +99,58 @@ cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em, double xscale = 
 
 int Round(double v) { return int(std::lround(v)); }
 
+// The "Fixed Metrics" face: a user font whose glyphs are boxes; the widths come from the font
+// instance, so only the shape is drawn here (font space: 1.0 is the em, y grows downwards).
+cairo_status_t RenderBoxGlyph(cairo_scaled_font_t* sf, unsigned long glyph, cairo_t* cr,
+                              cairo_text_extents_t* extents) {
+  cairo_matrix_t fm;
+  cairo_scaled_font_get_font_matrix(sf, &fm);
+  const double em = std::max(1.0, fm.yy);
+  const int advance = std::max(1, int(em) / 2);
+  const double w = (advance - 1) / em;
+  extents->x_advance = advance / em;
+  if (glyph > 0x20 && w > 0) {
+    cairo_rectangle(cr, 0, -0.75, w, 0.75);
+    cairo_fill(cr);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_font_face_t* BoxFace() {
+  static cairo_font_face_t* face = [] {
+    cairo_font_face_t* f = cairo_user_font_face_create();
+    cairo_user_font_face_set_render_glyph_func(f, RenderBoxGlyph);
+    return f;
+  }();
+  return face;
+}
+
+std::shared_ptr<FontInstance> FixedMetricsFont(const LOGFONTA& lf, bool bold) {
+  auto fi = std::make_shared<FontInstance>();
+  int em = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight * 4 / 5 : 8;
+  em = std::clamp(em, 1, 2000);
+  fi->synthetic = true;
+  fi->family = kFixedMetricsFace;
+  fi->em = em;
+  fi->fixedAdvance = std::max(1, em / 2);
+  fi->font = Scaled(BoxFace(), em);
+  fi->ascent = em;
+  fi->descent = em / 4;
+  fi->height = fi->ascent + fi->descent;
+  fi->internalLeading = fi->height - em;
+  fi->weight = bold ? FW_BOLD : FW_NORMAL;
+  fi->italic = lf.lfItalic != 0;
+  fi->underline = lf.lfUnderline != 0;
+  fi->strikeOut = lf.lfStrikeOut != 0;
+  fi->escapement = lf.lfEscapement * M_PI / 1800.0;
+  fi->fixedPitch = true;
+  fi->underlinePos = 1;
+  fi->underlineThickness = 1;
+  fi->strikePos = std::max(1, em / 3);
+  fi->aveCharWidth = fi->maxCharWidth = fi->fixedAdvance;
+  return fi;
+}
+
 }  // namespace
 
 void InitFonts() {
@@ -164,6 +216,12 @@ FontInstance::~FontInstance() {
 FontInstance::Glyph FontInstance::Load(char32_t cp) {
   Glyph g;
   g.known = true;
+  if (synthetic) {
+    const bool control = cp < 0x20 && cp != '\t';
+    g.index = control ? 0 : cp;
+    g.advance = control ? 0 : fixedAdvance;
+    return g;
+  }
   auto lookup = [&](cairo_scaled_font_t* sf) -> unsigned long {
     FT_Face face = cairo_ft_scaled_font_lock_face(sf);
     if (!face) return 0;
@@ -219,6 +277,8 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
           std::max<LONG>(0, lf.lfWidth)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
+
+  if (SameText(face, kFixedMetricsFace)) return cache[key] = FixedMetricsFont(lf, bold);
 
   auto fi = std::make_shared<FontInstance>();
   std::string family = ResolveFamily(face);

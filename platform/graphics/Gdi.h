@@ -76,6 +76,14 @@ struct LOGFONTA {
   char lfFaceName[LF_FACESIZE];
 };
 using LOGFONT = LOGFONTA;
+// A built-in face for layout tests, so that positions can be worked out by hand. A font of character
+// height em pixels (a negative lfHeight; a positive cell height h gives em = h * 4 / 5) has ascent
+// em, descent em / 4 and no leading; every character but the control characters advances em / 2
+// pixels (at least 1) in every style and is drawn as a solid box from the baseline up to 3/4 em,
+// one pixel narrower than its advance; a blank draws nothing. Height -8: 4 px per character, text
+// height 10.
+inline constexpr const char* kFixedMetricsFace = "Fixed Metrics";
+
 struct TEXTMETRICA {
   LONG tmHeight, tmAscent, tmDescent, tmInternalLeading, tmExternalLeading, tmAveCharWidth, tmMaxCharWidth,
       tmWeight, tmOverhang, tmDigitizedAspectX, tmDigitizedAspectY;

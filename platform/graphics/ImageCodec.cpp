@@ -1,4 +1,4 @@
-// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks.
+// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp.
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
 #define STBI_MAX_DIMENSIONS 16384
+#define STBI_NO_GIF
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -151,38 +152,6 @@ bool JpegTablesSane(const unsigned char* p, size_t n) {
   return true;
 }
 
-// A GIF's decoder keeps every frame in memory: count the frames and their size first.
-bool GifSizeSane(const unsigned char* p, size_t n, std::string& error) {
-  if (n < 13) return true;  // the decoder reports the truncation
-  size_t w = Le16(p + 6), h = Le16(p + 8);
-  size_t i = 13;
-  if (p[10] & 0x80) i += 3u << ((p[10] & 7) + 1);
-  size_t frames = 0;
-  while (i < n) {
-    unsigned char b = p[i++];
-    if (b == 0x3B) break;
-    if (b == 0x21) {
-      ++i;  // label
-    } else if (b == 0x2C) {
-      if (i + 9 > n) break;
-      unsigned char flags = p[i + 8];
-      i += 9;
-      if (flags & 0x80) i += 3u << ((flags & 7) + 1);
-      ++i;  // LZW minimum code size
-      ++frames;
-    } else {
-      break;
-    }
-    while (i < n && p[i] != 0) i += p[i] + 1;  // sub-blocks
-    ++i;
-  }
-  if (w * h > kMaxPixels || std::max<size_t>(frames, 1) * w * h > kMaxPixels * 2) {
-    error = "GIF image too large";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ImageFormat SniffImageFormat(const void* data, std::size_t size) {
@@ -221,33 +190,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   const auto* p = static_cast<const stbi_uc*>(data);
   if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
   out.format = f;
-  if (f == ImageFormat::Gif) {
-    if (!GifSizeSane(p, size, error)) return false;
-    int* delays = nullptr;
-    int w = 0, h = 0, frames = 0, comp = 0;
-    stbi_uc* pix = stbi_load_gif_from_memory(p, int(size), &delays, &w, &h, &frames, &comp, 4);
-    if (!pix) {
-      error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
-      return false;
-    }
-    if (w <= 0 || h <= 0 || frames <= 0) {
-      stbi_image_free(pix);
-      if (delays) stbi_image_free(delays);
-      error = "empty image";
-      return false;
-    }
-    out.width = w;
-    out.height = h;
-    for (int i = 0; i < frames; ++i) {
-      std::vector<std::uint32_t> px;
-      FromRgba(pix + size_t(i) * w * h * 4, w, h, px, out.hasAlpha);
-      out.frames.push_back(std::move(px));
-      out.delays.push_back(delays ? delays[i] : 0);
-    }
-    stbi_image_free(pix);
-    if (delays) stbi_image_free(delays);
-    return !out.frames.empty();
-  }
+  if (f == ImageFormat::Gif) return DecodeGif(p, size, out, error);
   if (f == ImageFormat::Jpeg && !JpegTablesSane(p, size)) {
     error = "corrupt JPEG Huffman table";
     return false;

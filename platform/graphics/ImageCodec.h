@@ -28,6 +28,12 @@ struct DecodedImage {
 // Images over 16384 pixels on a side are refused.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
+// A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts
+// transparent, transparent pixels leave what lies below, and the previous frame's disposal (2:
+// its rectangle cleared, 3: the screen as before it) applies first. Frames reaching past the
+// screen are clipped; damaged data gives the frames read so far.
+bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
 // An ARGB32 (premultiplied) surface of one frame; the caller owns it.
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame = 0);
 // Surface pixels back as 0xAARRGGBB, not premultiplied.

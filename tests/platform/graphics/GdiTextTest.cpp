@@ -301,3 +301,50 @@ TEST_F(Text, TabsLinesAndEditControlRules) {
   DrawTextA(dc, "x\ny", -1, &ext, DT_CALCRECT | DT_EXTERNALLEADING);
   EXPECT_EQ(ext.Height(), 2 * (tm.tmHeight + tm.tmExternalLeading));
 }
+
+TEST_F(Text, FixedMetricsFaceHasTheDocumentedMetrics) {
+  struct Case {
+    int height, weight, italic;
+    int ascent, descent, advance;
+  } cases[] = {
+      {-8, FW_NORMAL, 0, 8, 2, 4},  {-8, FW_BOLD, 1, 8, 2, 4}, {-12, FW_NORMAL, 0, 12, 3, 6},
+      {10, FW_NORMAL, 0, 8, 2, 4},  {-1, FW_NORMAL, 0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    HFONT f = CreateFont(c.height, 0, 0, 0, c.weight, c.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFixedMetricsFace);
+    SelectObject(dc, f);
+    TEXTMETRICA tm;
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmAscent, c.ascent) << c.height;
+    EXPECT_EQ(tm.tmDescent, c.descent) << c.height;
+    EXPECT_EQ(tm.tmHeight, c.ascent + c.descent) << c.height;
+    EXPECT_EQ(Width("a"), c.advance) << c.height;
+    EXPECT_EQ(Width("Wi 1."), 5 * c.advance) << c.height;
+    AnsiString ru = "Жёлтый"_a;
+    SIZE sz;
+    GetTextExtentPoint32A(dc, ru.data(), int(ru.size()), &sz);
+    EXPECT_EQ(sz.cx, 6 * c.advance) << c.height;
+    EXPECT_EQ(sz.cy, c.ascent + c.descent);
+    SelectObject(dc, font);
+    DeleteObject(f);
+  }
+  // Drawn: one box per character from the baseline up to 3/4 em, one pixel narrower than its
+  // advance; the blank leaves a gap.
+  HFONT f = CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFixedMetricsFace);
+  SelectObject(dc, f);
+  SetTextColor(dc, kBlack);
+  TextOutA(dc, 10, 20, "ab c", 4);  // top 20: baseline at 28
+  EXPECT_EQ(Px(11, 26), kBlack);
+  EXPECT_EQ(Px(15, 26), kBlack);
+  EXPECT_EQ(Px(19, 26), kWhite) << "the blank";
+  EXPECT_EQ(Px(23, 26), kBlack);
+  EXPECT_EQ(Px(13, 26), kWhite) << "the gap between two boxes";
+  EXPECT_EQ(Px(11, 21), kWhite) << "above the box";
+  EXPECT_EQ(Px(11, 29), kWhite) << "below the baseline";
+  RECT ink = Ink();
+  EXPECT_EQ(ink.left, 10);
+  EXPECT_EQ(ink.right, 25);
+  EXPECT_EQ(ink.bottom, 28);
+  SelectObject(dc, font);
+  DeleteObject(f);
+}

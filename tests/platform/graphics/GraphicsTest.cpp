@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "GifBuilder.h"
 #include "ImageFixtures.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -284,6 +285,96 @@ TEST(ImageDecoding, EachFormatDecodes) {
   const char text[] = "plain text, not an image";
   gfx::DecodedImage none;
   EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
+}
+
+TEST(ImageDecoding, GifFramesComposeAsAViewerShowsThem) {
+  using gif::Frame;
+  constexpr std::uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF, T = 0;
+  // A 4x2 screen: red all over; a 2x2 frame at (2,0) whose white corners are transparent; then a
+  // green pixel at (0,0).
+  std::vector<Frame> frames = {
+      {0, 0, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}, 50},
+      {2, 0, 2, 2, {3, 2, 2, 3}, 20, 3},
+      {0, 0, 1, 1, {1}, 30},
+  };
+  struct Case {
+    const char* name;
+    int disposal2;  // disposal of the middle frame
+    std::vector<std::uint32_t> last;
+  } cases[] = {
+      {"keep", 1, {G, R, R, B, R, R, B, R}},
+      {"restore to background", 2, {G, R, T, T, R, R, T, T}},
+      {"restore to previous", 3, {G, R, R, R, R, R, R, R}},
+  };
+  for (Case& c : cases) {
+    frames[1].disposal = c.disposal2;
+    auto bytes = gif::Build(4, 2, frames);
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << c.name << ": " << error;
+    ASSERT_EQ(img.frames.size(), 3u) << c.name;
+    EXPECT_EQ(img.delays, (std::vector<int>{500, 200, 300})) << c.name;
+    EXPECT_EQ(img.frames[0], std::vector<std::uint32_t>(8, R)) << c.name;
+    EXPECT_EQ(img.frames[1], (std::vector<std::uint32_t>{R, R, R, B, R, R, B, R})) << c.name << ": transparent pixels show the frame below";
+    EXPECT_EQ(img.frames[2], c.last) << c.name;
+    EXPECT_EQ(img.hasAlpha, c.disposal2 == 2) << c.name;
+  }
+
+  // Interlaced rows, a local palette, a frame reaching past the screen and a screen that starts
+  // transparent where no frame drew.
+  std::vector<int> rows;
+  for (int y = 0; y < 9; ++y) rows.push_back(y % 4);  // one pixel per row: 0,1,2,3,0,1,...
+  Frame interlaced{0, 0, 1, 9, rows};
+  interlaced.interlaced = true;
+  Frame local{1, 0, 3, 1, {0, 1, 2}};
+  local.palette = {{{0, 0, 0}}, {{255, 255, 0}}, {{0, 255, 255}}, {{9, 9, 9}}};
+  auto bytes = gif::Build(3, 9, {interlaced, local});
+  gfx::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+  ASSERT_EQ(img.frames.size(), 2u);
+  const std::uint32_t pal[4] = {R, G, B, W};
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(img.frames[0][std::size_t(y) * 3], pal[y % 4]) << "row " << y;
+  EXPECT_EQ(img.frames[0][1], T) << "nothing drawn there yet";
+  EXPECT_EQ(img.frames[1][1], 0xFF000000u);
+  EXPECT_EQ(img.frames[1][2], 0xFFFFFF00u) << "the local palette";
+
+  // Cut short: the frames read so far; cut before any image: an error.
+  auto three = gif::Build(4, 2, frames);
+  gfx::DecodedImage part;
+  ASSERT_TRUE(gfx::DecodeImage(three.data(), three.size() - 12, part, error));
+  EXPECT_EQ(part.frames.size(), 2u);
+  EXPECT_FALSE(gfx::DecodeImage(three.data(), 30, part, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Pictures, StretchedImagesKeepSolidEdges) {
+  // A solid red 3x2 image: scaled up or down, its edge pixels stay red to the rectangle's edges.
+  cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+  cairo_t* cr = cairo_create(red);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(gfx::EncodePng(red, bytes));
+  cairo_surface_destroy(red);
+  TPngImage png;
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  png.LoadFromStream(&ms);
+  TBitmap target;
+  target.SetSize(40, 30);
+  for (TRect r : {TRect(0, 0, 40, 30), TRect(5, 5, 7, 6), TRect(10, 10, 17, 29)}) {
+    target.Canvas()->Brush()->SetColor(clWhite);
+    target.Canvas()->FillRect(TRect(0, 0, 40, 30));
+    target.Canvas()->StretchDraw(r, &png);
+    for (TPoint p : {TPoint(r.left, r.top), TPoint(r.right - 1, r.bottom - 1), TPoint(r.left, r.bottom - 1)})
+      EXPECT_EQ(target.Canvas()->Pixels(p.x, p.y), clRed) << r.Width() << "x" << r.Height() << " at " << p.x << "," << p.y;
+    if (r.right < 40) {
+      EXPECT_EQ(target.Canvas()->Pixels(r.right, r.top), clWhite);
+    }
+  }
 }
 
 TEST(Pictures, LoadByExtensionIconsAndRegistry) {
