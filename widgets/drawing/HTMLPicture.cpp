@@ -1,0 +1,312 @@
+#include "widgets/drawing/HTMLPicture.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+constexpr const char* kInvalidFormat = "Could not load image. Invalid format";
+constexpr const char* kNoMemory = "Could not allocate memory for image";
+constexpr int kHimetricPerInch = 2540;
+
+bool IsGif(const std::vector<unsigned char>& d) { return d.size() > 4 && std::memcmp(d.data(), "GIF8", 4) == 0; }
+
+std::uint16_t Le16At(const std::vector<unsigned char>& d, std::size_t i) {
+  return i + 1 < d.size() ? std::uint16_t(d[i] | (d[i + 1] << 8)) : 0;
+}
+
+// Calls f(offset) for each frame marker in order (a graphic control extension of four bytes whose
+// terminator is followed by an image separator) until f answers false. The 0x21 byte is examined
+// only when at least nine bytes follow it.
+template <class F>
+void ForEachFrameMarker(const std::vector<unsigned char>& d, F f) {
+  for (std::size_t i = 0; i + 9 < d.size(); ++i)
+    if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + 8] == 0x2C && !f(i)) return;
+}
+
+int Scale(int himetric, int perInch) {
+  return int(std::lround(double(himetric) * perInch / kHimetricPerInch));
+}
+
+}  // namespace
+
+THTMLPicture::THTMLPicture() = default;
+THTMLPicture::~THTMLPicture() = default;
+
+void THTMLPicture::ReleaseImage() { FImage = nullptr; }
+
+void THTMLPicture::TakeBytes(TStream* Stream) {
+  Stream->SetPosition(0);
+  const Int64 size = Stream->Size();
+  if (size < 0 || size > (Int64(1) << 30)) throw Exception(kNoMemory);
+  std::vector<unsigned char> data;
+  try {
+    data.resize(std::size_t(size));
+  } catch (const std::bad_alloc&) {
+    throw Exception(kNoMemory);
+  }
+  if (size > 0) data.resize(std::size_t(std::max(0, Stream->Read(data.data(), int(size)))));
+  FData = std::move(data);
+  FDecoded.reset();
+  FImage = nullptr;
+  FFrameCount = -1;
+}
+
+void THTMLPicture::LoadPicture() {
+  FrameLeft = FrameTop = 0;
+  ScreenWidth = ScreenHeight = 0;
+  if (!FDecoded) {
+    auto image = std::make_unique<TRasterImage>();
+    TMemoryStream bytes;
+    try {
+      if (!FData.empty()) bytes.WriteBuffer(FData.data(), int(FData.size()));
+      bytes.SetPosition(0);
+      image->LoadFromStream(&bytes);
+    } catch (const std::bad_alloc&) {
+      ReleaseImage();
+      throw Exception(kNoMemory);
+    } catch (const Exception&) {
+      ReleaseImage();
+      throw Exception(kInvalidFormat);
+    }
+    FDecoded = std::move(image);
+  }
+  int index = 0;
+  if (IsGif(FData) && GetFrameCount() > 0) {
+    ScreenWidth = Le16At(FData, 6);
+    ScreenHeight = Le16At(FData, 8);
+    int counter = 1;
+    ForEachFrameMarker(FData, [&](std::size_t i) {
+      if (counter == FFrame) {
+        FrameLeft = Le16At(FData, i + 9);
+        FrameTop = Le16At(FData, i + 11);
+        FrameWidth = Le16At(FData, i + 13);
+        FrameHeight = Le16At(FData, i + 15);
+      }
+      return ++counter <= FFrame;
+    });
+    // A frame beyond the last leaves no image to show.
+    if (FFrame > FFrameCount) {
+      ReleaseImage();
+      throw Exception(kInvalidFormat);
+    }
+    index = std::clamp(FFrame - 1, 0, FDecoded->FrameCount() - 1);
+  }
+  FDecoded->SetFrameIndex(index);
+  FImage = FDecoded.get();
+  FHimetricWidth = int(std::lround(FImage->Width() * double(kHimetricPerInch) / 96));
+  FHimetricHeight = int(std::lround(FImage->Height() * double(kHimetricPerInch) / 96));
+}
+
+int THTMLPicture::GetWidth() const { return FImage ? Scale(FHimetricWidth, PixelsPerInchX) : 0; }
+int THTMLPicture::GetHeight() const { return FImage ? Scale(FHimetricHeight, PixelsPerInchY) : 0; }
+
+int THTMLPicture::GetMaxWidth() const {
+  if (!FImage) return 0;
+  return ScreenWidth > 0 ? ScreenWidth : GetWidth();
+}
+
+int THTMLPicture::GetMaxHeight() const {
+  if (!FImage) return 0;
+  return ScreenHeight > 0 ? ScreenHeight : GetHeight();
+}
+
+void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (FEmpty || !FImage || !ACanvas) return;
+  if (FStretch) {
+    FImage->Draw(ACanvas, Rect);
+    return;
+  }
+  HDC dc = ACanvas->Handle();
+  const int w = Scale(FHimetricWidth, GetDeviceCaps(dc, LOGPIXELSX));
+  const int h = Scale(FHimetricHeight, GetDeviceCaps(dc, LOGPIXELSY));
+  FImage->Draw(ACanvas, TRect(Rect.left, Rect.top, Rect.left + w, Rect.top + h));
+}
+
+void THTMLPicture::LoadFromStream(TStream* Stream) {
+  if (!Stream) return;
+  TakeBytes(Stream);
+  FEmpty = false;
+  LoadPicture();
+  Changed(this);
+}
+
+void THTMLPicture::ReadData(TStream* Stream) {
+  if (!Stream) return;
+  TakeBytes(Stream);
+  FEmpty = false;
+  LoadPicture();
+}
+
+void THTMLPicture::SaveToStream(TStream* Stream) {
+  if (Stream && !FData.empty()) Stream->WriteBuffer(FData.data(), int(FData.size()));
+}
+
+void THTMLPicture::WriteData(TStream* Stream) { SaveToStream(Stream); }
+
+void THTMLPicture::LoadFromFile(std::string_view FileName) {
+  try {
+    TFileStream f(FileName, fmOpenRead);
+    TakeBytes(&f);
+    FEmpty = false;
+    LoadPicture();
+  } catch (const std::exception&) {
+    FEmpty = true;
+    ReleaseImage();
+    return;
+  }
+  Changed(this);
+}
+
+void THTMLPicture::LoadFromResourceName(HINSTANCE Instance, std::string_view Name) {
+  TResourceData data;
+  if (!FindResourceData(Name, RT_RCDATA, data)) return;
+  TResourceStream s(Instance, Name, RT_RCDATA);
+  LoadFromStream(&s);
+}
+
+void THTMLPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
+  TResourceStream s(Instance, "#" + IntToStr(ResID), RT_RCDATA);
+  LoadFromStream(&s);
+}
+
+void THTMLPicture::LoadFromURL(const AnsiString& url) {
+  const AnsiString up = UpperCase(url);
+  if (up.starts_with("RES://")) {
+    PictureID = url;
+    if (url.size() > 6) LoadFromResourceName(HInstance, std::string_view(url).substr(6));
+  } else if (up.starts_with("FILE://")) {
+    PictureID = url;
+    if (url.size() > 7) LoadFromFile(std::string_view(url).substr(7));
+  } else if (!AsyncLoad) {
+    PendingURL = url;
+    PictureID = url;
+  } else if (!DownloadBusy) {
+    // Nothing is fetched from the network; the address is kept and later ones are ignored.
+    PendingURL = url;
+    DownloadBusy = true;
+  }
+}
+
+void THTMLPicture::Assign(const TPersistent* Source) {
+  if (Source == this) return;
+  FEmpty = true;
+  ReleaseImage();
+  FFrameCount = -1;
+  NextChangeTime = -1;
+  AnimationTicks = -1;
+  // Back to the first frame; the old bytes are about to be replaced, so they are not rebuilt.
+  FFrame = 1;
+  if (!FData.empty() && OnFrameChange) OnFrameChange(this);
+  if (!Source) {
+    FData.clear();
+    FDecoded.reset();
+    return;
+  }
+  if (auto* p = dynamic_cast<const THTMLPicture*>(Source)) {
+    FData = p->FData;
+    FDecoded.reset();
+    FEmpty = false;
+    LoadPicture();
+    Changed(this);
+  }
+}
+
+bool THTMLPicture::IsGIFFile() const { return IsGif(FData); }
+
+int THTMLPicture::GetFrameCount() {
+  if (FFrameCount != -1) return FFrameCount;
+  if (!IsGif(FData)) return -1;
+  int n = 0;
+  ForEachFrameMarker(FData, [&](std::size_t) {
+    ++n;
+    return true;
+  });
+  return FFrameCount = n;
+}
+
+int THTMLPicture::GetFrameTime(int n) {
+  if (!IsGif(FData)) return -1;
+  int counter = 0, time = -1;
+  ForEachFrameMarker(FData, [&](std::size_t i) {
+    if (++counter != n) return true;
+    time = Le16At(FData, i + 4);
+    FrameTransparent = (FData[i + 3] & 1) != 0;
+    FrameDisposal = std::uint16_t((FData[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
+    return false;
+  });
+  return time;
+}
+
+void THTMLPicture::SetFrame(int Value) {
+  FFrame = Value;
+  if (FData.empty()) return;
+  LoadPicture();
+  if (OnFrameChange) OnFrameChange(this);
+}
+
+void THTMLPicture::FrameNext() { FFrame = FFrame >= GetFrameCount() ? 1 : FFrame + 1; }
+
+void THTMLPicture::FramePrev() { FFrame = FFrame < 2 ? GetFrameCount() : FFrame - 1; }
+
+bool THTMLPicture::Step() {
+  if (FFrameCount < 2 || FEmpty) return false;
+  if (NextChangeTime == -1) NextChangeTime = GetFrameTime(FFrame);
+  bool moved = false;
+  if (AnimationTicks * 10 >= NextChangeTime) {
+    FrameNext();
+    LoadPicture();
+    NextChangeTime += GetFrameTime(FFrame);
+    moved = true;
+  }
+  ++AnimationTicks;
+  return moved;
+}
+
+void THTMLPicture::DownLoadProgress(DWORD dwSize, DWORD dwTotSize) {
+  if (OnDownLoadProgress) OnDownLoadProgress(this, dwSize, dwTotSize);
+}
+void THTMLPicture::DownLoadCancel(bool& Cancel) {
+  if (OnDownLoadCancel) OnDownLoadCancel(this, Cancel);
+}
+void THTMLPicture::DownLoadComplete() {
+  if (OnDownLoadComplete) OnDownLoadComplete(this);
+}
+void THTMLPicture::DownLoadError(const AnsiString& err) {
+  if (OnDownLoadError) OnDownLoadError(this, err);
+}
+
+// ---- THTMLPictureCache ----
+
+THTMLPictureCache::~THTMLPictureCache() = default;
+
+THTMLPicture* THTMLPictureCache::AddPicture() {
+  FItems.push_back(std::make_unique<THTMLPicture>());
+  return FItems.back().get();
+}
+
+THTMLPicture* THTMLPictureCache::FindPicture(std::string_view id) const {
+  for (const auto& p : FItems)
+    if (p && p->PictureID == id) return p.get();
+  return nullptr;
+}
+
+void THTMLPictureCache::SetPicture(int Index, THTMLPicture* Value) {
+  auto& slot = FItems.at(std::size_t(Index));
+  if (slot.get() != Value) slot.reset(Value);
+}
+
+void THTMLPictureCache::ClearPictures() { FItems.clear(); }
+
+bool THTMLPictureCache::Animate() {
+  bool any = false;
+  for (const auto& p : FItems)
+    if (p && p->Step()) any = true;
+  return any;
+}
