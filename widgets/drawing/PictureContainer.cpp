@@ -1,6 +1,6 @@
 #include "widgets/drawing/PictureContainer.h"
 
-#include "platform/rtl/Format.h"
+#include "widgets/drawing/VersionText.h"
 
 namespace {
 
@@ -54,7 +54,4 @@ THTMLPicture* TPictureContainer::FindPicture(std::string_view Name) const {
 
 int TPictureContainer::GetVersionNr() const { return (1 << 24) | (0 << 16) | (0 << 8) | 0; }
 
-AnsiString TPictureContainer::GetVersion() const {
-  const unsigned v = unsigned(GetVersionNr());
-  return Format("%d.%d.%d.%d", {int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
-}
+AnsiString TPictureContainer::GetVersion() const { return VersionText(DWORD(GetVersionNr())); }
