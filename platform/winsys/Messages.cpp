@@ -622,7 +622,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (hit == HTCAPTION)
         SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
       else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
+        // A child without a sizing frame that answers a sizing edge (a status bar's grip) sizes its
+        // top-level window.
+        SendMessage(w->parent && !(w->style & WS_THICKFRAME) ? Root(hwnd) : hwnd, WM_SYSCOMMAND,
+                    SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:

@@ -4,6 +4,7 @@
 #include "platform/forms/Controls.h"
 #include "widgets/controls/AdvCircularProgress.h"
 #include "widgets/controls/AdvGroupBox.h"
+#include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvPageControl.h"
 #include "widgets/controls/AdvProgressBar.h"
 #include "widgets/controls/GradientLabel.h"
@@ -12,7 +13,7 @@ void RegisterControlsClasses() {
   static const bool done = [] {
     RegisterFormsClasses();
     RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox,
-                    TAdvCircularProgress>();
+                    TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler>();
     return true;
   }();
   (void)done;

@@ -219,6 +219,25 @@ TEST_F(CustomFrame, EdgesSizeTheWindowWithinItsMinimum) {
   EXPECT_EQ(Rect(), RECT(50, 100, 250, 200));
 }
 
+// A child without a sizing frame that answers a sizing corner (a status bar's grip) sizes its
+// top-level window, not itself.
+TEST_F(CustomFrame, AChildsSizingCornerSizesTheTopLevelWindow) {
+  HWND grip = Child(form, 250, 170, 50, 30);
+  handlers[WM_NCHITTEST] = [grip](HWND h, WPARAM, LPARAM, LRESULT& r) {
+    if (h != grip) return false;
+    r = HTBOTTOMRIGHT;
+    return true;
+  };
+  hl::MouseDown(form, POINT(290, 190));  // on the child, screen (390, 290)
+  hl::MouseMoveScreen(POINT(430, 310));
+  UpAt(POINT(430, 310));
+  EXPECT_EQ(Rect(), RECT(100, 100, 440, 320));
+  RECT child;
+  GetWindowRect(grip, &child);
+  EXPECT_EQ(child.Width(), 50);
+  EXPECT_EQ(child.Height(), 30);
+}
+
 TEST_F(CustomFrame, MaximisingUsesTheProgramsSizeAndRestoringReturns) {
   ShowWindow(form, SW_SHOWMAXIMIZED);
   RECT work;

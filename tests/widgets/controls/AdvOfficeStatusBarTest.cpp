@@ -1,0 +1,750 @@
+// The office status bar: panel geometry, the timer step, the repaint rules of panels and progress
+// settings, assignment, tracking and clicks, links, the size grip, hints and the stylers.
+#include <memory>
+
+#include "ControlsFixture.h"
+#include "platform/classes/Filer.h"
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Hints.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/forms/Screen.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/ShellOpen.h"
+#include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/controls/AdvProgressBar.h"
+
+namespace {
+
+const int kConsoleWidths[12] = {300, 65, 50, 60, 50, 20, 20, 20, 20, 75, 21, 50};
+
+class StatusBarTest : public ControlsTest {
+ protected:
+  // A sizeable form 820 pixels wide with the console's twelve panels on its bar.
+  TAdvOfficeStatusBar* MakeBar(int formWidth = 820, TFormBorderStyle border = bsSizeable) {
+    form = NewForm(formWidth, 200);
+    form->SetBorderStyle(border);
+    form->SetClientWidth(formWidth);
+    bar = new TAdvOfficeStatusBar(form);
+    bar->SetParent(form);
+    for (int w : kConsoleWidths) bar->Panels()->Add()->SetWidth(w);
+    form->Show();
+    Pump();
+    return bar;
+  }
+  TAdvOfficeStatusPanel* P(int i) { return bar->Panels()->GetItem(i); }
+  // What waits to be painted, in client pixels (empty when nothing does).
+  TRect Pending() {
+    RECT r;
+    GetUpdateRect(bar->Handle(), &r, FALSE);
+    return r;
+  }
+  TForm* form = nullptr;
+  TAdvOfficeStatusBar* bar = nullptr;
+};
+
+TEST_F(StatusBarTest, ConstructionDefaults) {
+  auto b = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  EXPECT_EQ(b->Height(), 19);
+  EXPECT_EQ(b->GetAlign(), alBottom);
+  EXPECT_EQ(b->Color(), clBtnFace);
+  EXPECT_TRUE(b->GetSizeGrip());
+  EXPECT_TRUE(b->GetUseSystemFont());
+  EXPECT_FALSE(b->GetParentFont());
+  EXPECT_TRUE(b->GetDoubleBuffered());
+  EXPECT_EQ(b->GetURLColor(), clBlue);
+  EXPECT_EQ(b->GetAntiAlias(), aaClearType);
+  EXPECT_EQ(b->GetStretchPanel(), -1);
+  EXPECT_EQ(b->GetVersion(), "1.2.0.2");
+  b->SetVersion("9.9.9.9");
+  EXPECT_EQ(b->GetVersion(), "1.2.0.2");
+  EXPECT_EQ(b->GetFont()->GetName(), Screen->HintFont()->GetName());
+  ASSERT_NE(b->CurrentStyler(), nullptr);
+  EXPECT_EQ(b->CurrentStyler(), b->InternalStyler());
+  EXPECT_EQ(b->InternalStyler()->GetName(), "InternalStyler");
+  EXPECT_EQ(b->GetStyler(), nullptr);
+  TAdvOfficeStatusPanel* p = b->Panels()->Add();
+  EXPECT_EQ(p->GetWidth(), 50);
+  EXPECT_EQ(p->GetStyle(), psHTML);
+  EXPECT_EQ(p->GetMinWidth(), 20);
+  EXPECT_EQ(p->GetHTMLOffsetX(), 2);
+  EXPECT_EQ(p->GetImageIndex(), -1);
+  EXPECT_EQ(p->GetDateFormat(), FormatSettings.ShortDateFormat);
+  EXPECT_EQ(p->GetTimeFormat(), FormatSettings.LongTimeFormat);
+  EXPECT_EQ(p->GetProgress()->GetMax(), 100);
+  EXPECT_EQ(p->GetProgress()->GetLevel2Color(), TColor(0x0053A9FF));
+  EXPECT_EQ(p->GetProgress()->GetBackGround(), clNone);
+  EXPECT_EQ(p->GetDisplayName(), "TAdvOfficeStatusPanel");
+  p->SetText("Порт"_a);
+  EXPECT_EQ(p->GetDisplayName(), "Порт"_a);
+}
+
+TEST_F(StatusBarTest, PanelRectanglesOfTheConsolesTwelvePanels) {
+  MakeBar();
+  ASSERT_EQ(bar->Width(), 820);
+  const int lefts[12] = {0, 300, 365, 415, 475, 525, 545, 565, 585, 605, 680, 701};
+  for (int i = 0; i < 12; ++i) {
+    TRect r = bar->GetPanelRect(i);
+    EXPECT_EQ(r, TRect(lefts[i], 1, i == 11 ? 819 : lefts[i] + kConsoleWidths[i], 18)) << i;
+  }
+  // The last panel reaches the right edge whatever its width.
+  P(11)->SetWidth(5);
+  EXPECT_EQ(bar->GetPanelRect(11).right, 819);
+  EXPECT_EQ(bar->GetPanelRect(12), TRect(-1, -1, -1, -1));
+  EXPECT_EQ(bar->GetPanelRect(-1), TRect(-1, -1, -1, -1));
+
+  // A stretch panel takes what the others leave; the last panel keeps its width.
+  P(11)->SetWidth(50);
+  bar->SetStretchPanel(0);
+  EXPECT_EQ(bar->PanelFixedSize(), 451);
+  EXPECT_EQ(bar->GetPanelRect(0), TRect(0, 1, 369, 18));
+  EXPECT_EQ(bar->GetPanelRect(1).left, 369);
+  EXPECT_EQ(bar->GetPanelRect(11), TRect(770, 1, 820, 18));
+  // Values outside -1 .. count - 1 are ignored.
+  bar->SetStretchPanel(12);
+  EXPECT_EQ(bar->GetStretchPanel(), 0);
+  bar->SetStretchPanel(-2);
+  EXPECT_EQ(bar->GetStretchPanel(), 0);
+  // Others already fill the bar: the stretch panel has no width.
+  bar->SetStretchPanel(11);
+  bar->SetAlign(alNone);
+  bar->SetWidth(650);
+  EXPECT_EQ(bar->GetPanelRect(11), TRect(701, 1, 701, 18));
+  bar->SetWidth(720);
+  EXPECT_EQ(bar->GetPanelRect(11), TRect(701, 1, 720, 18));
+}
+
+TEST_F(StatusBarTest, GetPanelAtPointsAndAtSharedEdges) {
+  MakeBar();
+  struct Case {
+    int x, panel;
+  } cases[] = {{0, 0}, {299, 0}, {300, 0}, {301, 1}, {365, 1}, {366, 2}, {700, 10}, {701, 10}, {702, 11},
+               {819, 11}, {820, -1}, {-1, -1}};
+  for (const Case& c : cases) EXPECT_EQ(bar->GetPanel(c.x), c.panel) << c.x;
+  // With a stretch panel the panels may reach past the bar; the point past them all is none.
+  bar->SetAlign(alNone);
+  bar->SetStretchPanel(1);
+  bar->SetWidth(400);
+  EXPECT_EQ(bar->GetPanel(300), 0);
+  EXPECT_EQ(bar->GetPanel(301), 2);
+  EXPECT_EQ(bar->GetPanel(686), 11);
+  EXPECT_EQ(bar->GetPanel(687), -1);
+}
+
+TEST_F(StatusBarTest, AutoSizedPanelsTakeTheirTextWidth) {
+  MakeBar();
+  bar->SetAntiAlias(aaNone);
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(bar->GetFont());
+  auto tw = [&](const char* t) { return measure.Canvas()->TextWidth(t); };
+  P(2)->SetStyle(psText);
+  P(2)->SetText("COM1");
+  P(2)->SetAutoSize(true);
+  EXPECT_EQ(P(2)->GetWidth(), std::max(tw("COM1") + 12, 20));
+  P(2)->SetText("/dev/serial/by-id/usb-adapter");
+  EXPECT_EQ(P(2)->GetWidth(), tw("/dev/serial/by-id/usb-adapter") + 12);
+  // The panels after it move with it.
+  EXPECT_EQ(bar->GetPanelRect(3).left, 365 + P(2)->GetWidth());
+  // MinWidth holds a short text up.
+  P(4)->SetStyle(psText);
+  P(4)->SetMinWidth(60);
+  P(4)->SetText("1");
+  P(4)->SetAutoSize(true);
+  EXPECT_EQ(P(4)->GetWidth(), 60);
+  // A lock panel is sized for its word even while the lock is off.
+  winsys::SetLockKey(VK_NUMLOCK, false);
+  P(5)->SetStyle(psNumLock);
+  P(5)->SetAutoSize(true);
+  EXPECT_EQ(P(5)->GetText(), "");
+  EXPECT_EQ(P(5)->GetWidth(), std::max(tw("NUM") + 12, 20));
+  // Styles without a measured text keep their width.
+  P(6)->SetStyle(psProgress);
+  P(6)->SetAutoSize(true);
+  EXPECT_EQ(P(6)->GetWidth(), 20);
+}
+
+TEST_F(StatusBarTest, TheTimerCountsTicksAndKeepsLockTimeAndAnimationPanelsCurrent) {
+  MakeBar();
+  P(0)->SetStyle(psNumLock);
+  P(1)->SetStyle(psCapsLock);
+  P(2)->SetStyle(psScrollLock);
+  P(3)->SetStyle(psTime);
+  P(3)->SetTimeFormat("'t' yyyy");
+  P(4)->SetStyle(psDate);
+  P(4)->SetDateFormat("'d' yyyy");
+  auto frames = std::make_unique<TImageList>(nullptr);
+  frames->SetWidth(8);
+  frames->SetHeight(8);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap b;
+    b.SetSize(8, 8);
+    frames->Add(&b, nullptr);
+  }
+  P(5)->SetStyle(psAnimation);
+  P(5)->SetAnimationImages(frames.get());
+  P(5)->SetAnimationDelay(1);
+  P(5)->SetAnimationDelay(-1);  // ignored
+  EXPECT_EQ(P(5)->GetAnimationDelay(), 1);
+  P(6)->SetStyle(psText);
+  P(6)->SetText("<BLINK>not blinked</BLINK>");
+
+  winsys::SetLockKey(VK_NUMLOCK, true);
+  winsys::SetLockKey(VK_CAPITAL, false);
+  winsys::SetLockKey(VK_SCROLL, true);
+  int start = bar->TickCount();
+  std::vector<int> ticks, frame;
+  for (int i = 0; i < 12; ++i) {
+    Advance(100);
+    ticks.push_back(bar->TickCount());
+    frame.push_back(P(5)->AnimationIndex());
+  }
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 1}));
+  // Every second tick (tick count even before it is counted) the frame moves on, wrapping at 3.
+  EXPECT_EQ(frame, (std::vector<int>{1, 1, 2, 2, 0, 0, 1, 1, 2, 2, 0, 1}));
+  EXPECT_EQ(P(0)->GetText(), "NUM");
+  EXPECT_EQ(P(1)->GetText(), "");
+  EXPECT_EQ(P(2)->GetText(), "SCRL");
+  AnsiString year = FormatDateTime("yyyy", Now());
+  EXPECT_EQ(P(3)->GetText(), "t " + year);
+  EXPECT_EQ(P(4)->GetText(), "d " + year);
+  winsys::SetLockKey(VK_NUMLOCK, false);
+  winsys::SetLockKey(VK_CAPITAL, true);
+  Advance(100);
+  EXPECT_EQ(P(0)->GetText(), "");
+  EXPECT_EQ(P(1)->GetText(), "CAP");
+  EXPECT_EQ(P(6)->GetText(), "<BLINK>not blinked</BLINK>");
+  P(5)->SetAnimationImages(nullptr);
+  frames.reset();
+}
+
+TEST_F(StatusBarTest, BlinkingHtmlRepaintsOnTicksFiveAndTen) {
+  MakeBar();
+  P(3)->SetText("<p>Связь <blink>есть</blink></p>"_a);
+  std::vector<int> repainted;
+  for (int i = 0; i < 11; ++i) {
+    Pump();
+    ASSERT_TRUE(Pending().IsEmpty());
+    bar->UpdateStatusBar();
+    if (!Pending().IsEmpty()) repainted.push_back(bar->TickCount());
+    SendMessage(bar->Handle(), WM_TIMER, 0, 0);  // only counts: the step ran above
+    Pump();
+  }
+  EXPECT_TRUE(std::find(repainted.begin(), repainted.end(), 5) != repainted.end());
+  EXPECT_TRUE(std::find(repainted.begin(), repainted.end(), 10) != repainted.end());
+  EXPECT_EQ(P(3)->GetText(), "<p>Связь <blink>есть</blink></p>"_a);
+}
+
+TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel) {
+  MakeBar();
+  P(2)->SetText("COM1");
+  Pump();
+  ASSERT_TRUE(Pending().IsEmpty());
+  P(2)->SetText("COM1");
+  EXPECT_TRUE(Pending().IsEmpty());
+  P(2)->SetText("COM2");
+  EXPECT_FALSE(Pending().IsEmpty());
+  Pump();
+  P(5)->SetStyle(psProgress);
+  Pump();
+  P(5)->GetProgress()->SetPosition(P(5)->GetProgress()->GetMax());
+  EXPECT_EQ(Pending(), bar->GetPanelRect(5));
+  Pump();
+  // Between BeginUpdate and EndUpdate nothing repaints until the end.
+  bar->Panels()->BeginUpdate();
+  P(0)->SetText("a");
+  P(1)->SetWidth(70);
+  EXPECT_TRUE(Pending().IsEmpty());
+  bar->Panels()->EndUpdate();
+  EXPECT_FALSE(Pending().IsEmpty());
+  // Formats repaint even when they are the same.
+  Pump();
+  P(3)->SetDateFormat(P(3)->GetDateFormat());
+  EXPECT_FALSE(Pending().IsEmpty());
+}
+
+TEST_F(StatusBarTest, AssignCopiesTheListedSettings) {
+  auto b = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  TAdvOfficeStatusPanel* src = b->Panels()->Add();
+  TAdvOfficeStatusPanel* dst = b->Panels()->Add();
+  src->SetText("x");
+  src->SetWidth(77);
+  src->SetAlignment(taCenter);
+  src->SetBevel(pbRaised);
+  src->SetStyle(psDate);
+  src->SetDateFormat("yyyy");
+  src->SetTimeFormat("hh");
+  src->GetProgress()->SetPrefix("p");
+  src->GetProgress()->SetSuffix(" mm");
+  src->GetOfficeHint()->SetTitle("Порт"_a);
+  src->SetAppearanceStyle(psDark);
+  src->SetAutoSize(true);
+  src->SetMinWidth(33);
+  // Not copied:
+  src->SetButton(true);
+  src->SetImageIndex(4);
+  src->SetEnabled(false);
+  src->SetHTMLOffsetX(9);
+  dst->Assign(src);
+  EXPECT_EQ(dst->GetText(), "x");
+  EXPECT_EQ(dst->GetAlignment(), taCenter);
+  EXPECT_EQ(dst->GetBevel(), pbRaised);
+  EXPECT_EQ(dst->GetStyle(), psDate);
+  EXPECT_EQ(dst->GetDateFormat(), "yyyy");
+  EXPECT_EQ(dst->GetTimeFormat(), "hh");
+  EXPECT_EQ(dst->GetProgress()->GetPrefix(), "p");
+  EXPECT_EQ(dst->GetProgress()->GetSuffix(), " mm");
+  EXPECT_EQ(dst->GetOfficeHint()->GetTitle(), "Порт"_a);
+  EXPECT_EQ(dst->GetAppearanceStyle(), psDark);
+  EXPECT_TRUE(dst->GetAutoSize());
+  EXPECT_EQ(dst->GetMinWidth(), 33);
+  EXPECT_FALSE(dst->GetButton());
+  EXPECT_EQ(dst->GetImageIndex(), -1);
+  EXPECT_TRUE(dst->GetEnabled());
+  EXPECT_EQ(dst->GetHTMLOffsetX(), 2);
+  // A date panel auto-sized for its own date: the width came from the text, not 77.
+  EXPECT_NE(dst->GetWidth(), 50);
+  TAdvHintInfo hint;
+  EXPECT_THROW(dst->Assign(&hint), EConvertError);
+  TProgressStyle progress;
+  EXPECT_THROW(progress.Assign(&hint), EInvalidCast);
+  progress.Assign(src->GetProgress());
+  EXPECT_EQ(progress.GetSuffix(), " mm");
+  // The collection copies item by item.
+  auto other = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  other->SetPanels(b->Panels());
+  ASSERT_EQ(other->Panels()->Count(), 2);
+  EXPECT_EQ(other->Panels()->GetItem(0)->GetText(), "x");
+  EXPECT_THROW(b->Panels()->GetItem(2), EListError);
+}
+
+TEST_F(StatusBarTest, ProgressSettingsAndTheirPercentage) {
+  TProgressStyle p;
+  EXPECT_EQ(p.Percentage(), 0);
+  p.SetPosition(33);
+  EXPECT_EQ(p.Percentage(), 33);
+  p.SetMin(10);
+  p.SetMax(20);
+  p.SetPosition(15);
+  EXPECT_EQ(p.Percentage(), 50);
+  p.SetMax(10);
+  EXPECT_EQ(p.Percentage(), 0);  // no range: no division
+  auto b = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  TAdvOfficeStatusPanel* panel = b->Panels()->Add();
+  panel->GetProgress()->SetMax(3);
+  for (int i = 0; i < 5; ++i) panel->StepIt();
+  EXPECT_EQ(panel->GetProgress()->GetPosition(), 3);
+}
+
+TEST_F(StatusBarTest, ImageIndexesPadAndRefuseIndexesOutOfRange) {
+  auto b = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  TAdvOfficeStatusPanel* p = b->Panels()->Add();
+  EXPECT_EQ(p->GetImageIndexes(0), -1);
+  p->SetImageIndexes(3, 7);
+  EXPECT_EQ(p->ImageCount(), 4);
+  EXPECT_EQ(p->GetImageIndexes(0), -1);
+  EXPECT_EQ(p->GetImageIndexes(3), 7);
+  EXPECT_EQ(p->GetImageIndexes(4), -1);
+  p->SetImageIndexes(-1, 5);
+  p->SetImageIndexes(TAdvOfficeStatusPanel::kMaxImageIndexes, 5);
+  p->SetImageIndexes(2000000000, 5);
+  EXPECT_EQ(p->ImageCount(), 4);
+  p->SetImageIndexes(TAdvOfficeStatusPanel::kMaxImageIndexes - 1, 1);
+  EXPECT_EQ(p->ImageCount(), TAdvOfficeStatusPanel::kMaxImageIndexes);
+  p->ClearImageIndexes();
+  EXPECT_EQ(p->ImageCount(), 0);
+}
+
+TEST_F(StatusBarTest, ButtonPanelsTrackTheMouseAndClicksNameThePanel) {
+  MakeBar();
+  P(1)->SetButton(true);
+  std::vector<std::pair<char, int>> events;
+  bar->OnPanelClick = [&](TObject*, int i) { events.push_back({'L', i}); };
+  bar->OnPanelRightClick = [&](TObject*, int i) { events.push_back({'R', i}); };
+  bar->OnPanelDblClick = [&](TObject*, int i) { events.push_back({'D', i}); };
+  MoveTo(bar, 320, 9);
+  EXPECT_EQ(bar->HotPanel(), 1);
+  MoveTo(bar, 100, 9);  // not a button panel
+  EXPECT_EQ(bar->HotPanel(), -1);
+  Press(bar, 320, 9);
+  EXPECT_EQ(bar->PressedPanel(), 1);
+  EXPECT_EQ(bar->HotPanel(), 1);
+  Release(bar, 320, 9);
+  EXPECT_EQ(bar->PressedPanel(), -1);
+  ClickAt(bar, 10, 9);
+  POINT p = bar->ClientToScreen(TPoint(400, 9));
+  winsys::MouseMove(p);
+  winsys::MouseButtonEvent(winsys::MouseButton::Right, true, p);
+  winsys::MouseButtonEvent(winsys::MouseButton::Right, false, p);
+  Pump();
+  Advance(1000);
+  ClickAt(bar, 500, 9);
+  ClickAt(bar, 500, 9);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[0], std::make_pair('L', 1));
+  EXPECT_EQ(events[1], std::make_pair('L', 0));
+  EXPECT_EQ(events[2], std::make_pair('R', 2));
+  EXPECT_TRUE(std::find(events.begin(), events.end(), std::make_pair('D', 4)) != events.end());
+  // Leaving the bar clears the hot panel.
+  MoveTo(bar, 320, 9);
+  EXPECT_EQ(bar->HotPanel(), 1);
+  MoveTo(form, 400, 50);
+  EXPECT_EQ(bar->HotPanel(), -1);
+}
+
+TEST_F(StatusBarTest, OnlyWebAndMailLinksOpenOthersRaiseTheEvent) {
+  TShellSpawn saved = ShellSpawnHook();
+  std::vector<std::string> opened;
+  ShellSpawnHook() = [&](const std::vector<std::string>& argv) {
+    opened.push_back(argv.at(1));
+    return true;
+  };
+  auto b = std::make_unique<TAdvOfficeStatusBar>(nullptr);
+  std::vector<AnsiString> clicked;
+  b->OnAnchorClick = [&](TObject*, const AnsiString& a) { clicked.push_back(a); };
+  for (const char* link : {"http://example.org", "mailto:service@example.org", "page2", "ftp://example.org/f",
+                           "file:///etc/passwd", "https://x/?a=1;b=$(id)"})
+    b->AnchorClick(link);
+  ShellSpawnHook() = saved;
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://example.org", "mailto:service@example.org", "https://x/?a=1;b=$(id)"}));
+  EXPECT_EQ(clicked, (std::vector<AnsiString>{"page2", "ftp://example.org/f", "file:///etc/passwd"}));
+}
+
+TEST_F(StatusBarTest, TheSizeGripSizesTheFormAndTheEdgesBelongToIt) {
+  MakeBar();
+  EXPECT_TRUE(bar->HasSizeGrip());
+  auto hit = [&](int x, int y) {
+    POINT p = bar->ClientToScreen(TPoint(x, y));
+    return SendMessage(bar->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(p.x), WORD(p.y)));
+  };
+  EXPECT_EQ(hit(815, 10), HTBOTTOMRIGHT);
+  EXPECT_EQ(hit(400, 17), HTTRANSPARENT);
+  EXPECT_EQ(hit(400, 9), HTCLIENT);
+  // Dragging the grip makes the form bigger; the bar follows at the bottom.
+  TRect before = form->BoundsRect();
+  Press(bar, 815, 10);
+  POINT to = bar->ClientToScreen(TPoint(855, 30));
+  winsys::MouseMove(to);
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, false, to);
+  Pump();
+  EXPECT_EQ(form->Width(), before.Width() + 40);
+  EXPECT_EQ(form->Height(), before.Height() + 20);
+  EXPECT_EQ(bar->Width(), form->ClientWidth());
+  // Not on a form of fixed size, nor maximised, nor with SizeGrip off.
+  form->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_FALSE(bar->HasSizeGrip());
+  form->SetWindowState(wsNormal);
+  bar->SetSizeGrip(false);
+  EXPECT_FALSE(bar->HasSizeGrip());
+  bar->SetSizeGrip(true);
+  Pump();
+  EXPECT_EQ(hit(815, 10), HTCLIENT);  // the timer survives the window's new start
+  form->SetBorderStyle(bsSingle);
+  EXPECT_FALSE(bar->HasSizeGrip());
+  Advance(100);
+  EXPECT_EQ(bar->TickCount(), 1);
+}
+
+TEST_F(StatusBarTest, OfficeHintsFollowThePanelUnderThePointer) {
+  MakeBar();
+  bar->SetHint("bar");
+  bar->SetShowHint(true);
+  P(2)->GetOfficeHint()->SetTitle("Порт"_a);
+  THintInfo info;
+  info.CursorPos = TPoint(380, 9);
+  EXPECT_EQ(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintControl, bar->HintControl());
+  EXPECT_EQ(bar->HintControl()->GetOfficeHint()->GetTitle(), "Порт"_a);
+  THintInfo none;
+  none.CursorPos = TPoint(900, 9);
+  EXPECT_EQ(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&none)), 0);
+  EXPECT_EQ(none.HintControl, nullptr);
+}
+
+TEST_F(StatusBarTest, AutoHintPutsTheApplicationsHintInTheFirstPanel) {
+  MakeBar();
+  bar->SetAutoHint(true);
+  THintAction hint(nullptr);
+  hint.SetHint("Открыть порт"_a);
+  EXPECT_TRUE(bar->ExecuteAction(&hint));
+  EXPECT_EQ(P(0)->GetText(), "Открыть порт"_a);
+  bar->SetSimplePanel(true);
+  hint.SetHint("simple");
+  EXPECT_TRUE(bar->ExecuteAction(&hint));
+  EXPECT_EQ(bar->GetSimpleText(), "simple");
+  EXPECT_EQ(SendMessage(bar->Handle(), WM_GETTEXTLENGTH, 0, 0), 6);
+  // An OnHint handler takes the hint over; AutoHint off leaves it to others.
+  int handled = 0;
+  bar->OnHint = [&](TObject*) { ++handled; };
+  hint.SetHint("other");
+  bar->ExecuteAction(&hint);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(bar->GetSimpleText(), "simple");
+  bar->OnHint = nullptr;
+  bar->SetAutoHint(false);
+  bar->ExecuteAction(&hint);
+  EXPECT_EQ(bar->GetSimpleText(), "simple");
+}
+
+TEST_F(StatusBarTest, TheSystemFontUntilTheParentsFontTakesOver) {
+  MakeBar();
+  EXPECT_EQ(bar->GetFont()->GetName(), Screen->HintFont()->GetName());
+  bar->SetParentFont(true);
+  EXPECT_FALSE(bar->GetUseSystemFont());
+  EXPECT_EQ(bar->GetFont()->GetName(), form->Font()->GetName());
+  bar->SetUseSystemFont(true);
+  EXPECT_FALSE(bar->GetParentFont());
+  EXPECT_EQ(bar->GetFont()->GetName(), Screen->HintFont()->GetName());
+}
+
+TEST_F(StatusBarTest, FlipReversesThePanelsAndSwapsTheOuterWidths) {
+  MakeBar();
+  for (int i = 0; i < 12; ++i) P(i)->SetText(AnsiString(1, char('a' + i)));
+  bar->FlipChildren(true);
+  EXPECT_EQ(P(0)->GetText(), "l");
+  EXPECT_EQ(P(11)->GetText(), "a");
+  EXPECT_EQ(P(11)->GetWidth(), 300);
+  EXPECT_EQ(P(0)->GetWidth(), 820 - (701));
+}
+
+// ---- stylers -----------------------------------------------------------------------------------------
+
+TEST_F(StatusBarTest, StylerRegistrationAndRepaintRules) {
+  MakeBar();
+  auto styler = std::make_unique<TCustomAdvOfficeStatusBarStyler>(nullptr);
+  bar->SetStyler(styler.get());
+  bar->SetStyler(styler.get());
+  EXPECT_EQ(styler->ControlList()->Count(), 1);
+  EXPECT_EQ(bar->CurrentStyler(), styler.get());
+  Pump();
+  // A hot colour shows next time; a normal colour repaints at once.
+  styler->GetPanelAppearanceLight()->SetColorHot(clRed);
+  EXPECT_TRUE(Pending().IsEmpty());
+  styler->GetPanelAppearanceLight()->SetColor(clYellow);
+  EXPECT_FALSE(Pending().IsEmpty());
+  Pump();
+  styler->SetBorderColor(styler->GetBorderColor());
+  EXPECT_TRUE(Pending().IsEmpty());
+  styler->SetBorderColor(clRed);
+  EXPECT_FALSE(Pending().IsEmpty());
+  // Back to the internal styler, and out of the external one's list.
+  bar->SetStyler(nullptr);
+  EXPECT_EQ(styler->ControlList()->Count(), 0);
+  EXPECT_EQ(bar->CurrentStyler(), bar->InternalStyler());
+  // Freeing the external styler returns the bar to its own.
+  bar->SetStyler(styler.get());
+  styler.reset();
+  EXPECT_EQ(bar->GetStyler(), nullptr);
+  EXPECT_EQ(bar->CurrentStyler(), bar->InternalStyler());
+  Pump();
+}
+
+TEST_F(StatusBarTest, ABarFreedOnAnotherFormLeavesTheStylerNoPointer) {
+  TForm* stylerForm = NewForm(100, 100);
+  auto* styler = new TCustomAdvOfficeStatusBarStyler(stylerForm);
+  MakeBar();
+  bar->SetStyler(styler);
+  ASSERT_EQ(styler->ControlList()->Count(), 1);
+  delete bar;
+  EXPECT_EQ(styler->ControlList()->Count(), 0);
+  // Its change notification would otherwise reach the freed bar.
+  styler->GetPanelAppearanceDark()->SetColor(clRed);
+  styler->SetBorderColor(clLime);
+  // And the other way: the styler's form goes first.
+  bar = new TAdvOfficeStatusBar(form);
+  bar->SetParent(form);
+  bar->SetStyler(styler);
+  forms.erase(std::find(forms.begin(), forms.end(), stylerForm));
+  delete stylerForm;
+  EXPECT_EQ(bar->GetStyler(), nullptr);
+  EXPECT_EQ(bar->CurrentStyler(), bar->InternalStyler());
+}
+
+TEST(StatusBarStyler, AppearanceDefaultsNotifyingAndAssign) {
+  TVistaBackground a;
+  EXPECT_EQ(a.GetBorderColor(), clNone);
+  EXPECT_EQ(a.GetBorderColorHot(), TColor(0x808080));
+  EXPECT_EQ(a.GetColor(), clWhite);
+  EXPECT_EQ(a.GetColorMirror(), clSilver);
+  EXPECT_EQ(a.GetColorMirrorTo(), clWhite);
+  EXPECT_EQ(a.GetSteps(), 64);
+  EXPECT_EQ(a.GetTextColor(), clBlack);
+  int changes = 0;
+  a.OnChange = [&](TObject*) { ++changes; };
+  a.SetColor(clWhite);        // same: nothing
+  a.SetColor(clRed);          // 1
+  a.SetColorHot(clBlue);      // hot colours only store
+  a.SetTextColorHot(clBlue);
+  a.SetTextStyle(a.GetTextStyle());  // always: 2
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(a.GetColorHot(), clBlue);
+  TVistaBackground b;
+  int bChanges = 0;
+  b.OnChange = [&](TObject*) { ++bChanges; };
+  b.Assign(&a);
+  EXPECT_EQ(bChanges, 1);
+  EXPECT_EQ(b.GetColor(), clRed);
+  EXPECT_EQ(b.GetColorHot(), clBlue);
+  EXPECT_EQ(b.GetTextColorHot(), clBlue);
+
+  TCustomAdvOfficeStatusBarStyler s(nullptr), t(nullptr);
+  EXPECT_EQ(s.GetBorderColor(), TColor(0x00825A3B));
+  EXPECT_FALSE(s.GetAutoThemeAdapt());
+  s.SetAutoThemeAdapt(true);
+  s.GetPanelAppearanceDark()->SetColor(clNavy);
+  s.SetBorderColor(clMaroon);
+  t.Assign(&s);
+  EXPECT_TRUE(t.GetAutoThemeAdapt());
+  EXPECT_EQ(t.GetPanelAppearanceDark()->GetColor(), clNavy);
+  EXPECT_EQ(t.GetBorderColor(), clMaroon);
+}
+
+TEST(StatusBarStyler, DbgListRefusesIndexesAtOrBeyondItsCount) {
+  TDbgList l;
+  int a = 1, b = 2;
+  l.Add(&a);
+  EXPECT_EQ(l.GetItemsEx(0), &a);
+  l.SetItemsEx(0, &b);
+  EXPECT_EQ(l.GetItemsEx(0), &b);
+  try {
+    l.GetItemsEx(1);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Index out of bounds in list read access");
+  }
+  try {
+    l.SetItemsEx(5, &a);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Index out of bounds in list write access");
+  }
+  EXPECT_THROW(l.GetItemsEx(-1), EListError);
+}
+
+// ---- looks -------------------------------------------------------------------------------------------
+
+TEST_F(StatusBarTest, TheDefaultLookPanelsFrameAndGrip) {
+  MakeBar();
+  const COLORREF white = Rgb(clWhite), border = 0x825A3B;
+  EXPECT_EQ(Pixel(bar, 150, 3), white);
+  // The lower half runs from silver to white.
+  EXPECT_NEAR(GetRValue(Pixel(bar, 150, 9)), 0xC0, 4);
+  EXPECT_GT(GetRValue(Pixel(bar, 150, 16)), GetRValue(Pixel(bar, 150, 10)));
+  // Frame: sides and bottom in the border colour, the top edge lighter.
+  EXPECT_EQ(Pixel(bar, 0, 9), border);
+  EXPECT_EQ(Pixel(bar, 819, 9), border);
+  EXPECT_EQ(Pixel(bar, 400, 18), border);
+  EXPECT_EQ(Pixel(bar, 400, 0), ColorToRGB(TColor(0x9B7B62)));
+  // The grip's dots in the border colour at the bottom-right.
+  EXPECT_EQ(Pixel(bar, 820 - 18 + 12, 18 - 13), border);
+  // An external styler adds its top line.
+  auto styler = std::make_unique<TCustomAdvOfficeStatusBarStyler>(nullptr);
+  styler->SetBorderColor(clRed);
+  bar->SetStyler(styler.get());
+  Pump();
+  EXPECT_EQ(Pixel(bar, 400, 0), Rgb(clRed));
+  bar->SetStyler(nullptr);
+}
+
+TEST_F(StatusBarTest, DisabledPanelsAreGreyExceptAGaugesText) {
+  MakeBar();
+  P(1)->SetStyle(psText);
+  P(1)->SetAlignment(taCenter);
+  P(1)->SetText("WWWW");
+  P(1)->SetEnabled(false);
+  bar->SetAntiAlias(aaNone);
+  Pump();
+  bool grey = false, black = false;
+  TRect r = bar->GetPanelRect(1);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      grey |= Pixel(bar, x, y) == 0x808080;
+      black |= Pixel(bar, x, y) == 0;
+    }
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(black);
+  P(1)->SetStyle(psProgress);
+  P(1)->GetProgress()->SetPosition(0);
+  Pump();
+  grey = black = false;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      grey |= Pixel(bar, x, y) == 0x808080;
+      black |= Pixel(bar, x, y) == 0;
+    }
+  EXPECT_TRUE(black);
+}
+
+TEST_F(StatusBarTest, OwnerDrawnPanelsGetTheirRectangle) {
+  MakeBar();
+  P(2)->SetStyle(psOwnerDraw);
+  TRect got;
+  TAdvOfficeStatusPanel* which = nullptr;
+  bar->OnDrawPanel = [&](TObject* s, TAdvOfficeStatusPanel* p, const TRect& r) {
+    EXPECT_EQ(s, bar);
+    which = p;
+    got = r;
+    bar->Canvas()->Brush()->SetColor(clFuchsia);
+    bar->Canvas()->FillRect(TRect(r.left + 5, r.top + 3, r.left + 10, r.top + 8));
+  };
+  bar->Invalidate();
+  Pump();
+  EXPECT_EQ(which, P(2));
+  EXPECT_EQ(got, TRect(365, 0, 415, 18));
+  EXPECT_EQ(Pixel(bar, 372, 5), Rgb(clFuchsia));
+}
+
+// ---- the console's bar in a form resource -----------------------------------------------------------
+
+class TStatusForm : public TForm {
+  RK4T_CLASS(TStatusForm, TForm)
+ public:
+  using TForm::TForm;
+  TAdvOfficeStatusBar* StatusBar1 = nullptr;
+  TAdvProgressBar* RXBar = nullptr;
+  TAdvProgressBar* TXBar = nullptr;
+  TAdvProgressBar* CRCBar = nullptr;
+  RK4T_FIELD(StatusBar1);
+  RK4T_FIELD(RXBar);
+  RK4T_FIELD(TXBar);
+  RK4T_FIELD(CRCBar);
+};
+
+TEST_F(StatusBarTest, TheConsolesBarFromItsFormResource) {
+  RegisterClasses<TStatusForm>();
+  auto* f = NewForm<TStatusForm>(0);
+  ASSERT_NE(f->StatusBar1, nullptr);
+  TAdvOfficeStatusBar* b = f->StatusBar1;
+  ASSERT_EQ(b->Panels()->Count(), 12);
+  EXPECT_EQ(b->Panels()->GetItem(10)->GetWidth(), 21);
+  EXPECT_EQ(b->Panels()->GetItem(0)->GetStyle(), psHTML);
+  EXPECT_EQ(b->GetURLColor(), clBlue);
+  EXPECT_FALSE(b->GetAnchorHint());
+  EXPECT_EQ(b->GetStyler(), nullptr);
+  // The level bars sit over panels 6, 8 and 10.
+  EXPECT_EQ(f->RXBar->Parent(), b);
+  EXPECT_EQ(b->GetPanel(f->RXBar->Left()), 6);
+  EXPECT_EQ(b->GetPanel(f->TXBar->Left()), 8);
+  EXPECT_EQ(b->GetPanel(f->CRCBar->Left()), 10);
+  f->Show();
+  Pump();
+  // What the console does: messages, port and address, the send indicator's progress.
+  b->Panels()->GetItem(0)->SetText("Порт открыт"_a);
+  b->Panels()->GetItem(2)->SetText("COM1");
+  b->Panels()->GetItem(4)->SetText("100");
+  b->Panels()->GetItem(5)->SetStyle(psProgress);
+  b->Panels()->GetItem(5)->GetProgress()->SetPosition(40);
+  EXPECT_EQ(b->Panels()->GetItem(4)->Text(), "100");
+  EXPECT_THROW(b->Panels()->GetItem(12), EListError);
+  Pump();
+  // Written back: the panels as items, the properties always stored.
+  TMemoryStream out;
+  WriteComponentText(&out, f);
+  AnsiString text(static_cast<const char*>(out.Memory()), out.Size());
+  for (const char* part : {"object StatusBar1: TAdvOfficeStatusBar", "Panels = <", "Width = 300", "AnchorHint = False",
+                           "URLColor = clBlue", "Position = 40", "object RXBar: TAdvProgressBar"})
+    EXPECT_NE(text.find(part), AnsiString::npos) << part;
+  EXPECT_EQ(text.find("InternalStyler"), AnsiString::npos);
+}
+
+}  // namespace

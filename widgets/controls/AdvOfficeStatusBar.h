@@ -1,0 +1,215 @@
+#pragma once
+// The office status bar: a row of typed panels it paints itself on a two-tone gradient.
+//
+// Rules a user can check:
+// - Geometry (client pixels): panels run from x = 0, each Width wide, from y = 1 to Height - 1.
+//   The StretchPanel takes the width the others leave (never less than nothing); without one the
+//   last panel reaches Width - 1. GetPanel answers the first panel whose rectangle holds x, so at
+//   a shared edge the left one; -1 beyond them. StretchPanel accepts only -1 .. count - 1.
+// - A 100 ms timer (identifier 111, while the bar has its window) writes the time and date panels
+//   (TimeFormat, DateFormat), "NUM", "CAP" or "SCRL" into the lock panels while the lock is on,
+//   steps animations every AnimationDelay + 1 ticks, and blinks text inside <BLINK> of HTML
+//   panels: it counts 0 .. 10 and repaints a blinking panel on ticks 5 and 10.
+// - AutoSize panels take the width of their text (+ 12, or + 10 for HTML) but no less than
+//   MinWidth; lock panels are sized for "NUM", "CAP" or "SCRL" whatever the key state.
+// - Button panels show a hot look under the pointer and a pressed look while pressed.
+//   OnPanelClick / OnPanelRightClick (press) and OnPanelDblClick name the panel, -1 beyond them.
+// - A link is opened in the desktop's program only when it is an http, https or mailto link
+//   (ShellOpenLink, never through a shell); any other link raises OnAnchorClick.
+// - With SizeGrip on a sizeable form that is not maximised, the bottom-right corner sizes the
+//   form; the 4 pixels along the bottom and right edges let the form have the pointer.
+// - With UseSystemFont the bar's font is the screen's hint font; taking the parent's font turns
+//   it off.
+// - A bar and the external styler it uses watch each other: freeing either leaves nothing
+//   dangling. Without an external styler the bar's own internal one ("InternalStyler") colours it.
+// Not built yet: HTML panel text, the simple panel's text, links under the pointer and link hints
+// wait for the office variant of the mini-HTML renderer; PictureContainer waits for the picture
+// store. There is no form designer, so the designer's panel sizing does not exist.
+#include <functional>
+#include <memory>
+
+#include "platform/forms/Controls.h"
+#include "widgets/controls/AdvOfficeStatusBarStyler.h"
+#include "widgets/controls/AdvOfficeStatusPanel.h"
+#include "widgets/drawing/AdvGDIP.h"
+
+using TDrawPanelEvent = std::function<void(TObject* StatusBar, TAdvOfficeStatusPanel* Panel, const TRect& Rect)>;
+using TPanelClick = std::function<void(TObject* Sender, int PanelIndex)>;
+using TAnchorClick = std::function<void(TObject* Sender, const AnsiString& Anchor)>;
+
+// The invisible control that carries a panel's office hint to the hint window.
+class TDummyHintControl : public TControl {
+  RK4T_CLASS(TDummyHintControl, TControl)
+ public:
+  explicit TDummyHintControl(TComponent* AOwner);
+  ~TDummyHintControl() override;
+  TAdvHintInfo* GetOfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+  RK4T_PROPERTY(OfficeHint);
+
+ private:
+  std::unique_ptr<TAdvHintInfo> FOfficeHint;
+};
+
+class TAdvOfficeStatusBar : public TCustomControl {
+  RK4T_CLASS(TAdvOfficeStatusBar, TCustomControl)
+ public:
+  static constexpr UINT_PTR kTimerId = 111;
+
+  explicit TAdvOfficeStatusBar(TComponent* AOwner);
+  ~TAdvOfficeStatusBar() override;
+
+  // ---- geometry ----------------------------------------------------------------------------------
+  TRect GetPanelRect(int Index) const;
+  int PanelFixedSize() const;
+  int GetPanel(int X) const;
+  TRect GetSimplePanelRect() const { return TRect(0, 0, Width(), Height()); }
+  bool HasSizeGrip() const;
+  void InvalidatePanel(int Index);
+  void AutoSizePanels();
+  // Right-to-left: the panels in reverse order, the outer widths exchanged.
+  void FlipChildren(bool AllLevels);
+
+  // ---- the timer step and hints ------------------------------------------------------------------
+  virtual void UpdateStatusBar();
+  virtual bool DoHint();
+  int TickCount() const { return FTickCount; }
+  int HotPanel() const { return FHotPanel; }
+  int PressedPanel() const { return FDownPanel; }
+  TDummyHintControl* HintControl() const { return FHintControl.get(); }
+  // A link was pressed: web and mail links open in the desktop's program, others raise
+  // OnAnchorClick.
+  void AnchorClick(const AnsiString& Anchor);
+  // AutoHint: the application's hint action puts its hint in panel 0 or SimpleText.
+  bool ExecuteAction(TBasicAction* Action) override;
+
+  // ---- stylers -----------------------------------------------------------------------------------
+  TCustomAdvOfficeStatusBarStyler* GetStyler() const { return FOfficeStatusBarStyler; }
+  void SetStyler(TCustomAdvOfficeStatusBarStyler* Value) { SetOfficeStatusBarStyler(Value); }
+  void SetOfficeStatusBarStyler(TCustomAdvOfficeStatusBarStyler* Value);
+  TCustomAdvOfficeStatusBarStyler* CurrentStyler() const { return FCurrentOfficeStatusBarStyler; }
+  TCustomAdvOfficeStatusBarStyler* InternalStyler() const { return FInternalOfficeStatusBarStyler.get(); }
+  // The styler asks for a repaint.
+  void UpdateMe(int Kind);
+  // The external styler is going away.
+  void StylerDestroyed(TCustomAdvOfficeStatusBarStyler* Styler);
+
+  // ---- drawing (AdvOfficeStatusBarPaint.cpp) -----------------------------------------------------
+  void DrawAllPanels();
+  virtual void DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R);
+  void DrawPanelBackGround(TAdvOfficeStatusPanel* Panel, const TRect& R);
+  void DrawSimplePanel();
+  void DrawSizeGrip(const TRect& R);
+
+  // ---- properties --------------------------------------------------------------------------------
+  TAdvOfficeStatusPanels* GetPanels() const { return FPanels.get(); }
+  TAdvOfficeStatusPanels* Panels() const { return FPanels.get(); }
+  void SetPanels(TAdvOfficeStatusPanels* Value) { FPanels->Assign(Value); }
+  AnsiString GetSimpleText() const { return FSimpleText; }
+  void SetSimpleText(const AnsiString& Value);
+  bool GetSimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  bool GetSizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool Value);
+  bool GetUseSystemFont() const { return FUseSystemFont; }
+  void SetUseSystemFont(bool Value);
+  bool GetAutoHint() const { return FAutoHint; }
+  void SetAutoHint(bool Value) { FAutoHint = Value; }
+  TColor GetURLColor() const { return FURLColor; }
+  void SetURLColor(TColor Value) { FURLColor = Value; }
+  bool GetAnchorHint() const { return FAnchorHint; }
+  void SetAnchorHint(bool Value) { FAnchorHint = Value; }
+  TCustomImageList* GetImages() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+  TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  int GetStretchPanel() const { return FStretchPanel; }
+  void SetStretchPanel(int Value);
+  AnsiString GetVersion() const;
+  void SetVersion(const AnsiString&) {}
+  static int GetVersionNr() { return 0x01020002; }
+  // The screen's hint font, when UseSystemFont is on.
+  void SyncToSystemFont();
+
+  TDrawPanelEvent OnDrawPanel;
+  TNotifyEvent OnHint;
+  TPanelClick OnPanelClick;
+  TPanelClick OnPanelDblClick;
+  TPanelClick OnPanelRightClick;
+  TAnchorClick OnAnchorClick;
+  TAnchorClick OnAnchorEnter;
+  TAnchorClick OnAnchorExit;
+
+  RK4T_PROPERTY(AnchorHint).NoDefault();
+  RK4T_PROPERTY(AntiAlias).Default(aaClearType);
+  RK4T_PROPERTY(AutoHint).Default(false);
+  RK4T_PROPERTY(Align).Default(alBottom);
+  RK4T_PROPERTY(Font).Stored(&TAdvOfficeStatusBar::IsFontStored);
+  RK4T_PROPERTY(Images);
+  RK4T_PROPERTY(DisabledImages);
+  RK4T_PROPERTY(Panels);
+  RK4T_PROPERTY(ParentFont).Default(false);
+  RK4T_PROPERTY(SimplePanel).NoDefault();
+  RK4T_PROPERTY(SimpleText);
+  RK4T_PROPERTY(SizeGrip).Default(true);
+  RK4T_PROPERTY(URLColor).NoDefault();
+  RK4T_PROPERTY(StretchPanel).Default(-1);
+  RK4T_PROPERTY(Styler);
+  RK4T_PROPERTY(UseSystemFont).Default(true);
+  RK4T_PROPERTY(Version);
+  RK4T_EVENT(OnDrawPanel);
+  RK4T_EVENT(OnHint);
+  RK4T_EVENT(OnPanelClick);
+  RK4T_EVENT(OnPanelDblClick);
+  RK4T_EVENT(OnPanelRightClick);
+  RK4T_EVENT(OnAnchorClick);
+  RK4T_EVENT(OnAnchorEnter);
+  RK4T_EVENT(OnAnchorExit);
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
+  void OnPanelsChanged(TObject* Sender);
+  bool IsFontStored() const;
+
+ private:
+  friend class TAdvOfficeStatusPanel;
+  // Message handlers (AdvOfficeStatusBarInput.cpp).
+  void HintShow(TMessage& Message);
+  void HitTest(TMessage& Message);
+  void MouseLeft();
+  // The appearance and colour set a panel paints with.
+  TVistaBackground* AppearanceOf(const TAdvOfficeStatusPanel* Panel) const;
+
+  std::unique_ptr<TCustomAdvOfficeStatusBarStyler> FInternalOfficeStatusBarStyler;
+  TCustomAdvOfficeStatusBarStyler* FOfficeStatusBarStyler = nullptr;
+  TCustomAdvOfficeStatusBarStyler* FCurrentOfficeStatusBarStyler = nullptr;
+  std::unique_ptr<TAdvOfficeStatusPanels> FPanels;
+  AnsiString FSimpleText;
+  bool FSimplePanel = false;
+  bool FSizeGrip = true;
+  bool FUseSystemFont = true;
+  bool FAutoHint = false;
+  TColor FURLColor = clBlue;
+  int FTickCount = 0;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  int FHintPanel = -1;
+  bool FAnchorHint = false;
+  int FHotPanel = -1;
+  int FDownPanel = -1;
+  std::unique_ptr<TDummyHintControl> FHintControl;
+  TAntiAlias FAntiAlias = aaClearType;
+  int FStretchPanel = -1;
+  bool FTimerRunning = false;
+};

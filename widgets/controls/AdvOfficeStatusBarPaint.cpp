@@ -1,0 +1,289 @@
+// The office status bar: painting of the panels, their backgrounds and content, the size grip and
+// the frame.
+#include <algorithm>
+
+#include "platform/classes/TypInfo.h"
+#include "platform/graphics/Gdi.h"
+#include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/controls/OfficeDrawing.h"
+#include "widgets/controls/StatusBarDrawing.h"
+#include "widgets/controls/StatusBarGauge.h"
+#include "widgets/drawing/AdvStyleIF.h"
+#include "widgets/drawing/DrawingRoutines.h"
+
+namespace {
+
+constexpr TColor kGrey = TColor(0x808080);
+
+// The colours of one panel state.
+struct ColourSet {
+  TColor Frame, Color, ColorTo, Mirror, MirrorTo, Text;
+};
+
+// Whether an object's class, or one it derives from, has this name.
+bool IsOfClassNamed(const TObject* Object, std::string_view Name) {
+  for (TClass c = Object ? Object->ClassType() : nullptr; c; c = c->Parent)
+    if (c->Name == Name) return true;
+  return false;
+}
+
+}  // namespace
+
+void TAdvOfficeStatusBar::Paint() {
+  DrawAllPanels();
+  TCanvas* c = Canvas();
+  const int W = Width(), H = Height();
+  TCustomAdvOfficeStatusBarStyler* external = FOfficeStatusBarStyler;
+  // The outline of a toolbar form's lower corners; the toolbar family is known only by class name.
+  if (TWinControl* form = Parent(); form && IsOfClassNamed(form, "TAdvToolBarForm")) {
+    TColor colour = kGrey;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+      TControl* pager = form->Controls(i);
+      if (!IsOfClassNamed(pager, "TAdvToolBarPager")) continue;
+      TObject* styler = GetObjectProp(pager, "ToolBarStyler");
+      if (!styler) styler = pager->FindComponent("InternalStyler");
+      if (!styler || !IsPublishedProp(styler, "CaptionAppearance")) continue;
+      TObject* caption = GetObjectProp(styler, "CaptionAppearance");
+      if (caption && IsPublishedProp(caption, "CaptionTextColor"))
+        colour = TColor(GetOrdProp(caption, "CaptionTextColor"));
+    }
+    if (external && external->GetBorderColor() != clNone) colour = external->GetBorderColor();
+    if (!IsVista()) {
+      c->Pen()->SetColor(colour == clWhite ? clBlack : colour);
+      c->Pen()->SetWidth(1);
+      const int lines[8][4] = {{0, H - 7, 0, H},         {1, H - 4, 1, H},         {0, H - 1, 7, H - 1},
+                               {1, H - 2, 4, H - 2},     {W - 1, H - 7, W - 1, H}, {W - 2, H - 4, W - 2, H},
+                               {W - 1, H - 1, W - 8, H - 1}, {W - 1, H - 2, W - 5, H - 2}};
+      for (const auto& l : lines) {
+        c->MoveTo(l[0], l[1]);
+        c->LineTo(l[2], l[3]);
+      }
+    }
+  }
+  if (external && external->GetBorderColor() != clNone) {
+    c->Pen()->SetColor(external->GetBorderColor());
+    c->Pen()->SetWidth(1);
+    c->MoveTo(0, 0);
+    c->LineTo(W, 0);
+  }
+}
+
+void TAdvOfficeStatusBar::DrawAllPanels() {
+  TCanvas* c = Canvas();
+  const int W = Width(), H = Height();
+  if (FSimplePanel) {
+    DrawSimplePanel();
+  } else {
+    const int n = FPanels->Count();
+    const int fixed = PanelFixedSize();
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+      TRect r(x, 0, 0, H - 1);
+      if (i == FStretchPanel) r.right = std::max(x + W - fixed, x);
+      else if (i == n - 1 && FStretchPanel == -1) r.right = std::max(W, x);
+      else r.right = x + FPanels->GetItem(i)->GetWidth();
+      x += r.right - r.left;
+      if (r.left == 0) r.left = 1;
+      if (r.right == W - 1) r.right = W - 2;
+      DrawPanel(FPanels->GetItem(i), r);
+    }
+  }
+  if (HasSizeGrip()) DrawSizeGrip(TRect(W - 18, 0, W - 3, H - 1));
+  TColor border = FCurrentOfficeStatusBarStyler->GetBorderColor();
+  c->Pen()->SetWidth(1);
+  c->Pen()->SetStyle(psSolid);
+  c->Pen()->SetColor(border);
+  c->MoveTo(0, 0);
+  c->LineTo(0, H - 1);
+  c->LineTo(W - 1, H - 1);
+  c->LineTo(W - 1, 0);
+  c->Pen()->SetColor(BlendColor(border, clWhite, 80));
+  c->MoveTo(0, 0);
+  c->LineTo(W, 0);
+}
+
+namespace {
+
+ColourSet SetOf(TVistaBackground* a, bool pressed, bool hot) {
+  if (pressed)
+    return {a->GetBorderColorDown(), a->GetColorDown(),       a->GetColorDownTo(),
+            a->GetColorMirrorDown(), a->GetColorMirrorDownTo(), a->GetTextColorDown()};
+  if (hot)
+    return {a->GetBorderColorHot(), a->GetColorHot(),       a->GetColorHotTo(),
+            a->GetColorMirrorHot(), a->GetColorMirrorHotTo(), a->GetTextColorHot()};
+  return {a->GetBorderColor(), a->GetColor(), a->GetColorTo(), a->GetColorMirror(), a->GetColorMirrorTo(),
+          a->GetTextColor()};
+}
+
+}  // namespace
+
+void TAdvOfficeStatusBar::DrawPanelBackGround(TAdvOfficeStatusPanel* Panel, const TRect& R) {
+  TCanvas* c = Canvas();
+  TVistaBackground* a = AppearanceOf(Panel);
+  const int index = Panel->GetIndex();
+  const bool pressed = Panel->GetButton() && index == FDownPanel;
+  const bool hot = Panel->GetButton() && index == FHotPanel && !pressed;
+  ColourSet s = SetOf(a, pressed, hot);
+  TRect b = R;
+  if (index > 0) b.left += 2;
+  advofficestatusbar::DrawVistaGradient(c, b, s.Color, s.ColorTo, s.Mirror, s.MirrorTo, true, s.Frame, true);
+  if (index == 0) return;
+  // The two-pixel separator, always from the normal ColorTo.
+  const TColor to = a->GetColorTo();
+  const int h = R.Height() / 2;
+  const TColor c1 = BlendColor(to, clWhite, 70), c2 = BlendColor(to, clWhite, 10), c3 = BlendColor(to, clWhite, 50);
+  ::DrawGradient(c, c1, to, 40, TRect(R.left, R.top, R.left + 1, R.top + h + 1), false);
+  ::DrawGradient(c, to, c1, 40, TRect(R.left, R.top + h, R.left + 1, R.bottom), false);
+  ::DrawGradient(c, c3, c2, 40, TRect(R.left + 1, R.top, R.left + 2, R.top + h + 1), false);
+  ::DrawGradient(c, c2, c3, 40, TRect(R.left + 1, R.top + h, R.left + 2, R.bottom), false);
+}
+
+void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& Rect) {
+  if (Rect.IsEmpty()) return;
+  TCanvas* c = Canvas();
+  TRect r = Rect;
+  if (FOfficeStatusBarStyler && FOfficeStatusBarStyler->GetBorderColor() != clNone) {
+    r.top += 1;
+    r.bottom -= 1;
+  }
+  DrawPanelBackGround(Panel, r);
+  TRect ct = r;
+  ct.left += 2;
+  ct.right -= 2;
+  if (Panel->GetIndex() == FPanels->Count() - 1 && HasSizeGrip()) {
+    ct.right -= 15;
+    if (ct.IsEmpty()) return;
+  }
+  TVistaBackground* a = AppearanceOf(Panel);
+  const int index = Panel->GetIndex();
+  const bool pressed = Panel->GetButton() && index == FDownPanel;
+  const bool hot = Panel->GetButton() && index == FHotPanel && !pressed;
+  const TColor textColour = SetOf(a, pressed, hot).Text;
+  c->Font()->Assign(GetFont());
+  c->Font()->SetStyle(a->GetTextStyle());
+  c->Font()->SetColor(Panel->GetEnabled() ? textColour : kGrey);
+  c->Brush()->SetStyle(bsClear);
+
+  const UINT align = Panel->GetAlignment() == taRightJustify ? UINT(DT_RIGHT)
+                     : Panel->GetAlignment() == taCenter     ? UINT(DT_CENTER)
+                                                             : 0u;
+  const UINT textFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  auto drawText = [&](UINT flags, bool ellipsis) {
+    TRect calc;
+    advofficestatusbar::DrawPanelText(c, Panel->GetAlignment(), flags, ct, Panel->GetText(), c->Font(), Enabled(), true,
+                                      FAntiAlias, ellipsis, false, calc);
+  };
+  // An image vertically centred at the content's left, from the list and look that fit the panel.
+  auto drawImage = [&](TCustomImageList* list, int index, bool alwaysNormal) {
+    if (!list) return;
+    const int y = ct.top + (ct.Height() - list->GetHeight()) / 2;
+    if (index >= 0 && index < list->GetCount()) {
+      if (alwaysNormal || Panel->GetEnabled()) list->Draw(c, ct.left, y, index, true);
+      else if (FDisabledImages && list == FImages && index < FDisabledImages->GetCount())
+        FDisabledImages->Draw(c, ct.left, ct.top + (ct.Height() - FDisabledImages->GetHeight()) / 2, index, true);
+      else list->Draw(c, ct.left, y, index, false);
+    }
+    ct.left += list->GetWidth();
+  };
+
+  switch (Panel->GetStyle()) {
+    case psHTML:
+      // Drawn by the office variant of the mini-HTML renderer, which is not here yet.
+      break;
+    case psProgress: {
+      TProgressStyle* p = Panel->GetProgress();
+      advofficestatusbar::TGaugeSettings g;
+      g.Level0Color = p->GetLevel0Color();
+      g.Level0ColorTo = p->GetLevel0ColorTo();
+      g.Level1Color = p->GetLevel1Color();
+      g.Level1ColorTo = p->GetLevel1ColorTo();
+      g.Level2Color = p->GetLevel2Color();
+      g.Level2ColorTo = p->GetLevel2ColorTo();
+      g.Level3Color = p->GetLevel3Color();
+      g.Level3ColorTo = p->GetLevel3ColorTo();
+      g.Level1Perc = p->GetLevel1Perc();
+      g.Level2Perc = p->GetLevel2Perc();
+      g.ShowBorder = p->GetShowBorder();
+      g.Stacked = p->GetStacked();
+      g.ShowPercentage = p->GetShowPercentage();
+      g.ShowAsPercent = p->GetIndication() == piPercentage;
+      g.CompletionSmooth = p->GetCompletionSmooth();
+      g.ShowGradient = p->GetShowGradient();
+      g.BackgroundColor = p->GetBackGround();
+      g.BorderColor = p->GetBorderColor();
+      g.Position = p->GetPosition();
+      g.Suffix = p->GetSuffix();
+      g.Prefix = p->GetPrefix();
+      // The gauge's text keeps the state's colour, also on a disabled panel.
+      c->Font()->SetColor(textColour);
+      g.Font = c->Font();
+      g.Orientation = goHorizontal;
+      g.Steps = 11;
+      g.Text = Panel->GetText();
+      advofficestatusbar::DrawGauge(c, ct, p->Percentage(), g);
+      break;
+    }
+    case psImage:
+      if (FImages) {
+        ct.left += 2;
+        drawImage(FImages, Panel->GetImageIndex(), false);
+      }
+      ct.left += 2;
+      drawText(textFlags | DT_END_ELLIPSIS | align, true);
+      break;
+    case psImageList:
+      if (FImages && Panel->ImageCount() >= 1)
+        for (int i = 0; i < Panel->ImageCount(); ++i) {
+          ct.left += 2;
+          drawImage(FImages, Panel->GetImageIndexes(i), false);
+        }
+      break;
+    case psAnimation:
+      if (TCustomImageList* frames = Panel->GetAnimationImages()) {
+        ct.left += 2;
+        drawImage(frames, Panel->GetAnimated() ? Panel->AnimationIndex() : 0, true);
+      }
+      ct.left += 2;
+      drawText(textFlags | DT_END_ELLIPSIS | align, true);
+      break;
+    case psEllipsText: case psFileEllipsText: {
+      const bool file = Panel->GetStyle() == psFileEllipsText;
+      if (Panel->GetAlignment() == taLeftJustify) ct.left += 2;
+      drawText(textFlags | (file ? UINT(DT_PATH_ELLIPSIS) : UINT(DT_END_ELLIPSIS)) | align, !file);
+      break;
+    }
+    default:
+      if (Panel->GetStyle() == psOwnerDraw && OnDrawPanel) {
+        OnDrawPanel(this, Panel, Rect);
+        break;
+      }
+      ct.left += 2;
+      ct.right -= 2;
+      drawText(textFlags | DT_END_ELLIPSIS | align, true);
+      break;
+  }
+}
+
+void TAdvOfficeStatusBar::DrawSimplePanel() {
+  TCanvas* c = Canvas();
+  TVistaBackground* light = FCurrentOfficeStatusBarStyler->GetPanelAppearanceLight();
+  advofficestatusbar::DrawVistaGradient(c, TRect(0, 0, Width(), Height()), light->GetColor(), light->GetColorTo(),
+                                        light->GetColorMirror(), light->GetColorMirrorTo(), true, clNone, true);
+  c->Font()->SetColor(light->GetTextColor());
+  c->Brush()->SetStyle(bsClear);
+  // SimpleText is mini-HTML: drawn by the office variant of the renderer, which is not here yet.
+}
+
+void TAdvOfficeStatusBar::DrawSizeGrip(const TRect& R) {
+  TCanvas* c = Canvas();
+  const int L = R.left, B = R.bottom;
+  const int squares[6][2] = {{L + 5, B - 4}, {L + 9, B - 4}, {L + 13, B - 4}, {L + 9, B - 8}, {L + 13, B - 8}, {L + 13, B - 12}};
+  auto draw = [&](TColor colour, int shift) {
+    c->Pen()->SetColor(colour);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(colour);
+    for (const auto& s : squares) c->Rectangle(s[0] - shift, s[1] - shift, s[0] - shift + 2, s[1] - shift + 2);
+  };
+  draw(BlendColor(FCurrentOfficeStatusBarStyler->GetPanelAppearanceDark()->GetColor(), clWhite, 50), 0);
+  draw(FCurrentOfficeStatusBarStyler->GetBorderColor(), 1);
+}
