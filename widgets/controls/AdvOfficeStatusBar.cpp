@@ -79,6 +79,7 @@ void TAdvOfficeStatusBar::Loaded() {
 
 void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPictureContainer) FPictureContainer = nullptr;
   if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
   if (AComponent == FImages) FImages = nullptr;
   if (AComponent == FDisabledImages) FDisabledImages = nullptr;
@@ -128,6 +129,12 @@ void TAdvOfficeStatusBar::SetImages(TCustomImageList* Value) {
   FImages = Value;
   if (Value) Value->FreeNotification(this);
   Invalidate();
+}
+
+void TAdvOfficeStatusBar::SetPictureContainer(TPictureContainer* Value) {
+  if (FPictureContainer) FPictureContainer->RemoveFreeNotification(this);
+  FPictureContainer = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TAdvOfficeStatusBar::SetDisabledImages(TCustomImageList* Value) {

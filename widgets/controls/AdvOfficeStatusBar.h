@@ -23,8 +23,7 @@
 // - A bar and the external styler it uses watch each other: freeing either leaves nothing
 //   dangling. Without an external styler the bar's own internal one ("InternalStyler") colours it.
 // Not built yet: HTML panel text, the simple panel's text, links under the pointer and link hints
-// wait for the office variant of the mini-HTML renderer; PictureContainer waits for the picture
-// store. There is no form designer, so the designer's panel sizing does not exist.
+// wait for the office variant of the mini-HTML renderer. There is no form designer, so the designer's panel sizing does not exist.
 #include <functional>
 #include <memory>
 
@@ -32,6 +31,7 @@
 #include "widgets/controls/AdvOfficeStatusBarStyler.h"
 #include "widgets/controls/AdvOfficeStatusPanel.h"
 #include "widgets/drawing/AdvGDIP.h"
+#include "widgets/drawing/PictureContainer.h"
 
 using TDrawPanelEvent = std::function<void(TObject* StatusBar, TAdvOfficeStatusPanel* Panel, const TRect& Rect)>;
 using TPanelClick = std::function<void(TObject* Sender, int PanelIndex)>;
@@ -121,6 +121,8 @@ class TAdvOfficeStatusBar : public TCustomControl {
   void SetAnchorHint(bool Value) { FAnchorHint = Value; }
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* Value);
+  TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
+  void SetPictureContainer(TPictureContainer* Value);
   TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);
   TAntiAlias GetAntiAlias() const { return FAntiAlias; }
@@ -151,6 +153,7 @@ class TAdvOfficeStatusBar : public TCustomControl {
   RK4T_PROPERTY(DisabledImages);
   RK4T_PROPERTY(Panels);
   RK4T_PROPERTY(ParentFont).Default(false);
+  RK4T_PROPERTY(PictureContainer);
   RK4T_PROPERTY(SimplePanel).NoDefault();
   RK4T_PROPERTY(SimpleText);
   RK4T_PROPERTY(SizeGrip).Default(true);
@@ -204,6 +207,7 @@ class TAdvOfficeStatusBar : public TCustomControl {
   int FTickCount = 0;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
+  TPictureContainer* FPictureContainer = nullptr;
   int FHintPanel = -1;
   bool FAnchorHint = false;
   int FHotPanel = -1;

@@ -62,6 +62,12 @@ TEST_F(StatusBarTest, ConstructionDefaults) {
   EXPECT_EQ(b->CurrentStyler(), b->InternalStyler());
   EXPECT_EQ(b->InternalStyler()->GetName(), "InternalStyler");
   EXPECT_EQ(b->GetStyler(), nullptr);
+  // The picture container is only held, and forgotten when it goes.
+  auto* pictures = new TPictureContainer(nullptr);
+  b->SetPictureContainer(pictures);
+  EXPECT_EQ(b->GetPictureContainer(), pictures);
+  delete pictures;
+  EXPECT_EQ(b->GetPictureContainer(), nullptr);
   TAdvOfficeStatusPanel* p = b->Panels()->Add();
   EXPECT_EQ(p->GetWidth(), 50);
   EXPECT_EQ(p->GetStyle(), psHTML);
