@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/Hints.h"
@@ -21,7 +22,15 @@ bool IsKeyMsg(MSG& Msg) {
       if (form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
     }
   }
-  return control->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+  try {
+    return control->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+  } catch (...) {
+    // Raised while handling the key (a Tab out of an edit that refuses to be left): shown as any
+    // message's exception is, and the key is spent.
+    if (!Application) throw;
+    Application->HandleException(control);
+    return true;
+  }
 }
 
 void DoApplicationIdle() {
@@ -816,11 +825,27 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   }
   if (FHandle && IsWindowVisible(FHandle)) {
     if (!FActive && !FNoActivate) SetActiveWindow(FHandle);
-    ::SetFocus(Control->Handle());
-    if (FFocusedControl != Control) SetFocusedControl(Control);
+    std::exception_ptr error;
+    std::exception_ptr* outer = std::exchange(FFocusError, &error);
+    try {
+      ::SetFocus(Control->Handle());
+    } catch (...) {
+      FFocusError = outer;
+      throw;
+    }
+    FFocusError = outer;
+    if (error) std::rethrow_exception(error);
+    // The window had the focus already (no WM_SETFOCUS came), but the form saw another control.
+    if (GetFocus() == Control->Handle() && FFocusedControl != Control) SetFocusedControl(Control);
   } else {
     FActiveControl = Control;
   }
+}
+
+bool TCustomForm::TakeFocusError(std::exception_ptr Error) {
+  if (!FFocusError || *FFocusError) return false;
+  *FFocusError = std::move(Error);
+  return true;
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {

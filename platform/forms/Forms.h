@@ -1,6 +1,7 @@
 #pragma once
 // Forms: top-level windows built from their form resources, shown, hidden, closed and run modally;
 // the scrolling container and the scroll box.
+#include <exception>
 #include <functional>
 
 #include "platform/forms/Application.h"
@@ -168,7 +169,12 @@ class TCustomForm : public TScrollingWinControl {
   void SetActiveControl(TWinControl* Control);
   // The control focused while the form is active, and its CM_EXIT/CM_ENTER; called on WM_SETFOCUS.
   bool SetFocusedControl(TWinControl* Control);
+  // Focuses Control. An OnExit that refuses to let the focus go (a masked edit with a gap) raises
+  // inside WM_SETFOCUS; the exception reaches the caller of FocusControl, once.
   void FocusControl(TWinControl* Control);
+  // A WM_SETFOCUS handler hands over an exception of SetFocusedControl; false when no
+  // FocusControl waits for it.
+  bool TakeFocusError(std::exception_ptr Error);
   void DefocusControl(TWinControl* Control, bool Removing);
   bool Active() const { return FActive; }
   bool CanFocus() const override;
@@ -275,6 +281,7 @@ class TCustomForm : public TScrollingWinControl {
   TFormState FFormState;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  std::exception_ptr* FFocusError = nullptr;  // the slot of the FocusControl in progress
   TFormBorderStyle FFormBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;

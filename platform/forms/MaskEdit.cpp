@@ -225,10 +225,7 @@ void TCustomMaskEdit::ValidateEdit() {
 }
 
 void TCustomMaskEdit::Reset() {
-  if (!IsMasked()) return;
-  TCustomEdit::SetText(FOldValue);
-  FModified = false;
-  SelectAll();
+  if (IsMasked() && FEntryKnown) RestoreEntryText();
 }
 
 void TCustomMaskEdit::CheckCursor() {
@@ -300,15 +297,42 @@ void TCustomMaskEdit::EditChar(char Ch) {
     CheckCursor();
     return;
   }
+  // Typing the separator that ends this field early closes it: "1." in a date gives "01.".
+  if (FinishField(p, Ch)) return;
   int q = FMask.NextEditable(p);
   char a = q < 0 ? 0 : FMask.Accept(q, Ch);
   if (!a) {
     MessageBeep(0);
     return;
   }
-  ReplaceRange(q, 1, std::string_view(&a, 1), true, true);
+  ReplaceRange(q, 1, std::string_view(&a, 1), true, TUndoRun::Typing);
   int next = FMask.NextEditable(q + 1);
   SetSel(next < 0 ? FMask.Length() : next, next < 0 ? FMask.Length() : next);
+}
+
+bool TCustomMaskEdit::FinishField(int Pos, char Ch) {
+  int end = Pos;
+  while (end < FMask.Length() && !FMask.IsLiteral(end)) ++end;
+  if (end >= FMask.Length() || FMask.Slot(end).Literal != Ch) return false;
+  int start = Pos;
+  while (start > 0 && !FMask.IsLiteral(start - 1)) --start;
+  AnsiString text = GetEditText();
+  AnsiString typed;
+  for (int i = start; i < Pos; ++i)
+    if (text[size_t(i)] != FMask.Blank()) typed += text[size_t(i)];
+  if (typed.empty()) return false;  // nothing to close: the separator is refused as before
+  bool digits = true;
+  for (int i = start; i < end; ++i) digits = digits && FMask.Slot(i).Kind == TEditMask::mkDigit;
+  int width = end - start;
+  // A number goes to the right of its field with leading zeros; other fields keep what was typed
+  // and leave the rest blank.
+  AnsiString field = digits ? AnsiString(size_t(width) - typed.size(), '0') + typed
+                            : typed + AnsiString(size_t(width) - typed.size(), FMask.Blank());
+  ReplaceRange(start, width, field, true);
+  int next = FMask.NextEditable(end + 1);
+  if (next < 0) next = FMask.Length();
+  SetSel(next, next);
+  return true;
 }
 
 bool TCustomMaskEdit::EditKeyDown(Word Key, TShiftState Shift) {
@@ -320,21 +344,12 @@ bool TCustomMaskEdit::EditKeyDown(Word Key, TShiftState Shift) {
   return TCustomEdit::EditKeyDown(Key, Shift);
 }
 
-void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
-  TCustomEdit::KeyDown(Key, Shift);
-  if (Key == VK_ESCAPE && IsMasked() && FModified) {
-    Reset();
-    Key = 0;
-  }
-}
-
 void TCustomMaskEdit::DoEnter() {
   if (FRefocusing) {
     // Back after a failed validation: the caret stays on the gap, Esc still restores.
     TCustomControl::DoEnter();
     return;
   }
-  FOldValue = GetEditText();
   TCustomEdit::DoEnter();
 }
 

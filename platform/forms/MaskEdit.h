@@ -11,6 +11,15 @@
 //   \ the next character is a literal   : time separator   / date separator
 //   _ a space literal           ! optional characters are blanks at the start, not the end, of Text
 // Everything else is a literal the user types over.
+//
+// Typing into the masked edit:
+// - A character goes to the next position that accepts it; the caret skips literals.
+// - Typing the literal at the caret, or the one just skipped, only steps over it.
+// - Typing the separator that ends the current field early closes the field: a number is moved to
+//   the right with leading zeros ("1.5.2024" into 00/00/0000 gives 01.05.2024), other text stays and
+//   the rest of the field is left blank; an empty field refuses the separator.
+// - Leaving a modified edit with a required position blank raises EDBEditError once and keeps the
+//   focus in the edit; Esc then puts back the text the edit had on getting the focus.
 #include "platform/forms/StdEdits.h"
 
 RK4T_DECLARE_EXCEPTION(EDBEditError, Exception);
@@ -89,20 +98,23 @@ class TCustomMaskEdit : public TCustomEdit {
  protected:
   bool EditKeyDown(Word Key, TShiftState Shift) override;
   void EditChar(char Ch) override;
-  void KeyDown(Word& Key, TShiftState Shift) override;
   void DoEnter() override;
   void DoExit() override;
+  // The message of a failed exit check tells the user to press Esc: a masked edit keeps it.
+  bool CanRestoreEntryText() const override { return IsMasked() && EntryTextChanged(); }
   void Dispatch(TMessage& Message) override;
   virtual void ValidateError();
   // Places the caret on an editable position at or after Pos.
   void CheckCursor();
   void PasteMasked(std::string_view S);
+  // The separator Ch typed at Pos inside a field ends the field when Ch is the literal after it:
+  // a number there is right-aligned with leading zeros and the caret goes to the next field.
+  bool FinishField(int Pos, char Ch);
   // Blanks the selection (or the character at the caret) in masked text.
   void DeleteMasked(bool Backward);
 
   AnsiString FMaskText;
   TEditMask FMask;
-  AnsiString FOldValue;  // edit text at entry, for Esc
   bool FRefocusing = false;
 
  public:

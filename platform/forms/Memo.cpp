@@ -135,9 +135,13 @@ void TCustomMemo::LinesChanged(int FirstLine, int Caret) {
   FModified = true;
   FAnchor = FCaret = Caret;
   if (FHandle && FUpdating == 0) {
+    int top = FTopLine, x = FScrollX;
     ScrollCaret();
-    InvalidateLines(FirstLine, FBuffer.LineCount());
-    UpdateScrollBars();
+    // A scroll repaints everything and sets the bars itself.
+    if (top == FTopLine && x == FScrollX) {
+      InvalidateLines(FirstLine, FBuffer.LineCount());
+      UpdateScrollBars();
+    }
     UpdateCaret();
   }
   SendChange();

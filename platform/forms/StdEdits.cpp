@@ -38,6 +38,13 @@ void SetClipboardText(const AnsiString& Text) {
 
 // ---- the buffer -----------------------------------------------------------------------------------
 
+namespace {
+// Two scans of the text; find_first_of would look up both characters at every position.
+bool HasLineBreak(std::string_view S) {
+  return std::memchr(S.data(), '\r', S.size()) || std::memchr(S.data(), '\n', S.size());
+}
+}  // namespace
+
 void TEditBuffer::Clear() {
   FLines.assign(1, AnsiString());
   FStarts.assign(1, 0);
@@ -68,6 +75,7 @@ int TEditBuffer::LineFromChar(int Pos) const {
   if (Pos <= 0) return 0;
   int last = LineCount() - 1;
   FixStarts(last);
+  if (Pos >= FStarts[size_t(last)]) return last;  // the end, where appending works
   auto it = std::upper_bound(FStarts.begin(), FStarts.begin() + last + 1, Pos);
   return int(it - FStarts.begin()) - 1;
 }
@@ -136,7 +144,7 @@ void TEditBuffer::Replace(int Start, int Count, std::string_view Text) {
 
 void TEditBuffer::InsertLine(int Index, const AnsiString& S) {
   Index = std::clamp(Index, 0, LineCount());
-  if (S.find_first_of("\r\n") != AnsiString::npos) {  // a line with breaks becomes several lines
+  if (HasLineBreak(S)) {  // a line with breaks becomes several lines
     if (Index < LineCount()) Replace(LineStart(Index), 0, S + "\r\n");
     else Replace(Length(), 0, "\r\n" + S);
     return;
@@ -157,7 +165,7 @@ void TEditBuffer::DeleteLine(int Index) {
 
 void TEditBuffer::PutLine(int Index, const AnsiString& S) {
   if (Index < 0 || Index >= LineCount()) return;
-  if (S.find_first_of("\r\n") != AnsiString::npos) {
+  if (HasLineBreak(S)) {
     Replace(LineStart(Index), int(FLines[size_t(Index)].size()), S);
     return;
   }
@@ -249,6 +257,8 @@ void TCustomEdit::SetText(const AnsiString& Value) {
   FScrollX = 0;
   FTopLine = 0;
   FModified = false;
+  // Text set by the program while focused is what Esc goes back to.
+  if (FEntryKnown) FEntryText = FBuffer.Text();
   if (FHandle) {
     UpdateScrollBars();
     UpdateCaret();
@@ -308,7 +318,7 @@ void TCustomEdit::Undo() {
   FUndo.Start = u.Start;
   FUndo.Removed = inserted;
   FUndo.InsertedLen = int(u.Removed.size());
-  FUndo.Typing = false;
+  FUndo.Run = TUndoRun::None;
   FModified = true;
   SetSel(u.Start, u.Start + int(u.Removed.size()));
   UpdateScrollBars();
@@ -470,7 +480,7 @@ bool TCustomEdit::Wrapping() {
   if (w != FRowWidth || int(FRowStarts.size()) != FBuffer.LineCount()) {
     // New width or lost step: everything is measured again, lazily.
     FRowWidth = w;
-    FRowStarts.assign(size_t(FBuffer.LineCount()), std::vector<int>{-1});
+    FRowStarts.assign(size_t(FBuffer.LineCount()), TLineRows());
     FRowPrefix.assign(size_t(FBuffer.LineCount()) + 1, 0);
     FRowValid = 0;
   }
@@ -485,10 +495,18 @@ int TCustomEdit::CharWidthAt(int Line, int Col) {
 const std::vector<int>& TCustomEdit::LineRows(int Line) {
   static const std::vector<int> none;
   if (!Wrapping()) return none;
-  std::vector<int>& rows = FRowStarts[size_t(Line)];
-  if (rows.size() == 1 && rows[0] == -1) {
+  return MeasuredRows(Line);
+}
+
+const std::vector<int>& TCustomEdit::MeasuredRows(int Line) {
+  TLineRows& line = FRowStarts[size_t(Line)];
+  std::vector<int>& rows = line.Starts;
+  if (!line.Measured) {
+    line.Measured = true;
     rows.clear();
     const AnsiString& s = FBuffer.Line(Line);
+    // Most lines fit: one measurement of the whole line settles them.
+    if (XOfCol(Line, int(s.size())) <= FRowWidth) return rows;
     int x = 0, rowStart = 0, lastBreak = -1;
     for (int i = 0; i < int(s.size()); ++i) {
       int w = CharWidthAt(Line, i);
@@ -508,23 +526,24 @@ const std::vector<int>& TCustomEdit::LineRows(int Line) {
   return rows;
 }
 
-int TCustomEdit::RowOfLine(int Line) {
-  if (!Wrapping()) return Line;
+int TCustomEdit::RowOfLine(int Line) { return Wrapping() ? RowsBefore(Line) : Line; }
+
+int TCustomEdit::RowsBefore(int Line) {
   Line = std::clamp(Line, 0, FBuffer.LineCount());
-  for (int i = FRowValid; i < Line; ++i) FRowPrefix[size_t(i) + 1] = FRowPrefix[size_t(i)] + 1 + int(LineRows(i).size());
+  for (int i = FRowValid; i < Line; ++i) FRowPrefix[size_t(i) + 1] = FRowPrefix[size_t(i)] + 1 + int(MeasuredRows(i).size());
   FRowValid = std::max(FRowValid, Line);
   return FRowPrefix[size_t(Line)];
 }
 
-int TCustomEdit::RowCount() { return Wrapping() ? RowOfLine(FBuffer.LineCount()) : FBuffer.LineCount(); }
+int TCustomEdit::RowCount() { return Wrapping() ? RowsBefore(FBuffer.LineCount()) : FBuffer.LineCount(); }
 
 int TCustomEdit::RowOfPos(int Pos) {
   int line = FBuffer.LineFromChar(Pos);
   if (!Wrapping()) return line;
   int col = Pos - FBuffer.LineStart(line);
-  const std::vector<int>& rows = LineRows(line);
+  const std::vector<int>& rows = MeasuredRows(line);
   int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
-  return RowOfLine(line) + k;
+  return RowsBefore(line) + k;
 }
 
 void TCustomEdit::RowToLine(int Row, int& Line, int& FromCol, int& ToCol) {
@@ -534,11 +553,11 @@ void TCustomEdit::RowToLine(int Row, int& Line, int& FromCol, int& ToCol) {
     ToCol = int(FBuffer.Line(Line).size());
     return;
   }
-  int total = RowCount();
+  int total = RowsBefore(FBuffer.LineCount());
   Row = std::clamp(Row, 0, std::max(total - 1, 0));
   auto it = std::upper_bound(FRowPrefix.begin(), FRowPrefix.begin() + FBuffer.LineCount() + 1, Row);
   Line = std::clamp(int(it - FRowPrefix.begin()) - 1, 0, FBuffer.LineCount() - 1);
-  const std::vector<int>& rows = LineRows(Line);
+  const std::vector<int>& rows = MeasuredRows(Line);
   int k = Row - FRowPrefix[size_t(Line)];
   FromCol = k == 0 ? 0 : rows[size_t(k - 1)];
   ToCol = k < int(rows.size()) ? rows[size_t(k)] : int(FBuffer.Line(Line).size());
@@ -553,7 +572,7 @@ void TCustomEdit::NoteChange(int Start, int Removed, int Inserted, int OldLineCo
     int oldBlock = newBlock - (newCount - OldLineCount);
     if (oldBlock >= 1 && l1 + oldBlock <= OldLineCount) {
       FRowStarts.erase(FRowStarts.begin() + l1, FRowStarts.begin() + l1 + oldBlock);
-      FRowStarts.insert(FRowStarts.begin() + l1, size_t(newBlock), std::vector<int>{-1});
+      FRowStarts.insert(FRowStarts.begin() + l1, size_t(newBlock), TLineRows());
       FRowPrefix.resize(size_t(newCount) + 1);
       FRowValid = std::min(FRowValid, l1);
     } else {
@@ -571,10 +590,10 @@ TPoint TCustomEdit::PosFromChar(int Index) {
   int col = Index - FBuffer.LineStart(line);
   int row = line, rowStart = 0;
   if (Wrapping()) {
-    const std::vector<int>& rows = LineRows(line);
+    const std::vector<int>& rows = MeasuredRows(line);
     int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
     rowStart = k == 0 ? 0 : rows[size_t(k - 1)];
-    row = RowOfLine(line) + k;
+    row = RowsBefore(line) + k;
   }
   int x = r.left + XOfCol(line, col) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
   int rowEnd = int(FBuffer.Line(line).size());
@@ -622,7 +641,7 @@ void TCustomEdit::ScrollCaret() {
   int col = FCaret - FBuffer.LineStart(line);
   int oldX = FScrollX, oldTop = FTopLine;
   if (MultiLine()) {
-    int vis = VisibleLines();
+    int vis = std::max(1, r.Height() / LineHeight());  // VisibleLines() of r
     int row = RowOfPos(FCaret);
     if (row < FTopLine) FTopLine = row;
     else if (row >= FTopLine + vis) FTopLine = row - vis + 1;
@@ -716,14 +735,14 @@ void TCustomEdit::SetSel(int Anchor, int Caret, bool Scroll) {
   int oldA = FBuffer.LineFromChar(std::min(FAnchor, FCaret)), oldB = FBuffer.LineFromChar(std::max(FAnchor, FCaret));
   FAnchor = Anchor;
   FCaret = Caret;
-  FUndo.Typing = false;
+  FUndo.Run = TUndoRun::None;
   if (Scroll) ScrollCaret();
   int a = FBuffer.LineFromChar(std::min(Anchor, Caret)), b = FBuffer.LineFromChar(std::max(Anchor, Caret));
   InvalidateLines(std::min(a, oldA), std::max(b, oldB));
   UpdateCaret();
 }
 
-void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, bool Typed) {
+void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, TUndoRun Run) {
   int len = FBuffer.Length();
   Start = std::clamp(Start, 0, len);
   Count = std::clamp(Count, 0, len - Start);
@@ -735,16 +754,31 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   int insertedLen = FBuffer.Length() - (len - Count);
   NoteChange(Start, Count, insertedLen, linesBefore);
   if (CanUndo) {
-    bool merge = Typed && FUndo.Valid && FUndo.Typing && Count == 0 && FUndo.Start + FUndo.InsertedLen == Start;
-    if (merge) {
-      FUndo.InsertedLen += insertedLen;
-    } else {
+    bool merge = false;
+    if (FUndo.Valid && Run != TUndoRun::None && FUndo.Run == Run) {
+      switch (Run) {
+        case TUndoRun::Typing: merge = Count == 0 && FUndo.Start + FUndo.InsertedLen == Start; break;
+        case TUndoRun::Backspace: merge = S.empty() && FUndo.InsertedLen == 0 && Start + Count == FUndo.Start; break;
+        case TUndoRun::Delete: merge = S.empty() && FUndo.InsertedLen == 0 && Start == FUndo.Start; break;
+        case TUndoRun::None: break;
+      }
+    }
+    if (!merge) {
       FUndo.Valid = true;
       FUndo.Start = Start;
       FUndo.Removed = removed;
       FUndo.InsertedLen = insertedLen;
+    } else if (Run == TUndoRun::Typing) {
+      FUndo.InsertedLen += insertedLen;
+    } else if (Run == TUndoRun::Backspace) {
+      FUndo.Removed.insert(0, removed);
+      FUndo.Start = Start;
+    } else {
+      FUndo.Removed += removed;
     }
-    FUndo.Typing = Typed;
+    FUndo.Run = Run;
+  } else {
+    FUndo.Run = TUndoRun::None;
   }
   FModified = true;
   int caret = Start + insertedLen;
@@ -753,9 +787,9 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   else InvalidateLines(firstLine, FBuffer.LineFromChar(caret));
   int w = TextWidthOf(FBuffer.Line(FBuffer.LineFromChar(caret)));
   FMaxWidthSeen = std::max(FMaxWidthSeen, w);
-  bool saved = FUndo.Typing;
+  TUndoRun saved = FUndo.Run;
   SetSel(caret, caret);
-  FUndo.Typing = saved;
+  FUndo.Run = saved;
   UpdateScrollBars();
   SendChange();
 }
@@ -801,7 +835,7 @@ bool TCustomEdit::InsertText(std::string_view S, bool Typed) {
     }
   }
   if (t.empty() && GetSelLength() == 0) return false;
-  ReplaceRange(GetSelStart(), GetSelLength(), t, true, Typed);
+  ReplaceRange(GetSelStart(), GetSelLength(), t, true, Typed ? TUndoRun::Typing : TUndoRun::None);
   return true;
 }
 
@@ -907,13 +941,17 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       else if (FCaret < FBuffer.Length()) {
         int end = ctrl ? wordRight(FCaret) : FCaret + 1;
         if (col == int(FBuffer.Line(line).size())) end = FCaret + 2;  // the line break goes whole
-        ReplaceRange(FCaret, end - FCaret, "", true);
+        ReplaceRange(FCaret, end - FCaret, "", true, TUndoRun::Delete);
       }
       return true;
     case VK_INSERT:
       if (ctrl && !shift) { Perform(WM_COPY); return true; }
       if (shift && !ctrl) { Perform(WM_PASTE); return true; }
       return false;
+    case VK_ESCAPE:
+      if (!CanRestoreEntryText()) return false;
+      RestoreEntryText();
+      return true;
     default: return false;
   }
 }
@@ -934,7 +972,7 @@ void TCustomEdit::EditChar(char Ch) {
       if (FCaret == 0) return;
       int line = FBuffer.LineFromChar(FCaret);
       int start = FCaret == FBuffer.LineStart(line) ? FCaret - 2 : FCaret - 1;
-      ReplaceRange(start, FCaret - start, "", true);
+      ReplaceRange(start, FCaret - start, "", true, TUndoRun::Backspace);
       return;
     }
     case 0x7F: {  // Ctrl+Backspace: the word before the caret
@@ -1000,7 +1038,19 @@ void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+bool TCustomEdit::EntryTextChanged() const {
+  return FEntryKnown && FModified && !FReadOnly && !MultiLine() && FBuffer.Text() != FEntryText;
+}
+
+void TCustomEdit::RestoreEntryText() {
+  ReplaceRange(0, FBuffer.Length(), FEntryText, true);
+  FModified = false;
+  SelectAll();
+}
+
 void TCustomEdit::DoEnter() {
+  FEntryKnown = !MultiLine();
+  if (FEntryKnown) FEntryText = FBuffer.Text();
   // Tabbing in selects all; a click places the caret where it lands.
   if (FAutoSelect && !MultiLine() && !(GetKeyState(VK_LBUTTON) & 0x8000)) SelectAll();
   TCustomControl::DoEnter();
@@ -1103,6 +1153,12 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       if (MultiLine() && WantReturns()) Message.Result |= DLGC_WANTALLKEYS;
       return;
     }
+    case CM_WANTSPECIALKEY:
+      if (Message.WParam == VK_ESCAPE && CanRestoreEntryText()) {
+        Message.Result = 1;
+        return;
+      }
+      break;
     case WM_KEYDOWN: {
       Word key = static_cast<Word>(Message.WParam);
       if (DoKeyDown(key, Message.LParam)) return;

@@ -2,6 +2,14 @@
 // The edit control: TCustomEdit keeps its text as lines (one for a single-line edit), so the memo
 // built on it appends and paints in time proportional to the change and to what is visible. The
 // caret, selection, keyboard and mouse, clipboard, one-level undo and the EM_ messages are here.
+//
+// Behaviour a user can check:
+// - Undo is one level and toggles (a second Ctrl+Z redoes). A run of typed characters is one step,
+//   and so is a run of Backspaces or of Deletes at one place: three Backspaces come back together.
+//   Moving the caret, a selection replaced or a change of direction starts a new step.
+// - Esc goes to the form (its Cancel button closes a dialog) unless the edit takes changes back:
+//   an edit that does (the masked edit) puts back the text it had on getting the focus, as one
+//   undoable change with all selected, and keeps that Esc; the next Esc goes to the form.
 #include <memory>
 #include <vector>
 
@@ -145,8 +153,17 @@ class TCustomEdit : public TCustomControl {
   virtual void EditChar(char Ch);
   // Replaces the selection as typing or pasting does: MaxLength, CharCase and read-only apply.
   bool InsertText(std::string_view S, bool Typed);
+  // How a change joins the undo step before it: typing after typing, Backspace after Backspace and
+  // Delete after Delete at the same place extend the step; anything else starts one.
+  enum class TUndoRun { None, Typing, Backspace, Delete };
   // Replaces [Start, Start + Count) and records undo; sends EN_CHANGE.
-  void ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, bool Typed = false);
+  void ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, TUndoRun Run = TUndoRun::None);
+  // Esc: true while the user changed the text since the edit got the focus and can have it back.
+  // A plain edit leaves Esc to the form; edits that take changes back answer EntryTextChanged().
+  virtual bool CanRestoreEntryText() const { return false; }
+  bool EntryTextChanged() const;
+  // Puts back the text the edit had on getting the focus, as one undoable change.
+  void RestoreEntryText();
   void SetSel(int Anchor, int Caret, bool Scroll = true);
   void SendChange();
   bool MultiLine() const { return (FEditStyle & ES_MULTILINE) != 0; }
@@ -177,6 +194,9 @@ class TCustomEdit : public TCustomControl {
   int RowOfPos(int Pos);
   void RowToLine(int Row, int& Line, int& FromCol, int& ToCol);
   const std::vector<int>& LineRows(int Line);  // columns where rows after the first start
+  // The same two once Wrapping() said yes.
+  const std::vector<int>& MeasuredRows(int Line);
+  int RowsBefore(int Line);
   virtual int CharWidthAt(int Line, int Col);
   // Bookkeeping of a change of the text, then TextChanged.
   void NoteChange(int Start, int Removed, int Inserted, int OldLineCount);
@@ -199,7 +219,12 @@ class TCustomEdit : public TCustomControl {
   TAlignment FAlignment = taLeftJustify;
   DWORD FEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   DWORD FScrollBarsWanted = 0;
-  std::vector<std::vector<int>> FRowStarts;  // per line; {-1}: not measured yet
+  // Where rows after the first start, per line; a line that fits one row holds no allocation.
+  struct TLineRows {
+    bool Measured = false;
+    std::vector<int> Starts;
+  };
+  std::vector<TLineRows> FRowStarts;
   std::vector<int> FRowPrefix;               // rows before each line, valid up to FRowValid
   int FRowValid = 0;
   int FRowWidth = -1;                        // the width rows were measured for; -1: none
@@ -213,6 +238,9 @@ class TCustomEdit : public TCustomControl {
   bool FFocusedByClick = false;
   bool FInChange = false;
   int FMaxWidthSeen = 0;
+  // The text when the edit last got the focus (single-line edits), for Esc.
+  AnsiString FEntryText;
+  bool FEntryKnown = false;
   // Character widths and line height of the current font.
   bool FMetricsValid = false;
   int FCharWidths[256] = {};
@@ -224,7 +252,7 @@ class TCustomEdit : public TCustomControl {
     int Start = 0;
     AnsiString Removed;
     int InsertedLen = 0;
-    bool Typing = false;
+    TUndoRun Run = TUndoRun::None;  // the run the next change may extend
   } FUndo;
 
  public:

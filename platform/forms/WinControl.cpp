@@ -1013,7 +1013,16 @@ void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
       TCustomForm* form = GetParentForm(this);
-      if (form && form != this && !form->SetFocusedControl(this)) return;
+      if (form && form != this) {
+        bool entered = false;
+        try {
+          entered = form->SetFocusedControl(this);
+        } catch (...) {
+          // The control left refused (its OnExit raised): whoever moved the focus hears of it.
+          if (!form->TakeFocusError(std::current_exception())) throw;
+        }
+        if (!entered) return;
+      }
       break;
     }
     case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:

@@ -221,6 +221,7 @@ bool HasPendingPaint(HWND filter) { return NextPaintWindow(filter) != nullptr; }
 
 void PresentAll() {
   auto& st = S();
+  DrawPendingCaret();
   for (HWND t : std::vector<HWND>(st.topLevels)) {
     Window* w = Win(t);
     if (!w || w->dirty.Empty()) continue;
@@ -246,6 +247,16 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Window* w = Win(hwnd);
   if (!w) return FALSE;
   RECT r = rect ? *rect : RECT(0, 0, w->client.Width(), w->client.Height());
+  if (w->children.empty()) {
+    // A window without children (an edit adding lines invalidates for each): no sets to build.
+    if (!IsVisibleChain(hwnd)) return TRUE;
+    RECT part = IntersectRects(r, RECT(0, 0, w->client.Width(), w->client.Height()));
+    if (!part.IsEmpty()) {
+      w->update.Add(part);
+      if (erase) w->erase = true;
+    }
+    return TRUE;
+  }
   InvalidateInternal(hwnd, RectSet(r), erase != FALSE, !(w->style & WS_CLIPCHILDREN));
   return TRUE;
 }

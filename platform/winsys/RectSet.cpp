@@ -30,6 +30,13 @@ static void SubtractOne(const RECT& a, const RECT& cut, std::vector<RECT>& out) 
 
 void RectSet::Add(const RECT& r) {
   if (r.IsEmpty()) return;
+  // The common repeats first: an area already covered, or the first area of an empty set.
+  for (const RECT& have : rects_)
+    if (have.left <= r.left && have.top <= r.top && r.right <= have.right && r.bottom <= have.bottom) return;
+  if (rects_.empty()) {
+    rects_.push_back(r);
+    return;
+  }
   // Keep the set disjoint: add only the parts of r not yet covered.
   std::vector<RECT> pieces{r};
   for (const RECT& have : rects_) {

@@ -123,6 +123,7 @@ struct CaretState {
   POINT pos;
   int hideLevel = 1;
   bool on = false;  // drawn right now
+  bool pending = false;  // to be drawn at the next present (moved while shown)
   UINT_PTR timer = 0;
 };
 
@@ -135,6 +136,9 @@ struct MouseTrack {
 struct State {
   std::unique_ptr<Backend> backend;
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+  // The two windows Win() found last: a control asks for itself and its parent many times in a row.
+  std::uintptr_t lastKey[2] = {0, 0};
+  Window* lastWindow[2] = {nullptr, nullptr};
   std::uintptr_t nextHandle = 0x10000;
   std::vector<HWND> topLevels;  // bottom to top
   std::map<std::string, std::shared_ptr<WindowClass>> classes;
@@ -173,7 +177,11 @@ struct State {
   std::map<HDC, HWND> dcWindows;
 };
 
-State& S();
+// Inline: the window system looks its state up for nearly every call.
+inline State& S() {
+  static State state;
+  return state;
+}
 Window* Win(HWND hwnd);        // null for a handle that is not (or no longer) a window
 Window& WinOrThrow(HWND hwnd, const char* where);
 HWND Root(HWND hwnd);
@@ -201,6 +209,8 @@ void DrawNonClient(HWND hwnd);
 void ReleaseCaretFor(HWND hwnd);
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);
+// Draws a caret that moved since the last present (called before presenting).
+void DrawPendingCaret();
 UINT_PTR SetInternalTimer(std::int64_t interval, std::function<void()> fn);
 void KillInternalTimer(UINT_PTR id);
 LPARAM PointToLParam(POINT p);

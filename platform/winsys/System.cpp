@@ -61,7 +61,9 @@ void UseBackend(std::unique_ptr<Backend> backend) {
 
 }  // namespace winsys
 
-// Caret: one per program, drawn by inverting its rectangle, blinking on a window-system timer.
+// Caret: one per program, drawn by inverting its rectangle, blinking on a window-system timer. A
+// caret moved while shown is taken off at once but drawn again only when the window system next
+// presents, so a control that moves it for every line it adds draws it once.
 namespace {
 
 void InvertCaret() {
@@ -73,6 +75,7 @@ void InvertCaret() {
   InvertRect(dc, &r);
   ReleaseDC(c.hwnd, dc);
   c.on = !c.on;
+  c.pending = false;
 }
 
 void Blink() {
@@ -82,6 +85,7 @@ void Blink() {
 
 void CaretOff() {
   if (S().caret.on) InvertCaret();
+  S().caret.pending = false;
 }
 
 }  // namespace
@@ -102,6 +106,13 @@ void CaretBeforePaint(HWND hwnd) {
 void CaretAfterPaint(HWND hwnd) {
   auto& c = S().caret;
   if (c.hwnd == hwnd && c.hideLevel == 0 && !c.on) InvertCaret();
+}
+
+void DrawPendingCaret() {
+  auto& c = S().caret;
+  if (!c.pending) return;
+  c.pending = false;
+  if (c.hideLevel == 0 && !c.on && IsWindowVisible(c.hwnd)) InvertCaret();
 }
 
 }  // namespace winsys::detail
@@ -130,10 +141,10 @@ BOOL DestroyCaret() {
 BOOL SetCaretPos(int x, int y) {
   auto& c = S().caret;
   if (!c.hwnd) return FALSE;
-  bool wasOn = c.on;
+  bool shown = c.on || c.pending || c.hideLevel == 0;
   CaretOff();
   c.pos = POINT(x, y);
-  if (wasOn || c.hideLevel == 0) InvertCaret();
+  c.pending = shown;
   return TRUE;
 }
 

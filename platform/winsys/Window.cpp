@@ -11,15 +11,19 @@
 
 namespace winsys::detail {
 
-State& S() {
-  static State state;
-  return state;
-}
-
 Window* Win(HWND hwnd) {
-  auto& windows = S().windows;
-  auto it = windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-  return it == windows.end() ? nullptr : it->second.get();
+  auto& st = S();
+  auto key = reinterpret_cast<std::uintptr_t>(hwnd);
+  if (!key) return nullptr;
+  if (key == st.lastKey[0]) return st.lastWindow[0];
+  if (key == st.lastKey[1]) return st.lastWindow[1];
+  auto it = st.windows.find(key);
+  if (it == st.windows.end()) return nullptr;
+  st.lastKey[1] = st.lastKey[0];
+  st.lastWindow[1] = st.lastWindow[0];
+  st.lastKey[0] = key;
+  st.lastWindow[0] = it->second.get();
+  return st.lastWindow[0];
 }
 
 Window& WinOrThrow(HWND hwnd, const char* where) {
@@ -213,6 +217,8 @@ void ForgetWindow(HWND hwnd) {
   } else if (Window* p = Win(w->parent)) {
     p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
   }
+  for (auto& k : st.lastKey)
+    if (k == reinterpret_cast<std::uintptr_t>(hwnd)) k = 0;
   st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 

@@ -2,6 +2,7 @@
 // read-only, Cyrillic; the edit messages; EN_CHANGE to the parent; mouse selection.
 #include "EditFixture.h"
 #include "platform/forms/MaskEdit.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 
@@ -154,6 +155,85 @@ TEST_F(EditTest, TypingUndoesAsOneStepAndUndoAfterDeleteRestores) {
   EXPECT_EQ(e->GetText(), "keep this");
   EXPECT_EQ(e->GetSelStart(), 4);
   EXPECT_EQ(e->GetSelLength(), 5);
+}
+
+// A run of deletions is one undo step, as a run of typing is; a caret move or a change of
+// direction starts a new one.
+TEST_F(EditTest, RunsOfDeletionsUndoAsOneStep) {
+  struct Case {
+    const char* start;
+    int caret;
+    const char* script;
+    const char* edited;
+    const char* undone;
+  } cases[] = {
+      {"abcdef", 6, "{Back}{Back}{Back}", "abc", "abcdef"},
+      {"abcdef", 0, "{Del}{Del}{Del}", "def", "abcdef"},
+      {"abcdef", 3, "{Back}{Back}{Del}", "aef", "adef"},         // Delete after Backspace: its own step
+      {"abcdef", 6, "{Back}{Left}{Back}", "abce", "abcde"},      // a caret move ends the run
+      {"abcdef", 6, "{Back}{Back}xy{Back}", "abcdx", "abcdxy"},  // typing between: three steps
+      {"abcdef", 6, "xy{Back}{Back}{Back}", "abcde", "abcdefxy"},
+  };
+  TEdit* e = MakeEdit();
+  for (const Case& c : cases) {
+    e->SetText(c.start);
+    e->SetSelStart(c.caret);
+    Play(c.script);
+    EXPECT_EQ(e->GetText(), c.edited) << c.start << " + " << c.script;
+    Play("{C+z}");
+    EXPECT_EQ(e->GetText(), c.undone) << c.start << " + " << c.script;
+  }
+  // Undone Backspaces come back selected, and a second Ctrl+Z deletes them again.
+  e->SetText("abcdef");
+  e->SetSelStart(6);
+  Play("{Back}{Back}{Back}{C+z}");
+  EXPECT_EQ(e->GetSelStart(), 3);
+  EXPECT_EQ(e->GetSelLength(), 3);
+  Play("{C+z}");
+  EXPECT_EQ(e->GetText(), "abc");
+}
+
+// A masked edit takes Esc to put back the user's change (its exit check says so) and only with
+// nothing to take back lets the form's Cancel button have it; a plain edit leaves Esc to the form,
+// so a dialog closes at once.
+TEST_F(EditTest, EscRestoresAChangedMaskedEditBeforeTheCancelButton) {
+  TForm* f = NewForm();
+  auto* plain = new TEdit(f);
+  plain->SetParent(f);
+  plain->SetBounds(10, 10, 150, 21);
+  auto* masked = new TMaskEdit(f);
+  masked->SetParent(f);
+  masked->SetBounds(10, 40, 150, 21);
+  masked->SetEditMask("00:00;1;_");
+  auto* cancel = new TButton(f);
+  cancel->SetParent(f);
+  cancel->SetBounds(10, 80, 75, 25);
+  cancel->SetCancel(true);
+  int pressed = 0;
+  cancel->OnClick = [&](TObject*) { ++pressed; };
+  plain->SetText("first");
+  masked->SetText("10:30");
+  f->Show();
+
+  masked->SetFocus();
+  Pump();
+  Play("{Esc}");  // unchanged: the form has it
+  EXPECT_EQ(pressed, 1);
+  Play("{Home}0945");
+  Play("{Esc}");
+  EXPECT_EQ(masked->GetText(), "10:30");
+  EXPECT_EQ(masked->GetSelLength(), masked->GetTextLen());
+  EXPECT_EQ(pressed, 1) << "the first Esc after a change stays in the edit";
+  Play("{Esc}");
+  EXPECT_EQ(pressed, 2);
+  Play("{C+z}");  // the restore itself can be undone
+  EXPECT_EQ(masked->GetText(), "09:45");
+
+  plain->SetFocus();
+  Pump();
+  Play("{End}xy{Esc}");
+  EXPECT_EQ(pressed, 3);
+  EXPECT_EQ(plain->GetText(), "firstxy");
 }
 
 TEST_F(EditTest, MaxLengthReadOnlyPasswordAndCharCase) {

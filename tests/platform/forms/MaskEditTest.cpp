@@ -51,7 +51,14 @@ TEST_F(MaskEditTest, TypingFillsTheMask) {
   } cases[] = {
       {"00/00/0000;1;_", "12052024", "12.05.2024", "12.05.2024", 10},
       {"00/00/0000;1;_", "1x2", "12.__.____", "12.  .    ", 3},     // refused characters change nothing
-      {"00/00/0000;1;_", "1.", "1_.__.____", "1 .  .    ", 1},       // a literal typed off its place is refused
+      // The separator that ends a field closes it early: a number moves right with leading zeros.
+      {"00/00/0000;1;_", "1.", "01.__.____", "01.  .    ", 3},
+      {"00/00/0000;1;_", "1.5.2024", "01.05.2024", "01.05.2024", 10},
+      {"00/00/0000;1;_", "12.5.", "12.05.____", "12.05.    ", 6},
+      {"00:00;1;_", "9:5", "09:5_", "09:5 ", 4},
+      {"00/00/0000;1;_", ".", "__.__.____", "  .  .    ", 0},     // an empty field refuses it
+      {"00:00;1;_", "1.", "1_:__", "1 :  ", 1},                  // as does a separator of another field
+      {"LLL-000;1;_", "ab-1", "ab_-1__", "ab -1  ", 5},           // text stays where it was typed
       {"00/00/0000;1;_", "12.05", "12.05.____", "12.05.    ", 6},    // the literal at the caret steps over it
       {"00:00;1;_", "1234{Back}{Back}", "12:__", "12:  ", 3},          // Backspace blanks and skips literals
       {"00:00;1;_", "1234{Home}{Del}", "_2:34", " 2:34", 0},
@@ -96,6 +103,36 @@ TEST_F(MaskEditTest, LeavingWithAGapRaisesAndEscRestores) {
   Play("{Home}0945");
   EXPECT_NO_THROW(other->SetFocus());
   EXPECT_EQ(e->GetText(), "09:45");
+}
+
+// Leaving with a gap says so once, whichever way the user leaves, and the caret waits on the gap.
+TEST_F(MaskEditTest, LeavingWithAGapSaysSoOnce) {
+  const char* ways[] = {"Tab", "click", "code"};
+  for (const char* way : ways) {
+    TMaskEdit* e = Make("00:00;1;_");
+    std::vector<AnsiString> shown;
+    app->OnException = [&](TObject*, Exception* ex) { shown.push_back(ex->Message()); };
+    Play("4");
+    std::string w = way;
+    if (w == "Tab") {
+      Play("{Tab}");
+    } else if (w == "click") {
+      Click(other);
+    } else {
+      try {
+        other->SetFocus();
+      } catch (const EDBEditError& ex) {
+        shown.push_back(ex.Message());
+      }
+    }
+    ASSERT_EQ(shown.size(), 1u) << way;
+    EXPECT_EQ(shown[0], "Invalid input value. Use escape key to abandon changes") << way;
+    EXPECT_TRUE(e->Focused()) << way;
+    EXPECT_EQ(form->ActiveControl(), e) << way;
+    EXPECT_EQ(e->GetSelStart(), 1) << way;
+    e->SetModified(false);
+    app->OnException = nullptr;
+  }
 }
 
 TEST_F(MaskEditTest, PasteGoesThroughTheMaskAndMaskChangesKeepTheValue) {

@@ -124,6 +124,23 @@ TEST_F(BackendEvents, TheCaretBlinksByInvertingItsRectangle) {
   EXPECT_EQ(pixel(), before);
   winsys::AdvanceClock(GetCaretBlinkTime());
   EXPECT_EQ(pixel(), on);
+  // Moved while shown: off its old place at once, drawn at the new one when the window system
+  // next presents, however often it moved in between.
+  auto pixelAt = [&](int x, int y) {
+    GdiFlush();
+    cairo_surface_t* s = winsys::WindowSurface(h);
+    cairo_surface_flush(s);
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] & 0xFFFFFF;
+  };
+  for (int x = 11; x <= 30; ++x) SetCaretPos(x, 5);
+  EXPECT_EQ(pixel(), before);
+  EXPECT_EQ(pixelAt(30, 10), before);
+  winsys::Flush();
+  EXPECT_EQ(pixelAt(30, 10), on);
+  EXPECT_EQ(pixelAt(20, 10), before);
+  SetCaretPos(10, 5);
+  winsys::Flush();
+  EXPECT_EQ(pixel(), on);
   HideCaret(h);
   EXPECT_EQ(pixel(), before);
   winsys::AdvanceClock(5 * GetCaretBlinkTime());
