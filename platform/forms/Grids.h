@@ -33,7 +33,6 @@
 //   moves by key, by the wheel and by Col/Row click too. MoveColRow does not.
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -403,6 +402,7 @@ class TStringGridStrings : public TStrings {
   RK4T_CLASS(TStringGridStrings, TStrings)
  public:
   TStringGridStrings(TStringGrid* AGrid, bool IsRow, int Index) : FGrid(AGrid), FIsRow(IsRow), FIndex(Index) {}
+  int Index() const { return FIndex; }
   AnsiString Get(int Index) const override;
   int GetCount() const override;
   TObject* GetObject(int Index) const override;
@@ -435,7 +435,10 @@ class TStringGrid : public TDrawGrid {
   TObject* GetObjects(int ACol, int ARow) const;
   void SetObjects(int ACol, int ARow, TObject* Value);
   TObject* Objects(int ACol, int ARow) const { return GetObjects(ACol, ARow); }
-  // Views of one row and one column; assigning to them copies texts and objects.
+  // Views of one row and one column; assigning to them copies texts and objects. A view stays valid
+  // while it is among the last kViewsKept rows (columns) asked for, so walking every row of a large
+  // grid keeps no view per row.
+  static constexpr size_t kViewsKept = 32;
   TStrings* GetRows(int Index);
   TStrings* GetCols(int Index);
   TStrings* Rows(int Index) { return GetRows(Index); }
@@ -459,8 +462,9 @@ class TStringGrid : public TDrawGrid {
   void CheckCell(int ACol, int ARow) const;
 
   TGridStore FStore;
-  // Row and column views, made on first use and kept.
-  std::unordered_map<int, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;
+  TStrings* View(std::vector<std::unique_ptr<TStringGridStrings>>& Views, bool IsRow, int Index);
+  // The row and column views asked for last, the most recent at the end.
+  std::vector<std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;
 };
 
 // The editor a grid shows in its current cell: a multi-line masked edit without a border. Keys that
@@ -495,6 +499,8 @@ class TInplaceEdit : public TCustomMaskEdit {
   void DblClick() override;
   void DoExit() override;
   void Dispatch(TMessage& Message) override;
+  // Esc belongs to the grid, which puts back the cell's text and closes the editor.
+  bool CanRestoreEntryText() const override { return false; }
 
   TCustomGrid* FGrid = nullptr;
 };

@@ -16,6 +16,13 @@ constexpr int kSizingZone = 3;  // pixels either side of a border that start siz
 void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key == 0) return;
+  if (Key == VK_ESCAPE && FGridState != gsNormal && FGridState != gsSelecting) {
+    // Esc drops a size or move drag where it is: nothing changes.
+    CancelMode();
+    if (GetCapture() == FHandle) ReleaseCapture();
+    Key = 0;
+    return;
+  }
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
   const bool rowSelect = FOptions.Contains(goRowSelect);
   const bool canEdit = FOptions.Contains(goEditing) && !rowSelect;
@@ -157,10 +164,23 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
       p += axis.EffectiveLineWidth;
       return false;
     };
+    // Cells of no size share the border before them; a press on or right of that border takes
+    // the last of them, so a column sized to nothing can be pulled open again.
+    auto next = [&](int i) { return i + 1 == axis.FixedCellCount ? axis.FirstGridCell : i + 1; };
+    auto hidden = [&](int i) {
+      int border = SizingPos + axis.EffectiveLineWidth;
+      for (int j = next(i); j < axis.GridCellCount && axis.GetExtent(j) == 0 && pos >= border; j = next(j)) {
+        Index = j;
+        SizingPos = border;
+        SizingOfs = border - pos;
+        border += axis.EffectiveLineWidth;
+      }
+      return true;
+    };
     for (int i = 0; i < axis.FixedCellCount; ++i)
-      if (test(i)) return true;
+      if (test(i)) return hidden(i);
     for (int i = axis.FirstGridCell; i < axis.GridCellCount && p < axis.GridExtent; ++i)
-      if (test(i)) return true;
+      if (test(i)) return hidden(i);
     (void)h;
     return false;
   };
@@ -214,10 +234,9 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
           if (canEdit && hit == FCurrent && !Shift.Contains(ssShift)) {
             ShowEditor();
           } else {
-            if (Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect) && !FOptions.Contains(goEditing))
-              MoveAnchor(hit);
-            else
-              MoveCurrent(hit.X, hit.Y, true, true);
+            // Shift extends from the anchor, the same fixed end the keyboard extends from.
+            bool extend = Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect) && !FOptions.Contains(goEditing);
+            MoveCurrent(hit.X, hit.Y, !extend, true);
             UpdateEdit();
             FGridState = gsSelecting;
             if (HandleAllocated()) {
@@ -250,13 +269,8 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
   switch (FGridState) {
     case gsSelecting: {
       TGridCoord hit = MouseCoord(X, Y);
-      if (hit.X >= FFixedCols && hit.Y >= FFixedRows) {
-        if (FOptions.Contains(goEditing) || !FOptions.Contains(goRangeSelect)) {
-          if (!(hit == FCurrent)) MoveCurrent(hit.X, hit.Y, false, true);
-        } else if (!(hit == FAnchor)) {
-          MoveAnchor(hit);
-        }
-      }
+      // The current cell follows the pointer; the anchor stays where the press was.
+      if (hit.X >= FFixedCols && hit.Y >= FFixedRows && !(hit == FCurrent)) MoveCurrent(hit.X, hit.Y, false, true);
       break;
     }
     case gsColSizing: case gsRowSizing: {
@@ -377,8 +391,7 @@ void TCustomGrid::TimedScroll() {
   };
   TGridCoord target{edge(true, dx, p.x), edge(false, dy, p.y)};
   if (FGridState == gsSelecting) {
-    if (FOptions.Contains(goEditing) || !FOptions.Contains(goRangeSelect)) MoveCurrent(target.X, target.Y, false, true);
-    else MoveAnchor(target);
+    if (!(target == FCurrent)) MoveCurrent(target.X, target.Y, false, true);
   } else {
     int index = FGridState == gsColMoving ? target.X : target.Y;
     if (index != FMovePos) {
@@ -404,7 +417,8 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     case CM_WANTSPECIALKEY: {
       int key = static_cast<int>(Message.WParam);
       Message.Result = (key == VK_RETURN && FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect)) ||
-                       (key == VK_ESCAPE && FEditorMode && FInplaceCol >= 0);
+                       (key == VK_ESCAPE && FEditorMode && FInplaceCol >= 0) ||
+                       (key == VK_ESCAPE && FGridState != gsNormal && FGridState != gsSelecting);
       return;
     }
     case WM_ERASEBKGND:

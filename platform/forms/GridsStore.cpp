@@ -313,18 +313,26 @@ void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
   FStore.PutObject(ACol, ARow, Value);
 }
 
+TStrings* TStringGrid::View(std::vector<std::unique_ptr<TStringGridStrings>>& Views, bool IsRow, int Index) {
+  // Most recent last: a view asked for again moves to the end, the oldest goes when one more is needed.
+  for (size_t i = Views.size(); i-- > 0;) {
+    if (Views[i]->Index() != Index) continue;
+    std::rotate(Views.begin() + std::ptrdiff_t(i), Views.begin() + std::ptrdiff_t(i) + 1, Views.end());
+    return Views.back().get();
+  }
+  if (Views.size() >= kViewsKept) Views.erase(Views.begin());
+  Views.push_back(std::make_unique<TStringGridStrings>(this, IsRow, Index));
+  return Views.back().get();
+}
+
 TStrings* TStringGrid::GetRows(int Index) {
   CheckCell(0, Index);
-  auto& v = FRowViews[Index];
-  if (!v) v = std::make_unique<TStringGridStrings>(this, true, Index);
-  return v.get();
+  return View(FRowViews, true, Index);
 }
 
 TStrings* TStringGrid::GetCols(int Index) {
   CheckCell(Index, 0);
-  auto& v = FColViews[Index];
-  if (!v) v = std::make_unique<TStringGridStrings>(this, false, Index);
-  return v.get();
+  return View(FColViews, false, Index);
 }
 
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {

@@ -1,6 +1,7 @@
 // Grid keyboard and mouse handling: the key table, selection by mouse with auto-scroll, sizing,
 // moving, the wheel, and the order of the steps a click runs through.
 #include "GridFixture.h"
+#include "platform/forms/StdCtrls.h"
 
 namespace {
 
@@ -178,6 +179,35 @@ TEST_F(GridMouse, ShiftClickAndDragSelectARange) {
   EXPECT_EQ(g->GridState(), gsNormal);
 }
 
+// The mouse and the keyboard share one anchor: Shift+arrows go on from the cell the mouse reached.
+TEST_F(GridMouse, ShiftArrowsExtendFromTheEndTheMouseReached) {
+  auto* g = NewGrid();
+  g->SetRowCount(8);
+  g->SetOptions(g->Options() + TGridOptions{goRangeSelect});
+  ClickCell(g, 1, 1);
+  winsys::KeyEvent(VK_SHIFT, true, false);
+  Pump();
+  ClickCell(g, 3, 3);
+  winsys::KeyEvent(VK_SHIFT, false, false);
+  Pump();
+  EXPECT_EQ(g->Selection(), TGridRect(1, 1, 3, 3));
+  EXPECT_EQ(g->Col(), 3);
+  EXPECT_EQ(g->Row(), 3);
+  KeyWith(VK_DOWN, true);
+  EXPECT_EQ(g->Selection(), TGridRect(1, 1, 3, 4));
+  KeyWith(VK_LEFT, true);
+  KeyWith(VK_LEFT, true);
+  EXPECT_EQ(g->Selection(), TGridRect(1, 1, 1, 4));
+  // A drag from (3,3) up to (2,2): Shift+Up goes on from (2,2), the press stays the anchor.
+  winsys::AdvanceClock(1000);  // not a double click on the cell clicked before
+  Press(CellPoint(g, 3, 3));
+  MoveTo(CellPoint(g, 2, 2));
+  Release(CellPoint(g, 2, 2));
+  EXPECT_EQ(g->Selection(), TGridRect(2, 2, 3, 3));
+  KeyWith(VK_UP, true);
+  EXPECT_EQ(g->Selection(), TGridRect(2, 1, 3, 3));
+}
+
 TEST_F(GridMouse, DraggingBelowTheGridScrollsEverySixtyMilliseconds) {
   auto* g = NewGrid();
   g->SetRowCount(100);
@@ -260,6 +290,54 @@ TEST_F(GridMouse, BordersInTheHeadersSizeColumnsAndRows) {
   EXPECT_EQ(g->GridState(), gsSelecting);
   Release(g->ClientToScreen(TPoint(64 + 65 + 1, 60)));
   EXPECT_EQ(g->ColWidths(1), 64 + 50);
+}
+
+// A column sized down to nothing shares the border of the one before it: a press right of that
+// border opens it again, a press left of it sizes the one before.
+TEST_F(GridMouse, AColumnSizedToNothingCanBeOpenedAgain) {
+  auto* g = NewGrid();
+  g->SetOptions(g->Options() + TGridOptions{goColSizing});
+  Press(g->ClientToScreen(TPoint(130, 10)));  // column 1 ends at 129
+  Release(g->ClientToScreen(TPoint(66, 10)));
+  ASSERT_EQ(g->ColWidths(1), 0);
+  // Column 0's line is at 64, the empty column 1's at 65.
+  Press(g->ClientToScreen(TPoint(66, 10)));
+  EXPECT_EQ(g->GridState(), gsColSizing);
+  Release(g->ClientToScreen(TPoint(96, 10)));
+  EXPECT_EQ(g->ColWidths(1), 30);
+  EXPECT_EQ(g->ColWidths(0), 64);
+  Press(g->ClientToScreen(TPoint(63, 10)));
+  Release(g->ClientToScreen(TPoint(73, 10)));
+  EXPECT_EQ(g->ColWidths(0), 74);
+  EXPECT_EQ(g->ColWidths(1), 30);
+}
+
+// Esc during a size or move drag drops it: nothing changes, and the form's Cancel button does not
+// get the key.
+TEST_F(GridMouse, EscCancelsASizeOrMoveDrag) {
+  auto* g = NewGrid();
+  g->SetOptions(g->Options() + TGridOptions{goColSizing, goColMoving});
+  g->SetCells(1, 1, "one");
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(0, 0, 10, 10);
+  cancel->SetCancel(true);
+  int pressed = 0;
+  cancel->OnClick = [&](TObject*) { ++pressed; };
+  Press(g->ClientToScreen(TPoint(130, 10)));
+  MoveTo(g->ClientToScreen(TPoint(180, 10)));
+  Key(VK_ESCAPE);
+  EXPECT_EQ(g->GridState(), gsNormal);
+  Release(g->ClientToScreen(TPoint(180, 10)));
+  EXPECT_EQ(g->ColWidths(1), 64);
+  Press(CellPoint(g, 1, 0, 30, 10));
+  ASSERT_EQ(g->GridState(), gsColMoving);
+  MoveTo(CellPoint(g, 3, 0, 30, 10));
+  Key(VK_ESCAPE);
+  Release(CellPoint(g, 3, 0, 30, 10));
+  EXPECT_EQ(g->Cells(1, 1), "one");
+  EXPECT_EQ(pressed, 0);
+  EXPECT_TRUE(g->Focused());
 }
 
 TEST_F(GridMouse, DraggingAHeaderMovesTheColumnOrRowWithItsData) {

@@ -1,6 +1,7 @@
 // The string grid's cell store: sparse cells, data kept beyond the counts, row and column views,
 // deletes and moves. No window is needed: the grid is used as a plain object.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -10,7 +11,28 @@
 #include "platform/forms/Grids.h"
 #include "platform/rtl/StringList.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RK4T_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RK4T_ASAN 1
+#endif
+#ifdef RK4T_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
+
+// Bytes on the heap now, from whichever allocator runs the test.
+long long HeapInUse() {
+#ifdef RK4T_ASAN
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
 
 class Tag : public TObject {
   RK4T_CLASS(Tag, TObject)
@@ -175,6 +197,22 @@ TEST_F(Filled, RowAndColumnViewsReadAndWriteThroughTheGrid) {
   EXPECT_THROW(row->Insert(0, "x"), EInvalidGridOperation);
   EXPECT_THROW(row->Delete(0), EInvalidGridOperation);
   EXPECT_EQ(g->Rows(2), row);  // one view per row, kept
+}
+
+// Views are made on demand and only the recent ones are kept: a walk over every row of a large
+// grid leaves no view per row behind.
+TEST_F(Filled, WalkingEveryRowKeepsOnlyRecentViews) {
+  g->SetRowCount(200000);
+  long long before = HeapInUse();
+  long long entries = 0;
+  for (int r = 0; r < 200000; ++r) entries += g->Rows(r)->Count() + g->Cols(r % 4)->Count();
+  EXPECT_EQ(entries, 200000LL * 4 + 200000LL * 200000);
+  EXPECT_LT(HeapInUse() - before, 256 * 1024);
+  // An old view asked for again is recent again: assigning it to a new row finds it still alive.
+  TStrings* old = g->Rows(1);
+  EXPECT_EQ(g->Rows(1), old);
+  g->SetRows(3, old);
+  EXPECT_EQ(Row(3), "0,1|1,1|2,1|3,1");
 }
 
 TEST_F(Filled, RowAssignmentCopiesTextsAndObjectReferencesForASwapThroughAScratchRow) {
