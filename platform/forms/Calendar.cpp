@@ -132,6 +132,8 @@ void TMonthCalendar::Paint() {
   TRect client = GetClientRect();
   formspaint::FillRect(dc, client, ColorToRGB(FColor));
   c->Font()->Assign(GetFont());
+  // Text goes over the title bar and the selected day's fill, not on boxes of its own.
+  c->Brush()->SetStyle(bsClear);
   SetBkMode(dc, TRANSPARENT);
   // Title: month and year between the arrows.
   TRect t = TitleRect();

@@ -12,7 +12,6 @@ namespace {
 
 const TColor kPalette[] = {TColor(0x0000FF), TColor(0x00FF00), TColor(0xFFFF00), TColor(0xFF0000), TColor(0x00FFFF),
                            TColor(0xFF00FF), TColor(0x808000), TColor(0x000080), TColor(0x808080), TColor(0x008000)};
-int gSeriesMade = 0;
 
 int Clamp16(double v) { return static_cast<int>(std::clamp(v, -30000.0, 30000.0)); }
 
@@ -162,7 +161,7 @@ void TChartLegend::SetAlignment(TLegendAlignment Value) {
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
   RegisterFormsClasses();
-  FSeriesColor = kPalette[gSeriesMade++ % 10];
+  FSeriesColor = kPalette[0];
 }
 
 TChartSeries::~TChartSeries() {
@@ -174,6 +173,14 @@ void TChartSeries::SetParentChart(TChart* Value) {
   if (FParentChart) FParentChart->RemoveSeries(this);
   FParentChart = Value;
   if (Value) {
+    if (!FColorSet) {
+      const auto& others = Value->FSeries;
+      auto used = [&](TColor c) {
+        return std::any_of(others.begin(), others.end(), [&](TChartSeries* s) { return s->FSeriesColor == c; });
+      };
+      auto free = std::find_if(std::begin(kPalette), std::end(kPalette), [&](TColor c) { return !used(c); });
+      FSeriesColor = free != std::end(kPalette) ? *free : kPalette[others.size() % std::size(kPalette)];
+    }
     Value->FSeries.push_back(this);
     Value->FreeNotification(this);
     Value->SeriesChanged();
@@ -201,6 +208,7 @@ void TChartSeries::SetTitle(const AnsiString& Value) {
 }
 void TChartSeries::SetSeriesColor(TColor Value) {
   FSeriesColor = Value;
+  FColorSet = true;
   Changed();
 }
 void TChartSeries::SetActive(bool Value) {

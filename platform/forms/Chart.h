@@ -135,6 +135,8 @@ class TChartSeries : public TComponent {
   AnsiString GetTitle() const { return FTitle; }
   void SetTitle(const AnsiString& Value);
   AnsiString Title() const { return FTitle; }
+  // Unless set, a series takes the first colour of the default palette that no other series of its
+  // chart shows, so the same chart built twice draws in the same colours.
   TColor GetSeriesColor() const { return FSeriesColor; }
   void SetSeriesColor(TColor Value);
   TColor SeriesColor() const { return FSeriesColor; }
@@ -193,6 +195,7 @@ class TChartSeries : public TComponent {
   TChart* FParentChart = nullptr;
   AnsiString FTitle;
   TColor FSeriesColor = clRed;
+  bool FColorSet = false;  // false: the chart gives the series its next default colour
   bool FActive = true;
   bool FShowInLegend = true;
   TChartValueList FX, FY;

@@ -707,7 +707,8 @@ void TCheckListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State
   bool en = GetEnabled() && GetItemEnabled(Index);
   formspaint::CheckBox(c->Handle(), mark, GetState(Index), en ? formspaint::Look::Normal : formspaint::Look::Disabled);
   c->Brush()->SetColor(keep);
-  TRect text(Rect.left + CheckWidth() + 2, Rect.top, Rect.right, Rect.bottom);
+  // The text part starts where the box ends, so no pixel of the row is left unpainted.
+  TRect text(Rect.left + CheckWidth(), Rect.top, Rect.right, Rect.bottom);
   if (!en) c->Font()->SetColor(clGrayText);
   TCustomListBox::DefaultDrawItem(Index, text, State);
 }

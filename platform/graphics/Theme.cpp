@@ -68,6 +68,24 @@ void Chevron(DC* dc, RECT r, int dir, COLORREF c) {
     }
 }
 
+// A solid arrow head: dir 0 up, 1 down, 2 left, 3 right. Its base is a third of the button's
+// smaller side on each side of the axis (at least two pixels), so a 17 x 11 spin button shows a
+// 7 x 4 arrow.
+void Triangle(DC* dc, RECT r, int dir, COLORREF c) {
+  int k = std::max(2, std::min(r.Width(), r.Height()) / 3);
+  int cx = (r.left + r.right - 1) / 2, cy = (r.top + r.bottom - 1) / 2;
+  for (int i = 0; i <= k; ++i) {
+    // Row i from the tip, centred on the button.
+    if (dir <= 1) {
+      int y = dir == 0 ? cy - k / 2 + i : cy + (k + 1) / 2 - i;
+      Fill(dc, RECT(cx - i, y, cx + i + 1, y + 1), c);
+    } else {
+      int x = dir == 2 ? cx - k / 2 + i : cx + (k + 1) / 2 - i;
+      Fill(dc, RECT(x, cy - i, x + 1, cy + i + 1), c);
+    }
+  }
+}
+
 void CheckBox(DC* dc, RECT rc, int state) {
   int s = std::min({13, int(rc.Width()), int(rc.Height())});
   RECT b(rc.left + (rc.Width() - s) / 2, rc.top + (rc.Height() - s) / 2, 0, 0);
@@ -78,17 +96,14 @@ void CheckBox(DC* dc, RECT rc, int state) {
   bool disabled = st == 4;
   COLORREF border = disabled ? RGB(191, 191, 191) : st == 2 ? RGB(0, 120, 215) : st == 3 ? RGB(0, 84, 153) : RGB(51, 51, 51);
   COLORREF fill = st == 3 ? RGB(204, 228, 247) : disabled ? RGB(244, 244, 244) : RGB(255, 255, 255);
-  COLORREF mark = disabled ? RGB(191, 191, 191) : RGB(0, 0, 0);
+  // The mixed (greyed) state is the check mark in grey.
+  COLORREF mark = disabled ? RGB(191, 191, 191) : group == 2 ? RGB(128, 128, 128) : RGB(0, 0, 0);
   Fill(dc, b, fill);
   Frame(dc, b, border);
-  if (group == 1) {
+  if (group == 1 || group == 2) {
     int x = b.left + (s - 7) / 2, y = b.top + (s - 7) / 2;
     const int ys[7] = {2, 3, 4, 3, 2, 1, 0};
     for (int i = 0; i < 7; ++i) Fill(dc, RECT(x + i, y + ys[i], x + i + 1, y + ys[i] + 3), mark);
-  } else if (group == 2) {
-    RECT m = b;
-    InflateRect(&m, -3, -3);
-    Fill(dc, m, mark);
   }
 }
 
@@ -132,7 +147,10 @@ void ArrowButton(DC* dc, RECT rc, int state, int dir, bool framed) {
   if (state == 1 && !framed) p.fill = GetSysColor(COLOR_BTNFACE);
   Fill(dc, rc, p.fill);
   if (framed || state != 1) Frame(dc, rc, state == 1 ? RGB(173, 173, 173) : p.border);
-  Chevron(dc, rc, dir, state == 4 ? RGB(191, 191, 191) : RGB(96, 96, 96));
+  COLORREF c = state == 4 ? RGB(191, 191, 191) : RGB(96, 96, 96);
+  // Spin buttons are short: a solid arrow reads there where an open chevron is a blob.
+  if (framed) Triangle(dc, rc, dir, c);
+  else Chevron(dc, rc, dir, c);
 }
 
 void TabItem(DC* dc, RECT rc, int state) {

@@ -90,6 +90,40 @@ TEST_F(ChartTest, PointsStaySortedByXWithTheirLabelsAndColours) {
   EXPECT_THROW(chart->LeftAxis()->SetMinMax(5, 1), EChartError);
 }
 
+// Default colours depend on the chart alone: the same chart built twice looks the same.
+TEST_F(ChartTest, DefaultSeriesColoursAreNumberedPerChart) {
+  auto build = [&](std::vector<TChartSeries*>* made = nullptr) {
+    auto* c = new TChart(form);
+    c->SetParent(form);
+    std::vector<TColor> colours;
+    for (int n = 0; n < 3; ++n) {
+      auto* s = new TFastLineSeries(form);
+      s->SetParentChart(c);
+      colours.push_back(s->SeriesColor());
+      if (made) made->push_back(s);
+    }
+    return colours;
+  };
+  std::vector<TColor> a = build(), b = build();
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(a[0] != a[1] && a[1] != a[2] && a[0] != a[2]);
+
+  // A colour the program set is kept, and a default colour is one no other series shows.
+  auto* chart2 = new TChart(form);
+  chart2->SetParent(form);
+  auto* mine = new TPointSeries(form);
+  mine->SetSeriesColor(a[0]);
+  mine->SetParentChart(chart2);
+  auto* next = new TFastLineSeries(form);
+  next->SetParentChart(chart2);
+  EXPECT_EQ(mine->SeriesColor(), a[0]);
+  EXPECT_EQ(next->SeriesColor(), a[1]);
+  delete next;  // its colour is free again
+  auto* again = new TFastLineSeries(form);
+  again->SetParentChart(chart2);
+  EXPECT_EQ(again->SeriesColor(), a[1]);
+}
+
 TEST_F(ChartTest, TimeOfDayAxisLabels) {
   struct Case {
     double days;

@@ -1,5 +1,7 @@
 // The month calendar and the date-time picker: fields edited by arrows and digits, the check box,
 // the drop-down calendar, the DTN_ notifications.
+#include <cstdlib>
+
 #include "EditFixture.h"
 #include "platform/forms/DateTimePicker.h"
 #include "platform/rtl/FormatSettings.h"
@@ -138,6 +140,39 @@ TEST_F(PickerTest, CheckBoxTogglesBySpaceAndReportsNoDate) {
   std::vector<DWORD> want = {GDT_NONE, GDT_VALID};
   EXPECT_EQ(form->flags, want);
   EXPECT_EQ(changes, 2);
+}
+
+// The month title and the selected day's number lie on the title bar and the selection: no
+// boxes of the window colour behind them.
+TEST_F(PickerTest, MonthCalendarTextHasNoBoxesBehindIt) {
+  form = NewForm<Watch>();
+  auto* c = new TMonthCalendar(form);
+  c->SetParent(form);
+  c->SetBounds(0, 0, 220, 160);
+  c->SetDate(EncodeDate(2024, 2, 14));
+  form->Show();
+  c->SetFocus();
+  Pump();
+  HDC dc = GetDC(c->Handle());
+  auto count = [&](TRect r, COLORREF colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  };
+  const COLORREF white = RGB(255, 255, 255);
+  TRect title(0, 0, 220, 22);
+  EXPECT_EQ(count(title, white), 0);
+  EXPECT_GT(count(title, RGB(0, 0, 0)), 20) << "the title is there";
+  // The selected day: white figures on the selection, a few dozen pixels at most.
+  TRect day = c->DayRect(EncodeDate(2024, 2, 14));
+  int area = day.Width() * day.Height();
+  EXPECT_GT(count(day, white), 5);
+  EXPECT_LT(count(day, white), area / 8);
+  EXPECT_GT(count(day, ColorToRGB(clHighlight)), area / 2);
+  ReleaseDC(c->Handle(), dc);
+  const char* dir = std::getenv("RK4T_BUILD_DIR");
+  winsys::SaveWindowPng(form->Handle(), std::string(dir ? dir : ".") + "/month_calendar_focused.png");
 }
 
 TEST_F(PickerTest, MonthCalendarGridAndDisabledLook) {

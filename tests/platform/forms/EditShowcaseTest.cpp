@@ -116,8 +116,11 @@ TEST_F(FormsTest, ShowcaseOfTheTextAndListControls) {
   clb->SetParent(f);
   clb->SetBounds(540, 110, 130, 70);
   for (const char* s : {"S1", "S2", "S3", "E"}) clb->Items()->Add(s);
+  clb->SetAllowGrayed(true);
   clb->SetChecked(0, true);
   clb->SetChecked(2, true);
+  clb->SetState(3, 2);
+  clb->SetItemIndex(1);
   auto* memo = new TMemo(f);
   memo->SetParent(f);
   memo->SetBounds(10, 230, 290, 120);

@@ -173,6 +173,42 @@ TEST_F(ListBoxTest, CheckListBoxTogglesByBoxAndSpace) {
   EXPECT_EQ(checks, 4);
 }
 
+// Every pixel of a row is painted (the strip between box and text too), and the greyed state is
+// a grey check mark.
+TEST_F(ListBoxTest, CheckListBoxPaintsWholeRowsAndAGreyCheck) {
+  form = NewForm();
+  auto* l = new TCheckListBox(form);
+  l->SetParent(form);
+  l->SetBounds(10, 10, 150, 100);
+  l->SetAllowGrayed(true);
+  for (const char* s : {"off", "on", "greyed"}) l->Items()->Add(s);
+  l->SetState(1, 1);
+  l->SetState(2, 2);
+  form->Show();
+  l->SetFocus();
+  l->SetItemIndex(0);
+  Pump();
+  HDC dc = GetDC(l->Handle());
+  for (int i = 0; i < 3; ++i) {
+    TRect r = l->ItemRect(i);
+    int y = r.top + r.Height() / 2;
+    COLORREF row = GetPixel(dc, r.right - 3, y);
+    EXPECT_EQ(row, ColorToRGB(i == 0 ? clHighlight : clWindow)) << i;
+    for (int x = 14; x < 18; ++x) EXPECT_EQ(GetPixel(dc, x, y), i == 0 && x >= 16 ? row : ColorToRGB(clWindow)) << i << " x " << x;
+  }
+  auto count = [&](int i, COLORREF c) {
+    TRect r = l->ItemRect(i);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = 2; x < 13; ++x) n += GetPixel(dc, x, y) == c;
+    return n;
+  };
+  EXPECT_EQ(count(1, RGB(0, 0, 0)), 21);  // the check mark
+  EXPECT_EQ(count(2, RGB(0, 0, 0)), 0);
+  EXPECT_EQ(count(2, RGB(128, 128, 128)), 21);
+  ReleaseDC(l->Handle(), dc);
+}
+
 TEST_F(ListBoxTest, AutomaticDragMovesItemsBetweenListBoxes) {
   TListBox* src = Make(4);
   auto* dst = new TListBox(form);

@@ -680,6 +680,64 @@ TEST(ThemePainter, ClassesPartsAndTheRestOfTheEntryPoints) {
   DeleteDC(dc);
 }
 
+// Small parts must still read: a spin button 17 x 11 shows a solid arrow, and the mixed state of
+// a check box is the check mark in grey.
+TEST(ThemePainter, SpinArrowsAndTheMixedCheckReadAtTheirSizes) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP b = CreateBitmap(17, 13, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  HTHEME spin = OpenThemeData(nullptr, "spin");
+  const COLORREF arrow = RGB(96, 96, 96);
+  // Each row of the arrow: its width and where it is centred.
+  auto rows = [&](int w, int h) {
+    std::vector<int> widths;
+    for (int y = 0; y < h; ++y) {
+      int n = 0, sum = 0;
+      for (int x = 0; x < w; ++x)
+        if (GetPixel(dc, x, y) == arrow) ++n, sum += x;
+      if (n) {
+        widths.push_back(n);
+        EXPECT_EQ(sum / n, 8) << "row " << y << " centred";
+      }
+    }
+    return widths;
+  };
+  RECT r(0, 0, 17, 11);
+  for (int state : {UPS_NORMAL, UPS_HOT, UPS_PRESSED}) {
+    PatBlt(dc, 0, 0, 17, 13, WHITENESS);
+    ASSERT_EQ(DrawThemeBackground(spin, dc, SPNP_UP, state, &r, nullptr), S_OK);
+    EXPECT_EQ(rows(17, 11), (std::vector<int>{1, 3, 5, 7})) << "up, state " << state;
+    PatBlt(dc, 0, 0, 17, 13, WHITENESS);
+    DrawThemeBackground(spin, dc, SPNP_DOWN, state, &r, nullptr);
+    EXPECT_EQ(rows(17, 11), (std::vector<int>{7, 5, 3, 1})) << "down, state " << state;
+  }
+  CloseThemeData(spin);
+
+  HTHEME button = OpenThemeData(nullptr, "button");
+  RECT box(0, 0, 13, 13);
+  auto marks = [&](COLORREF c) {
+    std::vector<POINT> at;
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 13; ++x)
+        if (GetPixel(dc, x, y) == c) at.push_back(POINT(x, y));
+    return at;
+  };
+  PatBlt(dc, 0, 0, 17, 13, WHITENESS);
+  DrawThemeBackground(button, dc, BP_CHECKBOX, CBS_CHECKEDNORMAL, &box, nullptr);
+  std::vector<POINT> check = marks(RGB(0, 0, 0));
+  EXPECT_EQ(check.size(), 21u);
+  PatBlt(dc, 0, 0, 17, 13, WHITENESS);
+  DrawThemeBackground(button, dc, BP_CHECKBOX, CBS_MIXEDNORMAL, &box, nullptr);
+  EXPECT_TRUE(marks(RGB(0, 0, 0)).empty()) << "no black in the mixed state";
+  std::vector<POINT> grey = marks(RGB(128, 128, 128));
+  ASSERT_EQ(grey.size(), check.size());
+  for (size_t i = 0; i < grey.size(); ++i) EXPECT_TRUE(grey[i].x == check[i].x && grey[i].y == check[i].y) << i;
+  CloseThemeData(button);
+  SelectObject(dc, old);
+  DeleteObject(b);
+  DeleteDC(dc);
+}
+
 TEST_F(Drawing, PatternBrushesArcsChordsAndIcons) {
   // A 2x2 checker pattern tiles from the brush origin.
   HBITMAP checker = CreateCompatibleBitmap(GetScreenDC(), 2, 2);
