@@ -1,8 +1,7 @@
 // The month calendar and the date-time picker: fields edited by arrows and digits, the check box,
 // the drop-down calendar, the DTN_ notifications.
-#include <cstdlib>
-
 #include "EditFixture.h"
+#include "TestPictures.h"
 #include "platform/forms/DateTimePicker.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -171,8 +170,7 @@ TEST_F(PickerTest, MonthCalendarTextHasNoBoxesBehindIt) {
   EXPECT_LT(count(day, white), area / 8);
   EXPECT_GT(count(day, ColorToRGB(clHighlight)), area / 2);
   ReleaseDC(c->Handle(), dc);
-  const char* dir = std::getenv("RK4T_BUILD_DIR");
-  winsys::SaveWindowPng(form->Handle(), std::string(dir ? dir : ".") + "/month_calendar_focused.png");
+  winsys::SaveWindowPng(form->Handle(), PngPath("month_calendar_focused.png"));
 }
 
 TEST_F(PickerTest, MonthCalendarGridAndDisabledLook) {
