@@ -38,6 +38,16 @@ class PickerTest : public FormsTest {
     FormatSettings = saved;
     FormsTest::TearDown();
   }
+  // A calendar on 14 February 2024, shown.
+  TMonthCalendar* MakeCalendar() {
+    form = NewForm<Watch>();
+    auto* c = new TMonthCalendar(form);
+    c->SetParent(form);
+    c->SetBounds(0, 0, 220, 160);
+    c->SetDate(EncodeDate(2024, 2, 14));
+    form->Show();
+    return c;
+  }
   TDateTimePicker* Make(TDateTimeKind kind, TDateTime value) {
     form = NewForm<Watch>();
     auto* p = new TDateTimePicker(form);
@@ -144,12 +154,7 @@ TEST_F(PickerTest, CheckBoxTogglesBySpaceAndReportsNoDate) {
 // The month title and the selected day's number lie on the title bar and the selection: no
 // boxes of the window colour behind them.
 TEST_F(PickerTest, MonthCalendarTextHasNoBoxesBehindIt) {
-  form = NewForm<Watch>();
-  auto* c = new TMonthCalendar(form);
-  c->SetParent(form);
-  c->SetBounds(0, 0, 220, 160);
-  c->SetDate(EncodeDate(2024, 2, 14));
-  form->Show();
+  TMonthCalendar* c = MakeCalendar();
   c->SetFocus();
   Pump();
   HDC dc = GetDC(c->Handle());
@@ -174,12 +179,7 @@ TEST_F(PickerTest, MonthCalendarTextHasNoBoxesBehindIt) {
 }
 
 TEST_F(PickerTest, MonthCalendarGridAndDisabledLook) {
-  form = NewForm<Watch>();
-  auto* c = new TMonthCalendar(form);
-  c->SetParent(form);
-  c->SetBounds(0, 0, 220, 160);
-  c->SetDate(EncodeDate(2024, 2, 14));
-  form->Show();
+  TMonthCalendar* c = MakeCalendar();
   // February 2024 starts on a Thursday: the grid from Monday shows 29 January first.
   TRect first = c->DayRect(EncodeDate(2024, 1, 29));
   EXPECT_FALSE(first.IsEmpty());
