@@ -20,7 +20,8 @@
 #define RK4T_ASAN 1
 #endif
 #ifdef RK4T_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count (declared here: GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
