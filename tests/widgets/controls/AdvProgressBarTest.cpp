@@ -146,7 +146,7 @@ TEST_F(AdvProgressBarTest, BlocksAreSevenPixelsTwoApartWithAShortLastOne) {
       EXPECT_EQ(Pixel(bar, x, 9) == Rgb(clLime) || Pixel(bar, x, 9) == Rgb(clBlue), inBlock) << "x " << x;
     }
   }
-  // The spec's example: 128 wide at 50 %: seven blocks from 2 to 63, none after.
+  // 128 wide at 50 %: seven blocks from 2 to 63, none after.
   bar->SetBounds(10, 10, 128, 18);
   bar->SetPosition(50);
   Pump();

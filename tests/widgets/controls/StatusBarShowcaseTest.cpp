@@ -43,18 +43,18 @@ TEST_F(StatusBarShowcase, EveryPanelStyleTheConsolesBarAndAStyledBarAreSavedAsPn
   };
   // 1. Every style, left to right.
   TAdvOfficeStatusBar* all = makeBar(10);
-  struct Spec {
+  struct PanelCase {
     TAdvOfficeStatusPanelStyle style;
     int width;
     const char* text;
-  } specs[] = {
+  } cases[] = {
       {psText, 90, "Порт открыт"},        {psHTML, 50, "<b>HTML</b>"},     {psDate, 70, ""},
       {psTime, 60, ""},                   {psNumLock, 40, ""},             {psCapsLock, 40, ""},
       {psScrollLock, 40, ""},             {psProgress, 110, ""},           {psImage, 70, "Канал"},
       {psImageList, 60, ""},              {psAnimation, 60, "Опрос"},      {psEllipsText, 70, "Длинный текст сообщения"},
       {psFileEllipsText, 90, "C:\\Данные\\2024\\Январь\\Измерения по каналу 1.mes"}, {psOwnerDraw, 50, ""},
   };
-  for (const Spec& s : specs) {
+  for (const PanelCase& s : cases) {
     TAdvOfficeStatusPanel* p = all->Panels()->Add();
     p->SetStyle(s.style);
     p->SetWidth(s.width);
