@@ -182,6 +182,8 @@ std::string ResolveFamily(std::string_view requested) {
       {"Helvetica", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"},
       {"Times", "Liberation Serif"},
+      // The symbol-encoded face has no counterpart here; callers draw its bullet as our bullet.
+      {"Symbol", "DejaVu Sans"},
   };
   for (auto& a : kAliases)
     if (SameText(requested, a.first)) return a.second;
@@ -269,6 +271,20 @@ int FontInstance::Width(std::u32string_view text, int charExtra) {
 }
 
 std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
+  // Text that switches between a few styles makes new handles for the same fonts again and again:
+  // the last few descriptions are compared first, byte for byte.
+  static thread_local struct Recent {
+    LOGFONTA lf;
+    std::shared_ptr<FontInstance> fi;
+  } recent[8];
+  static thread_local int next = 0;
+  for (const Recent& r : recent)
+    if (r.fi && std::memcmp(&r.lf, &lf, sizeof lf) == 0) return r.fi;
+  auto remember = [&](std::shared_ptr<FontInstance> fi) {
+    recent[next] = {lf, fi};
+    next = (next + 1) % 8;
+    return fi;
+  };
   using Key = std::tuple<std::string, int, int, int, int, int, int, int>;
   static std::map<Key, std::shared_ptr<FontInstance>> cache;
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
@@ -276,9 +292,9 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   Key key{face, lf.lfHeight, bold, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0, lf.lfEscapement,
           std::max<LONG>(0, lf.lfWidth)};
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) return remember(it->second);
 
-  if (SameText(face, kFixedMetricsFace)) return cache[key] = FixedMetricsFont(lf, bold);
+  if (SameText(face, kFixedMetricsFace)) return remember(cache[key] = FixedMetricsFont(lf, bold));
 
   auto fi = std::make_shared<FontInstance>();
   std::string family = ResolveFamily(face);
@@ -340,7 +356,7 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   if (fi->aveCharWidth <= 0) fi->aveCharWidth = std::max(1, fi->em / 2);
   fi->maxCharWidth = std::max(fi->aveCharWidth, Round(maxAdvance * scale * xscale));
   cache[key] = fi;
-  return fi;
+  return remember(fi);
 }
 
 FontInstance* FontOf(DC* dc) {

@@ -122,6 +122,9 @@ void TFont::SetHandle(HFONT Value) {
 
 void TFont::Assign(const TPersistent* Source) {
   if (auto* f = dynamic_cast<const TFont*>(Source)) {
+    // A copy that differs at most in colour keeps the handle: the colour is not part of it.
+    const bool sameFace = FHeight == f->FHeight && FName == f->FName && FStyle == f->FStyle && FPitch == f->FPitch &&
+                          FCharset == f->FCharset && FOrientation == f->FOrientation;
     FColor = f->FColor;
     FHeight = f->FHeight;
     FName = f->FName;
@@ -129,7 +132,10 @@ void TFont::Assign(const TPersistent* Source) {
     FPitch = f->FPitch;
     FCharset = f->FCharset;
     FOrientation = f->FOrientation;
-    Changed();
+    if (sameFace)
+      TGraphicsObject::Changed();
+    else
+      Changed();
     return;
   }
   TGraphicsObject::Assign(Source);

@@ -14,26 +14,70 @@ std::unordered_set<const void*>& Live() {
   return live;
 }
 
+// The few handles every drawing call names again and again (its DC, the selected font) are
+// found without a look in the table.
+const void* recentHandles[8] = {};
+int recentNext = 0;
+
 }  // namespace
 
 void Register(Object* obj) { Live().insert(obj); }
-void Unregister(Object* obj) { Live().erase(obj); }
+void Unregister(Object* obj) {
+  Live().erase(obj);
+  for (const void*& h : recentHandles)
+    if (h == obj) h = nullptr;
+}
 Object* Lookup(const void* handle) {
   if (!handle) return nullptr;
-  auto& live = Live();
-  return live.count(handle) ? static_cast<Object*>(const_cast<void*>(handle)) : nullptr;
+  for (const void* h : recentHandles)
+    if (h == handle) return static_cast<Object*>(const_cast<void*>(handle));
+  if (!Live().count(handle)) return nullptr;
+  recentHandles[recentNext] = handle;
+  recentNext = (recentNext + 1) % 8;
+  return static_cast<Object*>(const_cast<void*>(handle));
 }
 
 void AddRef(Object* obj) {
   if (obj) ++obj->refs;
 }
 
+namespace {
+
+// Fonts deleted lately, kept for a while: text that switches between a few styles makes the same
+// fonts again and again, and a font made anew must be resolved anew.
+std::vector<Font*>& FontPool() {
+  // Never destroyed: at exit its fonts are still in use by nobody, not lost.
+  static auto* pool = new std::vector<Font*>;
+  return *pool;
+}
+constexpr std::size_t kFontPoolSize = 16;
+
+void Destroy(Object* obj) {
+  Unregister(obj);
+  if (obj->kind != Kind::Font) {
+    delete obj;
+    return;
+  }
+  auto& pool = FontPool();
+  if (pool.size() == kFontPoolSize) {
+    delete pool.front();
+    pool.erase(pool.begin());
+  }
+  pool.push_back(static_cast<Font*>(obj));
+}
+
+LOGFONTA Normalized(const LOGFONTA& in) {
+  LOGFONTA lf = in;
+  const std::size_t n = strnlen(lf.lfFaceName, LF_FACESIZE - 1);
+  std::memset(lf.lfFaceName + n, 0, LF_FACESIZE - n);
+  return lf;
+}
+
+}  // namespace
+
 void Release(Object* obj) {
   if (!obj) return;
-  if (--obj->refs <= 0 && obj->deleted && !obj->stock) {
-    Unregister(obj);
-    delete obj;
-  }
+  if (--obj->refs <= 0 && obj->deleted && !obj->stock) Destroy(obj);
 }
 
 namespace {
@@ -268,10 +312,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   if (o->stock) return TRUE;
   if (o->kind == Kind::Bitmap && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
   o->deleted = true;
-  if (o->refs <= 0) {
-    Unregister(o);
-    delete o;
-  }
+  if (o->refs <= 0) Destroy(o);
   return TRUE;
 }
 
@@ -361,9 +402,20 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
 
 HFONT CreateFontIndirect(const LOGFONTA* lf) {
   if (!lf) return nullptr;
-  auto* f = new Font;
-  f->lf = *lf;
-  f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  const LOGFONTA want = Normalized(*lf);
+  auto& pool = FontPool();
+  auto it = std::find_if(pool.begin(), pool.end(),
+                         [&](const Font* f) { return std::memcmp(&f->lf, &want, sizeof want) == 0; });
+  Font* f = nullptr;
+  if (it != pool.end()) {
+    f = *it;
+    pool.erase(it);
+    f->deleted = false;
+    f->refs = 0;
+  } else {
+    f = new Font;
+    f->lf = want;
+  }
   Register(f);
   return reinterpret_cast<HFONT>(f);
 }

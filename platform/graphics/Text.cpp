@@ -302,8 +302,23 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
   }
   cairo_t* cr = dc->cr;
   dc->Clip();
+  // Clipping to the rectangle changes nothing when every line lies well inside it, and costs a
+  // good part of a short text's drawing: it is left out then. The margin covers glyphs reaching
+  // past their advance (slanted ones most).
+  bool clip = !(fmt & DT_NOCLIP);
+  if (clip && y0 >= rc->top && y0 + total <= rc->bottom && fi->escapement == 0) {
+    const int margin = fi->italic ? fi->ascent / 2 + 1 : 2;
+    clip = false;
+    for (const Line& l : lines) {
+      const int w = layout.Width(l.text);
+      int x = rc->left + leftMargin;
+      if (fmt & DT_CENTER) x = rc->left + leftMargin + (limit - w) / 2;
+      else if (fmt & DT_RIGHT) x = rc->right - rightMargin - w;
+      if (x - (fi->italic ? margin : 0) < rc->left || x + w + margin > rc->right) clip = true;
+    }
+  }
   cairo_save(cr);
-  if (!(fmt & DT_NOCLIP)) {
+  if (clip) {
     cairo_rectangle(cr, rc->left, rc->top, rc->Width(), rc->Height());
     cairo_clip(cr);
   }

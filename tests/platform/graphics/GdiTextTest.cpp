@@ -34,6 +34,7 @@ TEST_F(Text, FacesResolveThroughTheAliases) {
   } cases[] = {
       {"MS Sans Serif", "Tahoma"}, {"MS Shell Dlg", "Tahoma"}, {"Segoe UI", "Tahoma"},
       {"Tahoma", "Tahoma"},        {"Courier", "Liberation Mono"}, {"Arial", "Liberation Sans"},
+      {"Symbol", "DejaVu Sans"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gdi::ResolveFamily(c.requested), c.family);

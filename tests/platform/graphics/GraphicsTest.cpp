@@ -69,6 +69,21 @@ TEST(Fonts, SizeAndHeightAndChangeNotification) {
   g.Assign(&f);
   EXPECT_EQ(g.GetHeight(), -13);
   EXPECT_EQ(g.GetStyle(), f.GetStyle());
+  // Copying a font that differs only in colour keeps the handle (and still notifies).
+  HFONT handle = g.Handle();
+  int gChanges = 0;
+  g.OnChange = [&](TObject*) { ++gChanges; };
+  f.SetColor(clRed);
+  g.Assign(&f);
+  EXPECT_EQ(g.Handle(), handle);
+  EXPECT_EQ(g.GetColor(), clRed);
+  EXPECT_EQ(gChanges, 1);
+  f.SetStyle(TFontStyles{fsUnderline});
+  g.Assign(&f);
+  LOGFONTA ul;
+  ASSERT_EQ(GetObject(g.Handle(), sizeof ul, &ul), int(sizeof ul));
+  EXPECT_TRUE(ul.lfUnderline) << "a new face makes a new handle";
+  EXPECT_EQ(gChanges, 2);
   TPen p;
   EXPECT_THROW(p.Assign(&f), EConvertError);
   TBrush b;
