@@ -133,7 +133,13 @@ AnsiString LineBreaksToBR(std::string_view s) {
   return out;
 }
 
-AnsiString PrepareHTMLText(std::string_view s) { return LineBreaksToBR(UnwrapHashTags(DecodeEntities(s))); }
+AnsiString PrepareHTMLText(std::string_view s) {
+  // Most cell texts need none of the three steps: each runs only where it can change something.
+  AnsiString t = DecodeEntities(s);
+  if (t.find("<#") != AnsiString::npos) t = UnwrapHashTags(t);
+  if (t.find('\r') != AnsiString::npos || t.find('\n') != AnsiString::npos) t = LineBreaksToBR(t);
+  return t;
+}
 
 AnsiString DecodeFragmentEntities(std::string_view fragment) {
   if (fragment.find('&') == std::string_view::npos) return AnsiString(fragment);
@@ -204,14 +210,17 @@ THTMLTag RecogniseTag(std::string_view text) {
 }
 
 AnsiString TagAttribute(std::string_view tag, std::string_view name, bool keepCase) {
-  const AnsiString up = AnsiUpperCase(tag);
+  return TagAttribute(tag, AnsiUpperCase(tag), name, keepCase);
+}
+
+AnsiString TagAttribute(std::string_view tag, std::string_view up, std::string_view name, bool keepCase) {
   std::size_t at = up.find(UpperCase(name));
   if (name.empty() || at == AnsiString::npos) return AnsiString();
   std::size_t open = up.find('"', at);
   if (open == AnsiString::npos) return AnsiString();
   std::size_t close = up.find('"', open + 1);
   if (close == AnsiString::npos) return AnsiString();
-  return keepCase ? AnsiString(tag.substr(open + 1, close - open - 1)) : up.substr(open + 1, close - open - 1);
+  return AnsiString((keepCase ? tag : up).substr(open + 1, close - open - 1));
 }
 
 int MarkupInt(std::string_view s) {

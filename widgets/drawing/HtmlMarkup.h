@@ -63,6 +63,8 @@ std::string_view TagText(std::string_view text);
 // The value of attribute name: found in the upper-cased tag (first occurrence, no word check), the
 // text between the next two double quotes; upper case unless keepCase. Missing: "".
 AnsiString TagAttribute(std::string_view tag, std::string_view name, bool keepCase = false);
+// The same with the tag's upper-cased text already at hand (AnsiUpperCase of tag).
+AnsiString TagAttribute(std::string_view tag, std::string_view upperTag, std::string_view name, bool keepCase);
 // Leading blanks, a sign, decimal or hex ("$", "x", "0x") digits up to the first other character;
 // no digits read as 0.
 int MarkupInt(std::string_view s);

@@ -1,0 +1,196 @@
+// What the grid's renderer reports under a point: anchors, pictures inside anchors and inline
+// controls; and the states controls are drawn in.
+#include "HtmlRenderFixture.h"
+
+namespace {
+
+TEST_F(HtmlRender, AnchorUnderThePoint) {
+  struct Case {
+    const char* name;
+    TPoint at;
+    bool hitTest;
+    bool hit;
+    const char* anchor;
+    int mouseLink;
+  } cases[] = {
+      {"over its text, hit-tested", {14, 5}, true, true, "link", 1},
+      {"over its text, drawn only: reported, no hit", {14, 5}, false, false, "link", 1},
+      {"over other text", {26, 5}, true, false, "", -1},
+      {"below its line", {14, 15}, true, false, "", -1},
+      {"left of the text", {0, 5}, true, false, "", -1},
+  };
+  for (const Case& c : cases) {
+    HtmlCall call;
+    call.text = "ab <A href=\"link\" title=\"Подсказка\">cd</A> ef"_a;
+    call.x = c.at.x;
+    call.y = c.at.y;
+    call.hitTest = c.hitTest;
+    HtmlResult r = Grid(call);
+    EXPECT_EQ(r.hit, c.hit) << c.name;
+    EXPECT_EQ(r.anchor, c.anchor) << c.name;
+    EXPECT_EQ(r.mouseLink, c.mouseLink) << c.name;
+    EXPECT_EQ(r.links, 1) << c.name;
+    EXPECT_EQ(r.hint, "Подсказка"_a) << c.name;
+    if (c.mouseLink > 0 && c.hitTest) {
+      EXPECT_EQ(r.hoverRect, TRect(13, 0, 21, 10)) << c.name;
+    }
+  }
+}
+
+TEST_F(HtmlRender, AnAnchorOverTwoLinesReportsThePartUnderThePoint) {
+  HtmlCall call;
+  call.text = "aaaa <A href=\"L\">bb cc</A>";
+  call.rect = TRect(0, 0, 25, 60);
+  call.hitTest = true;
+  call.x = 14;
+  call.y = 15;
+  HtmlResult r = Grid(call);
+  EXPECT_TRUE(r.hit);
+  EXPECT_EQ(r.anchor, "L");
+  EXPECT_EQ(r.hoverRect, TRect(1, 10, 21, 20)) << "from the second line's left";
+  // The anchor's first line holds only its tag: a point there finds nothing.
+  call.x = 22;
+  call.y = 5;
+  r = Grid(call);
+  EXPECT_FALSE(r.hit);
+  EXPECT_EQ(r.mouseLink, -1);
+}
+
+TEST_F(HtmlRender, APictureInAnAnchorShowsItsAltPictureUnderThePoint) {
+  AddPicture("red", 8, 8, 0xFFFF0000);
+  AddPicture("blue", 8, 8, 0xFF0000FF);
+  HtmlCall call;
+  call.text = "<A href=\"pic\"><IMG src=\"red\" alt=\"blue\"></A><IMG src=\"red\" alt=\"blue\">";
+  call.x = 4;
+  call.y = 4;
+  HtmlResult r = Grid(call);
+  EXPECT_TRUE(r.hit) << "pictures hit in the drawing pass too";
+  EXPECT_EQ(r.anchor, "pic");
+  EXPECT_EQ(Px(4, 4), clBlue);
+  EXPECT_EQ(Px(12, 4), clRed) << "the second picture is not under the point";
+  // Outside an anchor a picture is no hit and keeps its own source.
+  Clear();
+  call.x = 12;
+  r = Grid(call);
+  EXPECT_FALSE(r.hit);
+  EXPECT_EQ(Px(4, 4), clRed);
+  EXPECT_EQ(Px(12, 4), clRed);
+}
+
+TEST_F(HtmlRender, ControlUnderThePoint) {
+  const char* text = "x<CONTROL TYPE=\"edit\" ID=\"e1\" VALUE=\"val\" WIDTH=\"30\" MAXLEN=\"4\">y";
+  struct Case {
+    const char* name;
+    TPoint at;
+    bool hitTest;
+    const char* controlID;  // given
+    bool hit;
+  } cases[] = {
+      {"over it", {10, 5}, false, "", true},
+      {"over it, hit-tested", {10, 5}, true, "", true},
+      {"elsewhere", {60, 5}, false, "", false},
+      {"elsewhere, asked for by its ID", {60, 5}, true, "e1", true},
+      {"elsewhere, another ID", {60, 5}, true, "e2", false},
+  };
+  for (const Case& c : cases) {
+    HtmlCall call;
+    call.text = text;
+    call.x = c.at.x;
+    call.y = c.at.y;
+    call.hitTest = c.hitTest;
+    call.controlID = c.controlID;
+    HtmlResult r = Grid(call);
+    EXPECT_EQ(r.hit, c.hit) << c.name;
+    EXPECT_EQ(r.ySize, 16) << c.name << ": the height of gh + 6";
+    EXPECT_EQ(r.xSize, 38) << c.name;
+    if (!c.hit) {
+      EXPECT_EQ(r.controlRect, TRect()) << c.name;
+      EXPECT_EQ(r.controlValue, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(r.anchor, "ctrl") << c.name;
+    // The drawing pass places controls without the text before them: callers pass HitTest.
+    EXPECT_EQ(r.controlRect, c.hitTest ? TRect(5, 0, 35, 16) : TRect(1, 0, 31, 16)) << c.name;
+    EXPECT_EQ(r.controlID, "e1") << c.name;
+    EXPECT_EQ(r.controlValue, "val") << c.name;
+    EXPECT_EQ(r.controlType, "EDIT") << c.name;
+  }
+}
+
+TEST_F(HtmlRender, ControlLayoutSizes) {
+  struct Case {
+    const char* tag;
+    int xSize, ySize;
+  } cases[] = {
+      {"<CONTROL TYPE=\"BUTTON\" WIDTH=\"40\" VALUE=\"OK\">", 40, 18},
+      {"<CONTROL TYPE=\"COMBO\" WIDTH=\"50\" VALUE=\"a\">", 50, 25},
+      {"<CONTROL TYPE=\"CHECK\" WIDTH=\"50\" VALUE=\"TRUE\">", 16, 16},
+      {"<CONTROL TYPE=\"RADIO\" WIDTH=\"50\">", 16, 16},
+      {"<CONTROL TYPE=\"PASSWORD\" WIDTH=\"24\" VALUE=\"secret\">", 24, 16},
+      {"<CONTROL TYPE=\"EDIT\" WIDTH=\"24px\">", 24, 16},  // leading number of a width that is not whole
+      {"<CONTROL TYPE=\"EDIT\" VALUE=\"no width\">", 0, 10},
+  };
+  for (const Case& c : cases) {
+    HtmlCall call;
+    call.text = c.tag;
+    HtmlResult r = Grid(call);
+    EXPECT_EQ(r.xSize, c.xSize) << c.tag;
+    EXPECT_EQ(r.ySize, c.ySize) << c.tag;
+  }
+}
+
+TEST_F(HtmlRender, EditValuesShowTheirAmpersands) {
+  // An edit shows its value as typed: "a&b" is three characters, no underlined b.
+  HtmlCall call;
+  call.text = "<CONTROL TYPE=\"EDIT\" WIDTH=\"40\" VALUE=\"a&amp;b\">";
+  Grid(call);
+  // The value starts two pixels in and four below the line top: its boxes cover rows 6 to 11.
+  EXPECT_EQ(Cells(4, 4, 3), "xxx.");
+  EXPECT_FALSE(Ink(8, 13)) << "no prefix underline";
+  call.text = "<CONTROL TYPE=\"PASSWORD\" WIDTH=\"40\" VALUE=\"a&amp;b\">";
+  Grid(call);
+  EXPECT_EQ(Cells(4, 4, 3), "xxx.") << "a star per character";
+}
+
+TEST_F(HtmlRender, OnlyPushButtonsShowHotAndPressed) {
+  auto snapshot = [&](const char* tag, TPoint at, bool down) {
+    Clear();
+    HtmlCall call;
+    call.text = tag;
+    call.x = at.x;
+    call.y = at.y;
+    call.mouseDown = down;
+    Grid(call);
+    std::vector<TColor> v;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 50; ++x) v.push_back(Px(x, y));
+    return v;
+  };
+  const char* button = "<CONTROL TYPE=\"BUTTON\" WIDTH=\"40\" VALUE=\"OK\">";
+  const auto normal = snapshot(button, {-50, -50}, false);
+  const auto hot = snapshot(button, {20, 10}, false);
+  const auto pressed = snapshot(button, {20, 10}, true);
+  EXPECT_NE(normal, hot);
+  EXPECT_NE(hot, pressed);
+  EXPECT_EQ(snapshot(button, {-50, -50}, true), normal) << "pressed only under the point";
+  for (const char* tag : {"<CONTROL TYPE=\"CHECK\" WIDTH=\"16\" VALUE=\"true\">", "<CONTROL TYPE=\"RADIO\" WIDTH=\"16\">"}) {
+    const auto away = snapshot(tag, {-50, -50}, false);
+    EXPECT_EQ(snapshot(tag, {8, 8}, true), away) << tag;
+    EXPECT_NE(away, snapshot("", {0, 0}, false)) << tag << " draws something";
+  }
+}
+
+TEST_F(HtmlRender, FocusAnchorAndCounts) {
+  HtmlCall call;
+  call.text = "<A href=\"one\">x</A> <A>plain</A> <A href=\"two\">y</A>";
+  call.focusLink = 2;
+  HtmlResult r = Grid(call);
+  EXPECT_EQ(r.focusAnchor, "two");
+  EXPECT_EQ(r.links, 3);
+  call.focusLink = 0;
+  EXPECT_EQ(Grid(call).focusAnchor, "one");
+  call.focusLink = 1;
+  EXPECT_EQ(Grid(call).focusAnchor, "") << "an anchor without HREF has no link";
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The entry points of the mini-HTML renderer and the drawing routines that go with it.
+#include "widgets/drawing/HtmlDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/rtl/Files.h"
+#include "widgets/drawing/HtmlEngine.h"
+
+using htmlrender::Args;
+using htmlrender::Dialect;
+using htmlrender::Engine;
+
+bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImageList* Images, int XPos,
+                int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool HitTest, bool MeasureOnly,
+                bool Printing, bool KeepColors, bool BlinkOn, bool HoverStyle, bool WordWrap, bool MouseDown,
+                double ResFactor, TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+                AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, AnsiString& AnchorHint,
+                int& XSize, int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect,
+                AnsiString& ControlID, AnsiString& ControlValue, AnsiString& ControlType,
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WindowHandle) {
+  Args a;
+  a.dialect = Dialect::Grid;
+  a.Canvas = Canvas;
+  a.Rect = Rect;
+  a.Images = Images;
+  a.XPos = XPos;
+  a.YPos = YPos;
+  a.FocusLink = FocusLink;
+  a.HoverLink = HoverLink;
+  a.ShadowOffset = ShadowOffset;
+  a.HitTest = HitTest;
+  a.MeasureOnly = MeasureOnly;
+  a.Printing = Printing;
+  a.KeepColors = KeepColors;
+  a.BlinkOn = BlinkOn;
+  a.HoverStyle = HoverStyle;
+  a.WordWrap = WordWrap;
+  a.MouseDown = MouseDown;
+  a.ResFactor = ResFactor;
+  a.URLColor = URLColor;
+  a.HoverColor = HoverColor;
+  a.HoverFontColor = HoverFontColor;
+  a.ShadowColor = ShadowColor;
+  a.PictureCache = PictureCache;
+  a.PictureContainer = PictureContainer;
+  a.WindowHandle = WindowHandle;
+  a.AnchorVal = AnchorVal;
+  a.HoverRect = HoverRect;
+  a.ControlID = ControlID;
+  const bool hit = Canvas && Engine(a).Run(std::move(Text));
+  AnchorVal = a.AnchorVal;
+  StripVal = a.StripVal;
+  FocusAnchor = a.FocusAnchor;
+  AnchorHint = a.AnchorHint;
+  XSize = a.XSize;
+  YSize = a.YSize;
+  HyperLinks = a.HyperLinks;
+  MouseLink = a.MouseLink;
+  HoverRect = a.HoverRect;
+  ControlRect = a.ControlRect;
+  ControlID = a.ControlID;
+  ControlValue = a.ControlValue;
+  ControlType = a.ControlType;
+  return hit;
+}
+
+namespace AdvOfficeStatusBar {
+
+bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImageList* Images, int XPos,
+                int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool HitTest, bool MeasureOnly,
+                bool Printing, bool KeepColors, bool BlinkOn, bool HoverStyle, bool WordWrap, double ResFactor,
+                TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+                AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, int& XSize, int& YSize,
+                int& HyperLinks, int& MouseLink, TRect& HoverRect, THTMLPictureCache* PictureCache,
+                TPictureContainer* PictureContainer, int LineSpacing) {
+  Args a;
+  a.dialect = Dialect::Office;
+  a.Canvas = Canvas;
+  a.Rect = Rect;
+  a.Images = Images;
+  a.XPos = XPos;
+  a.YPos = YPos;
+  a.FocusLink = FocusLink;
+  a.HoverLink = HoverLink;
+  a.ShadowOffset = ShadowOffset;
+  a.HitTest = HitTest;
+  a.MeasureOnly = MeasureOnly;
+  a.Printing = Printing;
+  a.KeepColors = KeepColors;
+  a.BlinkOn = BlinkOn;
+  a.HoverStyle = HoverStyle;
+  a.WordWrap = WordWrap;
+  a.ResFactor = ResFactor;
+  a.URLColor = URLColor;
+  a.HoverColor = HoverColor;
+  a.HoverFontColor = HoverFontColor;
+  a.ShadowColor = ShadowColor;
+  a.PictureCache = PictureCache;
+  a.PictureContainer = PictureContainer;
+  a.LineSpacing = LineSpacing;
+  a.AnchorVal = AnchorVal;
+  a.HoverRect = HoverRect;
+  const bool hit = Canvas && Engine(a).Run(std::move(Text));
+  AnchorVal = a.AnchorVal;
+  StripVal = a.StripVal;
+  FocusAnchor = a.FocusAnchor;
+  XSize = a.XSize;
+  YSize = a.YSize;
+  HyperLinks = a.HyperLinks;
+  MouseLink = a.MouseLink;
+  HoverRect = a.HoverRect;
+  return hit;
+}
+
+}  // namespace AdvOfficeStatusBar
+
+void FillGradientBands(TCanvas* Canvas, TColor From, TColor To, TColor Frame, int Count, const TRect& Rect,
+                       bool Horizontal) {
+  if (!Canvas) return;
+  Count = std::max(1, Count);
+  const COLORREF a = ColorToRGB(From), b = ColorToRGB(To);
+  auto channel = [&](int shift, int i) {
+    const int from = int((a >> shift) & 0xFF), to = int((b >> shift) & 0xFF);
+    return COLORREF(from + std::lround(double(i) * (to - from) / Count)) << shift;
+  };
+  const int extent = Horizontal ? Rect.Width() : Rect.Height();
+  for (int i = 0; i < Count; ++i) {
+    const TColor c = TColor(channel(0, i) | channel(8, i) | channel(16, i));
+    Canvas->Pen()->SetColor(c);
+    Canvas->Brush()->SetColor(c);
+    const int start = int(std::lround(double(i) * extent / Count));
+    TRect band = Rect;
+    if (Horizontal) {
+      band.left = Rect.left + start;
+      band.right = std::min(band.left + extent / Count + 1, Rect.right);
+    } else {
+      band.top = Rect.top + start;
+      band.bottom = std::min(band.top + extent / Count + 1, Rect.bottom);
+    }
+    Canvas->Rectangle(band);
+  }
+  if (Frame == clNone) return;
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Pen()->SetColor(Frame);
+  Canvas->Rectangle(Rect);
+}
+
+void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
+  if (!Canvas || !Bitmap || Bitmap->Empty()) return;
+  BITMAPINFO info{};
+  HDC screen = GetScreenDC();
+  GetDIBits(screen, Bitmap->Handle(), 0, 0, nullptr, &info, DIB_RGB_COLORS);
+  const int w = info.bmiHeader.biWidth, h = std::abs(info.bmiHeader.biHeight);
+  std::vector<std::uint32_t> bits(std::size_t(w) * std::size_t(h));
+  if (bits.empty() || !GetDIBits(screen, Bitmap->Handle(), 0, UINT(h), bits.data(), &info, DIB_RGB_COLORS)) return;
+  StretchDIBits(Canvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), 0, 0, w, h, bits.data(), &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
+void SelectRotatedFont(TCanvas* Canvas, int Angle, HFONT& Previous) {
+  LOGFONTA lf{};
+  GetObject(Canvas->Font()->Handle(), sizeof lf, &lf);
+  lf.lfEscapement = lf.lfOrientation = Angle * 10;
+  HFONT rotated = CreateFontIndirect(&lf);
+  // The canvas selects its own font first, so that it does not replace the rotated one later.
+  Canvas->TextExtent(AnsiString());
+  Previous = static_cast<HFONT>(SelectObject(Canvas->Handle(), rotated));
+}
+
+void RestoreRotatedFont(TCanvas* Canvas, HFONT& Previous) {
+  if (!Previous) return;
+  HGDIOBJ rotated = SelectObject(Canvas->Handle(), Previous);
+  Previous = nullptr;
+  if (rotated && rotated != Canvas->Font()->Handle()) DeleteObject(rotated);
+}
+
+namespace {
+
+// A sheet with a folded corner, or a folder, drawn in a box of size s at (x, y).
+void PaintFileIcon(HDC dc, int x, int y, int s, bool folder) {
+  auto scaled = [&](int v) { return v * s / 16; };
+  HPEN outline = CreatePen(PS_SOLID, 1, folder ? RGB(176, 128, 24) : RGB(96, 104, 120));
+  HBRUSH fill = CreateSolidBrush(folder ? RGB(250, 210, 100) : RGB(255, 255, 255));
+  HGDIOBJ oldPen = SelectObject(dc, outline), oldBrush = SelectObject(dc, fill);
+  if (folder) {
+    const POINT tab[] = {{x + scaled(1), y + scaled(3)}, {x + scaled(6), y + scaled(3)}, {x + scaled(7), y + scaled(5)},
+                         {x + scaled(15), y + scaled(5)}, {x + scaled(15), y + scaled(14)}, {x + scaled(1), y + scaled(14)}};
+    Polygon(dc, tab, 6);
+  } else {
+    const POINT sheet[] = {{x + scaled(3), y + scaled(1)}, {x + scaled(10), y + scaled(1)}, {x + scaled(13), y + scaled(4)},
+                           {x + scaled(13), y + scaled(15)}, {x + scaled(3), y + scaled(15)}};
+    Polygon(dc, sheet, 5);
+    const POINT fold[] = {{x + scaled(10), y + scaled(1)}, {x + scaled(10), y + scaled(4)}, {x + scaled(13), y + scaled(4)}};
+    Polyline(dc, fold, 3);
+    for (int line = 0; line < 4; ++line) {
+      MoveToEx(dc, x + scaled(5), y + scaled(6 + 2 * line), nullptr);
+      LineTo(dc, x + scaled(line == 3 ? 9 : 11), y + scaled(6 + 2 * line));
+    }
+  }
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(outline);
+  DeleteObject(fill);
+}
+
+}  // namespace
+
+void DrawShellIcon(TCanvas* Canvas, int X, int Y, const AnsiString& Source, bool Large, bool Draw, bool Printing,
+                   double Scale, TSize& Size) {
+  const int s = Large ? 32 : 16;
+  Size = TSize(s, s);
+  if (!Draw || !Canvas) return;
+  int number = 0;
+  const bool folder = !Source.empty() && !MarkupWholeInt(Source, number) && DirectoryExists(Source);
+  if (!Printing) {
+    PaintFileIcon(Canvas->Handle(), X, Y, s, folder);
+    return;
+  }
+  TBitmap bmp;
+  bmp.SetSize(s, s);
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->FillRect(TRect(0, 0, s, s));
+  PaintFileIcon(bmp.Canvas()->Handle(), 0, 0, s, folder);
+  PrintBitmap(Canvas, TRect(X, Y, X + int(std::lround(s * Scale)), Y + int(std::lround(s * Scale))), &bmp);
+}

@@ -1,0 +1,502 @@
+// The line loop of the mini-HTML renderer: text preparation, the two passes of every line, text
+// fragments with their wrapping and hit tests, and the dispatch of tags.
+#include "widgets/drawing/HtmlEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "widgets/drawing/AdvXPVS.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace htmlrender {
+
+namespace {
+
+AnsiString ReplaceAllNoCase(std::string_view s, std::string_view from, std::string_view to) {
+  const AnsiString up = UpperCase(s), key = UpperCase(from);
+  AnsiString out;
+  std::size_t i = 0;
+  for (std::size_t at; (at = up.find(key, i)) != AnsiString::npos; i = at + key.size()) {
+    out.append(s.substr(i, at - i));
+    out.append(to);
+  }
+  out.append(s.substr(i));
+  return out;
+}
+
+// The office dialect unwraps only the first hash tag; later ones stay tags without effect.
+AnsiString UnwrapFirstHashTag(AnsiString s) {
+  std::size_t at = s.find("<#");
+  if (at == AnsiString::npos) return s;
+  s.erase(at, 1);
+  std::size_t gt = s.find('>', at);
+  if (gt != AnsiString::npos) s.erase(gt, 1);
+  return s;
+}
+
+AnsiString Prepare(const AnsiString& text, bool office, bool noPrefix) {
+  if (!office) return PrepareHTMLText(text);
+  // While the prefix rule applies an encoded ampersand must reach DrawText doubled to show as one.
+  AnsiString s = noPrefix || text.find('&') == AnsiString::npos ? text : ReplaceAllNoCase(text, "&amp;", "&&");
+  return LineBreaksToBR(UnwrapFirstHashTag(DecodeEntities(s)));
+}
+
+bool Between(int v, int low, int high) { return v > low && v < high; }
+
+}  // namespace
+
+Engine::Engine(Args& a) : A(a), C(a.Canvas), office(a.dialect == Dialect::Office) {}
+
+Engine::~Engine() = default;
+
+int Engine::GhHeight() { return TextHeight(); }
+
+const Engine::FaceMetrics& Engine::Metrics() {
+  // The faces a text switches between, most recent first.
+  static thread_local FaceMetrics recent[8];
+  TFont* f = C->Font();
+  const int height = f->GetHeight();
+  const TFontStyles style = f->GetStyle();
+  const AnsiString name = f->GetName();
+  // A rotated font selected by an R tag measures as the canvas font it was made from.
+  auto same = [&](const FaceMetrics& m) {
+    return m.textHeight >= 0 && m.height == height && m.dpi == dpiY && m.style == style && m.name == name;
+  };
+  FaceMetrics* found = std::find_if(std::begin(recent), std::end(recent), same);
+  if (found == std::end(recent)) {
+    found = std::end(recent) - 1;
+    *found = FaceMetrics{name, height, dpiY, style, C->TextHeight("gh"), C->TextWidth(" ")};
+  }
+  std::rotate(std::begin(recent), found, found + 1);
+  return recent[0];
+}
+
+int Engine::FragmentWidth(const AnsiString& frag, const TRect& rect, int* natural) {
+  if (natural) *natural = -1;
+  if ((dtFlags & DT_NOPREFIX) && frag.find('\t') == AnsiString::npos) {
+    const int w = C->TextWidth(frag);
+    if (natural) *natural = w;
+    if (w <= rect.Width() || !(dtFlags & DT_END_ELLIPSIS)) return w;
+  }
+  TRect calc = rect;
+  C->TextRect(calc, frag, dtFlags | DT_CALCRECT);
+  return calc.Width();
+}
+
+int Engine::MeasuredWidth(Line& ln, const AnsiString& frag) {
+  if (ln.nextMeasured >= ln.measured.size()) return -1;
+  const MeasuredFragment& m = ln.measured[ln.nextMeasured];
+  TFontStyles style = CanvasFont()->GetStyle();
+  style.Exclude(fsUnderline);
+  if (m.text != frag || m.height != CanvasFont()->GetHeight() || m.style != style) return -1;
+  ++ln.nextMeasured;
+  return m.natural;
+}
+
+void Engine::UseFont(const TFont* f) {
+  TFont* c = C->Font();
+  if (c->GetName() == f->GetName() && c->GetHeight() == f->GetHeight() && c->GetStyle() == f->GetStyle() &&
+      c->GetColor() == f->GetColor() && c->GetCharset() == f->GetCharset() && c->GetPitch() == f->GetPitch() &&
+      c->GetOrientation() == f->GetOrientation())
+    return;
+  c->Assign(f);
+}
+
+int Engine::DpiX(int v) { return int(std::lround(double(v) * GetDeviceCaps(C->Handle(), LOGPIXELSX) / 96)); }
+int Engine::DpiY(int v) { return int(std::lround(double(v) * GetDeviceCaps(C->Handle(), LOGPIXELSY) / 96)); }
+
+void Engine::SetTextBackground(TColor c) {
+  if (c == textBackground && (c == kNoColor ? C->Brush()->GetStyle() == bsClear
+                                            : C->Brush()->GetStyle() == bsSolid && C->Brush()->GetColor() == c))
+    return;
+  textBackground = c;
+  if (c == kNoColor)
+    C->Brush()->SetStyle(bsClear);
+  else
+    C->Brush()->SetColor(c);
+}
+
+void Engine::FillStrip(const TRect& r) {
+  C->Pen()->SetColor(C->Brush()->GetColor());
+  C->Rectangle(r);
+}
+
+void Engine::AddStyle(TFontStyle s, bool on) {
+  TFontStyles st = CanvasFont()->GetStyle();
+  if (on)
+    st.Include(s);
+  else
+    st.Exclude(s);
+  CanvasFont()->SetStyle(st);
+}
+
+bool Engine::Run(const AnsiString& input) {
+  const TColor penColor = C->Pen()->GetColor();
+  const int penWidth = C->Pen()->GetWidth();
+  entryBackground = C->Brush()->GetColor();
+  baseFont.Assign(C->Font());
+  measureFont.Assign(C->Font());
+  drawFont.Assign(C->Font());
+  SetTextBackground(kNoColor);
+
+  drawRect = A.Rect;
+  themed = !office && IsWinXPOrLater && AdvXPVS::IsThemeActive();
+  A.ControlRect = TRect();
+  A.ControlValue.clear();
+  A.ControlType.clear();
+  if (!A.HitTest) A.ControlID.clear();
+  A.XSize = A.YSize = A.HyperLinks = 0;
+  A.StripVal.clear();
+  A.FocusAnchor.clear();
+  A.AnchorHint.clear();
+  A.MouseLink = -1;
+  SetBkMode(C->Handle(), TRANSPARENT);
+  dpiY = GetDeviceCaps(C->Handle(), LOGPIXELSY);
+  const bool noPrefix = !office || input.find(" & ") != AnsiString::npos;
+  dtFlags = DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING;
+  if (noPrefix) dtFlags |= DT_NOPREFIX;
+  if (!A.WordWrap) dtFlags |= DT_END_ELLIPSIS;
+  const AnsiString prepared = Prepare(input, office, noPrefix);
+  std::string_view text = prepared;
+
+  TRect lineRect = A.Rect;
+  lineRect.left += 1;
+  while (!text.empty()) {
+    UseFont(&measureFont);
+    const bool inAnchorBefore = inAnchor;
+    const AnsiString linkBefore = currentLink;
+    const int anchorsBefore = anchorCount, listBefore = listLevel, imagesBefore = imageCount;
+    const int offsetBefore = lineOffset;
+    // An anchor counts as under the point only when the point lies within its own line.
+    const AnsiString anchorValBefore = A.AnchorVal;
+    const int mouseLinkBefore = A.MouseLink;
+    const TRect hoverRectBefore = A.HoverRect;
+    const bool overBefore = pointerOverAnchor;
+    auto keepAnchorHitWithin = [&](const TRect& band) {
+      if (A.YPos > band.top && A.YPos <= band.bottom) return;
+      A.AnchorVal = anchorValBefore;
+      A.MouseLink = mouseLinkBefore;
+      A.HoverRect = hoverRectBefore;
+      pointerOverAnchor = overBefore;
+    };
+    sub = sup = false;
+    Line ln;
+    ln.Height = GhHeight();
+    const int minHeight = ln.Height;
+    const std::size_t sizeBefore = text.size();
+
+    DrawLine(text, lineRect, true, ln);
+    // Every line consumes something; this holds by the rules, and is made sure of here.
+    if (text.size() == sizeBefore) text.remove_prefix(std::max<std::size_t>(1, TagText(text).size()));
+
+    inAnchor = inAnchorBefore;
+    currentLink = linkBefore;
+    measureFont.Assign(C->Font());
+    if (office) ln.Height += A.LineSpacing;
+
+    TRect pr = lineRect;
+    if (align == paRight && pr.right - ln.Width > pr.left)
+      pr.left = pr.right - ln.Width;
+    else if (align == paCenter && pr.right - pr.left - ln.Width > 0)
+      pr.left += (pr.right - pr.left - ln.Width) / 2;
+    pr.left += indent;
+    pr.bottom = pr.top + ln.Height + ln.SubDrop + ln.SupLift;
+    keepAnchorHitWithin(pr);
+
+    if (!A.MeasureOnly) {
+      UseFont(&drawFont);
+      anchorCount = anchorsBefore;
+      listLevel = listBefore;
+      imageCount = imagesBefore;
+      lineOffset = offsetBefore;
+      const AnsiString markup = std::move(ln.Markup);
+      std::string_view rest = markup;
+      Line drawn = std::move(ln);
+      DrawLine(rest, pr, A.HitTest, drawn);
+      if (A.HitTest) keepAnchorHitWithin(pr);
+      const int textBottom = pr.bottom - drawn.SubDrop - drawn.TextLift;
+      if (drawn.ControlHit || (drawn.AnchorHit && Between(A.YPos, textBottom - minHeight, textBottom))) result = true;
+      drawFont.Assign(C->Font());
+    }
+
+    const int advance = ln.Height + ln.SubDrop + ln.SupLift;
+    lineRect.top += advance;
+    A.YSize += advance;
+    if (!A.MeasureOnly && lineRect.top + minHeight > lineRect.bottom) text = {};
+  }
+
+  // Fonts the rotation tags left behind go before the canvas takes its own font back.
+  C->Refresh();
+  for (HFONT f : rotatedFonts) DeleteObject(f);
+  rotatedFonts.clear();
+  C->Font()->Assign(&baseFont);
+  if (A.YSize == 0) A.YSize = GhHeight();
+  if (!office) {
+    C->Pen()->SetColor(penColor);
+    C->Pen()->SetWidth(penWidth);
+  }
+  C->Brush()->SetColor(entryBackground);
+  A.HyperLinks = anchorCount;
+  return result;
+}
+
+void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, Line& ln) {
+  TRect r = lineRect;
+  r.bottom -= ln.SubDrop;
+  Pass p{measuring, r, r, ln, {}};
+  ln.Width = 0;
+  ln.AnchorHit = ln.ControlHit = false;
+  ln.Markup.clear();
+  if (measuring) ln.measured.clear();
+  ln.nextMeasured = 0;
+  if (office && !measuring) p.pen.left = r.left + lineOffset;
+  if (!measuring && paragraphBackground) FillStrip(TRect(drawRect.left, r.top, drawRect.right, r.top + ln.Height));
+
+  while (!text.empty() && !p.lineEnd && !p.overflow) {
+    Fragment(p, text);
+    if (!text.empty() && text[0] == '<' && text.size() <= 2) text = {};
+    if (!p.lineEnd && text.size() >= 3 && text[0] == '<') {
+      Tag(p, text);
+      if (!p.overflow) {
+        const std::size_t gt = text.find('>');
+        if (gt == std::string_view::npos) {
+          text = {};
+        } else {
+          ln.Markup.append(text.substr(0, gt + 1));
+          text.remove_prefix(gt + 1);
+        }
+      }
+    }
+  }
+
+  ln.Width -= p.trailing;
+  A.XSize = std::max(A.XSize, ln.Width);
+  if (!measuring && inAnchor && anchorCount - 1 == A.FocusLink) {
+    focusRect.right = p.pen.left;
+    focusRect.bottom = r.bottom;
+    TRect f = focusRect;
+    InflateRect(&f, 1, 0);
+    C->DrawFocusRect(f);
+    focusRect.left = r.left + 1;
+    focusRect.top = r.bottom;
+  }
+}
+
+void Engine::Fragment(Pass& p, std::string_view& text) {
+  // Up to the next tag; with word wrap up to and including a blank that comes first.
+  std::size_t end = 0;
+  while (end < text.size() && text[end] != '<' && !(A.WordWrap && text[end] == ' ')) ++end;
+  if (end < text.size() && text[end] == ' ') ++end;
+  if (end == 0) return;
+  const std::string_view src = text.substr(0, end);
+  const AnsiString frag = DecodeFragmentEntities(src);
+  Line& ln = p.ln;
+  const int h = TextHeight();
+  if (sub) ln.SubDrop = std::max(ln.SubDrop, int(unsigned(h) / 4));
+  if (sup) ln.SupLift = std::max(ln.SupLift, int(unsigned(h) / 4));
+  ln.Height = std::max(ln.Height, h);
+  A.StripVal += frag;
+  if (hidden) {
+    text.remove_prefix(end);
+    return;
+  }
+
+  int w = 0, natural = -1;
+  if (p.measuring) {
+    w = FragmentWidth(frag, p.r, &natural);
+    ln.Width += w;
+    const int x = A.XPos - p.r.left;
+    if (inAnchor && x >= ln.Width - w && x <= ln.Width) {
+      ln.AnchorHit = true;
+      if (A.YPos > p.r.top) {
+        A.AnchorVal = currentLink;
+        pointerOverAnchor = true;
+      }
+    }
+  } else {
+    TRect wr(p.pen.left, p.r.top, p.r.right, p.r.bottom);
+    if (sup) wr.bottom -= ln.SupLift;
+    if (sub) wr.bottom += ln.SubDrop;
+    wr.bottom -= ln.TextLift;
+    if (shadow) {
+      const TColor color = CanvasFont()->GetColor();
+      SetFontColor(A.ShadowColor);
+      TRect sr = wr;
+      OffsetRect(&sr, A.ShadowOffset, A.ShadowOffset);
+      C->TextRect(sr, frag, dtFlags);
+      SetFontColor(color);
+    }
+    // Blanks on a clear background without underline or strike-through show nothing.
+    const TFontStyles style = CanvasFont()->GetStyle();
+    if (textBackground != kNoColor || style.Contains(fsUnderline) || style.Contains(fsStrikeOut) ||
+        frag.find_first_not_of(' ') != AnsiString::npos) {
+      TRect dr = wr;
+      C->TextRect(dr, frag, dtFlags);
+    }
+    natural = MeasuredWidth(ln, frag);
+    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(frag, wr);
+    if (inAnchor && anchorCount - 1 == A.FocusLink) A.FocusAnchor = currentLink;
+    if (error) {
+      // A red zig-zag under the fragment, its phase fixed by x so that neighbours join up.
+      const int bottom = p.r.bottom;
+      int x = wr.left / 2 * 2;
+      int y = bottom - 1 + (x % 4 == 0 ? 2 : 0);
+      C->Pen()->SetColor(TColor(0x0000FF));
+      C->Pen()->SetWidth(1);
+      C->MoveTo(x, y);
+      while (x < wr.left + w) {
+        x += 2;
+        y = y == bottom + 1 ? bottom - 1 : bottom + 1;
+        C->LineTo(x, y);
+      }
+    }
+    p.pen.left = wr.left + w;
+  }
+
+  // A fragment fits while the line is narrower than the rectangle; a word wider than the whole
+  // line is placed anyway, and the rest of a word (text not after a blank) is never split off.
+  const int wm = p.measuring ? w : 0;
+  const int avail = p.r.Width() - (office ? lineOffset : 0);
+  const bool first = p.plain.empty();
+  const bool fits = ln.Width < avail || wm >= avail || (!first && p.plain.back() != ' ');
+  p.plain += frag;
+  if (!fits && A.WordWrap) {
+    p.lineEnd = true;
+    ln.Width -= wm;
+    return;
+  }
+  ln.Markup += src;
+  if (p.measuring) {
+    TFontStyles style = CanvasFont()->GetStyle();
+    style.Exclude(fsUnderline);
+    ln.measured.push_back({frag, CanvasFont()->GetHeight(), style, natural});
+  }
+  text.remove_prefix(end);
+  const bool blankEnd =
+      office ? end <= frag.size() && frag[end - 1] == ' ' : src.back() == ' ' && frag == src;
+  p.trailing = blankEnd ? Metrics().blank : 0;
+  if (p.measuring && !fits && !first && !office) text = {};
+}
+
+void Engine::Tag(Pass& p, std::string_view text) {
+  const std::string_view tag = TagText(text);
+  if (office) {
+    const char a = UpCase(text[1]), b = UpCase(text[2]);
+    if (a == 'O' && b == 'F') {
+      // The offset of the lines that follow; this line continues from there too.
+      lineOffset = std::clamp(MarkupInt(TagAttribute(tag, "X", true)), -kMaxPixels, kMaxPixels);
+      p.ln.Width = lineOffset;
+      if (!p.measuring) p.pen.left = p.r.left + lineOffset;
+      return;
+    }
+    if (a == '/' && b == 'O' && tag.size() > 3) {
+      lineOffset = 0;
+      return;
+    }
+    if (a == 'C') return;
+  }
+  const THTMLTag t = RecogniseTag(text);
+  const bool on = !t.Closing;
+  switch (t.Kind) {
+    case htAnchor: Anchor(p, tag, t.Closing); break;
+    case htBold: AddStyle(fsBold, on); break;
+    case htBreak:
+      p.lineEnd = true;
+      A.StripVal += '\r';
+      break;
+    case htBlink:
+      if (on && !A.BlinkOn) SetFontColor(entryBackground);
+      if (!on) SetFontColor(baseFont.GetColor());
+      break;
+    case htBody:
+      if (office)
+        OfficeBody(p, tag);
+      else
+        Body(p, tag);
+      break;
+    case htControl: Control(p, tag); break;
+    case htError:
+      if (!p.measuring) error = on;
+      break;
+    case htFont: Font(p, tag, t.Closing); break;
+    case htHighlight:
+      if (p.measuring) break;
+      if (on) {
+        hiFontSlot = CanvasFont()->GetColor();
+        hiBgSlot = textBackground;
+        SetFontColor(clHighlightText);
+        SetTextBackground(clHighlight);
+      } else {
+        if (hiFontSlot != kNoColor) SetFontColor(hiFontSlot);
+        SetTextBackground(hiBgSlot);
+      }
+      break;
+    case htRule: Rule(p); break;
+    case htItalic: AddStyle(fsItalic, on); break;
+    case htIndent: {
+      // Drawing lines count no text in their width, so there the pen tells where the text ends.
+      int n = 0;
+      if (!IndentValue(tag, n)) break;
+      n = std::clamp(n, -kMaxPixels, kMaxPixels);
+      if (p.measuring ? p.ln.Width < n : p.pen.left < drawRect.left + n) {
+        p.ln.Width = std::max(p.ln.Width, n);
+        p.pen.left = drawRect.left + n;
+      }
+      break;
+    }
+    case htImage: Image(p, tag); break;
+    case htListItem:
+      if (on)
+        ListItem(p);
+      else
+        p.lineEnd = true;
+      break;
+    case htParagraph: Paragraph(p, tag, t.Closing); break;
+    case htRotate: {
+      HDC dc = C->Handle();
+      if (on) {
+        const int angle = std::clamp(RotationAngle(tag), -3600, 3600);
+        SelectRotatedFont(C, angle, rotatedPrevious);
+        rotatedFonts.push_back(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+      } else if (rotatedPrevious) {
+        HGDIOBJ replaced = SelectObject(dc, rotatedPrevious);
+        rotatedPrevious = nullptr;
+        auto it = std::find(rotatedFonts.begin(), rotatedFonts.end(), replaced);
+        if (it != rotatedFonts.end()) {
+          DeleteObject(replaced);
+          rotatedFonts.erase(it);
+        }
+        // Whatever is selected now, the canvas selects its own font again for the next text.
+        if (std::find(rotatedFonts.begin(), rotatedFonts.end(), GetCurrentObject(dc, OBJ_FONT)) == rotatedFonts.end())
+          C->Refresh();
+      }
+      break;
+    }
+    case htStrike: AddStyle(fsStrikeOut, on); break;
+    case htShadow: shadow = on; break;
+    case htSubscript:
+      if (on)
+        sub = true;
+      else
+        sub = sup = false;
+      break;
+    case htSuperscript:
+      if (on) sup = true;
+      break;
+    case htUnderline: AddStyle(fsUnderline, on); break;
+    case htList:
+      if (on) {
+        ++listLevel;
+        p.lineEnd = true;
+      } else if (listLevel > 0) {
+        --listLevel;
+      } else {
+        AddStyle(fsUnderline, false);
+      }
+      break;
+    case htHidden: hidden = on; break;
+    case htUnknown: break;
+  }
+}
+
+}  // namespace htmlrender

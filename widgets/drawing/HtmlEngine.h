@@ -1,0 +1,166 @@
+#pragma once
+// Inside the mini-HTML renderer (HtmlDraw.h is the interface): the state of one call and the line
+// engine that both dialects share. Each line is laid out twice: a measuring pass takes the line's
+// markup off the text and sizes it, then a drawing pass (or, with HitTest, a second measuring
+// pass) runs over exactly that markup at the line's final place.
+#include <memory>
+#include <vector>
+
+#include "widgets/drawing/HtmlDraw.h"
+#include "widgets/drawing/HtmlMarkup.h"
+
+namespace htmlrender {
+
+enum class Dialect { Grid, Office };
+
+// The parameters of one call; the outputs are copied back to the caller at the end.
+struct Args {
+  Dialect dialect = Dialect::Grid;
+  TCanvas* Canvas = nullptr;
+  TRect Rect;
+  TCustomImageList* Images = nullptr;
+  int XPos = 0, YPos = 0, FocusLink = -1, HoverLink = 0, ShadowOffset = 0;
+  bool HitTest = false, MeasureOnly = false, Printing = false, KeepColors = false, BlinkOn = false;
+  bool HoverStyle = false, WordWrap = false, MouseDown = false;
+  double ResFactor = 1.0;
+  TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
+  THTMLPictureCache* PictureCache = nullptr;
+  TPictureContainer* PictureContainer = nullptr;
+  HWND WindowHandle = nullptr;
+  int LineSpacing = 0;
+  // Outputs (AnchorVal and ControlID are inputs too).
+  AnsiString AnchorVal, StripVal, FocusAnchor, AnchorHint;
+  int XSize = 0, YSize = 0, HyperLinks = 0, MouseLink = -1;
+  TRect HoverRect, ControlRect;
+  AnsiString ControlID, ControlValue, ControlType;
+};
+
+// The width a fragment measured at in the measuring call, offered to the drawing call of its
+// line, which meets the same fragments in the same faces (underline apart, which is no width).
+struct MeasuredFragment {
+  AnsiString text;
+  int height;
+  TFontStyles style;  // without underline
+  int natural;        // its width without an ellipsis, -1 when not known
+};
+
+// The values of one line, passed from its measuring call to its drawing call.
+struct Line {
+  int Width = 0, Height = 0, SubDrop = 0, SupLift = 0, TextLift = 0;
+  bool AnchorHit = false, ControlHit = false;
+  AnsiString Markup;
+  std::vector<MeasuredFragment> measured;
+  std::size_t nextMeasured = 0;
+};
+
+// No colour: a clear brush behind the text.
+constexpr TColor kNoColor = clNone;
+// Sizes and positions read from markup are kept within this many pixels, so no sum overflows.
+constexpr int kMaxPixels = 1 << 20;
+// Font sizes read from markup are kept within this many points either way.
+constexpr int kMaxFontPoints = 500;
+
+class Engine {
+ public:
+  explicit Engine(Args& a);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  bool Run(const AnsiString& text);
+
+ private:
+  // What one HTMLDrawLine call works on besides the call state.
+  struct Pass {
+    bool measuring;
+    TRect r;    // the line rectangle (its subscript drop taken off)
+    TRect pen;  // the working rectangle; its left edge is the current x
+    Line& ln;
+    AnsiString plain;  // the line's plain text so far
+    bool lineEnd = false, overflow = false, itemSeen = false;
+    int trailing = 0;
+  };
+
+  // Both take what they consume off the front of text.
+  void DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, Line& ln);
+  void Fragment(Pass& p, std::string_view& text);
+  void Tag(Pass& p, std::string_view text);
+
+  // Tag families (HtmlTags.cpp).
+  void Anchor(Pass& p, std::string_view tag, bool closing);
+  void Body(Pass& p, std::string_view tag);
+  void OfficeBody(Pass& p, std::string_view tag);
+  void Font(Pass& p, std::string_view tag, bool closing);
+  void Paragraph(Pass& p, std::string_view tag, bool closing);
+  void ListItem(Pass& p);
+  void Rule(Pass& p);
+  // Inline pictures and controls (HtmlInline.cpp).
+  void Image(Pass& p, std::string_view tag);
+  void Control(Pass& p, std::string_view tag);
+  // Inline sources ("IDX:", "SSYS:", "LSYS:") drawn at the pen, setting the control size.
+  void InlinePicture(Pass& p, const AnsiString& src);
+  void DrawControl(Pass& p, const TControlTag& ct, int width);
+  // A picture object by name or address (added to the cache and loaded when new); null when none.
+  THTMLPicture* FindPicture(const AnsiString& src);
+  void TilePicture(THTMLPicture* pic, const TRect& area, bool once, bool rightAligned);
+  // The hit test of a picture (ct null) or control at the pen, then the advance past it.
+  void HitAndAdvance(Pass& p, const TControlTag* ct);
+
+  // Text background: a colour paints behind text fragments; kNoColor leaves them transparent.
+  void SetTextBackground(TColor c);
+  void FillStrip(const TRect& r);  // a rectangle in the pen colour over the text background
+  int GhHeight();
+  // The height of text in the canvas font, which does not depend on the text.
+  int TextHeight() { return Metrics().textHeight; }
+  // What DrawTextEx with DT_CALCRECT and the call's flags gives for the fragment in rect, found
+  // by plain measuring where the two cannot differ (no prefix, no tab, no ellipsis needed).
+  int FragmentWidth(const AnsiString& frag, const TRect& rect, int* natural = nullptr);
+  // The width the measuring call found for this fragment in this face, -1 when unknown.
+  int MeasuredWidth(Line& ln, const AnsiString& frag);
+  // The canvas takes this font unless it already has it.
+  void UseFont(const TFont* f);
+  TFont* CanvasFont() const { return C->Font(); }
+  void SetFontColor(TColor c) { CanvasFont()->SetColor(c); }
+  void AddStyle(TFontStyle s, bool on);
+  int DpiX(int v);
+  int DpiY(int v);
+
+  Args& A;
+  TCanvas* C;
+  bool office;
+  TRect drawRect;
+  TFont baseFont, measureFont, drawFont;
+  TColor entryBackground;
+  TColor textBackground = kNoColor;
+  bool inAnchor = false;
+  AnsiString currentLink;
+  int anchorCount = 0;
+  int anchorStartX = 0, anchorStartTop = 0;
+  bool pointerOverAnchor = false;
+  TRect focusRect;
+  int imageCount = 0, hoveredImage = -1;
+  int listLevel = 0;
+  TParagraphAlign align = paLeft;
+  int indent = 0;
+  bool paragraphBackground = false;
+  TColor fontBgSlot = kNoColor, hiFontSlot = kNoColor, hiBgSlot = kNoColor, pBgSlot = kNoColor;
+  TColor hoverBgSlot = kNoColor, hoverFontSlot = kNoColor;
+  bool shadow = false, hidden = false, error = false, sub = false, sup = false;
+  HFONT rotatedPrevious = nullptr;
+  std::vector<HFONT> rotatedFonts;  // made by R tags; those still alive are freed at the end
+  bool themed = false;
+  UINT dtFlags = 0;
+  int controlWidth = 0, controlHeight = 0;
+  int lineOffset = 0;
+  bool result = false;
+  // The height of "gh" and the width of a blank per face and resolution, kept across calls.
+  struct FaceMetrics {
+    AnsiString name;
+    int height = 0, dpi = 0;
+    TFontStyles style;
+    int textHeight = -1, blank = 0;
+  };
+  const FaceMetrics& Metrics();
+  int dpiY = 96;
+};
+
+}  // namespace htmlrender
