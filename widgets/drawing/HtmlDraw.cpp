@@ -12,16 +12,16 @@ using htmlrender::Args;
 using htmlrender::Dialect;
 using htmlrender::Engine;
 
-bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImageList* Images, int XPos,
-                int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool HitTest, bool MeasureOnly,
-                bool Printing, bool KeepColors, bool BlinkOn, bool HoverStyle, bool WordWrap, bool MouseDown,
-                double ResFactor, TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
-                AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, AnsiString& AnchorHint,
-                int& XSize, int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect,
-                AnsiString& ControlID, AnsiString& ControlValue, AnsiString& ControlType,
-                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WindowHandle) {
+namespace {
+
+// The parameters both dialects share.
+Args Common(Dialect dialect, TCanvas* Canvas, const TRect& Rect, TCustomImageList* Images, int XPos, int YPos,
+            int FocusLink, int HoverLink, int ShadowOffset, bool HitTest, bool MeasureOnly, bool Printing,
+            bool KeepColors, bool BlinkOn, bool HoverStyle, bool WordWrap, double ResFactor, TColor URLColor,
+            TColor HoverColor, TColor HoverFontColor, TColor ShadowColor, const AnsiString& AnchorVal,
+            const TRect& HoverRect, THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer) {
   Args a;
-  a.dialect = Dialect::Grid;
+  a.dialect = dialect;
   a.Canvas = Canvas;
   a.Rect = Rect;
   a.Images = Images;
@@ -37,28 +37,49 @@ bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImag
   a.BlinkOn = BlinkOn;
   a.HoverStyle = HoverStyle;
   a.WordWrap = WordWrap;
-  a.MouseDown = MouseDown;
   a.ResFactor = ResFactor;
   a.URLColor = URLColor;
   a.HoverColor = HoverColor;
   a.HoverFontColor = HoverFontColor;
   a.ShadowColor = ShadowColor;
-  a.PictureCache = PictureCache;
-  a.PictureContainer = PictureContainer;
-  a.WindowHandle = WindowHandle;
   a.AnchorVal = AnchorVal;
   a.HoverRect = HoverRect;
-  a.ControlID = ControlID;
-  const bool hit = Canvas && Engine(a).Run(std::move(Text));
+  a.PictureCache = PictureCache;
+  a.PictureContainer = PictureContainer;
+  return a;
+}
+
+void CommonOut(const Args& a, AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, int& XSize,
+               int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect) {
   AnchorVal = a.AnchorVal;
   StripVal = a.StripVal;
   FocusAnchor = a.FocusAnchor;
-  AnchorHint = a.AnchorHint;
   XSize = a.XSize;
   YSize = a.YSize;
   HyperLinks = a.HyperLinks;
   MouseLink = a.MouseLink;
   HoverRect = a.HoverRect;
+}
+
+}  // namespace
+
+bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImageList* Images, int XPos,
+                int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool HitTest, bool MeasureOnly,
+                bool Printing, bool KeepColors, bool BlinkOn, bool HoverStyle, bool WordWrap, bool MouseDown,
+                double ResFactor, TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+                AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, AnsiString& AnchorHint,
+                int& XSize, int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect,
+                AnsiString& ControlID, AnsiString& ControlValue, AnsiString& ControlType,
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WindowHandle) {
+  Args a = Common(Dialect::Grid, Canvas, Rect, Images, XPos, YPos, FocusLink, HoverLink, ShadowOffset, HitTest,
+                  MeasureOnly, Printing, KeepColors, BlinkOn, HoverStyle, WordWrap, ResFactor, URLColor, HoverColor,
+                  HoverFontColor, ShadowColor, AnchorVal, HoverRect, PictureCache, PictureContainer);
+  a.MouseDown = MouseDown;
+  a.WindowHandle = WindowHandle;
+  a.ControlID = ControlID;
+  const bool hit = Canvas && Engine(a).Run(Text);
+  CommonOut(a, AnchorVal, StripVal, FocusAnchor, XSize, YSize, HyperLinks, MouseLink, HoverRect);
+  AnchorHint = a.AnchorHint;
   ControlRect = a.ControlRect;
   ControlID = a.ControlID;
   ControlValue = a.ControlValue;
@@ -75,42 +96,12 @@ bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImag
                 AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, int& XSize, int& YSize,
                 int& HyperLinks, int& MouseLink, TRect& HoverRect, THTMLPictureCache* PictureCache,
                 TPictureContainer* PictureContainer, int LineSpacing) {
-  Args a;
-  a.dialect = Dialect::Office;
-  a.Canvas = Canvas;
-  a.Rect = Rect;
-  a.Images = Images;
-  a.XPos = XPos;
-  a.YPos = YPos;
-  a.FocusLink = FocusLink;
-  a.HoverLink = HoverLink;
-  a.ShadowOffset = ShadowOffset;
-  a.HitTest = HitTest;
-  a.MeasureOnly = MeasureOnly;
-  a.Printing = Printing;
-  a.KeepColors = KeepColors;
-  a.BlinkOn = BlinkOn;
-  a.HoverStyle = HoverStyle;
-  a.WordWrap = WordWrap;
-  a.ResFactor = ResFactor;
-  a.URLColor = URLColor;
-  a.HoverColor = HoverColor;
-  a.HoverFontColor = HoverFontColor;
-  a.ShadowColor = ShadowColor;
-  a.PictureCache = PictureCache;
-  a.PictureContainer = PictureContainer;
+  Args a = Common(Dialect::Office, Canvas, Rect, Images, XPos, YPos, FocusLink, HoverLink, ShadowOffset, HitTest,
+                  MeasureOnly, Printing, KeepColors, BlinkOn, HoverStyle, WordWrap, ResFactor, URLColor, HoverColor,
+                  HoverFontColor, ShadowColor, AnchorVal, HoverRect, PictureCache, PictureContainer);
   a.LineSpacing = LineSpacing;
-  a.AnchorVal = AnchorVal;
-  a.HoverRect = HoverRect;
-  const bool hit = Canvas && Engine(a).Run(std::move(Text));
-  AnchorVal = a.AnchorVal;
-  StripVal = a.StripVal;
-  FocusAnchor = a.FocusAnchor;
-  XSize = a.XSize;
-  YSize = a.YSize;
-  HyperLinks = a.HyperLinks;
-  MouseLink = a.MouseLink;
-  HoverRect = a.HoverRect;
+  const bool hit = Canvas && Engine(a).Run(Text);
+  CommonOut(a, AnchorVal, StripVal, FocusAnchor, XSize, YSize, HyperLinks, MouseLink, HoverRect);
   return hit;
 }
 

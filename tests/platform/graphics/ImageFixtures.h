@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GifBuilder.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace fixtures {
@@ -42,46 +43,9 @@ inline std::vector<unsigned char> Bmp() {
 
 std::vector<unsigned char> Jpeg();  // 16x16, left half red, right half blue
 
-// A two-frame 2x2 GIF: frame 1 red/green/blue/white, frame 2 all blue. LZW with a clear code
-// every two pixels keeps every code three bits wide.
+// A two-frame 2x2 GIF: frame 1 red/green/blue/white, frame 2 all blue, each shown 10/100 s.
 inline std::vector<unsigned char> Gif() {
-  std::vector<unsigned char> g = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0};
-  const unsigned char pal[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  for (auto& c : pal) g.insert(g.end(), c, c + 3);
-  // Netscape loop extension is optional; a graphic control extension gives each frame its delay.
-  auto frame = [&](const std::vector<int>& px) {
-    const unsigned char gce[] = {0x21, 0xF9, 4, 0, 10, 0, 0, 0};  // 10/100 s
-    g.insert(g.end(), gce, gce + sizeof gce);
-    const unsigned char desc[] = {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0};
-    g.insert(g.end(), desc, desc + sizeof desc);
-    g.push_back(2);  // minimum code size
-    std::vector<int> codes;
-    for (size_t i = 0; i < px.size(); ++i) {
-      if (i % 2 == 0) codes.push_back(4);  // clear
-      codes.push_back(px[i]);
-    }
-    codes.push_back(5);  // end
-    std::vector<unsigned char> bytes;
-    unsigned acc = 0;
-    int bits = 0;
-    for (int c : codes) {
-      acc |= unsigned(c) << bits;
-      bits += 3;
-      while (bits >= 8) {
-        bytes.push_back(acc & 0xFF);
-        acc >>= 8;
-        bits -= 8;
-      }
-    }
-    if (bits) bytes.push_back(acc & 0xFF);
-    g.push_back(static_cast<unsigned char>(bytes.size()));
-    g.insert(g.end(), bytes.begin(), bytes.end());
-    g.push_back(0);
-  };
-  frame({0, 1, 2, 3});
-  frame({2, 2, 2, 2});
-  g.push_back(0x3B);
-  return g;
+  return gif::Build(2, 2, {{0, 0, 2, 2, {0, 1, 2, 3}, 10, -1, 0}, {0, 0, 2, 2, {2, 2, 2, 2}, 10, -1, 0}});
 }
 
 }  // namespace fixtures
