@@ -713,7 +713,9 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
   do {
     i = GoForward ? (i + 1) % n : (i + n - 1) % n;
     auto* c = static_cast<TWinControl*>(list[i]);
-    if (c != CurControl && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->Parent() == this) &&
+    // A control holding the current one (a combo box around its edit part) is no step away from it.
+    bool holds = CurControl && c->ContainsControl(CurControl);
+    if (c != CurControl && !holds && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->Parent() == this) &&
         c->CanFocus())
       return c;
   } while (i != start);

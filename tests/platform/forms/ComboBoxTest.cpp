@@ -279,4 +279,29 @@ TEST_F(ComboTest, TheEditPartIsPartOfTheComboBox) {
   EXPECT_TRUE(f->Focused() || GetFocus() == f->Handle());
 }
 
+// Focus given to the combo box lands in its edit part; Tab goes on from the combo box's place in
+// the tab order, both ways.
+TEST_F(ComboTest, TabLeavesTheEditPartForTheNeighbours) {
+  TForm* f = NewForm();
+  auto* before = new TEdit(f);
+  before->SetParent(f);
+  before->SetBounds(20, 10, 100, 21);
+  auto* c = new TComboBox(f);
+  c->SetParent(f);
+  c->SetBounds(20, 40, 150, 21);
+  auto* after = new TEdit(f);
+  after->SetParent(f);
+  after->SetBounds(20, 70, 100, 21);
+  f->Show();
+  c->SetFocus();
+  Pump();
+  ASSERT_TRUE(c->EditControl()->Focused());
+  Play("{Tab}");
+  EXPECT_TRUE(after->Focused());
+  Play("{S+Tab}");
+  EXPECT_TRUE(c->EditControl()->Focused());
+  Play("{S+Tab}");
+  EXPECT_TRUE(before->Focused());
+}
+
 }  // namespace
