@@ -162,8 +162,9 @@ AnsiString TStrings::BuildDelimited(char Delim, char Quote, bool Strict) const {
 
 void TStrings::ParseDelimited(std::string_view Value, char Delim, char Quote, bool Strict) {
   auto blank = [&](size_t p) {
+    // NUL is a control character like the others: it separates items and never stalls the scan.
     unsigned char u = static_cast<unsigned char>(Value[p]);
-    return !Strict && u >= 1 && u <= ' ';
+    return !Strict && u <= ' ';
   };
   TStringsUpdate update(this);
   Clear();

@@ -59,6 +59,8 @@ TEST(TStringList, SettingCommaText) {
       {"\"a\"\"b\"", {"a\"b"}},
       {"\"\"", {""}},
       {"", {}},
+      {AnsiString("3\0`\0,7", 7), {"3", "`", "7"}},  // NUL separates like a blank
+      {AnsiString("\0\0", 2), {}},
   };
   for (auto& tc : cases) {
     TStringList l;
