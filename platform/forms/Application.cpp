@@ -131,16 +131,25 @@ AnsiString TApplication::ExceptionText(const Exception& E) {
 void TApplication::HandleException(TObject* Sender) {
   std::exception_ptr current = std::current_exception();
   if (!current) return;
+  auto handle = [&](Exception& e) {
+    if (OnException) OnException(Sender, &e);
+    else ShowException(&e);
+  };
   try {
     std::rethrow_exception(current);
+  } catch (EAbort&) {
+    // The silent exception: it only unwinds the operation.
   } catch (Exception& e) {
-    if (OnException) OnException(Sender, &e);
-    else ShowException(&e);
+    handle(e);
+  } catch (const std::exception& e) {
+    // Another library's exception: its own text, which is UTF-8 or plain ASCII as a rule.
+    const char* what = e.what();
+    std::string_view text = what ? what : "";
+    Exception wrapped(IsValidUtf8(text) ? Utf8ToAnsi(text) : AnsiString(text));
+    handle(wrapped);
   } catch (...) {
-    // Anything that is not one of the class library's exceptions shows with an empty message.
-    Exception e{AnsiString()};
-    if (OnException) OnException(Sender, &e);
-    else ShowException(&e);
+    Exception wrapped(AnsiString("Unknown exception"));
+    handle(wrapped);
   }
 }
 

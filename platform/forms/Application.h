@@ -61,6 +61,8 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminate; }
 
   // Called inside a catch block: gives the exception being handled to OnException or ShowException.
+  // EAbort goes to neither; an exception from outside the class library goes as an Exception with
+  // its what() text, anything else as "Unknown exception".
   void HandleException(TObject* Sender);
   void ShowException(Exception* E);
   // The text ShowException displays: the message with a full stop added unless it ends in one.

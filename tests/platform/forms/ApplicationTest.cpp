@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <memory>
 
 #include "platform/forms/Application.h"
@@ -206,7 +209,12 @@ TEST_F(App, TheDefaultDisplayShowsTheMessageWithAFullStop) {
       {[] { throw EInvalidOperation("Port busy"); }, "Port busy."},
       {[] { throw EInvalidOperation("Done."); }, "Done."},
       {[] { throw EInvalidOperation("Stop!"); }, "Stop!"},
-      {[] { throw std::runtime_error("not ours"); }, ""},
+      // Exceptions of other libraries show their what(), UTF-8 turned into the code page.
+      {[] { throw std::runtime_error("not ours"); }, "not ours."},
+      {[] { throw std::out_of_range("\xD0\x9D\xD0\xB5\xD1\x82 \xD0\xBF\xD0\xBE\xD1\x80\xD1\x82\xD0\xB0"); },
+       "\xCD\xE5\xF2 \xEF\xEE\xF0\xF2\xE0."},
+      {[] { throw std::bad_alloc(); }, "std::bad_alloc."},
+      {[] { throw 42; }, "Unknown exception."},
   };
   for (const Case& c : cases) {
     try {
@@ -215,11 +223,33 @@ TEST_F(App, TheDefaultDisplayShowsTheMessageWithAFullStop) {
       app->HandleException(app.get());
     }
   }
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), std::size(cases));
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].first, "Console");
     EXPECT_EQ(shown[i].second, cases[i].text);
   }
+}
+
+TEST_F(App, AbortIsSilentForTheDisplayAndForOnException) {
+  int displayed = 0, handled = 0;
+  TApplication::ExceptionDisplayHook = [&](const AnsiString&, const AnsiString&) { ++displayed; };
+  try {
+    Abort();
+  } catch (...) {
+    app->HandleException(app.get());
+  }
+  EXPECT_EQ(displayed, 0);
+  app->OnException = [&](TObject*, Exception*) { ++handled; };
+  TTimer t(app.get());
+  t.SetInterval(10);
+  t.OnTimer = [&](TObject*) { Abort(); };
+  winsys::AdvanceClock(30);  // from inside the loop too, and the loop goes on
+  EXPECT_EQ(handled, 0);
+  EXPECT_EQ(displayed, 0);
+  // Other exceptions still reach OnException.
+  t.OnTimer = [&](TObject*) { throw EInvalidOperation("shown"); };
+  winsys::AdvanceClock(10);
+  EXPECT_EQ(handled, 1);
 }
 
 TEST_F(App, AnExceptionRaisedWhileAnotherIsOnDisplayOpensNoSecondDisplay) {

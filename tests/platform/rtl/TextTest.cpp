@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -17,11 +19,20 @@ TEST(CodePage, LiteralIsConvertedToWindows1251) {
 
 TEST(CodePage, EveryByteRoundTripsThroughUtf8AndUtf16) {
   AnsiString all;
-  for (int i = 1; i < 256; ++i)
-    if (i != 0x98) all += static_cast<char>(i);
+  for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
   EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
   EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
   EXPECT_EQ(WideToUtf8(Utf8ToWide(AnsiToUtf8(all))), AnsiToUtf8(all));
+  // No two bytes share a character, or a name that differs only there would collapse into one.
+  std::set<char16_t> seen;
+  for (char16_t c : AnsiToWide(all)) EXPECT_TRUE(seen.insert(c).second) << std::hex << int(c);
+}
+
+TEST(CodePage, TheUnassignedByteIsTheC1ControlOfTheSameNumber) {
+  EXPECT_EQ(AnsiToUtf8("a\x98" "b"), "a\xC2\x98" "b");
+  EXPECT_EQ(Utf8ToAnsi("a\xC2\x98" "b"), "a\x98" "b");
+  EXPECT_EQ(AnsiToWide("\x98"), std::u16string(1, char16_t(0x98)));
+  EXPECT_EQ(Utf8ToAnsi("\xEF\xBF\xBD"), "?");  // the replacement character is no byte of the code page
 }
 
 TEST(CodePage, UnmappableAndMalformedInputBecomesQuestionMarks) {
@@ -31,6 +42,23 @@ TEST(CodePage, UnmappableAndMalformedInputBecomesQuestionMarks) {
   EXPECT_EQ(WideToAnsi(u"x\xD800y"), "x?y");                 // lone surrogate
   EXPECT_EQ(WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");  // surrogate pair kept whole
   EXPECT_EQ(AnsiToUtf8(AnsiString("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(CodePage, Utf8ValidityOfBytesFromOutside) {
+  struct Case {
+    const char* bytes;
+    bool valid;
+  };
+  for (Case c : {Case{"", true}, Case{"plain.txt", true}, Case{"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB0", true},
+                 Case{"\xE4\xB8\xAD.bin", true}, Case{"\xF0\x9F\x98\x80", true},
+                 Case{"\xCF\xF0\xEE\xE1\xE0", false},   // Windows-1251 bytes
+                 Case{"a\xD0", false},                      // cut short
+                 Case{"\xC0\xAF", false},                  // overlong "/"
+                 Case{"\xE0\x80\xAF", false},              // overlong again
+                 Case{"\xED\xA0\x80", false},              // a surrogate
+                 Case{"\xF4\x90\x80\x80", false},          // beyond U+10FFFF
+                 Case{"\x80", false}, Case{"\xFF", false}})
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(CaseMapping, KnowsCyrillicOnlyInTheAnsiForms) {
