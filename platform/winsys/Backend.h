@@ -25,6 +25,7 @@ struct NativeWindowInfo {
   bool noActivate = false;
   bool resizable = false;
   bool caption = false;
+  bool closable = true;     // false: the frame offers no close button
   HWND owner = nullptr;    // top-level owner window, if any
 };
 

@@ -72,6 +72,7 @@ void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     q.back().wParam = w;
     q.back().lParam = l;
     q.back().pt = S().cursorPos;
+    ++S().newSerial;
     return;
   }
   PostMessage(hwnd, msg, w, l);
@@ -538,7 +539,7 @@ void TextEvent(const std::string& utf8) {
   if (!target) return;
   // A window that takes UTF-16 gets every character; an 8-bit one its code page's.
   if (Window* w = Win(target); w && w->unicode) {
-    for (char16_t c : Utf8ToWide(utf8)) S().queue.push_back(MSG{target, WM_CHAR, c, 1, static_cast<DWORD>(Now()), st.cursorPos});
+    for (char16_t c : Utf8ToWide(utf8)) PostMessageW(target, WM_CHAR, c, 1);
     return;
   }
   AnsiString text = Utf8ToAnsi(utf8);

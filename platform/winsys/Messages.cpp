@@ -205,10 +205,10 @@ void AdvanceClock(std::int64_t ms) {
 
 namespace winsys::detail {
 
-std::int64_t NextTimerDue() {
+std::int64_t NextTimerDue(std::int64_t after) {
   std::int64_t best = -1;
   for (const Timer& t : S().timers)
-    if (best < 0 || t.due < best) best = t.due;
+    if ((t.internal || t.due > after) && (best < 0 || t.due < best)) best = t.due;
   return best;
 }
 
@@ -349,6 +349,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Queued characters wait in their window's kind.
   if (w && w->unicode && IsCharMessage(msg)) wParam = ConvertChar(wParam, true);
   S().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
+  ++S().newSerial;
   return TRUE;
 }
 
@@ -357,17 +358,20 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !w) return FALSE;
   if (w && !w->unicode && IsCharMessage(msg)) wParam = ConvertChar(wParam, false);
   S().queue.push_back(MakeMsg(hwnd, msg, wParam, lParam));
+  ++S().newSerial;
   return TRUE;
 }
 
 BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
   S().queue.push_back(MakeMsg(nullptr, msg, wParam, lParam));
+  ++S().newSerial;
   return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
   S().quitPosted = true;
   S().quitCode = exitCode;
+  ++S().newSerial;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -381,6 +385,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     winsys::CurrentBackend().Pump(0);
     st.lastPumpMicros = RealMicros();
   }
+  st.seenSerial = st.newSerial;
+  st.seenAt = winsys::Now();
   auto found = [&] {
     RunGetMessageHooks(msg, removeFlags);
     return TRUE;
@@ -415,9 +421,11 @@ BOOL WaitMessage() {
   auto& st = S();
   PresentAll();
   auto& backend = winsys::CurrentBackend();
-  // Something already waiting (an idle handler may have posted or invalidated): no sleep.
-  if (!st.queue.empty() || st.quitPosted || NextPaintWindow(nullptr)) return TRUE;
-  std::int64_t due = NextTimerDue();
+  // Something new since the last look (an idle handler may have posted or invalidated): no sleep.
+  // What was there then and is still there waits for a loop that takes it: sleeping over it keeps
+  // a loop filtered to another window from spinning.
+  if (st.newSerial != st.seenSerial) return TRUE;
+  std::int64_t due = NextTimerDue(st.seenAt);
   if (st.manualClock) {
     if (backend.Pump(0)) return TRUE;
     if (due < 0)
@@ -637,13 +645,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == static_cast<WPARAM>(VK_F4) && (GetKeyState(VK_MENU) & 0x8000))
         SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Shift+F10: the context menu of the focused window, from the keyboard (the point -1, -1).
+      if (wParam == static_cast<WPARAM>(VK_F10) && (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000))
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(-1));
+      return 0;
+    case WM_KEYUP:
+      if (wParam == static_cast<WPARAM>(VK_APPS))
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(-1));
       return 0;
     case WM_SYSKEYUP:
-      // Alt pressed and released alone, or F10: the keyboard asks for the menu bar.
-      if ((wParam == static_cast<WPARAM>(VK_MENU) && S().altAlone) || wParam == static_cast<WPARAM>(VK_F10)) {
+      // Alt pressed and released alone, or F10 (not Shift+F10): the keyboard asks for the menu bar.
+      if ((wParam == static_cast<WPARAM>(VK_MENU) && S().altAlone) ||
+          (wParam == static_cast<WPARAM>(VK_F10) && !(GetKeyState(VK_SHIFT) & 0x8000))) {
         S().altAlone = false;
         SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
+      return 0;
+    case WM_CONTEXTMENU:
+      // Unanswered by a child: its parent may have a menu.
+      if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent, WM_CONTEXTMENU, wParam, lParam);
       return 0;
     case WM_SYSCHAR:
       // Alt with a character: the menu mnemonic, carried in the low word of lParam.
@@ -652,7 +672,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_CLOSE:
+          if (!(w->cls->style & CS_NOCLOSE)) SendMessage(hwnd, WM_CLOSE, 0, 0);
+          break;
         case SC_MOVE: StartSizeMove(hwnd, 0); break;
         case SC_SIZE: StartSizeMove(hwnd, static_cast<int>(wParam & 0xF)); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
@@ -697,7 +719,9 @@ BOOL TranslateMessage(const MSG* msg) {
   if (msg->message != WM_KEYDOWN && !sys) return FALSE;
   int vk = static_cast<int>(msg->wParam);
   bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
-  bool alt = GetKeyState(VK_MENU) & 0x8000;
+  // Alt as it was when the key went down (the key data says), not now: a chord handled after its
+  // release still types its mnemonic.
+  bool alt = (msg->lParam & KF_ALTDOWN_BIT) != 0;
   bool shift = GetKeyState(VK_SHIFT) & 0x8000;
   int ch = 0;
   switch (vk) {
@@ -726,5 +750,6 @@ BOOL TranslateMessage(const MSG* msg) {
   m.message = sys ? WM_SYSCHAR : WM_CHAR;
   m.wParam = static_cast<WPARAM>(ch & 0xFF);
   S().queue.push_front(m);
+  ++S().newSerial;
   return TRUE;
 }

@@ -178,6 +178,7 @@ void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool ch
   if (!part.Empty()) {
     w->update.Add(part);
     if (erase) w->erase = true;
+    ++S().newSerial;
   }
   if (!children) return;
   for (HWND c : w->children) {
@@ -199,7 +200,10 @@ void InvalidateFrame(HWND hwnd) {
   if (!w) return;
   bool hasFrame = !(w->client.left == 0 && w->client.top == 0 && w->client.right == w->rect.Width() &&
                     w->client.bottom == w->rect.Height());
-  if (hasFrame) w->ncDirty = true;
+  if (hasFrame) {
+    w->ncDirty = true;
+    ++S().newSerial;
+  }
 }
 
 void MarkParentArea(HWND hwnd) {

@@ -2,6 +2,7 @@
 // Internal state of the window system, shared by its translation units. Not part of the API.
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,6 +147,11 @@ struct State {
   std::map<UINT, std::string> registeredNames;
   UINT nextRegistered = WM_REGISTERED_FIRST;
   std::deque<MSG> queue;
+  // WaitMessage sleeps until something new arrives: whatever the queue, the paint state or the
+  // timers held when PeekMessage last looked counts as seen, even where its filter left it.
+  std::uint64_t newSerial = 0;   // bumped by everything posted, queued or invalidated
+  std::uint64_t seenSerial = 0;  // newSerial as PeekMessage last saw it
+  std::int64_t seenAt = -1;      // the clock then: timers due by that time were seen
   bool quitPosted = false;
   int quitCode = 0;
   int sendDepth = 0;
@@ -223,7 +229,8 @@ WPARAM MouseKeyFlags();
 void DestroyAll();
 void ActivateAnotherWindow(HWND leaving);
 void RaiseWithOwned(HWND top);  // to the top of its band of the z-order, its owned windows above it  // the active window goes away: its owner or the next one
-std::int64_t NextTimerDue();  // -1: none
+// The earliest due time of the timers due after a moment (internal timers at any time); -1: none.
+std::int64_t NextTimerDue(std::int64_t after = std::numeric_limits<std::int64_t>::min());
 void RunGetMessageHooks(MSG* msg, UINT removeFlags);
 
 }  // namespace winsys::detail

@@ -43,6 +43,10 @@ void Reset() {
   st.quitPosted = false;
   st.timers.clear();
   std::fill(std::begin(st.keys), std::end(st.keys), 0);
+  std::fill(std::begin(st.layoutChar), std::end(st.layoutChar), 0);
+  st.lastCharKey = 0;
+  st.seenSerial = st.newSerial;
+  st.seenAt = -1;
   st.focus = st.active = st.capture = nullptr;
   st.appActive = false;
   st.mouseTrack = MouseTrack();

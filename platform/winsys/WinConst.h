@@ -46,6 +46,8 @@ constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
+// Windows of the class cannot be closed by the frame's close button, Alt+F4 or SC_CLOSE.
+constexpr UINT CS_NOCLOSE = 0x0200;
 constexpr UINT CS_SAVEBITS = 0x0800;
 constexpr UINT CS_DROPSHADOW = 0x00020000;
 

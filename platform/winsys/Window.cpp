@@ -161,6 +161,7 @@ winsys::NativeWindowInfo NativeInfo(const Window& w) {
   info.resizable = (w.style & WS_THICKFRAME) != 0;
   info.caption = (w.style & WS_CAPTION) == WS_CAPTION;
   info.owner = Root(w.owner);
+  info.closable = !(w.cls->style & CS_NOCLOSE);
   return info;
 }
 

@@ -8,76 +8,12 @@
 #include <cstring>
 #include <map>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/sdl/SdlKeys.h"
 #include "platform/winsys/sdl/X11Wait.h"
 
 namespace winsys {
-
-int SdlScancodeToVk(int sc, bool* extended) {
-  bool ext = false;
-  int vk = 0;
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) vk = 'A' + (sc - SDL_SCANCODE_A);
-  else if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) vk = '1' + (sc - SDL_SCANCODE_1);
-  else if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) vk = VK_F1 + (sc - SDL_SCANCODE_F1);
-  else if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) vk = VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
-  else
-    switch (sc) {
-      case SDL_SCANCODE_0: vk = '0'; break;
-      case SDL_SCANCODE_RETURN: vk = VK_RETURN; break;
-      case SDL_SCANCODE_ESCAPE: vk = VK_ESCAPE; break;
-      case SDL_SCANCODE_BACKSPACE: vk = VK_BACK; break;
-      case SDL_SCANCODE_TAB: vk = VK_TAB; break;
-      case SDL_SCANCODE_SPACE: vk = VK_SPACE; break;
-      case SDL_SCANCODE_MINUS: vk = VK_OEM_MINUS; break;
-      case SDL_SCANCODE_EQUALS: vk = VK_OEM_PLUS; break;
-      case SDL_SCANCODE_LEFTBRACKET: vk = VK_OEM_4; break;
-      case SDL_SCANCODE_RIGHTBRACKET: vk = VK_OEM_6; break;
-      case SDL_SCANCODE_BACKSLASH: vk = VK_OEM_5; break;
-      case SDL_SCANCODE_SEMICOLON: vk = VK_OEM_1; break;
-      case SDL_SCANCODE_APOSTROPHE: vk = VK_OEM_7; break;
-      case SDL_SCANCODE_GRAVE: vk = VK_OEM_3; break;
-      case SDL_SCANCODE_COMMA: vk = VK_OEM_COMMA; break;
-      case SDL_SCANCODE_PERIOD: vk = VK_OEM_PERIOD; break;
-      case SDL_SCANCODE_SLASH: vk = VK_OEM_2; break;
-      case SDL_SCANCODE_NONUSBACKSLASH: vk = VK_OEM_102; break;
-      case SDL_SCANCODE_CAPSLOCK: vk = VK_CAPITAL; break;
-      case SDL_SCANCODE_PRINTSCREEN: vk = VK_SNAPSHOT; ext = true; break;
-      case SDL_SCANCODE_SCROLLLOCK: vk = VK_SCROLL; break;
-      case SDL_SCANCODE_PAUSE: vk = VK_PAUSE; break;
-      case SDL_SCANCODE_INSERT: vk = VK_INSERT; ext = true; break;
-      case SDL_SCANCODE_HOME: vk = VK_HOME; ext = true; break;
-      case SDL_SCANCODE_PAGEUP: vk = VK_PRIOR; ext = true; break;
-      case SDL_SCANCODE_DELETE: vk = VK_DELETE; ext = true; break;
-      case SDL_SCANCODE_END: vk = VK_END; ext = true; break;
-      case SDL_SCANCODE_PAGEDOWN: vk = VK_NEXT; ext = true; break;
-      case SDL_SCANCODE_RIGHT: vk = VK_RIGHT; ext = true; break;
-      case SDL_SCANCODE_LEFT: vk = VK_LEFT; ext = true; break;
-      case SDL_SCANCODE_DOWN: vk = VK_DOWN; ext = true; break;
-      case SDL_SCANCODE_UP: vk = VK_UP; ext = true; break;
-      case SDL_SCANCODE_NUMLOCKCLEAR: vk = VK_NUMLOCK; ext = true; break;
-      case SDL_SCANCODE_KP_DIVIDE: vk = VK_DIVIDE; ext = true; break;
-      case SDL_SCANCODE_KP_MULTIPLY: vk = VK_MULTIPLY; break;
-      case SDL_SCANCODE_KP_MINUS: vk = VK_SUBTRACT; break;
-      case SDL_SCANCODE_KP_PLUS: vk = VK_ADD; break;
-      case SDL_SCANCODE_KP_ENTER: vk = VK_RETURN; ext = true; break;
-      case SDL_SCANCODE_KP_0: vk = VK_NUMPAD0; break;
-      case SDL_SCANCODE_KP_PERIOD: vk = VK_DECIMAL; break;
-      case SDL_SCANCODE_APPLICATION: vk = VK_APPS; ext = true; break;
-      case SDL_SCANCODE_LCTRL: vk = VK_LCONTROL; break;
-      case SDL_SCANCODE_LSHIFT: vk = VK_LSHIFT; break;
-      case SDL_SCANCODE_LALT: vk = VK_LMENU; break;
-      case SDL_SCANCODE_LGUI: vk = VK_LWIN; ext = true; break;
-      case SDL_SCANCODE_RCTRL: vk = VK_RCONTROL; ext = true; break;
-      case SDL_SCANCODE_RSHIFT: vk = VK_RSHIFT; break;
-      case SDL_SCANCODE_RALT: vk = VK_RMENU; ext = true; break;
-      case SDL_SCANCODE_RGUI: vk = VK_RWIN; ext = true; break;
-      default: break;
-    }
-  if (extended) *extended = ext;
-  return vk;
-}
 
 namespace {
 
@@ -117,6 +53,7 @@ class SdlBackend : public Backend {
     byId_[SDL_GetWindowID(win)] = hwnd;
     if (info.owner && !info.popup) owners_[hwnd] = info.owner;
     if (!x11_) x11_ = x11::DisplayOf(win);
+    if (!info.closable) x11::RemoveCloseButton(win);
   }
 
   void DestroyNative(HWND hwnd) override {
@@ -340,48 +277,9 @@ class SdlBackend : public Backend {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        bool extended = false;
-        int vk = SdlScancodeToVk(e.key.keysym.scancode, &extended);
-        if (!vk) break;
-        // Without NumLock the keypad's decimal key is its Del key.
-        if (vk == VK_DECIMAL && !(SDL_GetModState() & KMOD_NUM)) vk = VK_DELETE;
-        SDL_Keycode sym = e.key.keysym.sym;
-        if (e.type == SDL_KEYDOWN && sym > 0x20 && sym < 0x40000000) {
-          // What this key types in the current layout, for Alt mnemonics.
-          char utf8[8] = {};
-          Uint32 cp = static_cast<Uint32>(sym);
-          if (cp < 0x80) utf8[0] = static_cast<char>(cp);
-          else if (cp < 0x800) { utf8[0] = static_cast<char>(0xC0 | (cp >> 6)); utf8[1] = static_cast<char>(0x80 | (cp & 0x3F)); }
-          else { utf8[0] = static_cast<char>(0xE0 | (cp >> 12)); utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); utf8[2] = static_cast<char>(0x80 | (cp & 0x3F)); }
-          AnsiString a = Utf8ToAnsi(utf8);
-          if (a.size() == 1 && a[0] != '?') SetLayoutChar(vk, static_cast<BYTE>(a[0]));
-        }
-        if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) {
-          SDL_Keymod mod = SDL_GetModState();
-          SetLockKey(VK_CAPITAL, mod & KMOD_CAPS);
-          SetLockKey(VK_NUMLOCK, mod & KMOD_NUM);
-        }
-        // The keypad's decimal key types through TranslateMessage (its WM_CHAR must carry the key's
-        // data); the text event SDL sends for it only tells which character the layout gives.
-        if (e.type == SDL_KEYDOWN) kpDecimalText_ = vk == VK_DECIMAL;
-        // Scan codes in the key data are the PC keyboard's, looked up from the virtual key.
-        KeyEvent(vk, e.type == SDL_KEYDOWN, extended, 0);
-        break;
-      }
+      case SDL_KEYUP:
       case SDL_TEXTINPUT:
-        if (kpDecimalText_) {
-          kpDecimalText_ = false;
-          AnsiString a = Utf8ToAnsi(e.text.text);
-          if (a.size() == 1) {
-            // Still in time: the key's WM_KEYDOWN waits in the queue and is translated later.
-            SetLayoutChar(VK_DECIMAL, static_cast<BYTE>(a[0]));
-            break;
-          }
-        }
-        // Shortcuts are keys: text typed with Ctrl or Alt held is not text.
-        if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) break;
-        TextEvent(e.text.text);
+        keys_.Handle(e);
         break;
       case SDL_WINDOWEVENT: {
         HWND hwnd = ById(e.window.windowID);
@@ -414,7 +312,7 @@ class SdlBackend : public Backend {
   std::map<Uint32, HWND> byId_;
   std::map<HWND, HWND> owners_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
-  bool kpDecimalText_ = false;  // the next text event is the keypad decimal key's own
+  SdlKeyTranslator keys_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
   bool needFlush_ = true;  // something was asked of the display since the last flush
 };

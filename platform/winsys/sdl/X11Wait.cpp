@@ -14,4 +14,16 @@ void* DisplayOf(SDL_Window* window) {
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
 bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 int ConnectionFd(void* display) { return ConnectionNumber(static_cast<Display*>(display)); }
+void RemoveCloseButton(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+  Display* d = wm.info.x11.display;
+  Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  // Flags: functions and decorations given. Functions: "all" with close, which means all but close.
+  // Decorations: all.
+  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kClose = 0x20;
+  long value[5] = {kFunctions | kDecorations, kAll | kClose, kAll, 0, 0};
+  XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
+}
 }  // namespace winsys::x11

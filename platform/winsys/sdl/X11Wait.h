@@ -1,5 +1,6 @@
 #pragma once
-// The few Xlib calls the sdl backend's wait needs, kept apart: Xlib's macros clash with our names.
+// The few Xlib calls the sdl backend needs beyond SDL (its wait, the window manager's close
+// button), kept apart: Xlib's macros clash with our names.
 struct SDL_Window;
 
 namespace winsys::x11 {
@@ -8,4 +9,7 @@ void* DisplayOf(SDL_Window* window);
 void Flush(void* display);
 bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
 int ConnectionFd(void* display);
+// Asks the window manager for a frame without a close button (the Motif hints every common
+// window manager reads); the window keeps its other decorations.
+void RemoveCloseButton(SDL_Window* window);
 }  // namespace winsys::x11

@@ -288,6 +288,13 @@ TEST_F(FocusAndKeys, TranslateMakesCharactersForControlKeysAndAltMnemonics) {
   hl::KeyPress('A', false, false, true);
   ASSERT_EQ(Of(WM_SYSCHAR).size(), 1u);
   EXPECT_EQ(Of(WM_SYSCHAR)[0].wParam, 0xF4u);
+  // A chord the program gets to only after Alt is up again (it was busy) keeps its mnemonic.
+  log.clear();
+  for (auto [vk, down] : {std::pair{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}})
+    winsys::KeyEvent(vk, down, false);
+  winsys::ProcessPending();
+  ASSERT_EQ(Of(WM_SYSCHAR).size(), 1u);
+  EXPECT_EQ(Of(WM_SYSCHAR)[0].wParam, static_cast<WPARAM>('f'));
 }
 
 // The keypad's decimal key types through TranslateMessage, and its WM_CHAR keeps the key data (the

@@ -102,6 +102,53 @@ TEST_F(Messages, WaitingWithNothingThatCouldArriveRaisesInsteadOfHanging) {
   EXPECT_THROW(GetMessage(&m, nullptr, 0, 0), EInvalidOperation);
 }
 
+TEST_F(Messages, WaitMessageSleepsOverWhatAFilteredLoopHasAlreadySeen) {
+  HWND a = Top(0, 0, 10, 10);
+  HWND b = Top(20, 0, 10, 10);
+  winsys::ProcessPending();
+  SetTimer(a, 1, 50, nullptr);
+  std::int64_t start = winsys::Now();
+  // Work for another window waits in the queue and on screen; the loop takes only a's messages.
+  PostMessage(b, WM_USER, 0, 0);
+  InvalidateRect(b, nullptr, TRUE);
+  MSG m;
+  ASSERT_FALSE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  WaitMessage();  // sleeps until a's timer instead of returning at once
+  EXPECT_EQ(winsys::Now() - start, 50);
+  ASSERT_TRUE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  // Something new after the last look ends the wait at once.
+  ASSERT_FALSE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  PostMessage(b, WM_USER + 1, 0, 0);
+  WaitMessage();
+  EXPECT_EQ(winsys::Now() - start, 50);
+  // b's message, still seen and still waiting, does not count; with a's timer gone nothing could come.
+  KillTimer(a, 1);
+  ASSERT_FALSE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  EXPECT_THROW(WaitMessage(), ELoopStalled);
+  // The unfiltered loop still finds both.
+  winsys::ProcessPending();
+  EXPECT_EQ(Of(WM_USER, b).size(), 1u);
+  EXPECT_EQ(Of(WM_USER + 1, b).size(), 1u);
+}
+
+TEST_F(Messages, AFilteredLoopOnTheRealClockDoesNotSpin) {
+  winsys::UseManualClock(false);
+  HWND a = Top(0, 0, 10, 10);
+  HWND b = Top(20, 0, 10, 10);
+  winsys::ProcessPending();
+  PostMessage(b, WM_USER, 0, 0);
+  SetTimer(a, 1, 60, nullptr);
+  int waits = 0;
+  MSG m;
+  while (!PeekMessage(&m, a, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    WaitMessage();
+    ++waits;
+  }
+  // One wait for the timer (a few more if the sleep ends early), not one per spin.
+  EXPECT_LE(waits, 5);
+}
+
 TEST_F(Messages, RegisteredMessagesKeepOneNumberPerName) {
   UINT a = RegisterWindowMessage("GridEditDone");
   UINT b = RegisterWindowMessage("OtherMessage");

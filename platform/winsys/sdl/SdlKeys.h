@@ -1,0 +1,32 @@
+#pragma once
+// SDL's keyboard events as the window system's keys and characters, kept apart from the backend so
+// that the translation can be tried without a display. The rules:
+// - A key is its position (scancode) as a virtual key, whatever the layout.
+// - What is typed comes from SDL's text events, in the 8-bit code page, so a Cyrillic layout types
+//   Cyrillic.
+// - Left Alt held makes a key a shortcut: the text the key types now (in the active layout, so that
+//   Alt+П works with "us,ru" and Russian active) becomes the character of its WM_SYSCHAR, for menus,
+//   labels and buttons alike, and nothing is typed.
+// - Right Alt is AltGr, the layouts' third-level shift: it is no Alt to the window system, keys held
+//   with it stay ordinary keys, and what they type ("@" and "{" on a German keyboard) arrives as text.
+// - Text typed with Ctrl held is not text: Ctrl+C copies and types no "c".
+union SDL_Event;
+
+namespace winsys {
+
+// Virtual key of an SDL scancode (layout-independent position of the key), and whether the key is in
+// the extended set; 0 for keys without one.
+int SdlScancodeToVk(int scancode, bool* extended);
+
+class SdlKeyTranslator {
+ public:
+  // Hands a key or text event to the window system (KeyEvent, TextEvent, SetLayoutChar). Returns
+  // false for other events.
+  bool Handle(const SDL_Event& e);
+
+ private:
+  int lastKeyVk_ = 0;            // the key just pressed: a text event that follows is what it types
+  bool kpDecimalText_ = false;  // the next text event is the keypad decimal key's own
+};
+
+}  // namespace winsys
