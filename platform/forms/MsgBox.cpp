@@ -171,11 +171,42 @@ void DrawMessageIcon(TCanvas* c, int X, int Y, TMsgDlgType DlgType) {
   }
 }
 
-TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-  if (Buttons.Empty()) Buttons = TMsgDlgButtons{mbOK};
+namespace {
+
+// A message dialog: Esc and the frame's close button give its cancel-like answer; a dialog without
+// one has no working close button (Esc has nothing to press either).
+class TMessageForm : public TForm {
+ public:
+  TMessageForm(TComponent* AOwner, TModalResult CloseResult) : TForm(AOwner, 0), FCloseResult(CloseResult) {}
+
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_CLOSE && FormState().Contains(fsModal)) {
+      if (FCloseResult != mrNone) SetModalResult(FCloseResult);
+      return;
+    }
+    TForm::Dispatch(Message);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TForm::CreateParams(Params);
+    Params.WinClassName = FCloseResult == mrNone ? "TMessageFormNoClose" : "TMessageForm";
+    if (FCloseResult == mrNone) Params.WindowClassStyle |= CS_NOCLOSE;
+  }
+
+ private:
+  TModalResult FCloseResult;
+};
+
+// Builds a dialog with the buttons in the order given; defIndex and cancelIndex point into it
+// (cancelIndex -1: no cancel-like answer).
+TForm* BuildMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, const std::vector<TMsgDlgBtn>& order,
+                          std::size_t defIndex, int cancelIndex) {
   (void)kExceptionDisplay;
-  TForm* dlg = CreateForm<TForm>(Application);
+  TModalResult closeResult = cancelIndex >= 0 ? kButtonResults[order[static_cast<std::size_t>(cancelIndex)]] : mrNone;
+  auto* dlg = new TMessageForm(Application, closeResult);
   try {
+    dlg->AfterConstruction();
     dlg->SetBorderStyle(bsDialog);
     dlg->SetPosition(poScreenCenter);
     dlg->SetCaption(MsgDlgTypeCaption(DlgType));
@@ -197,40 +228,66 @@ TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgBu
     text->SetParent(dlg);
     int contentBottom = std::max<int>(text->Top() + t.cy, DlgType != mtCustom ? kMargin + kIconSize : 0);
 
-    std::vector<TMsgDlgBtn> order;
-    for (int b = mbYes; b <= mbHelp; ++b)
-      if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) order.push_back(static_cast<TMsgDlgBtn>(b));
-    TMsgDlgBtn def = Buttons.Contains(mbOK) ? mbOK : Buttons.Contains(mbYes) ? mbYes : order.front();
-    TMsgDlgBtn cancel = Buttons.Contains(mbCancel) ? mbCancel
-                        : Buttons.Contains(mbNo)   ? mbNo
-                        : Buttons.Contains(mbOK)   ? mbOK
-                                                   : order.back();
     int rowWidth = static_cast<int>(order.size()) * kButtonWidth + (static_cast<int>(order.size()) - 1) * kButtonGap;
     int clientWidth = std::max(x + t.cx + kMargin, rowWidth + 2 * kMargin);
     clientWidth = std::max(clientWidth, 200);
     int top = contentBottom + 16;
     int bx = (clientWidth - rowWidth) / 2;
-    TButton* first = nullptr;
-    for (TMsgDlgBtn b : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      TMsgDlgBtn b = order[i];
       auto* btn = new TButton(dlg);
       btn->SetName(kButtonNames[b]);
       btn->SetCaption(MsgDlgButtonCaption(b));
       btn->SetModalResult(kButtonResults[b]);
       btn->SetBounds(bx, top, kButtonWidth, kButtonHeight);
       btn->SetParent(dlg);
-      if (b == def) btn->SetDefault(true);
-      if (b == cancel) btn->SetCancel(true);
-      if (b == def) first = btn;
+      if (i == defIndex) {
+        btn->SetDefault(true);
+        dlg->SetActiveControl(btn);
+      }
+      if (static_cast<int>(i) == cancelIndex) btn->SetCancel(true);
       bx += kButtonWidth + kButtonGap;
     }
     dlg->SetClientWidth(clientWidth);
     dlg->SetClientHeight(top + kButtonHeight + kMargin);
-    if (first) dlg->SetActiveControl(first);
   } catch (...) {
     delete dlg;
     throw;
   }
   return dlg;
+}
+
+int IndexIn(const std::vector<TMsgDlgBtn>& order, TMsgDlgBtn b) {
+  auto it = std::find(order.begin(), order.end(), b);
+  return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+// The message box types: buttons in the order shown, and the cancel-like answer of Esc and the
+// close button (-1: none, so Esc does nothing and the frame cannot be closed).
+struct BoxType {
+  UINT type;
+  std::vector<TMsgDlgBtn> buttons;
+  int cancelIndex;
+};
+const BoxType kBoxTypes[] = {
+    {MB_OK, {mbOK}, 0},
+    {MB_OKCANCEL, {mbOK, mbCancel}, 1},
+    {MB_ABORTRETRYIGNORE, {mbAbort, mbRetry, mbIgnore}, -1},
+    {MB_YESNOCANCEL, {mbYes, mbNo, mbCancel}, 2},
+    {MB_YESNO, {mbYes, mbNo}, -1},
+    {MB_RETRYCANCEL, {mbRetry, mbCancel}, 1},
+};
+
+}  // namespace
+
+TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
+  if (Buttons.Empty()) Buttons = TMsgDlgButtons{mbOK};
+  std::vector<TMsgDlgBtn> order;
+  for (int b = mbYes; b <= mbHelp; ++b)
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) order.push_back(static_cast<TMsgDlgBtn>(b));
+  int def = IndexIn(order, Buttons.Contains(mbOK) ? mbOK : mbYes);
+  int cancel = IndexIn(order, Buttons.Contains(mbCancel) ? mbCancel : Buttons.Contains(mbNo) ? mbNo : mbOK);
+  return BuildMessageDialog(Msg, DlgType, order, def >= 0 ? static_cast<std::size_t>(def) : 0, cancel);
 }
 
 int MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y) {
@@ -247,33 +304,17 @@ void ShowMessage(const AnsiString& Msg) { MessageDlgPos(Msg, mtCustom, TMsgDlgBu
 void ShowMessagePos(const AnsiString& Msg, int X, int Y) { MessageDlgPos(Msg, mtCustom, TMsgDlgButtons{mbOK}, 0, X, Y); }
 
 int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
-  TMsgDlgButtons buttons;
-  switch (Type & 0xF) {
-    case MB_OKCANCEL: buttons = {mbOK, mbCancel}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {mbAbort, mbRetry, mbIgnore}; break;
-    case MB_YESNOCANCEL: buttons = {mbYes, mbNo, mbCancel}; break;
-    case MB_YESNO: buttons = {mbYes, mbNo}; break;
-    case MB_RETRYCANCEL: buttons = {mbRetry, mbCancel}; break;
-    default: buttons = {mbOK}; break;
-  }
-  TForm* dlg = CreateMessageDialog(Text ? Text : "", TypeOfFlags(Type), buttons);
+  const BoxType* kind = &kBoxTypes[0];
+  for (const BoxType& k : kBoxTypes)
+    if (k.type == (Type & 0xF)) kind = &k;
+  // MB_DEFBUTTONn counts in the order shown; a number past the last button means the first.
+  std::size_t def = (Type >> 8) & 0xF;
+  if (def >= kind->buttons.size()) def = 0;
+  TForm* dlg = BuildMessageDialog(Text ? Text : "", TypeOfFlags(Type), kind->buttons, def, kind->cancelIndex);
   dlg->SetCaption(Caption ? AnsiString(Caption) : "Ошибка"_a);
-  // The message box's own captions carry no accelerators, and the chosen button is the default.
-  int index = static_cast<int>((Type >> 8) & 0xF);
-  int n = 0;
-  for (int i = 0; i < dlg->ComponentCount(); ++i)
-    if (auto* b = dynamic_cast<TButton*>(dlg->Components(i))) {
-      b->SetCaption(StripHotkey(b->Caption()));
-      b->SetDefault(n == index);
-      if (n == index) dlg->SetActiveControl(b);
-      ++n;
-    }
   if (hWnd && IsWindow(hWnd)) {
     if (TWinControl* c = FindControl(hWnd))
       if (TCustomForm* f = GetParentForm(c)) dlg->SetPopupParent(f);
   }
-  int r = RunDialog(dlg, -1, -1);
-  // Closing the box by its frame answers Cancel only where there is one.
-  if (r == mrCancel && !buttons.Contains(mbCancel)) r = buttons.Contains(mbOK) ? IDOK : IDCANCEL;
-  return r;
+  return RunDialog(dlg, -1, -1);
 }

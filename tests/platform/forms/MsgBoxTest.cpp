@@ -6,6 +6,9 @@
 
 namespace {
 
+// A key that leaves the box open (Enter then ends it with its default).
+constexpr int kStays = 0;
+
 class MsgBoxTest : public GuiTest {
  protected:
   static TCustomForm* Dialog() { return Screen ? Screen->ActiveForm() : nullptr; }
@@ -44,6 +47,31 @@ TEST_F(MsgBoxTest, KeyboardEnterTakesTheDefaultEscapeTheCancelButton) {
   EXPECT_EQ(r, mrRetry);
 }
 
+TEST_F(MsgBoxTest, TheCloseButtonAnswersAsEscapeDoes) {
+  struct Case {
+    TMsgDlgButtons buttons;
+    int close;  // kStays: the frame has no close button and the command is ignored
+  };
+  for (Case c : {Case{mbYesNoCancel, mrCancel}, Case{TMsgDlgButtons{mbYes, mbNo}, mrNo}, Case{mbOKCancel, mrCancel},
+                 Case{TMsgDlgButtons{mbOK}, mrOk}, Case{mbAbortRetryIgnore, kStays}}) {
+    bool stayedOpen = false, closable = false;
+    Then([&] {
+      closable = winsys::Headless()->Native(Dialog()->Handle())->info.closable;
+      winsys::CloseRequest(Dialog()->Handle());
+    });
+    Then([&] {
+      stayedOpen = true;
+      Key(VK_ESCAPE);  // Esc does nothing either
+    });
+    Then([] { Key(VK_RETURN); });
+    int r = MessageDlg("Продолжить?"_a, mtConfirmation, c.buttons, 0);
+    StopScript();
+    EXPECT_EQ(closable, c.close != kStays);
+    EXPECT_EQ(stayedOpen, c.close == kStays);
+    EXPECT_EQ(r, c.close == kStays ? mrAbort : c.close);
+  }
+}
+
 TEST_F(MsgBoxTest, RussianCaptionsAndLayout) {
   std::unique_ptr<TForm> d(CreateMessageDialog("Файл уже существует.\nЗаменить его?"_a, mtWarning,
                                                TMsgDlgButtons{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore}));
@@ -68,17 +96,108 @@ TEST_F(MsgBoxTest, RussianCaptionsAndLayout) {
   EXPECT_EQ(MsgDlgTypeCaption(mtConfirmation), "Подтверждение"_a);
 }
 
-TEST_F(MsgBoxTest, MessageBoxFlagsAndAnswers) {
-  Then([] { Key(VK_RETURN); });
-  EXPECT_EQ(MessageBox(nullptr, "Удалить?", "Вопрос", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+TEST_F(MsgBoxTest, MessageBoxTakesCaptionAndTextAndKeepsAccelerators) {
   Then([&] {
-    EXPECT_EQ(Dialog()->Caption(), "Вопрос");
-    EXPECT_EQ(Button("Retry")->Caption(), "Повтор"_a);  // no accelerators in a message box
-    Press("Retry");
+    EXPECT_EQ(Dialog()->Caption(), "Вопрос"_a);
+    EXPECT_EQ(Button("Retry")->Caption(), "П&овтор"_a);
+    EXPECT_EQ(Button("Cancel")->Caption(), "Отмена"_a);
+    auto* t = dynamic_cast<TControl*>(Dialog()->FindComponent("Message"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Caption(), "Нет связи"_a);
+    // The system's order: Retry on the left.
+    EXPECT_LT(Button("Retry")->Left(), Button("Cancel")->Left());
+    Key(VK_RETURN);
   });
-  EXPECT_EQ(MessageBox(nullptr, "Нет связи", "Вопрос", MB_RETRYCANCEL), IDRETRY);
-  Then([] { Key(VK_ESCAPE); });
-  EXPECT_EQ(MessageBox(nullptr, "Готово", "Сообщение", MB_OK), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Нет связи"_a.c_str(), "Вопрос"_a.c_str(), MB_RETRYCANCEL), IDRETRY);
+}
+
+TEST_F(MsgBoxTest, MessageBoxTypesAnswerKeysAsTheSystemDoes) {
+  struct Case {
+    UINT type;
+    const char* name;
+    bool closable;
+    int enter, esc, tabEnter, close;
+  };
+  const Case cases[] = {
+      {MB_OK, "OK", true, IDOK, IDOK, IDOK, IDOK},
+      {MB_OKCANCEL, "OK/Cancel", true, IDOK, IDCANCEL, IDCANCEL, IDCANCEL},
+      {MB_ABORTRETRYIGNORE, "Abort/Retry/Ignore", false, IDABORT, kStays, IDRETRY, kStays},
+      {MB_YESNOCANCEL, "Yes/No/Cancel", true, IDYES, IDCANCEL, IDNO, IDCANCEL},
+      {MB_YESNO, "Yes/No", false, IDYES, kStays, IDNO, kStays},
+      {MB_RETRYCANCEL, "Retry/Cancel", true, IDRETRY, IDCANCEL, IDCANCEL, IDCANCEL},
+  };
+  struct BoxKey {
+    const char* name;
+    std::function<void()> press;
+    int Case::*expected;
+  };
+  const BoxKey keys[] = {
+      {"Enter", [] { Key(VK_RETURN); }, &Case::enter},
+      {"Esc", [] { Key(VK_ESCAPE); }, &Case::esc},
+      {"Tab Enter", [] {
+         Key(VK_TAB);
+         Key(VK_RETURN);
+       }, &Case::tabEnter},
+      {"close button", [] { winsys::CloseRequest(Dialog()->Handle()); }, &Case::close},
+      {"Alt+F4", [this] { Chord(VK_MENU, VK_F4); }, &Case::close},
+  };
+  for (const Case& c : cases) {
+    for (const BoxKey& key : keys) {
+      int expected = c.*key.expected;
+      bool closable = !c.closable, stayedOpen = false;
+      Then([&] {
+        closable = winsys::Headless()->Native(Dialog()->Handle())->info.closable;
+        key.press();
+      });
+      // Still open a tick later: the key did nothing, and Enter ends the box with its default.
+      Then([&] {
+        stayedOpen = true;
+        Key(VK_RETURN);
+      });
+      int r = MessageBox(nullptr, "Нет связи с БО"_a.c_str(), "РК-4Т"_a.c_str(), c.type | MB_ICONWARNING);
+      StopScript();
+      SCOPED_TRACE(std::string(c.name) + ", " + key.name);
+      EXPECT_EQ(closable, c.closable);
+      if (expected == kStays) {
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(r, c.enter);
+      } else {
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(r, expected);
+      }
+    }
+  }
+}
+
+TEST_F(MsgBoxTest, DefaultButtonCountsInTheOrderShown) {
+  struct Case {
+    UINT type;
+    int enter;
+  };
+  for (Case c : {Case{MB_RETRYCANCEL, IDRETRY}, Case{MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                 Case{MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE}, Case{MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 Case{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                 Case{MB_OKCANCEL | MB_DEFBUTTON3, IDOK}}) {  // past the last button: the first
+    Then([] { Key(VK_RETURN); });
+    EXPECT_EQ(MessageBox(nullptr, "Сохранить?"_a.c_str(), "РК-4Т"_a.c_str(), c.type), c.enter) << std::hex << c.type;
+    StopScript();
+  }
+}
+
+TEST_F(MsgBoxTest, AltWithTheLetterOfARussianCaptionPressesThatButton) {
+  struct Case {
+    UINT type;
+    int vk;             // the key that types the letter on the Russian layout
+    const char* letter;
+    int answer;
+  };
+  for (Case c : {Case{MB_YESNO, 'Y', "н", IDNO}, Case{MB_ABORTRETRYIGNORE, 'H', "р", IDIGNORE},
+                 Case{MB_ABORTRETRYIGNORE, 'J', "о", IDRETRY}, Case{MB_YESNOCANCEL | MB_DEFBUTTON3, 'L', "д", IDYES}}) {
+    winsys::SetLayoutChar(c.vk, static_cast<BYTE>(Utf8ToAnsi(c.letter)[0]));
+    Then([&] { Chord(VK_MENU, c.vk); });
+    EXPECT_EQ(MessageBox(nullptr, "Прервать запись?"_a.c_str(), "РК-4Т"_a.c_str(), c.type), c.answer) << c.letter;
+    StopScript();
+  }
 }
 
 TEST_F(MsgBoxTest, ExceptionsAreShownInAMessageBox) {
@@ -113,6 +232,32 @@ TEST_F(MsgBoxTest, PngOfAMessageBox) {
   });
   MessageDlg("Файл \"archive.bin\" уже существует.\nЗаменить?"_a, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0);
   EXPECT_TRUE(std::filesystem::exists(PngPath("message_box.png")));
+}
+
+TEST_F(MsgBoxTest, PngsOfEachMessageBoxType) {
+  struct Case {
+    UINT type;
+    const char* file;
+    const char* text;
+  };
+  for (Case c : {Case{MB_OK | MB_ICONINFORMATION, "message_box_ok.png", "Настройки записаны в БО."},
+                 Case{MB_OKCANCEL | MB_ICONQUESTION, "message_box_ok_cancel.png", "Записать настройки в БО?"},
+                 Case{MB_ABORTRETRYIGNORE | MB_ICONERROR, "message_box_abort_retry_ignore.png", "Ошибка чтения архива."},
+                 Case{MB_YESNOCANCEL | MB_ICONWARNING, "message_box_yes_no_cancel.png", "Сохранить изменения?"},
+                 Case{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "message_box_yes_no.png", "Удалить резервуар 3?"},
+                 Case{MB_RETRYCANCEL | MB_ICONWARNING, "message_box_retry_cancel.png", "Нет связи с БО."}}) {
+    HWND shown = nullptr;
+    Then([&] {
+      shown = Dialog()->Handle();
+      SaveScreenPng({shown}, PngPath(c.file));
+      Key(VK_ESCAPE);
+      Key(VK_RETURN);
+    });
+    MessageBox(nullptr, Utf8ToAnsi(c.text).c_str(), "РК-4Т"_a.c_str(), c.type);
+    StopScript();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(std::filesystem::exists(PngPath(c.file))) << c.file;
+  }
 }
 
 }  // namespace
