@@ -170,22 +170,7 @@ void DrawStandardItem(HDC dc, const NativeItem& it, const RECT& r, bool selected
     return;
   }
   if (it.state & MF_DEFAULT) { TFontStyles st = c.Font()->GetStyle(); st.Include(fsBold); c.Font()->SetStyle(st); }
-  int midY = (r.top + r.bottom) / 2;
-  if (it.state & MF_CHECKED) {
-    c.Pen()->SetColor(text);
-    c.Brush()->SetStyle(bsSolid);
-    c.Brush()->SetColor(text);
-    if (it.type & MFT_RADIOCHECK) {
-      c.Ellipse(r.left + 7, midY - 3, r.left + 13, midY + 3);
-    } else {
-      for (int k = 0; k < 3; ++k) {  // a tick three pixels thick
-        c.MoveTo(r.left + 6, midY - 1 + k);
-        c.LineTo(r.left + 8, midY + 1 + k);
-        c.LineTo(r.left + 13, midY - 4 + k);
-      }
-    }
-    c.Brush()->SetStyle(bsClear);
-  }
+  if (it.state & MF_CHECKED) DrawMenuCheck(c, r, (it.type & MFT_RADIOCHECK) != 0, text);
   TRect tr(r.left + 20, r.top, r.right - 16, r.bottom);
   if (!enabled && !selected) {
     c.Font()->SetColor(clBtnHighlight);
@@ -199,13 +184,7 @@ void DrawStandardItem(HDC dc, const NativeItem& it, const RECT& r, bool selected
     TRect sr = tr;
     c.TextRect(sr, sc, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
-  if (it.sub) {
-    c.Pen()->SetColor(text);
-    c.Brush()->SetStyle(bsSolid);
-    c.Brush()->SetColor(text);
-    POINT tri[3] = {POINT(r.right - 12, midY - 4), POINT(r.right - 8, midY), POINT(r.right - 12, midY + 4)};
-    c.Polygon(tri, 3);
-  }
+  if (it.sub) DrawMenuSubmenuArrow(c, r, text);
   c.SetHandle(nullptr);
 }
 
@@ -521,8 +500,11 @@ class Tracker {
   }
 
   void Mouse(UINT msg, POINT pt) {
+    // A quick second press arrives as a double click: it is a press all the same.
     bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
-                msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
+                msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN || msg == WM_LBUTTONDBLCLK ||
+                msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK || msg == WM_NCLBUTTONDBLCLK ||
+                msg == WM_NCRBUTTONDBLCLK || msg == WM_NCMBUTTONDBLCLK;
     bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_NCLBUTTONUP || msg == WM_NCRBUTTONUP;
     bool move = msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE;
     if (!down && !up && !move) return;
@@ -574,6 +556,10 @@ class Tracker {
         done = true;  // a second click on the open bar item closes it
         return;
       }
+      if (down && b && bi >= 0 && bi == b->hot) {
+        OpenBarItem(bi, false);  // the item the keyboard highlighted, its menu not open
+        return;
+      }
       if (down && bi == -1) done = true;
       return;
     }
@@ -582,9 +568,9 @@ class Tracker {
       done = true;
       replay = true;
       replayPt = pt;
-      replayButton = msg == WM_RBUTTONDOWN || msg == WM_NCRBUTTONDOWN   ? winsys::MouseButton::Right
-                     : msg == WM_MBUTTONDOWN || msg == WM_NCMBUTTONDOWN ? winsys::MouseButton::Middle
-                                                                        : winsys::MouseButton::Left;
+      bool right = msg == WM_RBUTTONDOWN || msg == WM_NCRBUTTONDOWN || msg == WM_RBUTTONDBLCLK || msg == WM_NCRBUTTONDBLCLK;
+      bool middle = msg == WM_MBUTTONDOWN || msg == WM_NCMBUTTONDOWN || msg == WM_MBUTTONDBLCLK || msg == WM_NCMBUTTONDBLCLK;
+      replayButton = right ? winsys::MouseButton::Right : middle ? winsys::MouseButton::Middle : winsys::MouseButton::Left;
     }
   }
 
@@ -611,6 +597,17 @@ class Tracker {
       case VK_UP: case VK_DOWN:
         if (deep) MoveSel(*deep, vk == VK_DOWN ? 1 : -1);
         else if (b && b->hot >= 0) OpenBarItem(b->hot, true);
+        return;
+      case VK_HOME: case VK_END:
+        if (deep) {
+          // The first or last item that can be selected, as if stepping in from outside the list.
+          deep->sel = -1;
+          MoveSel(*deep, vk == VK_HOME ? 1 : -1);
+          if (deep->wnd) {
+            InvalidateRect(deep->wnd, nullptr, TRUE);
+            UpdateWindow(deep->wnd);
+          }
+        }
         return;
       case VK_LEFT:
         if (levels.size() > 1) {
@@ -716,7 +713,7 @@ class Tracker {
       case WM_KEYDOWN: case WM_SYSKEYDOWN: {
         int vk = static_cast<int>(m.wParam);
         if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10 || vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT ||
-            vk == VK_RIGHT || vk == VK_RETURN) {
+            vk == VK_RIGHT || vk == VK_RETURN || vk == VK_HOME || vk == VK_END) {
           Key(vk);
         } else {
           TranslateMessage(&m);
@@ -1160,7 +1157,8 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
       }
       return false;
     }
-    case WM_NCLBUTTONDOWN: {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {  // a quick second click on the bar opens it as the first did
       if (wParam != HTMENU || gTracker) return false;
       Tracker t;
       t.owner = hwnd;
@@ -1266,4 +1264,31 @@ std::vector<HWND> OpenMenuWindows() {
   if (gTracker)
     for (auto& lv : gTracker->levels) r.push_back(lv->wnd);
   return r;
+}
+
+void DrawMenuCheck(TCanvas& c, const RECT& item, bool radio, TColor color) {
+  int midY = (item.top + item.bottom) / 2;
+  c.Pen()->SetColor(color);
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(color);
+  if (radio) {
+    c.Ellipse(item.left + 7, midY - 3, item.left + 13, midY + 3);
+  } else {
+    for (int k = 0; k < 3; ++k) {  // a tick three pixels thick
+      c.MoveTo(item.left + 6, midY - 1 + k);
+      c.LineTo(item.left + 8, midY + 1 + k);
+      c.LineTo(item.left + 13, midY - 4 + k);
+    }
+  }
+  c.Brush()->SetStyle(bsClear);
+}
+
+void DrawMenuSubmenuArrow(TCanvas& c, const RECT& item, TColor color) {
+  int midY = (item.top + item.bottom) / 2;
+  c.Pen()->SetColor(color);
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(color);
+  POINT tri[3] = {POINT(item.right - 12, midY - 4), POINT(item.right - 8, midY), POINT(item.right - 12, midY + 4)};
+  c.Polygon(tri, 3);
+  c.Brush()->SetStyle(bsClear);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/ColorNames.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/WinTypes.h"
 #include "platform/winsys/WinSys.h"
@@ -92,5 +93,10 @@ HWND MenuWindowOf(HMENU menu);
 // Whether a menu loop runs now, and the drop-down windows it shows (outermost first).
 bool MenuLoopActive();
 std::vector<HWND> OpenMenuWindows();
+// The marks of the standard item drawing, for owner drawing that looks the same: the check (a tick,
+// or a dot for radio items) in the item's left 20 pixels, the submenu arrow at its right end.
+class TCanvas;
+void DrawMenuCheck(TCanvas& canvas, const RECT& item, bool radio, TColor color);
+void DrawMenuSubmenuArrow(TCanvas& canvas, const RECT& item, TColor color);
 // The class name of drop-down windows.
 inline constexpr const char* kMenuWindowClass = "TMenuDropDown";

@@ -181,7 +181,8 @@ class TFormMenuHook : public TComponent {
       }
     }
     switch (m.Msg) {
-      case WM_NCCALCSIZE: case WM_NCPAINT: case WM_NCHITTEST: case WM_NCLBUTTONDOWN: case WM_SYSCOMMAND: {
+      case WM_NCCALCSIZE: case WM_NCPAINT: case WM_NCHITTEST: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+      case WM_SYSCOMMAND: {
         if (!menu || !hwnd) break;
         if (m.Msg == WM_NCCALCSIZE) {
           // The frame first, then the bar takes its strip off the top of what is left.
@@ -567,7 +568,12 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
     Height = 8;
   } else {
     AnsiString text = StripHotkey(FCaption);
+    // The default item is drawn in bold: measured so.
+    TFontStyles plain = ACanvas->Font()->GetStyle(), bold = plain;
+    bold.Include(fsBold);
+    if (FDefault && !topLevel) ACanvas->Font()->SetStyle(bold);
     TSize t = ACanvas->TextExtent(text.empty() ? AnsiString(" ") : text);
+    ACanvas->Font()->SetStyle(plain);
     TCustomImageList* images = GetImageList();
     int glyph = images ? images->GetWidth() : 16;
     if (topLevel) {
@@ -616,6 +622,11 @@ void TMenuItem::DrawStandard(TCanvas* c, TRect r, TOwnerDrawState State, bool To
     return;
   }
   TColor text = !FEnabled ? TColor(clGrayText) : selected ? TColor(clHighlightText) : TColor(clMenuText);
+  if (FDefault && !TopLevel) {
+    TFontStyles st = c->Font()->GetStyle();
+    st.Include(fsBold);
+    c->Font()->SetStyle(st);
+  }
   int x = r.left + 2;
   TCustomImageList* images = GetImageList();
   if (images && FImageIndex >= 0 && FImageIndex < images->GetCount()) {
@@ -625,13 +636,7 @@ void TMenuItem::DrawStandard(TCanvas* c, TRect r, TOwnerDrawState State, bool To
     c->Draw(x, r.top + (r.Height() - FBitmap->GetHeight()) / 2, FBitmap.get());
     x += 20;
   } else if (FChecked) {
-    int midY = (r.top + r.bottom) / 2;
-    c->Pen()->SetColor(text);
-    for (int k = 0; k < 3; ++k) {
-      c->MoveTo(x + 4, midY - 1 + k);
-      c->LineTo(x + 6, midY + 1 + k);
-      c->LineTo(x + 11, midY - 4 + k);
-    }
+    DrawMenuCheck(*c, r, FRadioItem, text);
     x += 20;
   } else if (!TopLevel) {
     x += 20;
@@ -645,6 +650,7 @@ void TMenuItem::DrawStandard(TCanvas* c, TRect r, TOwnerDrawState State, bool To
     TRect sr(x, r.top, r.right - 16, r.bottom);
     c->TextRect(sr, ShortCutToText(FShortCut), DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
+  if (!TopLevel && Count() > 0) DrawMenuSubmenuArrow(*c, r, text);
   c->Brush()->SetStyle(bsSolid);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/forms/ListBox.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
@@ -172,6 +173,54 @@ TEST_F(MenuFixture, AcceleratorsAndF10) {
   Then([&] { winsys::TextEvent("o"); });      // runs Open
   Key(VK_F10);
   Pump();
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "&Open"}));
+}
+
+TEST_F(MenuFixture, EveryPressOnTheBarOpensTheMenuEvenAQuickSecondOne) {
+  POINT file = Mid(BarItem(0));
+  std::vector<std::size_t> open;
+  auto note = [&] { open.push_back(OpenMenuWindows().size()); };
+  // Opened by a click, closed by the keyboard, clicked again at once: the second click arrives as
+  // a double click.
+  Then([&] {
+    note();
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(file);
+  Pump();
+  Then([&] {
+    note();
+    Key(VK_ESCAPE);  // the menu closes, the bar stays highlighted
+  });
+  // A click on the highlighted bar item opens its menu again.
+  Then([&] { ClickAt(file); });
+  Then([&] {
+    note();
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(file);
+  Pump();
+  EXPECT_EQ(open, (std::vector<std::size_t>{1, 1, 1}));
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+TEST_F(MenuFixture, HomeAndEndJumpToTheFirstAndLastItem) {
+  // Alt+F opens File with Open selected; End goes to Exit.
+  Then([&] { Key(VK_END); });
+  Then([&] { Key(VK_RETURN); });
+  Chord(VK_MENU, 'F');
+  EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "E&xit"}));
+  clicks.clear();
+  // Down twice reaches Export; Home goes back to Open.
+  Then([&] {
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+  });
+  Then([&] { Key(VK_HOME); });
+  Then([&] { Key(VK_RETURN); });
+  Chord(VK_MENU, 'F');
   EXPECT_EQ(clicks, (std::vector<AnsiString>{"&File", "&Open"}));
 }
 
@@ -441,6 +490,81 @@ LRESULT StyledMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(old, hwnd, msg, wParam, lParam);
 }
 
+// What an open drop-down shows at a screen point.
+COLORREF ScreenPixel(POINT p) {
+  for (HWND w : OpenMenuWindows()) {
+    RECT r;
+    GetWindowRect(w, &r);
+    if (!r.Contains(p)) continue;
+    winsys::Flush();
+    cairo_surface_t* s = winsys::WindowSurface(w);
+    cairo_surface_flush(s);
+    auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                        (p.y - r.top) * cairo_image_surface_get_stride(s));
+    std::uint32_t px = row[p.x - r.left];
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  }
+  return CLR_INVALID;
+}
+
+bool Dark(COLORREF c) { return c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96; }
+
+// Dark pixels in a screen rectangle of the open drop-downs.
+int DarkPixels(const RECT& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += Dark(ScreenPixel(POINT(x, y)));
+  return n;
+}
+
+TEST_F(MenuFixture, StandardOwnerDrawingHasTheSubmenuArrowRadioDotAndBoldDefault) {
+  menu->SetOwnerDraw(true);  // no drawing handlers: the standard drawing of owner-drawn items
+  Pump();
+  int openInk = 0, openInkAsDefault = 0;
+  bool arrow = false, arrowOnPlainItem = true, dot = false, dotOnTick = true;
+  Then([&] {
+    RECT x = DropItem(fileItem, 3), o = DropItem(fileItem, 0);
+    int midY = (x.top + x.bottom) / 2;
+    arrow = Dark(ScreenPixel(POINT(x.right - 10, midY)));
+    arrowOnPlainItem = Dark(ScreenPixel(POINT(o.right - 10, (o.top + o.bottom) / 2)));
+    openInk = DarkPixels(o);
+    Key(VK_RIGHT);  // View: Grid, Hours, Minutes (the checked radio item)
+  });
+  Then([&] {
+    RECT m = DropItem(viewItem, 2);
+    int midY = (m.top + m.bottom) / 2;
+    // Above the middle, left of the dot's centre: inside a dot, outside a tick's strokes.
+    dot = Dark(ScreenPixel(POINT(m.left + 8, midY - 2)));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  winsys::AdvanceClock(1000);  // the next click is no double click
+  // A checked item that is not a radio item keeps its tick.
+  hours->SetRadioItem(false);
+  hours->SetChecked(true);
+  open->SetDefault(true);
+  Then([&] {
+    openInkAsDefault = DarkPixels(DropItem(fileItem, 0));
+    Key(VK_RIGHT);
+  });
+  Then([&] {
+    RECT h = DropItem(viewItem, 1);
+    dotOnTick = Dark(ScreenPixel(POINT(h.left + 8, (h.top + h.bottom) / 2 - 2)));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_TRUE(arrow);
+  EXPECT_FALSE(arrowOnPlainItem);
+  EXPECT_TRUE(dot);
+  EXPECT_FALSE(dotOnTick);
+  EXPECT_GT(openInk, 0);
+  EXPECT_GT(openInkAsDefault, openInk * 6 / 5);  // bold
+}
+
 TEST_F(MenuFixture, AStylerMayReshapeAndMoveTheDropDownWhileItDraws) {
   std::set<HWND> styled;
   menu->SetOwnerDraw(true);
@@ -649,6 +773,61 @@ TEST_F(MenuFixture, RightClickShowsTheAutoPopupOfTheControlOrItsParent) {
   Pump();
   EXPECT_FALSE(MenuLoopActive());
   EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MenuFixture, ShiftF10AndTheMenuKeyShowTheFocusedControlsPopupMenu) {
+  auto* edit = new TEdit(form);
+  edit->SetBounds(20, 20, 120, 24);
+  edit->SetParent(form);
+  auto* button = new TButton(form);
+  button->SetBounds(20, 60, 120, 30);
+  button->SetParent(form);
+  TPopupMenu editMenu(form), formMenu(form);
+  for (TPopupMenu* m : {&editMenu, &formMenu}) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption("Копировать"_a);
+    m->Items()->Add(item);
+  }
+  edit->SetPopupMenu(&editMenu);
+  form->SetPopupMenu(&formMenu);  // the button has none: its parent's shows
+  struct Case {
+    TWinControl* focus;
+    bool menuKey;  // the Menu key, else Shift+F10
+    TPopupMenu* shown;
+  };
+  for (Case c : {Case{edit, false, &editMenu}, Case{edit, true, &editMenu}, Case{button, false, &formMenu},
+                 Case{button, true, &formMenu}}) {
+    c.focus->SetFocus();
+    Pump();
+    TPopupMenu* seen = nullptr;
+    RECT at{};
+    Then([&] {
+      for (TPopupMenu* m : {&editMenu, &formMenu})
+        if (MenuWindowOf(m->Items()->Handle())) seen = m;
+      if (!OpenMenuWindows().empty()) GetWindowRect(OpenMenuWindows().front(), &at);
+      Key(VK_ESCAPE);
+    });
+    if (c.menuKey) {
+      Key(VK_APPS);
+    } else {
+      Chord(VK_SHIFT, VK_F10);
+    }
+    Pump();
+    StopScript();
+    EXPECT_EQ(seen, c.shown) << c.focus->ClassName() << (c.menuKey ? " Menu key" : " Shift+F10");
+    // From the keyboard the menu opens over the control, not at the mouse.
+    TPoint centre = c.focus->ClientToScreen(TPoint(c.focus->Width() / 2, c.focus->Height() / 2));
+    EXPECT_EQ(TPoint(at.left, at.top), centre);
+    EXPECT_FALSE(MenuLoopActive());
+  }
+  // F10 alone still goes to the menu bar.
+  Then([&] {
+    EXPECT_TRUE(MenuLoopActive());
+    EXPECT_TRUE(OpenMenuWindows().empty());
+    Key(VK_ESCAPE);
+  });
+  Key(VK_F10);
+  Pump();
 }
 
 TEST_F(MenuFixture, PopupAlignmentAndScreenEdges) {
