@@ -330,6 +330,14 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
     int x = rc->left + leftMargin;
     if (fmt & DT_CENTER) x = rc->left + leftMargin + (limit - w) / 2;
     else if (fmt & DT_RIGHT) x = rc->right - rightMargin - w;
+    // A rotated font turns the line about its top-left corner, the reference point of its text.
+    const bool rotated = fi->escapement != 0;
+    if (rotated) {
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, -fi->escapement);
+      cairo_translate(cr, -x, -y);
+    }
     if (drawText) {
       if (dc->st.bkMode == OPAQUE && w > 0) FillBox(cr, x, y, w, lh, dc->st.bkColor);
       SetSourceColor(cr, dc->st.textColor);
@@ -360,6 +368,7 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
       cairo_rectangle(cr, px, y + fi->ascent + fi->underlinePos, pw, 1);
       cairo_fill(cr);
     }
+    if (rotated) cairo_restore(cr);
     y += lh;
   }
   cairo_restore(cr);

@@ -174,12 +174,21 @@ TEST_F(Text, RotatedTextRunsUpwards) {
   SelectObject(dc, up);
   TextOutA(dc, 30, 90, s, 6);
   RECT rot = Ink();
-  SelectObject(dc, font);
-  DeleteObject(up);
   EXPECT_GT(rot.Height(), rot.Width() * 2);
   EXPECT_NEAR(rot.Height(), flat.Width(), 2);
   EXPECT_LE(rot.bottom, 91) << "90 degrees counter-clockwise: the text goes up from the reference point";
   EXPECT_GE(rot.left, 30);
+  // DrawText turns each line about its top-left corner as TextOut does about its reference point.
+  Clear(kWhite);
+  RECT box(30, 90, 110, 100);
+  DrawTextA(dc, s, 6, &box, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  RECT drawn = Ink();
+  SelectObject(dc, font);
+  DeleteObject(up);
+  EXPECT_GT(drawn.Height(), drawn.Width() * 2) << "DrawText ignored the font's escapement";
+  EXPECT_NEAR(drawn.Height(), flat.Width(), 2);
+  EXPECT_LE(drawn.bottom, 91);
+  EXPECT_GE(drawn.left, 30);
 }
 
 TEST_F(Text, DrawTextCalcRectAgreesWithDrawing) {
