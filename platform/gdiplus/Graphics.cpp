@@ -527,7 +527,8 @@ TextLayout Layout(const std::u32string& input, gdi::FontInstance* fi, const GpRe
     }
     spans.push_back({start, end});
     if (end >= text.size()) break;
-    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    // CR LF and LF CR are one break each.
+    pos = end + (end + 1 < text.size() && text[end] != text[end + 1] && (text[end + 1] == '\r' || text[end + 1] == '\n') ? 2 : 1);
   }
   // Lines that fit the height: whole lines with LineLimit, partly visible ones otherwise.
   size_t visible = spans.size();

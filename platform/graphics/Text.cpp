@@ -265,7 +265,8 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
         addLine(pos, end);
       }
       if (end >= text.size()) break;
-      pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      // CR LF and LF CR are one break each.
+      pos = end + (end + 1 < text.size() && text[end] != text[end + 1] && (text[end + 1] == '\r' || text[end + 1] == '\n') ? 2 : 1);
       if (pos > text.size()) break;
     }
   }

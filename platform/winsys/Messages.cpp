@@ -457,9 +457,11 @@ LRESULT DispatchMessage(const MSG* msg) {
   Window* w = Win(msg->hwnd);
   if (!w) return 0;
   if (msg->message == WM_PAINT) {
+    unsigned validations = w->validations;
     LRESULT r = CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    // A procedure that does not validate would be asked again at once; the loop must not spin.
-    if (Window* again = Win(msg->hwnd)) {
+    // A procedure that does not validate would be asked again at once; the loop must not spin. One
+    // that did keeps what was invalidated while it painted (a control that resized itself).
+    if (Window* again = Win(msg->hwnd); again && again->validations == validations) {
       again->update.Clear();
       again->erase = false;
     }

@@ -109,6 +109,7 @@ std::map<HDC, RectSet>& DCAreas() {
 void ValidateInternal(HWND hwnd, const RectSet* part, bool children) {
   Window* w = Win(hwnd);
   if (!w) return;
+  ++w->validations;
   if (part) {
     for (const RECT& r : part->Rects()) w->update.Subtract(r);
   } else {
@@ -353,6 +354,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = w->erase;
   w->update.Clear();
   w->erase = false;
+  ++w->validations;
   POINT origin = ClientOriginInTop(hwnd);
   RectSet clip = VisibleRegion(hwnd, true);
   RectSet inTop = update;

@@ -77,6 +77,7 @@ struct Window {
   std::map<std::string, HANDLE> props;
   RectSet update;              // client coordinates
   bool erase = false, ncDirty = false;
+  unsigned validations = 0;    // BeginPaint and ValidateRect/Rgn calls so far
   bool redraw = true;
   bool destroying = false;
   bool maximized = false, minimized = false;

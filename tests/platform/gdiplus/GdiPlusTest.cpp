@@ -261,6 +261,10 @@ TEST_F(GdiPlus, TextLayoutMeasureAndDraw) {
   EXPECT_LE(inkRight, 10 + int(std::ceil(box.Width)) + 1) << "measured width covers the drawn text";
   EXPECT_GE(inkRight, 10 + int(box.Width) - 3);
 
+  // Line breaks: CR LF and LF CR are one each, two CRs are two.
+  int broken = 0;
+  GdipMeasureString(g, u"one\n\rtwo\r\nthree\r\rfour", -1, font, &unbounded, fmt, &box, nullptr, &broken);
+  EXPECT_EQ(broken, 5);
   // Wrapping in a narrow box: several lines; a short box fits only the first ones.
   GpRectF narrow{0, 0, 60, 0};
   GdipMeasureString(g, u"one two three four five", -1, font, &narrow, fmt, &box, &fitted, &lines);

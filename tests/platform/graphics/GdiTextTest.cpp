@@ -295,6 +295,9 @@ TEST_F(Text, TabsLinesAndEditControlRules) {
   EXPECT_EQ(a.Width(), 8 * tm.tmAveCharWidth + Width("b"));
   RECT lines(0, 0, 200, 0);
   EXPECT_EQ(DrawTextA(dc, "one\r\ntwo\nthree", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
+  // LF CR is one break too, as CR LF is; two of the same are two.
+  RECT pairs(0, 0, 200, 0);
+  EXPECT_EQ(DrawTextA(dc, "one\n\rtwo\r\rthree", -1, &pairs, DT_CALCRECT), 4 * tm.tmHeight);
   // An edit control shows no partly visible last line.
   RECT small(0, 0, 200, tm.tmHeight * 2 - 1);
   DrawTextA(dc, "one\ntwo\nthree", -1, &small, DT_EDITCONTROL);

@@ -345,3 +345,46 @@ TEST_F(Painting, SavedPngShowsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Painting, WhatAPaintInvalidatesIsPaintedNextAndANonValidatingPaintIsNotRepeated) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  winsys::Flush();
+  paints.clear();
+  // A paint that invalidates more of its window (a control that resizes itself while painting)
+  // gets a second paint for that part.
+  auto plain = handlers[WM_PAINT];
+  bool grown = false;
+  handlers[WM_PAINT] = [&](HWND h, WPARAM w, LPARAM l, LRESULT& r) {
+    bool handled = plain(h, w, l, r);
+    if (!grown) {
+      grown = true;
+      RECT more(60, 60, 80, 80);
+      InvalidateRect(h, &more, FALSE);
+    }
+    return handled;
+  };
+  SetWindowLongPtr(top, GWLP_USERDATA, kRed);
+  RECT first(0, 0, 10, 10);
+  InvalidateRect(top, &first, FALSE);
+  winsys::Flush();
+  ASSERT_EQ(paints.size(), 2u);
+  EXPECT_EQ(paints[0].rc, first);
+  EXPECT_EQ(paints[1].rc, RECT(60, 60, 80, 80));
+  EXPECT_EQ(Pixel(top, 70, 70), kRed);
+  EXPECT_EQ(Pixel(top, 40, 40), kWhite);
+  // A procedure that never validates is asked once, not again and again.
+  int asked = 0;
+  handlers[WM_PAINT] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+    ++asked;
+    return true;
+  };
+  InvalidateRect(top, nullptr, FALSE);
+  winsys::Flush();
+  EXPECT_EQ(asked, 1);
+  RECT bounds;
+  EXPECT_FALSE(GetUpdateRect(top, &bounds, FALSE));
+}
+
+}  // namespace
