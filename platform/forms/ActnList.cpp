@@ -179,6 +179,7 @@ void TCustomAction::SetEnabled(bool Value) {
 void TCustomAction::SetGroupIndex(int Value) {
   if (FGroupIndex == Value) return;
   FGroupIndex = Value;
+  ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsGroupIndexLinked()) l->SetGroupIndex(Value); });
   Change();
 }
 

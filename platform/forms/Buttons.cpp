@@ -300,8 +300,9 @@ void TSpeedButton::UpdateExclusive() {
 void TSpeedButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_BUTTONPRESSED: {
-      auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
-      if (static_cast<int>(Message.WParam) == FGroupIndex && sender != this) {
+      // Other kinds of button (glow buttons) share the message: only speed buttons are a group here.
+      auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
+      if (sender && static_cast<int>(Message.WParam) == FGroupIndex && sender != this) {
         if (sender->FDown && FDown) {
           FDown = false;
           FState = bsUp;

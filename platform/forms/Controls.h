@@ -735,12 +735,14 @@ class TControlActionLink : public TBasicActionLink {
   TControl* Client() const { return FClient; }
   virtual bool IsCaptionLinked();
   virtual bool IsCheckedLinked() { return false; }
+  virtual bool IsGroupIndexLinked() { return false; }
   virtual bool IsEnabledLinked();
   virtual bool IsHintLinked();
   virtual bool IsVisibleLinked();
   virtual bool IsOnExecuteLinked() override;
   virtual void SetCaption(const AnsiString& Value);
   virtual void SetChecked(bool) {}
+  virtual void SetGroupIndex(int) {}
   virtual void SetEnabled(bool Value);
   virtual void SetHint(const AnsiString& Value);
   virtual void SetVisible(bool Value);

@@ -91,6 +91,9 @@ struct TEXTMETRICA {
       tmPitchAndFamily, tmCharSet;
 };
 using TEXTMETRIC = TEXTMETRICA;
+// Bits of tmPitchAndFamily (TMPF_FIXED_PITCH set means variable pitch, as the API has it). Every face
+// here is an outline (vector, TrueType) font; none is a device font.
+enum : BYTE { TMPF_FIXED_PITCH = 0x1, TMPF_VECTOR = 0x2, TMPF_TRUETYPE = 0x4, TMPF_DEVICE = 0x8 };
 
 // ---- regions ----
 enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };

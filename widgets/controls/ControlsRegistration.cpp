@@ -3,6 +3,7 @@
 
 #include "platform/forms/Controls.h"
 #include "widgets/controls/AdvCircularProgress.h"
+#include "widgets/controls/AdvGlowButton.h"
 #include "widgets/controls/AdvGroupBox.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvPageControl.h"
@@ -13,7 +14,7 @@ void RegisterControlsClasses() {
   static const bool done = [] {
     RegisterFormsClasses();
     RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox,
-                    TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler>();
+                    TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler, TAdvGlowButton>();
     return true;
   }();
   (void)done;

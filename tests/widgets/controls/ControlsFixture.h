@@ -15,7 +15,17 @@
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "TestPictures.h"
+#include "platform/forms/MenusTestKit.h"
 #include "widgets/controls/ControlsRegistration.h"
+
+// The menus' suites' helpers, used here too: input steps run from a timer (so that they reach into a
+// modal menu loop) and pictures of several top-level windows composed as the screen shows them.
+struct ScriptedInput : GuiTest {
+  using GuiTest::Key;
+  using GuiTest::SaveScreenPng;
+  using GuiTest::StopScript;
+  using GuiTest::Then;
+};
 
 class ControlsTest : public ::testing::Test {
  protected:
@@ -27,6 +37,7 @@ class ControlsTest : public ::testing::Test {
     RegisterControlsClasses();
   }
   void TearDown() override {
+    ScriptedInput::StopScript();
     for (TCustomForm* f : forms) delete f;
     forms.clear();
     app.reset();

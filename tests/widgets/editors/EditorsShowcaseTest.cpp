@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorsFixture.h"
+#include "ScreenPictures.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
@@ -46,19 +47,7 @@ class Showcase : public EditorsTest {
     cairo_move_to(cr, x, y);
     cairo_show_text(cr, text.c_str());
   }
-  // Copies a screen rectangle of a top-level window into the picture.
-  void Copy(HWND top, RECT screen, int x, int y) {
-    winsys::Flush();
-    RECT tr;
-    GetWindowRect(top, &tr);
-    cairo_surface_t* s = winsys::WindowSurface(top);
-    cairo_save(cr);
-    cairo_rectangle(cr, x, y, screen.right - screen.left, screen.bottom - screen.top);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, s, x - (screen.left - tr.left), y - (screen.top - tr.top));
-    cairo_paint(cr);
-    cairo_restore(cr);
-  }
+  void Copy(HWND top, RECT screen, int x, int y) { CopyScreenRect(cr, top, screen, x, y); }
   // One row: a fresh control per state, put in that state and copied with a margin around it.
   void Row(int row, const std::string& name, const std::function<TWinControl*()>& make,
            const std::function<void(TWinControl*)>& press) {
