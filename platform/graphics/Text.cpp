@@ -267,7 +267,8 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
       if (end >= text.size()) break;
       // CR LF and LF CR are one break each.
       pos = end + (end + 1 < text.size() && text[end] != text[end + 1] && (text[end + 1] == '\r' || text[end + 1] == '\n') ? 2 : 1);
-      if (pos > text.size()) break;
+      // A break at the very end starts no further line.
+      if (pos >= text.size()) break;
     }
   }
 

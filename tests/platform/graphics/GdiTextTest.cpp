@@ -298,6 +298,11 @@ TEST_F(Text, TabsLinesAndEditControlRules) {
   // LF CR is one break too, as CR LF is; two of the same are two.
   RECT pairs(0, 0, 200, 0);
   EXPECT_EQ(DrawTextA(dc, "one\n\rtwo\r\rthree", -1, &pairs, DT_CALCRECT), 4 * tm.tmHeight);
+  // A break at the very end starts no further line (a string list's text ends in one); an empty
+  // line before it still counts.
+  RECT trailing(0, 0, 200, 0);
+  EXPECT_EQ(DrawTextA(dc, "one\r\n", -1, &trailing, DT_CALCRECT | DT_WORDBREAK), tm.tmHeight);
+  EXPECT_EQ(DrawTextA(dc, "one\r\n\r\n", -1, &trailing, DT_CALCRECT), 2 * tm.tmHeight);
   // An edit control shows no partly visible last line.
   RECT small(0, 0, 200, tm.tmHeight * 2 - 1);
   DrawTextA(dc, "one\ntwo\nthree", -1, &small, DT_EDITCONTROL);

@@ -681,25 +681,33 @@ TEST_F(GlowButtonTest, AutoSizeTakesTheContentWithSpacingAndMargins) {
   b->SetAntiAlias(aaNone);  // plain text drawing: the canvas measures as the face does
   b->Canvas()->Font()->Assign(b->GetFont());
   TSize text = b->Canvas()->TextExtent("Записать"_a);
+  // Notes of one word: the word-breaking measure is the word itself.
+  b->Canvas()->Font()->Assign(b->GetNotesFont());
+  TSize note = b->Canvas()->TextExtent("Примечание"_a);
   TImageList* images = OneImage(16);
   struct Case {
     const char* what;
     advglowbutton::TButtonLayout layout;
-    bool glyph, dropDown;
+    bool glyph, dropDown, notes;
     TDropDownPosition position;
     int w, h;
   } cases[] = {
       // Caption only: width + 3 x 2 + 2 x 2 + 2 and height + 2 x 2 + 2 x 2; the content itself
       // carries one spacing.
-      {"caption", advglowbutton::blGlyphLeft, false, false, dpRight, text.cx + 2 + 12, text.cy + 2 + 8},
-      {"drop-down right", advglowbutton::blGlyphLeft, false, true, dpRight, text.cx + 2 + 12 + 13, text.cy + 2 + 8},
-      {"drop-down bottom", advglowbutton::blGlyphLeft, false, true, dpBottom, text.cx + 2 + 12, text.cy + 2 + 8 + 13},
+      {"caption", advglowbutton::blGlyphLeft, false, false, false, dpRight, text.cx + 2 + 12, text.cy + 2 + 8},
+      {"drop-down right", advglowbutton::blGlyphLeft, false, true, false, dpRight, text.cx + 2 + 12 + 13, text.cy + 2 + 8},
+      {"drop-down bottom", advglowbutton::blGlyphLeft, false, true, false, dpBottom, text.cx + 2 + 12, text.cy + 2 + 8 + 13},
       // A glyph beside the text: glyph, spacing, text and spacing.
-      {"glyph left", advglowbutton::blGlyphLeft, true, false, dpRight, 16 + 2 + text.cx + 2 + 12, std::max<int>(16, text.cy) + 2 + 8},
-      {"glyph right", advglowbutton::blGlyphRight, true, false, dpRight, 16 + 2 + text.cx + 2 + 12, std::max<int>(16, text.cy) + 2 + 8},
+      {"glyph left", advglowbutton::blGlyphLeft, true, false, false, dpRight, 16 + 2 + text.cx + 2 + 12, std::max<int>(16, text.cy) + 2 + 8},
+      {"glyph right", advglowbutton::blGlyphRight, true, false, false, dpRight, 16 + 2 + text.cx + 2 + 12, std::max<int>(16, text.cy) + 2 + 8},
       // Above: the wider of the two, their heights added.
-      {"glyph top", advglowbutton::blGlyphTop, true, false, dpRight, std::max<int>(16 + 2, text.cx) + 2 + 12, text.cy + 16 + 2 + 8},
-      {"glyph bottom", advglowbutton::blGlyphBottom, true, false, dpRight, std::max<int>(16 + 2, text.cx) + 2 + 12, text.cy + 16 + 2 + 8},
+      {"glyph top", advglowbutton::blGlyphTop, true, false, false, dpRight, std::max<int>(16 + 2, text.cx) + 2 + 12, text.cy + 16 + 2 + 8},
+      {"glyph bottom", advglowbutton::blGlyphBottom, true, false, false, dpRight, std::max<int>(16 + 2, text.cx) + 2 + 12, text.cy + 16 + 2 + 8},
+      {"glyph top adjusted", advglowbutton::blGlyphTopAdjusted, true, false, false, dpRight, std::max<int>(16 + 2, text.cx) + 2 + 12, text.cy + 16 + 2 + 8},
+      // Notes put the glyph at the left whatever the layout: the wider text beside the glyph, the
+      // caption over the notes.
+      {"notes", advglowbutton::blGlyphTop, true, false, true, dpRight,
+       std::max<int>(text.cx, note.cx) + 16 + 2 + 2 + 12, std::max<int>(text.cy + note.cy, 16) + 2 + 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -709,11 +717,13 @@ TEST_F(GlowButtonTest, AutoSizeTakesTheContentWithSpacingAndMargins) {
     b->SetImageIndex(c.glyph ? 0 : -1);
     b->SetDropDownButton(c.dropDown);
     b->SetDropDownPosition(c.position);
+    b->GetNotes()->SetText(c.notes ? "Примечание"_a : ""_a);
     b->SetAutoSizeEx(true);
     EXPECT_EQ(b->Width(), c.w);
     EXPECT_EQ(b->Height(), c.h);
     EXPECT_EQ(b->GetButtonSize(bsLarge), TSize(c.w, c.h));
   }
+  b->GetNotes()->Clear();
   // OnSetButtonSize has the last word.
   b->OnSetButtonSize = [](TObject*, int& w, int& h) { w = 150, h = 30; };
   b->SetCaption("Другой текст"_a);
