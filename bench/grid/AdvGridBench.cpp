@@ -13,36 +13,11 @@
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/grid/AdvGrid.h"
+#include "ArchiveRows.h"
 
 namespace {
 
 constexpr int kCols = 23;
-
-std::vector<std::vector<std::string>> RowPool() {
-  std::vector<std::vector<std::string>> pool(4096);
-  unsigned seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-  char buf[32];
-  for (std::size_t r = 0; r < pool.size(); ++r) {
-    auto& row = pool[r];
-    row.push_back(std::to_string(r + 1));
-    std::snprintf(buf, sizeof buf, "%02u.12.2026", next() % 28 + 1);
-    row.push_back(buf);
-    std::snprintf(buf, sizeof buf, "%u:%02u:%02u", next() % 24, next() % 60, next() % 60);
-    row.push_back(buf);
-    for (int c = 3; c < kCols; ++c) {
-      unsigned v = next();
-      switch (c % 4) {
-        case 0: std::snprintf(buf, sizeof buf, "%u,%03u", v % 20000, (v >> 8) % 1000); break;
-        case 1: std::snprintf(buf, sizeof buf, "%u,%u", v % 60000, (v >> 4) % 10); break;
-        case 2: std::snprintf(buf, sizeof buf, "0,%04u", v % 10000); break;
-        default: std::snprintf(buf, sizeof buf, "%d,%u", int(v % 90) - 40, (v >> 6) % 10); break;
-      }
-      row.push_back(buf);
-    }
-  }
-  return pool;
-}
 
 struct Scene {
   std::unique_ptr<TApplication> app;
@@ -89,7 +64,7 @@ struct Scene {
 
 void BM_AdvGridFill(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  auto pool = RowPool();
+  auto pool = RowPool(kCols);
   double beyondText = 0;
   int objects = -1;
   for (auto _ : state) {
@@ -123,7 +98,7 @@ BENCHMARK(BM_AdvGridFill)->Arg(200000)->Unit(benchmark::kMillisecond)->Iteration
 void BM_AdvGridReadAll(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   Scene scene(rows);
-  scene.Fill(RowPool());
+  scene.Fill(RowPool(kCols));
   for (auto _ : state) {
     std::size_t n = 0;
     for (int r = 0; r < scene.grid->RowCount(); ++r)

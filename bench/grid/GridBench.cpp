@@ -13,40 +13,11 @@
 #include "platform/forms/Grids.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "ArchiveRows.h"
 
 namespace {
 
 constexpr int kCols = 23;
-
-// Texts as an archive row holds them: number, date, time, then levels, volumes, masses, densities,
-// temperatures and periods with a decimal comma. A pool of rows is cycled so that the fill measures
-// the grid, not the formatting.
-std::vector<std::vector<std::string>> RowPool() {
-  std::vector<std::vector<std::string>> pool(4096);
-  unsigned seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-  char buf[32];
-  for (std::size_t r = 0; r < pool.size(); ++r) {
-    auto& row = pool[r];
-    row.reserve(kCols);
-    row.push_back(std::to_string(r + 1));
-    std::snprintf(buf, sizeof buf, "%02u.12.2026", next() % 28 + 1);
-    row.push_back(buf);
-    std::snprintf(buf, sizeof buf, "%u:%02u:%02u", next() % 24, next() % 60, next() % 60);
-    row.push_back(buf);
-    for (int c = 3; c < kCols; ++c) {
-      unsigned v = next();
-      switch (c % 4) {
-        case 0: std::snprintf(buf, sizeof buf, "%u,%03u", v % 20000, (v >> 8) % 1000); break;   // mm, litres
-        case 1: std::snprintf(buf, sizeof buf, "%u,%u", v % 60000, (v >> 4) % 10); break;        // kg
-        case 2: std::snprintf(buf, sizeof buf, "0,%04u", v % 10000); break;                      // density
-        default: std::snprintf(buf, sizeof buf, "%d,%u", int(v % 90) - 40, (v >> 6) % 10); break;  // deg C
-      }
-      row.push_back(buf);
-    }
-  }
-  return pool;
-}
 
 struct Scene {
   std::unique_ptr<TApplication> app;
@@ -84,7 +55,7 @@ struct Scene {
 
 void BM_FillGrid(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  auto pool = RowPool();
+  auto pool = RowPool(kCols);
   double bytesPerCell = 0, storePerCell = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -112,7 +83,7 @@ BENCHMARK(BM_FillGrid)->Arg(100)->Arg(200000)->Unit(benchmark::kMillisecond)->It
 // One screen painted after the view jumped to the middle of the rows.
 void BM_PaintAfterJumpToMiddle(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  auto pool = RowPool();
+  auto pool = RowPool(kCols);
   Scene scene(rows);
   scene.Fill(pool);
   winsys::Flush();

@@ -16,6 +16,13 @@ namespace winsys {
 enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll,
                          No, Hand, AppStarting, Help, Hidden };
 
+// A cursor the program draws itself: straight (not premultiplied) ARGB pixels, row by row, and its
+// hot spot.
+struct CursorImage {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<std::uint32_t> argb;
+};
+
 struct NativeWindowInfo {
   RECT screenRect;         // the window's rectangle on the screen
   std::string titleUtf8;
@@ -53,6 +60,12 @@ class Backend {
 
   // Mouse and cursor.
   virtual void SetCursorShape(CursorShape shape) { (void)shape; }
+  // A drawn cursor, known to the backend by the resource number it was registered under.
+  virtual void SetCursorImage(int id, const CursorImage& image) {
+    (void)id;
+    (void)image;
+    SetCursorShape(CursorShape::Arrow);
+  }
   virtual void CaptureMouse(bool on) { (void)on; }
   virtual void WarpMouse(POINT screenPt) { (void)screenPt; }
 

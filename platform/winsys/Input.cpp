@@ -109,6 +109,11 @@ std::map<int, winsys::CursorShape>& CursorResources() {
   return shapes;
 }
 
+std::map<int, winsys::CursorImage>& CursorImages() {
+  static std::map<int, winsys::CursorImage> images;
+  return images;
+}
+
 winsys::CursorShape ShapeOfResource(int id) {
   auto it = CursorResources().find(id);
   return it == CursorResources().end() ? winsys::CursorShape::Arrow : it->second;
@@ -287,6 +292,8 @@ BOOL SetCursorPos(int x, int y) {
 
 void winsys::RegisterCursorResource(int id, CursorShape shape) { CursorResources()[id] = shape; }
 
+void winsys::RegisterCursorImage(int id, CursorImage image) { CursorImages()[id] = std::move(image); }
+
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
   auto id = reinterpret_cast<std::uintptr_t>(name);
   if (id == 0 || id > 0xFFFF) return nullptr;  // named resources do not exist here
@@ -299,6 +306,15 @@ namespace {
 void ApplyCursor() {
   auto& st = S();
   bool hidden = !st.cursor || st.cursorCount < 0;
+  auto v = reinterpret_cast<std::uintptr_t>(st.cursor);
+  if (!hidden && v > kResourceCursorBase && v <= kResourceCursorBase + 0xFFFF) {
+    int id = static_cast<int>(v - kResourceCursorBase);
+    auto it = CursorImages().find(id);
+    if (it != CursorImages().end()) {
+      winsys::CurrentBackend().SetCursorImage(id, it->second);
+      return;
+    }
+  }
   winsys::CurrentBackend().SetCursorShape(hidden ? winsys::CursorShape::Hidden : ShapeOf(st.cursor));
 }
 }  // namespace

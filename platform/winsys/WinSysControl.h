@@ -62,6 +62,8 @@ void Flush();
 // The shape a program's own cursor resource (LoadCursor with an instance and a number) shows;
 // resources nobody registered show the arrow.
 void RegisterCursorResource(int id, CursorShape shape);
+// Gives a cursor resource its own picture, which the cursor then shows instead of a shape.
+void RegisterCursorImage(int id, CursorImage image);
 
 // Keyboard to text, as the key-to-character step of TranslateMessage does it.
 int VkToChar(int vk, bool shift, bool caps);

@@ -81,6 +81,21 @@ class TFormResizeListeners {
 
 TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FControlStyle.Include(csAcceptsControls);
+  FPrintSettings = std::make_unique<TPrintSettings>(this);
+  FHTMLSettings = std::make_unique<THTMLSettings>();
+  FSortSettings = std::make_unique<TSortSettings>(this);
+  FDragDropSettings = std::make_unique<TDragDropSettings>(this);
+  FDragScrollOptions = std::make_unique<TDragScrollOptions>();
+  FControlLook = std::make_unique<TControlLook>(this);
+  FNavigation = std::make_unique<TNavigation>();
+  FNavigation->OnChange = [this](TObject* Sender) { OnNavigationChanged(Sender); };
+  FColumnSize = std::make_unique<TColumnSize>(this);
+  FCellNode = std::make_unique<TCellNode>(this);
+  FBands = std::make_unique<TBands>(this);
+  FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
+  FMouseActions = std::make_unique<TMouseActions>(this);
+  FMouseActions->OnChange = [this](TObject* Sender) { OnMouseActionsChanged(Sender); };
+  FGrouping = std::make_unique<TGrouping>();
   FColumnHeaders = std::make_unique<TStringList>();
   FCellGraphicList = std::make_unique<TIntList>(-1, -1);
   FFixedFont = std::make_unique<TFont>();
@@ -104,7 +119,10 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FSelectedRowOrder = std::make_unique<TIntList>(0, 0);
   FModifiedRows = std::make_unique<TIntList>(0, 0);
   FRowIndicator = std::make_unique<TBitmap>();
+  FBackGround = std::make_unique<TBackGround>(this);
   FCellControls = std::make_unique<TControlList>();
+  FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+  FProgressAppearance->OnChange = [this](TObject* Sender) { FixedFontChanged(Sender); };
   FVisibleColFlags.fill(true);
   FFloatFormat = "%.2f";
   FNotifiers = std::make_unique<TList>();
@@ -116,6 +134,9 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   SetHeight(250);
   FShowSelection = true;
   SetVAlignment(vtaTop);
+  FBalloon = std::make_unique<TBalloonSettings>();
+  FShowModified = std::make_unique<TShowModified>();
+  FShowModified->OnChange = [this](TObject* Sender) { ModifiedChanged(Sender); };
 
   if (auto* form = dynamic_cast<TCustomForm*>(AOwner); form && !Designing()) {
     FResizeForm = form;
@@ -191,9 +212,12 @@ void TAdvStringGrid::Loaded() {
   FHasLoaded = true;
   TGridOptions o = GetOptions();
   if (o.Contains(goAlwaysShowEditor)) {
+    FNavigation->SetAlwaysEdit(true);
     o.Exclude(goAlwaysShowEditor);
     TBaseGrid::SetOptions(o);
   }
+  if (!FIsThemed && FControlLook->GetControlStyle() == csTheme && !Designing())
+    FControlLook->SetControlStyle(csClassic);
   UpdateScrollBars(false);
 }
 
@@ -211,6 +235,18 @@ void TAdvStringGrid::Assign(const TPersistent* Source) {
   FAutoNumAlign = src->FAutoNumAlign;
   FAutoSizeP = src->FAutoSizeP;
   FAutoThemeAdapt = src->FAutoThemeAdapt;
+  FMouseActions->Assign(src->FMouseActions.get());
+  FNavigation->Assign(src->FNavigation.get());
+  FGrouping->Assign(src->FGrouping.get());
+  FPrintSettings->Assign(src->FPrintSettings.get());
+  FHTMLSettings->Assign(src->FHTMLSettings.get());
+  FBands->Assign(src->FBands.get());
+  FCellNode->Assign(src->FCellNode.get());
+  FSortSettings->Assign(src->FSortSettings.get());
+  FDragScrollOptions->Assign(src->FDragScrollOptions.get());
+  FDragDropSettings->Assign(src->FDragDropSettings.get());
+  FProgressAppearance->Assign(src->FProgressAppearance.get());
+  FOfficeHint->Assign(src->FOfficeHint.get());
   FFixedRowAlways = src->FFixedRowAlways;
   SetColCountEx(src->ColCount());
   SetRowCountEx(src->RowCount());
@@ -245,6 +281,8 @@ void TAdvStringGrid::Invalidate() {
 
 void TAdvStringGrid::Resize() {
   TBaseGrid::Resize();
+  const TBackGroundDisplay d = FBackGround->GetDisplay();
+  if ((d == bdGradientHorz || d == bdGradientVert) && FBackGround->GetColorTo() != clNone) Invalidate();
   UpdateScrollBars(false);
 }
 
@@ -252,6 +290,7 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove) {
     if (AComponent == FGridImages) FGridImages = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+    if (FNotifiers) FNotifiers->Remove(AComponent);
   }
   TBaseGrid::Notification(AComponent, Operation);
 }
@@ -284,6 +323,23 @@ void TAdvStringGrid::SetTransparentWindowStyle(HWND Handle) {
 int TAdvStringGrid::GetFileVersion(const AnsiString&) { return -1; }
 
 void TAdvStringGrid::FixedFontChanged(TObject*) { Invalidate(); }
+
+void TAdvStringGrid::ModifiedChanged(TObject*) { InvalidateCol(0); }
+
+void TAdvStringGrid::SetBackGround(TBackGround* Value) {
+  FBackGround->Assign(Value);
+  Invalidate();
+}
+
+void TAdvStringGrid::RegisterNotifier(TGridChangeNotifier* Notifier) {
+  if (!Notifier || FNotifiers->IndexOf(Notifier) >= 0) return;
+  FNotifiers->Add(Notifier);
+  Notifier->FreeNotification(this);
+}
+
+void TAdvStringGrid::UnRegisterNotifier(TGridChangeNotifier* Notifier) {
+  if (FNotifiers->Remove(Notifier) >= 0) Notifier->RemoveFreeNotification(this);
+}
 
 void TAdvStringGrid::SetColorAndRepaint(TColor& Field, TColor Value) {
   if (Field == Value) return;

@@ -33,6 +33,9 @@
 #include "widgets/drawing/AdvHintInfo.h"
 #include "widgets/grid/AdvObj.h"
 #include "widgets/grid/BaseGrid.h"
+#include "widgets/grid/GridLookSettings.h"
+#include "widgets/grid/GridSettings.h"
+#include "widgets/grid/PrintSettings.h"
 
 RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 
@@ -237,6 +240,100 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_GRID_FLAG(URLEdit)
 #undef RK4T_GRID_FLAG
 
+  // ---- settings objects ----------------------------------------------------------------------------
+#define RK4T_GRID_SETTINGS(Type, Name)                     \
+  Type* Get##Name() const { return F##Name.get(); }        \
+  void Set##Name(Type* Value) { F##Name->Assign(Value); }
+  RK4T_GRID_SETTINGS(TBalloonSettings, Balloon)
+  RK4T_GRID_SETTINGS(TBands, Bands)
+  RK4T_GRID_SETTINGS(TCellNode, CellNode)
+  RK4T_GRID_SETTINGS(TColumnSize, ColumnSize)
+  RK4T_GRID_SETTINGS(TControlLook, ControlLook)
+  RK4T_GRID_SETTINGS(TDragDropSettings, DragDropSettings)
+  RK4T_GRID_SETTINGS(TDragScrollOptions, DragScrollOptions)
+  RK4T_GRID_SETTINGS(TGrouping, Grouping)
+  RK4T_GRID_SETTINGS(THTMLSettings, HTMLSettings)
+  RK4T_GRID_SETTINGS(TMouseActions, MouseActions)
+  RK4T_GRID_SETTINGS(TNavigation, Navigation)
+  RK4T_GRID_SETTINGS(TPrintSettings, PrintSettings)
+  RK4T_GRID_SETTINGS(TGridProgressAppearance, ProgressAppearance)
+  RK4T_GRID_SETTINGS(TShowModified, ShowModified)
+  RK4T_GRID_SETTINGS(TSizeWhileTyping, SizeWhileTyping)
+  RK4T_GRID_SETTINGS(TSortSettings, SortSettings)
+#undef RK4T_GRID_SETTINGS
+  TBackGround* GetBackGround() const { return FBackGround.get(); }
+  void SetBackGround(TBackGround* Value);
+
+  // Change notifiers hear every changed range of cells, in registration order, once each.
+  void RegisterNotifier(TGridChangeNotifier* Notifier);
+  void UnRegisterNotifier(TGridChangeNotifier* Notifier);
+
+  // ---- per-cell questions: a small default, then the event when it is assigned -----------------------
+  virtual void GetCellHint(int ACol, int ARow, AnsiString& AHint, WideString& AWideHint);
+  virtual void GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void GetCellPrintColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
+  virtual void GetCellPrintBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
+  virtual void GetCellAlign(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  virtual void GetColFormat(int ACol, TSortStyle& AStyle, AnsiString& APrefix, AnsiString& ASuffix);
+  virtual void GetCellEditor(int ACol, int ARow, TEditorType& AEditor);
+  virtual bool HasCombo(int ACol, int ARow);
+  virtual bool HasSpinEdit(int ACol, int ARow);
+  virtual void GetCellFixed(int ACol, int ARow, bool& IsFixed);
+  // CanEdit comes in true when the cell may be edited.
+  virtual void GetCellReadOnly(int ACol, int ARow, bool& CanEdit);
+  virtual void DoCanEditCell(int ACol, int ARow, bool& CanEdit);
+  virtual void GetCellPassword(int ACol, int ARow, bool& IsPassword);
+  virtual void GetCellWordWrap(int ACol, int ARow, bool& WordWrap);
+  virtual AnsiString GetCheckTrue(int ACol, int ARow);
+  virtual AnsiString GetCheckFalse(int ACol, int ARow);
+  virtual bool GetFilter(int) { return false; }
+  virtual void DoSearchFooterAction(const AnsiString& AValue, int ACol, int ARow, TSearchAction AAction);
+  // The close-up handler of the date editors.
+  void DatePickerCloseUp(TObject* Sender);
+
+  // ---- notifications -------------------------------------------------------------------------------
+  virtual void SelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
+  // Hooks for descendants: the editors report typing, the file readers and writers their progress.
+  virtual void EditProgress(const AnsiString&, TPoint, int) {}
+  virtual void ExportNotification(TGridExportState, int) {}
+  virtual void ImportNotification(TGridImportState, int) {}
+  virtual AnsiString CalcCell(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
+  // Every cell the file readers read: OnLoadCell, then stored raw.
+  virtual void LoadCell(int ACol, int ARow, AnsiString Value);
+  // The text files and streams write for a cell.
+  virtual AnsiString SaveCell(int ACol, int ARow);
+  virtual void CellsChanged(TRect R);
+
+  // ---- validation ------------------------------------------------------------------------------------
+  // The cell whose edit is validated next (display column); its text as the edit began.
+  virtual void InitValidate(int ACol, int ARow);
+  // One validation per edit: true at once without an edit in progress or under the lock; a refused
+  // value is put back (or the handler's text stored) and the focus returns to the cell.
+  virtual bool ValidateCell(const AnsiString& Value);
+  virtual bool ValidateCellWide(const WideString& Value);
+  bool GetEditInProgress() const { return FEditInProgress; }
+  bool GetEditorLock() const { return FEditorLock; }
+  bool GetLastEditValid() const { return FLastEditValid; }
+  bool Modified() const { return FModified; }
+  AnsiString ValidatedText() const { return FValidatedText; }
+
+  // ---- update lock -----------------------------------------------------------------------------------
+  // Counted; painting waits until the count is back at 0, then the grid repaints whole.
+  void BeginUpdate();
+  void StartUpdate();
+  void EndUpdate();
+  void ResetUpdate() { FUpdateCount = 0; }
+  bool GetLockFlag() const { return FUpdateCount != 0; }
+  void SetLockFlag(bool Value);
+  int UpdateCount() const { return FUpdateCount; }
+  void ResetFixedCellHighlight();
+
+  // ---- timer state -----------------------------------------------------------------------------------
+  int TickCount() const { return FTickCount; }
+  AnsiString TypeAheadText() const { return FTypeAheadText; }
+  bool BlinkPhase() const { return FBlinkOn; }
+
   // ---- events --------------------------------------------------------------------------------------
   TAutoAdvanceEvent OnAutoAdvance;
   TCustomCellDrawEvent OnCustomCellDraw;
@@ -389,6 +486,23 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_PROPERTY(FixedDropDownMenu);
   RK4T_PROPERTY(GridImages);
   RK4T_PROPERTY(OfficeHint);
+  RK4T_PROPERTY(Balloon);
+  RK4T_PROPERTY(Bands);
+  RK4T_PROPERTY(BackGround);
+  RK4T_PROPERTY(CellNode);
+  RK4T_PROPERTY(ColumnSize);
+  RK4T_PROPERTY(ControlLook);
+  RK4T_PROPERTY(DragDropSettings);
+  RK4T_PROPERTY(DragScrollOptions);
+  RK4T_PROPERTY(Grouping);
+  RK4T_PROPERTY(HTMLSettings);
+  RK4T_PROPERTY(MouseActions);
+  RK4T_PROPERTY(Navigation);
+  RK4T_PROPERTY(PrintSettings);
+  RK4T_PROPERTY(ProgressAppearance);
+  RK4T_PROPERTY(ShowModified);
+  RK4T_PROPERTY(SizeWhileTyping);
+  RK4T_PROPERTY(SortSettings);
   RK4T_PROPERTY(ActiveCellColor).Default(TColor(clGray));
   RK4T_PROPERTY(ActiveCellColorTo).Default(TColor(clNone));
   RK4T_PROPERTY(HintColor).Default(TColor(clInfoBk));
@@ -598,7 +712,30 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_EVENT(OnLoadCell);
 
  protected:
+  friend class TControlLook;
   void CreateWnd() override;
+  void Dispatch(TMessage& Message) override;
+  void DoEnter() override;
+  void DoExit() override;
+  int GetEditLimit() override { return FMaxEditLength; }
+  void CMDialogChar(TMessage& Message) override;
+  void GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo, TColor& MirrorColor,
+                       TColor& MirrorColorTo, TAlignment& HA, TVAlignment& VA, bool& WW,
+                       TCellGradientDirection& GD) override;
+  // The settings' change notifications; empty here, for descendants.
+  virtual void OnNavigationChanged(TObject*) {}
+  virtual void OnMouseActionsChanged(TObject*) {}
+  void ModifiedChanged(TObject* Sender);
+  // Message handlers.
+  void WMSetCursor(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  void WMSetFocus(TMessage& Message);
+  void WMTimer(TMessage& Message);
+  void WMPaint(TMessage& Message);
+  void WMSize(TMessage& Message);
+  void CMCursorChanged(TMessage& Message);
+  // The grid's cursors of its selection zones (row, column, corner), drawn once.
+  static HCURSOR ZoneCursor(int Id);
   void DestroyWnd() override;
   void Loaded() override;
   void Resize() override;
@@ -631,6 +768,23 @@ class TAdvStringGrid : public TBaseGrid {
   std::unique_ptr<TList> FNotifiers;
   std::unique_ptr<TIntList> FColumnOrderList, FIgnoredColumns;
   std::unique_ptr<TAdvHintInfo> FOfficeHint;
+  std::unique_ptr<TPrintSettings> FPrintSettings;
+  std::unique_ptr<THTMLSettings> FHTMLSettings;
+  std::unique_ptr<TSortSettings> FSortSettings;
+  std::unique_ptr<TDragDropSettings> FDragDropSettings;
+  std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
+  std::unique_ptr<TControlLook> FControlLook;
+  std::unique_ptr<TNavigation> FNavigation;
+  std::unique_ptr<TColumnSize> FColumnSize;
+  std::unique_ptr<TCellNode> FCellNode;
+  std::unique_ptr<TBands> FBands;
+  std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+  std::unique_ptr<TMouseActions> FMouseActions;
+  std::unique_ptr<TGrouping> FGrouping;
+  std::unique_ptr<TBackGround> FBackGround;
+  std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
+  std::unique_ptr<TBalloonSettings> FBalloon;
+  std::unique_ptr<TShowModified> FShowModified;
   std::unique_ptr<TIntList> FMarkerList;  // created with (-1, -1)
   std::array<TArrowWindow*, 4> FArrows{};  // owned by the grid as components
   TPopupButton* FPopupButton = nullptr;
@@ -696,6 +850,18 @@ class TAdvStringGrid : public TBaseGrid {
   bool FSaveFormatted = true, FKeepHTML = true, FKeepRTF = false;
   // The update lock.
   int FUpdateCount = 0;
+  // Timer 111.
+  int FTickCount = 0, FTypeAheadTicks = 0;
+  AnsiString FTypeAheadText;
+  bool FBlinkOn = false;
+  // Validation.
+  int FValidateCol = 0, FValidateRow = 0;
+  AnsiString FPreEditText, FValidatedText;
+  WideString FPreEditWideText;
+  bool FModified = false;
+  // The size handler's re-entry flag and the widths InitOrigColSizes records.
+  bool FInSize = false;
+  std::vector<int> FOrigColWidths;
   // Editing.
   TEditorType FCurrentEditorType = edNormal;
   bool FEditorActive = false, FEditInProgress = false, FEditDoneDue = false;

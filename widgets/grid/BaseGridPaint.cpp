@@ -38,7 +38,9 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   const int fw = ACol >= FixedCols() ? FixedColsWidth() : 0;
   const int fh = ARow >= FixedRows() ? FixedRowsHeight() : 0;
   HRGN clip = nullptr;
-  if ((ACol >= FixedCols() && FixedCols() > 0 && r.left < fw) || (ARow >= FixedRows() && FixedRows() > 0 && r.top < fh)) {
+  const bool underFixedCols = ACol >= FixedCols() && FixedCols() > 0 && r.left < fw;
+  const bool underFixedRows = ARow >= FixedRows() && FixedRows() > 0 && r.top < fh;
+  if (underFixedCols || underFixedRows) {
     clip = CreateRectRgn(fw, fh, Width(), Height());
     SelectClipRgn(c->Handle(), clip);
   }

@@ -25,7 +25,15 @@ class HeadlessBackend : public Backend {
   // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
   // would never end and raises instead.
   bool Pump(int timeoutMs) override;
-  void SetCursorShape(CursorShape shape) override { cursor_ = shape; }
+  void SetCursorShape(CursorShape shape) override {
+    cursor_ = shape;
+    cursorImage_ = 0;
+  }
+  void SetCursorImage(int id, const CursorImage& image) override {
+    cursor_ = CursorShape::Arrow;
+    cursorImage_ = id;
+    cursorImages_[id] = image;
+  }
   void CaptureMouse(bool on) override { captured_ = on; }
   RECT ScreenRect() const override { return screen_; }
   RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
@@ -46,6 +54,10 @@ class HeadlessBackend : public Backend {
   };
   const NativeWindow* Native(HWND hwnd) const;
   CursorShape Cursor() const { return cursor_; }
+  // The drawn cursor shown (its resource number), 0 while a shape is shown.
+  int CursorImageId() const { return cursorImage_; }
+  // The picture a drawn cursor showed with; empty when it was never shown.
+  const CursorImage& CursorImageOf(int id) { return cursorImages_[id]; }
   // MessageBeep calls so far.
   int Beeps() const { return beeps_; }
   bool MouseCaptured() const { return captured_; }
@@ -56,6 +68,8 @@ class HeadlessBackend : public Backend {
   RECT screen_;
   std::map<HWND, NativeWindow> windows_;
   CursorShape cursor_ = CursorShape::Arrow;
+  int cursorImage_ = 0;
+  std::map<int, CursorImage> cursorImages_;
   bool captured_ = false;
   int beeps_ = 0;
   std::optional<std::string> clipboard_;

@@ -33,6 +33,8 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     for (auto& [shape, c] : cursors_) SDL_FreeCursor(c);
+    for (auto& [id, c] : drawnCursors_)
+      if (c) SDL_FreeCursor(c);
     for (auto& [hwnd, win] : windows_) SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -197,6 +199,23 @@ class SdlBackend : public Backend {
     if (c) SDL_SetCursor(c);
   }
 
+  void SetCursorImage(int id, const CursorImage& image) override {
+    needFlush_ = true;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_Cursor*& c = drawnCursors_[id];
+    if (!c && image.width > 0 && image.height > 0 &&
+        image.argb.size() >= static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.argb.data()), image.width,
+                                                                image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) {
+        c = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+        SDL_FreeSurface(surface);
+      }
+    }
+    if (c) SDL_SetCursor(c);
+    else SetCursorShape(CursorShape::Arrow);
+  }
+
   void CaptureMouse(bool on) override {
     needFlush_ = true;
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
@@ -313,6 +332,7 @@ class SdlBackend : public Backend {
   std::map<HWND, HWND> owners_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   SdlKeyTranslator keys_;
+  std::map<int, SDL_Cursor*> drawnCursors_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
   bool needFlush_ = true;  // something was asked of the display since the last flush
 };

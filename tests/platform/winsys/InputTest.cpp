@@ -416,6 +416,25 @@ TEST_F(FocusAndKeys, CursorComesFromTheClassAndTheHitArea) {
   EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::SizeNS);
 }
 
+// A program may draw a cursor resource itself: the backend gets the picture under the resource's
+// number, and a shape again when another cursor is set.
+TEST_F(MouseInput, ADrawnCursorResourceShowsItsPicture) {
+  winsys::CursorImage image;
+  image.width = image.height = 4;
+  image.hotX = 1;
+  image.argb.assign(16, 0xFF000000u);
+  winsys::RegisterCursorImage(8123, image);
+  HINSTANCE self = reinterpret_cast<HINSTANCE>(1);
+  SetCursor(LoadCursor(self, MAKEINTRESOURCE(8123)));
+  EXPECT_EQ(winsys::Headless()->CursorImageId(), 8123);
+  SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+  EXPECT_EQ(winsys::Headless()->CursorImageId(), 0);
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::IBeam);
+  SetCursor(LoadCursor(self, MAKEINTRESOURCE(8124)));  // not drawn: the arrow
+  EXPECT_EQ(winsys::Headless()->CursorImageId(), 0);
+  EXPECT_EQ(winsys::Headless()->Cursor(), winsys::CursorShape::Arrow);
+}
+
 // A beep is the backend's to give; the headless one counts them for the tests.
 TEST_F(MouseInput, MessageBeepReachesTheBackend) {
   int before = winsys::Headless()->Beeps();

@@ -1,0 +1,387 @@
+// Validation of edited values, the update lock, timer 111, the zone cursors and the size and
+// background messages, scripted on the headless backend.
+#include <cairo/cairo.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GridFixture.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+// A grid whose edits the test starts itself (as the editing road does) and whose paints it counts.
+class EditGrid : public TAdvStringGrid {
+ public:
+  using TAdvStringGrid::TAdvStringGrid;
+  int paints = 0;
+  std::map<std::pair<int, int>, int> drawn;
+  void StartEdit(int c, int r) {
+    SetCol(c);
+    SetRow(r);
+    InitValidate(c, r);
+    FEditInProgress = true;
+  }
+  void SetMouseZone(int z) { FMouseZone = z; }
+  void SetTypeAhead(const AnsiString& s) {
+    FTypeAheadText = s;
+    FTypeAheadTicks = 0;
+  }
+  void RecordColumnSizes() {
+    FOrigGridWidth = Width();
+    FOrigColWidths.clear();
+    for (int c = 0; c < ColCount(); ++c) FOrigColWidths.push_back(ColWidths(c));
+  }
+
+ protected:
+  void Paint() override {
+    ++paints;
+    TAdvStringGrid::Paint();
+  }
+  void DrawGridCell(TCanvas* C, int ACol, int ARow, TRect R, TGridDrawState S) override {
+    ++drawn[{ACol, ARow}];
+    TAdvStringGrid::DrawGridCell(C, ACol, ARow, R, S);
+  }
+};
+
+using Validation = GridTest;
+
+TEST_F(Validation, AnUnchangedValueRaisesNothingAndIsAccepted) {
+  auto* g = NewGrid<EditGrid>();
+  g->SetCellEx(2, 2, "42");
+  int events = 0;
+  g->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) { ++events; };
+  g->StartEdit(2, 2);
+  EXPECT_TRUE(g->ValidateCell("42"));
+  EXPECT_EQ(events, 0);
+  EXPECT_FALSE(g->GetEditInProgress());
+  EXPECT_FALSE(g->GetEditorLock());
+  EXPECT_TRUE(g->ValidateCell("other")) << "no edit in progress: true at once";
+  EXPECT_EQ(events, 0);
+}
+
+TEST_F(Validation, AnAcceptedChangeIsStoredAtTheBaseCellAndReportedForOneCell) {
+  auto* g = NewGrid<EditGrid>();
+  g->MergeCells(1, 1, 2, 2);
+  g->SetCellEx(1, 1, "old");
+  std::vector<TRect> changed;
+  g->OnCellsChanged = [&](TObject*, TRect R) { changed.push_back(R); };
+  g->OnCellValidate = [&](TObject*, int c, int r, AnsiString& v, bool& ok) {
+    EXPECT_EQ(TPoint(c, r), TPoint(2, 2));
+    EXPECT_TRUE(ok);
+    v = v + "!";
+  };
+  g->StartEdit(2, 2);
+  EXPECT_TRUE(g->ValidateCell("new"));
+  EXPECT_EQ(g->GetCellEx(1, 1), "new!");
+  EXPECT_EQ(g->GetGridCell(1, 1), "new!") << "the base cell holds the text";
+  EXPECT_EQ(g->ValidatedText(), "new!");
+  EXPECT_EQ(changed, (std::vector<TRect>{TRect(2, 2, 2, 2)}));
+  EXPECT_TRUE(g->Modified());
+  EXPECT_TRUE(g->GetLastEditValid());
+}
+
+TEST_F(Validation, ARefusalPutsTheValueBackOrKeepsTheHandlersTextAndReturnsTheFocus) {
+  struct Case {
+    const char* what;
+    const char* handlerText;  // null: the handler leaves the text
+    const char* stored;
+  } cases[] = {{"unchanged by the handler", nullptr, "before"}, {"changed by the handler", "fixed", "fixed"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewGrid<EditGrid>();
+    g->SetCellEx(3, 2, "before");
+    int changed = 0;
+    g->OnCellsChanged = [&](TObject*, TRect) { ++changed; };
+    g->OnCellValidate = [&](TObject*, int, int, AnsiString& v, bool& ok) {
+      ok = false;
+      if (k.handlerText) v = k.handlerText;
+    };
+    g->StartEdit(3, 2);
+    g->SetCol(1);  // the edit's end moved the focus elsewhere
+    g->SetRow(4);
+    EXPECT_FALSE(g->ValidateCell("typed"));
+    EXPECT_EQ(g->GetCellEx(3, 2), k.stored);
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 2)) << "the focus is back on the cell";
+    EXPECT_FALSE(g->GetLastEditValid());
+    EXPECT_TRUE(g->GetEditInProgress()) << "the edit stays open";
+    EXPECT_FALSE(g->GetEditorLock());
+    EXPECT_EQ(changed, 0);
+  }
+}
+
+TEST_F(Validation, ANestedCallWhileLockedAnswersTrueAtOnce) {
+  auto* g = NewGrid<EditGrid>();
+  int events = 0;
+  bool nested = false;
+  g->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) {
+    ++events;
+    EXPECT_TRUE(g->GetEditorLock());
+    nested = g->ValidateCell("again");
+  };
+  g->StartEdit(1, 1);
+  EXPECT_TRUE(g->ValidateCell("x"));
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(events, 1);
+}
+
+TEST_F(Validation, ARaisingHandlerLeavesNoLockBehindInEitherVersion) {
+  auto* g = NewGrid<EditGrid>();
+  g->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) { throw Exception("handler failed"); };
+  g->OnCellValidateWide = [&](TObject*, int, int, WideString&, bool&) { throw Exception("handler failed"); };
+  g->GetNavigation()->SetAdvanceOnEnter(true);
+  g->StartEdit(1, 1);
+  EXPECT_THROW(g->ValidateCell("x"), Exception);
+  EXPECT_FALSE(g->GetEditorLock());
+  EXPECT_TRUE(g->GetNavigation()->GetAdvanceOnEnter()) << "switched back on";
+  g->StartEdit(1, 1);
+  EXPECT_THROW(g->ValidateCellWide(u"\u0416"), Exception);
+  EXPECT_FALSE(g->GetEditorLock()) << "the wide version too";
+  // Validation still runs: the next edit reaches its handler.
+  int events = 0;
+  g->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) { ++events; };
+  g->StartEdit(1, 1);
+  g->ValidateCell("y");
+  EXPECT_EQ(events, 1);
+}
+
+using UpdateLock = GridTest;
+
+TEST_F(UpdateLock, PaintingWaitsForTheLastEndUpdateAndThenRepaintsOnce) {
+  auto* g = NewGrid<EditGrid>();
+  Pump();
+  g->paints = 0;
+  // Counting without switching redraw off: the paint request comes, is answered and draws nothing.
+  g->StartUpdate();
+  g->SetCellEx(1, 1, "a");
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(g->paints, 0);
+  EXPECT_FALSE(GetUpdateRect(g->Handle(), nullptr, FALSE)) << "the paint request was answered";
+  g->BeginUpdate();
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(g->paints, 0);
+  g->EndUpdate();
+  Pump();
+  EXPECT_EQ(g->paints, 0);
+  EXPECT_TRUE(g->GetLockFlag());
+  g->EndUpdate();
+  Pump();
+  EXPECT_EQ(g->paints, 1);
+  EXPECT_FALSE(g->GetLockFlag());
+  // At count 0 an EndUpdate still repaints.
+  g->EndUpdate();
+  Pump();
+  EXPECT_EQ(g->paints, 2);
+  EXPECT_EQ(g->UpdateCount(), 0);
+  // A paint message with a device context draws nothing during the lock either.
+  g->BeginUpdate();
+  g->drawn.clear();
+  HDC dc = GetDC(g->Handle());
+  SendMessage(g->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(g->Handle(), dc);
+  EXPECT_TRUE(g->drawn.empty());
+  g->ResetUpdate();
+  EXPECT_FALSE(g->GetLockFlag());
+}
+
+TEST_F(UpdateLock, HiddenGridsAndTheOtherCounters) {
+  auto* g = NewGrid<EditGrid>();
+  g->Hide();
+  g->BeginUpdate();
+  EXPECT_EQ(g->UpdateCount(), 0) << "BeginUpdate on a hidden grid does not count";
+  g->StartUpdate();
+  EXPECT_EQ(g->UpdateCount(), 1);
+  g->ResetUpdate();
+  // A lock taken while visible and released while hidden does not stay.
+  g->Show();
+  Pump();
+  g->BeginUpdate();
+  g->Hide();
+  g->EndUpdate();
+  EXPECT_EQ(g->UpdateCount(), 0);
+  g->paints = 0;
+  g->Show();
+  Pump();
+  EXPECT_GE(g->paints, 1) << "shown again, it paints";
+  g->SetLockFlag(true);
+  EXPECT_EQ(g->UpdateCount(), 1);
+  g->SetLockFlag(false);
+  EXPECT_EQ(g->UpdateCount(), 0);
+}
+
+TEST_F(UpdateLock, TheLockKeepsWordWrapAndVAlignmentFromRepainting) {
+  struct Counting : EditGrid {
+    using EditGrid::EditGrid;
+    int invalidations = 0;
+    void Invalidate() override {
+      ++invalidations;
+      EditGrid::Invalidate();
+    }
+  };
+  auto* g = NewGrid<Counting>();
+  g->BeginUpdate();
+  g->invalidations = 0;
+  g->SetWordWrapEx(false);
+  g->SetVAlignment(vtaBottom);
+  EXPECT_EQ(g->invalidations, 0);
+  g->EndUpdate();
+  g->invalidations = 0;
+  g->SetVAlignment(vtaCenter);
+  EXPECT_EQ(g->invalidations, 1);
+}
+
+using GridTimer = GridTest;
+
+TEST_F(GridTimer, TypeAheadTextExpiresAfterFourTicks) {
+  auto* g = NewGrid<EditGrid>();
+  g->GetNavigation()->SetAutoGotoIncremental(true);
+  g->SetTypeAhead("AB");
+  winsys::AdvanceClock(1500);
+  Pump();
+  EXPECT_EQ(g->TypeAheadText(), "AB");
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(g->TypeAheadText(), "");
+  EXPECT_GE(g->TickCount(), 4);
+}
+
+TEST_F(GridTimer, BlinkingRepaintsOnlyCellsThatBlink) {
+  auto* g = NewGrid<EditGrid>();
+  g->SetCellEx(2, 2, "<blink>on</blink>");
+  g->SetCellEx(3, 0, "<BLINK>head</BLINK>");
+  g->SetCellEx(1, 3, "plain");
+  Pump();
+  g->drawn.clear();
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_TRUE(g->drawn.empty()) << "EnableBlink off: nothing";
+  g->SetEnableBlink(true);
+  const bool phase = g->BlinkPhase();
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_NE(g->BlinkPhase(), phase);
+  EXPECT_EQ(g->drawn.count({2, 2}), 1u);
+  EXPECT_EQ(g->drawn.count({3, 0}), 1u);
+  EXPECT_EQ(g->drawn.count({1, 3}), 0u);
+  g->SetCellEx(2, 2, "");
+  g->SetCellEx(3, 0, "");
+  Pump();
+  g->drawn.clear();
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_TRUE(g->drawn.empty()) << "no blinking text: a tick repaints nothing";
+}
+
+TEST_F(GridTimer, HoveringMovesTheCurrentColumnOverNormalCellsOnly) {
+  auto* g = NewGrid<EditGrid>();
+  g->SetHovering(true);
+  g->SetCol(1);
+  auto at = [&](int c, int r) { return g->ClientToScreen(TPoint(c * 40 + 10, r * 20 + 10)); };
+  winsys::MouseMove(at(3, 0));  // a fixed cell
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(g->Col(), 1);
+  winsys::MouseMove(at(4, 2));
+  winsys::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(g->Col(), 4);
+  EXPECT_TRUE(g->Focused());
+}
+
+using GridMessages = GridTest;
+
+TEST_F(GridMessages, SelectionZonesShowTheGridsDrawnCursors) {
+  auto* g = NewGrid<EditGrid>();
+  winsys::MouseMove(g->ClientToScreen(TPoint(100, 50)));
+  Pump();
+  struct Case {
+    int zone, cursor;
+  } cases[] = {{1, 8011}, {2, 8010}, {3, 8012}, {5, 8012}};
+  for (const Case& k : cases) {
+    g->SetMouseZone(k.zone);
+    SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(winsys::Headless()->CursorImageId(), k.cursor) << "zone " << k.zone;
+  }
+  g->SetMouseZone(0);
+  SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(winsys::Headless()->CursorImageId(), 0);
+  // The grid setting its own cursor keeps the zone; another change of the cursor clears it.
+  g->SetMouseZone(2);
+  g->SetCursorEx(crCross);
+  SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(winsys::Headless()->CursorImageId(), 0) << "a cursor change outside the grid's own clears the zone";
+
+  // The three pictures, enlarged, for a human eye.
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * 80, 80);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_rgb(cr, 0.85, 0.85, 0.9);
+  cairo_paint(cr);
+  int i = 0;
+  for (int id : {8010, 8011, 8012}) {
+    SetCursor(LoadCursor(reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCE(id)));
+    ASSERT_EQ(winsys::Headless()->CursorImageId(), id);
+    const winsys::CursorImage& img = winsys::Headless()->CursorImageOf(id);
+    int dark = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        std::uint32_t px = img.argb[static_cast<std::size_t>(y * img.width + x)];
+        if ((px >> 24) == 0) continue;
+        dark += (px & 0xFFFFFF) == 0;
+        cairo_set_source_rgb(cr, ((px >> 16) & 255) / 255.0, ((px >> 8) & 255) / 255.0, (px & 255) / 255.0);
+        cairo_rectangle(cr, i * 80 + 8 + x * 4, 8 + y * 4, 4, 4);
+        cairo_fill(cr);
+      }
+    EXPECT_GT(dark, 20) << id;
+    EXPECT_EQ(img.argb[0] >> 24, 0u) << "the corner is transparent";
+    ++i;
+  }
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(out, PngPath("grid_zone_cursors.png").c_str());
+  cairo_surface_destroy(out);
+}
+
+TEST_F(GridMessages, SynchWithGridScalesTheRecordedColumnWidths) {
+  auto* g = NewGrid<EditGrid>(4, 5, 200, 120);
+  g->SetColWidths(0, 20);
+  g->SetColWidths(1, 50);
+  g->SetColWidths(2, 30);
+  g->SetColWidths(3, 100);
+  g->GetColumnSize()->SetSynchWithGrid(true);
+  g->SetWidth(300);  // nothing recorded yet: nothing scales
+  EXPECT_EQ(g->ColWidths(1), 50);
+  g->SetWidth(200);
+  g->RecordColumnSizes();
+  g->SetWidth(300);
+  EXPECT_EQ(g->ColWidths(0), 30);
+  EXPECT_EQ(g->ColWidths(1), 75);
+  EXPECT_EQ(g->ColWidths(2), 45);
+  EXPECT_EQ(g->ColWidths(3), 150);
+  g->SetWidth(130);
+  EXPECT_EQ(g->ColWidths(1), 32) << "truncated: 50 x 0.65 = 32.5";
+}
+
+TEST_F(GridMessages, TheBackgroundIsNeverErasedAndAcceleratorsStayOutOfTheGrid) {
+  auto* g = NewGrid<EditGrid>();
+  HDC dc = GetDC(g->Handle());
+  EXPECT_EQ(SendMessage(g->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+  ReleaseDC(g->Handle(), dc);
+  EXPECT_EQ(g->Perform(CM_DIALOGCHAR, 'A', 0), 0);
+}
+
+TEST_F(GridMessages, LoadedTurnsTheOldOptionsIntoTheSettings) {
+  SetThemeActive(false);
+  auto* g = new EditGrid(NewForm());
+  g->SetOptions(TGridOptions{goEditing, goAlwaysShowEditor});
+  g->GetControlLook()->SetControlStyle(csTheme);
+  TextToComponent("object G: TAdvStringGrid\nend\n", g);  // a load: Loaded runs
+  SetThemeActive(true);
+  EXPECT_TRUE(g->GetNavigation()->GetAlwaysEdit());
+  EXPECT_FALSE(g->GetOptions().Contains(goAlwaysShowEditor));
+  EXPECT_EQ(g->GetControlLook()->GetControlStyle(), csClassic) << "no themes: the classic look";
+}
+
+}  // namespace

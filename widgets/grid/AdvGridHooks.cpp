@@ -1,0 +1,279 @@
+// The string grid's per-cell questions, its notifications and the validation of edited values.
+#include "widgets/drawing/CellValues.h"
+#include "widgets/drawing/HtmlRoutines.h"
+#include "widgets/drawing/WideText.h"
+#include "widgets/grid/AdvGrid.h"
+
+// ---- per-cell questions ----------------------------------------------------------------------------------
+
+void TAdvStringGrid::GetCellHint(int ACol, int ARow, AnsiString& AHint, WideString& AWideHint) {
+  if (OnGridHint) {
+    OnGridHint(this, ARow, ACol, AHint);
+    FOfficeHint->GetNotes()->SetText(AHint);
+  }
+  if (OnGridWideHint) {
+    OnGridWideHint(this, ARow, ACol, AWideHint);
+    if (!AWideHint.empty()) AHint = EncodeWideStr(AWideHint);
+  }
+  if (OnOfficeHint) OnOfficeHint(this, ACol, ARow, FOfficeHint.get());
+}
+
+void TAdvStringGrid::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
+  if (FActiveCellShow) {
+    const int d = ACol;  // display column of a real one: the same while no column is hidden
+    if ((ARow == Row() && d == 0 && FixedCols() > 0) || (d == Col() && ARow == 0 && FixedRows() > 0)) {
+      AFont->Assign(FActiveCellFont.get());
+      ABrush->SetColor(FActiveCellColor);
+    }
+  }
+  if (TCellProperties* p = Props(ACol, ARow)) {
+    // The property colour fills cells whose graphic leaves the background free: every cell so far.
+    if (p->GetBrushColor() != clNone) ABrush->SetColor(p->GetBrushColor());
+    if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
+    if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
+    if (p->GetFontSize() != 0) AFont->SetSize(p->GetFontSize());
+    if (!p->GetFontName().empty()) AFont->SetName(p->GetFontName());
+  }
+  if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
+}
+
+void TAdvStringGrid::GetCellPrintColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
+  if (OnGetCellPrintColor) OnGetCellPrintColor(this, ARow, ACol, AState, ABrush, AFont);
+}
+
+void TAdvStringGrid::GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders) {
+  if (OnGetCellBorder) OnGetCellBorder(this, ARow, ACol, APen, Borders);
+}
+
+void TAdvStringGrid::GetCellPrintBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders) {
+  if (OnGetCellPrintBorder) OnGetCellPrintBorder(this, ARow, ACol, APen, Borders);
+}
+
+void TAdvStringGrid::GetCellAlign(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign) {
+  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) HAlign = taCenter;
+  if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, HAlign, VAlign);
+}
+
+void TAdvStringGrid::GetColFormat(int ACol, TSortStyle& AStyle, AnsiString& APrefix, AnsiString& ASuffix) {
+  if (OnGetFormat) OnGetFormat(this, ACol, AStyle, APrefix, ASuffix);
+}
+
+void TAdvStringGrid::GetCellEditor(int ACol, int ARow, TEditorType& AEditor) {
+  if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
+}
+
+bool TAdvStringGrid::HasCombo(int ACol, int ARow) {
+  if (OnHasComboBox) {
+    bool has = false;
+    OnHasComboBox(this, ACol, ARow, has);
+    return has;
+  }
+  if (!FControlLook->GetDropDownAlwaysVisible()) return false;
+  TEditorType e = FDefaultEditor;
+  GetCellEditor(ACol, ARow, e);
+  return e == edComboEdit || e == edComboList || e == edUniComboEdit || e == edUniComboList;
+}
+
+bool TAdvStringGrid::HasSpinEdit(int ACol, int ARow) {
+  if (ACol < FixedCols() || ARow < FixedRows()) return false;
+  if (OnHasSpinEdit) {
+    bool has = false;
+    OnHasSpinEdit(this, ACol, ARow, has);
+    return has;
+  }
+  if (!FControlLook->GetSpinButtonsAlwaysVisible()) return false;
+  TEditorType e = FDefaultEditor;
+  GetCellEditor(ACol, ARow, e);
+  return e == edSpinEdit || e == edFloatSpinEdit || e == edTimeSpinEdit || e == edDateSpinEdit;
+}
+
+void TAdvStringGrid::GetCellFixed(int ACol, int ARow, bool& IsFixed) {
+  IsFixed = IsFixed || (FFixedRowAlways && ARow <= FRequestedFixedRows && RowCount() == FRequestedFixedRows) ||
+            (FFixedColAlways && ACol < FRequestedFixedCols && ColCount() == FRequestedFixedCols) ||
+            ACol < GetFixedColsEx() || ARow < GetFixedRowsEx();
+  if (!IsFixed && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixed);
+}
+
+void TAdvStringGrid::GetCellReadOnly(int ACol, int ARow, bool& CanEdit) {
+  const TPoint b = BaseCell(ACol, ARow);
+  if (TCellProperties* p = Props(b.x, b.y); p && CanEdit) CanEdit = !p->GetReadOnly();
+  if (!GetOptions().Contains(goEditing) && !FEditingSuspended && !FMouseActions->GetRangeSelectAndEdit())
+    CanEdit = false;
+  DoCanEditCell(b.x, b.y, CanEdit);
+}
+
+void TAdvStringGrid::DoCanEditCell(int ACol, int ARow, bool& CanEdit) {
+  if (OnCanEditCell) OnCanEditCell(this, ARow, ACol, CanEdit);
+}
+
+void TAdvStringGrid::GetCellPassword(int ACol, int ARow, bool& IsPassword) {
+  if (OnIsPasswordCell) OnIsPasswordCell(this, ARow, ACol, IsPassword);
+}
+
+void TAdvStringGrid::GetCellWordWrap(int ACol, int ARow, bool& WordWrap) {
+  if (OnGetWordWrap) OnGetWordWrap(this, ACol, ARow, WordWrap);
+}
+
+AnsiString TAdvStringGrid::GetCheckTrue(int ACol, int ARow) {
+  AnsiString v = FCheckTrue;
+  if (OnGetCheckTrue) OnGetCheckTrue(this, ACol, ARow, v);
+  return v;
+}
+
+AnsiString TAdvStringGrid::GetCheckFalse(int ACol, int ARow) {
+  AnsiString v = FCheckFalse;
+  if (OnGetCheckFalse) OnGetCheckFalse(this, ACol, ARow, v);
+  return v;
+}
+
+void TAdvStringGrid::GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
+                                     TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HA, TVAlignment& VA,
+                                     bool& WW, TCellGradientDirection& GD) {
+  // The grid's own font and colour first: the look's answer overrides what it knows.
+  TBaseGrid::GetDefaultProps(ACol, ARow, AFont, ABrush, ColorTo, MirrorColor, MirrorColorTo, HA, VA, WW, GD);
+  TGridDrawState state;
+  GetVisualProperties(ACol, ARow, state, false, false, false, ABrush, ColorTo, MirrorColor, MirrorColorTo, AFont, HA,
+                      VA, WW, GD);
+  if (FBands->GetActive()) {
+    // A cell made inside a band keeps showing the banding of whatever row it is in later.
+    ABrush->SetColor(clNone);
+    ColorTo = clNone;
+  }
+}
+
+void TAdvStringGrid::DoSearchFooterAction(const AnsiString& AValue, int ACol, int ARow, TSearchAction AAction) {
+  if (OnSearchFooterAction) OnSearchFooterAction(this, AValue, ACol, ARow, AAction);
+}
+
+void TAdvStringGrid::DatePickerCloseUp(TObject*) {
+  if (OnDatePickerCloseUp) OnDatePickerCloseUp(this, Row(), Col());
+}
+
+// ---- notifications ---------------------------------------------------------------------------------------
+
+void TAdvStringGrid::SelectionChanged(int ALeft, int ATop, int ARight, int ABottom) {
+  if (OnSelectionChanged) OnSelectionChanged(this, ALeft, ATop, ARight, ABottom);
+}
+
+void TAdvStringGrid::LoadCell(int ACol, int ARow, AnsiString Value) {
+  if (OnLoadCell) OnLoadCell(this, ACol, ARow, Value);
+  SetGridCell(ACol, ARow, Value);
+}
+
+AnsiString TAdvStringGrid::SaveCell(int ACol, int ARow) {
+  AnsiString value = GetGridCell(ACol, ARow);
+  if (TextType(value, FEnableHTML) == ttHTML && !FKeepHTML) value = HTMLStrip(value);
+  if (OnSaveCell) OnSaveCell(this, ACol, ARow, value);
+  return value;
+}
+
+void TAdvStringGrid::CellsChanged(TRect R) {
+  if (OnCellsChanged) OnCellsChanged(this, R);
+  // A copy: a notifier may unregister itself.
+  std::vector<void*> notifiers(FNotifiers->List(), FNotifiers->List() + FNotifiers->Count());
+  for (void* n : notifiers)
+    if (FNotifiers->IndexOf(n) >= 0) static_cast<TGridChangeNotifier*>(n)->CellsChanged(R);
+}
+
+// ---- validation ------------------------------------------------------------------------------------------
+
+void TAdvStringGrid::InitValidate(int ACol, int ARow) {
+  FValidateCol = ACol;
+  FValidateRow = ARow;
+  const TPoint b = BaseCell(ACol, ARow);
+  FPreEditText = GetGridCell(b.x, b.y);
+}
+
+namespace {
+// Runs Last however Body ends (normally or by an exception).
+template <class B, class L>
+void AlwaysThen(B&& Body, L&& Last) {
+  try {
+    Body();
+  } catch (...) {
+    Last();
+    throw;
+  }
+  Last();
+}
+}  // namespace
+
+bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
+  if (!FEditInProgress || FEditorLock) return true;
+  FEditInProgress = false;
+  FEditorLock = true;
+  const int c = FValidateCol, r = FValidateRow;
+  FValidatedText = Value;
+  bool valid = true;
+  AlwaysThen(
+      [&] {
+        if (Value == FPreEditText) return;
+        const bool advance = FNavigation->GetAdvanceOnEnter();
+        FNavigation->SetAdvanceOnEnter(false);
+        AlwaysThen(
+            [&] {
+              AnsiString newValue = Value;
+              if (OnCellValidate) OnCellValidate(this, c, r, newValue, valid);
+              if (newValue != FPreEditText) {
+                FModified = true;
+                if (FixedCols() > 0 && FShowModified->GetEnabled()) RepaintCell(0, Row());
+              }
+              if (valid) CellsChanged(TRect(c, r, c, r));
+              FNavigation->SetAdvanceOnEnter(advance);
+              FValidatedText = newValue;
+              if (valid) {
+                SetCellEx(c, r, newValue);
+                if (!IsBaseCell(c, r)) {
+                  const TPoint b = BaseCell(c, r);
+                  SetCellEx(b.x, b.y, newValue);
+                }
+                return;
+              }
+              FLastEditValid = false;
+              if (newValue == Value && FEditorActive) FEditorLock = false;
+              HideEditor();
+              // The handler's own text stays; otherwise the cell gets back what it had.
+              SetCellEx(c, r, newValue != Value ? newValue : FPreEditText);
+              MoveColRow(c, r, true, true);
+              FEditorLock = false;
+              FEditInProgress = true;
+              if (newValue == Value && c != Col()) InvalidateEditor();
+            },
+            [&] { FNavigation->SetAdvanceOnEnter(advance); });
+      },
+      [&] {
+        InitValidate(Col(), Row());
+        FEditorLock = false;
+      });
+  return valid;
+}
+
+bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
+  if (!FEditInProgress || FEditorLock) return true;
+  FEditInProgress = false;
+  FEditorLock = true;
+  const int c = FValidateCol, r = FValidateRow;
+  bool valid = true;
+  // The last step runs also when a handler raises: the lock must never stay set.
+  AlwaysThen(
+      [&] {
+        if (Value == FPreEditWideText) return;
+        WideString newValue = Value;
+        if (OnCellValidateWide) OnCellValidateWide(this, c, r, newValue, valid);
+        if (!valid) {
+          HideEditor();
+          MoveColRow(c, r, true, true);
+          FEditorLock = false;
+          FEditInProgress = true;
+          if (newValue == Value && c != Col()) InvalidateEditor();
+        }
+        FModified = true;
+        if (FShowModified->GetEnabled() && FixedCols() > 0) RepaintCell(0, r);
+        if (valid) CellsChanged(TRect(c, r, c, r));
+      },
+      [&] {
+        InitValidate(Col(), Row());
+        FEditorLock = false;
+      });
+  return valid;
+}
