@@ -97,6 +97,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FMouseActions->OnChange = [this](TObject* Sender) { OnMouseActionsChanged(Sender); };
   FGrouping = std::make_unique<TGrouping>();
   FColumnHeaders = std::make_unique<TStringList>();
+  FPictureCache = std::make_unique<THTMLPictureCache>();
   FCellGraphicList = std::make_unique<TIntList>(-1, -1);
   FFixedFont = std::make_unique<TFont>();
   FFixedFont->SetName("Tahoma");
@@ -290,6 +291,7 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove) {
     if (AComponent == FGridImages) FGridImages = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+    if (AComponent == FPictureContainer) FPictureContainer = nullptr;
     if (FNotifiers) FNotifiers->Remove(AComponent);
   }
   TBaseGrid::Notification(AComponent, Operation);

@@ -31,6 +31,8 @@
 #include "platform/forms/Menus.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/AdvHintInfo.h"
+#include "widgets/drawing/HTMLPicture.h"
+#include "widgets/drawing/PictureContainer.h"
 #include "widgets/grid/AdvObj.h"
 #include "widgets/grid/BaseGrid.h"
 #include "widgets/grid/GridLookSettings.h"
@@ -163,6 +165,10 @@ class TAdvStringGrid : public TBaseGrid {
   void SetFixedDropDownMenu(TPopupMenu* Value) { SetReferenceTo(FFixedDropDownMenu, Value); }
   TImageList* GetGridImages() const { return FGridImages; }
   void SetGridImages(TImageList* Value);
+  TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
+  void SetPictureContainer(TPictureContainer* Value) { SetReferenceTo(FPictureContainer, Value); }
+  // The pictures the cells' mini-HTML loaded by address.
+  THTMLPictureCache* PictureCache() const { return FPictureCache.get(); }
   TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
   TControlList* CellControls() const { return FCellControls.get(); }
   TIntList* ColumnOrderList() const { return FColumnOrderList.get(); }
@@ -485,6 +491,7 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_PROPERTY(RowIndicator);
   RK4T_PROPERTY(FixedDropDownMenu);
   RK4T_PROPERTY(GridImages);
+  RK4T_PROPERTY(PictureContainer);
   RK4T_PROPERTY(OfficeHint);
   RK4T_PROPERTY(Balloon);
   RK4T_PROPERTY(Bands);
@@ -758,6 +765,7 @@ class TAdvStringGrid : public TBaseGrid {
 
   // ---- owned objects -------------------------------------------------------------------------------
   std::unique_ptr<TStringList> FColumnHeaders, FRowHeaders, FLookupItems, FLookupHistoryList;
+  std::unique_ptr<THTMLPictureCache> FPictureCache;
   std::unique_ptr<TIntList> FCellGraphicList;  // created with (-1, -1)
   std::unique_ptr<TFont> FFixedFont, FActiveCellFont;
   std::unique_ptr<TList> FSelectedRowsList, FSelectedColsList;
@@ -792,6 +800,7 @@ class TAdvStringGrid : public TBaseGrid {
   // ---- references ----------------------------------------------------------------------------------
   TPopupMenu* FFixedDropDownMenu = nullptr;
   TImageList* FGridImages = nullptr;
+  TPictureContainer* FPictureContainer = nullptr;
 
   // ---- published values ----------------------------------------------------------------------------
   TColor FSelectionColor = TColor(0xEACAB6), FSelectionColorTo = clNone, FSelectionMirrorColor = clNone,

@@ -332,6 +332,24 @@ TEST_F(AdvGrid, GridsFollowTheirFormAndTheFormsHandlerRunsOncePerResize) {
   }
 }
 
+TEST_F(AdvGrid, ReferencedComponentsAreForgottenWhenTheyGo) {
+  auto* g = new TAdvStringGrid(NewForm());
+  auto* images = new TImageList(nullptr);
+  auto* menu = new TPopupMenu(nullptr);
+  auto* pictures = new TPictureContainer(nullptr);
+  g->SetGridImages(images);
+  g->SetFixedDropDownMenu(menu);
+  g->SetPictureContainer(pictures);
+  EXPECT_EQ(g->GetPictureContainer(), pictures);
+  delete images;
+  delete menu;
+  delete pictures;
+  EXPECT_EQ(g->GetGridImages(), nullptr);
+  EXPECT_EQ(g->GetFixedDropDownMenu(), nullptr);
+  EXPECT_EQ(g->GetPictureContainer(), nullptr);
+  EXPECT_NE(g->PictureCache(), nullptr);
+}
+
 TEST_F(AdvGrid, TheWindowGetsTheGridsTimer) {
   auto* g = NewGrid<TAdvStringGrid>();
   int ticks = 0;
