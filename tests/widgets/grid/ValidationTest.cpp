@@ -213,6 +213,44 @@ TEST_F(UpdateLock, HiddenGridsAndTheOtherCounters) {
   EXPECT_EQ(g->UpdateCount(), 0);
 }
 
+TEST_F(UpdateLock, SingleOrDoubleBufferedTheGridPaintsOnlyOutsideTheLock) {
+  // Every cell filled with one colour the test changes while the lock holds.
+  struct Filled : EditGrid {
+    using EditGrid::EditGrid;
+    TColor fill = clYellow;
+
+   protected:
+    void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                             TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                             TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                             TCellGradientDirection& GD) override {
+      EditGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
+                                    AMirrorColorTo, AFont, HA, VA, WW, GD);
+      ABrush->SetColor(fill);
+    }
+  };
+  for (bool buffered : {false, true}) {
+    SCOPED_TRACE(buffered ? "double buffered" : "straight to the window");
+    auto* g = NewGrid<Filled>();
+    g->SetDoubleBuffered(buffered);
+    g->Invalidate();
+    Pump();
+    // The middle of the normal cell (2, 2): cells are 40 x 20.
+    EXPECT_EQ(PixelAt(g, 100, 50), RGBOf(clYellow));
+    g->paints = 0;
+    g->BeginUpdate();
+    g->fill = clAqua;
+    g->Invalidate();
+    Pump();
+    EXPECT_EQ(g->paints, 0);
+    EXPECT_EQ(PixelAt(g, 100, 50), RGBOf(clYellow)) << "nothing drawn during the lock";
+    g->EndUpdate();
+    Pump();
+    EXPECT_EQ(g->paints, 1);
+    EXPECT_EQ(PixelAt(g, 100, 50), RGBOf(clAqua));
+  }
+}
+
 TEST_F(UpdateLock, TheLockKeepsWordWrapAndVAlignmentFromRepainting) {
   struct Counting : EditGrid {
     using EditGrid::EditGrid;
