@@ -366,6 +366,8 @@ class TDrawGrid : public TCustomGrid {
 // the first write; objects are kept per row only when a row has any. Nothing is dropped when the
 // counts shrink.
 class TGridStore {
+  struct Row;
+
  public:
   TGridStore();
   ~TGridStore();
@@ -381,6 +383,33 @@ class TGridStore {
   void ForEachObject(const std::function<void(int ACol, int ARow, TObject* O)>& F) const;
   // Moves row From to To, shifting the rows between (texts and objects).
   void MoveRow(int From, int To);
+  // Rows [First, Last) turned so that row Middle comes to First, as std::rotate does: a block of
+  // rows moves past another in one pass, without copying a text or touching an object.
+  void RotateRows(int First, int Middle, int Last);
+
+  // One row taken out of the store with its texts and object references, kept elsewhere (a hidden
+  // row) and put back whole.
+  class TRowData {
+   public:
+    TRowData();
+    ~TRowData();
+    TRowData(TRowData&&) noexcept;
+    TRowData& operator=(TRowData&&) noexcept;
+    std::string_view View(int ACol) const;
+    void Put(int ACol, std::string_view S);
+    TObject* GetObject(int ACol) const;
+    void PutObject(int ACol, TObject* O);
+    // The cells up to the last one that holds a text or an object.
+    int CellsUsed() const;
+
+   private:
+    friend class TGridStore;
+    std::unique_ptr<Row> FRow;
+  };
+  // The row leaves the store (it reads empty afterwards).
+  TRowData TakeRow(int ARow);
+  // The row's cells become Data's; what the row held is dropped.
+  void PutRow(int ARow, TRowData&& Data);
   void MoveCol(int From, int To);
   void Clear();
   // Bytes the store holds on the heap (blocks, directories, object lists).
@@ -388,7 +417,6 @@ class TGridStore {
   int RowsAllocated() const;
 
  private:
-  struct Row;
   Row* RowAt(int ARow) const;
   Row& RowFor(int ARow);
   struct Page;

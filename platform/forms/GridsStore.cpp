@@ -151,6 +151,101 @@ void TGridStore::MoveRow(int From, int To) {
   else if (Row* t = RowAt(To)) *t = Row();
 }
 
+void TGridStore::RotateRows(int First, int Middle, int Last) {
+  if (First < 0 || Middle <= First || Last <= Middle) return;
+  // Moves one row's contents, making a page only where contents land.
+  auto move = [this](int from, int to) {
+    Row* f = RowAt(from);
+    if (f && (f->Block || f->Objects)) RowFor(to) = std::move(*f);
+    else if (Row* t = RowAt(to)) *t = Row();
+  };
+  auto take = [this](int i) {
+    Row r;
+    if (Row* f = RowAt(i)) r = std::move(*f);
+    return r;
+  };
+  auto place = [this](int i, Row&& r) {
+    if (r.Block || r.Objects) RowFor(i) = std::move(r);
+    else if (Row* t = RowAt(i)) *t = Row();
+  };
+  const int head = Middle - First, tail = Last - Middle;
+  // The shorter part waits aside while the longer one slides over.
+  if (head <= tail) {
+    std::vector<Row> aside;
+    aside.reserve(static_cast<std::size_t>(head));
+    for (int i = First; i < Middle; ++i) aside.push_back(take(i));
+    for (int i = Middle; i < Last; ++i) move(i, i - head);
+    for (int i = 0; i < head; ++i) place(First + tail + i, std::move(aside[static_cast<std::size_t>(i)]));
+  } else {
+    std::vector<Row> aside;
+    aside.reserve(static_cast<std::size_t>(tail));
+    for (int i = Middle; i < Last; ++i) aside.push_back(take(i));
+    for (int i = Middle - 1; i >= First; --i) move(i, i + tail);
+    for (int i = 0; i < tail; ++i) place(First + i, std::move(aside[static_cast<std::size_t>(i)]));
+  }
+}
+
+TGridStore::TRowData::TRowData() = default;
+TGridStore::TRowData::~TRowData() = default;
+TGridStore::TRowData::TRowData(TRowData&&) noexcept = default;
+TGridStore::TRowData& TGridStore::TRowData::operator=(TRowData&&) noexcept = default;
+
+std::string_view TGridStore::TRowData::View(int ACol) const {
+  return FRow && ACol >= 0 ? FRow->Cell(static_cast<std::uint32_t>(ACol)) : std::string_view();
+}
+
+void TGridStore::TRowData::Put(int ACol, std::string_view S) {
+  if (ACol < 0) return;
+  if (!FRow) {
+    if (S.empty()) return;
+    FRow = std::make_unique<Row>();
+  }
+  FRow->Put(static_cast<std::uint32_t>(ACol), S);
+}
+
+TObject* TGridStore::TRowData::GetObject(int ACol) const {
+  if (!FRow || !FRow->Objects || ACol < 0 || static_cast<std::size_t>(ACol) >= FRow->Objects->size()) return nullptr;
+  return (*FRow->Objects)[static_cast<std::size_t>(ACol)];
+}
+
+void TGridStore::TRowData::PutObject(int ACol, TObject* O) {
+  if (ACol < 0) return;
+  if (!FRow) {
+    if (!O) return;
+    FRow = std::make_unique<Row>();
+  }
+  auto& objects = FRow->Objects;
+  if (!O && (!objects || static_cast<std::size_t>(ACol) >= objects->size())) return;
+  if (!objects) objects = std::make_unique<std::vector<TObject*>>();
+  if (static_cast<std::size_t>(ACol) >= objects->size()) objects->resize(static_cast<std::size_t>(ACol) + 1, nullptr);
+  (*objects)[static_cast<std::size_t>(ACol)] = O;
+  if (!O) {
+    while (!objects->empty() && !objects->back()) objects->pop_back();
+    if (objects->empty()) objects.reset();
+  }
+}
+
+int TGridStore::TRowData::CellsUsed() const {
+  if (!FRow) return 0;
+  std::size_t n = FRow->Count();
+  if (FRow->Objects) n = std::max(n, FRow->Objects->size());
+  return static_cast<int>(n);
+}
+
+TGridStore::TRowData TGridStore::TakeRow(int ARow) {
+  TRowData d;
+  Row* r = RowAt(ARow);
+  if (r && (r->Block || r->Objects)) d.FRow = std::make_unique<Row>(std::move(*r));
+  return d;
+}
+
+void TGridStore::PutRow(int ARow, TRowData&& Data) {
+  if (ARow < 0) return;
+  if (Data.FRow && (Data.FRow->Block || Data.FRow->Objects)) RowFor(ARow) = std::move(*Data.FRow);
+  else if (Row* r = RowAt(ARow)) *r = Row();
+  Data.FRow.reset();
+}
+
 void TGridStore::MoveCol(int From, int To) {
   if (From == To || From < 0 || To < 0) return;
   std::uint32_t lo = static_cast<std::uint32_t>(std::min(From, To));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,54 @@ TEST(GridStore, MovingRowsAcrossAnEmptyStretchStaysSparse) {
   s.MoveRow(2000000, 0);
   EXPECT_EQ(s.Get(1, 0), "five");
   EXPECT_EQ(s.GetObject(0, 6), &t);
+}
+
+// Rotations against std::rotate over a plain vector of the rows' texts, both ways round and across
+// page boundaries, with empty rows in between.
+TEST(GridStore, RotateRowsMovesBlocksAsStdRotateDoes) {
+  struct Case {
+    int first, middle, last;
+  } cases[] = {{0, 1, 5}, {0, 4, 5}, {2, 3, 9}, {1, 6, 8}, {1000, 1030, 1100}, {1010, 1090, 1100}, {3, 3, 9}};
+  for (const Case& c : cases) {
+    TGridStore s;
+    Tag t(7);
+    std::vector<std::string> model(1200);
+    for (int r = 0; r < 1200; r += 3) {
+      model[static_cast<std::size_t>(r)] = "r" + std::to_string(r);
+      s.Put(1, r, model[static_cast<std::size_t>(r)]);
+    }
+    s.PutObject(0, c.first, &t);
+    s.RotateRows(c.first, c.middle, c.last);
+    std::rotate(model.begin() + c.first, model.begin() + std::max(c.middle, c.first),
+                model.begin() + std::max(c.last, c.first));
+    for (int r = 0; r < 1200; ++r) ASSERT_EQ(s.Get(1, r), model[static_cast<std::size_t>(r)]) << c.first << " row " << r;
+    const int objectRow = c.middle <= c.first ? c.first : c.last - (c.middle - c.first);
+    EXPECT_EQ(s.GetObject(0, objectRow), &t) << c.first;
+  }
+}
+
+TEST(GridStore, ARowTakenOutReadsEmptyAndComesBackWhole) {
+  TGridStore s;
+  Tag t(1);
+  s.Put(0, 4, "a");
+  s.Put(2, 4, "c");
+  s.PutObject(1, 4, &t);
+  TGridStore::TRowData d = s.TakeRow(4);
+  EXPECT_EQ(s.Get(0, 4), "");
+  EXPECT_EQ(s.GetObject(1, 4), nullptr);
+  EXPECT_EQ(d.View(2), "c");
+  EXPECT_EQ(d.GetObject(1), &t);
+  EXPECT_EQ(d.CellsUsed(), 3);
+  d.Put(3, "d");
+  d.PutObject(1, nullptr);
+  s.Put(0, 9, "old");
+  s.PutRow(9, std::move(d));
+  EXPECT_EQ(s.Get(0, 9), "a");
+  EXPECT_EQ(s.Get(3, 9), "d");
+  EXPECT_EQ(s.GetObject(1, 9), nullptr);
+  s.PutRow(9, TGridStore::TRowData());  // an empty row clears what was there
+  EXPECT_EQ(s.Get(0, 9), "");
+  EXPECT_EQ(TGridStore::TRowData().CellsUsed(), 0);
 }
 
 TEST(GridStore, ObjectsAreKeptApartFromTexts) {
