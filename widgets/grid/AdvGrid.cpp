@@ -97,6 +97,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FMouseActions->OnChange = [this](TObject* Sender) { OnMouseActionsChanged(Sender); };
   FGrouping = std::make_unique<TGrouping>();
   FColumnHeaders = std::make_unique<TStringList>();
+  FColumnHeaders->OnChange = [this](TObject* Sender) { ColHeaderChanged(Sender); };
   FPictureCache = std::make_unique<THTMLPictureCache>();
   FCellGraphicList = std::make_unique<TIntList>(-1, -1);
   FFixedFont = std::make_unique<TFont>();
@@ -108,23 +109,19 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (Designing()) FActiveCellFont->SetName("Tahoma");
   FActiveCellFont->OnChange = [this](TObject* Sender) { FixedFontChanged(Sender); };
   FRowHeaders = std::make_unique<TStringList>();
+  FRowHeaders->OnChange = [this](TObject* Sender) { RowHeaderChanged(Sender); };
   FLookupItems = std::make_unique<TStringList>();
   FLookupHistoryList = std::make_unique<TStringList>();
-  FSelectedRowsList = std::make_unique<TList>();
-  FSelectedColsList = std::make_unique<TList>();
   FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
   FSortXRef = std::make_unique<TIntList>(0, 0);
   FSortList2 = std::make_unique<TIntList>(0, 0);
   FMergedColumns = std::make_unique<TIntList>(0, 0);
-  FSelectedCells = std::make_unique<TIntList>(0, 0);
-  FSelectedRowOrder = std::make_unique<TIntList>(0, 0);
-  FModifiedRows = std::make_unique<TIntList>(0, 0);
+  FMergedColumns->OnChange = [this](TObject* Sender, int, int) { MergedColumnsChanged(Sender); };
   FRowIndicator = std::make_unique<TBitmap>();
   FBackGround = std::make_unique<TBackGround>(this);
   FCellControls = std::make_unique<TControlList>();
   FProgressAppearance = std::make_unique<TGridProgressAppearance>();
   FProgressAppearance->OnChange = [this](TObject* Sender) { FixedFontChanged(Sender); };
-  FVisibleColFlags.fill(true);
   FFloatFormat = "%.2f";
   FNotifiers = std::make_unique<TList>();
   FColumnOrderList = std::make_unique<TIntList>(0, 0);
@@ -177,6 +174,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 TAdvStringGrid::~TAdvStringGrid() {
   if (FResizeForm) TFormResizeListeners::Leave(FResizeForm, this);
   if (!Designing()) SetCursorEx(FSavedCursor);
+  ReleaseHiddenRows();
   // The arrow windows and the popup button are owned components; the base frees the cell store.
 }
 
@@ -193,6 +191,8 @@ void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
 void TAdvStringGrid::Loaded() {
   TBaseGrid::Loaded();
   FSavedCursor = GetCursor();
+  ShowColumnHeaders();
+  ShowRowHeaders();
   if (FLook == glKDR) {
     FFixedGradient.From = clSilver;
     FFixedGradient.To = clWhite;

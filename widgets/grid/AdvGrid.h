@@ -24,17 +24,20 @@
 //   that is not a TAdvStringGrid is ignored.
 // - The window gets timer 111 every 500 ms for its own housekeeping.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/RichEdit.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/AdvHintInfo.h"
 #include "widgets/drawing/HTMLPicture.h"
 #include "widgets/drawing/PictureContainer.h"
 #include "widgets/grid/AdvObj.h"
 #include "widgets/grid/BaseGrid.h"
+#include "widgets/grid/GridItem.h"
 #include "widgets/grid/GridLookSettings.h"
 #include "widgets/grid/GridSettings.h"
 #include "widgets/grid/PrintSettings.h"
@@ -156,11 +159,13 @@ class TAdvStringGrid : public TBaseGrid {
 
   // ---- lists and references ------------------------------------------------------------------------
   TStringList* GetColumnHeaders() const { return FColumnHeaders.get(); }
-  void SetColumnHeaders(TStringList* Value) { FColumnHeaders->Assign(Value); }
+  void SetColumnHeaders(TStringList* Value);
   TStringList* GetRowHeaders() const { return FRowHeaders.get(); }
-  void SetRowHeaders(TStringList* Value) { FRowHeaders->Assign(Value); }
+  void SetRowHeaders(TStringList* Value);
   TStringList* GetLookupItems() const { return FLookupItems.get(); }
-  void SetLookupItems(TStringList* Value) { FLookupItems->Assign(Value); }
+  void SetLookupItems(TStringList* Value) {
+    if (Value) FLookupItems->Assign(Value);
+  }
   TPopupMenu* GetFixedDropDownMenu() const { return FFixedDropDownMenu; }
   void SetFixedDropDownMenu(TPopupMenu* Value) { SetReferenceTo(FFixedDropDownMenu, Value); }
   TImageList* GetGridImages() const { return FGridImages; }
@@ -179,7 +184,7 @@ class TAdvStringGrid : public TBaseGrid {
   void SetCursorEx(TCursor Value);
   TScrollStyle GetScrollBarsEx() const { return FScrollBarsEx; }
   void SetScrollBarsEx(TScrollStyle Value);
-  AnsiString GetVersion() const { return "4.0.0.1"; }
+  AnsiString GetVersion() const;
   void SetVersion(const AnsiString&) {}
 
   // ---- plain published values ----------------------------------------------------------------------
@@ -206,7 +211,7 @@ class TAdvStringGrid : public TBaseGrid {
   bool GetFixedColAlways() const { return FFixedColAlways; }
   void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
   bool GetIntegralHeight() const { return FIntegralHeight; }
-  void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+  void SetIntegralHeight(bool Value);
   bool GetSizeWithForm() const { return FSizeWithForm; }
   void SetSizeWithForm(bool Value) { FSizeWithForm = Value; }
 
@@ -339,6 +344,265 @@ class TAdvStringGrid : public TBaseGrid {
   int TickCount() const { return FTickCount; }
   AnsiString TypeAheadText() const { return FTypeAheadText; }
   bool BlinkPhase() const { return FBlinkOn; }
+
+  // ---- index spaces: hidden columns and rows (AdvGridIndex.cpp) --------------------------------------
+  // A display column counts the shown columns, a real column every column of the store; a display
+  // row counts the shown rows, a real row the hidden ones too. The store is addressed by real column
+  // and display row. A display column past the shown ones maps past the last real column.
+  int RemapCol(int ACol) const;
+  int RemapColInv(int ACol) const;
+  int RemapRow(int ARow) const;
+  int RemapRowInv(int ARow) const;
+  int RealColIndex(int ACol) const { return RemapCol(ACol); }
+  int DisplColIndex(int ACol) override { return RemapColInv(ACol); }
+  int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
+  int DisplRowIndex(int ARow) const { return RemapRow(ARow); }
+  int GetRealCol() const { return RemapCol(Col()); }
+  int GetRealRow() const { return RemapRowInv(Row()); }
+  int GetRowEx() const { return Row(); }
+  // Sets the current row; OnRowUpdate reports each change of it once (OldRow -1 the first time).
+  void SetRowEx(int Value);
+  bool IsHiddenColumn(int ACol) const;
+  bool GetVisibleCol(int ACol) const;
+  void SetVisibleCol(int ACol, bool Value);
+  void HideColumn(int ACol) { HideColumns(ACol, ACol); }
+  void UnHideColumn(int ACol) { UnHideColumns(ACol, ACol); }
+  // The last shown column never hides.
+  void HideColumns(int FromCol, int ToCol);
+  void UnHideColumns(int FromCol, int ToCol);
+  void UnHideColumnsAll();
+  int NumHiddenColumns() const { return FHiddenColCount; }
+  int TotalColCount() const { return ColCount() + FHiddenColCount; }
+  int NumHiddenRows() const { return static_cast<int>(FHiddenRowItems.size()); }
+  int TotalRowCount() const { return RowCount() + NumHiddenRows(); }
+  bool IsHiddenRow(int ARow) const;
+  void HideRow(int ARow) { HideRows(ARow, ARow); }
+  void UnHideRow(int ARow);
+  // Rows of the range hidden already stay as they are; the others are hidden.
+  void HideRows(int FromRow, int ToRow);
+  void HideRowsEx(int FromRow, int ToRow);
+  void UnHideRows(int FromRow, int ToRow);
+  void UnHideRowsAll();
+  // Display rows, ascending, none hidden yet: all hidden in one pass.
+  void HideRowList(TIntList* Rows);
+  void UnHideRowList();
+  TGridItem* HiddenRowItem(int Index) const { return FHiddenRowItems.at(static_cast<std::size_t>(Index)).get(); }
+  bool IsIgnoredColumn(int ACol) const { return FIgnoredColumns->HasValue(ACol); }
+  void ScrollInView(int ACol, int ARow);
+  // Display indices; the column order list follows the move.
+  void MoveColumn(int FromIndex, int ToIndex);
+  void MoveRow(int FromIndex, int ToIndex);
+  void HideSelection();
+  void UnHideSelection();
+  void UpdateEditMode() { SelectCell(Col(), Row()); }
+  bool GetSelectionHidden() const { return FSelectionHidden; }
+  bool GetExportFixedCells() const { return FExportFixedCells; }
+  void SetExportFixedCells(bool Value) { FExportFixedCells = Value; }
+  bool GetExportHiddenColumns() const { return FExportHiddenColumns; }
+  void SetExportHiddenColumns(bool Value) { FExportHiddenColumns = Value; }
+  int GetSaveStartCol() const;
+  int GetSaveStartRow() const;
+  int GetSaveEndCol() const;
+  int GetSaveEndRow() const;
+  int GetSaveColCount() const;
+  int GetSaveRowCount() const;
+  int ColumnPosition(int ACol) const;
+  int ColumnAtPosition(int APos) const { return FColumnOrderList->GetInteger(APos); }
+  void ResetColumnOrder();
+  void SetColumnOrder();
+  WideString GetWideCells(int ACol, int ARow);
+  void SetWideCells(int ACol, int ARow, const WideString& Value);
+
+  // ---- cell access by index (AdvGridCellAccess.cpp) ----------------------------------------------------
+  // Ints: "" and "-" read 0; blanks before the number, a sign and $hex are taken, nothing after it
+  // ("1,000" and "12a" raise). Floats: thousand separators and a currency text are dropped, the
+  // locale's decimal separator read, parentheses make it negative, what keeps no number reads 0
+  // ("abc" is 0). Writes format with FloatFormat; a format that does not fit the value raises
+  // EConvertError and the cell keeps its text. Dates and Times use the format settings.
+  int GetInts(int ACol, int ARow);
+  void SetInts(int ACol, int ARow, int Value);
+  double GetFloats(int ACol, int ARow);
+  void SetFloats(int ACol, int ARow, double Value);
+  double GetAllFloats(int ACol, int ARow);
+  void SetAllFloats(int ACol, int ARow, double Value);
+  TDateTime GetDates(int ACol, int ARow);
+  void SetDates(int ACol, int ARow, TDateTime Value);
+  TDateTime GetTimes(int ACol, int ARow);
+  void SetTimes(int ACol, int ARow, TDateTime Value);
+  bool GetKeepZeroDates() const { return FKeepZeroDates; }
+  void SetKeepZeroDates(bool Value) { FKeepZeroDates = Value; }
+  AnsiString GetStrippedCell(int ACol, int ARow);
+  AnsiString GetCtrlVal(int ACol, int ARow, const AnsiString& CtrlID);
+  void SetCtrlVal(int ACol, int ARow, const AnsiString& CtrlID, const AnsiString& Value);
+  void CellToRich(int ACol, int ARow, TCustomRichEdit* RichEdit);
+  AnsiString RichToString(TCustomRichEdit* RichEdit);
+  void RichToCell(int ACol, int ARow, TCustomRichEdit* RichEdit);
+  void RichSelChange(TObject* Sender);
+  // "All" access: real column, real row; a hidden row is read and written in its record.
+  AnsiString GetCellsEx(int ACol, int ARow);
+  void SetCellsEx(int ACol, int ARow, const AnsiString& Value);
+  AnsiString GetGridCellsEx(int ACol, int ARow);
+  void SetGridCellsEx(int ACol, int ARow, const AnsiString& Value);
+  WideString GetWideCellsEx(int ACol, int ARow);
+  void SetWideCellsEx(int ACol, int ARow, const WideString& Value);
+  TObject* GetObjectsEx(int ACol, int ARow);
+  void SetObjectsEx(int ACol, int ARow, TObject* Obj);
+  TObject* GetAllGraphicsObject(int ACol, int ARow);
+  // The hidden row's cells; null when the real row is not hidden.
+  TStrings* HiddenRow(int ARow) const;
+  int GetAllColWidths(int ACol) const;
+  void SetAllColWidths(int ACol, int Value);
+  int GetAllColCount() const { return TotalColCount(); }
+  int GetAllRowCount() const { return TotalRowCount(); }
+  TIntList* SortXRef() const { return FSortXRef.get(); }
+  int SortedRowIndex(int ARow) const;
+  int UnSortedRowIndex(int ARow) const;
+  AnsiString GetUnSortedCell(int ACol, int ARow);
+  void SetUnSortedCell(int ACol, int ARow, const AnsiString& Value);
+  virtual AnsiString GetCurrentCell();
+  virtual void SetCurrentCell(const AnsiString& Value);
+  // Commits Value as typed text in the current cell (the base cell of its block).
+  void SetEditCell(const AnsiString& Value);
+  void ShowColumnHeaders();
+  void ClearColumnHeaders();
+  void ShowRowHeaders();
+  void ClearRowHeaders();
+  // Set while a sort clears its scratch rows: ClearRect then drops property objects unfreed.
+  bool GetSortScratch() const { return FSortScratch; }
+  void SetSortScratch(bool Value) { FSortScratch = Value; }
+
+  // ---- selection (AdvGridSelection.cpp) ----------------------------------------------------------------
+  // RowSelect takes a row as the grid's own operations pass it: a real row with
+  // MouseActions.RowSelectPersistent, else a display row; without DisjunctRowSelect it reads the
+  // range selection, which counts display rows. Column and cell sets are not adjusted by row or
+  // column operations. Cells are kept as (column, row) pairs, any size.
+  bool GetRowSelect(int ARow);
+  void SetRowSelect(int ARow, bool Value);
+  bool GetColSelect(int ACol);
+  void SetColSelect(int ACol, bool Value);
+  void SelectRows(int ARow, int Count);
+  void UnSelectRows(int ARow, int Count);
+  void SelectCols(int ACol, int Count);
+  void UnSelectCols(int ACol, int Count);
+  void SelectRange(int FromCol, int ToCol, int FromRow, int ToRow);
+  void ClearRowSelect();
+  void ClearColSelect();
+  void SelectToRowSelect(bool Whole);
+  void SelectToColSelect(bool Whole);
+  int GetRowSelectCount();
+  int GetColSelectCount() const;
+  int GetSelectedRowCount() const;
+  int GetSelectedRow(int Index) const;
+  bool GetSelectedCells(int ACol, int ARow) const;
+  void SetSelectedCells(int ACol, int ARow, bool Value);
+  int GetSelectedCellsCount();
+  TPoint GetSelectedCell(int Index) const;
+  void ClearSelectedCells();
+  bool IsSelected(int ACol, int ARow);
+  AnsiString SelectedText();
+  bool GetRowModified(int ARow) const;
+  void SetRowModified(int ARow, bool Value);
+  int ModifiedRowCount() const;
+  void ClearModifiedRows();
+  void GotoCell(int ACol, int ARow) { MoveColRow(ACol, ARow, true, true); }
+  void FocusCell(int ACol, int ARow) { MoveColRow(ACol, ARow, true, true); }
+  void RepaintRow(int ARow);
+  void RepaintCol(int ACol);
+  void RepaintRect(const TRect& R);
+  void InvalidateGridRect(const TGridRect& R);
+  TGridRect GetSelectionEx() const { return Selection(); }
+  // Repaints row 0 and column 0 too while ActiveCellShow, so the highlighted fixed cells follow.
+  void SetSelectionEx(const TGridRect& Value);
+  // Copy and paste exchange multi-line cells in CSV form.
+  bool MultiLineClipboard = false;
+
+  // ---- per-cell appearance and small settings (AdvGridAppearance.cpp) -------------------------------
+  // The reads of colours, font and alignment never create a property object; GetReadOnly and
+  // GetWordWraps do. Writes repaint the cell (except ReadOnly and WordWraps), not while an update
+  // runs. A row colour of clNone resets only the appearance of each cell of the row: its merges,
+  // read-only flag, editor, node level and objects stay.
+  TColor GetColors(int ACol, int ARow) const;
+  void SetColors(int ACol, int ARow, TColor Value);
+  TColor GetColorsTo(int ACol, int ARow) const;
+  void SetColorsTo(int ACol, int ARow, TColor Value);
+  TCellGradientDirection GetGradientDir(int ACol, int ARow) const;
+  void SetGradientDir(int ACol, int ARow, TCellGradientDirection Value);
+  TColor GetFontColors(int ACol, int ARow) const;
+  void SetFontColors(int ACol, int ARow, TColor Value);
+  TFontStyles GetFontStyles(int ACol, int ARow) const;
+  void SetFontStyles(int ACol, int ARow, TFontStyles Value);
+  AnsiString GetFontNames(int ACol, int ARow) const;
+  void SetFontNames(int ACol, int ARow, const AnsiString& Value);
+  int GetFontSizes(int ACol, int ARow) const;
+  void SetFontSizes(int ACol, int ARow, int Value);
+  TAlignment GetAlignments(int ACol, int ARow) const;
+  void SetAlignments(int ACol, int ARow, TAlignment Value);
+  bool GetReadOnly(int ACol, int ARow);
+  void SetReadOnly(int ACol, int ARow, bool Value);
+  bool GetWordWraps(int ACol, int ARow);
+  void SetWordWraps(int ACol, int ARow, bool Value);
+  void SetRowColor(int ARow, TColor Value);
+  void SetRowColorTo(int ARow, TColor Value);
+  void SetRowFontColor(int ARow, TColor Value);
+  TControl* GetCellControls(int ACol, int ARow) const;
+  void SetCellControls(int ACol, int ARow, TControl* Control);
+  int CellControlCount() const { return FCellControlCount; }
+  TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
+  void SetMergedColumns(TIntList* Value);
+  void UndoColumnMerge();
+  void ApplyColumnMerge();
+  void MergedColumnsChanged(TObject* Sender);
+  bool GetUseHTMLHints() const { return FUseHTMLHints; }
+  void SetUseHTMLHints(bool Value);
+  virtual DWORD GetVersionNr() const { return 0x04000001; }
+  int GetPrintColWidth(int Index) const;
+  int GetPrintColOffset(int Index) const;
+  // For printing, which fills the tables of the last layout.
+  void SetPrintColWidth(int Index, int Value);
+  void SetPrintColOffset(int Index, int Value);
+  int ZoomLevel() const { return FZoomLevel; }
+  // Adds Delta to every column width and row height that stays above 0; the level stays in -10..10.
+  void Zoom(int Delta);
+
+  // ---- row and column operations (AdvGridRowCol.cpp) --------------------------------------------------
+  // Rows move as blocks in the store with their property objects, heights and side lists; nothing
+  // is copied. A removal reaching past the last row removes up to it. Clear, ClearRows,
+  // ClearNormalRows and ClearNormalCells clear every real column of their rows, hidden ones too.
+  virtual void RemoveRowsInternal(int ARow, int ACount);
+  virtual void RemoveRowsEx(int ARow, int ACount);
+  virtual void RemoveRows(int ARow, int ACount);
+  virtual void InsertRows(int ARow, int ACount, bool UpdateCellControls = true);
+  virtual void RemoveCols(int ACol, int ACount);
+  virtual void InsertCols(int ACol, int ACount);
+  virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
+  void IRemoveRows(int ARow, int ACount, bool AdjustIndexes);
+  void RemoveCheckedRows(int ACol, bool State);
+  void RemoveDuplicates(int ACol, bool DoCase);
+  void RemoveSelectedRows();
+  void RemoveUnSelectedRows();
+  void HideSelectedRows();
+  void HideUnSelectedRows();
+  void AddRow();
+  void AddColumn() { InsertCols(ColCount(), 1); }
+  void MergeCols(int ToCol, int FromCol, const AnsiString& Separator);
+  void ClearRows(int ARow, int ACount);
+  void ClearCols(int ACol, int ACount);
+  void ClearNormalCols(int ACol, int ACount);
+  void ClearNormalRows(int ARow, int ACount);
+  void ClearNormalCells();
+  void ClearSelection();
+  void Clear();
+  void SplitColumnCells(int ACol);
+  void SplitRowCells(int ARow);
+  void SplitAllCells();
+  void MergeColumnCells(int ACol, bool MainMerge);
+  void MergeRowCells(int ARow, bool MainMerge);
+  bool IsWideCell(int ACol, int ARow);
+  bool IsCell(const AnsiString& S, int& ACol, int& ARow) const;
+  // The insertion and deletion the navigation keys ask for; the only normal row of a grid is
+  // cleared instead of removed (unless FixedRowAlways).
+  virtual void DoInsertRow(int ARow);
+  virtual void DoDeleteRow(int ARow);
 
   // ---- events --------------------------------------------------------------------------------------
   TAutoAdvanceEvent OnAutoAdvance;
@@ -763,14 +1027,63 @@ class TAdvStringGrid : public TBaseGrid {
   bool Loading() const { return ComponentState().Contains(csLoading); }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
+  // ---- index spaces, selection and row operations: shared steps ----------------------------------
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  AnsiString GetEditText(int ACol, int ARow) override;
+  void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override;
+  void ColHeaderChanged(TObject* Sender);
+  void RowHeaderChanged(TObject* Sender);
+  void InvalidateColMap() { FColMapValid = false; }
+  void InvalidateRowMap() { FRowMapValid = false; }
+  void BuildColMap() const;
+  void BuildRowMap() const;
+  // The index of the first record whose real row is ARow or more.
+  int HiddenRecordsBelow(int ARow) const;
+  // Turns rows [First, Last) so that Middle comes first: texts, objects and, with Heights, heights.
+  void RotateRows(int First, int Middle, int Last, bool Heights = true);
+  // A row's height written without the change steps (the caller runs them once).
+  void SetRowHeightRaw(int ARow, int Height);
+  // RemoveRowsEx's removal; ShiftRecords lowers the hidden rows' real indices behind it, Heights
+  // moves the heights with the rows.
+  void RemoveRowsFast(int ARow, int ACount, bool ShiftRecords, bool Heights);
+  // Lowers the real index of every hidden row behind removed display rows [ARow, ARow + ACount).
+  void ShiftRecordsForRemoval(int ARow, int ACount);
+  // Current and top row after a removal: kept when still inside, else the last row (before the
+  // footers) or, with no row left, the selection hidden.
+  void RestoreCurrentRow(int OldRow, int OldTop, int Footers);
+  bool RowIsSelected(int ARow);
+  // Empties a row of the store without freeing what it referred to; objects stop counting it.
+  void DropRow(int ARow);
+  // Clears texts and property objects of real columns [ACol1, ACol2] over display rows [ARow1, ARow2].
+  void ClearRealRect(int ACol1, int ARow1, int ACol2, int ARow2, bool RemapColumns);
+  // A row key of the row selection set for a display row.
+  int RowSelectKey(int ARow) const;
+  // Runs Body inside BeginUpdate / EndUpdate, ending the lock also when Body raises.
+  template <class F>
+  void Locked(F&& Body) {
+    BeginUpdate();
+    try {
+      Body();
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+  }
+  // Puts every hidden row's cells back into the store past the rows, so the store frees them.
+  void ReleaseHiddenRows();
+  void DoRowSelectRepaint(int AKey);
+  void ResetAppearance(int ACol, int ARow, TCellProperties* P);
+
   // ---- owned objects -------------------------------------------------------------------------------
   std::unique_ptr<TStringList> FColumnHeaders, FRowHeaders, FLookupItems, FLookupHistoryList;
   std::unique_ptr<THTMLPictureCache> FPictureCache;
   std::unique_ptr<TIntList> FCellGraphicList;  // created with (-1, -1)
   std::unique_ptr<TFont> FFixedFont, FActiveCellFont;
-  std::unique_ptr<TList> FSelectedRowsList, FSelectedColsList;
   std::unique_ptr<TSortIndexList> FSortIndexes;
-  std::unique_ptr<TIntList> FSortXRef, FSortList2, FMergedColumns, FSelectedCells, FSelectedRowOrder, FModifiedRows;
+  std::unique_ptr<TIntList> FSortXRef, FSortList2, FMergedColumns;
   std::unique_ptr<TBitmap> FRowIndicator;
   std::unique_ptr<TControlList> FCellControls;
   std::unique_ptr<TList> FNotifiers;
@@ -907,13 +1220,31 @@ class TAdvStringGrid : public TBaseGrid {
   TPoint FHoverCell{-1, -1};
   // Nodes.
   int FNodeCount = 0;
-  // Hidden columns and rows.
-  std::array<bool, 513> FVisibleColFlags;
-  std::array<short, 513> FHiddenColWidths{};
+  // Hidden columns and rows: flags and saved widths per real column (absent entries: shown), the
+  // hidden-row records in ascending real index, and the remap tables built from them on demand.
+  std::vector<bool> FVisibleColFlags;
+  std::vector<int> FHiddenColWidths;
   int FHiddenColCount = 0;
+  std::vector<std::unique_ptr<TGridItem>> FHiddenRowItems;
+  mutable std::vector<int> FColToReal, FColToDispl, FRowToReal, FRowToDispl;
+  mutable bool FColMapValid = false, FRowMapValid = false;
   bool FExportFixedCells = true, FExportHiddenColumns = false;
   TGridRect FSavedSelection;
   bool FSelectionHidden = false;
+  // Cell access.
+  bool FKeepZeroDates = true, FSortScratch = false;
+  std::unique_ptr<TRichEdit> FRichEdit;
+  // Selection sets: flags by row key and by column, the rows in the order selected, single cells
+  // and modified rows.
+  std::vector<std::uint8_t> FRowSelectFlags, FColSelectFlags, FModifiedRowFlags;
+  std::vector<int> FRowSelectOrder;
+  std::vector<TPoint> FSelectedCellList;
+  // Appearance and settings.
+  int FCellControlCount = 0;
+  bool FUseHTMLHints = false;
+  std::array<int, 512> FPrintColWidths{}, FPrintColOffsets{};
+  int FZoomLevel = 0;
+  bool FZooming = false;
   // Sizing and scrolling.
   int FAutoSizeMinColWidth = 0, FAutoSizeMaxColWidth = 0, FAutoSizeMinRowHeight = 0, FAutoSizeMaxRowHeight = 0;
   int FGroupedColumn = -1, FOrigGridWidth = -1;

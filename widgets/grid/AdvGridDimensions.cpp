@@ -7,6 +7,7 @@
 // ---- counts --------------------------------------------------------------------------------------------
 
 void TAdvStringGrid::SetRowCountEx(int Value) {
+  if (RowCount() == TBaseGrid::GetFixedRows() && FFixedRowAlways) UnHideSelection();
   TBaseGrid::SetRowCount(Value);
   if (FFixedRowAlways && FRequestedFixedRows < RowCount() && TBaseGrid::GetFixedRows() != FRequestedFixedRows)
     TBaseGrid::SetFixedRows(FRequestedFixedRows);
@@ -174,7 +175,10 @@ void TAdvStringGrid::SetVAlignment(TVAlignment Value) {
   if (FUpdateCount == 0) Invalidate();
 }
 
-void TAdvStringGrid::SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
+void TAdvStringGrid::SetFixedFont(TFont* Value) {
+  FFixedFont->Assign(Value);
+  Invalidate();
+}
 
 void TAdvStringGrid::SetActiveCellFont(TFont* Value) { FActiveCellFont->Assign(Value); }
 
@@ -222,6 +226,11 @@ void TAdvStringGrid::SetArrowColor(TColor Value) {
 }
 
 void TAdvStringGrid::SetGridImages(TImageList* Value) { SetReferenceTo(FGridImages, Value); }
+
+void TAdvStringGrid::SetIntegralHeight(bool Value) {
+  FIntegralHeight = Value;
+  SetBounds(Left(), Top(), Width(), Height());
+}
 
 void TAdvStringGrid::SetCursorEx(TCursor Value) {
   SetCursor(Value);

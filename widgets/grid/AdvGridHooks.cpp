@@ -20,7 +20,7 @@ void TAdvStringGrid::GetCellHint(int ACol, int ARow, AnsiString& AHint, WideStri
 
 void TAdvStringGrid::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
   if (FActiveCellShow) {
-    const int d = ACol;  // display column of a real one: the same while no column is hidden
+    const int d = RemapColInv(ACol);
     if ((ARow == Row() && d == 0 && FixedCols() > 0) || (d == Col() && ARow == 0 && FixedRows() > 0)) {
       AFont->Assign(FActiveCellFont.get());
       ABrush->SetColor(FActiveCellColor);
@@ -180,8 +180,10 @@ void TAdvStringGrid::CellsChanged(TRect R) {
 void TAdvStringGrid::InitValidate(int ACol, int ARow) {
   FValidateCol = ACol;
   FValidateRow = ARow;
-  const TPoint b = BaseCell(ACol, ARow);
+  const int real = RemapCol(ACol);
+  const TPoint b = BaseCell(real, ARow);
   FPreEditText = GetGridCell(b.x, b.y);
+  FPreEditWideText = GetWideCells(real, ARow);
 }
 
 namespace {
@@ -216,7 +218,8 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
               if (OnCellValidate) OnCellValidate(this, c, r, newValue, valid);
               if (newValue != FPreEditText) {
                 FModified = true;
-                if (FixedCols() > 0 && FShowModified->GetEnabled()) RepaintCell(0, Row());
+                // SetRowModified repaints column 0, where ShowModified draws the mark.
+                if (FixedCols() > 0) SetRowModified(Row(), true);
               }
               if (valid) CellsChanged(TRect(c, r, c, r));
               FNavigation->SetAdvanceOnEnter(advance);
@@ -260,15 +263,19 @@ bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
         if (Value == FPreEditWideText) return;
         WideString newValue = Value;
         if (OnCellValidateWide) OnCellValidateWide(this, c, r, newValue, valid);
-        if (!valid) {
+        if (valid) {
+          SetWideCells(c, r, newValue);
+        } else {
           HideEditor();
+          // The handler's own text stays; otherwise the cell gets back what it had.
+          SetWideCells(c, r, newValue != Value ? newValue : FPreEditWideText);
           MoveColRow(c, r, true, true);
           FEditorLock = false;
           FEditInProgress = true;
           if (newValue == Value && c != Col()) InvalidateEditor();
         }
         FModified = true;
-        if (FShowModified->GetEnabled() && FixedCols() > 0) RepaintCell(0, r);
+        if (FShowModified->GetEnabled() && FixedCols() > 0) SetRowModified(r, true);
         if (valid) CellsChanged(TRect(c, r, c, r));
       },
       [&] {

@@ -111,6 +111,8 @@ void TAdvStringGrid::WMSetFocus(TMessage& Message) {
   // A popup editor closing gives the focus back without anything else happening.
   if (FPopupEditorClosed) return;
   TBaseGrid::Dispatch(Message);
+  // A grid of nothing but fixed rows (or columns) shows no selection.
+  if ((RowCount() == 1 && FFixedRowAlways) || (ColCount() == 1 && FFixedColAlways)) HideSelection();
 }
 
 void TAdvStringGrid::WMTimer(TMessage& Message) {
@@ -132,6 +134,7 @@ void TAdvStringGrid::WMTimer(TMessage& Message) {
       MouseToCell(p.x, p.y, c, r);
       if (c >= FixedCols() && c < ColCount() && r >= FixedRows() && r < RowCount()) {
         SetFocus();
+        SetRowEx(r);
         SetCol(c);
       }
     }

@@ -1,0 +1,567 @@
+// The string grid's index spaces: hidden columns (flags and saved widths per real column), hidden
+// rows (records holding the rows' cells), the remap tables between display and real indices, the
+// current row, the view, column and row moves, the hidden selection, the save range and the column
+// order.
+#include <algorithm>
+
+#include "widgets/drawing/WideText.h"
+#include "widgets/grid/AdvGrid.h"
+
+// ---- remap tables ----------------------------------------------------------------------------------------
+
+void TAdvStringGrid::BuildColMap() const {
+  const int total = TotalColCount();
+  FColToReal.clear();
+  FColToReal.reserve(static_cast<std::size_t>(ColCount()));
+  FColToDispl.assign(static_cast<std::size_t>(total), 0);
+  int d = 0;
+  for (int r = 0; r < total; ++r) {
+    FColToDispl[static_cast<std::size_t>(r)] = d;
+    if (GetVisibleCol(r)) {
+      FColToReal.push_back(r);
+      ++d;
+    }
+  }
+  FColMapValid = true;
+}
+
+int TAdvStringGrid::RemapCol(int ACol) const {
+  if (FHiddenColCount == 0 || ACol < 0) return ACol;
+  if (!FColMapValid || static_cast<int>(FColToDispl.size()) != TotalColCount()) BuildColMap();
+  if (static_cast<std::size_t>(ACol) < FColToReal.size()) return FColToReal[static_cast<std::size_t>(ACol)];
+  // Past the shown columns: past the last real column too, never onto a real one.
+  return ACol + FHiddenColCount;
+}
+
+int TAdvStringGrid::RemapColInv(int ACol) const {
+  if (FHiddenColCount == 0 || ACol < 0) return ACol;
+  if (!FColMapValid || static_cast<int>(FColToDispl.size()) != TotalColCount()) BuildColMap();
+  if (static_cast<std::size_t>(ACol) < FColToDispl.size()) return FColToDispl[static_cast<std::size_t>(ACol)];
+  return ACol - FHiddenColCount;
+}
+
+void TAdvStringGrid::BuildRowMap() const {
+  int total = TotalRowCount();
+  if (!FHiddenRowItems.empty()) total = std::max(total, FHiddenRowItems.back()->GetIdx() + 1);
+  FRowToDispl.assign(static_cast<std::size_t>(total), 0);
+  FRowToReal.clear();
+  FRowToReal.reserve(static_cast<std::size_t>(RowCount()));
+  std::size_t rec = 0;
+  int d = 0;
+  for (int r = 0; r < total; ++r) {
+    FRowToDispl[static_cast<std::size_t>(r)] = d;
+    if (rec < FHiddenRowItems.size() && FHiddenRowItems[rec]->GetIdx() == r) {
+      ++rec;
+      continue;
+    }
+    if (d < RowCount()) FRowToReal.push_back(r);
+    ++d;
+  }
+  FRowMapValid = true;
+}
+
+namespace {
+bool RowMapStale(bool valid, std::size_t displ, int rows) { return !valid || displ != static_cast<std::size_t>(rows); }
+}  // namespace
+
+int TAdvStringGrid::RemapRow(int ARow) const {
+  if (FHiddenRowItems.empty() || ARow < 0) return ARow;
+  if (RowMapStale(FRowMapValid, FRowToReal.size(), RowCount())) BuildRowMap();
+  if (static_cast<std::size_t>(ARow) < FRowToDispl.size()) return FRowToDispl[static_cast<std::size_t>(ARow)];
+  return ARow - NumHiddenRows();
+}
+
+int TAdvStringGrid::RemapRowInv(int ARow) const {
+  if (FHiddenRowItems.empty() || ARow < 0) return ARow;
+  if (RowMapStale(FRowMapValid, FRowToReal.size(), RowCount())) BuildRowMap();
+  if (static_cast<std::size_t>(ARow) < FRowToReal.size()) return FRowToReal[static_cast<std::size_t>(ARow)];
+  return ARow + NumHiddenRows();
+}
+
+bool TAdvStringGrid::IsHiddenRow(int ARow) const {
+  if (FHiddenRowItems.empty() || ARow < 0) return false;
+  if (RowMapStale(FRowMapValid, FRowToReal.size(), RowCount())) BuildRowMap();
+  if (static_cast<std::size_t>(ARow) >= FRowToDispl.size()) return false;
+  const std::size_t d = static_cast<std::size_t>(FRowToDispl[static_cast<std::size_t>(ARow)]);
+  return d >= FRowToReal.size() || FRowToReal[d] != ARow;
+}
+
+int TAdvStringGrid::HiddenRecordsBelow(int ARow) const {
+  auto it = std::lower_bound(FHiddenRowItems.begin(), FHiddenRowItems.end(), ARow,
+                             [](const std::unique_ptr<TGridItem>& g, int r) { return g->GetIdx() < r; });
+  return static_cast<int>(it - FHiddenRowItems.begin());
+}
+
+// ---- hidden columns --------------------------------------------------------------------------------------
+
+bool TAdvStringGrid::IsHiddenColumn(int ACol) const { return !GetVisibleCol(ACol); }
+
+bool TAdvStringGrid::GetVisibleCol(int ACol) const {
+  return ACol < 0 || static_cast<std::size_t>(ACol) >= FVisibleColFlags.size() ||
+         FVisibleColFlags[static_cast<std::size_t>(ACol)];
+}
+
+void TAdvStringGrid::SetVisibleCol(int ACol, bool Value) {
+  if (ACol < 0) return;
+  if (static_cast<std::size_t>(ACol) >= FVisibleColFlags.size()) {
+    if (Value) return;
+    FVisibleColFlags.resize(static_cast<std::size_t>(ACol) + 1, true);
+  }
+  FVisibleColFlags[static_cast<std::size_t>(ACol)] = Value;
+  InvalidateColMap();
+}
+
+void TAdvStringGrid::HideColumns(int FromCol, int ToCol) {
+  HideEditor();
+  for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
+    if (!GetVisibleCol(c) || c >= TotalColCount() || ColCount() < 2) continue;
+    const int d = RemapColInv(c);
+    if (FHiddenColWidths.size() <= static_cast<std::size_t>(c)) FHiddenColWidths.resize(static_cast<std::size_t>(c) + 1, 0);
+    FHiddenColWidths[static_cast<std::size_t>(c)] = ColWidths(d);
+    // The widths after it move one place to the left.
+    if (!FColWidths.empty()) {
+      if (FColWidths.size() < static_cast<std::size_t>(ColCount()))
+        FColWidths.resize(static_cast<std::size_t>(ColCount()), FDefaultColWidth);
+      FColWidths.erase(FColWidths.begin() + d);
+      FColWidths.push_back(FDefaultColWidth);
+    }
+    SetVisibleCol(c, false);
+    ++FHiddenColCount;
+    TBaseGrid::SetColCount(ColCount() - 1);
+  }
+  ColWidthsChanged();
+  Invalidate();
+}
+
+void TAdvStringGrid::UnHideColumns(int FromCol, int ToCol) {
+  HideEditor();
+  for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
+    if (GetVisibleCol(c)) continue;
+    --FHiddenColCount;
+    SetVisibleCol(c, true);
+    TBaseGrid::SetColCount(ColCount() + 1);
+    const int d = RemapColInv(c);
+    const int width = static_cast<std::size_t>(c) < FHiddenColWidths.size() ? FHiddenColWidths[static_cast<std::size_t>(c)]
+                                                                             : FDefaultColWidth;
+    if (FColWidths.empty() && width == FDefaultColWidth) continue;
+    if (FColWidths.size() < static_cast<std::size_t>(ColCount()))
+      FColWidths.resize(static_cast<std::size_t>(ColCount()), FDefaultColWidth);
+    FColWidths.insert(FColWidths.begin() + d, width);
+    FColWidths.pop_back();
+  }
+  ColWidthsChanged();
+  Invalidate();
+}
+
+void TAdvStringGrid::UnHideColumnsAll() {
+  UnHideColumns(0, std::max(TotalColCount(), static_cast<int>(FVisibleColFlags.size())));
+}
+
+// ---- hidden rows -----------------------------------------------------------------------------------------
+
+TStrings* TAdvStringGrid::HiddenRow(int ARow) const {
+  const int i = HiddenRecordsBelow(ARow);
+  if (i >= NumHiddenRows() || FHiddenRowItems[static_cast<std::size_t>(i)]->GetIdx() != ARow) return nullptr;
+  return FHiddenRowItems[static_cast<std::size_t>(i)]->GetItems();
+}
+
+namespace {
+// The rows of [From, To] that are not hidden yet, in records ready to take their cells.
+struct THideBatch {
+  int FirstDispl = 0;
+  std::vector<int> Reals;
+};
+}  // namespace
+
+// Takes the shown rows of the real range into new records (merged in order among the others) and
+// returns the display row of the first and how many: the caller removes those display rows.
+static THideBatch CollectHidden(const TAdvStringGrid& g, int From, int To, int pos) {
+  THideBatch b;
+  b.FirstDispl = From - pos;
+  for (int r = From, p = pos; r <= To; ++r) {
+    if (p < g.NumHiddenRows() && g.HiddenRowItem(p)->GetIdx() == r) {
+      ++p;
+      continue;
+    }
+    b.Reals.push_back(r);
+  }
+  return b;
+}
+
+namespace {
+int Hidden(const std::vector<std::unique_ptr<TGridItem>>& items, std::size_t i) { return items[i]->GetIdx(); }
+}  // namespace
+
+void TAdvStringGrid::HideRows(int FromRow, int ToRow) {
+  FromRow = std::max(FromRow, 0);
+  ToRow = std::min(ToRow, TotalRowCount() - 1);
+  if (ToRow < FromRow) return;
+  const int pos = HiddenRecordsBelow(FromRow);
+  THideBatch b = CollectHidden(*this, FromRow, ToRow, pos);
+  const int n = static_cast<int>(b.Reals.size());
+  if (n == 0) return;
+  if (TControl* c = GetCellControls(1, b.FirstDispl)) c->SetVisible(false);
+  std::vector<std::unique_ptr<TGridItem>> made;
+  made.reserve(b.Reals.size());
+  const int columns = TotalColCount();
+  for (int i = 0; i < n; ++i) {
+    const int d = b.FirstDispl + i;
+    made.push_back(std::make_unique<TGridItem>(b.Reals[static_cast<std::size_t>(i)], RowHeights(d), columns,
+                                               FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
+                                                 ObjectSlotChanging(-1, -1, o, n2);
+                                               }));
+  }
+  // Merge the new records with those of the range that were hidden already.
+  const std::size_t end = static_cast<std::size_t>(HiddenRecordsBelow(ToRow + 1));
+  std::vector<std::unique_ptr<TGridItem>> merged;
+  merged.reserve(end - static_cast<std::size_t>(pos) + made.size());
+  std::size_t i = static_cast<std::size_t>(pos), j = 0;
+  while (i < end || j < made.size()) {
+    if (j == made.size() || (i < end && Hidden(FHiddenRowItems, i) < made[j]->GetIdx()))
+      merged.push_back(std::move(FHiddenRowItems[i++]));
+    else
+      merged.push_back(std::move(made[j++]));
+  }
+  FHiddenRowItems.erase(FHiddenRowItems.begin() + pos, FHiddenRowItems.begin() + static_cast<std::ptrdiff_t>(end));
+  FHiddenRowItems.insert(FHiddenRowItems.begin() + pos, std::make_move_iterator(merged.begin()),
+                         std::make_move_iterator(merged.end()));
+  InvalidateRowMap();
+  IRemoveRows(b.FirstDispl, n, false);
+}
+
+void TAdvStringGrid::HideRowsEx(int FromRow, int ToRow) {
+  if (FromRow < 0 || IsHiddenRow(FromRow)) return;
+  ToRow = std::min(ToRow, TotalRowCount() - 1);
+  if (ToRow < FromRow) return;
+  // Rows of the range hidden already keep their records; the others are hidden.
+  const int pos = HiddenRecordsBelow(FromRow);
+  THideBatch b = CollectHidden(*this, FromRow, ToRow, pos);
+  const int n = static_cast<int>(b.Reals.size());
+  const int columns = TotalColCount();
+  std::vector<std::unique_ptr<TGridItem>> made;
+  for (int i = 0; i < n; ++i) {
+    const int d = b.FirstDispl + i;
+    made.push_back(std::make_unique<TGridItem>(b.Reals[static_cast<std::size_t>(i)], RowHeights(d), columns,
+                                               FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
+                                                 ObjectSlotChanging(-1, -1, o, n2);
+                                               }));
+  }
+  for (auto& m : made) {
+    const int at = HiddenRecordsBelow(m->GetIdx());
+    FHiddenRowItems.insert(FHiddenRowItems.begin() + at, std::move(m));
+  }
+  InvalidateRowMap();
+  // The rows below keep their own heights: hidden rows take theirs along.
+  RemoveRowsFast(b.FirstDispl, n, false, true);
+}
+
+void TAdvStringGrid::UnHideRow(int ARow) { UnHideRows(ARow, ARow); }
+
+void TAdvStringGrid::UnHideRows(int FromRow, int ToRow) {
+  if (!IsHiddenRow(FromRow) || ToRow < FromRow) return;
+  const int pos = HiddenRecordsBelow(FromRow);
+  const int end = HiddenRecordsBelow(ToRow + 1);
+  const int count = end - pos;
+  const int p = FromRow - pos;
+  // The shown rows of the range come after the hidden ones in real order; both go to their place.
+  const int shown = std::min(RowCount() - p, std::max(0, (ToRow - FromRow + 1) - count));
+  InsertRows(p, count, false);
+  std::vector<TGridStore::TRowData> kept;
+  std::vector<int> keptHeights;
+  for (int k = 0; k < shown; ++k) {
+    kept.push_back(FStore.TakeRow(p + count + k));
+    keptHeights.push_back(RowHeights(p + count + k));
+  }
+  std::size_t rec = static_cast<std::size_t>(pos), next = 0;
+  for (int r = FromRow, t = p; r <= ToRow && t < RowCount(); ++r, ++t) {
+    if (rec < static_cast<std::size_t>(end) && FHiddenRowItems[rec]->GetIdx() == r) {
+      TGridItem* g = FHiddenRowItems[rec++].get();
+      FStore.PutRow(t, std::move(g->Row()));
+      SetRowHeightRaw(t, g->GetHeight());
+    } else if (next < kept.size()) {
+      FStore.PutRow(t, std::move(kept[next]));
+      SetRowHeightRaw(t, keptHeights[next++]);
+    }
+  }
+  FHiddenRowItems.erase(FHiddenRowItems.begin() + pos, FHiddenRowItems.begin() + end);
+  InvalidateRowMap();
+  RowHeightsChanged();
+  Invalidate();
+  if (TControl* c = GetCellControls(1, p)) {
+    const TRect r = CellRect(1, p);
+    c->SetBounds(r.left, r.top, r.Width(), r.Height() - 1);
+    c->SetVisible(true);
+  }
+}
+
+void TAdvStringGrid::UnHideRowsAll() {
+  while (!FHiddenRowItems.empty()) {
+    const int first = FHiddenRowItems.front()->GetIdx();
+    std::size_t k = 1;
+    while (k < FHiddenRowItems.size() && FHiddenRowItems[k]->GetIdx() == first + static_cast<int>(k)) ++k;
+    const int before = NumHiddenRows();
+    UnHideRows(first, first + static_cast<int>(k) - 1);
+    if (NumHiddenRows() == before) break;  // a record the rows cannot take back (never expected)
+  }
+}
+
+void TAdvStringGrid::HideRowList(TIntList* Rows) {
+  if (!Rows || Rows->Count() == 0) return;
+  const int n0 = RowCount();
+  std::vector<char> hide(static_cast<std::size_t>(n0), 0);
+  int count = 0;
+  for (int i = 0; i < Rows->Count(); ++i) {
+    const int d = Rows->GetInteger(i);
+    if (d >= 0 && d < n0 && !hide[static_cast<std::size_t>(d)]) {
+      hide[static_cast<std::size_t>(d)] = 1;
+      ++count;
+    }
+  }
+  if (count == 0 || count >= n0) return;
+  const int columns = TotalColCount();
+  std::vector<std::unique_ptr<TGridItem>> made;
+  made.reserve(static_cast<std::size_t>(count));
+  std::vector<int> heights(static_cast<std::size_t>(n0));
+  for (int d = 0; d < n0; ++d) heights[static_cast<std::size_t>(d)] = RowHeights(d);
+  // One pass: hidden rows go to records, the others close up.
+  int w = 0;
+  for (int d = 0; d < n0; ++d) {
+    if (hide[static_cast<std::size_t>(d)]) {
+      made.push_back(std::make_unique<TGridItem>(RemapRowInv(d), heights[static_cast<std::size_t>(d)], columns,
+                                                 FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
+                                                   ObjectSlotChanging(-1, -1, o, n2);
+                                                 }));
+      continue;
+    }
+    if (w != d) {
+      FStore.PutRow(w, FStore.TakeRow(d));
+      SetRowHeightRaw(w, heights[static_cast<std::size_t>(d)]);
+    }
+    ++w;
+  }
+  std::vector<std::unique_ptr<TGridItem>> merged;
+  merged.reserve(FHiddenRowItems.size() + made.size());
+  std::merge(std::make_move_iterator(FHiddenRowItems.begin()), std::make_move_iterator(FHiddenRowItems.end()),
+             std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()), std::back_inserter(merged),
+             [](const std::unique_ptr<TGridItem>& a, const std::unique_ptr<TGridItem>& b) {
+               return a->GetIdx() < b->GetIdx();
+             });
+  FHiddenRowItems = std::move(merged);
+  InvalidateRowMap();
+  TBaseGrid::SetRowCount(n0 - count);
+  FDataRowCount = RowCount();
+  RowHeightsChanged();
+}
+
+void TAdvStringGrid::UnHideRowList() {
+  if (FHiddenRowItems.empty()) return;
+  const int oldCount = RowCount();
+  const int n = NumHiddenRows();
+  // Rows kept beyond the count would be taken for shown rows: they are garbage once rows return.
+  for (int r = oldCount; r < oldCount + n; ++r) DropRow(r);
+  TBaseGrid::SetRowCount(oldCount + n);
+  FDataRowCount = RowCount();
+  int old = oldCount - 1;
+  int k = n - 1;
+  for (int t = RowCount() - 1; t >= 0 && k >= 0; --t) {
+    TGridItem* g = FHiddenRowItems[static_cast<std::size_t>(k)].get();
+    if (g->GetIdx() == t) {
+      FStore.PutRow(t, std::move(g->Row()));
+      SetRowHeightRaw(t, g->GetHeight());
+      --k;
+    } else if (old >= 0) {
+      if (old != t) {
+        const int h = RowHeights(old);
+        FStore.PutRow(t, FStore.TakeRow(old));
+        SetRowHeightRaw(t, h);
+      }
+      --old;
+    }
+  }
+  FHiddenRowItems.clear();
+  InvalidateRowMap();
+  RowHeightsChanged();
+  Invalidate();
+}
+
+void TAdvStringGrid::ReleaseHiddenRows() {
+  // Past every row the store ever held, so that no shown row is overwritten.
+  int at = std::max({FMaxRowCount, TotalRowCount(), FStore.RowsAllocated()}) + 1;
+  for (auto& g : FHiddenRowItems) FStore.PutRow(at++, std::move(g->Row()));
+  FHiddenRowItems.clear();
+  InvalidateRowMap();
+}
+
+// ---- current row and view --------------------------------------------------------------------------------
+
+void TAdvStringGrid::SetRowEx(int Value) {
+  SetRow(Value);
+  if (Row() != FLastUpdatedRow && OnRowUpdate) {
+    const int old = FLastUpdatedRow;
+    FLastUpdatedRow = Row();
+    OnRowUpdate(this, old, Row());
+  }
+}
+
+void TAdvStringGrid::ScrollInView(int ACol, int ARow) {
+  if (ACol >= ColCount() || ARow >= RowCount()) return;
+  int left = LeftCol(), top = TopRow();
+  if (ACol < LeftCol() || ACol >= LeftCol() + VisibleColCount()) {
+    SetCol(ACol);
+    left = std::max(ACol - VisibleColCount() / 2, FixedCols());
+  }
+  if (ARow < TopRow() || ARow >= TopRow() + VisibleRowCount()) {
+    SetRowEx(ARow);
+    top = std::max(ARow - VisibleRowCount() / 2, FixedRows());
+  }
+  left = std::min(left, ColCount() - VisibleColCount() + 1);
+  top = std::min(top, RowCount() - VisibleRowCount() + 1);
+  SetLeftCol(std::clamp(left, 0, ColCount() - 1));
+  SetTopRow(std::clamp(top, 0, RowCount() - 1));
+}
+
+// ---- moves ---------------------------------------------------------------------------------------------
+
+void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
+  if (FHiddenColCount == 0) {
+    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+    return;
+  }
+  // The store and the flags are kept by real column; hidden columns between move along.
+  const int rf = RemapCol(FromIndex), rt = RemapCol(ToIndex);
+  FStore.MoveCol(rf, rt);
+  const std::size_t hi = static_cast<std::size_t>(std::max(rf, rt)) + 1;
+  if (FVisibleColFlags.size() < hi) FVisibleColFlags.resize(hi, true);
+  if (FHiddenColWidths.size() < hi) FHiddenColWidths.resize(hi, 0);
+  auto rotate = [&](auto& v) {
+    if (rf < rt) std::rotate(v.begin() + rf, v.begin() + rf + 1, v.begin() + rt + 1);
+    else std::rotate(v.begin() + rt, v.begin() + rf, v.begin() + rf + 1);
+  };
+  rotate(FVisibleColFlags);
+  rotate(FHiddenColWidths);
+  for (auto& g : FHiddenRowItems) {
+    TGridStore::TRowData& row = g->Row();
+    std::vector<AnsiString> texts;
+    std::vector<TObject*> objects;
+    for (std::size_t c = 0; c < hi; ++c) {
+      texts.emplace_back(row.View(static_cast<int>(c)));
+      objects.push_back(row.GetObject(static_cast<int>(c)));
+    }
+    rotate(texts);
+    rotate(objects);
+    for (std::size_t c = 0; c < hi; ++c) {
+      row.Put(static_cast<int>(c), texts[c]);
+      row.PutObject(static_cast<int>(c), objects[c]);
+    }
+  }
+  InvalidateColMap();
+  TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+}
+
+void TAdvStringGrid::MoveColumn(int FromIndex, int ToIndex) {
+  if (FColumnOrderList->Count() == 0) SetColumnOrder();
+  const int rf = RemapCol(FromIndex), rt = RemapCol(ToIndex);
+  TBaseGrid::MoveColumn(FromIndex, ToIndex);
+  if (rf < FColumnOrderList->Count() && rt < FColumnOrderList->Count() && rf != rt) {
+    const int v = FColumnOrderList->GetInteger(rf);
+    FColumnOrderList->Delete(rf);
+    FColumnOrderList->Insert(rt, v);
+  }
+}
+
+void TAdvStringGrid::MoveRow(int FromIndex, int ToIndex) {
+  const int rf = RemapRowInv(FromIndex), rt = RemapRowInv(ToIndex);
+  TBaseGrid::MoveRow(FromIndex, ToIndex);
+  for (int i = 0; i < FCellControls->Count(); ++i) {
+    TControlItem* item = FCellControls->GetControl(i);
+    if (item->Y == rf) item->Y = rt;
+    else if (rt < rf && item->Y >= rt && item->Y < rf) ++item->Y;
+    else if (rt > rf && item->Y > rf && item->Y <= rt) --item->Y;
+  }
+}
+
+// ---- hidden selection ------------------------------------------------------------------------------------
+
+void TAdvStringGrid::HideSelection() {
+  FSavedSelection = GetSelectionEx();
+  // The single cell just outside the grid: nothing shows as selected.
+  const TGridRect old = Selection();
+  FCurrent = {ColCount(), RowCount()};
+  FAnchor = FCurrent;
+  (void)old;
+  Invalidate();
+  FSelectionHidden = true;
+}
+
+void TAdvStringGrid::UnHideSelection() {
+  FSelectionHidden = false;
+  TGridRect r = FSavedSelection;
+  if (r.Top < RowCount() && r.Left < ColCount() && r.Top >= 0 && r.Left >= 0) {
+    r.Right = std::clamp(r.Right, r.Left, ColCount() - 1);
+    r.Bottom = std::clamp(r.Bottom, r.Top, RowCount() - 1);
+  } else {
+    const int top = FFixedRowAlways && TBaseGrid::GetFixedRows() >= RowCount() ? 0 : FixedRows();
+    const int left = FFixedColAlways && TBaseGrid::GetFixedCols() >= ColCount() ? 0 : FixedCols();
+    r = TGridRect(left, top, left, top);
+  }
+  SetSelection(r);
+}
+
+// ---- save range -----------------------------------------------------------------------------------------
+
+int TAdvStringGrid::GetSaveStartCol() const { return FExportFixedCells ? 0 : FixedCols(); }
+int TAdvStringGrid::GetSaveStartRow() const { return FExportFixedCells ? 0 : FixedRows(); }
+int TAdvStringGrid::GetSaveEndCol() const {
+  return FExportFixedCells ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+}
+int TAdvStringGrid::GetSaveEndRow() const {
+  return FExportFixedCells ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+}
+int TAdvStringGrid::GetSaveColCount() const {
+  return FExportFixedCells ? ColCount() : ColCount() - FixedCols() - FFixedRightCols;
+}
+int TAdvStringGrid::GetSaveRowCount() const {
+  return FExportFixedCells ? RowCount() : RowCount() - FixedRows() - FFixedFooters;
+}
+
+// ---- column order ----------------------------------------------------------------------------------------
+
+void TAdvStringGrid::SetColumnOrder() {
+  FColumnOrderList->Clear();
+  for (int c = 0; c < ColCount(); ++c) FColumnOrderList->Add(c);
+}
+
+int TAdvStringGrid::ColumnPosition(int ACol) const {
+  for (int p = 0; p < ColCount(); ++p)
+    if (FColumnOrderList->GetInteger(p) == ACol) return p;
+  return -1;
+}
+
+void TAdvStringGrid::ResetColumnOrder() {
+  if (FColumnOrderList->Count() == 0) {
+    SetColumnOrder();
+    return;
+  }
+  // Each pass moves every column that sits right of its place back to it; a pass that moves
+  // nothing ends. A list that is no permutation cannot loop for ever: there are at most as many
+  // useful passes as columns.
+  for (int pass = 0; pass <= ColCount(); ++pass) {
+    bool moved = false;
+    for (int i = 0; i < ColCount() && i < FColumnOrderList->Count(); ++i) {
+      const int e = FColumnOrderList->GetInteger(i);
+      if (e < i && e >= 0) {
+        MoveColumn(i, e);
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+}
+
+// ---- wide cells -----------------------------------------------------------------------------------------
+
+WideString TAdvStringGrid::GetWideCells(int ACol, int ARow) { return DecodeWideStr(GetCellEx(ACol, ARow)); }
+
+void TAdvStringGrid::SetWideCells(int ACol, int ARow, const WideString& Value) {
+  SetGridCell(ACol, ARow, EncodeWideStr(Value));
+}
