@@ -1,0 +1,117 @@
+// Hidden rows and row operations of the office string grid at the console's scale: 200,000 rows x
+// 23 columns of archive texts. Hiding 100,000 rows with one call and showing them again; remapping
+// with 100,000 rows hidden against none; inserting and removing one row near the top with a
+// property object on every tenth cell against none, counting the property objects that were made,
+// copied or freed on the way (only the removed row's may go).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/grid/ArchiveRows.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+constexpr int kRows = 200000;
+constexpr int kColumns = 23;
+
+std::unique_ptr<TAdvStringGrid> FilledGrid(bool props) {
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCountEx(kColumns);
+  g->SetRowCountEx(kRows + 1);
+  const auto pool = RowPool(kColumns);
+  for (int r = 1; r <= kRows; ++r) {
+    const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
+    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
+  }
+  if (props)
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        if ((r * kColumns + c) % 10 == 0) g->GetCellProperties(c, r)->SetReadOnly(true);
+  return g;
+}
+
+std::set<TObject*> PropertyObjects(const TAdvStringGrid& g) {
+  std::set<TObject*> s;
+  g.Store().ForEachObject([&s](int, int, TObject* o) {
+    if (dynamic_cast<TCellProperties*>(o)) s.insert(o);
+  });
+  return s;
+}
+
+void BM_HideRows100k(benchmark::State& state) {
+  auto g = FilledGrid(false);
+  for (auto _ : state) {
+    g->HideRows(50001, 150000);
+    benchmark::DoNotOptimize(g->RowCount());
+    state.PauseTiming();
+    g->UnHideRows(50001, 150000);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HideRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UnHideRows100k(benchmark::State& state) {
+  auto g = FilledGrid(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    g->HideRows(50001, 150000);
+    state.ResumeTiming();
+    g->UnHideRows(50001, 150000);
+    benchmark::DoNotOptimize(g->RowCount());
+  }
+  state.counters["rows_after"] = g->RowCount();
+}
+BENCHMARK(BM_UnHideRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One call of each remap per row of the grid; Arg 1: every other row of 200,000 hidden.
+void BM_Remap(benchmark::State& state) {
+  auto g = FilledGrid(false);
+  if (state.range(0)) {
+    TIntList every(0, 0);
+    for (int r = 2; r <= kRows; r += 2) every.Add(r);
+    g->HideRowList(&every);
+  }
+  const int total = g->TotalRowCount(), shown = g->RowCount();
+  for (auto _ : state) {
+    long long sum = 0;
+    for (int r = 0; r < total; ++r) sum += g->RemapRow(r);
+    for (int d = 0; d < shown; ++d) sum += g->RemapRowInv(d);
+    for (int r = 0; r < total; r += 7) sum += g->IsHiddenRow(r);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["hidden"] = g->NumHiddenRows();
+  state.SetItemsProcessed(state.iterations() * (int64_t(total) + shown + total / 7));
+}
+BENCHMARK(BM_Remap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Arg 1: a property object on every tenth cell.
+void BM_InsertRemoveNearTop(benchmark::State& state) {
+  auto g = FilledGrid(state.range(0) != 0);
+  const std::set<TObject*> before = PropertyObjects(*g);
+  std::set<TObject*> removedRow;
+  for (int c = 0; c < kColumns; ++c)
+    if (TObject* o = g->GetGridObject(c, 4)) removedRow.insert(o);
+  bool first = true;
+  for (auto _ : state) {
+    g->InsertRows(3, 1);
+    g->RemoveRows(first ? 5 : 3, 1);  // first the row that held 4's objects, then the inserted one
+    first = false;
+  }
+  const std::set<TObject*> after = PropertyObjects(*g);
+  int made = 0, gone = 0;
+  for (TObject* o : after) made += !before.count(o);
+  for (TObject* o : before) gone += !after.count(o);
+  state.counters["property_objects"] = static_cast<double>(before.size());
+  state.counters["made_or_copied"] = made;
+  state.counters["freed_beyond_removed_row"] = gone - static_cast<int>(removedRow.size());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertRemoveNearTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
