@@ -80,4 +80,21 @@ TEST_F(IndexCalls, AGridOfOnlyFixedRowsHidesItsSelectionWhenFocused) {
   EXPECT_TRUE(g->GetSelectionHidden());
 }
 
+// The hidden selection puts the current cell outside the grid: painting, keys and clicks still work.
+TEST_F(IndexCalls, AHiddenSelectionPaintsAndTakesKeysAndClicks) {
+  auto* g = NewGrid<EditingGrid>();
+  g->SetSelectionEx(TGridRect(1, 2, 2, 3));
+  g->HideSelection();
+  g->Invalidate();
+  Pump();
+  g->SetFocus();
+  Key(VK_DOWN);
+  ClickAt(g->ClientToScreen(TPoint(3 * 40 + 10, 4 * 20 + 10)));
+  EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 4));
+  g->RemoveRows(1, g->RowCount() - 1);  // no normal row left: the selection goes out of the grid
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(g->RowCount(), 1);
+}
+
 }  // namespace
