@@ -128,37 +128,32 @@ void TAdvStringGrid::ResetAppearance(int ACol, int ARow, TCellProperties* P) {
   P->SetFontName(font.GetName());
 }
 
-void TAdvStringGrid::SetRowColor(int ARow, TColor Value) {
-  for (int c = FixedCols(); c < TotalColCount(); ++c) {
-    if (Value == clNone) {
-      if (TCellProperties* p = Props(c, ARow)) ResetAppearance(c, ARow, p);
-    } else {
-      GetCellProperties(c, ARow)->SetBrushColor(Value);
-    }
+namespace {
+// A row colour setter's walk: Set on every cell past the fixed columns, hidden ones too; clNone
+// resets the looks of the cells that have a property object and makes none.
+template <class Reset>
+void SetRowLook(TAdvStringGrid* g, int ARow, TColor Value, void (TCellProperties::*Set)(TColor), Reset&& ResetCell) {
+  for (int c = g->FixedCols(); c < g->TotalColCount(); ++c) {
+    if (Value != clNone) (g->GetCellProperties(c, ARow)->*Set)(Value);
+    else if (g->HasCellProperties(c, ARow)) ResetCell(c, g->GetCellProperties(c, ARow));
   }
-  RepaintRow(ARow);
+  g->RepaintRow(ARow);
+}
+}  // namespace
+
+void TAdvStringGrid::SetRowColor(int ARow, TColor Value) {
+  SetRowLook(this, ARow, Value, &TCellProperties::SetBrushColor,
+             [&](int c, TCellProperties* p) { ResetAppearance(c, ARow, p); });
 }
 
 void TAdvStringGrid::SetRowColorTo(int ARow, TColor Value) {
-  for (int c = FixedCols(); c < TotalColCount(); ++c) {
-    if (Value == clNone) {
-      if (TCellProperties* p = Props(c, ARow)) ResetAppearance(c, ARow, p);
-    } else {
-      GetCellProperties(c, ARow)->SetBrushColorTo(Value);
-    }
-  }
-  RepaintRow(ARow);
+  SetRowLook(this, ARow, Value, &TCellProperties::SetBrushColorTo,
+             [&](int c, TCellProperties* p) { ResetAppearance(c, ARow, p); });
 }
 
 void TAdvStringGrid::SetRowFontColor(int ARow, TColor Value) {
-  for (int c = FixedCols(); c < TotalColCount(); ++c) {
-    if (Value == clNone) {
-      if (TCellProperties* p = Props(c, ARow)) ResetAppearance(c, ARow, p);
-    } else {
-      GetCellProperties(c, ARow)->SetFontColor(Value);
-    }
-  }
-  RepaintRow(ARow);
+  SetRowLook(this, ARow, Value, &TCellProperties::SetFontColor,
+             [&](int c, TCellProperties* p) { ResetAppearance(c, ARow, p); });
 }
 
 // ---- controls in cells -----------------------------------------------------------------------------------
