@@ -6,6 +6,7 @@
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateTimePicker.h"
+#include "platform/forms/Db.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -32,6 +33,7 @@ void RegisterFormsClasses() {
     RegisterClasses<TRichEdit, TMonthCalendar, TDateTimePicker>();
     RegisterClasses<TMenuItem, TMainMenu, TPopupMenu, TOpenDialog, TSaveDialog>();
     RegisterClasses<TChart, TFastLineSeries, TPointSeries, TPieSeries>();
+    RegisterClasses<TDataSource, TMemoryDataSet>();
     return true;
   }();
   (void)done;
