@@ -291,6 +291,8 @@ class TAdvCustomGlowButton : public TCustomControl, public IKDRStyle {
 
   // The internal image list: used when no other list is set (the data-aware button fills it).
   TCustomImageList* FInternalImages = nullptr;
+  // ImageIndex without re-sizing.
+  void StoreImageIndex(int Value) { FImageIndex = Value; }
   TDrawState FState = TDrawState::Up;
   bool FCheckedLinked = false;
   bool FGroupIndexLinked = false;

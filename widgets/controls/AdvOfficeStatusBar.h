@@ -30,12 +30,12 @@
 #include "platform/forms/Controls.h"
 #include "widgets/controls/AdvOfficeStatusBarStyler.h"
 #include "widgets/controls/AdvOfficeStatusPanel.h"
+#include "widgets/controls/OfficeDrawing.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/drawing/PictureContainer.h"
 
 using TDrawPanelEvent = std::function<void(TObject* StatusBar, TAdvOfficeStatusPanel* Panel, const TRect& Rect)>;
 using TPanelClick = std::function<void(TObject* Sender, int PanelIndex)>;
-using TAnchorClick = std::function<void(TObject* Sender, const AnsiString& Anchor)>;
 
 // The invisible control that carries a panel's office hint to the hint window.
 class TDummyHintControl : public TControl {

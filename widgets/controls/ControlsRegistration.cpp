@@ -5,16 +5,21 @@
 #include "widgets/controls/AdvCircularProgress.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/controls/AdvGroupBox.h"
+#include "widgets/controls/AdvOfficeButtons.h"
+#include "widgets/controls/AdvOfficeGroups.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvPageControl.h"
 #include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/DBAdvGlowButton.h"
 #include "widgets/controls/GradientLabel.h"
 
 void RegisterControlsClasses() {
   static const bool done = [] {
     RegisterFormsClasses();
     RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox,
-                    TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler, TAdvGlowButton>();
+                    TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler, TAdvGlowButton,
+                    TAdvOfficeCheckBox, TAdvOfficeRadioButton, TAdvOfficeRadioGroup, TAdvOfficeCheckGroup,
+                    TDBAdvGlowButton>();
     return true;
   }();
   (void)done;
