@@ -42,6 +42,8 @@ class Exception : public std::exception {
   }
 
 RK4T_DECLARE_EXCEPTION(EAbort, Exception);
+// A call of an operation that a base class leaves to its descendants ("Abstract Error").
+RK4T_DECLARE_EXCEPTION(EAbstractError, Exception);
 RK4T_DECLARE_EXCEPTION(EConvertError, Exception);
 RK4T_DECLARE_EXCEPTION(EListError, Exception);
 RK4T_DECLARE_EXCEPTION(EStringListError, Exception);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/rtl/CodePage.h"
+
 namespace {
 
 constexpr std::array<unsigned char, 256> MakeUpper() {
@@ -253,6 +255,55 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
     return aLower ? -1 : 1;
   }
   return 0;
+}
+
+char16_t WideUpperChar(char16_t c) {
+  auto evenUpper = [c](char16_t from, char16_t to) { return c >= from && c <= to && ((c - from) & 1); };
+  if (c >= u'a' && c <= u'z') return char16_t(c - 32);
+  if (c < 0x80) return c;
+  // Latin-1 and Latin Extended-A.
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
+  if (c == 0xFF) return 0x178;
+  if (evenUpper(0x100, 0x137) || evenUpper(0x14A, 0x177)) return char16_t(c - 1);
+  if ((c >= 0x139 && c <= 0x148 && !(c & 1)) || (c >= 0x179 && c <= 0x17E && !(c & 1))) return char16_t(c - 1);
+  // Greek, with the final sigma and the accented vowels.
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return char16_t(c - 32);
+  if (c == 0x3C2) return 0x3A3;
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return char16_t(c - 37);
+  if (c == 0x3CC) return 0x38C;
+  if (c >= 0x3CD && c <= 0x3CE) return char16_t(c - 63);
+  // Cyrillic and its supplement.
+  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 32);
+  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
+  if (evenUpper(0x460, 0x481) || evenUpper(0x48A, 0x4BF) || evenUpper(0x4D0, 0x52F)) return char16_t(c - 1);
+  if (c == 0x4CF) return 0x4C0;
+  if (c >= 0x4C1 && c <= 0x4CE && !(c & 1)) return char16_t(c - 1);
+  return c;
+}
+
+namespace {
+// A capital's place: its code-page weight when the code page has it, else after every code-page byte.
+int WideWeight(char16_t c) {
+  char16_t u = WideUpperChar(c);
+  char b = rtl::cp1251::FromCodePoint(u);
+  if (b != '?' || u == u'?') return kWeight[kUpper[static_cast<unsigned char>(b)]];
+  return 1024 + u;
+}
+}  // namespace
+
+int WideCompareText(std::u16string_view a, std::u16string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    int x = WideWeight(a[i]), y = WideWeight(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool WideSameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && WideCompareText(a, b) == 0;
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return a.size() == b.size() && AnsiCompareText(a, b) == 0; }

@@ -63,6 +63,12 @@ bool AnsiSameStr(std::string_view a, std::string_view b);
 bool AnsiStartsText(std::string_view sub, std::string_view s);
 bool AnsiEndsText(std::string_view sub, std::string_view s);
 bool AnsiContainsText(std::string_view s, std::string_view sub);
+// UTF-16 text without regard to case: characters of the code page order as AnsiCompareText orders
+// them; Latin, Greek and Cyrillic letters beyond it fold to their capitals and sort after every
+// character of the code page, by code. Negative, 0 or positive.
+int WideCompareText(std::u16string_view a, std::u16string_view b);
+bool WideSameText(std::u16string_view a, std::u16string_view b);
+char16_t WideUpperChar(char16_t c);
 
 // File-name parts. Both '/' and '\' separate folders, so names the console builds in either form work.
 AnsiString ExtractFileName(std::string_view path);

@@ -6,6 +6,9 @@ using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
+// A locale identifier; LOCALE_USER_DEFAULT names whatever the user's locale is.
+using LCID = std::uint32_t;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 using UINT = unsigned int;
 using LONG = std::int32_t;
 using ULONG = std::uint32_t;

@@ -2,6 +2,7 @@
 #include "widgets/editors/EditorsRegistration.h"
 
 #include "platform/forms/Controls.h"
+#include "widgets/editors/AdvDateTimePicker.h"
 #include "widgets/editors/AsgCombo.h"
 #include "widgets/editors/AsgEditBtn.h"
 #include "widgets/editors/AsgSpinEdit.h"
@@ -12,6 +13,7 @@ void RegisterEditorsClasses() {
     RegisterFormsClasses();
     RegisterClasses<TASGComboBox, TAdvSpeedButton, TAsgEditButton, TAsgEditBtn, TAsgUnitEditBtn>();
     RegisterClasses<TAsgSpinButton, TAsgSpinEdit, TAdvMaskSpinEdit>();
+    RegisterClasses<TCustomDateTimePicker, TAdvDateTimePicker>();
     return true;
   }();
   (void)done;
