@@ -882,6 +882,15 @@ LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffe
   return static_cast<LRESULT>(n);
 }
 
+LRESULT CopyWideTextToMessageBuffer(std::u16string_view Text, WPARAM Size, LPARAM Buffer) {
+  char16_t* buffer = reinterpret_cast<char16_t*>(Buffer);
+  if (!buffer || Size == 0) return 0;
+  std::size_t n = std::min<std::size_t>(Text.size(), Size - 1);
+  std::copy_n(Text.data(), n, buffer);
+  buffer[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
 TControl* MouseOverControl() { return gMouseControl; }
 
 void SetMouseOverControl(TControl* Control) {

@@ -538,6 +538,7 @@ class TWinControl : public TControl {
   void DetachHandle();
   // The window procedure the window had before the control took it (DefWindowProc here).
   WNDPROC DefWndProc() const { return FDefWndProc; }
+  void SetDefWndProc(WNDPROC Value) { FDefWndProc = Value; }
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   TBorderStyle GetBorderStyleValue() const { return FBorderStyle; }
@@ -628,6 +629,9 @@ class TWinControl : public TControl {
   friend class TControl;
   friend class TCustomForm;
   virtual void CreateWindowHandle(const TCreateParams& Params);
+  // The call that makes the window (its class registered by then); a control that needs another
+  // kind of window, such as a Unicode one, makes it here and the rest of the set-up stays the same.
+  virtual HWND CreateWindowFromParams(const TCreateParams& Params);
   virtual void DestroyWindowHandle();
   virtual void UpdateBounds();
   void UpdateShowing();
@@ -789,3 +793,5 @@ void RegisterFormsClasses();
 // Answers WM_GETTEXT: copies as much of Text as fits the caller's buffer of Size bytes, with its
 // terminating zero, and gives the number of characters copied.
 LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffer);
+// The same for a Unicode window: Size and the result count UTF-16 units.
+LRESULT CopyWideTextToMessageBuffer(std::u16string_view Text, WPARAM Size, LPARAM Buffer);

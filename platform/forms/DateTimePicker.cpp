@@ -220,8 +220,14 @@ void TDateTimePicker::SetChecked(bool Value) {
 }
 
 void TDateTimePicker::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
   FBorderStyle = Value;
-  Invalidate();
+  if (FHandle) RecreateWnd();
+}
+
+void TDateTimePicker::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TDateTimePicker::Notify(UINT Code) {
@@ -481,7 +487,6 @@ void TDateTimePicker::Paint() {
   HDC dc = c->Handle();
   TRect client = GetClientRect();
   formspaint::FillRect(dc, client, ColorToRGB(GetEnabled() ? FColor : clBtnFace));
-  if (FBorderStyle == bsSingle) formspaint::FrameRect(dc, client, formspaint::kBorder);
   if (FShowCheckbox)
     formspaint::CheckBox(dc, CheckRect(), FChecked ? 1 : 0, GetEnabled() ? formspaint::Look::Normal : formspaint::Look::Disabled);
   c->Font()->Assign(GetFont());

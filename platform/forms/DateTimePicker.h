@@ -116,6 +116,8 @@ class TDateTimePicker : public TCustomControl {
     AnsiString Literal;
   };
   std::vector<TField> Fields() const;
+  // bsSingle: a sunken frame outside the client area, as the system's picker has.
+  void CreateParams(TCreateParams& Params) override;
   AnsiString FieldText(const TField& F) const;
   void Paint() override;
   void Dispatch(TMessage& Message) override;

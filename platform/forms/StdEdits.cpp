@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ThemePaint.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 
 // ---- clipboard ------------------------------------------------------------------------------------
@@ -34,6 +35,52 @@ void SetClipboardText(const AnsiString& Text) {
     SetClipboardData(CF_TEXT, h);
   }
   CloseClipboard();
+}
+
+WideString WideClipboardText() {
+  WideString s;
+  if (!OpenClipboard(nullptr)) return s;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const char16_t*>(GlobalLock(h))) {
+      size_t n = GlobalSize(h) / 2;
+      size_t len = 0;
+      while (len < n && p[len]) ++len;
+      s.assign(p, len);
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return s;
+}
+
+void SetWideClipboardText(const WideString& Text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  HANDLE h = GlobalAlloc(GHND, (Text.size() + 1) * 2);
+  if (auto* p = static_cast<char16_t*>(GlobalLock(h))) {
+    memcpy(p, Text.data(), Text.size() * 2);
+    p[Text.size()] = 0;
+    GlobalUnlock(h);
+    SetClipboardData(CF_UNICODETEXT, h);
+  }
+  CloseClipboard();
+}
+
+void ParkWideChar(TMessage& Message) {
+  if (Message.Msg != WM_CHAR) return;
+  WPARAM code = Message.WParam & 0xFFFF;
+  if (code > 255 && (Message.WParam >> 16) == 0) Message.WParam = (code << 16) | 255;
+}
+
+void UnparkWideChar(TMessage& Message) {
+  if (Message.Msg != WM_CHAR) return;
+  WPARAM high = (Message.WParam >> 16) & 0xFFFF, low = Message.WParam & 0xFFFF;
+  Message.WParam = high != 0 && low == 255 ? high : low;
+}
+
+char16_t WideCharOf(WPARAM WParam) {
+  WPARAM high = (WParam >> 16) & 0xFFFF, low = WParam & 0xFFFF;
+  return char16_t(high != 0 && low == 255 ? high : low);
 }
 
 // ---- the buffer -----------------------------------------------------------------------------------
@@ -191,6 +238,77 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
   AdjustSize();
 }
 
+namespace {
+
+// One code-page byte per UTF-16 unit, so that positions in both texts agree.
+AnsiString UnitsToAnsi(std::u16string_view S) {
+  AnsiString out(S.size(), '?');
+  for (size_t i = 0; i < S.size(); ++i) out[i] = rtl::cp1251::FromCodePoint(S[i]);
+  return out;
+}
+
+char UpperOf(char c) { return AnsiUpperChar(c); }
+char LowerOf(char c) { return AnsiLowerChar(c); }
+char16_t UpperOf(char16_t c) { return WideUpperChar(c); }
+char16_t LowerOf(char16_t c) { return WideLowerChar(c); }
+
+enum class TInsertCheck { Ok, NotNumber, Full };
+
+// What typing or pasting T into the edit would insert: one line in a single-line edit, CR LF breaks
+// in a multi-line one, the character case, digits only for ES_NUMBER, cut to Room (-1: no limit).
+template <class Str>
+TInsertCheck PrepareInsert(Str& T, bool MultiLine, TEditCharCase Case, bool Digits, int Room) {
+  using C = typename Str::value_type;
+  if (!MultiLine) {
+    size_t cut = T.find_first_of(Str{C('\r'), C('\n')});
+    if (cut != Str::npos) T.resize(cut);
+  } else {
+    Str n;
+    for (size_t i = 0; i < T.size(); ++i) {
+      if (T[i] == C('\r') || T[i] == C('\n')) {
+        n += C('\r');
+        n += C('\n');
+        if (T[i] == C('\r') && i + 1 < T.size() && T[i + 1] == C('\n')) ++i;
+      } else {
+        n += T[i];
+      }
+    }
+    T = n;
+  }
+  if (Case == ecUpperCase)
+    for (C& c : T) c = UpperOf(c);
+  else if (Case == ecLowerCase)
+    for (C& c : T) c = LowerOf(c);
+  if (Digits)
+    for (C c : T)
+      if (c < C('0') || c > C('9')) return TInsertCheck::NotNumber;
+  if (Room >= 0) {
+    if (Room == 0 && !T.empty()) return TInsertCheck::Full;
+    if (int(T.size()) > Room) {
+      T.resize(size_t(Room));
+      if (!T.empty() && T.back() == C('\r')) T.pop_back();  // never half a line break
+    }
+  }
+  return TInsertCheck::Ok;
+}
+
+// Line breaks as the buffer keeps them: CR LF for CR, LF and CR LF alike.
+WideString CrLfBreaks(std::u16string_view S) {
+  WideString out;
+  out.reserve(S.size());
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == u'\r' || S[i] == u'\n') {
+      out += u"\r\n";
+      if (S[i] == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+    } else {
+      out += S[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 TCustomEdit::~TCustomEdit() {
   if (FHandle && GetFocus() == FHandle) DestroyCaret();
 }
@@ -225,6 +343,43 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
   if (FEditStyle & ES_RIGHT) FAlignment = taRightJustify;
   else if (FEditStyle & ES_CENTER) FAlignment = taCenter;
   TCustomControl::CreateWindowHandle(Params);
+  if (FHandle && IsWindowUnicode(FHandle)) KeepWideText();
+}
+
+void TCustomEdit::KeepWideText() {
+  if (FWideMode) return;
+  FWideMode = true;
+  FWide = AnsiToWide(FBuffer.Text());
+  FWideWidths.clear();
+  FUndo = TUndo();
+}
+
+WideString TCustomEdit::GetWideText() const { return FWideMode ? FWide : AnsiToWide(FBuffer.Text()); }
+
+void TCustomEdit::SetWideText(const WideString& Value) {
+  if (!FWideMode) {
+    SetText(WideToAnsi(Value));
+    return;
+  }
+  WideString w = CrLfBreaks(Value);
+  if (w == FWide) return;
+  FPendingWide = w;
+  FHasPendingWide = true;
+  AssignText(UnitsToAnsi(w));
+  FHasPendingWide = false;
+}
+
+WideString TCustomEdit::GetWideSelText() const {
+  if (!FWideMode) return AnsiToWide(GetSelText());
+  return FWide.substr(size_t(GetSelStart()), size_t(GetSelLength()));
+}
+
+void TCustomEdit::SetWideSelText(const WideString& Value, bool CanUndo) {
+  if (!FWideMode) {
+    ReplaceRange(GetSelStart(), GetSelLength(), WideToAnsi(Value), CanUndo);
+    return;
+  }
+  ReplaceRangeWide(GetSelStart(), GetSelLength(), CrLfBreaks(Value), CanUndo);
 }
 
 void TCustomEdit::CreateWnd() {
@@ -247,7 +402,12 @@ void TCustomEdit::SetEditStyleBits(DWORD Bits, bool On) {
 AnsiString TCustomEdit::GetText() const { return FBuffer.Text(); }
 
 void TCustomEdit::SetText(const AnsiString& Value) {
-  if (Value == FBuffer.Text()) return;
+  // A Unicode edit showing "??" for other letters takes "??" as a new text.
+  if (Value == FBuffer.Text() && (!FWideMode || FWide == AnsiToWide(Value))) return;
+  AssignText(Value);
+}
+
+void TCustomEdit::AssignText(const AnsiString& Value) {
   int oldLen = FBuffer.Length(), oldLines = FBuffer.LineCount();
   FBuffer.Clear();
   FBuffer.Replace(0, 0, Value);
@@ -291,7 +451,8 @@ void TCustomEdit::Clear() { SetText(""); }
 
 void TCustomEdit::CopyToClipboard() {
   if (FPasswordChar || GetSelLength() == 0) return;  // a password never leaves the edit
-  ::SetClipboardText(GetSelText());
+  if (FWideMode) ::SetWideClipboardText(GetWideSelText());
+  else ::SetClipboardText(GetSelText());
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -302,21 +463,25 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
   if (FReadOnly) return;
-  AnsiString s = ClipboardText();
-  InsertText(s, false);
+  if (FWideMode) InsertWideText(WideClipboardText(), false);
+  else InsertText(ClipboardText(), false);
 }
 
 void TCustomEdit::Undo() {
   if (!FUndo.Valid || FReadOnly) return;
   TUndo u = FUndo;
   AnsiString inserted = FBuffer.Text(u.Start, u.InsertedLen);
+  WideString insertedWide = FWideMode ? FWide.substr(size_t(u.Start), size_t(u.InsertedLen)) : WideString();
   int oldLines = FBuffer.LineCount();
   FBuffer.Replace(u.Start, u.InsertedLen, u.Removed);
+  FPendingWide = u.RemovedWide;
+  FHasPendingWide = FWideMode;
   NoteChange(u.Start, u.InsertedLen, int(u.Removed.size()), oldLines);
   // Undo of the undo brings the change back.
   FUndo.Valid = true;
   FUndo.Start = u.Start;
   FUndo.Removed = inserted;
+  FUndo.RemovedWide = insertedWide;
   FUndo.InsertedLen = int(u.Removed.size());
   FUndo.Run = TUndoRun::None;
   FModified = true;
@@ -456,15 +621,43 @@ int TCustomEdit::VisibleLines() {
 
 int TCustomEdit::XOfCol(int Line, int Col) {
   const AnsiString& s = FBuffer.Line(Line);
-  Col = std::clamp(Col, 0, int(s.size()));
-  return TextWidthOf(std::string_view(s).substr(0, size_t(Col)));
+  return SpanWidth(Line, 0, std::clamp(Col, 0, int(s.size())));
+}
+
+int TCustomEdit::SpanWidth(int Line, int FromCol, int ToCol) {
+  const AnsiString& s = FBuffer.Line(Line);
+  FromCol = std::clamp(FromCol, 0, int(s.size()));
+  ToCol = std::clamp(ToCol, FromCol, int(s.size()));
+  if (!FWideMode || FPasswordChar) return TextWidthOf(std::string_view(s).substr(size_t(FromCol), size_t(ToCol - FromCol)));
+  int w = 0;
+  for (int i = FromCol; i < ToCol; ++i) w += CharWidthAt(Line, i);
+  return w;
+}
+
+int TCustomEdit::WideUnitWidth(char16_t Unit, char16_t Next) {
+  char b = rtl::cp1251::FromCodePoint(Unit);
+  if (b != '?' || Unit == u'?') return CharWidth(static_cast<unsigned char>(b));
+  bool high = Unit >= 0xD800 && Unit < 0xDC00, low = Unit >= 0xDC00 && Unit < 0xE000;
+  if (low) return 0;  // measured with the unit before it
+  bool pair = high && Next >= 0xDC00 && Next < 0xE000;
+  if (!pair)
+    if (auto it = FWideWidths.find(Unit); it != FWideWidths.end()) return it->second;
+  char16_t units[2] = {Unit, Next};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
+  SIZE sz{};
+  GetTextExtentPoint32W(dc, units, pair ? 2 : 1, &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  if (!pair) FWideWidths[Unit] = sz.cx;
+  return sz.cx;
 }
 
 int TCustomEdit::ColOfX(int Line, int X) {
   const AnsiString& s = FBuffer.Line(Line);
   int x = 0;
   for (int i = 0; i < int(s.size()); ++i) {
-    int w = CharWidth(FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : static_cast<unsigned char>(s[size_t(i)]));
+    int w = CharWidthAt(Line, i);
     if (X < x + w / 2 + (w & 1)) return i;
     x += w;
   }
@@ -488,6 +681,10 @@ bool TCustomEdit::Wrapping() {
 }
 
 int TCustomEdit::CharWidthAt(int Line, int Col) {
+  if (FWideMode && !FPasswordChar) {
+    size_t at = size_t(FBuffer.LineStart(Line) + Col);
+    return WideUnitWidth(FWide[at], at + 1 < FWide.size() ? FWide[at + 1] : u'\0');
+  }
   unsigned char c = static_cast<unsigned char>(FBuffer.Line(Line)[size_t(Col)]);
   return CharWidth(FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : c);
 }
@@ -581,6 +778,14 @@ void TCustomEdit::NoteChange(int Start, int Removed, int Inserted, int OldLineCo
   } else {
     FRowWidth = -1;
   }
+  if (FWideMode) {
+    size_t at = std::min(size_t(std::max(Start, 0)), FWide.size());
+    if (FHasPendingWide && int(FPendingWide.size()) == Inserted) FWide.replace(at, size_t(Removed), FPendingWide);
+    else FWide.replace(at, size_t(Removed), AnsiToWide(FBuffer.Text(Start, Inserted)));
+    // The two texts go position for position; a change that broke that is taken from the buffer.
+    if (int(FWide.size()) != FBuffer.Length()) FWide = AnsiToWide(FBuffer.Text());
+  }
+  FHasPendingWide = false;
   TextChanged(Start, Removed, Inserted);
 }
 
@@ -627,10 +832,7 @@ int TCustomEdit::CharFromPos(TPoint Pt) {
 int TCustomEdit::RowAlignOffset(int Line, int FromCol, int ToCol) {
   if (FAlignment == taLeftJustify) return 0;
   int width = GetEditRect().Width();
-  const AnsiString& s = FBuffer.Line(Line);
-  FromCol = std::clamp(FromCol, 0, int(s.size()));
-  ToCol = std::clamp(ToCol, FromCol, int(s.size()));
-  int tw = TextWidthOf(std::string_view(s).substr(size_t(FromCol), size_t(ToCol - FromCol)));
+  int tw = SpanWidth(Line, FromCol, ToCol);
   if (tw >= width) return 0;
   return FAlignment == taRightJustify ? width - tw - 1 : (width - tw) / 2;
 }
@@ -655,7 +857,7 @@ void TCustomEdit::ScrollCaret() {
     else if (x > FScrollX + w) FScrollX = x - w + w / 3;
     if (!MultiLine()) {
       // Scrolled further than the text needs: bring the end back to the right edge.
-      int tw = TextWidthOf(FBuffer.Line(0));
+      int tw = SpanWidth(0, 0, int(FBuffer.Line(0).size()));
       if (FScrollX > 0 && tw - FScrollX < w) FScrollX = std::max(0, std::min(FScrollX, tw - w + 1));
     }
   }
@@ -748,6 +950,7 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   Count = std::clamp(Count, 0, len - Start);
   AnsiString removed = FBuffer.Text(Start, Count);
   if (removed.empty() && S.empty()) return;
+  WideString removedWide = FWideMode ? FWide.substr(size_t(Start), size_t(Count)) : WideString();
   int firstLine = FBuffer.LineFromChar(Start);
   int linesBefore = FBuffer.LineCount();
   FBuffer.Replace(Start, Count, S);
@@ -767,14 +970,17 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
       FUndo.Valid = true;
       FUndo.Start = Start;
       FUndo.Removed = removed;
+      FUndo.RemovedWide = removedWide;
       FUndo.InsertedLen = insertedLen;
     } else if (Run == TUndoRun::Typing) {
       FUndo.InsertedLen += insertedLen;
     } else if (Run == TUndoRun::Backspace) {
       FUndo.Removed.insert(0, removed);
+      FUndo.RemovedWide.insert(0, removedWide);
       FUndo.Start = Start;
     } else {
       FUndo.Removed += removed;
+      FUndo.RemovedWide += removedWide;
     }
     FUndo.Run = Run;
   } else {
@@ -785,7 +991,8 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
   FAnchor = FCaret = caret;
   if (FBuffer.LineCount() != linesBefore) InvalidateLines(firstLine, std::max(FBuffer.LineCount(), linesBefore));
   else InvalidateLines(firstLine, FBuffer.LineFromChar(caret));
-  int w = TextWidthOf(FBuffer.Line(FBuffer.LineFromChar(caret)));
+  int caretLine = FBuffer.LineFromChar(caret);
+  int w = SpanWidth(caretLine, 0, int(FBuffer.Line(caretLine).size()));
   FMaxWidthSeen = std::max(FMaxWidthSeen, w);
   TUndoRun saved = FUndo.Run;
   SetSel(caret, caret);
@@ -795,48 +1002,47 @@ void TCustomEdit::ReplaceRange(int Start, int Count, std::string_view S, bool Ca
 }
 
 bool TCustomEdit::InsertText(std::string_view S, bool Typed) {
+  if (FWideMode) return InsertWideText(AnsiToWide(S), Typed);
   if (FReadOnly) return false;
   AnsiString t(S);
-  if (!MultiLine()) {
-    size_t cut = t.find_first_of("\r\n");
-    if (cut != AnsiString::npos) t.resize(cut);
-  } else {
-    // Lone LF or CR from another program become the edit's CRLF.
-    AnsiString n;
-    for (size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\r' || t[i] == '\n') {
-        n += "\r\n";
-        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-      } else {
-        n += t[i];
-      }
-    }
-    t = n;
-  }
-  if (FCharCase == ecUpperCase) t = AnsiUpperCase(t);
-  else if (FCharCase == ecLowerCase) t = AnsiLowerCase(t);
-  if (FEditStyle & ES_NUMBER) {
-    for (char c : t)
-      if (c < '0' || c > '9') {
-        MessageBeep(0);
-        return false;
-      }
-  }
-  if (FMaxLength > 0) {
-    int room = FMaxLength - (FBuffer.Length() - GetSelLength());
-    if (room <= 0 && !t.empty()) {
+  int room = FMaxLength > 0 ? std::max(FMaxLength - (FBuffer.Length() - GetSelLength()), 0) : -1;
+  switch (PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, room)) {
+    case TInsertCheck::NotNumber: MessageBeep(0); return false;
+    case TInsertCheck::Full:
       MessageBeep(0);
       if (FHandle) SendMessage(::GetParent(FHandle), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(FHandle));
       return false;
-    }
-    if (int(t.size()) > room) {
-      t.resize(size_t(room));
-      if (!t.empty() && t.back() == '\r') t.pop_back();  // never half a line break
-    }
+    case TInsertCheck::Ok: break;
   }
   if (t.empty() && GetSelLength() == 0) return false;
   ReplaceRange(GetSelStart(), GetSelLength(), t, true, Typed ? TUndoRun::Typing : TUndoRun::None);
   return true;
+}
+
+bool TCustomEdit::InsertWideText(std::u16string_view S, bool Typed) {
+  if (!FWideMode) return InsertText(WideToAnsi(S), Typed);
+  if (FReadOnly) return false;
+  WideString t(S);
+  int room = FMaxLength > 0 ? std::max(FMaxLength - (FBuffer.Length() - GetSelLength()), 0) : -1;
+  switch (PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, room)) {
+    case TInsertCheck::NotNumber: MessageBeep(0); return false;
+    case TInsertCheck::Full:
+      MessageBeep(0);
+      if (FHandle) SendMessage(::GetParent(FHandle), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(FHandle));
+      return false;
+    case TInsertCheck::Ok: break;
+  }
+  if (t.empty() && GetSelLength() == 0) return false;
+  ReplaceRangeWide(GetSelStart(), GetSelLength(), t, true, Typed ? TUndoRun::Typing : TUndoRun::None);
+  return true;
+}
+
+void TCustomEdit::ReplaceRangeWide(int Start, int Count, std::u16string_view S, bool CanUndo, TUndoRun Run) {
+  WideString w = CrLfBreaks(S);
+  FPendingWide = w;
+  FHasPendingWide = FWideMode;
+  ReplaceRange(Start, Count, UnitsToAnsi(w), CanUndo, Run);
+  FHasPendingWide = false;
 }
 
 void TCustomEdit::SendChange() {
@@ -956,6 +1162,22 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
   }
 }
 
+void TCustomEdit::WideChar(WPARAM WParam) {
+  char16_t unit = WideCharOf(WParam);
+  bool parked = (WParam >> 16) != 0 && (WParam & 0xFFFF) == 255;
+  // Key handlers see the character in the code page.
+  char seen = parked ? char(255) : rtl::cp1251::FromCodePoint(unit);
+  char ch = seen;
+  if (DoKeyPress(ch)) return;
+  if (ch == 0) return;
+  // A handler's replacement goes in as it is; control characters are the edit's keys.
+  if (ch != seen || unit < 32 || unit == 0x7F) {
+    EditChar(ch);
+    return;
+  }
+  InsertWideText(std::u16string_view(&unit, 1), true);
+}
+
 void TCustomEdit::EditChar(char Ch) {
   unsigned char c = static_cast<unsigned char>(Ch);
   switch (c) {
@@ -1072,21 +1294,22 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, 
   // Skip what lies left of the visible area so a long line costs what shows.
   TRect r = GetEditRect();
   int first = FromCol, xf = x;
-  while (first < ToCol && xf + CharWidth(static_cast<unsigned char>(text[size_t(first)])) < r.left) {
-    xf += CharWidth(static_cast<unsigned char>(text[size_t(first)]));
+  while (first < ToCol && xf + CharWidthAt(Line, first) < r.left) {
+    xf += CharWidthAt(Line, first);
     ++first;
   }
   int last = first, xl = xf;
   while (last < ToCol && xl < r.right) {
-    xl += CharWidth(static_cast<unsigned char>(text[size_t(last)]));
+    xl += CharWidthAt(Line, last);
     ++last;
   }
+  bool wide = FWideMode && !FPasswordChar;
   auto run = [&](int from, int to, bool sel) {
     from = std::max(from, first);
     to = std::min(to, last);
     if (from >= to) return;
-    int x0 = xf + TextWidthOf(std::string_view(text).substr(size_t(first), size_t(from - first)));
-    int w = TextWidthOf(std::string_view(text).substr(size_t(from), size_t(to - from)));
+    int x0 = xf + SpanWidth(Line, first, from);
+    int w = SpanWidth(Line, from, to);
     if (sel) {
       RECT sr{x0, Y, x0 + w, Y + FLineHeight};
       formspaint::FillRect(dc, sr, ColorToRGB(clHighlight));
@@ -1095,6 +1318,13 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, 
       SetTextColor(dc, fg);
     }
     // Tabs and other control characters are drawn as blanks of their width.
+    if (wide) {
+      WideString piece = FWide.substr(size_t(ls + from), size_t(to - from));
+      for (char16_t& ch : piece)
+        if (ch < 32) ch = u' ';
+      TextOutW(dc, x0, Y, piece.data(), int(piece.size()));
+      return;
+    }
     AnsiString piece = text.substr(size_t(from), size_t(to - from));
     for (char& ch : piece)
       if (static_cast<unsigned char>(ch) < 32) ch = ' ';
@@ -1106,7 +1336,7 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, 
   // A selected line break shows as a small block.
   int end = int(text.size());
   if (ToCol == end && ShowSel && MultiLine() && SelA <= ls + end && SelB > ls + end && Line + 1 < FBuffer.LineCount()) {
-    int ex = x + TextWidthOf(std::string_view(FBuffer.Line(Line)).substr(size_t(FromCol)));
+    int ex = x + SpanWidth(Line, FromCol, end);
     RECT sr{ex, Y, ex + CharWidth(' '), Y + FLineHeight};
     formspaint::FillRect(dc, sr, ColorToRGB(clHighlight));
   }
@@ -1166,6 +1396,11 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       return;
     }
     case WM_CHAR: {
+      if (!FWideMode && FHandle && IsWindowUnicode(FHandle)) KeepWideText();
+      if (FWideMode) {
+        WideChar(Message.WParam);
+        return;
+      }
       char ch = static_cast<char>(Message.WParam);
       if (DoKeyPress(ch)) return;
       if (ch != 0) EditChar(ch);
@@ -1186,11 +1421,18 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       FSelecting = false;
       Invalidate();
       return;
+    // A Unicode window's text messages carry UTF-16.
     case WM_SETTEXT:
-      SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+      if (!FWideMode && FHandle && IsWindowUnicode(FHandle)) KeepWideText();
+      if (FWideMode) SetWideText(Message.LParam ? reinterpret_cast<const char16_t*>(Message.LParam) : u"");
+      else SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
       Message.Result = 1;
       return;
-    case WM_GETTEXT: Message.Result = CopyTextToMessageBuffer(GetText(), Message.WParam, Message.LParam); return;
+    case WM_GETTEXT:
+      if (!FWideMode && FHandle && IsWindowUnicode(FHandle)) KeepWideText();
+      if (FWideMode) Message.Result = CopyWideTextToMessageBuffer(FWide, Message.WParam, Message.LParam);
+      else Message.Result = CopyTextToMessageBuffer(GetText(), Message.WParam, Message.LParam);
+      return;
     case WM_GETTEXTLENGTH: Message.Result = FBuffer.Length(); return;
     case WM_COPY: CopyToClipboard(); return;
     case WM_CUT: CutToClipboard(); return;
@@ -1270,6 +1512,12 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       return;
     }
     case EM_REPLACESEL: {
+      if (!FWideMode && FHandle && IsWindowUnicode(FHandle)) KeepWideText();
+      if (FWideMode) {
+        const char16_t* w = reinterpret_cast<const char16_t*>(Message.LParam);
+        ReplaceRangeWide(GetSelStart(), GetSelLength(), w ? std::u16string_view(w) : std::u16string_view(), Message.WParam != 0);
+        return;
+      }
       const char* s = reinterpret_cast<const char*>(Message.LParam);
       AnsiString t = s ? AnsiString(s) : AnsiString();
       ReplaceRange(GetSelStart(), GetSelLength(), t, Message.WParam != 0);

@@ -10,7 +10,13 @@
 // - Esc goes to the form (its Cancel button closes a dialog) unless the edit takes changes back:
 //   an edit that does (the masked edit) puts back the text it had on getting the focus, as one
 //   undoable change with all selected, and keeps that Esc; the next Esc goes to the form.
+// - An edit whose window is Unicode keeps its text as UTF-16 from then on, also across new windows:
+//   typed characters, WM_SETTEXT, WM_GETTEXT and EM_REPLACESEL carry UTF-16, the clipboard gives
+//   and takes Unicode text, undo brings back what was there, and Text is the code-page conversion.
+//   Key handlers see a typed character in the code page (255 for one parked above U+00FF, see
+//   ParkWideChar); a handler that replaces it inserts its replacement, one that clears it nothing.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -98,6 +104,12 @@ class TCustomEdit : public TCustomControl {
   bool CanUndo() const { return FUndo.Valid; }
   // The caret position (anchor and caret of the selection; SelStart is the smaller).
   int CaretPos() const { return FCaret; }
+  // UTF-16 text: kept as such once the window was Unicode, else the 8-bit text converted.
+  bool KeepsWideText() const { return FWideMode; }
+  WideString GetWideText() const;
+  void SetWideText(const WideString& Value);
+  WideString GetWideSelText() const;
+  void SetWideSelText(const WideString& Value, bool CanUndo = true);
 
   bool GetModified() const { return FModified; }
   void SetModified(bool Value) { FModified = Value; }
@@ -151,13 +163,21 @@ class TCustomEdit : public TCustomControl {
   // The edit's own handling of a key after OnKeyDown and KeyDown had their say. True when handled.
   virtual bool EditKeyDown(Word Key, TShiftState Shift);
   virtual void EditChar(char Ch);
+  // A character typed into a Unicode window (WM_CHAR's wParam, parked or not).
+  void WideChar(WPARAM WParam);
   // Replaces the selection as typing or pasting does: MaxLength, CharCase and read-only apply.
   bool InsertText(std::string_view S, bool Typed);
+  bool InsertWideText(std::u16string_view S, bool Typed);
+  // From now on the text is kept as UTF-16 too.
+  void KeepWideText();
+  // Puts in a new text, whatever the old one was.
+  void AssignText(const AnsiString& Value);
   // How a change joins the undo step before it: typing after typing, Backspace after Backspace and
   // Delete after Delete at the same place extend the step; anything else starts one.
   enum class TUndoRun { None, Typing, Backspace, Delete };
   // Replaces [Start, Start + Count) and records undo; sends EN_CHANGE.
   void ReplaceRange(int Start, int Count, std::string_view S, bool CanUndo, TUndoRun Run = TUndoRun::None);
+  void ReplaceRangeWide(int Start, int Count, std::u16string_view S, bool CanUndo, TUndoRun Run = TUndoRun::None);
   // Esc: true while the user changed the text since the edit got the focus and can have it back.
   // A plain edit leaves Esc to the form; edits that take changes back answer EntryTextChanged().
   virtual bool CanRestoreEntryText() const { return false; }
@@ -198,6 +218,9 @@ class TCustomEdit : public TCustomControl {
   const std::vector<int>& MeasuredRows(int Line);
   int RowsBefore(int Line);
   virtual int CharWidthAt(int Line, int Col);
+  // The width of columns [FromCol, ToCol) of a line as drawn.
+  int SpanWidth(int Line, int FromCol, int ToCol);
+  int WideUnitWidth(char16_t Unit, char16_t Next);
   // Bookkeeping of a change of the text, then TextChanged.
   void NoteChange(int Start, int Removed, int Inserted, int OldLineCount);
   TEditBuffer& Buffer() { return FBuffer; }
@@ -247,10 +270,18 @@ class TCustomEdit : public TCustomControl {
   int FLineHeight = 13;
   int FAscent = 11;
 
+  // The UTF-16 text, position for position with the buffer (a line break is CR LF in both).
+  bool FWideMode = false;
+  WideString FWide;
+  std::u16string_view FPendingWide;  // what the change under way inserts
+  bool FHasPendingWide = false;
+  std::unordered_map<char16_t, int> FWideWidths;
+
   struct TUndo {
     bool Valid = false;
     int Start = 0;
     AnsiString Removed;
+    WideString RemovedWide;
     int InsertedLen = 0;
     TUndoRun Run = TUndoRun::None;  // the run the next change may extend
   } FUndo;
@@ -277,3 +308,14 @@ class TEdit : public TCustomEdit {
 // Text from and to the clipboard (CF_TEXT; the window system converts for other programs).
 AnsiString ClipboardText();
 void SetClipboardText(const AnsiString& Text);
+// The same as Unicode text (CF_UNICODETEXT).
+WideString WideClipboardText();
+void SetWideClipboardText(const WideString& Text);
+
+// A UTF-16 unit above U+00FF passing through 8-bit key handling: parked in the high word of the
+// WM_CHAR's wParam with 255 in the low word; unparked, the low word has it back (unless a handler
+// replaced the 255) and the high word is clear. Other messages and units are left alone.
+void ParkWideChar(TMessage& Message);
+void UnparkWideChar(TMessage& Message);
+// The unit a Unicode window's WM_CHAR carries, parked or not.
+char16_t WideCharOf(WPARAM WParam);

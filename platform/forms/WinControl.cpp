@@ -176,8 +176,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   gCreating = this;
   HWND h = nullptr;
   try {
-    h = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
-                       Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, nullptr);
+    h = CreateWindowFromParams(Params);
   } catch (...) {
     gCreating = saved;
     throw;
@@ -192,6 +191,11 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     nextId = nextId % 0xFFFE + 1;
     SetWindowLongPtr(h, GWLP_ID, LONG_PTR(nextId));
   }
+}
+
+HWND TWinControl::CreateWindowFromParams(const TCreateParams& Params) {
+  return CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
+                        Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, nullptr);
 }
 
 void TWinControl::CreateWnd() {

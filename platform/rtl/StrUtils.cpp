@@ -282,6 +282,27 @@ char16_t WideUpperChar(char16_t c) {
   return c;
 }
 
+char16_t WideLowerChar(char16_t c) {
+  auto evenUpper = [c](char16_t from, char16_t to) { return c >= from && c <= to && !((c - from) & 1); };
+  if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
+  if (c < 0x80) return c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
+  if (c == 0x178) return 0xFF;
+  if (evenUpper(0x100, 0x137) || evenUpper(0x14A, 0x177)) return char16_t(c + 1);
+  if ((c >= 0x139 && c <= 0x148 && (c & 1)) || (c >= 0x179 && c <= 0x17E && (c & 1))) return char16_t(c + 1);
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return char16_t(c + 32);
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return char16_t(c + 37);
+  if (c == 0x38C) return 0x3CC;
+  if (c >= 0x38E && c <= 0x38F) return char16_t(c + 63);
+  if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
+  if (evenUpper(0x460, 0x481) || evenUpper(0x48A, 0x4BF) || evenUpper(0x4D0, 0x52F)) return char16_t(c + 1);
+  if (c == 0x4C0) return 0x4CF;
+  if (c >= 0x4C1 && c <= 0x4CE && (c & 1)) return char16_t(c + 1);
+  return c;
+}
+
 namespace {
 // A capital's place: its code-page weight when the code page has it, else after every code-page byte.
 int WideWeight(char16_t c) {

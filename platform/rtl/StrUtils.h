@@ -69,6 +69,7 @@ bool AnsiContainsText(std::string_view s, std::string_view sub);
 int WideCompareText(std::u16string_view a, std::u16string_view b);
 bool WideSameText(std::u16string_view a, std::u16string_view b);
 char16_t WideUpperChar(char16_t c);
+char16_t WideLowerChar(char16_t c);
 
 // File-name parts. Both '/' and '\' separate folders, so names the console builds in either form work.
 AnsiString ExtractFileName(std::string_view path);

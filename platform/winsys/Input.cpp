@@ -564,6 +564,15 @@ void TextEvent(const std::string& utf8) {
   for (unsigned char c : text) PostInput(target, WM_CHAR, c, data);
 }
 
+void ImeResultEvent(const std::string& utf8) {
+  auto& st = S();
+  HWND target = st.focus ? st.focus : st.active;
+  Window* w = Win(target);
+  if (!w) return;
+  w->imeResult = Utf8ToWide(utf8);
+  S().queue.push_back(MSG{target, WM_IME_COMPOSITION, 0, GCS_RESULTSTR, static_cast<DWORD>(Now()), st.cursorPos});
+}
+
 void SetLockKey(int vk, bool on) {
   BYTE& k = S().keys[vk & 0xFF];
   k = static_cast<BYTE>((k & ~0x01) | (on ? 1 : 0));

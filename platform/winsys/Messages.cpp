@@ -544,6 +544,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       return TRUE;  // the name is the window's text from the start
+    case WM_IME_COMPOSITION:
+      // The committed string reaches the window as characters (converted for an 8-bit window).
+      if (lParam & GCS_RESULTSTR) {
+        std::u16string result = w->imeResult;
+        for (char16_t c : result) SendMessageW(hwnd, WM_CHAR, c, 1);
+      }
+      return 0;
     case WM_NCCALCSIZE: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
@@ -713,6 +720,19 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(WideText(*w).size());
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
+}
+
+HIMC ImmGetContext(HWND hwnd) { return Win(hwnd) ? reinterpret_cast<HIMC>(hwnd) : nullptr; }
+BOOL ImmReleaseContext(HWND, HIMC context) { return context ? TRUE : FALSE; }
+
+LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD size) {
+  Window* w = Win(reinterpret_cast<HWND>(context));
+  if (!w || index != GCS_RESULTSTR) return 0;
+  LONG bytes = static_cast<LONG>(w->imeResult.size() * 2);
+  if (!buffer) return bytes;
+  LONG n = std::min<LONG>(bytes, static_cast<LONG>(size) & ~1L);
+  std::memcpy(buffer, w->imeResult.data(), static_cast<size_t>(n));
+  return n;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -63,6 +63,7 @@ struct ScrollBarState {
 
 struct Window {
   HWND handle = nullptr;
+  std::u16string imeResult;  // the input method's last result string
   std::shared_ptr<WindowClass> cls;
   WNDPROC proc = nullptr;
   DWORD style = 0, exStyle = 0;

@@ -125,6 +125,15 @@ int GetWindowTextW(HWND hwnd, char16_t* buffer, int size);
 int GetWindowTextLengthW(HWND hwnd);
 BOOL SetWindowTextW(HWND hwnd, const char16_t* text);
 
+// Input-method contexts: the result string a window's input method committed last.
+struct HIMC__;
+using HIMC = HIMC__*;
+constexpr DWORD GCS_RESULTSTR = 0x0800;
+HIMC ImmGetContext(HWND hwnd);
+BOOL ImmReleaseContext(HWND hwnd, HIMC context);
+// The string in bytes; with a buffer, as much of it as Size bytes hold.
+LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD size);
+
 // Window procedures. Call another window's procedure only through CallWindowProc: a procedure made by
 // MakeObjectInstance is a token, not code.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

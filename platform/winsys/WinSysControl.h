@@ -40,6 +40,9 @@ void MouseLeftScreen();
 void KeyEvent(int vk, bool down, bool extended, int scanCode = 0);
 // Text typed (UTF-8): becomes WM_CHAR in the 8-bit code page for the focused window.
 void TextEvent(const std::string& utf8);
+// An input method committing a string to the focused window: WM_IME_COMPOSITION with
+// GCS_RESULTSTR, the string kept in the window's input context.
+void ImeResultEvent(const std::string& utf8);
 void SetLockKey(int vk, bool on);
 // The character (8-bit code page) a key gives in the current layout, for Alt mnemonics.
 void SetLayoutChar(int vk, BYTE ch);

@@ -6,6 +6,7 @@
 #include "widgets/editors/AsgCombo.h"
 #include "widgets/editors/AsgEditBtn.h"
 #include "widgets/editors/AsgSpinEdit.h"
+#include "widgets/editors/AsgUniEdit.h"
 #include "widgets/editors/AsgUnitEdit.h"
 
 void RegisterEditorsClasses() {
@@ -14,6 +15,7 @@ void RegisterEditorsClasses() {
     RegisterClasses<TASGComboBox, TAdvSpeedButton, TAsgEditButton, TAsgEditBtn, TAsgUnitEditBtn>();
     RegisterClasses<TAsgSpinButton, TAsgSpinEdit, TAdvMaskSpinEdit>();
     RegisterClasses<TCustomDateTimePicker, TAdvDateTimePicker>();
+    RegisterClasses<TAsgUniEdit, TAsgUniMemo, TAsgUniEditBtn, TWideCaptionHolder>();
     return true;
   }();
   (void)done;
