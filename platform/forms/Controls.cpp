@@ -873,22 +873,24 @@ void SetCaptureControl(TControl* Control) {
   else gCaptureControl = nullptr;
 }
 
-LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffer) {
-  char* buffer = reinterpret_cast<char*>(Buffer);
+namespace {
+template <class C>
+LRESULT CopyToMessageBuffer(std::basic_string_view<C> Text, WPARAM Size, LPARAM Buffer) {
+  C* buffer = reinterpret_cast<C*>(Buffer);
   if (!buffer || Size == 0) return 0;
   std::size_t n = std::min<std::size_t>(Text.size(), Size - 1);
   std::copy_n(Text.data(), n, buffer);
   buffer[n] = 0;
   return static_cast<LRESULT>(n);
 }
+}  // namespace
+
+LRESULT CopyTextToMessageBuffer(std::string_view Text, WPARAM Size, LPARAM Buffer) {
+  return CopyToMessageBuffer(Text, Size, Buffer);
+}
 
 LRESULT CopyWideTextToMessageBuffer(std::u16string_view Text, WPARAM Size, LPARAM Buffer) {
-  char16_t* buffer = reinterpret_cast<char16_t*>(Buffer);
-  if (!buffer || Size == 0) return 0;
-  std::size_t n = std::min<std::size_t>(Text.size(), Size - 1);
-  std::copy_n(Text.data(), n, buffer);
-  buffer[n] = 0;
-  return static_cast<LRESULT>(n);
+  return CopyToMessageBuffer(Text, Size, Buffer);
 }
 
 TControl* MouseOverControl() { return gMouseControl; }

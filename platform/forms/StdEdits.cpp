@@ -292,6 +292,15 @@ TInsertCheck PrepareInsert(Str& T, bool MultiLine, TEditCharCase Case, bool Digi
   return TInsertCheck::Ok;
 }
 
+// False, with a beep (and EN_MAXTEXT to the parent of a full edit), when the text cannot go in.
+bool InsertAccepted(TInsertCheck Check, HWND Window) {
+  if (Check == TInsertCheck::Ok) return true;
+  MessageBeep(0);
+  if (Check == TInsertCheck::Full && Window)
+    SendMessage(::GetParent(Window), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(Window));
+  return false;
+}
+
 // Line breaks as the buffer keeps them: CR LF for CR, LF and CR LF alike.
 WideString CrLfBreaks(std::u16string_view S) {
   WideString out;
@@ -1005,15 +1014,7 @@ bool TCustomEdit::InsertText(std::string_view S, bool Typed) {
   if (FWideMode) return InsertWideText(AnsiToWide(S), Typed);
   if (FReadOnly) return false;
   AnsiString t(S);
-  int room = FMaxLength > 0 ? std::max(FMaxLength - (FBuffer.Length() - GetSelLength()), 0) : -1;
-  switch (PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, room)) {
-    case TInsertCheck::NotNumber: MessageBeep(0); return false;
-    case TInsertCheck::Full:
-      MessageBeep(0);
-      if (FHandle) SendMessage(::GetParent(FHandle), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(FHandle));
-      return false;
-    case TInsertCheck::Ok: break;
-  }
+  if (!InsertAccepted(PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, InsertRoom()), FHandle)) return false;
   if (t.empty() && GetSelLength() == 0) return false;
   ReplaceRange(GetSelStart(), GetSelLength(), t, true, Typed ? TUndoRun::Typing : TUndoRun::None);
   return true;
@@ -1023,18 +1024,14 @@ bool TCustomEdit::InsertWideText(std::u16string_view S, bool Typed) {
   if (!FWideMode) return InsertText(WideToAnsi(S), Typed);
   if (FReadOnly) return false;
   WideString t(S);
-  int room = FMaxLength > 0 ? std::max(FMaxLength - (FBuffer.Length() - GetSelLength()), 0) : -1;
-  switch (PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, room)) {
-    case TInsertCheck::NotNumber: MessageBeep(0); return false;
-    case TInsertCheck::Full:
-      MessageBeep(0);
-      if (FHandle) SendMessage(::GetParent(FHandle), WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT), LPARAM(FHandle));
-      return false;
-    case TInsertCheck::Ok: break;
-  }
+  if (!InsertAccepted(PrepareInsert(t, MultiLine(), FCharCase, FEditStyle & ES_NUMBER, InsertRoom()), FHandle)) return false;
   if (t.empty() && GetSelLength() == 0) return false;
   ReplaceRangeWide(GetSelStart(), GetSelLength(), t, true, Typed ? TUndoRun::Typing : TUndoRun::None);
   return true;
+}
+
+int TCustomEdit::InsertRoom() const {
+  return FMaxLength > 0 ? std::max(FMaxLength - (FBuffer.Length() - GetSelLength()), 0) : -1;
 }
 
 void TCustomEdit::ReplaceRangeWide(int Start, int Count, std::u16string_view S, bool CanUndo, TUndoRun Run) {

@@ -168,6 +168,8 @@ class TCustomEdit : public TCustomControl {
   // Replaces the selection as typing or pasting does: MaxLength, CharCase and read-only apply.
   bool InsertText(std::string_view S, bool Typed);
   bool InsertWideText(std::u16string_view S, bool Typed);
+  // Characters MaxLength leaves room for in place of the selection; -1: no limit.
+  int InsertRoom() const;
   // From now on the text is kept as UTF-16 too.
   void KeepWideText();
   // Puts in a new text, whatever the old one was.

@@ -76,6 +76,10 @@ class Backend {
   // The user's attention: MessageBeep.
   virtual void Beep(UINT type) { (void)type; }
 
+  // Where the caret of the focused window is (a rectangle in the top-level window's coordinates),
+  // so that an input method shows its composition next to it.
+  virtual void SetTextInputRect(HWND topLevel, const RECT& rect) { (void)topLevel; (void)rect; }
+
   // Clipboard text shared with other programs, as UTF-8.
   virtual void SetClipboardText(const std::string& utf8) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;

@@ -149,6 +149,18 @@ BOOL SetCaretPos(int x, int y) {
   CaretOff();
   c.pos = POINT(x, y);
   c.pending = shown;
+  // An input method's composition window goes next to the caret.
+  if (HWND top = GetAncestor(c.hwnd, GA_ROOT)) {
+    POINT p = c.pos;
+    MapWindowPoints(c.hwnd, top, &p, 1);
+    RECT tr, cr;
+    GetWindowRect(top, &tr);
+    GetClientRect(top, &cr);
+    POINT origin(0, 0);
+    ClientToScreen(top, &origin);
+    int dx = origin.x - tr.left, dy = origin.y - tr.top;
+    winsys::CurrentBackend().SetTextInputRect(top, RECT(p.x + dx, p.y + dy, p.x + dx + c.width, p.y + dy + c.height));
+  }
   return TRUE;
 }
 

@@ -38,6 +38,10 @@ class HeadlessBackend : public Backend {
   RECT ScreenRect() const override { return screen_; }
   RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
   void Beep(UINT) override { ++beeps_; }
+  void SetTextInputRect(HWND topLevel, const RECT& rect) override {
+    textInputWindow_ = topLevel;
+    textInputRect_ = rect;
+  }
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   std::optional<std::string> GetClipboardText() override { return clipboard_; }
 
@@ -61,6 +65,9 @@ class HeadlessBackend : public Backend {
   // MessageBeep calls so far.
   int Beeps() const { return beeps_; }
   bool MouseCaptured() const { return captured_; }
+  // Where an input method would show its composition: the caret's top-level window and rectangle.
+  HWND TextInputWindow() const { return textInputWindow_; }
+  RECT TextInputRect() const { return textInputRect_; }
   // Text another program "copied".
   void SetForeignClipboard(const std::string& utf8) { clipboard_ = utf8; }
 
@@ -72,6 +79,8 @@ class HeadlessBackend : public Backend {
   std::map<int, CursorImage> cursorImages_;
   bool captured_ = false;
   int beeps_ = 0;
+  HWND textInputWindow_ = nullptr;
+  RECT textInputRect_;
   std::optional<std::string> clipboard_;
 };
 

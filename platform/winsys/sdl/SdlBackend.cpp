@@ -118,6 +118,13 @@ class SdlBackend : public Backend {
       SDL_RaiseWindow(win);
   }
 
+  void SetTextInputRect(HWND topLevel, const RECT& rect) override {
+    auto it = windows_.find(topLevel);
+    if (it == windows_.end()) return;
+    SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    SDL_SetTextInputRect(&r);
+  }
+
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override {
     needFlush_ = true;
     SDL_Window* win = Find(hwnd);

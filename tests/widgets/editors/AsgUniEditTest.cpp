@@ -107,6 +107,24 @@ TEST_F(UniEditTest, InputMethodResultArrivesAsThatManyCharactersInOrder) {
   EXPECT_EQ(plain->GetText(), "ёж"_a);
 }
 
+TEST_F(UniEditTest, InputMethodWindowFollowsTheCaret) {
+  auto* e = static_cast<TAsgUniEdit*>(Place(new TAsgUniEdit(form)));
+  e->SetFocus();
+  Pump();
+  Type("日本");
+  auto* backend = winsys::Headless();
+  EXPECT_EQ(backend->TextInputWindow(), form->Handle());
+  // The caret's place in the form's window: behind the second glyph.
+  TPoint caret = e->PosFromChar(2);
+  POINT p = e->ClientToScreen(caret);
+  RECT fr;
+  GetWindowRect(form->Handle(), &fr);
+  RECT r = backend->TextInputRect();
+  EXPECT_EQ(r.left, p.x - fr.left);
+  EXPECT_EQ(r.top, p.y - fr.top);
+  EXPECT_EQ(r.bottom - r.top, e->LineHeight());
+}
+
 TEST_F(UniEditTest, SelectionUndoAndClipboardKeepWideText) {
   auto* e = static_cast<TAsgUniEdit*>(Place(new TAsgUniEdit(form)));
   e->SetUnicodeText(u"αβγδε");

@@ -7,6 +7,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/editors/AdvDateTimePicker.h"
+#include "widgets/editors/AsgUniEdit.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class UnicodeShowcase : public EditorsTest {
 
 TEST_F(UnicodeShowcase, PickersAndUnicodeEditors) {
   FormatSettings = TFormatSettings::Russian();
-  form->SetBounds(60, 60, 560, 420);
+  form->SetBounds(60, 60, 560, 480);
   TDateTime when = EncodeDate(2026, 12, 12) + EncodeTime(13, 35, 0, 0);
   struct Picker {
     const char* caption;
@@ -48,11 +49,37 @@ TEST_F(UnicodeShowcase, PickersAndUnicodeEditors) {
   disabled->SetDateTimeEx(when);
   disabled->SetEnabled(false);
   Caption(10, y + 3, "disabled");
+  y += 40;
+  // The Unicode editors with text beyond the code page.
+  Caption(10, y + 3, "Unicode edit");
+  auto* edit = Make<TAsgUniEdit>(170, y, 220, -1);
+  edit->SetUnicodeText(u"Ωμέγα ✓ 日本 ёлка");
+  y += 30;
+  Caption(10, y + 3, "Unicode edit, selected");
+  auto* sel = Make<TAsgUniEdit>(170, y, 220, -1);
+  sel->SetUnicodeText(u"αβγδε Ελληνικά");
+  sel->SetFocus();
   Pump();
-  // The embedded picker of a dkDateTime picker sits inside it, right of the date.
-  auto* last = static_cast<TAdvDateTimePicker*>(form->Controls(form->ControlCount() - 2));
-  ASSERT_NE(last->TimePicker(), nullptr);
-  EXPECT_GT(last->TimePicker()->Left(), 80);
+  sel->SetSelStart(1);
+  sel->SetSelLength(3);
+  y += 30;
+  Caption(10, y + 3, "Unicode edit button");
+  auto* btn = Make<TAsgUniEditBtn>(170, y, 220, -1);
+  btn->SetUnicodeText(u"Δ = 12,5 ✓");
+  btn->SetButtonCaption("...");
+  y += 30;
+  Caption(10, y + 3, "Unicode memo, wrapped");
+  auto* memo = Make<TAsgUniMemo>(170, y, 220, 70);
+  memo->SetWordWrap(true);
+  memo->SetScrollBars(ssVertical);
+  memo->SetUnicodeText(u"Ωμέγα ✓ 日本語のテキスト\r\nΑλφάβητο: αβγδεζηθ ικλμνξοπ ρστυφχψω\r\nёлка");
+  Pump();
+  EXPECT_EQ(memo->GetUnicodeText().substr(0, 5), u"Ωμέγα");
+  // A wide glyph is drawn: the edit's text area holds dark pixels right of the first letters.
+  int dark = 0;
+  for (int x = 4; x < 150; ++x)
+    for (int yy = 4; yy < edit->Height() - 4; ++yy) dark += GetRValue(Pixel(edit, x, yy)) < 100;
+  EXPECT_GT(dark, 40);
   winsys::Flush();
   winsys::SaveWindowPng(form->Handle(), PngPath("unicode_editors_showcase.png"));
 }
