@@ -8,9 +8,8 @@
 namespace gfx {
 namespace {
 
-// Pixels of one image and of all frames together; more is refused rather than risked.
-constexpr std::size_t kMaxScreenPixels = std::size_t(1) << 25;
-constexpr std::size_t kMaxTotalPixels = kMaxScreenPixels * 2;
+// Pixels of all frames together; more is refused rather than risked.
+constexpr std::size_t kMaxTotalPixels = kMaxImagePixels * 2;
 
 class Reader {
  public:
@@ -138,7 +137,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
     return false;
   }
   const std::size_t pixels = std::size_t(w) * std::size_t(h);
-  if (pixels > kMaxScreenPixels) {
+  if (w > kMaxImageSide || h > kMaxImageSide || pixels > kMaxImagePixels) {
     error = "GIF image too large";
     return false;
   }
@@ -188,7 +187,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
         if (control.disposal == 3) saved = screen;
         const std::size_t framePixels = std::size_t(fw) * std::size_t(fh);
         const std::vector<unsigned char> idx =
-            framePixels ? Lzw(lzw, minCode, std::min(framePixels, kMaxScreenPixels)) : std::vector<unsigned char>();
+            framePixels ? Lzw(lzw, minCode, std::min(framePixels, kMaxImagePixels)) : std::vector<unsigned char>();
         const bool interlaced = (flags & 0x40) != 0;
         for (std::size_t i = 0; i < idx.size(); ++i) {
           int row = int(i / std::size_t(fw)), col = int(i % std::size_t(fw));

@@ -26,10 +26,6 @@
 namespace gfx {
 namespace {
 
-constexpr int kMaxSide = 16384;
-// Pixels of one image (128 MB of 32-bit pixels); more is refused rather than risked.
-constexpr size_t kMaxPixels = size_t(1) << 25;
-
 std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
@@ -196,8 +192,8 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     return false;
   }
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
-      size_t(w) * size_t(h) > kMaxPixels) {
+  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      size_t(w) * size_t(h) > kMaxImagePixels) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
     return false;
   }

@@ -24,8 +24,13 @@ struct DecodedImage {
   std::vector<int> delays;  // milliseconds per frame
 };
 
+// Limits of a decoded image of any format, GIF's logical screen included: more is refused rather
+// than risked (a few bytes of a file can ask for gigabytes).
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB of 32-bit pixels
+
 // Decodes the image; false with a reason in `error` for data that is not a readable image.
-// Images over 16384 pixels on a side are refused.
+// Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts

@@ -302,6 +302,34 @@ TEST(ImageDecoding, EachFormatDecodes) {
   EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
 }
 
+// A GIF's logical screen obeys the side limit of every other format: a few bytes asking for a
+// 43778 x 512 screen took seconds and hundreds of megabytes per decoding.
+TEST(ImageDecoding, GifScreensPastTheSideLimitAreRefused) {
+  const int limit = gfx::kMaxImageSide;
+  struct Case {
+    int width, height;
+    bool decodes;
+  } cases[] = {
+      {limit, 1, true},
+      {1, limit, true},
+      {limit + 1, 1, false},
+      {1, limit + 1, false},
+      {43778, 512, false},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = gif::Build(c.width, c.height, {gif::Frame(0, 0, 1, 1, {gif::kGreen})});
+    gfx::DecodedImage img;
+    std::string error;
+    EXPECT_EQ(gfx::DecodeImage(bytes.data(), bytes.size(), img, error), c.decodes) << c.width << " x " << c.height;
+    if (c.decodes) {
+      EXPECT_EQ(img.width, c.width);
+      EXPECT_EQ(img.height, c.height);
+    } else {
+      EXPECT_EQ(error, "GIF image too large") << c.width << " x " << c.height;
+    }
+  }
+}
+
 TEST(ImageDecoding, GifFramesComposeAsAViewerShowsThem) {
   using gif::Frame;
   constexpr std::uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF, T = 0;
