@@ -38,20 +38,78 @@ bool WildMatch(const char* p, const char* s) {
   return *p == 0;
 }
 
-AnsiString ParentFolder(const AnsiString& dir) {
+// Paths here are as the system spells them (bytes, UTF-8 as a rule), so that any name on disk can
+// be entered and chosen; the 8-bit text is made only for showing and for the dialog's result.
+std::string ParentFolder(const std::string& dir) {
   if (dir.size() <= 1) return "/";
-  AnsiString d = dir;
+  std::string d = dir;
   if (d.back() == '/') d.pop_back();
   auto slash = d.rfind('/');
-  if (slash == AnsiString::npos || slash == 0) return "/";
+  if (slash == std::string::npos || slash == 0) return "/";
   return d.substr(0, slash);
 }
 
-AnsiString NoTrailingSlash(AnsiString d) {
+std::string NoTrailingSlash(std::string d) {
   while (d.size() > 1 && d.back() == '/') d.pop_back();
   return d;
 }
 
+std::string JoinOs(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool IsDirOs(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+bool IsFileOs(const std::string& path) {
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+}
+
+// A typed relative name as the system spells it ("\\" separates folders as "/" does).
+std::string OsRelative(const AnsiString& name) {
+  std::string r = AnsiToUtf8(name);
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return r;
+}
+
+// How a name from the disk reads: UTF-8 as it is; other bytes (a name written in the 8-bit code
+// page, say) each as the code page's character.
+WideString ShownName(const std::string& os) { return IsValidUtf8(os) ? Utf8ToWide(os) : AnsiToWide(os); }
+
+// The 8-bit text of a path, each level read on its own (a folder in UTF-8 may hold a file that is not).
+AnsiString ShownPath(const std::string& os) {
+  AnsiString r;
+  std::size_t start = 0;
+  while (start <= os.size()) {
+    auto slash = os.find('/', start);
+    if (slash == std::string::npos) slash = os.size();
+    if (start > 0) r += '/';
+    r += WideToAnsi(ShownName(os.substr(start, slash - start)));
+    start = slash + 1;
+  }
+  return r;
+}
+
+// A name of the folder's list: the bytes on disk beside the text shown for them.
+struct FileEntry {
+  std::string os;
+  WideString shown;
+  AnsiString name;  // the 8-bit text: "?" for characters the code page lacks
+  bool dir = false;
+};
+
+FileEntry EntryOf(std::string os, bool dir) {
+  FileEntry e;
+  e.os = std::move(os);
+  e.shown = ShownName(e.os);
+  e.name = WideToAnsi(e.shown);
+  e.dir = dir;
+  return e;
+}
 
 }  // namespace
 
@@ -93,9 +151,18 @@ class TFileDialogForm : public TForm {
     List->SetName("FileList");
     List->SetBounds(8, 38, 454, 200);
     List->SetParent(this);
+    // Drawn from the names as they read, whatever the code page holds of them.
+    List->SetStyle(lbOwnerDrawFixed);
+    List->OnDrawItem = [this](TWinControl*, int Index, TRect Rect, TOwnerDrawState State) {
+      if (Index < 0 || Index >= static_cast<int>(FEntries.size())) return;
+      const FileEntry& e = FEntries[Index];
+      TCanvas* c = List->Canvas();
+      c->TextRectW(Rect, Rect.left + 2, Rect.top, e.dir ? u"[" + e.shown + u"]" : e.shown);
+      if (State.Contains(odFocused)) c->DrawFocusRect(Rect);
+    };
     List->OnClick = [this](TObject*) {
       int i = List->ItemIndex();
-      if (i >= 0 && i < static_cast<int>(FEntries.size()) && !FEntries[i].second) NameEdit->SetText(FEntries[i].first);
+      if (i >= 0 && i < static_cast<int>(FEntries.size()) && !FEntries[i].dir) Pick(i);
     };
     List->OnDblClick = [this](TObject*) { OpenSelected(); };
     List->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
@@ -146,25 +213,26 @@ class TFileDialogForm : public TForm {
     else if (!FDialog->FInitialDir.empty() && DirectoryExists(FDialog->FInitialDir)) start = ExpandFileName(FDialog->FInitialDir);
     else start = WorkingFolder();
     NameEdit->SetText(ExtractFileName(given));
-    Enter(start);
+    Enter(OsPath(start));
     SetActiveControl(NameEdit);
   }
 
-  AnsiString Folder() const { return FFolder; }
+  // The folder shown, as the system spells it.
+  const std::string& Folder() const { return FFolder; }
 
-  void Enter(const AnsiString& Dir) {
-    AnsiString d = NoTrailingSlash(ExpandFileName(Dir));
-    if (!DirectoryExists(d)) return;
+  void Enter(const std::string& Dir) {
+    std::string d = NoTrailingSlash(Dir);
+    if (!IsDirOs(d)) return;
     FFolder = d;
     FLevels.clear();
-    for (AnsiString p = d;; p = ParentFolder(p)) {
+    for (std::string p = d;; p = ParentFolder(p)) {
       FLevels.insert(FLevels.begin(), p);
       if (p == "/") break;
     }
     FolderCombo->OnChange.swap(FFolderChange);
     FolderCombo->Items()->Clear();
     for (std::size_t i = 0; i < FLevels.size(); ++i) {
-      AnsiString name = i == 0 ? AnsiString("/") : ExtractFileName(FLevels[i]);
+      AnsiString name = i == 0 ? AnsiString("/") : ShownPath(FLevels[i].substr(FLevels[i].rfind('/') + 1));
       FolderCombo->Items()->Add(AnsiString(i * 2, ' ') + name);
     }
     FolderCombo->SetItemIndex(static_cast<int>(FLevels.size()) - 1);
@@ -175,89 +243,126 @@ class TFileDialogForm : public TForm {
 
   void Refresh() {
     FEntries.clear();
+    FPicked = -1;
     AnsiString masks = !FMask.empty() ? FMask
                        : TypeCombo->ItemIndex() >= 0 && TypeCombo->ItemIndex() < static_cast<int>(FFilters.size())
                            ? FFilters[TypeCombo->ItemIndex()].second
                            : AnsiString("*");
-    std::vector<std::pair<AnsiString, bool>> dirs, files;
+    std::vector<FileEntry> dirs, files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(OsPath(FFolder), ec), end; !ec && it != end; it.increment(ec)) {
-      std::string utf8 = it->path().filename().string();
-      if (utf8.empty() || utf8[0] == '.') continue;
-      AnsiString name = Utf8ToAnsi(utf8);
+    for (std::filesystem::directory_iterator it(FFolder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string os = it->path().filename().string();
+      if (os.empty() || os[0] == '.') continue;
       std::error_code e2;
       bool dir = it->is_directory(e2);
-      if (dir) dirs.emplace_back(name, true);
-      else if (TOpenDialog::MatchesMask(name, masks)) files.emplace_back(name, false);
+      FileEntry e = EntryOf(std::move(os), dir);
+      if (dir) dirs.push_back(std::move(e));
+      else if (TOpenDialog::MatchesMask(e.name, masks)) files.push_back(std::move(e));
     }
-    auto byName = [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; };
+    auto byName = [](const FileEntry& a, const FileEntry& b) {
+      int c = AnsiCompareText(a.name, b.name);
+      return c != 0 ? c < 0 : a.os < b.os;
+    };
     std::sort(dirs.begin(), dirs.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     List->Items()->BeginUpdate();
     List->Items()->Clear();
-    for (auto& d : dirs) {
-      FEntries.push_back(d);
-      List->Items()->Add("[" + d.first + "]");
-    }
-    for (auto& f : files) {
-      FEntries.push_back(f);
-      List->Items()->Add(f.first);
-    }
+    for (auto* group : {&dirs, &files})
+      for (FileEntry& e : *group) {
+        List->Items()->Add(e.dir ? "[" + e.name + "]" : e.name);
+        FEntries.push_back(std::move(e));
+      }
     List->Items()->EndUpdate();
+  }
+
+  // A file of the list goes into the name edit; while the edit keeps its text, that file is meant.
+  void Pick(int Index) {
+    NameEdit->SetText(FEntries[Index].name);
+    FPicked = Index;
   }
 
   void OpenSelected() {
     int i = List->ItemIndex();
     if (i < 0 || i >= static_cast<int>(FEntries.size())) return;
-    if (FEntries[i].second) {
-      Enter(PathJoin(FFolder, FEntries[i].first));
+    if (FEntries[i].dir) {
+      Enter(JoinOs(FFolder, FEntries[i].os));
       return;
     }
-    NameEdit->SetText(FEntries[i].first);
+    Pick(i);
     TryAccept();
+  }
+
+  // The listed entry a name stands for: the one picked while the edit still shows it, else the one
+  // spelled so on disk, else one that reads as typed (a name on disk in the 8-bit code page).
+  const FileEntry* EntryNamed(const AnsiString& name) const {
+    if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) && FEntries[FPicked].name == name)
+      return &FEntries[FPicked];
+    std::string os = AnsiToUtf8(name);
+    for (const FileEntry& e : FEntries)
+      if (e.os == os) return &e;
+    WideString typed = AnsiToWide(name);
+    for (const FileEntry& e : FEntries)
+      if (e.shown == typed) return &e;
+    return nullptr;
   }
 
   void TryAccept() {
     // Enter on a folder of the list opens it.
     if (List->Focused()) {
       int i = List->ItemIndex();
-      if (i >= 0 && i < static_cast<int>(FEntries.size()) && FEntries[i].second) {
+      if (i >= 0 && i < static_cast<int>(FEntries.size()) && FEntries[i].dir) {
         OpenSelected();
         return;
       }
     }
     AnsiString name = Trim(NameEdit->Text());
     if (name.empty()) return;
-    if (name.find_first_of("*?") != AnsiString::npos) {
-      FMask = name;
-      Refresh();
-      return;
+    std::string full;
+    const FileEntry* entry = EntryNamed(name);
+    if (entry) {
+      full = JoinOs(FFolder, entry->os);
+      if (entry->dir) {
+        Enter(full);
+        NameEdit->SetText("");
+        return;
+      }
+    } else {
+      // A name with wildcards that names no file filters the list.
+      if (name.find_first_of("*?") != AnsiString::npos) {
+        FMask = name;
+        Refresh();
+        return;
+      }
+      full = name[0] == '/' || name[0] == '\\' ? OsPath(name) : JoinOs(FFolder, OsRelative(name));
+      if (IsDirOs(full)) {
+        Enter(full);
+        NameEdit->SetText("");
+        return;
+      }
+      std::string base = full.substr(full.rfind('/') + 1);
+      if (!FDialog->FDefaultExt.empty() && base.find('.') == std::string::npos)
+        full += "." + AnsiToUtf8(FDialog->FDefaultExt);
     }
-    AnsiString full = name[0] == '/' ? name : PathJoin(FFolder, name);
-    if (DirectoryExists(full)) {
-      Enter(full);
-      NameEdit->SetText("");
-      return;
-    }
-    if (!FDialog->FDefaultExt.empty() && ExtractFileExt(ExtractFileName(full)).empty()) full += "." + FDialog->FDefaultExt;
-    AnsiString folder = NoTrailingSlash(ExtractFilePath(full));
+    std::string folder = ParentFolder(full);
+    AnsiString shownFile = ShownPath(full.substr(full.rfind('/') + 1));
     TOpenOptions o = FDialog->FOptions;
-    if ((o.Contains(ofPathMustExist) || FDialog->IsSave()) && !DirectoryExists(folder)) {
-      MessageDlg(Format("Путь \"%s\" не существует.\nПроверьте правильность пути."_a, {folder}), mtWarning,
-                 TMsgDlgButtons{mbOK}, 0);
-      return;
-    }
-    if (o.Contains(ofFileMustExist) && !FileExists(full)) {
-      MessageDlg(Format("Файл \"%s\" не найден.\nПроверьте правильность имени файла."_a, {ExtractFileName(full)}),
+    if ((o.Contains(ofPathMustExist) || FDialog->IsSave()) && !IsDirOs(folder)) {
+      MessageDlg(Format("Путь \"%s\" не существует.\nПроверьте правильность пути."_a, {ShownPath(folder)}),
                  mtWarning, TMsgDlgButtons{mbOK}, 0);
       return;
     }
-    if (FDialog->IsSave() && o.Contains(ofOverwritePrompt) && FileExists(full)) {
-      if (MessageDlg(Format("Файл \"%s\" уже существует.\nЗаменить его?"_a, {ExtractFileName(full)}), mtWarning,
+    if (o.Contains(ofFileMustExist) && !IsFileOs(full)) {
+      MessageDlg(Format("Файл \"%s\" не найден.\nПроверьте правильность имени файла."_a, {shownFile}), mtWarning,
+                 TMsgDlgButtons{mbOK}, 0);
+      return;
+    }
+    if (FDialog->IsSave() && o.Contains(ofOverwritePrompt) && IsFileOs(full)) {
+      if (MessageDlg(Format("Файл \"%s\" уже существует.\nЗаменить его?"_a, {shownFile}), mtWarning,
                      TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
         return;
     }
-    FDialog->FFileName = full;
+    FDialog->FFileName = ShownPath(full);
+    FDialog->FOsFileName = full;
     SetModalResult(mrOk);
   }
 
@@ -270,9 +375,11 @@ class TFileDialogForm : public TForm {
 
  private:
   TOpenDialog* FDialog;
-  AnsiString FFolder, FMask;
-  std::vector<AnsiString> FLevels;
-  std::vector<std::pair<AnsiString, bool>> FEntries;  // name, is a folder
+  std::string FFolder;
+  AnsiString FMask;
+  std::vector<std::string> FLevels;
+  std::vector<FileEntry> FEntries;
+  int FPicked = -1;  // the entry put into the name edit from the list
   std::vector<std::pair<AnsiString, AnsiString>> FFilters;
   TNotifyEvent FFolderChange;
 };
@@ -286,6 +393,11 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std
 void TOpenDialog::SetDefaultExt(const AnsiString& Value) {
   // Stored without its dot, as the class library keeps it.
   FDefaultExt = !Value.empty() && Value[0] == '.' ? Value.substr(1) : Value;
+}
+
+std::string TOpenDialog::OsFileName() const {
+  if (!FOsFileName.empty()) return FOsFileName;
+  return FFileName.empty() ? std::string() : OsPath(FFileName);
 }
 
 AnsiString TOpenDialog::DefaultTitle() const { return "Открыть"_a; }

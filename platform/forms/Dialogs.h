@@ -1,6 +1,14 @@
 #pragma once
 // File dialogs of our own (a modal form with the folder path, the folder's list filtered by the
 // file types, the file-name edit) and the one-line input queries.
+// - Every name on disk is listed readably: UTF-8 names as they are, other names byte by byte in
+//   the 8-bit code page; a name picked from the list is chosen as it is on disk, even when it holds
+//   "?" or "*" or characters the code page lacks (OsFileName returns it intact).
+// - A typed name is the listed file spelled so on disk, else the one that reads so; only a name
+//   with "*" or "?" that is neither filters the list.
+// - FileName is the 8-bit text of the choice (each folder level read on its own); OsFileName is
+//   what opens the file.
+#include <string>
 #include <vector>
 
 #include "platform/forms/Forms.h"
@@ -32,8 +40,15 @@ class TOpenDialog : public TCommonDialog {
   bool Execute() override;
 
   AnsiString GetFileName() const { return FFileName; }
-  void SetFileName(const AnsiString& Value) { FFileName = Value; }
+  void SetFileName(const AnsiString& Value) {
+    FFileName = Value;
+    FOsFileName.clear();
+  }
   AnsiString FileName() const { return FFileName; }
+  // The chosen name as the system spells it, byte for byte. FileName is its 8-bit text, which
+  // shows a character the code page lacks as "?" and cannot name such a file; this always can.
+  // Without a choice from the dialog: FileName as the system sees it.
+  std::string OsFileName() const;
   AnsiString GetFilter() const { return FFilter; }
   void SetFilter(const AnsiString& Value) { FFilter = Value; }
   int GetFilterIndex() const { return FFilterIndex; }
@@ -75,6 +90,7 @@ class TOpenDialog : public TCommonDialog {
  private:
   friend class TFileDialogForm;
   AnsiString FFileName, FFilter, FDefaultExt, FInitialDir, FTitle;
+  std::string FOsFileName;  // set by the dialog beside FFileName
   int FFilterIndex = 1;
   TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
   std::unique_ptr<TStrings> FFiles;

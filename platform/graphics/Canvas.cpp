@@ -285,6 +285,15 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text) 
   Changed();
 }
 
+void TCanvas::TextRectW(const TRect& Rect, int X, int Y, std::u16string_view Text) {
+  Changing();
+  RequiredState();
+  UINT options = ETO_CLIPPED;
+  if (FBrush->GetStyle() != bsClear) options |= ETO_OPAQUE;
+  ExtTextOutW(FHandle, X, Y, options, &Rect, Text.data(), UINT(Text.size()), nullptr);
+  Changed();
+}
+
 int TCanvas::TextRect(TRect& Rect, const AnsiString& Text, UINT Format) {
   Changing();
   RequiredState();

@@ -265,6 +265,8 @@ class TCanvas : public TPersistent {
   void TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text);
   // Formatted text in Rect with DrawText flags (DT_...); returns the text height.
   int TextRect(TRect& Rect, const AnsiString& Text, UINT Format);
+  // TextRect for text the 8-bit code page cannot hold (names from outside).
+  void TextRectW(const TRect& Rect, int X, int Y, std::u16string_view Text);
 
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;

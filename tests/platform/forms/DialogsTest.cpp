@@ -1,6 +1,8 @@
 #include "platform/forms/Dialogs.h"
 
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ListBox.h"
@@ -183,6 +185,127 @@ TEST_F(DialogsTest, InputQueryReturnsTheTypedTextOrKeepsTheOld) {
   EXPECT_EQ(value, "новое"_a);
   Then([] { Key(VK_ESCAPE); });
   EXPECT_EQ(InputBox("Ввод"_a, "Значение:"_a, "по умолчанию"_a), "по умолчанию"_a);
+}
+
+// Names the 8-bit code page cannot hold or that read as masks, each beside a name it could be
+// mistaken for. On disk as bytes; "\xE0\xF0\xF5" is "арх" written in the code page itself.
+class OddNamesTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    for (const char* f : {"data.bin", "архив.bin", "notes.txt"}) fs::remove(dir / f);
+    for (const std::string& f : names) std::ofstream(dir.string() + "/" + f) << "x";
+  }
+  // The pixels of a list row as the dialog's window shows it.
+  static std::vector<uint32_t> RowPixels(TForm* f, int row) {
+    TListBox* l = Part<TListBox>(f, "FileList");
+    TRect r = l->ItemRect(row);
+    RECT frame;
+    GetWindowRect(f->Handle(), &frame);
+    TPoint at = l->ClientToScreen(TPoint(r.left, r.top));
+    winsys::Flush();
+    cairo_surface_t* s = winsys::WindowSurface(f->Handle());
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        px.push_back(reinterpret_cast<const uint32_t*>(data + (at.y - frame.top + y) * stride)[at.x - frame.left + x]);
+    return px;
+  }
+  std::string OsName(const std::string& f) const { return dir.string() + "/" + f; }
+
+  const std::vector<std::string> names{"Grüße.bin", "Größe.bin", "Gr??e.bin", "\xE0\xF0\xF5.bin", "арх.bin", "a*b.bin"};
+};
+
+TEST_F(OddNamesTest, RowsThatReadAlikeInTheCodePageShowTheirOwnNames) {
+  std::vector<std::vector<uint32_t>> grosse, arch;
+  TOpenDialog open(nullptr);
+  open.SetInitialDir(folder);
+  Then([&] {
+    TForm* f = open.DialogForm();
+    std::vector<AnsiString> rows = Listed(f);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+      if (rows[i] == "Gr??e.bin") grosse.push_back(RowPixels(f, i));
+      if (rows[i] == "арх.bin"_a) arch.push_back(RowPixels(f, i));
+    }
+    SaveScreenPng({f->Handle()}, PngPath("file_dialog_odd_names.png"));
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(open.Execute());
+  // Three names the code page turns into "Gr??e.bin", each drawn as itself.
+  ASSERT_EQ(grosse.size(), 3u);
+  EXPECT_TRUE(grosse[0] != grosse[1]);
+  EXPECT_TRUE(grosse[0] != grosse[2]);
+  EXPECT_TRUE(grosse[1] != grosse[2]);
+  // A name written in the code page reads as the same name in UTF-8 does.
+  ASSERT_EQ(arch.size(), 2u);
+  EXPECT_TRUE(arch[0] == arch[1]);
+}
+
+TEST_F(OddNamesTest, EveryListedFileIsChosenByClickAndEnterWithItsBytesIntact) {
+  std::set<std::string> chosen;
+  std::map<std::string, AnsiString> texts;
+  for (std::size_t row = 1; row <= names.size(); ++row) {  // below [Папка]
+    TOpenDialog open(nullptr);
+    open.SetInitialDir(folder);
+    open.SetOptions(TOpenOptions{ofFileMustExist, ofPathMustExist});
+    int listed = 0;
+    Then([&] {
+      TListBox* l = Part<TListBox>(open.DialogForm(), "FileList");
+      listed = l->Count();
+      ClickAt(l->ClientToScreen(Mid(l->ItemRect(static_cast<int>(row)))));
+    });
+    Then([] { Key(VK_RETURN); });
+    Then([&] {
+      if (open.DialogForm()) Key(VK_ESCAPE);  // left open: the choice failed
+    });
+    EXPECT_TRUE(open.Execute()) << row;
+    StopScript();
+    EXPECT_EQ(listed, static_cast<int>(names.size()) + 1);
+    chosen.insert(open.OsFileName());
+    texts[open.OsFileName()] = open.FileName();
+  }
+  std::set<std::string> all;
+  for (const std::string& f : names) all.insert(OsName(f));
+  EXPECT_EQ(chosen, all);
+  // The 8-bit text: as the code page reads the name, "?" where it has no character.
+  for (auto [f, text] : {std::pair<std::string, const char*>{"Grüße.bin", "Gr??e.bin"}, {"\xE0\xF0\xF5.bin", "арх.bin"},
+                         {"a*b.bin", "a*b.bin"}, {"Gr??e.bin", "Gr??e.bin"}})
+    EXPECT_EQ(texts[OsName(f)], folder + "/" + Utf8ToAnsi(text)) << f;
+}
+
+TEST_F(OddNamesTest, ATypedNameOfAFileIsChosenAnyOtherMaskFilters) {
+  struct Case {
+    const char* typed;
+    const char* chosen;  // null: the dialog stays, listing what the mask matches
+    int listed;          // [Папка] and the files
+  };
+  for (Case c : {Case{"Gr??e.bin", "Gr??e.bin", 0}, Case{"a*b.bin", "a*b.bin", 0}, Case{"арх.bin", "арх.bin", 0},
+                 Case{"Gr*.bin", nullptr, 4}, Case{"?рх.bin", nullptr, 3}, Case{"*.txt", nullptr, 1}}) {
+    TSaveDialog save(nullptr);
+    save.SetInitialDir(folder);
+    int listed = -1;
+    Then([&] {
+      Part<TEdit>(save.DialogForm(), "FileNameEdit")->SetText(Utf8ToAnsi(c.typed));
+      Key(VK_RETURN);
+    });
+    Then([&] {
+      if (!save.DialogForm()) return;
+      listed = Part<TListBox>(save.DialogForm(), "FileList")->Count();
+      Key(VK_ESCAPE);
+    });
+    bool ok = save.Execute();
+    StopScript();
+    if (c.chosen) {
+      EXPECT_TRUE(ok) << c.typed;
+      EXPECT_EQ(save.OsFileName(), OsName(c.chosen)) << c.typed;
+    } else {
+      EXPECT_FALSE(ok) << c.typed;
+      EXPECT_EQ(listed, c.listed) << c.typed;
+    }
+  }
 }
 
 TEST_F(DialogsTest, PngOfTheFileDialog) {
