@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the number and date fuzzers: any exception other than the conversion error is a fault.
+// Shared by the run-time library's fuzzers: FUZZ_CHECK; for numbers and dates, any exception other
+// than the conversion error is a fault.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
