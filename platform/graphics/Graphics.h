@@ -581,6 +581,10 @@ class TCustomImageList : public TComponent {
 
  protected:
   virtual void Change();
+  // The images in form resources: the binary property "Bitmap", a PNG of the images side by side
+  // (Width each, Height high, alpha kept), written unless the list is empty. Reading replaces the
+  // images; data that is no image raises EReadError.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   void CheckIndex(int Index) const;

@@ -1,10 +1,12 @@
 // TCustomImageList: equally sized images with transparency, drawn enabled or greyed.
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/NumConv.h"
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -246,4 +248,53 @@ void TCustomImageList::GetIcon(int Index, TIcon* Image) {
   std::vector<std::uint32_t> px = gfx::SurfaceToArgb(FImages[Index]);
   b.LoadFromPixels(FWidth, FHeight, px.data(), true);
   Image->Assign(&b);
+}
+
+void TCustomImageList::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Bitmap",
+      [this](TStream* Stream) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(Stream->Size() - Stream->Position()));
+        if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        gfx::DecodedImage img;
+        std::string error;
+        if (!gfx::DecodeImage(bytes.data(), bytes.size(), img, error) || img.frames.empty())
+          throw EReadError("Image list data is no image: %s", {AnsiString(error)});
+        if (img.height != FHeight || img.width % FWidth != 0)
+          throw EReadError("Image list data is not a row of %s x %s images", {IntToStr(FWidth), IntToStr(FHeight)});
+        std::vector<cairo_surface_t*> pieces;
+        for (int p = 0; p < img.width / FWidth; ++p) {
+          gfx::DecodedImage piece;
+          piece.width = FWidth;
+          piece.height = FHeight;
+          std::vector<std::uint32_t> frame(std::size_t(FWidth) * FHeight);
+          for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x)
+              frame[std::size_t(y) * FWidth + x] = img.frames[0][std::size_t(y) * img.width + p * FWidth + x];
+          piece.frames.push_back(std::move(frame));
+          pieces.push_back(gfx::FrameToSurface(piece));
+        }
+        for (cairo_surface_t* s : FImages) cairo_surface_destroy(s);
+        FImages = std::move(pieces);
+        Change();
+      },
+      [this](TStream* Stream) {
+        cairo_surface_t* strip =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth * int(FImages.size()), FHeight);
+        cairo_t* cr = cairo_create(strip);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        for (std::size_t i = 0; i < FImages.size(); ++i) {
+          cairo_set_source_surface(cr, FImages[i], double(i) * FWidth, 0);
+          cairo_rectangle(cr, double(i) * FWidth, 0, FWidth, FHeight);
+          cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        std::vector<unsigned char> png;
+        const bool ok = gfx::EncodePng(strip, png);
+        cairo_surface_destroy(strip);
+        if (!ok) throw EWriteError("Image list cannot be written");
+        Stream->WriteBuffer(png.data(), static_cast<int>(png.size()));
+      },
+      !FImages.empty());
 }

@@ -334,4 +334,61 @@ TEST(PictureStreaming, CorruptOrTruncatedDataIsRefusedAndKeepsWhatWasThere) {
   }
 }
 
+TEST(ImageListStreaming, TheImagesTravelInTheFormResourceWithTheirAlpha) {
+  TImageList list(nullptr);
+  list.SetWidth(8);
+  list.SetHeight(6);
+  TBitmap strip;
+  strip.SetSize(24, 6);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(TRect(0, 0, 24, 6));
+  const TColor colours[3] = {clRed, clLime, clBlue};
+  for (int i = 0; i < 3; ++i) {
+    strip.Canvas()->Brush()->SetColor(colours[i]);
+    strip.Canvas()->FillRect(TRect(i * 8 + 2, 1, i * 8 + 6, 5));
+  }
+  list.AddMasked(&strip, clFuchsia);
+  ASSERT_EQ(list.Count(), 3);
+  AnsiString text = ComponentToText(&list);
+  ASSERT_NE(text.find("Bitmap = {"), AnsiString::npos) << text;
+  EXPECT_LT(text.find("Height = 6"), text.find("Bitmap = {"));
+
+  TImageList copy(nullptr);
+  TextToComponent(text, &copy);
+  ASSERT_EQ(copy.Count(), 3);
+  EXPECT_EQ(copy.Width(), 8);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap target;
+    target.SetSize(8, 6);
+    target.Canvas()->Brush()->SetColor(clYellow);
+    target.Canvas()->FillRect(TRect(0, 0, 8, 6));
+    copy.Draw(target.Canvas(), 0, 0, i);
+    EXPECT_EQ(target.Canvas()->Pixels(4, 3), colours[i]) << i;
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clYellow) << "transparent stays transparent";
+  }
+  // An empty list writes no images.
+  TImageList empty(nullptr);
+  EXPECT_EQ(ComponentToText(&empty).find("Bitmap"), AnsiString::npos);
+}
+
+TEST(ImageListStreaming, DataThatDoesNotFitIsRefused) {
+  // Not an image, and an image whose width is no multiple of the list's.
+  TImageList list(nullptr);
+  EXPECT_THROW(TextToComponent("object L: TImageList\r\n  Bitmap = {00112233}\r\nend\r\n", &list), EReadError);
+  TImageList narrow(nullptr);
+  narrow.SetWidth(5);
+  narrow.SetHeight(6);
+  TImageList source(nullptr);
+  source.SetWidth(8);
+  source.SetHeight(6);
+  TBitmap b;
+  b.SetSize(8, 6);
+  source.Add(&b, nullptr);
+  AnsiString text = ComponentToText(&source);
+  const std::size_t at = text.find("Bitmap");
+  AnsiString body = "object L: TImageList\r\n  Width = 5\r\n  Height = 6\r\n  " + text.substr(at);
+  EXPECT_THROW(TextToComponent(body, &narrow), EReadError);
+  EXPECT_EQ(narrow.Count(), 0);
+}
+
 }  // namespace
