@@ -1,0 +1,216 @@
+#pragma once
+// The console's main window: it owns the link to the unit (port, transmit buffer, byte queue,
+// frame assembly), sends the menu's commands, dispatches every answer by its command code and keeps
+// the status bar's port, address and link indicators.
+//
+// Rules a user can check:
+// - One second after start the port named by the setting "CurrCOMM" is opened; "n/a" asks
+//   "СОМ порт не выбран. Выбрать?" instead. A port that cannot be opened shows "Порт занят" with the
+//   reason on a second line, and panel 2 and "CurrCOMM" become "n/a". A port that vanishes while
+//   open is closed, the reader stops, panel 2 shows "n/a" and one error names it; "CurrCOMM" keeps
+//   the port's name.
+// - Every request takes the unit address from status panel 4 (its low byte); a panel that holds no
+//   number stops the request with the conversion error.
+// - The answer time-out ("WaitAnsewer" seconds) runs from the first send that is still unanswered: a
+//   later send leaves it running, a good frame of any code stops it, a bad one does not. Its message
+//   "Истек интервал ожидания ответа от БО." is shown once at a time.
+// - A bad frame (wrong LRC, odd, not upper-case hexadecimal, longer than 1024 characters) blinks the
+//   CRC indicator for 500 ms and is dropped. A good frame blinks RX for 100 ms, a send TX.
+// - A good answer shorter than its command's data is dropped after stopping the time-out.
+// - With "Автоматическое определение адреса БО" checked, a good frame from an address above 99 makes
+//   that address the unit address (panel 4); "AdrBO" is written only when the address changes.
+// - Frames that arrive while an answer waits in a dialog stay queued and are handled in order
+//   after it.
+#include <functional>
+
+#include "console/SerialLink.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/Timer.h"
+#include "platform/graphics/Graphics.h"
+#include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/controls/AdvProgressBar.h"
+
+class TMainForm : public TForm, public TSerialLink {
+  RK4T_CLASS(TMainForm, TForm)
+ public:
+  explicit TMainForm(TComponent* AOwner);
+  ~TMainForm() override;
+
+  // ---- components of the form resource ---------------------------------------------------------
+  TMainMenu* MainMenu1 = nullptr;
+  TAdvOfficeStatusBar* StatusBar1 = nullptr;
+  TAdvProgressBar* RXBar = nullptr;
+  TAdvProgressBar* TXBar = nullptr;
+  TAdvProgressBar* CRCFailedInicator = nullptr;
+  TImageList* ImageList1 = nullptr;
+  TTimer* RSTimer = nullptr;
+  TTimer* GetRSListTimer = nullptr;
+  TTimer* WaitAnsewerTimer = nullptr;
+  TTimer* TXBarTimer = nullptr;
+  TTimer* RXBarTimer = nullptr;
+  TTimer* CRCFailedTimer = nullptr;
+  TTimer* CheckRSConnectOnStartProg = nullptr;
+  TTimer* RestoreTimer = nullptr;
+  TMenuItem *MMSys = nullptr, *MMShortTableVisible = nullptr, *MMFullTableVisible = nullptr, *N1 = nullptr,
+            *MMArchive = nullptr, *N3 = nullptr, *MMRSMonitor = nullptr, *N15 = nullptr, *MMBOActive = nullptr,
+            *MMQerryReg = nullptr, *N2 = nullptr, *MMAutoDefineAdrBO = nullptr, *N4 = nullptr, *MMExit = nullptr;
+  TMenuItem *N9 = nullptr, *MMTerminal = nullptr, *N18 = nullptr, *MMAdrBO = nullptr, *MMChangeAdrBO = nullptr,
+            *MMRelaySettings = nullptr, *MMConnstBO = nullptr, *MMTarTab = nullptr, *MMDateTime = nullptr,
+            *N23 = nullptr, *MMConstSens = nullptr, *N5 = nullptr, *N6 = nullptr;
+  TMenuItem *N10 = nullptr, *mmCMD50GetStatusBO = nullptr, *MMStartMes = nullptr, *MMStopMes = nullptr,
+            *MMActiveRegOn = nullptr, *MMActiveRegOff = nullptr, *MMBOInfo = nullptr, *N7 = nullptr, *N721 = nullptr;
+  TMenuItem *N8 = nullptr, *MMInitATM168 = nullptr, *MMLoader168 = nullptr, *MMUARTOFF168 = nullptr;
+  RK4T_FIELD(MainMenu1);
+  RK4T_FIELD(StatusBar1);
+  RK4T_FIELD(RXBar);
+  RK4T_FIELD(TXBar);
+  RK4T_FIELD(CRCFailedInicator);
+  RK4T_FIELD(ImageList1);
+  RK4T_FIELD(RSTimer);
+  RK4T_FIELD(GetRSListTimer);
+  RK4T_FIELD(WaitAnsewerTimer);
+  RK4T_FIELD(TXBarTimer);
+  RK4T_FIELD(RXBarTimer);
+  RK4T_FIELD(CRCFailedTimer);
+  RK4T_FIELD(CheckRSConnectOnStartProg);
+  RK4T_FIELD(RestoreTimer);
+  RK4T_FIELD(MMSys);
+  RK4T_FIELD(MMShortTableVisible);
+  RK4T_FIELD(MMFullTableVisible);
+  RK4T_FIELD(N1);
+  RK4T_FIELD(MMArchive);
+  RK4T_FIELD(N3);
+  RK4T_FIELD(MMRSMonitor);
+  RK4T_FIELD(N15);
+  RK4T_FIELD(MMBOActive);
+  RK4T_FIELD(MMQerryReg);
+  RK4T_FIELD(N2);
+  RK4T_FIELD(MMAutoDefineAdrBO);
+  RK4T_FIELD(N4);
+  RK4T_FIELD(MMExit);
+  RK4T_FIELD(N9);
+  RK4T_FIELD(MMTerminal);
+  RK4T_FIELD(N18);
+  RK4T_FIELD(MMAdrBO);
+  RK4T_FIELD(MMChangeAdrBO);
+  RK4T_FIELD(MMRelaySettings);
+  RK4T_FIELD(MMConnstBO);
+  RK4T_FIELD(MMTarTab);
+  RK4T_FIELD(MMDateTime);
+  RK4T_FIELD(N23);
+  RK4T_FIELD(MMConstSens);
+  RK4T_FIELD(N5);
+  RK4T_FIELD(N6);
+  RK4T_FIELD(N10);
+  RK4T_FIELD(mmCMD50GetStatusBO);
+  RK4T_FIELD(MMStartMes);
+  RK4T_FIELD(MMStopMes);
+  RK4T_FIELD(MMActiveRegOn);
+  RK4T_FIELD(MMActiveRegOff);
+  RK4T_FIELD(MMBOInfo);
+  RK4T_FIELD(N7);
+  RK4T_FIELD(N721);
+  RK4T_FIELD(N8);
+  RK4T_FIELD(MMInitATM168);
+  RK4T_FIELD(MMLoader168);
+  RK4T_FIELD(MMUARTOFF168);
+
+  // ---- the link (MainDebugMegaLink.cpp) --------------------------------------------------------
+  // Opens and configures the port; false after the message "Порт занят" (panel 2 and "CurrCOMM"
+  // then "n/a"). The caller switches the reader and the assembler.
+  bool OpenCommPort(const AnsiString& Name);
+  // Sends TxFrame[1 .. length - 3] as a frame, blinks TX and starts the answer time-out.
+  int SendRawFrame(int Length);
+  // Sends bytes 1..133 of the prepared calibration-table slot (0..10) the same way.
+  int SendTableSlot(int Slot);
+  // Request 60 with the data bytes table and block.
+  void SendTableReadRequest(Byte Table, Byte Block);
+  // Fills TxFrame by the recipe with the unit address of panel 4 and sends it.
+  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {});
+  // The unit address of every request: the low byte of panel 4's number.
+  Byte UnitAddress() const;
+  // One assembly pass over the queued bytes; a pass started while another waits does nothing.
+  void AssembleFrames();
+
+  void RSTimerTimer(TObject* Sender);
+  void GetRSListTimerTimer(TObject* Sender);
+  void WaitAnsewerTimerTimer(TObject* Sender);
+  void TXBarTimerTimer(TObject* Sender);
+  void RXBarTimerTimer(TObject* Sender);
+  void CRCFailedTimerTimer(TObject* Sender);
+
+  // 1 while the line monitor receives; the hooks then get every byte read and every frame
+  // assembled (before its check).
+  Byte LineMonitorOn = 0;
+  std::function<void(Byte)> LineMonitorByteHook;
+  std::function<void(const AnsiString& FrameText)> LineMonitorFrameHook;
+
+  // ---- the dispatcher (MainDebugMegaDispatch.cpp) ----------------------------------------------
+  // Checks the complete frame in RxFrame and acts on its command code.
+  void DispatchResponse();
+
+  // ---- start-up and menu (MainDebugMegaMenu.cpp) -----------------------------------------------
+  void CheckRSConnectOnStartProgTimer(TObject* Sender);
+  void RestoreTimerTimer(TObject* Sender);
+  void MMSysClick(TObject* Sender);
+  void MMAutoDefineAdrBOClick(TObject* Sender);
+  void MMExitClick(TObject* Sender);
+  void mmCMD50GetStatusBOClick(TObject* Sender);
+  void MMStartMesClick(TObject* Sender);
+  void MMStopMesClick(TObject* Sender);
+  void MMActiveRegOnClick(TObject* Sender);
+  void MMActiveRegOffClick(TObject* Sender);
+  void MMBOInfoClick(TObject* Sender);
+  void N721Click(TObject* Sender);
+  void MMInitATM168Click(TObject* Sender);
+  void MMLoader168Click(TObject* Sender);
+  void MMUARTOFF168Click(TObject* Sender);
+  RK4T_HANDLER(RSTimerTimer);
+  RK4T_HANDLER(GetRSListTimerTimer);
+  RK4T_HANDLER(WaitAnsewerTimerTimer);
+  RK4T_HANDLER(TXBarTimerTimer);
+  RK4T_HANDLER(RXBarTimerTimer);
+  RK4T_HANDLER(CRCFailedTimerTimer);
+  RK4T_HANDLER(CheckRSConnectOnStartProgTimer);
+  RK4T_HANDLER(RestoreTimerTimer);
+  RK4T_HANDLER(MMSysClick);
+  RK4T_HANDLER(MMAutoDefineAdrBOClick);
+  RK4T_HANDLER(MMExitClick);
+  RK4T_HANDLER(mmCMD50GetStatusBOClick);
+  RK4T_HANDLER(MMStartMesClick);
+  RK4T_HANDLER(MMStopMesClick);
+  RK4T_HANDLER(MMActiveRegOnClick);
+  RK4T_HANDLER(MMActiveRegOffClick);
+  RK4T_HANDLER(MMBOInfoClick);
+  RK4T_HANDLER(N721Click);
+  RK4T_HANDLER(MMInitATM168Click);
+  RK4T_HANDLER(MMLoader168Click);
+  RK4T_HANDLER(MMUARTOFF168Click);
+
+  // The design size, as the form resource gives it.
+  int LastFormWidth = 0;
+  int LastFormHeight = 0;
+
+  // Status panel texts.
+  AnsiString PanelText(int Index) const;
+  void SetPanelText(int Index, const AnsiString& Text);
+
+ protected:
+  void DoCreate() override;
+
+ private:
+  // Shows a report of the main window and waits for OK.
+  void Report(const AnsiString& Text, int Kind);
+  // The port went away while open: reader off, panel 2 "n/a", one message naming it.
+  void PortLost();
+  // The unit address taken from a good frame.
+  void AdoptAddress(Byte Address);
+  bool FAssembling = false;
+  bool FTimeoutShown = false;
+};
+
+extern TMainForm* MainForm;
+
+// The Russian reason for a port that cannot be opened or went away, naming the device.
+AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name);

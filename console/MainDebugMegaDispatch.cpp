@@ -1,0 +1,47 @@
+// The response dispatcher: every complete frame is checked here and handled by its command code.
+#include "console/MainDebugMega.h"
+
+#include "console/MessageForm.h"
+#include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+
+void TMainForm::AdoptAddress(Byte Address) {
+  if (!MMAutoDefineAdrBO->GetChecked() || Address <= 99) return;
+  const AnsiString text = IntToStr(Address);
+  if (PanelText(4) == text) return;
+  SetPanelText(4, text);
+  WriteSetting("AdrBO", text);
+}
+
+void TMainForm::DispatchResponse() {
+  struct TFrameDone {
+    TSerialLink* link;
+    ~TFrameDone() { link->ResetFrame(); }
+  } done{this};
+
+  if (!CheckAndDecodeFrame()) {
+    CRCFailedInicator->SetPosition(10);
+    CRCFailedTimer->SetEnabled(true);
+    return;
+  }
+  WaitAnsewerTimer->SetEnabled(false);
+  AdoptAddress(DecodedFrame[0]);
+  const Byte code = DecodedFrame[1];
+  if (!AnswerLengthOk(code, DecodedFrame + 2, DataBytes())) return;
+
+  switch (code) {
+    case CMD51StartStopMes:
+    case CMD76ActiveRegOnOff:
+      Report("Команда выполнена"_a, MsgKindInfo);
+      break;
+    case CMD81GetBOInfo:
+      Report(FormatUnitInfo(DecodedFrame), MsgKindInfo);
+      break;
+    case CMD82ChangeAdrBO:
+      Report("Адрес БО изменен на "_a + IntToStr(DecodedFrame[0]), MsgKindInfo);
+      break;
+    default:
+      break;
+  }
+}

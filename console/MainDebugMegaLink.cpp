@@ -1,0 +1,148 @@
+// The main window's link: opening the port, sending, reading, assembling, the answer time-out and
+// the indicators.
+#include "console/MainDebugMega.h"
+
+#include "console/MessageForm.h"
+#include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+
+namespace {
+
+// The Russian reason per kind of failure; %s is the device.
+struct TPortReason {
+  TSerialErrorKind Kind;
+  const char* Text;
+};
+const TPortReason kPortReasons[] = {
+    {sekBadName, "Имя порта не задано."},
+    {sekNotFound, "Устройство %s не найдено."},
+    {sekNoPermission, "Нет прав на доступ к %s: пользователь должен входить в группу dialout."},
+    {sekBusy, "Порт %s занят другой программой."},
+    {sekNotATerminal, "%s не является последовательным портом."},
+    {sekBadSettings, "Драйвер порта %s не принял настройки линии."},
+    {sekGone, "Устройство %s отключено."},
+    {sekNotOpen, "Порт %s не открыт."},
+    {sekTimeout, "Порт %s не принимает данные."},
+};
+
+}  // namespace
+
+AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name) {
+  const AnsiString device = TSerialPort::DevicePathFor(Name);
+  for (const TPortReason& r : kPortReasons) {
+    if (r.Kind != Error.Kind) continue;
+    AnsiString text = Utf8ToAnsi(r.Text);
+    const std::size_t at = text.find("%s");
+    if (at != AnsiString::npos) text.replace(at, 2, device);
+    return text;
+  }
+  return "Ошибка порта "_a + device + " (" + IntToStr(Error.Errno) + ").";
+}
+
+bool TMainForm::OpenCommPort(const AnsiString& Name) {
+  if (OpenPort(Name)) {
+    WriteSetting("CurrCOMM", Name);
+    SetPanelText(2, Name);
+    return true;
+  }
+  Report("Порт занят"_a + "\n" + PortErrorText(PortError(), Name), MsgKindError);
+  SetPanelText(2, AnsiString(kNoPort));
+  WriteSetting("CurrCOMM", kNoPort);
+  return false;
+}
+
+Byte TMainForm::UnitAddress() const { return static_cast<Byte>(StrToInt(PanelText(4)) & 0xFF); }
+
+int TMainForm::SendRawFrame(int Length) {
+  TXBar->SetPosition(10);
+  TXBarTimer->SetEnabled(true);
+  if (!WriteFrame(TxFrame, 1, Length - 3) && PortError().Kind == sekGone) PortLost();
+  WaitAnsewerTimer->SetEnabled(true);
+  return Length;
+}
+
+int TMainForm::SendTableSlot(int Slot) {
+  if (Slot < 0 || Slot >= kTarTabSlotCount) return 0;
+  TXBar->SetPosition(10);
+  TXBarTimer->SetEnabled(true);
+  if (!WriteFrame(TarTabSlots[Slot], 1, 133) && PortError().Kind == sekGone) PortLost();
+  WaitAnsewerTimer->SetEnabled(true);
+  return 136;
+}
+
+void TMainForm::SendTableReadRequest(Byte Table, Byte Block) { SendRequest(CMD60ReadTarTabBlock, {Table, Block}); }
+
+void TMainForm::SendRequest(Byte Code, std::initializer_list<Byte> Data) {
+  const Byte address = UnitAddress();  // raises before anything is touched
+  SendRawFrame(BuildRequest(address, Code, Data.begin(), static_cast<int>(Data.size())));
+}
+
+void TMainForm::PortLost() {
+  const AnsiString name = PortName();
+  const TSerialError error = PortError();
+  RSTimer->SetEnabled(false);
+  SetPanelText(2, AnsiString(kNoPort));
+  Report("Связь с портом "_a + name + " потеряна."_a + "\n" + PortErrorText(error, name), MsgKindError);
+}
+
+void TMainForm::RSTimerTimer(TObject*) {
+  std::function<void(Byte)> echo;
+  if (LineMonitorOn == 1 && LineMonitorByteHook) echo = LineMonitorByteHook;
+  if (ReadPort(echo) < 0 && !PortOpen()) PortLost();
+}
+
+void TMainForm::GetRSListTimerTimer(TObject*) { AssembleFrames(); }
+
+void TMainForm::AssembleFrames() {
+  // A pass that waits in a dialog owns the frame state; the bytes wait for it in the queue.
+  if (FAssembling) return;
+  FAssembling = true;
+  GetRSListTimer->SetEnabled(false);
+  struct TPassEnd {
+    TMainForm* form;
+    ~TPassEnd() {
+      form->FAssembling = false;
+      form->GetRSListTimer->SetEnabled(true);
+    }
+  } end{this};
+  for (;;) {
+    const TCollectResult r = CollectFrame();
+    if (r == crEnd) break;
+    if (r == crTooLong) {
+      CRCFailedInicator->SetPosition(10);
+      CRCFailedTimer->SetEnabled(true);
+      continue;
+    }
+    if (LineMonitorOn == 1 && LineMonitorFrameHook) LineMonitorFrameHook(FrameText());
+    RXBar->SetPosition(10);
+    RXBarTimer->SetEnabled(true);
+    DispatchResponse();
+  }
+}
+
+void TMainForm::WaitAnsewerTimerTimer(TObject*) {
+  WaitAnsewerTimer->SetEnabled(false);
+  if (FTimeoutShown) return;
+  FTimeoutShown = true;
+  struct TShown {
+    bool& flag;
+    ~TShown() { flag = false; }
+  } shown{FTimeoutShown};
+  Report("Истек интервал ожидания ответа от БО."_a, MsgKindError);
+}
+
+void TMainForm::TXBarTimerTimer(TObject*) {
+  TXBar->SetPosition(0);
+  TXBarTimer->SetEnabled(false);
+}
+
+void TMainForm::RXBarTimerTimer(TObject*) {
+  RXBar->SetPosition(0);
+  RXBarTimer->SetEnabled(false);
+}
+
+void TMainForm::CRCFailedTimerTimer(TObject*) {
+  CRCFailedInicator->SetPosition(0);
+  CRCFailedTimer->SetEnabled(false);
+}

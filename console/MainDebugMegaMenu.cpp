@@ -1,0 +1,41 @@
+// Start-up timers and the main menu's own commands.
+#include "console/MainDebugMega.h"
+
+#include "console/MessageForm.h"
+#include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
+
+void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
+  CheckRSConnectOnStartProg->SetEnabled(false);
+  const AnsiString name = ReadPortSetting();
+  if (name != kNoPort) {
+    RSTimer->SetEnabled(OpenCommPort(name));
+    GetRSListTimer->SetEnabled(RSTimer->GetEnabled());
+    return;
+  }
+  const int answer = ShowMessageDialog(MessagesForm, "СОМ порт не выбран. Выбрать?"_a, "Диалог системы"_a,
+                                       MsgKindQuestion, this);
+  if (answer == MsgResultNo) SetPanelText(2, name);
+}
+
+void TMainForm::RestoreTimerTimer(TObject*) {
+  RestoreTimer->SetEnabled(false);
+  SetWindowState(wsMaximized);
+}
+
+void TMainForm::MMSysClick(TObject*) { MMSys->SetChecked(!MMSys->GetChecked()); }
+
+void TMainForm::MMAutoDefineAdrBOClick(TObject*) { MMAutoDefineAdrBO->SetChecked(!MMAutoDefineAdrBO->GetChecked()); }
+
+void TMainForm::MMExitClick(TObject*) { Close(); }
+
+void TMainForm::mmCMD50GetStatusBOClick(TObject*) { SendRequest(CMD50GetStatusBO); }
+void TMainForm::MMStartMesClick(TObject*) { SendRequest(CMD51StartStopMes, {0xFF}); }
+void TMainForm::MMStopMesClick(TObject*) { SendRequest(CMD51StartStopMes, {0x00}); }
+void TMainForm::MMActiveRegOnClick(TObject*) { SendRequest(CMD76ActiveRegOnOff, {0xFF}); }
+void TMainForm::MMActiveRegOffClick(TObject*) { SendRequest(CMD76ActiveRegOnOff, {0x00}); }
+void TMainForm::MMBOInfoClick(TObject*) { SendRequest(CMD81GetBOInfo); }
+void TMainForm::N721Click(TObject*) { SendRequest(CMD72ResetController); }
+void TMainForm::MMInitATM168Click(TObject*) { SendRequest(CMD60InitATM168); }
+void TMainForm::MMLoader168Click(TObject*) { SendRequest(CMD61Loader168); }
+void TMainForm::MMUARTOFF168Click(TObject*) { SendRequest(CMD62UARTOFF168); }

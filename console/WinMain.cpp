@@ -1,0 +1,27 @@
+// rk4t-console: the service console of the tank metering system.
+#include <cstdio>
+
+#include "console/ConsoleRegistration.h"
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "console/WorkFolder.h"
+#include "platform/forms/Application.h"
+#include "platform/rtl/CodePage.h"
+#include "widgets/drawing/AdvXPVS.h"
+
+int main() {
+  CaptureWorkFolder();
+  TApplication application(nullptr);
+  AdvXPVS::BindThemeLibrary();
+  RegisterConsoleClasses();
+  Application->Initialize();
+  Application->SetTitle("Настройка и отладка системы РК-4Т"_a);
+  try {
+    Application->CreateForm(MainForm);
+    Application->CreateForm(MessagesForm);
+    Application->Run();
+  } catch (...) {
+    Application->HandleException(Application);
+  }
+  return 0;
+}

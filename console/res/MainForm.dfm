@@ -1,0 +1,361 @@
+﻿object MainForm: TMainForm
+  Left = 0
+  Top = 0
+  Width = 875
+  Height = 684
+  Caption = 'Настройка и отладка системы РК-4Т'
+  Color = clSkyBlue
+  Constraints.MinHeight = 600
+  Constraints.MinWidth = 800
+  Font.Charset = RUSSIAN_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  Menu = MainMenu1
+  PixelsPerInch = 96
+  TextHeight = 13
+  object StatusBar1: TAdvOfficeStatusBar
+    Left = 0
+    Top = 607
+    Width = 867
+    Height = 19
+    AnchorHint = False
+    Panels = <
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = ''
+        Width = 300
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = 'Терминал'
+        Width = 65
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = ''
+        Width = 50
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = 'Адрес БО'
+        Width = 60
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = ''
+        Width = 50
+      end
+      item
+        Alignment = taCenter
+        Animated = True
+        AnimationDelay = 2
+        AnimationImages = ImageList1
+        Style = psAnimation
+        Text = 'RX'
+        Width = 20
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = ''
+        Width = 20
+      end
+      item
+        Alignment = taCenter
+        Style = psText
+        Text = 'TX'
+        Width = 20
+      end
+      item
+        Style = psText
+        Text = ''
+        Width = 20
+      end
+      item
+        Style = psText
+        Text = 'Ошибка CRC'
+        Width = 75
+      end
+      item
+        Style = psText
+        Text = ''
+        Width = 21
+      end
+      item
+        Style = psText
+        Text = ''
+        Width = 50
+      end>
+    SimplePanel = False
+    URLColor = clBlue
+    object RXBar: TAdvProgressBar
+      Left = 547
+      Top = 4
+      Width = 16
+      Height = 12
+      Level0Color = clLime
+      Level0ColorTo = clLime
+      Level1Color = clLime
+      Level1ColorTo = clLime
+      Level2Color = clLime
+      Level2ColorTo = clLime
+      Level3Color = clLime
+      Level3ColorTo = clLime
+      Level1Perc = 100
+      Level2Perc = 100
+      Max = 10
+      Position = 0
+      ShowPercentage = False
+      ShowPosition = False
+    end
+    object TXBar: TAdvProgressBar
+      Left = 587
+      Top = 4
+      Width = 16
+      Height = 12
+      Level0Color = clLime
+      Level0ColorTo = clLime
+      Level1Color = clLime
+      Level1ColorTo = clLime
+      Level2Color = clLime
+      Level2ColorTo = clLime
+      Level3Color = clLime
+      Level3ColorTo = clLime
+      Level1Perc = 100
+      Level2Perc = 100
+      Max = 10
+      Position = 0
+      ShowPercentage = False
+      ShowPosition = False
+    end
+    object CRCFailedInicator: TAdvProgressBar
+      Left = 682
+      Top = 4
+      Width = 17
+      Height = 12
+      Level0Color = clRed
+      Level0ColorTo = clRed
+      Level1Color = clRed
+      Level1ColorTo = clRed
+      Level2Color = clRed
+      Level2ColorTo = clRed
+      Level3Color = clRed
+      Level3ColorTo = clRed
+      Level1Perc = 100
+      Level2Perc = 100
+      Max = 10
+      Position = 0
+      ShowPercentage = False
+      ShowPosition = False
+    end
+  end
+  object MainMenu1: TMainMenu
+    object MMSys: TMenuItem
+      Caption = 'Система'
+      Checked = True
+      OnClick = MMSysClick
+      object MMShortTableVisible: TMenuItem
+        Caption = 'Учет'
+        Checked = True
+      end
+      object MMFullTableVisible: TMenuItem
+        Caption = 'Подробная таблица'
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object MMArchive: TMenuItem
+        Caption = 'Работа с архивом'
+        Enabled = False
+      end
+      object N3: TMenuItem
+        Caption = 'Работа с журналом событий БО'
+        Enabled = False
+      end
+      object MMRSMonitor: TMenuItem
+        Caption = 'Мониторинг линии связи'
+      end
+      object N15: TMenuItem
+        Caption = '-'
+      end
+      object MMBOActive: TMenuItem
+        Caption = 'БО активен'
+        Checked = True
+      end
+      object MMQerryReg: TMenuItem
+        Caption = 'Режим запроса информации'
+      end
+      object N2: TMenuItem
+        Caption = '-'
+      end
+      object MMAutoDefineAdrBO: TMenuItem
+        Caption = 'Автоматическое определение адреса БО'
+        Checked = True
+        OnClick = MMAutoDefineAdrBOClick
+      end
+      object N4: TMenuItem
+        Caption = '-'
+      end
+      object MMExit: TMenuItem
+        Caption = 'Выход'
+        OnClick = MMExitClick
+      end
+    end
+    object N9: TMenuItem
+      Caption = 'Настройка'
+      object MMTerminal: TMenuItem
+        Caption = 'Терминал'
+      end
+      object N18: TMenuItem
+        Caption = '-'
+      end
+      object MMAdrBO: TMenuItem
+        Caption = 'Адрес БО (для ПЭВМ)'
+      end
+      object MMChangeAdrBO: TMenuItem
+        Caption = 'Смена адреса БО '
+      end
+      object MMRelaySettings: TMenuItem
+        Caption = 'Натройка выходов РЕЛЕ'
+      end
+      object MMConnstBO: TMenuItem
+        Caption = 'Константы БО'
+      end
+      object MMTarTab: TMenuItem
+        Caption = 'Градуировочные таблицы'
+      end
+      object MMDateTime: TMenuItem
+        Caption = 'Дата и время'
+      end
+      object N23: TMenuItem
+        Caption = '-'
+      end
+      object MMConstSens: TMenuItem
+        Caption = 'Константы датчиков'
+      end
+      object N5: TMenuItem
+        Caption = '-'
+      end
+      object N6: TMenuItem
+        Caption = 'Резервная копия констант в БО'
+        Enabled = False
+      end
+    end
+    object N10: TMenuItem
+      Caption = 'Команды'
+      object mmCMD50GetStatusBO: TMenuItem
+        Caption = '#50 Запрос состояния БО'
+        OnClick = mmCMD50GetStatusBOClick
+      end
+      object MMStartMes: TMenuItem
+        Caption = '#51 Начать измерения'
+        OnClick = MMStartMesClick
+      end
+      object MMStopMes: TMenuItem
+        Caption = '#51 Прекратить измерения'
+        OnClick = MMStopMesClick
+      end
+      object MMActiveRegOn: TMenuItem
+        Caption = '#76 Вкл активный режим'
+        OnClick = MMActiveRegOnClick
+      end
+      object MMActiveRegOff: TMenuItem
+        Caption = '#76 Выкл активный режим'
+        OnClick = MMActiveRegOffClick
+      end
+      object MMBOInfo: TMenuItem
+        Caption = '#81 Информация о БО'
+        OnClick = MMBOInfoClick
+      end
+      object N7: TMenuItem
+        Caption = '-'
+      end
+      object N721: TMenuItem
+        Caption = '#72 Сброс контроллера'
+        OnClick = N721Click
+      end
+    end
+    object N8: TMenuItem
+      Caption = 'Прямое подключение датчиков'
+      Enabled = False
+      object MMInitATM168: TMenuItem
+        Caption = 'Инициализация'
+        OnClick = MMInitATM168Click
+      end
+      object MMLoader168: TMenuItem
+        Caption = 'Режим загрузчика'
+        OnClick = MMLoader168Click
+      end
+      object MMUARTOFF168: TMenuItem
+        Caption = 'Выкл UART'
+        OnClick = MMUARTOFF168Click
+      end
+    end
+  end
+  object ImageList1: TImageList
+    Bitmap = {
+      89504E470D0A1A0A0000000D4948445200000040000000100806000000A6E779
+      29000002064944415478DAE5974128046114C7670F9B500E2249E34461B34944
+      94222BBB4ACBC14A516A3772DBE5227B71502E7BA1D0BA282E12110E7252A294
+      837250E4E2E0E6B6D99AF2F93F3D1A9BD6ACB7B498FAD577D8DF9B796FDEBCEF
+      5B4DFB0357E94AAD1DF4810018004D2047FB2F1792F50295401CEC010FF8F305
+      C806A360044C8028B83615E31854647A122E6E611F70009BD407CDE0908B1003
+      DD999A7C1E784A68E15B100259521F0C8347606472117AB98527C10E7FC394C8
+      252893FAA09D8B10FB96CF01419DC04F1506F9521F1483554EE2FEB32258F1B9
+      135E6742DA0B70963081E76838497D30657A935952DF34133CE92E401D4FE259
+      7067AA74B6D437BDC990D4E7C148EBBD7701BC07837AEBB6D75DBED2A07FA500
+      661FC173C12EDF684EEA733BC779B0D9A43E6F91F1B7C3D2C849283879316D8C
+      9E8EABFAF50EA370A132984AF21FF9FC10777CA37CA9CF838D1272487D3E27D0
+      BA4973EFFBF4F1F3B0B1F1B0A52237F3CAB3DFAF8A96AA8C82850A4B9D90CCE7
+      7654C9B61EAB3E4F775AFBA43E1F96683DA0356E74BA878EC6D4CC554485CEC3
+      AA79B34BA1820A01DC560A90CCE76F926EE497FABCC5D13A20F5DFC5D2976BF4
+      EAB516A36DA74721982A893A49B6DC01C97C1E4C349D9D529FF7793AECB8A4BE
+      A9307D2F41F0E360E1622549AF724A33E0A77C3AF1A5C3E79D81FE40D9CD4174
+      6A1BAB6FFE8387F895FE33BDD59F417799D2B10000000049454E44AE426082}
+  end
+  object RSTimer: TTimer
+    Enabled = False
+    Interval = 1
+    OnTimer = RSTimerTimer
+  end
+  object GetRSListTimer: TTimer
+    Enabled = False
+    Interval = 1
+    OnTimer = GetRSListTimerTimer
+  end
+  object WaitAnsewerTimer: TTimer
+    Enabled = False
+    Interval = 4000
+    OnTimer = WaitAnsewerTimerTimer
+  end
+  object TXBarTimer: TTimer
+    Enabled = False
+    Interval = 100
+    OnTimer = TXBarTimerTimer
+  end
+  object RXBarTimer: TTimer
+    Enabled = False
+    Interval = 100
+    OnTimer = RXBarTimerTimer
+  end
+  object CRCFailedTimer: TTimer
+    Enabled = False
+    Interval = 500
+    OnTimer = CRCFailedTimerTimer
+  end
+  object CheckRSConnectOnStartProg: TTimer
+    Interval = 1000
+    OnTimer = CheckRSConnectOnStartProgTimer
+  end
+  object RestoreTimer: TTimer
+    Interval = 500
+    OnTimer = RestoreTimerTimer
+  end
+end

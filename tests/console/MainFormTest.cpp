@@ -1,0 +1,369 @@
+// The main window's link on the manual clock, with the unit's end of a pseudo-terminal: start-up,
+// requests, answers, the time-out, the indicators, address adoption and a vanishing port.
+#include <cstdio>
+
+#include "ConsoleFixture.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+std::string Frame(Byte address, Byte code, std::initializer_list<Byte> data = {}) {
+  std::vector<Byte> raw{address, code};
+  raw.insert(raw.end(), data);
+  raw.push_back(FrameLrc(raw.data(), raw.size()));
+  return EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1);
+}
+
+// Answer 81 with date 5.3.10, version 7 and the given ID.
+std::string InfoAnswer(Byte address, const std::string& id, int dataBytes = 23) {
+  std::vector<Byte> raw{address, 81, 5, 3, 10, 7};
+  for (int i = 0; i < 19; ++i) raw.push_back(i < static_cast<int>(id.size()) ? static_cast<Byte>(id[i]) : 0);
+  raw.resize(static_cast<std::size_t>(dataBytes) + 2);
+  raw.push_back(FrameLrc(raw.data(), raw.size()));
+  return EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1);
+}
+
+class MainWindow : public ConsoleTest {};
+
+TEST_F(MainWindow, StartsWithTheFormsSettingsAndOpensThePortASecondLater) {
+  StartConsole({{"CurrCOMM", AnsiString(pty.SlavePath())}, {"AdrBO", "100"}});
+  EXPECT_EQ(MainForm->Caption(), "Настройка и отладка системы РК-4Т"_a);
+  EXPECT_EQ(MainForm->LastFormWidth, 875);
+  EXPECT_EQ(MainForm->LastFormHeight, 684);
+  EXPECT_EQ(MainForm->PanelText(4), "100");
+  EXPECT_EQ(MainForm->PanelText(1), "Терминал"_a);
+  EXPECT_EQ(MainForm->PanelText(9), "Ошибка CRC"_a);
+  EXPECT_EQ(MainForm->StatusBar1->Panels()->Count(), 12);
+  // The time-outs were missing: their defaults are used and stored.
+  EXPECT_EQ(MainForm->WaitAnsewerTimer->GetInterval(), 4000u);
+  EXPECT_EQ(ReadSetting("WaitAnsewer"), "4");
+  EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "60");
+  EXPECT_FALSE(MainForm->PortOpen());
+  Advance(500);
+  EXPECT_EQ(MainForm->GetWindowState(), wsMaximized);
+  EXPECT_FALSE(MainForm->PortOpen());
+  Advance(500);
+  EXPECT_TRUE(MainForm->PortOpen());
+  EXPECT_TRUE(MainForm->RSTimer->GetEnabled());
+  EXPECT_TRUE(MainForm->GetRSListTimer->GetEnabled());
+  EXPECT_EQ(MainForm->PanelText(2), AnsiString(pty.SlavePath()));
+  EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(pty.SlavePath()));
+  EXPECT_FALSE(MainForm->CheckRSConnectOnStartProg->GetEnabled());
+  EXPECT_FALSE(MainForm->RestoreTimer->GetEnabled());
+}
+
+TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
+  struct Case {
+    AnsiString stored;  // "CurrCOMM"
+    const char* reason;
+  };
+  const Case cases[] = {{"N/A", "Устройство N/A не найдено."},
+                        {"/dev/rk4t-no-such-port", "Устройство /dev/rk4t-no-such-port не найдено."},
+                        {"COM3", "/dev/ttyS2"}};
+  for (const Case& c : cases) {
+    std::vector<TSeen> seen;
+    AnswerNextDialog(seen);
+    StartConsole({{"CurrCOMM", c.stored}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}});
+    Advance(1000);
+    ASSERT_EQ(seen.size(), 1u) << c.stored;
+    EXPECT_EQ(seen[0].text.substr(0, 11), "Порт занят\n"_a) << c.stored;
+    EXPECT_NE(seen[0].text.find(Utf8ToAnsi(c.reason)), AnsiString::npos) << AnsiToUtf8(seen[0].text);
+    EXPECT_EQ(seen[0].caption, "Сообщение системы"_a);
+    EXPECT_EQ(MainForm->PanelText(2), "n/a");
+    EXPECT_EQ(ReadSetting("CurrCOMM"), "n/a");
+    EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
+    EXPECT_FALSE(MainForm->GetRSListTimer->GetEnabled());
+    delete MainForm;
+    delete MessagesForm;
+  }
+}
+
+TEST_F(MainWindow, NoPortAsksForOneAndNoLeavesTheLinkDown) {
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen, "BtnNo");
+  StartConsole({{"AdrBO", "100"}});  // "CurrCOMM" missing: "n/a"
+  Advance(1000);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "СОМ порт не выбран. Выбрать?"_a);
+  EXPECT_EQ(seen[0].caption, "Диалог системы"_a);
+  EXPECT_EQ(MainForm->PanelText(2), "n/a");
+  EXPECT_EQ(ReadSetting("CurrCOMM"), "n/a");
+  EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
+}
+
+TEST_F(MainWindow, EveryCommandOfTheMenuSendsItsExactFrame) {
+  StartOnPty();
+  struct Case {
+    TMenuItem* item;
+    const char* frame;
+  };
+  const Case cases[] = {{MainForm->mmCMD50GetStatusBO, ":64326A\r\n"}, {MainForm->MMStartMes, ":6433FF6A\r\n"},
+                        {MainForm->MMStopMes, ":64330069\r\n"},        {MainForm->MMActiveRegOn, ":644CFF51\r\n"},
+                        {MainForm->MMActiveRegOff, ":644C0050\r\n"},   {MainForm->MMBOInfo, ":64514B\r\n"},
+                        {MainForm->N721, ":644854\r\n"},               {MainForm->MMInitATM168, ":643C60\r\n"},
+                        {MainForm->MMLoader168, ":643D5F\r\n"},        {MainForm->MMUARTOFF168, ":643E5E\r\n"}};
+  for (const Case& c : cases) {
+    c.item->Click();
+    EXPECT_EQ(Sent(), c.frame) << AnsiToUtf8(c.item->Caption());
+    // Every send blinks TX for 100 ms.
+    EXPECT_EQ(MainForm->TXBar->GetPosition(), 10);
+    Advance(100);
+    EXPECT_EQ(MainForm->TXBar->GetPosition(), 0);
+    EXPECT_FALSE(MainForm->TXBarTimer->GetEnabled());
+    FromUnit(Frame(100, 50));  // any good frame ends the wait
+  }
+  // The address byte is the low byte of panel 4's number.
+  MainForm->SetPanelText(4, "356");
+  MainForm->MMBOInfo->Click();
+  EXPECT_EQ(Sent(), ":64514B\r\n");
+  // No number in panel 4: the conversion error stops the request, nothing is sent.
+  MainForm->SetPanelText(4, "");
+  EXPECT_THROW(MainForm->MMBOInfo->Click(), EConvertError);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(MainWindow, TheMenuWorksFromTheKeyboard) {
+  StartOnPty();
+  // F10 to the bar, right twice to "Команды", down into it, down to "#51 Начать измерения", Enter.
+  // The keys go in one per tick, so that they reach the menu's own loop.
+  for (int vk : {VK_F10, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}) Then([vk] { Key(vk); });
+  Advance(200);
+  EXPECT_EQ(Sent(), ":6433FF6A\r\n");
+  // Esc closes the menu without a command.
+  for (int vk : {VK_F10, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_ESCAPE, VK_ESCAPE}) Then([vk] { Key(vk); });
+  Advance(200);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(MainWindow, TheDisabledEntriesStayDisabled) {
+  StartOnPty();
+  const AnsiString disabled[] = {"Работа с архивом"_a, "Работа с журналом событий БО"_a, "Резервная копия констант в БО"_a,
+                                 "Прямое подключение датчиков"_a};
+  for (TMenuItem* item : {MainForm->MMArchive, MainForm->N3, MainForm->N6, MainForm->N8}) {
+    EXPECT_FALSE(item->GetEnabled());
+    EXPECT_NE(std::find(std::begin(disabled), std::end(disabled), item->Caption()), std::end(disabled));
+  }
+  // Captions kept byte for byte, typos included.
+  EXPECT_EQ(MainForm->MMRelaySettings->Caption(), "Натройка выходов РЕЛЕ"_a);
+  EXPECT_EQ(MainForm->MMChangeAdrBO->Caption(), "Смена адреса БО "_a);
+  EXPECT_TRUE(MainForm->MMSys->GetChecked());
+  EXPECT_TRUE(MainForm->MMBOActive->GetChecked());
+  EXPECT_TRUE(MainForm->MMAutoDefineAdrBO->GetChecked());
+  Advance(5000);
+  EXPECT_FALSE(MainForm->MMArchive->GetEnabled());
+  EXPECT_FALSE(MainForm->N8->GetEnabled());
+}
+
+TEST_F(MainWindow, TheAnswerTimeOutRunsFromTheFirstUnansweredSend) {
+  StartOnPty({{"WaitAnsewer", "4"}});
+  std::vector<TSeen> seen;
+  MainForm->MMBOInfo->Click();  // t = 0
+  Advance(2000);
+  MainForm->MMBOInfo->Click();  // t = 2 s: the time-out keeps running
+  Advance(1990);
+  EXPECT_TRUE(seen.empty());
+  AnswerNextDialog(seen);
+  Advance(20);  // t = 4 s
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Истек интервал ожидания ответа от БО."_a);
+  EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+  Sent();
+
+  // A good frame of any code and address stops it; a bad one does not.
+  struct Case {
+    std::string frame;
+    bool stops;
+  };
+  const Case cases[] = {{Frame(100, 50), true},       {Frame(7, 99), true},
+                        {":6432FF\r\n", false},        {":64326a\r\n", false},
+                        {":64326\r\n", false},         {":" + std::string(1030, '0') + "\r\n", false},
+                        {Frame(100, 72), true}};
+  for (const Case& c : cases) {
+    MainForm->mmCMD50GetStatusBO->Click();
+    FromUnit(c.frame);
+    EXPECT_EQ(MainForm->WaitAnsewerTimer->GetEnabled(), !c.stops) << c.frame.substr(0, 20);
+    EXPECT_EQ(MainForm->CRCFailedInicator->GetPosition(), c.stops ? 0 : 10) << c.frame.substr(0, 20);
+    Advance(500);
+    EXPECT_EQ(MainForm->CRCFailedInicator->GetPosition(), 0);
+    if (!c.stops) FromUnit(Frame(100, 50));
+  }
+}
+
+TEST_F(MainWindow, TheTimeOutMessageIsShownOnceAtATime) {
+  StartOnPty({{"WaitAnsewer", "1"}});
+  MainForm->MMBOInfo->Click();
+  // The message is open; a request sent meanwhile runs out too, without a second message.
+  std::size_t open = 0;
+  WhenDialogShown([](TMessagesForm*) { MainForm->MMBOInfo->Click(); });
+  for (int i = 0; i < 150; ++i) Then([] {});  // 1.5 s of the clock inside the message's loop
+  Then([&] {
+    open = WaitingMessageDialogs().size();
+    EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+    Press(OpenDialog()->BtnOk);
+  });
+  Advance(1000);
+  EXPECT_EQ(open, 1u);
+  EXPECT_EQ(OpenDialog(), nullptr);
+  // Once it is closed, the next time-out is shown again.
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  MainForm->MMBOInfo->Click();
+  Advance(1000);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Истек интервал ожидания ответа от БО."_a);
+}
+
+TEST_F(MainWindow, TheMainWindowsAnswersReportThroughTheDialog) {
+  StartOnPty();
+  struct Case {
+    std::string frame;
+    AnsiString text;
+  };
+  const Case cases[] = {
+      {Frame(100, 51), "Команда выполнена"_a},
+      {Frame(100, 76, {1, 2, 3}), "Команда выполнена"_a},
+      {Frame(0x71, 82), "Адрес БО изменен на 113"_a},
+      {InfoAnswer(100, "A1B_C2D_E3F_G4H_I5J"),
+       "Дата прошивки: 05.03.10  | Версия ПО: 7  | ID прошивки: A1B_C2D_E3F_G4H_I5J  | Файл прошивки: "
+       "A1BC2DE3FG4HI5J.a90"_a},
+  };
+  for (const Case& c : cases) {
+    std::vector<TSeen> seen;
+    AnswerNextDialog(seen);
+    FromUnit(c.frame);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, c.text);
+    EXPECT_EQ(seen[0].caption, "Сообщение системы"_a);
+    EXPECT_EQ(MainForm->RXBar->GetPosition(), 10);
+    Advance(100);
+    EXPECT_EQ(MainForm->RXBar->GetPosition(), 0);
+  }
+  // The answer 82 reported the new address; panel 4 follows only by adoption (113 < 100 is not).
+  EXPECT_EQ(MainForm->PanelText(4), "100");
+}
+
+TEST_F(MainWindow, AnAnswerShorterThanItsDataStopsTheTimeOutAndIsDropped) {
+  StartOnPty();
+  MainForm->MMBOInfo->Click();
+  std::vector<TSeen> seen;
+  FromUnit(InfoAnswer(100, "RK4", 22));
+  EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+  Advance(50);
+  EXPECT_EQ(OpenDialog(), nullptr);
+  // The full answer is reported.
+  AnswerNextDialog(seen);
+  FromUnit(InfoAnswer(100, "RK4", 23));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text.substr(0, 24), "Дата прошивки: 05.03.10 "_a);
+}
+
+TEST_F(MainWindow, FramesArrivingWhileAnAnswerWaitsAreHandledAfterItInOrder) {
+  StartOnPty();
+  std::vector<TSeen> seen;
+  // Two reports arrive together; the first waits in its dialog while the second stays queued.
+  WhenDialogShown([&](TMessagesForm* d) {
+    seen.push_back({d->MsgText->Caption(), ""});
+    EXPECT_EQ(WaitingMessageDialogs().size(), 1u);
+    EXPECT_GT(MainForm->RxFifo.Size(), 0u);
+    Press(d->BtnOk);
+  });
+  AnswerNextDialog(seen);
+  FromUnit(Frame(0x71, 82) + Frame(100, 51));
+  Advance(50);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "Адрес БО изменен на 113"_a);
+  EXPECT_EQ(seen[1].text, "Команда выполнена"_a);
+  EXPECT_TRUE(MainForm->RxFifo.Empty());
+}
+
+TEST_F(MainWindow, TheUnitAddressIsAdoptedFromGoodFramesAboveNinetyNine) {
+  StartOnPty();
+  struct Case {
+    bool adoption;
+    std::string frame;
+    AnsiString panel;    // panel 4 afterwards
+    AnsiString setting;  // "AdrBO" afterwards
+  };
+  // The setting is changed behind the console's back: it is written only when the address changes.
+  const Case cases[] = {
+      {true, Frame(0x78, 50), "120", "120"},  {true, Frame(0x63, 50), "120", "120"},
+      {true, ":7832FF\r\n", "120", "120"},    // bad LRC: not adopted
+      {false, Frame(0x82, 50), "120", "120"}, {true, Frame(0x82, 50), "130", "130"},
+      {true, Frame(0x82, 50), "130", "stale"},
+  };
+  for (const Case& c : cases) {
+    MainForm->MMAutoDefineAdrBO->SetChecked(c.adoption);
+    if (c.setting == "stale") WriteSetting("AdrBO", "stale");
+    FromUnit(c.frame);
+    EXPECT_EQ(MainForm->PanelText(4), c.panel) << c.frame;
+    EXPECT_EQ(ReadSetting("AdrBO"), c.setting) << c.frame;
+  }
+  // The menu item toggles adoption.
+  MainForm->MMAutoDefineAdrBO->Click();
+  EXPECT_FALSE(MainForm->MMAutoDefineAdrBO->GetChecked());
+  MainForm->MMAutoDefineAdrBO->Click();
+  EXPECT_TRUE(MainForm->MMAutoDefineAdrBO->GetChecked());
+  // The next request goes to the adopted address.
+  MainForm->mmCMD50GetStatusBO->Click();
+  EXPECT_EQ(Sent(), ":8232" + std::string(1, "0123456789ABCDEF"[((0x100 - 0x82 - 0x32) & 0xFF) >> 4]) +
+                        std::string(1, "0123456789ABCDEF"[(0x100 - 0x82 - 0x32) & 0x0F]) + "\r\n");
+}
+
+TEST_F(MainWindow, AVanishedPortIsReportedOnceAndTheSettingKept) {
+  auto line = std::make_unique<PtyPair>();
+  const AnsiString path = line->SlavePath();
+  WriteSetting("CurrCOMM", path);
+  WriteSetting("AdrBO", "100");
+  StartConsole();
+  Advance(1000);
+  ASSERT_TRUE(MainForm->PortOpen());
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  line.reset();  // unplugged
+  for (int i = 0; i < 100 && seen.empty(); ++i) Advance(10);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(path), AnsiString::npos);
+  EXPECT_EQ(seen[0].text.substr(0, 15), "Связь с портом "_a);
+  EXPECT_FALSE(MainForm->PortOpen());
+  EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
+  EXPECT_EQ(MainForm->PanelText(2), "n/a");
+  EXPECT_EQ(ReadSetting("CurrCOMM"), path);
+  Advance(2000);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+
+// Every visible top-level window of the program, bottom first.
+std::vector<HWND> VisibleTopWindows() {
+  std::vector<HWND> all;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h)) all.insert(all.begin(), h);
+  return all;
+}
+
+TEST_F(MainWindow, ShowcaseWithTheCommandsMenuOpen) {
+  StartOnPty();
+  MainForm->SetWindowState(wsNormal);
+  MainForm->SetBounds(20, 20, 875, 684);
+  Advance(10);
+  MainForm->SetPanelText(0, "Сообщение"_a);
+  MainForm->MMBOInfo->Click();  // TX lit
+  Sent();
+  std::string picture;
+  for (int vk : {VK_F10, VK_RIGHT, VK_RIGHT, VK_DOWN}) Then([vk] { Key(vk); });
+  Then([&] {
+    std::vector<HWND> windows = VisibleTopWindows();
+    EXPECT_GE(windows.size(), 2u);  // the window and the open drop-down
+    picture = PngPath("console_main_window_commands.png");
+    SaveScreenPng(windows, picture);
+    // The status bar shows the port and the address panels' texts.
+    EXPECT_EQ(MainForm->TXBar->GetPosition(), 10);
+  });
+  Then([] { Key(VK_ESCAPE); });
+  Then([] { Key(VK_ESCAPE); });
+  Advance(80);
+  EXPECT_FALSE(picture.empty());
+  EXPECT_EQ(Sent(), "");
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The message dialog: layout per kind and text, keys, the answers, nested calls and quitting.
+#include "ConsoleFixture.h"
+
+namespace {
+
+class MessageDialog : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    app->CreateForm(owner);  // the program's main window
+    owner->SetBounds(100, 100, 400, 300);
+    owner->Show();
+    app->CreateForm(MessagesForm);
+    Pump();
+  }
+  TForm* owner = nullptr;
+};
+
+TEST_F(MessageDialog, LayoutFollowsTheTextAndTheKind) {
+  struct Case {
+    AnsiString text;
+    int kind;
+    bool wide;  // the text sets the width
+  };
+  const Case cases[] = {{"Команда выполнена"_a, MsgKindInfo, false},
+                        {"Истек интервал ожидания ответа от БО."_a, MsgKindError, true},
+                        {"СОМ порт не выбран. Выбрать?"_a, MsgKindQuestion, true},
+                        {"OK"_a, MsgKindWarning, false},
+                        {"Да?"_a, MsgKindQuestion, false}};
+  for (const Case& c : cases) {
+    TMessagesForm* d = MessagesForm;
+    TImage* icon = nullptr;
+    Then([&] {
+      EXPECT_EQ(OpenDialog(), d);
+      const int width = d->Width();
+      EXPECT_EQ(width, c.wide ? d->MsgText->Width() + 100 : 220) << c.text;
+      EXPECT_EQ(d->Caption(), "Сообщение системы"_a);
+      EXPECT_TRUE(d->GetBorderIcons().Empty());
+      EXPECT_EQ(d->MsgText->Left(), 72);
+      EXPECT_EQ(d->MsgText->Top(), 17);
+      for (TImage* i : {d->ImgErrorIcon, d->ImgInfoIcon, d->ImgQestionIcon, d->ImgWarningIcon})
+        if (i->Visible()) {
+          EXPECT_EQ(icon, nullptr);
+          icon = i;
+        }
+      if (c.kind == MsgKindQuestion) {
+        EXPECT_FALSE(d->BtnOk->Visible());
+        EXPECT_EQ(d->BtnYes->Left(), (width - 163) / 2);
+        EXPECT_EQ(d->BtnNo->Left(), d->BtnYes->Left() + 88);
+        if (!c.wide) {
+          EXPECT_EQ(d->BtnYes->Left(), 28);
+          EXPECT_EQ(d->BtnNo->Left(), 116);
+        }
+        EXPECT_EQ(d->BtnYes->Caption(), "Да"_a);
+        EXPECT_EQ(d->BtnNo->Caption(), "Нет"_a);
+        Press(d->BtnNo);
+      } else {
+        EXPECT_FALSE(d->BtnYes->Visible());
+        EXPECT_EQ(d->BtnOk->Left(), (width - 75) / 2);
+        if (!c.wide) EXPECT_EQ(d->BtnOk->Left(), 72);
+        Press(d->BtnOk);
+      }
+    });
+    const int r = ShowMessageDialog(MessagesForm, c.text, "Сообщение системы"_a, c.kind, owner);
+    EXPECT_EQ(r, c.kind == MsgKindQuestion ? MsgResultNo : MsgResultOk);
+    TImage* expected = c.kind == MsgKindError      ? d->ImgErrorIcon
+                       : c.kind == MsgKindQuestion ? d->ImgQestionIcon
+                       : c.kind == MsgKindWarning  ? d->ImgWarningIcon
+                                                   : d->ImgInfoIcon;
+    EXPECT_EQ(icon, expected) << c.text;
+    // Put away: hidden, no icon, no button.
+    EXPECT_FALSE(d->Visible());
+    for (TControl* x : {static_cast<TControl*>(d->ImgErrorIcon), static_cast<TControl*>(d->ImgInfoIcon),
+                        static_cast<TControl*>(d->ImgQestionIcon), static_cast<TControl*>(d->ImgWarningIcon),
+                        static_cast<TControl*>(d->BtnOk), static_cast<TControl*>(d->BtnYes),
+                        static_cast<TControl*>(d->BtnNo)})
+      EXPECT_FALSE(x->Visible());
+  }
+}
+
+TEST_F(MessageDialog, TheFirstButtonTakesEnterAndSpace) {
+  struct Case {
+    int kind;
+    int key;
+    int result;
+  };
+  for (Case c : {Case{MsgKindQuestion, VK_RETURN, MsgResultYes}, Case{MsgKindQuestion, VK_SPACE, MsgResultYes},
+                 Case{MsgKindInfo, VK_RETURN, MsgResultOk}, Case{MsgKindError, VK_SPACE, MsgResultOk}}) {
+    Then([] {});  // lets the dialog take the focus first
+    Then([k = c.key] {
+      // A key as a keyboard gives it: down, the text it types, up.
+      winsys::KeyEvent(k, true, false);
+      if (k == VK_SPACE) winsys::TextEvent(" ");
+      winsys::KeyEvent(k, false, false);
+    });
+    EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, c.kind, owner), c.result);
+  }
+  // Esc has no meaning: the question still waits for a button.
+  bool waited = false;
+  Then([] { Key(VK_ESCAPE); });
+  Then([&] {
+    waited = OpenDialog() != nullptr;
+    Press(OpenDialog()->BtnNo);
+  });
+  EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, MsgKindQuestion, owner), MsgResultNo);
+  EXPECT_TRUE(waited);
+}
+
+TEST_F(MessageDialog, TheOwnerAndTheCallingWindowTakeNoInputWhileItWaits) {
+  TForm* service = NewForm<TForm>(200, 100);
+  service->Show();
+  Then([&] {
+    EXPECT_FALSE(owner->Enabled());
+    EXPECT_FALSE(service->Enabled());
+    EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+    Press(OpenDialog()->BtnOk);
+  });
+  ShowMessageDialogFor(MessagesForm, "Сигнатура совпадает"_a, "Сообщение системы"_a, MsgKindInfo, owner, service);
+  EXPECT_TRUE(owner->Enabled());
+  EXPECT_TRUE(service->Enabled());
+}
+
+TEST_F(MessageDialog, NestedCallsEachReturnTheirOwnButton) {
+  // A question waits; a timer reports an error on top of it; the error is confirmed first, then the
+  // question is answered: each call gets its own answer.
+  int inner = -1;
+  TMessagesForm* first = nullptr;
+  TMessagesForm* second = nullptr;
+  Then([&] {
+    first = OpenDialog();
+    ASSERT_EQ(first, MessagesForm);
+    inner = ShowMessageDialog(MessagesForm, "Истек интервал ожидания ответа от БО."_a, "Сообщение системы"_a,
+                              MsgKindError, owner);
+    // Back in the question's loop: it still waits, and takes input again.
+    EXPECT_EQ(OpenDialog(), first);
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_FALSE(owner->Enabled());
+  });
+  Then([&] {
+    second = OpenDialog();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(first->Enabled());  // the older dialog waits for the newer
+    EXPECT_TRUE(first->Visible());
+    EXPECT_TRUE(first->BtnYes->Visible());
+    EXPECT_FALSE(second->BtnYes->Visible());
+    EXPECT_EQ(second->Left(), first->Left() + 24);
+    Press(second->BtnOk);
+  });
+  Then([&] { Press(first->BtnYes); });
+  const int outer = ShowMessageDialog(MessagesForm, "СОМ порт не выбран. Выбрать?"_a, "Диалог системы"_a,
+                                      MsgKindQuestion, owner);
+  EXPECT_EQ(inner, MsgResultOk);
+  EXPECT_EQ(outer, MsgResultYes);
+  EXPECT_TRUE(owner->Enabled());  // disabled by both calls, enabled when both returned
+  EXPECT_EQ(OpenDialog(), nullptr);
+}
+
+TEST_F(MessageDialog, QuittingEndsTheWait) {
+  // The program quits while a question waits: the question answers "Нет".
+  Then([] { Application->Terminate(); });
+  EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, MsgKindQuestion, owner), MsgResultNo);
+  EXPECT_FALSE(MessagesForm->Visible());
+  EXPECT_TRUE(owner->Enabled());
+  // Reports shown while the program ends do not wait: OK.
+  for (int kind : {MsgKindInfo, MsgKindError, MsgKindWarning})
+    EXPECT_EQ(ShowMessageDialog(MessagesForm, "Команда выполнена"_a, "Сообщение системы"_a, kind, owner), MsgResultOk);
+  EXPECT_FALSE(MessagesForm->Visible());
+}
+
+TEST_F(MessageDialog, ALongTextWidensAndATallTextHeightensTheDialog) {
+  AnsiString line(60, 'W');
+  Then([&] {
+    TMessagesForm* d = OpenDialog();
+    EXPECT_EQ(d->Width(), d->MsgText->Width() + 100);
+    EXPECT_GT(d->Width(), 300);
+    // Three lines of text: the button stays below them.
+    EXPECT_GE(d->BtnOk->Top(), d->MsgText->Top() + d->MsgText->Height());
+    EXPECT_LE(d->BtnOk->Top() + d->BtnOk->Height(), d->ClientHeight());
+    Press(d->BtnOk);
+  });
+  ShowMessageDialog(MessagesForm, "Порт занят\n"_a + line + "\nтретья строка"_a, "Сообщение системы"_a,
+                    MsgKindError, owner);
+  // A short text afterwards shrinks it back.
+  Then([&] {
+    EXPECT_EQ(OpenDialog()->Width(), 220);
+    EXPECT_EQ(OpenDialog()->BtnOk->Top(), 55);
+    Press(OpenDialog()->BtnOk);
+  });
+  ShowMessageDialog(MessagesForm, "OK"_a, "Сообщение системы"_a, MsgKindInfo, owner);
+}
+
+
+TEST_F(MessageDialog, ShowcaseOfEveryKind) {
+  struct Case {
+    int kind;
+    const char* name;
+    AnsiString text;
+    COLORREF iconCentreIsNot;  // the icon is drawn: its centre is not the dialog's colour
+  };
+  const Case cases[] = {
+      {MsgKindInfo, "info", "Дата прошивки: 05.03.10  | Версия ПО: 7  | ID прошивки: A1B_C2D"_a, 0},
+      {MsgKindError, "error", "Порт занят\nУстройство /dev/ttyUSB0 не найдено."_a, 0},
+      {MsgKindQuestion, "question", "СОМ порт не выбран. Выбрать?"_a, 0},
+      {MsgKindWarning, "warning", "Ошибка. Работа с константами невозможна"_a, 0},
+  };
+  for (const Case& c : cases) {
+    Then([&] {
+      TMessagesForm* d = OpenDialog();
+      winsys::Flush();
+      // The dialog's colour around the text, the icon's own colours in its middle.
+      const COLORREF sky = ColorToRGB(clSkyBlue);
+      HDC dc = GetDC(d->Handle());
+      EXPECT_EQ(GetPixel(dc, 5, 5), sky);
+      EXPECT_NE(GetPixel(dc, 15 + 20, 5 + 12), sky) << c.name;
+      ReleaseDC(d->Handle(), dc);
+      SaveScreenPng({d->Handle()}, PngPath(std::string("console_dialog_") + c.name + ".png"));
+      Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
+    });
+    ShowMessageDialog(MessagesForm, c.text, c.kind == MsgKindQuestion ? "Диалог системы"_a : "Сообщение системы"_a,
+                      c.kind, owner);
+  }
+}
+
+}  // namespace
