@@ -1,0 +1,238 @@
+// The console against the unit simulator: the real main window and message dialogs on the headless
+// backend with the real clock, rk4t-unitsim on a pseudo-terminal. What reached the unit is read from
+// the simulator's request log; what the console showed, from the dialogs it opened.
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "harness/UnitSimHarness.h"
+#include "platform/winsys/WinSysControl.h"
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const AnsiString kInfoText =
+    "Дата прошивки: 05.03.10  | Версия ПО: 3  | ID прошивки: RK4-BO1-SIM-010-305  | Файл прошивки: "
+    "RK4BO1SIM010305.a90"_a;
+const AnsiString kDoneText = "Команда выполнена"_a;
+const AnsiString kTimeoutText = "Истек интервал ожидания ответа от БО."_a;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConsoleWithUnit : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    winsys::UseManualClock(false);  // the unit runs in real time
+  }
+  void TearDown() override {
+    sim.Stop();
+    ConsoleTest::TearDown();
+  }
+
+  // Starts the simulator with options, points the settings at it and starts the console, which
+  // opens the port a second later. "WaitAnsewer" is given by the test.
+  void Start(const std::vector<std::string>& options, const AnsiString& waitSeconds = "30") {
+    std::vector<std::string> args{"--quiet", "--log", Log()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim.Start(args);
+    StartConsole({{"CurrCOMM", AnsiString(sim.PtyPath())}, {"AdrBO", "100"}, {"WaitAnsewer", waitSeconds}});
+    RecordDialogs();
+    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 3000)) << "the port was not opened";
+  }
+  std::string Log() const { return dir_ + "/requests.log"; }
+
+  // Runs the program's loop until done() holds or ms of real time passed.
+  template <class F>
+  bool RunUntil(F done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Pump();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  void RunFor(int ms) {
+    RunUntil([] { return false; }, ms);
+  }
+
+  // Every dialog the console opens is recorded and its first button pressed a tick later.
+  struct TDialogSeen {
+    AnsiString text, caption;
+    int kind;
+  };
+  void RecordDialogs() {
+    Then([this] {
+      if (TMessagesForm* d = OpenDialog()) {
+        const int kind = d->ImgErrorIcon->Visible()      ? MsgKindError
+                         : d->ImgQestionIcon->Visible()  ? MsgKindQuestion
+                         : d->ImgWarningIcon->Visible()  ? MsgKindWarning
+                                                         : MsgKindInfo;
+        dialogs.push_back({d->MsgText->Caption(), d->Caption(), kind});
+        Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
+      }
+      RecordDialogs();
+    });
+  }
+  // The text of the next dialog not taken yet, waiting for it when needed; "<none>" when none came.
+  AnsiString NextDialog(int ms = 3000) {
+    if (!RunUntil([&] { return dialogs.size() > taken; }, ms)) return "<none>";
+    return dialogs[taken++].text;
+  }
+  // Back to no console: the forms freed, the dialogs forgotten, the simulator stopped.
+  void StopAll() {
+    delete MainForm;
+    delete MessagesForm;
+    dialogs.clear();
+    taken = 0;
+    StopScript();
+    sim.Stop();
+  }
+  // The requests the unit received, one frame text each.
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> frames;
+    const std::string all = ReadText(Log());
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = all.find("\r\n", at);
+      if (end == std::string::npos) break;
+      frames.push_back(all.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+    return frames;
+  }
+  bool Received(const std::string& frame) const {
+    const auto frames = Requests();
+    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+  }
+
+  harness::TUnitSimProcess sim;
+  std::vector<TDialogSeen> dialogs;
+  std::size_t taken = 0;
+};
+
+TEST_F(ConsoleWithUnit, EveryCommandOfTheMenuReachesTheUnitAndItsAnswerIsShown) {
+  Start({});
+  EXPECT_EQ(MainForm->PanelText(2), AnsiString(sim.PtyPath()));
+  struct Case {
+    TMenuItem* TMainForm::*item;
+    const char* request;
+    AnsiString shown;  // the dialog the answer opens, or "<none>"
+  };
+  const Case cases[] = {
+      {&TMainForm::mmCMD50GetStatusBO, ":64326A\r\n", "<none>"},
+      {&TMainForm::MMStopMes, ":64330069\r\n", kDoneText},
+      {&TMainForm::MMStartMes, ":6433FF6A\r\n", kDoneText},
+      {&TMainForm::MMActiveRegOn, ":644CFF51\r\n", kDoneText},
+      {&TMainForm::MMActiveRegOff, ":644C0050\r\n", kDoneText},
+      {&TMainForm::MMBOInfo, ":64514B\r\n", kInfoText},
+      {&TMainForm::N721, ":644854\r\n", "<none>"},
+      // The disabled submenu's commands, by their handlers: their answers carry no data the console reads.
+      {&TMainForm::MMInitATM168, ":643C60\r\n", "<none>"},
+      {&TMainForm::MMLoader168, ":643D5F\r\n", "<none>"},
+      {&TMainForm::MMUARTOFF168, ":643E5E\r\n", "<none>"},
+  };
+  for (const Case& c : cases) {
+    TMenuItem* item = MainForm->*c.item;
+    const std::size_t seen = dialogs.size();
+    item->Click();
+    const int wait = c.shown == "<none>" ? 600 : 3000;
+    EXPECT_EQ(NextDialog(wait), c.shown) << AnsiToUtf8(item->Caption());
+    EXPECT_TRUE(RunUntil([&] { return Received(c.request); }, 2000)) << c.request;
+    if (dialogs.size() > seen) {
+      EXPECT_EQ(dialogs[seen].caption, "Сообщение системы"_a);
+      EXPECT_EQ(dialogs[seen].kind, MsgKindInfo);
+    }
+    // The answer stopped the time-out.
+    EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, 2000)) << c.request;
+  }
+  // Nothing else was sent, in this order.
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back(c.request);
+  EXPECT_EQ(Requests(), expected);
+}
+
+TEST_F(ConsoleWithUnit, LineFaultsOfTheUnitAreSurvived) {
+  struct Case {
+    std::vector<std::string> options;
+    AnsiString shown;  // what request 81 ends in
+  };
+  const Case cases[] = {
+      {{"--noise", "7"}, kInfoText},
+      {{"--split", "3:15"}, kInfoText},
+      {{"--zero-byte"}, kInfoText},
+      {{"--overlong-every", "1", "--overlong-length", "5000"}, kInfoText},
+      {{"--reply-from", "99"}, kInfoText},  // not compared with the unit address, not adopted
+      {{"--bad-lrc-every", "1"}, kTimeoutText},
+      {{"--lower-case"}, kTimeoutText},
+      {{"--silent", "81"}, kTimeoutText},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& o : c.options) name += o + " ";
+    SCOPED_TRACE(name);
+    Start(c.options, "1");
+    MainForm->MMBOInfo->Click();
+    EXPECT_EQ(AnsiToUtf8(NextDialog(4000)), AnsiToUtf8(c.shown));
+    EXPECT_TRUE(Received(":64514B\r\n"));
+    EXPECT_EQ(MainForm->PanelText(4), "100");
+    // Nothing else is shown.
+    RunFor(300);
+    EXPECT_EQ(dialogs.size(), 1u);
+    StopAll();
+  }
+}
+
+TEST_F(ConsoleWithUnit, AShortAnswerIsDroppedWithoutATimeOut) {
+  Start({"--short-by", "1"}, "1");
+  MainForm->MMBOInfo->Click();
+  EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, 2000));
+  EXPECT_EQ(NextDialog(1500), "<none>");
+}
+
+TEST_F(ConsoleWithUnit, TheAddressIsAdoptedFromAnAnswerAboveNinetyNineOnlyWhenAskedTo) {
+  for (bool adoption : {false, true}) {
+    SCOPED_TRACE(adoption ? "adoption on" : "adoption off");
+    Start({"--reply-from", "120"});
+    MainForm->MMAutoDefineAdrBO->SetChecked(adoption);
+    MainForm->MMBOInfo->Click();
+    EXPECT_EQ(NextDialog(), kInfoText);
+    const AnsiString address = adoption ? "120" : "100";
+    EXPECT_EQ(MainForm->PanelText(4), address);
+    // The next request goes to that address.
+    MainForm->mmCMD50GetStatusBO->Click();
+    const std::string request = adoption ? ":783256\r\n" : ":64326A\r\n";
+    EXPECT_TRUE(RunUntil([&] { return Received(request); }, 2000)) << request;
+    // The settings file afterwards: the link, the adopted address, the time-outs stored at start.
+    const std::string file = ReadText(dir_ + "/current-user.settings");
+    EXPECT_NE(file.find("[ConfigRK4T_v004]"), std::string::npos) << file;
+    for (const std::string& line : {"CurrCOMM=sz:" + sim.PtyPath(), "AdrBO=sz:" + std::string(address),
+                                   std::string("WaitAnsewer=sz:30"), std::string("MainTableClearTimeOut=sz:60")})
+      EXPECT_NE(file.find(line + "\n"), std::string::npos) << line << "\n" << file;
+    StopAll();
+    std::remove(Log().c_str());
+    WriteSetting("AdrBO", "100");
+  }
+}
+
+TEST_F(ConsoleWithUnit, AnswersArrivingWhileADialogWaitsAreHandledAfterIt) {
+  // Active mode: the unit sends measurements by itself while the reports wait for OK.
+  Start({"--active", "--active-period", "50"});
+  MainForm->MMBOInfo->Click();
+  MainForm->MMStartMes->Click();
+  EXPECT_EQ(NextDialog(), kInfoText);
+  EXPECT_EQ(NextDialog(), kDoneText);
+  EXPECT_EQ(dialogs.size(), 2u);
+  RunFor(300);
+  EXPECT_TRUE(MainForm->RxFifo.Size() < 200u) << "the queue is emptied again";
+}
+
+}  // namespace
