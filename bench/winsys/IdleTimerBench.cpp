@@ -4,25 +4,17 @@
 // RK4T_BENCH_BACKEND=sdl is set and a display is available.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <string>
 
+#include "bench/CpuTime.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
 
 long g_ticks = 0;
 std::chrono::steady_clock::time_point g_end;
