@@ -1,0 +1,195 @@
+// The real rk4t-console on the sdl backend under Xvfb with openbox, driven by xdotool: pictures of
+// the X screen with the main window, its menu "Команды" open and the dialogs the program shows.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+#include "TestPictures.h"
+#include "console/Settings.h"
+#include "harness/UnitSimHarness.h"
+#include "platform/rtl/SettingsStore.h"
+
+namespace {
+
+using namespace xsession;
+
+struct TRgb {
+  int r, g, b;
+  bool operator==(const TRgb&) const = default;
+};
+constexpr TRgb kSkyBlue{166, 202, 240};  // the main window's and the dialogs' colour
+
+// The X screen: saved as a PNG, probed by pixel.
+class ScreenShot {
+ public:
+  explicit ScreenShot(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    Window root = DefaultRootWindow(d);
+    XWindowAttributes wa;
+    XGetWindowAttributes(d, root, &wa);
+    XImage* image = XGetImage(d, root, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
+    if (image) {
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, wa.width, wa.height);
+      auto* data = cairo_image_surface_get_data(surface_);
+      const int stride = cairo_image_surface_get_stride(surface_);
+      for (int y = 0; y < wa.height; ++y)
+        for (int x = 0; x < wa.width; ++x) {
+          const unsigned long p = XGetPixel(image, x, y);
+          reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = static_cast<std::uint32_t>(p & 0xFFFFFF);
+        }
+      cairo_surface_mark_dirty(surface_);
+      XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+  }
+  ~ScreenShot() {
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+  bool Taken() const { return surface_ != nullptr; }
+  TRgb At(int x, int y) const {
+    const auto* data = cairo_image_surface_get_data(surface_);
+    const std::uint32_t p =
+        reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface_))[x];
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+  }
+  void Save(const std::string& name) const { cairo_surface_write_to_png(surface_, PngPath(name).c_str()); }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+};
+
+class ConsoleOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the console cannot be shown without a display";
+    xdotool_ = Which("xdotool");
+    ASSERT_FALSE(xdotool_.empty()) << "xdotool missing (scripts/setup installs it)";
+    dir_ = fs::temp_directory_path() / ("rk4t-console-screen-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "settings");
+    std::string error;
+    ASSERT_TRUE(session_.Start(dir_, error)) << error;
+  }
+  void TearDown() override {
+    console_.Stop();
+    session_.Stop();
+    rtl::settings::SetSettingsFolder("");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Starts the console with these settings; false when its window does not appear.
+  bool StartConsole(const std::vector<std::pair<const char*, std::string>>& settings) {
+    rtl::settings::SetSettingsFolder((dir_ / "settings").string());
+    for (const auto& [name, value] : settings) WriteSetting(name, value);
+    const char* build = std::getenv("RK4T_BUILD_DIR");
+    const std::string program = std::string(build ? build : ".") + "/console/rk4t-console";
+    console_.pid = Spawn({program},
+                         {"DISPLAY=" + session_.Display(), "RK4T_BACKEND=sdl",
+                          "RK4T_SETTINGS_DIR=" + (dir_ / "settings").string()},
+                         (dir_ / "console.out").string(), dir_.string());
+    return console_.pid > 0 && !Window("РК-4Т").empty();
+  }
+  // The id of the console's visible window whose title holds text, waiting for it; empty when none
+  // came. The program's titles are UTF-8 in both name properties, which xdotool's search does not
+  // match, so the console's windows are found by class and their names compared here.
+  std::string Window(const std::string& text) {
+    const fs::path out = dir_ / "search.out";
+    std::string found;
+    WaitFor(
+        [&] {
+          fs::remove(out);
+          RunToEnd({xdotool_, "search", "--onlyvisible", "--class", "rk4t-console"}, Env(), out.string(), 10s);
+          std::istringstream ids(ReadFile(out));
+          for (std::string id; ids >> id;) {
+            const fs::path name = dir_ / "name.out";
+            fs::remove(name);
+            RunToEnd({xdotool_, "getwindowname", id}, Env(), name.string(), 10s);
+            if (ReadFile(name).find(text) != std::string::npos) found = id;
+          }
+          return !found.empty();
+        },
+        15s);
+    return found;
+  }
+  // Gives window the keyboard and types keys (xdotool key names) into it, one by one.
+  void Keys(const std::string& window, const std::vector<std::string>& keys) {
+    const std::string log = (dir_ / "xdotool.log").string();
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
+    for (const std::string& k : keys) {
+      EXPECT_EQ(RunToEnd({xdotool_, "key", k}, Env(), log, 10s), 0) << ReadFile(log);
+      std::this_thread::sleep_for(150ms);
+    }
+  }
+  std::vector<std::string> Env() const { return {"DISPLAY=" + session_.Display()}; }
+  std::string ConsoleOutput() const { return ReadFile(dir_ / "console.out"); }
+
+  fs::path dir_;
+  XSession session_;
+  Child console_;
+  std::string xdotool_;
+};
+
+TEST_F(ConsoleOnScreen, TheQuestionAtStartAndTheTimeOutError) {
+  // No port chosen: the question comes a second after start; no unit: a request runs out.
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", "n/a"}, {"AdrBO", "100"}, {"WaitAnsewer", "1"}})) << ConsoleOutput();
+  const std::string question = Window("Диалог системы");
+  ASSERT_FALSE(question.empty()) << ConsoleOutput();
+  std::this_thread::sleep_for(300ms);
+  {
+    ScreenShot shot(session_.Display());
+    ASSERT_TRUE(shot.Taken());
+    shot.Save("console_sdl_question.png");
+    EXPECT_EQ(shot.At(1000, 700), kSkyBlue) << "the main window is maximised behind the dialog";
+  }
+  Keys(question, {"Return"});  // "Да": the port window comes with the service windows
+  const std::string main = Window("РК-4Т");
+  // "Команды", "#81 Информация о БО": no unit answers.
+  Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string error = Window("Сообщение системы");
+  ASSERT_FALSE(error.empty()) << ConsoleOutput();
+  std::this_thread::sleep_for(300ms);
+  ScreenShot shot(session_.Display());
+  ASSERT_TRUE(shot.Taken());
+  shot.Save("console_sdl_timeout_error.png");
+  Keys(error, {"Return"});
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, TheMainWindowWithTheCommandsMenuAndTheUnitsInformation) {
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet"});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
+      << ConsoleOutput();
+  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  const std::string main = Window("РК-4Т");
+  Keys(main, {"F10", "Right", "Right", "Down"});
+  std::this_thread::sleep_for(300ms);
+  {
+    ScreenShot shot(session_.Display());
+    ASSERT_TRUE(shot.Taken());
+    shot.Save("console_sdl_main_window_commands.png");
+    EXPECT_EQ(shot.At(1000, 600), kSkyBlue) << "the main window is maximised";
+  }
+  // Down to "#81 Информация о БО" and Enter: the unit's answer is reported.
+  Keys(main, {"Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string info = Window("Сообщение системы");
+  ASSERT_FALSE(info.empty()) << ConsoleOutput();
+  std::this_thread::sleep_for(300ms);
+  ScreenShot shot(session_.Display());
+  ASSERT_TRUE(shot.Taken());
+  shot.Save("console_sdl_unit_information.png");
+  Keys(info, {"Return"});
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+}  // namespace
