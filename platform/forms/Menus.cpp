@@ -146,13 +146,14 @@ class TFormMenuHook : public TComponent {
       FForm = nullptr;
       // The form's WindowProc dies with the form; this object goes once the form is gone.
       PostMessage(PopupListWindow(), WM_NULL, 0, 0);
-      Orphans().push_back(this);
+      Orphans().emplace_back(this);
     }
   }
 
  public:
-  static std::vector<TFormMenuHook*>& Orphans() {
-    static std::vector<TFormMenuHook*> o;
+  // Freed when the next form hooks its menu, or at the end of the program.
+  static std::vector<std::unique_ptr<TFormMenuHook>>& Orphans() {
+    static std::vector<std::unique_ptr<TFormMenuHook>> o;
     return o;
   }
 
@@ -888,7 +889,6 @@ void TPopupMenu::Popup(int X, int Y) {
 
 void HookFormMenu(TCustomForm* Form) {
   if (!Form) return;
-  for (TFormMenuHook* o : TFormMenuHook::Orphans()) delete o;
   TFormMenuHook::Orphans().clear();
   auto& all = TFormMenuHook::All();
   if (!all.count(Form)) all[Form] = new TFormMenuHook(Form);

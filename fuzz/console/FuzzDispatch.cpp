@@ -1,0 +1,73 @@
+// Arbitrary bytes from the line through the main window's byte queue, frame assembler and
+// dispatcher, its dialogs answered at once. Whatever arrives, every byte is taken, the frame state
+// ends idle and the unit address stays empty or one adopted from above 99.
+// Input: the first byte sets the size of the pieces the line brings between two passes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/ConsoleRegistration.h"
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "platform/forms/Application.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/SettingsStore.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+void StartConsole() {
+  winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+  winsys::UseManualClock(true);
+  std::string dir = (std::filesystem::temp_directory_path() / "rk4t-fuzz-dispatch-XXXXXX").string();
+  Check(::mkdtemp(dir.data()) != nullptr);
+  rtl::settings::SetSettingsFolder(dir);
+  new TApplication(nullptr);
+  RegisterConsoleClasses();
+  MessageDialogHook = [](const AnsiString&, const AnsiString&, int kind) {
+    return kind == MsgKindQuestion ? MsgResultNo : MsgResultOk;
+  };
+  Application->CreateForm(MainForm);
+  Application->CreateForm(MessagesForm);
+  // Freed at exit before the class library's statics, which are older than this handler.
+  std::atexit([] {
+    delete Application;
+    winsys::Reset();
+  });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = (StartConsole(), true);
+  (void)ready;
+  if (size == 0) return 0;
+  MainForm->RxFifo.Clear();
+  MainForm->ResetFrame();
+  MainForm->SetPanelText(4, "");
+  const std::size_t piece = 1 + data[0] % 64;
+  for (std::size_t i = 1; i < size; i += piece) {
+    const std::size_t n = i + piece <= size ? piece : size - i;
+    MainForm->RxFifo.Push(data + i, n);
+    // A zero byte ends a pass; the next pass goes on with the rest.
+    for (std::size_t pass = 0; !MainForm->RxFifo.Empty(); ++pass) {
+      Check(pass <= n);
+      MainForm->AssembleFrames();
+    }
+    Check(MainForm->GetRSListTimer->GetEnabled());
+    Check(MainForm->RxFrameComplete == 0);
+    Check(MainForm->RxCount <= kMaxFrameChars);
+  }
+  const AnsiString address = MainForm->PanelText(4);
+  Integer value = 0;
+  Check(address.empty() || (TryStrToInt(address, value) && value > 99 && value <= 255));
+  return 0;
+}
