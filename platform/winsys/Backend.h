@@ -33,6 +33,8 @@ struct NativeWindowInfo {
   bool resizable = false;
   bool caption = false;
   bool closable = true;     // false: the frame offers no close button
+  bool minimizable = true;  // false: nor a minimise button
+  bool maximizable = true;  // false: nor a maximise button
   HWND owner = nullptr;    // top-level owner window, if any
 };
 

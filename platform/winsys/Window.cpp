@@ -161,7 +161,11 @@ winsys::NativeWindowInfo NativeInfo(const Window& w) {
   info.resizable = (w.style & WS_THICKFRAME) != 0;
   info.caption = (w.style & WS_CAPTION) == WS_CAPTION;
   info.owner = Root(w.owner);
-  info.closable = !(w.cls->style & CS_NOCLOSE);
+  // A caption without a system menu has no buttons at all; the boxes need their own styles.
+  const bool systemMenu = !info.caption || (w.style & WS_SYSMENU);
+  info.closable = !(w.cls->style & CS_NOCLOSE) && systemMenu;
+  info.minimizable = !info.caption || (systemMenu && (w.style & WS_MINIMIZEBOX));
+  info.maximizable = !info.caption || (systemMenu && (w.style & WS_MAXIMIZEBOX));
   return info;
 }
 

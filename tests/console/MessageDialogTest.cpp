@@ -36,6 +36,8 @@ TEST_F(MessageDialog, LayoutFollowsTheTextAndTheKind) {
       EXPECT_EQ(width, c.wide ? d->MsgText->Width() + 100 : 220) << c.text;
       EXPECT_EQ(d->Caption(), "Сообщение системы"_a);
       EXPECT_TRUE(d->GetBorderIcons().Empty());
+      const auto& frame = winsys::Headless()->Native(d->Handle())->info;
+      EXPECT_FALSE(frame.closable || frame.minimizable || frame.maximizable);
       EXPECT_EQ(d->MsgText->Left(), 72);
       EXPECT_EQ(d->MsgText->Top(), 17);
       for (TImage* i : {d->ImgErrorIcon, d->ImgInfoIcon, d->ImgQestionIcon, d->ImgWarningIcon})

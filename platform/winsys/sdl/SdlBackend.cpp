@@ -55,7 +55,7 @@ class SdlBackend : public Backend {
     byId_[SDL_GetWindowID(win)] = hwnd;
     if (info.owner && !info.popup) owners_[hwnd] = info.owner;
     if (!x11_) x11_ = x11::DisplayOf(win);
-    if (!info.closable) x11::RemoveCloseButton(win);
+    x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
   }
 
   void DestroyNative(HWND hwnd) override {

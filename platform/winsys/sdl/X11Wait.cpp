@@ -14,16 +14,18 @@ void* DisplayOf(SDL_Window* window) {
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
 bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 int ConnectionFd(void* display) { return ConnectionNumber(static_cast<Display*>(display)); }
-void RemoveCloseButton(SDL_Window* window) {
+void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize) {
+  if (close && minimize && maximize) return;
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
   Display* d = wm.info.x11.display;
   Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-  // Flags: functions and decorations given. Functions: "all" with close, which means all but close.
-  // Decorations: all.
-  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kClose = 0x20;
-  long value[5] = {kFunctions | kDecorations, kAll | kClose, kAll, 0, 0};
+  // Flags: functions and decorations given. Functions: "all" with the ones named, which means all
+  // but those. Decorations: all.
+  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kMinimize = 0x08, kMaximize = 0x10, kClose = 0x20;
+  const long removed = (close ? 0 : kClose) | (minimize ? 0 : kMinimize) | (maximize ? 0 : kMaximize);
+  long value[5] = {kFunctions | kDecorations, kAll | removed, kAll, 0, 0};
   XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
 }
 }  // namespace winsys::x11

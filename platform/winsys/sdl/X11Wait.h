@@ -9,7 +9,7 @@ void* DisplayOf(SDL_Window* window);
 void Flush(void* display);
 bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
 int ConnectionFd(void* display);
-// Asks the window manager for a frame without a close button (the Motif hints every common
-// window manager reads); the window keeps its other decorations.
-void RemoveCloseButton(SDL_Window* window);
+// Asks the window manager for a frame without the buttons that are false (the Motif hints every
+// common window manager reads); the window keeps its other decorations.
+void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
 }  // namespace winsys::x11

@@ -31,6 +31,28 @@ TEST_F(BackendEvents, PopupsAreOnlyFramelessToolAndTopmostWindows) {
   }
 }
 
+TEST_F(BackendEvents, TheFrameOffersTheButtonsOfTheWindowsStyles) {
+  struct Case {
+    DWORD style;
+    bool close, minimize, maximize;
+  } cases[] = {
+      {WS_OVERLAPPEDWINDOW, true, true, true},
+      {WS_CAPTION | WS_SYSMENU, true, false, false},                    // a dialog
+      {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, true, true, false},
+      {WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, false, false, false},  // no system menu, no buttons
+      {WS_POPUP | WS_BORDER, true, true, true},                         // no caption: nothing to take away
+  };
+  for (const Case& c : cases) {
+    HWND h = Top(0, 0, 50, 50, c.style);
+    ShowWindow(h, SW_SHOWNA);
+    const auto* native = winsys::Headless()->Native(h);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->info.closable, c.close) << std::hex << c.style;
+    EXPECT_EQ(native->info.minimizable, c.minimize) << std::hex << c.style;
+    EXPECT_EQ(native->info.maximizable, c.maximize) << std::hex << c.style;
+  }
+}
+
 TEST_F(BackendEvents, MinimumSizeComesFromGetMinMaxInfo) {
   handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lp, LRESULT&) {
     reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT(800, 600);
