@@ -234,10 +234,16 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   auto* sd = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(buf));
   int st = cairo_image_surface_get_stride(buf) / 4;
   std::uint32_t k = ToPixel(key & 0xFFFFFF) & 0xFFFFFF;
+  // A monochrome source takes the destination's colours as a blit does: its 0 bits the text colour,
+  // its 1 bits the background colour.
+  const bool mono = IsMono(s) && !IsMono(d);
+  const std::uint32_t fg = ToPixel(d->st.textColor), bg = ToPixel(d->st.bkColor);
   int ox = x + d->OffX(), oy = y + d->OffY();
   ForEachPixel(d, RECT(ox, oy, ox + w, oy + h), [&](std::uint32_t& px, int dx, int dy) {
     std::uint32_t p = sd[(dy - oy) * st + (dx - ox)];
-    if ((p & 0xFFFFFF) != k) px = 0xFF000000u | p;
+    if ((p & 0xFFFFFF) == k) return;
+    if (mono) p = (p & 0xFFFFFF) ? bg : fg;
+    px = 0xFF000000u | p;
   });
   cairo_surface_destroy(buf);
   return TRUE;

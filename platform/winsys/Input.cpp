@@ -6,6 +6,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/winsys/State.h"
 
 using namespace winsys::detail;
@@ -696,3 +697,56 @@ void SetLayoutChar(int vk, BYTE ch) { S().layoutChar[vk & 0xFF] = ch; }
 }  // namespace winsys
 
 UINT MapVirtualKey(UINT Code, UINT MapType) { return winsys::MapVirtualKeyImpl(Code, MapType); }
+
+namespace {
+// Names of the keys that type no character, as the usual PC keyboard's key tops say them.
+struct KeyName { BYTE Vk; const char* Name; };
+constexpr KeyName kKeyNames[] = {
+    {VK_ESCAPE, "Esc"}, {VK_BACK, "Backspace"}, {VK_TAB, "Tab"}, {VK_RETURN, "Enter"}, {VK_CONTROL, "Ctrl"},
+    {VK_LCONTROL, "Ctrl"}, {VK_SHIFT, "Shift"}, {VK_LSHIFT, "Shift"}, {VK_RSHIFT, "Right Shift"}, {VK_MENU, "Alt"},
+    {VK_LMENU, "Alt"}, {VK_SPACE, "Space"}, {VK_CAPITAL, "Caps Lock"}, {VK_F1, "F1"}, {VK_F2, "F2"}, {VK_F3, "F3"},
+    {VK_F4, "F4"}, {VK_F5, "F5"}, {VK_F6, "F6"}, {VK_F7, "F7"}, {VK_F8, "F8"}, {VK_F9, "F9"}, {VK_F10, "F10"},
+    {VK_F11, "F11"}, {VK_F12, "F12"}, {VK_NUMLOCK, "Num Lock"}, {VK_SCROLL, "Scroll Lock"}, {VK_NUMPAD0, "Num 0"},
+    {VK_NUMPAD1, "Num 1"}, {VK_NUMPAD2, "Num 2"}, {VK_NUMPAD3, "Num 3"}, {VK_NUMPAD4, "Num 4"}, {VK_NUMPAD5, "Num 5"},
+    {VK_NUMPAD6, "Num 6"}, {VK_NUMPAD7, "Num 7"}, {VK_NUMPAD8, "Num 8"}, {VK_NUMPAD9, "Num 9"},
+    {VK_MULTIPLY, "Num *"}, {VK_SUBTRACT, "Num -"}, {VK_ADD, "Num +"}, {VK_DECIMAL, "Num Del"},
+    {VK_DIVIDE, "Num /"}, {VK_HOME, "Home"}, {VK_UP, "Up"}, {VK_PRIOR, "Page Up"}, {VK_LEFT, "Left"},
+    {VK_RIGHT, "Right"}, {VK_END, "End"}, {VK_DOWN, "Down"}, {VK_NEXT, "Page Down"}, {VK_INSERT, "Insert"},
+    {VK_DELETE, "Delete"}, {VK_RCONTROL, "Right Ctrl"}, {VK_RMENU, "Right Alt"},
+};
+// The keys whose codes carry the extended bit.
+bool ExtendedKey(UINT vk) {
+  switch (vk) {
+    case VK_HOME: case VK_UP: case VK_PRIOR: case VK_LEFT: case VK_RIGHT: case VK_END: case VK_DOWN: case VK_NEXT:
+    case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_RCONTROL: case VK_RMENU: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+int GetKeyNameText(LONG lParam, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  const UINT scan = (static_cast<DWORD>(lParam) >> 16) & 0xFF;
+  const bool extended = (static_cast<DWORD>(lParam) & (1u << 24)) != 0;
+  // The key with that code: the extended one when the bit asks for it and there is one.
+  UINT vk = 0;
+  for (UINT k = 1; k < 256 && !vk; ++k)
+    if (ExtendedKey(k) == extended && winsys::MapVirtualKeyImpl(k, MAPVK_VK_TO_VSC) == scan) vk = k;
+  if (!vk) vk = winsys::MapVirtualKeyImpl(scan, MAPVK_VSC_TO_VK);
+  if (!vk) return 0;
+  AnsiString name;
+  for (const KeyName& k : kKeyNames)
+    if (k.Vk == vk) name = k.Name;
+  if (name.empty()) {
+    // A key that types a character is named by what it types in the current layout, in capitals.
+    BYTE ch = S().layoutChar[vk & 0xFF];
+    int c = ch ? ch : winsys::VkToChar(static_cast<int>(vk), false, false);
+    if (c <= 0) return 0;
+    name = AnsiUpperCase(AnsiString(1, static_cast<char>(c)));
+  }
+  int n = std::min<int>(static_cast<int>(name.size()), size - 1);
+  std::copy_n(name.data(), n, buffer);
+  buffer[n] = 0;
+  return n;
+}

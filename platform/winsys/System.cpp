@@ -210,6 +210,7 @@ int GetSystemMetrics(int index) {
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     case SM_CXDRAG: case SM_CYDRAG: return 4;
     case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
+    case SM_CXMENUSIZE: case SM_CYMENUSIZE: return 19;
     case SM_CMONITORS: return 1;
     case SM_MOUSEWHEELPRESENT: return 1;
     case SM_SWAPBUTTON: return 0;

@@ -195,6 +195,9 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, DWORD_PTR extra);
 constexpr UINT MAPVK_VK_TO_VSC = 0;
 constexpr UINT MAPVK_VSC_TO_VK = 1;
 UINT MapVirtualKey(UINT Code, UINT MapType);
+// The name of a key (lParam as in WM_KEYDOWN: scan code in bits 16..23, extended bit 24): the key
+// top's English name, or for a key that types a character that character in the current layout.
+int GetKeyNameText(LONG lParam, char* buffer, int size);
 
 // Timers: an interval below 10 ms runs at 10 ms.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);

@@ -354,6 +354,27 @@ TEST_F(Drawing, BitBltRasterOperations) {
   DeleteDC(src);
 }
 
+// A monochrome glyph drawn transparent: its white stays out, its black takes the text colour.
+TEST_F(Drawing, TransparentBlitOfAMonochromeSourceUsesTheTextColour) {
+  HDC src = CreateCompatibleDC(dc);
+  HBITMAP sb = CreateBitmap(8, 8, 1, 1, nullptr);
+  HGDIOBJ so = SelectObject(src, sb);
+  RECT all(0, 0, 8, 8), dot(2, 2, 5, 5);
+  FillRect(src, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(src, &dot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const COLORREF bg = RGB(0, 128, 255), ink = RGB(200, 0, 0);
+  Clear(bg);
+  SetTextColor(dc, ink);
+  SetBkColor(dc, RGB(0, 255, 0));
+  ASSERT_TRUE(TransparentBlt(dc, 10, 10, 8, 8, src, 0, 0, 8, 8, RGB(255, 255, 255)));
+  EXPECT_EQ(Px(13, 13), ink);
+  EXPECT_EQ(Px(10, 10), bg);
+  EXPECT_EQ(Count(ink), 9);
+  SelectObject(src, so);
+  DeleteObject(sb);
+  DeleteDC(src);
+}
+
 TEST_F(Drawing, TransparentBlitKeepsTheBackground) {
   const COLORREF key = RGB(255, 0, 255), bg = RGB(255, 255, 0);
   HDC src = CreateCompatibleDC(dc);

@@ -444,3 +444,35 @@ TEST_F(MouseInput, MessageBeepReachesTheBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key names by scan code: the key tops' names, or what a character key types in the layout.
+TEST_F(WinSysTest, KeyNamesFollowTheScanCodeTheExtendedBitAndTheLayout) {
+  auto name = [](int scan, bool extended) {
+    char buf[32];
+    LONG lp = static_cast<LONG>((scan << 16) | (extended ? 1 << 24 : 0));
+    int n = GetKeyNameText(lp, buf, sizeof buf);
+    return std::string(buf, n);
+  };
+  struct Case {
+    int scan;
+    bool extended;
+    const char* name;
+  } cases[] = {
+      {0x1D, false, "Ctrl"},    {0x1D, true, "Right Ctrl"}, {0x2A, false, "Shift"},     {0x3E, false, "F4"},
+      {0x3E, true, "F4"},       {0x47, false, "Num 7"},     {0x47, true, "Home"},       {0x49, true, "Page Up"},
+      {0x1F, false, "S"},       {0x1F, true, "S"},          {0x0E, false, "Backspace"}, {0x1C, false, "Enter"},
+      {0x02, false, "1"},       {0x7F, false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(name(c.scan, c.extended), c.name) << c.scan;
+  // A Russian layout: the S key types "ы".
+  winsys::SetLayoutChar('S', static_cast<BYTE>(0xFB));
+  EXPECT_EQ(name(0x1F, false), "\xDB");
+  winsys::SetLayoutChar('S', 0);
+  char small[3];
+  EXPECT_EQ(GetKeyNameText(0x49 << 16 | 1 << 24, small, sizeof small), 2);
+  EXPECT_STREQ(small, "Pa");
+}
+
+}  // namespace
