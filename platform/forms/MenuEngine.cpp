@@ -188,15 +188,17 @@ void DrawStandardItem(HDC dc, const NativeItem& it, const RECT& r, bool selected
   c.SetHandle(nullptr);
 }
 
+// hotOnly: a bar item under the mouse whose drop-down is not open; its owner gets ODS_HOTLIGHT
+// instead of ODS_SELECTED.
 void DrawItem(HWND owner, HMENU menu, const NativeItem& it, HDC dc, const RECT& r, bool selected, bool bar,
-              bool noAccel) {
+              bool noAccel, bool hotOnly = false) {
   if (it.type & MFT_OWNERDRAW) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_MENU;
     dis.itemID = it.id;
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = OdState(it, selected, noAccel);
-    if (bar && selected) dis.itemState |= ODS_HOTLIGHT;
+    dis.itemState = OdState(it, selected && !(bar && hotOnly), noAccel);
+    if (bar && hotOnly) dis.itemState |= ODS_HOTLIGHT;
     dis.hwndItem = reinterpret_cast<HWND>(menu);
     dis.hDC = dc;
     dis.rcItem = r;
@@ -244,13 +246,37 @@ void PaintBar(HWND hwnd) {
     OffsetRect(&r, b.bar.left, b.bar.top);
     if (r.left >= b.bar.right) break;
     NativeItem item = m->items[i];
-    DrawItem(hwnd, b.menu, item, dc, r, static_cast<int>(i) == b.hot, true, !b.keyboard);
+    bool hot = static_cast<int>(i) == b.hot;
+    DrawItem(hwnd, b.menu, item, dc, r, hot, true, !b.keyboard, hot && !b.open && !b.keyboard);
   }
   ReleaseDC(hwnd, dc);
 }
 
 void RefreshBar(HWND hwnd) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// The bar item under a screen point, -1 for none.
+int BarItemAt(HWND hwnd, const BarInfo& b, POINT screen) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  for (std::size_t i = 0; i < b.rects.size(); ++i) {
+    RECT r = b.rects[i];
+    OffsetRect(&r, wr.left + b.bar.left, wr.top + b.bar.top);
+    if (r.Contains(screen)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The bar item under the mouse shows hot while no menu is open; a timer notices the mouse leaving it,
+// which may be for a place that sends the window nothing.
+constexpr UINT_PTR kBarHoverTimer = 0x4D42;
+void BarHover(HWND hwnd, BarInfo& b, POINT screen) {
+  int i = BarItemAt(hwnd, b, screen);
+  if (i == b.hot) return;
+  b.hot = i;
+  RefreshBar(hwnd);
+  if (i >= 0) SetTimer(hwnd, kBarHoverTimer, 100, nullptr);
 }
 
 // WM_MENUSELECT goes to the owner and, as the menu loop's own messages do, through the message
@@ -1207,6 +1233,21 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
         MenuSelect(hwnd, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
         if (cmd) SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+      }
+      result = 0;
+      return true;
+    }
+    case WM_NCMOUSEMOVE:
+      if (!gTracker) BarHover(hwnd, found->second, POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return false;
+    case WM_TIMER: {
+      if (wParam != kBarHoverTimer) return false;
+      BarInfo& b = found->second;
+      POINT pt;
+      GetCursorPos(&pt);
+      if (gTracker || BarItemAt(hwnd, b, pt) != b.hot) {
+        KillTimer(hwnd, kBarHoverTimer);
+        if (!gTracker) BarHover(hwnd, b, pt);
       }
       result = 0;
       return true;

@@ -183,7 +183,7 @@ class TFormMenuHook : public TComponent {
     }
     switch (m.Msg) {
       case WM_NCCALCSIZE: case WM_NCPAINT: case WM_NCHITTEST: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-      case WM_SYSCOMMAND: {
+      case WM_SYSCOMMAND: case WM_NCMOUSEMOVE: case WM_TIMER: {
         if (!menu || !hwnd) break;
         if (m.Msg == WM_NCCALCSIZE) {
           // The frame first, then the bar takes its strip off the top of what is left.

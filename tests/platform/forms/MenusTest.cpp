@@ -67,12 +67,6 @@ class MenuFixture : public GuiTest {
     EXPECT_TRUE(GetMenuItemRect(form->Handle(), menu->Handle(), i, &r));
     return r;
   }
-  // Screen rectangle of a drop-down item while it is shown.
-  static RECT DropItem(TMenuItem* parent, int i) {
-    RECT r;
-    EXPECT_TRUE(GetMenuItemRect(nullptr, parent->Handle(), i, &r)) << "drop-down not shown";
-    return r;
-  }
 
   TForm* form = nullptr;
   TMainMenu* menu = nullptr;
@@ -471,6 +465,51 @@ TEST_F(MenuFixture, OwnerDrawMeasuresAndDrawsWithRectanglesAndStates) {
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->state.Contains(odChecked));
     EXPECT_FALSE(m->state.Contains(odNoAccel));  // the keyboard shows accelerators
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  });
+  ClickAt(Mid(BarItem(0)));
+  Pump();
+  EXPECT_FALSE(MenuLoopActive());
+}
+
+// An owner-drawn bar item under the mouse is drawn hot (not selected) while no menu is open, and
+// plain again once the mouse has left it, also for a place that sends the form nothing.
+TEST_F(MenuFixture, OwnerDrawnBarItemsLookHotUnderTheMouse) {
+  std::vector<DrawCall> calls;
+  for (TMenuItem* i : {fileItem, viewItem})
+    i->OnAdvancedDrawItem = [&](TObject* s, TCanvas*, TRect r, TOwnerDrawState st) {
+      calls.push_back({static_cast<TMenuItem*>(s)->Caption(), r, st, nullptr});
+    };
+  menu->SetOwnerDraw(true);
+  Pump();
+  auto last = [&](const AnsiString& cap) {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+      if (it->caption == cap) return it->state;
+    ADD_FAILURE() << "not drawn: " << cap.c_str();
+    return TOwnerDrawState();
+  };
+  calls.clear();
+  MoveTo(Mid(BarItem(1)));
+  Pump();
+  EXPECT_TRUE(last("&View").Contains(odHotLight));
+  EXPECT_FALSE(last("&View").Contains(odSelected));
+  // Along the bar: the hot look moves with the mouse.
+  MoveTo(Mid(BarItem(0)));
+  Pump();
+  EXPECT_TRUE(last("&File").Contains(odHotLight));
+  EXPECT_FALSE(last("&View").Contains(odHotLight));
+  // Out of the window altogether: the timer notices.
+  RECT wr;
+  GetWindowRect(form->Handle(), &wr);
+  MoveTo(POINT(wr.right + 50, wr.bottom + 50));
+  winsys::AdvanceClock(200);
+  Pump();
+  EXPECT_FALSE(last("&File").Contains(odHotLight));
+  // An open drop-down's bar item is selected, not hot.
+  Then([&] {
+    EXPECT_TRUE(last("&File").Contains(odSelected));
+    EXPECT_FALSE(last("&File").Contains(odHotLight));
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
   });
