@@ -5,6 +5,7 @@
 #include "widgets/controls/AdvCircularProgress.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/controls/AdvGroupBox.h"
+#include "widgets/controls/AdvMenus.h"
 #include "widgets/controls/AdvOfficeButtons.h"
 #include "widgets/controls/AdvOfficeGroups.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
@@ -19,7 +20,7 @@ void RegisterControlsClasses() {
     RegisterClasses<TAdvPageControl, TAdvTabSheet, TAdvProgressBar, TGradientLabel, TAdvGroupBox,
                     TAdvCircularProgress, TAdvOfficeStatusBar, TCustomAdvOfficeStatusBarStyler, TAdvGlowButton,
                     TAdvOfficeCheckBox, TAdvOfficeRadioButton, TAdvOfficeRadioGroup, TAdvOfficeCheckGroup,
-                    TDBAdvGlowButton>();
+                    TDBAdvGlowButton, TAdvMainMenu, TAdvPopupMenu, TCustomAdvMenuStyler, TAdvMenuStyler>();
     return true;
   }();
   (void)done;

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "TestPictures.h"
@@ -93,7 +96,23 @@ class GuiTest : public ::testing::Test {
 
   static std::string PngPath(const std::string& name) { return ::PngPath(name); }
 
-  // The given top-level windows painted at their screen places on a grey desktop, cropped to them.
+  // Screen rectangle of a drop-down item while it is shown.
+  static RECT DropItem(TMenuItem* parent, int i) {
+    RECT r;
+    EXPECT_TRUE(GetMenuItemRect(nullptr, parent->Handle(), i, &r)) << "drop-down not shown";
+    return r;
+  }
+  // What a top-level window shows at a point of its own (window coordinates).
+  static COLORREF WindowPixel(HWND h, int x, int y) {
+    cairo_surface_t* s = winsys::WindowSurface(h);
+    cairo_surface_flush(s);
+    auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    std::uint32_t p = d[y * (cairo_image_surface_get_stride(s) / 4) + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+  // The given top-level windows painted at their screen places on a grey desktop, cropped to them;
+  // a window with a region shows only what its region holds, as on the screen.
   static void SaveScreenPng(const std::vector<HWND>& windows, const std::string& path) {
     winsys::Flush();
     RECT all;
@@ -115,8 +134,16 @@ class GuiTest : public ::testing::Test {
       GetWindowRect(h, &r);
       cairo_surface_t* s = winsys::WindowSurface(h);
       if (!s) continue;
+      cairo_save(cr);
+      HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+      RECT box(0, 0, r.Width(), r.Height());
+      if (GetWindowRgn(h, rgn) != ERROR) GetRgnBox(rgn, &box);
+      DeleteObject(rgn);
+      cairo_rectangle(cr, r.left - all.left + box.left, r.top - all.top + box.top, box.Width(), box.Height());
+      cairo_clip(cr);
       cairo_set_source_surface(cr, s, r.left - all.left, r.top - all.top);
       cairo_paint(cr);
+      cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_surface_write_to_png(out, path.c_str());
