@@ -51,6 +51,9 @@ class Backend {
   virtual void SetNativeTitle(HWND hwnd, const std::string& titleUtf8) = 0;
   virtual void SetNativeMinSize(HWND hwnd, int width, int height) { (void)hwnd; (void)width; (void)height; }
   virtual void SetNativeOpacity(HWND hwnd, double opacity) { (void)hwnd; (void)opacity; }
+  // The part of the window that shows (its window region), as rectangles in window coordinates;
+  // none: the whole window.
+  virtual void SetNativeShape(HWND hwnd, const std::optional<std::vector<RECT>>& shape) { (void)hwnd; (void)shape; }
   virtual void MaximizeNative(HWND hwnd, bool maximize) { (void)hwnd; (void)maximize; }
   virtual void MinimizeNative(HWND hwnd, bool minimize) { (void)hwnd; (void)minimize; }
   virtual void RaiseNative(HWND hwnd) { (void)hwnd; }

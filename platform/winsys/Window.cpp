@@ -822,6 +822,8 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   if (w->style & WS_VISIBLE && w->parent) MarkParentArea(hwnd);
   if (w->region) DeleteObject(w->region);
   w->region = region;
+  if (!w->parent && w->native)
+    winsys::CurrentBackend().SetNativeShape(hwnd, region ? std::optional(GetRegionRects(region)) : std::nullopt);
   if (redraw && IsVisibleChain(hwnd)) {
     InvalidateInternal(hwnd, RectSet(RECT(-w->client.left, -w->client.top, w->rect.Width(), w->rect.Height())), true, true);
     InvalidateFrame(hwnd);

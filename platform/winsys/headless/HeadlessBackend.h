@@ -18,6 +18,7 @@ class HeadlessBackend : public Backend {
   void MoveNative(HWND hwnd, const RECT& screenRect) override;
   void SetNativeTitle(HWND hwnd, const std::string& titleUtf8) override;
   void SetNativeOpacity(HWND hwnd, double opacity) override;
+  void SetNativeShape(HWND hwnd, const std::optional<std::vector<RECT>>& shape) override { windows_[hwnd].shape = shape; }
   void SetNativeMinSize(HWND hwnd, int width, int height) override { windows_[hwnd].minSize = SIZE(width, height); }
   void MaximizeNative(HWND hwnd, bool maximize) override { windows_[hwnd].maximized = maximize; }
   void MinimizeNative(HWND hwnd, bool minimize) override { windows_[hwnd].minimized = minimize; }
@@ -50,6 +51,7 @@ class HeadlessBackend : public Backend {
     NativeWindowInfo info;
     bool shown = false;
     double opacity = 1.0;
+    std::optional<std::vector<RECT>> shape;
     SIZE minSize;
     bool maximized = false;
     bool minimized = false;

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -102,6 +103,18 @@ class SdlBackend : public Backend {
   void SetNativeOpacity(HWND hwnd, double o) override {
     needFlush_ = true;
     if (SDL_Window* win = Find(hwnd)) SDL_SetWindowOpacity(win, static_cast<float>(o));
+  }
+  void SetNativeShape(HWND hwnd, const std::optional<std::vector<RECT>>& shape) override {
+    needFlush_ = true;
+    SDL_Window* win = Find(hwnd);
+    if (!win) return;
+    if (!shape) {
+      x11::SetShape(win, nullptr);
+      return;
+    }
+    std::vector<std::array<int, 4>> rects;
+    for (const RECT& r : *shape) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+    x11::SetShape(win, &rects);
   }
   void MaximizeNative(HWND hwnd, bool m) override {
     needFlush_ = true;

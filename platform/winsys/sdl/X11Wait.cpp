@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace winsys::x11 {
 void* DisplayOf(SDL_Window* window) {
@@ -27,5 +28,23 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
   const long removed = (close ? 0 : kClose) | (minimize ? 0 : kMinimize) | (maximize ? 0 : kMaximize);
   long value[5] = {kFunctions | kDecorations, kAll | removed, kAll, 0, 0};
   XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
+}
+void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+  Display* d = wm.info.x11.display;
+  int event = 0, error = 0;
+  if (!XShapeQueryExtension(d, &event, &error)) return;
+  if (!rects) {
+    XShapeCombineMask(d, wm.info.x11.window, ShapeBounding, 0, 0, None, ShapeSet);
+    return;
+  }
+  std::vector<XRectangle> xr;
+  for (const auto& r : *rects)
+    xr.push_back(XRectangle{static_cast<short>(r[0]), static_cast<short>(r[1]), static_cast<unsigned short>(r[2]),
+                            static_cast<unsigned short>(r[3])});
+  XShapeCombineRectangles(d, wm.info.x11.window, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet,
+                          Unsorted);
 }
 }  // namespace winsys::x11

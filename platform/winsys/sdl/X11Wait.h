@@ -1,6 +1,9 @@
 #pragma once
 // The few Xlib calls the sdl backend needs beyond SDL (its wait, the window manager's close
-// button), kept apart: Xlib's macros clash with our names.
+// button, window shapes), kept apart: Xlib's macros clash with our names.
+#include <array>
+#include <vector>
+
 struct SDL_Window;
 
 namespace winsys::x11 {
@@ -12,4 +15,7 @@ int ConnectionFd(void* display);
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
+// Shows only these rectangles (x, y, width, height in window coordinates) of the window, or all of
+// it again for none (the X shape extension).
+void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects);
 }  // namespace winsys::x11

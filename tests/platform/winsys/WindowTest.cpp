@@ -246,6 +246,32 @@ TEST_F(WindowGeometry, WindowRegionClipsHitTests) {
   DeleteObject(copy);
 }
 
+// What a top-level window's region leaves of it is what its native window shows; a child's region
+// is the window system's own business.
+TEST_F(WindowGeometry, ATopLevelWindowsRegionShapesItsNativeWindow) {
+  HWND top = Top(10, 10, 100, 80, WS_POPUP | WS_VISIBLE);
+  HWND c = Child(top, 0, 0, 50, 50);
+  EXPECT_FALSE(winsys::Headless()->Native(top)->shape);
+  HRGN two = CreateRectRgn(1, 1, 82, 79);
+  HRGN notch = CreateRectRgn(82, 1, 99, 20);
+  CombineRgn(two, two, notch, RGN_OR);
+  DeleteObject(notch);
+  SetWindowRgn(top, two, TRUE);
+  SetWindowRgn(c, CreateRectRgn(0, 0, 5, 5), TRUE);
+  const auto& shape = winsys::Headless()->Native(top)->shape;
+  ASSERT_TRUE(shape);
+  RECT covered(0, 0, 0, 0);
+  int area = 0;
+  for (const RECT& r : *shape) {
+    UnionRect(&covered, &covered, &r);
+    area += r.Width() * r.Height();
+  }
+  EXPECT_EQ(covered, RECT(1, 1, 99, 79));
+  EXPECT_EQ(area, 81 * 78 + 17 * 19);
+  SetWindowRgn(top, nullptr, TRUE);
+  EXPECT_FALSE(winsys::Headless()->Native(top)->shape);
+}
+
 TEST_F(WindowGeometry, LayeredAttributesNeedTheLayeredStyle) {
   HWND plain = Top(0, 0, 10, 10);
   EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));
