@@ -180,7 +180,7 @@ TEST_F(AdvMenuTest, APopupOpensWhereItsStripLeavesRoom) {
 TEST_F(AdvMenuTest, DropDownsAreShapedFramedAndPlacedAgainstTheBar) {
   RECT bar = BarItem(0);
   RECT shown, region, sub, exportRect;
-  COLORREF frame = 0, inner = 0, joint = 0;
+  COLORREF frame = 0, inner = 0, joint = 0, subLeft = 0, subRight = 0, subItem = 0;
   Then([&] {
     HWND w = OpenMenuWindows().front();
     GetWindowRect(w, &shown);
@@ -196,7 +196,14 @@ TEST_F(AdvMenuTest, DropDownsAreShapedFramedAndPlacedAgainstTheBar) {
   });
   Then([&] {
     ASSERT_EQ(OpenMenuWindows().size(), 2u);
-    GetWindowRect(OpenMenuWindows().back(), &sub);
+    HWND w = OpenMenuWindows().back();
+    GetWindowRect(w, &sub);
+    // The submenu's frame runs along its region on both sides; 34 pixels in from the right it
+    // would cut through the items.
+    const int mid = sub.Height() / 2;
+    subLeft = WindowPixel(w, 1, mid);
+    subRight = WindowPixel(w, sub.Width() - 19, mid);
+    subItem = WindowPixel(w, sub.Width() - 36, mid);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
@@ -212,6 +219,9 @@ TEST_F(AdvMenuTest, DropDownsAreShapedFramedAndPlacedAgainstTheBar) {
   EXPECT_EQ(frame, ColorToRGB(s->GetMenuBorderColor()));
   EXPECT_EQ(inner, ColorToRGB(s->GetBackground()->GetColor()));
   EXPECT_EQ(joint, ColorToRGB(s->GetBackground()->GetColor()));
+  EXPECT_EQ(subLeft, ColorToRGB(s->GetMenuBorderColor()));
+  EXPECT_EQ(subRight, ColorToRGB(s->GetMenuBorderColor()));
+  EXPECT_NE(subItem, ColorToRGB(s->GetMenuBorderColor()));
   // The submenu opening to the right moved 14 pixels left from beside its item.
   EXPECT_EQ(sub.left, exportRect.right - 3 - 14);
 }
