@@ -127,6 +127,7 @@ struct CaretState {
   int hideLevel = 1;
   bool on = false;  // drawn right now
   bool pending = false;  // to be drawn at the next present (moved while shown)
+  bool inputRectStale = false;  // the input method's rectangle follows at the next present
   UINT_PTR timer = 0;
 };
 

@@ -87,6 +87,22 @@ void Blink() {
   if (c.hideLevel == 0 && IsWindowVisible(c.hwnd)) InvertCaret();
 }
 
+// An input method's composition window goes next to the caret. Placed once per present: a
+// control may move the caret for every line it adds.
+void PlaceTextInput() {
+  auto& c = S().caret;
+  HWND top = Win(c.hwnd) ? GetAncestor(c.hwnd, GA_ROOT) : nullptr;
+  if (!top) return;
+  POINT p = c.pos;
+  MapWindowPoints(c.hwnd, top, &p, 1);
+  RECT tr;
+  GetWindowRect(top, &tr);
+  POINT origin(0, 0);
+  ClientToScreen(top, &origin);
+  int dx = origin.x - tr.left, dy = origin.y - tr.top;
+  winsys::CurrentBackend().SetTextInputRect(top, RECT(p.x + dx, p.y + dy, p.x + dx + c.width, p.y + dy + c.height));
+}
+
 void CaretOff() {
   if (S().caret.on) InvertCaret();
   S().caret.pending = false;
@@ -114,6 +130,10 @@ void CaretAfterPaint(HWND hwnd) {
 
 void DrawPendingCaret() {
   auto& c = S().caret;
+  if (c.inputRectStale) {
+    c.inputRectStale = false;
+    PlaceTextInput();
+  }
   if (!c.pending) return;
   c.pending = false;
   if (c.hideLevel == 0 && !c.on && IsWindowVisible(c.hwnd)) InvertCaret();
@@ -149,18 +169,7 @@ BOOL SetCaretPos(int x, int y) {
   CaretOff();
   c.pos = POINT(x, y);
   c.pending = shown;
-  // An input method's composition window goes next to the caret.
-  if (HWND top = GetAncestor(c.hwnd, GA_ROOT)) {
-    POINT p = c.pos;
-    MapWindowPoints(c.hwnd, top, &p, 1);
-    RECT tr, cr;
-    GetWindowRect(top, &tr);
-    GetClientRect(top, &cr);
-    POINT origin(0, 0);
-    ClientToScreen(top, &origin);
-    int dx = origin.x - tr.left, dy = origin.y - tr.top;
-    winsys::CurrentBackend().SetTextInputRect(top, RECT(p.x + dx, p.y + dy, p.x + dx + c.width, p.y + dy + c.height));
-  }
+  c.inputRectStale = true;
   return TRUE;
 }
 
