@@ -77,18 +77,6 @@ void TVistaBackground::Assign(const TPersistent* Source) {
   SetTextStyle(s->FTextStyle);
 }
 
-// ---- TDbgList ----------------------------------------------------------------------------------------
-
-void* TDbgList::GetItemsEx(int Index) const {
-  if (Index >= Count()) throw Exception("Index out of bounds in list read access");
-  return Get(Index);
-}
-
-void TDbgList::SetItemsEx(int Index, void* Value) {
-  if (Index >= Count()) throw Exception("Index out of bounds in list write access");
-  Put(Index, Value);
-}
-
 // ---- TCustomAdvOfficeStatusBarStyler -----------------------------------------------------------------
 
 TCustomAdvOfficeStatusBarStyler::TCustomAdvOfficeStatusBarStyler(TComponent* AOwner)

@@ -11,14 +11,13 @@
 //   registers the bar once; clearing it returns the bar to its internal styler. A bar and an
 //   external styler watch each other: freeing either leaves no reference behind, whichever form
 //   they sit on.
-// - TDbgList refuses an index at or beyond its count with "Index out of bounds in list read
-//   access" / "... write access".
 #include <memory>
 
 #include "platform/classes/Component.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Controls.h"
 #include "platform/rtl/Lists.h"
+#include "widgets/controls/DbgList.h"
 
 class TAdvOfficeStatusBar;
 
@@ -94,15 +93,6 @@ class TVistaBackground : public TPersistent {
   int FSteps = 64;
   TColor FTextColor = clBlack, FTextColorHot = clBlack, FTextColorDown = clBlack;
   TFontStyles FTextStyle;
-};
-
-// A list with bounds-tested item access.
-class TDbgList : public TList {
-  RK4T_CLASS(TDbgList, TList)
- public:
-  TDbgList() = default;
-  void* GetItemsEx(int Index) const;
-  void SetItemsEx(int Index, void* Value);
 };
 
 class TCustomAdvOfficeStatusBarStyler : public TComponent {

@@ -12,6 +12,8 @@ GdiplusStartupOutput StartupOutput;
 std::uintptr_t gdiplusToken = 0;
 int GlowSpeed = 30;
 
+void SetGlowSpeed(int Value) { GlowSpeed = Value < 10 ? 10 : Value; }
+
 namespace {
 
 // GDI+ runs for the whole process: started before main, shut down at exit.

@@ -58,8 +58,11 @@ inline constexpr TGPRectF MakeRect(float x, float y, float width, float height) 
 extern GdiplusStartupInput StartupInput;
 extern GdiplusStartupOutput StartupOutput;
 extern std::uintptr_t gdiplusToken;
-// Interval in milliseconds of the hover-glow timers of glow buttons and toolbars.
+// Interval in milliseconds of the hover-glow timers of glow buttons and toolbars, read when such a
+// timer is made. SetGlowSpeed keeps it at 10 ms or more: a shorter interval runs at 10 ms anyway,
+// and 0 or less would stop every glow.
 extern int GlowSpeed;
+void SetGlowSpeed(int Value);
 
 // The root: instances live in GDI+'s allocator, zero-filled.
 class TGdiplusBase {

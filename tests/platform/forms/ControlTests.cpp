@@ -376,6 +376,41 @@ TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
   EXPECT_TRUE(tabs.empty());
 }
 
+// A container that logs what it hears of its children: the child is in the list when its arrival
+// is told and still in it when its departure is told.
+class Listening : public Panel {
+  RK4T_CLASS(Listening, Panel)
+ public:
+  using Panel::Panel;
+  std::vector<std::string> log;
+
+ protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_CONTROLCHANGE) {
+      auto* c = reinterpret_cast<TControl*>(Message.WParam);
+      bool listed = false;
+      for (int i = 0; i < ControlCount(); ++i) listed |= Controls(i) == c;
+      log.push_back(std::string(Message.LParam ? "in " : "out ") + c->Name() + (listed ? " listed" : " unlisted"));
+    }
+    Panel::Dispatch(Message);
+  }
+};
+
+TEST_F(Controls, AContainerHearsEachChildArriveAndLeaveWhileItIsAChild) {
+  TForm* f = NewForm();
+  auto* box = new Listening(f);
+  box->SetParent(f);
+  auto* s = new Shape(f);
+  s->SetName("s");
+  s->SetParent(box);
+  auto* e = new Edit(f);
+  e->SetName("e");
+  e->SetParent(box);
+  s->SetParent(f);
+  delete e;
+  EXPECT_EQ(box->log, (std::vector<std::string>{"in s listed", "in e listed", "out s listed", "out e listed"}));
+}
+
 TEST_F(Controls, ACycleOfParentsIsRefused) {
   TForm* f = NewForm();
   auto* a = new Panel(f);

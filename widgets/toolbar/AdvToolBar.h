@@ -1,0 +1,452 @@
+#pragma once
+// The toolbar: a window that holds buttons, separators and any other controls in a line, lays them
+// out, sizes itself to them and draws with the colours of a styler.
+//
+// Rules a user can check:
+// - State: docked (in a dock panel's row), floating (in its own tool window) or fixed (on any other
+//   parent). A new toolbar is docked until it gets a parent; a form makes it fixed.
+// - Position: daTop and daBottom are horizontal (controls run left to right, the grip is at the
+//   left), daLeft and daRight vertical (top to bottom, the grip at the top).
+// - The control list keeps the children in layout order: a horizontal toolbar by Left, a vertical
+//   one by Top; equal keys keep the order in which they became children. A control dropped at
+//   Left 0 or Top 0 goes to the end.
+// - Layout: the controls stand side by side from the grip offset (2 with no grip, on a page or in a
+//   compact window and while floating; else the grip width + 2 = 9), 2 pixels from the edge, below
+//   the caption when a top caption is shown. On a page or in a compact window small glow buttons
+//   stack three to a column as wide as the widest of them; a large glow button and any other
+//   control take a column each. Floating with several rows, a control that does not fit within
+//   Width - 2 starts the next row. Invisible and overflowed controls are moved out of sight.
+// - AutoSize: the toolbar is as long as its controls need (60 when empty, 15 when nothing shows,
+//   plus the 14-pixel popup indicator while it is shown) and as thick as the largest control + 4,
+//   at least 26, plus the caption when shown.
+// - BeginUpdate and EndUpdate count on whether or not the toolbar is visible; while the count is
+//   above 0 nothing is laid out or painted, and EndUpdate at 0 lays out once. EndUpdate without
+//   BeginUpdate stays at 0 and lays out once.
+// - Styler: an assigned ToolBarStyler, else the toolbar's own internal one. ParentStyler on takes
+//   the styler of the dock panel or pager the toolbar sits in; off drops the assigned one. A freed
+//   styler sends the toolbar back to its internal one; a freed toolbar leaves its styler's list.
+// - Item access of the family's lists beyond the count raises "Index out of bounds in list read
+//   access" / "... write access"; InsertAdvToolBarControl beyond the count raises "Invalid Index".
+// - Version reads 3.0.7.2 whatever is written.
+#include <memory>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/Timer.h"
+#include "platform/rtl/StringList.h"
+#include "widgets/controls/AdvGlowButton.h"
+#include "widgets/controls/DbgList.h"
+#include "widgets/drawing/AdvHintInfo.h"
+#include "widgets/drawing/GDIPicture.h"
+#include "widgets/toolbar/AdvToolBarStyler.h"
+
+namespace advtoolbar {
+RK4T_ENUM(TToolBarState, tsDocked, tsFloating, tsFixed)
+RK4T_ENUM(TDockAlign, daLeft, daTop, daRight, daBottom)
+RK4T_ENUM(TDockMode, dmAll, dmAllParentDockPanels, dmParentDockPanelOnly)
+RK4T_ENUM(TCaptionPosition, cpTop, cpBottom)
+RK4T_ENUM(TAdvSeparatorStyle, ssOffice2003, ssBlank)
+using TDockableTo = Set<TDockAlign, 4>;
+
+inline bool IsHorizontal(TDockAlign A) { return A == daTop || A == daBottom; }
+
+// What a toolbar's parent is to it, for the parents of the family that decide its state and layout.
+enum class TToolBarHostKind { None, DockPanel, FloatingWindow, Page, CompactWindow };
+}  // namespace advtoolbar
+
+// The family's parents of toolbars (dock panel, floating window, pager page, compact window) say
+// which they are through this interface; any other parent makes a toolbar fixed.
+class IAdvToolBarHost {
+ public:
+  virtual advtoolbar::TToolBarHostKind ToolBarHostKind() const = 0;
+
+ protected:
+  ~IAdvToolBarHost() = default;
+};
+
+class TAdvCustomToolBar;
+
+// The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
+// orientation, and re-sizes itself when the orientation changes.
+class TAdvCustomToolBarControl : public TGraphicControl {
+  RK4T_CLASS(TAdvCustomToolBarControl, TGraphicControl)
+ public:
+  using TDockAlign = advtoolbar::TDockAlign;
+  explicit TAdvCustomToolBarControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+  TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+  // Moves the control onto Bar (leaving its current toolbar); raises "AdvToolBar not set" when the
+  // toolbar did not take it.
+  virtual void SetAdvToolBar(TAdvCustomToolBar* Bar);
+  TWinControl* GetAdvQuickAccessToolBar() const { return FAdvQuickAccessToolBar; }
+  void SetAdvQuickAccessToolBar(TWinControl* Bar) { FAdvQuickAccessToolBar = Bar; }
+  TDockAlign GetPosition() const { return FPosition; }
+  void SetPosition(TDockAlign Value);
+  // Toolbar buttons answer true; the toolbar sizes itself by its buttons apart.
+  virtual bool IsToolBarButton() const { return false; }
+
+ protected:
+  void ReadState(TReader* Reader) override;
+
+ private:
+  friend class TAdvCustomToolBar;
+  TAdvCustomToolBar* FAdvToolBar = nullptr;
+  TWinControl* FAdvQuickAccessToolBar = nullptr;
+  TDockAlign FPosition = advtoolbar::daTop;
+};
+
+// An etched line between groups of a toolbar's controls.
+class TAdvToolBarSeparator : public TAdvCustomToolBarControl {
+  RK4T_CLASS(TAdvToolBarSeparator, TAdvCustomToolBarControl)
+ public:
+  using TAdvSeparatorStyle = advtoolbar::TAdvSeparatorStyle;
+  explicit TAdvToolBarSeparator(TComponent* AOwner);
+  void Assign(const TPersistent* Source) override;
+
+  TAdvSeparatorStyle GetSeparatorStyle() const { return FSeparatorStyle; }
+  void SetSeparatorStyle(TAdvSeparatorStyle Value);
+  TColor GetLineColor() const { return FLineColor; }
+  void SetLineColor(TColor Value);
+
+  RK4T_PROPERTY(SeparatorStyle).Default(advtoolbar::ssOffice2003);
+  RK4T_PROPERTY(LineColor).Default(clBtnShadow);
+
+ protected:
+  void Paint() override;
+  void AdjustSize() override;
+
+ private:
+  TAdvSeparatorStyle FSeparatorStyle = advtoolbar::ssOffice2003;
+  TColor FLineColor = clBtnShadow;
+};
+
+using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
+using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
+
+class TAdvCustomToolBar : public TCustomControl {
+  RK4T_CLASS(TAdvCustomToolBar, TCustomControl)
+ public:
+  using TToolBarState = advtoolbar::TToolBarState;
+  using TDockAlign = advtoolbar::TDockAlign;
+  using TDockableTo = advtoolbar::TDockableTo;
+  using TDockMode = advtoolbar::TDockMode;
+  using TCaptionPosition = advtoolbar::TCaptionPosition;
+
+  explicit TAdvCustomToolBar(TComponent* AOwner);
+  ~TAdvCustomToolBar() override;
+
+  // ---- control list ------------------------------------------------------------------------------
+  void BuildSequenceControlList();
+  void GetSequenceControlList(TDbgList* List, bool VisibleOnly);
+  int AddAdvToolBarControl(TAdvCustomToolBarControl* Control);
+  void InsertAdvToolBarControl(TAdvCustomToolBarControl* Control, int Index);
+  void RemoveAdvToolBarControl(TAdvCustomToolBarControl* Control);
+  // Reactions to a child's arrival, departure and movement.
+  void InsertControl(TControl* Control);
+  void RemoveControl(TControl* Control);
+  void AdjustControl(TControl* Control);
+  int ControlIndex(int OldIndex, int Left, int Top) const;
+  int ReorderControl(int Index, int Left, int Top);
+  int AddToolBarControl(TControl* Control);
+  void InsertToolBarControl(int Index, TControl* Control);
+  void MoveToolBarControl(int CurIndex, int NewIndex);
+  int GetToolBarControlCount() const { return FControlList->Count(); }
+  TControl* GetToolBarControls(int Index) const;
+  int IndexOfToolBarControl(TControl* Control) const { return FControlList->IndexOf(Control); }
+  TDbgList* ControlList() const { return FControlList.get(); }
+  TDbgList* RUList() const { return FRUList.get(); }
+  TDbgList* OverflowList() const { return FOverflowList.get(); }
+  TDbgList* SequenceList() const { return FSequenceList.get(); }
+
+  // ---- layout and size ---------------------------------------------------------------------------
+  void SetControlsPosition(bool UpdateSizeToo);
+  void UpdateSize();
+  void GetMaxControlSize(int& W, int& H) const;
+  void GetMaxExternalControlSize(int& W, int& H) const;
+  void GetMaxToolBarButtonSize(int& W, int& H) const;
+  int GetSizeAtDock(bool AsFloating) const;
+  int GetMaxLength() const;
+  int CanShrink() const;
+  int CanExpand() const;
+  TDockAlign GetPosition() const { return FPosition; }
+  void SetPosition(TDockAlign Value);
+  int GetRow() const { return FRow; }
+  void SetRow(int Value) { FRow = Value; }
+  bool GetAllowBoundChange() const { return FAllowBoundChange; }
+  void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
+  int GetToolBarIndex() const;
+  void SetToolBarIndex(int Value);
+  void BeginUpdate();
+  void EndUpdate();
+  void Update() override;
+  int UpdateCount() const { return FUpdateCount; }
+  int GripOffset() const;
+  int FullLength() const { return FFullLength; }
+  int MinLength() const { return FMinLength; }
+  int DockedThickness() const { return FDockedThickness; }
+  void SetDockedThickness(int Value) { FDockedThickness = Value; }
+  int GetDragGripWidth() const { return FDragGripWidth; }
+  void SetDragGripWidth(int Value) { FDragGripWidth = Value; }
+  int GetPopupIndicatorWidth() const { return FPopupIndicatorWidth; }
+  void SetPopupIndicatorWidth(int Value) { FPopupIndicatorWidth = Value; }
+  bool GetShowPopupIndicator() const { return FShowPopupIndicator; }
+  void SetShowPopupIndicator(bool Value);
+  int GetFloatingRows() const { return FFloatingRows; }
+  void SetFloatingRows(int Value) { FFloatingRows = std::max(1, Value); }
+  bool GetAutoRUL() const { return FAutoRUL; }
+  void SetAutoRUL(bool Value) { FAutoRUL = Value; }
+  WideString GetWideCaption() const { return FWideCaption; }
+  void SetWideCaption(const WideString& Value);
+  bool GetCompact() const { return FCompact; }
+  // The toolbar shown inside this toolbar's compact window while it is compact.
+  TAdvCustomToolBar* CompactToolBar() const { return FCompactToolBar; }
+
+  // ---- styling -----------------------------------------------------------------------------------
+  TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
+  void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
+  TCustomAdvToolBarStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+  TCustomAdvToolBarStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
+  bool GetParentStyler() const { return FParentStyler; }
+  void SetParentStyler(bool Value);
+  void UpdateMe(int Kind);
+  void UpdateAllGlowButtons();
+
+  TToolBarState GetToolBarState() const { return FState; }
+  TToolBarState SavedState() const { return FSavedState; }
+  void SetParent(TWinControl* AParent) override;
+
+  // ---- properties --------------------------------------------------------------------------------
+  bool GetAllowFloating() const { return FAllowFloating; }
+  void SetAllowFloating(bool Value) { FAllowFloating = Value; }
+  TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
+  void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
+  bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
+  void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+  bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
+  void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+  bool GetAutoOptionMenu() const { return FAutoOptionMenu; }
+  void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+  bool GetAutoPositionControls() const { return FAutoPositionControls; }
+  void SetAutoPositionControls(bool Value);
+  void SetAutoSizeEx(bool Value);
+  void SetAutoSize(bool Value) override { SetAutoSizeEx(Value); }
+  bool GetLocked() const { return FLocked; }
+  void SetLocked(bool Value) { FLocked = Value; }
+  AnsiString GetToolBarCaption() const { return FCaption; }
+  void SetToolBarCaption(const AnsiString& Value);
+  TFont* GetCaptionFont() const { return FCaptionFont.get(); }
+  void SetCaptionFont(TFont* Value);
+  int GetCaptionHeight() const { return FCaptionHeight; }
+  void SetCaptionHeight(int Value);
+  TCaptionPosition GetCaptionPosition() const { return FCaptionPosition; }
+  void SetCaptionPosition(TCaptionPosition Value);
+  TAlignment GetCaptionAlignment() const { return FCaptionAlignment; }
+  void SetCaptionAlignment(TAlignment Value);
+  AnsiString GetCompactCaption() const { return FCompactCaption; }
+  void SetCompactCaption(const AnsiString& Value) { FCompactCaption = Value; }
+  TGDIPPicture* GetCompactPicture() const { return FCompactPicture.get(); }
+  void SetCompactPicture(TGDIPPicture* Value) { FCompactPicture->Assign(Value); }
+  int GetCompactImageIndex() const { return FCompactImageIndex; }
+  void SetCompactImageIndex(int Value) { FCompactImageIndex = Value; }
+  bool GetShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool Value);
+  AnsiString GetHintOptionButton() const { return FHintOptionButton; }
+  void SetHintOptionButton(const AnsiString& Value) { FHintOptionButton = Value; }
+  AnsiString GetHintCloseButton() const { return FHintCloseButton; }
+  void SetHintCloseButton(const AnsiString& Value) { FHintCloseButton = Value; }
+  bool GetShowRightHandle() const { return FShowRightHandle; }
+  void SetShowRightHandle(bool Value);
+  bool GetShowClose() const { return FShowClose; }
+  void SetShowClose(bool Value);
+  bool GetShowOptionIndicator() const { return FShowOptionIndicator; }
+  void SetShowOptionIndicator(bool Value);
+  TDockableTo GetDockableTo() const { return FDockableTo; }
+  void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+  TDockMode GetDockMode() const { return FDockMode; }
+  void SetDockMode(TDockMode Value) { FDockMode = Value; }
+  bool GetFullSize() const { return FFullSize; }
+  void SetFullSize(bool Value);
+  AnsiString GetTextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+  void SetTextAutoOptionMenu(const AnsiString& Value) { FTextAutoOptionMenu = Value; }
+  AnsiString GetTextOptionMenu() const { return FTextOptionMenu; }
+  void SetTextOptionMenu(const AnsiString& Value) { FTextOptionMenu = Value; }
+  TCustomImageList* GetImages() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+  TMainMenu* GetMenu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  TPopupMenu* GetOptionMenu() const { return FOptionMenu; }
+  void SetOptionMenu(TPopupMenu* Value);
+  TGDIPPicture* GetOptionPicture() const { return FOptionPicture.get(); }
+  void SetOptionPicture(TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
+  TGDIPPicture* GetOptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+  void SetOptionDisabledPicture(TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+  bool GetParentOptionPicture() const { return FParentOptionPicture; }
+  void SetParentOptionPicture(bool Value);
+  TAdvHintInfo* GetOfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+  AnsiString GetVersion() const;
+  void SetVersion(const AnsiString&) {}
+  DWORD GetVersionNr() const { return 0x03000702; }
+  TStringList* MDIChildList() const { return FMDIChildList.get(); }
+  TList* WindowListItems() const { return FWindowListItems.get(); }
+  TTimer* MenuItemTimer() const { return FMenuItemTimer.get(); }
+  // Set by keyboard navigation while a control of the toolbar holds the focus.
+  bool GetFocusFlag() const { return FFocused; }
+  void SetFocusFlag(bool Value) { FFocused = Value; }
+  bool Arranging() const { return FArranging; }
+  bool InternalChange() const { return FInternalChange; }
+  void SetInternalChange(bool Value) { FInternalChange = Value; }
+
+  TNotifyEvent OnClose;
+  TOptionEvent OnOptionClick;
+  TDockedEvent OnDocked;
+  TNotifyEvent OnUnDocked;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Dispatch(TMessage& Message) override;
+  void Paint() override;
+
+  // The kind of family parent the toolbar stands on, None for any other.
+  advtoolbar::TToolBarHostKind HostKind() const;
+  bool OnRibbonParent() const;
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+
+ private:
+  bool IsVisibleListed(int Index) const;
+  bool Overflowed(TControl* Control) const { return FOverflowList->IndexOf(Control) >= 0; }
+  void PlaceControl(TControl* Control, int X, int Y);
+  void LayoutFloating(bool UpdateSizeToo);
+  void LayoutRibbon(int X, int Y);
+  void LayoutLine(int X, int Y, bool Horizontal);
+  void UpdateSizeFloating();
+  void UpdateSizeHorizontal();
+  void UpdateSizeVertical();
+  void SetConstraints(int MinW, int MaxW, int MinH, int MaxH);
+  void ForAllToolBarControls(const std::function<void(TAdvCustomToolBarControl*)>& Action) const;
+
+  std::unique_ptr<TDbgList> FControlList, FRUList, FOverflowList, FSequenceList;
+  TToolBarState FState = advtoolbar::tsDocked;
+  TToolBarState FSavedState = advtoolbar::tsDocked;
+  TDockAlign FPosition = advtoolbar::daTop;
+  int FRow = -1;
+  bool FAllowBoundChange = false;
+  int FDragGripWidth = 7;
+  int FPopupIndicatorWidth = 14;
+  bool FShowPopupIndicator = true;
+  WideString FWideCaption;
+  int FFloatingRows = 1;
+  int FDockedThickness = 26;
+  int FMinLength = 60;
+  int FFullLength = 60;
+  bool FArranging = false;
+  bool FInternalChange = false;
+  bool FAutoRUL = true;
+  int FUpdateCount = 0;
+  bool FFocused = false;
+  bool FCompact = false;
+  TAdvCustomToolBar* FCompactToolBar = nullptr;
+  TComponent* FOwnerComponent = nullptr;
+
+  TCustomAdvToolBarStyler* FInternalToolBarStyler = nullptr;  // owned as a component
+  TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
+  TCustomAdvToolBarStyler* FCurrentToolBarStyler = nullptr;
+  bool FParentStyler = true;
+
+  bool FAllowFloating = true;
+  TAntiAlias FAntiAlias = aaClearType;
+  bool FAutoArrangeButtons = true;
+  bool FAutoDockOnClose = false;
+  bool FAutoMDIButtons = false;
+  bool FAutoOptionMenu = false;
+  bool FAutoPositionControls = true;
+  bool FLocked = false;
+  AnsiString FCaption;
+  std::unique_ptr<TFont> FCaptionFont;
+  int FCaptionHeight = 16;
+  TCaptionPosition FCaptionPosition = advtoolbar::cpTop;
+  TAlignment FCaptionAlignment = taLeftJustify;
+  AnsiString FCompactCaption;
+  std::unique_ptr<TGDIPPicture> FCompactPicture;
+  int FCompactImageIndex = -1;
+  int FCompactWidth = 45;
+  bool FShowCaption = false;
+  AnsiString FHintOptionButton, FHintCloseButton;
+  bool FShowRightHandle = true;
+  bool FShowClose = true;
+  bool FShowOptionIndicator = true;
+  TDockableTo FDockableTo{advtoolbar::daLeft, advtoolbar::daTop, advtoolbar::daRight, advtoolbar::daBottom};
+  TDockMode FDockMode = advtoolbar::dmAll;
+  bool FFullSize = false;
+  AnsiString FTextAutoOptionMenu = "Add or Remove Buttons";
+  AnsiString FTextOptionMenu = "Options";
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  TMainMenu* FMenu = nullptr;
+  TPopupMenu* FOptionMenu = nullptr;
+  std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
+  bool FParentOptionPicture = true;
+  std::unique_ptr<TAdvHintInfo> FOfficeHint;
+  std::unique_ptr<TStringList> FMDIChildList;
+  std::unique_ptr<TList> FWindowListItems;
+  std::unique_ptr<TTimer> FMenuItemTimer;
+};
+
+class TAdvToolBar : public TAdvCustomToolBar {
+  RK4T_CLASS(TAdvToolBar, TAdvCustomToolBar)
+ public:
+  using TAdvCustomToolBar::TAdvCustomToolBar;
+
+  RK4T_PROPERTY(AllowFloating).Default(true);
+  RK4T_PROPERTY(AntiAlias).Default(aaClearType);
+  RK4T_PROPERTY(AutoArrangeButtons).Default(true);
+  RK4T_PROPERTY(AutoDockOnClose).Default(false);
+  RK4T_PROPERTY(AutoMDIButtons).Default(false);
+  RK4T_PROPERTY(AutoOptionMenu).Default(false);
+  RK4T_PROPERTY(AutoPositionControls).Default(true);
+  RK4T_PROPERTY_EX(AutoSize, GetAutoSize, SetAutoSizeEx).Default(true);
+  RK4T_PROPERTY(Locked).Default(false);
+  RK4T_PROPERTY_EX(Caption, GetToolBarCaption, SetToolBarCaption).Default("");
+  RK4T_PROPERTY(CaptionFont);
+  RK4T_PROPERTY(CaptionHeight).Default(16);
+  RK4T_PROPERTY(CaptionPosition).Default(advtoolbar::cpTop);
+  RK4T_PROPERTY(CaptionAlignment).Default(taLeftJustify);
+  RK4T_PROPERTY(CompactCaption).Default("");
+  RK4T_PROPERTY(CompactPicture);
+  RK4T_PROPERTY(CompactImageIndex).Default(-1);
+  RK4T_PROPERTY(ShowCaption).Default(false);
+  RK4T_PROPERTY(HintOptionButton).Default("");
+  RK4T_PROPERTY(HintCloseButton).Default("");
+  RK4T_PROPERTY(ShowRightHandle).Default(true);
+  RK4T_PROPERTY(ShowClose).Default(true);
+  RK4T_PROPERTY(ShowOptionIndicator).Default(true);
+  RK4T_PROPERTY(DockableTo).Default(advtoolbar::TDockableTo{advtoolbar::daLeft, advtoolbar::daTop, advtoolbar::daRight,
+                                                            advtoolbar::daBottom});
+  RK4T_PROPERTY(DockMode).Default(advtoolbar::dmAll);
+  RK4T_PROPERTY(FullSize).Default(false);
+  RK4T_PROPERTY(TextAutoOptionMenu).Default("Add or Remove Buttons");
+  RK4T_PROPERTY(TextOptionMenu).Default("Options");
+  RK4T_PROPERTY(ToolBarStyler);
+  RK4T_PROPERTY(ParentStyler).Default(true);
+  RK4T_PROPERTY(Images);
+  RK4T_PROPERTY(DisabledImages);
+  RK4T_PROPERTY(Menu);
+  RK4T_PROPERTY(OptionMenu);
+  RK4T_PROPERTY(OptionPicture);
+  RK4T_PROPERTY(OptionDisabledPicture);
+  RK4T_PROPERTY(ParentOptionPicture).Default(true);
+  RK4T_PROPERTY(ToolBarIndex).Stored(false);
+  RK4T_PROPERTY(OfficeHint);
+  RK4T_PROPERTY(Version).Stored(false);
+  RK4T_EVENT(OnClose);
+  RK4T_EVENT(OnOptionClick);
+  RK4T_EVENT(OnDocked);
+  RK4T_EVENT(OnUnDocked);
+};

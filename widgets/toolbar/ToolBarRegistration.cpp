@@ -1,0 +1,16 @@
+// Every class of the toolbar family registered by name, so that form resources can create it.
+#include "widgets/toolbar/ToolBarRegistration.h"
+
+#include "widgets/controls/ControlsRegistration.h"
+#include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/AdvToolBarStylers.h"
+
+void RegisterToolBarClasses() {
+  static const bool done = [] {
+    RegisterControlsClasses();
+    RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
+                    TAdvToolBarFantasyStyler>();
+    return true;
+  }();
+  (void)done;
+}
