@@ -403,15 +403,14 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
       else RemoveControl(c);
       return;
     }
+    case WM_ERASEBKGND: Message.Result = 1; return;  // the paint covers the whole client area
+    case CM_HINTSHOW:
+      TCustomControl::Dispatch(Message);
+      CMHintShow(Message);
+      return;
     default:
       TCustomControl::Dispatch(Message);
   }
-}
-
-void TAdvCustomToolBar::Paint() {
-  // The toolbar's face: its colour, which the styler's broadcasts set.
-  Canvas()->Brush()->SetColor(GetColor());
-  Canvas()->FillRect(GetClientRect());
 }
 
 // ---- styling ---------------------------------------------------------------------------------------
@@ -495,6 +494,7 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
 }
 
 void TAdvCustomToolBar::SetToolBarCaption(const AnsiString& Value) {
+  if (FCaption == Value) return;
   FCaption = Value;
   SetText(Value);
   Invalidate();
@@ -508,14 +508,16 @@ void TAdvCustomToolBar::SetCaptionFont(TFont* Value) {
 void TAdvCustomToolBar::SetCaptionHeight(int Value) {
   if (FCaptionHeight == Value) return;
   FCaptionHeight = Value;
-  SetControlsPosition(true);
+  if (!FShowCaption) return;
+  SetControlsPosition(false);
   Invalidate();
 }
 
 void TAdvCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
   if (FCaptionPosition == Value) return;
   FCaptionPosition = Value;
-  SetControlsPosition(true);
+  if (!FShowCaption) return;
+  SetControlsPosition(false);
   Invalidate();
 }
 
@@ -538,11 +540,7 @@ void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
   Invalidate();
 }
 
-void TAdvCustomToolBar::SetShowClose(bool Value) {
-  if (FShowClose == Value) return;
-  FShowClose = Value;
-  Invalidate();
-}
+void TAdvCustomToolBar::SetShowClose(bool Value) { FShowClose = Value; }
 
 void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
   if (FShowOptionIndicator == Value) return;

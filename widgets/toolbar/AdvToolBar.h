@@ -27,6 +27,11 @@
 //   styler sends the toolbar back to its internal one; a freed toolbar leaves its styler's list.
 // - Item access of the family's lists beyond the count raises "Index out of bounds in list read
 //   access" / "... write access"; InsertAdvToolBarControl beyond the count raises "Invalid Index".
+// - Paint: a title bar while floating (with close and customize buttons), else an optional caption
+//   strip; the styler's background gradient (the dock colours when FullSize; hot colours while the
+//   pointer is in); the drag grip in the styler's style (none on a pager page or in a compact
+//   window); the right handle with its option arrow, and its chevron only while controls lack room;
+//   rounded corners and the border. A clNone end colour is a solid fill, a clNone border is none.
 // - Version reads 3.0.7.2 whatever is written.
 #include <memory>
 
@@ -49,6 +54,20 @@ RK4T_ENUM(TAdvSeparatorStyle, ssOffice2003, ssBlank)
 using TDockableTo = Set<TDockAlign, 4>;
 
 inline bool IsHorizontal(TDockAlign A) { return A == daTop || A == daBottom; }
+
+// What the toolbar's mouse handling, glow and option window leave for its paint: hot and pressed
+// caption buttons and right handle, the caption option button's glow and the toolbar's own glow.
+struct TToolBarPaintState {
+  bool CloseHot = false, CloseDown = false, CustomizeHot = false, CustomizeDown = false;
+  bool RightHandleHot = false, RightHandleDown = false, OptionWindowShowing = false;
+  bool CapOptionHot = false, CapOptionDown = false;
+  int CapOptionHover = 0, CapOptionPress = 0;
+  int CapOptionGlowKind = 2;  // 0 hover glow, 1 press glow, 2 idle
+  bool CapOptionGlowRunning = false;
+  bool MouseInside = false;
+  int GlowPercent = 0;
+  bool GlowRunning = false;
+};
 
 // What a toolbar's parent is to it, for the parents of the family that decide its state and layout.
 enum class TToolBarHostKind { None, DockPanel, FloatingWindow, Page, CompactWindow };
@@ -201,6 +220,21 @@ class TAdvCustomToolBar : public TCustomControl {
   // The toolbar shown inside this toolbar's compact window while it is compact.
   TAdvCustomToolBar* CompactToolBar() const { return FCompactToolBar; }
 
+  // ---- painting ----------------------------------------------------------------------------------
+  TRect GetCaptionRect() const;
+  TRect GetMyClientRect() const;
+  TRect FWCloseBtnRect() const;
+  TRect FWCustomizedBtnRect() const;
+  TRect GetOptionIndicatorRect() const;
+  bool PtOnPopupIndicator(TPoint P) const;
+  void DrawDragGrip();
+  void DrawPopupIndicator();
+  void DrawCloseBtn();
+  void DrawCustomizedBtn();
+  void InvalidateCapOptionBtn();
+  void InvalidateCaption();
+  advtoolbar::TToolBarPaintState& PaintState() { return FPaintState; }
+
   // ---- styling -----------------------------------------------------------------------------------
   TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
   void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
@@ -320,7 +354,18 @@ class TAdvCustomToolBar : public TCustomControl {
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
  private:
-  bool IsVisibleListed(int Index) const;
+  void PaintTitleBar();
+  void PaintCaptionStrip();
+  void FillCaption(const TRect& C, TColor From, TColor To, TColor Border);
+  void DrawCaptionLine(TRect R, UINT Format);
+  bool HotByFocus() const;
+  TRect PaintBackground();
+  void PaintBevel();
+  void DrawCaptionButton(const TRect& R, bool Hot, bool Down);
+  void PaintCornersAndBorder(TRect R);
+  void PaintOuterHandleCorners(const TRect& H);
+  bool HostCornerColour(TPoint P, TColor& Colour) const;
+  void CMHintShow(TMessage& Message);
   bool Overflowed(TControl* Control) const { return FOverflowList->IndexOf(Control) >= 0; }
   void PlaceControl(TControl* Control, int X, int Y);
   void LayoutFloating(bool UpdateSizeToo);
@@ -397,6 +442,8 @@ class TAdvCustomToolBar : public TCustomControl {
   std::unique_ptr<TStringList> FMDIChildList;
   std::unique_ptr<TList> FWindowListItems;
   std::unique_ptr<TTimer> FMenuItemTimer;
+  advtoolbar::TToolBarPaintState FPaintState;
+  TColor FPaintedBorder = clNone, FPaintedFrom = clNone;  // what the last background used
 };
 
 class TAdvToolBar : public TAdvCustomToolBar {

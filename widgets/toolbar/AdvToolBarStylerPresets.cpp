@@ -18,6 +18,7 @@ using advglowbutton::ggVertical;
 Int64 C(TColor c) { return Int64(c); }
 Int64 C(unsigned v) { return Int64(Integer(v)); }
 TColor Mix(TColor a, TColor b, int percent) { return BlendColor(a, b, percent); }
+// Percent of the way towards white or black.
 TColor Lighter(TColor c, int percent) { return BlendColor(c, clWhite, 100 - percent); }
 TColor Darker(TColor c, int percent) { return BlendColor(c, clBlack, 100 - percent); }
 // Black text on a light colour, white on a dark one.
@@ -148,7 +149,7 @@ W DerivedOffice(const TOfficeBase& b) {
           {"ColorHot.ColorTo", C(Lighter(Mix(light, dark, 70), 60))},
           {"ColorHot.Direction", gdVertical}});
   Add(w, {{"CaptionAppearance.CaptionColor", C(b.Caption)},
-          {"CaptionAppearance.CaptionColorTo", C(v2007 ? Darker(b.Caption, 97) : b.Caption)}});
+          {"CaptionAppearance.CaptionColorTo", C(v2007 ? Darker(b.Caption, 3) : b.Caption)}});
   if (!v2007 || s == bsOffice2007Silver) Add(w, {{"CaptionAppearance.CaptionBorderColor", C(b.Caption)}});
   Add(w, {{"CaptionAppearance.CaptionColorHot", C(v2007 ? Lighter(b.Caption, 40) : TColor(0xCCF4FF))},
           {"CaptionAppearance.CaptionColorHotTo", C(v2007 ? Lighter(b.Caption, 20) : TColor(0x91D0FF))},
@@ -187,7 +188,7 @@ W DerivedOffice(const TOfficeBase& b) {
   if (s == bsOffice2007Silver) {
     W compact = CompactStates(Lighter(light, 70), Lighter(light, 40), Lighter(dark, 30), Mix(light, b.FloatBorder, 30),
                               Mix(light, b.FloatBorder, 50), Mix(light, b.FloatBorder, 70), Lighter(dark, 10),
-                              Mix(dark, b.FloatBorder, 40), Darker(b.FloatBorder, 85));
+                              Mix(dark, b.FloatBorder, 40), Darker(b.FloatBorder, 15));
     w.insert(w.end(), compact.begin(), compact.end());
   }
   // The pager's tab groups.
@@ -283,10 +284,10 @@ W DerivedOffice(const TOfficeBase& b) {
           {"PagerCaption.GradientMirror", ggVertical},
           {"QATAppearance.Color", C(b.QAT)},
           {"QATAppearance.ColorTo", C(v2007 ? b.QAT : dark)},
-          {"QATAppearance.BorderColor", C(v2007 ? Darker(b.FloatBorder, 85) : b.FloatBorder)},
+          {"QATAppearance.BorderColor", C(v2007 ? Darker(b.FloatBorder, 15) : b.FloatBorder)},
           {"QATAppearance.FullSizeColor", C(v2007 ? Mix(b.QAT, accent, 60) : dark)},
           {"QATAppearance.FullSizeColorTo", C(v2007 ? Mix(b.QAT, accent, 50) : dark)},
-          {"QATAppearance.FullSizeBorderColor", C(v2007 ? Darker(accent, 90) : dark)}});
+          {"QATAppearance.FullSizeBorderColor", C(v2007 ? Darker(accent, 10) : dark)}});
   if (s == bsOffice2007Obsidian) Add(w, {{"QATWideNotch", 1}});
   return w;
 }
@@ -629,7 +630,7 @@ W DerivedFantasy(const TFantasyBase& b) {
   const TColor dockTo = b.DockTo == clNone ? b.Dock : b.DockTo;
   const TColor hot = b.ButtonHot == clNone ? Mix(b.Caption, clWhite, 40) : b.ButtonHot;
   const TColor down = b.ButtonDown == clNone ? Mix(b.Caption, clWhite, 70) : b.ButtonDown;
-  const TColor frame = Darker(Mix(hot, down, 50), 70);
+  const TColor frame = Darker(Mix(hot, down, 50), 30);
   const TColor quiet = Mix(b.Font, clGray, 60);
   W w = {
       {"Color.Color", C(b.Color)},
@@ -642,11 +643,11 @@ W DerivedFantasy(const TFantasyBase& b) {
       {"DockColor.Steps", 128},
       {"Font.Color", C(b.Font)},
       {"RightHandleColor", C(b.Color)},
-      {"RightHandleColorTo", C(Darker(to, 85))},
+      {"RightHandleColorTo", C(Darker(to, 15))},
       {"RightHandleColorHot", C(hot)},
-      {"RightHandleColorHotTo", C(Darker(hot, 85))},
+      {"RightHandleColorHotTo", C(Darker(hot, 15))},
       {"RightHandleColorDown", C(down)},
-      {"RightHandleColorDownTo", C(Darker(down, 85))},
+      {"RightHandleColorDownTo", C(Darker(down, 15))},
       {"CaptionAppearance.CaptionColor", C(b.Caption)},
       {"CaptionAppearance.CaptionColorTo", C(b.Caption)},
       {"CaptionAppearance.CaptionBorderColor", C(b.Caption)},
@@ -659,7 +660,7 @@ W DerivedFantasy(const TFantasyBase& b) {
       {"ButtonAppearance.ColorHotTo", C(Lighter(hot, 40))},
       {"ButtonAppearance.BorderHotColor", C(frame)},
       {"ButtonAppearance.BorderDownColor", C(frame)},
-      {"ButtonAppearance.BorderCheckedColor", C(Darker(frame, 80))},
+      {"ButtonAppearance.BorderCheckedColor", C(Darker(frame, 20))},
       {"ButtonAppearance.ColorChecked", C(Mix(hot, down, 50))},
       {"ButtonAppearance.ColorCheckedTo", C(Lighter(Mix(hot, down, 50), 40))},
       {"ButtonAppearance.CaptionTextColor", C(b.Font)},

@@ -3,13 +3,14 @@
 
 #include "widgets/controls/ControlsRegistration.h"
 #include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 
 void RegisterToolBarClasses() {
   static const bool done = [] {
     RegisterControlsClasses();
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
-                    TAdvToolBarFantasyStyler>();
+                    TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton>();
     return true;
   }();
   (void)done;

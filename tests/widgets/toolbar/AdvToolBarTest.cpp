@@ -420,7 +420,7 @@ TEST_F(ToolBarTest, SeparatorsAreEtchedLinesOrBlank) {
   TForm* f = NewForm();
   f->Show();
   auto* bar = NewToolBar(f);
-  bar->SetColor(clWhite);
+  bar->SetToolBarStyler(FlatStyler(f, clWhite));
   auto* etched = Drop<TAdvToolBarSeparator>(bar, 10, 22);
   auto* blank = Drop<TAdvToolBarSeparator>(bar, 10, 22);
   blank->SetSeparatorStyle(ssBlank);

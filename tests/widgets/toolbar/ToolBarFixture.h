@@ -102,6 +102,14 @@ class ToolBarTest : public ::testing::Test {
     return g;
   }
 
+  // A styler that paints the toolbar in one flat colour, so that probes see exactly it.
+  static TCustomAdvToolBarStyler* FlatStyler(TComponent* Owner, TColor Back) {
+    auto* s = new TCustomAdvToolBarStyler(Owner);
+    s->GetColor()->SetColor(Back);
+    s->GetColor()->SetColorTo(clNone);
+    return s;
+  }
+
   void Pump() {
     app->ProcessMessages();
     winsys::Flush();

@@ -1,5 +1,6 @@
 // A picture of toolbars in each layout, for a person to look at; pixel probes check what matters.
 #include "ToolBarFixture.h"
+#include "widgets/toolbar/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 using advglowbutton::bsGlyph;
@@ -11,9 +12,11 @@ TEST_F(ToolBarTest, ShowcaseOfTheFourLayouts) {
   f->SetColor(TColor(0xE8E0D8));
   f->Show();
 
+  // One look for all four: the office blue.
+  auto* styler = new TAdvToolBarOfficeStyler(f);
   // Horizontal, fixed on the form: buttons, a separator, more buttons.
   auto* line = NewToolBar(f, 10, 10);
-  line->SetColor(TColor(0xF4EEE8));
+  line->SetToolBarStyler(styler);
   DropGlow(line, 56, 22, bsLarge, "Open");
   DropGlow(line, 56, 22, bsLarge, "Save");
   Drop<TAdvToolBarSeparator>(line, 10, 22);
@@ -21,14 +24,14 @@ TEST_F(ToolBarTest, ShowcaseOfTheFourLayouts) {
 
   // Vertical.
   auto* column = NewToolBar(f, 10, 50);
-  column->SetColor(TColor(0xF4EEE8));
+  column->SetToolBarStyler(styler);
   column->SetPosition(daLeft);
   for (const char* c : {"Cut", "Copy", "Paste"}) DropGlow(column, 48, 22, bsLabel, c);
 
   // Ribbon columns on a pager page.
   TTestHost* page = NewHost(f, TToolBarHostKind::Page, TRect(80, 50, 470, 130));
   auto* ribbon = NewToolBar(page, 4, 4);
-  ribbon->SetColor(TColor(0xFBF4EC));
+  ribbon->SetToolBarStyler(styler);
   TAdvGlowButton* big = DropGlow(ribbon, 52, 66, bsLarge, "Paste");
   big->SetLayout(advglowbutton::blGlyphTop);
   for (const char* c : {"Cut", "Copy", "Format"}) DropGlow(ribbon, 58, 22, bsLabel, c);
@@ -38,11 +41,11 @@ TEST_F(ToolBarTest, ShowcaseOfTheFourLayouts) {
   // Floating in two rows.
   TTestHost* window = NewHost(f, TToolBarHostKind::FloatingWindow, TRect(80, 190, 260, 310));
   auto* floating = NewToolBar(window, 4, 4);
-  floating->SetColor(TColor(0xF4EEE8));
+  floating->SetToolBarStyler(styler);
   floating->SetFloatingRows(2);
   for (const char* c : {"One", "Two", "Three", "Four"}) DropGlow(floating, 50, 22, bsLarge, c);
   floating->SetWidth(120);
-  floating->SetHeight(26 * 2 + 16 + 4);
+  floating->SetHeight(26 * 2 + 16);
   floating->SetControlsPosition(true);
 
   Pump();
@@ -59,6 +62,8 @@ TEST_F(ToolBarTest, ShowcaseOfTheFourLayouts) {
   EXPECT_EQ(floating->GetToolBarControls(2)->Top(), 16 + 2 + 26);
   // The vertical toolbar's buttons run downwards from the grip.
   EXPECT_EQ(column->GetToolBarControls(1)->Top(), 9 + 22);
-  // Every toolbar shows its background where no control stands.
-  EXPECT_EQ(Pixel(line, 3, 20), ColorToRGB(TColor(0xF4EEE8)));
+  // The toolbar's gradient starts at the look's light colour at its top, below the grip.
+  EXPECT_EQ(Pixel(line, 2, 0), ColorToRGB(styler->GetColor()->GetColor()));
+  // The right handle ends the line: its option arrow in black.
+  EXPECT_EQ(Pixel(line, line->Width() - 8, line->Height() - 10), ColorToRGB(clBlack));
 }

@@ -89,8 +89,9 @@ TEST_F(StyleFileTest, EveryLookGoesThroughAFileAndBackUnderItsOwnName) {
     b->LoadFromFile(file.Path());
     EXPECT_EQ(b->GetStyle(), TToolBarStyle(style));
     EXPECT_EQ(Block(*b), Block(*a)) << "office style " << style;
-    if (style != bsCustom)
+    if (style != bsCustom) {
       EXPECT_EQ(b->GetQATAppearance()->GetColor(), a->GetQATAppearance()->GetColor()) << "the look named sets QAT";
+    }
   }
   for (int style = 0; style <= bsWhidbey; ++style) {
     TempFile file("fantasy" + std::to_string(style));

@@ -1,0 +1,205 @@
+// Toolbar buttons: states and groups from synthetic input, drop-down presses, faces per state,
+// sizes and glyph placement.
+#include "ToolBarFixture.h"
+#include "widgets/toolbar/AdvToolBarButton.h"
+
+using namespace advtoolbar;
+
+namespace {
+
+class ButtonTest : public ToolBarTest {
+ protected:
+  void SetUp() override {
+    ToolBarTest::SetUp();
+    form = NewForm();
+    form->Show();
+    bar = NewToolBar(form, 10, 10);
+    styler = new TCustomAdvToolBarStyler(form);
+    styler->GetColor()->SetColor(kBack);
+    styler->GetColor()->SetColorTo(clNone);
+    TButtonAppearance* a = styler->GetButtonAppearance();
+    a->SetColorHot(clRed);
+    a->SetColorDown(clBlue);
+    a->SetColorChecked(clLime);
+    a->SetColorHotTo(clNone);
+    a->SetColorDownTo(clNone);
+    a->SetColorCheckedTo(clNone);
+    bar->SetToolBarStyler(styler);
+  }
+  TAdvToolBarButton* NewButton(const AnsiString& caption = "", int group = 0) {
+    auto* b = new TAdvToolBarButton(form);
+    b->SetText(caption);
+    b->SetGroupIndex(group);
+    b->SetAutoSize(false);
+    b->SetBounds(1000, 1000, 30, 22);
+    b->SetParent(bar);
+    return b;
+  }
+  void MoveTo(TControl* c, int x, int y) {
+    winsys::MouseMove(c->ClientToScreen(TPoint(x, y)));
+    Pump();
+  }
+  void Press(TControl* c, int x, int y) {
+    MoveTo(c, x, y);
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, true, c->ClientToScreen(TPoint(x, y)));
+    Pump();
+  }
+  void Release(TControl* c, int x, int y) {
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, c->ClientToScreen(TPoint(x, y)));
+    Pump();
+  }
+  void ClickOn(TControl* c) {
+    Press(c, c->Width() / 2, c->Height() / 2);
+    Release(c, c->Width() / 2, c->Height() / 2);
+  }
+  COLORREF Centre(TControl* b) { return Pixel(bar, b->Left() + b->Width() / 2, b->Top() + 2); }
+
+  static constexpr TColor kBack = TColor(0xE0F0F0);
+  TForm* form = nullptr;
+  TAdvToolBar* bar = nullptr;
+  TCustomAdvToolBarStyler* styler = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, ClicksGroupsAndChecksFollowTheirRules) {
+  TAdvToolBarButton* plain = NewButton("P");
+  int clicks = 0;
+  plain->OnClick = [&](TObject*) { ++clicks; };
+  ClickOn(plain);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(plain->GetDown()) << "a plain button without a group is never down";
+  plain->SetDown(true);
+  EXPECT_FALSE(plain->GetDown());
+  Press(plain, 5, 5);
+  MoveTo(plain, 200, 5);
+  Release(plain, 200, 5);
+  EXPECT_EQ(clicks, 1) << "released outside: no click";
+
+  TAdvToolBarButton* check = NewButton("C");
+  check->SetStyle(tasCheck);
+  ClickOn(check);
+  EXPECT_TRUE(check->GetDown());
+  ClickOn(check);
+  EXPECT_FALSE(check->GetDown());
+  check->SetDropDownButton(true);
+  EXPECT_FALSE(check->GetDropDownButton()) << "a check button cannot drop down";
+
+  TAdvToolBarButton* g1 = NewButton("1", 1);
+  TAdvToolBarButton* g2 = NewButton("2", 1);
+  TAdvToolBarButton* g3 = NewButton("3", 1);
+  ClickOn(g2);
+  EXPECT_TRUE(g2->GetDown());
+  ClickOn(g1);
+  EXPECT_TRUE(g1->GetDown());
+  EXPECT_FALSE(g2->GetDown()) << "the group excludes";
+  EXPECT_EQ(g2->State(), absUp);
+  ClickOn(g1);
+  EXPECT_TRUE(g1->GetDown()) << "a latched member stays without AllowAllUp";
+  g1->SetAllowAllUp(true);
+  EXPECT_TRUE(g3->GetAllowAllUp()) << "AllowAllUp is shared through the group";
+  ClickOn(g1);
+  EXPECT_FALSE(g1->GetDown());
+  Press(g3, 5, 5);
+  MoveTo(g3, 200, 5);
+  Release(g3, 200, 5);
+  EXPECT_FALSE(g3->GetDown()) << "pressed and released outside keeps its Down";
+}
+
+TEST_F(ButtonTest, DropDownSectionDropsInsteadOfClicking) {
+  TAdvToolBarButton* b = NewButton("Menu");
+  b->SetDropDownButton(true);
+  b->SetBounds(b->Left(), b->Top(), 40, 22);
+  int clicks = 0, drops = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  b->OnDropDown = [&](TObject*) { ++drops; };
+  Press(b, 35, 10);
+  Release(b, 35, 10);
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(clicks, 0);
+  Press(b, 10, 10);
+  Release(b, 10, 10);
+  EXPECT_EQ(clicks, 1) << "the main part of a split button clicks";
+  b->SetDropDownSplit(false);
+  Press(b, 10, 10);
+  Release(b, 10, 10);
+  EXPECT_EQ(drops, 2) << "without a split every press drops";
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, FacesFollowTheState) {
+  TAdvToolBarButton* b = NewButton("", 1);
+  TAdvToolBarButton* other = NewButton("", 0);
+  Pump();
+  EXPECT_EQ(Centre(b), ColorToRGB(kBack)) << "transparent in the normal state";
+  MoveTo(b, 5, 5);
+  EXPECT_TRUE(b->GetHot());
+  EXPECT_EQ(Centre(b), ColorToRGB(clRed)) << "hot";
+  Press(b, 5, 5);
+  EXPECT_EQ(Centre(b), ColorToRGB(clBlue)) << "pressed";
+  Release(b, 5, 5);
+  MoveTo(other, 5, 5);
+  EXPECT_FALSE(b->GetHot());
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_EQ(Centre(b), ColorToRGB(clLime)) << "latched: checked";
+  b->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(b->State(), absDisabled);
+  EXPECT_EQ(Centre(b), ColorToRGB(kBack)) << "disabled and transparent";
+  b->SetTransparent(false);
+  b->GetAppearance()->SetColor(clYellow);
+  b->GetAppearance()->SetColorTo(clNone);
+  Pump();
+  EXPECT_EQ(Centre(b), ColorToRGB(clYellow)) << "an opaque disabled button in its own colours";
+}
+
+TEST_F(ButtonTest, AutoSizeAndGlyphPlacement) {
+  auto* b = new TAdvToolBarButton(form);
+  b->SetBounds(1000, 1000, 50, 50);
+  b->SetParent(bar);
+  EXPECT_EQ(b->Width(), 15) << "no glyph, no caption";
+  EXPECT_EQ(b->Height(), bar->Height() - 4);
+  b->SetDropDownButton(true);
+  EXPECT_EQ(b->Width(), 27);
+  b->SetDropDownButton(false);
+
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.Canvas()->SetPixels(0, 15, clWhite);  // the transparent colour
+  b->SetGlyph(&glyph);
+  EXPECT_EQ(b->Width(), 16 + 8);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      COLORREF p = ColorToRGB(b->GetGlyphDisabled()->Canvas()->GetPixels(x, y));
+      ASSERT_EQ(GetRValue(p), GetGValue(p));
+      ASSERT_GE(GetRValue(p), 96);
+      ASSERT_LE(GetRValue(p), 223);
+    }
+  Pump();
+  // The glyph centred: 4-pixel margin on a 24-pixel button.
+  EXPECT_EQ(Pixel(bar, b->Left() + 4, b->Top() + (b->Height() - 16) / 2 + 1), ColorToRGB(clRed));
+  b->SetText("Open");
+  b->SetShowCaption(true);
+  const int captionWidth = b->Canvas()->TextWidth("Open");
+  EXPECT_EQ(b->Width(), 16 + 4 + captionWidth + 8);
+  b->SetGlyphPosition(gpTop);
+  EXPECT_EQ(b->Width(), std::max(16, captionWidth) + 8);
+  EXPECT_EQ(b->Height(), std::max(16 + b->Canvas()->TextHeight("gh") + 4 + 8, bar->Height() - 4));
+  EXPECT_EQ(b->GetVersion(), "3.0.7.2");
+}
+
+TEST_F(ButtonTest, ShadeFollowsAHotGlyph) {
+  TAdvToolBarButton* b = NewButton();
+  b->SetBounds(b->Left(), b->Top(), 30, 24);
+  TBitmap glyph;
+  glyph.SetSize(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clBlack);
+  glyph.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  glyph.Canvas()->SetPixels(0, 7, clWhite);
+  b->SetGlyph(&glyph);
+  b->GenerateShade();
+  EXPECT_EQ(ColorToRGB(b->Shade()->Canvas()->GetPixels(3, 3)), ColorToRGB(TColor(0x808080)));
+  EXPECT_EQ(ColorToRGB(b->Shade()->Canvas()->GetPixels(0, 7)), ColorToRGB(clWhite));
+}
