@@ -5,10 +5,25 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/StrUtils.h"
 
 TScreen* Screen = new TScreen(nullptr);
+
+namespace {
+// Streamed references to another form's components ("Form1.Edit1") find the form by name, as they
+// do in the class library.
+[[maybe_unused]] const int kFindFormByName = RegisterFindGlobalComponentProc([](const AnsiString& Name) -> TComponent* {
+  if (!Screen) return nullptr;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f && SameText(f->Name(), Name)) return f;
+  }
+  return nullptr;
+});
+}  // namespace
 
 bool TMonitor::Primary() const {
   MONITORINFO mi;

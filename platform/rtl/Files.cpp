@@ -341,6 +341,9 @@ AnsiString ReadFileBytes(std::string_view FileName) {
     throw EFOpenError(Format("Cannot open file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
   }
   AnsiString data;
+  // Sized once for a regular file, so a large file is not copied as it grows.
+  struct stat st {};
+  if (fstat(h, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     int n = FileRead(h, buf, sizeof buf);
@@ -384,62 +387,95 @@ void AppendTextLine(std::string_view FileName, std::string_view Line) {
   if (n != static_cast<int>(text.size())) throw EWriteError(AnsiString("Stream write error\n") + OsReason(err));
 }
 
-void WriteFileAtomic(std::string_view FileName, std::string_view Bytes) {
-  std::string target = OsPath(FileName);
+TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(FileName) {
+  target_ = OsPath(FileName);
   // Keep the permissions of the file being replaced.
   mode_t mode = 0666;
   struct stat st {};
-  bool existed = stat(target.c_str(), &st) == 0;
+  const bool existed = stat(target_.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
-  std::string temp = target + ".tmp-" + std::to_string(getpid());
-  int h = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
-  if (h < 0) {
-    int err = errno;
-    throw EFCreateError(Format("Cannot create file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+  temp_ = target_ + ".tmp-" + std::to_string(getpid());
+  handle_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
+  if (handle_ < 0) {
+    const int err = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err));
   }
-  if (existed) fchmod(h, mode);
-  size_t done = 0;
-  int err = 0;
-  bool ok = true;
+  if (existed) fchmod(handle_, mode);
+  buffer_.reserve(kBufferSize);
+}
+
+TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }
+
+void TAtomicFileWriter::Discard() {
+  if (handle_ < 0) return;
+  close(handle_);
+  handle_ = -1;
+  unlink(temp_.c_str());
+}
+
+void TAtomicFileWriter::Fail(int err) {
+  Discard();
+  throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
+}
+
+void TAtomicFileWriter::Write(std::string_view Bytes) {
+  if (handle_ < 0) throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}));
+  if (buffer_.size() + Bytes.size() <= kBufferSize) {
+    buffer_.append(Bytes);
+    return;
+  }
+  Flush();
+  if (Bytes.size() >= kBufferSize)
+    WriteOut(Bytes);
+  else
+    buffer_.append(Bytes);
+}
+
+void TAtomicFileWriter::Flush() {
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void TAtomicFileWriter::WriteOut(std::string_view Bytes) {
+  std::size_t done = 0;
   while (done < Bytes.size()) {
-    size_t chunk = std::min<size_t>(Bytes.size() - done, 1 << 20);
+    std::size_t chunk = Bytes.size() - done;
     if (g_failAfter >= 0) {
-      if (static_cast<Int64>(done) >= g_failAfter) {
-        ok = false;
-        err = EIO;
-        break;
-      }
-      chunk = std::min<size_t>(chunk, static_cast<size_t>(g_failAfter - static_cast<Int64>(done)));
+      if (written_ >= g_failAfter) Fail(EIO);
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(g_failAfter - written_));
     }
-    ssize_t n = write(h, Bytes.data() + done, chunk);
+    const ssize_t n = write(handle_, Bytes.data() + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      err = errno;
-      break;
+      Fail(errno);
     }
-    done += static_cast<size_t>(n);
+    done += static_cast<std::size_t>(n);
+    written_ += n;
   }
-  if (ok && g_failAfter >= 0 && static_cast<Int64>(done) >= g_failAfter && g_failAfter < static_cast<Int64>(Bytes.size())) {
-    ok = false;
-    err = EIO;
+}
+
+void TAtomicFileWriter::Commit() {
+  if (handle_ < 0) throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}));
+  Flush();
+  if (fsync(handle_) != 0) Fail(errno);
+  const int h = handle_;
+  handle_ = -1;
+  if (close(h) != 0) {
+    const int err = errno;
+    unlink(temp_.c_str());
+    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
   }
-  if (ok && fsync(h) != 0) {
-    ok = false;
-    err = errno;
+  if (rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    unlink(temp_.c_str());
+    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
   }
-  if (close(h) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    throw EWriteError(Format("Cannot write file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
-  }
+}
+
+void WriteFileAtomic(std::string_view FileName, std::string_view Bytes) {
+  TAtomicFileWriter writer(FileName);
+  writer.Write(Bytes);
+  writer.Commit();
 }
 
 namespace rtl::testing {

@@ -316,6 +316,25 @@ class TAdvStringGrid : public TBaseGrid {
   virtual AnsiString SaveCell(int ACol, int ARow);
   virtual void CellsChanged(TRect R);
 
+  // ---- files and streams (widgets/gridservices: rules in GridTextFile.h and GridCellStream.h) ------
+  void SaveToFile(const AnsiString& FileName);
+  void LoadFromFile(const AnsiString& FileName);
+  void SaveToStream(TStream* Stream);
+  void LoadFromStream(TStream* Stream);
+  // Copies another grid's cells through the stream pair; any other source is ignored.
+  virtual void AssignCells(TPersistent* Source);
+  // After a reader stored its last cell.
+  virtual void CellsLoaded() {}
+  // Rectangle Left, Top, Right, Bottom in store indices.
+  void SaveRectToBinStream(TRect R, TStream* Stream);
+  void SaveToBinStream(TStream* Stream);
+  void SaveToBinFile(const AnsiString& FileName);
+  void LoadAtPointFromBinStream(TPoint P, TStream* Stream);
+  void LoadFromBinStream(TStream* Stream);
+  void LoadFromBinFile(const AnsiString& FileName);
+  // True while a file or stream load of this grid runs; another one then raises.
+  bool GetFileLoading() const { return FFileLoading; }
+
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.
   virtual void InitValidate(int ACol, int ARow);
@@ -1229,6 +1248,10 @@ class TAdvStringGrid : public TBaseGrid {
   mutable std::vector<int> FColToReal, FColToDispl, FRowToReal, FRowToDispl;
   mutable bool FColMapValid = false, FRowMapValid = false;
   bool FExportFixedCells = true, FExportHiddenColumns = false;
+  // The load in progress and its file name, for refusing a nested one.
+  bool FFileLoading = false;
+  AnsiString FFileLoadingName;
+  friend class TGridFileLoad;
   TGridRect FSavedSelection;
   bool FSelectionHidden = false;
   // Cell access.

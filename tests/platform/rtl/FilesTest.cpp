@@ -204,4 +204,54 @@ TEST(Files, AtomicWriteFailureLeavesTheOldFileIntact) {
   EXPECT_THROW(WriteFileAtomic(tmp / "нет/x.txt"_a, "x"), EFCreateError);
 }
 
+
+TEST(Files, AtomicWriterStreamsPiecesAndLeavesNothingWhenDroppedOrFailed) {
+  TempFolder tmp;
+  AnsiString name = tmp / "RelaySettings.tbl";
+  WriteFileAtomic(name, "old\r\n");
+  auto entries = [&] {
+    size_t n = 0;
+    for (auto& e : fs::directory_iterator(fs::u8path(AnsiToUtf8(tmp.Path())))) (void)e, ++n;
+    return n;
+  };
+  // Many small pieces and one larger than the buffer arrive in order.
+  std::string expected;
+  {
+    TAtomicFileWriter w(name);
+    for (int i = 0; i < 100000; ++i) {
+      std::string piece = std::to_string(i) + ",";
+      w.Write(piece);
+      expected += piece;
+    }
+    std::string big(3 << 20, 'x');
+    w.Write(big);
+    expected += big;
+    EXPECT_EQ(ReadOs(name), "old\r\n");  // nothing replaced before the commit
+    w.Commit();
+  }
+  EXPECT_EQ(ReadOs(name), expected);
+  EXPECT_EQ(entries(), 1u);
+  // Dropped without a commit: the target stays, the temporary goes.
+  {
+    TAtomicFileWriter w(name);
+    w.Write("half");
+  }
+  EXPECT_EQ(ReadOs(name), expected);
+  EXPECT_EQ(entries(), 1u);
+  // A failure past the buffer's first flush.
+  rtl::testing::FailAtomicWritesAfter(1 << 20);
+  {
+    TAtomicFileWriter w(name);
+    EXPECT_THROW(
+        {
+          w.Write(std::string(2 << 20, 'y'));
+          w.Commit();
+        },
+        EWriteError);
+  }
+  rtl::testing::FailAtomicWritesAfter(-1);
+  EXPECT_EQ(ReadOs(name), expected);
+  EXPECT_EQ(entries(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,63 @@
+// The native text file at the console's scale: a grid of 200,000 archive rows x 23 columns saved and
+// loaded, against 100,000 rows to show that both grow with the rows. The file's size is reported
+// as a counter.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/grid/ArchiveRows.h"
+#include "platform/rtl/Files.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+constexpr int kColumns = 23;
+
+std::unique_ptr<TAdvStringGrid> FilledGrid(int rows) {
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCountEx(kColumns);
+  g->SetRowCountEx(rows + 1);
+  const auto pool = RowPool(kColumns);
+  for (int r = 1; r <= rows; ++r) {
+    const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
+    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
+  }
+  return g;
+}
+
+AnsiString FileName(int rows) { return "/tmp/gridfile_bench_" + std::to_string(getpid()) + "_" + std::to_string(rows) + ".tbl"; }
+
+void BM_SaveToFile(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto g = FilledGrid(rows);
+  const AnsiString name = FileName(rows);
+  for (auto _ : state) g->SaveToFile(name);
+  state.counters["file_MB"] = static_cast<double>(FileSize(name)) / 1e6;
+  DeleteFile(name);
+}
+
+void BM_LoadFromFile(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const AnsiString name = FileName(rows);
+  FilledGrid(rows)->SaveToFile(name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<TAdvStringGrid>(nullptr);
+    state.ResumeTiming();
+    g->LoadFromFile(name);
+    benchmark::DoNotOptimize(g->GetCellEx(kColumns - 1, rows));
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(FileSize(name)) / 1e6;
+  DeleteFile(name);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveToFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFromFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

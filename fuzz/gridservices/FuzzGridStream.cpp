@@ -1,0 +1,35 @@
+// Arbitrary bytes through the strict stream reader: only the class library's conversion and grid
+// errors or the corrupt-file error come out, the stream stops inside its bytes, and the grid is left
+// loadable again (no busy mark).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/forms/Grids.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TAdvStringGrid g(nullptr);
+  g.SetColCountEx(4);
+  g.SetRowCountEx(4);
+  g.SetExportFixedCells(size > 0 && (data[0] & 1));
+  g.SetMultilinecells(size > 0 && (data[0] & 2));
+  TStringStream s(AnsiString(reinterpret_cast<const char*>(data), size));
+  try {
+    g.LoadFromStream(&s);
+  } catch (const EConvertError&) {
+  } catch (const EInvalidGridOperation&) {
+  } catch (const EAdvGridError& e) {
+    Require(e.Message() == "File contains no data or corrupt file ");
+  }
+  Require(s.Position() >= 0 && s.Position() <= s.Size());
+  Require(!g.GetFileLoading());
+  Require(g.ColCount() <= 65536 && g.RowCount() <= 10000000);
+  return 0;
+}

@@ -1,0 +1,306 @@
+// The binary cell stream: our writer's bytes pinned, texts and properties round trips, partial
+// rectangles placed by their first stored cell, corrupt headers refused before the grid changes,
+// progress and the 16-bit index limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/classes/Filer.h"
+#include "platform/forms/FormsFixture.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/TempFolder.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridCellStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Golden(const char* name) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  std::ifstream in(fs::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
+
+// The records of a stream in their text form, one after the other.
+std::string RecordsAsText(TMemoryStream& s) {
+  std::string out;
+  s.SetPosition(0);
+  while (s.Position() < s.Size()) {
+    TStringStream text;
+    ObjectBinaryToText(&s, &text);
+    out += text.DataString();
+  }
+  return out;
+}
+
+std::unique_ptr<TAdvStringGrid> NewGrid(int c, int r) {
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCountEx(c);
+  g->SetRowCountEx(r);
+  return g;
+}
+
+TEST(CellStream, ThreeByThreeExampleIsOurGoldenBytesAndLoadsIntoAnotherGrid) {
+  auto g = NewGrid(3, 3);
+  g->SetColWidths(1, 70);
+  g->SetRowHeights(2, 30);
+  g->SetCellEx(1, 1, "x");
+  TMemoryStream s;
+  g->SaveToBinStream(&s);
+  EXPECT_EQ(RecordsAsText(s),
+            "object TGridPropIO\r\n  ColCount = 3\r\n  RowCount = 3\r\n  ColWidths = '64,70,64'\r\n"
+            "  RowHeights = '22,22,30'\r\n  FullGrid = True\r\n  ID = 0\r\nend\r\n"
+            "object TGridCellIO\r\n  Col = 1\r\n  Row = 1\r\n  Cell = 'x'\r\n  HasProp = False\r\nend\r\n");
+  const std::string golden = Golden("Cells3x3.bin");
+  if (Bytes(s) != golden) {
+    // Left beside the build for a look (and, when the change is meant, as the new golden file).
+    const char* build = std::getenv("RK4T_BUILD_DIR");
+    std::ofstream(fs::path(build ? build : ".") / "Cells3x3.actual.bin", std::ios::binary) << Bytes(s);
+    ADD_FAILURE() << "the writer's bytes differ from golden/Cells3x3.bin";
+  }
+
+  auto h = NewGrid(5, 6);
+  h->SetCellEx(0, 0, "gone");
+  h->GetCellProperties(4, 4)->SetBrushColor(clRed);
+  s.SetPosition(0);
+  h->LoadFromBinStream(&s);
+  EXPECT_EQ(h->ColCount(), 3);
+  EXPECT_EQ(h->RowCount(), 3);
+  EXPECT_EQ(h->ColWidths(1), 70);
+  EXPECT_EQ(h->RowHeights(2), 30);
+  EXPECT_EQ(h->RowHeights(0), 22);
+  EXPECT_EQ(h->GetCellEx(1, 1), "x");
+  EXPECT_EQ(h->GetCellEx(0, 0), "");
+  EXPECT_FALSE(h->HasCellProperties(0, 0));
+}
+
+class CellStreamForms : public FormsTest {};
+
+TEST_F(CellStreamForms, TextsAndPropertiesComeBackControlByNameCellObjectNever) {
+  TForm* form = NewForm();
+  form->SetName("RelaySettingsForm");
+  auto* edit = new TEdit(form);
+  edit->SetName("Edit1");
+  edit->SetParent(form);
+  auto* g = new TAdvStringGrid(form);
+  g->SetParent(form);
+  g->SetColCountEx(4);
+  g->SetRowCountEx(3);
+  g->SetCellEx(1, 1, "Не используется."_a);
+  g->SetCellEx(2, 1, "a\r\nb");
+  TCellProperties* p = g->GetCellProperties(2, 2);  // properties, no text
+  p->SetBrushColor(clYellow);
+  p->SetBrushColorTo(clLime);
+  p->SetFontName("Tahoma");
+  p->SetFontSize(11);
+  p->SetFontStyle(TFontStyles{fsBold});
+  p->SetAlignment(taCenter);
+  p->SetVAlignment(vtaBottom);
+  p->SetReadOnly(true);
+  p->SetEditor(edComboList);
+  p->SetNodeLevel(2);
+  p->SetGradientDirection(GradientHorizontal);
+  p->SetControl(edit);
+  TObject marker;
+  p->SetCellObject(&marker);
+  g->MergeCells(0, 2, 2, 1);
+  g->SetCellEx(0, 2, "Слито"_a);
+
+  TMemoryStream s;
+  g->SaveToBinStream(&s);
+  const std::string text = RecordsAsText(s);
+  EXPECT_NE(text.find("CellProperties.Control = RelaySettingsForm.Edit1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CellObject"), std::string::npos);
+
+  auto* h = new TAdvStringGrid(form);
+  h->SetParent(form);
+  s.SetPosition(0);
+  h->LoadFromBinStream(&s);
+  EXPECT_EQ(h->GetCellEx(1, 1), "Не используется."_a);
+  EXPECT_EQ(h->GetCellEx(2, 1), "a\r\nb");
+  ASSERT_TRUE(h->HasCellProperties(2, 2));
+  EXPECT_EQ(h->GetCellEx(2, 2), "");
+  const TCellProperties* q = h->GetCellProperties(2, 2);
+  EXPECT_EQ(q->GetBrushColor(), clYellow);
+  EXPECT_EQ(q->GetBrushColorTo(), clLime);
+  EXPECT_EQ(q->GetFontName(), "Tahoma");
+  EXPECT_EQ(q->GetFontSize(), 11);
+  EXPECT_TRUE(q->GetFontStyle().Contains(fsBold));
+  EXPECT_EQ(q->GetAlignment(), taCenter);
+  EXPECT_EQ(q->GetVAlignment(), vtaBottom);
+  EXPECT_TRUE(q->GetReadOnly());
+  EXPECT_EQ(q->GetEditor(), edComboList);
+  EXPECT_EQ(q->GetNodeLevel(), 2);
+  EXPECT_EQ(q->GetGradientDirection(), GradientHorizontal);
+  EXPECT_EQ(q->GetControl(), edit);
+  EXPECT_EQ(q->GetCellObject(), nullptr);
+  EXPECT_EQ(q->GetOwnerCol(), 2);
+  EXPECT_EQ(q->GetOwnerRow(), 2);
+  // The merged block comes back whole, its text in the base cell.
+  EXPECT_TRUE(h->IsMergedCell(1, 2));
+  EXPECT_EQ(h->GetCellEx(1, 2), "Слито"_a);
+  EXPECT_EQ(h->GetCellEx(0, 2), "Слито"_a);
+}
+
+TEST(CellStream, PartialRectangleLandsByItsFirstStoredCell) {
+  auto g = NewGrid(6, 8);
+  g->SetCellEx(2, 5, "a");
+  g->SetCellEx(3, 5, "b");
+  g->SetCellEx(2, 6, "c");
+  g->SetCellEx(3, 6, "d");
+  g->SetCellEx(4, 6, "outside the rectangle");
+  TMemoryStream s;
+  g->SaveRectToBinStream(TRect(2, 5, 3, 6), &s);
+
+  auto h = NewGrid(4, 4);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) h->SetCellEx(c, r, "k");
+  s.SetPosition(0);
+  h->LoadAtPointFromBinStream(TPoint(0, 1), &s);
+  EXPECT_EQ(h->ColCount(), 4);  // not a full grid: the counts stay
+  const char* expected[4][4] = {{"k", "k", "k", "k"}, {"a", "b", "k", "k"}, {"c", "d", "k", "k"}, {"k", "k", "k", "k"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(h->GetCellEx(c, r), expected[r][c]) << c << "," << r;
+
+  // With its top-left cell empty the rectangle is placed by (3,5); (2,6) would go to (-1,1) and is
+  // skipped, its property record read past.
+  g->SetCellEx(2, 5, "");
+  g->GetCellProperties(2, 6)->SetBrushColor(clRed);
+  s.Clear();
+  g->SaveRectToBinStream(TRect(2, 5, 3, 6), &s);
+  auto k = NewGrid(3, 3);
+  s.SetPosition(0);
+  k->LoadAtPointFromBinStream(TPoint(0, 0), &s);
+  EXPECT_EQ(k->GetCellEx(0, 0), "b");
+  EXPECT_EQ(k->GetCellEx(0, 1), "d");
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      if (c == 0 && r < 2) continue;
+      EXPECT_EQ(k->GetCellEx(c, r), "") << c << "," << r;
+      EXPECT_FALSE(k->HasCellProperties(c, r)) << c << "," << r;
+    }
+  EXPECT_EQ(s.Position(), s.Size());
+}
+
+TEST(CellStream, CorruptHeadersLeaveTheGridAsItWasAndBadRecordsRaise) {
+  auto header = [](int cols, int rows, const char* widths, const char* heights, bool full) {
+    TGridPropIO h(nullptr);
+    h.SetColCount(cols);
+    h.SetRowCount(rows);
+    h.SetColWidths(widths);
+    h.SetRowHeights(heights);
+    h.SetFullGrid(full);
+    auto s = std::make_unique<TMemoryStream>();
+    WriteComponent(s.get(), &h);
+    return s;
+  };
+  struct Case {
+    int cols, rows;
+    const char* widths;
+    const char* heights;
+    bool full;
+  } cases[] = {
+      {2, 2, "64", "22,22", true},            // one width short
+      {2, 2, "64,64,64", "22,22", true},      // one too many
+      {2, 2, "64,x", "22,22", true},          // not an integer
+      {2, 2, "64,64", "22,", true},           // an empty entry
+      {0, 2, "", "22,22", true},              // no columns
+      {65537, 1, "", "", false},               // too many columns, even for a partial load
+      {1, 10000001, "", "", false},           // too many rows
+  };
+  for (const auto& c : cases) {
+    auto g = NewGrid(3, 3);
+    g->SetCellEx(1, 1, "keep");
+    g->SetColWidths(0, 50);
+    auto s = header(c.cols, c.rows, c.widths, c.heights, c.full);
+    s->SetPosition(0);
+    try {
+      g->LoadFromBinStream(s.get());
+      ADD_FAILURE() << "no error for " << c.widths;
+    } catch (const EAdvGridError& e) {
+      EXPECT_EQ(e.Message(), "File contains no data or corrupt file ");
+    }
+    EXPECT_EQ(g->ColCount(), 3);
+    EXPECT_EQ(g->ColWidths(0), 50);
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
+
+  // A truncated stream and a record of another class raise the reader's error; cells read before stay.
+  auto g = NewGrid(3, 3);
+  g->SetCellEx(0, 0, "first");
+  g->SetCellEx(2, 2, "last");
+  TMemoryStream s;
+  g->SaveToBinStream(&s);
+  const std::string whole = Bytes(s);
+  auto h = NewGrid(3, 3);
+  TStringStream cut(whole.substr(0, whole.size() - 5));
+  EXPECT_THROW(h->LoadFromBinStream(&cut), EReadError);
+  EXPECT_EQ(h->GetCellEx(0, 0), "first");
+  EXPECT_EQ(h->GetCellEx(2, 2), "");
+  // A header where a cell record belongs.
+  TGridPropIO partial(nullptr);
+  partial.SetColCount(1);
+  partial.SetRowCount(1);
+  TMemoryStream wrong;
+  WriteComponent(&wrong, &partial);
+  WriteComponent(&wrong, &partial);
+  wrong.SetPosition(0);
+  EXPECT_THROW(h->LoadFromBinStream(&wrong), EReadError);
+  EXPECT_FALSE(h->GetFileLoading());
+}
+
+TEST(CellStream, ProgressPerRowAndTheSixteenBitLimit) {
+  auto g = NewGrid(2, 5);
+  std::vector<short> seen;
+  g->OnFileProgress = [&](TObject*, short p) { seen.push_back(p); };
+  TMemoryStream s;
+  g->SaveRectToBinStream(TRect(0, 0, 1, 4), &s);
+  EXPECT_EQ(seen, (std::vector<short>{0, 25, 50, 75, 100}));
+  // Loading raises none.
+  seen.clear();
+  s.SetPosition(0);
+  g->LoadFromBinStream(&s);
+  EXPECT_TRUE(seen.empty());
+
+  auto big = NewGrid(3, 3);
+  big->SetRowCountEx(70000);
+  for (TRect r : {TRect(0, 65535, 0, 65536), TRect(0, 0, 65536, 0), TRect(-1, 0, 0, 0)}) {
+    TMemoryStream out;
+    EXPECT_THROW(big->SaveRectToBinStream(r, &out), EAdvGridError);
+    EXPECT_EQ(out.Size(), 0);
+  }
+  TMemoryStream out;
+  big->SetCellEx(0, 65535, "last row a stream can hold");
+  big->SaveRectToBinStream(TRect(0, 65535, 0, 65535), &out);
+  auto back = NewGrid(1, 1);
+  out.SetPosition(0);
+  back->LoadAtPointFromBinStream(TPoint(0, 0), &out);
+  EXPECT_EQ(back->GetCellEx(0, 0), "last row a stream can hold");
+}
+
+TEST(CellStream, FileFormIsTheStreamByteForByte) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 3);
+  g->SetCellEx(2, 0, "Лог 1"_a);
+  const AnsiString name = tmp / "Ячейки.bin"_a;
+  g->SaveToBinFile(name);
+  TMemoryStream s;
+  g->SaveToBinStream(&s);
+  TMemoryStream f;
+  f.LoadFromFile(name);
+  EXPECT_EQ(Bytes(f), Bytes(s));
+  auto h = NewGrid(1, 1);
+  h->LoadFromBinFile(name);
+  EXPECT_EQ(h->GetCellEx(2, 0), "Лог 1"_a);
+  EXPECT_THROW(h->LoadFromBinFile(tmp / "нет.bin"_a), EFOpenError);
+  EXPECT_EQ(h->GetCellEx(2, 0), "Лог 1"_a);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+#include "widgets/gridservices/GridTextFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/forms/Application.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "widgets/drawing/LineBreaks.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace gridfile {
+
+AnsiString EncodeText(std::string_view Text) {
+  AnsiString out(Text);
+  if (out.find_first_of("\r\n") == AnsiString::npos) return out;
+  for (char& c : out) {
+    if (c == '\r')
+      c = '\t';
+    else if (c == '\n')
+      c = '\b';
+  }
+  return out;
+}
+
+AnsiString DecodeText(std::string_view Text, bool Multiline) {
+  if (Text.find_first_of("\b\r") == std::string_view::npos) return AnsiString(Text);
+  return FileToLf(Text, Multiline);
+}
+
+int LenientInt(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  int base = 10;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  // Saturates far outside every count, so a huge field is simply out of range.
+  long long value = 0;
+  constexpr long long kCap = 1LL << 40;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      break;
+    if (value < kCap) value = value * base + digit;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ProgressPercent(long long Index, long long Last) {
+  const double d = static_cast<double>(std::max(1LL, Last));
+  // The default rounding mode takes halves to the even neighbour.
+  return static_cast<int>(std::nearbyint(static_cast<double>(Index) * 100.0 / d));
+}
+
+}  // namespace gridfile
+
+using namespace gridfile;
+
+// ---- busy guard --------------------------------------------------------------------------------------------
+
+TGridFileLoad::TGridFileLoad(TAdvStringGrid* Grid, const AnsiString& FileName) : FGrid(Grid) {
+  CheckIdle(Grid);
+  FGrid->FFileLoading = true;
+  FGrid->FFileLoadingName = FileName;
+}
+
+TGridFileLoad::~TGridFileLoad() {
+  FGrid->FFileLoading = false;
+  FGrid->FFileLoadingName.clear();
+}
+
+void TGridFileLoad::CheckIdle(const TAdvStringGrid* Grid) {
+  if (Grid->FFileLoading) throw EAdvGridError("Grid is busy loading " + Grid->FFileLoadingName);
+}
+
+namespace {
+
+// Appends decimal numbers and bytes to a line buffer.
+void PutInt(AnsiString& out, long long v) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;
+  out.append(buf, end);
+}
+
+// Splits a field off the front of s at its first comma: the field before it, s after it. Without a
+// comma the field is empty and s stays whole.
+std::string_view CutField(std::string_view& s) {
+  const std::size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return {};
+  std::string_view field = s.substr(0, comma);
+  s.remove_prefix(comma + 1);
+  return field;
+}
+
+// Lines of a text split at CR LF, LF or CR; no line after a final line end.
+class TLineSplitter {
+ public:
+  explicit TLineSplitter(std::string_view Text) : FText(Text) {}
+  bool Next(std::string_view& Line) {
+    if (FPos >= FText.size()) return false;
+    std::size_t end = FPos;
+    while (end < FText.size() && FText[end] != '\r' && FText[end] != '\n') ++end;
+    if (end == FText.size()) {
+      Line = FText.substr(FPos);
+      FPos = FText.size();
+      return true;
+    }
+    Line = FText.substr(FPos, end - FPos);
+    FPos = end + 1;
+    if (FText[end] == '\r' && FPos < FText.size() && FText[FPos] == '\n') ++FPos;
+    return true;
+  }
+
+ private:
+  std::string_view FText;
+  std::size_t FPos = 0;
+};
+
+// Raises OnFileProgress when the percentage changed since the last call.
+class TProgress {
+ public:
+  explicit TProgress(TAdvStringGrid* Grid) : FGrid(Grid) {}
+  void Report(long long Index, long long Last) {
+    if (!FGrid->OnFileProgress) return;
+    const int p = ProgressPercent(Index, Last);
+    if (p == FLast) return;
+    FLast = p;
+    FGrid->OnFileProgress(FGrid, static_cast<short>(p));
+  }
+
+ private:
+  TAdvStringGrid* FGrid;
+  int FLast = -1;
+};
+
+// Lets the application handle what waits, at most every 50 ms.
+class TMessagePump {
+ public:
+  TMessagePump() : FLast(GetTickCount64()) {}
+  void Tick() {
+    if (!Application) return;
+    const std::uint64_t now = GetTickCount64();
+    if (now - FLast < 50) return;
+    Application->ProcessMessages();
+    FLast = GetTickCount64();
+  }
+
+ private:
+  std::uint64_t FLast;
+};
+
+// Reads a stream line by line as the stream reader sees lines (up to a CR, then one more byte),
+// through a buffer; the stream is put at the reader's position when it is done.
+class TStreamLines {
+ public:
+  explicit TStreamLines(TStream* Stream) : FStream(Stream), FPos(Stream->Position()) {}
+  ~TStreamLines() { FStream->Seek(FPos, soFromBeginning); }
+  bool AtEnd() { return !Fill(); }
+  Int64 Position() const { return FPos; }
+  void Rewind(Int64 Pos) {
+    FPos = Pos;
+    FBuf.clear();
+    FBufStart = Pos;
+    FStream->Seek(Pos, soFromBeginning);
+  }
+  AnsiString ReadLine() {
+    AnsiString line;
+    while (Fill()) {
+      const std::size_t off = static_cast<std::size_t>(FPos - FBufStart);
+      const std::size_t cr = FBuf.find('\r', off);
+      if (cr == AnsiString::npos) {
+        line.append(FBuf, off, AnsiString::npos);
+        FPos = FBufStart + static_cast<Int64>(FBuf.size());
+        continue;
+      }
+      line.append(FBuf, off, cr - off);
+      FPos = FBufStart + static_cast<Int64>(cr) + 1;
+      if (Fill()) ++FPos;  // the LF, whatever it is
+      break;
+    }
+    return line;
+  }
+
+ private:
+  // True when a byte is available at FPos.
+  bool Fill() {
+    if (FPos < FBufStart + static_cast<Int64>(FBuf.size())) return true;
+    FBufStart = FPos;
+    FBuf.resize(65536);
+    const int n = FStream->Read(FBuf.data(), static_cast<int>(FBuf.size()));
+    FBuf.resize(static_cast<std::size_t>(std::max(0, n)));
+    return n > 0;
+  }
+  TStream* FStream;
+  Int64 FPos;
+  AnsiString FBuf;
+  Int64 FBufStart = 0;
+};
+
+[[noreturn]] void Corrupt(const AnsiString& FileName) {
+  throw EAdvGridError("File contains no data or corrupt file " + FileName);
+}
+
+void CheckCounts(long long Cols, long long Rows, const AnsiString& FileName) {
+  if (Cols > MaxFileCols || Rows > MaxFileRows) Corrupt(FileName);
+}
+
+}  // namespace
+
+// ---- native text file ------------------------------------------------------------------------------------
+
+void TAdvStringGrid::SaveToFile(const AnsiString& FileName) {
+  TGridFileLoad::CheckIdle(this);
+  std::unique_ptr<TAtomicFileWriter> out;
+  try {
+    out = std::make_unique<TAtomicFileWriter>(FileName);
+  } catch (const EFCreateError&) {
+    throw EAdvGridError("Cannot Create " + FileName);
+  }
+  const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
+  const int startCol = GetSaveStartCol(), endCol = GetSaveEndCol() + hidden;
+  AnsiString line;
+  PutInt(line, GetSaveColCount() + hidden);
+  line += ',';
+  PutInt(line, GetSaveRowCount());
+  line += "\r\n";
+  for (int c = startCol; c <= endCol; ++c) {
+    line += "cw ";
+    PutInt(line, c);
+    line += ',';
+    PutInt(line, c < ColCount() ? ColWidths(c) : GetDefaultColWidth());
+    line += "\r\n";
+  }
+  out->Write(line);
+  ExportNotification(esExportStart, -1);
+  TProgress progress(this);
+  const int lastRow = GetSaveRowCount() - 1;
+  for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
+    ExportNotification(esExportNewRow, r);
+    line.clear();
+    for (int c = startCol; c <= endCol; ++c) {
+      const AnsiString t = SaveCell(c, r);
+      if (t.empty()) continue;
+      PutInt(line, c);
+      line += ',';
+      PutInt(line, r);
+      line += ',';
+      line += EncodeText(t);
+      line += "\r\n";
+    }
+    out->Write(line);
+    progress.Report(r, lastRow);
+  }
+  ExportNotification(esExportDone, -1);
+  out->Commit();
+}
+
+void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {
+  TGridFileLoad::CheckIdle(this);
+  AnsiString bytes;
+  try {
+    bytes = ReadFileBytes(FileName);
+  } catch (const EFOpenError&) {
+    throw EAdvGridError("Cannot open file " + FileName);
+  }
+  TGridFileLoad busy(this, FileName);
+  const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
+  const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
+  TLineSplitter lines(bytes);
+  std::string_view line;
+  if (lines.Next(line) && !line.empty()) {
+    std::string_view rest = line;
+    const std::string_view colField = CutField(rest);
+    const long long cols = static_cast<long long>(LenientInt(colField)) + fc;
+    const long long rows = static_cast<long long>(LenientInt(rest)) + fr;
+    CheckCounts(cols, rows, FileName);
+    SetColCountEx(static_cast<int>(cols));
+    SetRowCountEx(static_cast<int>(rows));
+    if (cols < 1 || rows < 1) Corrupt(FileName);
+  }
+  TProgress progress(this);
+  TMessagePump pump;
+  while (lines.Next(line)) {
+    if (line.substr(0, 2) == "cw") {
+      std::string_view rest = line.substr(std::min<std::size_t>(3, line.size()));
+      std::string_view colField;
+      std::string_view widthField;
+      const std::size_t comma = rest.find(',');
+      if (comma == std::string_view::npos) {
+        widthField = line;
+      } else {
+        colField = rest.substr(0, comma);
+        widthField = rest.substr(comma + 1, 255);
+      }
+      const int c = LenientInt(colField);
+      if (c >= 0 && c < ColCount()) SetColWidths(c, LenientInt(widthField));
+      continue;
+    }
+    std::string_view rest = line;
+    const int c = LenientInt(CutField(rest));
+    const int r = LenientInt(CutField(rest));
+    if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount()) {
+      LoadCell(c, r, DecodeText(rest, FMultilinecells));
+      progress.Report(r, RowCount() - 1);
+    }
+    pump.Tick();
+  }
+  CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+  CellsLoaded();
+}
+
+// ---- stream pair ------------------------------------------------------------------------------------------
+
+void TAdvStringGrid::SaveToStream(TStream* Stream) {
+  AnsiString out;
+  auto flush = [&] {
+    if (out.empty()) return;
+    Stream->WriteBuffer(out.data(), static_cast<int>(out.size()));
+    out.clear();
+  };
+  PutInt(out, GetSaveColCount());
+  out += ',';
+  PutInt(out, GetSaveRowCount());
+  out += "\r\n";
+  for (int i = 0; i < ColCount(); ++i) {
+    out += "cw ";
+    PutInt(out, i);
+    out += ',';
+    PutInt(out, ColWidths(i));
+    out += "\r\n";
+  }
+  ExportNotification(esExportStart, -1);
+  const int startCol = GetSaveStartCol(), startRow = GetSaveStartRow();
+  for (int r = startRow; r <= GetSaveEndRow(); ++r) {
+    ExportNotification(esExportNewRow, r);
+    for (int c = startCol; c <= GetSaveEndCol(); ++c) {
+      const AnsiString t = SaveCell(c, r);
+      if (t.empty()) continue;
+      PutInt(out, c - startCol);
+      out += ',';
+      PutInt(out, r - startRow);
+      out += ',';
+      out += EncodeText(t);
+      out += "\r\n";
+    }
+    if (out.size() >= 65536) flush();
+  }
+  flush();
+  ExportNotification(esExportDone, -1);
+}
+
+void TAdvStringGrid::LoadFromStream(TStream* Stream) {
+  TGridFileLoad busy(this, AnsiString());
+  TStreamLines lines(Stream);
+  if (!lines.AtEnd()) {
+    const AnsiString header = lines.ReadLine();
+    if (!header.empty()) {
+      const std::size_t comma = header.find(',');
+      const std::string_view colField = std::string_view(header).substr(0, comma);
+      const std::string_view rowField =
+          comma == AnsiString::npos ? std::string_view() : std::string_view(header).substr(comma + 1);
+      const long long cols = static_cast<long long>(StrToInt(colField)) + GetSaveStartCol();
+      const long long rows = static_cast<long long>(StrToInt(rowField)) + GetSaveStartRow();
+      CheckCounts(cols, rows, AnsiString());
+      SetColCountEx(static_cast<int>(cols));
+      SetRowCountEx(static_cast<int>(rows));
+    }
+  }
+  const int startCol = GetSaveStartCol(), startRow = GetSaveStartRow();
+  while (!lines.AtEnd()) {
+    const Int64 pos = lines.Position();
+    const AnsiString line = lines.ReadLine();
+    if (line.compare(0, 2, "cw") == 0) {
+      const std::string_view rest = std::string_view(line).substr(std::min<std::size_t>(3, line.size()));
+      const std::size_t comma = rest.find(',');
+      const std::string_view colField = rest.substr(0, comma);
+      const std::string_view widthField = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      const int c = StrToInt(colField);
+      SetColWidths(c, StrToInt(widthField));
+      continue;
+    }
+    std::string_view rest = line;
+    const std::string_view colField = CutField(rest);
+    if (colField.empty()) {
+      lines.Rewind(pos);
+      break;
+    }
+    const std::string_view rowField = CutField(rest);
+    if (rowField.empty()) {
+      lines.Rewind(pos);
+      break;
+    }
+    const long long c = static_cast<long long>(StrToInt(colField)) + startCol;
+    const long long r = static_cast<long long>(StrToInt(rowField)) + startRow;
+    if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount())
+      LoadCell(static_cast<int>(c), static_cast<int>(r), DecodeText(rest, FMultilinecells));
+  }
+  CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+  CellsLoaded();
+}
+
+void TAdvStringGrid::AssignCells(TPersistent* Source) {
+  auto* source = Source ? dynamic_cast<TAdvStringGrid*>(Source) : nullptr;
+  if (!source) return;
+  TMemoryStream stream;
+  source->SaveToStream(&stream);
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}

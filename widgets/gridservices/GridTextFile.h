@@ -1,0 +1,62 @@
+#pragma once
+// The grid's native text file and its stream pair: texts and column widths as 8-bit lines ending in
+// CR LF. The operations are TAdvStringGrid's (SaveToFile, LoadFromFile, SaveToStream, LoadFromStream,
+// AssignCells); this header holds the rules and the line codec they share.
+//
+// Rules a user can check:
+// - Layout: "cols,rows", then "cw c,width" per saved column, then "c,r,text" per non-empty cell, row
+//   by row. Texts are the grid's bytes unchanged; only the file name is converted at the system call.
+// - A text holding a CR or an LF is written with every CR as TAB and every LF as BS, so no text can
+//   break its line; a text read back with a BS in it turns TAB into CR and BS into LF. Without
+//   Multilinecells only the part before the first CR is stored.
+// - SaveToFile writes a temporary file beside the target, flushes it and renames it over the
+//   target (keeping its permission bits): a failure ("Cannot Create " + name when the file cannot be
+//   made, the class library's write error otherwise) leaves the old file whole and no temporary.
+// - LoadFromFile reads leniently and never raises on a malformed line: number fields skip blanks, take
+//   a sign, "$", "x", "X" or "0x" for hexadecimal and stop at the first other character (empty reads
+//   0); a line without a comma is cell (0,0); lines outside the counts are ignored. Lines end at CR LF,
+//   LF or CR. "Cannot open file " + name when the file cannot be read; "File contains no data or
+//   corrupt file " + name when the header gives no column or row (raised after the counts are set) or
+//   more than 65,536 columns or 10,000,000 rows (raised before anything changes).
+// - Loading never empties the grid: cells the file does not name keep their texts.
+// - A load processes pending messages at most every 50 ms; a LoadFromFile, SaveToFile or stream load
+//   of the same grid started meanwhile raises "Grid is busy loading " + the running load's file name.
+// - The stream pair counts cells from the save start, writes every column's width and reads strictly:
+//   a bad number raises the conversion error, a width line outside the grid "Grid index out of
+//   range"; a line that is neither a width nor a cell line ends the load with the stream at its start.
+// - OnFileProgress hears a percentage only when it changes; halves round to the even neighbour.
+#include <string_view>
+
+#include "platform/rtl/RtlTypes.h"
+
+class TAdvStringGrid;
+
+namespace gridfile {
+
+// The largest counts a header may ask for.
+inline constexpr int MaxFileCols = 65536;
+inline constexpr int MaxFileRows = 10'000'000;
+
+// The writer's line-break encoding and the reader's decoding.
+AnsiString EncodeText(std::string_view Text);
+AnsiString DecodeText(std::string_view Text, bool Multiline);
+// A number field of the file reader.
+int LenientInt(std::string_view Field);
+// round(Index / max(1, Last) * 100), halves to even.
+int ProgressPercent(long long Index, long long Last);
+
+}  // namespace gridfile
+
+// Marks a grid as loading for the life of the object; refuses when a load runs already.
+class TGridFileLoad {
+ public:
+  TGridFileLoad(TAdvStringGrid* Grid, const AnsiString& FileName);
+  TGridFileLoad(const TGridFileLoad&) = delete;
+  TGridFileLoad& operator=(const TGridFileLoad&) = delete;
+  ~TGridFileLoad();
+  // Raises when Grid is loading.
+  static void CheckIdle(const TAdvStringGrid* Grid);
+
+ private:
+  TAdvStringGrid* FGrid;
+};
