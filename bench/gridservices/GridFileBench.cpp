@@ -1,6 +1,7 @@
-// The native text file at the console's scale: a grid of 200,000 archive rows x 23 columns saved and
-// loaded, against 100,000 rows to show that both grow with the rows. The file's size is reported
-// as a counter.
+// The grid's files at the console's scale: the native text file of 200,000 archive rows x 23
+// columns saved and loaded, against 100,000 rows to show that both grow with the rows (the file's
+// size is reported as a counter); a CSV file of 200,000 lines of 23 fields loaded with and without a
+// progress handler.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -56,8 +57,31 @@ void BM_LoadFromFile(benchmark::State& state) {
   DeleteFile(name);
 }
 
+void BM_LoadFromCSV(benchmark::State& state) {
+  const int rows = 200000;
+  const bool progress = state.range(0) != 0;
+  const AnsiString name = FileName(rows) + ".csv";
+  FilledGrid(rows)->SaveToCSV(name);
+  int reports = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<TAdvStringGrid>(nullptr);
+    if (progress) g->OnFileProgress = [&reports](TObject*, short) { ++reports; };
+    state.ResumeTiming();
+    g->LoadFromCSV(name);
+    benchmark::DoNotOptimize(g->GetCellEx(kColumns - 1, rows));
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(FileSize(name)) / 1e6;
+  state.counters["reports"] = reports;
+  DeleteFile(name);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadFromCSV)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveToFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadFromFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

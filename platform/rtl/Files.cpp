@@ -1,3 +1,4 @@
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
 
 #include <dirent.h>

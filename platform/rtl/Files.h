@@ -97,31 +97,6 @@ void AppendTextLine(std::string_view FileName, std::string_view Line);
 AnsiString ReadFileBytes(std::string_view FileName);
 void WriteFileAtomic(std::string_view FileName, std::string_view Bytes);
 
-// The same, written piece by piece: the constructor creates the temporary file (EFCreateError),
-// Write buffers and writes (EWriteError), Commit flushes, syncs and renames it over the target.
-// A writer destroyed or failed before its Commit removes the temporary and leaves the target alone.
-class TAtomicFileWriter {
- public:
-  explicit TAtomicFileWriter(std::string_view FileName);
-  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
-  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
-  ~TAtomicFileWriter();
-  void Write(std::string_view Bytes);
-  void Commit();
-
- private:
-  static constexpr std::size_t kBufferSize = 1 << 20;
-  void Flush();
-  void WriteOut(std::string_view Bytes);
-  [[noreturn]] void Fail(int err);
-  void Discard();
-  AnsiString fileName_;
-  std::string target_, temp_;
-  std::string buffer_;
-  int handle_ = -1;
-  Int64 written_ = 0;
-};
-
 namespace rtl::testing {
 // Makes the next atomic writes fail after this many bytes (-1: off), to test that a failure midway
 // leaves the old file intact.

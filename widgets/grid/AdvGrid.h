@@ -334,6 +334,32 @@ class TAdvStringGrid : public TBaseGrid {
   void LoadFromBinFile(const AnsiString& FileName);
   // True while a file or stream load of this grid runs; another one then raises.
   bool GetFileLoading() const { return FFileLoading; }
+  // CSV files (GridCSV.h); MaxRows 0 reads every line.
+  void SaveToCSV(const AnsiString& FileName) { OutputToCSV(FileName, false); }
+  void AppendToCSV(const AnsiString& FileName) { OutputToCSV(FileName, true); }
+  void LoadFromCSV(const AnsiString& FileName, int MaxRows = 0) { InputFromCSV(FileName, false, MaxRows); }
+  void InsertFromCSV(const AnsiString& FileName, int MaxRows = 0) { InputFromCSV(FileName, true, MaxRows); }
+  void OutputToCSV(const AnsiString& FileName, bool Append);
+  void InputFromCSV(const AnsiString& FileName, bool Insert, int MaxRows);
+  // Character 0: "," when writing, detected when reading.
+  char GetFieldDelimiter() const { return FFieldDelimiter; }
+  void SetFieldDelimiter(char Value) { FFieldDelimiter = Value; }
+  bool GetAlwaysQuotes() const { return FAlwaysQuotes; }
+  void SetAlwaysQuotes(bool Value) { FAlwaysQuotes = Value; }
+  bool GetQuoteEmptyCells() const { return FQuoteEmptyCells; }
+  void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
+  bool GetJavaCSV() const { return FJavaCSV; }
+  void SetJavaCSV(bool Value) { FJavaCSV = Value; }
+  bool GetLoadCSVFirstLine() const { return FLoadCSVFirstLine; }
+  void SetLoadCSVFirstLine(bool Value) { FLoadCSVFirstLine = Value; }
+  // Fixed-width and aligned text files (GridFixedText.h); MaxRows -1 reads every line.
+  void SaveToFixed(const AnsiString& FileName, TIntList* Widths);
+  void LoadFromFixed(const AnsiString& FileName, TIntList* Positions, int MaxRows = -1, bool DoTrim = true);
+  void SaveToASCII(const AnsiString& FileName) { SaveToASCIIInt(FileName, false); }
+  void AppendToASCII(const AnsiString& FileName) { SaveToASCIIInt(FileName, true); }
+  void SaveToASCIIInt(const AnsiString& FileName, bool Append);
+  // The length of the column's longest saved text line (first lines only without Multilinecells).
+  int MaxCharsInCol(int ACol);
 
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.
@@ -1252,6 +1278,8 @@ class TAdvStringGrid : public TBaseGrid {
   bool FFileLoading = false;
   AnsiString FFileLoadingName;
   friend class TGridFileLoad;
+  char FFieldDelimiter = 0;
+  bool FAlwaysQuotes = false, FQuoteEmptyCells = true, FJavaCSV = false, FLoadCSVFirstLine = true;
   TGridRect FSavedSelection;
   bool FSelectionHidden = false;
   // Cell access.

@@ -63,10 +63,69 @@ int LenientInt(std::string_view s) {
   return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+bool TLineSplitter::Next(std::string_view& Line) {
+  if (FPos >= FText.size()) return false;
+  std::size_t end = FPos;
+  while (end < FText.size() && FText[end] != '\r' && FText[end] != '\n') ++end;
+  Line = FText.substr(FPos, end - FPos);
+  FPos = end;
+  if (FPos < FText.size() && FText[FPos] == '\r') ++FPos;
+  if (FPos < FText.size() && FText[FPos] == '\n' && (FPos == end || FText[end] == '\r')) ++FPos;
+  return true;
+}
+
 int ProgressPercent(long long Index, long long Last) {
   const double d = static_cast<double>(std::max(1LL, Last));
   // The default rounding mode takes halves to the even neighbour.
   return static_cast<int>(std::nearbyint(static_cast<double>(Index) * 100.0 / d));
+}
+
+TFileOut::TFileOut(const AnsiString& FileName, bool Append, const AnsiString& CreateError) {
+  if (!Append) {
+    try {
+      FAtomic = std::make_unique<TAtomicFileWriter>(FileName);
+    } catch (const EFCreateError&) {
+      throw EAdvGridError(CreateError);
+    }
+    return;
+  }
+  FHandle = FileOpen(FileName, fmOpenWrite);
+  if (FHandle < 0) FHandle = FileCreate(FileName);
+  if (FHandle < 0) throw EAdvGridError(CreateError);
+  FileSeek(FHandle, 0, 2);
+}
+
+TFileOut::~TFileOut() {
+  if (FHandle >= 0) FileClose(FHandle);
+}
+
+void TFileOut::Write(std::string_view Bytes) {
+  if (FAtomic) {
+    FAtomic->Write(Bytes);
+    return;
+  }
+  FBuffer.append(Bytes);
+  if (FBuffer.size() >= (1 << 16)) Flush();
+}
+
+void TFileOut::Flush() {
+  std::size_t done = 0;
+  while (done < FBuffer.size()) {
+    const int n = FileWrite(FHandle, FBuffer.data() + done, static_cast<int>(FBuffer.size() - done));
+    if (n <= 0) throw EWriteError("Stream write error");
+    done += static_cast<std::size_t>(n);
+  }
+  FBuffer.clear();
+}
+
+void TFileOut::Commit() {
+  if (FAtomic) {
+    FAtomic->Commit();
+    return;
+  }
+  Flush();
+  FileClose(FHandle);
+  FHandle = -1;
 }
 
 }  // namespace gridfile
@@ -109,30 +168,6 @@ std::string_view CutField(std::string_view& s) {
   s.remove_prefix(comma + 1);
   return field;
 }
-
-// Lines of a text split at CR LF, LF or CR; no line after a final line end.
-class TLineSplitter {
- public:
-  explicit TLineSplitter(std::string_view Text) : FText(Text) {}
-  bool Next(std::string_view& Line) {
-    if (FPos >= FText.size()) return false;
-    std::size_t end = FPos;
-    while (end < FText.size() && FText[end] != '\r' && FText[end] != '\n') ++end;
-    if (end == FText.size()) {
-      Line = FText.substr(FPos);
-      FPos = FText.size();
-      return true;
-    }
-    Line = FText.substr(FPos, end - FPos);
-    FPos = end + 1;
-    if (FText[end] == '\r' && FPos < FText.size() && FText[FPos] == '\n') ++FPos;
-    return true;
-  }
-
- private:
-  std::string_view FText;
-  std::size_t FPos = 0;
-};
 
 // Raises OnFileProgress when the percentage changed since the last call.
 class TProgress {
@@ -229,12 +264,7 @@ void CheckCounts(long long Cols, long long Rows, const AnsiString& FileName) {
 
 void TAdvStringGrid::SaveToFile(const AnsiString& FileName) {
   TGridFileLoad::CheckIdle(this);
-  std::unique_ptr<TAtomicFileWriter> out;
-  try {
-    out = std::make_unique<TAtomicFileWriter>(FileName);
-  } catch (const EFCreateError&) {
-    throw EAdvGridError("Cannot Create " + FileName);
-  }
+  TFileOut out(FileName, false, "Cannot Create " + FileName);
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   const int startCol = GetSaveStartCol(), endCol = GetSaveEndCol() + hidden;
   AnsiString line;
@@ -249,7 +279,7 @@ void TAdvStringGrid::SaveToFile(const AnsiString& FileName) {
     PutInt(line, c < ColCount() ? ColWidths(c) : GetDefaultColWidth());
     line += "\r\n";
   }
-  out->Write(line);
+  out.Write(line);
   ExportNotification(esExportStart, -1);
   TProgress progress(this);
   const int lastRow = GetSaveRowCount() - 1;
@@ -266,11 +296,11 @@ void TAdvStringGrid::SaveToFile(const AnsiString& FileName) {
       line += EncodeText(t);
       line += "\r\n";
     }
-    out->Write(line);
+    out.Write(line);
     progress.Report(r, lastRow);
   }
   ExportNotification(esExportDone, -1);
-  out->Commit();
+  out.Commit();
 }
 
 void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {

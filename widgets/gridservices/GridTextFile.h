@@ -25,9 +25,11 @@
 //   a bad number raises the conversion error, a width line outside the grid "Grid index out of
 //   range"; a line that is neither a width nor a cell line ends the load with the stream at its start.
 // - OnFileProgress hears a percentage only when it changes; halves round to the even neighbour.
+#include <memory>
 #include <string_view>
 
-#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Files.h"
 
 class TAdvStringGrid;
 
@@ -44,6 +46,36 @@ AnsiString DecodeText(std::string_view Text, bool Multiline);
 int LenientInt(std::string_view Field);
 // round(Index / max(1, Last) * 100), halves to even.
 int ProgressPercent(long long Index, long long Last);
+
+// The lines of a text, ended by CR LF, LF or CR; no line after a final line end.
+class TLineSplitter {
+ public:
+  explicit TLineSplitter(std::string_view Text) : FText(Text) {}
+  bool Next(std::string_view& Line);
+
+ private:
+  std::string_view FText;
+  std::size_t FPos = 0;
+};
+
+// A text file being written by an export: a new file goes to a temporary beside the target and
+// replaces it at Commit (nothing changes on failure); appending writes at the end of the file,
+// creating it when missing. A file that cannot be made raises EAdvGridError with CreateError.
+class TFileOut {
+ public:
+  TFileOut(const AnsiString& FileName, bool Append, const AnsiString& CreateError);
+  TFileOut(const TFileOut&) = delete;
+  TFileOut& operator=(const TFileOut&) = delete;
+  ~TFileOut();
+  void Write(std::string_view Bytes);
+  void Commit();
+
+ private:
+  void Flush();
+  std::unique_ptr<TAtomicFileWriter> FAtomic;
+  int FHandle = -1;
+  AnsiString FBuffer;
+};
 
 }  // namespace gridfile
 

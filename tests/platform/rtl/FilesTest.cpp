@@ -8,6 +8,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
 #include "TempFolder.h"
 

@@ -11,6 +11,7 @@
 #include "platform/forms/FormsFixture.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/TempFolder.h"
+#include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridCellStream.h"
 
@@ -18,13 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Golden(const char* name) {
-  const char* src = std::getenv("RK4T_SOURCE_DIR");
-  std::ifstream in(fs::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace gridtest;
+
 
 std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
 
@@ -40,12 +36,6 @@ std::string RecordsAsText(TMemoryStream& s) {
   return out;
 }
 
-std::unique_ptr<TAdvStringGrid> NewGrid(int c, int r) {
-  auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  g->SetColCountEx(c);
-  g->SetRowCountEx(r);
-  return g;
-}
 
 TEST(CellStream, ThreeByThreeExampleIsOurGoldenBytesAndLoadsIntoAnotherGrid) {
   auto g = NewGrid(3, 3);

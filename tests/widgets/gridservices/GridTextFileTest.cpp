@@ -14,6 +14,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/TempFolder.h"
+#include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 
@@ -21,24 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadOs(const AnsiString& name) {
-  std::ifstream in(fs::u8path(AnsiToUtf8(name)), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace gridtest;
 
-void WriteOs(const AnsiString& name, const std::string& bytes) {
-  std::ofstream(fs::u8path(AnsiToUtf8(name)), std::ios::binary) << bytes;
-}
 
-std::string Golden(const char* name) {
-  const char* src = std::getenv("RK4T_SOURCE_DIR");
-  std::ifstream in(fs::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+
 
 size_t EntriesIn(const AnsiString& folder) {
   size_t n = 0;

@@ -1,0 +1,64 @@
+// Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing,
+// keeps the grid within its limits and leaves it loadable; a grid it loaded saves and loads again
+// to the same cells when no field holds a line break or a lone quote.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+const std::string kName = "/tmp/fuzz_csv_" + std::to_string(getpid()) + ".csv";
+const std::string kAgain = kName + ".again";
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t flags = data[0];
+  std::ofstream(kName, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
+  TAdvStringGrid g(nullptr);
+  g.SetColCountEx(3);
+  g.SetRowCountEx(3);
+  g.SetJavaCSV(flags & 1);
+  g.SetOemConvert(flags & 2);
+  g.SetLoadCSVFirstLine(!(flags & 4));
+  g.SetExportFixedCells(!(flags & 8));
+  if (flags & 16) g.SetFieldDelimiter(';');
+  int progress = -1;
+  if (flags & 32) g.OnFileProgress = [&](TObject*, short p) { Require(p > progress && p <= 100), progress = p; };
+  g.LoadFromCSV(kName, flags & 64 ? 3 : 0);
+  Require(!g.GetFileLoading());
+  Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
+  if (static_cast<long long>(g.ColCount()) * g.RowCount() > 20000 || (flags & 2)) return 0;
+  // Round trip under the same switches: the cells come back (line breaks as CR LF).
+  g.OnFileProgress = nullptr;
+  g.SetLoadCSVFirstLine(true);
+  g.SaveToCSV(kAgain);
+  TAdvStringGrid h(nullptr);
+  h.SetColCountEx(g.ColCount());
+  h.SetRowCountEx(g.RowCount());
+  h.SetFixedColsEx(g.GetFixedColsEx());
+  h.SetFixedRowsEx(g.GetFixedRowsEx());
+  h.SetJavaCSV(g.GetJavaCSV());
+  h.SetExportFixedCells(g.GetExportFixedCells());
+  // The delimiter the writer used: detection could take another one from the texts.
+  h.SetFieldDelimiter(g.GetFieldDelimiter() ? g.GetFieldDelimiter() : ',');
+  h.LoadFromCSV(kAgain);
+  const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
+  for (int r = first; r < g.RowCount(); ++r)
+    for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
+      const AnsiString t = g.GetCellEx(c, r);
+      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
+      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
+      Require(h.GetCellEx(c, r) == t);
+    }
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Arbitrary bytes as a fixed-width file read by positions taken from the input: the reader raises
+// nothing, sorts the positions, keeps the grid within its limits; the grid saves again in the
+// fixed-width and aligned layouts.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+const std::string kName = "/tmp/fuzz_fixedtext_" + std::to_string(getpid()) + ".txt";
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  const int count = data[0] % 6;
+  if (size < static_cast<std::size_t>(2 + count)) return 0;
+  TIntList positions(0, 0);
+  for (int k = 0; k < count; ++k) positions.Add(static_cast<int>(data[2 + k]) - 20);
+  const std::size_t skip = 2 + static_cast<std::size_t>(count);
+  std::ofstream(kName, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data) + skip, static_cast<std::streamsize>(size - skip));
+  TAdvStringGrid g(nullptr);
+  g.SetMultilinecells(data[1] & 1);
+  g.LoadFromFixed(kName, &positions, data[1] & 2 ? 2 : -1, data[1] & 4);
+  for (int k = 1; k < positions.Count(); ++k) Require(positions.GetInteger(k - 1) <= positions.GetInteger(k));
+  Require(g.ColCount() >= 1 && g.RowCount() >= 1 && !g.GetFileLoading());
+  if (static_cast<long long>(g.ColCount()) * g.RowCount() > 5000) return 0;
+  TIntList widths(0, 0);
+  g.SaveToFixed(kName, &widths);
+  Require(widths.Count() == g.ColCount());
+  g.SaveToASCII(kName);
+  return 0;
+}

@@ -1,0 +1,310 @@
+// CSV, fixed-width and aligned text files: golden files in their declared encodings, round trips
+// through our readers, the delimiter detection, quoted fields over line ends, row growth and insert
+// mode, the fixed-width reader's positions and the aligned layout's columns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/forms/FormsFixture.h"
+#include "platform/forms/Screen.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/TempFolder.h"
+#include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridCSV.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace gridtest;
+
+
+
+
+
+// The grid of the CSV golden files: a header row, a quote and an empty cell, a line break, a
+// delimiter and Cyrillic text.
+std::unique_ptr<TAdvStringGrid> CsvGrid() {
+  auto g = NewGrid(3, 3);
+  const char* cells[3][3] = {{"Канал", "Уровень, мм", "Примечание"}, {"a", "b\"c", ""}, {"x\r\ny", "Лог 1", "1;2"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) g->SetCellEx(c, r, Utf8ToAnsi(cells[r][c]));
+  return g;
+}
+
+TEST(CSVFiles, GoldenFilesPerSwitchAndBackThroughTheReader) {
+  TempFolder tmp;
+  struct Case {
+    const char* golden;
+    bool java, always, oem, multiline;
+  } cases[] = {
+      {"Default.csv", false, false, false, false},  // the line break is coded without Multilinecells too
+      {"Java.csv", true, false, false, true},
+      {"AlwaysQuotes.csv", false, true, false, true},
+      {"Oem.csv", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    auto g = CsvGrid();
+    g->SetJavaCSV(c.java);
+    g->SetAlwaysQuotes(c.always);
+    g->SetOemConvert(c.oem);
+    g->SetMultilinecells(c.multiline);
+    const AnsiString name = tmp / "Измерения.csv"_a;
+    g->SaveToCSV(name);
+    const std::string golden = Golden(c.golden);
+    ASSERT_FALSE(golden.empty()) << c.golden;
+    EXPECT_EQ(ReadOs(name), golden) << c.golden;
+
+    auto h = NewGrid(1, 1);
+    h->SetJavaCSV(c.java);
+    h->SetOemConvert(c.oem);
+    h->LoadFromCSV(name);
+    EXPECT_EQ(h->RowCount(), 3) << c.golden;
+    EXPECT_EQ(h->ColCount(), 3) << c.golden;
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) EXPECT_EQ(h->GetCellEx(col, r), g->GetCellEx(col, r)) << c.golden << " " << col << "," << r;
+  }
+}
+
+TEST(CSVFiles, LineBreaksOfEveryKindAreCodedAndAppendAddsLines) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 1);
+  g->SetCellEx(0, 0, "a\rb");
+  g->SetCellEx(1, 0, "c\nd");
+  g->SetCellEx(2, 0, "e\r\nf");
+  const AnsiString name = tmp / "breaks.csv";
+  g->SaveToCSV(name);
+  EXPECT_EQ(ReadOs(name), "\"a\x0B" "b\",\"c\x0B" "d\",\"e\x0B" "f\"\r\n");
+  g->AppendToCSV(name);
+  auto h = NewGrid(1, 1);
+  h->LoadFromCSV(name);
+  EXPECT_EQ(h->RowCount(), 2);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(h->GetCellEx(0, r), "a\r\nb");
+    EXPECT_EQ(h->GetCellEx(1, r), "c\r\nd");
+    EXPECT_EQ(h->GetCellEx(2, r), "e\r\nf");
+  }
+  // Appending creates a missing file.
+  const AnsiString fresh = tmp / "new.csv";
+  g->AppendToCSV(fresh);
+  EXPECT_EQ(ReadOs(fresh), ReadOs(name).substr(0, ReadOs(name).size() / 2));
+}
+
+TEST(CSVFiles, DelimiterDetection) {
+  struct Case {
+    const char* l1;
+    const char* l2;
+    char d;
+  } cases[] = {
+      {"a;b;c", "1;2;3", ';'},
+      {"a,b", "1,2,3", ','},         // the third pass: the largest count
+      {"a\tb", "c\td", '\t'},
+      {"a;b;c,d", "1;2;3,4", ';'},   // a larger equal count wins over an earlier one
+      {"a,b;c", "d;e,f", ','},       // equal counts: the earlier candidate stays
+      {"a--b|c", "1|2", '|'},        // a doubled character does not count
+      {"a|b|c", "", '|'},            // one line only
+      {"", "", ','},
+      {"x-y", "x-y-z", '-'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gridcsv::DetectDelimiter(c.l1, c.l2), c.d) << c.l1 << " / " << c.l2;
+}
+
+TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "read.csv";
+  struct Case {
+    std::string file;
+    std::vector<std::vector<std::string>> cells;  // rows of cells; "-" for a cell left alone
+  } cases[] = {
+      {"\"a,b\",c\r\n1,2\r\n", {{"a,b", "c"}, {"1", "2"}}},
+      {"\"a\r\nb\",c\r\n1,2\r\n", {{"a\r\nb", "c"}, {"1", "2"}}},  // open at the line end: goes on
+      {"x,\"abc\r\n", {{"x", "abc"}}},                                // open at the end of the file
+      {"a,b,\r\n1,2,3\r\n", {{"a", "b", "-"}, {"1", "2", "3"}}},     // nothing stored for the last empty field
+      {"\"a\"junk,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+      {"\"q\"\"t\",\"\"\r\n1,2\r\n", {{"q\"t", ""}, {"1", "2"}}},
+      {"a;b\r\n1;2\r\n", {{"a", "b"}, {"1", "2"}}},
+  };
+  for (const auto& c : cases) {
+    auto g = NewGrid(3, 3);
+    for (int col = 0; col < 3; ++col)
+      for (int r = 0; r < 3; ++r) g->SetCellEx(col, r, "-");
+    WriteOs(name, c.file);
+    g->LoadFromCSV(name);
+    EXPECT_EQ(g->RowCount(), static_cast<int>(c.cells.size())) << c.file;
+    for (std::size_t r = 0; r < c.cells.size(); ++r)
+      for (std::size_t col = 0; col < c.cells[r].size(); ++col)
+        EXPECT_EQ(g->GetCellEx(static_cast<int>(col), static_cast<int>(r)), c.cells[r][col]) << c.file;
+  }
+}
+
+TEST(CSVFiles, FirstLineMaxRowsInsertGrowthProgressAndErrors) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "rows.csv";
+  std::string text;
+  for (int r = 0; r < 2500; ++r) text += std::to_string(r) + ",x\r\n";
+  WriteOs(name, text);
+
+  auto g = NewGrid(2, 2);
+  g->SetLoadCSVFirstLine(false);
+  g->LoadFromCSV(name, 10);
+  EXPECT_EQ(g->RowCount(), 10);
+  EXPECT_EQ(g->GetCellEx(0, 0), "1");
+
+  // Rows grow in steps and are trimmed; a field beyond the columns grows them.
+  g->SetLoadCSVFirstLine(true);
+  g->LoadFromCSV(name);
+  EXPECT_EQ(g->RowCount(), 2500);
+  EXPECT_EQ(g->GetCellEx(0, 2499), "2499");
+  WriteOs(tmp / "wide.csv", "1,2,3,4,5,6\r\n");
+  g->LoadFromCSV(tmp / "wide.csv");
+  EXPECT_EQ(g->ColCount(), 6);
+
+  // Insert: below the last row, rows above unchanged; SaveFixedCells off starts at the first normal row.
+  auto h = NewGrid(2, 5);
+  for (int r = 0; r < 5; ++r) h->SetCellEx(0, r, "old" + IntToStr(r));
+  WriteOs(tmp / "two.csv", "a,b\r\nc,d\r\n");
+  h->InsertFromCSV(tmp / "two.csv");
+  EXPECT_EQ(h->RowCount(), 7);
+  EXPECT_EQ(h->GetCellEx(0, 4), "old4");
+  EXPECT_EQ(h->GetCellEx(1, 6), "d");
+  auto k = NewGrid(3, 3);
+  k->SetExportFixedCells(false);
+  k->LoadFromCSV(tmp / "two.csv");
+  EXPECT_EQ(k->RowCount(), 3);
+  EXPECT_EQ(k->GetCellEx(1, 1), "a");
+  EXPECT_EQ(k->GetCellEx(2, 2), "d");
+
+  // Progress: the counting pass, then each change once.
+  std::vector<short> seen;
+  g->OnFileProgress = [&](TObject*, short p) { seen.push_back(p); };
+  WriteOs(tmp / "four.csv", "1\r\n2\r\n3\r\n4\r\n");
+  g->LoadFromCSV(tmp / "four.csv");
+  EXPECT_EQ(seen, (std::vector<short>{25, 50, 75, 100}));
+  seen.clear();
+  g->SaveToCSV(tmp / "out.csv");
+  EXPECT_EQ(seen, (std::vector<short>{0, 33, 67, 100}));
+
+  auto message = [&](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const EAdvGridError& e) {
+      return e.Message();
+    }
+    return "no error";
+  };
+  EXPECT_EQ(message([&] { g->LoadFromCSV(tmp / "нет.csv"_a); }), "Cannot open file " + (tmp / "нет.csv"_a));
+  EXPECT_EQ(message([&] { g->SaveToCSV(tmp / "нет/x.csv"_a); }), "Cannot Create file " + (tmp / "нет/x.csv"_a));
+}
+
+TEST(FixedWidthFiles, WidthsAreCompletedAndPositionsSortedInPlace) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 2);
+  g->SetCellEx(0, 0, "abcd");
+  g->SetCellEx(1, 0, "ab");
+  g->SetCellEx(2, 0, "Канал"_a);
+  g->SetCellEx(2, 1, "Лог"_a);
+  TIntList widths(0, 0);
+  widths.Add(3);
+  widths.Add(5);
+  const AnsiString name = tmp / "fixed.txt";
+  g->SaveToFixed(name, &widths);
+  EXPECT_EQ(widths.Count(), 3);
+  EXPECT_EQ(widths.GetInteger(2), 6);  // the longest text, 5, plus one
+  EXPECT_EQ(ReadOs(name), "abcab   "_a + "Канал "_a + "\r\n" + "        Лог   "_a + "\r\n");
+  TIntList none(0, 0);
+  g->SaveToFixed(name, &none);
+  EXPECT_EQ(none.Count(), 3);
+  EXPECT_EQ(none.GetInteger(0), 5);
+
+  WriteOs(name, "abcdefghij\r\n0123456789\r\nlast\r\n");
+  for (std::vector<int> given : {std::vector<int>{1, 4, 9}, std::vector<int>{9, 1, 4}}) {
+    TIntList positions(0, 0);
+    for (int p : given) positions.Add(p);
+    auto h = NewGrid(1, 1);
+    h->LoadFromFixed(name, &positions);
+    EXPECT_EQ(positions.GetInteger(0), 1);
+    EXPECT_EQ(positions.GetInteger(2), 9);
+    EXPECT_EQ(h->ColCount(), 2);
+    EXPECT_EQ(h->RowCount(), 3);
+    EXPECT_EQ(h->GetCellEx(0, 0), "abc");
+    EXPECT_EQ(h->GetCellEx(1, 0), "defgh");
+    EXPECT_EQ(h->GetCellEx(1, 1), "34567");
+    EXPECT_EQ(h->GetCellEx(1, 2), "t");  // cut at the line's end
+  }
+  TIntList positions(0, 0);
+  positions.Add(1);
+  positions.Add(4);
+  auto h = NewGrid(1, 1);
+  h->LoadFromFixed(name, &positions, 0);
+  EXPECT_EQ(h->GetCellEx(0, 0), "abc");
+  EXPECT_EQ(h->GetCellEx(0, 1), "");
+  WriteOs(name, "  a  b\r\n");
+  positions.SetInteger(1, 7);
+  h->LoadFromFixed(name, &positions, -1, true);
+  EXPECT_EQ(h->GetCellEx(0, 0), "a  b");
+  h->LoadFromFixed(name, &positions, -1, false);
+  EXPECT_EQ(h->GetCellEx(0, 0), "  a  b");
+  try {
+    h->LoadFromFixed(tmp / "нет.txt"_a, &positions);
+    ADD_FAILURE();
+  } catch (const EAdvGridError& e) {
+    EXPECT_EQ(e.Message(), "File " + (tmp / "нет.txt"_a) + " not found");
+  }
+}
+
+class AlignedFiles : public FormsTest {};
+
+TEST_F(AlignedFiles, ColumnsAtFullWidthAlignmentAndContinuationLines) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 3);
+  g->SetMultilinecells(true);
+  const char* cells[3][3] = {{"Канал", "Номер", "Итог"}, {"1", "123", "a\r\nb"}, {"Уровень", "7", "ц"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) g->SetCellEx(c, r, Utf8ToAnsi(cells[r][c]));
+  g->GetCellProperties(1, 2)->SetAlignment(taRightJustify);  // the "  7 " case
+  g->GetCellProperties(2, 2)->SetAlignment(taCenter);
+  TCursor during = crDefault;
+  g->OnSaveCell = [&](TObject*, int, int, AnsiString&) { during = Screen->GetCursor(); };
+  const AnsiString name = tmp / "Таблица.txt"_a;
+  g->SaveToASCII(name);
+  const std::string golden = Golden("Aligned.txt");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(ReadOs(name), golden);
+  EXPECT_EQ(during, crHourGlass);
+  EXPECT_EQ(Screen->GetCursor(), crDefault);
+  g->AppendToASCII(name);
+  EXPECT_EQ(ReadOs(name), golden + golden);
+
+  // A column's width is its longest line at full width: 300 characters, not 300 mod 256.
+  auto w = NewGrid(2, 1);
+  w->SetCellEx(0, 0, AnsiString(300, 'x'));
+  w->SetCellEx(1, 0, "end");
+  EXPECT_EQ(w->MaxCharsInCol(0), 300);
+  w->SaveToASCII(name);
+  EXPECT_EQ(ReadOs(name), AnsiString(300, 'x') + " end \r\n");
+  // Hidden columns are written with SaveHiddenCells and the column count stays.
+  auto h = NewGrid(3, 1);
+  h->SetCellEx(0, 0, "a");
+  h->SetCellEx(1, 0, "b");
+  h->SetCellEx(2, 0, "c");
+  h->HideColumn(1);
+  h->SaveToASCII(name);
+  EXPECT_EQ(ReadOs(name), "a c \r\n");
+  h->SetExportHiddenColumns(true);
+  h->SaveToASCII(name);
+  EXPECT_EQ(ReadOs(name), "a b c \r\n");
+  EXPECT_EQ(h->ColCount(), 2);
+  try {
+    h->SaveToASCII(tmp / "нет/x.txt"_a);
+    ADD_FAILURE();
+  } catch (const EAdvGridError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file " + (tmp / "нет/x.txt"_a));
+  }
+  EXPECT_EQ(Screen->GetCursor(), crDefault);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// CSV files of the grid: SaveToCSV, AppendToCSV, LoadFromCSV and InsertFromCSV (TAdvStringGrid's,
+// through OutputToCSV and InputFromCSV). This header holds their rules and the delimiter detection.
+//
+// Rules a user can check:
+// - One grid row per line, CR LF; a double quote in a text is doubled. A field is quoted with
+//   AlwaysQuotes, or when it holds a double quote but no delimiter; an empty field is "^" with
+//   JavaCSV, else "" with QuoteEmptyCells.
+// - Every line break of a text (CR LF, a lone CR or LF), whatever Multilinecells says, is written as
+//   "~" with JavaCSV, as a bare LF in a field quoted for its double quotes or by AlwaysQuotes, and
+//   otherwise as the character 11 with the field quoted. A text holding the delimiter is quoted
+//   (with JavaCSV too).
+// - With OemConvert texts are written in code page 866 and read back from it.
+// - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
+//   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the
+//   largest count); the switch stays character 0.
+// - A quoted field still open at the end of a line goes on in the next line (the break read as CR
+//   LF); one open at the end of the file ends there. After a closing quote the rest of the field up
+//   to the delimiter is dropped; a line ending with the delimiter stores nothing for its last field.
+// - Reading starts at the first normal row (SaveFixedCells off) or row 0, or below the last row
+//   when inserting; columns grow to take the fields, rows in steps of 1000 and are trimmed at the
+//   end. Reading stops at 10,000,000 rows; fields past column 65,535 are dropped.
+// - "Cannot Create file " + name and "Cannot open file " + name (EAdvGridError). A new file is
+//   written beside the target and renamed over it, so a failure leaves the old file whole.
+#include <string_view>
+
+namespace gridcsv {
+
+// The delimiter the reader takes for a file whose first two lines are these.
+char DetectDelimiter(std::string_view Line1, std::string_view Line2);
+
+}  // namespace gridcsv
