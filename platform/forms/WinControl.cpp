@@ -911,10 +911,15 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HGDIOBJ old = SelectObject(mem, bmp);
     HDC dc = BeginPaint(FHandle, &ps);
     try {
+      // Only the part to be painted reaches the screen, so only that part is drawn in the bitmap:
+      // a control repainting one corner does not draw its whole face.
+      const RECT& part = ps.rcPaint;
+      IntersectClipRect(mem, part.left, part.top, part.right, part.bottom);
       Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
       TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
       WindowProc(m);
-      BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+      BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, mem, part.left, part.top,
+             SRCCOPY);
     } catch (...) {
       EndPaint(FHandle, &ps);
       SelectObject(mem, old);

@@ -85,7 +85,8 @@ void TAdvOfficeStatusBar::DrawAllPanels() {
       x += r.right - r.left;
       if (r.left == 0) r.left = 1;
       if (r.right == W - 1) r.right = W - 2;
-      DrawPanel(FPanels->GetItem(i), r);
+      // A paint of one panel leaves the others alone.
+      if (RectVisible(c->Handle(), &r)) DrawPanel(FPanels->GetItem(i), r);
     }
   }
   if (HasSizeGrip()) DrawSizeGrip(TRect(W - 18, 0, W - 3, H - 1));

@@ -233,9 +233,9 @@ void TAdvOfficeStatusPanels::Change() {
 
 void TAdvOfficeStatusPanels::Update(TCollectionItem* Item) {
   if (!FStatusBar) return;
-  if (Item) {
-    if (FStatusBar->GetSimplePanel()) FStatusBar->Invalidate();
-    else FStatusBar->InvalidatePanel(Item->GetIndex());
-  }
-  FStatusBar->Invalidate();
+  // A panel's own change repaints that panel alone: the other panels look the same, and a change of
+  // size goes through the collection's change, which repaints the whole bar. (A bar whose animated
+  // panel repainted everything ten times a second kept an idle program busy.)
+  if (Item && !FStatusBar->GetSimplePanel()) FStatusBar->InvalidatePanel(Item->GetIndex());
+  else FStatusBar->Invalidate();
 }

@@ -44,9 +44,13 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, 
   double dg = (int(GetGValue(to)) - int(GetGValue(from))) / double(Steps);
   double db = (int(GetBValue(to)) - int(GetBValue(from))) / double(Steps);
   double band = (Horizontal ? R.right - R.left : R.bottom - R.top) / double(Steps);
+  // Bands thinner than a pixel land on the rectangle of the next band, which paints over them: with
+  // the copy mode they are left out, so a 128-step gradient over 19 pixels costs 19 bands, not 128.
+  const bool overwrites = Canvas->Pen()->GetMode() == pmCopy;
   for (int i = 0; i < Steps; ++i) {
-    PenAndBrush(Canvas, Rgb(GetRValue(from) + Rnd(i * dr), GetGValue(from) + Rnd(i * dg), GetBValue(from) + Rnd(i * db)));
     int p = Rnd(i * band);
+    if (overwrites && i + 1 < Steps && Rnd((i + 1) * band) == p) continue;
+    PenAndBrush(Canvas, Rgb(GetRValue(from) + Rnd(i * dr), GetGValue(from) + Rnd(i * dg), GetBValue(from) + Rnd(i * db)));
     if (Horizontal) Canvas->Rectangle(R.left + p, R.top, R.left + p + Rnd(band) + 1, R.bottom);
     else Canvas->Rectangle(R.left, R.top + p, R.right, R.top + p + Rnd(band) + 1);
   }

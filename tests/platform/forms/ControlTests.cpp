@@ -489,6 +489,49 @@ TEST_F(Painting, DoubleBufferedControlsPaintTheSamePixels) {
   ReleaseDC(b->Handle(), bdc);
 }
 
+// Records the clip box of each of its paints.
+class ClipRecorder : public Striped {
+  RK4T_CLASS(ClipRecorder, Striped)
+ public:
+  using Striped::Striped;
+  std::vector<TRect> clips;
+
+ protected:
+  void Paint() override {
+    RECT r;
+    GetClipBox(Canvas()->Handle(), &r);
+    clips.push_back(r);
+    Striped::Paint();
+  }
+};
+
+TEST_F(Painting, ADoubleBufferedControlDrawsOnlyThePartToBePainted) {
+  TForm* f = NewForm();
+  auto* b = new ClipRecorder(f);
+  b->SetParent(f);
+  b->SetBounds(0, 0, 60, 30);
+  b->SetDoubleBuffered(true);
+  f->Show();
+  Pump();
+  ASSERT_FALSE(b->clips.empty());
+  EXPECT_EQ(b->clips.back(), TRect(0, 0, 60, 30));
+  // Paint over the face behind the control's back: a repaint of one corner restores only that.
+  HDC dc = GetDC(b->Handle());
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  RECT all{0, 0, 60, 30};
+  FillRect(dc, &all, green);
+  DeleteObject(green);
+  RECT corner{10, 5, 20, 15};
+  InvalidateRect(b->Handle(), &corner, FALSE);
+  Pump();
+  EXPECT_EQ(b->clips.back(), TRect(10, 5, 20, 15));
+  EXPECT_EQ(GetPixel(dc, 12, 10), RGB(255, 0, 0));  // restored: the stripe 10..14 is red
+  EXPECT_EQ(GetPixel(dc, 17, 10), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 25, 10), RGB(0, 255, 0));  // outside: untouched
+  EXPECT_EQ(GetPixel(dc, 12, 20), RGB(0, 255, 0));
+  ReleaseDC(b->Handle(), dc);
+}
+
 using Popups = FormsTest;
 
 TEST_F(Popups, ABorderlessStayOnTopPopupShowsWithoutTakingTheFocus) {

@@ -248,7 +248,27 @@ TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel)
   P(2)->SetText("COM1");
   EXPECT_TRUE(Pending().IsEmpty());
   P(2)->SetText("COM2");
-  EXPECT_FALSE(Pending().IsEmpty());
+  EXPECT_EQ(Pending(), bar->GetPanelRect(2));  // the other panels are left alone
+  Pump();
+  // An animated panel repaints only itself on each tick.
+  auto frames = std::make_unique<TImageList>(nullptr);
+  frames->SetWidth(16);
+  frames->SetHeight(16);
+  P(7)->SetStyle(psAnimation);
+  P(7)->SetAnimationImages(frames.get());
+  Pump();
+  bar->UpdateStatusBar();
+  EXPECT_EQ(Pending(), bar->GetPanelRect(7));
+  Pump();
+  P(7)->SetAnimationImages(nullptr);
+  P(7)->SetStyle(psHTML);
+  Pump();
+  // In the simple-panel look the whole bar shows the text.
+  bar->SetSimplePanel(true);
+  Pump();
+  P(2)->SetText("COM3");
+  EXPECT_EQ(Pending(), bar->GetClientRect());
+  bar->SetSimplePanel(false);
   Pump();
   P(5)->SetStyle(psProgress);
   Pump();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -92,6 +93,48 @@ TEST(DrawGradient, BandsColoursAndEdgeCases) {
     EXPECT_EQ(p.Px(0, 5), RGB(255, 0, 0)) << steps;
     EXPECT_EQ(p.Px(20, 5), RGB(255, 0, 0)) << steps;
     EXPECT_EQ(p.Px(21, 5), kWhite) << steps;
+  }
+}
+
+TEST(DrawGradient, BandsHiddenByTheNextAreLeftOutWithoutChangingAPixel) {
+  // Every band drawn, as the plain routine does.
+  auto allBands = [](TCanvas* c, TColor from, TColor to, int steps, const TRect& r, bool horizontal) {
+    const COLORREF f = ColorToRGB(from), t = ColorToRGB(to);
+    const double band = (horizontal ? r.Width() : r.Height()) / double(steps);
+    auto rnd = [](double v) { return int(std::nearbyint(v)); };
+    const double dr = (int(GetRValue(t)) - int(GetRValue(f))) / double(steps);
+    const double dg = (int(GetGValue(t)) - int(GetGValue(f))) / double(steps);
+    const double db = (int(GetBValue(t)) - int(GetBValue(f))) / double(steps);
+    for (int i = 0; i < steps; ++i) {
+      const TColor col = TColor(RGB(GetRValue(f) + rnd(i * dr), GetGValue(f) + rnd(i * dg), GetBValue(f) + rnd(i * db)));
+      c->Pen()->SetColor(col);
+      c->Brush()->SetColor(col);
+      const int p = rnd(i * band), e = p + rnd(band) + 1;
+      if (horizontal) c->Rectangle(r.left + p, r.top, r.left + e, r.bottom);
+      else c->Rectangle(r.left, r.top + p, r.right, r.top + e);
+    }
+  };
+  struct Case {
+    TRect r;
+    int steps;
+    bool horizontal;
+    TPenMode mode;
+  };
+  const Case cases[] = {
+      {TRect(3, 2, 60, 21), 128, false, pmCopy}, {TRect(0, 0, 117, 9), 128, true, pmCopy},
+      {TRect(5, 5, 40, 55), 7, false, pmCopy},    {TRect(0, 0, 100, 1), 300, true, pmCopy},
+      {TRect(2, 3, 90, 40), 128, true, pmXor},    {TRect(2, 3, 90, 40), 33, false, pmNotXor},
+  };
+  for (const Case& c : cases) {
+    Page fast, plain;
+    for (Page* p : {&fast, &plain}) p->c()->Pen()->SetMode(c.mode);
+    DrawGradient(fast.c(), TColor(0x203040), TColor(0xF0E0D0), c.steps, c.r, c.horizontal);
+    allBands(plain.c(), TColor(0x203040), TColor(0xF0E0D0), c.steps, c.r, c.horizontal);
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 120; ++x) differing += fast.Px(x, y) != plain.Px(x, y);
+    EXPECT_EQ(differing, 0) << c.r.Width() << "x" << c.r.Height() << " steps " << c.steps;
+    EXPECT_EQ(fast.c()->Brush()->GetColor(), plain.c()->Brush()->GetColor());
   }
 }
 
