@@ -28,6 +28,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/Graphics.h"
+#include "widgets/controls/AdvMenus.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvProgressBar.h"
 
@@ -38,7 +39,7 @@ class TMainForm : public TForm, public TSerialLink {
   ~TMainForm() override;
 
   // ---- components of the form resource ---------------------------------------------------------
-  TMainMenu* MainMenu1 = nullptr;
+  TAdvMainMenu* MainMenu1 = nullptr;
   TAdvOfficeStatusBar* StatusBar1 = nullptr;
   TAdvProgressBar* RXBar = nullptr;
   TAdvProgressBar* TXBar = nullptr;
@@ -156,6 +157,11 @@ class TMainForm : public TForm, public TSerialLink {
   void MMSysClick(TObject* Sender);
   void MMAutoDefineAdrBOClick(TObject* Sender);
   void MMExitClick(TObject* Sender);
+  void MMRSMonitorClick(TObject* Sender);
+  void MMTerminalClick(TObject* Sender);
+  void MMAdrBOClick(TObject* Sender);
+  void MMChangeAdrBOClick(TObject* Sender);
+  void MMDateTimeClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -177,6 +183,11 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMSysClick);
   RK4T_HANDLER(MMAutoDefineAdrBOClick);
   RK4T_HANDLER(MMExitClick);
+  RK4T_HANDLER(MMRSMonitorClick);
+  RK4T_HANDLER(MMTerminalClick);
+  RK4T_HANDLER(MMAdrBOClick);
+  RK4T_HANDLER(MMChangeAdrBOClick);
+  RK4T_HANDLER(MMDateTimeClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

@@ -5,6 +5,8 @@
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/AdrBO.h"
+#include "windows/SetDateTime.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
   if (!MMAutoDefineAdrBO->GetChecked() || Address <= 99) return;
@@ -12,6 +14,7 @@ void TMainForm::AdoptAddress(Byte Address) {
   if (PanelText(4) == text) return;
   SetPanelText(4, text);
   WriteSetting("AdrBO", text);
+  if (SetAdrBOForm) SetAdrBOForm->AdrBOText->SetText(text);
 }
 
 void TMainForm::DispatchResponse() {
@@ -34,6 +37,12 @@ void TMainForm::DispatchResponse() {
     case CMD51StartStopMes:
     case CMD76ActiveRegOnOff:
       Report("Команда выполнена"_a, MsgKindInfo);
+      break;
+    case CMD77SetTimeBO:
+      SetDateTimeForm->TimeSetAnswered();
+      break;
+    case CMD78GetTimeBO:
+      SetDateTimeForm->ShowTimeBO(DecodedFrame + 2);
       break;
     case CMD81GetBOInfo:
       Report(FormatUnitInfo(DecodedFrame), MsgKindInfo);

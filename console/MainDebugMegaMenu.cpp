@@ -4,6 +4,11 @@
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
+#include "windows/AdrBO.h"
+#include "windows/COMMPortSet.h"
+#include "windows/ChangeAdrBO.h"
+#include "windows/RSMonitor.h"
+#include "windows/SetDateTime.h"
 
 void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
   CheckRSConnectOnStartProg->SetEnabled(false);
@@ -15,7 +20,8 @@ void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
   }
   const int answer = ShowMessageDialog(MessagesForm, "СОМ порт не выбран. Выбрать?"_a, "Диалог системы"_a,
                                        MsgKindQuestion, this);
-  if (answer == MsgResultNo) SetPanelText(2, name);
+  if (answer == MsgResultYes) COMMPortForm->Show();
+  else SetPanelText(2, name);
 }
 
 void TMainForm::RestoreTimerTimer(TObject*) {
@@ -28,6 +34,16 @@ void TMainForm::MMSysClick(TObject*) { MMSys->SetChecked(!MMSys->GetChecked()); 
 void TMainForm::MMAutoDefineAdrBOClick(TObject*) { MMAutoDefineAdrBO->SetChecked(!MMAutoDefineAdrBO->GetChecked()); }
 
 void TMainForm::MMExitClick(TObject*) { Close(); }
+
+void TMainForm::MMRSMonitorClick(TObject*) { DataRSForm->Show(); }
+void TMainForm::MMTerminalClick(TObject*) { COMMPortForm->Show(); }
+void TMainForm::MMAdrBOClick(TObject*) { SetAdrBOForm->Show(); }
+void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
+
+void TMainForm::MMDateTimeClick(TObject*) {
+  SetDateTimeForm->CheckTimeBO->SetChecked(true);
+  SetDateTimeForm->Show();
+}
 
 void TMainForm::mmCMD50GetStatusBOClick(TObject*) { SendRequest(CMD50GetStatusBO); }
 void TMainForm::MMStartMesClick(TObject*) { SendRequest(CMD51StartStopMes, {0xFF}); }

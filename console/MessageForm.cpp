@@ -5,6 +5,10 @@
 #include <vector>
 
 TMessagesForm* MessagesForm = nullptr;
+
+TMessagesForm::~TMessagesForm() {
+  if (MessagesForm == this) MessagesForm = nullptr;
+}
 TMessageDialogHook MessageDialogHook;
 
 namespace {

@@ -31,6 +31,7 @@ class TMessagesForm : public TForm {
   RK4T_CLASS(TMessagesForm, TForm)
  public:
   explicit TMessagesForm(TComponent* AOwner) : TForm(AOwner) {}
+  ~TMessagesForm() override;
 
   TImage* ImgErrorIcon = nullptr;
   TImage* ImgInfoIcon = nullptr;

@@ -1,6 +1,7 @@
 // rk4t-console: the service console of the tank metering system.
 #include <cstdio>
 
+#include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
@@ -17,8 +18,7 @@ int main() {
   Application->Initialize();
   Application->SetTitle("Настройка и отладка системы РК-4Т"_a);
   try {
-    Application->CreateForm(MainForm);
-    Application->CreateForm(MessagesForm);
+    CreateConsoleForms();
     Application->Run();
   } catch (...) {
     Application->HandleException(Application);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/CpuTime.h"
+#include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
@@ -45,8 +46,7 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
   {
     TApplication application(nullptr);
     RegisterConsoleClasses();
-    Application->CreateForm(MainForm);
-    Application->CreateForm(MessagesForm);
+    CreateConsoleForms();
     MainForm->Show();
     // Start-up: maximised after 500 ms, the port opened after a second.
     const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
@@ -66,8 +66,6 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
       state.counters["cpu_percent"] = 100.0 * cpu / wall;
     }
   }  // the application frees its forms
-  MainForm = nullptr;
-  MessagesForm = nullptr;
   ::close(master);
   rtl::settings::SetSettingsFolder("");
   std::filesystem::remove_all(dir);

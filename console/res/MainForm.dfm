@@ -156,7 +156,7 @@
       ShowPosition = False
     end
   end
-  object MainMenu1: TMainMenu
+  object MainMenu1: TAdvMainMenu
     object MMSys: TMenuItem
       Caption = 'Система'
       Checked = True
@@ -181,6 +181,7 @@
       end
       object MMRSMonitor: TMenuItem
         Caption = 'Мониторинг линии связи'
+        OnClick = MMRSMonitorClick
       end
       object N15: TMenuItem
         Caption = '-'
@@ -212,15 +213,18 @@
       Caption = 'Настройка'
       object MMTerminal: TMenuItem
         Caption = 'Терминал'
+        OnClick = MMTerminalClick
       end
       object N18: TMenuItem
         Caption = '-'
       end
       object MMAdrBO: TMenuItem
         Caption = 'Адрес БО (для ПЭВМ)'
+        OnClick = MMAdrBOClick
       end
       object MMChangeAdrBO: TMenuItem
         Caption = 'Смена адреса БО '
+        OnClick = MMChangeAdrBOClick
       end
       object MMRelaySettings: TMenuItem
         Caption = 'Натройка выходов РЕЛЕ'
@@ -233,6 +237,7 @@
       end
       object MMDateTime: TMenuItem
         Caption = 'Дата и время'
+        OnClick = MMDateTimeClick
       end
       object N23: TMenuItem
         Caption = '-'

@@ -1,6 +1,7 @@
 // Arbitrary bytes from the line through the main window's byte queue, frame assembler and
 // dispatcher, its dialogs answered at once. Whatever arrives, every byte is taken, the frame state
-// ends idle and the unit address stays empty or one adopted from above 99.
+// ends idle, the unit address stays empty or one adopted from above 99, and the line monitor's
+// address and code edits hold decimal bytes or nothing.
 // Input: the first byte sets the size of the pieces the line brings between two passes.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
@@ -17,6 +19,7 @@
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "windows/RSMonitor.h"
 
 namespace {
 
@@ -35,8 +38,8 @@ void StartConsole() {
   MessageDialogHook = [](const AnsiString&, const AnsiString&, int kind) {
     return kind == MsgKindQuestion ? MsgResultNo : MsgResultOk;
   };
-  Application->CreateForm(MainForm);
-  Application->CreateForm(MessagesForm);
+  CreateConsoleForms();
+  MainForm->LineMonitorOn = 1;  // the line monitor shows every frame too
   // Freed at exit before the class library's statics, which are older than this handler.
   std::atexit([] {
     delete Application;
@@ -53,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MainForm->RxFifo.Clear();
   MainForm->ResetFrame();
   MainForm->SetPanelText(4, "");
+  DataRSForm->ClearButtonClick(nullptr);
   const std::size_t piece = 1 + data[0] % 64;
   for (std::size_t i = 1; i < size; i += piece) {
     const std::size_t n = i + piece <= size ? piece : size - i;
@@ -69,5 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AnsiString address = MainForm->PanelText(4);
   Integer value = 0;
   Check(address.empty() || (TryStrToInt(address, value) && value > 99 && value <= 255));
+  // The monitor shows an address and a code only as decimal bytes.
+  for (const TEdit* edit : {DataRSForm->AdrBO, DataRSForm->MsgNum}) {
+    const AnsiString shown = edit->Text();
+    Check(shown.empty() || (TryStrToInt(shown, value) && value >= 0 && value <= 255));
+  }
   return 0;
 }

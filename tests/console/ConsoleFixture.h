@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PtyPair.h"
+#include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
@@ -32,8 +33,6 @@ class ConsoleTest : public GuiTest {
   }
   void TearDown() override {
     GuiTest::TearDown();  // frees the forms with the application
-    MainForm = nullptr;
-    MessagesForm = nullptr;
     rtl::settings::SetSettingsFolder("");
     std::filesystem::remove_all(dir_);
   }
@@ -41,8 +40,7 @@ class ConsoleTest : public GuiTest {
   // The two forms as the program creates them, with the settings given first.
   void StartConsole(std::initializer_list<std::pair<const char*, AnsiString>> settings = {}) {
     for (const auto& [name, value] : settings) WriteSetting(name, value);
-    app->CreateForm(MainForm);
-    app->CreateForm(MessagesForm);
+    CreateConsoleForms();
     MainForm->Show();
     Pump();
   }

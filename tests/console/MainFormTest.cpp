@@ -73,8 +73,7 @@ TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
     EXPECT_EQ(ReadSetting("CurrCOMM"), "n/a");
     EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
     EXPECT_FALSE(MainForm->GetRSListTimer->GetEnabled());
-    delete MainForm;
-    delete MessagesForm;
+    FreeConsoleForms();
   }
 }
 

@@ -90,8 +90,7 @@ class ConsoleWithUnit : public ConsoleTest {
   }
   // Back to no console: the forms freed, the dialogs forgotten, the simulator stopped.
   void StopAll() {
-    delete MainForm;
-    delete MessagesForm;
+    FreeConsoleForms();
     dialogs.clear();
     taken = 0;
     StopScript();

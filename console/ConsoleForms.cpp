@@ -1,0 +1,34 @@
+#include "console/ConsoleForms.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "platform/forms/Application.h"
+#include "windows/AdrBO.h"
+#include "windows/COMMPortSet.h"
+#include "windows/ChangeAdrBO.h"
+#include "windows/RSMonitor.h"
+#include "windows/SetDateTime.h"
+#include "windows/SetRegimeBO.h"
+
+void CreateConsoleForms() {
+  Application->CreateForm(MainForm);
+  Application->CreateForm(SetAdrBOForm);
+  Application->CreateForm(ChangeAdrBOForm);
+  Application->CreateForm(COMMPortForm);
+  Application->CreateForm(MessagesForm);
+  Application->CreateForm(DataRSForm);
+  Application->CreateForm(SetDateTimeForm);
+  Application->CreateForm(FormSetRegimeBO);
+}
+
+void FreeConsoleForms() {
+  // Each destructor clears its global pointer.
+  delete FormSetRegimeBO;
+  delete SetDateTimeForm;
+  delete DataRSForm;
+  delete MessagesForm;
+  delete COMMPortForm;
+  delete ChangeAdrBOForm;
+  delete SetAdrBOForm;
+  delete MainForm;
+}

@@ -1,0 +1,39 @@
+#include "windows/AdrBO.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+
+TSetAdrBOForm* SetAdrBOForm = nullptr;
+
+TSetAdrBOForm::~TSetAdrBOForm() {
+  if (SetAdrBOForm == this) SetAdrBOForm = nullptr;
+}
+
+void TSetAdrBOForm::DoCreate() {
+  if (MainForm) AdrBOText->SetText(MainForm->PanelText(4));
+  TForm::DoCreate();
+}
+
+int CheckedUnitAddress(const AnsiString& Text, TWinControl* Window) {
+  Integer value = 0;
+  if (TryStrToInt(Text, value) && value >= 0 && value <= 255) return value;
+  ShowMessageDialogFor(MessagesForm, "Адрес БО должен быть целым числом от 0 до 255"_a, "Сообщение системы"_a,
+                       MsgKindWarning, MainForm, Window);
+  return -1;
+}
+
+void TSetAdrBOForm::BtnOKClick(TObject*) {
+  const int address = CheckedUnitAddress(AdrBOText->Text(), this);
+  if (address < 0) return;
+  // Stored as a plain decimal number, however it was typed.
+  const AnsiString text = IntToStr(address);
+  AdrBOText->SetText(text);
+  MainForm->SetPanelText(4, text);
+  WriteSetting("AdrBO", text);
+  Close();
+}
+
+void TSetAdrBOForm::BtnCancelClick(TObject*) { Close(); }

@@ -1,0 +1,69 @@
+#include "windows/COMMPortSet.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/serial/SerialPort.h"
+
+TCOMMPortForm* COMMPortForm = nullptr;
+
+TCOMMPortForm::~TCOMMPortForm() {
+  if (COMMPortForm == this) COMMPortForm = nullptr;
+}
+
+std::vector<AnsiString> TCOMMPortForm::PortChoices() {
+  std::vector<AnsiString> ports;
+  for (int i = 1; i <= 15; ++i) ports.push_back("COM" + IntToStr(i));
+  // The ttyS devices are the COM names already.
+  for (const AnsiString& device : EnumerateSerialPorts())
+    if (device.rfind("/dev/ttyS", 0) != 0) ports.push_back(device);
+  return ports;
+}
+
+void TCOMMPortForm::FormShow(TObject*) {
+  TStrings* items = COMMText->Items();
+  items->BeginUpdate();
+  items->Clear();
+  for (const AnsiString& port : PortChoices()) items->Add(port);
+  items->EndUpdate();
+  COMMText->SetText(ReadSetting("CurrCOMM"));
+  txtWaitAnsewer->SetText(ReadSetting("WaitAnsewer"));
+  TimeOutMesData->SetText(ReadSetting("MainTableClearTimeOut"));
+}
+
+void TCOMMPortForm::BtnOkClick(TObject*) {
+  // Both time-outs are checked before anything is applied, so a bad one leaves everything as it was.
+  struct TField {
+    TEdit* edit;
+    const TTimeoutSetting& setting;
+    const char* warning;
+  };
+  const TField fields[] = {
+      {TimeOutMesData, kNoDataTimeoutSetting,
+       "Таймаут ожидания данных по каналам должен быть целым числом от 0 до 86400 сек (0 - без ограничения)"},
+      {txtWaitAnsewer, kWaitAnsewerSetting, "Таймаут ожидания ответа на CMD должен быть целым числом от 1 до 86400 сек"},
+  };
+  int seconds[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<int> value = ParseTimeout(fields[i].setting, fields[i].edit->Text());
+    if (!value) {
+      ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(fields[i].warning), "Сообщение системы"_a, MsgKindWarning,
+                           MainForm, this);
+      fields[i].edit->SetFocus();
+      return;
+    }
+    seconds[i] = *value;
+  }
+  const bool ok = MainForm->OpenCommPort(COMMText->Text());
+  MainForm->RSTimer->SetEnabled(ok);
+  MainForm->GetRSListTimer->SetEnabled(ok);
+  MainForm->WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(seconds[1]) * 1000u);
+  WriteSetting(kWaitAnsewerSetting.Name, txtWaitAnsewer->Text());
+  WriteSetting(kNoDataTimeoutSetting.Name, TimeOutMesData->Text());
+  MainForm->SetPanelText(0, AnsiString());
+  Close();
+}
+
+void TCOMMPortForm::BtnCancelClick(TObject*) { Close(); }

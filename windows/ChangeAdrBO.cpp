@@ -1,0 +1,19 @@
+#include "windows/ChangeAdrBO.h"
+
+#include "console/MainDebugMega.h"
+#include "windows/AdrBO.h"
+
+TChangeAdrBOForm* ChangeAdrBOForm = nullptr;
+
+TChangeAdrBOForm::~TChangeAdrBOForm() {
+  if (ChangeAdrBOForm == this) ChangeAdrBOForm = nullptr;
+}
+
+void TChangeAdrBOForm::btnWriteBOAdrClick(TObject*) {
+  const int address = CheckedUnitAddress(txtNewAdr->Text(), this);
+  if (address < 0) return;
+  MainForm->SendRequest(CMD82ChangeAdrBO, {static_cast<Byte>(address)});
+  Close();
+}
+
+void TChangeAdrBOForm::btnCancelClick(TObject*) { Close(); }

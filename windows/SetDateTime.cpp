@@ -1,0 +1,63 @@
+#include "windows/SetDateTime.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/NumConv.h"
+
+TSetDateTimeForm* SetDateTimeForm = nullptr;
+
+namespace {
+
+const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Марта",    "Апреля",  "Мая",    "Июня",
+                                         "Июля",   "Августа", "Сентября", "Октября", "Ноября", "Декабря"};
+
+AnsiString TwoDigits(int value) { return (value < 10 ? "0" : "") + IntToStr(value); }
+
+}  // namespace
+
+AnsiString UnitClockText(const Byte* Data) {
+  const int month = Data[4];
+  const AnsiString name = month >= 1 && month <= 12 ? Utf8ToAnsi(kMonthsGenitive[month - 1]) : AnsiString();
+  return IntToStr(Data[3]) + " " + name + " " + IntToStr(2000 + Data[5]) + "  " + TwoDigits(Data[2]) + ":" +
+         TwoDigits(Data[1]) + ":" + TwoDigits(Data[0]);
+}
+
+TSetDateTimeForm::~TSetDateTimeForm() {
+  if (SetDateTimeForm == this) SetDateTimeForm = nullptr;
+}
+
+void TSetDateTimeForm::DateTimeTimerTimer(TObject*) {
+  if (CheckTimeBO->GetChecked() && MainForm) MainForm->SendRequest(CMD78GetTimeBO);
+  const TDateTime now = Now();
+  TimePicker->SetDateTime(now);
+  Calendar->SetDate(DateOf(now));
+}
+
+void TSetDateTimeForm::GetTimeBOClick(TObject*) { MainForm->SendRequest(CMD78GetTimeBO); }
+
+void TSetDateTimeForm::SetDateTimeClick(TObject*) {
+  const TDateTime now = Now();
+  TimePicker->SetDateTime(now);
+  SendClock(now);
+}
+
+void TSetDateTimeForm::SendClock(TDateTime Local) {
+  // The fields come straight from the clock, whatever the locale's date and time texts look like.
+  Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  DecodeDateTime(Local, year, month, day, hour, minute, second, ms);
+  MainForm->SendRequest(CMD77SetTimeBO, {static_cast<Byte>(second), static_cast<Byte>(minute), static_cast<Byte>(hour),
+                                         static_cast<Byte>(day), static_cast<Byte>(month),
+                                         static_cast<Byte>(year - 2000), 0, 0});
+}
+
+void TSetDateTimeForm::CloseBtnClick(TObject*) { Close(); }
+
+void TSetDateTimeForm::FormClose(TObject*, TCloseAction&) { CheckTimeBO->SetChecked(false); }
+
+void TSetDateTimeForm::ShowTimeBO(const Byte* Data) { TimeBO->SetCaption(UnitClockText(Data)); }
+
+void TSetDateTimeForm::TimeSetAnswered() {
+  ShowMessageDialogFor(MessagesForm, "Синхронизация завершена"_a, "Сообщение системы"_a, MsgKindInfo, MainForm, this);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The unit clock window ("Настройка даты и времени"): the PC's clock beside the unit's.
+//
+// Rules a user can check:
+// - Its timer ticks once a second from start-up to the end, shown or not: each tick sends request
+//   78 while "Текущие дата и время в БО" is checked, then shows the PC's date and time. The menu
+//   entry checks the box and shows the window; closing the window unchecks it.
+// - "Прочитать настройки" sends 78 once; "Синхронизировать" sends 77 with the PC's local second,
+//   minute, hour, day, month and year - 2000, then two zero bytes.
+// - An answer 78 shows the unit's clock as "5 Марта 2010  09:05:07": the day without a leading
+//   zero, the month's genitive name (left out for a month byte outside 1..12), two blanks before the
+//   time. An answer 77 reports "Синхронизация завершена".
+#include "console/Protocol.h"
+#include "platform/forms/Calendar.h"
+#include "platform/forms/DateTimePicker.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/Timer.h"
+#include "widgets/controls/AdvGlowButton.h"
+#include "widgets/controls/AdvOfficeButtons.h"
+
+class TSetDateTimeForm : public TForm {
+  RK4T_CLASS(TSetDateTimeForm, TForm)
+ public:
+  explicit TSetDateTimeForm(TComponent* AOwner) : TForm(AOwner) {}
+  ~TSetDateTimeForm() override;
+
+  TLabel* Label1 = nullptr;
+  TMonthCalendar* Calendar = nullptr;
+  TDateTimePicker* TimePicker = nullptr;
+  TAdvOfficeCheckBox* CheckTimeBO = nullptr;
+  TLabel* TimeBO = nullptr;
+  TAdvGlowButton* GetTimeBO = nullptr;
+  TAdvGlowButton* SetDateTime = nullptr;
+  TAdvGlowButton* CloseBtn = nullptr;
+  TTimer* DateTimeTimer = nullptr;
+  RK4T_FIELD(Label1);
+  RK4T_FIELD(Calendar);
+  RK4T_FIELD(TimePicker);
+  RK4T_FIELD(CheckTimeBO);
+  RK4T_FIELD(TimeBO);
+  RK4T_FIELD(GetTimeBO);
+  RK4T_FIELD(SetDateTime);
+  RK4T_FIELD(CloseBtn);
+  RK4T_FIELD(DateTimeTimer);
+
+  void DateTimeTimerTimer(TObject* Sender);
+  void GetTimeBOClick(TObject* Sender);
+  void SetDateTimeClick(TObject* Sender);
+  void CloseBtnClick(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  RK4T_HANDLER(DateTimeTimerTimer);
+  RK4T_HANDLER(GetTimeBOClick);
+  RK4T_HANDLER(SetDateTimeClick);
+  RK4T_HANDLER(CloseBtnClick);
+  RK4T_HANDLER(FormClose);
+
+  // The unit's clock of answer 78 (data: second, minute, hour, day, month, year - 2000) into TimeBO.
+  void ShowTimeBO(const Byte* Data);
+  // Sends request 77 with the fields of this local date and time.
+  void SendClock(TDateTime Local);
+  // Answer 77: the unit took the clock.
+  void TimeSetAnswered();
+};
+
+extern TSetDateTimeForm* SetDateTimeForm;
+
+// The text ShowTimeBO shows for the clock fields.
+AnsiString UnitClockText(const Byte* Data);

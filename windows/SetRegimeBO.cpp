@@ -1,0 +1,52 @@
+#include "windows/SetRegimeBO.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "platform/forms/Application.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+
+TFormSetRegimeBO* FormSetRegimeBO = nullptr;
+int RegimeEditResult = -1;
+
+namespace {
+
+constexpr int kActiveBit = 0x100, kOBEHBit = 0x200, kCalendarBit = 0x400;
+constexpr int kShownBits = kActiveBit | kOBEHBit | kCalendarBit;
+
+}  // namespace
+
+TFormSetRegimeBO::~TFormSetRegimeBO() {
+  if (FormSetRegimeBO == this) FormSetRegimeBO = nullptr;
+}
+
+void TFormSetRegimeBO::AdvGlowButton1Click(TObject*) { RegimeEditResult = 0; }
+void TFormSetRegimeBO::CancelBtnClick(TObject*) { RegimeEditResult = 1; }
+
+AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
+  Integer word = 0;
+  if (!TryStrToInt(Text, word)) {
+    ShowMessageDialogFor(MessagesForm, "Значение \""_a + Text + "\" не является целым числом: режим БО не изменен"_a,
+                         "Сообщение системы"_a, MsgKindWarning, MainForm, Caller);
+    return Text;
+  }
+  TFormSetRegimeBO* editor = FormSetRegimeBO;
+  editor->Show();
+  editor->ActiveReg->SetChecked((word & kActiveBit) != 0);
+  editor->ChkUseOBEH->SetChecked((word & kOBEHBit) != 0);
+  editor->ChkUseCalendar->SetChecked((word & kCalendarBit) != 0);
+  AnsiString result = Text;
+  {
+    TInputBlock block({Caller});
+    RegimeEditResult = -1;
+    while (RegimeEditResult == -1 && Application && !Application->Terminated()) Application->HandleMessage();
+    if (RegimeEditResult == 0) {
+      const int boxes = (editor->ActiveReg->GetChecked() ? kActiveBit : 0) |
+                        (editor->ChkUseOBEH->GetChecked() ? kOBEHBit : 0) |
+                        (editor->ChkUseCalendar->GetChecked() ? kCalendarBit : 0);
+      result = IntToStr((word & ~kShownBits) | boxes);
+    }
+  }
+  editor->Close();
+  return result;
+}
