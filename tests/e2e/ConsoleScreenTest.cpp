@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -151,7 +152,11 @@ TEST_F(ConsoleOnScreen, TheQuestionAtStartAndTheTimeOutError) {
     shot.Save("console_sdl_question.png");
     EXPECT_EQ(shot.At(1000, 700), kSkyBlue) << "the main window is maximised behind the dialog";
   }
-  Keys(question, {"Return"});  // "Да": the port window comes with the service windows
+  Keys(question, {"Return"});  // "Да": the port window
+  const std::string port = Window("Терминал");
+  ASSERT_FALSE(port.empty()) << ConsoleOutput();
+  Keys(port, {"Escape"});
+  std::this_thread::sleep_for(300ms);
   const std::string main = Window("РК-4Т");
   // "Команды", "#81 Информация о БО": no unit answers.
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
@@ -189,6 +194,68 @@ TEST_F(ConsoleOnScreen, TheMainWindowWithTheCommandsMenuAndTheUnitsInformation) 
   ASSERT_TRUE(shot.Taken());
   shot.Save("console_sdl_unit_information.png");
   Keys(info, {"Return"});
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
+  const fs::path state = dir_ / "unit.state";
+  {
+    std::ofstream out(state);
+    out << "# rk4t-unitsim state\nclock 2010-03-05 09:05:07\n";
+  }
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--active", "--active-period", "300", "--state", state.string()});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
+      << ConsoleOutput();
+  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  const std::string main = Window("РК-4Т");
+  auto shoot = [&](const char* file) {
+    std::this_thread::sleep_for(400ms);
+    ScreenShot shot(session_.Display());
+    ASSERT_TRUE(shot.Taken());
+    shot.Save(file);
+  };
+  // "Настройка", "Терминал".
+  Keys(main, {"F10", "Right", "Down", "Return"});
+  const std::string port = Window("Терминал");
+  ASSERT_FALSE(port.empty()) << ConsoleOutput();
+  shoot("console_sdl_port_window.png");
+  Keys(port, {"Escape"});
+  // "Адрес БО (для ПЭВМ)" with an address out of range: the warning.
+  Keys(main, {"F10", "Right", "Down", "Down", "Return"});
+  const std::string address = Window("Адрес БО");
+  ASSERT_FALSE(address.empty()) << ConsoleOutput();
+  Keys(address, {"ctrl+a", "3", "0", "0"});
+  shoot("console_sdl_unit_address_window.png");
+  Keys(address, {"Return"});
+  const std::string warning = Window("Сообщение системы");
+  ASSERT_FALSE(warning.empty()) << ConsoleOutput();
+  shoot("console_sdl_warning.png");
+  Keys(warning, {"Return"});
+  Keys(address, {"Escape"});
+  // "Смена адреса БО ".
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Return"});
+  const std::string change = Window("Смена адреса");
+  ASSERT_FALSE(change.empty()) << ConsoleOutput();
+  Keys(change, {"1", "2", "0"});
+  shoot("console_sdl_address_change_window.png");
+  Keys(change, {"Escape"});
+  // "Дата и время": the unit's clock within a second or two.
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string clock = Window("Настройка даты и времени");
+  ASSERT_FALSE(clock.empty()) << ConsoleOutput();
+  std::this_thread::sleep_for(1800ms);
+  shoot("console_sdl_unit_clock_window.png");
+  Keys(clock, {"Escape"});
+  // "Система", "Мониторинг линии связи", reception started with the mouse.
+  Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string monitor = Window("Данные на линии RS");
+  ASSERT_FALSE(monitor.empty()) << ConsoleOutput();
+  const std::string log = (dir_ / "xdotool.log").string();
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", monitor, "848", "168", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);
+  std::this_thread::sleep_for(1500ms);
+  shoot("console_sdl_line_monitor.png");
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+// The console against the unit simulator: the real windows on the headless backend with the real
+// clock, rk4t-unitsim on a pseudo-terminal. What reached the unit is read from the simulator's
+// request log; what the console showed, from the dialogs it opened.
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "harness/UnitSimHarness.h"
+#include "platform/winsys/WinSysControl.h"
+#include "tests/console/ConsoleFixture.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+const AnsiString kInfoText =
+    "Дата прошивки: 05.03.10  | Версия ПО: 3  | ID прошивки: RK4-BO1-SIM-010-305  | Файл прошивки: "
+    "RK4BO1SIM010305.a90"_a;
+const AnsiString kDoneText = "Команда выполнена"_a;
+const AnsiString kTimeoutText = "Истек интервал ожидания ответа от БО."_a;
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConsoleWithUnit : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    winsys::UseManualClock(false);  // the unit runs in real time
+  }
+  void TearDown() override {
+    sim.Stop();
+    ConsoleTest::TearDown();
+  }
+
+  // Starts the simulator with options, points the settings at it and starts the console, which
+  // opens the port a second later. "WaitAnsewer" is given by the test.
+  void Start(const std::vector<std::string>& options, const AnsiString& waitSeconds = "30") {
+    std::vector<std::string> args{"--quiet", "--log", Log()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim.Start(args);
+    StartConsole({{"CurrCOMM", AnsiString(sim.PtyPath())}, {"AdrBO", "100"}, {"WaitAnsewer", waitSeconds}});
+    RecordDialogs();
+    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 3000)) << "the port was not opened";
+  }
+  std::string Log() const { return dir_ + "/requests.log"; }
+
+  // Runs the program's loop until done() holds or ms of real time passed.
+  template <class F>
+  bool RunUntil(F done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Pump();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  void RunFor(int ms) {
+    RunUntil([] { return false; }, ms);
+  }
+
+  // Every dialog the console opens is recorded and its first button pressed a tick later.
+  struct TDialogSeen {
+    AnsiString text, caption;
+    int kind;
+  };
+  void RecordDialogs() {
+    Then([this] {
+      if (TMessagesForm* d = OpenDialog()) {
+        const int kind = d->ImgErrorIcon->Visible()      ? MsgKindError
+                         : d->ImgQestionIcon->Visible()  ? MsgKindQuestion
+                         : d->ImgWarningIcon->Visible()  ? MsgKindWarning
+                                                         : MsgKindInfo;
+        dialogs.push_back({d->MsgText->Caption(), d->Caption(), kind});
+        Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
+      }
+      RecordDialogs();
+    });
+  }
+  // The text of the next dialog not taken yet, waiting for it when needed; "<none>" when none came.
+  AnsiString NextDialog(int ms = 3000) {
+    if (!RunUntil([&] { return dialogs.size() > taken; }, ms)) return "<none>";
+    return dialogs[taken++].text;
+  }
+  // Back to no console: the forms freed, the dialogs forgotten, the simulator stopped.
+  void StopAll() {
+    FreeConsoleForms();
+    dialogs.clear();
+    taken = 0;
+    StopScript();
+    sim.Stop();
+  }
+  // The requests the unit received, one frame text each.
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> frames;
+    const std::string all = ReadText(Log());
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = all.find("\r\n", at);
+      if (end == std::string::npos) break;
+      frames.push_back(all.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+    return frames;
+  }
+  bool Received(const std::string& frame) const {
+    const auto frames = Requests();
+    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+  }
+
+  harness::TUnitSimProcess sim;
+  std::vector<TDialogSeen> dialogs;
+  std::size_t taken = 0;
+};
+
+}  // namespace e2e
