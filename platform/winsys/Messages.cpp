@@ -48,6 +48,8 @@ MSG MakeMsg(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return m;
 }
 
+constexpr std::int64_t kTimerSlackMs = 2;
+
 void Reschedule(Timer& t) {
   std::int64_t now = winsys::Now();
   t.due += t.interval;
@@ -58,12 +60,16 @@ void Reschedule(Timer& t) {
 // *out set for a window or callback timer.
 bool TakeDueTimer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   auto& st = S();
+  // On the real clock a timer due within kTimerSlackMs of one that wakes the loop goes with it:
+  // two 10 ms timers a few milliseconds apart would otherwise wake the program twice every 10 ms
+  // for ever. The manual clock keeps exact times.
+  const std::int64_t slack = st.manualClock ? 0 : kTimerSlackMs;
   for (;;) {
     std::int64_t now = winsys::Now();
     std::size_t best = st.timers.size();
     for (std::size_t i = 0; i < st.timers.size(); ++i) {
       const Timer& t = st.timers[i];
-      if (t.due > now) continue;
+      if (t.due > now + slack) continue;
       if (!t.internal) {
         MSG probe = MakeMsg(t.hwnd, WM_TIMER, t.id, 0);
         if (!InFilter(probe, hwnd, lo, hi)) continue;

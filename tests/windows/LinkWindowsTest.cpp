@@ -121,8 +121,22 @@ TEST_F(LinkWindows, ThePortWindowShowsTheSettingsAndOffersTheComNamesFirst) {
   ASSERT_GE(items->Count(), 15);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(items->Get(i), "COM" + IntToStr(i + 1));
   for (int i = 15; i < items->Count(); ++i) EXPECT_EQ(items->Get(i).substr(0, 5), "/dev/") << items->Get(i);
+  // Cancel takes over nothing of what was typed.
+  COMMPortForm->COMMText->SetText("/dev/rk4t-no-such-port");
+  COMMPortForm->txtWaitAnsewer->SetText("9");
+  COMMPortForm->TimeOutMesData->SetText("5");
   Click(COMMPortForm->BtnCancel);
   EXPECT_FALSE(COMMPortForm->Visible());
+  EXPECT_TRUE(MainForm->PortOpen());
+  EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(pty.SlavePath()));
+  EXPECT_EQ(ReadSetting("WaitAnsewer"), "7");
+  EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "0");
+  EXPECT_EQ(MainForm->WaitAnsewerTimer->GetInterval(), 7000u);
+  // Shown again, it reads the settings afresh.
+  MainForm->MMTerminal->Click();
+  EXPECT_EQ(COMMPortForm->txtWaitAnsewer->Text(), "7");
+  Click(COMMPortForm->BtnCancel);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(LinkWindows, ThePortWindowsOkOpensThePortAndAppliesTheTimeOuts) {

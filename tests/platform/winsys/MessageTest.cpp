@@ -149,6 +149,33 @@ TEST_F(Messages, AFilteredLoopOnTheRealClockDoesNotSpin) {
   EXPECT_LE(waits, 5);
 }
 
+TEST_F(Messages, OnTheRealClockTimersAMillisecondApartWakeTheLoopOnce) {
+  winsys::UseManualClock(false);
+  HWND a = Top(0, 0, 10, 10);
+  winsys::ProcessPending();
+  // Timer 2 runs a millisecond behind timer 1 (armed again until the machine lets that happen).
+  for (int tries = 0; tries < 50; ++tries) {
+    SetTimer(a, 1, 10, nullptr);
+    const std::int64_t armed = winsys::Now();
+    while (winsys::Now() == armed) {
+    }
+    SetTimer(a, 2, 10, nullptr);
+    if (winsys::Now() == armed + 1) break;
+  }
+  int waits = 0, ticks1 = 0, ticks2 = 0;
+  MSG m;
+  const std::int64_t end = winsys::Now() + 300;
+  while (winsys::Now() < end) {
+    while (PeekMessage(&m, a, WM_TIMER, WM_TIMER, PM_REMOVE)) (m.wParam == 1 ? ticks1 : ticks2)++;
+    WaitMessage();
+    ++waits;
+  }
+  EXPECT_GE(ticks1, 10);
+  EXPECT_GE(ticks2, 10);
+  // One wake-up per tick of timer 1 (a few more if a sleep ends early), not one per timer.
+  EXPECT_LE(waits, ticks1 + 5) << ticks1 << " " << ticks2;
+}
+
 TEST_F(Messages, RegisteredMessagesKeepOneNumberPerName) {
   UINT a = RegisterWindowMessage("GridEditDone");
   UINT b = RegisterWindowMessage("OtherMessage");
