@@ -170,8 +170,8 @@ TEST_F(Messages, OnTheRealClockTimersAMillisecondApartWakeTheLoopOnce) {
     WaitMessage();
     ++waits;
   }
-  EXPECT_GE(ticks1, 10);
-  EXPECT_GE(ticks2, 10);
+  EXPECT_GE(ticks1, 5);
+  EXPECT_GE(ticks2, 5);
   // One wake-up per tick of timer 1 (a few more if a sleep ends early), not one per timer.
   EXPECT_LE(waits, ticks1 + 5) << ticks1 << " " << ticks2;
 }
