@@ -2,6 +2,7 @@
 
 #include "platform/classes/Filer.h"
 #include "widgets/controls/DBAdvGlowButton.h"
+#include "widgets/toolbar/AdvDockPanel.h"
 
 using namespace advtoolbar;
 
@@ -132,6 +133,8 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
+  if (FAdvDockPanel) FAdvDockPanel->RemoveToolBar(this);
+  FAdvDockPanel = FLastDockPanel = nullptr;
   // The styler link is weak both ways: leave the external styler's list, and free the internal
   // styler while this toolbar is still whole.
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
@@ -198,15 +201,45 @@ bool TAdvCustomToolBar::OnRibbonParent() const {
   return k == TToolBarHostKind::Page || k == TToolBarHostKind::CompactWindow;
 }
 
+void TAdvCustomToolBar::ForgetDockPanel(TAdvDockPanel* Panel) {
+  if (FAdvDockPanel == Panel) FAdvDockPanel = nullptr;
+  if (FLastDockPanel == Panel) FLastDockPanel = nullptr;
+}
+
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
   if (AParent == Parent()) return;
+  const TToolBarHostKind oldKind = HostKind();
   TCustomControl::SetParent(AParent);
   FSavedState = FState;
   bool undocked = false;
+  TAdvDockPanel* docked = nullptr;
   auto* host = dynamic_cast<IAdvToolBarHost*>(AParent);
   const TToolBarHostKind kind = host ? host->ToolBarHostKind() : TToolBarHostKind::None;
-  if (kind == TToolBarHostKind::FloatingWindow) {
+  auto leavePanel = [this] {
+    if (FAdvDockPanel) FAdvDockPanel->RemoveToolBar(this);
+    FAdvDockPanel = nullptr;
+  };
+  if (kind == TToolBarHostKind::DockPanel) {
+    auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
+    if (panel && panel != FAdvDockPanel) {
+      leavePanel();
+      if (oldKind == TToolBarHostKind::FloatingWindow && IsHorizontal(FPosition)) {
+        GetConstraints()->SetMinHeight(0);
+        GetConstraints()->SetMaxHeight(0);
+        SetHeight(FDockedThickness);
+      }
+      FState = tsDocked;
+      if (panel->AddToolBar(this) == -1) {
+        FState = FSavedState;
+      } else {
+        FLastDockPanel = panel;
+        SetParentStyler(FParentStyler);
+        docked = panel;
+      }
+    }
+  } else if (kind == TToolBarHostKind::FloatingWindow) {
     FState = tsFloating;
+    leavePanel();
     if (!IsHorizontal(FPosition)) SetPosition(daTop);
     // Room for the floating window's title bar.
     SetHeight(Height() + FCaptionHeight);
@@ -214,9 +247,11 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
   } else if (kind != TToolBarHostKind::DockPanel) {
     if (kind != TToolBarHostKind::Page) SetParentStyler(false);
     FState = tsFixed;
+    leavePanel();
   }
   SetControlsPosition(true);
   if (!Loading() && undocked && OnUnDocked) OnUnDocked(this);
+  if (!Loading() && docked && OnDocked) OnDocked(this, docked);
 }
 
 // ---- control list ----------------------------------------------------------------------------------
@@ -404,6 +439,10 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
       return;
     }
     case WM_ERASEBKGND: Message.Result = 1; return;  // the paint covers the whole client area
+    case CM_VISIBLECHANGED:
+      TCustomControl::Dispatch(Message);
+      if (FState == tsDocked && FAdvDockPanel && !Designing()) FAdvDockPanel->UpdateToolBarVisibility(this);
+      return;
     case CM_HINTSHOW:
       TCustomControl::Dispatch(Message);
       CMHintShow(Message);
@@ -422,6 +461,10 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;
+  // Following the parent: the dock panel the toolbar was last docked into lends its styler.
+  if (FParentStyler && FLastDockPanel && FLastDockPanel->ActiveStyler() &&
+      !FLastDockPanel->ActiveStyler()->ComponentState().Contains(csDestroying))
+    FToolBarStyler = FLastDockPanel->ActiveStyler();
   if (FToolBarStyler) {
     FCurrentToolBarStyler = FToolBarStyler;
     FToolBarStyler->AddControl(this);
@@ -567,8 +610,22 @@ void TAdvCustomToolBar::SetParentOptionPicture(bool Value) {
 }
 
 void TAdvCustomToolBar::SetFullSize(bool Value) {
-  // Stretching over a dock row and shrinking back are the dock panel's; elsewhere only the value.
+  if (FFullSize == Value) return;
   FFullSize = Value;
+  if (FState != tsDocked || !FAdvDockPanel) return;
+  if (Value) {
+    SetParentStyler(true);
+    FAdvDockPanel->SetToolBarFullSize(this);
+    SetControlsPosition(false);
+  } else {
+    UpdateSize();
+  }
+}
+
+void TAdvCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (FState == tsDocked && FAdvDockPanel && !FAllowBoundChange)
+    FAdvDockPanel->SetToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {

@@ -84,6 +84,7 @@ class IAdvToolBarHost {
 };
 
 class TAdvCustomToolBar;
+class TAdvDockPanel;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
 // orientation, and re-sizes itself when the orientation changes.
@@ -191,6 +192,13 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetPosition(TDockAlign Value);
   int GetRow() const { return FRow; }
   void SetRow(int Value) { FRow = Value; }
+  // The dock panel that holds the toolbar while docked, and the one it was last docked into.
+  TAdvDockPanel* GetAdvDockPanel() const { return FAdvDockPanel; }
+  void SetAdvDockPanel(TAdvDockPanel* Value) { FAdvDockPanel = Value; }
+  TAdvDockPanel* LastDockPanel() const { return FLastDockPanel; }
+  // A dock panel that goes away is forgotten.
+  void ForgetDockPanel(TAdvDockPanel* Panel);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   bool GetAllowBoundChange() const { return FAllowBoundChange; }
   void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
   int GetToolBarIndex() const;
@@ -399,6 +407,8 @@ class TAdvCustomToolBar : public TCustomControl {
   bool FCompact = false;
   TAdvCustomToolBar* FCompactToolBar = nullptr;
   TComponent* FOwnerComponent = nullptr;
+  TAdvDockPanel* FAdvDockPanel = nullptr;
+  TAdvDockPanel* FLastDockPanel = nullptr;
 
   TCustomAdvToolBarStyler* FInternalToolBarStyler = nullptr;  // owned as a component
   TCustomAdvToolBarStyler* FToolBarStyler = nullptr;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/forms/Hints.h"
-#include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/ToolBarDrawing.h"
 
 using namespace advtoolbar;
@@ -349,17 +349,7 @@ TRect TAdvCustomToolBar::PaintBackground() {
     } else {
       advtoolbar::DrawGradient(c, from, to, steps, r, horizontal);
     }
-    TBitmap* bmp = s->GetBackGround();
-    if (bmp && !bmp->Empty() && bmp->Width() > 0 && bmp->Height() > 0) {
-      switch (s->GetBackGroundDisplay()) {
-        case bdTile:
-          for (int y = 1; y < Height() - 2; y += bmp->Height())
-            for (int x = 1; x < Width() - 2; x += bmp->Width()) c->Draw(x, y, bmp);
-          break;
-        case bdCenter: c->Draw((Width() - bmp->Width()) / 2, (Height() - bmp->Height()) / 2, bmp); break;
-        case bdStretch: c->StretchDraw(TRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), bmp); break;
-      }
-    }
+    DrawBackGroundBitmap(c, s->GetBackGround(), s->GetBackGroundDisplay(), Width(), Height(), r);
   }
   return r;
 }
@@ -631,7 +621,15 @@ bool TAdvCustomToolBar::HostCornerColour(TPoint P, TColor& Colour) const {
     case TToolBarHostKind::CompactWindow:
       Colour = FPaintedFrom;
       return true;
-    case TToolBarHostKind::DockPanel:
+    case TToolBarHostKind::DockPanel: {
+      // The panel's own background image, just outside this toolbar, read with its bounds checked.
+      if (!FAdvDockPanel) return false;
+      TBitmap* image = FAdvDockPanel->GetMyImage();
+      const TPoint out(Left() + P.x + (P.x < Width() / 2 ? -1 : 1), Top() + P.y + (P.y < Height() / 2 ? -1 : 1));
+      if (!image || out.x < 0 || out.y < 0 || out.x >= image->Width() || out.y >= image->Height()) return false;
+      Colour = image->Canvas()->GetPixels(out.x, out.y);
+      return true;
+    }
     case TToolBarHostKind::Page: {
       // The host's own pixel just outside this toolbar, read with its bounds checked.
       TWinControl* host = Parent();

@@ -550,3 +550,16 @@ void RemoveNonFocusableControls(TDbgList* List) {
     else ++i;
   }
 }
+
+void DrawBackGroundBitmap(TCanvas* Canvas, TBitmap* Bitmap, advtoolbar::TBackGroundDisplay Display, int W, int H,
+                          const TRect& R) {
+  if (!Bitmap || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return;
+  switch (Display) {
+    case advtoolbar::bdTile:
+      for (int y = 1; y < H - 2; y += Bitmap->Height())
+        for (int x = 1; x < W - 2; x += Bitmap->Width()) Canvas->Draw(x, y, Bitmap);
+      break;
+    case advtoolbar::bdCenter: Canvas->Draw((W - Bitmap->Width()) / 2, (H - Bitmap->Height()) / 2, Bitmap); break;
+    case advtoolbar::bdStretch: Canvas->StretchDraw(TRect(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2), Bitmap); break;
+  }
+}

@@ -26,6 +26,7 @@
 #include "widgets/controls/OfficeDrawing.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/drawing/GDIPicture.h"
+#include "widgets/toolbar/AdvToolBarStyler.h"
 #include "widgets/toolbar/ToolBarAppearance.h"
 
 namespace advtoolbar {
@@ -80,3 +81,8 @@ void DrawMaximizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color, bool Centr
 void DrawMinimizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color, bool Centred);
 
 void RemoveNonFocusableControls(TDbgList* List);
+
+// A styler's background bitmap over a control W x H whose background fills R: tiled from (1, 1) while
+// inside W - 2 and H - 2, centred, or stretched into R less 2 on every side. An empty one draws nothing.
+void DrawBackGroundBitmap(TCanvas* Canvas, TBitmap* Bitmap, advtoolbar::TBackGroundDisplay Display, int W, int H,
+                          const TRect& R);

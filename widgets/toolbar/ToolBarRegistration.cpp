@@ -2,6 +2,7 @@
 #include "widgets/toolbar/ToolBarRegistration.h"
 
 #include "widgets/controls/ControlsRegistration.h"
+#include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
@@ -10,7 +11,8 @@ void RegisterToolBarClasses() {
   static const bool done = [] {
     RegisterControlsClasses();
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
-                    TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton>();
+                    TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
+                    TAdvDockPanel>();
     return true;
   }();
   (void)done;
