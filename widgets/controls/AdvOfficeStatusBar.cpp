@@ -245,13 +245,18 @@ void TAdvOfficeStatusBar::UpdateStatusBar() {
       case psScrollLock: p->SetText(GetKeyState(VK_SCROLL) & 1 ? "SCRL" : ""); break;
       case psAnimation:
         if (TCustomImageList* images = p->GetAnimationImages()) {
+          const int shown = p->FAnimationIndex;
           if (FTickCount % (p->GetAnimationDelay() + 1) == 0) {
             if (p->FAnimationIndex >= images->GetCount() - 1) p->FAnimationIndex = 0;
             else ++p->FAnimationIndex;
           }
-          AnsiString text = p->GetText();
-          p->SetText("*");
-          p->SetText(text);
+          // Repainted only when it shows another frame: an idle program's status bar stays still
+          // between frames.
+          if (p->GetAnimated() && p->FAnimationIndex != shown) {
+            AnsiString text = p->GetText();
+            p->SetText("*");
+            p->SetText(text);
+          }
         }
         break;
       default: break;

@@ -250,16 +250,33 @@ TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel)
   P(2)->SetText("COM2");
   EXPECT_EQ(Pending(), bar->GetPanelRect(2));  // the other panels are left alone
   Pump();
-  // An animated panel repaints only itself on each tick.
+  // An animated panel repaints only itself, and only on the ticks that show another frame.
   auto frames = std::make_unique<TImageList>(nullptr);
-  frames->SetWidth(16);
-  frames->SetHeight(16);
+  frames->SetWidth(8);
+  frames->SetHeight(8);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap b;
+    b.SetSize(8, 8);
+    frames->Add(&b, nullptr);
+  }
   P(7)->SetStyle(psAnimation);
   P(7)->SetAnimationImages(frames.get());
-  Pump();
-  bar->UpdateStatusBar();
-  EXPECT_EQ(Pending(), bar->GetPanelRect(7));
-  Pump();
+  P(7)->SetAnimationDelay(2);
+  for (bool animated : {true, false}) {
+    P(7)->SetAnimated(animated);
+    Pump();
+    std::vector<bool> repainted;
+    for (int i = 0; i < 6; ++i) {
+      bar->UpdateStatusBar();
+      const TRect pending = Pending();
+      EXPECT_TRUE(pending.IsEmpty() || pending == bar->GetPanelRect(7));
+      repainted.push_back(!pending.IsEmpty());
+      SendMessage(bar->Handle(), WM_TIMER, 0, 0);  // counts the tick
+      Pump();
+    }
+    // The frame moves on every third tick; a panel that does not play its frames shows frame 0.
+    EXPECT_EQ(std::count(repainted.begin(), repainted.end(), true), animated ? 2 : 0);
+  }
   P(7)->SetAnimationImages(nullptr);
   P(7)->SetStyle(psHTML);
   Pump();
