@@ -219,7 +219,12 @@ class TAdvCustomToolBar : public TCustomControl {
   bool GetShowPopupIndicator() const { return FShowPopupIndicator; }
   void SetShowPopupIndicator(bool Value);
   int GetFloatingRows() const { return FFloatingRows; }
-  void SetFloatingRows(int Value) { FFloatingRows = std::max(1, Value); }
+  // Rows while floating: at least 1, at most GetMaxFloatingRowCount; others are ignored.
+  void SetFloatingRows(int Value);
+  int GetMaxFloatingRowCount() const;
+  // The toolbar's size when floating in Rows rows; false for a count out of range.
+  bool GetFloatingWindowSizes(int Rows, int& AHeight, int& AWidth) const;
+  void GetFloatingSizes(int& AHeight, int& AWidth) const;
   bool GetAutoRUL() const { return FAutoRUL; }
   void SetAutoRUL(bool Value) { FAutoRUL = Value; }
   WideString GetWideCaption() const { return FWideCaption; }

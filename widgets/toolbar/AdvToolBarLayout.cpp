@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/FloatingWindow.h"
 
 using namespace advtoolbar;
 
@@ -216,7 +217,14 @@ void TAdvCustomToolBar::UpdateSize() {
 
 void TAdvCustomToolBar::UpdateSizeFloating() {
   SetConstraints(0, 0, 0, 0);
-  if (FFloatingRows != 1) return;  // several rows: the floating window's arithmetic sizes them
+  auto* window = dynamic_cast<TFloatingWindow*>(Parent());
+  if (FFloatingRows != 1) {
+    int h = Height(), w = Width();
+    GetFloatingSizes(h, w);
+    SetBounds(Left(), Top(), w, h);
+    if (window && window->GetVisible()) window->SetWindowSize();
+    return;
+  }
   int w = FMinLength;
   for (int i = FControlList->Count() - 1; i >= 0; --i) {
     TControl* c = At(FControlList.get(), i);
@@ -226,6 +234,7 @@ void TAdvCustomToolBar::UpdateSizeFloating() {
     }
   }
   SetBounds(Left(), Top(), std::max(w, FMinLength), FDockedThickness + FCaptionHeight);
+  if (window && window->GetVisible()) window->SetWindowSize();
 }
 
 void TAdvCustomToolBar::UpdateSizeHorizontal() {

@@ -302,14 +302,15 @@ TEST_F(ToolBarTest, FloatingToolBarGrowsATitleBarAndWrapsIntoRows) {
   EXPECT_EQ(bar->Width(), 74);
   EXPECT_EQ(bar->Height(), 26 + 16);
 
+  EXPECT_EQ(bar->GetMaxFloatingRowCount(), 2);
   bar->SetFloatingRows(2);
-  bar->SetWidth(60);
-  bar->SetControlsPosition(true);
   EXPECT_EQ(BoxOf(a), (Box{2, 18, 30, 20}));
   EXPECT_EQ(BoxOf(b), (Box{2, 44, 40, 22})) << "did not fit within Width - 2 from x 32";
-  EXPECT_EQ(bar->Width(), 60) << "several rows: the width is the caller's";
+  EXPECT_EQ(bar->Width(), 44) << "as wide as the widest row needs";
+  EXPECT_EQ(bar->Height(), 2 * 26 + 16);
   bar->SetFloatingRows(0);
-  EXPECT_EQ(bar->GetFloatingRows(), 1);
+  bar->SetFloatingRows(3);
+  EXPECT_EQ(bar->GetFloatingRows(), 2) << "out of range: ignored";
 
   bar->SetParent(f);
   EXPECT_EQ(bar->GetToolBarState(), tsFixed);

@@ -42,11 +42,8 @@ TEST_F(ToolBarTest, ShowcaseOfTheFourLayouts) {
   TTestHost* window = NewHost(f, TToolBarHostKind::FloatingWindow, TRect(80, 190, 260, 310));
   auto* floating = NewToolBar(window, 4, 4);
   floating->SetToolBarStyler(styler);
-  floating->SetFloatingRows(2);
   for (const char* c : {"One", "Two", "Three", "Four"}) DropGlow(floating, 50, 22, bsLarge, c);
-  floating->SetWidth(120);
-  floating->SetHeight(26 * 2 + 16);
-  floating->SetControlsPosition(true);
+  floating->SetFloatingRows(2);
 
   Pump();
   SavePng(f, "toolbar_layouts.png");
