@@ -103,7 +103,7 @@ class ConsoleOnScreen : public ::testing::Test {
   // The id of the console's visible window whose title holds text, waiting for it; empty when none
   // came. The program's titles are UTF-8 in both name properties, which xdotool's search does not
   // match, so the console's windows are found by class and their names compared here.
-  std::string Window(const std::string& text) {
+  std::string Window(const std::string& text, std::chrono::milliseconds within = 15s) {
     const fs::path out = dir_ / "search.out";
     std::string found;
     WaitFor(
@@ -119,13 +119,23 @@ class ConsoleOnScreen : public ::testing::Test {
           }
           return !found.empty();
         },
-        15s);
+        within);
     return found;
+  }
+  // Closes the window whose title holds text with Esc; true once it is gone.
+  bool CloseWithEscape(const std::string& text) {
+    for (int i = 0; i < 3; ++i) {
+      const std::string id = Window(text, 1s);
+      if (id.empty()) return true;
+      Keys(id, {"Escape"});
+    }
+    return Window(text, 1s).empty();
   }
   // Gives window the keyboard and types keys (xdotool key names) into it, one by one.
   void Keys(const std::string& window, const std::vector<std::string>& keys) {
     const std::string log = (dir_ / "xdotool.log").string();
     RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
+    std::this_thread::sleep_for(300ms);  // the program hears of its focus after the window manager
     for (const std::string& k : keys) {
       EXPECT_EQ(RunToEnd({xdotool_, "key", k}, Env(), log, 10s), 0) << ReadFile(log);
       std::this_thread::sleep_for(150ms);
@@ -153,10 +163,8 @@ TEST_F(ConsoleOnScreen, TheQuestionAtStartAndTheTimeOutError) {
     EXPECT_EQ(shot.At(1000, 700), kSkyBlue) << "the main window is maximised behind the dialog";
   }
   Keys(question, {"Return"});  // "Да": the port window
-  const std::string port = Window("Терминал");
-  ASSERT_FALSE(port.empty()) << ConsoleOutput();
-  Keys(port, {"Escape"});
-  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(Window("Терминал").empty()) << ConsoleOutput();
+  ASSERT_TRUE(CloseWithEscape("Терминал"));
   const std::string main = Window("РК-4Т");
   // "Команды", "#81 Информация о БО": no unit answers.
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
@@ -220,7 +228,7 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
   const std::string port = Window("Терминал");
   ASSERT_FALSE(port.empty()) << ConsoleOutput();
   shoot("console_sdl_port_window.png");
-  Keys(port, {"Escape"});
+  ASSERT_TRUE(CloseWithEscape("Терминал"));
   // "Адрес БО (для ПЭВМ)" with an address out of range: the warning.
   Keys(main, {"F10", "Right", "Down", "Down", "Return"});
   const std::string address = Window("Адрес БО");
@@ -232,21 +240,22 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
   ASSERT_FALSE(warning.empty()) << ConsoleOutput();
   shoot("console_sdl_warning.png");
   Keys(warning, {"Return"});
-  Keys(address, {"Escape"});
+  ASSERT_TRUE(Window("Сообщение системы", 1s).empty());
+  ASSERT_TRUE(CloseWithEscape("Адрес БО"));
   // "Смена адреса БО ".
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Return"});
   const std::string change = Window("Смена адреса");
   ASSERT_FALSE(change.empty()) << ConsoleOutput();
   Keys(change, {"1", "2", "0"});
   shoot("console_sdl_address_change_window.png");
-  Keys(change, {"Escape"});
+  ASSERT_TRUE(CloseWithEscape("Смена адреса"));
   // "Дата и время": the unit's clock within a second or two.
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string clock = Window("Настройка даты и времени");
   ASSERT_FALSE(clock.empty()) << ConsoleOutput();
   std::this_thread::sleep_for(1800ms);
   shoot("console_sdl_unit_clock_window.png");
-  Keys(clock, {"Escape"});
+  ASSERT_TRUE(CloseWithEscape("Настройка даты"));
   // "Система", "Мониторинг линии связи", reception started with the mouse.
   Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string monitor = Window("Данные на линии RS");

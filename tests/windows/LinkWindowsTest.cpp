@@ -132,10 +132,13 @@ TEST_F(LinkWindows, ThePortWindowShowsTheSettingsAndOffersTheComNamesFirst) {
   EXPECT_EQ(ReadSetting("WaitAnsewer"), "7");
   EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "0");
   EXPECT_EQ(MainForm->WaitAnsewerTimer->GetInterval(), 7000u);
-  // Shown again, it reads the settings afresh.
+  // Shown again, it reads the settings afresh; Esc is Cancel, wherever the focus is.
   MainForm->MMTerminal->Click();
   EXPECT_EQ(COMMPortForm->txtWaitAnsewer->Text(), "7");
-  Click(COMMPortForm->BtnCancel);
+  EXPECT_TRUE(COMMPortForm->COMMText->Focused());
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(COMMPortForm->Visible());
   EXPECT_TRUE(Shown().empty());
 }
 

@@ -4,7 +4,7 @@
   BorderStyle = bsDialog
   Caption = 'Смена адреса БО'
   ClientHeight = 89
-  ClientWidth = 201
+  ClientWidth = 241
   Color = clSkyBlue
   Font.Charset = RUSSIAN_CHARSET
   Font.Color = clWindowText
@@ -23,9 +23,9 @@
     Caption = 'Новый адрес БО'
   end
   object txtNewAdr: TEdit
-    Left = 128
+    Left = 148
     Top = 15
-    Width = 57
+    Width = 77
     Height = 21
     TabOrder = 0
   end
@@ -40,7 +40,7 @@
     OnClick = btnWriteBOAdrClick
   end
   object btnCancel: TAdvGlowButton
-    Left = 110
+    Left = 150
     Top = 52
     Width = 75
     Height = 25

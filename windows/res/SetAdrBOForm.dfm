@@ -4,7 +4,7 @@
   BorderStyle = bsDialog
   Caption = 'Адрес БО'
   ClientHeight = 89
-  ClientWidth = 201
+  ClientWidth = 241
   Color = clSkyBlue
   Font.Charset = RUSSIAN_CHARSET
   Font.Color = clWindowText
@@ -23,9 +23,9 @@
     Caption = 'Введите  адрес БО'
   end
   object AdrBOText: TEdit
-    Left = 128
+    Left = 148
     Top = 15
-    Width = 57
+    Width = 77
     Height = 21
     TabOrder = 0
     Text = '225'
@@ -41,7 +41,7 @@
     OnClick = BtnOKClick
   end
   object BtnCancel: TAdvGlowButton
-    Left = 110
+    Left = 150
     Top = 52
     Width = 75
     Height = 25
