@@ -200,3 +200,21 @@ TEST_F(DockTest, ToolBarsFollowThePanelsStyler) {
   EXPECT_EQ(p->GetToolBarStyler(), nullptr);
   EXPECT_EQ(a->CurrentToolBarStyler(), p->ActiveStyler()) << "back to the panel's own styler";
 }
+
+TEST_F(DockTest, HiddenToolBarsLeaveTheirRowAndComeBackInANewOne) {
+  TForm* f = NewForm(420, 300);
+  TAdvDockPanel* p = NewPanel(f);
+  TAdvToolBar* a = Dock(p, 57);
+  TAdvToolBar* b = Dock(p, 57);
+  ASSERT_EQ(p->GetRowCount(), 2);
+  a->SetVisible(false);
+  EXPECT_EQ(p->GetRowCount(), 1) << "the emptied row goes";
+  EXPECT_EQ(p->Rows()->IsToolBarAlreadyAdded(a), -1);
+  EXPECT_EQ(b->GetRow(), 0);
+  EXPECT_EQ(p->Height(), 28);
+  a->SetVisible(true);
+  EXPECT_EQ(p->GetRowCount(), 2);
+  EXPECT_EQ(p->Rows()->IsToolBarAlreadyAdded(a), 1) << "back in a new row at the end";
+  EXPECT_EQ(p->GetAdvToolBarCount(), 2);
+  EXPECT_THROW(p->GetAdvToolBars(2), Exception);
+}

@@ -203,3 +203,45 @@ TEST_F(ButtonTest, ShadeFollowsAHotGlyph) {
   EXPECT_EQ(ColorToRGB(b->Shade()->Canvas()->GetPixels(3, 3)), ColorToRGB(TColor(0x808080)));
   EXPECT_EQ(ColorToRGB(b->Shade()->Canvas()->GetPixels(0, 7)), ColorToRGB(clWhite));
 }
+
+// Where the glyph stands on a vertical bar for each glyph position: above, right of, below and left
+// of the rotated caption.
+TEST_F(ButtonTest, GlyphPlacementOnAVerticalBar) {
+  auto* column = NewToolBar(form, 300, 10);
+  column->SetToolBarStyler(FlatStyler(form, kBack));
+  column->SetPosition(daLeft);
+  TBitmap glyph;
+  glyph.SetSize(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  glyph.Canvas()->SetPixels(0, 7, clWhite);
+  const struct {
+    TGlyphPosition Position;
+    int Dx, Dy;  // where a glyph pixel must be, relative to the button's centre: -1 before, 1 after
+  } cases[] = {{gpLeft, 0, -1}, {gpTop, 1, 0}, {gpRight, 0, 1}, {gpBottom, -1, 0}};
+  for (const auto& c : cases) {
+    auto* b = new TAdvToolBarButton(form);
+    b->SetText("Go");
+    b->SetShowCaption(true);
+    b->SetGlyph(&glyph);
+    b->SetGlyphPosition(c.Position);
+    b->SetAutoSize(false);
+    b->SetBounds(1000, 1000, 40, 60);
+    b->SetParent(column);
+    Pump();
+    // The red glyph: find its centre in the button.
+    int sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x)
+        if (Pixel(column, b->Left() + x, b->Top() + y) == ColorToRGB(clRed)) {
+          sx += x;
+          sy += y;
+          ++n;
+        }
+    ASSERT_GT(n, 0) << int(c.Position);
+    const int cx = sx / n - b->Width() / 2, cy = sy / n - b->Height() / 2;
+    if (c.Dx) EXPECT_GT(c.Dx * cx, 2) << int(c.Position) << " x " << cx;
+    if (c.Dy) EXPECT_GT(c.Dy * cy, 2) << int(c.Position) << " y " << cy;
+    delete b;
+  }
+}
