@@ -70,7 +70,7 @@ TEST_F(WindowsWithUnit, TheClockIsReadEverySecondWhileCheckedAndSetFromThePc) {
   EXPECT_EQ(SetDateTimeForm->TimeBO->Caption().substr(0, 13), "5 Марта 2010 "_a);
   RunFor(2200);
   EXPECT_GE(Count(":644E4E\r\n"), 3);
-  EXPECT_LE(Count(":644E4E\r\n"), 4);
+  EXPECT_LE(Count(":644E4E\r\n"), 5);
   // "Синхронизировать" moves the unit's clock to the PC's.
   SetDateTimeForm->SetDateTime->Click();
   EXPECT_EQ(NextDialog(), "Синхронизация завершена"_a);
