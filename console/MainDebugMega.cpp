@@ -33,3 +33,5 @@ void TMainForm::SetPanelText(int Index, const AnsiString& Text) {
 void TMainForm::Report(const AnsiString& Text, int Kind) {
   ShowMessageDialog(MessagesForm, Text, "Сообщение системы"_a, Kind, this);
 }
+
+RK4T_PUBLISHED(TMainForm)

@@ -148,3 +148,5 @@ int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const An
   }
   return Dialog->MsgAnswer;
 }
+
+RK4T_PUBLISHED(TMessagesForm)

@@ -37,3 +37,5 @@ void TSetAdrBOForm::BtnOKClick(TObject*) {
 }
 
 void TSetAdrBOForm::BtnCancelClick(TObject*) { Close(); }
+
+RK4T_PUBLISHED(TSetAdrBOForm)

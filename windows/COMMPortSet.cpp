@@ -67,3 +67,5 @@ void TCOMMPortForm::BtnOkClick(TObject*) {
 }
 
 void TCOMMPortForm::BtnCancelClick(TObject*) { Close(); }
+
+RK4T_PUBLISHED(TCOMMPortForm)

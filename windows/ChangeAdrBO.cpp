@@ -17,3 +17,5 @@ void TChangeAdrBOForm::btnWriteBOAdrClick(TObject*) {
 }
 
 void TChangeAdrBOForm::btnCancelClick(TObject*) { Close(); }
+
+RK4T_PUBLISHED(TChangeAdrBOForm)

@@ -78,3 +78,5 @@ void TDataRSForm::AddFrame(const AnsiString& FrameText) {
   AdrBO->SetText(IntToStr(address));
   MsgNum->SetText(IntToStr(code));
 }
+
+RK4T_PUBLISHED(TDataRSForm)

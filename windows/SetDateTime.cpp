@@ -61,3 +61,5 @@ void TSetDateTimeForm::ShowTimeBO(const Byte* Data) { TimeBO->SetCaption(UnitClo
 void TSetDateTimeForm::TimeSetAnswered() {
   ShowMessageDialogFor(MessagesForm, "Синхронизация завершена"_a, "Сообщение системы"_a, MsgKindInfo, MainForm, this);
 }
+
+RK4T_PUBLISHED(TSetDateTimeForm)

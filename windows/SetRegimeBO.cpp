@@ -50,3 +50,5 @@ AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
   editor->Close();
   return result;
 }
+
+RK4T_PUBLISHED(TFormSetRegimeBO)

@@ -65,3 +65,9 @@ void FuzzRead(const uint8_t* Data, size_t Size, bool Text) {
   TextToComponent(text, &again);
   if (ComponentToText(&again) != text) __builtin_trap();
 }
+
+RK4T_PUBLISHED(TFuzzFont)
+RK4T_PUBLISHED(TFuzzBytes)
+RK4T_PUBLISHED(TFuzzItem)
+RK4T_PUBLISHED(TFuzzWidget)
+RK4T_PUBLISHED(TFuzzForm)

@@ -383,3 +383,7 @@ void WriteBinaryObject(TStream* Stream, const TStreamObject& Obj) {
   out.Bytes("TPF0", 4);
   WriteObject(out, Obj);
 }
+
+RK4T_PUBLISHED(TFiler)
+RK4T_PUBLISHED(TReader)
+RK4T_PUBLISHED(TWriter)

@@ -152,3 +152,7 @@ AnsiString TCollection::GetNamePath() const {
     if (p->GetObj && p->GetObj(owner) == this) return ownerPath + "." + p->Name;
   return ClassName();
 }
+
+RK4T_PUBLISHED(TCollectionItem)
+RK4T_PUBLISHED(TCollection)
+RK4T_PUBLISHED(TOwnedCollection)

@@ -229,3 +229,5 @@ void TComponent::DefineProperties(TFiler* Filer) {
       "Top", [this](TReader* r) { designTop_ = ReadDesignCoord(r); },
       [this](TWriter* w) { w->WriteInteger(designTop_); }, designTop_ != 0);
 }
+
+RK4T_PUBLISHED(TComponent)

@@ -46,6 +46,7 @@ class TCreatedList : public TComponent {
  private:
   std::vector<TComponent*> list_;
 };
+RK4T_PUBLISHED(TCreatedList)
 
 struct Fixup {
   TObject* Instance;

@@ -1,5 +1,6 @@
 #include "platform/classes/TypInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -14,6 +15,7 @@ namespace {
 
 struct ClassTables {
   std::vector<TPropInfo*> Own;  // in declaration order
+  std::vector<int> OwnLines;    // the line each entry of Own holds its place by
   std::vector<THandlerInfo> Handlers;
   std::vector<TFieldInfo> Fields;
   TPropList All;       // cached: inherited + own
@@ -152,23 +154,30 @@ PTypeInfo MethodInfo() {
   return NewType(std::move(t));
 }
 
-TPropInfo* AddProp(TClass cls, PTypeInfo type, const char* name) {
+// The lines of a class register in no fixed order, so each keeps its place by its line number.
+TPropInfo* AddProp(TClass cls, PTypeInfo type, const char* name, int line) {
   auto& r = Reg();
   r.PropStore.emplace_back();
   TPropInfo* p = &r.PropStore.back();
   p->Name = name;
   p->PropType = type;
   p->Owner = cls;
-  auto& own = r.Classes[cls].Own;
-  for (auto& q : own)
-    if (SameText(q->Name, name)) {  // declared twice in one class: the later line wins
-      q = p;
-      InvalidateLists();
-      return p;
+  TPropInfo* const made = p;
+  auto& t = r.Classes[cls];
+  for (size_t i = 0; i < t.Own.size(); ++i)
+    if (SameText(t.Own[i]->Name, name)) {  // declared twice in one class: the later line wins, in the earlier's place
+      TPropInfo* later = line > t.OwnLines[i] ? p : t.Own[i];
+      line = std::min(line, t.OwnLines[i]);
+      t.Own.erase(t.Own.begin() + long(i));
+      t.OwnLines.erase(t.OwnLines.begin() + long(i));
+      p = later;
+      break;
     }
-  own.push_back(p);
+  size_t at = size_t(std::upper_bound(t.OwnLines.begin(), t.OwnLines.end(), line) - t.OwnLines.begin());
+  t.Own.insert(t.Own.begin() + long(at), p);
+  t.OwnLines.insert(t.OwnLines.begin() + long(at), line);
   InvalidateLists();
-  return p;
+  return made;
 }
 
 void AddHandler(TClass cls, THandlerInfo info) { Reg().Classes[cls].Handlers.push_back(std::move(info)); }

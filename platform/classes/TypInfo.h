@@ -197,7 +197,7 @@ struct TNamedMethod<R(A...)> {
 
 namespace rk4t {
 
-TPropInfo* AddProp(TClass cls, PTypeInfo type, const char* name);
+TPropInfo* AddProp(TClass cls, PTypeInfo type, const char* name, int line);
 void AddHandler(TClass cls, THandlerInfo info);
 void AddField(TClass cls, TFieldInfo info);
 
@@ -290,9 +290,9 @@ class PropBuilder {
 };
 
 template <class C, auto G, auto S>
-PropBuilder Publish(const char* name) {
+PropBuilder Publish(const char* name, int line) {
   using T = typename GetterTraits<decltype(G)>::Value;
-  TPropInfo* p = AddProp(C::StaticClass(), TypeInfo<T>(), name);
+  TPropInfo* p = AddProp(C::StaticClass(), TypeInfo<T>(), name, line);
   constexpr bool hasSetter = !std::is_same_v<decltype(S), std::nullptr_t>;
   if constexpr (IsOrdinal<T> || IsSetType<T>::value) {
     p->GetOrd = [](const TObject* o) -> Int64 { return ToOrd<T>(CallGet<C, G>(o)); };
@@ -335,9 +335,9 @@ AnsiString NameOf(const std::function<R(A...)>& f) {
 }
 
 template <class C, auto M>
-PropBuilder PublishEvent(const char* name) {
+PropBuilder PublishEvent(const char* name, int line) {
   using Fn = typename MemberTraits<decltype(M)>::Type;
-  TPropInfo* p = AddProp(C::StaticClass(), TypeInfo<Fn>(), name);
+  TPropInfo* p = AddProp(C::StaticClass(), TypeInfo<Fn>(), name, line);
   p->EventSlot = [](TObject* o) -> void* { return &(static_cast<C*>(o)->*M); };
   p->EventName = [](const TObject* o) -> AnsiString { return NameOf(static_cast<const C*>(o)->*M); };
   p->EventAssigned = [](const TObject* o) -> bool { return static_cast<bool>(static_cast<const C*>(o)->*M); };
@@ -386,23 +386,38 @@ bool PublishField(const char* name) {
 
 }  // namespace rk4t
 
+// Each line declares a numbered publishing step (see RK4T_CLASS) and a variable template whose
+// initializer registers the property, with the line number as its place in the class's list. The
+// options after the macro (.Default(...), .Stored(...)) continue that initializer.
+#define RK4T_PUBLISH_STEP(Kind, Name, K)                                              \
+  template <class S = rk4t_self>                                                      \
+  static void rk4t_publish(::rk4t::Index<K - rk4t_counter0>) { (void)&rk4t_##Kind##_##Name<S>; }
 #define RK4T_PROPERTY(Name) \
   RK4T_PROPERTY_EX(Name, Get##Name, Set##Name)
 #define RK4T_PROPERTY_EX(Name, Getter, Setter)                                   \
+  RK4T_PUBLISH_STEP(prop, Name, __COUNTER__)                                      \
+  template <class S = rk4t_self>                                                  \
   static inline const ::rk4t::PropBuilder rk4t_prop_##Name =                      \
-      ::rk4t::Publish<rk4t_self, &rk4t_self::Getter, &rk4t_self::Setter>(#Name)
+      ::rk4t::Publish<S, &S::Getter, &S::Setter>(#Name, __LINE__)
 // A published property without a setter (read-only: listed, never streamed).
 #define RK4T_PROPERTY_READONLY(Name, Getter)                                      \
+  RK4T_PUBLISH_STEP(prop, Name, __COUNTER__)                                      \
+  template <class S = rk4t_self>                                                  \
   static inline const ::rk4t::PropBuilder rk4t_prop_##Name =                      \
-      ::rk4t::Publish<rk4t_self, &rk4t_self::Getter, nullptr>(#Name)
+      ::rk4t::Publish<S, &S::Getter, nullptr>(#Name, __LINE__)
 #define RK4T_EVENT(Name)                                                          \
+  RK4T_PUBLISH_STEP(prop, Name, __COUNTER__)                                      \
+  template <class S = rk4t_self>                                                  \
   static inline const ::rk4t::PropBuilder rk4t_prop_##Name =                      \
-      ::rk4t::PublishEvent<rk4t_self, &rk4t_self::Name>(#Name)
+      ::rk4t::PublishEvent<S, &S::Name>(#Name, __LINE__)
 #define RK4T_HANDLER(Name)                                                        \
-  static inline const bool rk4t_handler_##Name =                                  \
-      ::rk4t::PublishHandler<rk4t_self, &rk4t_self::Name>(#Name)
+  RK4T_PUBLISH_STEP(handler, Name, __COUNTER__)                                   \
+  template <class S = rk4t_self>                                                  \
+  static inline const bool rk4t_handler_##Name = ::rk4t::PublishHandler<S, &S::Name>(#Name)
 #define RK4T_FIELD(Name)                                                          \
-  static inline const bool rk4t_field_##Name = ::rk4t::PublishField<rk4t_self, &rk4t_self::Name>(#Name)
+  RK4T_PUBLISH_STEP(field, Name, __COUNTER__)                                     \
+  template <class S = rk4t_self>                                                  \
+  static inline const bool rk4t_field_##Name = ::rk4t::PublishField<S, &S::Name>(#Name)
 
 // ---- run-time access ----------------------------------------------------------------------------
 

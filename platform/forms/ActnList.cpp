@@ -363,3 +363,11 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (FActionLink) FActionLink->SetChecked(a->GetChecked());
   if (FActionLink) FActionLink->SetImageIndex(a->GetImageIndex());
 }
+
+RK4T_PUBLISHED(TContainedAction)
+RK4T_PUBLISHED(TCustomAction)
+RK4T_PUBLISHED(TAction)
+RK4T_PUBLISHED(TCustomHintAction)
+RK4T_PUBLISHED(THintAction)
+RK4T_PUBLISHED(TCustomActionList)
+RK4T_PUBLISHED(TActionList)

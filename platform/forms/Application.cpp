@@ -171,3 +171,5 @@ void TApplication::ShowException(Exception* E) {
   }
   std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(FTitle).c_str(), AnsiToUtf8(text).c_str());
 }
+
+RK4T_PUBLISHED(TApplication)

@@ -93,3 +93,6 @@ void TBasicAction::Change() {
   if (OnChange) OnChange(this);
   for (TBasicActionLink* l : std::vector<TBasicActionLink*>(FClients)) l->Change();
 }
+
+RK4T_PUBLISHED(TBasicActionLink)
+RK4T_PUBLISHED(TBasicAction)

@@ -431,3 +431,6 @@ void TSpeedButton::Paint() {
   FGlyph.Draw(c, gp.x, gp.y, state);
   formspaint::Text(c, GetText(), text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOCLIP, enabled);
 }
+
+RK4T_PUBLISHED(TBitBtn)
+RK4T_PUBLISHED(TSpeedButton)

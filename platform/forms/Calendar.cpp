@@ -185,3 +185,5 @@ void TMonthCalendar::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TMonthCalendar)

@@ -955,3 +955,13 @@ void TChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   else if (dx < -3 || dy < -3) UndoZoom();
   Invalidate();
 }
+
+RK4T_PUBLISHED(TChartValueList)
+RK4T_PUBLISHED(TChartAxis)
+RK4T_PUBLISHED(TChartLegend)
+RK4T_PUBLISHED(TChartSeries)
+RK4T_PUBLISHED(TFastLineSeries)
+RK4T_PUBLISHED(TSeriesPointer)
+RK4T_PUBLISHED(TPointSeries)
+RK4T_PUBLISHED(TPieSeries)
+RK4T_PUBLISHED(TChart)

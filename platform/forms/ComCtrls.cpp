@@ -938,3 +938,8 @@ void TPageControl::AlignControls(TControl* AControl, TRect& Rect) {
   TRect d = DisplayRect();
   for (TTabSheet* p : FPages) MoveChild(p, d.left, d.top, d.Width(), d.Height());
 }
+
+RK4T_PUBLISHED(TCustomTabControl)
+RK4T_PUBLISHED(TTabControl)
+RK4T_PUBLISHED(TTabSheet)
+RK4T_PUBLISHED(TPageControl)

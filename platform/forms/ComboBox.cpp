@@ -871,3 +871,8 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TComboEdit)
+RK4T_PUBLISHED(TComboPopupList)
+RK4T_PUBLISHED(TCustomComboBox)
+RK4T_PUBLISHED(TComboBox)

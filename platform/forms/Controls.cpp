@@ -941,3 +941,11 @@ void TCustomControl::Paint() {
 void TCustomControl::PaintWindow(HDC DC) {
   FCanvas->PaintOn(DC, [this] { Paint(); });
 }
+
+RK4T_PUBLISHED(TSizeConstraints)
+RK4T_PUBLISHED(TControlCanvas)
+RK4T_PUBLISHED(TControl)
+RK4T_PUBLISHED(TWinControl)
+RK4T_PUBLISHED(TGraphicControl)
+RK4T_PUBLISHED(TCustomControl)
+RK4T_PUBLISHED(TControlActionLink)

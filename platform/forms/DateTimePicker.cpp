@@ -555,3 +555,6 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TPickerCalendar)
+RK4T_PUBLISHED(TDateTimePicker)

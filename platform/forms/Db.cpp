@@ -273,3 +273,7 @@ void TMemoryDataSet::InternalCancel(int) { Buffer.clear(); }
 void TMemoryDataSet::InternalRefresh() {
   if (OnRefresh) OnRefresh();
 }
+
+RK4T_PUBLISHED(TDataSet)
+RK4T_PUBLISHED(TDataSource)
+RK4T_PUBLISHED(TMemoryDataSet)

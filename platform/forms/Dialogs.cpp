@@ -501,3 +501,7 @@ AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const
   InputQuery(ACaption, APrompt, value);
   return value;
 }
+
+RK4T_PUBLISHED(TCommonDialog)
+RK4T_PUBLISHED(TOpenDialog)
+RK4T_PUBLISHED(TSaveDialog)

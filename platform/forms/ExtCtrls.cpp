@@ -287,3 +287,9 @@ void TBevel::Paint() {
     case bsSpacer: break;
   }
 }
+
+RK4T_PUBLISHED(TCustomPanel)
+RK4T_PUBLISHED(TPanel)
+RK4T_PUBLISHED(TImage)
+RK4T_PUBLISHED(TShape)
+RK4T_PUBLISHED(TBevel)

@@ -1000,3 +1000,9 @@ void TCustomForm::UpdateActions() {
     }
   }
 }
+
+RK4T_PUBLISHED(TControlScrollBar)
+RK4T_PUBLISHED(TScrollingWinControl)
+RK4T_PUBLISHED(TScrollBox)
+RK4T_PUBLISHED(TCustomForm)
+RK4T_PUBLISHED(TForm)

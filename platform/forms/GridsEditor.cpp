@@ -284,3 +284,9 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
   }
   TCustomMaskEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TCustomGrid)
+RK4T_PUBLISHED(TDrawGrid)
+RK4T_PUBLISHED(TStringGridStrings)
+RK4T_PUBLISHED(TStringGrid)
+RK4T_PUBLISHED(TInplaceEdit)

@@ -262,3 +262,5 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   FHintCursorRect = RECT(tl.x, tl.y, tl.x + info.CursorRect.Width(), tl.y + info.CursorRect.Height());
   if (info.HideTimeout > 0) StartHintTimer(info.HideTimeout, false);
 }
+
+RK4T_PUBLISHED(THintWindow)

@@ -728,3 +728,8 @@ void TCheckListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   int i = ItemAtPos(TPoint(X, Y), true);
   if (i >= 0 && X < CheckWidth()) ToggleClickCheck(i);
 }
+
+RK4T_PUBLISHED(TItemStrings)
+RK4T_PUBLISHED(TCustomListBox)
+RK4T_PUBLISHED(TListBox)
+RK4T_PUBLISHED(TCheckListBox)

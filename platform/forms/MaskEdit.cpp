@@ -386,3 +386,6 @@ void TCustomMaskEdit::Dispatch(TMessage& Message) {
   }
   TCustomEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TCustomMaskEdit)
+RK4T_PUBLISHED(TMaskEdit)

@@ -161,3 +161,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
   }
   TCustomEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TMemoStrings)
+RK4T_PUBLISHED(TCustomMemo)
+RK4T_PUBLISHED(TMemo)

@@ -946,3 +946,9 @@ char GetHotkey(const AnsiString& Text) {
 }
 
 AnsiString StripHotkeyMenu(const AnsiString& Text) { return StripHotkey(Text); }
+
+RK4T_PUBLISHED(TMenuItem)
+RK4T_PUBLISHED(TMenu)
+RK4T_PUBLISHED(TMainMenu)
+RK4T_PUBLISHED(TPopupMenu)
+RK4T_PUBLISHED(TMenuActionLink)

@@ -429,3 +429,7 @@ void TCustomRichEdit::Dispatch(TMessage& Message) {
   }
   TCustomMemo::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TTextAttributes)
+RK4T_PUBLISHED(TCustomRichEdit)
+RK4T_PUBLISHED(TRichEdit)

@@ -182,3 +182,6 @@ TStrings* TScreen::Fonts() {
   }
   return FFonts.get();
 }
+
+RK4T_PUBLISHED(TMonitor)
+RK4T_PUBLISHED(TScreen)

@@ -748,3 +748,15 @@ void TScrollBar::Dispatch(TMessage& Message) {
   }
   TWinControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TCustomLabel)
+RK4T_PUBLISHED(TLabel)
+RK4T_PUBLISHED(TButtonControl)
+RK4T_PUBLISHED(TCustomButton)
+RK4T_PUBLISHED(TButton)
+RK4T_PUBLISHED(TCustomCheckBox)
+RK4T_PUBLISHED(TCheckBox)
+RK4T_PUBLISHED(TRadioButton)
+RK4T_PUBLISHED(TCustomGroupBox)
+RK4T_PUBLISHED(TGroupBox)
+RK4T_PUBLISHED(TScrollBar)

@@ -1632,3 +1632,6 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TCustomEdit)
+RK4T_PUBLISHED(TEdit)

@@ -91,3 +91,5 @@ void TTimer::Loaded() {
 void TTimer::Timer() {
   if (OnTimer) OnTimer(this);
 }
+
+RK4T_PUBLISHED(TTimer)

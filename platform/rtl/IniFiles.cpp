@@ -382,3 +382,7 @@ void TIniFile::DeleteKey(std::string_view Section, std::string_view Ident) {
   Refresh();
   if (doc_.DeleteKey(Section, Ident)) Store();
 }
+
+RK4T_PUBLISHED(TCustomIniFile)
+RK4T_PUBLISHED(TMemIniFile)
+RK4T_PUBLISHED(TIniFile)

@@ -150,3 +150,5 @@ void TList::Put(int Index, void* Item) {
 }
 
 void TList::Notify(void*, TListNotification) {}
+
+RK4T_PUBLISHED(TList)

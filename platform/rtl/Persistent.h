@@ -52,18 +52,47 @@ TClassInfo MakeClassInfo(const char* name, const TClassInfo* parent) {
 }
 }  // namespace rk4t
 
+// The published-property lines of a class (RK4T_PROPERTY and its kin in platform/classes) are
+// numbered in the order they stand in the class body; each is a template that is instantiated, and
+// so compiled, in one translation unit only: the one holding the class's RK4T_PUBLISHED line. A class
+// header included everywhere then costs its includers no code for its properties.
+namespace rk4t {
+template <int K>
+struct Index {};
+
+// Instantiates the published lines 1, 2, ... of C, which register themselves while the program starts.
+template <class C, int K = 1>
+void PublishLines() {
+  if constexpr (requires { C::template rk4t_publish<C>(Index<K>{}); }) {
+    C::template rk4t_publish<C>(Index<K>{});
+    PublishLines<C, K + 1>();
+  }
+}
+}  // namespace rk4t
+
 // Declares the run-time class information of a class derived from Base; put it first in the body.
-// rk4t_self names the class for the published-property macros of platform/classes.
+// rk4t_self names the class for the published-property macros of platform/classes. Every class so
+// declared needs RK4T_PUBLISHED(Name) in one source file (its own .cpp): the linker asks for
+// Name::rk4t_published() until it has one.
 #define RK4T_CLASS(Name, Base)                                                        \
  public:                                                                              \
   static TClass StaticClass() {                                                       \
     static const TClassInfo info = ::rk4t::MakeClassInfo<Name>(#Name, Base::StaticClass()); \
+    (void)&Name::rk4t_published;                                                      \
     return &info;                                                                     \
   }                                                                                   \
   TClass ClassType() const override { return Name::StaticClass(); }                   \
   using rk4t_self = Name;                                                             \
+  static void rk4t_published();                                                       \
+  enum : int { rk4t_counter0 = __COUNTER__ };                                         \
+  template <class, int K>                                                             \
+  static void rk4t_publish(::rk4t::Index<K>) = delete;                                \
                                                                                       \
  private:
+
+// The one source file of a class (at namespace scope, the name qualified) compiles its published lines.
+#define RK4T_PUBLISHED(Name) \
+  void Name::rk4t_published() { ::rk4t::PublishLines<Name>(); }
 
 class TObject {
  public:

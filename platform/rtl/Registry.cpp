@@ -487,3 +487,7 @@ TRegIniFile::TRegIniFile(std::string_view FileName, LongWord AAccess) : TRegistr
   SetRootKey(HKEY_CURRENT_USER);
   OpenKey("\\" + AnsiString(FileName), (AAccess & KEY_CREATE_SUB_KEY) != 0);
 }
+
+RK4T_PUBLISHED(TRegistry)
+RK4T_PUBLISHED(TRegistryIniFile)
+RK4T_PUBLISHED(TRegIniFile)

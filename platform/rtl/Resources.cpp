@@ -37,3 +37,5 @@ TResourceStream::TResourceStream(HINSTANCE, std::string_view ResName, std::strin
 }
 
 int TResourceStream::Write(const void*, int) { throw EStreamError("Can't write to a read-only resource stream"); }
+
+RK4T_PUBLISHED(TResourceStream)

@@ -242,3 +242,10 @@ void TStringStream::WriteString(std::string_view AString) {
   if (AString.size() > INT_MAX) throw EWriteError("Stream write error");
   Write(AString.data(), static_cast<int>(AString.size()));
 }
+
+RK4T_PUBLISHED(TStream)
+RK4T_PUBLISHED(TCustomMemoryStream)
+RK4T_PUBLISHED(TMemoryStream)
+RK4T_PUBLISHED(THandleStream)
+RK4T_PUBLISHED(TFileStream)
+RK4T_PUBLISHED(TStringStream)

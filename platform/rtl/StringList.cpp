@@ -495,3 +495,6 @@ void TStringList::SetCaseSensitive(bool Value) {
   caseSensitive_ = Value;
   if (sorted_) Sort();
 }
+
+RK4T_PUBLISHED(TStrings)
+RK4T_PUBLISHED(TStringList)

@@ -212,3 +212,6 @@ void TAdvCircularProgress::Paint() {
     g.FillPath(&brush, &segment);
   }
 }
+
+RK4T_PUBLISHED(TProgressAppearance)
+RK4T_PUBLISHED(TAdvCircularProgress)

@@ -368,3 +368,8 @@ void TAdvCustomGlowButton::ShowShortCutHint() {
 void TAdvCustomGlowButton::HideShortCutHint() {
   if (FShortCutHintWindow) FShortCutHintWindow->ReleaseHandle();
 }
+
+RK4T_PUBLISHED(TShortCutHintWindow)
+RK4T_PUBLISHED(TAdvGlowButtonActionLink)
+RK4T_PUBLISHED(TAdvCustomGlowButton)
+RK4T_PUBLISHED(TAdvGlowButton)

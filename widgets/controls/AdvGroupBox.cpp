@@ -195,3 +195,6 @@ void TAdvCustomGroupBox::Paint() {
   }
   if (!caption.empty() || ImageShown()) C->CopyRect(keep, saved.Canvas(), TRect(0, 0, keep.Width(), keep.Height()));
 }
+
+RK4T_PUBLISHED(TAdvCustomGroupBox)
+RK4T_PUBLISHED(TAdvGroupBox)

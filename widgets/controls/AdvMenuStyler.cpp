@@ -578,3 +578,17 @@ void TCustomAdvMenuStyler::Assign(const TPersistent* Source) {
   FButtonAppearance->Assign(s->FButtonAppearance.get());
   SetUseSystemFont(s->FUseSystemFont);
 }
+
+RK4T_PUBLISHED(TGradientBar)
+RK4T_PUBLISHED(TSeparator)
+RK4T_PUBLISHED(TBackground)
+RK4T_PUBLISHED(TBarCaption)
+RK4T_PUBLISHED(TSideBar)
+RK4T_PUBLISHED(TCheckRadioBar)
+RK4T_PUBLISHED(TIconBar)
+RK4T_PUBLISHED(TMenuGlyphs)
+RK4T_PUBLISHED(TSelectedItem)
+RK4T_PUBLISHED(TRootItem)
+RK4T_PUBLISHED(advmenus::TButtonAppearance)
+RK4T_PUBLISHED(TCustomAdvMenuStyler)
+RK4T_PUBLISHED(TAdvMenuStyler)

@@ -346,3 +346,6 @@ void TAdvPopupMenu::PopupAtCursor() {
   GetCursorPos(&p);
   Popup(TPoint(p.x, p.y));
 }
+
+RK4T_PUBLISHED(TAdvMainMenu)
+RK4T_PUBLISHED(TAdvPopupMenu)

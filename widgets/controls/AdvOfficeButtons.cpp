@@ -423,3 +423,8 @@ void TAdvOfficeRadioButton::ReleasedInside() {
 void TAdvOfficeRadioButton::SpaceReleased() {
   if (!FChecked) SetChecked(true);
 }
+
+RK4T_PUBLISHED(TAdvOfficeButton)
+RK4T_PUBLISHED(TCustomAdvOfficeCheckBox)
+RK4T_PUBLISHED(TAdvOfficeCheckBox)
+RK4T_PUBLISHED(TAdvOfficeRadioButton)

@@ -303,3 +303,11 @@ void TCustomAdvOfficeCheckGroup::Loaded() {
   TCustomAdvOfficeGroup::Loaded();
   SetValue(GetValue());
 }
+
+RK4T_PUBLISHED(TAdvGroupButton)
+RK4T_PUBLISHED(TGroupCheck)
+RK4T_PUBLISHED(TCustomAdvOfficeGroup)
+RK4T_PUBLISHED(TCustomAdvOfficeRadioGroup)
+RK4T_PUBLISHED(TAdvOfficeRadioGroup)
+RK4T_PUBLISHED(TCustomAdvOfficeCheckGroup)
+RK4T_PUBLISHED(TAdvOfficeCheckGroup)

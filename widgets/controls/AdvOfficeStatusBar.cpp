@@ -365,3 +365,6 @@ TVistaBackground* TAdvOfficeStatusBar::AppearanceOf(const TAdvOfficeStatusPanel*
   TCustomAdvOfficeStatusBarStyler* s = FCurrentOfficeStatusBarStyler;
   return Panel->GetAppearanceStyle() == psDark ? s->GetPanelAppearanceDark() : s->GetPanelAppearanceLight();
 }
+
+RK4T_PUBLISHED(TDummyHintControl)
+RK4T_PUBLISHED(TAdvOfficeStatusBar)

@@ -140,3 +140,6 @@ void TCustomAdvOfficeStatusBarStyler::Notification(TComponent* AComponent, TOper
   for (int i = FControlList->Count() - 1; i >= 0; --i)
     if (static_cast<TComponent*>(static_cast<TControl*>(FControlList->Get(i))) == AComponent) FControlList->Delete(i);
 }
+
+RK4T_PUBLISHED(TVistaBackground)
+RK4T_PUBLISHED(TCustomAdvOfficeStatusBarStyler)

@@ -239,3 +239,7 @@ void TAdvOfficeStatusPanels::Update(TCollectionItem* Item) {
   if (Item && !FStatusBar->GetSimplePanel()) FStatusBar->InvalidatePanel(Item->GetIndex());
   else FStatusBar->Invalidate();
 }
+
+RK4T_PUBLISHED(TProgressStyle)
+RK4T_PUBLISHED(TAdvOfficeStatusPanel)
+RK4T_PUBLISHED(TAdvOfficeStatusPanels)

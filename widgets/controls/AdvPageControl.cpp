@@ -493,3 +493,6 @@ void TAdvPageControl::SetTabPosition(TTabPosition Value) {
   if (images) SetImages(images);
   SetTabMargins();
 }
+
+RK4T_PUBLISHED(TTabMargin)
+RK4T_PUBLISHED(TAdvPageControl)

@@ -350,3 +350,5 @@ void TAdvProgressBar::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_FONTCHANGED) Invalidate();
   TGraphicControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAdvProgressBar)

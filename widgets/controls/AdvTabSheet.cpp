@@ -199,3 +199,5 @@ void TAdvTabSheet::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAdvTabSheet)

@@ -271,3 +271,5 @@ void TDBAdvGlowButton::Dispatch(TMessage& Message) {
 }
 
 void TDBAdvGlowButton::OnDataSetEvents(TObject*) { UpdateEnabled(); }
+
+RK4T_PUBLISHED(TDBAdvGlowButton)

@@ -15,3 +15,5 @@ void TDbgList::AssignList(const TList* List) {
   if (!List) return;
   for (int i = 0; i < List->Count(); ++i) Add(List->Get(i));
 }
+
+RK4T_PUBLISHED(TDbgList)

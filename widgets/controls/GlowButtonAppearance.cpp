@@ -129,3 +129,5 @@ void ApplyGlowStyle(TGlowButtonAppearance* A, TKDRStyle Style) {
   }
   if (p->BorderColorChecked != clNone) A->SetBorderColorChecked(p->BorderColorChecked);
 }
+
+RK4T_PUBLISHED(TGlowButtonAppearance)

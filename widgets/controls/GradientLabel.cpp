@@ -212,3 +212,5 @@ void TGradientLabel::Paint() {
   }
   C->TextRect(r, caption, flags);
 }
+
+RK4T_PUBLISHED(TGradientLabel)

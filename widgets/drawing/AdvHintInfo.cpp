@@ -20,3 +20,5 @@ void TAdvHintInfo::Assign(const TPersistent* Source) {
 void TAdvHintInfo::SetNotes(TStrings* Value) { FNotes->Assign(Value); }
 
 void TAdvHintInfo::SetPicture(TGDIPPicture* Value) { FPicture->Assign(Value); }
+
+RK4T_PUBLISHED(TAdvHintInfo)

@@ -157,3 +157,5 @@ void TGDIPPicture::LoadFromURL(std::string_view Url) {
     if (Url.size() > 7) LoadFromFile(Url.substr(7));
   }
 }
+
+RK4T_PUBLISHED(TGDIPPicture)

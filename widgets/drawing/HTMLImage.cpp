@@ -69,3 +69,5 @@ void THTMLImage::Paint() {
     }
   }
 }
+
+RK4T_PUBLISHED(THTMLImage)

@@ -310,3 +310,5 @@ bool THTMLPictureCache::Animate() {
     if (p && p->Step()) any = true;
   return any;
 }
+
+RK4T_PUBLISHED(THTMLPicture)

@@ -55,3 +55,7 @@ THTMLPicture* TPictureContainer::FindPicture(std::string_view Name) const {
 int TPictureContainer::GetVersionNr() const { return (1 << 24) | (0 << 16) | (0 << 8) | 0; }
 
 AnsiString TPictureContainer::GetVersion() const { return VersionText(DWORD(GetVersionNr())); }
+
+RK4T_PUBLISHED(TPictureItem)
+RK4T_PUBLISHED(TPictureCollection)
+RK4T_PUBLISHED(TPictureContainer)

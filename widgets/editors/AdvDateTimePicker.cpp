@@ -236,3 +236,6 @@ void TAdvDateTimePicker::Dispatch(TMessage& Message) {
   }
   TCustomDateTimePicker::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TCustomDateTimePicker)
+RK4T_PUBLISHED(TAdvDateTimePicker)

@@ -67,3 +67,5 @@ void TAdvSpeedButton::Paint() {
   SetBkMode(formspaint::FontDC(c), TRANSPARENT);
   formspaint::Text(c, GetText(), r, DT_SINGLELINE | DT_CENTER | DT_VCENTER, enabled);
 }
+
+RK4T_PUBLISHED(TAdvSpeedButton)

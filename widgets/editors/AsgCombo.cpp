@@ -246,3 +246,6 @@ void TASGCustomCombo::Dispatch(TMessage& Message) {
   }
   TCustomComboBox::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TASGCustomCombo)
+RK4T_PUBLISHED(TASGComboBox)

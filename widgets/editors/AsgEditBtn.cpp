@@ -200,3 +200,6 @@ void TAsgEditBtn::Dispatch(TMessage& Message) {
   }
   TCustomEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAsgEditButton)
+RK4T_PUBLISHED(TAsgEditBtn)

@@ -313,3 +313,6 @@ void TAsgSpinButton::Dispatch(TMessage& Message) {
   }
   TWinControl::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAdvTimerSpeedButton)
+RK4T_PUBLISHED(TAsgSpinButton)

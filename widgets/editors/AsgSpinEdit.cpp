@@ -415,3 +415,6 @@ void TAsgSpinEdit::Dispatch(TMessage& Message) {
   }
   TCustomMaskEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAsgSpinEdit)
+RK4T_PUBLISHED(TAdvMaskSpinEdit)

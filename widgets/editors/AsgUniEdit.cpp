@@ -39,3 +39,9 @@ TAsgUniMemo::TAsgUniMemo(TComponent* AOwner) : TAsgUniCustomMemo(AOwner) {
 }
 
 TAsgUniEditBtn::TAsgUniEditBtn(TComponent* AOwner) : TUniEditOf<TAsgEditBtn>(AOwner) { SetText(""); }
+
+RK4T_PUBLISHED(TCustomUNIEdit)
+RK4T_PUBLISHED(TAsgUniEdit)
+RK4T_PUBLISHED(TAsgUniCustomMemo)
+RK4T_PUBLISHED(TAsgUniMemo)
+RK4T_PUBLISHED(TAsgUniEditBtn)

@@ -73,3 +73,5 @@ void TAsgUnitEditBtn::Dispatch(TMessage& Message) {
   }
   TAsgEditBtn::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAsgUnitEditBtn)

@@ -199,3 +199,5 @@ bool DeliverImeResult(HWND Window, const TMessage& Message) {
   for (char16_t c : result) SendMessageW(Window, WM_CHAR, c, 0);
   return true;
 }
+
+RK4T_PUBLISHED(TWideCaptionHolder)

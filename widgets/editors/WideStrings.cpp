@@ -377,3 +377,6 @@ char16_t* WStrScan(const char16_t* Str, char16_t Chr) {
 }
 
 char16_t* WStrEnd(const char16_t* Str) { return const_cast<char16_t*>(Str + WStrLen(Str)); }
+
+RK4T_PUBLISHED(TAnsiStringsForWideStrings)
+RK4T_PUBLISHED(TWideStrings)

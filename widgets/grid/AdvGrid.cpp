@@ -348,3 +348,5 @@ void TAdvStringGrid::SetColorAndRepaint(TColor& Field, TColor Value) {
   Field = Value;
   Invalidate();
 }
+
+RK4T_PUBLISHED(TAdvStringGrid)

@@ -254,3 +254,11 @@ void TControlList::RemoveControl(int Index) {
   TList::Delete(Index);
   delete it;
 }
+
+RK4T_PUBLISHED(TArrowWindow)
+RK4T_PUBLISHED(TIntList)
+RK4T_PUBLISHED(TSortIndexList)
+RK4T_PUBLISHED(TFilePicture)
+RK4T_PUBLISHED(TPopupButton)
+RK4T_PUBLISHED(TControlItem)
+RK4T_PUBLISHED(TControlList)

@@ -559,3 +559,5 @@ void TBaseGrid::SetGridFixedLineColor(TColor Value) {
 bool TBaseGrid::IsFixed(int, int) { return false; }
 int TBaseGrid::NodeIndent(int) { return 0; }
 bool TBaseGrid::HasNodes() { return false; }
+
+RK4T_PUBLISHED(TBaseGrid)

@@ -61,3 +61,5 @@ void TCellProperties::Assign(const TPersistent* Source) {
   FNodeLevel = src->FNodeLevel;
   FControl = src->FControl;
 }
+
+RK4T_PUBLISHED(TCellProperties)

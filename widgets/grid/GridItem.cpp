@@ -70,3 +70,5 @@ void TGridItem::SetItems(TStrings* Value) {
     PutObject(i, Value->GetObject(i));
   }
 }
+
+RK4T_PUBLISHED(TGridItem)

@@ -255,3 +255,9 @@ void TGridProgressAppearance::Assign(const TPersistent* Source) {
   OnChange = keep;
   Changed();
 }
+
+RK4T_PUBLISHED(TBackGround)
+RK4T_PUBLISHED(TBands)
+RK4T_PUBLISHED(TSortSettings)
+RK4T_PUBLISHED(TControlLook)
+RK4T_PUBLISHED(TGridProgressAppearance)

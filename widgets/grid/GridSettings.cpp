@@ -243,3 +243,18 @@ void TDragScrollOptions::Assign(const TPersistent* Source) {
   FDelays->Assign(s->FDelays.get());
   FActive = s->FActive;
 }
+
+RK4T_PUBLISHED(TNavigation)
+RK4T_PUBLISHED(TMouseActions)
+RK4T_PUBLISHED(TCellNode)
+RK4T_PUBLISHED(TSizeWhileTyping)
+RK4T_PUBLISHED(TColumnSize)
+RK4T_PUBLISHED(THTMLSettings)
+RK4T_PUBLISHED(TGrouping)
+RK4T_PUBLISHED(TDragDropSettings)
+RK4T_PUBLISHED(TBalloonSettings)
+RK4T_PUBLISHED(TShowModified)
+RK4T_PUBLISHED(TDragScrollDelays)
+RK4T_PUBLISHED(TDragScrollMargins)
+RK4T_PUBLISHED(TDragScrollOptions)
+RK4T_PUBLISHED(TGridChangeNotifier)

@@ -54,3 +54,5 @@ void TPrintSettings::Assign(const TPersistent* Source) {
   FUseDisplayFont = s->FUseDisplayFont;
   FUseDefaultOrientation = s->FUseDefaultOrientation;
 }
+
+RK4T_PUBLISHED(TPrintSettings)

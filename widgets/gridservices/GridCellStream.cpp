@@ -210,3 +210,7 @@ void TAdvStringGrid::LoadFromBinFile(const AnsiString& FileName) {
   stream.LoadFromFile(FileName);
   LoadCells(this, TPoint(0, 0), &stream, FileName);
 }
+
+RK4T_PUBLISHED(TGridPropIO)
+RK4T_PUBLISHED(TGridCellIO)
+RK4T_PUBLISHED(TGridCellPropIO)

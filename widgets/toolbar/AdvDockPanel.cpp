@@ -235,3 +235,7 @@ void TAdvDockPanel::Paint() {
   DrawBackGroundBitmap(c, FActiveStyler->GetBackGround(), FActiveStyler->GetBackGroundDisplay(), Width(), Height(), r);
   Canvas()->Draw(0, 0, FImage.get());
 }
+
+RK4T_PUBLISHED(TRowCollectionItem)
+RK4T_PUBLISHED(TRowCollection)
+RK4T_PUBLISHED(TAdvDockPanel)

@@ -698,3 +698,8 @@ void TAdvCustomToolBar::Update() {
   TCustomControl::Update();
   SetControlsPosition(true);
 }
+
+RK4T_PUBLISHED(TAdvCustomToolBarControl)
+RK4T_PUBLISHED(TAdvToolBarSeparator)
+RK4T_PUBLISHED(TAdvCustomToolBar)
+RK4T_PUBLISHED(TAdvToolBar)

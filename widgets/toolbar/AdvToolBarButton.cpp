@@ -472,3 +472,9 @@ std::unique_ptr<TControlActionLink> TAdvCustomToolBarButton::CreateActionLink() 
 TAdvToolBarMenuButton::TAdvToolBarMenuButton(TComponent* AOwner) : TAdvCustomToolBarButton(AOwner) {
   SetParentStyler(true);
 }
+
+RK4T_PUBLISHED(TAdvToolBarButtonDrawPosition)
+RK4T_PUBLISHED(TAdvToolBarButtonActionLink)
+RK4T_PUBLISHED(TAdvCustomToolBarButton)
+RK4T_PUBLISHED(TAdvToolBarButton)
+RK4T_PUBLISHED(TAdvToolBarMenuButton)

@@ -207,3 +207,5 @@ RK4T_STYLER_ON_CHANGE(bool, Transparent, ckColors)
 RK4T_STYLER_ON_CHANGE(TBevelCut, Bevel, ckColors)
 RK4T_STYLER_ON_CHANGE(bool, UseBevel, ckColors)
 #undef RK4T_STYLER_ON_CHANGE
+
+RK4T_PUBLISHED(TCustomAdvToolBarStyler)

@@ -193,3 +193,7 @@ void TAdvToolBarFantasyStyler::SaveToFile(const AnsiString& FileName) { SaveStyl
 void TAdvToolBarFantasyStyler::LoadFromFile(const AnsiString& FileName) {
   LoadStyleFile(this, kFantasyNames, FileName);
 }
+
+RK4T_PUBLISHED(TNotifierWindow)
+RK4T_PUBLISHED(TAdvToolBarOfficeStyler)
+RK4T_PUBLISHED(TAdvToolBarFantasyStyler)

@@ -248,3 +248,5 @@ void TFloatingWindow::DragEdge(int X, int Y) {
   }
   if (changed) Invalidate();
 }
+
+RK4T_PUBLISHED(TFloatingWindow)

@@ -318,3 +318,15 @@ void TQATAppearance::Assign(const TPersistent* Source) {
   FFullSizeColor = s->FFullSizeColor;
   SetFullSizeColorTo(s->FFullSizeColorTo);
 }
+
+RK4T_PUBLISHED(advtoolbar::TButtonAppearance)
+RK4T_PUBLISHED(advtoolbar::TVistaBackground)
+RK4T_PUBLISHED(TGradientBackground)
+RK4T_PUBLISHED(TContainerAppearance)
+RK4T_PUBLISHED(TCaptionAppearance)
+RK4T_PUBLISHED(TCustomTabAppearance)
+RK4T_PUBLISHED(TTabAppearance)
+RK4T_PUBLISHED(advtoolbar::TVistaTextBackground)
+RK4T_PUBLISHED(TToolBarAppearance)
+RK4T_PUBLISHED(TGroupAppearance)
+RK4T_PUBLISHED(TQATAppearance)

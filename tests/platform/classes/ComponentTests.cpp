@@ -20,6 +20,7 @@ class TWatcher : public TComponent {
     Seen.push_back((Operation == opInsert ? "insert " : "remove ") + AComponent->Name());
   }
 };
+RK4T_PUBLISHED(TWatcher)
 
 // Checks in BeforeDestruction that it is still whole and marked.
 class TLastWords : public TComponent {
@@ -32,6 +33,7 @@ class TLastWords : public TComponent {
                         (ComponentState().Contains(csDestroying) ? " destroying" : ""));
   }
 };
+RK4T_PUBLISHED(TLastWords)
 
 TEST(ComponentOwnership, OwnerListsAndFreesItsComponentsLastFirst) {
   TestLog().clear();

@@ -260,6 +260,7 @@ class TStateProbe : public TComponent {
  private:
   int value_ = 0;
 };
+RK4T_PUBLISHED(TStateProbe)
 
 TEST(Streaming, AUtf8TextWithByteOrderMarkIsConverted) {
   TTestWidget w(nullptr);
@@ -487,6 +488,7 @@ class TResForm : public TTestForm {
  public:
   using TTestForm::TTestForm;
 };
+RK4T_PUBLISHED(TResForm)
 
 // As the forms layer does: construct, then read the resources of the class chain.
 template <class T>
@@ -500,6 +502,7 @@ class TResFormChild : public TResForm {
  public:
   using TResForm::TResForm;
 };
+RK4T_PUBLISHED(TResFormChild)
 
 const char kResForm[] =
     "object ResForm: TResForm\n"
@@ -570,6 +573,7 @@ class THost : public TComponent {
  private:
   TTestWidget* inner_;
 };
+RK4T_PUBLISHED(THost)
 
 TEST(Streaming, SubComponentsAreWrittenInPlace) {
   THost h(nullptr);
@@ -597,6 +601,7 @@ class TPlaced : public TTestWidget {
  private:
   int left_ = 0, top_ = 0;
 };
+RK4T_PUBLISHED(TPlaced)
 
 TEST(Streaming, DesignPositionOfNonVisualComponentsComesBackThroughBothForms) {
   RegisterClass(TPlaced::StaticClass());

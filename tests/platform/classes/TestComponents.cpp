@@ -123,3 +123,11 @@ void TTestControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     for (int i = 0; i < ComponentCount(); ++i)
       if (!Components(i)->HasParent()) Proc(Components(i));
 }
+
+RK4T_PUBLISHED(TTestFont)
+RK4T_PUBLISHED(TTestPicture)
+RK4T_PUBLISHED(TTestItem)
+RK4T_PUBLISHED(TTestItems)
+RK4T_PUBLISHED(TTestWidget)
+RK4T_PUBLISHED(TTestControl)
+RK4T_PUBLISHED(TTestForm)

@@ -22,6 +22,21 @@ TEST(PropertyRegistry, DeclarationOrderWithTheBaseClassFirst) {
   EXPECT_EQ(Names(GetPropList(TComponent::StaticClass())), (std::vector<std::string>{"Name", "Tag"}));
 }
 
+// The lines of a class register while the program starts, in no fixed order: each keeps the place of
+// its line, and a name declared twice takes the later line's declaration in the earlier line's place.
+TEST(PropertyRegistry, LinesRegisteredInAnyOrderKeepTheirPlaces) {
+  static const TClassInfo cls{"TOrderProbe", TComponent::StaticClass()};
+  PTypeInfo integer = TypeInfo<Integer>();
+  rk4t::AddProp(&cls, integer, "Third", 30);
+  rk4t::AddProp(&cls, integer, "First", 10);
+  TPropInfo* later = rk4t::AddProp(&cls, integer, "Twice", 40);
+  rk4t::AddProp(&cls, integer, "Second", 20);
+  rk4t::AddProp(&cls, integer, "Twice", 15);
+  EXPECT_EQ(Names(GetPropList(&cls)),
+            (std::vector<std::string>{"Name", "Tag", "First", "Twice", "Second", "Third"}));
+  EXPECT_EQ(GetPropInfo(&cls, "Twice"), later);
+}
+
 TEST(PropertyRegistry, KindsOfEveryDeclaredType) {
   struct Case {
     const char* prop;

@@ -20,6 +20,7 @@ class Notes : public TForm {
     TForm::Dispatch(M);
   }
 };
+RK4T_PUBLISHED(Notes)
 
 class ComboTest : public FormsTest {
  protected:

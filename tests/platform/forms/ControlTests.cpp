@@ -15,6 +15,7 @@ class Panel : public TCustomControl {
     SetBounds(0, 0, 50, 50);
   }
 };
+RK4T_PUBLISHED(Panel)
 
 class Edit : public TWinControl {
   RK4T_CLASS(Edit, TWinControl)
@@ -33,6 +34,7 @@ class Edit : public TWinControl {
     TWinControl::Dispatch(m);
   }
 };
+RK4T_PUBLISHED(Edit)
 
 class Shape : public TGraphicControl {
   RK4T_CLASS(Shape, TGraphicControl)
@@ -46,6 +48,7 @@ class Shape : public TGraphicControl {
     Canvas()->FillRect(TRect(0, 0, Width(), Height()));
   }
 };
+RK4T_PUBLISHED(Shape)
 
 using Controls = FormsTest;
 
@@ -395,6 +398,7 @@ class Listening : public Panel {
     Panel::Dispatch(Message);
   }
 };
+RK4T_PUBLISHED(Listening)
 
 TEST_F(Controls, AContainerHearsEachChildArriveAndLeaveWhileItIsAChild) {
   TForm* f = NewForm();
@@ -441,12 +445,14 @@ class Striped : public TCustomControl {
     }
   }
 };
+RK4T_PUBLISHED(Striped)
 
 class SeeThrough : public TCustomControl {
   RK4T_CLASS(SeeThrough, TCustomControl)
  public:
   explicit SeeThrough(TComponent* AOwner) : TCustomControl(AOwner) { FControlStyle.Include(csParentBackground); }
 };
+RK4T_PUBLISHED(SeeThrough)
 
 using Painting = FormsTest;
 
@@ -504,6 +510,7 @@ class ClipRecorder : public Striped {
     Striped::Paint();
   }
 };
+RK4T_PUBLISHED(ClipRecorder)
 
 TEST_F(Painting, ADoubleBufferedControlDrawsOnlyThePartToBePainted) {
   TForm* f = NewForm();

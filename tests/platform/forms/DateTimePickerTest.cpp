@@ -26,6 +26,7 @@ class Watch : public TForm {
     TForm::Dispatch(M);
   }
 };
+RK4T_PUBLISHED(Watch)
 
 class PickerTest : public FormsTest {
  protected:

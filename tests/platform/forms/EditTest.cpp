@@ -365,6 +365,7 @@ class ChangeLog : public TForm {
     TForm::Dispatch(M);
   }
 };
+RK4T_PUBLISHED(ChangeLog)
 
 TEST_F(EditTest, EveryChangeNotifiesTheParentAndFiresOnChangeOnce) {
   auto* f = NewForm<ChangeLog>();

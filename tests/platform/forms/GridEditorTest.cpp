@@ -40,6 +40,7 @@ class EditLogged : public TStringGrid {
   }
   int GetEditLimit() override { return limit; }
 };
+RK4T_PUBLISHED(EditLogged)
 
 class GridEditor : public GridTest {
  protected:

@@ -32,6 +32,7 @@ class Recorder : public TStringGrid {
     TStringGrid::RowHeightsChanged();
   }
 };
+RK4T_PUBLISHED(Recorder)
 
 using GridGeometry = GridTest;
 

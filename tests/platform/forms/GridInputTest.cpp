@@ -26,6 +26,7 @@ class Logged : public TStringGrid {
     TStringGrid::ColWidthsChanged();
   }
 };
+RK4T_PUBLISHED(Logged)
 
 using GridKeys = GridTest;
 
@@ -232,6 +233,7 @@ class Pressable : public TStringGrid {
   using TStringGrid::TStringGrid;
   using TStringGrid::MouseDown;
 };
+RK4T_PUBLISHED(Pressable)
 
 TEST_F(GridMouse, APressMadeByCodeDoesNotLeaveTheGridSelecting) {
   // A grid built on this one presses the current cell from code to collapse the selection.

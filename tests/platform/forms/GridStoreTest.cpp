@@ -42,6 +42,7 @@ class Tag : public TObject {
   explicit Tag(int v) : value(v) {}
   int value;
 };
+RK4T_PUBLISHED(Tag)
 
 // A string grid whose cells are "c,r" so that every move shows where a cell came from.
 class Filled : public ::testing::Test {

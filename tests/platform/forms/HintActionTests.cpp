@@ -39,6 +39,7 @@ class HintButton : public TButton {
     TButton::Dispatch(m);
   }
 };
+RK4T_PUBLISHED(HintButton)
 
 class Hints : public FormsTest {
  protected:
@@ -267,6 +268,7 @@ class StatusLine : public TCustomControl {
     return TCustomControl::ExecuteAction(Action);
   }
 };
+RK4T_PUBLISHED(StatusLine)
 
 TEST_F(Hints, TheLongHintReachesAControlThatTakesTheHintAction) {
   auto* status = new StatusLine(form);

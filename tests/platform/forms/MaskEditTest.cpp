@@ -161,6 +161,7 @@ class GridCellEdit : public TCustomMaskEdit {
     Params.ExStyle &= ~WS_EX_CLIENTEDGE;
   }
 };
+RK4T_PUBLISHED(GridCellEdit)
 
 TEST_F(MaskEditTest, MultiLineMaskedEditForAGridCell) {
   TForm* f = NewForm();

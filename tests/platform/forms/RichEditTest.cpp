@@ -163,6 +163,7 @@ class ResizeWatcher : public TForm {
     TForm::Dispatch(M);
   }
 };
+RK4T_PUBLISHED(ResizeWatcher)
 
 TEST_F(RichEditTest, RequestResizeReportsTheHeightTheTextNeeds) {
   auto* f = NewForm<ResizeWatcher>();

@@ -74,6 +74,7 @@ class TShowcaseForm : public TForm {
   RK4T_HANDLER(FormCreate);
   RK4T_HANDLER(SaveActionExecute);
 };
+RK4T_PUBLISHED(TShowcaseForm)
 
 namespace {
 

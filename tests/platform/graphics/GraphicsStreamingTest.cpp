@@ -22,6 +22,7 @@ class TFontHolder : public TComponent {
  private:
   std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
 };
+RK4T_PUBLISHED(TFontHolder)
 
 TEST(FontStreaming, CharsetReadsAndWritesByIdentifierOrNumber) {
   struct Case {
@@ -94,6 +95,7 @@ class TPictureHolder : public TComponent {
   std::unique_ptr<TPicture> picture_ = std::make_unique<TPicture>();
   std::unique_ptr<TBitmap> glyph_ = std::make_unique<TBitmap>();
 };
+RK4T_PUBLISHED(TPictureHolder)
 
 std::string Bytes(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
 

@@ -890,6 +890,7 @@ class TGlowForm : public TForm {
   RK4T_FIELD(ModeButton);
   RK4T_HANDLER(YesButtonClick);
 };
+RK4T_PUBLISHED(TGlowForm)
 
 TEST_F(GlowButtonTest, AFormResourceBuildsTheButtonsAndWritesBackWhatDiffers) {
   RegisterClasses<TGlowForm>();

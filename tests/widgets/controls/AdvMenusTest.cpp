@@ -102,6 +102,7 @@ class TMenuForm : public TForm {
   RK4T_FIELD(MMStartMes);
   RK4T_FIELD(MMStopMes);
 };
+RK4T_PUBLISHED(TMenuForm)
 
 TEST_F(AdvMenuTest, AMenuLoadedFromAFormIsOwnerDrawnWithItsItemsHooked) {
   RegisterClasses<TMenuForm>();

@@ -752,6 +752,7 @@ class TStatusForm : public TForm {
   RK4T_FIELD(TXBar);
   RK4T_FIELD(CRCBar);
 };
+RK4T_PUBLISHED(TStatusForm)
 
 TEST_F(StatusBarTest, TheConsolesBarFromItsFormResource) {
   RegisterClasses<TStatusForm>();

@@ -29,6 +29,7 @@ class TConsoleForm : public TForm {
   RK4T_FIELD(Frame);
   RK4T_FIELD(VolumeBar);
 };
+RK4T_PUBLISHED(TConsoleForm)
 
 class ConsoleForm : public ControlsTest {
  protected:

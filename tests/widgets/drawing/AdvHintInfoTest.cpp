@@ -34,6 +34,7 @@ class THintOwner : public TComponent {
  private:
   std::unique_ptr<TAdvHintInfo> hint_ = std::make_unique<TAdvHintInfo>();
 };
+RK4T_PUBLISHED(THintOwner)
 
 }  // namespace
 
@@ -129,6 +130,7 @@ class TStyled : public TComponent, public IKDRStyle {
   void SetComponentStyle(TKDRStyle AStyle) override { style = AStyle; }
   TKDRStyle style = tsCustom;
 };
+RK4T_PUBLISHED(TStyled)
 }  // namespace
 
 TEST(AdvStyleIF, StylesAndTheInterface) {

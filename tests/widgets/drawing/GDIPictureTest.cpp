@@ -288,6 +288,7 @@ class TPictureOwner : public TComponent {
  private:
   std::unique_ptr<TGDIPPicture> picture_ = std::make_unique<TGDIPPicture>();
 };
+RK4T_PUBLISHED(TPictureOwner)
 
 }  // namespace
 

@@ -267,6 +267,7 @@ class TWideHolder : public TComponent {
  private:
   std::unique_ptr<TMemoryWideStrings> FLines = std::make_unique<TMemoryWideStrings>();
 };
+RK4T_PUBLISHED(TWideHolder)
 
 TEST(WideStringsForms, WideStringsRoundTripThroughTextAndBinaryForms) {
   RegisterClasses<TWideHolder>();

@@ -213,6 +213,7 @@ class TGridForm : public TForm {
   TAdvStringGrid* Grid1 = nullptr;
   RK4T_FIELD(Grid1);
 };
+RK4T_PUBLISHED(TGridForm)
 
 TEST_F(AdvGrid, AFormResourceWithTheConsolesPlainPropertiesLoads) {
   static const TResourceRegistrar registrar("TGridForm", "RCDATA",

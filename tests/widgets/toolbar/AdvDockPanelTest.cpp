@@ -218,3 +218,6 @@ TEST_F(DockTest, HiddenToolBarsLeaveTheirRowAndComeBackInANewOne) {
   EXPECT_EQ(p->GetAdvToolBarCount(), 2);
   EXPECT_THROW(p->GetAdvToolBars(2), Exception);
 }
+
+RK4T_PUBLISHED(TTestHost)
+RK4T_PUBLISHED(TBlock)

@@ -28,6 +28,7 @@ class TRecorder : public TCustomControl, public IAdvToolBarStylerClient {
   std::function<void(int)> OnUpdate;
   TCustomAdvToolBarStyler* Styler = nullptr;
 };
+RK4T_PUBLISHED(TRecorder)
 
 // A styler with the published properties, as the office and fantasy stylers publish them.
 class TPublishedStyler : public TCustomAdvToolBarStyler {
@@ -37,6 +38,7 @@ class TPublishedStyler : public TCustomAdvToolBarStyler {
   RK4T_TOOLBAR_STYLER_PROPERTIES_HEAD
   RK4T_TOOLBAR_STYLER_PROPERTIES_BODY
 };
+RK4T_PUBLISHED(TPublishedStyler)
 
 class ToolBarStylerTest : public ToolBarTest {
  protected:

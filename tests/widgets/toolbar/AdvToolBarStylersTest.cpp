@@ -18,6 +18,7 @@ class TListener : public TCustomControl, public IAdvToolBarStylerClient {
   void SetToolBarStyler(TCustomAdvToolBarStyler*) override {}
   std::vector<int> Kinds;
 };
+RK4T_PUBLISHED(TListener)
 
 }  // namespace
 

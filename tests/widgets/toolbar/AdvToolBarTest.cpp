@@ -25,6 +25,7 @@ class TStyledStyler : public TCustomAdvToolBarStyler {
   using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
   void Pick(TKDRStyle Style) { SetComponentStyleValue(Style); }
 };
+RK4T_PUBLISHED(TStyledStyler)
 
 }  // namespace
 

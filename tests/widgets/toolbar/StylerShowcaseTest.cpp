@@ -68,6 +68,7 @@ class TSwatches : public TGraphicControl {
   TCustomAdvToolBarStyler* FStyler;
   AnsiString FName;
 };
+RK4T_PUBLISHED(TSwatches)
 
 }  // namespace
 

@@ -1,0 +1,3 @@
+#include "platform/rtl/Persistent.h"
+
+RK4T_PUBLISHED(TPersistent)
