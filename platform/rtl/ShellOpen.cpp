@@ -1,6 +1,8 @@
 #include "platform/rtl/ShellOpen.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -60,4 +62,17 @@ bool ShellOpenLink(const AnsiString& Link) {
   if (!IsOpenableLink(Link)) return false;
   const TShellSpawn& spawn = ShellSpawnHook();
   return spawn && spawn({"xdg-open", AnsiToUtf8(Link)});
+}
+
+bool ShellOpenFile(const AnsiString& FileName) {
+  std::string path = AnsiToUtf8(FileName);
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (path[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    path = std::string(cwd) + "/" + path;
+  }
+  const TShellSpawn& spawn = ShellSpawnHook();
+  return spawn && spawn({"xdg-open", path});
 }

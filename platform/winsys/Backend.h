@@ -85,8 +85,9 @@ class Backend {
   // so that an input method shows its composition next to it.
   virtual void SetTextInputRect(HWND topLevel, const RECT& rect) { (void)topLevel; (void)rect; }
 
-  // Clipboard text shared with other programs, as UTF-8.
-  virtual void SetClipboardText(const std::string& utf8) = 0;
+  // What other programs get of our clipboard, as UTF-8: its text and, when not empty, the HTML
+  // document of an "HTML Format" fragment (offered as text/html).
+  virtual void SetClipboardText(const std::string& utf8, const std::string& html) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;
 };
 

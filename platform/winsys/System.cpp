@@ -333,6 +333,27 @@ std::string TextAsUtf8() {
   return {};
 }
 
+// The HTML document of an "HTML Format" fragment: the bytes from StartHTML to EndHTML of its header,
+// or empty when there is none or the header does not fit the bytes.
+std::string HtmlAsUtf8() {
+  auto& c = Clip();
+  const UINT format = RegisterWindowMessage("HTML Format");
+  auto it = c.data.find(format);
+  if (it == c.data.end()) return {};
+  const std::string bytes(it->second.data(), strnlen(it->second.data(), it->second.size()));
+  auto offset = [&](std::string_view key) -> long long {
+    const std::size_t at = bytes.find(key);
+    if (at == std::string::npos || at > 200) return -1;
+    long long v = 0;
+    std::size_t i = at + key.size(), digits = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && digits < 10; ++i, ++digits) v = v * 10 + (bytes[i] - '0');
+    return digits ? v : -1;
+  };
+  const long long start = offset("StartHTML:"), end = offset("EndHTML:");
+  if (start < 0 || end < start || end > static_cast<long long>(bytes.size())) return {};
+  return bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
 }  // namespace
 
 HANDLE GlobalAlloc(UINT flags, std::size_t bytes) {
@@ -393,8 +414,9 @@ BOOL CloseClipboard() {
   c.open = false;
   if (c.changed) {
     std::string text = TextAsUtf8();
-    if (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT)) {
-      winsys::CurrentBackend().SetClipboardText(text);
+    std::string html = HtmlAsUtf8();
+    if (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT) || !html.empty()) {
+      winsys::CurrentBackend().SetClipboardText(text, html);
       c.lastShared = text;
     }
   }
@@ -443,7 +465,7 @@ HANDLE GetClipboardData(UINT format) {
   }
   if (auto it = c.handedOut.find(format); it != c.handedOut.end()) GlobalFree(it->second);
   HANDLE h = GlobalAlloc(GHND, bytes.size());
-  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
   c.handedOut[format] = h;
   return h;
 }

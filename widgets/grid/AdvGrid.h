@@ -360,6 +360,39 @@ class TAdvStringGrid : public TBaseGrid {
   void SaveToASCIIInt(const AnsiString& FileName, bool Append);
   // The length of the column's longest saved text line (first lines only without Multilinecells).
   int MaxCharsInCol(int ACol);
+  // HTML export (GridHTML.h).
+  AnsiString SaveToHTMLString();
+  void OutputToHTML(const AnsiString& FileName, bool Append);
+  void SaveToHTML(const AnsiString& FileName, bool Show = false);
+  void AppendToHTML(const AnsiString& FileName) { OutputToHTML(FileName, true); }
+
+  // ---- clipboard (widgets/gridservices: rules in GridClipboard.h) ------------------------------------
+  void CopyToClipBoard();
+  void CopySelectionToClipboard();
+  void CutToClipboard();
+  void CutSelectionToClipboard();
+  void CopyToClipBoardAsHTML();
+  // Extends the selection to the merged cells its corners lie in.
+  void CorrectSelection();
+  virtual TAdvStringGrid* CellSelect(int, int) { return this; }
+  virtual void SetCellSelectMode() {}
+  void PasteFromClipboard();
+  void PasteSelectionFromClipboard();
+  // The number of cells pasted: columns x rows of the private format, the fields of a text.
+  int PasteFunc(int ACol, int ARow);
+  int PasteText(int ACol, int ARow, const char* Text);
+  // X: the most fields on a line; Y: the non-empty lines less one.
+  TPoint PasteSize(const char* Text);
+  virtual void PasteInCell(int ACol, int ARow, const AnsiString& Value);
+  virtual bool DoAllowFmtPaste() { return FNavigation->GetAllowFmtClipboard(); }
+  virtual void PasteStart() {}
+  virtual void PasteDone() {}
+  // Origin (-1, -1) when the cells came from elsewhere.
+  virtual void PasteNotify(TPoint, TRect, TClipOperation) {}
+  TPoint CopyOrigin() const { return FCopyOrigin; }
+  TClipOperation LastClipOperation() const { return FLastClipOperation; }
+  // Copied texts of several lines travel in the CSV form (character 11 for CR LF, quoted).
+  bool ClipboardCSVLineBreaks = false;
 
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.
@@ -1281,6 +1314,16 @@ class TAdvStringGrid : public TBaseGrid {
   char FFieldDelimiter = 0;
   bool FAlwaysQuotes = false, FQuoteEmptyCells = true, FJavaCSV = false, FLoadCSVFirstLine = true;
   TGridRect FSavedSelection;
+  // Clipboard state: where the last copy started, what it was, whether a paste is a full one.
+  TPoint FCopyOrigin{0, 0};
+  TClipOperation FLastClipOperation = coCopy;
+  bool FFullPaste = false;
+  void CopyRectToClipboard(TRect R, bool Disjunct);
+  AnsiString ClipboardCellText(int ACol, int ARow);
+  bool ClipEditable(int ARealCol, int ARow);
+  void SmartFill(int Pasted);
+  // The HTML text in UTF-8 or the 8-bit code page (wide cells as character references with WideRefs).
+  AnsiString BuildHTML(bool Utf8, bool WideRefs);
   bool FSelectionHidden = false;
   // Cell access.
   bool FKeepZeroDates = true, FSortScratch = false;

@@ -31,6 +31,7 @@ RK4T_ENUM(TSortStyle, ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCas
 RK4T_ENUM(TSearchAction, saFindFirst, saFindPrevious, saFindNext)
 RK4T_ENUM(TGridExportState, esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail)
 RK4T_ENUM(TGridImportState, isImportStart, isImportNewRow, isImportDone, isImportSelRow)
+RK4T_ENUM(TClipOperation, coCut, coCopy)
 RK4T_ENUM(TDragScrollDirections, dsdUp, dsdDown, dsdLeft, dsdRight)
 using TDragScrollDirection = Set<TDragScrollDirections, 4>;
 

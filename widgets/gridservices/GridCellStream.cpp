@@ -105,6 +105,12 @@ bool ParseSizes(const AnsiString& Text, int Count, std::vector<int>& Out) {
   return static_cast<int>(Out.size()) == Count;
 }
 
+}  // namespace
+
+std::unique_ptr<TGridPropIO> gridstream::ReadGridHeader(TStream* Stream) { return ReadRecord<TGridPropIO>(Stream); }
+
+namespace {
+
 void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& FileName) {
   TGridFileLoad busy(G, FileName);
   const std::unique_ptr<TGridPropIO> header = ReadRecord<TGridPropIO>(Stream);

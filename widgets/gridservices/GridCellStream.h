@@ -24,6 +24,8 @@
 //   class raise the class library's "Invalid stream format" (or read error); records read before
 //   stay applied.
 // - Saving reports OnFileProgress per row (changes only, halves to even).
+#include <memory>
+
 #include "platform/classes/Component.h"
 #include "widgets/grid/CellProperties.h"
 
@@ -105,4 +107,6 @@ namespace gridstream {
 // Copies every streamed property of a cell's property object except CellObject, and except the
 // owner cell when KeepOwner.
 void CopyCellProperties(const TCellProperties* From, TCellProperties* To, bool KeepOwner);
+// Reads the stream's header record at its position.
+std::unique_ptr<TGridPropIO> ReadGridHeader(TStream* Stream);
 }  // namespace gridstream

@@ -43,7 +43,12 @@ class HeadlessBackend : public Backend {
     textInputWindow_ = topLevel;
     textInputRect_ = rect;
   }
-  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  void SetClipboardText(const std::string& utf8, const std::string& html) override {
+    clipboard_ = utf8;
+    clipboardHtml_ = html;
+    targets_ = {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8"};
+    if (!html.empty()) targets_.push_back("text/html");
+  }
   std::optional<std::string> GetClipboardText() override { return clipboard_; }
 
   // What tests look at.
@@ -71,7 +76,15 @@ class HeadlessBackend : public Backend {
   HWND TextInputWindow() const { return textInputWindow_; }
   RECT TextInputRect() const { return textInputRect_; }
   // Text another program "copied".
-  void SetForeignClipboard(const std::string& utf8) { clipboard_ = utf8; }
+  void SetForeignClipboard(const std::string& utf8) {
+    clipboard_ = utf8;
+    clipboardHtml_.clear();
+    targets_.clear();
+  }
+  // The selection targets we offer other programs for our clipboard (none while another program's
+  // text is on it), and the text/html we would serve.
+  const std::vector<std::string>& ClipboardTargets() const { return targets_; }
+  const std::string& ClipboardHtml() const { return clipboardHtml_; }
 
  private:
   RECT screen_;
@@ -84,6 +97,8 @@ class HeadlessBackend : public Backend {
   HWND textInputWindow_ = nullptr;
   RECT textInputRect_;
   std::optional<std::string> clipboard_;
+  std::string clipboardHtml_;
+  std::vector<std::string> targets_;
 };
 
 // The headless backend in use, or null when another one is.

@@ -256,7 +256,8 @@ class SdlBackend : public Backend {
     return Bounds(r.x, r.y, r.w, r.h);
   }
 
-  void SetClipboardText(const std::string& utf8) override {
+  void SetClipboardText(const std::string& utf8, const std::string& html) override {
+    (void)html;
     needFlush_ = true;
     SDL_SetClipboardText(utf8.c_str());
   }

@@ -2,6 +2,8 @@
 #include "WinSysFixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,43 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
   CloseClipboard();
 }
 
+TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) {
+  HWND w = Top(0, 0, 10, 10);
+  const UINT html = RegisterClipboardFormat("HTML Format");
+  // Header offsets: the document runs from byte 51 to the end (61 bytes in all).
+  const std::string fragment = "Version:1.0\r\nStartHTML:00000051\r\nEndHTML:00000061\r\n<b>\xD0\xAF</b>x";
+  ASSERT_EQ(fragment.size(), 61u);
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string html;
+  } cases[] = {
+      {"a whole fragment", fragment, "<b>\xD0\xAF</b>x"},
+      {"offsets past the end", "StartHTML:00000005\r\nEndHTML:00009999\r\n", ""},
+      {"no header", "<b>x</b>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenClipboard(w);
+    EmptyClipboard();
+    SetClipboardData(html, Bytes(c.block.data(), c.block.size()));
+    SetClipboardData(CF_TEXT, Bytes("t", 2));
+    CloseClipboard();
+    EXPECT_EQ(winsys::Headless()->ClipboardHtml(), c.html);
+    std::vector<std::string> targets = {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8"};
+    if (!c.html.empty()) targets.push_back("text/html");
+    EXPECT_EQ(winsys::Headless()->ClipboardTargets(), targets);
+  }
+  // Text alone: no text/html; another program's text: we offer nothing.
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("t", 2));
+  CloseClipboard();
+  EXPECT_EQ(winsys::Headless()->ClipboardTargets().size(), 3u);
+  winsys::Headless()->SetForeignClipboard("x");
+  EXPECT_TRUE(winsys::Headless()->ClipboardTargets().empty());
+}
+
 TEST_F(ClipboardTest, BadHandlesAndClosedClipboardFailQuietly) {
   HANDLE text = Bytes("a", 2);
   EXPECT_EQ(SetClipboardData(CF_TEXT, text), nullptr);  // not open: the caller keeps the block
@@ -82,6 +121,12 @@ TEST_F(ClipboardTest, BadHandlesAndClosedClipboardFailQuietly) {
   EXPECT_EQ(SetClipboardData(CF_TEXT, &junk), nullptr);
   EXPECT_EQ(GlobalLock(&junk), nullptr);
   EXPECT_EQ(GlobalSize(&junk), 0u);
+  // An empty block goes on and comes back empty.
+  const UINT empty = RegisterClipboardFormat("Empty Block");
+  EXPECT_NE(SetClipboardData(empty, GlobalAlloc(GHND, 0)), nullptr);
+  HANDLE back = GetClipboardData(empty);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(GlobalSize(back), 0u);
   CloseClipboard();
   EXPECT_FALSE(CloseClipboard());
 }

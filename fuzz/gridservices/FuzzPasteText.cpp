@@ -1,0 +1,48 @@
+// Arbitrary bytes as clipboard text pasted at a cell under growth switches taken from the input:
+// nothing is raised, every field is counted (one per TAB and per line), the grid grows only as far
+// as the text reaches, and PasteSize agrees with the text's shape.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t flags = data[0];
+  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const char* z = text.c_str();  // the paste reads up to the first zero
+  const std::string_view upto(z);
+  TAdvStringGrid g(nullptr);
+  g.SetColCountEx(3);
+  g.SetRowCountEx(3);
+  if (flags & 1) g.SetOptions(g.GetOptions() + TGridOptions{goEditing});
+  g.GetNavigation()->SetAllowClipboardAlways(flags & 2);
+  g.GetNavigation()->SetAllowClipboardColGrow(flags & 4);
+  g.GetNavigation()->SetAllowClipboardRowGrow(flags & 8);
+  g.SetReadOnly(1, 1, flags & 16);
+  int wide = 0;
+  g.OnClipboardBeforePasteWideCell = [&](TObject*, int, int, WideString&, bool& allow) { ++wide, allow = flags & 32; };
+  const int col = flags >> 6 & 1, row = flags >> 7 & 1;
+  const int n = g.PasteText(col, row, z);
+  Require(g.ColCount() >= 3 && g.RowCount() >= 3);
+  std::size_t tabs = 0, crs = 0;
+  for (char c : upto) tabs += c == '\t', crs += c == '\r';
+  if (flags & 3) {
+    Require(n == static_cast<int>(tabs + crs + 1));
+    Require(g.ColCount() <= std::max<long long>(3, col + static_cast<long long>(tabs) + 1));
+    Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(crs) + 1));
+  } else {
+    Require(n == 0);
+  }
+  const TPoint s = g.PasteSize(z);
+  Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(crs));
+  return 0;
+}

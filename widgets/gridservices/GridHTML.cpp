@@ -1,0 +1,229 @@
+#include "widgets/gridservices/GridHTML.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/ShellOpen.h"
+#include "widgets/drawing/WideText.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridTextFile.h"
+
+namespace {
+
+AnsiString Hex6(TColor c) {
+  const COLORREF rgb = ColorToRGB(c);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", static_cast<unsigned>(rgb & 0xFF), static_cast<unsigned>((rgb >> 8) & 0xFF),
+                static_cast<unsigned>((rgb >> 16) & 0xFF));
+  return buf;
+}
+
+AnsiString ReplaceAll(AnsiString s, std::string_view from, std::string_view to) {
+  AnsiString out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = s.find(from, pos)) != AnsiString::npos; pos = hit + from.size()) {
+    out.append(s, pos, hit - pos);
+    out += to;
+  }
+  out.append(s, pos, AnsiString::npos);
+  return out;
+}
+
+AnsiString EscapeSpecial(const AnsiString& s) {
+  AnsiString out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A cell text in the output's encoding: UTF-8 (wide cells decoded) or 8-bit (wide cells as
+// character references).
+AnsiString Encoded(const AnsiString& s, bool Utf8) {
+  if (IsEncodedWideStr(s)) {
+    const WideString w = DecodeWideStr(s);
+    if (Utf8) return WideToUtf8(w);
+    AnsiString out;
+    for (char16_t u : w) {
+      if (u < 0x80)
+        out += static_cast<char>(u);
+      else
+        out += "&#" + IntToStr(u) + ";";
+    }
+    return out;
+  }
+  return Utf8 ? AnsiString(AnsiToUtf8(s)) : s;
+}
+
+// The link of a cell: "<a href="..">label</a>"; the address is quoted and escaped.
+AnsiString Linked(const AnsiString& t, bool Full) {
+  auto link = [&](std::string_view scheme) -> AnsiString {
+    const std::size_t at = t.find(scheme);
+    AnsiString label = Full ? t : t.substr(at + scheme.size(), 255);
+    return "<a href=\"" + EscapeSpecial(t) + "\">" + label + "</a>";
+  };
+  if (t.find("</") != AnsiString::npos) return t;
+  AnsiString out = t;
+  if (t.find("://") != AnsiString::npos) out = link("://");
+  if (t.find("mailto:") != AnsiString::npos) out = link("mailto:");
+  return out;
+}
+
+}  // namespace
+
+AnsiString TAdvStringGrid::SaveToHTMLString() { return BuildHTML(false, false); }
+
+AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
+  const THTMLSettings* hs = FHTMLSettings.get();
+  const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
+  const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
+  const bool xhtml = hs->GetXHTML();
+  std::vector<AnsiString> lines, styles;
+  auto text = [&](const AnsiString& s) { return Utf8 ? AnsiString(AnsiToUtf8(s)) : s; };
+  if (xhtml) {
+    lines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    lines.push_back("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
+    lines.push_back("    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
+    lines.push_back("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">");
+  }
+  if (!hs->GetPrefixTag().empty()) lines.push_back(text(hs->GetPrefixTag()));
+  AnsiString table = "<table border=\"" + IntToStr(hs->GetBorderSize()) + "\" cellspacing=\"" +
+                     IntToStr(hs->GetCellSpacing()) + "\" cellpadding=\"" + IntToStr(hs->GetCellPadding()) + "\"";
+  if (!hs->GetTableStyle().empty()) table += " " + text(hs->GetTableStyle()) + " ";
+  table += " width=\"" + IntToStr(hs->GetWidth()) + "%\">";
+  lines.push_back(table);
+
+  const bool header = FixedRows() > 0 && FExportFixedCells;
+  TFont font;
+  TBrush brush;
+  auto cell = [&](int c, int r, bool headerRow) -> AnsiString {
+    const int rc = RemapCol(c);
+    AnsiString attrs;
+    const TPoint span = CellSpan(rc, r);
+    if (span.X > 0) attrs += " colspan=\"" + IntToStr(span.X + 1) + "\"";
+    if (span.Y > 0) attrs += " rowspan=\"" + IntToStr(span.Y + 1) + "\"";
+    AnsiString t = SaveCell(rc, r);
+    const bool wide = IsEncodedWideStr(t);
+    if (!headerRow && !wide) {
+      if (hs->GetConvertSpecialChars()) t = EscapeSpecial(t);
+      if (hs->GetNonBreakingText()) t = ReplaceAll(t, " ", "&nbsp;");
+    }
+    if (wide ? Utf8 || WideRefs : Utf8) t = Encoded(t, Utf8);
+    if (t.find('\r') != AnsiString::npos) t = ReplaceAll(t, "\r", xhtml ? "<br/>" : "<br>");
+    if (FURLShow) t = Linked(t, FURLFull);
+    if (t.find_first_not_of(' ') == AnsiString::npos) t = xhtml && !headerRow ? "<br/>" : "<br>";
+
+    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+    TAlignment ha = taLeftJustify;
+    TVAlignment va = vtaTop;
+    bool ww = false;
+    TCellGradientDirection gd = GradientVertical;
+    font.Assign(Font());
+    brush.SetColor(Color());
+    GetDefaultProps(rc, r, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+    std::vector<AnsiString> parts;
+    if (hs->GetSaveColor()) {
+      TColor bg = headerRow ? GetFixedColor() : brush.GetColor();
+      if (bg == clNone) bg = Color();
+      parts.push_back("background-color: #" + Hex6(bg));
+      parts.push_back("color: #" + Hex6(font.GetColor()));
+    }
+    parts.push_back("font-size:" + IntToStr(font.GetSize()) + "pt");
+    if (font.GetStyle().Contains(fsItalic)) parts.push_back("font-style: italic");
+    if (font.GetStyle().Contains(fsBold)) parts.push_back("font-weight: bold");
+    parts.push_back("font-family: " + text(font.GetName()));
+    if (ha == taRightJustify) parts.push_back("text-align: right");
+    if (ha == taCenter) parts.push_back("text-align: center");
+    if (va == vtaTop) parts.push_back("vertical-align: top");
+    if (va == vtaCenter) parts.push_back("vertical-align: middle");
+    if (va == vtaBottom) parts.push_back("vertical-align: bottom");
+    AnsiString style;
+    for (const AnsiString& p : parts) style += (style.empty() ? "" : ";") + p;
+    std::size_t k = 0;
+    while (k < styles.size() && styles[k] != style) ++k;
+    if (k == styles.size()) styles.push_back(style);
+    if (!ww) attrs += " nowrap";
+    TIntList* widths = hs->ColWidths();
+    const int wi = headerRow ? c : c - fc;
+    if (widths && (headerRow || !header) && wi >= 0 && wi < widths->Count())
+      attrs += " width=" + IntToStr(widths->GetInteger(wi));
+    return "<td class=\"c" + IntToStr(static_cast<int>(k)) + "\"" + attrs + ">" + t + "</td>";
+  };
+  auto row = [&](int r, bool headerRow) {
+    AnsiString line = "<tr>";
+    for (int c = fc; c < ColCount(); ++c)
+      if (!IsMergedNonBaseCell(RemapCol(c), r)) line += cell(c, r, headerRow);
+    lines.push_back(line + "</tr>");
+  };
+  int first = fr;
+  if (header) {
+    row(0, true);
+    first = 1;
+  }
+  ExportNotification(esExportStart, -1);
+  for (int r = first; r < RowCount(); ++r) {
+    ExportNotification(esExportNewRow, r);
+    row(r, false);
+  }
+  ExportNotification(esExportDone, -1);
+  lines.push_back("</table>");
+  if (!hs->GetSuffixTag().empty()) lines.push_back(text(hs->GetSuffixTag()));
+  if (xhtml) lines.push_back("</html>");
+
+  // The XML prolog has to open the document, so with XHTML the style block follows the html tag.
+  const std::size_t head = xhtml ? 4 : 0;
+  AnsiString out;
+  for (std::size_t i = 0; i < head; ++i) out += lines[i] + "\r\n";
+  out += "<style>\r\n";
+  for (std::size_t k = 0; k < styles.size(); ++k) out += ".c" + IntToStr(static_cast<int>(k)) + " {" + styles[k] + "}\r\n";
+  out += "</style>\r\n";
+  for (std::size_t i = head; i < lines.size(); ++i) out += (i > head ? "\r\n" : "") + lines[i];
+  return out;
+}
+
+void TAdvStringGrid::OutputToHTML(const AnsiString& FileName, bool Append) {
+  const THTMLSettings* hs = FHTMLSettings.get();
+  gridfile::TFileOut out(FileName, Append, "Cannot Create file " + FileName);
+  auto copyFile = [&](const AnsiString& Name) {
+    if (Name.empty()) return;
+    AnsiString bytes;
+    try {
+      bytes = ReadFileBytes(Name);
+    } catch (const Exception&) {
+      return;
+    }
+    gridfile::TLineSplitter lines(bytes);
+    for (std::string_view l; lines.Next(l);) {
+      out.Write(l);
+      out.Write("\r\n");
+    }
+  };
+  copyFile(hs->GetHeaderFile());
+  if (hs->GetXHTML()) {
+    out.Write(BuildHTML(true, false));
+  } else {
+    out.Write("<meta charset=\"windows-1251\">\r\n");
+    out.Write(BuildHTML(false, true));
+  }
+  out.Write("\r\n");
+  copyFile(hs->GetFooterFile());
+  out.Commit();
+  if (hs->GetAutoPreview()) ShellOpenFile(FileName);
+}
+
+void TAdvStringGrid::SaveToHTML(const AnsiString& FileName, bool Show) {
+  OutputToHTML(FileName, false);
+  if (Show && !FHTMLSettings->GetAutoPreview()) ShellOpenFile(FileName);
+}
