@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <poll.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/sdl/SdlKeys.h"
+#include "platform/winsys/sdl/X11Selection.h"
 #include "platform/winsys/sdl/X11Wait.h"
 
 namespace winsys {
@@ -30,6 +33,7 @@ class SdlBackend : public Backend {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw EInvalidOperation(std::string("sdl backend: cannot open the display: ") + SDL_GetError());
     SDL_StartTextInput();
+    selection_ = x11::SelectionOwner::Open();
   }
 
   ~SdlBackend() override {
@@ -174,13 +178,15 @@ class SdlBackend : public Backend {
         needFlush_ = false;
       }
       if (!x11::EventsQueued(x11_)) {
-        pollfd pfd{x11::ConnectionFd(x11_), POLLIN, 0};
-        int ready = ::poll(&pfd, 1, timeoutMs);
-        if (ready <= 0) return false;
+        pollfd pfd[2] = {{x11::ConnectionFd(x11_), POLLIN, 0}, {selection_ ? selection_->Fd() : -1, POLLIN, 0}};
+        int ready = ::poll(pfd, selection_ ? 2 : 1, timeoutMs);
+        if (selection_) selection_->Serve();
+        if (ready <= 0 || pfd[0].revents == 0) return false;
       }
     } else if (!x11_ && timeoutMs != 0) {
       SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
+    if (selection_) selection_->Serve();
     SDL_PumpEvents();
     SDL_Event e;
     bool any = false;
@@ -257,11 +263,18 @@ class SdlBackend : public Backend {
   }
 
   void SetClipboardText(const std::string& utf8, const std::string& html) override {
-    (void)html;
+    if (selection_) {
+      selection_->Own(utf8, html);
+      return;
+    }
     needFlush_ = true;
     SDL_SetClipboardText(utf8.c_str());
   }
   std::optional<std::string> GetClipboardText() override {
+    if (selection_) {
+      selection_->Serve();
+      if (selection_->Owns()) return selection_->Text();
+    }
     if (!SDL_HasClipboardText()) return std::nullopt;
     char* text = SDL_GetClipboardText();
     if (!text) return std::nullopt;
@@ -355,6 +368,7 @@ class SdlBackend : public Backend {
   SdlKeyTranslator keys_;
   std::map<int, SDL_Cursor*> drawnCursors_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
+  std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
   bool needFlush_ = true;  // something was asked of the display since the last flush
 };
 

@@ -1,5 +1,5 @@
 // The sdl backend for real: a small program under Xvfb with a window manager receives a click and
-// Cyrillic text typed by xdotool.
+// Cyrillic text typed by xdotool; xclip reads the text and HTML the program put on the clipboard.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -75,6 +75,42 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   EXPECT_NE(out.find("popup click 9 11 focus-in-main 1"), std::string::npos) << out;
   // "Привет, мир" in the 8-bit code page.
   EXPECT_NE(out.find("text CF F0 E8 E2 E5 F2 2C 20 EC E8 F0\n"), std::string::npos) << out;
+  app.Stop();
+  session.Stop();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+TEST(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
+  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+  std::string xclip = Which("xclip");
+  ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
+  fs::path dir = fs::temp_directory_path() / ("rk4t-clip-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  XSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(dir, error)) << error;
+  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
+  Child app;
+  fs::path appOut = dir / "app.out";
+  app.pid = Spawn({RK4T_SMOKE_APP, "--clipboard"}, env, appOut.string());
+  ASSERT_GT(app.pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+
+  int reads = 0;
+  auto read = [&](const char* target) {
+    fs::path out = dir / ("xclip" + std::to_string(++reads) + ".out");
+    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), 20s), 0)
+        << target << ": " << ReadFile(out);
+    return ReadFile(out);
+  };
+  EXPECT_EQ(read("TARGETS"), "TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/html\n");
+  EXPECT_EQ(read("UTF8_STRING"), "Привет, мир");
+  // 300 KB: more than one chunk, so it comes by INCR.
+  const std::string html = read("text/html");
+  EXPECT_EQ(html.size(), std::string("<html><body><b>Ж</b></body></html>").size() + 300000);
+  EXPECT_EQ(html.rfind("<html><body><b>Ж</b>xxx", 0), 0u);
+  EXPECT_EQ(html.substr(html.size() - 14), "</body></html>");
   app.Stop();
   session.Stop();
   std::error_code ec;

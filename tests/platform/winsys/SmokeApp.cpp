@@ -1,6 +1,8 @@
 // A small program on the sdl backend for the smoke test: one window that reports the first click
-// and the text typed until Enter, then quits.
+// and the text typed until Enter, then quits; with --clipboard it first puts text and HTML on the
+// clipboard for other programs to read.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/graphics/Gdi.h"
@@ -97,7 +99,27 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int main() {
+// Puts Cyrillic text and an HTML fragment larger than one X request chunk on the clipboard.
+void PutClipboard(HWND w) {
+  OpenClipboard(w);
+  EmptyClipboard();
+  const std::string text = Utf8ToAnsi("Привет, мир");
+  HANDLE t = GlobalAlloc(GHND, text.size() + 1);
+  std::memcpy(GlobalLock(t), text.c_str(), text.size() + 1);
+  SetClipboardData(CF_TEXT, t);
+  const std::string doc = "<html><body><b>Ж</b>" + std::string(300000, 'x') + "</body></html>";
+  char header[64];
+  std::snprintf(header, sizeof header, "Version:1.0\r\nStartHTML:%08d\r\nEndHTML:%08d\r\n", 51,
+                51 + static_cast<int>(doc.size()));
+  const std::string fragment = header + doc;
+  HANDLE h = GlobalAlloc(GHND, fragment.size());
+  std::memcpy(GlobalLock(h), fragment.data(), fragment.size());
+  SetClipboardData(RegisterClipboardFormat("HTML Format"), h);
+  CloseClipboard();
+}
+
+int main(int argc, char** argv) {
+  const bool clipboard = argc > 1 && std::string(argv[1]) == "--clipboard";
   try {
     winsys::UseBackend(winsys::CreateSdlBackend());
   } catch (const std::exception& e) {
@@ -112,6 +134,7 @@ int main() {
                           nullptr, nullptr, nullptr, nullptr);
   g_main = w;
   SetTimer(w, 1, 30000, nullptr);
+  if (clipboard) PutClipboard(w);
   std::printf("ready\n");
   std::fflush(stdout);
   MSG m;
