@@ -6,11 +6,13 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ThemePaint.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
 constexpr int kFrame = 2;
-}
+WideString WideParam(LPARAM LParam) { return LParam ? WideString(reinterpret_cast<const char16_t*>(LParam)) : WideString(); }
+}  // namespace
 
 // ---- the edit part --------------------------------------------------------------------------------
 
@@ -190,6 +192,16 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
   Params.WinClassName = "COMBOBOX";
 }
 
+void TCustomComboBox::CreateWindowHandle(const TCreateParams& Params) {
+  TCustomControl::CreateWindowHandle(Params);
+  if (FHandle && IsWindowUnicode(FHandle)) KeepWideStrings();
+}
+
+void TCustomComboBox::KeepWideStrings() {
+  FWideStrings = true;
+  if (FEdit) FEdit->MakeWide();
+}
+
 void TCustomComboBox::CreateWnd() {
   TCustomControl::CreateWnd();
   LayoutParts();
@@ -199,6 +211,7 @@ void TCustomComboBox::CreateWnd() {
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   if (FStyle == Value) return;
   AnsiString text = GetText();
+  WideString wideText = GetWideText();
   FStyle = Value;
   if (Value == csSimple && !FSimpleList) {
     FSimpleList = new TCustomListBox(nullptr);
@@ -215,7 +228,8 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
     FSimpleList = nullptr;
     SetBounds(FLeft, FTop, FWidth, FHeight);
   }
-  if (HasEdit()) SetTextSilently(text);
+  if (HasEdit() && FWideStrings) SetWideTextSilently(wideText);
+  else if (HasEdit()) SetTextSilently(text);
   else FText = FItemIndex >= 0 ? FItems->Get(FItemIndex) : AnsiString();
   LayoutParts();
   Invalidate();
@@ -237,6 +251,54 @@ void TCustomComboBox::SetTextSilently(const AnsiString& Value) {
   FCompleting = false;
 }
 
+void TCustomComboBox::SetWideTextSilently(const WideString& Value) {
+  FCompleting = true;
+  try {
+    FEdit->SetWideText(Value);
+  } catch (...) {
+    FCompleting = false;
+    throw;
+  }
+  FCompleting = false;
+}
+
+void TCustomComboBox::ShowItemText(int Index) {
+  if (!HasEdit()) {
+    FText = Index >= 0 ? FItems->Get(Index) : AnsiString();
+    return;
+  }
+  if (FWideStrings) SetWideTextSilently(Index >= 0 ? FItems->GetWide(Index) : WideString());
+  else SetTextSilently(Index >= 0 ? FItems->Get(Index) : AnsiString());
+}
+
+bool TCustomComboBox::FieldShowsItem(int Index) const {
+  if (Index < 0 || Index >= FItems->Count()) return false;
+  if (FWideStrings) return GetWideText() == FItems->GetWide(Index);
+  return GetText() == FItems->Get(Index);
+}
+
+WideString TCustomComboBox::GetWideText() const {
+  if (HasEdit()) return FEdit->GetWideText();
+  if (FItemIndex >= 0 && FItemIndex < FItems->Count()) return FItems->GetWide(FItemIndex);
+  return AnsiToWide(FText);
+}
+
+void TCustomComboBox::SetWideText(const WideString& Value) {
+  if (!FWideStrings) {
+    SetText(WideToAnsi(Value));
+    return;
+  }
+  if (HasEdit()) {
+    if (FEdit->GetWideText() == Value) return;
+    SetWideTextSilently(Value);
+    FItemIndex = FItems->FindExactWide(Value);
+    Perform(CM_TEXTCHANGED);
+    return;
+  }
+  int i = FItems->FindExactWide(Value);
+  if (i >= 0 || Value.empty()) SetItemIndex(i);
+}
+
 void TCustomComboBox::SetText(const AnsiString& Value) {
   if (HasEdit()) {
     if (FEdit->GetText() == Value) return;
@@ -254,13 +316,8 @@ void TCustomComboBox::SetText(const AnsiString& Value) {
 void TCustomComboBox::SetItemIndex(int Value) {
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
-  AnsiString t = Value >= 0 ? FItems->Get(Value) : AnsiString();
-  if (HasEdit()) {
-    SetTextSilently(t);
-    FEdit->SelectAll();
-  } else {
-    FText = t;
-  }
+  ShowItemText(Value);
+  if (HasEdit()) FEdit->SelectAll();
   if (FSimpleList) FSimpleList->SetItemIndex(Value);
   if (FPopup && FDroppedDown) FPopup->SetItemIndex(Value);
   Invalidate();
@@ -397,7 +454,7 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 // The user picked an item: the text follows, the parent hears CBN_SELCHANGE.
 void TCustomComboBox::SelectByUser(int Index) {
   if (Index < 0 || Index >= FItems->Count()) return;
-  bool changed = Index != FItemIndex || GetText() != FItems->Get(Index);
+  bool changed = Index != FItemIndex || !FieldShowsItem(Index);
   SetItemIndex(Index);
   if (changed) SendNotify(CBN_SELCHANGE);
 }
@@ -414,6 +471,7 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   SendNotify(CBN_DROPDOWN);
   FSavedIndex = FItemIndex;
   FSavedText = GetText();
+  FSavedWideText = GetWideText();
   if (!FPopup) FPopup = new TComboPopupList(this);
   FPopup->GetFont()->Assign(GetFont());
   FPopup->SetColor(FColor);
@@ -454,7 +512,7 @@ void TCustomComboBox::CloseList(bool Accept) {
   }
   FButtonPressed = false;
   if (Accept && picked >= 0) {
-    if (picked != FSavedIndex || GetText() != FItems->Get(picked)) {
+    if (picked != FSavedIndex || !FieldShowsItem(picked)) {
       SetItemIndex(picked);
       SendNotify(CBN_SELCHANGE);
     } else {
@@ -464,7 +522,11 @@ void TCustomComboBox::CloseList(bool Accept) {
     // Esc or a click elsewhere: what was there before the list opened comes back.
     if (HasEdit()) {
       FItemIndex = FSavedIndex;
-      if (GetText() != FSavedText) SetTextSilently(FSavedText);
+      if (FWideStrings) {
+        if (GetWideText() != FSavedWideText) SetWideTextSilently(FSavedWideText);
+      } else if (GetText() != FSavedText) {
+        SetTextSilently(FSavedText);
+      }
       FEdit->SelectAll();
     } else if (FItemIndex != FSavedIndex) {
       SetItemIndex(FSavedIndex);
@@ -504,12 +566,8 @@ bool TCustomComboBox::ComboKey(Word Key, TShiftState Shift) {
         FPopup->SetItemIndex(to);
         // The field shows the highlighted item while the list is open.
         FItemIndex = to;
-        if (HasEdit()) {
-          SetTextSilently(FItems->Get(to));
-          FEdit->SelectAll();
-        } else {
-          FText = FItems->Get(to);
-        }
+        ShowItemText(to);
+        if (HasEdit()) FEdit->SelectAll();
         Invalidate();
         return true;
       }
@@ -582,6 +640,10 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
       return;
     }
     case WM_CHAR: {
+      if (FEdit->HandleAllocated() && IsWindowUnicode(FEdit->Handle())) {
+        UnicodeEditChar(Message);
+        return;
+      }
       char ch = static_cast<char>(Message.WParam);
       if (DoKeyPress(ch) || ch == 0) return;
       if (FDroppedDown && (ch == '\r' || ch == 27)) return;
@@ -635,6 +697,27 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
     default: break;
   }
   FEdit->WndProc(Message);
+}
+
+void TCustomComboBox::UnicodeEditChar(TMessage& Message) {
+  char16_t unit = WideCharOf(Message.WParam);
+  char seen = unit > 255 ? char(255) : rtl::cp1251::FromCodePoint(unit);
+  char ch = seen;
+  if (DoKeyPress(ch) || ch == 0) return;
+  if (FDroppedDown && (ch == '\r' || ch == 27)) {
+    CloseList(ch == '\r');
+    return;
+  }
+  // The edit's own handling with the character as typed, or with a handler's replacement.
+  TMessage m = Message;
+  if (ch != seen) {
+    WideString w = AnsiToWide(AnsiString(1, ch));
+    m.WParam = w.empty() ? 0 : w[0];
+  } else {
+    m.WParam = unit;
+  }
+  FEdit->WndProc(m);
+  Message.Result = m.Result;
 }
 
 bool TCustomComboBox::CursorInside() const {
@@ -730,7 +813,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       // The edit part's notifications.
       if (FEdit && FEdit->HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == FEdit->Handle()) {
         if (HIWORD(Message.WParam) == EN_CHANGE && !FCompleting) {
-          FItemIndex = FItems->FindExact(FEdit->GetText());
+          FItemIndex = FWideStrings ? FItems->FindExactWide(FEdit->GetWideText()) : FItems->FindExact(FEdit->GetText());
           SendNotify(CBN_EDITCHANGE);
         }
       }
@@ -747,12 +830,17 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
         default: break;
       }
       return;
+    // Text and strings in UTF-16 once the combo keeps it.
     case WM_SETTEXT:
-      SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+      if (FWideStrings) SetWideText(Message.LParam ? reinterpret_cast<const char16_t*>(Message.LParam) : u"");
+      else SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
       Message.Result = 1;
       return;
-    case WM_GETTEXT: Message.Result = CopyTextToMessageBuffer(GetText(), Message.WParam, Message.LParam); return;
-    case WM_GETTEXTLENGTH: Message.Result = LRESULT(GetText().size()); return;
+    case WM_GETTEXT:
+      if (FWideStrings) Message.Result = CopyWideTextToMessageBuffer(GetWideText(), Message.WParam, Message.LParam);
+      else Message.Result = CopyTextToMessageBuffer(GetText(), Message.WParam, Message.LParam);
+      return;
+    case WM_GETTEXTLENGTH: Message.Result = LRESULT(FWideStrings ? GetWideText().size() : GetText().size()); return;
     case CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       FFieldHeight = FItemHeight > 0 && (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) ? FItemHeight : 0;
@@ -771,12 +859,16 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       if (FDroppedDown) CloseList(false);
       break;
     // The combo box messages.
-    case CB_ADDSTRING: Message.Result = FItems->Add(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : ""); return;
+    case CB_ADDSTRING:
+      if (FWideStrings) Message.Result = FItems->AddWide(WideParam(Message.LParam));
+      else Message.Result = FItems->Add(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+      return;
     case CB_INSERTSTRING: {
       int i = int(Message.WParam);
       if (i < 0) i = FItems->Count();
       if (i > FItems->Count()) { Message.Result = -1; return; }
-      FItems->Insert(i, Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+      if (FWideStrings) FItems->InsertWide(i, WideParam(Message.LParam));
+      else FItems->Insert(i, Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
       Message.Result = i;
       return;
     }
@@ -798,21 +890,35 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     case CB_GETLBTEXTLEN: {
       int i = int(Message.WParam);
-      Message.Result = i < 0 || i >= FItems->Count() ? -1 : LRESULT(FItems->Get(i).size());
+      if (i < 0 || i >= FItems->Count()) Message.Result = -1;
+      else Message.Result = LRESULT(FWideStrings ? FItems->GetWide(i).size() : FItems->Get(i).size());
       return;
     }
     case CB_GETLBTEXT: {
       int i = int(Message.WParam);
       if (i < 0 || i >= FItems->Count() || !Message.LParam) { Message.Result = -1; return; }
+      if (FWideStrings) {
+        WideString w = FItems->GetWide(i);
+        std::copy(w.begin(), w.end(), reinterpret_cast<char16_t*>(Message.LParam));
+        reinterpret_cast<char16_t*>(Message.LParam)[w.size()] = 0;
+        Message.Result = LRESULT(w.size());
+        return;
+      }
       AnsiString s = FItems->Get(i);
       memcpy(reinterpret_cast<char*>(Message.LParam), s.c_str(), s.size() + 1);
       Message.Result = LRESULT(s.size());
       return;
     }
     case CB_FINDSTRING: case CB_FINDSTRINGEXACT: case CB_SELECTSTRING: {
-      const char* s = reinterpret_cast<const char*>(Message.LParam);
       int start = int(Message.WParam) + 1;  // -1 searches from the start
-      int i = Message.Msg == CB_FINDSTRINGEXACT ? FItems->FindExact(s ? s : "", start) : FItems->FindPrefix(s ? s : "", start);
+      int i;
+      if (FWideStrings) {
+        WideString w = WideParam(Message.LParam);
+        i = Message.Msg == CB_FINDSTRINGEXACT ? FItems->FindExactWide(w, start) : FItems->FindPrefixWide(w, start);
+      } else {
+        const char* s = reinterpret_cast<const char*>(Message.LParam);
+        i = Message.Msg == CB_FINDSTRINGEXACT ? FItems->FindExact(s ? s : "", start) : FItems->FindPrefix(s ? s : "", start);
+      }
       if (Message.Msg == CB_SELECTSTRING && i >= 0) SetItemIndex(i);
       Message.Result = i;
       return;

@@ -5,6 +5,10 @@
 // - The edit part and the lists show the combo box's Color.
 // - The mouse over the edit part is over the combo box: it gets CM_MOUSEENTER once when the mouse
 //   comes in and CM_MOUSELEAVE once when it leaves the combo box as a whole.
+// - A combo box whose window is Unicode keeps its text and items as UTF-16: its text and CB_
+//   messages carry UTF-16 (the window system converts for 8-bit callers), an item beyond the code
+//   page shows exactly in the list and in the edit part when picked, and a character typed into a
+//   Unicode edit part reaches the 8-bit key handlers as 255 when it lies above U+00FF.
 #include "platform/forms/ListBox.h"
 #include "platform/forms/StdEdits.h"
 
@@ -24,6 +28,7 @@ class TComboEdit : public TCustomEdit {
   // The edit's own handling, for the combo box to call after its own.
   bool EditKey(Word Key, TShiftState Shift) { return EditKeyDown(Key, Shift); }
   void EditCharacter(char Ch) { EditChar(Ch); }
+  void MakeWide() { KeepWideText(); }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -67,6 +72,10 @@ class TCustomComboBox : public TCustomControl {
   int ItemIndex() const { return FItemIndex; }
   AnsiString GetText() const override;
   void SetText(const AnsiString& Value) override;
+  // The text as UTF-16: exact once the combo keeps UTF-16, else the 8-bit text converted.
+  WideString GetWideText() const;
+  void SetWideText(const WideString& Value);
+  bool KeepsWideStrings() const { return FWideStrings; }
   TComboBoxStyle GetStyle() const { return FStyle; }
   virtual void SetStyle(TComboBoxStyle Value);
   int GetDropDownCount() const { return FDropDownCount; }
@@ -135,10 +144,16 @@ class TCustomComboBox : public TCustomControl {
   friend class TComboEdit;
   friend class TComboPopupList;
   void CreateParams(TCreateParams& Params) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void Paint() override;
+  // From now on text and items are kept as UTF-16 (done when the window turns out Unicode).
+  void KeepWideStrings();
+  // A character typed into a Unicode edit part: the key handlers see it in the code page (255
+  // above U+00FF); Enter and Esc close an open list; anything else reaches the edit as typed.
+  void UnicodeEditChar(TMessage& Message);
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -167,6 +182,10 @@ class TCustomComboBox : public TCustomControl {
   TRect ButtonRect() const;
   int FieldHeight() const;
   void SetTextSilently(const AnsiString& Value);
+  void SetWideTextSilently(const WideString& Value);
+  // The field shows item Index (nothing for -1), in UTF-16 when the combo keeps it.
+  void ShowItemText(int Index);
+  bool FieldShowsItem(int Index) const;
   bool CursorInside() const;
 
   std::unique_ptr<TItemStrings> FItems;
@@ -188,6 +207,8 @@ class TCustomComboBox : public TCustomControl {
   bool FButtonPressed = false;
   int FSavedIndex = -1;
   AnsiString FSavedText;
+  WideString FSavedWideText;
+  bool FWideStrings = false;
   AnsiString FTypeAhead;
   std::uint64_t FTypeAheadTime = 0;
   bool FCompleting = false;

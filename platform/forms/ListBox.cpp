@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ThemePaint.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 
 // ---- items ----------------------------------------------------------------------------------------
@@ -29,23 +30,98 @@ const TItemStrings::TItem& TItemStrings::Item(int Index) const {
   return FItems[size_t(Index)];
 }
 
+namespace {
+
+WideString WideOf(const TItemStrings::TItem& Item) { return Item.HasWide ? Item.Wide : AnsiToWide(Item.Text); }
+
+// Items given as UTF-16 order by their UTF-16 text, which orders code-page text as the 8-bit rule.
+int CompareItems(const TItemStrings::TItem& A, const TItemStrings::TItem& B) {
+  if (!A.HasWide && !B.HasWide) return AnsiCompareText(A.Text, B.Text);
+  return WideCompareText(WideOf(A), WideOf(B));
+}
+
+TItemStrings::TItem TextItem(const AnsiString& S) {
+  TItemStrings::TItem item;
+  item.Text = S;
+  return item;
+}
+
+TItemStrings::TItem WideItem(const WideString& S) {
+  TItemStrings::TItem item;
+  item.Text = WideToAnsi(S);
+  item.Wide = S;
+  item.HasWide = true;
+  return item;
+}
+
+}  // namespace
+
+int TItemStrings::SortedPlace(const TItem& Item) const {
+  if (!IsSorted || !IsSorted()) return int(FItems.size());
+  auto it = std::upper_bound(FItems.begin(), FItems.end(), Item,
+                             [](const TItem& a, const TItem& b) { return CompareItems(a, b) < 0; });
+  return int(it - FItems.begin());
+}
+
+void TItemStrings::InsertItem(int Index, TItem Item) {
+  if (Index < 0 || Index > int(FItems.size())) Error("List index out of bounds (%d)", Index);
+  FItems.insert(FItems.begin() + Index, std::move(Item));
+  Notify(Index, 0);
+}
+
 int TItemStrings::Add(const AnsiString& S) {
-  int at = int(FItems.size());
-  if (IsSorted && IsSorted()) {
-    auto it = std::upper_bound(FItems.begin(), FItems.end(), S,
-                               [](const AnsiString& a, const TItem& b) { return AnsiCompareText(a, b.Text) < 0; });
-    at = int(it - FItems.begin());
-  }
-  Insert(at, S);
+  TItem item = TextItem(S);
+  int at = SortedPlace(item);
+  InsertItem(at, std::move(item));
   return at;
 }
 
-void TItemStrings::Insert(int Index, const AnsiString& S) {
-  if (Index < 0 || Index > int(FItems.size())) Error("List index out of bounds (%d)", Index);
-  TItem item;
-  item.Text = S;
-  FItems.insert(FItems.begin() + Index, item);
-  Notify(Index, 0);
+void TItemStrings::Insert(int Index, const AnsiString& S) { InsertItem(Index, TextItem(S)); }
+
+WideString TItemStrings::GetWide(int Index) const {
+  Check(Index);
+  return WideOf(FItems[size_t(Index)]);
+}
+
+int TItemStrings::AddWide(const WideString& S) {
+  TItem item = WideItem(S);
+  int at = SortedPlace(item);
+  InsertItem(at, std::move(item));
+  return at;
+}
+
+void TItemStrings::InsertWide(int Index, const WideString& S) { InsertItem(Index, WideItem(S)); }
+
+void TItemStrings::PutWide(int Index, const WideString& S) {
+  Check(Index);
+  TItem& item = FItems[size_t(Index)];
+  item.Text = WideToAnsi(S);
+  item.Wide = S;
+  item.HasWide = true;
+  item.Height = -1;
+  Notify(Index, 2);
+}
+
+void TItemStrings::Assign(const TPersistent* Source) {
+  auto* items = dynamic_cast<const TItemStrings*>(Source);
+  if (!items || items == this) {
+    TStrings::Assign(Source);
+    return;
+  }
+  TStringsUpdate update(this);
+  Clear();
+  // Only the texts and objects, as any list assignment.
+  std::vector<TItem> copy;
+  copy.reserve(items->FItems.size());
+  for (const TItem& i : items->FItems) {
+    TItem t = i.HasWide ? WideItem(i.Wide) : TextItem(i.Text);
+    t.Object = i.Object;
+    copy.push_back(std::move(t));
+  }
+  for (TItem& t : copy) {
+    int at = SortedPlace(t);
+    InsertItem(at, std::move(t));
+  }
 }
 
 void TItemStrings::Delete(int Index) {
@@ -62,6 +138,8 @@ void TItemStrings::Clear() {
 void TItemStrings::Put(int Index, const AnsiString& S) {
   Check(Index);
   FItems[size_t(Index)].Text = S;
+  FItems[size_t(Index)].HasWide = false;
+  FItems[size_t(Index)].Wide.clear();
   FItems[size_t(Index)].Height = -1;
   Notify(Index, 2);
 }
@@ -94,7 +172,7 @@ void TItemStrings::Move(int CurIndex, int NewIndex) {
 }
 
 void TItemStrings::Sort() {
-  std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& a, const TItem& b) { return AnsiCompareText(a.Text, b.Text) < 0; });
+  std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& a, const TItem& b) { return CompareItems(a, b) < 0; });
   Notify(-1, 2);
 }
 
@@ -118,6 +196,29 @@ int TItemStrings::FindExact(std::string_view S, int Start) const {
   for (int k = 0; k < n; ++k) {
     int i = (Start + k) % n;
     if (AnsiCompareText(FItems[size_t(i)].Text, AnsiString(S)) == 0) return i;
+  }
+  return -1;
+}
+
+int TItemStrings::FindPrefixWide(std::u16string_view Prefix, int Start) const {
+  int n = int(FItems.size());
+  if (n == 0) return -1;
+  Start = ((Start % n) + n) % n;
+  for (int k = 0; k < n; ++k) {
+    int i = (Start + k) % n;
+    WideString t = WideOf(FItems[size_t(i)]);
+    if (t.size() >= Prefix.size() && WideCompareText(std::u16string_view(t).substr(0, Prefix.size()), Prefix) == 0) return i;
+  }
+  return -1;
+}
+
+int TItemStrings::FindExactWide(std::u16string_view S, int Start) const {
+  int n = int(FItems.size());
+  if (n == 0) return -1;
+  Start = ((Start % n) + n) % n;
+  for (int k = 0; k < n; ++k) {
+    int i = (Start + k) % n;
+    if (WideCompareText(WideOf(FItems[size_t(i)]), S) == 0) return i;
   }
   return -1;
 }
@@ -511,7 +612,10 @@ void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 void TCustomListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState) {
   TCanvas* c = Canvas();
   c->FillRect(Rect);
-  if (Index >= 0 && Index < Count()) c->TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));
+  if (Index < 0 || Index >= Count()) return;
+  const TItemStrings::TItem& item = FItems->Item(Index);
+  if (item.HasWide) c->TextRectW(Rect, Rect.left + 2, Rect.top, item.Wide);
+  else c->TextOut(Rect.left + 2, Rect.top, item.Text);
 }
 
 void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {

@@ -31,6 +31,9 @@ class TItemStrings : public TStrings {
     int Height = -1;  // -1: not measured
     int State = 0;    // check state of a check list box
     bool Enabled = true;
+    // An item given as UTF-16 keeps it as such; Text is then its code-page conversion.
+    WideString Wide;
+    bool HasWide = false;
   };
   std::function<void(int Index, int Kind)> OnItemsChanged;  // Kind: 0 insert, 1 delete, 2 change, 3 clear
   std::function<bool()> IsSorted;
@@ -50,6 +53,15 @@ class TItemStrings : public TStrings {
   int FindPrefix(std::string_view Prefix, int Start = 0) const;
   int FindExact(std::string_view S, int Start = 0) const;
   void Sort();
+  // UTF-16 items: an item added or put as UTF-16 reads back exactly; any other reads converted.
+  WideString GetWide(int Index) const;
+  int AddWide(const WideString& S);
+  void InsertWide(int Index, const WideString& S);
+  void PutWide(int Index, const WideString& S);
+  int FindPrefixWide(std::u16string_view Prefix, int Start = 0) const;
+  int FindExactWide(std::u16string_view S, int Start = 0) const;
+  // Another item list's UTF-16 texts come along.
+  void Assign(const TPersistent* Source) override;
   TItem& Item(int Index);
   const TItem& Item(int Index) const;
 
@@ -58,6 +70,8 @@ class TItemStrings : public TStrings {
 
  private:
   void Check(int Index) const;
+  int SortedPlace(const TItem& Item) const;
+  void InsertItem(int Index, TItem Item);
   void Notify(int Index, int Kind) {
     if (OnItemsChanged) OnItemsChanged(Index, Kind);
   }

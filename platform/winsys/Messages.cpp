@@ -269,6 +269,8 @@ void FreeObjectInstance(WNDPROC proc) { ObjectInstances().erase(reinterpret_cast
 
 namespace {
 
+constexpr LRESULT CB_ERR_RESULT = -1;
+
 bool IsCharMessage(UINT msg) {
   return msg == WM_CHAR || msg == WM_SYSCHAR || msg == WM_DEADCHAR || msg == WM_SYSDEADCHAR;
 }
@@ -326,6 +328,46 @@ LRESULT SendConverted(Window* w, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(wParam))));
         return CopyOut(WideToAnsi(text), wParam, lParam);
       }
+    // The combo box's string messages, as the system's own combo box converts them.
+    case CB_ADDSTRING: case CB_INSERTSTRING: case CB_FINDSTRING: case CB_FINDSTRINGEXACT: case CB_SELECTSTRING:
+      if (!lParam) return CallWindowProc(proc, hwnd, msg, wParam, lParam);
+      if (wideCaller) {
+        std::string text = WideToAnsi(reinterpret_cast<const char16_t*>(lParam));
+        return CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+      } else {
+        std::u16string text = AnsiToWide(reinterpret_cast<const char*>(lParam));
+        return CallWindowProc(proc, hwnd, msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+      }
+    case CB_GETLBTEXTLEN: case CB_GETLBTEXT: {
+      // The item in the window's kind, then its length or its text in the caller's.
+      LRESULT n = CallWindowProc(proc, hwnd, CB_GETLBTEXTLEN, wParam, 0);
+      if (n < 0) return n;
+      LRESULT got;
+      LRESULT length;
+      std::string narrow;
+      std::u16string wide;
+      if (wideCaller) {
+        narrow.assign(static_cast<std::size_t>(n) + 1, '\0');
+        got = CallWindowProc(proc, hwnd, CB_GETLBTEXT, wParam, reinterpret_cast<LPARAM>(narrow.data()));
+        if (got < 0) return got;
+        narrow.resize(static_cast<std::size_t>(std::min(got, n)));
+        wide = AnsiToWide(narrow);
+        length = static_cast<LRESULT>(wide.size());
+      } else {
+        wide.assign(static_cast<std::size_t>(n) + 1, u'\0');
+        got = CallWindowProc(proc, hwnd, CB_GETLBTEXT, wParam, reinterpret_cast<LPARAM>(wide.data()));
+        if (got < 0) return got;
+        wide.resize(static_cast<std::size_t>(std::min(got, n)));
+        narrow = WideToAnsi(wide);
+        length = static_cast<LRESULT>(narrow.size());
+      }
+      if (msg == CB_GETLBTEXTLEN) return length;
+      if (!lParam) return CB_ERR_RESULT;
+      // As the system does, the caller's buffer holds what CB_GETLBTEXTLEN said, and the zero.
+      if (wideCaller) CopyOut(wide, wide.size() + 1, lParam);
+      else CopyOut(narrow, narrow.size() + 1, lParam);
+      return length;
+    }
     default:
       return CallWindowProc(proc, hwnd, msg, wParam, lParam);
   }

@@ -7,67 +7,209 @@
 #include "platform/graphics/Theme.h"
 #include "widgets/drawing/VersionText.h"
 #include "widgets/editors/EditorLooks.h"
+#include "widgets/editors/UniCombo.h"
 
-TASGCustomCombo::TASGCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) {
+// ---- the flat look on either combo box ------------------------------------------------------------
+
+template <class Base>
+TFlatComboOf<Base>::TFlatComboOf(TComponent* AOwner) : Base(AOwner) {
   FButtonWidth = GetSystemMetrics(SM_CXVSCROLL) + 4;
-  FOldColor = FColor;
-  FOldParentColor = FParentColor;
+  FOldColor = this->FColor;
+  FOldParentColor = this->FParentColor;
   FFlat = true;
   FMouseInControl = false;
   LayoutParts();
 }
 
-void TASGCustomCombo::SetButtonWidth(int Value) {
+template <class Base>
+void TFlatComboOf<Base>::SetButtonWidth(int Value) {
   if (Value < 14 || Value > 32) return;
   FButtonWidth = Value;
   LayoutParts();
-  Invalidate();
+  this->Invalidate();
 }
 
-void TASGCustomCombo::SetFlat(bool Value) {
+template <class Base>
+void TFlatComboOf<Base>::SetFlat(bool Value) {
   if (FFlat == Value) return;
   FFlat = Value;
-  SetCtl3D(!Value);
+  this->SetCtl3D(!Value);
   LayoutParts();
-  Invalidate();
+  this->Invalidate();
 }
 
-void TASGCustomCombo::SetEtched(bool Value) {
+template <class Base>
+void TFlatComboOf<Base>::SetEtched(bool Value) {
   if (FEtched == Value) return;
   FEtched = Value;
-  Invalidate();
+  this->Invalidate();
 }
 
-void TASGCustomCombo::SetDropWidth(int Value) {
+template <class Base>
+void TFlatComboOf<Base>::SetDropWidth(int Value) {
   FDropWidth = Value;
-  if (Value > 0) Perform(CB_SETDROPPEDWIDTH, WPARAM(Value), 0);
+  if (Value > 0) this->Perform(CB_SETDROPPEDWIDTH, WPARAM(Value), 0);
 }
 
-DWORD TASGCustomCombo::GetVersionNr() const { return 0x01020001; }
-
-AnsiString TASGCustomCombo::GetVersion() const { return VersionText(GetVersionNr()); }
-
-bool TASGCustomCombo::Is3DBorderControl() const {
-  if (ComponentState().Contains(csDesigning)) return false;
+template <class Base>
+bool TFlatComboOf<Base>::Is3DBorderControl() const {
+  if (this->ComponentState().Contains(csDesigning)) return false;
   if (!FFocusBorder) return false;
   if (FMouseInControl) return true;
   // The focus sits in the edit part for the edit styles.
   TWinControl* active = Screen ? Screen->ActiveControl() : nullptr;
-  return active && (active == this || ContainsControl(active));
+  return active && (active == this || this->ContainsControl(active));
 }
 
-TColor TASGCustomCombo::ParentBrushColor() const { return FParent ? FParent->GetColor() : clBtnFace; }
+template <class Base>
+TColor TFlatComboOf<Base>::ParentBrushColor() const {
+  return this->FParent ? this->FParent->GetColor() : clBtnFace;
+}
 
-void TASGCustomCombo::LayoutParts() {
-  TCustomComboBox::LayoutParts();
+template <class Base>
+void TFlatComboOf<Base>::LayoutParts() {
+  Base::LayoutParts();
   // The edit part ends where the own button's band begins, so it never covers the button.
-  if (!FFlat || !FEdit || !HasEdit() || GetStyle() == csSimple || GetBiDiMode() != bdLeftToRight) return;
-  int limit = GetClientWidth() - FButtonWidth - 4;
-  int width = std::min(FEdit->Width(), std::max(limit - FEdit->Left(), 0));
-  if (width != FEdit->Width()) FEdit->SetBounds(FEdit->Left(), FEdit->Top(), width, FEdit->Height());
+  TComboEdit* edit = this->FEdit;
+  if (!FFlat || !edit || !this->HasEdit() || !HasOwnButton()) return;
+  int limit = this->GetClientWidth() - FButtonWidth - 4;
+  int width = std::min(edit->Width(), std::max(limit - edit->Left(), 0));
+  if (width != edit->Width()) edit->SetBounds(edit->Left(), edit->Top(), width, edit->Height());
 }
 
-// ---- painting -------------------------------------------------------------------------------------
+template <class Base>
+void TFlatComboOf<Base>::WMPaint(TMessage& Message) {
+  HWND handle = this->FHandle;
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  PAINTSTRUCT ps;
+  bool began = false;
+  if (!dc) {
+    dc = BeginPaint(handle, &ps);
+    began = true;
+  }
+  int saved = SaveDC(dc);
+  try {
+    if (this->GetStyle() != csSimple) {
+      HBRUSH brush = CreateSolidBrush(ColorToRGB(this->FColor));
+      RECT client = this->GetClientRect();
+      FillRect(dc, &client, brush);
+      DeleteObject(brush);
+      if (HasOwnButton()) DrawButton(dc);
+    }
+    this->PaintWindow(dc);
+  } catch (...) {
+    RestoreDC(dc, saved);
+    if (began) EndPaint(handle, &ps);
+    throw;
+  }
+  RestoreDC(dc, saved);
+  if (began) EndPaint(handle, &ps);
+  DrawBorders();
+}
+
+template <class Base>
+void TFlatComboOf<Base>::DrawBorders() {
+  HWND handle = this->FHandle;
+  if (!FFlat || !handle) return;
+  HDC dc = GetWindowDC(handle);
+  try {
+    DrawControlBorder(dc);
+    if (HasOwnButton()) DrawButtonBorder(dc);
+  } catch (...) {
+    ReleaseDC(handle, dc);
+    throw;
+  }
+  ReleaseDC(handle, dc);
+}
+
+template <class Base>
+void TFlatComboOf<Base>::CMEnabledChanged(TMessage& Message) {
+  if (FFlat) {
+    FSwitchingLook = true;
+    try {
+      if (this->GetEnabled()) {
+        // Color first: setting it clears ParentColor, which must come back as it was.
+        this->SetColor(FOldColor);
+        this->SetParentColor(FOldParentColor);
+      } else {
+        FOldParentColor = this->GetParentColor();
+        FOldColor = this->GetColor();
+        this->SetParentColor(true);
+      }
+    } catch (...) {
+      FSwitchingLook = false;
+      throw;
+    }
+    FSwitchingLook = false;
+  }
+  Base::Dispatch(Message);
+}
+
+template <class Base>
+void TFlatComboOf<Base>::Dispatch(TMessage& Message) {
+  bool designing = this->ComponentState().Contains(csDesigning);
+  switch (Message.Msg) {
+    case WM_PAINT:
+      if (!FFlat) break;
+      WMPaint(Message);
+      return;
+    case WM_NCPAINT:
+      Base::Dispatch(Message);
+      if (FFlat) DrawBorders();
+      return;
+    case CM_ENTER: case CM_EXIT:
+      Base::Dispatch(Message);
+      if (!designing) DrawBorders();
+      return;
+    case CM_MOUSEENTER:
+      Base::Dispatch(Message);
+      if (!FMouseInControl && this->GetEnabled()) {
+        FMouseInControl = true;
+        DrawBorders();
+      }
+      if (FAutoFocus && this->CanFocus() && !this->Focused()) this->SetFocus();
+      return;
+    case CM_MOUSELEAVE:
+      Base::Dispatch(Message);
+      if (FMouseInControl && this->GetEnabled()) {
+        FMouseInControl = false;
+        DrawBorders();
+      }
+      return;
+    case CM_ENABLEDCHANGED:
+      CMEnabledChanged(Message);
+      return;
+    case CM_COLORCHANGED:
+      Base::Dispatch(Message);
+      // A colour given while disabled is the one enabling brings back.
+      if (FFlat && !this->GetEnabled() && !FSwitchingLook) {
+        FOldColor = this->GetColor();
+        FOldParentColor = this->GetParentColor();
+      }
+      return;
+    case CN_COMMAND: {
+      Base::Dispatch(Message);
+      UINT code = HIWORD(Message.WParam);
+      if ((code == CBN_DROPDOWN || code == CBN_CLOSEUP) && this->FHandle) {
+        RECT r = this->GetClientRect();
+        r.left = r.right - FButtonWidth;
+        InvalidateRect(this->FHandle, &r, FALSE);
+      }
+      return;
+    }
+    default: break;
+  }
+  Base::Dispatch(Message);
+}
+
+template class TFlatComboOf<TCustomComboBox>;
+template class TFlatComboOf<TCustomUNIComboBox>;
+
+// ---- the 8-bit flat combo -------------------------------------------------------------------------
+
+DWORD TASGCustomCombo::GetVersionNr() const { return 0x01020001; }
+
+AnsiString TASGCustomCombo::GetVersion() const { return VersionText(GetVersionNr()); }
 
 void TASGCustomCombo::DrawButton(HDC DC) {
   int cw = GetClientWidth();
@@ -89,47 +231,6 @@ void TASGCustomCombo::DrawButton(HDC DC) {
   OffsetRect(&r, -2, 1);
   DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
   ExcludeClipRect(DC, cw - FButtonWidth - 4, 0, cw + 2, GetClientHeight());
-}
-
-void TASGCustomCombo::WMPaint(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  PAINTSTRUCT ps;
-  bool began = false;
-  if (!dc) {
-    dc = BeginPaint(FHandle, &ps);
-    began = true;
-  }
-  int saved = SaveDC(dc);
-  try {
-    if (GetStyle() != csSimple) {
-      HBRUSH brush = CreateSolidBrush(ColorToRGB(FColor));
-      RECT client = GetClientRect();
-      FillRect(dc, &client, brush);
-      DeleteObject(brush);
-      if (GetBiDiMode() == bdLeftToRight) DrawButton(dc);
-    }
-    PaintWindow(dc);
-  } catch (...) {
-    RestoreDC(dc, saved);
-    if (began) EndPaint(FHandle, &ps);
-    throw;
-  }
-  RestoreDC(dc, saved);
-  if (began) EndPaint(FHandle, &ps);
-  DrawBorders();
-}
-
-void TASGCustomCombo::DrawBorders() {
-  if (!FFlat || !FHandle) return;
-  HDC dc = GetWindowDC(FHandle);
-  try {
-    DrawControlBorder(dc);
-    if (GetStyle() != csSimple && GetBiDiMode() == bdLeftToRight) DrawButtonBorder(dc);
-  } catch (...) {
-    ReleaseDC(FHandle, dc);
-    throw;
-  }
-  ReleaseDC(FHandle, dc);
 }
 
 void TASGCustomCombo::DrawControlBorder(HDC DC) {
@@ -165,86 +266,6 @@ void TASGCustomCombo::DrawButtonBorder(HDC DC) {
   r.right += 1;
   DrawEdge(DC, &r, FEtched ? EDGE_ETCHED : EDGE_RAISED, BF_RECT);
   ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
-}
-
-// ---- messages -------------------------------------------------------------------------------------
-
-void TASGCustomCombo::CMEnabledChanged(TMessage& Message) {
-  if (FFlat) {
-    FSwitchingLook = true;
-    try {
-      if (GetEnabled()) {
-        // Color first: setting it clears ParentColor, which must come back as it was.
-        SetColor(FOldColor);
-        SetParentColor(FOldParentColor);
-      } else {
-        FOldParentColor = GetParentColor();
-        FOldColor = GetColor();
-        SetParentColor(true);
-      }
-    } catch (...) {
-      FSwitchingLook = false;
-      throw;
-    }
-    FSwitchingLook = false;
-  }
-  TCustomComboBox::Dispatch(Message);
-}
-
-void TASGCustomCombo::Dispatch(TMessage& Message) {
-  bool designing = ComponentState().Contains(csDesigning);
-  switch (Message.Msg) {
-    case WM_PAINT:
-      if (!FFlat) break;
-      WMPaint(Message);
-      return;
-    case WM_NCPAINT:
-      TCustomComboBox::Dispatch(Message);
-      if (FFlat) DrawBorders();
-      return;
-    case CM_ENTER: case CM_EXIT:
-      TCustomComboBox::Dispatch(Message);
-      if (!designing) DrawBorders();
-      return;
-    case CM_MOUSEENTER:
-      TCustomComboBox::Dispatch(Message);
-      if (!FMouseInControl && GetEnabled()) {
-        FMouseInControl = true;
-        DrawBorders();
-      }
-      if (FAutoFocus && CanFocus() && !Focused()) SetFocus();
-      return;
-    case CM_MOUSELEAVE:
-      TCustomComboBox::Dispatch(Message);
-      if (FMouseInControl && GetEnabled()) {
-        FMouseInControl = false;
-        DrawBorders();
-      }
-      return;
-    case CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      return;
-    case CM_COLORCHANGED:
-      TCustomComboBox::Dispatch(Message);
-      // A colour given while disabled is the one enabling brings back.
-      if (FFlat && !GetEnabled() && !FSwitchingLook) {
-        FOldColor = GetColor();
-        FOldParentColor = GetParentColor();
-      }
-      return;
-    case CN_COMMAND: {
-      TCustomComboBox::Dispatch(Message);
-      UINT code = HIWORD(Message.WParam);
-      if ((code == CBN_DROPDOWN || code == CBN_CLOSEUP) && FHandle) {
-        RECT r = GetClientRect();
-        r.left = r.right - FButtonWidth;
-        InvalidateRect(FHandle, &r, FALSE);
-      }
-      return;
-    }
-    default: break;
-  }
-  TCustomComboBox::Dispatch(Message);
 }
 
 RK4T_PUBLISHED(TASGCustomCombo)

@@ -18,10 +18,12 @@
 // - Version reads "1.2.0.1"; writing it changes nothing.
 #include "platform/forms/ComboBox.h"
 
-class TASGCustomCombo : public TCustomComboBox {
-  RK4T_CLASS(TASGCustomCombo, TCustomComboBox)
+// The flat look, the hot tracking and the drop width, on a combo box class; the drawing of the
+// border and the button is the descendant's.
+template <class Base>
+class TFlatComboOf : public Base {
  public:
-  explicit TASGCustomCombo(TComponent* AOwner);
+  explicit TFlatComboOf(TComponent* AOwner);
 
   bool GetAutoFocus() const { return FAutoFocus; }
   void SetAutoFocus(bool Value) { FAutoFocus = Value; }
@@ -35,9 +37,6 @@ class TASGCustomCombo : public TCustomComboBox {
   void SetFocusBorder(bool Value) { FFocusBorder = Value; }
   int GetDropWidth() const { return FDropWidth; }
   void SetDropWidth(int Value);
-  AnsiString GetVersion() const;
-  void SetVersion(const AnsiString&) {}
-  virtual DWORD GetVersionNr() const;
   // Themed button, and the inner border ring left to the theme; set by the owner.
   bool GetIsWinXP() const { return FIsWinXP; }
   void SetIsWinXP(bool Value) { FIsWinXP = Value; }
@@ -49,15 +48,14 @@ class TASGCustomCombo : public TCustomComboBox {
   void DrawBorders();
 
  protected:
-  void DrawControlBorder(HDC DC);
-  void DrawButtonBorder(HDC DC);
+  virtual void DrawControlBorder(HDC DC) = 0;
+  virtual void DrawButtonBorder(HDC DC) = 0;
+  // The drop-down button in the client area, before the default painting.
+  virtual void DrawButton(HDC DC) = 0;
+  // Whether the combo draws its own button (and keeps its edit part off it).
+  virtual bool HasOwnButton() const { return this->GetStyle() != csSimple; }
   void Dispatch(TMessage& Message) override;
   void LayoutParts() override;
-
- private:
-  void WMPaint(TMessage& Message);
-  void DrawButton(HDC DC);
-  void CMEnabledChanged(TMessage& Message);
   TColor ParentBrushColor() const;
 
   bool FAutoFocus = false;
@@ -70,7 +68,29 @@ class TASGCustomCombo : public TCustomComboBox {
   bool FMouseInControl = false;
   int FDropWidth = 0;
   bool FIsWinXP = false;
+
+ private:
+  void WMPaint(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
   bool FSwitchingLook = false;  // the disabled look is being put on or taken off
+};
+
+extern template class TFlatComboOf<TCustomComboBox>;
+
+class TASGCustomCombo : public TFlatComboOf<TCustomComboBox> {
+  RK4T_CLASS(TASGCustomCombo, TCustomComboBox)
+ public:
+  explicit TASGCustomCombo(TComponent* AOwner) : TFlatComboOf(AOwner) {}
+  AnsiString GetVersion() const;
+  void SetVersion(const AnsiString&) {}
+  virtual DWORD GetVersionNr() const;
+
+ protected:
+  void DrawControlBorder(HDC DC) override;
+  void DrawButtonBorder(HDC DC) override;
+  void DrawButton(HDC DC) override;
+  // Right-to-left combos get the control border only.
+  bool HasOwnButton() const override { return GetStyle() != csSimple && GetBiDiMode() == bdLeftToRight; }
 };
 
 class TASGComboBox : public TASGCustomCombo {

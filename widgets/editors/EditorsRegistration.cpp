@@ -8,6 +8,7 @@
 #include "widgets/editors/AsgSpinEdit.h"
 #include "widgets/editors/AsgUniEdit.h"
 #include "widgets/editors/AsgUnitEdit.h"
+#include "widgets/editors/UniCombo.h"
 
 void RegisterEditorsClasses() {
   static const bool done = [] {
@@ -16,6 +17,7 @@ void RegisterEditorsClasses() {
     RegisterClasses<TAsgSpinButton, TAsgSpinEdit, TAdvMaskSpinEdit>();
     RegisterClasses<TCustomDateTimePicker, TAdvDateTimePicker>();
     RegisterClasses<TAsgUniEdit, TAsgUniMemo, TAsgUniEditBtn, TWideCaptionHolder>();
+    RegisterClasses<TASGUniComboBox>();
     return true;
   }();
   (void)done;

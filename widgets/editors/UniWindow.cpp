@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
@@ -71,6 +72,31 @@ LRESULT TrapDefaultProc(TWinControlTrap* T, HWND Wnd, UINT Msg, WPARAM WParam, L
   return CallWindowProcW(T->OldDefWndProc, Wnd, Msg, m.WParam, LParam);
 }
 
+// Our edits and combo boxes keep their UTF-16 text themselves, window or not.
+bool KeptWideText(TWinControl* Control, WideString& Text) {
+  if (auto* e = dynamic_cast<TCustomEdit*>(Control); e && e->KeepsWideText()) {
+    Text = e->GetWideText();
+    return true;
+  }
+  if (auto* c = dynamic_cast<TCustomComboBox*>(Control); c && c->KeepsWideStrings()) {
+    Text = c->GetWideText();
+    return true;
+  }
+  return false;
+}
+
+bool KeepWideTextIn(TWinControl* Control, const WideString& Text) {
+  if (auto* e = dynamic_cast<TCustomEdit*>(Control); e && e->KeepsWideText()) {
+    e->SetWideText(Text);
+    return true;
+  }
+  if (auto* c = dynamic_cast<TCustomComboBox*>(Control); c && c->KeepsWideStrings()) {
+    c->SetWideText(Text);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 AnsiString UniTrapPropName() {
@@ -114,9 +140,9 @@ HWND CreateUniWindowHandle(TWinControl* Control, const TCreateParams& Params, co
 
 void AttachUniWindowHandle(TWinControl* Control, const TCreateParams& Params) {
   TrapUniWindow(Control);
-  // An edit of ours holds its text itself; other controls get back what the holder kept.
+  // Our edits and combo boxes hold their text themselves; other controls get back what the holder kept.
   TWideCaptionHolder* holder = GetCaptionHolder(Control, AnsiToWide(Params.Caption));
-  if (auto* e = dynamic_cast<TCustomEdit*>(Control); e && e->KeepsWideText()) holder->Caption = e->GetWideText();
+  KeptWideText(Control, holder->Caption);
   SetUniText(Control, holder->Caption);
 }
 
@@ -141,8 +167,7 @@ WideString GetUniText(TWinControl* Control) {
     int got = GetWindowTextW(h, buf.data(), n + 1);
     return WideString(buf.data(), size_t(std::max(got, 0)));
   }
-  // Our edits keep their UTF-16 text themselves between windows.
-  if (auto* e = dynamic_cast<TCustomEdit*>(Control); e && e->KeepsWideText()) return e->GetWideText();
+  if (WideString kept; KeptWideText(Control, kept)) return kept;
   return GetCaptionHolder(Control, AnsiToWide(Control->GetText()))->Caption;
 }
 
@@ -151,8 +176,7 @@ void SetUniText(TWinControl* Control, const WideString& Text) {
     if (GetUniText(Control) != Text) SetWindowTextW(Control->Handle(), Text.c_str());
     return;
   }
-  if (auto* e = dynamic_cast<TCustomEdit*>(Control); e && e->KeepsWideText()) e->SetWideText(Text);
-  else Control->SetText(WideToAnsi(Text));
+  if (!KeepWideTextIn(Control, Text)) Control->SetText(WideToAnsi(Text));
   GetCaptionHolder(Control, Text)->Caption = Text;
 }
 

@@ -243,3 +243,53 @@ TEST_F(ListBoxTest, AutomaticDragMovesItemsBetweenListBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items given as UTF-16 keep their units, sort among 8-bit items by the same order, travel with an
+// assignment to another list and are drawn as UTF-16; an 8-bit write makes an item 8-bit again.
+TEST_F(ListBoxTest, Utf16ItemsSortTravelAndDraw) {
+  TListBox* l = Make(0);
+  l->SetSorted(true);
+  TItemStrings* items = l->ItemList();
+  items->Add("яблоко"_a);
+  EXPECT_EQ(items->AddWide(u"ёлка"), 0);
+  items->Add("береза"_a);
+  EXPECT_EQ(items->AddWide(u"Ель"), 1);  // case-blind, Е before Ё
+  l->SetSorted(false);
+  items->AddWide(u"Ωμέγα");
+  std::vector<WideString> want = {u"береза", u"Ель", u"ёлка", u"яблоко", u"Ωμέγα"};
+  std::vector<WideString> got;
+  for (int i = 0; i < items->Count(); ++i) got.push_back(items->GetWide(i));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(items->Get(4), WideToAnsi(u"Ωμέγα"));
+  EXPECT_EQ(items->FindExactWide(u"ωμέγα"), 4);
+  EXPECT_EQ(items->FindPrefixWide(u"ЁЛ"), 2);
+
+  TItemStrings copy;
+  copy.Assign(items);
+  EXPECT_EQ(copy.GetWide(4), u"Ωμέγα");
+  copy.Put(4, "plain");
+  EXPECT_FALSE(copy.Item(4).HasWide);
+  EXPECT_EQ(copy.GetWide(4), u"plain");
+
+  // The Greek item is drawn with its own glyphs: wider than the "?????" of its 8-bit text.
+  auto inkWidth = [&](int row) {
+    winsys::Flush();
+    HDC dc = GetWindowDC(l->Handle());
+    int right = 0, h = l->ItemHeightOf(row);
+    for (int x = 0; x < 140; ++x)
+      for (int y = row * h; y < (row + 1) * h; ++y)
+        if (GetRValue(GetPixel(dc, x, y)) < 100) right = x;
+    ReleaseDC(l->Handle(), dc);
+    return right;
+  };
+  l->SetItemIndex(-1);
+  Pump();
+  int wide = inkWidth(4);
+  items->Put(4, WideToAnsi(u"Ωμέγα"));
+  Pump();
+  EXPECT_NE(inkWidth(4), wide);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/editors/AdvDateTimePicker.h"
 #include "widgets/editors/AsgUniEdit.h"
+#include "widgets/editors/UniCombo.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class UnicodeShowcase : public EditorsTest {
 
 TEST_F(UnicodeShowcase, PickersAndUnicodeEditors) {
   FormatSettings = TFormatSettings::Russian();
-  form->SetBounds(60, 60, 560, 480);
+  form->SetBounds(60, 60, 560, 560);
   TDateTime when = EncodeDate(2026, 12, 12) + EncodeTime(13, 35, 0, 0);
   struct Picker {
     const char* caption;
@@ -73,7 +74,21 @@ TEST_F(UnicodeShowcase, PickersAndUnicodeEditors) {
   memo->SetWordWrap(true);
   memo->SetScrollBars(ssVertical);
   memo->SetUnicodeText(u"Ωμέγα ✓ 日本語のテキスト\r\nΑλφάβητο: αβγδεζηθ ικλμνξοπ ρστυφχψω\r\nёлка");
+  y += 80;
+  // The Unicode combo boxes: an item beyond the code page picked, and a hot one with its button edge.
+  Caption(10, y + 3, "Unicode combo");
+  auto* combo = Make<TASGUniComboBox>(170, y, 220, -1);
+  for (const char16_t* s : {u"Ωμέγα ✓", u"日本語", u"ёлка"}) combo->GetUniItems()->Add(s);
+  combo->SetItemIndex(0);
+  y += 30;
+  Caption(10, y + 3, "Unicode combo, hot, etched");
+  auto* hot = Make<TASGUniComboBox>(170, y, 220, -1);
+  hot->SetFocusBorder(true);
+  hot->SetEtched(true);
+  hot->SetUnicodeText(u"Ελληνικά αβγ");
+  MoveOver(hot, 10, 5);
   Pump();
+  EXPECT_EQ(combo->GetUnicodeText(), u"Ωμέγα ✓");
   EXPECT_EQ(memo->GetUnicodeText().substr(0, 5), u"Ωμέγα");
   // A wide glyph is drawn: the edit's text area holds dark pixels right of the first letters.
   int dark = 0;
