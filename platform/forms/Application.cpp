@@ -172,4 +172,9 @@ void TApplication::ShowException(Exception* E) {
   std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(FTitle).c_str(), AnsiToUtf8(text).c_str());
 }
 
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
 RK4T_PUBLISHED(TApplication)

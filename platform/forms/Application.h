@@ -41,7 +41,10 @@ class TApplication : public TComponent {
       throw;
     }
     Reference = instance;
-    if (!FMainForm) FMainForm = instance;
+    if (!FMainForm) {
+      FMainForm = instance;
+      instance->FreeNotification(this);
+    }
     if (FormCreatedHook) FormCreatedHook(instance);
   }
   TComponent* GetMainForm() const { return FMainForm; }
@@ -116,6 +119,10 @@ class TApplication : public TComponent {
   // Runs when the queue is empty, before OnIdle (the actions' OnUpdate, the hint's mouse check).
   static inline std::function<void()> IdleHook;
   static inline std::function<void()> HintIdleHook;
+
+ protected:
+  // A main form that is freed is no longer the main form: the next form made becomes it.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   bool ProcessMessage(MSG& Msg);

@@ -174,6 +174,13 @@ TEST_F(App, CreateFormSetsTheReferenceFirstAndTheFirstFormIsMain) {
   Form::fail = false;
   EXPECT_EQ(broken, nullptr);
   EXPECT_EQ(app->ComponentCount(), 2);
+  // A freed main form leaves no stale main form: the next form made is the main one.
+  Form::ref = nullptr;
+  delete main;
+  EXPECT_EQ(app->GetMainForm(), nullptr);
+  Form* again = nullptr;
+  app->CreateForm(again);
+  EXPECT_EQ(app->GetMainForm(), again);
 }
 
 TEST_F(App, ExceptionsInTheLoopGoToOnExceptionAndTheLoopGoesOn) {
