@@ -3,6 +3,8 @@
 
 #include "platform/forms/Controls.h"
 #include "widgets/editors/AdvDateTimePicker.h"
+#include "widgets/editors/AdvEdit.h"
+#include "widgets/editors/AdvMaskEdit.h"
 #include "widgets/editors/AsgCombo.h"
 #include "widgets/editors/AsgEditBtn.h"
 #include "widgets/editors/AsgSpinEdit.h"
@@ -18,6 +20,7 @@ void RegisterEditorsClasses() {
     RegisterClasses<TCustomDateTimePicker, TAdvDateTimePicker>();
     RegisterClasses<TAsgUniEdit, TAsgUniMemo, TAsgUniEditBtn, TWideCaptionHolder>();
     RegisterClasses<TASGUniComboBox>();
+    RegisterClasses<TAdvEdit, TAdvMaskEdit, TLookupSettings, TPersistence>();
     return true;
   }();
   (void)done;
