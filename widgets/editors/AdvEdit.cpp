@@ -723,3 +723,5 @@ void TAdvEdit::Dispatch(TMessage& Message) {
   }
   TCustomEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAdvEdit)

@@ -76,6 +76,9 @@ struct TEnhancedBorder {
   TColor FocusBorderColor = clNoColor;
 };
 void DrawEnhancedBorder(HDC DC, const TRect& Window, const TEnhancedBorder& Border);
+// The sunken border shows: FocusBorder while the edit is hot or the active control (at design
+// time: enabled), or Border3D always.
+bool EnhancedBorderSunken(TWinControl* Edit, bool Hot, bool FocusBorder, bool Border3D);
 // The flat look's underline, or with Soft a box, around the formatting rectangle EditRect.
 void DrawFlatEditLine(TCanvas* Canvas, const TRect& EditRect, int Width, int Height, bool Soft, TColor Color);
 // Runs Change (a new border style) and gives Edit back the height it had: the flat look keeps the

@@ -319,15 +319,19 @@ void TAdvEdit::WMKillFocus(TMessage& Message) {
 
 // ---- painting -------------------------------------------------------------------------------------
 
-bool TAdvEdit::Is3DBorderButton() const {
+bool EnhancedBorderSunken(TWinControl* Edit, bool Hot, bool FocusBorder, bool Border3D) {
   bool hot;
-  if (IsDesigning()) {
-    hot = GetEnabled();
+  if (Edit->ComponentState().Contains(csDesigning)) {
+    hot = Edit->GetEnabled();
   } else {
     TWinControl* active = Screen ? Screen->ActiveControl() : nullptr;
-    hot = FHot || active == this;
+    hot = Hot || active == Edit;
   }
-  return (hot && FFocusBorder) || FBorder3D;
+  return (hot && FocusBorder) || Border3D;
+}
+
+bool TAdvEdit::Is3DBorderButton() const {
+  return EnhancedBorderSunken(const_cast<TAdvEdit*>(this), FHot, FFocusBorder, FBorder3D);
 }
 
 void DrawEnhancedBorder(HDC DC, const TRect& Window, const TEnhancedBorder& Border) {

@@ -268,3 +268,7 @@ void TAdvEdit::SavePersist() {
   }
   ini->UpdateFile();
 }
+
+RK4T_PUBLISHED(TLookupSettings)
+RK4T_PUBLISHED(TPersistence)
+RK4T_PUBLISHED(TListHintWindow)

@@ -204,3 +204,5 @@ AnsiString TRangeList::ToRangeStr() {
   if (open) close();
   return out;
 }
+
+RK4T_PUBLISHED(TRangeList)

@@ -171,14 +171,7 @@ void TAdvMaskEdit::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 bool TAdvMaskEdit::Is3DBorderButton() const {
-  bool hot;
-  if (IsDesigning()) {
-    hot = GetEnabled();
-  } else {
-    TWinControl* active = Screen ? Screen->ActiveControl() : nullptr;
-    hot = FHot || active == this;
-  }
-  return (hot && FFocusBorder) || FBorder3D;
+  return EnhancedBorderSunken(const_cast<TAdvMaskEdit*>(this), FHot, FFocusBorder, FBorder3D);
 }
 
 void TAdvMaskEdit::DrawBorder() {
@@ -279,3 +272,5 @@ void TAdvMaskEdit::Dispatch(TMessage& Message) {
   }
   TCustomMaskEdit::Dispatch(Message);
 }
+
+RK4T_PUBLISHED(TAdvMaskEdit)

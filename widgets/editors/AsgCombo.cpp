@@ -202,6 +202,38 @@ void TFlatComboOf<Base>::Dispatch(TMessage& Message) {
   Base::Dispatch(Message);
 }
 
+template <class Base>
+bool TFlatComboOf<Base>::DrawThemedButton(HDC DC, const TRect& R) {
+  if (!FIsWinXP) return false;
+  HTHEME theme = OpenThemeData(this->FHandle, "combobox");
+  if (!theme) return false;
+  RECT r = R;
+  bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+  DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, held ? CBXS_PRESSED : CBXS_NORMAL, &r, nullptr);
+  CloseThemeData(theme);
+  // Our combo box draws a button of its own in its default painting: keep it off ours.
+  ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+  return true;
+}
+
+template <class Base>
+TFlatComboOf<Base>::TBorderBrushes::~TBorderBrushes() {
+  if (Outer) DeleteObject(Outer);
+  if (Inner) DeleteObject(Inner);
+}
+
+template <class Base>
+void TFlatComboOf<Base>::BeginControlBorder(HDC DC, RECT& R, TBorderBrushes& Brushes) {
+  R = RECT(0, 0, this->FWidth, this->FHeight);
+  Brushes.Sunken = Is3DBorderControl();
+  Brushes.Outer = CreateSolidBrush(Brushes.Sunken ? GetSysColor(COLOR_BTNFACE) : ColorToRGB(ParentBrushColor()));
+  Brushes.Inner = CreateSolidBrush(ColorToRGB(this->FColor));
+  if (Brushes.Sunken) {
+    DrawEdge(DC, &R, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    FrameRect(DC, &R, Brushes.Outer);
+  }
+}
+
 template class TFlatComboOf<TCustomComboBox>;
 template class TFlatComboOf<TCustomUNIComboBox>;
 
@@ -215,17 +247,9 @@ void TASGCustomCombo::DrawButton(HDC DC) {
   int cw = GetClientWidth();
   TRect r(0, 0, FWidth, FHeight);
   r.left = cw - FButtonWidth;
-  if (FIsWinXP) {
-    if (HTHEME theme = OpenThemeData(FHandle, "combobox")) {
-      InflateRect(&r, -1, -1);
-      bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
-      DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, held ? CBXS_PRESSED : CBXS_NORMAL, &r, nullptr);
-      CloseThemeData(theme);
-      // Our combo box draws a button of its own in its default painting: keep it off ours.
-      ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
-      return;
-    }
-  }
+  TRect themed = r;
+  InflateRect(&themed, -1, -1);
+  if (DrawThemedButton(DC, themed)) return;
   r.top += 1;
   r.bottom -= 1;
   OffsetRect(&r, -2, 1);
@@ -234,25 +258,20 @@ void TASGCustomCombo::DrawButton(HDC DC) {
 }
 
 void TASGCustomCombo::DrawControlBorder(HDC DC) {
-  RECT r(0, 0, FWidth, FHeight);
-  bool sunken = Is3DBorderControl();
-  HBRUSH outer = CreateSolidBrush(sunken ? GetSysColor(COLOR_BTNFACE) : ColorToRGB(ParentBrushColor()));
-  HBRUSH inner = CreateSolidBrush(ColorToRGB(FColor));
-  if (sunken) {
-    DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    FrameRect(DC, &r, outer);
+  RECT r;
+  TBorderBrushes b;
+  BeginControlBorder(DC, r, b);
+  if (b.Sunken) {
     InflateRect(&r, -1, -1);
-    FrameRect(DC, &r, inner);
+    FrameRect(DC, &r, b.Inner);
   } else {
-    FrameRect(DC, &r, outer);
+    FrameRect(DC, &r, b.Outer);
     // The themed combo box keeps its inner ring.
     if (!(ThemedLook(FIsWinXP, FHandle, "combobox") && CommonControlsThemed())) {
       InflateRect(&r, -1, -1);
-      FrameRect(DC, &r, outer);
+      FrameRect(DC, &r, b.Outer);
     }
   }
-  DeleteObject(outer);
-  DeleteObject(inner);
 }
 
 void TASGCustomCombo::DrawButtonBorder(HDC DC) {

@@ -57,6 +57,17 @@ class TFlatComboOf : public Base {
   void Dispatch(TMessage& Message) override;
   void LayoutParts() override;
   TColor ParentBrushColor() const;
+  // The theme's combo button in R (pressed while a mouse button is held), kept off the default
+  // painting; false when there is no theme look to draw.
+  bool DrawThemedButton(HDC DC, const TRect& R);
+  // The border's brushes: the outer one the button face while the border is sunken (then the sunken
+  // edge is drawn and R moves in) and the parent's colour otherwise, the inner one the combo's Color.
+  struct TBorderBrushes {
+    HBRUSH Outer = nullptr, Inner = nullptr;
+    bool Sunken = false;
+    ~TBorderBrushes();
+  };
+  void BeginControlBorder(HDC DC, RECT& R, TBorderBrushes& Brushes);
 
   bool FAutoFocus = false;
   bool FFlat = true;

@@ -168,37 +168,22 @@ void TASGUniCustomCombo::DrawButton(HDC DC) {
   TRect r(0, 0, FWidth, FHeight);
   r.left = cw - FButtonWidth;
   InflateRect(&r, -1, -1);
-  if (FIsWinXP) {
-    if (HTHEME theme = OpenThemeData(FHandle, "combobox")) {
-      bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
-      DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, held ? CBXS_PRESSED : CBXS_NORMAL, &r, nullptr);
-      CloseThemeData(theme);
-      // Our combo box draws a button of its own in its default painting: keep it off ours.
-      ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
-      return;
-    }
-  }
+  if (DrawThemedButton(DC, r)) return;
   DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
   ExcludeClipRect(DC, cw - FButtonWidth - 4, 0, cw + 2, GetClientHeight());
 }
 
 void TASGUniCustomCombo::DrawControlBorder(HDC DC) {
-  RECT r(0, 0, FWidth, FHeight);
-  bool sunken = Is3DBorderControl();
-  HBRUSH outer = CreateSolidBrush(sunken ? GetSysColor(COLOR_BTNFACE) : ColorToRGB(ParentBrushColor()));
-  HBRUSH inner = CreateSolidBrush(ColorToRGB(FColor));
-  if (sunken) {
-    DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    FrameRect(DC, &r, outer);
-  } else {
-    FrameRect(DC, &r, outer);
+  RECT r;
+  TBorderBrushes b;
+  BeginControlBorder(DC, r, b);
+  if (!b.Sunken) {
+    FrameRect(DC, &r, b.Outer);
     InflateRect(&r, -1, -1);
-    FrameRect(DC, &r, outer);
+    FrameRect(DC, &r, b.Outer);
   }
   InflateRect(&r, -1, -1);
-  FrameRect(DC, &r, inner);
-  DeleteObject(outer);
-  DeleteObject(inner);
+  FrameRect(DC, &r, b.Inner);
 }
 
 void TASGUniCustomCombo::DrawButtonBorder(HDC DC) {
