@@ -360,6 +360,10 @@ class TAdvStringGrid : public TBaseGrid {
   void SaveToASCIIInt(const AnsiString& FileName, bool Append);
   // The length of the column's longest saved text line (first lines only without Multilinecells).
   int MaxCharsInCol(int ACol);
+  // XML files (GridXML.h).
+  void SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
+                 TStrings* FieldDescr, bool ExportEmptyCells = true);
+  void LoadFromXML(const AnsiString& FileName, bool Attributes = false);
   // HTML export (GridHTML.h).
   AnsiString SaveToHTMLString();
   void OutputToHTML(const AnsiString& FileName, bool Append);

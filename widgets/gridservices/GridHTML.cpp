@@ -8,6 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
@@ -22,16 +23,8 @@ AnsiString Hex6(TColor c) {
   return buf;
 }
 
-AnsiString ReplaceAll(AnsiString s, std::string_view from, std::string_view to) {
-  AnsiString out;
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = s.find(from, pos)) != AnsiString::npos; pos = hit + from.size()) {
-    out.append(s, pos, hit - pos);
-    out += to;
-  }
-  out.append(s, pos, AnsiString::npos);
-  return out;
+AnsiString ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
 AnsiString EscapeSpecial(const AnsiString& s) {

@@ -1,0 +1,18 @@
+#pragma once
+// XML files of the grid: SaveToXML and LoadFromXML (TAdvStringGrid's).
+//
+// Rules a user can check:
+// - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
+//   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". Texts are
+//   escaped in this order: "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". Cells
+//   covered by a merge are skipped; empty cells only with ExportEmptyCells ("" with QuoteEmptyCells).
+//   Lines end with CR LF. "Cannot Create file " + name.
+// - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal
+//   entities are expanded under the library's limits. The document is decoded by its declaration;
+//   one declared ISO-8859-1 is taken byte for byte as 8-bit text (files of the old writer).
+// - Records are the document element's children; leaf elements (and, in attribute mode,
+//   attributes) fill consecutive columns; whitespace-only text is no node; an element's text is
+//   its subtree's text trimmed. Only "$amp" is turned back into "&", so "&lt;" in a cell stays.
+//   With SaveFixedCells the names fill the empty cells of row 0. A store above row 0 is skipped.
+// - "XML file not found", "XMLDOM Parsing error <code> on line <n>" (the parser's code and line),
+//   "XMLDOM server component not found" (Exception); the grid is unchanged then.
