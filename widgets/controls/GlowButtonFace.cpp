@@ -430,8 +430,14 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
         break;
     }
 
+    if (F.CaptionOverGlyph) {
+      fx = float(L), fy = float(T), fwid = float(Rt), fhei = float(B);
+      if (F.ShowGlyph && toolImage) Canvas->Draw(gx, gy, F.ToolImage);
+    }
     // 15. Text.
-    if (outline) {
+    if (!F.ShowCaption) {
+      // measured and placed above, not drawn
+    } else if (outline) {
       if (notes) {
         format->SetLineAlignment(StringAlignmentNear);
         fy += (fhei - Round(th) - Round(nh)) / 2;
@@ -485,7 +491,7 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
   if (F.MeasureOnly) return size;
 
   // 16. Glyph.
-  {
+  if (F.ShowGlyph && !(hasCaption && F.CaptionOverGlyph)) {
     int cw = W0, ch = H0;
     if (F.DropDownButton) (dpRightSide ? cw : ch) -= 8;
     int x = gx, y = gy;

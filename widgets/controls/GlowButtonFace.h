@@ -72,6 +72,9 @@ struct TGlowButtonFace {
   TStrings* Notes = nullptr;
   TFont* NotesFont = nullptr;
   bool Down = false;  // left edge of middle and right frames
+  bool ShowGlyph = true;          // the glyph is placed either way; false leaves it undrawn
+  bool ShowCaption = true;        // the caption is measured either way; false leaves it undrawn
+  bool CaptionOverGlyph = false;  // caption laid out over the whole face, tool image drawn under it
 };
 
 // Draws the face in R (or only measures it) and returns the size of its content: glyph, caption

@@ -465,6 +465,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
   if (FParentStyler && FLastDockPanel && FLastDockPanel->ActiveStyler() &&
       !FLastDockPanel->ActiveStyler()->ComponentState().Contains(csDestroying))
     FToolBarStyler = FLastDockPanel->ActiveStyler();
+  // On a pager page the pager's styler.
+  if (auto* host = dynamic_cast<IAdvToolBarHost*>(Parent()); FParentStyler && host && host->HostStyler())
+    FToolBarStyler = host->HostStyler();
   if (FToolBarStyler) {
     FCurrentToolBarStyler = FToolBarStyler;
     FToolBarStyler->AddControl(this);

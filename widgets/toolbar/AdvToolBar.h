@@ -78,6 +78,12 @@ enum class TToolBarHostKind { None, DockPanel, FloatingWindow, Page, CompactWind
 class IAdvToolBarHost {
  public:
   virtual advtoolbar::TToolBarHostKind ToolBarHostKind() const = 0;
+  // A host inside a pager lends the pager's current styler to toolbars that follow their parent.
+  virtual TCustomAdvToolBarStyler* HostStyler() const { return nullptr; }
+  // The look of the tab group of the active page the host is, none elsewhere.
+  virtual TGroupAppearance* HostGroupAppearance() const { return nullptr; }
+  // The option picture toolbars on the host draw when they take their parent's (none: their own).
+  virtual TGDIPPicture* HostOptionPicture(bool Enabled) const { return nullptr; }
 
  protected:
   ~IAdvToolBarHost() = default;
@@ -372,6 +378,7 @@ class TAdvCustomToolBar : public TCustomControl {
   void FillCaption(const TRect& C, TColor From, TColor To, TColor Border);
   void DrawCaptionLine(TRect R, UINT Format);
   bool HotByFocus() const;
+  TGroupAppearance* HostGroupAppearance() const;
   TRect PaintBackground();
   void PaintBevel();
   void DrawCaptionButton(const TRect& R, bool Hot, bool Down);

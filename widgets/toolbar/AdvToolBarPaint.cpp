@@ -240,9 +240,15 @@ void TAdvCustomToolBar::DrawCaptionLine(TRect R, UINT Format) {
 
 bool TAdvCustomToolBar::HotByFocus() const { return OnRibbonParent() && FFocused && GetEnabled(); }
 
+TGroupAppearance* TAdvCustomToolBar::HostGroupAppearance() const {
+  auto* host = dynamic_cast<const IAdvToolBarHost*>(Parent());
+  return host ? host->HostGroupAppearance() : nullptr;
+}
+
 void TAdvCustomToolBar::PaintCaptionStrip() {
   TCanvas* c = Canvas();
-  TCaptionAppearance* a = FCurrentToolBarStyler->GetCaptionAppearance();
+  TGroupAppearance* group = HostGroupAppearance();
+  TCaptionAppearance* a = group ? group->GetCaptionAppearance() : FCurrentToolBarStyler->GetCaptionAppearance();
   const THover hover{FPaintState.GlowRunning && a->GetCaptionColorHot() != clNone &&
                          (HostKind() != TToolBarHostKind::Page || !FFocused),
                      FPaintState.GlowPercent, FPaintState.MouseInside || HotByFocus()};
@@ -316,7 +322,7 @@ TRect TAdvCustomToolBar::PaintBackground() {
   TColor from = s->GetColor()->GetColor(), to = s->GetColor()->GetColorTo(), border = s->GetBorderColor();
   int steps = s->GetColor()->GetSteps();
   TColor hotFrom = s->GetColorHot()->GetColor(), hotTo = s->GetColorHot()->GetColorTo(), hotBorder = s->GetBorderColorHot();
-  const int hotSteps = s->GetColorHot()->GetSteps();
+  int hotSteps = s->GetColorHot()->GetSteps();
   bool horizontal = s->GetColor()->GetDirection() == gdHorizontal;
   if (!IsHorizontal(FPosition) && !FParentStyler) horizontal = !horizontal;
   if (FFullSize) {
@@ -325,6 +331,13 @@ TRect TAdvCustomToolBar::PaintBackground() {
     to = FState == tsFloating ? from : s->GetDockColor()->GetColorTo();
     horizontal = s->GetDockColor()->GetDirection() == gdHorizontal;
     if (FState == tsDocked) border = clNone;
+  }
+  if (TGroupAppearance* group = HostGroupAppearance(); group && FState != tsFloating) {
+    TToolBarAppearance* t = group->GetToolBarAppearance();
+    from = t->GetColor()->GetColor(), to = t->GetColor()->GetColorTo(), steps = t->GetColor()->GetSteps();
+    border = t->GetBorderColor();
+    hotFrom = t->GetColorHot()->GetColor(), hotTo = t->GetColorHot()->GetColorTo(), hotBorder = t->GetBorderColorHot();
+    hotSteps = t->GetColorHot()->GetSteps();
   }
   const THover hover{FPaintState.GlowRunning && hotFrom != clNone, FPaintState.GlowPercent,
                      FPaintState.MouseInside || HotByFocus()};
@@ -537,6 +550,8 @@ void TAdvCustomToolBar::DrawPopupIndicator() {
                                   false, FAntiAlias, true);
   TGDIPPicture* pic = !GetEnabled() && !FOptionDisabledPicture->GetEmpty() ? FOptionDisabledPicture.get()
                                                                            : FOptionPicture.get();
+  if (auto* host = dynamic_cast<IAdvToolBarHost*>(Parent()); FParentOptionPicture && host && host->HostOptionPicture(GetEnabled()))
+    pic = host->HostOptionPicture(GetEnabled());
   if (!pic->GetEmpty() && pic->GetImageSizes()) {
     const int x = opt.left + std::max(0, (opt.Width() - pic->GetWidth()) / 2);
     const int y = opt.top + std::max(0, (opt.Height() - pic->GetHeight()) / 2);

@@ -5,6 +5,7 @@
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/AdvToolBarPager.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 
 void RegisterToolBarClasses() {
@@ -12,7 +13,7 @@ void RegisterToolBarClasses() {
     RegisterControlsClasses();
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
-                    TAdvDockPanel>();
+                    TAdvDockPanel, TAdvToolBarPager, TAdvPage>();
     return true;
   }();
   (void)done;

@@ -1,0 +1,66 @@
+#pragma once
+// The Vista button face of the pager's scroll buttons and the quick access toolbar's buttons: a face
+// in two gradient halves, a frame shaped by the button's place in a group, focus frames, a glyph, a
+// caption and a drop-down arrow. It is the glow button's face under the toolbar family's names.
+//
+// Rules a user can check:
+// - ScaleColor scales each channel of the resolved colour: a zero channel becomes max(0, Percent),
+//   any other round(min(100, Percent + 100) / 100 x channel), halves to even. 0x000080 at -5 gives
+//   0x00007A; a positive Percent never brightens a non-zero channel.
+// - The face is skipped when Transparent; the frame when Transparent or without DrawBorder.
+//   Standalone buttons get a closed rounded rectangle (radius 3 with RoundEdges, from R's top-left
+//   with extents R.Right - 1 x R.Bottom - 1); left and right buttons an open outline with the joined
+//   side drawn 5 % darker; middle buttons no arcs, and their left edge is a light seam from y 2 to
+//   H - 2 unless Hot.
+// - The reported size is (text width + glyph width + Spacing, max(text height, glyph height) +
+//   Spacing) for every layout, the glyph width counting Spacing once it is not 0; with nothing to
+//   show it is (0, 0). MeasureOnly draws nothing.
+// - The caption and glyph are placed by Layout 0..7 (glyph left, above, right, below; caption
+//   left-aligned, right-aligned, at the top, at the bottom); ShowCaption and ShowGlyph only decide
+//   whether they are drawn.
+#include "widgets/controls/GlowButtonFace.h"
+
+namespace advtoolbar {
+
+// Everything DrawVistaButton takes besides the canvas and the rectangle.
+struct TVistaButtonArgs {
+  TColor Color = clWhite, ColorTo = clWhite, ColorMirror = clSilver, ColorMirrorTo = clWhite;
+  TColor BorderColor = clSilver;
+  advglowbutton::TGDIPGradient Gradient = advglowbutton::ggVertical, GradientMirror = advglowbutton::ggVertical;
+  AnsiString Caption;
+  WideString WideCaption;
+  bool ShowCaption = true;
+  TFont* Font = nullptr;  // none: the canvas font
+  TCustomImageList* Images = nullptr;
+  int ImageIndex = -1;
+  bool ImageEnabled = true;
+  int Layout = 0;
+  bool ShowDropDown = false;
+  bool DropDownSplit = false;
+  bool Enabled = true;
+  bool Focused = false;
+  bool DropDownAtBottom = false;
+  TGDIPPicture* Picture = nullptr;
+  TAntiAlias AntiAlias = aaNone;
+  bool ShowGlyph = true;
+  TBitmap* Glyph = nullptr;
+  int DownState = 0;  // 2: the drop-down part is the pressed one
+  bool Transparent = false;
+  bool Hot = false;
+  advglowbutton::TButtonPosition Position = advglowbutton::bpStandalone;
+  bool Down = false;
+  bool DrawBorder = true;
+  bool CaptionOverGlyph = false;
+  bool WordWrap = false;
+  bool MeasureOnly = false;
+  bool RoundEdges = true;
+  bool ArrowDown = true;
+  int Spacing = 2;
+  StringTrimming Trimming = StringTrimmingNone;
+};
+
+TColor ScaleColor(TColor Color, int Percent);
+// Paints the button in R (which starts at 0, 0) and returns the size its content needs.
+TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& A);
+
+}  // namespace advtoolbar
