@@ -45,6 +45,12 @@
 RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 
 class TAdvInplaceEdit;
+namespace office {
+class ISpreadsheetReader;
+class ISpreadsheetWriter;
+class IDocumentWriter;
+class IRecordSource;
+}  // namespace office
 
 // The fixed-cell gradient colours painting uses: normal, hover and down sets.
 struct TFixedGradientColors {
@@ -364,6 +370,17 @@ class TAdvStringGrid : public TBaseGrid {
   void SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
                  TStrings* FieldDescr, bool ExportEmptyCells = true);
   void LoadFromXML(const AnsiString& FileName, bool Attributes = false);
+  // Office files (GridOffice.h): spreadsheets, documents and database tables through the adapters
+  // of OfficeFiles.h, or through any reader, writer or source given.
+  std::unique_ptr<TStringList> GetXLSSheets(const AnsiString& FileName);
+  void LoadFromXLS(const AnsiString& FileName) { LoadXLS(FileName, AnsiString()); }
+  void LoadFromXLSSheet(const AnsiString& FileName, const AnsiString& SheetName) { LoadXLS(FileName, SheetName); }
+  void LoadXLS(const AnsiString& FileName, const AnsiString& SheetName);
+  void LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiString& SheetName);
+  void SaveToXLS(const AnsiString& FileName, bool CreateNew = true) { SaveXLS(FileName, AnsiString(), CreateNew); }
+  void SaveToXLSSheet(const AnsiString& FileName, const AnsiString& SheetName) { SaveXLS(FileName, SheetName, true); }
+  void SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool CreateNew);
+  void SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiString& FileName, const AnsiString& SheetName);
   // HTML export (GridHTML.h).
   AnsiString SaveToHTMLString();
   void OutputToHTML(const AnsiString& FileName, bool Append);

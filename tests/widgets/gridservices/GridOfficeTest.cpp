@@ -1,0 +1,428 @@
+// Office files: column letters and range addresses as tables, the grid's spreadsheet operations
+// against fakes (range mapping, offsets, values, errors, the cursor), and the real adapters against
+// workbooks made here: by our writer, by libxlsxwriter and openpyxl (.xlsx) and by xlwt (.xls), read
+// back by our reader and by openpyxl.
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <functional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Screen.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TempFolder.h"
+#include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
+
+namespace {
+
+using namespace gridtest;
+using office::TSheetValue;
+
+std::string Row(TAdvStringGrid* g, int r) {
+  std::string s;
+  for (int c = 0; c < g->ColCount(); ++c) s += (c ? "|" : "") + AnsiToUtf8(g->GetCellEx(c, r));
+  return s;
+}
+
+std::vector<std::string> Rows(TAdvStringGrid* g) {
+  std::vector<std::string> out;
+  for (int r = 0; r < g->RowCount(); ++r) out.push_back(Row(g, r));
+  return out;
+}
+
+std::string Message(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return AnsiToUtf8(e.Message());
+  }
+  return "no error";
+}
+
+// Runs a Python script with the given arguments; its standard output, or a test failure.
+std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
+  const AnsiString file = tmp / "script.py"_a;
+  WriteOs(file, script);
+  // Debian's interpreter: the packages the tests use are Debian's.
+  std::string cmd = "/usr/bin/python3 '" + AnsiToUtf8(file) + "'";
+  for (const AnsiString& a : args) cmd += " '" + AnsiToUtf8(a) + "'";
+  std::string out;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return "popen failed";
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int rc = pclose(p);
+  EXPECT_EQ(rc, 0) << out;
+  return out;
+}
+
+class OfficeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = FormatSettings;
+    FormatSettings = TFormatSettings::Russian();
+  }
+  void TearDown() override { FormatSettings = saved_; }
+  TFormatSettings saved_;
+};
+
+TEST_F(OfficeFiles, ColumnLettersBothWays) {
+  const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},   {52, "AZ"},
+                                               {53, "BA"},  {702, "ZZ"},  {703, "AAA"}, {16384, "XFD"}};
+  for (const auto& [n, letters] : cases) {
+    EXPECT_EQ(office::ColumnLetters(n), letters);
+    EXPECT_EQ(office::ColumnNumber(letters), n) << letters;
+  }
+  for (const char* none : {"", "XFE", "AAAA", "A1", "$A"}) EXPECT_EQ(office::ColumnNumber(none), 0) << none;
+}
+
+TEST_F(OfficeFiles, RangeAddresses) {
+  const std::pair<const char*, office::TCellRange> cases[] = {
+      {"$B$2:$D$4", {2, 2, 4, 4}}, {"$3:$7", {1, 3, 256, 7}}, {"$C$3", {3, 3, 3, 3}},
+      {"A1:XFD1048576", {1, 1, 16384, 1048576}}, {"$AA$10:$AB$12", {27, 10, 28, 12}}};
+  for (const auto& [address, range] : cases) EXPECT_EQ(office::ParseRangeAddress(address), range) << address;
+  for (const char* bad : {"", ":", "$B$2:$7", "XFE1", "A0", "A1048577", "$3", "B2:", "1A"})
+    EXPECT_EQ(Message([&] { office::ParseRangeAddress(bad); }).rfind("Invalid Excel range", 0), 0u) << bad;
+}
+
+// A workbook in memory; records the screen cursor while a sheet is read.
+class FakeReader : public office::ISpreadsheetReader {
+ public:
+  std::vector<std::pair<AnsiString, office::TSheet>> Sheets;
+  int Active = 0;
+  TCursor CursorSeen = crDefault;
+  std::vector<AnsiString> SheetNames() override {
+    std::vector<AnsiString> n;
+    for (const auto& s : Sheets) n.push_back(s.first);
+    return n;
+  }
+  int ActiveSheet() override { return Active; }
+  office::TSheet ReadSheet(int Index) override {
+    CursorSeen = Screen->Cursor();
+    return Sheets.at(static_cast<std::size_t>(Index)).second;
+  }
+};
+
+office::TSheet SheetOf(const char* address, std::vector<std::tuple<int, int, TSheetValue>> cells) {
+  office::TSheet s;
+  for (auto& [r, c, v] : cells) s.Put(r, c, v);
+  s.Address = address ? AnsiString(address) : s.BoxAddress();
+  return s;
+}
+
+TEST_F(OfficeFiles, UsedRangeMappingWithAndWithoutFixedCells) {
+  const auto sheet = SheetOf(nullptr, {{2, 2, TSheetValue::OfText("b2")},
+                                       {3, 3, TSheetValue::OfNumber(1.5)},
+                                       {4, 4, TSheetValue::OfDate(45356)},  // 5 March 2024
+                                       {2, 4, TSheetValue::OfBoolean(true)},
+                                       {4, 2, TSheetValue::OfDate(45356.75)}});
+  EXPECT_EQ(sheet.Address, "$B$2:$D$4");
+  struct Case {
+    const char* name;
+    bool saveFixed;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"SaveFixedCells on: the range from the grid's corner", true,
+       {"b2||True", "|1,5|", "05.03.2024 18:00:00||05.03.2024"}},
+      {"SaveFixedCells off: right of and below the fixed cells", false,
+       {"|||", "|b2||True", "||1,5|", "|05.03.2024 18:00:00||05.03.2024"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeReader book;
+    book.Sheets = {{"Лист1"_a, sheet}};
+    auto g = NewGrid(9, 9);
+    g->SetExportFixedCells(c.saveFixed);
+    g->LoadXLSFrom(book, AnsiString());
+    EXPECT_EQ(Rows(g.get()), c.rows);
+    EXPECT_EQ(g->FixedCols(), 1);
+    EXPECT_EQ(g->FixedRows(), 1);
+  }
+}
+
+TEST_F(OfficeFiles, WholeRowsOneCellErrorsAndSheetChoice) {
+  FakeReader book;
+  book.Sheets = {{"first", SheetOf("$3:$7", {{3, 1, TSheetValue::OfText("r3")}, {7, 256, TSheetValue::OfText("end")}})},
+                 {"one", SheetOf(nullptr, {{5, 3, TSheetValue::OfText("C5")}})},
+                 {"err", SheetOf(nullptr, {{1, 1, TSheetValue::OfError("#DIV/0!")}, {1, 2, TSheetValue::OfText("ok")}})}};
+  book.Active = 1;
+  auto g = NewGrid(2, 2);
+  g->LoadXLSFrom(book, "first");
+  EXPECT_EQ(g->ColCount(), 256);
+  EXPECT_EQ(g->RowCount(), 5);
+  EXPECT_EQ(g->GetCellEx(0, 0), "r3");
+  EXPECT_EQ(g->GetCellEx(255, 4), "end");
+
+  // No name: the active sheet; its single cell is that cell, not A1.
+  g->LoadXLSFrom(book, AnsiString());
+  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"C5"});
+
+  // An error value is skipped: the cell keeps what it had.
+  g->SetCellEx(0, 0, "before");
+  g->LoadXLSFrom(book, "err");
+  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"before|ok"});
+
+  EXPECT_EQ(Message([&] { g->LoadXLSFrom(book, "Лист9"_a); }), "Excel worksheet Лист9 not found");
+}
+
+TEST_F(OfficeFiles, OversizedRangeRefusedBeforeTheGridChangesAndCursorComesBack) {
+  FakeReader book;
+  book.Sheets = {{"big", SheetOf("A1:XFD1048576", {{1, 1, TSheetValue::OfText("x")}})}};
+  auto g = NewGrid(3, 3);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Message([&] { g->LoadXLSFrom(book, AnsiString()); }), "Excel worksheet too large: A1:XFD1048576");
+  EXPECT_EQ(book.CursorSeen, crHourGlass);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(g->ColCount(), 3);
+  EXPECT_EQ(g->RowCount(), 3);
+}
+
+// Records what the grid hands a spreadsheet writer.
+class FakeWriter : public office::ISpreadsheetWriter {
+ public:
+  AnsiString File, Sheet;
+  bool Into = false;
+  int Start = 0;
+  std::vector<std::vector<TSheetValue>> Rows;
+  void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
+             const std::vector<std::vector<TSheetValue>>& R) override {
+    File = FileName;
+    Sheet = SheetName;
+    Into = IntoExisting;
+    Start = StartRow;
+    Rows = R;
+  }
+};
+
+TEST_F(OfficeFiles, SavedValuesNumbersClassifiedCarriageReturnsRemoved) {
+  auto g = NewGrid(3, 2);
+  const char* texts[3][2] = {{"h0", "12"}, {"h1", "1,5"}, {"h2", "a\r\nb"}};
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 2; ++r) g->SetCellEx(c, r, texts[c][r]);
+  FakeWriter w;
+  g->SetExportFixedCells(false);
+  g->SaveXLSTo(w, "x.xlsx", AnsiString());
+  EXPECT_EQ(w.Start, 1);
+  EXPECT_FALSE(w.Into);
+  EXPECT_EQ(w.Rows, (std::vector<std::vector<TSheetValue>>{{TSheetValue::OfNumber(1.5), TSheetValue::OfText("a\nb")}}));
+
+  const std::pair<const char*, TSheetValue> cases[] = {
+      {"12", TSheetValue::OfNumber(12)},        {"-3,25", TSheetValue::OfNumber(-3.25)},
+      {"1e3", TSheetValue::OfNumber(1000)},     {"12a", TSheetValue::OfText("12a")},
+      {"-", TSheetValue::OfText("-")},          {"1,2,3", TSheetValue::OfText("1,2,3")},
+      {"", TSheetValue::OfText("")},            {"05.03.2024", TSheetValue::OfText("05.03.2024")}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(office::ValueOfText(text), value) << text;
+}
+
+TEST_F(OfficeFiles, LegacyNamesRefused) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  const AnsiString xls = tmp / "old.XLS"_a, doc = tmp / "old.doc"_a;
+  EXPECT_EQ(Message([&] { g->SaveToXLS(xls); }), "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(xls));
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(xls, "a"); }),
+            "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(xls));
+  EXPECT_FALSE(FileExists(xls));
+  (void)doc;
+}
+
+// A grid of texts, numbers and Cyrillic through our writer, back through our reader and openpyxl.
+TEST_F(OfficeFiles, XlsxRoundTripThroughOurReaderAndOpenpyxl) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Таблица.xlsx"_a;
+  auto g = NewGrid(3, 3);
+  g->SetCellEx(0, 0, "Канал"_a);
+  g->SetCellEx(1, 0, "Уровень, мм"_a);
+  g->SetCellEx(2, 0, "a&b <c>");
+  g->SetCellEx(0, 1, "1");
+  g->SetCellEx(1, 1, "1234,5");
+  g->SetCellEx(2, 1, "строка\r\nвторая"_a);
+  g->SetCellEx(0, 2, "2");
+  g->SetCellEx(2, 2, "-0,25");
+  g->SaveToXLS(name);
+  EXPECT_EQ(Python(tmp, "import openpyxl, sys\n"
+                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "for row in ws.iter_rows(values_only=True): print(repr(row))\n",
+                   {name}),
+            "('Канал', 'Уровень, мм', 'a&b <c>')\n(1, 1234.5, 'строка\\nвторая')\n(2, None, -0.25)\n");
+
+  auto h = NewGrid(1, 1);
+  h->LoadFromXLS(name);
+  EXPECT_EQ(Rows(h.get()), (std::vector<std::string>{"Канал|Уровень, мм|a&b <c>", "1|1234,5|строка\nвторая", "2||-0,25"}));
+  const auto sheets = h->GetXLSSheets(name);
+  ASSERT_EQ(sheets->Count(), 1);
+}
+
+// A workbook of several sheets made by openpyxl: shared strings, numbers, dates, empty cells, the
+// active sheet; then a sheet added by us with the others intact, and one replaced.
+TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "book.xlsx"_a;
+  Python(tmp,
+         "import openpyxl, sys, datetime\n"
+         "wb = openpyxl.Workbook()\n"
+         "a = wb.active; a.title = 'Первый'\n"
+         "a['B2'] = 'текст'; a['C2'] = 42; a['D2'] = 2.5\n"
+         "a['B3'] = datetime.date(2024, 3, 5); a['D4'] = datetime.datetime(2024, 3, 5, 14, 30)\n"
+         "a['C4'] = True\n"
+         "b = wb.create_sheet('Второй'); b['A1'] = 'x'; b['A2'] = '=1+1'\n"
+         "wb.active = 1\n"
+         "wb.save(sys.argv[1])\n",
+         {name});
+  auto g = NewGrid(1, 1);
+  const auto sheets = g->GetXLSSheets(name);
+  ASSERT_EQ(sheets->Count(), 2);
+  EXPECT_EQ(sheets->Strings(0), "Первый"_a);
+  EXPECT_EQ(sheets->Strings(1), "Второй"_a);
+  g->LoadFromXLSSheet(name, "Первый"_a);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"текст|42|2,5", "05.03.2024||", "|True|05.03.2024 14:30:00"}));
+  g->LoadFromXLS(name);  // the active one: the second
+  EXPECT_EQ(Row(g.get(), 0), "x");
+
+  // Our sheet into that workbook; openpyxl sees three sheets and the old values.
+  auto w = NewGrid(2, 2);
+  w->SetCellEx(0, 0, "новый"_a);
+  w->SetCellEx(1, 1, "7");
+  office::TZipReader before(name);
+  const std::string firstSheet = before.Read("xl/worksheets/sheet1.xml");
+  const std::string styles = before.Read("xl/styles.xml");
+  w->SaveToXLSSheet(name, "Третий"_a);
+  const std::string dump =
+      "import openpyxl, sys\n"
+      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+      "print(wb.sheetnames)\n"
+      "for ws in wb: print(ws.title, [c for r in ws.iter_rows(values_only=True) for c in r if c is not None])\n";
+  EXPECT_EQ(Python(tmp, dump, {name}),
+            "['Первый', 'Второй', 'Третий']\n"
+            "Первый ['текст', 42, 2.5, datetime.datetime(2024, 3, 5, 0, 0), True, datetime.datetime(2024, 3, 5, 14, 30)]\n"
+            "Второй ['x', '=1+1']\n"
+            "Третий ['новый', 7]\n");
+  office::TZipReader after(name);
+  EXPECT_EQ(after.Read("xl/worksheets/sheet1.xml"), firstSheet);
+  EXPECT_EQ(after.Read("xl/styles.xml"), styles);
+  g->LoadFromXLSSheet(name, "Третий"_a);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"новый|", "|7"}));
+
+  // The same name again replaces that sheet's cells.
+  w->SetCellEx(0, 0, "заменён"_a);
+  w->SaveToXLSSheet(name, "Третий"_a);
+  g->LoadFromXLSSheet(name, "Третий"_a);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"заменён|", "|7"}));
+  EXPECT_EQ(g->GetXLSSheets(name)->Count(), 3);
+
+  // A sheet for a file not there yet makes a new workbook with that sheet.
+  const AnsiString fresh = tmp / "fresh.xlsx"_a;
+  w->SaveToXLSSheet(fresh, "Один"_a);
+  EXPECT_EQ(g->GetXLSSheets(fresh)->Strings(0), "Один"_a);
+}
+
+// libxlsxwriter writes shared strings, rich strings and (in constant-memory mode) inline strings.
+TEST_F(OfficeFiles, RichAndInlineStringsAndDateFormats) {
+  TempFolder tmp;
+  for (bool constant : {false, true}) {
+    SCOPED_TRACE(constant ? "inline strings" : "shared strings");
+    const AnsiString name = tmp / (constant ? "inline.xlsx"_a : "shared.xlsx"_a);
+    lxw_workbook_options opt{};
+    opt.constant_memory = constant ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(AnsiToUtf8(name).c_str(), &opt);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Лист");
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format* time = workbook_add_format(wb);
+    format_set_num_format(time, "[h]:mm");
+    worksheet_write_string(ws, 0, 0, "обычный", nullptr);
+    lxw_rich_string_tuple f1 = {bold, const_cast<char*>("жир")}, f2 = {nullptr, const_cast<char*>("ный")};
+    lxw_rich_string_tuple* rich[] = {&f1, &f2, nullptr};
+    worksheet_write_rich_string(ws, 0, 1, rich, nullptr);
+    worksheet_write_number(ws, 1, 0, 45356, date);
+    worksheet_write_number(ws, 1, 1, 0.5, time);
+    worksheet_write_number(ws, 2, 2, 3, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    auto g = NewGrid(1, 1);
+    g->LoadFromXLS(name);
+    EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"обычный|жирный|", "05.03.2024|12:00:00|", "||3"}));
+  }
+}
+
+TEST_F(OfficeFiles, DamagedAndOversizedFilesRefused) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  g->SetCellEx(1, 1, "keep");
+  const AnsiString good = tmp / "good.xlsx"_a;
+  g->SaveToXLS(good);
+  const std::string bytes = ReadOs(good);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"not a workbook", "hello", "not an Excel workbook"},
+      {"a truncated zip", bytes.substr(0, bytes.size() / 2), "not a zip package"},
+      {"a compound file that is no workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       "not a readable Excel 97-2003 workbook"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiString name = tmp / "bad.xlsx"_a;
+    WriteOs(name, c.bytes);
+    const std::string m = Message([&] { g->LoadFromXLS(name); });
+    EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(name) + ": ", 0), 0u) << m;
+    EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
+  EXPECT_NE(Message([&] { g->LoadFromXLS(tmp / "missing.xlsx"_a); }).find("the file does not exist"), std::string::npos);
+
+  // A zip without a workbook, and a sheet part that unpacks past the bound.
+  {
+    office::TZipWriter z(tmp / "nowb.xlsx"_a, false);
+    z.Put("hello.txt", "hi");
+    z.Commit();
+  }
+  EXPECT_NE(Message([&] { g->LoadFromXLS(tmp / "nowb.xlsx"_a); }).find("it holds no workbook"), std::string::npos);
+  auto big = NewGrid(200, 200);
+  for (int c = 0; c < 200; ++c)
+    for (int r = 0; r < 200; ++r) big->SetCellEx(c, r, "cell text that repeats");
+  big->SaveToXLS(good);
+  const auto saved = office::Limits();
+  office::Limits().MaxPartBytes = 100000;
+  const std::string m = Message([&] { g->LoadFromXLS(good); });
+  office::Limits() = saved;
+  EXPECT_NE(m.find("unpacks to more than 100000 bytes"), std::string::npos) << m;
+}
+
+// Several sheets made by xlwt: names, numbers, dates, texts in Cyrillic, empty cells.
+TEST_F(OfficeFiles, LegacyWorkbookFromXlwt) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "old.xls"_a;
+  Python(tmp,
+         "import xlwt, sys, datetime\n"
+         "wb = xlwt.Workbook(encoding='utf-8')\n"
+         "a = wb.add_sheet('Данные')\n"
+         "a.write(1, 1, 'уровень'); a.write(1, 2, 12); a.write(2, 3, 2.5)\n"
+         "st = xlwt.easyxf(num_format_str='DD.MM.YYYY')\n"
+         "a.write(3, 1, datetime.date(2024, 3, 5), st)\n"
+         "b = wb.add_sheet('Пусто')\n"
+         "b.write(0, 0, 'x')\n"
+         "wb.save(sys.argv[1])\n",
+         {name});
+  auto g = NewGrid(1, 1);
+  const auto sheets = g->GetXLSSheets(name);
+  ASSERT_EQ(sheets->Count(), 2);
+  EXPECT_EQ(sheets->Strings(0), "Данные"_a);
+  EXPECT_EQ(sheets->Strings(1), "Пусто"_a);
+  g->LoadFromXLS(name);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"уровень|12|", "||2,5", "05.03.2024||"}));
+  g->LoadFromXLSSheet(name, "Пусто"_a);
+  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"x"});
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "widgets/gridservices/GridOffice.h"
+
+#include "platform/forms/Screen.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridTextFile.h"
+
+namespace {
+
+class THourGlass {
+ public:
+  THourGlass() {
+    if (Screen) {
+      FSaved = Screen->Cursor();
+      Screen->SetCursor(crHourGlass);
+    }
+  }
+  ~THourGlass() {
+    if (Screen) Screen->SetCursor(FSaved);
+  }
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+
+ private:
+  TCursor FSaved = crDefault;
+};
+
+void RefuseLegacy(const AnsiString& FileName, std::string_view Extension) {
+  if (SameText(ExtractFileExt(FileName), Extension))
+    throw EAdvGridError("Cannot write the legacy format, use .xlsx or .docx: " + FileName);
+}
+
+}  // namespace
+
+std::unique_ptr<TStringList> TAdvStringGrid::GetXLSSheets(const AnsiString& FileName) {
+  THourGlass wait;
+  auto reader = office::OpenSpreadsheet(FileName);
+  auto list = std::make_unique<TStringList>();
+  for (const AnsiString& name : reader->SheetNames()) list->Add(name);
+  return list;
+}
+
+void TAdvStringGrid::LoadXLS(const AnsiString& FileName, const AnsiString& SheetName) {
+  THourGlass wait;
+  auto reader = office::OpenSpreadsheet(FileName);
+  LoadXLSFrom(*reader, SheetName);
+}
+
+void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiString& SheetName) {
+  THourGlass wait;
+  int index = Reader.ActiveSheet();
+  if (!SheetName.empty()) {
+    const std::vector<AnsiString> names = Reader.SheetNames();
+    index = -1;
+    for (std::size_t i = 0; i < names.size() && index < 0; ++i)
+      if (names[i] == SheetName) index = static_cast<int>(i);
+    if (index < 0) throw EAdvGridError("Excel worksheet " + SheetName + " not found");
+  }
+  const office::TSheet sheet = Reader.ReadSheet(index);
+  const office::TCellRange range = office::ParseRangeAddress(sheet.Address);
+  const int colOffset = FExportFixedCells ? 0 : FixedCols(), rowOffset = FExportFixedCells ? 0 : FixedRows();
+  const int cols = range.LastCol - range.FirstCol + 1, rows = range.LastRow - range.FirstRow + 1;
+  if (cols + colOffset > gridfile::MaxFileCols || rows + rowOffset > gridfile::MaxFileRows ||
+      static_cast<std::int64_t>(cols + colOffset) * (rows + rowOffset) > office::Limits().MaxCells)
+    throw EAdvGridError("Excel worksheet too large: " + sheet.Address);
+  const int fixedCols = FixedCols(), fixedRows = FixedRows();
+  SetColCountEx(cols + colOffset);
+  SetRowCountEx(rows + rowOffset);
+  if (fixedCols < ColCount()) SetFixedColsEx(fixedCols);
+  if (fixedRows < RowCount()) SetFixedRowsEx(fixedRows);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      const office::TSheetValue* v = sheet.Find(range.FirstRow + r - 1, range.FirstCol + c - 1);
+      if (v && v->Kind == office::TCellKind::Error) continue;
+      LoadCell(c + colOffset - 1, r + rowOffset - 1, v ? office::ValueText(*v) : AnsiString());
+    }
+  }
+  CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+  CellsLoaded();
+}
+
+void TAdvStringGrid::SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool) {
+  RefuseLegacy(FileName, ".xls");
+  THourGlass wait;
+  auto writer = office::NewXlsxWriter();
+  SaveXLSTo(*writer, FileName, SheetName);
+}
+
+void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiString& FileName,
+                               const AnsiString& SheetName) {
+  THourGlass wait;
+  // Without an office program there is never an active workbook: the cells go to a new one from row 1
+  // (with a sheet name, into the workbook that is there).
+  const bool into = !SheetName.empty() && FileExists(FileName);
+  const int fc = FExportFixedCells ? 0 : FixedCols(), fr = FExportFixedCells ? 0 : FixedRows();
+  std::vector<std::vector<office::TSheetValue>> rows;
+  ExportNotification(esExportStart, -1);
+  for (int r = fr; r < RowCount(); ++r) {
+    ExportNotification(esExportNewRow, r);
+    std::vector<office::TSheetValue>& row = rows.emplace_back();
+    for (int c = fc; c < ColCount(); ++c) {
+      AnsiString t = SaveCell(RemapCol(c), r);
+      t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+      row.push_back(office::ValueOfText(t));
+    }
+  }
+  Writer.Write(FileName, SheetName, into, 1, rows);
+  ExportNotification(esExportDone, -1);
+}

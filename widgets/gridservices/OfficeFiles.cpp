@@ -1,0 +1,190 @@
+#include "widgets/gridservices/OfficeFiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumConv.h"
+#include "widgets/drawing/CellValues.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace office {
+
+namespace {
+constexpr int kMaxCols = 16384;
+constexpr int kMaxRows = 1048576;
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+TOfficeLimits& Limits() {
+  static TOfficeLimits limits;
+  return limits;
+}
+
+void ReadFailure(const AnsiString& FileName, const AnsiString& Reason) {
+  throw EAdvGridError("Cannot read file " + FileName + ": " + Reason);
+}
+
+void WriteFailure(const AnsiString& FileName, const AnsiString& Reason) {
+  throw EAdvGridError("Cannot Create file " + FileName + ": " + Reason);
+}
+
+AnsiString ValueText(const TSheetValue& Value) {
+  switch (Value.Kind) {
+    case TCellKind::Empty:
+    case TCellKind::Error:
+      return AnsiString();
+    case TCellKind::Text:
+      return Value.Text;
+    case TCellKind::Number:
+      return FloatToStr(Value.Number);
+    case TCellKind::Boolean:
+      return Value.Number != 0 ? "True" : "False";
+    case TCellKind::Date: {
+      const double whole = std::floor(Value.Number);
+      if (whole == 0 && Value.Number != 0) return TimeToStr(Value.Number);
+      if (Value.Number == whole) return DateToStr(Value.Number);
+      return DateTimeToStr(Value.Number);
+    }
+  }
+  return AnsiString();
+}
+
+TSheetValue ValueOfText(const AnsiString& Text) {
+  if (IsType(Text) != atString) {
+    TFormatSettings dot = FormatSettings;
+    dot.DecimalSeparator = '.';
+    double v = 0;
+    if (TryStrToFloat(RemoveSeps(Text), v, dot) && std::isfinite(v)) return TSheetValue::OfNumber(v);
+  }
+  return TSheetValue::OfText(Text);
+}
+
+AnsiString ColumnLetters(int Column) {
+  AnsiString out;
+  for (int n = Column; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return out;
+}
+
+int ColumnNumber(std::string_view Letters) {
+  if (Letters.empty() || Letters.size() > 3) return 0;
+  int n = 0;
+  for (char c : Letters) {
+    if (!IsAsciiLetter(c)) return 0;
+    n = n * 26 + (static_cast<char>(c & ~0x20) - 'A' + 1);
+  }
+  return n <= kMaxCols ? n : 0;
+}
+
+bool ParseCellRef(std::string_view Ref, int& Col, int& Row) {
+  std::size_t i = 0;
+  if (i < Ref.size() && Ref[i] == '$') ++i;
+  const std::size_t letters = i;
+  while (i < Ref.size() && IsAsciiLetter(Ref[i])) ++i;
+  Col = ColumnNumber(Ref.substr(letters, i - letters));
+  if (i < Ref.size() && Ref[i] == '$') ++i;
+  if (i == Ref.size() || i + 7 < Ref.size()) return false;
+  Row = 0;
+  for (; i < Ref.size(); ++i) {
+    if (!IsAsciiDigit(Ref[i])) return false;
+    Row = Row * 10 + (Ref[i] - '0');
+  }
+  return Col > 0 && Row > 0 && Row <= kMaxRows;
+}
+
+TCellRange ParseRangeAddress(std::string_view Address) {
+  auto side = [&](std::string_view s, int& col, int& row, bool& wholeRow) {
+    if (!s.empty() && s[0] == '$') s.remove_prefix(1);
+    wholeRow = s.find('$') == std::string_view::npos && !s.empty() && IsAsciiDigit(s[0]);
+    if (wholeRow) {
+      col = 0;
+      return ParseCellRef("A" + AnsiString(s), col, row);
+    }
+    return ParseCellRef(s, col, row);
+  };
+  TCellRange r;
+  const std::size_t colon = Address.find(':');
+  bool whole1 = false, whole2 = false;
+  const bool ok = colon == std::string_view::npos
+                      ? side(Address, r.FirstCol, r.FirstRow, whole1) && !whole1
+                      : side(Address.substr(0, colon), r.FirstCol, r.FirstRow, whole1) &&
+                            side(Address.substr(colon + 1), r.LastCol, r.LastRow, whole2) && whole1 == whole2;
+  if (!ok) throw EAdvGridError("Invalid Excel range " + AnsiString(Address));
+  if (colon == std::string_view::npos) {
+    r.LastCol = r.FirstCol;
+    r.LastRow = r.FirstRow;
+  }
+  if (whole1) {
+    r.FirstCol = 1;
+    r.LastCol = 256;
+  }
+  if (r.LastCol < r.FirstCol) std::swap(r.LastCol, r.FirstCol);
+  if (r.LastRow < r.FirstRow) std::swap(r.LastRow, r.FirstRow);
+  return r;
+}
+
+void TSheet::Put(int Row, int Col, TSheetValue Value) {
+  if (FCells.empty()) {
+    FFirstRow = FLastRow = Row;
+    FFirstCol = FLastCol = Col;
+  } else {
+    FFirstRow = std::min(FFirstRow, Row);
+    FLastRow = std::max(FLastRow, Row);
+    FFirstCol = std::min(FFirstCol, Col);
+    FLastCol = std::max(FLastCol, Col);
+  }
+  FCells[{Row, Col}] = std::move(Value);
+}
+
+const TSheetValue* TSheet::Find(int Row, int Col) const {
+  const auto it = FCells.find({Row, Col});
+  return it == FCells.end() ? nullptr : &it->second;
+}
+
+AnsiString TSheet::BoxAddress() const {
+  if (FCells.empty()) return "$A$1";
+  const AnsiString first = "$" + ColumnLetters(FFirstCol) + "$" + IntToStr(FFirstRow);
+  if (FFirstRow == FLastRow && FFirstCol == FLastCol) return first;
+  return first + ":$" + ColumnLetters(FLastCol) + "$" + IntToStr(FLastRow);
+}
+
+double SerialToDateTime(double Serial, bool Date1904) {
+  if (Date1904) return Serial + 1462;
+  // Serials before 1 March 1900 count from 31 December 1899; below 1 they are times of no day.
+  return Serial >= 1 && Serial < 61 ? Serial + 1 : Serial;
+}
+
+bool IsDateFormat(int Id, std::string_view Code) {
+  if ((Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58) ||
+      (Id >= 71 && Id <= 81))
+    return true;
+  if (Id < 164) return false;
+  for (std::size_t i = 0; i < Code.size(); ++i) {
+    const char c = Code[i];
+    if (c == '"') {
+      const std::size_t end = Code.find('"', i + 1);
+      if (end == std::string_view::npos) return false;
+      i = end;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else if (c == '[') {
+      const std::size_t end = Code.find(']', i + 1);
+      if (end == std::string_view::npos) return false;
+      // Elapsed time ([h], [mm], [ss]) is a time; colours, conditions and locales are not.
+      const std::string_view inner = Code.substr(i + 1, end - i - 1);
+      if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+      i = end;
+    } else if (c == ';') {
+      return false;  // the first section decides
+    } else {
+      const char l = static_cast<char>(c | 0x20);
+      if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace office

@@ -1,0 +1,152 @@
+#pragma once
+// Office files of the grid: the small interfaces its spreadsheet, document and database operations
+// work through (GridOffice.h holds the operations' rules), their values and the helpers they share.
+// Adapters: .xlsx read by our own reader (libzip, libxml2), .xls read through libfreexl, .xlsx
+// written through libxlsxwriter or, into an existing workbook, at zip level; .docx written by us;
+// .mdb and .accdb read through mdbtools.
+//
+// Rules a user can check:
+// - Every reader refuses a damaged, truncated or oversized file with EAdvGridError "Cannot read file "
+//   + name + ": " + the reason; a zip part whose unpacked bytes pass Limits().MaxPartBytes and a sheet
+//   whose used range holds more than Limits().MaxCells cells are refused, never unpacked whole.
+// - Column letters are base 26 without a zero both ways: 1 A, 26 Z, 27 AA, 52 AZ, 53 BA, 702 ZZ,
+//   703 AAA, 16384 XFD.
+// - A value's text: texts as they are, numbers as the platform's number texts, dates as its date
+//   texts (a date without time as a date, a time without date as a time), booleans "True"/"False".
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace office {
+
+// The bounds every office reader keeps to (fuzzing lowers them).
+struct TOfficeLimits {
+  std::int64_t MaxPartBytes = std::int64_t(256) << 20;
+  std::int64_t MaxCells = 20'000'000;
+};
+TOfficeLimits& Limits();
+
+enum class TCellKind { Empty, Text, Number, Date, Boolean, Error };
+
+struct TSheetValue {
+  TCellKind Kind = TCellKind::Empty;
+  AnsiString Text;    // Text: 8-bit text
+  double Number = 0;  // Number, Date (TDateTime), Boolean (0 or 1)
+
+  static TSheetValue OfText(AnsiString t) { return {TCellKind::Text, std::move(t), 0}; }
+  static TSheetValue OfNumber(double v) { return {TCellKind::Number, AnsiString(), v}; }
+  static TSheetValue OfDate(double v) { return {TCellKind::Date, AnsiString(), v}; }
+  static TSheetValue OfBoolean(bool v) { return {TCellKind::Boolean, AnsiString(), v ? 1.0 : 0.0}; }
+  static TSheetValue OfError(AnsiString t) { return {TCellKind::Error, std::move(t), 0}; }
+  bool operator==(const TSheetValue&) const = default;
+};
+
+// The text a value is stored in a grid cell as (errors have none).
+AnsiString ValueText(const TSheetValue& Value);
+// A text the grid writes: a number when it classifies as one, else the text.
+TSheetValue ValueOfText(const AnsiString& Text);
+
+// Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
+AnsiString ColumnLetters(int Column);
+int ColumnNumber(std::string_view Letters);
+
+// A used range as the workbook reports it ("$B$2:$D$40", "$3:$7" for whole rows, "$C$3").
+struct TCellRange {
+  int FirstCol = 1, FirstRow = 1, LastCol = 1, LastRow = 1;
+  bool operator==(const TCellRange&) const = default;
+};
+// Whole rows take columns 1 to 256; a side that does not parse raises EAdvGridError.
+TCellRange ParseRangeAddress(std::string_view Address);
+// "A1" style reference (with or without "$"): false when it is none or outside a sheet.
+bool ParseCellRef(std::string_view Ref, int& Col, int& Row);
+
+// One worksheet's cells (1-based rows and columns) and its used range address.
+class TSheet {
+ public:
+  void Put(int Row, int Col, TSheetValue Value);
+  const TSheetValue* Find(int Row, int Col) const;
+  std::size_t CellCount() const { return FCells.size(); }
+  // The box of the cells present, "$A$1" for a sheet without cells.
+  AnsiString BoxAddress() const;
+  // What the grid reads; BoxAddress unless a source sets its own.
+  AnsiString Address;
+
+ private:
+  std::map<std::pair<int, int>, TSheetValue> FCells;
+  int FFirstRow = 0, FFirstCol = 0, FLastRow = 0, FLastCol = 0;
+};
+
+class ISpreadsheetReader {
+ public:
+  virtual ~ISpreadsheetReader() = default;
+  virtual std::vector<AnsiString> SheetNames() = 0;
+  // Index into SheetNames of the sheet the workbook opens on.
+  virtual int ActiveSheet() = 0;
+  virtual TSheet ReadSheet(int Index) = 0;
+};
+
+class ISpreadsheetWriter {
+ public:
+  virtual ~ISpreadsheetWriter() = default;
+  // Rows of values from cell A<StartRow> on. An empty SheetName writes the library's first sheet.
+  // IntoExisting adds the sheet to the workbook in FileName (or replaces the one of that name).
+  virtual void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
+                     const std::vector<std::vector<TSheetValue>>& Rows) = 0;
+};
+
+enum class TDocAlign { Left, Center, Right };
+struct TDocCell {
+  AnsiString Text;
+  TDocAlign Align = TDocAlign::Left;
+};
+struct TDocTable {
+  AnsiString Caption;
+  std::vector<std::vector<TDocCell>> Rows;
+};
+
+class IDocumentWriter {
+ public:
+  virtual ~IDocumentWriter() = default;
+  virtual void Create(const AnsiString& FileName, const TDocTable& Table) = 0;
+  // After the paragraph of the bookmark of that name, else at the end of the body.
+  virtual void Append(const AnsiString& FileName, const AnsiString& BookmarkName, const TDocTable& Table) = 0;
+};
+
+class IRecordSource {
+ public:
+  virtual ~IRecordSource() = default;
+  virtual std::vector<AnsiString> FieldNames() = 0;
+  // -1 when the source does not know it beforehand.
+  virtual int RecordCount() = 0;
+  // The next record's values, one per field ("" for an empty one); false after the last.
+  virtual bool Next(std::vector<AnsiString>& Values) = 0;
+};
+
+// The adapters. The spreadsheet reader is chosen by the file's content (compound file: .xls, zip:
+// .xlsx); none raises "Cannot read file ...".
+std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName);
+std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName);
+std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
+std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
+std::unique_ptr<IDocumentWriter> NewDocxWriter();
+// "SELECT * FROM table" and what else the library's SQL runs; its refusal raises EAdvGridError.
+std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL);
+
+// EAdvGridError "Cannot read file " + name + ": " + reason.
+[[noreturn]] void ReadFailure(const AnsiString& FileName, const AnsiString& Reason);
+// EAdvGridError "Cannot Create file " + name + ": " + reason.
+[[noreturn]] void WriteFailure(const AnsiString& FileName, const AnsiString& Reason);
+
+// Excel's serial day number to TDateTime (the 1900 system counts a 29 February 1900 that never was).
+double SerialToDateTime(double Serial, bool Date1904);
+// Whether a number format shows a date or a time: the built-in ones and codes with d, m, y, h or s
+// outside quotes, escapes and colour or condition brackets.
+bool IsDateFormat(int Id, std::string_view Code);
+
+}  // namespace office

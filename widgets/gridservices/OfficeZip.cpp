@@ -1,0 +1,272 @@
+#include "widgets/gridservices/OfficeZip.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "widgets/gridservices/OfficeFiles.h"
+
+namespace office {
+
+namespace {
+
+AnsiString ZipErrorText(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  AnsiString s = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  return s;
+}
+
+void Silent(void*, const char*, ...) {}
+void SilentStructured(void*, xmlError*) {}
+
+void InitXml() {
+  static const bool done = [] {
+    xmlInitParser();
+    xmlSetGenericErrorFunc(nullptr, Silent);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+TZipReader::TZipReader(const AnsiString& FileName) : FFileName(FileName) {
+  if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
+  int err = 0;
+  FZip = zip_open(OsPath(FileName).c_str(), ZIP_RDONLY, &err);
+  if (!FZip) Fail("not a zip package (" + ZipErrorText(err) + ")");
+}
+
+TZipReader::~TZipReader() {
+  if (FZip) zip_discard(FZip);
+}
+
+void TZipReader::Fail(const AnsiString& Reason) const { ReadFailure(FFileName, Reason); }
+
+bool TZipReader::Has(std::string_view Part) const {
+  return zip_name_locate(FZip, std::string(Part).c_str(), 0) >= 0;
+}
+
+zip_file_t* TZipReader::Open(std::string_view Part, zip_int64_t& Index) {
+  Index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
+  if (Index < 0) Fail("part " + AnsiString(Part) + " is missing");
+  zip_file_t* f = zip_fopen_index(FZip, static_cast<zip_uint64_t>(Index), 0);
+  if (!f) Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  return f;
+}
+
+std::string TZipReader::Read(std::string_view Part) {
+  zip_int64_t index = 0;
+  zip_file_t* f = Open(Part, index);
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+    if (n < 0) {
+      const AnsiString why = zip_file_strerror(f);
+      zip_fclose(f);
+      Fail("part " + AnsiString(Part) + " is damaged (" + why + ")");
+    }
+    if (n == 0) break;
+    if (static_cast<std::int64_t>(out.size()) + n > Limits().MaxPartBytes) {
+      zip_fclose(f);
+      Fail("part " + AnsiString(Part) + " unpacks to more than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  zip_fclose(f);
+  return out;
+}
+
+struct TXmlStream::TSource {
+  zip_file_t* File = nullptr;
+  std::int64_t Read = 0;
+  AnsiString Error;
+  static int OnRead(void* ctx, char* buffer, int len) {
+    auto* s = static_cast<TSource*>(ctx);
+    const zip_int64_t n = zip_fread(s->File, buffer, static_cast<zip_uint64_t>(len));
+    if (n < 0) {
+      s->Error = "is damaged (" + AnsiString(zip_file_strerror(s->File)) + ")";
+      return -1;
+    }
+    s->Read += n;
+    if (s->Read > Limits().MaxPartBytes) {
+      s->Error = "unpacks to more than " + IntToStr(Limits().MaxPartBytes) + " bytes";
+      return -1;
+    }
+    return static_cast<int>(n);
+  }
+  static int OnClose(void*) { return 0; }
+};
+
+TXmlStream::TXmlStream(TZipReader& Zip, std::string_view Part) : FZip(Zip), FSource(std::make_unique<TSource>()) {
+  InitXml();
+  zip_int64_t index = 0;
+  FSource->File = Zip.Open(Part, index);
+  FName = std::string(Part);
+  FReader = xmlReaderForIO(TSource::OnRead, TSource::OnClose, FSource.get(), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!FReader) {
+    zip_fclose(FSource->File);
+    Zip.Fail("part " + AnsiString(Part) + " cannot be read");
+  }
+  xmlTextReaderSetStructuredErrorHandler(FReader, SilentStructured, nullptr);
+}
+
+TXmlStream::~TXmlStream() {
+  if (FReader) xmlFreeTextReader(FReader);
+  if (FSource->File) zip_fclose(FSource->File);
+}
+
+TXmlStream::TNode TXmlStream::Next() {
+  if (FPendingEnd) {
+    FPendingEnd = false;
+    return End;
+  }
+  for (;;) {
+    const int r = xmlTextReaderRead(FReader);
+    if (r == 0) return Done;
+    if (r < 0) {
+      const AnsiString why = FSource->Error.empty() ? AnsiString("is not well-formed XML") : FSource->Error;
+      FZip.Fail("an XML part " + why);
+    }
+    switch (xmlTextReaderNodeType(FReader)) {
+      case XML_READER_TYPE_ELEMENT: {
+        const xmlChar* n = xmlTextReaderConstLocalName(FReader);
+        FName = n ? reinterpret_cast<const char*>(n) : "";
+        FDepth = xmlTextReaderDepth(FReader);
+        FPendingEnd = xmlTextReaderIsEmptyElement(FReader) == 1;
+        return Start;
+      }
+      case XML_READER_TYPE_END_ELEMENT: {
+        const xmlChar* n = xmlTextReaderConstLocalName(FReader);
+        FName = n ? reinterpret_cast<const char*>(n) : "";
+        FDepth = xmlTextReaderDepth(FReader);
+        return End;
+      }
+      case XML_READER_TYPE_TEXT:
+      case XML_READER_TYPE_CDATA:
+      case XML_READER_TYPE_WHITESPACE:
+      case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+        return Text;
+      case XML_READER_TYPE_DOCUMENT_TYPE:
+      case XML_READER_TYPE_ENTITY_REFERENCE:
+        FZip.Fail("an XML part declares a document type");
+      default:
+        break;
+    }
+  }
+}
+
+std::string TXmlStream::Attr(std::string_view LocalName) const {
+  std::string out;
+  if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return out;
+  do {
+    const xmlChar* n = xmlTextReaderConstLocalName(FReader);
+    if (n && LocalName == reinterpret_cast<const char*>(n)) {
+      const xmlChar* v = xmlTextReaderConstValue(FReader);
+      if (v) out = reinterpret_cast<const char*>(v);
+      break;
+    }
+  } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
+  xmlTextReaderMoveToElement(FReader);
+  return out;
+}
+
+std::string TXmlStream::Value() const {
+  const xmlChar* v = xmlTextReaderConstValue(FReader);
+  return v ? reinterpret_cast<const char*>(v) : "";
+}
+
+std::string ResolvePartName(std::string_view FromPart, std::string_view Target) {
+  std::string path;
+  if (!Target.empty() && Target[0] == '/') {
+    path = std::string(Target.substr(1));
+  } else {
+    const std::size_t slash = FromPart.rfind('/');
+    path = (slash == std::string_view::npos ? std::string() : std::string(FromPart.substr(0, slash + 1))) +
+           std::string(Target);
+  }
+  // Fold "." and ".." segments.
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string seg = path.substr(at, end - at);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    at = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+std::string RelationshipsPart(std::string_view Part) {
+  const std::size_t slash = Part.rfind('/');
+  const std::string folder = slash == std::string_view::npos ? std::string() : std::string(Part.substr(0, slash + 1));
+  const std::string_view name = slash == std::string_view::npos ? Part : Part.substr(slash + 1);
+  return folder + "_rels/" + std::string(name) + ".rels";
+}
+
+std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part) {
+  std::vector<TRelationship> out;
+  const std::string rels = RelationshipsPart(Part);
+  if (!Zip.Has(rels)) return out;
+  TXmlStream x(Zip, rels);
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    if (n != TXmlStream::Start || x.Name() != "Relationship" || x.Attr("TargetMode") == "External") continue;
+    out.push_back({x.Attr("Id"), x.Attr("Type"), ResolvePartName(Part, x.Attr("Target"))});
+  }
+  return out;
+}
+
+TZipWriter::TZipWriter(const AnsiString& FileName, bool Existing) : FFileName(FileName) {
+  int err = 0;
+  FZip = zip_open(OsPath(FileName).c_str(), Existing ? 0 : ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!FZip) WriteFailure(FileName, ZipErrorText(err));
+}
+
+TZipWriter::~TZipWriter() {
+  if (FZip) zip_discard(FZip);
+}
+
+void TZipWriter::Put(const std::string& Part, std::string Bytes) {
+  FKeep.push_back(std::make_unique<std::string>(std::move(Bytes)));
+  const std::string& data = *FKeep.back();
+  zip_source_t* src = zip_source_buffer(FZip, data.data(), data.size(), 0);
+  if (!src || zip_file_add(FZip, Part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (src) zip_source_free(src);
+    WriteFailure(FFileName, zip_strerror(FZip));
+  }
+}
+
+void TZipWriter::Commit() {
+  if (zip_close(FZip) != 0) WriteFailure(FFileName, zip_strerror(FZip));
+  FZip = nullptr;
+}
+
+std::string XmlEscape(std::string_view Utf8) {
+  std::string out;
+  out.reserve(Utf8.size());
+  for (char c : Utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        // XML 1.0 has no place for the other control characters.
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace office

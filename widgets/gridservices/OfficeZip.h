@@ -1,0 +1,99 @@
+#pragma once
+// The zip packages of .xlsx and .docx files (libzip) and the XML parts inside them read as a stream
+// of nodes (libxml2's reader). Parts are unpacked only up to Limits().MaxPartBytes; a part that
+// carries a document type declaration is refused, so no entity is ever expanded or loaded.
+#include <zip.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+
+typedef struct _xmlTextReader* xmlTextReaderPtr;
+
+namespace office {
+
+// A package opened for reading; failures raise ReadFailure with the file's name.
+class TZipReader {
+ public:
+  explicit TZipReader(const AnsiString& FileName);
+  TZipReader(const TZipReader&) = delete;
+  TZipReader& operator=(const TZipReader&) = delete;
+  ~TZipReader();
+  const AnsiString& FileName() const { return FFileName; }
+  bool Has(std::string_view Part) const;
+  // The whole part, bounded.
+  std::string Read(std::string_view Part);
+  // Opens a part as a byte stream for the XML reader; bounded.
+  zip_file_t* Open(std::string_view Part, zip_int64_t& Index);
+  [[noreturn]] void Fail(const AnsiString& Reason) const;
+
+ private:
+  AnsiString FFileName;
+  zip_t* FZip = nullptr;
+};
+
+// Walks one XML part node by node. Element names are local names (no prefix).
+class TXmlStream {
+ public:
+  TXmlStream(TZipReader& Zip, std::string_view Part);
+  TXmlStream(const TXmlStream&) = delete;
+  TXmlStream& operator=(const TXmlStream&) = delete;
+  ~TXmlStream();
+  enum TNode { Start, End, Text, Done };
+  // The next start tag, end tag (also after an empty element) or text; Done at the end.
+  TNode Next();
+  // Of the current start or end tag.
+  const std::string& Name() const { return FName; }
+  int Depth() const { return FDepth; }
+  // An attribute of the current start tag by local name; "" when absent.
+  std::string Attr(std::string_view LocalName) const;
+  // The current text node, UTF-8.
+  std::string Value() const;
+
+ private:
+  struct TSource;
+  TZipReader& FZip;
+  std::unique_ptr<TSource> FSource;
+  xmlTextReaderPtr FReader = nullptr;
+  std::string FName;
+  int FDepth = 0;
+  bool FPendingEnd = false;
+};
+
+// Resolves a relationship target against the folder of the part that names it ("/xl/a" is absolute).
+std::string ResolvePartName(std::string_view FromPart, std::string_view Target);
+
+// The relationships of a part: Id -> (Type, Target resolved).
+struct TRelationship {
+  std::string Id, Type, Target;
+};
+std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part);
+// The _rels part that belongs to a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+std::string RelationshipsPart(std::string_view Part);
+
+// Writes a package anew or patches one in place: parts not replaced keep their bytes.
+class TZipWriter {
+ public:
+  // Existing: open FileName and patch it; else create it (replacing what is there at Commit).
+  TZipWriter(const AnsiString& FileName, bool Existing);
+  TZipWriter(const TZipWriter&) = delete;
+  TZipWriter& operator=(const TZipWriter&) = delete;
+  ~TZipWriter();
+  void Put(const std::string& Part, std::string Bytes);
+  // Writes the package; failures raise WriteFailure.
+  void Commit();
+
+ private:
+  AnsiString FFileName;
+  zip_t* FZip = nullptr;
+  std::vector<std::unique_ptr<std::string>> FKeep;
+};
+
+// XML text escaping of UTF-8 text for element content and attribute values.
+std::string XmlEscape(std::string_view Utf8);
+
+}  // namespace office

@@ -1,0 +1,281 @@
+// The .xlsx reader: the workbook and its relationships name the sheets, the shared strings (rich
+// runs joined, phonetic runs left out) and the styles (which cells show dates); each sheet's XML is
+// streamed cell by cell, never held whole.
+#include <charconv>
+#include <map>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+#include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
+
+namespace office {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool ParseInt(std::string_view s, long long& v) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(std::string_view s, double& v) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool IsTrue(std::string_view s) { return s == "1" || s == "true"; }
+
+class TXlsxReader : public ISpreadsheetReader {
+ public:
+  explicit TXlsxReader(const AnsiString& FileName) : FZip(FileName) { ReadWorkbook(); }
+
+  std::vector<AnsiString> SheetNames() override {
+    std::vector<AnsiString> out;
+    for (const auto& s : FSheets) out.push_back(s.Name);
+    return out;
+  }
+  int ActiveSheet() override { return FActive; }
+  TSheet ReadSheet(int Index) override;
+
+ private:
+  struct TSheetInfo {
+    AnsiString Name;
+    std::string Part;
+  };
+  void ReadWorkbook();
+  void ReadSharedStrings();
+  void ReadStyles();
+
+  TZipReader FZip;
+  std::vector<TSheetInfo> FSheets;
+  int FActive = 0;
+  bool FDate1904 = false;
+  std::string FSharedPart, FStylesPart;
+  bool FLoaded = false;
+  std::vector<AnsiString> FShared;
+  std::vector<bool> FDateStyle;
+};
+
+void TXlsxReader::ReadWorkbook() {
+  std::string workbook;
+  for (const TRelationship& r : ReadRelationships(FZip, ""))
+    if (EndsWith(r.Type, "/officeDocument")) workbook = r.Target;
+  if (workbook.empty()) workbook = "xl/workbook.xml";
+  if (!FZip.Has(workbook)) FZip.Fail("it holds no workbook");
+  std::map<std::string, TRelationship> rels;
+  for (const TRelationship& r : ReadRelationships(FZip, workbook)) {
+    rels[r.Id] = r;
+    if (EndsWith(r.Type, "/sharedStrings")) FSharedPart = r.Target;
+    if (EndsWith(r.Type, "/styles")) FStylesPart = r.Target;
+  }
+  int activeTab = 0, tab = 0;
+  bool activeSeen = false;
+  TXmlStream x(FZip, workbook);
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    if (n != TXmlStream::Start) continue;
+    if (x.Name() == "workbookPr") {
+      FDate1904 = IsTrue(x.Attr("date1904"));
+    } else if (x.Name() == "workbookView" && !activeSeen) {
+      activeSeen = true;
+      long long v = 0;
+      if (ParseInt(x.Attr("activeTab"), v) && v >= 0 && v < 65536) activeTab = static_cast<int>(v);
+    } else if (x.Name() == "sheet") {
+      // Chart sheets count for the active tab but are no worksheets.
+      const auto it = rels.find(x.Attr("id"));
+      if (it != rels.end() && EndsWith(it->second.Type, "/worksheet")) {
+        if (tab == activeTab) FActive = static_cast<int>(FSheets.size());
+        FSheets.push_back({Utf8ToAnsi(x.Attr("name")), it->second.Target});
+      }
+      ++tab;
+    }
+  }
+  if (FSheets.empty()) FZip.Fail("the workbook has no worksheet");
+}
+
+void TXlsxReader::ReadSharedStrings() {
+  if (FSharedPart.empty() || !FZip.Has(FSharedPart)) return;
+  TXmlStream x(FZip, FSharedPart);
+  std::string cur;
+  bool inSi = false, inT = false;
+  int phonetic = 0;
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    if (n == TXmlStream::Start) {
+      if (x.Name() == "si") {
+        inSi = true;
+        cur.clear();
+      } else if (x.Name() == "rPh") {
+        ++phonetic;
+      } else if (x.Name() == "t") {
+        inT = inSi && phonetic == 0;
+      }
+    } else if (n == TXmlStream::End) {
+      if (x.Name() == "si" && inSi) {
+        FShared.push_back(Utf8ToAnsi(cur));
+        if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FZip.Fail("too many shared strings");
+        inSi = false;
+      } else if (x.Name() == "rPh" && phonetic > 0) {
+        --phonetic;
+      } else if (x.Name() == "t") {
+        inT = false;
+      }
+    } else if (inT) {
+      cur += x.Value();
+    }
+  }
+}
+
+void TXlsxReader::ReadStyles() {
+  if (FStylesPart.empty() || !FZip.Has(FStylesPart)) return;
+  TXmlStream x(FZip, FStylesPart);
+  std::map<long long, std::string> codes;
+  std::vector<long long> xfs;
+  bool inCellXfs = false;
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    if (n == TXmlStream::Start) {
+      long long id = 0;
+      if (x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
+        codes[id] = x.Attr("formatCode");
+      } else if (x.Name() == "cellXfs") {
+        inCellXfs = true;
+      } else if (x.Name() == "xf" && inCellXfs) {
+        xfs.push_back(ParseInt(x.Attr("numFmtId"), id) ? id : 0);
+        if (static_cast<std::int64_t>(xfs.size()) > Limits().MaxCells) FZip.Fail("too many cell styles");
+      }
+    } else if (n == TXmlStream::End && x.Name() == "cellXfs") {
+      inCellXfs = false;
+    }
+  }
+  for (long long id : xfs) {
+    const auto it = codes.find(id);
+    const int small = id >= 0 && id < 100000 ? static_cast<int>(id) : 100000;
+    FDateStyle.push_back(IsDateFormat(small, it == codes.end() ? std::string() : it->second));
+  }
+}
+
+TSheet TXlsxReader::ReadSheet(int Index) {
+  if (!FLoaded) {
+    ReadSharedStrings();
+    ReadStyles();
+    FLoaded = true;
+  }
+  TSheet sheet;
+  TXmlStream x(FZip, FSheets.at(static_cast<std::size_t>(Index)).Part);
+  int row = 0, col = 0;
+  std::string type, v, inlineText;
+  long long style = 0;
+  bool inData = false, inCell = false, inV = false, inIs = false, inT = false, hasV = false, hasIs = false;
+  int phonetic = 0;
+  auto finish = [&] {
+    TSheetValue value;
+    if (type == "s") {
+      long long i = -1;
+      if (!hasV) return;
+      if (!ParseInt(v, i) || i < 0 || i >= static_cast<long long>(FShared.size()))
+        FZip.Fail("a cell names a shared string that does not exist");
+      value = TSheetValue::OfText(FShared[static_cast<std::size_t>(i)]);
+    } else if (type == "inlineStr") {
+      if (!hasIs && !hasV) return;
+      value = TSheetValue::OfText(Utf8ToAnsi(hasIs ? inlineText : v));
+    } else if (type == "str" || type == "d") {
+      if (!hasV) return;
+      value = TSheetValue::OfText(Utf8ToAnsi(v));
+    } else if (type == "b") {
+      if (!hasV) return;
+      value = TSheetValue::OfBoolean(v == "1" || v == "true");
+    } else if (type == "e") {
+      value = TSheetValue::OfError(Utf8ToAnsi(v));
+    } else {
+      double d = 0;
+      // A formula never calculated has no value to show.
+      if (!hasV || v.find_first_not_of(" \t\r\n") == std::string::npos) return;
+      if (!ParseDouble(v, d)) FZip.Fail("a cell holds no number: " + Utf8ToAnsi(v.substr(0, 40)));
+      const bool date = style >= 0 && style < static_cast<long long>(FDateStyle.size()) &&
+                        FDateStyle[static_cast<std::size_t>(style)];
+      value = date ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904)) : TSheetValue::OfNumber(d);
+    }
+    sheet.Put(row, col, std::move(value));
+    if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
+      FZip.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
+  };
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    const std::string& name = x.Name();
+    if (n == TXmlStream::Start) {
+      if (name == "sheetData") {
+        inData = true;
+      } else if (!inData) {
+        continue;
+      } else if (name == "row") {
+        long long r = 0;
+        const std::string at = x.Attr("r");
+        if (at.empty()) {
+          r = row + 1;
+        } else if (!ParseInt(at, r)) {
+          r = 0;
+        }
+        if (r < 1 || r > 1048576) FZip.Fail("a row number lies outside a sheet");
+        row = static_cast<int>(r);
+        col = 0;
+      } else if (name == "c") {
+        const std::string ref = x.Attr("r");
+        int c = col + 1, r = row;
+        if (!ref.empty() && !ParseCellRef(ref, c, r)) FZip.Fail("a cell reference is not one: " + Utf8ToAnsi(ref.substr(0, 20)));
+        if (row == 0 && ref.empty()) FZip.Fail("a cell lies outside any row");
+        if (c > 16384) FZip.Fail("a column lies outside a sheet");
+        col = c;
+        row = r;
+        type = x.Attr("t");
+        if (!ParseInt(x.Attr("s"), style)) style = 0;
+        v.clear();
+        inlineText.clear();
+        inCell = true;
+        hasV = hasIs = false;
+        phonetic = 0;
+      } else if (inCell && name == "v") {
+        inV = hasV = true;
+      } else if (inCell && name == "is") {
+        inIs = hasIs = true;
+      } else if (inIs && name == "rPh") {
+        ++phonetic;
+      } else if (inIs && name == "t") {
+        inT = phonetic == 0;
+      }
+    } else if (n == TXmlStream::End) {
+      if (name == "sheetData") {
+        inData = false;
+      } else if (name == "c" && inCell) {
+        finish();
+        inCell = inV = inIs = inT = false;
+      } else if (name == "v") {
+        inV = false;
+      } else if (name == "is") {
+        inIs = false;
+      } else if (name == "rPh" && phonetic > 0) {
+        --phonetic;
+      } else if (name == "t") {
+        inT = false;
+      }
+    } else if (inV) {
+      v += x.Value();
+    } else if (inT) {
+      inlineText += x.Value();
+    }
+  }
+  sheet.Address = sheet.BoxAddress();
+  return sheet;
+}
+
+}  // namespace
+
+std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName) {
+  return std::make_unique<TXlsxReader>(FileName);
+}
+
+}  // namespace office
