@@ -84,6 +84,10 @@ void DrawFlatEditLine(TCanvas* Canvas, const TRect& EditRect, int Width, int Hei
 // Runs Change (a new border style) and gives Edit back the height it had: the flat look keeps the
 // box the edit had, where the automatic height would shrink it to its text.
 void KeepHeight(TControl* Edit, const std::function<void()>& Change);
+// The automatic height of a single-line flat edit whose formatting rectangle lies Insets pixels
+// (top and bottom together) inside the client area: the line and one pixel more, as the plain edit
+// keeps, so glyphs reaching past the font's extent are not cut.
+void FlatAdjustSize(TCustomEdit* Edit, int Insets);
 // Places Label by Position around Edit.
 void PlaceEditLabel(TLabel* Label, TControl* Edit, TLabelPosition Position, int Margin);
 
@@ -438,6 +442,7 @@ class TAdvEdit : public TCustomEdit {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Change() override;
+  void AdjustSize() override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

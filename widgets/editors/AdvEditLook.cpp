@@ -80,6 +80,18 @@ void TAdvEdit::SetFlat(bool Value) {
   Invalidate();
 }
 
+void FlatAdjustSize(TCustomEdit* Edit, int Insets) {
+  if (!Edit->GetAutoSize() || Edit->ComponentState().Contains(csLoading)) return;
+  int h = Edit->LineHeight() + Insets + 1;
+  if (h != Edit->Height()) Edit->SetBounds(Edit->Left(), Edit->Top(), Edit->Width(), h);
+}
+
+void TAdvEdit::AdjustSize() {
+  // The plain step refreshes the font's metrics and sizes for the border style.
+  TCustomEdit::AdjustSize();
+  if (FFlat && !MultiLine()) FlatAdjustSize(this, 3 + 4);  // as SetFlatRect places it
+}
+
 void TAdvEdit::SetFlatRect(bool Flat) {
   if (!HandleAllocated()) return;
   int x0 = GetCtl3D() ? 0 : 2;

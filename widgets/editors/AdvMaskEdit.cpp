@@ -83,6 +83,11 @@ void TAdvMaskEdit::SetFlat(bool Value) {
   Invalidate();
 }
 
+void TAdvMaskEdit::AdjustSize() {
+  TCustomMaskEdit::AdjustSize();
+  if (FFlat && !MultiLine()) FlatAdjustSize(this, 4 + 4);  // as SetFlatRect places it
+}
+
 void TAdvMaskEdit::SetFlatRect(bool Flat) {
   if (!HandleAllocated()) return;
   RECT r = Flat ? RECT(2, 4, GetClientWidth() - 2, GetClientHeight() - 4) : RECT(0, 0, GetClientWidth(), GetClientHeight());

@@ -133,6 +133,7 @@ class TAdvMaskEdit : public TCustomMaskEdit {
   void DoEnter() override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
+  void AdjustSize() override;
   void SetFlatRect(bool Flat);
   void DrawBorder();
   bool Is3DBorderButton() const;

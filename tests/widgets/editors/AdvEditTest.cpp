@@ -14,6 +14,7 @@
 #include "platform/rtl/SettingsStore.h"
 #include "platform/rtl/ShellOpen.h"
 #include "widgets/editors/AdvEdit.h"
+#include "widgets/editors/AdvMaskEdit.h"
 
 namespace {
 
@@ -462,6 +463,65 @@ TEST_F(AdvEditTest, LooksAsPixels) {
   for (int x = 0; x < 60; ++x)
     for (int y = 0; y < 20; ++y) grey += Pixel(hint, x, y) == RGB(0x80, 0x80, 0x80);
   EXPECT_EQ(grey, 0) << "no hint while focused";
+}
+
+// With AutoSize the flat looks keep the whole line: their height leaves the formatting rectangle
+// room for it at any font size, and the text shows as many rows of ink as in a bordered edit.
+TEST_F(AdvEditTest, AutoSizedFlatLooksShowTheWholeLine) {
+  auto inkRows = [](TWinControl* c) {
+    int rows = 0;
+    // Inside the two-pixel sunken border, whose inner ring is black.
+    for (int y = 2; y < c->Height() - 2; ++y) {
+      bool ink = false;
+      for (int x = 4; x < c->Width() - 4 && !ink; ++x) ink = Pixel(c, x, y) == RGB(0, 0, 0);
+      rows += ink;
+    }
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    std::function<TCustomEdit*()> make;
+  } cases[] = {
+      {"flat underline", [&] {
+         auto* e = Make<TAdvEdit>(60, 60, 150);
+         e->SetFlatLineColor(clBlue);
+         e->SetFlat(true);
+         return e;
+       }},
+      {"flat soft box", [&] {
+         auto* e = Make<TAdvEdit>(60, 60, 150);
+         e->SetFlatLineColor(clBlue);
+         e->SetSoftBorder(true);
+         e->SetFlat(true);
+         return e;
+       }},
+      {"flat mask edit", [&] {
+         auto* e = Make<TAdvMaskEdit>(60, 60, 150);
+         e->SetFlatLineColor(clBlue);
+         e->SetFlat(true);
+         return e;
+       }},
+  };
+  const AnsiString text = "\xC9gjy|";  // a mark above a capital, descenders below
+  for (int size : {8, 14, 20}) {
+    auto* bordered = Make<TAdvEdit>(240, 60, 150);
+    bordered->GetFont()->SetSize(size);
+    bordered->SetText(text);
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size) + " pt");
+      TCustomEdit* e = c.make();
+      other->SetFocus();
+      e->GetFont()->SetSize(size);  // the automatic height follows the font after the look is set
+      e->SetText(text);
+      Pump();
+      TRect r = e->GetEditRect();
+      EXPECT_GE(r.Height(), e->LineHeight());
+      EXPECT_LE(r.bottom, e->GetClientHeight());
+      EXPECT_EQ(inkRows(e), inkRows(bordered));
+      delete e;
+    }
+    delete bordered;
+  }
 }
 
 TEST_F(AdvEditTest, LinkLookAndTheLauncher) {
