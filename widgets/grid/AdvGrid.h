@@ -534,6 +534,8 @@ class TAdvStringGrid : public TBaseGrid {
   AnsiString GetCtrlVal(int ACol, int ARow, const AnsiString& CtrlID);
   void SetCtrlVal(int ACol, int ARow, const AnsiString& CtrlID, const AnsiString& Value);
   void CellToRich(int ACol, int ARow, TCustomRichEdit* RichEdit);
+  // The plain text of the rich text in the cell at a real column.
+  AnsiString RichPlainText(int ACol, int ARow);
   AnsiString RichToString(TCustomRichEdit* RichEdit);
   void RichToCell(int ACol, int ARow, TCustomRichEdit* RichEdit);
   void RichSelChange(TObject* Sender);

@@ -89,6 +89,12 @@ void TAdvStringGrid::CellToRich(int ACol, int ARow, TCustomRichEdit* RichEdit) {
   else RichEdit->SetRichText(s);
 }
 
+AnsiString TAdvStringGrid::RichPlainText(int ACol, int ARow) {
+  if (!FRichEdit) FRichEdit = std::make_unique<TRichEdit>(nullptr);
+  CellToRich(ACol, ARow, FRichEdit.get());
+  return FRichEdit->GetText();
+}
+
 AnsiString TAdvStringGrid::RichToString(TCustomRichEdit* RichEdit) {
   return RichEdit && !RichEdit->GetText().empty() ? RichEdit->GetRichText() : AnsiString();
 }

@@ -162,7 +162,9 @@ void TAdvStringGrid::LoadCell(int ACol, int ARow, AnsiString Value) {
 
 AnsiString TAdvStringGrid::SaveCell(int ACol, int ARow) {
   AnsiString value = GetGridCell(ACol, ARow);
-  if (TextType(value, FEnableHTML) == ttHTML && !FKeepHTML) value = HTMLStrip(value);
+  const TTextType type = TextType(value, FEnableHTML);
+  if (type == ttHTML && !FKeepHTML) value = HTMLStrip(value);
+  else if (type == ttRTF && !FKeepRTF) value = RichPlainText(ACol, ARow);
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, value);
   return value;
 }
@@ -204,7 +206,8 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
   if (!FEditInProgress || FEditorLock) return true;
   FEditInProgress = false;
   FEditorLock = true;
-  const int c = FValidateCol, r = FValidateRow;
+  // Events and texts go to the real column; the focus goes back to the displayed one.
+  const int vc = FValidateCol, c = RemapCol(vc), r = FValidateRow;
   FValidatedText = Value;
   bool valid = true;
   AlwaysThen(
@@ -237,10 +240,10 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
               HideEditor();
               // The handler's own text stays; otherwise the cell gets back what it had.
               SetCellEx(c, r, newValue != Value ? newValue : FPreEditText);
-              MoveColRow(c, r, true, true);
+              MoveColRow(vc, r, true, true);
               FEditorLock = false;
               FEditInProgress = true;
-              if (newValue == Value && c != Col()) InvalidateEditor();
+              if (newValue == Value && vc != Col()) InvalidateEditor();
             },
             [&] { FNavigation->SetAdvanceOnEnter(advance); });
       },
@@ -255,7 +258,7 @@ bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
   if (!FEditInProgress || FEditorLock) return true;
   FEditInProgress = false;
   FEditorLock = true;
-  const int c = FValidateCol, r = FValidateRow;
+  const int vc = FValidateCol, c = RemapCol(vc), r = FValidateRow;
   bool valid = true;
   // The last step runs also when a handler raises: the lock must never stay set.
   AlwaysThen(
@@ -269,10 +272,10 @@ bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
           HideEditor();
           // The handler's own text stays; otherwise the cell gets back what it had.
           SetWideCells(c, r, newValue != Value ? newValue : FPreEditWideText);
-          MoveColRow(c, r, true, true);
+          MoveColRow(vc, r, true, true);
           FEditorLock = false;
           FEditInProgress = true;
-          if (newValue == Value && c != Col()) InvalidateEditor();
+          if (newValue == Value && vc != Col()) InvalidateEditor();
         }
         FModified = true;
         if (FShowModified->GetEnabled() && FixedCols() > 0) SetRowModified(r, true);

@@ -241,11 +241,7 @@ AnsiString TAdvStringGrid::SelectedText() {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     for (int c = R.Left; c <= R.Right; ++c) {
       AnsiString s = GetCellEx(c, rows[k]);
-      if (s.find("{\\") != AnsiString::npos) {
-        if (!FRichEdit) FRichEdit = std::make_unique<TRichEdit>(nullptr);
-        CellToRich(c, rows[k], FRichEdit.get());
-        s = FRichEdit->GetText();
-      }
+      if (s.find("{\\") != AnsiString::npos) s = RichPlainText(c, rows[k]);
       if (LinesInText(s, FMultilinecells) > 1 && MultiLineClipboard) LineFeedsToCSV(s);
       out += s;
       if (c < R.Right) out += '\t';

@@ -112,9 +112,7 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
       (t.find("</") != AnsiString::npos || t.find("<B") != AnsiString::npos || t.find("<I") != AnsiString::npos)) {
     t = GetStrippedCell(ACol, ARow);
   } else if (t.find("{\\") != AnsiString::npos) {
-    if (!FRichEdit) FRichEdit = std::make_unique<TRichEdit>(nullptr);
-    CellToRich(ACol, ARow, FRichEdit.get());
-    t = FRichEdit->GetText();
+    t = RichPlainText(RemapCol(ACol), ARow);
   }
   if (ClipboardCSVLineBreaks && LinesInText(t, FMultilinecells) > 1) {
     t = CSVQuotes(t);

@@ -2,6 +2,7 @@
 // background messages, scripted on the headless backend.
 #include <cairo/cairo.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +146,57 @@ TEST_F(Validation, ARaisingHandlerLeavesNoLockBehindInEitherVersion) {
   g->StartEdit(1, 1);
   g->ValidateCell("y");
   EXPECT_EQ(events, 1);
+}
+
+// Behind a hidden column the displayed column is not the real one: the handler hears the real
+// column, the text lands there, and a refusal brings the focus back to the displayed column.
+TEST_F(Validation, AnEditBehindAHiddenColumnIsValidatedAtItsRealColumn) {
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "8-bit");
+    auto* g = NewGrid<EditGrid>();
+    g->SetCellEx(3, 2, "real");  // shown in column 2 once column 1 is hidden
+    g->HideColumn(1);
+    ASSERT_EQ(g->RemapCol(2), 3);
+    std::vector<int> heard;
+    bool accept = true;
+    g->OnCellValidate = [&](TObject*, int c, int, AnsiString&, bool& ok) {
+      heard.push_back(c);
+      ok = accept;
+    };
+    g->OnCellValidateWide = [&](TObject*, int c, int, WideString&, bool& ok) {
+      heard.push_back(c);
+      ok = accept;
+    };
+    auto validate = [&](const char* v) { return wide ? g->ValidateCellWide(WideString(v, v + std::strlen(v))) : g->ValidateCell(v); };
+    // The text of a real column as the edit typed it (the wide version stores encoded wide text).
+    auto text = [&](int c) {
+      if (!wide) return std::string(g->GetCellEx(c, 2));
+      const WideString w = g->GetWideCells(c, 2);
+      return std::string(w.begin(), w.end());
+    };
+    g->StartEdit(2, 2);
+    EXPECT_TRUE(validate("typed"));
+    EXPECT_EQ(text(3), "typed");
+    EXPECT_EQ(text(2), "") << "the hidden column's neighbour is untouched";
+    accept = false;
+    g->StartEdit(2, 2);
+    g->SetCol(1);
+    EXPECT_FALSE(validate("refused"));
+    EXPECT_EQ(text(3), "typed") << "the text before the edit came back";
+    EXPECT_EQ(g->Col(), 2) << "the focus is on the displayed column";
+    EXPECT_EQ(heard, (std::vector<int>{3, 3}));
+  }
+}
+
+// Files and streams get the plain text of a rich-text cell; markup stays (the keep flags' defaults).
+TEST_F(Validation, SaveCellGivesTheRichTextsPlainText) {
+  auto* g = NewGrid<EditGrid>();
+  g->SetCellEx(1, 1, "{\\rtf1 a\\par b}");
+  g->SetCellEx(2, 1, "<B>bold</B>");
+  g->SetCellEx(3, 1, "plain");
+  EXPECT_EQ(g->SaveCell(1, 1), "a\r\nb");
+  EXPECT_EQ(g->SaveCell(2, 1), "<B>bold</B>");
+  EXPECT_EQ(g->SaveCell(3, 1), "plain");
 }
 
 using UpdateLock = GridTest;
