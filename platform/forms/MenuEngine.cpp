@@ -10,6 +10,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/winsys/WinSysControl.h"
 
@@ -1282,6 +1283,47 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(cmd);
   if (cmd && owner && IsWindow(owner)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
   return cmd ? TRUE : FALSE;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  static std::map<HWND, HMENU> menus;
+  // Menus of windows that have gone are dropped first: a later window may get the same handle.
+  for (auto it = menus.begin(); it != menus.end();) {
+    if (IsWindow(it->first)) {
+      ++it;
+      continue;
+    }
+    DestroyMenu(it->second);
+    it = menus.erase(it);
+  }
+  if (!IsWindow(hwnd)) return nullptr;
+  auto it = menus.find(hwnd);
+  if (revert) {
+    if (it != menus.end()) DestroyMenu(it->second), menus.erase(it);
+    return nullptr;
+  }
+  if (it == menus.end() || !IsMenu(it->second)) {
+    HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, SC_RESTORE, "&Восстановить"_a.c_str());
+    AppendMenu(m, MF_STRING, SC_MOVE, "&Переместить"_a.c_str());
+    AppendMenu(m, MF_STRING, SC_SIZE, "&Размер"_a.c_str());
+    AppendMenu(m, MF_STRING, SC_MINIMIZE, "&Свернуть"_a.c_str());
+    AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Р&азвернуть"_a.c_str());
+    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(m, MF_STRING, SC_CLOSE, "&Закрыть\tAlt+F4"_a.c_str());
+    SetMenuDefaultItem(m, SC_CLOSE, FALSE);
+    it = menus.insert_or_assign(hwnd, m).first;
+  }
+  HMENU m = it->second;
+  const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+  const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
+  auto enable = [m](UINT id, bool on) { EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  enable(SC_RESTORE, zoomed || iconic);
+  enable(SC_MOVE, !zoomed);
+  enable(SC_SIZE, !zoomed && !iconic && (style & WS_THICKFRAME));
+  enable(SC_MINIMIZE, !iconic && (style & WS_MINIMIZEBOX));
+  enable(SC_MAXIMIZE, !zoomed && (style & WS_MAXIMIZEBOX));
+  return m;
 }
 
 BOOL EndMenu() {

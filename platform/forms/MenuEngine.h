@@ -86,6 +86,11 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
 // messages keep running meanwhile. With TPM_RETURNCMD the chosen command is returned (0: none);
 // otherwise WM_COMMAND is posted to owner and the result is TRUE when something was chosen.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+// The window menu of hwnd (Restore, Move, Size, Minimize, Maximize, a separator, Close), made on the
+// first request and kept for the window; its items are enabled for what the window's state and
+// styles allow at each request. Revert destroys the kept menu and answers null. A chosen item is
+// a WM_SYSCOMMAND value for the window.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 // Closes every open menu; the loop returns with nothing chosen.
 BOOL EndMenu();
 // The window of the open drop-down that shows menu, null when none does.

@@ -380,7 +380,9 @@ void TAdvCustomToolBarButton::HotTimerTick() {
   GetCursorPos(&p);
   const TPoint at = ScreenToClient(TPoint(p.x, p.y));
   const TRect client = GetClientRect();
-  if (PtInRect(&client, at)) return;
+  // A menu button whose drop-down is open lets go of its hot look even under the pointer.
+  const bool menuOpen = IsMenuButton() && FDropDownButton && FMenuShowing && (FDropDownMenu || FMenuItem);
+  if (PtInRect(&client, at) && !menuOpen) return;
   FHotTimer->SetEnabled(false);
   FMouseInside = false;
   SetHot(false);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Hints.h"
+#include "platform/forms/MenuEngine.h"
 #include "widgets/controls/AdvMenus.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
@@ -55,6 +57,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner) : TCustomControl(AOwner) 
 }
 
 TAdvToolBarPager::~TAdvToolBarPager() {
+  FScrollTimer.reset();
   if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
   FInternalStyler->RemoveControl(this);
   delete FInternalStyler;
@@ -425,6 +428,26 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   FDownTabIndex = -1;
+  // The caption stands in for the form's own: its window menu on the right button, moving the form
+  // with CanMove.
+  const TRect caption = GetAvailableCaptionRect();
+  if (FCaption->GetVisible() && Parent() && X >= caption.left && X < caption.right && Y >= caption.top &&
+      Y < caption.bottom) {
+    HWND parent = Parent()->Handle();
+    if (Button == mbRight) {
+      POINT p;
+      GetCursorPos(&p);
+      const UINT command =
+          UINT(TrackPopupMenu(GetSystemMenu(parent, FALSE), TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, parent, nullptr));
+      if (command) SendMessage(parent, WM_SYSCOMMAND, command, 0);
+      return;
+    }
+    if (FCanMove) {
+      ReleaseCapture();
+      if (TCustomForm* form = GetParentForm(this)) SendMessage(form->Handle(), WM_SYSCOMMAND, SC_MOVE + 1, 0);
+      return;
+    }
+  }
   const TRect area = GetTabsArea();
   if (X < area.left || X >= area.right || Y < area.top || Y >= area.bottom) return;
   const int i = PTOnTab(X, Y);

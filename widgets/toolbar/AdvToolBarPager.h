@@ -25,6 +25,7 @@
 // - Styler: an assigned ToolBarStyler, else the internal one (not the office look the pager starts
 //   with). Every colour the pager draws comes from the current styler.
 // - With ShowNonSelectedTabs off only the active tab, the hot tab and tabs fading out show a face.
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,7 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   static constexpr int MinTabWidth = 24;
   static constexpr int TabScrollStep = 5;
   static constexpr int ScrollButtonWidth = 12;
+  static constexpr int TabScrollInterval = 10;  // ms between two 5 px steps of a tab scroll
 
   explicit TAdvToolBarPager(TComponent* AOwner);
   ~TAdvToolBarPager() override;
@@ -137,7 +139,12 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   void UpdateTabScroller();
   int TabCountOnVisibleArea(int Start, bool Forward, int& Last) const;
   int ScrollTabsPage(int Delta);
+  // Moves the tabs so that Target is the first of the view; the tabs slide there in 5 px steps on a
+  // timer, while the left tab index and the scroll buttons follow at once.
   void ChangeLeftTabIndexTo(int Target);
+  bool TabScrolling() const { return !FScrollSteps.empty(); }
+  // Puts the tabs where a running scroll is taking them.
+  void FinishTabScroll();
   void OnScrollLeftBtnClick(TObject*) { ScrollTabsPage(-1); }
   void OnScrollRightBtnClick(TObject*) { ScrollTabsPage(1); }
   void ScrollInView(int) {}
@@ -270,6 +277,8 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   void ShrinkTabs(int A);
   void GrowTabs(int A);
   TAdvPageScrollButton* MakeScrollButton(bool Left);
+  void MoveAllTabs(int D);
+  void TabScrollTick();
   void PaintTabFace(TCanvas* C, int Index, const TRect& T);
 
   std::unique_ptr<TDbgList> FPages;
@@ -285,6 +294,8 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   TAdvPageScrollButton* FScrollLeftButton = nullptr;   // owned as a component
   TAdvPageScrollButton* FScrollRightButton = nullptr;  // owned as a component
+  std::unique_ptr<TTimer> FScrollTimer;
+  std::deque<int> FScrollSteps;  // the moves of the tabs still to come, one a tick
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   TAntiAlias FAntiAlias = aaClearType;

@@ -68,6 +68,7 @@ void TAdvToolBarPager::InitializeTabsSize() {
 // ---- positions and widths --------------------------------------------------------------------------
 
 void TAdvToolBarPager::ResetTabsPosition() {
+  FinishTabScroll();
   int x = GetTabsRect().left;
   for (int i = 0; i < GetAdvToolBarPageCount(); ++i) {
     if (!Page(i)->GetTabVisible()) continue;
@@ -78,6 +79,7 @@ void TAdvToolBarPager::ResetTabsPosition() {
 
 void TAdvToolBarPager::UpdateTabPosition(int From, int To) {
   if (From < 0 || From > To || To >= GetAdvToolBarPageCount()) return;
+  FinishTabScroll();
   TAdvPage* previous = nullptr;
   for (int i = From; i <= To; ++i) {
     TAdvPage* p = Page(i);
@@ -397,14 +399,35 @@ int TAdvToolBarPager::ScrollTabsPage(int Delta) {
   return 0;
 }
 
+void TAdvToolBarPager::MoveAllTabs(int D) {
+  for (int i = 0; i < GetAdvToolBarPageCount(); ++i) Page(i)->SetTabLeft(Page(i)->TabLeft() + D);
+  InvalidateTab(-1);
+}
+
+void TAdvToolBarPager::TabScrollTick() {
+  if (!FScrollSteps.empty()) {
+    MoveAllTabs(FScrollSteps.front());
+    FScrollSteps.pop_front();
+  }
+  if (FScrollSteps.empty() && FScrollTimer) FScrollTimer->SetEnabled(false);
+}
+
+void TAdvToolBarPager::FinishTabScroll() {
+  int rest = 0;
+  for (int d : FScrollSteps) rest += d;
+  FScrollSteps.clear();
+  if (FScrollTimer) FScrollTimer->SetEnabled(false);
+  if (rest != 0) MoveAllTabs(rest);
+}
+
 void TAdvToolBarPager::ChangeLeftTabIndexTo(int Target) {
   const int count = GetAdvToolBarPageCount();
   if (Target < 0 || Target >= count) return;
+  FinishTabScroll();
   const TRect rect = GetTabsRect();
-  auto moveAll = [&](int D) {
-    for (int i = 0; i < count; ++i) Page(i)->SetTabLeft(Page(i)->TabLeft() + D);
-    InvalidateTab(-1);
-  };
+  // The steps are worked out on the positions the tabs will have; the timer then plays them.
+  std::deque<int> steps;
+  int moved = 0;
   if (Target > FLeftTabIndex) {
     int last = 0;
     int c = TabCountOnVisibleArea(Target, true, last);
@@ -421,21 +444,34 @@ void TAdvToolBarPager::ChangeLeftTabIndexTo(int Target) {
     for (int step = TabScrollStep;;) {
       bool cut = false;
       if (lastVisible >= 0) {
-        const int right = Page(lastVisible)->TabLeft() + Page(lastVisible)->GetTabWidth();
+        const int right = Page(lastVisible)->TabLeft() + Page(lastVisible)->GetTabWidth() + moved;
         if (right - step <= rect.right) step = right - rect.right, cut = true;
       }
-      if (Page(Target)->TabLeft() - step <= rect.left) step = Page(Target)->TabLeft() - rect.left, cut = true;
-      moveAll(-step);
+      const int left = Page(Target)->TabLeft() + moved;
+      if (left - step <= rect.left) step = left - rect.left, cut = true;
+      moved -= step;
+      steps.push_back(-step);
       if (cut) break;
     }
   } else if (Target < FLeftTabIndex) {
     for (int step = TabScrollStep;;) {
       bool cut = false;
-      if (Page(Target)->TabLeft() + step >= rect.left) step = rect.left - Page(Target)->TabLeft(), cut = true;
-      moveAll(step);
+      const int left = Page(Target)->TabLeft() + moved;
+      if (left + step >= rect.left) step = rect.left - left, cut = true;
+      moved += step;
+      steps.push_back(step);
       if (cut) break;
     }
   }
   FLeftTabIndex = Target;
+  if (!steps.empty()) {
+    FScrollSteps = std::move(steps);
+    if (!FScrollTimer) {
+      FScrollTimer = std::make_unique<TTimer>(nullptr);
+      FScrollTimer->SetInterval(TabScrollInterval);
+      FScrollTimer->OnTimer = [this](TObject*) { TabScrollTick(); };
+    }
+    FScrollTimer->SetEnabled(true);
+  }
   UpdateTabScroller();
 }

@@ -170,8 +170,8 @@ void TFloatingWindow::DragEdge(int X, int Y) {
   const int rows = FToolBar->GetFloatingRows();
   int sizeH = 0, sizeW = 0;
   auto sizeFor = [&](int r) { return FToolBar->GetFloatingWindowSizes(r, sizeH, sizeW); };
-  // A step begins beyond 5 pixels and goes on beyond 2 in the same direction.
-  auto step = [&](int d, int dir) { return FDirection == 0 ? std::abs(d) > 5 : (FDirection == dir && std::abs(d) > 2); };
+  // A step takes a move beyond 5 pixels, or beyond 2 when it goes on in the direction of the last.
+  auto step = [&](int d, int dir) { return std::abs(d) > 5 || (FDirection == dir && std::abs(d) > 2); };
   bool changed = false;
   switch (FEdge) {
     case TEdge::Right: {

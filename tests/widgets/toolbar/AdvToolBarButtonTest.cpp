@@ -1,6 +1,9 @@
 // Toolbar buttons: states and groups from synthetic input, drop-down presses, faces per state,
 // sizes and glyph placement.
+#include <functional>
+
 #include "ToolBarFixture.h"
+#include "platform/forms/MenuEngine.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 
 using namespace advtoolbar;
@@ -244,4 +247,52 @@ TEST_F(ButtonTest, GlyphPlacementOnAVerticalBar) {
     if (c.Dy) EXPECT_GT(c.Dy * cy, 2) << int(c.Position) << " y " << cy;
     delete b;
   }
+}
+
+namespace {
+// A look at the button from inside the drop-down menu's loop, which it then closes.
+std::function<void()> gInsideMenu;
+void LookInsideMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (gInsideMenu) gInsideMenu();
+  EndMenu();
+}
+}  // namespace
+
+TEST_F(ButtonTest, AMenuButtonLetsGoOfItsHotLookWhileItsDropDownIsOpen) {
+  auto* menu = new TAdvPopupMenu(form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Item");
+  menu->Items()->Add(item);
+  TAdvToolBarButton* plain = NewButton("Plain");
+  auto* menuButton = new TAdvToolBarMenuButton(form);
+  menuButton->SetAutoSize(false);
+  menuButton->SetBounds(1000, 1000, 40, 22);
+  menuButton->SetParent(bar);
+  for (TAdvCustomToolBarButton* b : {static_cast<TAdvCustomToolBarButton*>(plain), static_cast<TAdvCustomToolBarButton*>(menuButton)}) {
+    b->SetDropDownButton(true);
+    b->SetDropDownMenu(menu);
+    b->SetBounds(b->Left(), b->Top(), 40, 22);
+  }
+  struct Case {
+    TAdvCustomToolBarButton* Button;
+    bool HotWhileOpen;
+  };
+  for (const Case& k : {Case{plain, true}, Case{menuButton, false}}) {
+    SCOPED_TRACE(k.Button->ClassName());
+    MoveTo(k.Button, 35, 10);
+    ASSERT_TRUE(k.Button->GetHot());
+    bool open = false, hot = false;
+    gInsideMenu = [&] {
+      open = k.Button->MenuShowing();
+      hot = k.Button->GetHot();
+    };
+    SetTimer(nullptr, 0, 50, &LookInsideMenu);
+    Press(k.Button, 35, 10);  // on the drop-down section: the menu loop runs until the look closes it
+    Release(k.Button, 35, 10);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(hot, k.HotWhileOpen);
+    MoveTo(bar, 2, 2);
+  }
+  gInsideMenu = nullptr;
 }

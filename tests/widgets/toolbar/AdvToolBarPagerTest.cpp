@@ -1,8 +1,10 @@
 // The pager: its pages and the active page, its rectangles, mouse, hover glow, collapsing, styler,
 // tab settings and tab groups.
+#include <functional>
 #include <string>
 
 #include "PagerFixture.h"
+#include "platform/forms/MenuEngine.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
@@ -223,6 +225,65 @@ TEST_F(PagerTest, TabsStandSideBySideFromTheStartMarginAndAnswerHitTests) {
   pager->GetAdvPages(0)->SetTabLeft(600);
   EXPECT_EQ(pager->GetTabVisibleRect(0), TRect(-1, -1, -1, -1));
   EXPECT_EQ(pager->GetTabScrollerRect(), TRect(-1, -1, -1, -1));  // the painted arrows never show
+}
+
+// A step run from a timer, so that it reaches into the window menu's own loop.
+std::function<void()> gMenuStep;
+void RunMenuStep(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (gMenuStep) gMenuStep();
+}
+
+TEST_F(PagerTest, TheCaptionOpensTheFormsWindowMenuOnTheRightButtonAndMovesTheFormWithCanMove) {
+  AddPage("A");
+  pager->SetActivePageIndex(0);
+  Pump();
+  HWND w = form->Handle();
+  const TPoint onCaption(300, 10);
+  ASSERT_LT(onCaption.y, pager->GetCaption()->GetHeight());
+  // The right button opens the form's window menu; the command chosen there reaches the form.
+  bool shown = false;
+  gMenuStep = [&] {
+    RECT r;
+    shown = GetMenuItemRect(nullptr, GetSystemMenu(w, FALSE), 4, &r);  // "Развернуть"
+    const POINT p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    winsys::MouseMove(p);
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, true, p);
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, p);
+  };
+  SetTimer(nullptr, 0, 10, &RunMenuStep);
+  ClickAt(onCaption.x, onCaption.y, winsys::MouseButton::Right);
+  gMenuStep = nullptr;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(IsZoomed(w));
+  EXPECT_EQ(pager->GetActivePageIndex(), 0);
+  ShowWindow(w, SW_RESTORE);
+  Pump();
+
+  // A left-button drag on the caption moves the form only with CanMove.
+  auto drag = [&](int dx, int dy) {
+    const TPoint at = pager->ClientToScreen(onCaption);
+    winsys::MouseMove(at);
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, true, at);
+    Pump();
+    winsys::MouseMove(POINT(at.x + dx, at.y + dy));
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(at.x + dx, at.y + dy));
+    Pump();
+  };
+  const int left = form->Left(), top = form->Top();
+  drag(30, 20);
+  EXPECT_EQ(form->Left(), left);
+  EXPECT_EQ(form->Top(), top);
+  pager->SetCanMove(true);
+  drag(30, 20);
+  EXPECT_EQ(form->Left(), left + 30);
+  EXPECT_EQ(form->Top(), top + 20);
+  // A hidden caption leaves the strip where it was: nothing to drag there.
+  pager->GetCaption()->SetVisible(false);
+  drag(-30, -20);
+  EXPECT_EQ(form->Left(), left + 30);
 }
 
 TEST_F(PagerTest, EveryButtonSelectsAnEnabledTabWhileTheActiveOrADisabledTabIsOnlyPressed) {

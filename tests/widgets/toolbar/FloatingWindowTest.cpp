@@ -110,3 +110,22 @@ TEST_F(FloatingTest, DraggingTheLeftAndTopEdgesKeepsTheOppositeEdges) {
   window->Drag(40, window->ClientHeight() + 6);  // the bottom edge downwards: a row more
   EXPECT_EQ(bar->GetFloatingRows(), 3);
 }
+
+TEST_F(FloatingTest, AMoveBeyondFivePixelsStepsAlsoAgainstTheLastDirection) {
+  for (int i = 0; i < 2; ++i) DropGlow(bar, 50, 22, advglowbutton::bsLarge);  // six: 3, 2 or 1 a row
+  bar->SetFloatingRows(3);
+  ASSERT_EQ(bar->GetFloatingRows(), 3);
+  int w = window->ClientWidth();
+  window->Down(w - 2, 30);
+  window->Drag(w + 6, 30);  // outwards: a row less, direction "outwards"
+  ASSERT_EQ(bar->GetFloatingRows(), 2);
+  w = window->ClientWidth();
+  int h3 = 0, w3 = 0;
+  ASSERT_TRUE(bar->GetFloatingWindowSizes(3, h3, w3));
+  ASSERT_GT(w - 6, 4 + w3) << "short of the width of three rows: no take-back applies";
+  window->Drag(w - 3, 30);  // 3 pixels back against the direction: nothing
+  EXPECT_EQ(bar->GetFloatingRows(), 2);
+  window->Drag(window->ClientWidth() - 6, 30);  // 6 back: a row more all the same
+  EXPECT_EQ(bar->GetFloatingRows(), 3);
+  window->Up(0, 0);
+}

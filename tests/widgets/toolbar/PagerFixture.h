@@ -35,6 +35,14 @@ class PagerTest : public ToolBarTest {
     pager->AddAdvPage(p);
     return p;
   }
+  // Lets a running tab scroll play its steps to the end.
+  void Settle() {
+    for (int tick = 0; tick < 1000 && pager->TabScrolling(); ++tick) {
+      winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+      Pump();
+    }
+    ASSERT_FALSE(pager->TabScrolling());
+  }
   std::vector<int> TabLefts() const {
     std::vector<int> v;
     for (int i = 0; i < pager->GetAdvToolBarPageCount(); ++i) v.push_back(pager->GetAdvPages(i)->TabLeft());

@@ -75,7 +75,7 @@ TEST_F(PagerShowcaseTest, ShowcaseOfTheSamePagerNarrowedUntilItsTabsScroll) {
   EXPECT_TRUE(pager->ScrollRightButton()->GetVisible());
   SavePng(form, "pager_tabs_narrow.png");
   pager->ScrollTabsPage(1);
-  Pump();
+  Settle();
   ASSERT_NE(pager->ScrollLeftButton(), nullptr);
   EXPECT_TRUE(pager->ScrollLeftButton()->GetVisible());
   SavePng(form, "pager_tabs_narrow_scrolled.png");

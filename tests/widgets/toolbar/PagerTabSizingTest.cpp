@@ -188,6 +188,7 @@ TEST_F(PagerTabsTest, OverflowingTabsScrollAViewAtATimeWithTheScrollButtons) {
   ClickAt(right->Left() + 6, right->Top() + 8);
   EXPECT_EQ(s->Position(), 1);
   EXPECT_EQ(pager->LeftTabIndex(), 3);
+  Settle();
   EXPECT_EQ(pager->GetAdvPages(7)->TabLeft() + 100, 596);
   ExpectChainedFrom(pager->GetAdvPages(0)->TabLeft());
   ASSERT_NE(pager->ScrollLeftButton(), nullptr);
@@ -197,6 +198,7 @@ TEST_F(PagerTabsTest, OverflowingTabsScrollAViewAtATimeWithTheScrollButtons) {
 
   EXPECT_EQ(pager->ScrollTabsPage(-1), -1);
   EXPECT_EQ(pager->LeftTabIndex(), 0);
+  Settle();
   EXPECT_EQ(TabLefts(), (std::vector<int>{64, 168, 272, 376, 480, 584, 688, 792}));
   EXPECT_EQ(pager->ScrollTabsPage(-1), 0);
 }
@@ -206,12 +208,50 @@ TEST_F(PagerTabsTest, TheFirstTabThatDidNotFitMovesToTheStripsLeftEdge) {
   EXPECT_EQ(pager->TabScroller()->Max(), 2);
   pager->ScrollTabsPage(1);
   EXPECT_EQ(pager->LeftTabIndex(), 5);
+  Settle();
   EXPECT_EQ(pager->GetAdvPages(5)->TabLeft(), 64);
   // Scrolling back from view 1 with the left index moved back to 0 by hand does nothing.
   pager->ChangeLeftTabIndexTo(0);
+  Settle();
   EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), 64);
   EXPECT_EQ(pager->ScrollTabsPage(-1), -1);
   EXPECT_EQ(pager->TabScroller()->Position(), 1);
+}
+
+TEST_F(PagerTabsTest, TabsSlideFivePixelsATickAndAScrollDuringASlideFirstLandsTheOneBefore) {
+  Build({92, 92, 92, 92, 92, 92, 92, 92}, -1, -1, false);  // 100 wide tabs from 64, five to a view
+  pager->ScrollTabsPage(1);
+  // The view and the buttons change at once; the tabs follow on the timer.
+  EXPECT_EQ(pager->LeftTabIndex(), 3);
+  EXPECT_EQ(pager->TabScroller()->Position(), 1);
+  EXPECT_TRUE(pager->ScrollLeftButton()->GetVisible());
+  EXPECT_TRUE(pager->TabScrolling());
+  EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), 64);
+  for (int expected : {59, 54, 49}) {
+    winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+    Pump();
+    EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), expected);
+    ExpectChainedFrom(expected);
+  }
+  // Scrolling back now lands the forward scroll first (tab 7 ends at the strip's end: 296 px in
+  // all, 59 steps of 5 and one of 1), then slides back from there.
+  EXPECT_EQ(pager->ScrollTabsPage(-1), -1);
+  EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), 64 - 296);
+  EXPECT_EQ(pager->LeftTabIndex(), 0);
+  winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+  Pump();
+  EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), 64 - 291);
+  Settle();
+  EXPECT_EQ(TabLefts(), (std::vector<int>{64, 168, 272, 376, 480, 584, 688, 792}));
+  // A size change while sliding starts from the first view again, with nothing left to play.
+  pager->ScrollTabsPage(1);
+  winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+  Pump();
+  form->SetClientWidth(580);
+  Pump();
+  EXPECT_FALSE(pager->TabScrolling());
+  EXPECT_EQ(pager->LeftTabIndex(), 0);
+  EXPECT_EQ(pager->GetAdvPages(0)->TabLeft(), 64);
 }
 
 }  // namespace
