@@ -7,6 +7,7 @@
 
 #include "widgets/drawing/AdvStyleIF.h"
 #include "widgets/drawing/AdvXPVS.h"
+#include "widgets/grid/GridEditors.h"
 
 namespace {
 
@@ -164,6 +165,25 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 
   if (!Designing()) {
     for (int d = arrUp; d <= arrRight; ++d) FArrows[d] = new TArrowWindow(this, static_cast<TArrowDirection>(d));
+    // The cell editors, each kept hidden and disabled until a cell opens it.
+    FGridCombo = new TGridCombo(this);
+    FGridCombo->SetParent(this);
+    FGridCombo->SetVisible(false);
+    FGridCombo->SetEnabled(false);
+    FGridCombo->SetIsWinXP(FIsThemed);
+    FGridEditBtn = new TGridEditBtn(this);
+    FGridEditBtn->SetParent(this);
+    FGridEditBtn->SetVisible(false);
+    FGridEditBtn->SetEnabled(false);
+    FGridEditBtn->SetBorderStyle(bsNone);
+    FGridEditBtn->SetButtonCaption("...");
+    FGridEditBtn->SetIsWinXP(FIsThemed);
+    FGridUnitEditBtn = new TGridUnitEditBtn(this);
+    FGridUnitEditBtn->SetParent(this);
+    FGridUnitEditBtn->SetVisible(false);
+    FGridUnitEditBtn->SetEnabled(false);
+    FGridUnitEditBtn->SetBorderStyle(bsNone);
+    FGridUnitEditBtn->SetButtonCaption("...");
     FPopupButton = new TPopupButton(this);
     FPopupButton->SetParent(this);
     FPopupButton->SetVisible(false);
@@ -220,6 +240,7 @@ void TAdvStringGrid::Loaded() {
   if (!FIsThemed && FControlLook->GetControlStyle() == csTheme && !Designing())
     FControlLook->SetControlStyle(csClassic);
   UpdateScrollBars(false);
+  InitOrigColSizes();
 }
 
 void TAdvStringGrid::Assign(const TPersistent* Source) {
@@ -285,6 +306,7 @@ void TAdvStringGrid::Resize() {
   const TBackGroundDisplay d = FBackGround->GetDisplay();
   if ((d == bdGradientHorz || d == bdGradientVert) && FBackGround->GetColorTo() != clNone) Invalidate();
   UpdateScrollBars(false);
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) {

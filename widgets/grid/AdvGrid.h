@@ -51,6 +51,9 @@ class ISpreadsheetWriter;
 class IDocumentWriter;
 class IRecordSource;
 }  // namespace office
+class TGridCombo;
+class TGridEditBtn;
+class TGridUnitEditBtn;
 
 // The fixed-cell gradient colours painting uses: normal, hover and down sets.
 struct TFixedGradientColors {
@@ -705,6 +708,72 @@ class TAdvStringGrid : public TBaseGrid {
   virtual void DoInsertRow(int ARow);
   virtual void DoDeleteRow(int ARow);
 
+  // ---- editing (AdvGridEdit.cpp, AdvGridWndProc.cpp; rules in AdvInplaceEdit.h, GridEditors.h) -------
+  // The one item list every combo editor shows: fill it in OnGetEditorType for the cell at hand.
+  void ClearComboString();
+  int AddComboString(const AnsiString& S);
+  void AddComboStringObject(const AnsiString& S, TObject* AObject);
+  bool RemoveComboString(const AnsiString& S);
+  int GetComboCount() const;
+  // The item a combo-list editor falls back to when the cell's text is not in the list; -1: item 0.
+  void SetComboSelection(int Index) { FComboSelection = Index; }
+  bool SetComboSelectionString(const AnsiString& S);
+  TStrings* ComboItems() const;
+  // Real column.
+  bool IsEditable(int ACol, int ARow);
+  // Display column; footer rows and right fixed columns are fixed too.
+  bool IsFixed(int ACol, int ARow) override;
+  bool IsPassword(int ACol, int ARow);
+  virtual void UpdateEditingCell(int ACol, int ARow, const AnsiString& Value);
+  void ShowEditControl(int ACol, int ARow);
+  void HideEditControl(int ACol, int ARow);
+  void ShowCellEdit();
+  void HideCellEdit();
+  virtual void RestoreCache();
+  void UpdateActiveCells(int OldCol, int OldRow, int NewCol, int NewRow);
+  virtual void UpdateOnSelection(TGridRect&) {}
+  void ShowInplaceEdit();
+  void HideInplaceEdit();
+  void DoneInplaceEdit(Word Key, TShiftState Shift);
+  // OnEditingDone now, OnEditCellDone when the posted "GridEditDone" arrives.
+  void DoneEditing(int ACol, int ARow);
+  bool Select() { return SelectCell(Col(), Row()); }
+  virtual void EllipsClick(const AnsiString& S, AnsiString& Result);
+  virtual void DirectWheelChange(int) {}
+  void CellControlsUpdate();
+  AnsiString GetVersionString() const;
+  // A picture of the cells on a borderless translucent form owned by the grid (not shown).
+  TForm* SelectionToForm(const TGridRect& R);
+  void InitOrigColSizes();
+  const std::vector<int>& OrigColWidths() const { return FOrigColWidths; }
+  int OrigGridWidth() const { return FOrigGridWidth; }
+  static UINT GridEditDoneMessage();
+  TEditorType GetCurrentEditorType() const { return FCurrentEditorType; }
+  bool GetEditorActive() const { return FEditorActive; }
+  AnsiString GetEditStartText() const { return FEditStartText; }
+  bool GetDefaultEditorUsed() const { return FDefaultEditorUsed; }
+  bool GetEditingSuspended() const { return FEditingSuspended; }
+  bool GetEditChangeMuted() const { return FEditChangeMuted; }
+  void SetEditChangeMuted(bool Value) { FEditChangeMuted = Value; }
+  char GetEditStartChar() const { return FEditStartChar; }
+  void SetEditStartChar(char Value) { FEditStartChar = Value; }
+  bool GetSelectCheckBypass() const { return FSelectCheckBypass; }
+  void SetSelectCheckBypass(bool Value) { FSelectCheckBypass = Value; }
+  bool GetPlaceCaretAtClick() const { return FPlaceCaretAtClick; }
+  void SetPlaceCaretAtClick(bool Value) { FPlaceCaretAtClick = Value; }
+  bool GetPanning() const { return FPanning; }
+  TWinControl* GetActiveEditControl() const { return FActiveEditControl; }
+  TGridCombo* GridCombo() const { return FGridCombo; }
+  TGridEditBtn* GridEditBtn() const { return FGridEditBtn; }
+  TGridUnitEditBtn* GridUnitEditBtn() const { return FGridUnitEditBtn; }
+  TAdvInplaceEdit* AdvInplaceEditor() const;
+  UINT WheelMessage() const { return FWheelMessage; }
+  int WheelScrollLines() const { return FWheelScrollLines; }
+  // Empty hooks for descendants: the default editor's key-down message and key, the cell select mode.
+  virtual void Edit_WMKeyDown(TMessage&) {}
+  virtual void EditKeyDown(Word&, TShiftState) {}
+  virtual void SetCellSelectMode(bool) {}
+
   // ---- events --------------------------------------------------------------------------------------
   TAutoAdvanceEvent OnAutoAdvance;
   TCustomCellDrawEvent OnCustomCellDraw;
@@ -1113,6 +1182,32 @@ class TAdvStringGrid : public TBaseGrid {
   void Resize() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // ---- editing: overrides and steps (AdvGridEdit.cpp, AdvGridWndProc.cpp) ----------------------
+  friend class TAdvInplaceEdit;
+  friend class TGridCombo;
+  friend class TGridEditBtn;
+  friend class TGridUnitEditBtn;
+  TInplaceEdit* CreateEditor() override;
+  bool CanEditShow() override;
+  bool SelectCell(int ACol, int ARow) override;
+  void WndProc(TMessage& Message) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void TopLeftChanged() override;
+  void DrawIntelliFocusPoint();
+  void EraseIntelliFocusPoint();
+  // The editor colour and font of a cell, as painting would use them.
+  void EditorLook(int ACol, int ARow, TColor& Color, TFont* Font);
+  // The three combo-box notifications and the wheel of the window procedure; true: handled whole.
+  bool ComboNotification(TMessage& Message);
+  void IntelliPanTick();
+  bool IntelliPanButtons(TMessage& Message);
+  bool WheelNotch(TMessage& Message);
+  void StopPanning();
+  // The writing back of the separate editor in the cell it was opened on.
+  void WriteBackEditControl(int ARealCol, int ARow);
+
   // The handler the grid puts on its owner form's OnResize (through the form's listener list).
   virtual void GridResize(TObject* Sender);
   void FixedFontChanged(TObject* Sender);
@@ -1295,6 +1390,17 @@ class TAdvStringGrid : public TBaseGrid {
   bool FEditorLock = false, FHidingEditor = false, FEditChangeMuted = false, FSelectCheckBypass = false;
   bool FEndingEdit = false, FPopupEditorClosed = false;
   int FComboSelection = -1;
+  // The cell a separate editor was opened on (real column, row); -1 when none.
+  TPoint FEditControlCell{-1, -1};
+  bool FPlaceCaretAtClick = false;
+  TGridCombo* FGridCombo = nullptr;
+  TGridEditBtn* FGridEditBtn = nullptr;
+  TGridUnitEditBtn* FGridUnitEditBtn = nullptr;
+  // Intelli-pan.
+  bool FPanning = false;
+  TPoint FPanOrigin;
+  UINT_PTR FPanTimer = 0;
+  HCURSOR FPanCursor = nullptr, FCursorBeforePan = nullptr;
   int FLastUpdatedRow = -1;
   // Mouse.
   bool FLeftButtonHeld = false, FRangeDragArmed = false, FSpinClickUp = false, FSpinClickDown = false;

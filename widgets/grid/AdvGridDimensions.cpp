@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvInplaceEdit.h"
 
 // ---- counts --------------------------------------------------------------------------------------------
 
@@ -71,6 +72,7 @@ void TAdvStringGrid::SetDefRowHeightEx(int Value) {
 void TAdvStringGrid::SetWordWrapEx(bool Value) {
   FWordWrap = Value;
   FWordWrapEx = Value;
+  if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetWordWrap(Value);
   if (FUpdateCount == 0) Invalidate();
 }
 
@@ -165,6 +167,7 @@ void TAdvStringGrid::SetFlat(bool Value) {
 void TAdvStringGrid::SetMaxEditLength(int Value) {
   FMaxEditLength = Value;
   if (TInplaceEdit* e = InplaceEditor()) e->SetMaxLength(Value);
+  if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetLengthLimit(Value);
 }
 
 void TAdvStringGrid::SetAutoSizeP(bool Value) { FAutoSizeP = Value; }

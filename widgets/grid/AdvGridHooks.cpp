@@ -147,6 +147,7 @@ void TAdvStringGrid::DoSearchFooterAction(const AnsiString& AValue, int ACol, in
 
 void TAdvStringGrid::DatePickerCloseUp(TObject*) {
   if (OnDatePickerCloseUp) OnDatePickerCloseUp(this, Row(), Col());
+  if (FMouseActions->GetDirectDateClose()) HideInplaceEdit();
 }
 
 // ---- notifications ---------------------------------------------------------------------------------------
@@ -243,6 +244,7 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
               MoveColRow(vc, r, true, true);
               FEditorLock = false;
               FEditInProgress = true;
+              ShowInplaceEdit();
               if (newValue == Value && vc != Col()) InvalidateEditor();
             },
             [&] { FNavigation->SetAdvanceOnEnter(advance); });
@@ -275,6 +277,7 @@ bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
           MoveColRow(vc, r, true, true);
           FEditorLock = false;
           FEditInProgress = true;
+          ShowInplaceEdit();
           if (newValue == Value && vc != Col()) InvalidateEditor();
         }
         FModified = true;

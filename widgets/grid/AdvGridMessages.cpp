@@ -111,6 +111,26 @@ void TAdvStringGrid::WMSetFocus(TMessage& Message) {
   // A popup editor closing gives the focus back without anything else happening.
   if (FPopupEditorClosed) return;
   TBaseGrid::Dispatch(Message);
+  // Left for the cell objects' issue: nothing more when the current cell holds a check box.
+  // Left for the rich editor's issue: a visible rich editor is hidden here.
+  if (FNavigation->GetAlwaysEdit()) {
+    const bool inView = Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount() && Row() >= TopRow() &&
+                        Row() < TopRow() + VisibleRowCount();
+    bool canEdit = true;
+    GetCellReadOnly(GetRealCol(), Row(), canEdit);
+    if (TInplaceEdit* e = InplaceEditor()) {
+      const HWND from = reinterpret_cast<HWND>(Message.WParam);
+      const bool moving = GridState() == gsRowMoving || GridState() == gsColMoving;
+      if ((!e->HandleAllocated() || from != e->Handle()) && !moving && FCurrentEditorType == edNormal && inView &&
+          canEdit) {
+        ShowInplaceEdit();
+        Message.Result = 0;
+        return;
+      }
+    } else if (inView && canEdit && !FMouseActions->GetDirectEdit() && HasCombo(GetRealCol(), Row())) {
+      ShowInplaceEdit();
+    }
+  }
   // A grid of nothing but fixed rows (or columns) shows no selection.
   if ((RowCount() == 1 && FFixedRowAlways) || (ColCount() == 1 && FFixedColAlways)) HideSelection();
 }
@@ -234,6 +254,7 @@ void TAdvStringGrid::SetLockFlag(bool Value) {
 void TAdvStringGrid::WMSize(TMessage& Message) {
   const int width = LOWORD(Message.LParam);
   if (FOrigGridWidth > 0 && FColumnSize->GetSynchWithGrid()) {
+    HideInplaceEdit();
     const double w = GetBorderStyle() == bsSingle ? width + 2 : width;
     const double factor = w / FOrigGridWidth;
     for (int c = 0; c < ColCount() && c < static_cast<int>(FOrigColWidths.size()); ++c)

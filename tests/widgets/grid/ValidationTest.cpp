@@ -101,8 +101,11 @@ TEST_F(Validation, ARefusalPutsTheValueBackOrKeepsTheHandlersTextAndReturnsTheFo
       if (k.handlerText) v = k.handlerText;
     };
     g->StartEdit(3, 2);
-    g->SetCol(1);  // the edit's end moved the focus elsewhere
+    // The edit's end moved the focus elsewhere (an internal move: no validation on the way).
+    g->SetSelectCheckBypass(true);
+    g->SetCol(1);
     g->SetRow(4);
+    g->SetSelectCheckBypass(false);
     EXPECT_FALSE(g->ValidateCell("typed"));
     EXPECT_EQ(g->GetCellEx(3, 2), k.stored);
     EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 2)) << "the focus is back on the cell";

@@ -1,0 +1,20 @@
+#pragma once
+// What the grid's editors let through of typed characters and pasted text, per editor kind; shared
+// by the default in-place editor and the edit-with-button editors.
+#include <string_view>
+
+#include "platform/rtl/RtlTypes.h"
+#include "widgets/grid/GridTypes.h"
+
+enum class TCharVerdict { Accept, Beep, Drop };
+
+// A character typed into Text with the selection [SelStart, SelStart + SelLength): the numeric and
+// float kinds filter (edNumeric, edPositiveNumeric, edFloat and their edit-button kinds); every other
+// kind accepts. Ctrl held lets a float editor's other characters through (the clipboard keys).
+TCharVerdict FilterTypedChar(TEditorType Kind, char Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl);
+
+// The text a paste makes of Text: the selection replaced by Value (or Value inserted at the caret).
+// False when Value or the result is longer than Limit (> 0) or the kind refuses the result (the
+// numeric kinds take integers, the float kinds integers and floats); the case kinds convert it.
+bool PastedText(TEditorType Kind, std::string_view Text, int SelStart, int SelLength, std::string_view Value,
+                int Limit, AnsiString& Result);
