@@ -183,7 +183,9 @@ TEST_F(Validation, AnEditBehindAHiddenColumnIsValidatedAtItsRealColumn) {
     EXPECT_EQ(text(2), "") << "the hidden column's neighbour is untouched";
     accept = false;
     g->StartEdit(2, 2);
+    g->SetSelectCheckBypass(true);  // an internal move: no validation on the way
     g->SetCol(1);
+    g->SetSelectCheckBypass(false);
     EXPECT_FALSE(validate("refused"));
     EXPECT_EQ(text(3), "typed") << "the text before the edit came back";
     EXPECT_EQ(g->Col(), 2) << "the focus is on the displayed column";
