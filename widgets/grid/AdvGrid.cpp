@@ -240,6 +240,7 @@ void TAdvStringGrid::Loaded() {
   if (!FIsThemed && FControlLook->GetControlStyle() == csTheme && !Designing())
     FControlLook->SetControlStyle(csClassic);
   UpdateScrollBars(false);
+  if (FAutoThemeAdapt) ThemeAdapt();
   InitOrigColSizes();
 }
 

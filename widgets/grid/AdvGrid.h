@@ -33,6 +33,7 @@
 #include "platform/forms/RichEdit.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/AdvHintInfo.h"
+#include "widgets/drawing/AdvStyleIF.h"
 #include "widgets/drawing/HTMLPicture.h"
 #include "widgets/drawing/PictureContainer.h"
 #include "widgets/grid/AdvObj.h"
@@ -60,10 +61,19 @@ struct TFixedGradientColors {
   TColor From = clNone, To = clNone, MirrorFrom = clNone, MirrorTo = clNone, Border = clNone;
 };
 
+// What a cell's graphic asks of the text beside it: its size, its place and whether text is drawn at
+// all. A cell without a graphic asks for nothing.
+struct TCellGraphicDetails {
+  int Width = 0, Height = 0;
+  bool TextAllowed = true;
+  TCellHAlign HAlign = haLeft;
+  TCellVAlign VAlign = vaTop;
+};
+
 inline constexpr UINT_PTR GridTimerID = 111;
 inline constexpr UINT GridTimerInterval = 500;
 
-class TAdvStringGrid : public TBaseGrid {
+class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_CLASS(TAdvStringGrid, TBaseGrid)
  public:
   explicit TAdvStringGrid(TComponent* AOwner);
@@ -149,6 +159,15 @@ class TAdvStringGrid : public TBaseGrid {
   void SetRowIndicator(TBitmap* Value);
   TGridLook GetLook() const { return FLook; }
   void SetLook(TGridLook Value);
+  // Colour presets (AdvGridLooks.cpp): fixed-cell gradients, active cell, grid lines, selection.
+  void SetStyle(TAdvGridStyle AStyle);
+  void SetComponentStyle(TKDRStyle AStyle) override;
+  // The colours of a desktop colour scheme; no repaint of its own.
+  void SetTheme(TXPColorScheme AScheme);
+  // Follows the desktop's colour scheme (vistaAero on this system).
+  void ThemeAdapt();
+  bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
+  void SetAutoThemeAdapt(bool Value);
   // The text offset inside a cell.
   TPoint GetXYOffset() const { return FXYOffset; }
   void SetXYOffset(TPoint Value);
@@ -235,7 +254,6 @@ class TAdvStringGrid : public TBaseGrid {
   RK4T_GRID_FLAG(AnchorHint)
   RK4T_GRID_FLAG(ActiveCellShow)
   RK4T_GRID_FLAG(AutoNumAlign)
-  RK4T_GRID_FLAG(AutoThemeAdapt)
   RK4T_GRID_FLAG(EditWithTags)
   RK4T_GRID_FLAG(EnableBlink)
   RK4T_GRID_FLAG(EnhTextSize)
@@ -319,6 +337,20 @@ class TAdvStringGrid : public TBaseGrid {
   virtual void ExportNotification(TGridExportState, int) {}
   virtual void ImportNotification(TGridImportState, int) {}
   virtual AnsiString CalcCell(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
+
+  // ---- cell text layout and drawing (AdvGridText.cpp) --------------------------------------------------
+  // Low byte the horizontal alignment (TAlignment), high byte the vertical one (TVAlignment); real
+  // column. With AutoNumAlign numbers and formulas giving numbers go right; a cell's own Alignment
+  // wins over a number but not over a formula.
+  virtual unsigned short GetCellAlignment(int ACol, int ARow);
+  // The room a cell's text needs with its margins (real column); Wrapped: wrapped into the cell's
+  // width. Without Multilinecells only the first line counts.
+  TPoint GetCellTextSize(int ACol, int ARow, bool Wrapped);
+  // The painted text: the cell text, or the number in the format OnGetFloatFormat gives; a format
+  // that does not fit the value leaves the text as it is.
+  virtual AnsiString GetFormattedCell(int ACol, int ARow);
+  // Text in the cell's number format, as GetFormattedCell formats the cell text.
+  AnsiString FormatCellText(int ACol, int ARow, const AnsiString& Text);
   // Every cell the file readers read: OnLoadCell, then stored raw.
   virtual void LoadCell(int ACol, int ARow, AnsiString Value);
   // The text files and streams write for a cell.
@@ -522,6 +554,9 @@ class TAdvStringGrid : public TBaseGrid {
   // ("abc" is 0). Writes format with FloatFormat; a format that does not fit the value raises
   // EConvertError and the cell keeps its text. Dates and Times use the format settings.
   int GetInts(int ACol, int ARow);
+  // The readings of Ints and Floats for any text; EAdvGridError when it holds no such number.
+  static int TextToInt(const AnsiString& Text);
+  static double TextToFloat(const AnsiString& Text);
   void SetInts(int ACol, int ARow, int Value);
   double GetFloats(int ACol, int ARow);
   void SetFloats(int ACol, int ARow, double Value);
@@ -1273,6 +1308,40 @@ class TAdvStringGrid : public TBaseGrid {
   void DoRowSelectRepaint(int AKey);
   void ResetAppearance(int ACol, int ARow, TCellProperties* P);
 
+  // ---- cell painting (AdvGridPaint.cpp, AdvGridText.cpp) -----------------------------------------------
+  void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                           TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                           TCellGradientDirection& GD) override;
+  void DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+  // A cell of the fixed rows or columns, or one a hook makes fixed (display column).
+  bool CellIsFixed(int ACol, int ARow);
+  bool IsHoveredFixedCell(int ACol, int ARow) const;
+  void DrawFixedBackground(TCanvas* C, int ACol, int ARow, TRect& R);
+  void DrawFixedEdges(TCanvas* C, TRect& R);
+  void DrawCellBorders(TCanvas* C, int ARealCol, int ARow, const TRect& R);
+  void DrawSelectionOutline(TCanvas* C, int ACol, int ARow, const TRect& R);
+  // Brush and font colours the cell painting settled on before the text; the text step goes back to
+  // them for selected cells that must not show the selection.
+  struct TCellPaintColors {
+    TColor Brush = clNone, Font = clNone;
+  };
+  // The text of a cell, as the tenth step of its painting: selection colours, formatted text,
+  // password, filter glyph, selection outline, room for the graphic and the text itself. Answers
+  // the drawn text's width + 2 (0 when none was measured), which the graphic is placed by.
+  int DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridDrawState AState, TAlignment HA, TVAlignment VA,
+                   bool WW, const TCellGraphicDetails& Graphic, const TCellPaintColors& Saved);
+  // The cell that shows the sort glyph (display column, real column).
+  bool IsSortIndicatorCell(int ACol, int ARealCol, int ARow);
+  // Where the sort glyph of a plain text goes: R is the cell rectangle (less the filter glyph),
+  // TextWidth the drawn text's width.
+  TPoint SortGlyphPoint(const TRect& R, TAlignment HA, TVAlignment VA, int TextWidth,
+                        const TCellGraphicDetails& Graphic) const;
+  // DrawText flags of a plain text; Text loses every line after the first when it is drawn as one.
+  UINT PlainTextFlags(AnsiString& Text, TAlignment HA, TVAlignment VA, bool WW) const;
+  // The flag that keeps a text on one line: none in a grid with Multilinecells.
+  UINT NoWrapFlag() const { return FMultilinecells ? 0u : UINT(DT_SINGLELINE); }
+
   // ---- owned objects -------------------------------------------------------------------------------
   std::unique_ptr<TStringList> FColumnHeaders, FRowHeaders, FLookupItems, FLookupHistoryList;
   std::unique_ptr<THTMLPictureCache> FPictureCache;
@@ -1366,6 +1435,10 @@ class TAdvStringGrid : public TBaseGrid {
   AnsiString FCheckTrue = "Y", FCheckFalse = "N";
   char FPasswordChar = '*';
   bool FSaveFormatted = true, FKeepHTML = true, FKeepRTF = false;
+  // Set while a cell's looks are reset to the grid's defaults: its own looks do not count.
+  bool FResolvingDefaults = false;
+  // The cell's property object as the looks see it: none while the defaults are resolved.
+  TCellProperties* LookProps(int ACol, int ARow) const { return FResolvingDefaults ? nullptr : Props(ACol, ARow); }
   // The update lock.
   int FUpdateCount = 0;
   // Timer 111.

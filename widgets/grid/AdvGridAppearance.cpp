@@ -118,7 +118,16 @@ void TAdvStringGrid::ResetAppearance(int ACol, int ARow, TCellProperties* P) {
   TVAlignment va = P->GetVAlignment();
   bool ww = P->GetWordWrap();
   TCellGradientDirection gd = GradientVertical;
-  GetDefaultProps(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+  // The cell's old looks must not come back as its defaults.
+  const bool resolving = FResolvingDefaults;
+  FResolvingDefaults = true;
+  try {
+    GetDefaultProps(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+  } catch (...) {
+    FResolvingDefaults = resolving;
+    throw;
+  }
+  FResolvingDefaults = resolving;
   P->SetBrushColor(brush.GetColor());
   P->SetBrushColorTo(colorTo);
   P->SetGradientDirection(gd);

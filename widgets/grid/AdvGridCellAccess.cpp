@@ -15,16 +15,14 @@
 
 // ---- typed values ---------------------------------------------------------------------------------------
 
-namespace {
-
-int TextToInt(const AnsiString& Text) {
+int TAdvStringGrid::TextToInt(const AnsiString& Text) {
   const std::string_view s = Text.empty() || Text == "-" ? std::string_view("0") : std::string_view(Text);
   Integer v = 0;
   if (!TryStrToInt(s, v)) throw EAdvGridError("Cell does not contain integer value");
   return v;
 }
 
-double TextToFloat(const AnsiString& Text) {
+double TAdvStringGrid::TextToFloat(const AnsiString& Text) {
   AnsiString s = RemoveSeps(Text);
   if (s.empty() || s == "-") s = "0";
   // RemoveSeps leaves a full stop for the decimal separator.
@@ -34,8 +32,6 @@ double TextToFloat(const AnsiString& Text) {
   if (!TryStrToFloat(s, v, fs)) throw EAdvGridError("Cell does not contain a float value");
   return static_cast<double>(v);
 }
-
-}  // namespace
 
 int TAdvStringGrid::GetInts(int ACol, int ARow) { return TextToInt(GetCellEx(ACol, ARow)); }
 

@@ -190,12 +190,6 @@ void TAdvStringGrid::SetRowIndicator(TBitmap* Value) {
   Invalidate();
 }
 
-void TAdvStringGrid::SetLook(TGridLook Value) {
-  if (FLook == Value) return;
-  FLook = Value;
-  Invalidate();
-}
-
 void TAdvStringGrid::SetXYOffset(TPoint Value) {
   FXYOffset = Value;
   Invalidate();

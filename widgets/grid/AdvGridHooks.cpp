@@ -26,7 +26,7 @@ void TAdvStringGrid::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBr
       ABrush->SetColor(FActiveCellColor);
     }
   }
-  if (TCellProperties* p = Props(ACol, ARow)) {
+  if (TCellProperties* p = LookProps(ACol, ARow)) {
     // The property colour fills cells whose graphic leaves the background free: every cell so far.
     if (p->GetBrushColor() != clNone) ABrush->SetColor(p->GetBrushColor());
     if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
@@ -162,7 +162,9 @@ void TAdvStringGrid::LoadCell(int ACol, int ARow, AnsiString Value) {
 }
 
 AnsiString TAdvStringGrid::SaveCell(int ACol, int ARow) {
+  // The stored text of this very slot (a merged block's other cells stay empty), number-formatted.
   AnsiString value = GetGridCell(ACol, ARow);
+  if (FSaveFormatted) value = FormatCellText(ACol, ARow, value);
   const TTextType type = TextType(value, FEnableHTML);
   if (type == ttHTML && !FKeepHTML) value = HTMLStrip(value);
   else if (type == ttRTF && !FKeepRTF) value = RichPlainText(ACol, ARow);

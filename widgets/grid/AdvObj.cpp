@@ -7,6 +7,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/DrawingRoutines.h"
+#include "widgets/drawing/HtmlDraw.h"
 
 // ---- TArrowWindow ------------------------------------------------------------------------------------
 
@@ -220,10 +221,17 @@ void TPopupButton::Paint() {
   DrawVistaGradient(c, r, GradFrom, GradTo, GradMirrorFrom, GradMirrorTo, true, clNone, false, true);
   c->Brush()->SetStyle(bsClear);
   AnsiString caption = GetText();
+  c->Font()->Assign(GetFont());
   if (caption.find("</") == AnsiString::npos) {
-    c->Font()->Assign(GetFont());
     c->TextRect(r, caption, DT_CENTER | DT_END_ELLIPSIS);
+    return;
   }
+  AnsiString anchor, strip, focusAnchor, anchorHint, controlID, controlValue, controlType;
+  int xs = 0, ys = 0, links = 0, mouseLink = 0;
+  TRect hover, control;
+  HTMLDrawEx(c, caption, r, Images, r.left, r.top, -1, -1, 1, false, false, false, false, false, false, true, false,
+             1.0, clBlue, clNone, clNone, clGray, anchor, strip, focusAnchor, anchorHint, xs, ys, links, mouseLink,
+             hover, control, controlID, controlValue, controlType, nullptr, nullptr, Handle());
 }
 
 // ---- TControlList ------------------------------------------------------------------------------------

@@ -42,6 +42,15 @@ RK4T_ENUM(TGridLook, glStandard, glSoft, glClassic, glKDR, glXP, glListView, glV
 RK4T_ENUM(TScrollBarAlways, saNone, saVert, saHorz, saBoth)
 RK4T_ENUM(TScrollType, ssNormal, ssFlat, ssEncarta)
 RK4T_ENUM(TScrollHintType, shNone, shVertical, shHorizontal, shBoth)
+// Colour presets of the whole grid and the desktop colour schemes it can follow.
+RK4T_ENUM(TAdvGridStyle, gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic,
+          gsOffice2007Luna, gsOffice2007Obsidian, gsWindowsXP, gsWhidbey, gsCustom, gsOffice2007Silver,
+          gsWindowsVista)
+RK4T_ENUM(TXPColorScheme, xpNone, xpBlue, xpGreen, xpGray, vistaAero)
+// Where a cell's graphic sits; the BeforeText/AfterText and UnderText/AboveText places take a strip
+// of the cell that the text does not use.
+RK4T_ENUM(TCellHAlign, haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull)
+RK4T_ENUM(TCellVAlign, vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull)
 
 // ---- events of the base grid ---------------------------------------------------------------------
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, AnsiString& Value)>;

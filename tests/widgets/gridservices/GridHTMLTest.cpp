@@ -36,14 +36,17 @@ TEST_F(HTMLExport, GoldenPlainAndXhtmlFilesInTheirDeclaredEncodings) {
   auto g = HtmlGrid();
   const std::string style =
       "<style>\r\n"
-      ".c0 {background-color: #F0F0F0;color: #000000;font-size:8pt;font-family: MS Sans Serif;vertical-align: top}\r\n"
+      ".c0 {background-color: #F0F0F0;color: #000000;font-size:8pt;font-weight: bold;font-family: Tahoma;"
+      "vertical-align: top}\r\n"
       ".c1 {background-color: #FFFFFF;color: #000000;font-size:8pt;font-family: MS Sans Serif;vertical-align: top}\r\n"
+      ".c2 {background-color: #FFFFFF;color: #000000;font-size:8pt;font-weight: bold;font-family: MS Sans Serif;"
+      "text-align: right;vertical-align: top}\r\n"
       "</style>\r\n";
   const std::string table =
       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n"
       "<tr><td class=\"c0\">Канал</td><td class=\"c0\">Уровень</td><td class=\"c0\"><br></td></tr>\r\n"
-      "<tr><td class=\"c1\">1</td><td class=\"c1\">a<b</td><td class=\"c1\">x<br>\ny</td></tr>\r\n"
-      "<tr><td class=\"c1\" colspan=\"2\">Итог</td><td class=\"c1\">7</td></tr>\r\n"
+      "<tr><td class=\"c0\">1</td><td class=\"c1\">a<b</td><td class=\"c1\">x<br>\ny</td></tr>\r\n"
+      "<tr><td class=\"c0\" colspan=\"2\">Итог</td><td class=\"c2\">7</td></tr>\r\n"
       "</table>\r\n";
   g->SaveToHTML(tmp / "plain.html"_a);
   EXPECT_EQ(ReadOs(tmp / "plain.html"_a), Utf8ToAnsi("<meta charset=\"windows-1251\">\r\n" + style + table));
@@ -79,7 +82,7 @@ TEST_F(HTMLExport, CellElementsSpansLinksEscapesAndWidths) {
     const char* absent;
   } cases[] = {
       {"a 2 x 3 merge once with both spans", [](TAdvStringGrid* g) { g->MergeCells(1, 1, 2, 3); },
-       "colspan=\"2\" rowspan=\"3\">b1</td></tr>\r\n<tr><td class=\"c1\">a2</td></tr>", "b2"},
+       "colspan=\"2\" rowspan=\"3\">b1</td></tr>\r\n<tr><td class=\"c0\">a2</td></tr>", "b2"},
       {"a link's label drops the scheme", [](TAdvStringGrid* g) { g->SetURLShow(true); g->SetCellEx(1, 1, "http://x.ru/?a=1&b=\"2\""); },
        "<a href=\"http://x.ru/?a=1&amp;b=&quot;2&quot;\">x.ru/?a=1&b=\"2\"</a>", nullptr},
       {"URLFull keeps it", [](TAdvStringGrid* g) { g->SetURLShow(true); g->SetURLFull(true); g->SetCellEx(1, 1, "mailto:a@b"); },

@@ -1,0 +1,340 @@
+// The string grid's cell text: alignment, measurement, the formatted text and the text step of the
+// cell painting (plain, mini-HTML and encoded wide text).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "widgets/drawing/CellValues.h"
+#include "widgets/drawing/DrawingRoutines.h"
+#include "widgets/drawing/HtmlDraw.h"
+#include "widgets/drawing/LineBreaks.h"
+#include "widgets/drawing/TextUtils.h"
+#include "widgets/drawing/WideText.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+bool IsNumberText(std::string_view s) {
+  const TAutoType t = IsType(s);
+  return t == atNumeric || t == atFloat || t == atScientific;
+}
+
+// A formula, also inside encoded wide text (its first character "=").
+bool StartsFormula(const AnsiString& s) {
+  return (!s.empty() && s[0] == '=') || (IsEncodedWideStr(s) && s.size() >= 4 && s[3] == '=');
+}
+
+UINT HorzFlag(TAlignment HA) { return HA == taRightJustify ? DT_RIGHT : HA == taCenter ? DT_CENTER : 0; }
+UINT VertFlag(TVAlignment VA) { return VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0; }
+
+// Right-to-left reading swaps the sides a text is aligned to.
+UINT BiDiFlags(UINT Flags, bool RightToLeft) {
+  if (!RightToLeft) return Flags;
+  if (Flags & DT_CENTER) return Flags | DT_RTLREADING;
+  return ((Flags & DT_RIGHT) ? (Flags & ~UINT(DT_RIGHT)) : (Flags | DT_RIGHT)) | DT_RTLREADING;
+}
+
+// The mini-HTML renderer's outputs the grid does not use.
+struct THTMLOutputs {
+  AnsiString Anchor, Strip, FocusAnchor, AnchorHint, ControlID, ControlValue, ControlType;
+  int XSize = 0, YSize = 0, HyperLinks = 0, MouseLink = 0;
+  TRect HoverRect, ControlRect;
+};
+
+}  // namespace
+
+// ---- alignment, formatted text, size ---------------------------------------------------------------------
+
+unsigned short TAdvStringGrid::GetCellAlignment(int ACol, int ARow) {
+  TVAlignment va = FVAlignment;
+  TAlignment ha = taLeftJustify;
+  const TCellProperties* p = LookProps(ACol, ARow);
+  if (FAutoNumAlign || p) {
+    const AnsiString s = GetCellEx(ACol, ARow);
+    if (FAutoNumAlign) {
+      const AnsiString value = StartsFormula(s) ? CalcCell(ACol, ARow) : s;
+      if (IsNumberText(Trim(value))) ha = taRightJustify;
+    }
+    if (p && (!FAutoNumAlign || s.empty() || s[0] != '=')) ha = p->GetAlignment();
+  }
+  GetCellAlign(ACol, ARow, ha, va);
+  return static_cast<unsigned short>((static_cast<unsigned>(va) << 8) | static_cast<unsigned>(ha));
+}
+
+AnsiString TAdvStringGrid::GetFormattedCell(int ACol, int ARow) { return FormatCellText(ACol, ARow, GetCellEx(ACol, ARow)); }
+
+AnsiString TAdvStringGrid::FormatCellText(int ACol, int ARow, const AnsiString& s) {
+  if (!OnGetFloatFormat || !IsNumberText(s)) return s;
+  bool isFloat = true;
+  AnsiString format = FFloatFormat;
+  OnGetFloatFormat(this, ACol, ARow, isFloat, format);
+  if (!isFloat) return s;
+  // The format is the user's: the platform's Format refuses one that does not fit its argument.
+  try {
+    if (format.find('d') != AnsiString::npos) return Format(format, {TextToInt(s)});
+    return Format(format, {TextToFloat(s)});
+  } catch (const Exception&) {
+    return s;
+  }
+}
+
+TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
+  AnsiString text = GetFormattedCell(ACol, ARow);
+  TTextType tt = TextType(text, FEnableHTML);
+  TCanvas* c = Canvas();
+  const int dc = RemapColInv(ACol);
+  {
+    TGridDrawState state;
+    TBrush brush;
+    TColor colorTo, mirror, mirrorTo;
+    TAlignment ha;
+    TVAlignment va;
+    bool ww = FWordWrapEx;
+    TCellGradientDirection gd;
+    GetVisualProperties(dc, ARow, state, false, true, true, &brush, colorTo, mirror, mirrorTo, c->Font(), ha, va, ww,
+                        gd);
+  }
+  if (FZoomLevel != 0) c->Font()->SetSize(c->Font()->GetSize() + FZoomLevel);
+  if (tt == ttFormula) {
+    text = CalcCell(ACol, ARow);
+    tt = TextType(text, FEnableHTML);
+  }
+  const TPoint size = CellSize(dc, ARow);
+  const int ox = FXYOffset.x, oy = FXYOffset.y;
+
+  if (tt == ttHTML) {
+    TRect r(ox, oy, Wrapped ? size.x - ox : 65535, 65535);
+    THTMLOutputs o;
+    HTMLDrawEx(c, text, r, FGridImages, 0, 0, -1, 0, 1, false, true, false, true, true, false, !FEnhTextSize, false,
+               0.0, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor, o.AnchorHint, o.XSize,
+               o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue,
+               o.ControlType, FPictureCache.get(), FPictureContainer, HandleAllocated() ? Handle() : nullptr);
+    return TPoint(o.XSize + 2 * ox + 2, o.YSize + 2 * oy + 2);
+  }
+  if (tt == ttUnicode) {
+    WideString w = DecodeWideStr(text);
+    RECT r = TRect(ox, 0, size.x - ox, size.y);
+    const UINT wrap = FWordWrapEx || FMultilinecells ? UINT(DT_WORDBREAK) : UINT(DT_SINGLELINE);
+    const int h = DrawTextExW(c->Handle(), w.data(), static_cast<int>(w.size()), &r, DT_NOPREFIX | DT_CALCRECT | wrap,
+                              nullptr);
+    return TPoint(r.right + 2 * ox - r.left, h);
+  }
+  if (Wrapped) {
+    RECT r = TRect(ox + 2, oy + 2, size.x - ox - 2, size.y - oy - 2);
+    // The editor's empty last line counts while the cell is edited.
+    if (EditorMode() && RemapCol(Col()) == ACol && Row() == ARow && !text.empty() && text.back() == '\n')
+      text += "w";
+    const int h = DrawTextEx(c->Handle(), text.data(), static_cast<int>(text.size()), &r,
+                             DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT | DT_WORDBREAK, nullptr);
+    return TPoint(r.right + 2 * ox - r.left, h + 2 * oy);
+  }
+  int width = 0, lines = 0;
+  AnsiString rest = text;
+  do {
+    AnsiString line = GetNextLine(rest, FMultilinecells);
+    if (tt == ttText && FURLShow && !FURLFull) StripURLProtocol(line);
+    width = std::max(width, c->TextWidth(line));
+    ++lines;
+  } while (!rest.empty());
+  return TPoint(width + 2 * ox, lines * c->TextHeight("gh") + 2 * oy);
+}
+
+// ---- the text step of the cell painting ------------------------------------------------------------------
+
+bool TAdvStringGrid::IsSortIndicatorCell(int ACol, int ARealCol, int ARow) {
+  const TSortSettings* s = FSortSettings.get();
+  return s->GetShow() && ARow == s->GetRow() && RowCount() > 2 && FixedRows() > 0 &&
+         (ARealCol == s->GetColumn() || FSortIndexes->FindIndex(ARealCol) >= 0) &&
+         (ACol >= FixedCols() || s->GetFixedCols());
+}
+
+TPoint TAdvStringGrid::SortGlyphPoint(const TRect& R, TAlignment HA, TVAlignment VA, int TextWidth,
+                                      const TCellGraphicDetails& Graphic) const {
+  const int w = std::max(0, std::min(R.Width() - 16, TextWidth));
+  int x;
+  if (HA == taRightJustify) {
+    x = R.right - w - 10;
+  } else if (HA == taCenter) {
+    x = R.left + 8;
+  } else {
+    const bool before = Graphic.HAlign == haLeft || Graphic.HAlign == haBeforeText;
+    x = R.left + w + (before ? Graphic.Width : 0) + 10;
+  }
+  const int y = VA == vtaCenter ? R.top + R.Height() / 2 : VA == vtaBottom ? R.bottom - 8 : R.top + 8;
+  return TPoint(x, y);
+}
+
+UINT TAdvStringGrid::PlainTextFlags(AnsiString& Text, TAlignment HA, TVAlignment VA, bool WW) const {
+  UINT f = DT_EDITCONTROL;
+  if (LinesInText(Text, FMultilinecells) == 1 && !WW) {
+    if (const auto cr = Text.find('\r'); cr != AnsiString::npos) Text.erase(cr);
+    f = DT_SINGLELINE;
+    if (FEnhTextSize) f |= DT_END_ELLIPSIS;
+  } else if (WW && !FMultilinecells && FEnhTextSize) {
+    f |= DT_END_ELLIPSIS;
+  }
+  f |= DT_EXPANDTABS | DT_NOPREFIX | (WW ? UINT(DT_WORDBREAK | DT_EDITCONTROL) : NoWrapFlag());
+  f |= HorzFlag(HA) | VertFlag(VA);
+  return BiDiFlags(f, UseRightToLeftAlignment());
+}
+
+void TAdvStringGrid::DrawSelectionOutline(TCanvas* C, int ACol, int ARow, const TRect& R) {
+  const TGridRect s = Selection();
+  if (!s.Contains(ACol, ARow)) return;
+  const int lw = GetGridLineWidth();
+  TPen saved;
+  saved.Assign(C->Pen());
+  C->Pen()->SetColor(clBlack);
+  C->Pen()->SetWidth(2);
+  auto line = [C](int X1, int Y1, int X2, int Y2) {
+    C->MoveTo(X1, Y1);
+    C->LineTo(X2, Y2);
+  };
+  if (ACol == s.Left) line(R.left - lw + 1, R.top, R.left - lw + 1, R.bottom);
+  if (ACol == s.Right) line(R.right - 1, R.top, R.right - 1, R.bottom);
+  if (ARow == s.Top) line(R.left, R.top - lw + 1, R.right, R.top - lw + 1);
+  if (ARow == s.Bottom) line(R.left, R.bottom, R.right, R.bottom);
+  C->Pen()->Assign(&saved);
+  if (FSelectionResizer && ACol == s.Right && ARow == s.Bottom) {
+    const TColor brush = C->Brush()->GetColor();
+    C->Brush()->SetColor(clBlack);
+    C->FillRect(TRect(R.right - 4, R.bottom - 4, R.right, R.bottom));
+    C->Brush()->SetColor(brush);
+  }
+  C->Pen()->SetWidth(1);
+}
+
+int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridDrawState AState, TAlignment HA,
+                                 TVAlignment VA, bool WW, const TCellGraphicDetails& Graphic,
+                                 const TCellPaintColors& Saved) {
+  const int rc = RemapCol(ACol);
+  const bool fixed = CellIsFixed(ACol, ARow);
+  const TGridOptions o = GetOptions();
+
+  // The selection look of the text.
+  const bool selected = AState.Contains(gdSelected) ||
+                        (o.Contains(goRowSelect) && ACol >= FixedCols() && RowIsSelected(ARow));
+  TColor link = FURLColor;
+  if (selected && (!AState.Contains(gdFocused) || o.Contains(goDrawFocusSelected)) && !fixed) {
+    if (FShowSelection) {
+      if (FSelectionColor != clNone) C->Brush()->SetColor(FSelectionColor);
+      if (FSelectionTextColor != clNone) {
+        C->Font()->SetColor(FSelectionTextColor);
+        link = FSelectionTextColor;
+      }
+    } else if (!Focused()) {
+      C->Brush()->SetColor(Saved.Brush);
+      C->Font()->SetColor(Saved.Font);
+    }
+  }
+
+  const AnsiString raw = GetCellEx(rc, ARow);
+  AnsiString text = GetFormattedCell(rc, ARow);
+  TTextType tt = TextType(text, FEnableHTML);
+  if (tt == ttFormula) {
+    text = CalcCell(rc, ARow);
+    tt = TextType(text, FEnableHTML);
+  }
+  bool password = false;
+  GetCellPassword(rc, ARow, password);
+  if (password) StringToPassword(text, FPasswordChar);
+
+  const bool filtered = ARow == 0 && GetFilter(rc);
+  if (filtered) {
+    const int top = R.top + std::max(0, (R.Height() - 16) / 2);
+    DrawBitmapResourceTransp(C, GetFixedColor(), TRect(R.right - 16, top, R.right, top + 16), "ASGFILT");
+  }
+
+  // Cells outside the marked rows or columns never show the selection colour.
+  const bool disjunctRows = FMouseActions->GetDisjunctRowSelect();
+  const bool disjunctCols = FMouseActions->GetDisjunctColSelect();
+  if ((disjunctRows || disjunctCols) && !fixed && !FPlainDisjunctClick) {
+    const bool marked = disjunctRows ? RowIsSelected(ARow)
+                                     : ACol < static_cast<int>(FColSelectFlags.size()) &&
+                                           FColSelectFlags[static_cast<std::size_t>(ACol)] != 0;
+    if (!marked) {
+      C->Brush()->SetColor(Color());
+      C->Font()->SetColor(Font()->GetColor());
+      link = FURLColor;
+      GetCellColor(rc, ARow, AState, C->Brush(), C->Font());
+    }
+  }
+
+  if (FSelectionRectangle) DrawSelectionOutline(C, ACol, ARow, R);
+  if (!Graphic.TextAllowed) return 0;
+
+  TRect r(R.left + FXYOffset.x, R.top + FXYOffset.y, R.right - FXYOffset.x, R.bottom);
+  switch (Graphic.HAlign) {
+    case haBeforeText:
+      r.left += Graphic.Width;
+      break;
+    case haAfterText:
+      r.right -= Graphic.Width;
+      break;
+    default:
+      break;
+  }
+  if (Graphic.VAlign == vaAboveText) r.top += Graphic.Height;
+  else if (Graphic.VAlign == vaUnderText) r.bottom -= Graphic.Height;
+
+  const bool sortCell = IsSortIndicatorCell(ACol, rc, ARow);
+  int textWidth = 0;
+  if (tt == ttHTML) {
+    if (filtered) r.right -= 18;
+    r.left -= 1;
+    if (sortCell) r.right -= 10;
+    THTMLOutputs out;
+    HTMLDrawEx(C, text, r, FGridImages, r.left, r.top, -1, 0, 1, false, false, false, false, FBlinkOn, false,
+               !FEnhTextSize, FControlButtonDown, 0.0, link, clNone, clNone, clGray, out.Anchor, out.Strip,
+               out.FocusAnchor, out.AnchorHint, out.XSize, out.YSize, out.HyperLinks, out.MouseLink, out.HoverRect,
+               out.ControlRect, out.ControlID, out.ControlValue, out.ControlType, FPictureCache.get(),
+               FPictureContainer, Handle());
+    textWidth = out.XSize + 2;
+  } else if (tt == ttUnicode) {
+    WideString w = DecodeWideStr(text);
+    if (sortCell) r.right -= 10;
+    const TBrushStyle style = C->Brush()->GetStyle();
+    C->Brush()->SetStyle(bsClear);
+    const UINT wrap = WW || FMultilinecells ? UINT(DT_WORDBREAK) : UINT(DT_SINGLELINE);
+    RECT tr = r;
+    const UINT flags = BiDiFlags(DT_END_ELLIPSIS | DT_NOPREFIX | VertFlag(VA) | HorzFlag(HA) | wrap,
+                                 UseRightToLeftAlignment());
+    DrawTextExW(C->Handle(), w.data(), static_cast<int>(w.size()), &tr, flags, nullptr);
+    C->Brush()->SetStyle(style);
+  } else if (tt == ttText || tt == ttFormula) {
+    if (HA == taCenter && FSortSettings->GetShow() && ARow == FSortSettings->GetRow() &&
+        rc == FSortSettings->GetColumn())
+      r.left += 10;
+    const int reserve = ARow == 0 && FSortSettings->GetShow() &&
+                                (rc == FSortSettings->GetColumn() || FSortIndexes->FindIndex(rc) >= 0)
+                            ? 14
+                            : 0;
+    if (HA == taLeftJustify) r.right -= reserve;
+    else r.left += reserve;
+    const bool url = FURLShow && IsURL(raw);
+    TFontStyles style = C->Font()->GetStyle();
+    if (url) {
+      if (!FURLFull) StripURLProtocol(text);
+      TFontStyles underlined = style;
+      underlined.Include(fsUnderline);
+      C->Font()->SetStyle(underlined);
+      C->Font()->SetColor(link);
+    }
+    const UINT flags = PlainTextFlags(text, HA, VA, WW);
+    if (filtered) r.right -= 16;
+    const TBrushStyle brushStyle = C->Brush()->GetStyle();
+    C->Brush()->SetStyle(bsClear);
+    if (Graphic.Width > 0 && !text.empty()) {
+      TRect calc = r;
+      C->TextRect(calc, text, flags | DT_CALCRECT);
+      textWidth = calc.Width() + 2;
+    }
+    TRect drawn = r;
+    C->TextRect(drawn, text, flags);
+    C->Brush()->SetStyle(brushStyle);
+    if (url) C->Font()->SetStyle(style);
+  }
+  // Rich text is painted by the rich-text step once the grid has one.
+  return textWidth;
+}
