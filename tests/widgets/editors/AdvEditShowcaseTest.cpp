@@ -35,6 +35,13 @@ TEST_F(EditorsTest, AdvEditShowcase) {
   soft->SetFlat(true);
   soft->SetSoftBorder(true);
   soft->SetText("soft border");
+  // Sized by its font: the flat line keeps the whole text above it.
+  auto* sized = Make<TAdvEdit>(420, 74, 120);
+  sized->SetLabelCaption("AutoSize, 12 pt");
+  sized->SetLabelPosition(lpTopLeft);
+  sized->SetFlat(true);
+  sized->GetFont()->SetSize(12);
+  sized->SetText("\xC9gjy");
   auto* disabled = edit(128, "Disabled");
   disabled->SetText("can't touch");
   disabled->SetEnabled(false);
