@@ -1,10 +1,19 @@
 // A picture of a form with a top dock panel of two rows and a floating toolbar.
 #include "ToolBarFixture.h"
+#include "tests/platform/forms/MenusTestKit.h"
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/FloatingWindow.h"
 
 using namespace advtoolbar;
+
+namespace {
+// Top-level windows composed as the screen shows them.
+struct ScreenPicture : GuiTest {
+  using GuiTest::SaveScreenPng;
+};
+}  // namespace
 
 TEST_F(ToolBarTest, ShowcaseOfADockPanelWithTwoRowsAndAFloatingToolBar) {
   TForm* f = NewForm(520, 260);
@@ -43,14 +52,21 @@ TEST_F(ToolBarTest, ShowcaseOfADockPanelWithTwoRowsAndAFloatingToolBar) {
   zoom->SetDropDownButton(true);
   DropGlow(view, 50, 22, advglowbutton::bsLarge, "Glow");
 
-  TTestHost* window = NewHost(f, TToolBarHostKind::FloatingWindow, TRect(180, 120, 420, 240));
+  // The floating toolbar in a window of its own over the form, framed as a floating window is.
+  auto* window = new TFloatingWindow(f);
+  window->SetBounds(f->Left() + 200, f->Top() + 140, 100, 60);
   auto* floating = new TAdvToolBar(f);
   floating->SetParent(window);
+  window->SetAdvCustomToolBar(floating);
   floating->SetToolBarStyler(styler);
   floating->SetToolBarCaption("Tools");
   for (const char* c : {"One", "Two", "Three"}) button(floating, c, 44);
+  window->Show();
+  window->SetWindowSize();
   Pump();
-  SavePng(f, "toolbar_dock.png");
+  const std::string path = PngPath("toolbar_dock.png");
+  ScreenPicture::SaveScreenPng({f->Handle(), window->Handle()}, path);
+  std::printf("picture: %s\n", path.c_str());
 
   ASSERT_EQ(panel->GetRowCount(), 2);
   EXPECT_EQ(panel->Rows()->IsToolBarAlreadyAdded(file), 0);
@@ -68,4 +84,7 @@ TEST_F(ToolBarTest, ShowcaseOfADockPanelWithTwoRowsAndAFloatingToolBar) {
     EXPECT_LE(v, std::max(a, b));
   }
   EXPECT_EQ(Pixel(floating, 2, 2), ColorToRGB(styler->GetCaptionAppearance()->GetCaptionColor()));
+  EXPECT_EQ(floating->Left(), 3);
+  EXPECT_EQ(window->ClientWidth(), floating->Width() + 6);
+  EXPECT_EQ(Pixel(window, 1, window->ClientHeight() / 2), RGB(109, 109, 109)) << "the frame";
 }
