@@ -1,5 +1,7 @@
 // The toolbar's paint, probed pixel by pixel: grip styles, right handle glyphs, title bar, border.
 #include "ToolBarFixture.h"
+#include "platform/forms/Hints.h"
+#include "widgets/toolbar/AdvDockPanel.h"
 
 using namespace advtoolbar;
 
@@ -125,4 +127,104 @@ TEST_F(ToolBarTest, BorderAndTransparencyFollowTheStyler) {
   styler->GetColor()->SetColor(clBlue);
   Pump();
   EXPECT_NE(Pixel(bar, 7, 10), ColorToRGB(clBlue)) << "a transparent styler paints no background";
+}
+
+TEST_F(ToolBarTest, RoundedCornersTakeThePanelsBackgroundButNothingFromBeyondIt) {
+  TForm* f = NewForm(300, 200);
+  f->Show();
+  auto* panel = new TAdvDockPanel(f);
+  panel->SetParent(f);
+  auto* styler = FlatStyler(f, kBack);
+  styler->GetDockColor()->SetColor(clYellow);
+  styler->GetDockColor()->SetColorTo(clNone);
+  styler->SetBorderColor(clNone);
+  styler->SetRightHandleColor(clLime);
+  styler->SetRightHandleColorTo(clNone);
+  styler->SetRoundEdges(true);
+  styler->SetBevel(bvNone);
+  panel->SetToolBarStyler(styler);
+  auto dock = [&](int minWidth) {
+    auto* bar = new TAdvToolBar(f);
+    bar->SetParent(panel);
+    Drop(bar, 40, 22);
+    bar->GetConstraints()->SetMinWidth(minWidth);
+    bar->SetWidth(std::max(bar->Width(), minWidth));
+    return bar;
+  };
+  TAdvToolBar* inside = dock(0);
+  TAdvToolBar* beyond = dock(400);  // a row of its own, longer than the panel: it overruns the end
+  Pump();
+  ASSERT_GT(beyond->Left() + beyond->Width(), panel->Width());
+  const COLORREF yellow = ColorToRGB(clYellow), lime = ColorToRGB(clLime);
+  for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1)}) EXPECT_EQ(Pixel(inside, p.x, p.y), yellow) << p.x;
+  EXPECT_EQ(Pixel(inside, 2, 2), ColorToRGB(kBack));
+  const int w = inside->Width();
+  EXPECT_EQ(Pixel(inside, w - 1, 0), yellow) << "the handle's outer corner";
+  EXPECT_EQ(Pixel(inside, w - 4, 2), lime);
+  // Beyond the panel's image there is nothing to copy: the handle keeps its own colour there. The
+  // panel clips that end from the screen, so the toolbar is painted into a bitmap of its own.
+  const int wb = beyond->Width();
+  TBitmap whole;
+  whole.SetSize(wb, beyond->Height());
+  beyond->PaintTo(whole.Canvas()->Handle(), 0, 0);
+  auto at = [&](int x, int y) { return ColorToRGB(whole.Canvas()->GetPixels(x, y)); };
+  EXPECT_EQ(at(0, 0), yellow);
+  EXPECT_EQ(at(wb - 1, 0), lime);
+  EXPECT_EQ(at(wb - 2, 0), lime);
+  EXPECT_EQ(at(wb - 1, 1), lime);
+}
+
+TEST_F(ToolBarTest, AFullSizeDockedToolBarWearsTheDockColoursWithoutBorderOrHandle) {
+  TForm* f = NewForm(300, 200);
+  f->Show();
+  auto* panel = new TAdvDockPanel(f);
+  panel->SetParent(f);
+  auto* styler = FlatStyler(f, kBack);
+  styler->SetBorderColor(clRed);
+  styler->SetRoundEdges(false);
+  styler->GetDockColor()->SetColor(clAqua);
+  styler->GetDockColor()->SetColorTo(clNone);
+  panel->SetToolBarStyler(styler);
+  auto* bar = new TAdvToolBar(f);
+  bar->SetParent(panel);
+  Drop(bar, 40, 22);
+  Pump();
+  const int y = bar->Height() / 2;
+  EXPECT_EQ(Pixel(bar, 20, 0), ColorToRGB(clRed)) << "the border of a toolbar of its own size";
+  EXPECT_NE(Pixel(bar, bar->Width() - 4, y), ColorToRGB(kBack)) << "its right handle";
+  bar->SetFullSize(true);
+  Pump();
+  EXPECT_EQ(bar->Width(), panel->Width() - 2 - 4);
+  EXPECT_EQ(Pixel(bar, 20, 0), ColorToRGB(clAqua)) << "no border";
+  EXPECT_EQ(Pixel(bar, bar->Width() - 4, y), ColorToRGB(clAqua)) << "no right handle";
+}
+
+TEST_F(ToolBarTest, CaptionButtonsShowTheirHintsAndOtherwiseTheToolBarsOwn) {
+  TForm* f = NewForm();
+  f->Show();
+  TTestHost* window = NewHost(f, TToolBarHostKind::FloatingWindow, TRect(0, 0, 300, 120));
+  auto* bar = NewToolBar(window, 4, 4);
+  bar->SetToolBarStyler(FlatStyler(f, kBack));
+  Drop(bar, 80, 22);
+  bar->SetShowHint(true);
+  bar->SetHint("Tools");
+  bar->SetHintCloseButton("Close it");
+  bar->SetHintOptionButton("Options");
+  auto hintAt = [&](TPoint p) {
+    THintInfo info;
+    info.HintControl = bar;
+    info.CursorPos = p;
+    info.HintStr = bar->GetHint();
+    bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return std::string(info.HintStr);
+  };
+  const TRect close = bar->FWCloseBtnRect(), custom = bar->FWCustomizedBtnRect();
+  EXPECT_EQ(hintAt(TPoint(close.left + 3, close.top + 3)), "Close it");
+  EXPECT_EQ(hintAt(TPoint(custom.left + 3, custom.top + 3)), "Options");
+  EXPECT_EQ(hintAt(TPoint(20, 30)), "Tools");
+  bar->SetHintCloseButton("");
+  EXPECT_EQ(hintAt(TPoint(close.left + 3, close.top + 3)), "Tools");
+  bar->SetShowHint(false);
+  bar->SetHintCloseButton("Close it");
+  EXPECT_EQ(hintAt(TPoint(close.left + 3, close.top + 3)), "Tools");
 }
