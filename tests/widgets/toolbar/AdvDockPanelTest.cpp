@@ -145,6 +145,33 @@ TEST_F(DockTest, DraggingAlongTheRowPushesAndSwaps) {
   EXPECT_EQ(a->Left(), b->Left() + b->Width() + 2);
 }
 
+TEST_F(DockTest, DraggingRightUsesTheRoomAfterEachToolBarPushingTheOnesInBetween) {
+  TForm* f = NewForm(520, 300);
+  TAdvDockPanel* p = NewPanel(f);
+  TAdvToolBar* a = Dock(p, 57);  // 80 wide
+  TAdvToolBar* b = Dock(p, 57);
+  TAdvToolBar* c = Dock(p, 57);
+  b->SetBounds(100, 1, b->Width(), b->Height());
+  c->SetBounds(300, 1, c->Width(), c->Height());
+  ASSERT_EQ(RowOf(p, b), 0);
+  ASSERT_EQ(RowOf(p, c), 0);
+  ASSERT_EQ(b->Left(), 100);
+  ASSERT_EQ(c->Left(), 300);
+  // 147 to the right: 15 free before b, 118 before c, the last 14 from the room after c.
+  a->SetBounds(150, 1, a->Width(), a->Height());
+  EXPECT_EQ(a->Left(), 150);
+  EXPECT_EQ(b->Left(), 100 + 118 + 14);
+  EXPECT_EQ(c->Left(), 300 + 14);
+  EXPECT_EQ(b->Left(), a->Left() + a->Width() + 2);
+  EXPECT_EQ(c->Left(), b->Left() + b->Width() + 2);
+  // A request beyond all the room there is stops where the row ends.
+  const int rowEnd = p->Rows()->GetItem(0)->GetRowRect().right;
+  a->SetBounds(400, 1, a->Width(), a->Height());
+  EXPECT_EQ(c->Left() + c->Width(), rowEnd - 2);
+  EXPECT_EQ(b->Left(), c->Left() - 2 - b->Width());
+  EXPECT_EQ(a->Left(), b->Left() - 2 - a->Width());
+}
+
 TEST_F(DockTest, DraggingAcrossRowsMakesOrJoinsRows) {
   TForm* f = NewForm(520, 300);
   TAdvDockPanel* p = NewPanel(f);
