@@ -1285,8 +1285,23 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
   return cmd ? TRUE : FALSE;
 }
 
+namespace {
+// The window menus made so far, by window; freed with the program.
+struct TSystemMenus {
+  std::map<HWND, HMENU> Of;
+  ~TSystemMenus() {
+    for (auto& [w, m] : Of) DestroyMenu(m);
+  }
+};
+TSystemMenus& SystemMenus() {
+  Menus();  // made first, so that it outlives the window menus it keeps
+  static TSystemMenus menus;
+  return menus;
+}
+}  // namespace
+
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-  static std::map<HWND, HMENU> menus;
+  auto& menus = SystemMenus().Of;
   // Menus of windows that have gone are dropped first: a later window may get the same handle.
   for (auto it = menus.begin(); it != menus.end();) {
     if (IsWindow(it->first)) {

@@ -28,12 +28,18 @@ TAdvDockPanel::TAdvDockPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TAdvDockPanel::~TAdvDockPanel() {
-  // Toolbars that stay behind (not children of the panel) must not point at it any more.
+  // No toolbar may reach back into the panel once it is going: those listed (some may not be its
+  // children) and its children (some may have been taken out of the lists) forget it.
   for (int i = 0; i < FToolBars->Count(); ++i) {
     auto* t = static_cast<TAdvCustomToolBar*>(FToolBars->Get(i));
     t->SetRow(-1);
     t->ForgetDockPanel(this);
   }
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* t = dynamic_cast<TAdvCustomToolBar*>(Controls(i))) {
+      t->SetRow(-1);
+      t->ForgetDockPanel(this);
+    }
   if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
   FInternalStyler->RemoveControl(this);
   delete FInternalStyler;

@@ -118,7 +118,9 @@ TEST_F(PagerTest, AFreedPageLeavesItsPagerAndAPageGivenToAnotherPagerLeavesTheFi
   EXPECT_EQ(pager->GetActivePageIndex(), -1);
   EXPECT_EQ(other->IndexOfPage(b), 0);
   EXPECT_EQ(b->Parent(), other);
-  delete other;  // the page stays, without a pager
+  // A freed control frees its children: the page moves out before its pager goes, and stays.
+  b->SetParent(form);
+  delete other;
   EXPECT_EQ(b->GetAdvToolBarPager(), nullptr);
   EXPECT_EQ(b->GetPageIndex(), -1);
 }

@@ -14,6 +14,10 @@ class TRecorder : public TCustomControl, public IAdvToolBarStylerClient {
   RK4T_CLASS(TRecorder, TCustomControl)
  public:
   explicit TRecorder(TComponent* AOwner) : TCustomControl(AOwner) {}
+  // As a real client: a freed one leaves its styler's list.
+  ~TRecorder() override {
+    if (Styler) Styler->RemoveControl(this);
+  }
   void UpdateMe(int Kind) override {
     Kinds.push_back(Kind);
     if (OnUpdate) OnUpdate(Kind);
@@ -138,6 +142,7 @@ TEST_F(ToolBarStylerTest, OnlyToolBarsOfThePublishedClassAndClientsHearIt) {
   EXPECT_EQ(bar->GetColor(), clRed) << "a TAdvToolBar takes the styler's colour";
   EXPECT_NE(plain->GetColor(), clRed) << "a bare TAdvCustomToolBar hears nothing";
   EXPECT_EQ(rec->Kinds, Kinds({2}));
+  styler->RemoveControl(plain);  // registered by hand, so it leaves by hand before it is freed
 }
 
 TEST_F(ToolBarStylerTest, BroadcastRunsOverASnapshotWhileReactionsRegisterAndUnregister) {
