@@ -416,6 +416,18 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SaveToXLSSheet(const AnsiString& FileName, const AnsiString& SheetName) { SaveXLS(FileName, SheetName, true); }
   void SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool CreateNew);
   void SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiString& FileName, const AnsiString& SheetName);
+  void SaveToDOC(const AnsiString& FileName, bool CreateNew = true) { SaveToDOCInt(FileName, AnsiString(), false, CreateNew); }
+  void AppendToDoc(const AnsiString& FileName, const AnsiString& BookmarkName) {
+    SaveToDOCInt(FileName, BookmarkName, true, false);
+  }
+  void SaveToDOCInt(const AnsiString& FileName, const AnsiString& BookmarkName, bool Append, bool CreateNew);
+  void SaveToDOCWith(office::IDocumentWriter& Writer, const AnsiString& FileName, const AnsiString& BookmarkName,
+                     bool Append);
+  void LoadFromMDBSQL(const AnsiString& FileName, const AnsiString& SQL);
+  void LoadFromMDBTable(const AnsiString& FileName, const AnsiString& TableName) {
+    LoadFromMDBSQL(FileName, "SELECT * FROM " + TableName);
+  }
+  void LoadFromRecordSource(office::IRecordSource& Source);
   // HTML export (GridHTML.h).
   AnsiString SaveToHTMLString();
   void OutputToHTML(const AnsiString& FileName, bool Append);

@@ -108,3 +108,66 @@ void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiStr
   Writer.Write(FileName, SheetName, into, 1, rows);
   ExportNotification(esExportDone, -1);
 }
+
+void TAdvStringGrid::SaveToDOCInt(const AnsiString& FileName, const AnsiString& BookmarkName, bool Append, bool) {
+  RefuseLegacy(FileName, ".doc");
+  THourGlass wait;
+  auto writer = office::NewDocxWriter();
+  SaveToDOCWith(*writer, FileName, BookmarkName, Append);
+}
+
+void TAdvStringGrid::SaveToDOCWith(office::IDocumentWriter& Writer, const AnsiString& FileName,
+                                   const AnsiString& BookmarkName, bool Append) {
+  THourGlass wait;
+  office::TDocTable table;
+  table.Caption = GetText();
+  TFont font;
+  TBrush brush;
+  for (int r = 0; r < RowCount(); ++r) {
+    auto& row = table.Rows.emplace_back();
+    for (int c = 0; c < ColCount(); ++c) {
+      const int rc = RemapCol(c);
+      TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+      TAlignment ha = taLeftJustify;
+      TVAlignment va = vtaTop;
+      bool ww = false;
+      TCellGradientDirection gd = GradientVertical;
+      GetDefaultProps(rc, r, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+      row.push_back({SaveCell(rc, r), ha == taRightJustify ? office::TDocAlign::Right
+                                      : ha == taCenter     ? office::TDocAlign::Center
+                                                           : office::TDocAlign::Left});
+    }
+  }
+  if (Append)
+    Writer.Append(FileName, BookmarkName, table);
+  else
+    Writer.Create(FileName, table);
+}
+
+void TAdvStringGrid::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString& SQL) {
+  auto source = office::OpenDatabaseQuery(FileName, SQL);
+  LoadFromRecordSource(*source);
+}
+
+void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
+  const std::vector<AnsiString> names = Source.FieldNames();
+  const int n = static_cast<int>(names.size());
+  if (FixedCols() + n > gridfile::MaxFileCols) throw EAdvGridError("Too many fields: " + IntToStr(n));
+  SetColCountEx(FixedCols() + n);
+  if (FixedRows() > 0)
+    for (int i = 0; i < n; ++i) SetCellEx(FixedCols() + i, FixedRows() - 1, names[static_cast<std::size_t>(i)]);
+  const int count = Source.RecordCount();
+  if (count > 0 && FixedRows() + count <= gridfile::MaxFileRows) SetRowCountEx(FixedRows() + count);
+  std::vector<AnsiString> values;
+  // The grid grows before a record needs the row, so no empty row trails the last one.
+  int row = FixedRows();
+  for (; Source.Next(values); ++row) {
+    if (row >= gridfile::MaxFileRows) throw EAdvGridError("Too many records: more than " + IntToStr(gridfile::MaxFileRows));
+    if (row >= RowCount()) SetRowCountEx(row + 1);
+    for (int i = 0; i < n; ++i)
+      LoadCell(FixedCols() + i, row, static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : AnsiString());
+  }
+  // A source that could not count beforehand has counted now.
+  if (count < 0 && row > FixedRows()) SetRowCountEx(row);
+  CellsLoaded();
+}

@@ -15,6 +15,15 @@
 //   texts with CR removed, texts that classify as numbers as numbers. SaveToXLSSheet adds the sheet to
 //   an existing workbook, or replaces the one of that name, keeping every other part as it was; a
 //   missing file becomes a new workbook with that sheet.
+// - SaveToDOC writes a new .docx: the grid's caption as a paragraph when it has one, then a table of
+//   every row and column with single borders, right and centred cells aligned so, line breaks kept.
+//   AppendToDoc puts the same after the paragraph holding the named bookmark, else at the end of the
+//   body, and rewrites only the document's main part.
+// - LoadFromMDBSQL runs the database library's SQL on a .mdb or .accdb file (read only); what it cannot
+//   run raises "Cannot run the query " + SQL + ": " + its reason. LoadFromMDBTable reads
+//   "SELECT * FROM " + table. The columns become the fields after the fixed columns, the last fixed row
+//   gets the field names, each record a row from the first non-fixed one (empty values as ""); the grid
+//   grows as records come and ends at the last one.
 // - Legacy names (.xls, .doc) are not written: "Cannot write the legacy format, use .xlsx or .docx: "
 //   + name. Every failure to write raises "Cannot Create file " + name + ": " + the reason.
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous

@@ -230,7 +230,158 @@ TEST_F(OfficeFiles, LegacyNamesRefused) {
   EXPECT_EQ(Message([&] { g->SaveToXLSSheet(xls, "a"); }),
             "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(xls));
   EXPECT_FALSE(FileExists(xls));
-  (void)doc;
+  EXPECT_EQ(Message([&] { g->SaveToDOC(doc); }), "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(doc));
+  EXPECT_EQ(Message([&] { g->AppendToDoc(doc, "b"); }),
+            "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(doc));
+  EXPECT_FALSE(FileExists(doc));
+}
+
+TEST_F(OfficeFiles, WriteFailuresCarryTheNameAndTheReason) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  const AnsiString nowhere = tmp / "нет/файл.xlsx"_a;
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    AnsiString file;
+  } cases[] = {
+      {"workbook into a missing folder", [&] { g->SaveToXLS(nowhere); }, nowhere},
+      {"document into a missing folder", [&] { g->SaveToDOC(tmp / "нет/d.docx"_a); }, tmp / "нет/d.docx"_a},
+      {"append to a missing document", [&] { g->AppendToDoc(tmp / "none.docx"_a, "b"); }, tmp / "none.docx"_a},
+      {"sheet name Excel refuses", [&] { g->SaveToXLSSheet(tmp / "s.xlsx"_a, "a[b]"); }, tmp / "s.xlsx"_a},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string m = Message(c.run);
+    EXPECT_EQ(m.rfind("Cannot Create file " + AnsiToUtf8(c.file) + ": ", 0), 0u) << m;
+    EXPECT_GT(m.size(), ("Cannot Create file " + AnsiToUtf8(c.file) + ": ").size()) << m;
+  }
+  // A damaged workbook is not overwritten when a sheet is to go into it.
+  WriteOs(tmp / "bad.xlsx"_a, "not a zip");
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(tmp / "bad.xlsx"_a, "a"); }).rfind("Cannot Create file ", 0), 0u);
+  EXPECT_EQ(ReadOs(tmp / "bad.xlsx"_a), "not a zip");
+}
+
+// Our documents read back by python-docx: caption, cells, alignment, line breaks; tables appended
+// after a bookmark's paragraph and at the end, the other parts untouched.
+TEST_F(OfficeFiles, DocxWrittenAndAppendedReadByPythonDocx) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Отчёт.docx"_a;
+  auto g = NewGrid(3, 2);
+  g->SetCaption("Резервуары"_a);
+  g->SetCellEx(0, 0, "№"_a);
+  g->SetCellEx(1, 0, "Уровень"_a);
+  g->SetCellEx(2, 0, "a<&>b");
+  g->SetCellEx(0, 1, "1");
+  g->SetCellEx(1, 1, "1234");
+  g->SetCellEx(2, 1, "две\r\nстроки"_a);
+  g->SetAlignments(1, 1, taRightJustify);
+  g->OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& HAlign, TVAlignment&) {
+    if (ACol == 0 && ARow == 1) HAlign = taCenter;
+  };
+  g->SaveToDOC(name);
+  const std::string dump =
+      "import docx, docx.table, sys\n"
+      "d = docx.Document(sys.argv[1])\n"
+      "for el in d.element.body.iterchildren():\n"
+      "    tag = el.tag.split('}')[1]\n"
+      "    if tag == 'p': print('p', repr(''.join(t.text for t in el.iter('{*}t'))))\n"
+      "    if tag == 'tbl':\n"
+      "        t = docx.table.Table(el, d)\n"
+      "        for r in t.rows: print('row', [(c.text, str(c.paragraphs[0].alignment)) for c in r.cells])\n";
+  EXPECT_EQ(Python(tmp, dump, {name}),
+            "p 'Резервуары'\n"
+            "row [('№', 'None'), ('Уровень', 'None'), ('a<&>b', 'None')]\n"
+            "row [('1', 'CENTER (1)'), ('1234', 'RIGHT (2)'), ('две\\nстроки', 'None')]\n"
+            "p ''\n");
+
+  // A document of python-docx's with a bookmark around its second paragraph.
+  const AnsiString host = tmp / "host.docx"_a;
+  Python(tmp,
+         "import docx, sys\n"
+         "from docx.oxml.ns import qn\n"
+         "from docx.oxml import OxmlElement\n"
+         "d = docx.Document()\n"
+         "d.add_paragraph('before')\n"
+         "p = d.add_paragraph('marked')\n"
+         "b = OxmlElement('w:bookmarkStart'); b.set(qn('w:id'), '0'); b.set(qn('w:name'), 'Место')\n"
+         "p._p.insert(0, b)\n"
+         "d.add_paragraph('after')\n"
+         "d.save(sys.argv[1])\n",
+         {host});
+  office::TZipReader before(host);
+  const std::string styles = before.Read("word/styles.xml");
+  auto small = NewGrid(1, 1);
+  small->SetFixedRowsEx(0);
+  small->SetFixedColsEx(0);
+  small->SetCellEx(0, 0, "вставка"_a);
+  small->AppendToDoc(host, "Место"_a);
+  small->SetCellEx(0, 0, "в конце"_a);
+  small->AppendToDoc(host, "Нет такой"_a);
+  EXPECT_EQ(Python(tmp, dump, {host}),
+            "p 'before'\np 'marked'\nrow [('вставка', 'None')]\np ''\np 'after'\nrow [('в конце', 'None')]\np ''\n");
+  office::TZipReader after(host);
+  EXPECT_EQ(after.Read("word/styles.xml"), styles);
+}
+
+// Records from a source: names in the last fixed row, empty values, the grid grown as they come.
+class FakeSource : public office::IRecordSource {
+ public:
+  std::vector<AnsiString> Names;
+  std::vector<std::vector<AnsiString>> Records;
+  int Count = -1;
+  std::size_t At = 0;
+  std::vector<AnsiString> FieldNames() override { return Names; }
+  int RecordCount() override { return Count; }
+  bool Next(std::vector<AnsiString>& Values) override {
+    if (At == Records.size()) return false;
+    Values = Records[At++];
+    return true;
+  }
+};
+
+TEST_F(OfficeFiles, RecordSourceMapping) {
+  struct Case {
+    const char* name;
+    int fixedCols, fixedRows, count;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"one fixed row and column, count unknown", 1, 1, -1, {"|Канал|Уровень", "|1|", "|2|350"}},
+      {"count known beforehand", 1, 1, 2, {"|Канал|Уровень", "|1|", "|2|350"}},
+      {"no fixed cells: no names", 0, 0, -1, {"1|", "2|350"}},
+      {"two fixed rows: names in the last", 0, 2, -1, {"x|", "Канал|Уровень", "1|", "2|350"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSource src;
+    src.Names = {"Канал"_a, "Уровень"_a};
+    src.Records = {{"1", ""}, {"2", "350"}};
+    src.Count = c.count;
+    auto g = NewGrid(3, 3);
+    g->SetFixedColsEx(c.fixedCols);
+    g->SetFixedRowsEx(c.fixedRows);
+    if (c.fixedRows == 2) {
+      g->SetRowCountEx(4);
+      g->SetFixedRowsEx(2);
+      g->SetCellEx(0, 0, "x");
+    }
+    g->LoadFromRecordSource(src);
+    EXPECT_EQ(Rows(g.get()), c.rows);
+  }
+}
+
+// Nothing in Debian writes database files, so the real adapter is only seen refusing what is not one.
+TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  g->SetCellEx(1, 1, "keep");
+  const AnsiString missing = tmp / "нет.mdb"_a, text = tmp / "text.mdb"_a;
+  EXPECT_EQ(Message([&] { g->LoadFromMDBTable(missing, "T"); }),
+            "Cannot read file " + AnsiToUtf8(missing) + ": the file does not exist");
+  WriteOs(text, std::string(8192, 'x'));
+  const std::string m = Message([&] { g->LoadFromMDBSQL(text, "SELECT * FROM T"); });
+  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(text) + ": ", 0), 0u) << m;
+  EXPECT_EQ(g->GetCellEx(1, 1), "keep");
 }
 
 // A grid of texts, numbers and Cyrillic through our writer, back through our reader and openpyxl.
