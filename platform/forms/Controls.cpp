@@ -273,7 +273,11 @@ void TControl::SetParent(TWinControl* AParent) {
   for (TWinControl* p = AParent; p; p = p->Parent())
     if (p == this) throw EInvalidOperation("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  if (AParent) {
+    AParent->InsertControl(this);
+  } else if (auto* w = dynamic_cast<TWinControl*>(this); w && w->FHandle && w->FKeepHandle) {
+    w->DestroyHandle();  // a kept window has nowhere to go
+  }
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }

@@ -548,6 +548,10 @@ class TWinControl : public TControl {
   void SetParentCtl3D(bool Value);
   bool GetParentBackground() const { return FControlStyle.Contains(csParentBackground); }
   void SetParentBackground(bool Value);
+  // While set, a change of parent moves the window to the new parent instead of destroying it, so
+  // that the mouse capture and the window's state survive (a toolbar torn off during a drag).
+  bool GetKeepHandle() const { return FKeepHandle; }
+  void SetKeepHandle(bool Value) { FKeepHandle = Value; }
 
   // ---- children ----------------------------------------------------------------------------------
   int ControlCount() const { return int(FControls.size()); }
@@ -678,6 +682,7 @@ class TWinControl : public TControl {
   int FBorderWidth = 0;
   TBorderStyle FBorderStyle = bsNone;
   bool FShowing = false;
+  bool FKeepHandle = false;
   bool FCreatingHandle = false;
   bool FInAlign = false;
   bool FNeedRealign = false;

@@ -315,6 +315,13 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FParentBiDiMode) AControl->Perform(CM_PARENTBIDIMODECHANGED);
   }
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    if (w->FHandle && w->FKeepHandle) {
+      // A window kept from the old parent moves over as it is.
+      HandleNeeded();
+      ::SetParent(w->FHandle, FHandle);
+      SetWindowPos(w->FHandle, nullptr, w->FLeft, w->FTop, w->FWidth, w->FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+      ShowWindow(w->FHandle, w->FVisible ? SW_SHOWNA : SW_HIDE);
+    }
     if (FHandle && !loading) {
       w->HandleNeeded();
       w->UpdateShowing();
@@ -338,12 +345,13 @@ void TWinControl::RemoveControl(TControl* AControl) {
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(w, true);
-    if (w->FHandle) w->DestroyHandle();
+    if (w->FHandle && !w->FKeepHandle) w->DestroyHandle();
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
   } else {
     AControl->Invalidate();
   }
-  if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
+  auto* kept = dynamic_cast<TWinControl*>(AControl);
+  if (GetCaptureControl() == AControl && !(kept && kept->FKeepHandle && kept->FHandle)) SetCaptureControl(nullptr);
   if (MouseOverControl() == AControl) SetMouseOverControl(nullptr);
   FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
   AControl->FParent = nullptr;

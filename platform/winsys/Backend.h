@@ -74,9 +74,13 @@ class Backend {
   virtual void CaptureMouse(bool on) { (void)on; }
   virtual void WarpMouse(POINT screenPt) { (void)screenPt; }
 
-  // Screen.
+  // Screen: the primary monitor, and every monitor (the primary first) with its work area.
   virtual RECT ScreenRect() const = 0;
   virtual RECT WorkArea() const { return ScreenRect(); }
+  struct MonitorArea {
+    RECT screen, work;
+  };
+  virtual std::vector<MonitorArea> Monitors() const { return {MonitorArea{ScreenRect(), WorkArea()}}; }
 
   // The user's attention: MessageBeep.
   virtual void Beep(UINT type) { (void)type; }

@@ -248,33 +248,65 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
   }
 }
 
+// Monitors are numbered from 1 in the backend's order, the primary first.
 namespace {
-HMONITOR const kPrimaryMonitor = reinterpret_cast<HMONITOR>(0x1);
+HMONITOR HandleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
+
+// Squared distance from a point to a rectangle (0 inside).
+long long Distance2(const RECT& r, POINT p) {
+  long long dx = p.x < r.left ? r.left - p.x : p.x >= r.right ? p.x - r.right + 1 : 0;
+  long long dy = p.y < r.top ? r.top - p.y : p.y >= r.bottom ? p.y - r.bottom + 1 : 0;
+  return dx * dx + dy * dy;
 }
 
+HMONITOR Fallback(const std::vector<winsys::Backend::MonitorArea>& all, DWORD flags, POINT near) {
+  if (flags == MONITOR_DEFAULTTONULL || all.empty()) return nullptr;
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return HandleOf(0);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < all.size(); ++i)
+    if (Distance2(all[i].screen, near) < Distance2(all[best].screen, near)) best = i;
+  return HandleOf(best);
+}
+}  // namespace
+
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
-  if (flags == MONITOR_DEFAULTTONULL && !winsys::CurrentBackend().ScreenRect().Contains(pt)) return nullptr;
-  return kPrimaryMonitor;
+  const auto all = winsys::CurrentBackend().Monitors();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].screen.Contains(pt)) return HandleOf(i);
+  return Fallback(all, flags, pt);
 }
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   if (!rect) return nullptr;
-  if (flags == MONITOR_DEFAULTTONULL && IntersectRects(*rect, winsys::CurrentBackend().ScreenRect()).IsEmpty())
-    return nullptr;
-  return kPrimaryMonitor;
+  const auto all = winsys::CurrentBackend().Monitors();
+  // The monitor that holds the largest part of the rectangle.
+  long long bestArea = 0;
+  HMONITOR best = nullptr;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    RECT both = IntersectRects(*rect, all[i].screen);
+    long long area = both.IsEmpty() ? 0 : static_cast<long long>(both.Width()) * both.Height();
+    if (area > bestArea) {
+      bestArea = area;
+      best = HandleOf(i);
+    }
+  }
+  if (best) return best;
+  return Fallback(all, flags, POINT((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2));
 }
 
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
   RECT r;
-  if (!GetWindowRect(hwnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : kPrimaryMonitor;
+  if (!GetWindowRect(hwnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(0);
   return MonitorFromRect(&r, flags);
 }
 
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
-  if (monitor != kPrimaryMonitor || !info) return FALSE;
-  info->rcMonitor = winsys::CurrentBackend().ScreenRect();
-  info->rcWork = winsys::CurrentBackend().WorkArea();
-  info->dwFlags = MONITORINFOF_PRIMARY;
+  const auto all = winsys::CurrentBackend().Monitors();
+  const auto index = reinterpret_cast<std::uintptr_t>(monitor);
+  if (!info || index == 0 || index > all.size()) return FALSE;
+  info->rcMonitor = all[index - 1].screen;
+  info->rcWork = all[index - 1].work;
+  info->dwFlags = index == 1 ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }
 

@@ -52,18 +52,18 @@ TAdvDockPanel::~TAdvDockPanel() {
 int TAdvDockPanel::AddToolBar(TAdvCustomToolBar* ToolBar) {
   int result;
   if (!FLockHeight || Designing() || !FPanelLoaded) {
-    ToolBar->SetAdvDockPanel(nullptr);
+    ToolBar->SetDockPanelRef(nullptr);
     ToolBar->SetPosition(FAlign);
-    ToolBar->SetAdvDockPanel(this);
+    ToolBar->SetDockPanelRef(this);
     if (FToolBars->IndexOf(ToolBar) < 0) FToolBars->Add(ToolBar);
     if (Loading()) return 0;  // rows are built once loaded
     result = FRows->Add()->AddToolBar(ToolBar);
   } else {
     const int r = IsAllowedInAnyRow(ToolBar);
     if (r < 0) return -1;
-    ToolBar->SetAdvDockPanel(nullptr);
+    ToolBar->SetDockPanelRef(nullptr);
     ToolBar->SetPosition(FAlign);
-    ToolBar->SetAdvDockPanel(this);
+    ToolBar->SetDockPanelRef(this);
     if (FToolBars->IndexOf(ToolBar) < 0) FToolBars->Add(ToolBar);
     result = FRows->GetItem(r)->AddToolBar(ToolBar);
   }

@@ -3,6 +3,7 @@
 #include "platform/classes/Filer.h"
 #include "widgets/controls/DBAdvGlowButton.h"
 #include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/FloatingWindow.h"
 
 using namespace advtoolbar;
 
@@ -133,6 +134,19 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
+  KillFloatTimer();
+  if (FOwnerForm) FOwnerForm->RemoveFreeNotification(this);
+  FOwnerForm = nullptr;
+  if (TFloatingWindow* w = FFloatingWindow) {
+    // The floating window goes with its toolbar (unless it is going already and takes it along).
+    FFloatingWindow = nullptr;
+    w->RemoveFreeNotification(this);
+    w->SetAdvCustomToolBar(nullptr);
+    if (!w->ComponentState().Contains(csDestroying)) {
+      if (Parent() == w) w->RemoveControl(this);
+      delete w;
+    }
+  }
   if (FAdvDockPanel) FAdvDockPanel->RemoveToolBar(this);
   FAdvDockPanel = FLastDockPanel = nullptr;
   // The styler link is weak both ways: leave the external styler's list, and free the internal
@@ -150,6 +164,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
 
 void TAdvCustomToolBar::Loaded() {
   TCustomControl::Loaded();
+  FSavedCursor = GetCursor();
   BuildSequenceControlList();
   SetControlsPosition(true);
   GetSequenceControlList(FSequenceList.get(), true);
@@ -159,6 +174,8 @@ void TAdvCustomToolBar::Loaded() {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  if (AComponent == FFloatingWindow) FFloatingWindow = nullptr;
+  if (AComponent == FOwnerForm) FOwnerForm = nullptr;
   if (AComponent == FToolBarStyler && FToolBarStyler != FInternalToolBarStyler && Destroying()) {
     // Going away together: only forget the styler, no new one is resolved.
     FToolBarStyler = nullptr;
@@ -232,6 +249,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
       if (panel->AddToolBar(this) == -1) {
         FState = FSavedState;
       } else {
+        KillFloatTimer();
         FLastDockPanel = panel;
         SetParentStyler(FParentStyler);
         docked = panel;
@@ -446,6 +464,21 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
     case CM_HINTSHOW:
       TCustomControl::Dispatch(Message);
       CMHintShow(Message);
+      return;
+    case CM_MOUSELEAVE:
+      TCustomControl::Dispatch(Message);
+      MouseLeft();
+      return;
+    case WM_TIMER:
+      TCustomControl::Dispatch(Message);
+      if (Message.WParam == 500) FloatTimerTick();
+      return;
+    case WM_DESTROY:
+      if (FFloatTimer) {
+        KillTimer(Handle(), 500);
+        FFloatTimer = 0;
+      }
+      TCustomControl::Dispatch(Message);
       return;
     default:
       TCustomControl::Dispatch(Message);

@@ -34,6 +34,7 @@
 //   rounded corners and the border. A clNone end colour is a solid fill, a clNone border is none.
 // - Version reads 3.0.7.2 whatever is written.
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Menus.h"
@@ -90,7 +91,10 @@ class IAdvToolBarHost {
 };
 
 class TAdvCustomToolBar;
+class TAdvCustomToolBarButton;
 class TAdvDockPanel;
+class TCustomForm;
+class TFloatingWindow;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
 // orientation, and re-sizes itself when the orientation changes.
@@ -200,7 +204,10 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetRow(int Value) { FRow = Value; }
   // The dock panel that holds the toolbar while docked, and the one it was last docked into.
   TAdvDockPanel* GetAdvDockPanel() const { return FAdvDockPanel; }
-  void SetAdvDockPanel(TAdvDockPanel* Value) { FAdvDockPanel = Value; }
+  // Docks the toolbar into Panel (none or the current panel: nothing) and frees its floating window.
+  void SetAdvDockPanel(TAdvDockPanel* Panel);
+  // What the dock panel records of the toolbar it takes or lets go.
+  void SetDockPanelRef(TAdvDockPanel* Value) { FAdvDockPanel = Value; }
   TAdvDockPanel* LastDockPanel() const { return FLastDockPanel; }
   // A dock panel that goes away is forgotten.
   void ForgetDockPanel(TAdvDockPanel* Panel);
@@ -239,6 +246,36 @@ class TAdvCustomToolBar : public TCustomControl {
   // The toolbar shown inside this toolbar's compact window while it is compact.
   TAdvCustomToolBar* CompactToolBar() const { return FCompactToolBar; }
 
+  // ---- overflow and recently used ---------------------------------------------------------------
+  // Empties the overflow list, bringing the controls the option window holds back to the toolbar.
+  void UnHideAllControls();
+
+
+  // ---- moving, docking and floating ---------------------------------------------------------------
+  bool PtOnDragGrip(TPoint P) const;
+  bool PtOnGripCaption(TPoint P) const;
+  bool PtOnCloseBtn(TPoint P) const;
+  bool PtOnCustomizedBtn(TPoint P) const;
+  TAdvCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+  // The modal drag: returns when the left button goes up or the toolbar loses the mouse.
+  void BeginMove(TShiftState Shift, int X, int Y);
+  void Move(TShiftState Shift, int X, int Y);
+  void EndMove();
+  bool Moving() const { return FMoving; }
+  bool AcceptableDockPanel(TAdvDockPanel* Panel) const;
+  // The panels a drag may dock into and their screen rectangles (grown on their inner side).
+  struct TDockTarget {
+    TAdvDockPanel* Panel;
+    TRect Rect;
+  };
+  const std::vector<TDockTarget>& DockTargets() const { return FDockTargets; }
+  void SetFloating(int X, int Y, bool UsePoint);
+  void SetToolBarFloating(TPoint Point);
+  void CloseBtnClick();
+  TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+  // The form whose visibility the floating window follows.
+  TCustomForm* OwnerForm() const { return FOwnerForm; }
+
   // ---- painting ----------------------------------------------------------------------------------
   TRect GetCaptionRect() const;
   TRect GetMyClientRect() const;
@@ -270,7 +307,7 @@ class TAdvCustomToolBar : public TCustomControl {
 
   // ---- properties --------------------------------------------------------------------------------
   bool GetAllowFloating() const { return FAllowFloating; }
-  void SetAllowFloating(bool Value) { FAllowFloating = Value; }
+  void SetAllowFloating(bool Value);
   TAntiAlias GetAntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias Value);
   bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
@@ -286,7 +323,7 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetAutoSizeEx(bool Value);
   void SetAutoSize(bool Value) override { SetAutoSizeEx(Value); }
   bool GetLocked() const { return FLocked; }
-  void SetLocked(bool Value) { FLocked = Value; }
+  void SetLocked(bool Value);
   AnsiString GetToolBarCaption() const { return FCaption; }
   void SetToolBarCaption(const AnsiString& Value);
   TFont* GetCaptionFont() const { return FCaptionFont.get(); }
@@ -365,6 +402,9 @@ class TAdvCustomToolBar : public TCustomControl {
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
   // The kind of family parent the toolbar stands on, None for any other.
   advtoolbar::TToolBarHostKind HostKind() const;
@@ -396,6 +436,18 @@ class TAdvCustomToolBar : public TCustomControl {
   void UpdateSizeVertical();
   void SetConstraints(int MinW, int MaxW, int MinH, int MaxH);
   void ForAllToolBarControls(const std::function<void(TAdvCustomToolBarControl*)>& Action) const;
+  void MouseLeft();
+  // Makes the toolbar the parent of an overflowed control again, without the reactions of a new child.
+  void TakeBack(TControl* Control, bool Always);
+  void LeaveOverflow(TControl* Control);
+  int RunLength(TControl* Control) const;
+  void FloatTimerTick();
+  void KillFloatTimer();
+  void FreeFloatingWindow();
+  TCustomForm* DockRootForm() const;
+  void BuildDockTargets();
+  void AddDockTargets(TWinControl* C);
+  TRect DockTargetRect(TAdvDockPanel* Panel) const;
 
   std::unique_ptr<TDbgList> FControlList, FRUList, FOverflowList, FSequenceList;
   TToolBarState FState = advtoolbar::tsDocked;
@@ -465,6 +517,16 @@ class TAdvCustomToolBar : public TCustomControl {
   std::unique_ptr<TList> FWindowListItems;
   std::unique_ptr<TTimer> FMenuItemTimer;
   advtoolbar::TToolBarPaintState FPaintState;
+  // The drag and the floating state.
+  bool FMoving = false;
+  bool FTakingBack = false;  // controls return from the option window
+  TPoint FGrabPoint;
+  std::vector<TDockTarget> FDockTargets;
+  TFloatingWindow* FFloatingWindow = nullptr;
+  TCustomForm* FOwnerForm = nullptr;
+  UINT_PTR FFloatTimer = 0;
+  bool FShowLater = false;
+  TCursor FSavedCursor = crDefault;
   TColor FPaintedBorder = clNone, FPaintedFrom = clNone;  // what the last background used
 };
 

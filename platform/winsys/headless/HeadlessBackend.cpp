@@ -22,6 +22,12 @@ void HeadlessBackend::Present(HWND hwnd, cairo_surface_t*, const std::vector<REC
 }
 
 bool HeadlessBackend::Pump(int timeoutMs) {
+  if (!script_.empty()) {
+    auto step = std::move(script_.front());
+    script_.pop_front();
+    step();
+    return true;
+  }
   if (timeoutMs < 0)
     throw EInvalidOperation("headless backend: the message loop would wait for ever (no timer set, no input)");
   if (timeoutMs > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 // The in-memory backend: windows exist only as their surfaces; tests drive input by hand.
+#include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +40,18 @@ class HeadlessBackend : public Backend {
   void CaptureMouse(bool on) override { captured_ = on; }
   RECT ScreenRect() const override { return screen_; }
   RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
+  std::vector<MonitorArea> Monitors() const override {
+    std::vector<MonitorArea> all{MonitorArea{ScreenRect(), WorkArea()}};
+    all.insert(all.end(), extraMonitors_.begin(), extraMonitors_.end());
+    return all;
+  }
+  // Monitors beside the primary one (the screen), for tests of placement across monitors.
+  void SetExtraMonitors(std::vector<MonitorArea> monitors) { extraMonitors_ = std::move(monitors); }
+  // Input that arrives while a loop waits: each time the loop would wait, the next step runs (it
+  // calls the input entry points of WinSysControl.h) instead. Nested loops (a drag, a menu) are
+  // driven this way; a step is never run from outside a wait.
+  void QueueInput(std::function<void()> step) { script_.push_back(std::move(step)); }
+  std::size_t QueuedInput() const { return script_.size(); }
   void Beep(UINT) override { ++beeps_; }
   void SetTextInputRect(HWND topLevel, const RECT& rect) override {
     textInputWindow_ = topLevel;
@@ -88,6 +102,8 @@ class HeadlessBackend : public Backend {
 
  private:
   RECT screen_;
+  std::vector<MonitorArea> extraMonitors_;
+  std::deque<std::function<void()>> script_;
   std::map<HWND, NativeWindow> windows_;
   CursorShape cursor_ = CursorShape::Arrow;
   int cursorImage_ = 0;

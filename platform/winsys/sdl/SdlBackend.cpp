@@ -261,6 +261,18 @@ class SdlBackend : public Backend {
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
     return Bounds(r.x, r.y, r.w, r.h);
   }
+  std::vector<MonitorArea> Monitors() const override {
+    std::vector<MonitorArea> all;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+      SDL_Rect b, u;
+      if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+      if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+      all.push_back(MonitorArea{Bounds(b.x, b.y, b.w, b.h), Bounds(u.x, u.y, u.w, u.h)});
+    }
+    if (all.empty()) all.push_back(MonitorArea{ScreenRect(), WorkArea()});
+    return all;
+  }
 
   void SetClipboardText(const std::string& utf8, const std::string& html) override {
     if (selection_) {

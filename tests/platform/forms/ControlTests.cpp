@@ -155,6 +155,47 @@ TEST_F(Controls, AnchorsFollowTheWindowResizedByTheWindowSystem) {
   EXPECT_EQ(wr.Width(), 75);
 }
 
+// A control that keeps its window across a change of parent moves it to the new form's window: the
+// same handle, still holding the mouse, placed at its bounds in the new parent; without the flag the
+// window is made anew, and a kept window with no parent to go to is destroyed.
+TEST_F(Controls, AKeptWindowMovesToItsNewParentWithItsCapture) {
+  TForm* a = NewForm();
+  TForm* b = NewForm(200, 100);
+  b->SetLeft(600);
+  a->Show();
+  b->Show();
+  auto* p = new Panel(a);
+  p->SetParent(a);
+  p->SetBounds(10, 10, 50, 50);
+  const HWND h = p->Handle();
+  p->SetMouseCapture(true);
+  ASSERT_EQ(GetCapture(), h);
+  p->SetKeepHandle(true);
+  p->SetLeft(5);
+  p->SetParent(b);
+  EXPECT_EQ(p->Handle(), h) << "the same window";
+  EXPECT_EQ(GetParent(h), b->Handle());
+  EXPECT_EQ(GetCapture(), h) << "the mouse stays with it";
+  EXPECT_TRUE(p->MouseCapture());
+  RECT r;
+  GetWindowRect(h, &r);
+  POINT origin{0, 0};
+  ClientToScreen(b->Handle(), &origin);
+  EXPECT_EQ(r.left - origin.x, 5);
+  EXPECT_TRUE(IsWindowVisible(h));
+  p->SetMouseCapture(false);
+  p->SetKeepHandle(false);
+  p->SetParent(a);
+  EXPECT_FALSE(IsWindow(h)) << "without the flag the window is made anew";
+  EXPECT_NE(p->Handle(), h);
+  const HWND again = p->Handle();
+  p->SetKeepHandle(true);
+  p->SetParent(nullptr);
+  EXPECT_FALSE(IsWindow(again)) << "a kept window with nowhere to go";
+  EXPECT_FALSE(p->HandleAllocated());
+  delete p;
+}
+
 TEST_F(Controls, ConstraintsLimitTheSize) {
   TForm* f = NewForm();
   auto* p = new Panel(f);

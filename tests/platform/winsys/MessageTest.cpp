@@ -261,4 +261,28 @@ TEST_F(Messages, CloseRequestFromTheBackendArrivesAsSysCommandThenClose) {
   EXPECT_FALSE(IsWindow(w));  // the default closes by destroying
 }
 
+// A loop of its own (a drag, a menu) takes queued input step by step as it waits: each wait runs
+// one step, and what the step causes is retrieved before the next step.
+TEST_F(Messages, QueuedInputFeedsANestedLoopOneStepPerWait) {
+  HWND w = Top(100, 100, 200, 100);
+  std::vector<std::pair<UINT, POINT>> seen;
+  auto* headless = winsys::Headless();
+  headless->QueueInput([] { winsys::MouseMove(POINT(150, 120)); });
+  headless->QueueInput([] { winsys::MouseMove(POINT(170, 130)); });
+  headless->QueueInput([] { winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(170, 130)); });
+  SetCapture(w);
+  MSG msg;
+  while (GetCapture() == w && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP)
+      seen.emplace_back(msg.message, POINT(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
+    if (msg.message == WM_LBUTTONUP) ReleaseCapture();
+    DispatchMessage(&msg);
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].second, POINT(50, 20)) << "client coordinates of the captured window";
+  EXPECT_EQ(seen[1].second, POINT(70, 30)) << "the second move is not folded into the first";
+  EXPECT_EQ(seen[2].first, static_cast<UINT>(WM_LBUTTONUP));
+  EXPECT_EQ(headless->QueuedInput(), 0u);
+}
+
 }  // namespace

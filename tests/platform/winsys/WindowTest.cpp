@@ -320,4 +320,42 @@ TEST_F(WindowGeometry, MonitorsAndWorkArea) {
   EXPECT_FALSE(anim);
 }
 
+// Several monitors: a point belongs to the monitor that holds it, a point off every monitor to the
+// nearest one (or none, or the primary, as asked), a rectangle to the monitor holding most of it.
+TEST_F(WindowGeometry, SeveralMonitorsAreFoundByPointRectangleAndNearness) {
+  const RECT second(1280, 0, 2304, 768), secondWork(1280, 30, 2304, 768);
+  winsys::Headless()->SetExtraMonitors({{second, secondWork}});
+  struct Case {
+    POINT p;
+    DWORD flags;
+    int monitor;  // 1 primary, 2 second, 0 none
+  } cases[] = {
+      {POINT(10, 10), MONITOR_DEFAULTTONULL, 1},      {POINT(1300, 100), MONITOR_DEFAULTTONULL, 2},
+      {POINT(1300, 780), MONITOR_DEFAULTTONULL, 0},   {POINT(1300, 780), MONITOR_DEFAULTTONEAREST, 2},
+      {POINT(1300, 780), MONITOR_DEFAULTTOPRIMARY, 1}, {POINT(1300, 900), MONITOR_DEFAULTTONEAREST, 1},
+      {POINT(-500, 500), MONITOR_DEFAULTTONEAREST, 1},
+      {POINT(3000, 100), MONITOR_DEFAULTTONEAREST, 2},
+  };
+  for (const Case& c : cases) {
+    HMONITOR m = MonitorFromPoint(c.p, c.flags);
+    if (c.monitor == 0) {
+      EXPECT_EQ(m, nullptr) << c.p.x << "," << c.p.y;
+      continue;
+    }
+    MONITORINFO mi;
+    ASSERT_TRUE(GetMonitorInfo(m, &mi)) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(mi.rcMonitor, c.monitor == 1 ? RECT(0, 0, 1280, 1024) : second) << c.p.x << "," << c.p.y;
+    EXPECT_EQ((mi.dwFlags & MONITORINFOF_PRIMARY) != 0, c.monitor == 1);
+    if (c.monitor == 2) EXPECT_EQ(mi.rcWork, secondWork);
+  }
+  const RECT mostlySecond(1200, 100, 1500, 200);
+  MONITORINFO mi;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromRect(&mostlySecond, MONITOR_DEFAULTTONULL), &mi));
+  EXPECT_EQ(mi.rcMonitor, second);
+  HWND w = Top(1400, 50, 100, 100);
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi));
+  EXPECT_EQ(mi.rcMonitor, second);
+  EXPECT_FALSE(GetMonitorInfo(reinterpret_cast<HMONITOR>(3), &mi)) << "no third monitor";
+}
+
 }  // namespace
