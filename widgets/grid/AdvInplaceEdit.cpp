@@ -174,7 +174,7 @@ void TAdvInplaceEdit::WMKeyDown(TMessage& Message) {
   TNavigation* nav = g->GetNavigation();
   bool rowStep = false;
   if (key == VK_ESCAPE) {
-    SetText(g->GetEditStartText());
+      SetText(g->GetEditStartText());
     g->HideInplaceEdit();
   } else if (key == VK_RETURN && ctrl && !nav->GetAllowCtrlEnter()) {
     Message.Result = 1;

@@ -72,6 +72,8 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     TASGComboBox::KeyDown(Key, Shift);
     return;
   }
+  // A dropped list closes first: Esc drops its choice, the other keys take it.
+  if (DroppedDown()) CloseList(Key != VK_ESCAPE);
   if (Key == VK_ESCAPE) {
     SetText(FGrid->GetCurrentCell());
     const int i = Items()->IndexOf(GetText());
@@ -95,7 +97,6 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (open) {
-    if (DroppedDown()) SetDroppedDown(false);
     FGrid->HideInplaceEdit();
     if (Key == VK_LEFT || Key == VK_RIGHT) {
       FGrid->KeyDown(Key, Shift);
