@@ -236,9 +236,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     text = CalcCell(rc, ARow);
     tt = TextType(text, FEnableHTML);
   }
-  bool password = false;
-  GetCellPassword(rc, ARow, password);
-  if (password) StringToPassword(text, FPasswordChar);
+  if (IsPassword(rc, ARow)) StringToPassword(text, FPasswordChar);
 
   const bool filtered = ARow == 0 && GetFilter(rc);
   if (filtered) {

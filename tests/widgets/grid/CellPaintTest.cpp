@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "GridFixture.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
 #include "widgets/drawing/DrawingRoutines.h"
 
 namespace {
@@ -16,6 +19,8 @@ class PaintGrid : public TAdvStringGrid {
     FLeftButtonHeld = down;
   }
   void PressDropDown(bool on) { FDropDownPressed = on; }
+  bool GetFilter(int ACol) override { return ACol == FilterColumn; }
+  int FilterColumn = -1;
 };
 
 bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
@@ -38,6 +43,13 @@ class CellPaint : public GridTest {
   void Repaint(TAdvStringGrid* g) {
     g->Invalidate();
     Pump();
+  }
+  // Pixels of a rectangle of the window that have the given colour.
+  static int CountColour(TWinControl* g, const TRect& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += PixelAt(g, x, y) == c;
+    return n;
   }
   static std::string Hex(COLORREF c) {
     char b[16];
@@ -232,6 +244,82 @@ TEST_F(CellPaint, LinksTakeTheURLColourAndHideTheirProtocol) {
   EXPECT_EQ(PixelAt(g, 42 + 4 * 8 + 1, y), RGBOf(clRed)) << "URLFull shows all nine characters";
 }
 
+TEST_F(CellPaint, FilterGlyphSelectionOutlineAndResizer) {
+  PaintGrid* g = Grid();
+  g->FilterColumn = 2;
+  g->SetSelectionRectangle(true);
+  g->SetSelectionResizer(true);
+  g->SetHideFocusRect(true);  // the current cell (2, 2) holds the resizer
+  g->SetSelectionEx(TGridRect{1, 1, 2, 2});
+  Repaint(g);
+  const TRect h = g->CellRect(2, 0), other = g->CellRect(1, 0);
+  const TRect glyph(h.right - 17, h.top, h.right, h.bottom);
+  EXPECT_GT(CountColour(g, glyph, RGBOf(clBlack)), 20) << "the funnel's outline";
+  EXPECT_EQ(CountColour(g, glyph, RGB(255, 0, 255)), 0) << "its key colour shows the fixed colour";
+  EXPECT_EQ(CountColour(g, TRect(other.right - 17, other.top, other.right, other.bottom), RGBOf(clBlack)), 0)
+      << "no filter, no glyph";
+
+  const TRect a = g->CellRect(1, 1), b = g->CellRect(2, 2);
+  EXPECT_EQ(PixelAt(g, a.left + 1, a.top + 10), RGBOf(clBlack)) << "left edge of the selection";
+  EXPECT_EQ(PixelAt(g, a.left + 10, a.top + 1), RGBOf(clBlack)) << "top edge";
+  EXPECT_EQ(PixelAt(g, b.right - 2, b.top + 5), RGBOf(clBlack)) << "right edge";
+  EXPECT_NE(PixelAt(g, a.right - 1, a.top + 10), RGBOf(clBlack)) << "no edge between selected cells";
+  EXPECT_EQ(CountColour(g, TRect(b.right - 5, b.bottom - 5, b.right - 1, b.bottom - 1), RGBOf(clBlack)), 16)
+      << "the resizer's square";
+}
+
+TEST_F(CellPaint, RowIndicatorModifiedMarkAndAlwaysVisibleButtons) {
+  PaintGrid* g = Grid();
+  g->SetOptions(TGridOptions());
+  // A 6 x 6 indicator: white frame (its key colour), red inside.
+  TBitmap mark;
+  mark.SetSize(6, 6);
+  mark.Canvas()->Brush()->SetColor(clWhite);
+  mark.Canvas()->FillRect(TRect(0, 0, 6, 6));
+  mark.Canvas()->Brush()->SetColor(clRed);
+  mark.Canvas()->FillRect(TRect(1, 1, 5, 5));
+  g->SetRowIndicator(&mark);
+  g->GetShowModified()->SetEnabled(true);
+  g->GetShowModified()->SetColor(clLime);
+  g->SetRowModified(4, true);
+  g->GetControlLook()->SetDropDownAlwaysVisible(true);
+  g->OnHasComboBox = [](TObject*, int ACol, int ARow, bool& Has) { Has = ACol == 3 && ARow == 2; };
+  g->FocusCell(2, 3);
+  Repaint(g);
+  const TRect ind = g->CellRect(0, 3);
+  EXPECT_EQ(PixelAt(g, ind.left + 1 + 2 + 3, ind.top + 1 + 3), RGBOf(clRed)) << "indicator at left + 2, top";
+  EXPECT_EQ(CountColour(g, g->CellRect(0, 2), RGBOf(clRed)), 0) << "only in the current row";
+  const TRect mod = g->CellRect(0, 4);
+  EXPECT_EQ(PixelAt(g, mod.right - 3, mod.top + 10), RGBOf(clLime)) << "4-pixel mark at the right";
+  EXPECT_NE(PixelAt(g, mod.right - 7, mod.top + 10), RGBOf(clLime));
+  EXPECT_EQ(CountColour(g, g->CellRect(0, 3), RGBOf(clLime)), 0) << "an unmodified row";
+  const TRect combo = g->CellRect(3, 2), plain = g->CellRect(4, 2);
+  const TRect strip(combo.right - 18, combo.top + 2, combo.right - 2, combo.bottom - 2);
+  EXPECT_LT(CountColour(g, strip, RGBOf(clWindow)), strip.Width() * strip.Height() / 2) << "a drop-down button";
+  const TRect none(plain.right - 18, plain.top + 2, plain.right - 2, plain.bottom - 2);
+  EXPECT_EQ(CountColour(g, none, RGBOf(clWindow)), none.Width() * none.Height()) << "no button without a combo";
+}
+
+TEST_F(CellPaint, MiniHTMLAndWideTextCells) {
+  PaintGrid* g = Grid();
+  g->SetOptions(TGridOptions());
+  g->SetURLColor(clRed);
+  g->SetColWidths(1, 120);
+  g->SetCellEx(1, 1, "<a href=\"x\">ab</a> <b>cd</b>");
+  g->SetWideCells(1, 2, u"Жж");
+  g->FocusCell(4, 5);
+  Repaint(g);
+  const TRect h = g->CellRect(1, 1);
+  EXPECT_GT(CountColour(g, h, RGBOf(clRed)), 10) << "the anchor in the link colour";
+  EXPECT_GT(CountColour(g, h, RGBOf(clWindowText)), 10) << "the bold run in the font colour";
+  const TRect w = g->CellRect(1, 2);
+  EXPECT_GT(CountColour(g, TRect(w.left + 2, w.top + 2, w.left + 12, w.bottom - 2), RGBOf(clWindowText)), 10)
+      << "the wide characters drawn";
+  g->SetEnableHTML(false);
+  Repaint(g);
+  EXPECT_EQ(CountColour(g, h, RGBOf(clRed)), 0) << "markup as plain text without EnableHTML";
+}
+
 TEST_F(CellPaint, DrawEventsGetTheRealColumnAfterTheText) {
   PaintGrid* g = Grid();
   g->HideColumn(1);
@@ -252,6 +340,93 @@ TEST_F(CellPaint, DrawEventsGetTheRealColumnAfterTheText) {
   // grid line off at the right and bottom.
   const TRect c = g->CellRect(2, 2);
   EXPECT_EQ(drawRect, TRect(c.left + 1, c.top + 1, c.right - 1, c.bottom - 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellPaint, Showcase) {
+  form = NewForm(760, 430);
+  form->SetColor(clWhite);
+  const TGridLook looks[] = {glStandard, glSoft, glClassic, glKDR, glXP, glListView, glVista};
+  const char* names[] = {"glStandard", "glSoft", "glClassic", "glKDR", "glXP", "glListView", "glVista"};
+  for (int i = 0; i < 7; ++i) {
+    auto* g = new PaintGrid(form);
+    g->SetParent(form);
+    g->SetBorderStyle(bsNone);
+    g->SetScrollBars(ssNone);
+    g->SetColCountEx(3);
+    g->SetRowCountEx(3);
+    g->SetDefaultColWidth(34);
+    g->SetDefRowHeightEx(20);
+    g->SetColWidths(0, 30);
+    g->SetBounds(8 + (i % 4) * 186, 8 + (i / 4) * 72, 104 + 2, 62);
+    g->SetLook(looks[i]);
+    g->SetCellEx(1, 0, "A");
+    g->SetCellEx(2, 0, "B");
+    g->SetCellEx(0, 1, "1");
+    g->SetCellEx(0, 2, "2");
+    g->SetCellEx(1, 1, "10");
+    g->SetCellEx(2, 2, "20");
+    g->SetHoverFixedCells(hfAll);
+    if (i == 6) g->Hover(2, 0, false);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetCaption(names[i]);
+    label->SetBounds(8 + (i % 4) * 186 + 110, 8 + (i / 4) * 72 + 4, 70, 16);
+  }
+
+  auto* g = new PaintGrid(form);
+  g->SetParent(form);
+  g->SetBorderStyle(bsSingle);
+  g->SetScrollBars(ssNone);
+  g->SetColCountEx(6);
+  g->SetRowCountEx(8);
+  g->SetDefRowHeightEx(22);
+  g->SetColWidths(0, 30);
+  for (int c = 1; c < 6; ++c) g->SetColWidths(c, 140);
+  g->SetBounds(8, 156, 744, 9 * 22 + 4);
+  g->SetLook(glVista);
+  g->SetStyle(gsOffice2007Luna);
+  g->SetActiveCellShow(true);
+  g->SetURLShow(true);
+  g->SetEnhTextSize(true);
+  g->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
+  const char* heads[] = {"", "Канал", "Уровень, мм", "Разметка", "Ссылка", "Пароль"};
+  for (int c = 0; c < 6; ++c) g->SetCellEx(c, 0, Utf8ToAnsi(heads[c]));
+  for (int r = 1; r < 8; ++r) g->SetCellEx(0, r, IntToStr(r));
+  g->SetCellEx(1, 1, "Резервуар 1"_a);
+  g->SetCellEx(2, 1, "1234,5");
+  g->SetAlignments(2, 1, taRightJustify);
+  g->SetCellEx(3, 1, "<b>жирный</b> и <font color=\"clRed\">красный</font>"_a);
+  g->SetCellEx(4, 1, "http://example.org/rk4t");
+  g->SetCellEx(5, 1, "secret");
+  g->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) { IsPassword = ACol == 5 && ARow == 1; };
+  g->SetCellEx(1, 2, "Длинный текст переносится по словам в ячейке"_a);
+  g->SetRowHeights(2, 40);
+  g->SetCellEx(1, 3, "Очень длинный текст без переноса кончается многоточием"_a);
+  g->SetWordWraps(1, 3, false);
+  g->MergeCells(2, 2, 2, 2);
+  g->SetCellEx(2, 2, "Объединенные ячейки"_a);
+  g->SetColors(2, 2, TColor(0xE0FFE0));
+  g->SetAlignments(2, 2, taCenter);
+  g->SetCellEx(4, 3, "mailto:service@rk4t.ru");
+  g->SetColors(5, 4, TColor(0xC0E0FF));
+  g->SetFontColors(5, 4, clMaroon);
+  g->SetCellEx(5, 4, "цвет ячейки"_a);
+  g->SetCellEx(3, 5, "<i>курсив</i>, <u>подчеркнутый</u>"_a);
+  g->FocusCell(2, 5);
+  g->SetSelectionEx(TGridRect{1, 5, 3, 6});
+  g->SetCellEx(1, 6, "выделение"_a);
+  g->SetCellEx(2, 6, "-17,2");
+  g->SetAlignments(2, 6, taRightJustify);
+  form->Show();
+  Pump();
+  winsys::SaveWindowPng(form->Handle(), PngPath("grid_cell_painting.png"));
+  // The selection shows the preset's colour.
+  const TRect sel = g->CellRect(1, 6);
+  EXPECT_EQ(PixelAt(g, sel.left + 5, sel.bottom - 3), RGBOf(TColor(0x5EC1F1)));
 }
 
 }  // namespace
