@@ -1,0 +1,90 @@
+#pragma once
+// The sensor-constant cache and the constants files that feed it.
+//
+// Rules a user can check:
+// - SensorConstCache holds 45 cells of four bytes, all zero at start: cells 0-8 the channel
+//   constants of the channel-constants file read last, cells 9-16 the PollTable (sensor address of
+//   channels 1-8, 0 = no sensor), cells 17-44 the sensor constants (single-precision floats) of the
+//   sensor-constants file read last. No reader clears cells before it reads.
+// - Files lie below the working folder, in "Служебные": "Константы БО/ConnectionTable.txt" (8
+//   lines), "Константы датчиков/ChannelConst_<address>.txt" (9) and ".../SensorConst_<address>.txt"
+//   (28). Every line ends with CR LF; text after the last CR LF is not read, a lone CR or LF is part
+//   of a line. Lines past a file's range are ignored; a line is cut at 51 characters.
+// - A line is read by its leading number after blanks: an integer (optional sign and digits; one
+//   beyond 32 bits leaves the cell as it was) or, in a sensor-constants file, a decimal number with
+//   "," or "." as separator and an optional exponent ("nan", "inf" and hexadecimal forms are no
+//   numbers), kept as a single-precision float. A line that holds no number leaves its cell and still
+//   counts as a line.
+// - The silent readers ask nothing: a missing folder or file gives false. The interactive readers
+//   offer to create a missing folder or file (with default contents) and report a refusal; only
+//   "Да" counts as consent.
+// - The writers replace the file with each text followed by ";" and CR LF. A file that cannot be
+//   created or written gives the warning "Невозможно создать файл <name>. Работа с константами не
+//   возможна" and false; without "Служебные" nothing is written anywhere.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/forms/Controls.h"
+#include "platform/rtl/RtlTypes.h"
+
+inline constexpr int kSensorConstCacheCells = 45;
+inline constexpr int kChannelConstRows = 9;
+inline constexpr int kPollTableFirstCell = 9;
+inline constexpr int kPollTableEntries = 8;
+inline constexpr int kSensorConstFirstCell = 17;
+inline constexpr int kSensorConstRows = 28;
+// Characters of a line that the readers look at.
+inline constexpr std::size_t kConstLineMax = 51;
+
+class TSensorConstCache {
+ public:
+  std::int32_t Int(int Cell) const { return static_cast<std::int32_t>(FCells.at(static_cast<std::size_t>(Cell))); }
+  void SetInt(int Cell, std::int32_t Value) { FCells.at(static_cast<std::size_t>(Cell)) = static_cast<std::uint32_t>(Value); }
+  float Float(int Cell) const;
+  void SetFloat(int Cell, float Value);
+  // PollTable entry k (channel k + 1).
+  std::int32_t PollEntry(int K) const { return Int(kPollTableFirstCell + K); }
+  void Clear() { FCells.fill(0); }
+
+ private:
+  std::array<std::uint32_t, kSensorConstCacheCells> FCells{};
+};
+
+extern TSensorConstCache SensorConstCache;
+
+// ---- the line readers (pure; the files' parsers) -------------------------------------------------
+// The leading integer of a line ("%d"): blanks, optional sign, digits; none beyond 32 bits.
+std::optional<std::int32_t> ScanConstInt(std::string_view Line);
+// The leading decimal number of a line with "," read as "." ("%f"), as a float.
+std::optional<float> ScanConstFloat(std::string_view Line);
+// Parses a file's bytes into the cache: line k into cell FirstCell + k for k < Lines, integers or
+// floats. Returns the number of complete lines seen in the range.
+int ParseConstFile(std::string_view Bytes, int FirstCell, int Lines, bool Floats, TSensorConstCache& Cache);
+
+// ---- names ---------------------------------------------------------------------------------------
+// "ChannelConst_<address>.txt" and "SensorConst_<address>.txt".
+AnsiString ChannelConstFileName(int Address);
+AnsiString SensorConstFileName(int Address);
+// The default contents of the three kinds of files, as written on creation.
+AnsiString DefaultConnectionTableText();
+AnsiString DefaultChannelConstText();
+AnsiString DefaultSensorConstText();
+
+// ---- silent readers ------------------------------------------------------------------------------
+bool ReadConnectionTable();
+// 1 after reading ChannelConst_<address>.txt into cells 0-8, 0 when the folder or file is missing.
+int ReadChannelConst(int Address);
+
+// ---- interactive readers: their messages have the main window as owner and CallingWindow (the
+// constants window) blocked too -------------------------------------------------------------------
+bool LoadConnectionTable(TWinControl* CallingWindow = nullptr);
+bool LoadChannelConst(int Address, TWinControl* CallingWindow = nullptr);
+bool LoadSensorConst(int Address, TWinControl* CallingWindow = nullptr);
+
+// ---- writers -------------------------------------------------------------------------------------
+bool SaveChannelConst(int Address, const std::array<AnsiString, kChannelConstRows>& Texts,
+                      TWinControl* CallingWindow = nullptr);
+bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>& Texts,
+                     TWinControl* CallingWindow = nullptr);
