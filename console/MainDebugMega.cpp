@@ -18,8 +18,10 @@ void TMainForm::DoCreate() {
   LastFormHeight = Height();
   ResetFrame();
   LineMonitorOn = 0;
+  InitDisplays();
+  for (Byte& present : ChannelDataPresent) present = 0;
   SetPanelText(4, ReadSetting("AdrBO"));
-  ReadTimeoutSetting(kNoDataTimeoutSetting);
+  SetNoDataTimeout(ReadTimeoutSetting(kNoDataTimeoutSetting));
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);
   TForm::DoCreate();
 }

@@ -21,16 +21,29 @@
 //   that address the unit address (panel 4); "AdrBO" is written only when the address changes.
 // - Frames that arrive while an answer waits in a dialog stay queued and are handled in order
 //   after it.
+// - Answer 52 (a measurement or a no-signal record of channel 1..8) marks the channel present,
+//   restarts its no-data timer and fills its rows: the summary and accounting rows are
+//   overwritten, the channel's detailed table gains one row. A record of a channel index above 7
+//   is ignored whole.
+// - With "Режим запроса информации" request 52 goes every 4.5 s to the next sensor of the poll
+//   table, from entry 0 up to the first empty entry; the position is kept when the mode changes.
+//   A tick without a unit address in panel 4 sends nothing and reports nothing.
+// - A channel without answer 52 for the no-data time-out counts as silent; the sweep every 3 s
+//   empties its accounting row and writes "не подключен" in the last column. Time-out 0: never.
 #include <functional>
 
 #include "console/SerialLink.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/Graphics.h"
 #include "widgets/controls/AdvMenus.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/controls/AdvPageControl.h"
 #include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/AdvTabSheet.h"
+#include "widgets/grid/AdvGrid.h"
 
 class TMainForm : public TForm, public TSerialLink {
   RK4T_CLASS(TMainForm, TForm)
@@ -62,6 +75,21 @@ class TMainForm : public TForm, public TSerialLink {
   TMenuItem *N10 = nullptr, *mmCMD50GetStatusBO = nullptr, *MMStartMes = nullptr, *MMStopMes = nullptr,
             *MMActiveRegOn = nullptr, *MMActiveRegOff = nullptr, *MMBOInfo = nullptr, *N7 = nullptr, *N721 = nullptr;
   TMenuItem *N8 = nullptr, *MMInitATM168 = nullptr, *MMLoader168 = nullptr, *MMUARTOFF168 = nullptr;
+  TAdvPageControl *AdvPageControl1 = nullptr, *AdvPageControl2 = nullptr;
+  TAdvTabSheet *AdvTabSheet1 = nullptr, *AdvTabSheet2 = nullptr, *AdvTabSheet3 = nullptr, *VisualPage = nullptr;
+  TAdvTabSheet *DigitalDataChannel1 = nullptr, *DigitalDataChannel2 = nullptr, *DigitalDataChannel3 = nullptr,
+               *DigitalDataChannel4 = nullptr, *DigitalDataChannel5 = nullptr, *DigitalDataChannel6 = nullptr,
+               *DigitalDataChannel7 = nullptr, *DigitalDataChannel8 = nullptr;
+  TAdvStringGrid *SystemSvodGrid = nullptr, *SmallTableInfo = nullptr;
+  TAdvStringGrid *ChannelFullGrid1 = nullptr, *ChannelFullGrid2 = nullptr, *ChannelFullGrid3 = nullptr,
+                 *ChannelFullGrid4 = nullptr, *ChannelFullGrid5 = nullptr, *ChannelFullGrid6 = nullptr,
+                 *ChannelFullGrid7 = nullptr, *ChannelFullGrid8 = nullptr;
+  TImage* FlagIcon = nullptr;
+  TTimer* QerryTimer = nullptr;
+  TTimer *NoDataChannel1Timer = nullptr, *NoDataChannel2Timer = nullptr, *NoDataChannel3Timer = nullptr,
+         *NoDataChannel4Timer = nullptr, *NoDataChannel5Timer = nullptr, *NoDataChannel6Timer = nullptr,
+         *NoDataChannel7Timer = nullptr, *NoDataChannel8Timer = nullptr;
+  TTimer* MainTableClearTimer = nullptr;
   RK4T_FIELD(MainMenu1);
   RK4T_FIELD(StatusBar1);
   RK4T_FIELD(RXBar);
@@ -116,6 +144,41 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_FIELD(MMInitATM168);
   RK4T_FIELD(MMLoader168);
   RK4T_FIELD(MMUARTOFF168);
+  RK4T_FIELD(AdvPageControl1);
+  RK4T_FIELD(AdvPageControl2);
+  RK4T_FIELD(AdvTabSheet1);
+  RK4T_FIELD(AdvTabSheet2);
+  RK4T_FIELD(AdvTabSheet3);
+  RK4T_FIELD(VisualPage);
+  RK4T_FIELD(DigitalDataChannel1);
+  RK4T_FIELD(DigitalDataChannel2);
+  RK4T_FIELD(DigitalDataChannel3);
+  RK4T_FIELD(DigitalDataChannel4);
+  RK4T_FIELD(DigitalDataChannel5);
+  RK4T_FIELD(DigitalDataChannel6);
+  RK4T_FIELD(DigitalDataChannel7);
+  RK4T_FIELD(DigitalDataChannel8);
+  RK4T_FIELD(SystemSvodGrid);
+  RK4T_FIELD(SmallTableInfo);
+  RK4T_FIELD(ChannelFullGrid1);
+  RK4T_FIELD(ChannelFullGrid2);
+  RK4T_FIELD(ChannelFullGrid3);
+  RK4T_FIELD(ChannelFullGrid4);
+  RK4T_FIELD(ChannelFullGrid5);
+  RK4T_FIELD(ChannelFullGrid6);
+  RK4T_FIELD(ChannelFullGrid7);
+  RK4T_FIELD(ChannelFullGrid8);
+  RK4T_FIELD(FlagIcon);
+  RK4T_FIELD(QerryTimer);
+  RK4T_FIELD(NoDataChannel1Timer);
+  RK4T_FIELD(NoDataChannel2Timer);
+  RK4T_FIELD(NoDataChannel3Timer);
+  RK4T_FIELD(NoDataChannel4Timer);
+  RK4T_FIELD(NoDataChannel5Timer);
+  RK4T_FIELD(NoDataChannel6Timer);
+  RK4T_FIELD(NoDataChannel7Timer);
+  RK4T_FIELD(NoDataChannel8Timer);
+  RK4T_FIELD(MainTableClearTimer);
 
   // ---- the link (MainDebugMegaLink.cpp) --------------------------------------------------------
   // Opens and configures the port; false after the message "Порт занят" (panel 2 and "CurrCOMM"
@@ -150,6 +213,60 @@ class TMainForm : public TForm, public TSerialLink {
   // ---- the dispatcher (MainDebugMegaDispatch.cpp) ----------------------------------------------
   // Checks the complete frame in RxFrame and acts on its command code.
   void DispatchResponse();
+
+  // ---- measurements (MainDebugMegaMeasure.cpp) -------------------------------------------------
+  // The answer-52 case of the dispatcher, on the decoded frame.
+  void HandleMeasurement();
+  // Row titles of the tables; the accounting table shown, the summary hidden; the poll table read.
+  void InitDisplays();
+  void ShowSummaryRow(int Channel);
+  void ShowAccountingRow(int Channel);
+  void ShowChannelRow(int Channel);
+  void ShowNoSignalRow(int Channel);
+  // Column 0 of the accounting table rewritten centred, the flag on row Channel + 1.
+  void MarkLatestRow(int Channel);
+  TAdvStringGrid* ChannelGrid(int Channel) const;
+  TAdvTabSheet* ChannelSheet(int Channel) const;
+  void MMShortTableVisibleClick(TObject* Sender);
+  void MMFullTableVisibleClick(TObject* Sender);
+  void SmallTableInfoDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  RK4T_HANDLER(MMShortTableVisibleClick);
+  RK4T_HANDLER(MMFullTableVisibleClick);
+  RK4T_HANDLER(SmallTableInfoDrawCell);
+
+  // ---- polling and no-data supervision (MainDebugMegaPoll.cpp) ----------------------------------
+  // 1: an answer 52 of the channel came since its timer last ran out.
+  Byte ChannelDataPresent[8] = {};
+  // The next poll table entry to poll.
+  int PollIndex = 0;
+  TTimer* NoDataTimer(int Channel) const;
+  // The no-data time-out of all eight channels, 0..86400 s (0: never); stored as "MainTableClearTimeOut".
+  // The same interval leaves the running timers alone. False, and nothing changed, outside the range.
+  bool SetNoDataTimeout(int Seconds);
+  void QerryTimerTimer(TObject* Sender);
+  void MMBOActiveClick(TObject* Sender);
+  void MMQerryRegClick(TObject* Sender);
+  void NoDataChannel1TimerTimer(TObject* Sender);
+  void NoDataChannel2TimerTimer(TObject* Sender);
+  void NoDataChannel3TimerTimer(TObject* Sender);
+  void NoDataChannel4TimerTimer(TObject* Sender);
+  void NoDataChannel5TimerTimer(TObject* Sender);
+  void NoDataChannel6TimerTimer(TObject* Sender);
+  void NoDataChannel7TimerTimer(TObject* Sender);
+  void NoDataChannel8TimerTimer(TObject* Sender);
+  void MainTableClearTimerTimer(TObject* Sender);
+  RK4T_HANDLER(QerryTimerTimer);
+  RK4T_HANDLER(MMBOActiveClick);
+  RK4T_HANDLER(MMQerryRegClick);
+  RK4T_HANDLER(NoDataChannel1TimerTimer);
+  RK4T_HANDLER(NoDataChannel2TimerTimer);
+  RK4T_HANDLER(NoDataChannel3TimerTimer);
+  RK4T_HANDLER(NoDataChannel4TimerTimer);
+  RK4T_HANDLER(NoDataChannel5TimerTimer);
+  RK4T_HANDLER(NoDataChannel6TimerTimer);
+  RK4T_HANDLER(NoDataChannel7TimerTimer);
+  RK4T_HANDLER(NoDataChannel8TimerTimer);
+  RK4T_HANDLER(MainTableClearTimerTimer);
 
   // ---- start-up and menu (MainDebugMegaMenu.cpp) -----------------------------------------------
   void CheckRSConnectOnStartProgTimer(TObject* Sender);

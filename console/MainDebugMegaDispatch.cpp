@@ -34,6 +34,9 @@ void TMainForm::DispatchResponse() {
   if (!AnswerLengthOk(code, DecodedFrame + 2, DataBytes())) return;
 
   switch (code) {
+    case CMD52GetMesChannel:
+      HandleMeasurement();
+      break;
     case CMD51StartStopMes:
     case CMD76ActiveRegOnOff:
       Report("Команда выполнена"_a, MsgKindInfo);

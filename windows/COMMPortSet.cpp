@@ -61,6 +61,7 @@ void TCOMMPortForm::BtnOkClick(TObject*) {
   MainForm->GetRSListTimer->SetEnabled(ok);
   MainForm->WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(seconds[1]) * 1000u);
   WriteSetting(kWaitAnsewerSetting.Name, txtWaitAnsewer->Text());
+  MainForm->SetNoDataTimeout(seconds[0]);
   WriteSetting(kNoDataTimeoutSetting.Name, TimeOutMesData->Text());
   MainForm->SetPanelText(0, AnsiString());
   Close();

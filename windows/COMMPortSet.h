@@ -10,7 +10,8 @@
 //   the window stays open and nothing changes.
 // - Then, in this order: the port is opened (the one held is closed first; a failure shows
 //   "Порт занят", panel 2 and "CurrCOMM" become "n/a" and the reader stays off), the answer
-//   time-out takes the new interval, "WaitAnsewer" and "MainTableClearTimeOut" are written as
+//   time-out takes the new interval, the eight channels take the no-data time-out (a running one
+//   is left alone when it stays the same), "WaitAnsewer" and "MainTableClearTimeOut" are written as
 //   typed, status panel 0 is emptied and the window closes.
 // - "Отмена" closes and changes nothing.
 #include "platform/forms/ComboBox.h"

@@ -4,6 +4,9 @@
                            laid over the dialog's sky-blue background, so they need no transparency
   ConsoleImages.py rx      the four 16 x 16 frames of the status bar's receive animation
                            (MainForm.dfm, ImageList1.Bitmap: a PNG row with alpha)
+  ConsoleImages.py flag    the 10 x 12 flag that marks the accounting row updated last (MainForm.dfm,
+                           FlagIcon.Picture.Data), on white: drawn transparent, its lower left pixel
+                           gives the colour left out
 Shapes are signed distances sampled 4 x 4 per pixel."""
 import math
 import struct
@@ -131,7 +134,8 @@ def warning():
 
 
 def bmp(rows):
-    stride = (SIZE * 3 + 3) & ~3
+    width, height = len(rows[0]), len(rows)
+    stride = (width * 3 + 3) & ~3
     pixels = bytearray()
     for row in reversed(rows):
         line = bytearray()
@@ -140,7 +144,7 @@ def bmp(rows):
         line += b"\0" * (stride - len(line))
         pixels += line
     header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     return header + info + pixels
 
 
@@ -149,6 +153,19 @@ def picture_data(rows):
     name = b"TBitmap"
     data = bmp(rows)
     return bytes((len(name),)) + name + struct.pack("<I", len(data)) + data
+
+
+def flag():
+    """A red pennant on a dark pole, pixel by pixel: the picture is too small for sampled shapes."""
+    white, pole, red, dark = (255, 255, 255), (64, 64, 64), (220, 30, 30), (150, 10, 10)
+    rows = [[white] * 10 for _ in range(12)]
+    for y in range(12):
+        rows[y][1] = pole
+    for y in range(1, 7):
+        reach = 9 - abs(y - 3.5) * 1.2  # the pennant narrows to a point at the right
+        for x in range(2, int(reach) + 1):
+            rows[y][x] = dark if y in (1, 6) or x == int(reach) else red
+    return rows
 
 
 def rx_frame(step):
@@ -207,6 +224,9 @@ def print_block(prefix, data, indent):
 
 def main():
     what = sys.argv[1] if len(sys.argv) > 1 else "icons"
+    if what == "flag":
+        print_block("    Picture.Data", picture_data(flag()), 6)
+        return
     if what == "rx":
         data = png_row([rx_frame(k) for k in range(4)])
         print_block("    Bitmap", data, 6)

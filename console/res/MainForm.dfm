@@ -156,6 +156,496 @@
       ShowPosition = False
     end
   end
+  object AdvPageControl1: TAdvPageControl
+    Left = 8
+    Top = 8
+    Width = 853
+    Height = 594
+    ActivePage = AdvTabSheet1
+    Anchors = [akLeft, akTop, akRight, akBottom]
+    ActiveFont.Charset = RUSSIAN_CHARSET
+    ActiveFont.Color = clWindowText
+    ActiveFont.Height = -11
+    ActiveFont.Name = 'Tahoma'
+    ActiveFont.Style = [fsBold]
+    DefaultTabColor = clLime
+    ActiveColor = clSkyBlue
+    TabBackGroundColor = clSkyBlue
+    TabMargin.RightMargin = 0
+    TabOverlap = 0
+    TabOrder = 1
+    object AdvTabSheet1: TAdvTabSheet
+      Caption = 'Измерения по системе'
+      Color = clSkyBlue
+      ColorTo = clNone
+      TabColor = clLime
+      TabColorTo = clNone
+      object SystemSvodGrid: TAdvStringGrid
+        Left = 6
+        Top = 10
+        Width = 829
+        Height = 548
+        ColCount = 23
+        RowCount = 9
+        DefaultColWidth = 70
+        DefaultRowHeight = 36
+        FixedColWidth = 70
+        FixedRowHeight = 36
+        FixedFont.Charset = RUSSIAN_CHARSET
+        FixedFont.Color = clWindowText
+        FixedFont.Height = -11
+        FixedFont.Name = 'Tahoma'
+        FixedFont.Style = [fsBold]
+        ScrollBars = ssBoth
+        VAlignment = vtaCenter
+        Visible = False
+        TabOrder = 0
+        Anchors = [akLeft, akTop, akRight, akBottom]
+        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+        ActiveCellFont.Charset = RUSSIAN_CHARSET
+        ActiveCellFont.Color = clWindowText
+        ActiveCellFont.Height = -11
+        ActiveCellFont.Name = 'Tahoma'
+        ActiveCellFont.Style = [fsBold]
+        ActiveCellColor = 9758459
+        ActiveCellColorTo = 1414638
+        ControlLook.FixedGradientFrom = 16572875
+        ControlLook.FixedGradientTo = 14722429
+        FloatFormat = '%.2f'
+        AutoThemeAdapt = True
+      end
+      object SmallTableInfo: TAdvStringGrid
+        Left = 7
+        Top = 11
+        Width = 829
+        Height = 547
+        ColCount = 12
+        RowCount = 9
+        DefaultColWidth = 20
+        DefaultRowHeight = 38
+        FixedColWidth = 64
+        FixedRowHeight = 38
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -17
+        Font.Name = 'Tahoma'
+        Font.Style = []
+        FixedFont.Charset = RUSSIAN_CHARSET
+        FixedFont.Color = clWindowText
+        FixedFont.Height = -17
+        FixedFont.Name = 'Tahoma'
+        FixedFont.Style = []
+        ParentFont = False
+        ScrollBars = ssNone
+        VAlignment = vtaCenter
+        AutoSize = True
+        EnhTextSize = True
+        AutoNumAlign = True
+        WordWrap = False
+        OnDrawCell = SmallTableInfoDrawCell
+        TabOrder = 1
+        Anchors = [akLeft, akTop, akRight, akBottom]
+        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+        ActiveCellFont.Charset = RUSSIAN_CHARSET
+        ActiveCellFont.Color = clWindowText
+        ActiveCellFont.Height = -11
+        ActiveCellFont.Name = 'Tahoma'
+        ActiveCellFont.Style = [fsBold]
+        ActiveCellColor = 9758459
+        ActiveCellColorTo = 1414638
+        ControlLook.FixedGradientFrom = 16572875
+        ControlLook.FixedGradientTo = 14722429
+        FloatFormat = '%.2f'
+        AutoThemeAdapt = True
+      end
+    end
+    object AdvTabSheet2: TAdvTabSheet
+      Caption = 'Измерения по каналам'
+      Color = clSkyBlue
+      ColorTo = clNone
+      TabColor = clLime
+      TabColorTo = clNone
+      object AdvPageControl2: TAdvPageControl
+        Left = 0
+        Top = 0
+        Width = 845
+        Height = 566
+        ActivePage = DigitalDataChannel1
+        Align = alClient
+        ActiveFont.Charset = RUSSIAN_CHARSET
+        ActiveFont.Color = clWindowText
+        ActiveFont.Height = -11
+        ActiveFont.Name = 'Tahoma'
+        ActiveFont.Style = [fsBold]
+        DefaultTabColor = clLime
+        ActiveColor = clSkyBlue
+        TabBackGroundColor = clSkyBlue
+        TabMargin.RightMargin = 0
+        TabOverlap = 0
+        TabPosition = tpBottom
+        TabOrder = 0
+        object DigitalDataChannel1: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid1: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel2: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid2: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel3: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid3: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel4: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid4: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel5: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid5: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel6: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid6: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel7: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid7: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+        object DigitalDataChannel8: TAdvTabSheet
+          Caption = 'Не определен'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object ChannelFullGrid8: TAdvStringGrid
+            Left = 3
+            Top = 8
+            Width = 826
+            Height = 498
+            ColCount = 23
+            RowCount = 1
+            FixedRows = 0
+            FixedRowHeight = 22
+            Font.Charset = RUSSIAN_CHARSET
+            Font.Color = clWindowText
+            Font.Height = -11
+            Font.Name = 'Tahoma'
+            Font.Style = []
+            FixedFont.Charset = RUSSIAN_CHARSET
+            FixedFont.Color = clWindowText
+            FixedFont.Height = -11
+            FixedFont.Name = 'Tahoma'
+            FixedFont.Style = []
+            ParentFont = False
+            ScrollBars = ssBoth
+            TabOrder = 0
+            Anchors = [akLeft, akTop, akRight, akBottom]
+            Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected]
+            ActiveCellFont.Charset = RUSSIAN_CHARSET
+            ActiveCellFont.Color = clWindowText
+            ActiveCellFont.Height = -11
+            ActiveCellFont.Name = 'Tahoma'
+            ActiveCellFont.Style = [fsBold]
+            ActiveCellColor = 9758459
+            ActiveCellColorTo = 1414638
+            ControlLook.FixedGradientFrom = 16572875
+            ControlLook.FixedGradientTo = 14722429
+            FloatFormat = '%.2f'
+            AutoThemeAdapt = True
+          end
+        end
+      end
+    end
+    object AdvTabSheet3: TAdvTabSheet
+      Caption = 'Графики'
+      Color = clSkyBlue
+      ColorTo = clNone
+      TabColor = clLime
+      TabColorTo = clNone
+      Enabled = False
+    end
+    object VisualPage: TAdvTabSheet
+      Caption = 'Мнемонически'
+      Color = clSkyBlue
+      ColorTo = clNone
+      TabColor = clLime
+      TabColorTo = clNone
+    end
+  end
   object MainMenu1: TAdvMainMenu
     object MMSys: TMenuItem
       Caption = 'Система'
@@ -164,9 +654,11 @@
       object MMShortTableVisible: TMenuItem
         Caption = 'Учет'
         Checked = True
+        OnClick = MMShortTableVisibleClick
       end
       object MMFullTableVisible: TMenuItem
         Caption = 'Подробная таблица'
+        OnClick = MMFullTableVisibleClick
       end
       object N1: TMenuItem
         Caption = '-'
@@ -189,9 +681,11 @@
       object MMBOActive: TMenuItem
         Caption = 'БО активен'
         Checked = True
+        OnClick = MMBOActiveClick
       end
       object MMQerryReg: TMenuItem
         Caption = 'Режим запроса информации'
+        OnClick = MMQerryRegClick
       end
       object N2: TMenuItem
         Caption = '-'
@@ -362,5 +856,62 @@
   object RestoreTimer: TTimer
     Interval = 500
     OnTimer = RestoreTimerTimer
+  end
+  object FlagIcon: TImage
+    Left = 8
+    Top = 610
+    Width = 10
+    Height = 12
+    AutoSize = True
+    Visible = False
+    Picture.Data = {
+        07544269746D6170B6010000424DB60100000000000036000000280000000A00
+        00000C000000010018000000000080010000130B0000130B0000000000000000
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000FFFFFF4040400A0A960A0A960A0A960A0A960A0A96FFFFFFFFFFFFFFFFFF
+        0000FFFFFF4040401E1EDC1E1EDC1E1EDC1E1EDC1E1EDC0A0A96FFFFFFFFFFFF
+        0000FFFFFF4040401E1EDC1E1EDC1E1EDC1E1EDC1E1EDC1E1EDC0A0A96FFFFFF
+        0000FFFFFF4040401E1EDC1E1EDC1E1EDC1E1EDC1E1EDC1E1EDC0A0A96FFFFFF
+        0000FFFFFF4040401E1EDC1E1EDC1E1EDC1E1EDC1E1EDC0A0A96FFFFFFFFFFFF
+        0000FFFFFF4040400A0A960A0A960A0A960A0A960A0A96FFFFFFFFFFFFFFFFFF
+        0000FFFFFF404040FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+        0000}
+  end
+  object QerryTimer: TTimer
+    Enabled = False
+    Interval = 4500
+    OnTimer = QerryTimerTimer
+  end
+  object NoDataChannel1Timer: TTimer
+    OnTimer = NoDataChannel1TimerTimer
+  end
+  object NoDataChannel2Timer: TTimer
+    OnTimer = NoDataChannel2TimerTimer
+  end
+  object NoDataChannel3Timer: TTimer
+    OnTimer = NoDataChannel3TimerTimer
+  end
+  object NoDataChannel4Timer: TTimer
+    OnTimer = NoDataChannel4TimerTimer
+  end
+  object NoDataChannel5Timer: TTimer
+    OnTimer = NoDataChannel5TimerTimer
+  end
+  object NoDataChannel6Timer: TTimer
+    OnTimer = NoDataChannel6TimerTimer
+  end
+  object NoDataChannel7Timer: TTimer
+    OnTimer = NoDataChannel7TimerTimer
+  end
+  object NoDataChannel8Timer: TTimer
+    OnTimer = NoDataChannel8TimerTimer
+  end
+  object MainTableClearTimer: TTimer
+    Interval = 3000
+    OnTimer = MainTableClearTimerTimer
   end
 end

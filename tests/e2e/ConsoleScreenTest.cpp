@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -28,6 +29,8 @@ struct TRgb {
   bool operator==(const TRgb&) const = default;
 };
 constexpr TRgb kSkyBlue{166, 202, 240};  // the main window's and the dialogs' colour
+// Between the page control and the status bar of the maximised main window (1024 x 768 screen).
+constexpr int kMaximisedX = 1000, kMaximisedY = 730;
 
 // The X screen: saved as a PNG, probed by pixel.
 class ScreenShot {
@@ -142,6 +145,37 @@ class ConsoleOnScreen : public ::testing::Test {
     }
   }
   std::vector<std::string> Env() const { return {"DISPLAY=" + session_.Display()}; }
+  // The screen once probe holds on it (polled), or the last one taken after the time ran out.
+  std::unique_ptr<ScreenShot> ScreenWhen(const std::function<bool(const ScreenShot&)>& probe,
+                                         std::chrono::milliseconds within = 10s) {
+    std::unique_ptr<ScreenShot> shot;
+    WaitFor(
+        [&] {
+          shot = std::make_unique<ScreenShot>(session_.Display());
+          return shot->Taken() && probe(*shot);
+        },
+        within);
+    return shot;
+  }
+  // The top left of a window's client area on the screen.
+  std::pair<int, int> WindowOrigin(const std::string& window) {
+    const fs::path out = dir_ / "geometry.out";
+    fs::remove(out);
+    RunToEnd({xdotool_, "getwindowgeometry", "--shell", window}, Env(), out.string(), 10s);
+    std::istringstream lines(ReadFile(out));
+    int x = -1, y = -1;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
+      if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+    }
+    return {x, y};
+  }
+  // The screen once the window's client area shows its sky-blue background near its top left
+  // corner, that is, once the program has painted it.
+  std::unique_ptr<ScreenShot> ScreenWithPainted(const std::string& window) {
+    const auto [x, y] = WindowOrigin(window);
+    return ScreenWhen([x = x, y = y](const ScreenShot& s) { return x >= 0 && s.At(x + 3, y + 3) == kSkyBlue; });
+  }
   std::string ConsoleOutput() const { return ReadFile(dir_ / "console.out"); }
 
   fs::path dir_;
@@ -155,12 +189,13 @@ TEST_F(ConsoleOnScreen, TheQuestionAtStartAndTheTimeOutError) {
   ASSERT_TRUE(StartConsole({{"CurrCOMM", "n/a"}, {"AdrBO", "100"}, {"WaitAnsewer", "1"}})) << ConsoleOutput();
   const std::string question = Window("Диалог системы");
   ASSERT_FALSE(question.empty()) << ConsoleOutput();
-  std::this_thread::sleep_for(300ms);
   {
-    ScreenShot shot(session_.Display());
-    ASSERT_TRUE(shot.Taken());
-    shot.Save("console_sdl_question.png");
-    EXPECT_EQ(shot.At(1000, 700), kSkyBlue) << "the main window is maximised behind the dialog";
+    // The dialog painted, and the main window maximised behind it (half a second after start).
+    ScreenWithPainted(question);
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_question.png");
+    EXPECT_EQ(shot->At(kMaximisedX, kMaximisedY), kSkyBlue) << "the main window is maximised behind the dialog";
   }
   Keys(question, {"Return"});  // "Да": the port window
   ASSERT_FALSE(Window("Терминал").empty()) << ConsoleOutput();
@@ -170,10 +205,9 @@ TEST_F(ConsoleOnScreen, TheQuestionAtStartAndTheTimeOutError) {
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string error = Window("Сообщение системы");
   ASSERT_FALSE(error.empty()) << ConsoleOutput();
-  std::this_thread::sleep_for(300ms);
-  ScreenShot shot(session_.Display());
-  ASSERT_TRUE(shot.Taken());
-  shot.Save("console_sdl_timeout_error.png");
+  const auto shot = ScreenWithPainted(error);
+  ASSERT_TRUE(shot->Taken());
+  shot->Save("console_sdl_timeout_error.png");
   Keys(error, {"Return"});
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
@@ -191,7 +225,7 @@ TEST_F(ConsoleOnScreen, TheMainWindowWithTheCommandsMenuAndTheUnitsInformation) 
     ScreenShot shot(session_.Display());
     ASSERT_TRUE(shot.Taken());
     shot.Save("console_sdl_main_window_commands.png");
-    EXPECT_EQ(shot.At(1000, 600), kSkyBlue) << "the main window is maximised";
+    EXPECT_EQ(shot.At(kMaximisedX, kMaximisedY), kSkyBlue) << "the main window is maximised";
   }
   // Down to "#81 Информация о БО" and Enter: the unit's answer is reported.
   Keys(main, {"Down", "Down", "Down", "Down", "Down", "Return"});

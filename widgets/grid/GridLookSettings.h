@@ -30,7 +30,9 @@ RK4T_ENUM(TSortBlankPosition, blFirst, blLast)
 RK4T_ENUM(TSortDirection, sdAscending, sdDescending)
 // The look of in-cell controls (ControlLook.ControlStyle).
 RK4T_ENUM(TGridControlStyle, csClassic, csFlat, csWinXP, csArdvale, csKDR, csGlyph, csTheme)
-RK4T_ENUM(TProgressStyle, psXP, psClassic)
+// The grid's progress look; named apart from the status panel's TProgressStyle class, which
+// the console's main window includes beside the grid.
+RK4T_ENUM(TGridProgressStyle, psXP, psClassic)
 
 class TBackGround : public TPersistent {
   RK4T_CLASS(TBackGround, TPersistent)
@@ -248,8 +250,8 @@ class TGridProgressAppearance : public TPersistent {
   TGridProgressAppearance() = default;
   void Assign(const TPersistent* Source) override;
   void Changed();
-  TProgressStyle GetStyle() const { return FStyle; }
-  void SetStyle(TProgressStyle Value) { Store(FStyle, Value); }
+  TGridProgressStyle GetStyle() const { return FStyle; }
+  void SetStyle(TGridProgressStyle Value) { Store(FStyle, Value); }
   TNotifyEvent OnChange;
 
   // Every setter stores a real change only, then raises OnChange.
@@ -282,6 +284,6 @@ class TGridProgressAppearance : public TPersistent {
     Field = Value;
     Changed();
   }
-  TProgressStyle FStyle = psXP;
+  TGridProgressStyle FStyle = psXP;
 };
 
