@@ -67,6 +67,43 @@ TEST_F(PagerPaintTest, StripCaptionAndTheActiveTabShowTheirColoursAndOtherTabsOn
   EXPECT_EQ(Face(1), ColorToRGB(kHot));
 }
 
+TEST_F(PagerPaintTest, TheFocusedPagersActiveTabAndGroupedTabsTakeTheirLooks) {
+  // A group with a look of its own over tab 1, the styler's group look over tab 2.
+  TTabGroupItem* own = pager->GetTabGroups()->Add();
+  own->SetTabIndexStart(1);
+  own->SetTabIndexEnd(1);
+  own->SetDefaultAppearance(false);
+  TCustomTabAppearance* ownTabs = own->GetGroupAppearance()->GetTabAppearance();
+  Flat(ownTabs);
+  ownTabs->SetColorSelected(kGroup), ownTabs->SetColorSelectedTo(kGroup);
+  ownTabs->SetColorMirrorSelected(kGroup), ownTabs->SetColorMirrorSelectedTo(kGroup);
+  TTabGroupItem* shared = pager->GetTabGroups()->Add();
+  shared->SetTabIndexStart(2);
+  shared->SetTabIndexEnd(2);
+  TCustomTabAppearance* sharedTabs = styler->GetGroupAppearance()->GetTabAppearance();
+  sharedTabs->SetColorSelected(kCaption), sharedTabs->SetColorSelectedTo(kCaption);
+  sharedTabs->SetColorMirrorSelected(kCaption), sharedTabs->SetColorMirrorSelectedTo(kCaption);
+  struct Case {
+    int Active;
+    bool Focus;
+    TColor Face;
+  };
+  const Case cases[] = {
+      {0, false, kSelected}, {0, true, kHot}, {1, false, kGroup}, {2, false, kCaption}, {2, true, kHot},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Active);
+    pager->SetActivePageIndex(k.Active);
+    if (k.Focus) pager->SetFocus();
+    else form->DefocusControl(pager, true);
+    pager->Invalidate();
+    winsys::AdvanceClock(300);  // past the selection fade
+    Pump();
+    ASSERT_EQ(pager->Focused(), k.Focus);
+    EXPECT_EQ(Face(k.Active), ColorToRGB(k.Face));
+  }
+}
+
 TEST_F(PagerPaintTest, AStripWithoutColourIsNotPaintedAndOneWithoutEndColourIsSolid) {
   pager->SetColor(clYellow);
   styler->GetTabAppearance()->GetBackGround()->SetColor(clNone);
