@@ -537,7 +537,7 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
       else Canvas->LineTo(D.right, D.top);
     }
     TPoint p(D.left + (D.Width() - 5) / 2, D.top + (D.Height() - 3) / 2 + 1);
-    DrawDropDownArrow(Canvas, p, F.Enabled ? clBlack : kGrey, F.ArrowDown, clWhite);
+    if (F.Arrow) DrawDropDownArrow(Canvas, p, F.Enabled ? clBlack : kGrey, F.ArrowDown, clWhite);
   }
   return size;
 }

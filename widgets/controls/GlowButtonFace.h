@@ -75,6 +75,7 @@ struct TGlowButtonFace {
   bool ShowGlyph = true;          // the glyph is placed either way; false leaves it undrawn
   bool ShowCaption = true;        // the caption is measured either way; false leaves it undrawn
   bool CaptionOverGlyph = false;  // caption laid out over the whole face, tool image drawn under it
+  bool Arrow = true;              // false: the caller draws the drop-down arrow itself
 };
 
 // Draws the face in R (or only measures it) and returns the size of its content: glyph, caption

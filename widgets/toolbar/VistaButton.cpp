@@ -6,6 +6,27 @@ namespace advtoolbar {
 
 TColor ScaleColor(TColor Color, int Percent) { return BrightnessColor(Color, Percent); }
 
+void DrawDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Highlight, bool Down) {
+  const int x = P.x, y = P.y;
+  Canvas->Pen()->SetColor(Color);
+  auto line = [Canvas](int x0, int y0, int x1, int y1) {
+    Canvas->MoveTo(x0, y0);
+    Canvas->LineTo(x1, y1);
+  };
+  if (Down) {
+    line(x, y, x + 5, y);
+    line(x + 1, y + 1, x + 4, y + 1);
+    Canvas->SetPixels(x + 2, y + 2, Color);
+    for (TPoint h : {TPoint(x, y + 1), TPoint(x + 4, y + 1), TPoint(x + 1, y + 2), TPoint(x + 3, y + 2), TPoint(x + 2, y + 3)})
+      Canvas->SetPixels(h.x, h.y, Highlight);
+  } else {
+    line(x, y, x, y + 5);
+    line(x + 1, y + 1, x + 1, y + 4);
+    Canvas->SetPixels(x + 2, y + 2, Color);
+    for (TPoint h : {TPoint(x + 2, y + 1), TPoint(x + 1, y + 4), TPoint(x + 3, y + 2)}) Canvas->SetPixels(h.x, h.y, Highlight);
+  }
+}
+
 TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& A) {
   TGlowButtonFace f;
   f.Color = A.Color, f.ColorTo = A.ColorTo, f.ColorMirror = A.ColorMirror, f.ColorMirrorTo = A.ColorMirrorTo;
@@ -38,6 +59,7 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
   f.ArrowDown = A.ArrowDown;
   f.Spacing = A.Spacing;
   f.Trimming = A.Trimming;
+  f.Arrow = false;  // drawn below, lit the way this face lights it
 
   // The size: content side by side whatever the layout, the glyph counting its spacing.
   TGlowButtonFace measure = f;
@@ -46,7 +68,14 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
   TSize size = DrawGlowButtonFace(Canvas, R, measure);
   const bool hasCaption = !A.Caption.empty() || !A.WideCaption.empty();
   if (!hasCaption && size.cx > 0) size.cx += A.Spacing;
-  if (!A.MeasureOnly) DrawGlowButtonFace(Canvas, R, f);
+  if (A.MeasureOnly) return TPoint(size.cx, size.cy);
+  DrawGlowButtonFace(Canvas, R, f);
+  if (A.ShowDropDown) {
+    const TRect strip = A.DropDownAtBottom ? TRect(R.left, R.bottom - 13, R.right, R.bottom)
+                                           : TRect(R.right - 13, R.top, R.right, R.bottom);
+    const TPoint p(strip.left + (strip.Width() - 5) / 2, strip.top + (strip.Height() - 3) / 2 + 1);
+    DrawDropDownArrow(Canvas, p, A.Enabled ? clBlack : clGray, clWhite, A.ArrowDown);
+  }
   return TPoint(size.cx, size.cy);
 }
 

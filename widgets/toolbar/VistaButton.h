@@ -18,6 +18,8 @@
 // - The caption and glyph are placed by Layout 0..7 (glyph left, above, right, below; caption
 //   left-aligned, right-aligned, at the top, at the bottom); ShowCaption and ShowGlyph only decide
 //   whether they are drawn.
+// - The drop-down arrow stands in the middle of the 13-pixel strip, black (grey when disabled),
+//   pointing down with ArrowDown, else right, lit by white pixels below or beside it.
 #include "widgets/controls/GlowButtonFace.h"
 
 namespace advtoolbar {
@@ -60,6 +62,8 @@ struct TVistaButtonArgs {
 };
 
 TColor ScaleColor(TColor Color, int Percent);
+// A 5-pixel arrow from P, pointing down or right, with highlight pixels beside it.
+void DrawDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Highlight, bool Down);
 // Paints the button in R (which starts at 0, 0) and returns the size its content needs.
 TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& A);
 

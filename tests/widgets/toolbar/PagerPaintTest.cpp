@@ -239,6 +239,41 @@ TEST_F(VistaButtonFaceTest, TheFrameFollowsTheButtonsPlaceInItsGroup) {
   EXPECT_EQ(ColorToRGB(bmp.Canvas()->GetPixels(20, 0)), ColorToRGB(clLime));
 }
 
+TEST_F(VistaButtonFaceTest, TheDropDownArrowPointsDownOrRightInTheMiddleOfItsStrip) {
+  struct Case {
+    const char* Name;
+    bool AtBottom, Down, Enabled;
+    std::vector<TPoint> Dark, Light, Face;  // the arrow starts at the first dark pixel
+  };
+  // A 40 x 22 button: the strip is x 27..39 at the right, y 9..21 at the bottom.
+  const Case cases[] = {
+      {"right strip, down", false, true, true,
+       {{31, 10}, {35, 10}, {32, 11}, {34, 11}, {33, 12}}, {{31, 11}, {35, 11}, {32, 12}, {34, 12}, {33, 13}}, {{36, 10}}},
+      {"right strip, right", false, false, true,
+       {{31, 10}, {31, 14}, {32, 11}, {32, 13}, {33, 12}}, {{33, 11}, {32, 14}, {34, 12}}, {{32, 10}, {33, 13}}},
+      {"bottom strip, down, disabled", true, true, false,
+       {{17, 15}, {21, 15}, {19, 17}}, {{17, 16}, {19, 18}}, {{22, 15}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    bmp.SetSize(40, 22);
+    TVistaButtonArgs a;
+    a.Color = a.ColorTo = a.ColorMirror = a.ColorMirrorTo = clLime;
+    a.BorderColor = clNone;
+    a.DrawBorder = false;
+    a.ShowDropDown = true;
+    a.DropDownAtBottom = k.AtBottom;
+    a.ArrowDown = k.Down;
+    a.Enabled = k.Enabled;
+    DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 22), a);
+    auto at = [&](TPoint p) { return ColorToRGB(bmp.Canvas()->GetPixels(p.x, p.y)); };
+    const COLORREF dark = ColorToRGB(k.Enabled ? clBlack : clGray);
+    for (TPoint p : k.Dark) EXPECT_EQ(at(p), dark) << p.x << "," << p.y;
+    for (TPoint p : k.Light) EXPECT_EQ(at(p), ColorToRGB(clWhite)) << p.x << "," << p.y;
+    for (TPoint p : k.Face) EXPECT_EQ(at(p), ColorToRGB(clLime)) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(VistaButtonFaceTest, TheSizeCountsContentSideBySideWhateverTheLayout) {
   bmp.SetSize(80, 40);
   TVistaButtonArgs a;
