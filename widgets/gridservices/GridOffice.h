@@ -4,8 +4,8 @@
 //
 // Rules a user can check:
 // - GetXLSSheets lists the worksheets in order. LoadFromXLSSheet reads the named sheet ("Excel
-//   worksheet <name> not found" otherwise), LoadFromXLS the sheet the workbook opens on (.xls: the
-//   first). What the file is decides the reader, not its name.
+//   worksheet <name> not found" otherwise), LoadFromXLS the sheet the workbook opens on. What the
+//   file is decides the reader (.xlsx or .xls), not its name.
 // - The sheet's used range (the box of its cells) sets the grid: its columns and rows, plus the
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored

@@ -1,7 +1,7 @@
 #pragma once
 // Office files of the grid: the small interfaces its spreadsheet, document and database operations
 // work through (GridOffice.h holds the operations' rules), their values and the helpers they share.
-// Adapters: .xlsx read by our own reader (libzip, libxml2), .xls read through libfreexl, .xlsx
+// Adapters: .xlsx read by our own reader (libzip, libxml2), .xls by our own (compound file, BIFF8), .xlsx
 // written through libxlsxwriter or, into an existing workbook, at zip level; .docx written by us;
 // .mdb and .accdb read through mdbtools.
 //

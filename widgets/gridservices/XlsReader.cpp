@@ -1,110 +1,369 @@
-// The .xls reader (Excel 97-2003 compound files) through libfreexl. The library does not report
-// the active sheet, so the first one stands for it; it hands dates over as ISO texts.
-#include <freexl.h>
-
+// The .xls reader (Excel 97-2003, BIFF8): the compound file's Workbook stream is read record by
+// record. The globals give the sheets (BOUNDSHEET), the active one (WINDOW1), the shared strings (SST
+// with its CONTINUE records), the number formats (FORMAT, XF) and the date system (DATEMODE); a
+// sheet's records give its cells (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA with
+// its STRING). Every length is checked against its record; what does not fit is refused.
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "widgets/gridservices/CompoundFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
 
 namespace {
 
-// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS"; false for anything else.
-bool IsoToDateTime(const char* s, double& value) {
-  unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-  char tail = 0;
-  TDateTime date = 0, time = 0;
-  if (std::sscanf(s, "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &se, &tail) == 6)
-    return TryEncodeDate(Word(y), Word(mo), Word(d), date) && TryEncodeTime(Word(h), Word(mi), Word(se), 0, time) &&
-           (value = date + time, true);
-  if (std::sscanf(s, "%4u-%2u-%2u%c", &y, &mo, &d, &tail) == 3) return TryEncodeDate(Word(y), Word(mo), Word(d), value);
-  if (std::sscanf(s, "%2u:%2u:%2u%c", &h, &mi, &se, &tail) == 3) return TryEncodeTime(Word(h), Word(mi), Word(se), 0, value);
-  return false;
+enum : std::uint16_t {
+  kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C, kWindow1 = 0x003D,
+  kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC, kLabelSst = 0x00FD,
+  kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRk = 0x027E, kFormat = 0x041E,
+  kBof = 0x0809,
+};
+
+struct TRecord {
+  std::uint16_t Type = 0;
+  std::string_view Data;
+  std::size_t Offset = 0;  // of the record's header in the stream
+};
+
+// Walks the records of the stream from an offset.
+class TRecords {
+ public:
+  TRecords(const TCompoundFile& File, std::string_view Stream, std::size_t At) : FFile(File), FStream(Stream), FAt(At) {}
+  bool Next(TRecord& R) {
+    if (FAt + 4 > FStream.size()) return false;
+    R.Offset = FAt;
+    R.Type = static_cast<std::uint16_t>(Byte(FAt) | Byte(FAt + 1) << 8);
+    const std::size_t len = Byte(FAt + 2) | Byte(FAt + 3) << 8;
+    if (FAt + 4 + len > FStream.size()) FFile.Fail("a record runs past the end of the workbook");
+    R.Data = FStream.substr(FAt + 4, len);
+    FAt += 4 + len;
+    return true;
+  }
+  // The type of the record that comes next, 0 at the end.
+  std::uint16_t PeekType() const {
+    return FAt + 4 <= FStream.size() ? static_cast<std::uint16_t>(Byte(FAt) | Byte(FAt + 1) << 8) : 0;
+  }
+
+ private:
+  unsigned Byte(std::size_t i) const { return static_cast<unsigned char>(FStream[i]); }
+  const TCompoundFile& FFile;
+  std::string_view FStream;
+  std::size_t FAt;
+};
+
+// Reads little-endian values and strings from a record, or from a record and its CONTINUE records.
+class TReader {
+ public:
+  TReader(const TCompoundFile& File, std::vector<std::string_view> Pieces) : FFile(File), FPieces(std::move(Pieces)) {}
+  unsigned U8() { return static_cast<unsigned char>(Take(1)[0]); }
+  unsigned U16() {
+    const std::string_view b = Take(2);
+    return static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8;
+  }
+  std::uint32_t U32() {
+    const std::string_view b = Take(4);
+    std::uint32_t v;
+    std::memcpy(&v, b.data(), 4);
+    return v;
+  }
+  double F64() {
+    const std::string_view b = Take(8);
+    double v;
+    std::memcpy(&v, b.data(), 8);
+    return v;
+  }
+  void Skip(std::size_t n) {
+    while (n > 0) {
+      const std::size_t left = Left();
+      if (left == 0) FFile.Fail("a record is shorter than its content");
+      n -= Take(std::min(n, left)).size();
+    }
+  }
+  bool AtEnd() {
+    while (FPiece < FPieces.size() && FAt == FPieces[FPiece].size()) {
+      ++FPiece;
+      FAt = 0;
+    }
+    return FPiece == FPieces.size();
+  }
+  // A BIFF8 string of Count characters after its option byte; where the characters run on into the
+  // next piece, that piece starts with an option byte of its own.
+  std::u16string Chars(std::size_t Count, bool Wide) {
+    std::u16string out;
+    out.reserve(std::min<std::size_t>(Count, 65536));
+    while (out.size() < Count) {
+      if (Left() == 0) {
+        Next();
+        Wide = (U8() & 1) != 0;
+      }
+      const std::size_t room = Left() / (Wide ? 2 : 1);
+      if (room == 0) FFile.Fail("a string runs past its record");
+      const std::size_t n = std::min(room, Count - out.size());
+      const std::string_view b = Take(n * (Wide ? 2 : 1));
+      for (std::size_t i = 0; i < n; ++i)
+        out += Wide ? static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) | static_cast<unsigned char>(b[2 * i + 1]) << 8)
+                    : static_cast<char16_t>(static_cast<unsigned char>(b[i]));
+    }
+    return out;
+  }
+  // The string with its option byte, rich-text runs and phonetic block.
+  std::u16string String(std::size_t Count) {
+    const unsigned flags = U8();
+    const std::size_t runs = flags & 0x08 ? U16() : 0;
+    const std::size_t ext = flags & 0x04 ? U32() : 0;
+    std::u16string s = Chars(Count, flags & 1);
+    Skip(runs * 4);
+    Skip(ext);
+    return s;
+  }
+
+ private:
+  std::size_t Left() {
+    AtEnd();
+    return FPiece < FPieces.size() ? FPieces[FPiece].size() - FAt : 0;
+  }
+  void Next() {
+    if (AtEnd()) FFile.Fail("a string runs past its record");
+  }
+  std::string_view Take(std::size_t n) {
+    if (Left() < n) FFile.Fail("a record is shorter than its content");
+    const std::string_view v = FPieces[FPiece].substr(FAt, n);
+    FAt += n;
+    return v;
+  }
+  const TCompoundFile& FFile;
+  std::vector<std::string_view> FPieces;
+  std::size_t FPiece = 0, FAt = 0;
+};
+
+double RkValue(std::uint32_t rk) {
+  double v;
+  if (rk & 2) {
+    v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+  } else {
+    const std::uint64_t bits = std::uint64_t(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&v, &bits, 8);
+  }
+  return rk & 1 ? v / 100 : v;
 }
 
 class TXlsReader : public ISpreadsheetReader {
  public:
-  explicit TXlsReader(const AnsiString& FileName) : FFileName(FileName) {
-    if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
-    const int rc = freexl_open(OsPath(FileName).c_str(), &FHandle);
-    if (rc != FREEXL_OK) {
-      if (FHandle) freexl_close(FHandle);
-      FHandle = nullptr;
-      ReadFailure(FileName, "not a readable Excel 97-2003 workbook (error " + IntToStr(rc) + ")");
+  explicit TXlsReader(const AnsiString& FileName) : FFile(FileName, ReadWhole(FileName)) {
+    if (!FFile.ReadStream(u"Workbook", FStream)) {
+      if (FFile.ReadStream(u"Book", FStream)) FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
+      FFile.Fail("it holds no workbook");
     }
-    unsigned int count = 0;
-    if (freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0) Fail("the workbook has no worksheet");
-    for (unsigned int i = 0; i < count && i < 65536; ++i) {
-      const char* name = nullptr;
-      if (freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-        Fail("a worksheet has no name");
-      FNames.push_back(Utf8ToAnsi(name));
-    }
+    ReadGlobals();
   }
-  ~TXlsReader() override {
-    if (FHandle) freexl_close(FHandle);
+  std::vector<AnsiString> SheetNames() override {
+    std::vector<AnsiString> out;
+    for (const auto& s : FSheets) out.push_back(s.Name);
+    return out;
   }
-  TXlsReader(const TXlsReader&) = delete;
-  TXlsReader& operator=(const TXlsReader&) = delete;
-
-  std::vector<AnsiString> SheetNames() override { return FNames; }
-  int ActiveSheet() override { return 0; }
-
-  TSheet ReadSheet(int Index) override {
-    TSheet sheet;
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(FHandle, static_cast<unsigned short>(Index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(FHandle, &rows, &cols) != FREEXL_OK)
-      Fail("the worksheet cannot be read");
-    if (static_cast<std::int64_t>(rows) * cols > Limits().MaxCells)
-      Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
-    for (unsigned int r = 0; r < rows; ++r) {
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue cell{};
-        if (freexl_get_cell_value(FHandle, r, c, &cell) != FREEXL_OK) Fail("a cell cannot be read");
-        const int row = static_cast<int>(r) + 1, col = c + 1;
-        switch (cell.type) {
-          case FREEXL_CELL_INT:
-            sheet.Put(row, col, TSheetValue::OfNumber(cell.value.int_value));
-            break;
-          case FREEXL_CELL_DOUBLE:
-            sheet.Put(row, col, TSheetValue::OfNumber(cell.value.double_value));
-            break;
-          case FREEXL_CELL_TEXT:
-          case FREEXL_CELL_SST_TEXT:
-            if (cell.value.text_value) sheet.Put(row, col, TSheetValue::OfText(Utf8ToAnsi(cell.value.text_value)));
-            break;
-          case FREEXL_CELL_DATE:
-          case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME: {
-            double v = 0;
-            if (cell.value.text_value && IsoToDateTime(cell.value.text_value, v))
-              sheet.Put(row, col, TSheetValue::OfDate(v));
-            else if (cell.value.text_value)
-              sheet.Put(row, col, TSheetValue::OfText(Utf8ToAnsi(cell.value.text_value)));
-            break;
-          }
-          default:
-            break;
-        }
-      }
-    }
-    sheet.Address = sheet.BoxAddress();
-    return sheet;
-  }
+  int ActiveSheet() override { return FActive; }
+  TSheet ReadSheet(int Index) override;
 
  private:
-  [[noreturn]] void Fail(const AnsiString& Reason) const { ReadFailure(FFileName, Reason); }
-  AnsiString FFileName;
-  const void* FHandle = nullptr;
-  std::vector<AnsiString> FNames;
+  struct TSheetInfo {
+    AnsiString Name;
+    std::size_t Offset;
+  };
+  static std::string ReadWhole(const AnsiString& FileName) {
+    if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
+    const Int64 size = FileSize(FileName);
+    if (size > Limits().MaxPartBytes) ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    try {
+      return ReadFileBytes(FileName);
+    } catch (const Exception& e) {
+      ReadFailure(FileName, e.Message());
+    }
+  }
+  void ReadGlobals();
+  void ReadSst(TReader& r);
+  bool IsDateXf(unsigned Xf) const {
+    if (Xf >= FXfFormats.size()) return false;
+    const unsigned id = FXfFormats[Xf];
+    const auto it = FFormats.find(id);
+    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::string() : it->second);
+  }
+  TSheetValue Number(double v, unsigned Xf) const {
+    return IsDateXf(Xf) ? TSheetValue::OfDate(SerialToDateTime(v, FDate1904)) : TSheetValue::OfNumber(v);
+  }
+
+  TCompoundFile FFile;
+  std::string FStream;
+  std::vector<TSheetInfo> FSheets;
+  int FActive = 0;
+  unsigned FActiveTab = 0;
+  bool FDate1904 = false;
+  std::vector<AnsiString> FShared;
+  std::vector<unsigned> FXfFormats;
+  std::map<unsigned, std::string> FFormats;
 };
+
+void TXlsReader::ReadGlobals() {
+  TRecords records(FFile, FStream, 0);
+  TRecord rec;
+  if (!records.Next(rec) || rec.Type != kBof || rec.Data.size() < 4) FFile.Fail("the workbook does not begin as one");
+  if ((static_cast<unsigned char>(rec.Data[0]) | static_cast<unsigned char>(rec.Data[1]) << 8) != 0x0600)
+    FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
+  std::vector<unsigned> tabs;  // the tab of each worksheet among all sheets
+  unsigned tab = 0;
+  while (records.Next(rec) && rec.Type != kEof) {
+    std::vector<std::string_view> pieces{rec.Data};
+    if (rec.Type == kSst) {
+      TRecord more;
+      while (records.PeekType() == kContinue && records.Next(more)) pieces.push_back(more.Data);
+    }
+    TReader r(FFile, pieces);
+    switch (rec.Type) {
+      case kDateMode:
+        FDate1904 = r.U16() == 1;
+        break;
+      case kWindow1:
+        r.Skip(10);
+        FActiveTab = r.U16();
+        break;
+      case kBoundSheet: {
+        const std::uint32_t pos = r.U32();
+        r.U8();
+        const unsigned type = r.U8();
+        const AnsiString name = WideToAnsi(r.String(r.U8()));
+        if (type == 0) {
+          if (pos >= FStream.size()) FFile.Fail("a sheet lies outside the workbook");
+          FSheets.push_back({name, pos});
+          tabs.push_back(tab);
+        }
+        ++tab;
+        break;
+      }
+      case kFormat: {
+        const unsigned id = r.U16();
+        FFormats[id] = AnsiToUtf8(WideToAnsi(r.String(r.U16())));
+        break;
+      }
+      case kXf:
+        r.U16();
+        FXfFormats.push_back(r.U16());
+        break;
+      case kSst:
+        ReadSst(r);
+        break;
+      default:
+        break;
+    }
+  }
+  if (FSheets.empty()) FFile.Fail("the workbook has no worksheet");
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i] == FActiveTab) FActive = static_cast<int>(i);
+}
+
+void TXlsReader::ReadSst(TReader& r) {
+  r.U32();
+  const std::uint32_t unique = r.U32();
+  for (std::uint32_t i = 0; i < unique && !r.AtEnd(); ++i) {
+    FShared.push_back(WideToAnsi(r.String(r.U16())));
+    if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FFile.Fail("too many shared strings");
+  }
+}
+
+TSheet TXlsReader::ReadSheet(int Index) {
+  TSheet sheet;
+  TRecords records(FFile, FStream, FSheets.at(static_cast<std::size_t>(Index)).Offset);
+  TRecord rec;
+  if (!records.Next(rec) || rec.Type != kBof) FFile.Fail("a sheet does not begin as one");
+  auto put = [&](unsigned row, unsigned col, TSheetValue v) {
+    if (col >= 256) FFile.Fail("a cell lies beyond the last column");
+    sheet.Put(static_cast<int>(row) + 1, static_cast<int>(col) + 1, std::move(v));
+    if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
+      FFile.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
+  };
+  while (records.Next(rec) && rec.Type != kEof) {
+    TReader r(FFile, {rec.Data});
+    switch (rec.Type) {
+      case kNumber: {
+        const unsigned row = r.U16(), col = r.U16(), xf = r.U16();
+        put(row, col, Number(r.F64(), xf));
+        break;
+      }
+      case kRk: {
+        const unsigned row = r.U16(), col = r.U16(), xf = r.U16();
+        put(row, col, Number(RkValue(r.U32()), xf));
+        break;
+      }
+      case kMulRk: {
+        const unsigned row = r.U16(), first = r.U16();
+        const std::size_t count = rec.Data.size() >= 6 ? (rec.Data.size() - 6) / 6 : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+          const unsigned xf = r.U16();
+          put(row, first + static_cast<unsigned>(i), Number(RkValue(r.U32()), xf));
+        }
+        break;
+      }
+      case kLabelSst: {
+        const unsigned row = r.U16(), col = r.U16();
+        r.U16();
+        const std::uint32_t i = r.U32();
+        if (i >= FShared.size()) FFile.Fail("a cell names a shared string that does not exist");
+        put(row, col, TSheetValue::OfText(FShared[i]));
+        break;
+      }
+      case kLabel:
+      case kRString: {
+        const unsigned row = r.U16(), col = r.U16();
+        r.U16();
+        const unsigned count = r.U16();
+        put(row, col, TSheetValue::OfText(WideToAnsi(r.Chars(count, (r.U8() & 1) != 0))));
+        break;
+      }
+      case kBoolErr: {
+        const unsigned row = r.U16(), col = r.U16();
+        r.U16();
+        const unsigned value = r.U8(), error = r.U8();
+        put(row, col, error ? TSheetValue::OfError(AnsiString()) : TSheetValue::OfBoolean(value != 0));
+        break;
+      }
+      case kFormula: {
+        const unsigned row = r.U16(), col = r.U16(), xf = r.U16();
+        const std::string_view result = rec.Data.substr(6, 8);
+        if (result.size() < 8) FFile.Fail("a record is shorter than its content");
+        if (result[6] == '\xFF' && result[7] == '\xFF') {
+          switch (static_cast<unsigned char>(result[0])) {
+            case 0: {  // a text, in the STRING record that follows
+              TRecord str;
+              if (records.PeekType() == kString && records.Next(str)) {
+                TReader s(FFile, {str.Data});
+                put(row, col, TSheetValue::OfText(WideToAnsi(s.String(s.U16()))));
+              }
+              break;
+            }
+            case 1:
+              put(row, col, TSheetValue::OfBoolean(result[2] != 0));
+              break;
+            case 2:
+              put(row, col, TSheetValue::OfError(AnsiString()));
+              break;
+            default:
+              break;
+          }
+        } else {
+          put(row, col, Number(r.F64(), xf));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  sheet.Address = sheet.BoxAddress();
+  return sheet;
+}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "platform/forms/Screen.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
@@ -519,7 +520,7 @@ TEST_F(OfficeFiles, DamagedAndOversizedFilesRefused) {
       {"not a workbook", "hello", "not an Excel workbook"},
       {"a truncated zip", bytes.substr(0, bytes.size() / 2), "not a zip package"},
       {"a compound file that is no workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
-       "not a readable Excel 97-2003 workbook"},
+       "the compound file's sector size is not one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -539,6 +540,43 @@ TEST_F(OfficeFiles, DamagedAndOversizedFilesRefused) {
     z.Commit();
   }
   EXPECT_NE(Message([&] { g->LoadFromXLS(tmp / "nowb.xlsx"_a); }).find("it holds no workbook"), std::string::npos);
+
+  // Parts that name what is not there, or carry a document type (no entity is ever expanded).
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\""
+      " Target=\"s.xml\"/></Relationships>";
+  const std::string workbook =
+      "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  struct Part {
+    const char* name;
+    std::string sheet;
+    const char* reason;
+  } parts[] = {
+      {"a shared string that is not there", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"
+                                            "</sheetData></worksheet>", "a shared string that does not exist"},
+      {"a cell beyond the last column", "<worksheet><sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"
+                                        "</sheetData></worksheet>", "a cell reference is not one"},
+      {"a number that is none", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1x</v></c></row></sheetData>"
+                                "</worksheet>", "a cell holds no number"},
+      {"an entity bomb", "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                         "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><v>&b;</v></c></row></sheetData>"
+                         "</worksheet>", "declares a document type"},
+      {"not well-formed", "<worksheet><sheetData><row r=\"1\"></sheetData>", "is not well-formed XML"},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    const AnsiString file = tmp / "parts.xlsx"_a;
+    DeleteFile(file);
+    office::TZipWriter z(file, false);
+    z.Put("xl/workbook.xml", workbook);
+    z.Put("xl/_rels/workbook.xml.rels", rels);
+    z.Put("xl/s.xml", p.sheet);
+    z.Commit();
+    const std::string m = Message([&] { g->LoadFromXLS(file); });
+    EXPECT_NE(m.find(p.reason), std::string::npos) << m;
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
   auto big = NewGrid(200, 200);
   for (int c = 0; c < 200; ++c)
     for (int r = 0; r < 200; ++r) big->SetCellEx(c, r, "cell text that repeats");
@@ -563,6 +601,7 @@ TEST_F(OfficeFiles, LegacyWorkbookFromXlwt) {
          "a.write(3, 1, datetime.date(2024, 3, 5), st)\n"
          "b = wb.add_sheet('Пусто')\n"
          "b.write(0, 0, 'x')\n"
+         "wb.set_active_sheet(1)\n"
          "wb.save(sys.argv[1])\n",
          {name});
   auto g = NewGrid(1, 1);
@@ -570,10 +609,58 @@ TEST_F(OfficeFiles, LegacyWorkbookFromXlwt) {
   ASSERT_EQ(sheets->Count(), 2);
   EXPECT_EQ(sheets->Strings(0), "Данные"_a);
   EXPECT_EQ(sheets->Strings(1), "Пусто"_a);
-  g->LoadFromXLS(name);
+  g->LoadFromXLSSheet(name, "Данные"_a);
   EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"уровень|12|", "||2,5", "05.03.2024||"}));
-  g->LoadFromXLSSheet(name, "Пусто"_a);
+  g->LoadFromXLS(name);  // the active one: the second
   EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"x"});
+}
+
+// The same workbook damaged where the reader must not trust it.
+TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "old.xls"_a;
+  Python(tmp,
+         "import xlwt, sys\n"
+         "wb = xlwt.Workbook(encoding='utf-8')\n"
+         "a = wb.add_sheet('A'); a.write(0, 0, 'x' * 3000); a.write(1, 1, 5)\n"
+         "wb.save(sys.argv[1])\n",
+         {name});
+  const std::string good = ReadOs(name);
+  auto patch = [&](std::size_t at, std::string bytes) {
+    std::string b = good;
+    if (at + bytes.size() <= b.size()) b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const std::size_t fat = (static_cast<unsigned char>(good[0x4C]) + 1) * 512;
+  const std::size_t bof = good.find(std::string("\x09\x08\x10\x00\x00\x06", 6));
+  const std::size_t dirName = good.find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+  ASSERT_NE(bof, std::string::npos);
+  ASSERT_NE(dirName, std::string::npos);
+  const std::size_t sst = good.find(std::string("\xFC\x00", 2), bof);
+  ASSERT_NE(sst, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() * 3 / 5), ""},
+      {"a chain that loops", patch(fat, std::string(4, '\0')), "loops"},
+      {"a chain that leaves the file", patch(fat, std::string("\x00\x00\x01\x00", 4)), "leaves"},
+      {"no workbook stream", patch(dirName, std::string("W\0o\0r\0k\0b\0o\0o\0c\0", 16)), "it holds no workbook"},
+      {"an Excel 5.0 workbook", patch(bof + 4, std::string("\x00\x05", 2)), "only Excel 97-2003 workbooks"},
+      {"a record longer than the workbook", patch(sst + 2, "\xFF\xFF"), "a record runs past the end"},
+  };
+  auto g = NewGrid(2, 2);
+  g->SetCellEx(1, 1, "keep");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiString bad = tmp / "bad.xls"_a;
+    WriteOs(bad, c.bytes);
+    const std::string m = Message([&] { g->LoadFromXLS(bad); });
+    EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(bad) + ": ", 0), 0u) << m;
+    EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// A spreadsheet file read by the grid: either the bytes as they are (first byte 'P': a zip as found)
+// or a package we zip from parts ("--part NAME" lines, each followed by the part's text), so that the
+// XML inside is mutated directly. Only the readers' own messages come out and the bounds hold.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+const std::string kName = "/tmp/fuzz_xlsx_" + std::to_string(getpid()) + ".xlsx";
+
+void Package(const std::string& text) {
+  // A package of no parts is no file at all: nothing of the last input may stay behind.
+  std::remove(kName.c_str());
+  office::TZipWriter z(kName, false);
+  std::size_t at = 0;
+  while ((at = text.find("--part ", at)) != std::string::npos) {
+    const std::size_t nameEnd = text.find('\n', at);
+    if (nameEnd == std::string::npos) break;
+    const std::size_t next = text.find("\n--part ", nameEnd);
+    const std::size_t end = next == std::string::npos ? text.size() : next;
+    z.Put(text.substr(at + 7, nameEnd - at - 7), text.substr(nameEnd + 1, end - nameEnd - 1));
+    at = end;
+  }
+  z.Commit();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  office::Limits().MaxPartBytes = 1 << 20;
+  office::Limits().MaxCells = 100000;
+  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    if (data[0] == 'P')
+      std::ofstream(kName, std::ios::binary | std::ios::trunc) << text;
+    else
+      Package(text);
+  } catch (const Exception&) {
+    return 0;  // a part name libzip refuses
+  }
+  TAdvStringGrid g(nullptr);
+  g.SetExportFixedCells(data[0] & 1);
+  try {
+    auto sheets = g.GetXLSSheets(kName);
+    Require(sheets->Count() >= 1);
+    g.LoadFromXLSSheet(kName, sheets->Strings(sheets->Count() - 1));
+    g.LoadFromXLS(kName);
+  } catch (const EAdvGridError& e) {
+    const AnsiString m = e.Message();
+    Require(m.rfind("Cannot read file ", 0) == 0 || m.rfind("Excel worksheet too large: ", 0) == 0);
+  }
+  Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Compound files (the container of .xls workbooks): the header, the sector allocation table with its
+// extension sectors, the directory and the streams in full or in mini sectors. Every sector number,
+// chain and size is checked against the file: a chain that loops, leaves the file or ends early, and a
+// stream above Limits().MaxPartBytes, is refused with the reason (ReadFailure), never followed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace office {
+
+class TCompoundFile {
+ public:
+  // The file's bytes; FileName names it in failures.
+  TCompoundFile(const AnsiString& FileName, std::string Bytes);
+  // The stream of that name (letter case ignored, ASCII names) anywhere in the directory; false when
+  // there is none.
+  bool ReadStream(std::u16string_view Name, std::string& Out) const;
+  [[noreturn]] void Fail(const AnsiString& Reason) const;
+
+ private:
+  struct TEntry {
+    std::u16string Name;
+    int Type = 0;
+    std::uint32_t Start = 0;
+    std::uint64_t Size = 0;
+  };
+  std::uint32_t U32(std::size_t Offset) const;
+  std::vector<std::uint32_t> Chain(std::uint32_t Start, const std::vector<std::uint32_t>& Table, std::size_t Limit) const;
+  std::string ReadChain(std::uint32_t Start, std::uint64_t Size) const;
+
+  AnsiString FFileName;
+  std::string FBytes;
+  std::size_t FSectorSize = 512, FSectorCount = 0;
+  std::uint32_t FMiniCutoff = 4096;
+  std::vector<std::uint32_t> FFat, FMiniFat;
+  std::vector<TEntry> FEntries;
+  std::string FMiniStream;
+};
+
+}  // namespace office
