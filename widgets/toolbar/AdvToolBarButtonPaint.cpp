@@ -169,15 +169,14 @@ void TAdvCustomToolBarButton::DrawGlyphAndCaption(TCanvas* Canvas, TRect R, TBit
   TFont* capFont = CaptionFont();
   const AnsiString caption = GetText();
   Canvas->Font()->Assign(GetFont());
+  // Without a caption nothing is set aside for it, so the glyph stands in the middle.
   int tw = 0, th = 0;
-  if (FShowCaption) {
+  if (FShowCaption && !caption.empty()) {
     Canvas->Font()->Assign(capFont);
     TRect m(0, 0, 1000, 100);
     Canvas->TextRect(m, caption, DT_CALCRECT | DT_SINGLELINE);
     tw = m.Width();
     th = m.Height();
-  } else {
-    th = R.Height();  // no caption: its height counts as the button's
   }
   const int w = R.Width(), h = R.Height();
   const int s = tw < 1 || th < 1 ? 0 : FSpacing;

@@ -1,6 +1,7 @@
 // Toolbar buttons: states and groups from synthetic input, drop-down presses, faces per state,
 // sizes and glyph placement.
 #include <functional>
+#include <string>
 
 #include "ToolBarFixture.h"
 #include "platform/forms/MenuEngine.h"
@@ -191,6 +192,30 @@ TEST_F(ButtonTest, AutoSizeAndGlyphPlacement) {
   EXPECT_EQ(b->Width(), std::max(16, captionWidth) + 8);
   EXPECT_EQ(b->Height(), std::max(16 + b->Canvas()->TextHeight("gh") + 4 + 8, bar->Height() - 4));
   EXPECT_EQ(b->GetVersion(), "3.0.7.2");
+}
+
+TEST_F(ButtonTest, AGlyphWithoutCaptionStandsInTheMiddleWhereverItsPosition) {
+  TAdvToolBarButton* b = NewButton();
+  b->SetBounds(b->Left(), b->Top(), 30, 30);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.Canvas()->SetPixels(0, 15, clWhite);  // the transparent colour
+  b->SetGlyph(&glyph);
+  for (bool shown : {false, true})  // no caption, or an empty one shown
+    for (TGlyphPosition position : {gpLeft, gpTop, gpRight, gpBottom}) {
+      SCOPED_TRACE(std::to_string(int(position)) + (shown ? " shown" : ""));
+      b->SetShowCaption(shown);
+      b->SetGlyphPosition(position);
+      b->SetBounds(b->Left(), b->Top(), 30, 30);
+      Pump();
+      // The glyph from (7, 7) to (23, 23): its corners inside, the pixels beyond them the face's.
+      EXPECT_EQ(Pixel(bar, b->Left() + 7, b->Top() + 7), ColorToRGB(clRed));
+      EXPECT_EQ(Pixel(bar, b->Left() + 22, b->Top() + 22), ColorToRGB(clRed));
+      EXPECT_NE(Pixel(bar, b->Left() + 6, b->Top() + 7), ColorToRGB(clRed));
+      EXPECT_NE(Pixel(bar, b->Left() + 22, b->Top() + 23), ColorToRGB(clRed));
+    }
 }
 
 TEST_F(ButtonTest, ShadeFollowsAHotGlyph) {
