@@ -1,5 +1,5 @@
 // Arbitrary bytes from the line through the main window's byte queue, frame assembler and
-// dispatcher, its dialogs answered at once. Whatever arrives, every byte is taken, the frame state
+// dispatcher (measurements into the live tables included), its dialogs answered at once. Whatever arrives, every byte is taken, the frame state
 // ends idle, the unit address stays empty or one adopted from above 99, and the line monitor's
 // address and code edits hold decimal bytes or nothing.
 // Input: the first byte sets the size of the pieces the line brings between two passes.
@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MainForm->ResetFrame();
   MainForm->SetPanelText(4, "");
   DataRSForm->ClearButtonClick(nullptr);
+  // The detailed tables keep every measurement of a run: start each input with the title row only.
+  for (int c = 0; c < 8; ++c) {
+    MainForm->ChannelGrid(c)->SetFixedRowsEx(0);
+    MainForm->ChannelGrid(c)->SetRowCountEx(1);
+  }
   const std::size_t piece = 1 + data[0] % 64;
   for (std::size_t i = 1; i < size; i += piece) {
     const std::size_t n = i + piece <= size ? piece : size - i;
@@ -70,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(MainForm->RxFrameComplete == 0);
     Check(MainForm->RxCount <= kMaxFrameChars);
   }
+  // The live tables keep their shape; a detailed table grows by at most a row per frame.
+  Check(MainForm->SmallTableInfo->GetRowCountEx() == 9 && MainForm->SystemSvodGrid->GetRowCountEx() == 9);
+  for (int c = 0; c < 8; ++c) Check(MainForm->ChannelGrid(c)->GetRowCountEx() <= 1 + static_cast<int>(size / 9));
   const AnsiString address = MainForm->PanelText(4);
   Integer value = 0;
   Check(address.empty() || (TryStrToInt(address, value) && value > 99 && value <= 255));

@@ -42,7 +42,7 @@ class ConsoleWithUnit : public ConsoleTest {
   // Starts the simulator with options, points the settings at it and starts the console, which
   // opens the port a second later. "WaitAnsewer" is given by the test.
   void Start(const std::vector<std::string>& options, const AnsiString& waitSeconds = "30") {
-    std::vector<std::string> args{"--quiet", "--log", Log()};
+    std::vector<std::string> args{"--quiet", "--log", Log(), "--answer-log", AnswerLog()};
     args.insert(args.end(), options.begin(), options.end());
     sim.Start(args);
     StartConsole({{"CurrCOMM", AnsiString(sim.PtyPath())}, {"AdrBO", "100"}, {"WaitAnsewer", waitSeconds}});
@@ -50,6 +50,7 @@ class ConsoleWithUnit : public ConsoleTest {
     ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 3000)) << "the port was not opened";
   }
   std::string Log() const { return dir_ + "/requests.log"; }
+  std::string AnswerLog() const { return dir_ + "/answers.log"; }
 
   // Runs the program's loop until done() holds or ms of real time passed.
   template <class F>
@@ -106,6 +107,17 @@ class ConsoleWithUnit : public ConsoleTest {
       if (end == std::string::npos) break;
       frames.push_back(all.substr(at, end + 2 - at));
       at = end + 2;
+    }
+    return frames;
+  }
+  // The frames the unit sent, decoded, in order.
+  std::vector<harness::TRxFrame> Answers() const {
+    std::vector<harness::TRxFrame> frames;
+    const std::string all = ReadText(AnswerLog());
+    for (std::size_t at = all.find(':'); at != std::string::npos; at = all.find(':', at + 1)) {
+      const std::size_t end = all.find("\r\n", at);
+      if (end == std::string::npos) break;
+      frames.push_back(harness::DecodeFrame(all.substr(at, end + 2 - at)));
     }
     return frames;
   }

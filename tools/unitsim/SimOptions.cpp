@@ -99,6 +99,9 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
     } else if (name == "--log") {
       if (!takeValue()) return false;
       o.RequestLog = value;
+    } else if (name == "--answer-log") {
+      if (!takeValue()) return false;
+      o.AnswerLog = value;
     } else if (name == "--active") {
       if (!flag()) return false;
       o.Active = true;
@@ -216,6 +219,8 @@ State:
       --state FILE        both: read FILE if it exists, then keep it up to date
       --log FILE          append the text of every frame received, from ':' through CR LF exactly
                           as it arrived; bytes between frames and overlong frames are not logged
+      --answer-log FILE   append every byte sent on the line, answers and active-mode
+                          measurements, exactly as written (faults included)
 
 Fault injection (on the frames the unit sends):
       --bad-lrc-every N   every Nth frame carries a wrong LRC

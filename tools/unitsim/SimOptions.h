@@ -13,6 +13,7 @@ struct TSimOptions {
   std::string LoadPath;     // state read at start
   std::string SavePath;     // state written after each change and at exit
   std::string RequestLog;   // the text of every frame received, ':' through CR LF as it arrived
+  std::string AnswerLog;    // every byte sent on the line, as written
   bool Active = false;
   int ActivePeriodMs = 1000;
   double Speed = 1.0;

@@ -54,6 +54,7 @@ TSimServer::~TSimServer() {
   // Another simulator may have taken the name over since: leave its link alone.
   if (linkMade_ && LinkTarget(o_.LinkPath) == ptyPath_) ::unlink(o_.LinkPath.c_str());
   if (requestLog_) std::fclose(requestLog_);
+  if (answerLog_) std::fclose(answerLog_);
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
 }
@@ -139,6 +140,13 @@ bool TSimServer::Start(std::string& error) {
       return false;
     }
   }
+  if (!o_.AnswerLog.empty()) {
+    answerLog_ = std::fopen(o_.AnswerLog.c_str(), "ab");
+    if (!answerLog_) {
+      error = "cannot open the answer log " + o_.AnswerLog + ": " + std::strerror(errno);
+      return false;
+    }
+  }
   verbose_ = o_.Verbose < 0 ? ::isatty(2) != 0 : o_.Verbose != 0;
   if (!o_.SavePath.empty()) SaveState();
   return true;
@@ -196,6 +204,10 @@ void TSimServer::Flush(double nowMs) {
     if (nowMs < nextWriteMs_) return;
     ssize_t w = ::write(master_, c.Bytes.data(), c.Bytes.size());
     if (w < 0) return;  // the terminal's buffer is full: try again later
+    if (answerLog_ && w > 0) {
+      std::fwrite(c.Bytes.data(), 1, static_cast<std::size_t>(w), answerLog_);
+      std::fflush(answerLog_);
+    }
     outBytes_ -= static_cast<std::size_t>(w);
     c.Bytes.erase(0, static_cast<std::size_t>(w));
     if (!c.Bytes.empty()) return;

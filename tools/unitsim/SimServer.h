@@ -38,6 +38,7 @@ class TSimServer {
   std::string ptyPath_;
   bool linkMade_ = false;
   std::FILE* requestLog_ = nullptr;
+  std::FILE* answerLog_ = nullptr;
   bool verbose_ = false;
   struct TPending {
     std::string Bytes;

@@ -356,6 +356,21 @@ TEST_F(UnitSim, EveryReceivedFrameIsLoggedByteForByte) {
   EXPECT_EQ(ReadFile(log), frames + harness::FrameText(100, 50, {}));
 }
 
+TEST_F(UnitSim, EverySentByteIsLoggedAsWritten) {
+  // Noise and split frames too: the log holds what the line carried, in order.
+  std::string log = Scratch("answers.log");
+  StartUnit({"--answer-log", log, "--noise", "3", "--split", "7:5", "--active", "--active-period", "200"});
+  link.Send(unit, 81);
+  link.Send(unit, 52, {3});
+  const std::string line = link.ReadRaw(300, 3000);
+  EXPECT_EQ(sim.Stop(), 0);
+  const std::string logged = ReadFile(log);
+  ASSERT_GE(logged.size(), line.size());
+  EXPECT_EQ(logged.substr(0, line.size()), line);
+  EXPECT_NE(line.find(":6451"), std::string::npos) << line;
+  EXPECT_NE(line.find(":6434"), std::string::npos) << line;
+}
+
 TEST_F(UnitSim, StateIsSavedAndLoaded) {
   std::string state = Scratch("unit.state");
   StartUnit({"--save", state});
@@ -715,7 +730,7 @@ TEST(UnitSimProgram, HelpDocumentsEveryOption) {
   EXPECT_EQ(code, 0);
   for (const char* option :
        {"--address", "--link", "--active", "--active-period", "--speed", "--no-time-stamps", "--no-sensor",
-        "--archive-records", "--log-records", "--load", "--save", "--state", "--log", "--bad-lrc-every",
+        "--archive-records", "--log-records", "--load", "--save", "--state", "--log", "--answer-log", "--bad-lrc-every",
         "--noise", "--split", "--silent", "--lower-case", "--short-by", "--reply-from", "--zero-byte",
         "--overlong-every", "--overlong-length", "--fault-codes", "--seed", "--verbose", "--quiet", "--help"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
