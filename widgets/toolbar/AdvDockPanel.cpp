@@ -25,9 +25,18 @@ TAdvDockPanel::TAdvDockPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FToolBars = std::make_unique<TDbgList>();
   FHiddenToolBars = std::make_unique<TDbgList>();
   SetDoubleBuffered(true);
+  FPersistence = std::make_unique<TPersistence>(this);
+  FPersistence->OnChange = [this](TObject* s) { OnPersistenceChange(s); };
 }
 
 TAdvDockPanel::~TAdvDockPanel() {
+  if (FPersistence->GetEnabled() && !Designing()) {
+    try {
+      SaveToolBarsPosition();
+    } catch (const Exception&) {
+      // A store that cannot be written must not stop the panel from going.
+    }
+  }
   // No toolbar may reach back into the panel once it is going: those listed (some may not be its
   // children) and its children (some may have been taken out of the lists) forget it.
   for (int i = 0; i < FToolBars->Count(); ++i) {
@@ -56,6 +65,7 @@ int TAdvDockPanel::AddToolBar(TAdvCustomToolBar* ToolBar) {
     ToolBar->SetPosition(FAlign);
     ToolBar->SetDockPanelRef(this);
     if (FToolBars->IndexOf(ToolBar) < 0) FToolBars->Add(ToolBar);
+    SharePersistence(ToolBar);
     if (Loading()) return 0;  // rows are built once loaded
     result = FRows->Add()->AddToolBar(ToolBar);
   } else {
@@ -65,6 +75,7 @@ int TAdvDockPanel::AddToolBar(TAdvCustomToolBar* ToolBar) {
     ToolBar->SetPosition(FAlign);
     ToolBar->SetDockPanelRef(this);
     if (FToolBars->IndexOf(ToolBar) < 0) FToolBars->Add(ToolBar);
+    SharePersistence(ToolBar);
     result = FRows->GetItem(r)->AddToolBar(ToolBar);
   }
   return result;
@@ -219,6 +230,7 @@ void TAdvDockPanel::Loaded() {
     e.Bar->SetLeft(e.Left);
     e.Bar->SetTop(e.Top);
   }
+  if (FPersistence->GetEnabled() && !Designing()) LoadToolBarsPosition();
   FPanelLoaded = true;
 }
 

@@ -110,6 +110,12 @@ class TAdvDockPanel : public TCustomControl, public IAdvToolBarHost, public IAdv
   void SetToolBarFullSize(TAdvCustomToolBar* ToolBar) { FRows->SetToolBarFullSize(ToolBar); }
   void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
   int IsAllowedInAnyRow(TAdvCustomToolBar* ToolBar) const;
+  // Where the panel keeps its rows; its Enabled, Key and Location go to the toolbars it holds.
+  advtoolbar::TPersistence* GetPersistence() const { return FPersistence.get(); }
+  void SetPersistence(advtoolbar::TPersistence* Value);
+  void SaveToolBarsPosition();
+  void LoadToolBarsPosition();
+  int GetHiddenToolBarCount() const { return FHiddenToolBars->Count(); }
   int GetAdvToolBarCount() const { return FToolBars->Count(); }
   TAdvCustomToolBar* GetAdvToolBars(int Index) const { return static_cast<TAdvCustomToolBar*>(FToolBars->GetItemsEx(Index)); }
   int GetRowCount() const { return FRows->Count(); }
@@ -140,6 +146,7 @@ class TAdvDockPanel : public TCustomControl, public IAdvToolBarHost, public IAdv
 
   RK4T_PROPERTY_EX(Align, GetAlign, SetAlign).Default(advtoolbar::daTop);
   RK4T_PROPERTY(MinimumSize).Default(3);
+  RK4T_PROPERTY(Persistence);
   RK4T_PROPERTY(LockHeight).Default(false);
   RK4T_PROPERTY_EX(PopupMenu, GetPopupMenuEx, SetPopupMenuEx);
   RK4T_PROPERTY(ToolBarStyler);
@@ -154,6 +161,9 @@ class TAdvDockPanel : public TCustomControl, public IAdvToolBarHost, public IAdv
 
  private:
   void Unlist(TAdvCustomToolBar* ToolBar);
+  void OnPersistenceChange(TObject* Sender);
+  void SharePersistence(TAdvCustomToolBar* ToolBar) const;
+  std::unique_ptr<advtoolbar::TPersistence> FPersistence;
   std::unique_ptr<TBitmap> FImage;
   TDockAlign FAlign = advtoolbar::daTop;
   TCustomAdvToolBarStyler* FInternalStyler = nullptr;  // owned as a component

@@ -131,9 +131,24 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
   FWindowListItems = std::make_unique<TList>();
   FCompactPicture = std::make_unique<TGDIPPicture>();
   FOfficeHint = std::make_unique<TAdvHintInfo>();
+  FPersistence = std::make_unique<TPersistence>(this);
+  FPersistence->SetSection("UnDockedAdvToolBars");
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
+  // The controls a compact window holds come back before it goes.
+  LeaveCompact();
+  if (FPersistence->GetEnabled() && !Designing()) {
+    try {
+      SavePosition();
+    } catch (const Exception&) {
+      // A store that cannot be written must not stop the toolbar from going.
+    }
+  }
+  // Controls lent to the option window come home before it goes.
+  UnHideAllControls();
+  FGlowTimer.reset();
+  FCapOptionTimer.reset();
   KillFloatTimer();
   if (FOwnerForm) FOwnerForm->RemoveFreeNotification(this);
   FOwnerForm = nullptr;
@@ -169,12 +184,17 @@ void TAdvCustomToolBar::Loaded() {
   SetControlsPosition(true);
   GetSequenceControlList(FSequenceList.get(), true);
   UpdateAllGlowButtons();
+  if (FPersistence->GetEnabled() && !Designing()) LoadPosition();
+  FToolBarLoaded = true;
 }
 
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FFloatingWindow) FFloatingWindow = nullptr;
+  if (AComponent == FFloatingWindow) {
+    FFloatingPos = TPoint(FFloatingWindow->Left(), FFloatingWindow->Top());
+    FFloatingWindow = nullptr;
+  }
   if (AComponent == FOwnerForm) FOwnerForm = nullptr;
   if (AComponent == FToolBarStyler && FToolBarStyler != FInternalToolBarStyler && Destroying()) {
     // Going away together: only forget the styler, no new one is resolved.
@@ -387,6 +407,10 @@ void TAdvCustomToolBar::InsertControl(TControl* Control) {
   if (FCurrentToolBarStyler &&
       (Control->ClassType() == TAdvGlowButton::StaticClass() || dynamic_cast<TDBAdvGlowButton*>(Control)))
     static_cast<TAdvCustomGlowButton*>(Control)->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+  if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(Control)) {
+    g->OnSetButtonSize = [this](TObject* s, int& w, int& h) { OnSetGlowButtonSize(s, w, h); };
+    g->OnInternalClick = [this](TObject* s) { OnGlowButtonClick(s); };
+  }
   const int index = FControlList->IndexOf(Control);
   if (index < 0) {
     int at = ControlIndex(-1, Control->Left(), Control->Top());
@@ -468,6 +492,10 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
     case CM_MOUSELEAVE:
       TCustomControl::Dispatch(Message);
       MouseLeft();
+      return;
+    case CM_MOUSEENTER:
+      TCustomControl::Dispatch(Message);
+      MouseEntered();
       return;
     case WM_TIMER:
       TCustomControl::Dispatch(Message);
@@ -648,6 +676,7 @@ void TAdvCustomToolBar::SetParentOptionPicture(bool Value) {
 void TAdvCustomToolBar::SetFullSize(bool Value) {
   if (FFullSize == Value) return;
   FFullSize = Value;
+  UpdateRULists();
   if (FState != tsDocked || !FAdvDockPanel) return;
   if (Value) {
     SetParentStyler(true);
@@ -661,7 +690,9 @@ void TAdvCustomToolBar::SetFullSize(bool Value) {
 void TAdvCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FState == tsDocked && FAdvDockPanel && !FAllowBoundChange)
     FAdvDockPanel->SetToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  const int w = Width(), h = Height();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if ((Width() != w || Height() != h) && !FArranging && !Loading()) UpdateRULists();
 }
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {

@@ -45,6 +45,7 @@
 #include "widgets/drawing/AdvHintInfo.h"
 #include "widgets/drawing/GDIPicture.h"
 #include "widgets/toolbar/AdvToolBarStyler.h"
+#include "widgets/toolbar/ToolBarPersistence.h"
 
 namespace advtoolbar {
 RK4T_ENUM(TToolBarState, tsDocked, tsFloating, tsFixed)
@@ -95,6 +96,10 @@ class TAdvCustomToolBarButton;
 class TAdvDockPanel;
 class TCustomForm;
 class TFloatingWindow;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+class TCompactWindow;
+class TAdvGlowButton;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
 // orientation, and re-sizes itself when the orientation changes.
@@ -246,10 +251,67 @@ class TAdvCustomToolBar : public TCustomControl {
   // The toolbar shown inside this toolbar's compact window while it is compact.
   TAdvCustomToolBar* CompactToolBar() const { return FCompactToolBar; }
 
+  // ---- size variants and compact mode (on a pager page) ------------------------------------------
+  // One step of two or three neighbouring glow buttons to the next size; the width it saves or
+  // costs. Nothing (0) unless on a page or in a compact window with AutoPositionControls and AutoSize.
+  int SetSmallerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
+  int SmallerVariantDifference(bool Unused, advglowbutton::TButtonSizeState& NewState) {
+    return SetSmallerVariant(Unused, NewState, false);
+  }
+  int SetLargerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
+  int LargerVariantDifference(bool Unused, advglowbutton::TButtonSizeState& NewState) {
+    return SetLargerVariant(Unused, NewState, false);
+  }
+  void SetSmallestVaraint();
+  void SetLargestVaraint();
+  bool IsSmallestVariant() const { return FCompact; }
+  int GetCompactWidth() const;
+  int GetInCompactWidth();
+  // Collapses the toolbar into its compact button (on a page, once loaded), or brings it back.
+  void SetCompact(bool Value);
+  // Compact mode that stays until it is switched off here.
+  void SetCompactMode(bool Value);
+  bool CanUnCompact() const { return !FCompactLock; }
+  void UpdateCompactWindow(bool MoveControls);
+  void UpdateCompactButton();
+  void HideCompactWindow();
+  void OnCompactBtnDropDown(TObject* Sender);
+  void OnCompactWindowHide(TObject*) {}
+  void OnSetGlowButtonSize(TObject* Sender, int& Width, int& Height);
+  void OnGlowButtonClick(TObject* Sender);
+  TCompactWindow* CompactWindow() const { return FCompactWindow; }
+  TAdvGlowButton* CompactButton() const { return FCompactButton; }
+  bool ToolBarLoaded() const { return FToolBarLoaded; }
+  // A toolbar a page makes at run time is as good as loaded.
+  void SetToolBarLoaded(bool Value) { FToolBarLoaded = Value; }
+  bool CloneAtSmallest() const { return FCloneAtSmallest; }
+  void SetCloneAtSmallest(bool Value) { FCloneAtSmallest = Value; }
+
+  // ---- position persistence ----------------------------------------------------------------------
+  advtoolbar::TPersistence* GetPersistence() const { return FPersistence.get(); }
+  void SetPersistence(advtoolbar::TPersistence* Value);
+  // Writes the floating state and the controls' visibility; reads them back (at the end of Loaded).
+  void SavePosition();
+  void LoadPosition();
+
   // ---- overflow and recently used ---------------------------------------------------------------
   // Empties the overflow list, bringing the controls the option window holds back to the toolbar.
   void UnHideAllControls();
-
+  // The control was used: first to stay and back from the overflow (AutoArrangeButtons).
+  void UpControlInRUL(TControl* Control);
+  void MoveUpInRUList(TControl* Control);
+  // Moves what does not fit into the overflow list and brings back what fits again.
+  void UpdateRULists();
+  bool IsOverflowed(TControl* Control) const { return Overflowed(Control); }
+  // The option window: the overflowed controls and the option items, opened by the right handle.
+  void InitializeOptionWindow();
+  void ShowOptionWindow(int X, int Y, bool UsePosition);
+  void HideOptionWindow();
+  void OnOptionWindowHide(TObject* Sender);
+  void OptionIndicatorClick();
+  void CapOptionIndicatorClick();
+  TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+  TControlSelectorPanel* OptionPanel() const { return FOptionPanel; }
 
   // ---- moving, docking and floating ---------------------------------------------------------------
   bool PtOnDragGrip(TPoint P) const;
@@ -311,7 +373,7 @@ class TAdvCustomToolBar : public TCustomControl {
   TAntiAlias GetAntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias Value);
   bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
-  void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
+  void SetAutoArrangeButtons(bool Value);
   bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
   void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
   bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
@@ -437,9 +499,21 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetConstraints(int MinW, int MaxW, int MinH, int MaxH);
   void ForAllToolBarControls(const std::function<void(TAdvCustomToolBarControl*)>& Action) const;
   void MouseLeft();
+  void MouseEntered();
+  bool CapOptionShown() const;
+  void StartGlow(int Step);
+  void GlowTick();
+  void StartCapOptionGlow(int Step, int Kind);
+  void CapOptionGlowTick();
+  TPoint OptionPoint() const;
+  bool VariantsApply() const;
+  std::vector<TAdvCustomGlowButton*> VariantGroup(advglowbutton::TButtonSizeState State, bool Smaller);
+  void LeaveCompact();
   // Makes the toolbar the parent of an overflowed control again, without the reactions of a new child.
   void TakeBack(TControl* Control, bool Always);
   void LeaveOverflow(TControl* Control);
+  TControl* ReturningSeparator(int Index) const;
+  TControl* LeavingSeparator(int Index) const;
   int RunLength(TControl* Control) const;
   void FloatTimerTick();
   void KillFloatTimer();
@@ -520,9 +594,19 @@ class TAdvCustomToolBar : public TCustomControl {
   // The drag and the floating state.
   bool FMoving = false;
   bool FTakingBack = false;  // controls return from the option window
+  TOptionSelectorWindow* FOptionWindow = nullptr;  // owned as a component
+  TControlSelectorPanel* FOptionPanel = nullptr;
+  std::unique_ptr<TTimer> FGlowTimer, FCapOptionTimer;
+  std::unique_ptr<advtoolbar::TPersistence> FPersistence;
+  TCompactWindow* FCompactWindow = nullptr;  // owned as a component
+  TAdvGlowButton* FCompactButton = nullptr;
+  bool FCompactLock = false, FToolBarLoaded = false, FCloneAtSmallest = false;
+  bool FRememberedAutoPosition = true, FRememberedAutoSize = true, FRememberedAutoArrange = true;
+  int FGlowStep = 20, FCapOptionStep = 20;
   TPoint FGrabPoint;
   std::vector<TDockTarget> FDockTargets;
   TFloatingWindow* FFloatingWindow = nullptr;
+  TPoint FFloatingPos;  // where the floating window was when it went before the toolbar
   TCustomForm* FOwnerForm = nullptr;
   UINT_PTR FFloatTimer = 0;
   bool FShowLater = false;
@@ -575,6 +659,7 @@ class TAdvToolBar : public TAdvCustomToolBar {
   RK4T_PROPERTY(ParentOptionPicture).Default(true);
   RK4T_PROPERTY(ToolBarIndex).Stored(false);
   RK4T_PROPERTY(OfficeHint);
+  RK4T_PROPERTY(Persistence);
   RK4T_PROPERTY(Version).Stored(false);
   RK4T_EVENT(OnClose);
   RK4T_EVENT(OnOptionClick);

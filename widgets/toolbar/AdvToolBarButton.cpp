@@ -345,7 +345,11 @@ void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, in
   UpdateTracking();
 }
 
-void TAdvCustomToolBarButton::Click() { TAdvCustomToolBarControl::Click(); }
+void TAdvCustomToolBarButton::Click() {
+  // A used button is the last to overflow and comes back from the option window.
+  if (TAdvCustomToolBar* bar = GetAdvToolBar()) bar->UpControlInRUL(this);
+  TAdvCustomToolBarControl::Click();
+}
 
 // ---- hot tracking ----------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@ constexpr UINT kFloatTimerInterval = 40;
 constexpr int kLeaveDistance = 26;
 // How far a dock panel reaches beyond its inner edge for a toolbar dragged over it.
 constexpr int kDockReach = 15;
+bool InRect(const TRect& R, TPoint P) { return PtInRect(&R, P); }
 }  // namespace
 
 // ---- hit tests -------------------------------------------------------------------------------------
@@ -71,8 +72,8 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     if (!Designing() && PtOnPopupIndicator(p)) {
       FPaintState.RightHandleDown = true;
-      DrawPopupIndicator();
       Invalidate();
+      OptionIndicatorClick();
     }
   } else if (FState == tsFloating) {
     if (PtOnGripCaption(p)) {
@@ -84,11 +85,22 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     if (PtOnCustomizedBtn(p) && !FPaintState.CustomizeDown) {
       FPaintState.CustomizeDown = true;
       Invalidate();
+      OptionIndicatorClick();
     } else if (PtOnCloseBtn(p) && !FPaintState.CloseDown) {
       FPaintState.CloseDown = true;
       Invalidate();
     }
   }
+  if (CapOptionShown() && InRect(GetOptionIndicatorRect(), p)) {
+    StartCapOptionGlow(20, 1);
+    FPaintState.CapOptionDown = true;
+    InvalidateCapOptionBtn();
+    CapOptionIndicatorClick();
+  }
+}
+
+bool TAdvCustomToolBar::CapOptionShown() const {
+  return FShowOptionIndicator && !FShowRightHandle && FState != tsFloating && FShowCaption && !Designing();
 }
 
 void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
@@ -106,6 +118,18 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
       Invalidate();
     }
   }
+  if (CapOptionShown()) {
+    const bool inside = InRect(GetOptionIndicatorRect(), p);
+    if (inside && !FPaintState.CapOptionHot) {
+      FPaintState.CapOptionHot = true;
+      StartCapOptionGlow(20, 0);
+      InvalidateCapOptionBtn();
+    } else if (!inside && FPaintState.CapOptionHot) {
+      FPaintState.CapOptionHot = false;
+      StartCapOptionGlow(-20, 0);
+      InvalidateCapOptionBtn();
+    }
+  }
   if (FState == tsFloating) {
     const bool customize = PtOnCustomizedBtn(p), close = PtOnCloseBtn(p);
     if (customize != FPaintState.CustomizeHot || close != FPaintState.CloseHot) {
@@ -121,6 +145,10 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   if (FPaintState.RightHandleDown) {
     FPaintState.RightHandleDown = false;
     Invalidate();
+  }
+  if (FPaintState.CapOptionDown && CapOptionShown()) {
+    StartCapOptionGlow(-20, 1);
+    FPaintState.CapOptionDown = false;
   }
   if (FState != tsFloating) return;
   if (FPaintState.CustomizeDown) {
@@ -140,7 +168,15 @@ void TAdvCustomToolBar::MouseLeft() {
   TToolBarPaintState& s = FPaintState;
   const bool any = s.RightHandleHot || s.RightHandleDown || s.CloseHot || s.CloseDown || s.CustomizeHot || s.CustomizeDown;
   s.RightHandleHot = s.RightHandleDown = s.CloseHot = s.CloseDown = s.CustomizeHot = s.CustomizeDown = false;
+  if (s.CapOptionHot || s.CapOptionDown) {
+    s.CapOptionHot = s.CapOptionDown = false;
+    InvalidateCapOptionBtn();
+  }
   if (any) Invalidate();
+  if (!Designing() && OnRibbonParent()) {
+    FPaintState.MouseInside = false;
+    StartGlow(-20);
+  }
 }
 
 // ---- the drag --------------------------------------------------------------------------------------
