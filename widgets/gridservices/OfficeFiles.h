@@ -91,6 +91,17 @@ class ISpreadsheetReader {
   virtual TSheet ReadSheet(int Index) = 0;
 };
 
+// A reader that learns its sheets' names and the active one when it opens the file.
+class TWorkbookReader : public ISpreadsheetReader {
+ public:
+  std::vector<AnsiString> SheetNames() override { return FSheetNames; }
+  int ActiveSheet() override { return FActive; }
+
+ protected:
+  std::vector<AnsiString> FSheetNames;
+  int FActive = 0;
+};
+
 class ISpreadsheetWriter {
  public:
   virtual ~ISpreadsheetWriter() = default;

@@ -152,7 +152,7 @@ double RkValue(std::uint32_t rk) {
   return rk & 1 ? v / 100 : v;
 }
 
-class TXlsReader : public ISpreadsheetReader {
+class TXlsReader : public TWorkbookReader {
  public:
   explicit TXlsReader(const AnsiString& FileName) : FFile(FileName, ReadWhole(FileName)) {
     if (!FFile.ReadStream(u"Workbook", FStream)) {
@@ -161,19 +161,9 @@ class TXlsReader : public ISpreadsheetReader {
     }
     ReadGlobals();
   }
-  std::vector<AnsiString> SheetNames() override {
-    std::vector<AnsiString> out;
-    for (const auto& s : FSheets) out.push_back(s.Name);
-    return out;
-  }
-  int ActiveSheet() override { return FActive; }
   TSheet ReadSheet(int Index) override;
 
  private:
-  struct TSheetInfo {
-    AnsiString Name;
-    std::size_t Offset;
-  };
   static std::string ReadWhole(const AnsiString& FileName) {
     if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
     const Int64 size = FileSize(FileName);
@@ -198,8 +188,7 @@ class TXlsReader : public ISpreadsheetReader {
 
   TCompoundFile FFile;
   std::string FStream;
-  std::vector<TSheetInfo> FSheets;
-  int FActive = 0;
+  std::vector<std::size_t> FSheetOffsets;  // beside FSheetNames
   unsigned FActiveTab = 0;
   bool FDate1904 = false;
   std::vector<AnsiString> FShared;
@@ -237,7 +226,8 @@ void TXlsReader::ReadGlobals() {
         const AnsiString name = WideToAnsi(r.String(r.U8()));
         if (type == 0) {
           if (pos >= FStream.size()) FFile.Fail("a sheet lies outside the workbook");
-          FSheets.push_back({name, pos});
+          FSheetNames.push_back(name);
+          FSheetOffsets.push_back(pos);
           tabs.push_back(tab);
         }
         ++tab;
@@ -259,7 +249,7 @@ void TXlsReader::ReadGlobals() {
         break;
     }
   }
-  if (FSheets.empty()) FFile.Fail("the workbook has no worksheet");
+  if (FSheetNames.empty()) FFile.Fail("the workbook has no worksheet");
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (tabs[i] == FActiveTab) FActive = static_cast<int>(i);
 }
@@ -275,7 +265,7 @@ void TXlsReader::ReadSst(TReader& r) {
 
 TSheet TXlsReader::ReadSheet(int Index) {
   TSheet sheet;
-  TRecords records(FFile, FStream, FSheets.at(static_cast<std::size_t>(Index)).Offset);
+  TRecords records(FFile, FStream, FSheetOffsets.at(static_cast<std::size_t>(Index)));
   TRecord rec;
   if (!records.Next(rec) || rec.Type != kBof) FFile.Fail("a sheet does not begin as one");
   auto put = [&](unsigned row, unsigned col, TSheetValue v) {

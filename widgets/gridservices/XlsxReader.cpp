@@ -33,30 +33,18 @@ bool ParseDouble(std::string_view s, double& v) {
 
 bool IsTrue(std::string_view s) { return s == "1" || s == "true"; }
 
-class TXlsxReader : public ISpreadsheetReader {
+class TXlsxReader : public TWorkbookReader {
  public:
   explicit TXlsxReader(const AnsiString& FileName) : FZip(FileName) { ReadWorkbook(); }
-
-  std::vector<AnsiString> SheetNames() override {
-    std::vector<AnsiString> out;
-    for (const auto& s : FSheets) out.push_back(s.Name);
-    return out;
-  }
-  int ActiveSheet() override { return FActive; }
   TSheet ReadSheet(int Index) override;
 
  private:
-  struct TSheetInfo {
-    AnsiString Name;
-    std::string Part;
-  };
   void ReadWorkbook();
   void ReadSharedStrings();
   void ReadStyles();
 
   TZipReader FZip;
-  std::vector<TSheetInfo> FSheets;
-  int FActive = 0;
+  std::vector<std::string> FSheetParts;  // beside FSheetNames
   bool FDate1904 = false;
   std::string FSharedPart, FStylesPart;
   bool FLoaded = false;
@@ -91,13 +79,14 @@ void TXlsxReader::ReadWorkbook() {
       // Chart sheets count for the active tab but are no worksheets.
       const auto it = rels.find(x.Attr("id"));
       if (it != rels.end() && EndsWith(it->second.Type, "/worksheet")) {
-        if (tab == activeTab) FActive = static_cast<int>(FSheets.size());
-        FSheets.push_back({Utf8ToAnsi(x.Attr("name")), it->second.Target});
+        if (tab == activeTab) FActive = static_cast<int>(FSheetNames.size());
+        FSheetNames.push_back(Utf8ToAnsi(x.Attr("name")));
+        FSheetParts.push_back(it->second.Target);
       }
       ++tab;
     }
   }
-  if (FSheets.empty()) FZip.Fail("the workbook has no worksheet");
+  if (FSheetNames.empty()) FZip.Fail("the workbook has no worksheet");
 }
 
 void TXlsxReader::ReadSharedStrings() {
@@ -167,7 +156,7 @@ TSheet TXlsxReader::ReadSheet(int Index) {
     FLoaded = true;
   }
   TSheet sheet;
-  TXmlStream x(FZip, FSheets.at(static_cast<std::size_t>(Index)).Part);
+  TXmlStream x(FZip, FSheetParts.at(static_cast<std::size_t>(Index)));
   int row = 0, col = 0;
   std::string type, v, inlineText;
   long long style = 0;

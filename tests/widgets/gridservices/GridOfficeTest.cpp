@@ -65,6 +65,20 @@ std::string Python(const TempFolder& tmp, const std::string& script, const std::
   return out;
 }
 
+// A workbook of two sheets whose second is the active one: the names in order, the first read by
+// name, the second without one.
+void ExpectTwoSheets(TAdvStringGrid* g, const AnsiString& name, const char* first, const char* second,
+                     const std::vector<std::string>& firstRows, const std::vector<std::string>& secondRows) {
+  const auto sheets = g->GetXLSSheets(name);
+  ASSERT_EQ(sheets->Count(), 2);
+  EXPECT_EQ(sheets->Strings(0), Utf8ToAnsi(first));
+  EXPECT_EQ(sheets->Strings(1), Utf8ToAnsi(second));
+  g->LoadFromXLSSheet(name, Utf8ToAnsi(first));
+  EXPECT_EQ(Rows(g), firstRows);
+  g->LoadFromXLS(name);
+  EXPECT_EQ(Rows(g), secondRows);
+}
+
 class OfficeFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -344,13 +358,13 @@ class FakeSource : public office::IRecordSource {
 TEST_F(OfficeFiles, RecordSourceMapping) {
   struct Case {
     const char* name;
-    int fixedCols, fixedRows, count;
+    int rowCount, fixedCols, fixedRows, count;
     std::vector<std::string> rows;
   } cases[] = {
-      {"one fixed row and column, count unknown", 1, 1, -1, {"|Канал|Уровень", "|1|", "|2|350"}},
-      {"count known beforehand", 1, 1, 2, {"|Канал|Уровень", "|1|", "|2|350"}},
-      {"no fixed cells: no names", 0, 0, -1, {"1|", "2|350"}},
-      {"two fixed rows: names in the last", 0, 2, -1, {"x|", "Канал|Уровень", "1|", "2|350"}},
+      {"count unknown: the grid grows record by record", 2, 1, 1, -1, {"|Канал|Уровень", "|1|", "|2|350"}},
+      {"count known beforehand", 2, 1, 1, 2, {"|Канал|Уровень", "|1|", "|2|350"}},
+      {"no fixed cells: no names, the grid ends at the last record", 5, 0, 0, -1, {"1|", "2|350"}},
+      {"two fixed rows: names in the last", 3, 0, 2, -1, {"x|", "Канал|Уровень", "1|", "2|350"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,14 +372,10 @@ TEST_F(OfficeFiles, RecordSourceMapping) {
     src.Names = {"Канал"_a, "Уровень"_a};
     src.Records = {{"1", ""}, {"2", "350"}};
     src.Count = c.count;
-    auto g = NewGrid(3, 3);
+    auto g = NewGrid(3, c.rowCount);
     g->SetFixedColsEx(c.fixedCols);
     g->SetFixedRowsEx(c.fixedRows);
-    if (c.fixedRows == 2) {
-      g->SetRowCountEx(4);
-      g->SetFixedRowsEx(2);
-      g->SetCellEx(0, 0, "x");
-    }
+    if (c.fixedRows == 2) g->SetCellEx(0, 0, "x");
     g->LoadFromRecordSource(src);
     EXPECT_EQ(Rows(g.get()), c.rows);
   }
@@ -429,14 +439,8 @@ TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
          "wb.save(sys.argv[1])\n",
          {name});
   auto g = NewGrid(1, 1);
-  const auto sheets = g->GetXLSSheets(name);
-  ASSERT_EQ(sheets->Count(), 2);
-  EXPECT_EQ(sheets->Strings(0), "Первый"_a);
-  EXPECT_EQ(sheets->Strings(1), "Второй"_a);
-  g->LoadFromXLSSheet(name, "Первый"_a);
-  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"текст|42|2,5", "05.03.2024||", "|True|05.03.2024 14:30:00"}));
-  g->LoadFromXLS(name);  // the active one: the second
-  EXPECT_EQ(Row(g.get(), 0), "x");
+  ExpectTwoSheets(g.get(), name, "Первый", "Второй",
+                  {"текст|42|2,5", "05.03.2024||", "|True|05.03.2024 14:30:00"}, {"x"});
 
   // Our sheet into that workbook; openpyxl sees three sheets and the old values.
   auto w = NewGrid(2, 2);
@@ -605,14 +609,7 @@ TEST_F(OfficeFiles, LegacyWorkbookFromXlwt) {
          "wb.save(sys.argv[1])\n",
          {name});
   auto g = NewGrid(1, 1);
-  const auto sheets = g->GetXLSSheets(name);
-  ASSERT_EQ(sheets->Count(), 2);
-  EXPECT_EQ(sheets->Strings(0), "Данные"_a);
-  EXPECT_EQ(sheets->Strings(1), "Пусто"_a);
-  g->LoadFromXLSSheet(name, "Данные"_a);
-  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"уровень|12|", "||2,5", "05.03.2024||"}));
-  g->LoadFromXLS(name);  // the active one: the second
-  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"x"});
+  ExpectTwoSheets(g.get(), name, "Данные", "Пусто", {"уровень|12|", "||2,5", "05.03.2024||"}, {"x"});
 }
 
 // The same workbook damaged where the reader must not trust it.
