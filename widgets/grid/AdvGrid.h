@@ -1534,7 +1534,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FFullPaste = false;
   void CopyRectToClipboard(TRect R, bool Disjunct);
   AnsiString ClipboardCellText(int ACol, int ARow);
-  bool ClipEditable(int ARealCol, int ARow);
   void SmartFill(int Pasted);
   // The HTML text in UTF-8 or the 8-bit code page (wide cells as character references with WideRefs).
   AnsiString BuildHTML(bool Utf8, bool WideRefs);

@@ -183,19 +183,12 @@ void TAdvStringGrid::CopySelectionToClipboard() {
   FLastClipOperation = coCopy;
 }
 
-// The cell hooks say whether the cell may be edited (editing option, read-only flag, OnCanEditCell).
-bool TAdvStringGrid::ClipEditable(int ARealCol, int ARow) {
-  bool can = true;
-  GetCellReadOnly(ARealCol, ARow, can);
-  return can;
-}
-
 void TAdvStringGrid::CutToClipboard() {
   CopyToClipBoard();
   const bool always = FNavigation->GetAllowClipboardAlways();
   for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r)
     for (int c = GetSaveStartCol(); c <= GetSaveEndCol(); ++c)
-      if (always || ClipEditable(RemapCol(c), r)) SetCellEx(RemapCol(c), r, AnsiString());
+      if (always || IsEditable(RemapCol(c), r)) SetCellEx(RemapCol(c), r, AnsiString());
   FLastClipOperation = coCut;
 }
 
@@ -213,7 +206,7 @@ void TAdvStringGrid::CutSelectionToClipboard() {
     const bool always = FNavigation->GetAllowClipboardAlways();
     for (int r = s.Top; r <= s.Bottom; ++r)
       for (int c = s.Left; c <= s.Right; ++c)
-        if (always || ClipEditable(RealColIndex(c), r)) SetCellEx(RealColIndex(c), r, AnsiString());
+        if (always || IsEditable(RealColIndex(c), r)) SetCellEx(RealColIndex(c), r, AnsiString());
     if (FNavigation->GetAllowFmtClipboard()) ClearPropRect(s.Left, s.Top, s.Right, s.Bottom);
   }
   FLastClipOperation = coCut;
@@ -300,7 +293,7 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
       TClipboardOpen open(owner);
       if (!TakeBytes(richFormat, rich)) return 0;
     }
-    if (ClipEditable(RemapCol(ACol), ARow)) PasteInCell(ACol, ARow, UpToZero(rich));
+    if (IsEditable(RemapCol(ACol), ARow)) PasteInCell(ACol, ARow, UpToZero(rich));
     return 0;
   }
   if (IsClipboardFormatAvailable(CF_TEXT)) {
@@ -333,7 +326,7 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
         AnsiString value = DecodeMultiLineField(raw);
         if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow())
           SetColCountEx(j + 1);
-        if (j < ColCount() && i < RowCount() && (always || ClipEditable(RemapCol(j), i))) {
+        if (j < ColCount() && i < RowCount() && (always || IsEditable(RemapCol(j), i))) {
           bool allow = true;
           if (IsEncodedWideStr(value)) {
             WideString w = DecodeWideStr(value);
@@ -408,7 +401,7 @@ void TAdvStringGrid::SmartFill(int n) {
   auto visit = [&](auto&& Value) {
     for (int c = s.Left; c <= s.Right; ++c)
       for (int r = s.Top; r <= s.Bottom; ++r)
-        if (ClipEditable(RemapCol(c), r)) write(c, r, Value());
+        if (IsEditable(RemapCol(c), r)) write(c, r, Value());
   };
   auto done = [&] {
     ImportNotification(isImportDone, -1);
@@ -419,7 +412,7 @@ void TAdvStringGrid::SmartFill(int n) {
     const AnsiString top = GetCellEx(RemapCol(s.Left), s.Top);
     for (int c = s.Left; c <= s.Right; ++c)
       for (int r = s.Top; r <= s.Bottom; ++r) {
-        if (!(ClipEditable(RemapCol(c), r) || always)) continue;
+        if (!(IsEditable(RemapCol(c), r) || always)) continue;
         write(c, r, top);
         PasteNotify(FCopyOrigin, TRect(c, r, c, r), coCopy);
       }
@@ -467,10 +460,10 @@ void TAdvStringGrid::SmartFill(int n) {
       // The pasted block repeats down the column or along the row.
       if (oneCol) {
         for (int r = s.Top + n - 1; r <= s.Bottom; ++r)
-          if (ClipEditable(RemapCol(s.Left), r)) write(s.Left, r, GetCellEx(RemapCol(s.Left), r - n + 1));
+          if (IsEditable(RemapCol(s.Left), r)) write(s.Left, r, GetCellEx(RemapCol(s.Left), r - n + 1));
       } else {
         for (int c = s.Left + n; c <= s.Right; ++c)
-          if (ClipEditable(RemapCol(c), s.Top)) write(c, s.Top, GetCellEx(RemapCol(c - n), s.Top));
+          if (IsEditable(RemapCol(c), s.Top)) write(c, s.Top, GetCellEx(RemapCol(c - n), s.Top));
       }
       done();
       return;

@@ -14,7 +14,8 @@
 // - With AllowRTFClipboard the top-left cell's rich text is added as "Rich Text Format"; with
 //   AllowFmtClipboard the rectangle as "TAdvStringGrid Cells" (the binary cell stream), both without
 //   emptying the clipboard. The selection first grows to whole merged cells.
-// - Cut empties the copied cells that are editable (all of them with AllowClipboardAlways); with
+// - Cut empties the copied cells that are editable (fixed cells are not; all of them with
+//   AllowClipboardAlways); paste and smart fill write only into editable cells likewise; with
 //   disjunct selection it clears the selected rows or columns.
 // - CopyToClipBoardAsHTML puts the grid's HTML (UTF-8) as "HTML Format" with byte offsets, and the
 //   same fragment in the 8-bit code page as CF_TEXT.

@@ -121,11 +121,11 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
     TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
     TAlignment ha = taLeftJustify;
     TVAlignment va = vtaTop;
-    bool ww = false;
+    bool ww = FWordWrapEx;
     TCellGradientDirection gd = GradientVertical;
-    font.Assign(Font());
-    brush.SetColor(Color());
-    GetDefaultProps(rc, r, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+    // The look the cell is painted with (bands and the colour hook included), selection aside.
+    TGridDrawState state;
+    GetVisualProperties(c, r, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va, ww, gd);
     std::vector<AnsiString> parts;
     if (hs->GetSaveColor()) {
       TColor bg = headerRow ? GetFixedColor() : brush.GetColor();

@@ -149,6 +149,23 @@ TEST_F(GridClipboard, CutLeavesReadOnlyCellsUnlessAlwaysAndClearsSelectedRows) {
   EXPECT_EQ(Column(d.get(), 1, 1, 3), "r1||r3");
 }
 
+// Fixed cells are not editable: cut and paste pass them by unless AllowClipboardAlways.
+TEST_F(GridClipboard, FixedCellsKeepTheirTextsUnlessAlways) {
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always);
+    auto g = Editable(3, 3);
+    Fill(g.get(), {{"h0", "h1", "h2"}, {"f1", "a", "b"}});
+    g->GetNavigation()->SetAllowClipboardAlways(always);
+    g->CutToClipboard();  // the save range takes the fixed cells in
+    EXPECT_EQ(ClipboardText(), "h0\th1\th2\r\nf1\ta\tb\r\n\t\t\r\n");
+    EXPECT_EQ(Column(g.get(), 0, 0, 1), always ? "|" : "h0|f1");
+    EXPECT_EQ(Column(g.get(), 1, 0, 1), always ? "|" : "h1|");
+    EXPECT_EQ(g->PasteText(0, 0, "x\ty\r\nz\tw"), 4);
+    EXPECT_EQ(Column(g.get(), 0, 0, 1), always ? "x|z" : "h0|f1");
+    EXPECT_EQ(Column(g.get(), 1, 0, 1), always ? "y|w" : "h1|w");
+  }
+}
+
 TEST_F(GridClipboard, HtmlFragmentOffsetsCountUtf8BytesAndTextIsTheSameIn8Bit) {
   auto g = NewGrid(2, 2);
   Fill(g.get(), {{"Канал", "a&b"}, {"Уровень", "1"}});

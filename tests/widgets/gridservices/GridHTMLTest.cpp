@@ -105,6 +105,22 @@ TEST_F(HTMLExport, CellElementsSpansLinksEscapesAndWidths) {
        },
        "<tr><td class=\"c0\" width=30>b1</td><td class=\"c0\" width=40>c1</td></tr>", "a0"},
       {"a blank text is an empty cell", [](TAdvStringGrid* g) { g->SetCellEx(1, 1, "   "); }, "<td class=\"c1\"><br></td>", nullptr},
+      {"bands as painted",
+       [](TAdvStringGrid* g) {
+         g->GetBands()->SetPrimaryColor(clYellow);
+         g->GetBands()->SetActive(true);
+       },
+       "{background-color: #FFFF00;", nullptr},
+      {"the colour hook as painted",
+       [](TAdvStringGrid* g) {
+         g->OnGetCellColor = [](TObject*, int r, int c, TGridDrawState, TBrush* b, TFont* f) {
+           if (c == 2 && r == 3) {
+             b->SetColor(clRed);
+             f->SetColor(clWhite);
+           }
+         };
+       },
+       "{background-color: #FF0000;color: #FFFFFF;", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
