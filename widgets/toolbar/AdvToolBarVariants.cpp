@@ -288,6 +288,7 @@ void TAdvCustomToolBar::UpdateCompactWindow(bool MoveControls) {
   if (!MoveControls) return;
   TDbgList remembered;
   remembered.AssignList(FControlList.get());
+  clone->SetConstraints(0, 0, 0, 0);  // a new toolbar's 60-pixel limits must not clip the clone
   clone->SetBounds(clone->Left(), clone->Top(), Width(), Height());
   clone->SetShowCaption(FShowCaption);
   SetShowCaption(false);

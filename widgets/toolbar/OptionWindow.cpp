@@ -264,6 +264,7 @@ void TControlSelectorPanel::PaintItem(const TSelectorItem& Item, bool AddRemove)
   c->Font()->SetColor(text);
   c->Brush()->SetStyle(bsClear);
   TRect tr(r.left, r.top, r.right - 8, r.bottom);
+  SetBkMode(c->Handle(), TRANSPARENT);
   DrawText(c->Handle(), Item.Caption.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   c->Pen()->SetColor(text);
   if (AddRemove) {
@@ -616,6 +617,7 @@ void TATBPopupPanel::DrawItem(int Index) {
   c->Brush()->SetStyle(bsClear);
   c->Font()->SetColor(clBlack);
   TRect text(tr.left + 4, tr.top, tr.right, tr.bottom);
+  SetBkMode(c->Handle(), TRANSPARENT);
   DrawText(c->Handle(), item->Caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
   if (item->HasChildren()) {
     // The sub-menu arrow.

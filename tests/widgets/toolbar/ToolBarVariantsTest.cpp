@@ -1,6 +1,7 @@
 // A toolbar on a pager page fits its width: glow buttons step between their size variants two or
 // three at a time, and the toolbar collapses into a compact button whose window holds its controls.
 #include "ToolBarFixture.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/toolbar/CompactWindow.h"
 
 using namespace advtoolbar;
@@ -45,10 +46,10 @@ class VariantsTest : public ToolBarTest {
 // The width a step saves: a group of large buttons becomes as wide as its widest label variant;
 // asking changes nothing, applying changes exactly the group.
 TEST_F(VariantsTest, SmallerStepsTakeGroupsOfTwoOrThreeFromTheEnd) {
-  TAdvGlowButton* a = Glow("Первая");
-  TAdvGlowButton* b = Glow("Вторая кнопка");
-  TAdvGlowButton* c = Glow("Три");
-  TAdvGlowButton* d = Glow("Четвёртая");
+  TAdvGlowButton* a = Glow("Первая"_a);
+  TAdvGlowButton* b = Glow("Вторая кнопка"_a);
+  TAdvGlowButton* c = Glow("Три"_a);
+  TAdvGlowButton* d = Glow("Четвёртая"_a);
   int sum = 0, widest = 0;
   for (auto* g : {b, c, d}) {
     sum += g->Width();
@@ -73,13 +74,13 @@ TEST_F(VariantsTest, SmallerStepsTakeGroupsOfTwoOrThreeFromTheEnd) {
 // Two eligible buttons at the start form a group of two; a button whose smallest state is bsLabel
 // stops there; one without AutoSize is never stepped; off a page nothing steps at all.
 TEST_F(VariantsTest, LimitsOfTheSteps) {
-  TAdvGlowButton* a = Glow("Один");
-  TAdvGlowButton* b = Glow("Два");
+  TAdvGlowButton* a = Glow("Один"_a);
+  TAdvGlowButton* b = Glow("Два"_a);
   b->SetMinButtonSizeState(bsLabel);
   bar->SetSmallestVaraint();
   EXPECT_EQ(States({a, b}), (std::vector<TButtonSizeState>{bsLabel, bsLabel})) << "B stops at label, A has no partner";
 
-  TAdvGlowButton* fixed = Glow("Без размера", bsLabel);
+  TAdvGlowButton* fixed = Glow("Без размера"_a, bsLabel);
   fixed->SetAutoSizeEx(false);
   bar->SetSmallestVaraint();
   EXPECT_EQ(fixed->GetButtonSizeState(), bsLabel);
@@ -101,10 +102,10 @@ TEST_F(VariantsTest, LimitsOfTheSteps) {
 // Compact and back: the controls live in the clone inside the compact window meanwhile and come back
 // in their order; the automatic settings return; a forced compact mode holds until released.
 TEST_F(VariantsTest, CompactRoundTripKeepsOrderAndSettings) {
-  TAdvGlowButton* a = Glow("Один", bsLabel);
+  TAdvGlowButton* a = Glow("Один"_a, bsLabel);
   TBlock* block = Drop(bar, 30, 20);
-  TAdvGlowButton* b = Glow("Два", bsLabel);
-  bar->SetCompactCaption("Правка");
+  TAdvGlowButton* b = Glow("Два"_a, bsLabel);
+  bar->SetCompactCaption("Правка"_a);
   ASSERT_EQ(bar->GetToolBarControls(0), a);
   ASSERT_EQ(bar->GetToolBarControls(2), b);
   bar->SetCompact(true);
@@ -117,7 +118,7 @@ TEST_F(VariantsTest, CompactRoundTripKeepsOrderAndSettings) {
   EXPECT_EQ(clone->GetToolBarControls(1), block) << "the clone keeps the order";
   EXPECT_EQ(bar->Width(), 45);
   ASSERT_NE(bar->CompactButton(), nullptr);
-  EXPECT_EQ(bar->CompactButton()->GetText(), "Правка");
+  EXPECT_EQ(bar->CompactButton()->GetText(), "Правка"_a);
   EXPECT_FALSE(bar->GetAutoArrangeButtons());
   EXPECT_EQ(bar->CompactWindow()->GetAdvToolBar(), clone);
   EXPECT_EQ(clone->Parent(), bar->CompactWindow());
@@ -160,9 +161,9 @@ TEST_F(VariantsTest, CompactRoundTripKeepsOrderAndSettings) {
 TEST_F(VariantsTest, CompactWindowPlacementAndFreeing) {
   page->SetBounds(0, 0, 880, 100);
   form->SetLeft(390);  // the compact button near the right edge, the window wider than the room
-  Glow("Один", bsLabel);
-  Glow("Два", bsLabel);
-  Glow("Три", bsLabel);
+  Glow("Один"_a, bsLabel);
+  Glow("Два"_a, bsLabel);
+  Glow("Три"_a, bsLabel);
   bar->SetLeft(860);
   bar->SetCompact(true);
   bar->CompactButton()->Click();

@@ -1,0 +1,60 @@
+// A form with a top dock panel and one toolbar on the sdl backend, for the smoke test: it reports
+// where the toolbar's grip and the panel are on the screen and every docking and undocking, and ends
+// once the toolbar is docked again after floating.
+#include <cstdio>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Forms.h"
+#include "platform/winsys/WinSysControl.h"
+#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/ToolBarRegistration.h"
+
+namespace {
+void Report(const char* what, TControl* c, TPoint p) {
+  const TPoint s = c->ClientToScreen(p);
+  std::printf("%s %d %d\n", what, s.x, s.y);
+  std::fflush(stdout);
+}
+}  // namespace
+
+int main() {
+  TApplication application(nullptr);
+  RegisterToolBarClasses();
+  Application->Initialize();
+  TForm* form = nullptr;
+  Application->CreateForm(form);  // the main form: the program ends with it
+  form->SetText("rk4t-toolbar-smoke");
+  form->SetBounds(100, 100, 480, 300);
+  auto* panel = new TAdvDockPanel(form);
+  panel->SetParent(form);
+  auto* bar = new TAdvToolBar(form);
+  bar->SetName("Smoke");
+  bar->SetParent(panel);
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TAdvToolBarSeparator(form);
+    b->SetParent(bar);
+  }
+  bool floated = false;
+  bar->OnUnDocked = [&](TObject*) {
+    floated = true;
+    TFloatingWindow* w = bar->FloatingWindow();
+    std::printf("undocked %d %d\n", w ? w->Left() : -1, w ? w->Top() : -1);
+    std::fflush(stdout);
+  };
+  bar->OnDocked = [&](TObject*, TWinControl*) {
+    std::printf("docked\n");
+    std::fflush(stdout);
+    if (floated) PostMessage(form->Handle(), WM_CLOSE, 0, 0);
+  };
+  form->Show();
+  Application->ProcessMessages();
+  Report("grip", bar, TPoint(3, bar->Height() / 2));
+  Report("panel", panel, TPoint(panel->Width() / 2, panel->Height() / 2));
+  Report("below", panel, TPoint(panel->Width() / 2, panel->Height() + 120));
+  std::printf("ready\n");
+  std::fflush(stdout);
+  Application->Run();
+  std::printf("state %d\n", static_cast<int>(bar->GetToolBarState()));
+  return 0;
+}
