@@ -14,13 +14,14 @@ namespace {
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // A paragraph's runs: the text's lines with a break between them.
-std::string Runs(const AnsiString& Text) {
+std::string Runs(const AnsiString& CellText) {
+  const std::string Text = CellTextToUtf8(CellText);
   std::string out = "<w:r>";
   std::size_t at = 0;
   for (bool first = true;; first = false) {
     const std::size_t end = std::min(Text.find_first_of("\r\n", at), Text.size());
     if (!first) out += "<w:br/>";
-    out += "<w:t xml:space=\"preserve\">" + XmlEscape(AnsiToUtf8(Text.substr(at, end - at))) + "</w:t>";
+    out += "<w:t xml:space=\"preserve\">" + XmlEscape(Text.substr(at, end - at)) + "</w:t>";
     if (end == Text.size()) break;
     at = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
@@ -123,8 +124,7 @@ class TDocxWriter : public IDocumentWriter {
     std::string part, xml;
     try {
       TZipReader zip(FileName);
-      for (const TRelationship& r : ReadRelationships(zip, ""))
-        if (r.Type.size() >= 15 && r.Type.compare(r.Type.size() - 15, 15, "/officeDocument") == 0) part = r.Target;
+      part = MainPart(zip);
       if (part.empty()) zip.Fail("it holds no document");
       xml = zip.Read(part);
     } catch (const Exception& e) {

@@ -3,6 +3,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 
@@ -101,7 +102,13 @@ void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiStr
     std::vector<office::TSheetValue>& row = rows.emplace_back();
     for (int c = fc; c < ColCount(); ++c) {
       AnsiString t = SaveCell(RemapCol(c), r);
-      t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+      if (IsEncodedWideStr(t)) {
+        WideString w = DecodeWideStr(t);
+        w.erase(std::remove(w.begin(), w.end(), u'\r'), w.end());
+        t = EncodeWideStr(w);
+      } else {
+        t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+      }
       row.push_back(office::ValueOfText(t));
     }
   }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/drawing/CellValues.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace office {
@@ -31,6 +33,17 @@ void ReadFailure(const AnsiString& FileName, const AnsiString& Reason) {
 void WriteFailure(const AnsiString& FileName, const AnsiString& Reason) {
   throw EAdvGridError("Cannot Create file " + FileName + ": " + Reason);
 }
+
+std::string CellTextToUtf8(const AnsiString& Text) {
+  return IsEncodedWideStr(Text) ? WideToUtf8(DecodeWideStr(Text)) : AnsiToUtf8(Text);
+}
+
+AnsiString CellTextFromWide(std::u16string_view Wide) {
+  AnsiString a = WideToAnsi(Wide);
+  return AnsiToWide(a) == Wide ? a : EncodeWideStr(Wide);
+}
+
+AnsiString CellTextFromUtf8(std::string_view Utf8) { return CellTextFromWide(Utf8ToWide(Utf8)); }
 
 AnsiString ValueText(const TSheetValue& Value) {
   switch (Value.Kind) {

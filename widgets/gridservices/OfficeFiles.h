@@ -11,6 +11,7 @@
 //   whose used range holds more than Limits().MaxCells cells are refused, never unpacked whole.
 // - Column letters are base 26 without a zero both ways: 1 A, 26 Z, 27 AA, 52 AZ, 53 BA, 702 ZZ,
 //   703 AAA, 16384 XFD.
+// - Texts the code page cannot hold travel as the grid's Unicode cells, both ways.
 // - A value's text: texts as they are, numbers as the platform's number texts, dates as its date
 //   texts (a date without time as a date, a time without date as a time), booleans "True"/"False".
 #include <cstdint>
@@ -46,6 +47,12 @@ struct TSheetValue {
   static TSheetValue OfError(AnsiString t) { return {TCellKind::Error, std::move(t), 0}; }
   bool operator==(const TSheetValue&) const = default;
 };
+
+// Cell texts and UTF-8, the grid's encoded wide texts (its Unicode cells) both ways: a text that the
+// code page cannot hold comes in as encoded wide text, never with question marks.
+std::string CellTextToUtf8(const AnsiString& Text);
+AnsiString CellTextFromUtf8(std::string_view Utf8);
+AnsiString CellTextFromWide(std::u16string_view Wide);
 
 // The text a value is stored in a grid cell as (errors have none).
 AnsiString ValueText(const TSheetValue& Value);

@@ -227,6 +227,12 @@ std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view P
   return out;
 }
 
+std::string MainPart(TZipReader& Zip) {
+  for (const TRelationship& r : ReadRelationships(Zip, ""))
+    if (r.Is("officeDocument")) return r.Target;
+  return std::string();
+}
+
 TZipWriter::TZipWriter(const AnsiString& FileName, bool Existing) : FFileName(FileName) {
   int err = 0;
   FZip = zip_open(OsPath(FileName).c_str(), Existing ? 0 : ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -245,6 +251,11 @@ void TZipWriter::Put(const std::string& Part, std::string Bytes) {
     if (src) zip_source_free(src);
     WriteFailure(FFileName, zip_strerror(FZip));
   }
+}
+
+void TZipWriter::Remove(const std::string& Part) {
+  const zip_int64_t index = zip_name_locate(FZip, Part.c_str(), 0);
+  if (index >= 0 && zip_delete(FZip, static_cast<zip_uint64_t>(index)) != 0) WriteFailure(FFileName, zip_strerror(FZip));
 }
 
 void TZipWriter::Commit() {

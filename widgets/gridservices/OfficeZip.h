@@ -70,8 +70,15 @@ std::string ResolvePartName(std::string_view FromPart, std::string_view Target);
 // The relationships of a part: Id -> (Type, Target resolved).
 struct TRelationship {
   std::string Id, Type, Target;
+  // Whether the type's last segment is Kind ("worksheet"), in the transitional or the strict scheme.
+  bool Is(std::string_view Kind) const {
+    return Type.size() > Kind.size() && Type.compare(Type.size() - Kind.size(), Kind.size(), Kind) == 0 &&
+           Type[Type.size() - Kind.size() - 1] == '/';
+  }
 };
 std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part);
+// The package's main part (workbook or document) as its relationships name it; "" when none does.
+std::string MainPart(TZipReader& Zip);
 // The _rels part that belongs to a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
 std::string RelationshipsPart(std::string_view Part);
 
@@ -84,6 +91,7 @@ class TZipWriter {
   TZipWriter& operator=(const TZipWriter&) = delete;
   ~TZipWriter();
   void Put(const std::string& Part, std::string Bytes);
+  void Remove(const std::string& Part);
   // Writes the package; failures raise WriteFailure.
   void Commit();
 

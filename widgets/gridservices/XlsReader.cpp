@@ -258,7 +258,7 @@ void TXlsReader::ReadSst(TReader& r) {
   r.U32();
   const std::uint32_t unique = r.U32();
   for (std::uint32_t i = 0; i < unique && !r.AtEnd(); ++i) {
-    FShared.push_back(WideToAnsi(r.String(r.U16())));
+    FShared.push_back(CellTextFromWide(r.String(r.U16())));
     if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FFile.Fail("too many shared strings");
   }
 }
@@ -309,7 +309,7 @@ TSheet TXlsReader::ReadSheet(int Index) {
         const unsigned row = r.U16(), col = r.U16();
         r.U16();
         const unsigned count = r.U16();
-        put(row, col, TSheetValue::OfText(WideToAnsi(r.Chars(count, (r.U8() & 1) != 0))));
+        put(row, col, TSheetValue::OfText(CellTextFromWide(r.Chars(count, (r.U8() & 1) != 0))));
         break;
       }
       case kBoolErr: {
@@ -329,7 +329,7 @@ TSheet TXlsReader::ReadSheet(int Index) {
               TRecord str;
               if (records.PeekType() == kString && records.Next(str)) {
                 TReader s(FFile, {str.Data});
-                put(row, col, TSheetValue::OfText(WideToAnsi(s.String(s.U16()))));
+                put(row, col, TSheetValue::OfText(CellTextFromWide(s.String(s.U16()))));
               }
               break;
             }

@@ -13,10 +13,6 @@ namespace office {
 
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 bool ParseInt(std::string_view s, long long& v) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -53,16 +49,14 @@ class TXlsxReader : public TWorkbookReader {
 };
 
 void TXlsxReader::ReadWorkbook() {
-  std::string workbook;
-  for (const TRelationship& r : ReadRelationships(FZip, ""))
-    if (EndsWith(r.Type, "/officeDocument")) workbook = r.Target;
+  std::string workbook = MainPart(FZip);
   if (workbook.empty()) workbook = "xl/workbook.xml";
   if (!FZip.Has(workbook)) FZip.Fail("it holds no workbook");
   std::map<std::string, TRelationship> rels;
   for (const TRelationship& r : ReadRelationships(FZip, workbook)) {
     rels[r.Id] = r;
-    if (EndsWith(r.Type, "/sharedStrings")) FSharedPart = r.Target;
-    if (EndsWith(r.Type, "/styles")) FStylesPart = r.Target;
+    if (r.Is("sharedStrings")) FSharedPart = r.Target;
+    if (r.Is("styles")) FStylesPart = r.Target;
   }
   int activeTab = 0, tab = 0;
   bool activeSeen = false;
@@ -78,7 +72,7 @@ void TXlsxReader::ReadWorkbook() {
     } else if (x.Name() == "sheet") {
       // Chart sheets count for the active tab but are no worksheets.
       const auto it = rels.find(x.Attr("id"));
-      if (it != rels.end() && EndsWith(it->second.Type, "/worksheet")) {
+      if (it != rels.end() && it->second.Is("worksheet")) {
         if (tab == activeTab) FActive = static_cast<int>(FSheetNames.size());
         FSheetNames.push_back(Utf8ToAnsi(x.Attr("name")));
         FSheetParts.push_back(it->second.Target);
@@ -107,7 +101,7 @@ void TXlsxReader::ReadSharedStrings() {
       }
     } else if (n == TXmlStream::End) {
       if (x.Name() == "si" && inSi) {
-        FShared.push_back(Utf8ToAnsi(cur));
+        FShared.push_back(CellTextFromUtf8(cur));
         if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FZip.Fail("too many shared strings");
         inSi = false;
       } else if (x.Name() == "rPh" && phonetic > 0) {
@@ -172,10 +166,10 @@ TSheet TXlsxReader::ReadSheet(int Index) {
       value = TSheetValue::OfText(FShared[static_cast<std::size_t>(i)]);
     } else if (type == "inlineStr") {
       if (!hasIs && !hasV) return;
-      value = TSheetValue::OfText(Utf8ToAnsi(hasIs ? inlineText : v));
+      value = TSheetValue::OfText(CellTextFromUtf8(hasIs ? inlineText : v));
     } else if (type == "str" || type == "d") {
       if (!hasV) return;
-      value = TSheetValue::OfText(Utf8ToAnsi(v));
+      value = TSheetValue::OfText(CellTextFromUtf8(v));
     } else if (type == "b") {
       if (!hasV) return;
       value = TSheetValue::OfBoolean(v == "1" || v == "true");

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "platform/rtl/CodePage.h"
@@ -50,7 +51,7 @@ std::string SheetXml(int StartRow, const std::vector<std::vector<TSheetValue>>& 
       if (v.Kind == TCellKind::Number) {
         x += "<c r=\"" + ref + "\"><v>" + NumberText(v.Number) + "</v></c>";
       } else if (!v.Text.empty()) {
-        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(AnsiToUtf8(v.Text)) +
+        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(CellTextToUtf8(v.Text)) +
              "</t></is></c>";
       }
     }
@@ -64,6 +65,16 @@ bool InsertBefore(std::string& Xml, std::string_view Tag, std::string_view Text)
   const std::size_t at = Xml.rfind(Tag);
   if (at == std::string::npos) return false;
   Xml.insert(at, Text);
+  return true;
+}
+
+// Erases the empty element named Tag that holds Attribute; false when there is none.
+bool Erase(std::string& Xml, const std::string& Attribute, std::string_view Tag) {
+  const std::size_t at = Xml.find(Attribute);
+  if (at == std::string::npos) return false;
+  const std::size_t start = Xml.rfind(Tag, at), end = Xml.find("/>", at);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  Xml.erase(start, end + 2 - start);
   return true;
 }
 
@@ -106,7 +117,7 @@ void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetNa
       if (v.Kind == TCellKind::Number)
         err = worksheet_write_number(ws, row, col, v.Number, nullptr);
       else if (!v.Text.empty())
-        err = worksheet_write_string(ws, row, col, AnsiToUtf8(v.Text).c_str(), nullptr);
+        err = worksheet_write_string(ws, row, col, CellTextToUtf8(v.Text).c_str(), nullptr);
     }
   }
   const lxw_error closed = workbook_close(wb);
@@ -126,11 +137,11 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   std::string workbookPart, relsPart, workbook, rels, types;
   std::string sheetPart;  // the part of the sheet of that name, when there is one
   std::set<std::string> ids, parts;
+  std::optional<TRelationship> calcChain;
   int maxSheetId = 0;
   try {
     TZipReader zip(FileName);
-    for (const TRelationship& r : ReadRelationships(zip, ""))
-      if (r.Type.size() >= 15 && r.Type.compare(r.Type.size() - 15, 15, "/officeDocument") == 0) workbookPart = r.Target;
+    workbookPart = MainPart(zip);
     if (workbookPart.empty()) workbookPart = "xl/workbook.xml";
     relsPart = RelationshipsPart(workbookPart);
     workbook = zip.Read(workbookPart);
@@ -139,7 +150,8 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
     std::map<std::string, std::string> targets;
     for (const TRelationship& r : ReadRelationships(zip, workbookPart)) {
       ids.insert(r.Id);
-      if (r.Type == kWorksheetType) targets[r.Id] = r.Target;
+      if (r.Is("worksheet")) targets[r.Id] = r.Target;
+      if (r.Is("calcChain")) calcChain = r;
     }
     TXmlStream x(zip, workbookPart);
     for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
@@ -179,6 +191,14 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
     out.Put(relsPart, rels);
     out.Put("[Content_Types].xml", types);
     sheetPart = part;
+  } else if (calcChain) {
+    // The calculation chain lists the formula cells of the sheet replaced; Excel rebuilds it.
+    if (!Erase(rels, "Id=\"" + calcChain->Id + "\"", "<Relationship"))
+      WriteFailure(FileName, "the workbook's parts are not as a workbook's");
+    Erase(types, "PartName=\"/" + calcChain->Target + "\"", "<Override");  // an override is not required
+    out.Put(relsPart, rels);
+    out.Put("[Content_Types].xml", types);
+    out.Remove(calcChain->Target);
   }
   out.Put(sheetPart, sheet);
   out.Commit();

@@ -422,6 +422,36 @@ TEST_F(OfficeFiles, XlsxRoundTripThroughOurReaderAndOpenpyxl) {
   ASSERT_EQ(sheets->Count(), 1);
 }
 
+// Texts the code page cannot hold: the grid's Unicode cells go out whole and come back as Unicode
+// cells (a CR inside one is removed without breaking its characters).
+TEST_F(OfficeFiles, UnicodeCellsTravelWhole) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 1);
+  g->SetFixedRowsEx(0);
+  g->SetFixedColsEx(0);
+  g->SetWideCells(0, 0, u"汉字 \u010D\r\nx");  // U+010D has a byte 0x0D in UTF-16
+  g->SetCellEx(1, 0, "Ёж"_a);
+  const AnsiString xlsx = tmp / "u.xlsx"_a, docx = tmp / "u.docx"_a, xls = tmp / "u.xls"_a;
+  g->SaveToXLS(xlsx);
+  EXPECT_EQ(Python(tmp, "import openpyxl, sys\nprint(repr([c.value for c in openpyxl.load_workbook(sys.argv[1]).active[1]]))\n",
+                   {xlsx}),
+            "['汉字 č\\nx', 'Ёж']\n");
+  auto h = NewGrid(1, 1);
+  h->LoadFromXLS(xlsx);
+  EXPECT_EQ(h->GetWideCells(0, 0), u"汉字 \u010D\nx");
+  EXPECT_EQ(h->GetCellEx(1, 0), "Ёж"_a);
+
+  g->SaveToDOC(docx);
+  EXPECT_EQ(Python(tmp, "import docx, sys\nprint(repr([c.text for c in docx.Document(sys.argv[1]).tables[0].rows[0].cells]))\n",
+                   {docx}),
+            "['汉字 č\\nx', 'Ёж']\n");
+
+  Python(tmp, "import xlwt, sys\nwb = xlwt.Workbook(encoding='utf-8')\nwb.add_sheet('S').write(0, 0, '汉字')\nwb.save(sys.argv[1])\n",
+         {xls});
+  h->LoadFromXLS(xls);
+  EXPECT_EQ(h->GetWideCells(0, 0), u"汉字");
+}
+
 // A workbook of several sheets made by openpyxl: shared strings, numbers, dates, empty cells, the
 // active sheet; then a sheet added by us with the others intact, and one replaced.
 TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
@@ -472,6 +502,33 @@ TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
   g->LoadFromXLSSheet(name, "Третий"_a);
   EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"заменён|", "|7"}));
   EXPECT_EQ(g->GetXLSSheets(name)->Count(), 3);
+
+  // Replacing a sheet drops the calculation chain, which lists formula cells that may be gone.
+  Python(tmp,
+         "import zipfile, sys\n"
+         "src = zipfile.ZipFile(sys.argv[1]); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
+         "parts['xl/calcChain.xml'] = b'<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<c r=\"A2\" i=\"2\"/></calcChain>'\n"
+         "parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(b'</Relationships>', "
+         "b'<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\"'"
+         " b' Target=\"calcChain.xml\"/></Relationships>')\n"
+         "parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(b'</Types>', b'<Override "
+         "PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml."
+         "calcChain+xml\"/></Types>')\n"
+         "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+         "for n, b in parts.items(): out.writestr(n, b)\n"
+         "out.close()\n",
+         {name});
+  w->SaveToXLSSheet(name, "Второй"_a);
+  office::TZipReader chained(name);
+  EXPECT_FALSE(chained.Has("xl/calcChain.xml"));
+  EXPECT_EQ(chained.Read("xl/_rels/workbook.xml.rels").find("calcChain"), std::string::npos);
+  EXPECT_EQ(chained.Read("[Content_Types].xml").find("calcChain"), std::string::npos);
+  EXPECT_EQ(Python(tmp, dump, {name}),
+            "['Первый', 'Второй', 'Третий']\n"
+            "Первый ['текст', 42, 2.5, datetime.datetime(2024, 3, 5, 0, 0), True, datetime.datetime(2024, 3, 5, 14, 30)]\n"
+            "Второй ['заменён', 7]\n"
+            "Третий ['заменён', 7]\n");
 
   // A sheet for a file not there yet makes a new workbook with that sheet.
   const AnsiString fresh = tmp / "fresh.xlsx"_a;
