@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 
@@ -457,6 +458,42 @@ TEST_F(GridMessages, SynchWithGridScalesTheRecordedColumnWidths) {
   EXPECT_EQ(g->ColWidths(3), 150);
   g->SetWidth(130);
   EXPECT_EQ(g->ColWidths(1), 32) << "truncated: 50 x 0.65 = 32.5";
+}
+
+// With AlwaysEdit the focus arriving from elsewhere opens the editor on an editable cell in view;
+// the focus coming back from the grid's own editor leaves it closed.
+TEST_F(GridMessages, AlwaysEditOpensOnFocusButNotWhenTheFocusComesBackFromTheEditor) {
+  auto* g = NewGrid<EditGrid>();
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(10, 220, 60, 20);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->GetNavigation()->SetAlwaysEdit(true);
+  g->SetCol(2);
+  g->SetRow(2);
+  // The editor exists once it was open (before, only a combo cell opens on focus).
+  g->SetFocus();
+  g->ShowInplaceEdit();
+  g->HideEditor();
+  other->SetFocus();
+  Pump();
+  ASSERT_FALSE(g->EditorMode());
+  g->SetFocus();
+  Pump();
+  ASSERT_TRUE(g->EditorMode()) << "the focus came from another control";
+  ASSERT_NE(g->InplaceEditor(), nullptr);
+  EXPECT_EQ(GetFocus(), g->InplaceEditor()->Handle());
+  g->HideEditor();
+  SendMessage(g->Handle(), WM_SETFOCUS, reinterpret_cast<WPARAM>(g->InplaceEditor()->Handle()), 0);
+  Pump();
+  EXPECT_FALSE(g->EditorMode()) << "from the grid's own editor: not opened again";
+
+  other->SetFocus();
+  Pump();
+  g->SetReadOnly(2, 2, true);
+  g->SetFocus();
+  Pump();
+  EXPECT_FALSE(g->EditorMode()) << "a read-only cell opens nothing";
 }
 
 TEST_F(GridMessages, TheBackgroundIsNeverErasedAndAcceleratorsStayOutOfTheGrid) {
