@@ -36,6 +36,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/Graphics.h"
 #include "widgets/controls/AdvMenus.h"
@@ -233,6 +234,18 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMShortTableVisibleClick);
   RK4T_HANDLER(MMFullTableVisibleClick);
   RK4T_HANDLER(SmallTableInfoDrawCell);
+
+  // ---- volume bars (MainDebugMegaVisual.cpp) ----------------------------------------------------
+  // Cubic metres that fill channel c's bar: read once at start-up, 100 without constants.
+  int ChannelFullScale[8] = {};
+  // Reads the full scales and empties the eight bars.
+  void InitVisualBars();
+  // Channel's volume and percentage texts and bar for a volume against a full scale (m3).
+  void UpdateVisualBar(int Channel, float FullScale, float Volume);
+  TAdvProgressBar* ChannelBar(int Channel) const;
+  TLabel* PercentLabel(int Channel) const;
+  TLabel* VolumeLabel(int Channel) const;
+  TGroupBox* VisualBox(int Channel) const;
 
   // ---- polling and no-data supervision (MainDebugMegaPoll.cpp) ----------------------------------
   // 1: an answer 52 of the channel came since its timer last ran out.

@@ -40,6 +40,8 @@ TAdvTabSheet* TMainForm::ChannelSheet(int Channel) const {
 }
 
 void TMainForm::InitDisplays() {
+  // Reads the poll table too; polling works from whatever it holds.
+  InitVisualBars();
   SystemSvodGrid->SetCellEx(0, 0, "Дата\nВремя"_a);
   for (int col = 1; col < kRecordColumns; ++col) SystemSvodGrid->SetCellEx(col, 0, Utf8ToAnsi(kRecordTitles[col]));
   for (int c = 0; c < kChannelCount; ++c) {
@@ -50,8 +52,6 @@ void TMainForm::InitDisplays() {
   for (int col = 0; col < kAccountingColumns; ++col) SmallTableInfo->SetCellEx(col, 0, Utf8ToAnsi(kAccountingTitles[col]));
   SmallTableInfo->SetVisible(true);
   SystemSvodGrid->SetVisible(false);
-  // The poll table; polling reads whatever it holds.
-  ReadConnectionTable();
 }
 
 void TMainForm::HandleMeasurement() {
@@ -102,8 +102,9 @@ void TMainForm::ShowChannelRow(int Channel) {
   const int row = grid->GetRowCountEx() - 1;
   grid->SetCellEx(0, row, rec.TimeText());
   FillRecordRow(grid, row, rec);
-  // The archive row, the chart points and the volume bar follow with the archive files, the charts
-  // and the bars.
+  // The bar shows the volume as the table's text has it, with its rounding.
+  UpdateVisualBar(Channel, static_cast<float>(ChannelFullScale[Channel]),
+                  static_cast<float>(StrToFloat(grid->GetCellEx(5, row))));
 }
 
 void TMainForm::ShowNoSignalRow(int Channel) {

@@ -644,6 +644,710 @@
       ColorTo = clNone
       TabColor = clLime
       TabColorTo = clNone
+      object GroupBox1: TGroupBox
+        Left = 8
+        Top = 8
+        Width = 200
+        Height = 270
+        Caption = 'Канал №1'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 0
+        object Channel1ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel1: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent1: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume1: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox2: TGroupBox
+        Left = 218
+        Top = 8
+        Width = 200
+        Height = 270
+        Caption = 'Канал №2'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 1
+        object Channel2ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel2: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent2: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume2: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox3: TGroupBox
+        Left = 428
+        Top = 8
+        Width = 200
+        Height = 270
+        Caption = 'Канал №3'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 2
+        object Channel3ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel3: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent3: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume3: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox4: TGroupBox
+        Left = 638
+        Top = 8
+        Width = 200
+        Height = 270
+        Caption = 'Канал №4'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 3
+        object Channel4ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel4: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent4: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume4: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox5: TGroupBox
+        Left = 8
+        Top = 288
+        Width = 200
+        Height = 270
+        Caption = 'Канал №5'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 4
+        object Channel5ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel5: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent5: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume5: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox6: TGroupBox
+        Left = 218
+        Top = 288
+        Width = 200
+        Height = 270
+        Caption = 'Канал №6'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 5
+        object Channel6ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel6: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent6: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume6: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox7: TGroupBox
+        Left = 428
+        Top = 288
+        Width = 200
+        Height = 270
+        Caption = 'Канал №7'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 6
+        object Channel7ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel7: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent7: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume7: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
+      object GroupBox8: TGroupBox
+        Left = 638
+        Top = 288
+        Width = 200
+        Height = 270
+        Caption = 'Канал №8'
+        Font.Charset = RUSSIAN_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        ParentFont = False
+        TabOrder = 7
+        object Channel8ProgressBar: TAdvProgressBar
+          Left = 8
+          Top = 40
+          Width = 80
+          Height = 221
+          Anchors = [akLeft, akTop, akRight, akBottom]
+          Level0ColorTo = 14811105
+          Level1Color = clBlue
+          Level1ColorTo = clAqua
+          Level2Color = clRed
+          Level2ColorTo = 13290239
+          Level3Color = 393471
+          Level3ColorTo = 9667835
+          Level1Perc = 15
+          Level2Perc = 80
+          Orientation = goVertical
+          ShowBorder = True
+          ShowPercentage = False
+          ShowPosition = False
+        end
+        object GradientLabel8: TGradientLabel
+          Left = 90
+          Top = 114
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = 'Объем'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelPercent8: TGradientLabel
+          Left = 8
+          Top = 22
+          Width = 81
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0%'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akLeft, akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+        object LabelVolume8: TGradientLabel
+          Left = 90
+          Top = 159
+          Width = 105
+          Height = 13
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '0 куб. м.'
+          Font.Charset = RUSSIAN_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -11
+          Font.Name = 'MS Sans Serif'
+          Font.Style = [fsBold]
+          ParentFont = False
+          Anchors = [akTop, akRight]
+          ColorTo = clSkyBlue
+          GradientType = gtFullHorizontal
+        end
+      end
     end
   end
   object MainMenu1: TAdvMainMenu

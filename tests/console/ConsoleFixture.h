@@ -15,6 +15,7 @@
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/SettingsStore.h"
 #include "tests/platform/forms/MenusTestKit.h"
@@ -27,6 +28,11 @@ class ConsoleTest : public GuiTest {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     rtl::settings::SetSettingsFolder(dir_);
+    // The console's files (archive, constants) go below a scratch working folder.
+    savedWork_ = WorkingFolder();
+    work_ = dir_ + "/work";
+    std::filesystem::create_directory(work_);
+    SetWorkingFolder(work_);
     RegisterConsoleClasses();
     // Exceptions that reach the loop are recorded instead of shown.
     TApplication::ExceptionDisplayHook = [this](const AnsiString&, const AnsiString& text) { shownErrors.push_back(text); };
@@ -34,6 +40,7 @@ class ConsoleTest : public GuiTest {
   void TearDown() override {
     GuiTest::TearDown();  // frees the forms with the application
     rtl::settings::SetSettingsFolder("");
+    SetWorkingFolder(savedWork_);
     std::filesystem::remove_all(dir_);
   }
 
@@ -110,4 +117,5 @@ class ConsoleTest : public GuiTest {
   PtyPair pty;
   std::vector<AnsiString> shownErrors;
   std::string dir_;
+  std::string work_, savedWork_;
 };

@@ -1,0 +1,63 @@
+// The page of volume bars: one bar per channel filled by the liquid volume as a share of the
+// channel's full scale, with the volume and the percentage as texts.
+#include <cmath>
+#include <limits>
+
+#include "console/MainDebugMega.h"
+#include "console/MeasurementRecord.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+#include "windows/SensorConstCache.h"
+
+namespace {
+
+template <class T>
+T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suffix = "") {
+  const std::string name = std::string(prefix) + std::to_string(n) + suffix;
+  return static_cast<T*>(owner->FindComponent(name));
+}
+
+// Cell 4 of the channel constants: "Vo 100% объема" in litres.
+constexpr int kFullVolumeCell = 4;
+constexpr int kDefaultFullScale = 100;
+
+}  // namespace
+
+TAdvProgressBar* TMainForm::ChannelBar(int Channel) const {
+  return Numbered<TAdvProgressBar>(this, "Channel", Channel + 1, "ProgressBar");
+}
+TLabel* TMainForm::PercentLabel(int Channel) const { return Numbered<TLabel>(this, "LabelPercent", Channel + 1); }
+TLabel* TMainForm::VolumeLabel(int Channel) const { return Numbered<TLabel>(this, "LabelVolume", Channel + 1); }
+TGroupBox* TMainForm::VisualBox(int Channel) const { return Numbered<TGroupBox>(this, "GroupBox", Channel + 1); }
+
+void TMainForm::InitVisualBars() {
+  if (!ReadConnectionTable()) {
+    for (int& scale : ChannelFullScale) scale = kDefaultFullScale;
+  } else {
+    for (int c = 0; c < kChannelCount; ++c) {
+      if (ReadChannelConst(SensorConstCache.PollEntry(c)) == 1) {
+        const auto litres = static_cast<std::uint32_t>(SensorConstCache.Int(kFullVolumeCell));
+        ChannelFullScale[c] = static_cast<int>(litres / 1000u);
+      } else {
+        ChannelFullScale[c] = kDefaultFullScale;
+      }
+    }
+  }
+  for (int c = 0; c < kChannelCount; ++c) UpdateVisualBar(c, static_cast<float>(ChannelFullScale[c]), 0.0f);
+}
+
+void TMainForm::UpdateVisualBar(int Channel, float FullScale, float Volume) {
+  if (Channel < 0 || Channel >= kChannelCount) return;
+  if (FullScale == 0.0f) FullScale = 0.0001f;
+  const float percent = Volume / (FullScale * 0.01f);
+  // A percentage past 32 bits (a huge volume on a zero scale) shows the nearer 32-bit end.
+  constexpr float kLimit = 2147483647.0f;
+  int whole;
+  if (std::isnan(percent)) whole = 0;
+  else if (percent >= kLimit) whole = std::numeric_limits<int>::max();
+  else if (percent <= -kLimit) whole = -std::numeric_limits<int>::max();
+  else whole = static_cast<int>(std::trunc(percent));
+  VolumeLabel(Channel)->SetCaption(GeneralText(Volume, 3, 3) + Utf8ToAnsi(" куб. м."));
+  PercentLabel(Channel)->SetCaption(IntToStr(whole) + "%");
+  ChannelBar(Channel)->SetPosition(whole);
+}

@@ -1,0 +1,117 @@
+// The page of volume bars: full scales from the constants files, the volume and percentage texts
+// and the bar positions, fed directly and by answer 52.
+#include <fstream>
+
+#include "ConsoleFixture.h"
+#include "console/MeasurementRecord.h"
+#include "platform/rtl/FormatSettings.h"
+#include "windows/SensorConstCache.h"
+
+namespace {
+
+class VisualBars : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    saved_ = FormatSettings;
+    FormatSettings.DecimalSeparator = ',';
+    SensorConstCache.Clear();
+  }
+  void TearDown() override {
+    SensorConstCache.Clear();
+    FormatSettings = saved_;
+    ConsoleTest::TearDown();
+  }
+  void Write(const std::string& relative, const std::string& bytes) {
+    const std::filesystem::path path = std::filesystem::path(work_) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // The connection table names the sensors; each sensor's channel constants give "Vo 100%".
+  void Constants(const std::vector<std::pair<int, std::string>>& sensors) {
+    std::string table;
+    for (const auto& [address, full] : sensors) {
+      table += std::to_string(address) + "; 1;\r\n";
+      if (!full.empty())
+        Write("Служебные/Константы датчиков/ChannelConst_" + std::to_string(address) + ".txt",
+              "100\r\n3000\r\n3200\r\n200\r\n" + full + "\r\n3500\r\n50\r\n5050\r\n5050\r\n");
+    }
+    Write("Служебные/Константы БО/ConnectionTable.txt", table);
+  }
+  static std::string Volume(int c) { return AnsiToUtf8(MainForm->VolumeLabel(c)->Caption()); }
+  static std::string Percent(int c) { return AnsiToUtf8(MainForm->PercentLabel(c)->Caption()); }
+  static int Bar(int c) { return MainForm->ChannelBar(c)->Position(); }
+  TFormatSettings saved_;
+};
+
+TEST_F(VisualBars, FullScalesAtStartUp) {
+  // Sensor 5: 60000 l; sensor 6: 999 l (a zero scale); sensor 7: no file; sensor 8: -1 taken as
+  // unsigned 32 bits.
+  Constants({{5, "60000"}, {6, "999"}, {7, ""}, {8, "-1"}});
+  StartConsole();
+  EXPECT_EQ(MainForm->ChannelFullScale[0], 60);
+  EXPECT_EQ(MainForm->ChannelFullScale[1], 0);
+  EXPECT_EQ(MainForm->ChannelFullScale[2], 100);
+  EXPECT_EQ(MainForm->ChannelFullScale[3], 4294967);
+  // The four remaining entries are empty (sensor 0): no file either.
+  for (int c = 4; c < 8; ++c) EXPECT_EQ(MainForm->ChannelFullScale[c], 100) << c;
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(Volume(c), "0 куб. м.") << c;
+    EXPECT_EQ(Percent(c), "0%") << c;
+    EXPECT_EQ(Bar(c), 0) << c;
+  }
+}
+
+TEST_F(VisualBars, WithoutConnectionTableEveryScaleIs100) {
+  StartConsole();
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(MainForm->ChannelFullScale[c], 100) << c;
+}
+
+TEST_F(VisualBars, TextsAndPositions) {
+  StartConsole();
+  struct Case {
+    float full, volume;
+    const char* volumeText;
+    const char* percentText;
+    int bar;
+  };
+  const Case cases[] = {
+      {60, 52.124f, "52,1 куб. м.", "86%", 86},
+      {0, 0.005f, "0,005 куб. м.", "5000%", 100},
+      {100, 52.124f, "52,1 куб. м.", "52%", 52},
+      {100, 123.4f, "123 куб. м.", "123%", 100},
+      {100, 1234.5f, "1,23E003 куб. м.", "1234%", 100},
+      {100, -5.5f, "-5,5 куб. м.", "-5%", 0},
+      {0, 1.0e9f, "1E009 куб. м.", "2147483647%", 100},
+      {0, -1.0e9f, "-1E009 куб. м.", "-2147483647%", 0},
+  };
+  for (const Case& k : cases) {
+    MainForm->UpdateVisualBar(3, k.full, k.volume);
+    EXPECT_EQ(Volume(3), k.volumeText) << k.volume;
+    EXPECT_EQ(Percent(3), k.percentText) << k.volume;
+    EXPECT_EQ(Bar(3), k.bar) << k.volume;
+  }
+  // Outside the channels nothing changes.
+  MainForm->UpdateVisualBar(8, 100, 50);
+  EXPECT_EQ(Percent(3), "-2147483647%");
+}
+
+TEST_F(VisualBars, AMeasurementMovesItsChannelsBar) {
+  Constants({{5, "60000"}, {6, "100000"}});
+  StartOnPty();
+  // Channel index 0 from sensor 5, volume 52124 (x 0.001 m3).
+  std::vector<Byte> d(55, 0);
+  d[0] = 5;
+  d[11] = 0x00, d[12] = 0xCB, d[13] = 0x9C;
+  std::vector<Byte> raw{100, 52};
+  raw.insert(raw.end(), d.begin(), d.end());
+  raw.push_back(FrameLrc(raw.data(), raw.size()));
+  FromUnit(EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1));
+  EXPECT_EQ(MainForm->ChannelGrid(0)->GetCellEx(5, 1), "52,124");
+  EXPECT_EQ(Volume(0), "52,1 куб. м.");
+  EXPECT_EQ(Percent(0), "86%");
+  EXPECT_EQ(Bar(0), 86);
+  EXPECT_EQ(Percent(1), "0%");
+}
+
+}  // namespace
