@@ -537,6 +537,7 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     FCurrentToolBarStyler = FInternalToolBarStyler;
   }
   if (Parent()) UpdateAllGlowButtons();
+  if (!Loading()) AdjustSizeOfAllButtons(false);  // the new styler's fonts
   Invalidate();
 }
 
@@ -644,6 +645,10 @@ void TAdvCustomToolBar::SetShowCaption(bool Value) {
 void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
   if (FShowRightHandle == Value) return;
   FShowRightHandle = Value;
+  // Without the handle only its end cap is left.
+  FPopupIndicatorWidth = Value ? 14 : 4;
+  SetControlsPosition(true);
+  if (FState == tsDocked && FAdvDockPanel) FAdvDockPanel->Rows()->SetRowsPosition();
   Invalidate();
 }
 

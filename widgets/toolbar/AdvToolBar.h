@@ -311,6 +311,8 @@ class TAdvCustomToolBar : public TCustomControl {
   void OptionIndicatorClick();
   void CapOptionIndicatorClick();
   TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+  // Every menu button (or every toolbar button) sizes itself again.
+  void AdjustSizeOfAllButtons(bool OnlyMenuButtons);
   TControlSelectorPanel* OptionPanel() const { return FOptionPanel; }
 
   // ---- moving, docking and floating ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "widgets/controls/AdvMenus.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
@@ -398,4 +399,12 @@ void TAdvCustomToolBar::CapOptionGlowTick() {
   }
   st.CapOptionGlowKind = 2;
   InvalidateCaption();
+}
+
+void TAdvCustomToolBar::AdjustSizeOfAllButtons(bool OnlyMenuButtons) {
+  for (int i = 0; i < FControlList->Count(); ++i) {
+    TControl* c = At(FControlList.get(), i);
+    if (OnlyMenuButtons ? dynamic_cast<TAdvToolBarMenuButton*>(c) != nullptr : dynamic_cast<TAdvCustomToolBarButton*>(c) != nullptr)
+      static_cast<TAdvCustomToolBarButton*>(c)->AdjustSize();
+  }
 }

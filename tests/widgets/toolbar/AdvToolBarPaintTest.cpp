@@ -104,10 +104,12 @@ TEST_F(ToolBarTest, CaptionRectanglesFollowPositionAndSide) {
   EXPECT_EQ(bar->GetCaptionRect(), TRect(0, 0, w, 16));
   EXPECT_EQ(bar->GetMyClientRect(), TRect(0, 16, w, h));
   bar->SetShowRightHandle(false);
-  EXPECT_EQ(bar->GetOptionIndicatorRect(), TRect(w - 15, 2, w - 1, 15));
+  const int narrow = bar->Width();
+  EXPECT_EQ(narrow, w - 10) << "without the handle only its 4-pixel end is left";
+  EXPECT_EQ(bar->GetOptionIndicatorRect(), TRect(narrow - 15, 2, narrow - 1, 15));
   bar->SetCaptionPosition(cpBottom);
-  EXPECT_EQ(bar->GetCaptionRect(), TRect(0, h - 16, w, h));
-  EXPECT_EQ(bar->GetMyClientRect(), TRect(0, 0, w, h - 16));
+  EXPECT_EQ(bar->GetCaptionRect(), TRect(0, h - 16, narrow, h));
+  EXPECT_EQ(bar->GetMyClientRect(), TRect(0, 0, narrow, h - 16));
 }
 
 TEST_F(ToolBarTest, BorderAndTransparencyFollowTheStyler) {

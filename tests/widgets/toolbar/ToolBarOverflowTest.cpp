@@ -4,6 +4,7 @@
 #include "ToolBarFixture.h"
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
+#include "platform/forms/Menus.h"
 #include "widgets/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
@@ -231,4 +232,32 @@ TEST_F(OverflowTest, PopupsStayInTheWorkAreaOfTheirMonitor) {
       {TRect(1290, 100, 1390, 120), TPoint(1390, 100)},
   };
   for (const Case& cs : cases) EXPECT_EQ(PlacePopup(cs.item, TSize(80, 200), true), cs.expected) << cs.item.left;
+}
+
+// "Options" shows with an option menu and opens it on hover beside the item; once the menu closes
+// (Esc here) the option window goes too, the pointer not being over "Add or Remove Buttons".
+TEST_F(OverflowTest, TheOptionsItemOpensTheOptionMenu) {
+  auto* menu = new TPopupMenu(form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Reset");
+  menu->Items()->Add(item);
+  bar->SetOptionMenu(menu);
+  bar->ShowOptionWindow(0, 0, false);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  ASSERT_TRUE(bar->OptionWindow()->GetVisible());
+  const TRect options = p->OptionsItem().Rect;
+  ASSERT_FALSE(options.IsEmpty());
+  EXPECT_TRUE(p->AddRemoveItem().Rect.IsEmpty());
+  bool menuOpened = false;
+  auto* h = winsys::Headless();
+  h->QueueInput([&] {
+    menuOpened = true;
+    winsys::KeyEvent(VK_ESCAPE, true, false);
+    winsys::KeyEvent(VK_ESCAPE, false, false);
+  });
+  winsys::headless::MouseMove(p->Handle(), POINT(options.left + 10, options.top + 5));
+  EXPECT_TRUE(menuOpened) << "the menu's loop waited for input";
+  EXPECT_EQ(h->QueuedInput(), 0u);
+  EXPECT_FALSE(p->OptionsItem().Hot);
+  EXPECT_FALSE(bar->OptionWindow()->GetVisible());
 }
