@@ -510,6 +510,9 @@ class TAdvCustomToolBar : public TCustomControl {
   TPoint OptionPoint() const;
   bool VariantsApply() const;
   std::vector<TAdvCustomGlowButton*> VariantGroup(advglowbutton::TButtonSizeState State, bool Smaller);
+  int StepGroup(advglowbutton::TButtonSizeState From, advglowbutton::TButtonSizeState To, bool Smaller, bool Apply,
+                advglowbutton::TButtonSizeState& NewState);
+  int StepVariant(bool Smaller, advglowbutton::TButtonSizeState& NewState, bool Apply);
   void LeaveCompact();
   // Makes the toolbar the parent of an overflowed control again, without the reactions of a new child.
   void TakeBack(TControl* Control, bool Always);

@@ -41,78 +41,52 @@ std::vector<TAdvCustomGlowButton*> TAdvCustomToolBar::VariantGroup(TButtonSizeSt
   return {};
 }
 
-int TAdvCustomToolBar::SetSmallerVariant(bool, TButtonSizeState& NewState, bool Apply) {
-  if (!VariantsApply()) return 0;
-  const bool arranging = FArranging, internal = FInternalChange;
-  FArranging = FInternalChange = true;
-  GetSequenceControlList(FSequenceList.get(), true);
+// One step of a group from state From to state To. The group's old width is the sum of its members'
+// (large buttons stand side by side) or the widest (smaller ones stack), and likewise its new width.
+int TAdvCustomToolBar::StepGroup(TButtonSizeState From, TButtonSizeState To, bool Smaller, bool Apply,
+                                 TButtonSizeState& NewState) {
+  const std::vector<TAdvCustomGlowButton*> group = VariantGroup(From, Smaller);
+  if (group.empty()) return -1;
   int oldWidth = 0, newWidth = 0;
-  auto group = VariantGroup(advglowbutton::bsLarge, true);
-  if (!group.empty()) {
-    for (TAdvCustomGlowButton* g : group) {
-      oldWidth += g->Width();
-      if (Apply) {
-        g->SetButtonSizeState(advglowbutton::bsLabel);
-        newWidth = std::max(newWidth, g->Width());
-      } else {
-        newWidth = std::max(newWidth, static_cast<int>(g->GetButtonSize(advglowbutton::bsLabel).cx));
-      }
+  for (TAdvCustomGlowButton* g : group) {
+    oldWidth = From == advglowbutton::bsLarge ? oldWidth + g->Width() : std::max(oldWidth, g->Width());
+    int w;
+    if (Apply) {
+      g->SetButtonSizeState(To);
+      w = g->Width();
+    } else {
+      w = static_cast<int>(g->GetButtonSize(To).cx);
     }
-    NewState = advglowbutton::bsLabel;
-  } else {
-    group = VariantGroup(advglowbutton::bsLabel, true);
-    for (TAdvCustomGlowButton* g : group) {
-      oldWidth = std::max(oldWidth, g->Width());
-      if (Apply) {
-        g->SetButtonSizeState(advglowbutton::bsGlyph);
-        newWidth = std::max(newWidth, g->Width());
-      } else {
-        newWidth = std::max(newWidth, static_cast<int>(g->GetButtonSize(advglowbutton::bsGlyph).cx));
-      }
-    }
-    if (!group.empty()) NewState = advglowbutton::bsGlyph;
+    newWidth = To == advglowbutton::bsLarge ? newWidth + w : std::max(newWidth, w);
   }
-  FArranging = arranging;
-  FInternalChange = internal;
-  if (Apply && !group.empty()) SetControlsPosition(true);
+  NewState = To;
   return std::abs(oldWidth - newWidth);
 }
 
-int TAdvCustomToolBar::SetLargerVariant(bool, TButtonSizeState& NewState, bool Apply) {
+int TAdvCustomToolBar::StepVariant(bool Smaller, TButtonSizeState& NewState, bool Apply) {
   if (!VariantsApply()) return 0;
   const bool arranging = FArranging, internal = FInternalChange;
   FArranging = FInternalChange = true;
   GetSequenceControlList(FSequenceList.get(), true);
-  int oldWidth = 0, newWidth = 0;
-  auto group = VariantGroup(advglowbutton::bsGlyph, false);
-  if (!group.empty()) {
-    for (TAdvCustomGlowButton* g : group) {
-      oldWidth = std::max(oldWidth, g->Width());
-      if (Apply) {
-        g->SetButtonSizeState(advglowbutton::bsLabel);
-        newWidth = std::max(newWidth, g->Width());
-      } else {
-        newWidth = std::max(newWidth, static_cast<int>(g->GetButtonSize(advglowbutton::bsLabel).cx));
-      }
-    }
-    NewState = advglowbutton::bsLabel;
-  } else {
-    group = VariantGroup(advglowbutton::bsLabel, false);
-    for (TAdvCustomGlowButton* g : group) {
-      oldWidth = std::max(oldWidth, g->Width());
-      if (Apply) {
-        g->SetButtonSizeState(advglowbutton::bsLarge);
-        newWidth += g->Width();
-      } else {
-        newWidth += static_cast<int>(g->GetButtonSize(advglowbutton::bsLarge).cx);
-      }
-    }
-    if (!group.empty()) NewState = advglowbutton::bsLarge;
-  }
+  using advglowbutton::bsGlyph;
+  using advglowbutton::bsLabel;
+  using advglowbutton::bsLarge;
+  int result = Smaller ? StepGroup(bsLarge, bsLabel, true, Apply, NewState) : StepGroup(bsGlyph, bsLabel, false, Apply, NewState);
+  if (result < 0)
+    result = Smaller ? StepGroup(bsLabel, bsGlyph, true, Apply, NewState) : StepGroup(bsLabel, bsLarge, false, Apply, NewState);
   FArranging = arranging;
   FInternalChange = internal;
-  if (Apply && !group.empty()) SetControlsPosition(true);
-  return std::abs(newWidth - oldWidth);
+  if (result < 0) return 0;
+  if (Apply) SetControlsPosition(true);
+  return result;
+}
+
+int TAdvCustomToolBar::SetSmallerVariant(bool, TButtonSizeState& NewState, bool Apply) {
+  return StepVariant(true, NewState, Apply);
+}
+
+int TAdvCustomToolBar::SetLargerVariant(bool, TButtonSizeState& NewState, bool Apply) {
+  return StepVariant(false, NewState, Apply);
 }
 
 void TAdvCustomToolBar::SetSmallestVaraint() {

@@ -1,17 +1,11 @@
 // The dock panel: rows, their arithmetic, the panel's size, and moving toolbars along and across rows.
+#include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "widgets/toolbar/AdvDockPanel.h"
 
 using namespace advtoolbar;
 
 namespace {
-
-// A panel as a form resource leaves it: loaded.
-class TLoadedPanel : public TAdvDockPanel {
- public:
-  using TAdvDockPanel::TAdvDockPanel;
-  using TAdvDockPanel::Loaded;
-};
 
 class DockTest : public ToolBarTest {
  protected:

@@ -1,6 +1,7 @@
 // Dragging toolbars with the mouse: within and across the rows of a dock panel, tearing off into a
 // floating window, docking back, the limits that keep a toolbar docked, the close button and the
 // floating window following its form. The pointer is scripted: each step runs as the drag loop waits.
+#include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "platform/forms/Screen.h"
 #include "widgets/toolbar/AdvDockPanel.h"
@@ -9,12 +10,6 @@
 using namespace advtoolbar;
 
 namespace {
-
-class TLoadedPanel : public TAdvDockPanel {
- public:
-  using TAdvDockPanel::TAdvDockPanel;
-  using TAdvDockPanel::Loaded;
-};
 
 class DragTest : public ToolBarTest {
  protected:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SettingsStore.h"
@@ -13,13 +14,6 @@ using namespace advtoolbar;
 
 namespace {
 
-class TLoadedPanel : public TAdvDockPanel {
- public:
-  using TAdvDockPanel::TAdvDockPanel;
-  using TAdvDockPanel::Loaded;
-  // Toolbars added meanwhile wait for Loaded to be put into rows, as from a form resource.
-  void SetLoadingState(bool On) { SetState(csLoading, On); }
-};
 class TLoadedBar : public TAdvToolBar {
  public:
   using TAdvToolBar::TAdvToolBar;
