@@ -204,7 +204,9 @@ HWND SetActiveWindow(HWND hwnd) {
     for (HWND t : std::vector<HWND>(st.topLevels)) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
   }
   RaiseWithOwned(hwnd);
-  if (Win(hwnd) && Win(hwnd)->native) winsys::CurrentBackend().RaiseNative(hwnd);
+  // The desktop's own activation needs no echo: asking it again for a window it has just put
+  // aside for another would take the keyboard back, and the two would pass it to and fro.
+  if (Win(hwnd) && Win(hwnd)->native && !st.nativeActivation) winsys::CurrentBackend().RaiseNative(hwnd);
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   WORD how = (Down(VK_LBUTTON) || Down(VK_RBUTTON) || Down(VK_MBUTTON)) ? WA_CLICKACTIVE : WA_ACTIVE;
   SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
@@ -615,7 +617,9 @@ void NativeActivated(HWND top, bool active) {
   if (!w) return;
   if (active) {
     if (w->exStyle & WS_EX_NOACTIVATE) return;
+    st.nativeActivation = true;
     SetActiveWindow(top);
+    st.nativeActivation = false;
     return;
   }
   if (st.active != top) return;

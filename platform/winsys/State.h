@@ -174,6 +174,7 @@ struct State {
   POINT cursorPos;
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   bool appActive = false;
+  bool nativeActivation = false;  // the backend reports an activation the desktop made
   bool altAlone = false;  // Alt went down and nothing else since: its release opens the menu
   HCURSOR cursor = nullptr;
   int cursorCount = 0;

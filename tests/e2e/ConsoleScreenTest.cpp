@@ -138,7 +138,18 @@ class ConsoleOnScreen : public ::testing::Test {
   void Keys(const std::string& window, const std::vector<std::string>& keys) {
     const std::string log = (dir_ / "xdotool.log").string();
     RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
-    std::this_thread::sleep_for(300ms);  // the program hears of its focus after the window manager
+    // The window manager reports the window active before X has given it the keyboard.
+    const fs::path focus = dir_ / "focus.out";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          fs::remove(focus);
+          RunToEnd({xdotool_, "getwindowfocus"}, Env(), focus.string(), 10s);
+          std::string id;
+          std::istringstream(ReadFile(focus)) >> id;
+          return id == window;
+        },
+        10s))
+        << "window " << window << " never got the keyboard";
     for (const std::string& k : keys) {
       EXPECT_EQ(RunToEnd({xdotool_, "key", k}, Env(), log, 10s), 0) << ReadFile(log);
       std::this_thread::sleep_for(150ms);
@@ -299,6 +310,60 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
       << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
   shoot("console_sdl_line_monitor.png");
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
+  // The unit's values frozen at their start: channel 1 "-", 2 "Полон" (its vapour set-point
+  // raised), 3 "Авар. полон", 4 without its sensor, 5 "Пар", 6 "Пуст" (its minimum raised), 7 "-",
+  // 8 "Пар".
+  const fs::path state = dir_ / "unit.state";
+  {
+    std::ofstream out(state);
+    out << "# rk4t-unitsim state\n"
+        << "channel 2 00640BB80C8001F40186A00DAC003213BA13BA\n"
+        << "channel 6 00C80BB80C8000C80186A00DAC003213BA13BA\n";
+  }
+  const fs::path answers = dir_ / "answers.log";
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--active", "--active-period", "100", "--speed", "0", "--no-sensor", "4", "--load",
+              state.string(), "--answer-log", answers.string()});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
+      << ConsoleOutput();
+  const std::string main = Window("РК-4Т");
+  // Three rounds of the eight channels after the port opened (the unit's earlier ones were flushed).
+  auto answered = [&] {
+    const std::string all = ReadFile(answers);
+    std::size_t n = 0;
+    for (std::size_t at = all.find(":6434"); at != std::string::npos; at = all.find(":6434", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return answered() >= 8; }, 15s));
+  const std::size_t before = answered();
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 24; }, 15s));
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_accounting_table.png");
+  }
+  // "Система", "Подробная таблица": the summary table.
+  Keys(main, {"F10", "Down", "Down", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 32; }, 15s));
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_summary_table.png");
+  }
+  // The page "Измерения по каналам": channel 1's sheet with its detailed table.
+  const std::string log = (dir_ / "xdotool.log").string();
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 40; }, 15s));
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_channel_sheet.png");
+  }
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 

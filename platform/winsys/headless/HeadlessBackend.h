@@ -24,6 +24,7 @@ class HeadlessBackend : public Backend {
   void SetNativeMinSize(HWND hwnd, int width, int height) override { windows_[hwnd].minSize = SIZE(width, height); }
   void MaximizeNative(HWND hwnd, bool maximize) override { windows_[hwnd].maximized = maximize; }
   void MinimizeNative(HWND hwnd, bool minimize) override { windows_[hwnd].minimized = minimize; }
+  void RaiseNative(HWND hwnd) override { ++windows_[hwnd].raised; }
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
   // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
   // would never end and raises instead.
@@ -76,6 +77,7 @@ class HeadlessBackend : public Backend {
     bool minimized = false;
     int presents = 0;
     std::vector<RECT> lastDirty;
+    int raised = 0;  // times the program asked the desktop to bring it to the front
   };
   const NativeWindow* Native(HWND hwnd) const;
   CursorShape Cursor() const { return cursor_; }

@@ -126,6 +126,24 @@ TEST_F(BackendEvents, LosingTheKeyboardToAnotherProgramDeactivatesAndTakesTheFoc
   EXPECT_EQ(GetFocus(), h);  // the default activation focuses the window; forms restore their control
 }
 
+TEST_F(BackendEvents, OnlyTheProgramsOwnActivationsAskTheDesktopToRaise) {
+  HWND a = Top(0, 0, 100, 100);
+  HWND b = Top(120, 0, 100, 100);
+  ShowWindow(a, SW_SHOW);
+  ShowWindow(b, SW_SHOW);
+  const int raisedA = winsys::Headless()->Native(a)->raised, raisedB = winsys::Headless()->Native(b)->raised;
+  SetActiveWindow(a);
+  EXPECT_EQ(winsys::Headless()->Native(a)->raised, raisedA + 1);
+  // The desktop gave b the keyboard: b is active, and the desktop is not asked again (raising b
+  // now would take the keyboard back from a window it may have activated since).
+  winsys::NativeActivated(b, true);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(winsys::Headless()->Native(b)->raised, raisedB);
+  winsys::NativeActivated(a, true);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(winsys::Headless()->Native(a)->raised, raisedA + 1);
+}
+
 TEST_F(BackendEvents, TheCaretBlinksByInvertingItsRectangle) {
   HWND h = Top(0, 0, 50, 50);
   winsys::Flush();

@@ -81,6 +81,65 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   fs::remove_all(dir, ec);
 }
 
+TEST(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
+  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+  std::string xdotool = Which("xdotool");
+  ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
+  fs::path dir = fs::temp_directory_path() / ("rk4t-smoke-focus-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  XSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(dir, error)) << error;
+  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
+  Child app;
+  fs::path appOut = dir / "app.out";
+  app.pid = Spawn({RK4T_SMOKE_APP, "--two-windows"}, env, appOut.string());
+  ASSERT_GT(app.pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  auto find = [&](const std::string& name) {
+    fs::path out = dir / "id.out";
+    fs::remove(out);
+    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), 15s);
+    std::string id;
+    std::istringstream(ReadFile(out)) >> id;
+    return id;
+  };
+  const std::string a = find("rk4t-smoke-a"), b = find("rk4t-smoke-b");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  fs::path log = dir / "xdotool.log";
+  // Each key is typed as soon as X gave its window the keyboard. The program hears of every change
+  // from the desktop after the fact: were it to ask the desktop again for the window it heard of,
+  // the two windows would take the keyboard from each other and keys would land in either.
+  const std::vector<std::pair<std::string, std::string>> steps = {{a, "x"}, {b, "y"}, {a, "z"}, {b, "x"}, {a, "y"}};
+  std::string expected;
+  auto focused = [&] {
+    fs::path out = dir / "focus.out";
+    fs::remove(out);
+    RunToEnd({xdotool, "getwindowfocus"}, env, out.string(), 10s);
+    std::string id;
+    std::istringstream(ReadFile(out)) >> id;
+    return id;
+  };
+  for (const auto& [id, key] : steps) {
+    RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
+    // The window manager says so before X has moved the keyboard: the key waits for X, not for us.
+    ASSERT_TRUE(WaitFor([&, id = id] { return focused() == id; }, 10s)) << id;
+    ASSERT_EQ(RunToEnd({xdotool, "key", key}, env, log.string(), 10s), 0) << ReadFile(log);
+    expected += std::string("key ") + (id == a ? "a " : "b ") + std::to_string(std::toupper(key[0])) + "\n";
+  }
+  RunToEnd({xdotool, "key", "Escape"}, env, log.string(), 10s);
+  bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, 15s);
+  if (ended) app.pid = -1;
+  const std::string out = ReadFile(appOut);
+  EXPECT_TRUE(ended) << out;
+  EXPECT_NE(out.find(expected), std::string::npos) << out;
+  app.Stop();
+  session.Stop();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 TEST(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
   std::string xclip = Which("xclip");

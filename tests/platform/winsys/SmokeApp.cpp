@@ -1,6 +1,7 @@
 // A small program on the sdl backend for the smoke test: one window that reports the first click
 // and the text typed until Enter, then quits; with --clipboard it first puts text and HTML on the
-// clipboard for other programs to read.
+// clipboard for other programs to read; with --two-windows it shows "rk4t-smoke-a" and
+// "rk4t-smoke-b", which report each key that reaches them ("key a 88"), and quits on Escape.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -97,6 +98,44 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT NamedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_KEYDOWN: {
+      char title[32] = {};
+      GetWindowText(hwnd, title, sizeof title);
+      std::printf("key %c %d\n", title[std::strlen(title) - 1], static_cast<int>(wParam));
+      std::fflush(stdout);
+      if (wParam == VK_ESCAPE) PostQuitMessage(0);
+      return 0;
+    }
+    case WM_TIMER:
+      PostQuitMessage(2);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+int TwoWindows() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = NamedProc;
+  wc.lpszClassName = "SmokeNamed";
+  RegisterClass(&wc);
+  HWND a = CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 40, 200, 120, nullptr,
+                 nullptr, nullptr, nullptr);
+  SetTimer(a, 1, 60000, nullptr);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return static_cast<int>(m.wParam);
+}
+
 }  // namespace
 
 // Puts Cyrillic text and an HTML fragment larger than one X request chunk on the clipboard.
@@ -126,6 +165,7 @@ int main(int argc, char** argv) {
     std::printf("no display: %s\n", e.what());
     return 4;
   }
+  if (argc > 1 && std::string(argv[1]) == "--two-windows") return TwoWindows();
   WNDCLASS wc;
   wc.lpfnWndProc = Proc;
   wc.lpszClassName = "SmokeWindow";
