@@ -410,6 +410,8 @@ void TAdvCustomToolBar::InsertControl(TControl* Control) {
   if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(Control)) {
     g->OnSetButtonSize = [this](TObject* s, int& w, int& h) { OnSetGlowButtonSize(s, w, h); };
     g->OnInternalClick = [this](TObject* s) { OnGlowButtonClick(s); };
+    if (HostKind() == TToolBarHostKind::Page)
+      g->OnInternalKeyDown = [this](TObject* s, Word& key, TShiftState shift) { OnGlowButtonKeyDown(s, key, shift); };
   }
   const int index = FControlList->IndexOf(Control);
   if (index < 0) {
@@ -497,6 +499,14 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       MouseEntered();
       return;
+    case CM_FOCUSCHANGED:
+      TCustomControl::Dispatch(Message);
+      FocusChanged(reinterpret_cast<TWinControl*>(Message.LParam));
+      return;
+    case WM_KEYDOWN:
+      CompactCloneKeyDown(static_cast<Word>(Message.WParam));
+      TCustomControl::Dispatch(Message);
+      return;
     case WM_TIMER:
       TCustomControl::Dispatch(Message);
       if (Message.WParam == 500) FloatTimerTick();
@@ -557,6 +567,11 @@ void TAdvCustomToolBar::UpdateMe(int Kind) {
       break;
     case TCustomAdvToolBarStyler::ckGrip:
       SetControlsPosition(true);
+      break;
+    case TCustomAdvToolBarStyler::ckContainer:
+      // The containers take their frame from the styler.
+      for (int i = 0; i < FControlList->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FControlList->Get(i)); c->ClassName() == "TAdvToolBarContainer") c->Invalidate();
       break;
     default:
       break;

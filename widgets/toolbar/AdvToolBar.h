@@ -117,6 +117,8 @@ class TAdvCustomToolBarControl : public TGraphicControl {
   void SetAdvQuickAccessToolBar(TWinControl* Bar) { FAdvQuickAccessToolBar = Bar; }
   TDockAlign GetPosition() const { return FPosition; }
   void SetPosition(TDockAlign Value);
+  // Binds the control to a toolbar without moving it (a container's children).
+  void SetToolBarLink(TAdvCustomToolBar* Bar) { FAdvToolBar = Bar; }
   // Toolbar buttons answer true; the toolbar sizes itself by its buttons apart.
   virtual bool IsToolBarButton() const { return false; }
 
@@ -286,6 +288,20 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetToolBarLoaded(bool Value) { FToolBarLoaded = Value; }
   bool CloneAtSmallest() const { return FCloneAtSmallest; }
   void SetCloneAtSmallest(bool Value) { FCloneAtSmallest = Value; }
+
+  // ---- keyboard and key tips --------------------------------------------------------------------
+  TWinControl* GetFirstTabControl(bool CanFocusOnly);
+  TWinControl* GetLastTabControl(bool CanFocusOnly);
+  TWinControl* GetControlFromHandle(HWND Handle) const;
+  // The key-down of the toolbar's glow buttons: the arrows walk them, Escape and Up go to the pager.
+  void OnGlowButtonKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  // Presses the visible, enabled glow button whose key tip is KeyTip; counts the tips it still begins
+  // and hides the others.
+  bool HasShortCut(const AnsiString& KeyTip, int& PartialMatches);
+  void ShowShortCutHintOfButtons();
+  void HideShortCutHintOfButtons();
+  bool AnyDroppedDownButton() const;
+  void InvalidateTransparentControls();
 
   // ---- position persistence ----------------------------------------------------------------------
   advtoolbar::TPersistence* GetPersistence() const { return FPersistence.get(); }
@@ -514,6 +530,10 @@ class TAdvCustomToolBar : public TCustomControl {
                 advglowbutton::TButtonSizeState& NewState);
   int StepVariant(bool Smaller, advglowbutton::TButtonSizeState& NewState, bool Apply);
   void LeaveCompact();
+  bool MatchShortCut(TWinControl* Container, const AnsiString& KeyTip, int& PartialMatches);
+  bool MatchGlowButton(TAdvCustomGlowButton* G, const AnsiString& KeyTip, int& PartialMatches);
+  void FocusChanged(TWinControl* Focused);
+  void CompactCloneKeyDown(Word Key);
   // Makes the toolbar the parent of an overflowed control again, without the reactions of a new child.
   void TakeBack(TControl* Control, bool Always);
   void LeaveOverflow(TControl* Control);

@@ -7,13 +7,15 @@
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/CompactWindow.h"
+#include "widgets/toolbar/ToolBarContainer.h"
 
 void RegisterToolBarClasses() {
   static const bool done = [] {
     RegisterControlsClasses();
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
-                    TAdvDockPanel, TAdvToolBarPager, TAdvPage>();
+                    TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton>();
     return true;
   }();
   (void)done;
