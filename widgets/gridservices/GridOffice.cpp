@@ -70,15 +70,24 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
   SetRowCountEx(rows + rowOffset);
   if (fixedCols < ColCount()) SetFixedColsEx(fixedCols);
   if (fixedRows < RowCount()) SetFixedRowsEx(fixedRows);
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= cols; ++c) {
-      const office::TSheetValue* v = sheet.Find(range.FirstRow + r - 1, range.FirstCol + c - 1);
-      if (v && v->Kind == office::TCellKind::Error) continue;
-      LoadCell(c + colOffset - 1, r + rowOffset - 1, v ? office::ValueText(*v) : AnsiString());
+  // The grid hears of what was stored also when a store (OnLoadCell) ends the import.
+  auto loaded = [&] {
+    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+    CellsLoaded();
+  };
+  try {
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= cols; ++c) {
+        const office::TSheetValue* v = sheet.Find(range.FirstRow + r - 1, range.FirstCol + c - 1);
+        if (v && v->Kind == office::TCellKind::Error) continue;
+        LoadCell(c + colOffset - 1, r + rowOffset - 1, v ? office::ValueText(*v) : AnsiString());
+      }
     }
+  } catch (...) {
+    loaded();
+    throw;
   }
-  CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-  CellsLoaded();
+  loaded();
 }
 
 void TAdvStringGrid::SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool) {

@@ -10,7 +10,8 @@
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored
 //   through LoadCell: empty ones as "", numbers as number texts, dates as date texts; error values are
-//   skipped. A range of more cells than Limits().MaxCells is refused before the grid changes.
+//   skipped; CellsChanged and CellsLoaded follow, also when OnLoadCell ends the import. A range of more
+//   cells than Limits().MaxCells is refused before the grid changes.
 // - SaveToXLS writes a new workbook of the non-fixed cells (all with SaveFixedCells) from A1: SaveCell
 //   texts with CR removed, texts that classify as numbers as numbers. SaveToXLSSheet adds the sheet to
 //   an existing workbook, or replaces the one of that name, keeping every other part as it was; a

@@ -188,6 +188,28 @@ TEST_F(OfficeFiles, WholeRowsOneCellErrorsAndSheetChoice) {
   EXPECT_EQ(Message([&] { g->LoadXLSFrom(book, "Лист9"_a); }), "Excel worksheet Лист9 not found");
 }
 
+// Counts what the grid is told after an import.
+class CountingGrid : public TAdvStringGrid {
+ public:
+  using TAdvStringGrid::TAdvStringGrid;
+  int Loaded = 0;
+  void CellsLoaded() override { ++Loaded; }
+};
+
+TEST_F(OfficeFiles, AnImportEndedByOnLoadCellStillTellsTheGridAndBringsTheCursorBack) {
+  FakeReader book;
+  book.Sheets = {{"s", SheetOf(nullptr, {{1, 1, TSheetValue::OfText("a")}, {1, 2, TSheetValue::OfText("stop")}})}};
+  CountingGrid g(nullptr);
+  g.OnLoadCell = [](TObject*, int, int, AnsiString& Value) {
+    if (Value == "stop") throw EAdvGridError("refused");
+  };
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Message([&] { g.LoadXLSFrom(book, AnsiString()); }), "refused");
+  EXPECT_EQ(g.Loaded, 1);
+  EXPECT_EQ(g.GetCellEx(0, 0), "a");
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
 TEST_F(OfficeFiles, OversizedRangeRefusedBeforeTheGridChangesAndCursorComesBack) {
   FakeReader book;
   book.Sheets = {{"big", SheetOf("A1:XFD1048576", {{1, 1, TSheetValue::OfText("x")}})}};
