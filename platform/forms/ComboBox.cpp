@@ -180,6 +180,13 @@ void TCustomComboBox::LayoutParts() {
   }
 }
 
+void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (FStyle != csSimple) AHeight = FieldHeight() + 2 * kFrame + 2;
+  const bool sized = AWidth != FWidth || AHeight != FHeight;
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (sized) LayoutParts();
+}
+
 void TCustomComboBox::DoSetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FStyle != csSimple) AHeight = FieldHeight() + 2 * kFrame + 2;
   TCustomControl::DoSetBounds(ALeft, ATop, AWidth, AHeight);

@@ -158,6 +158,12 @@ class TCustomComboBox : public TCustomControl {
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoSetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+ public:
+  // As the system's combo box: the height asked for counts the dropped list; the control stays as
+  // tall as its field (csSimple excepted).
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+ protected:
   // Every message of the edit part passes here first; the default calls the edit's own procedure.
   virtual void EditWndProc(TMessage& Message);
   virtual void Change();

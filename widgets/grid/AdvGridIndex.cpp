@@ -112,6 +112,7 @@ void TAdvStringGrid::SetVisibleCol(int ACol, bool Value) {
 }
 
 void TAdvStringGrid::HideColumns(int FromCol, int ToCol) {
+  HideInplaceEdit();
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
     if (!GetVisibleCol(c) || c >= TotalColCount() || ColCount() < 2) continue;
@@ -134,6 +135,7 @@ void TAdvStringGrid::HideColumns(int FromCol, int ToCol) {
 }
 
 void TAdvStringGrid::UnHideColumns(int FromCol, int ToCol) {
+  HideInplaceEdit();
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
     if (GetVisibleCol(c)) continue;
@@ -227,6 +229,7 @@ void TAdvStringGrid::HideRows(int FromRow, int ToRow) {
                          std::make_move_iterator(merged.end()));
   InvalidateRowMap();
   IRemoveRows(b.FirstDispl, n, false);
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::HideRowsEx(int FromRow, int ToRow) {
@@ -253,6 +256,7 @@ void TAdvStringGrid::HideRowsEx(int FromRow, int ToRow) {
   InvalidateRowMap();
   // The rows below keep their own heights: hidden rows take theirs along.
   RemoveRowsFast(b.FirstDispl, n, false, true);
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::UnHideRow(int ARow) { UnHideRows(ARow, ARow); }
@@ -292,6 +296,7 @@ void TAdvStringGrid::UnHideRows(int FromRow, int ToRow) {
     c->SetBounds(r.left, r.top, r.Width(), r.Height() - 1);
     c->SetVisible(true);
   }
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::UnHideRowsAll() {
@@ -351,6 +356,7 @@ void TAdvStringGrid::HideRowList(TIntList* Rows) {
   TBaseGrid::SetRowCount(n0 - count);
   FDataRowCount = RowCount();
   RowHeightsChanged();
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::UnHideRowList() {
@@ -382,6 +388,7 @@ void TAdvStringGrid::UnHideRowList() {
   InvalidateRowMap();
   RowHeightsChanged();
   Invalidate();
+  CellControlsUpdate();
 }
 
 void TAdvStringGrid::ReleaseHiddenRows() {
@@ -478,6 +485,7 @@ void TAdvStringGrid::MoveRow(int FromIndex, int ToIndex) {
     else if (rt < rf && item->Y >= rt && item->Y < rf) ++item->Y;
     else if (rt > rf && item->Y > rf && item->Y <= rt) --item->Y;
   }
+  CellControlsUpdate();
 }
 
 // ---- hidden selection ------------------------------------------------------------------------------------

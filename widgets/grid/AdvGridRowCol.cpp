@@ -275,6 +275,7 @@ void TAdvStringGrid::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
     const int real = RemapRowInv(ARow);
     for (int i = 0; i < FCellControls->Count(); ++i)
       if (FCellControls->GetControl(i)->Y >= real) FCellControls->GetControl(i)->Y += ACount;
+    CellControlsUpdate();
   }
   InvalidateRowMap();
   Invalidate();

@@ -306,3 +306,25 @@ TEST_F(ComboTest, TabLeavesTheEditPartForTheNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The height given to a shown combo box counts the list below it (as the grid's combo editor does):
+// the control itself stays as tall as its field; a simple combo takes the height asked for.
+TEST_F(ComboTest, AShownComboStaysAsTallAsItsFieldWhateverHeightItIsGiven) {
+  for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+    TComboBox* c = Make(style);
+    const int field = c->Height();
+    c->SetBounds(10, 30, 120, 200);
+    EXPECT_EQ(c->Height(), field);
+    EXPECT_EQ(c->Width(), 120);
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, field) << "the window too";
+  }
+  TComboBox* simple = Make(csSimple);
+  simple->SetBounds(10, 30, 120, 90);
+  EXPECT_EQ(simple->Height(), 90);
+}
+
+}  // namespace

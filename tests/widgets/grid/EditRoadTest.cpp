@@ -236,6 +236,16 @@ TEST_F(EditRoad, EdNoneKeepsTheCellUneditedAndTheComboSelectionDecidesTheFallbac
   EXPECT_EQ(events, 1) << "a fallback chosen by the program raises nothing";
 }
 
+TEST_F(EditRoad, HidingAColumnClosesTheEditorKeepingItsValue) {
+  auto* g = NewRoadGrid();
+  Open(g, kComboCol, kRow);
+  Key(VK_DOWN);
+  g->HideColumn(5);
+  EXPECT_FALSE(g->GridCombo()->Visible());
+  EXPECT_FALSE(g->GetEditorActive());
+  EXPECT_EQ(g->GetCellEx(kComboCol, kRow), "three");
+}
+
 TEST_F(EditRoad, TheComboListOperations) {
   auto* g = NewGrid<TAdvStringGrid>();
   EXPECT_EQ(g->AddComboString("x"), 0);

@@ -218,6 +218,10 @@ TEST_F(GridWndProc, CellControlsFollowTheirCellsAndHideOutOfView) {
   EXPECT_FALSE(box->Visible());
   g->SetTopRow(1);
   EXPECT_TRUE(box->Visible());
+  g->HideRow(1);  // the control moves up with its row
+  EXPECT_EQ(box->Top(), g->CellRect(2, 2).top);
+  g->InsertRows(1, 2);
+  EXPECT_EQ(box->Top(), g->CellRect(2, 4).top);
 }
 
 TEST_F(GridWndProc, VersionPictureAndOriginalWidths) {
