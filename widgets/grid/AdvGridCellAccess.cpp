@@ -12,6 +12,7 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvInplaceEdit.h"
 
 // ---- typed values ---------------------------------------------------------------------------------------
 
@@ -251,6 +252,8 @@ void TAdvStringGrid::SetEditCell(const AnsiString& Value) {
 AnsiString TAdvStringGrid::GetEditText(int ACol, int ARow) {
   FEditChangeMuted = true;
   int c = RemapCol(ACol), r = ARow;
+  // The editor shows the text on the side the cell does.
+  if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetVAlign((GetCellAlignment(c, r) & 0xFF) == taRightJustify);
   if (!IsBaseCell(c, r)) {
     const TPoint b = BaseCell(c, r);
     c = b.x;

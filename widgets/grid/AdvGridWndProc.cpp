@@ -257,7 +257,7 @@ void TAdvStringGrid::WndProc(TMessage& Message) {
     SetGridState(gsNormal);
   }
   // Left for the scrolling issue: WM_SIZE, 0xB029 and WM_LBUTTONUP update the scroll bars here.
-  // Left for the looks' issue: WM_THEMECHANGED adapts the look (AutoThemeAdapt).
+  if (Message.Msg == WM_THEMECHANGED && FAutoThemeAdapt) ThemeAdapt();
   if (Message.Msg == WM_COMMAND) {
     const HWND source = reinterpret_cast<HWND>(Message.LParam);
     if (source && source != Handle()) DoControlMsg(source, Message);
@@ -265,7 +265,8 @@ void TAdvStringGrid::WndProc(TMessage& Message) {
       // The live update: the cell follows every change of the editor's text.
       const HWND inplace = InplaceEditorHandle();
       if (inplace) SendMessage(inplace, WM_SETREDRAW, FALSE, 0);
-      if (!FInBaseMouseDown && FEditorActive) {
+      // Not while the class library loads the editor: its emptying first would empty the new cell.
+      if (!FInBaseMouseDown && FEditorActive && !FLoadingEditor) {
         if (FCurrentEditorType == edNormal || FCurrentEditorType == edNumeric ||
             FCurrentEditorType == edPositiveNumeric || FCurrentEditorType == edFloat ||
             FCurrentEditorType == edCapital || FCurrentEditorType == edMixedCase ||

@@ -19,17 +19,18 @@ bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
 TAdvInplaceEdit::TAdvInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner), FAdvGrid(AdvGridOf(AOwner)) {}
 
+// Our edit window takes a new alignment or wrapping style as it is: no new window (which the text
+// being loaded would not survive).
 void TAdvInplaceEdit::SetVAlign(bool Value) {
   if (FVAlign == Value) return;
   FVAlign = Value;
   SetAlignment(Value ? taRightJustify : taLeftJustify);
-  if (HandleAllocated()) RecreateWnd();
 }
 
 void TAdvInplaceEdit::SetWordWrap(bool Value) {
   if (FWordWrap == Value) return;
   FWordWrap = Value;
-  if (HandleAllocated()) RecreateWnd();
+  SetEditStyleBits(ES_AUTOHSCROLL, !Value);
 }
 
 void TAdvInplaceEdit::CreateParams(TCreateParams& Params) {

@@ -523,3 +523,25 @@ TEST_F(GridEditors, EscInTheDefaultEditorPutsTheStartTextBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridEditors, TheDefaultEditorTakesTheSideOfARightAlignedCell) {
+  auto* g = EditorGrid(edNormal);
+  g->SetAlignments(2, 2, taRightJustify);
+  g->SetCellEx(2, 2, "42");
+  g->SetCellEx(2, 3, "left");
+  Open(g);
+  TAdvInplaceEdit* e = g->AdvInplaceEditor();
+  EXPECT_TRUE(e->GetVAlign());
+  EXPECT_EQ(e->GetAlignment(), taRightJustify);
+  EXPECT_EQ(e->GetText(), "42");
+  Key(VK_RETURN);
+  Open(g, 3);
+  EXPECT_FALSE(e->GetVAlign());
+  EXPECT_EQ(e->GetAlignment(), taLeftJustify);
+  EXPECT_EQ(e->GetText(), "left") << "loading the editor leaves the cell's text alone";
+  EXPECT_EQ(g->GetCellEx(2, 3), "left");
+}
+
+}  // namespace
