@@ -136,6 +136,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
+  if (FHookedFrame) UnhookFrame();  // the form must not call back into a freed toolbar
   // The controls a compact window holds come back before it goes.
   LeaveCompact();
   if (FPersistence->GetEnabled() && !Designing()) {
@@ -186,6 +187,11 @@ void TAdvCustomToolBar::Loaded() {
   UpdateAllGlowButtons();
   if (FPersistence->GetEnabled() && !Designing()) LoadPosition();
   FToolBarLoaded = true;
+  if (FAutoMDIButtons) {
+    // Now that the form exists: switch the stored value off and on, which hooks the form.
+    FAutoMDIButtons = false;
+    SetAutoMDIButtons(true);
+  }
 }
 
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -67,6 +67,8 @@ struct TToolBarPaintState {
   int CapOptionGlowKind = 2;  // 0 hover glow, 1 press glow, 2 idle
   bool CapOptionGlowRunning = false;
   bool MouseInside = false;
+  bool MDICloseHot = false, MDICloseDown = false, MDIMaxHot = false, MDIMaxDown = false;
+  bool MDIMinHot = false, MDIMinDown = false;
   int GlowPercent = 0;
   bool GlowRunning = false;
 };
@@ -100,6 +102,7 @@ class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TCompactWindow;
 class TAdvGlowButton;
+class IMDIChild;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
 // orientation, and re-sizes itself when the orientation changes.
@@ -395,7 +398,20 @@ class TAdvCustomToolBar : public TCustomControl {
   bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
   void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
   bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
-  void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+  // On a full-size menu toolbar: the buttons of the form's maximized MDI child at the far end.
+  void SetAutoMDIButtons(bool Value);
+  bool GetMDIButtonsVisible() const { return FMDIButtonsVisible; }
+  void SetMDIButtonsVisible(bool Value);
+  void DrawMDIButtons();
+  TRect GetMDICloseBtnRect() const;
+  TRect GetMDIMaxBtnRect() const;
+  TRect GetMDIMinBtnRect() const;
+  bool PtOnMDIClose(const TPoint& P) const;
+  bool PtOnMDIMax(const TPoint& P) const;
+  bool PtOnMDIMin(const TPoint& P) const;
+  void MDICloseBtnClick();
+  void MDIMaxBtnClick();
+  void MDIMinBtnClick();
   bool GetAutoOptionMenu() const { return FAutoOptionMenu; }
   void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
   bool GetAutoPositionControls() const { return FAutoPositionControls; }
@@ -534,6 +550,13 @@ class TAdvCustomToolBar : public TCustomControl {
   bool MatchGlowButton(TAdvCustomGlowButton* G, const AnsiString& KeyTip, int& PartialMatches);
   void FocusChanged(TWinControl* Focused);
   void CompactCloneKeyDown(Word Key);
+  IMDIChild* ActiveChild() const;
+  IMDIChild* ClickableChild() const;
+  void HookFrame();
+  void UnhookFrame();
+  void MDIMouseDown(TPoint P);
+  void MDIMouseMove(TPoint P);
+  void MDIMouseUp(TPoint P);
   // Makes the toolbar the parent of an overflowed control again, without the reactions of a new child.
   void TakeBack(TControl* Control, bool Always);
   void LeaveOverflow(TControl* Control);
@@ -583,6 +606,8 @@ class TAdvCustomToolBar : public TCustomControl {
   bool FAutoArrangeButtons = true;
   bool FAutoDockOnClose = false;
   bool FAutoMDIButtons = false;
+  bool FMDIButtonsVisible = false;
+  HWND FHookedFrame = nullptr;  // the form window listened to for the MDI buttons
   bool FAutoOptionMenu = false;
   bool FAutoPositionControls = true;
   bool FLocked = false;

@@ -75,6 +75,7 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
       Invalidate();
       OptionIndicatorClick();
     }
+    if (!Designing() && FAutoMDIButtons) MDIMouseDown(p);
   } else if (FState == tsFloating) {
     if (PtOnGripCaption(p)) {
       if (Button != mbLeft) return;
@@ -118,6 +119,7 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
       Invalidate();
     }
   }
+  if (!Designing() && FAutoMDIButtons) MDIMouseMove(p);
   if (CapOptionShown()) {
     const bool inside = InRect(GetOptionIndicatorRect(), p);
     if (inside && !FPaintState.CapOptionHot) {
@@ -146,6 +148,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     FPaintState.RightHandleDown = false;
     Invalidate();
   }
+  if (!Designing() && FAutoMDIButtons) MDIMouseUp(TPoint(X, Y));
   if (FPaintState.CapOptionDown && CapOptionShown()) {
     StartCapOptionGlow(-20, 1);
     FPaintState.CapOptionDown = false;
@@ -168,6 +171,10 @@ void TAdvCustomToolBar::MouseLeft() {
   TToolBarPaintState& s = FPaintState;
   const bool any = s.RightHandleHot || s.RightHandleDown || s.CloseHot || s.CloseDown || s.CustomizeHot || s.CustomizeDown;
   s.RightHandleHot = s.RightHandleDown = s.CloseHot = s.CloseDown = s.CustomizeHot = s.CustomizeDown = false;
+  if (s.MDICloseHot || s.MDICloseDown || s.MDIMaxHot || s.MDIMaxDown || s.MDIMinHot || s.MDIMinDown) {
+    s.MDICloseHot = s.MDICloseDown = s.MDIMaxHot = s.MDIMaxDown = s.MDIMinHot = s.MDIMinDown = false;
+    Invalidate();
+  }
   if (s.CapOptionHot || s.CapOptionDown) {
     s.CapOptionHot = s.CapOptionDown = false;
     InvalidateCapOptionBtn();

@@ -189,6 +189,7 @@ void TAdvCustomToolBar::Paint() {
   DrawDragGrip();
   DrawPopupIndicator();
   PaintCornersAndBorder(r);
+  DrawMDIButtons();
 }
 
 void TAdvCustomToolBar::FillCaption(const TRect& C, TColor From, TColor To, TColor Border) {
