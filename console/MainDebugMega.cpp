@@ -19,7 +19,10 @@ void TMainForm::DoCreate() {
   ResetFrame();
   LineMonitorOn = 0;
   InitDisplays();
-  for (Byte& present : ChannelDataPresent) present = 0;
+  for (int c = 0; c < 8; ++c) {
+    LoadTodayArchive(c);
+    ChannelDataPresent[c] = 0;
+  }
   SetPanelText(4, ReadSetting("AdrBO"));
   SetNoDataTimeout(ReadTimeoutSetting(kNoDataTimeoutSetting));
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);

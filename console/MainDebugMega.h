@@ -247,6 +247,14 @@ class TMainForm : public TForm, public TSerialLink {
   TLabel* VolumeLabel(int Channel) const;
   TGroupBox* VisualBox(int Channel) const;
 
+  // ---- the daily archive files (MainDebugMegaArchive.cpp) -------------------------------------
+  // Appends row Row of the channel's detailed table to today's file, made with its header when
+  // new; a file that cannot be written gives the warning "Невозможно создать файл архива" (one at
+  // a time) and the row stays in the table only.
+  void AppendArchiveRow(int Channel, int Row);
+  // Today's file of the channel into its detailed table below the titles, row 0 then fixed.
+  void LoadTodayArchive(int Channel);
+
   // ---- polling and no-data supervision (MainDebugMegaPoll.cpp) ----------------------------------
   // 1: an answer 52 of the channel came since its timer last ran out.
   Byte ChannelDataPresent[8] = {};
@@ -349,6 +357,7 @@ class TMainForm : public TForm, public TSerialLink {
   void AdoptAddress(Byte Address);
   bool FAssembling = false;
   bool FTimeoutShown = false;
+  bool FArchiveWarningShown = false;
 };
 
 extern TMainForm* MainForm;

@@ -102,6 +102,7 @@ void TMainForm::ShowChannelRow(int Channel) {
   const int row = grid->GetRowCountEx() - 1;
   grid->SetCellEx(0, row, rec.TimeText());
   FillRecordRow(grid, row, rec);
+  AppendArchiveRow(Channel, row);
   // The bar shows the volume as the table's text has it, with its rounding.
   UpdateVisualBar(Channel, static_cast<float>(ChannelFullScale[Channel]),
                   static_cast<float>(StrToFloat(grid->GetCellEx(5, row))));

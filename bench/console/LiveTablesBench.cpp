@@ -1,6 +1,6 @@
 // One measurement into the live tables with the channel's detailed table already holding 10^3,
-// 10^4 and 10^5 rows, its sheet shown and repainted: appending a row should cost the same however
-// long the table is. Headless backend.
+// 10^4 and 10^5 rows, its sheet shown and repainted and the row appended to its archive file:
+// appending a row should cost the same however long the table and the file are. Headless backend.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -14,6 +14,7 @@
 #include "console/MainDebugMega.h"
 #include "console/Settings.h"
 #include "platform/forms/Application.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -44,6 +45,8 @@ void BM_MeasurementIntoLongDetailedTable(benchmark::State& state) {
     return;
   }
   rtl::settings::SetSettingsFolder(dir);
+  const AnsiString savedWork = WorkingFolder();
+  SetWorkingFolder(dir);  // each measurement is appended to its archive file there
   WriteSetting("CurrCOMM", "n/a");
   WriteSetting("AdrBO", "100");
   {
@@ -70,6 +73,7 @@ void BM_MeasurementIntoLongDetailedTable(benchmark::State& state) {
   }
   winsys::Reset();
   rtl::settings::SetSettingsFolder("");
+  SetWorkingFolder(savedWork);
   std::filesystem::remove_all(dir);
 }
 

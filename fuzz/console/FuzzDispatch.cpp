@@ -15,6 +15,7 @@
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "platform/forms/Application.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
@@ -33,6 +34,7 @@ void StartConsole() {
   std::string dir = (std::filesystem::temp_directory_path() / "rk4t-fuzz-dispatch-XXXXXX").string();
   Check(::mkdtemp(dir.data()) != nullptr);
   rtl::settings::SetSettingsFolder(dir);
+  SetWorkingFolder(dir);  // the archive files of the measurements go there
   new TApplication(nullptr);
   RegisterConsoleClasses();
   MessageDialogHook = [](const AnsiString&, const AnsiString&, int kind) {
@@ -41,9 +43,11 @@ void StartConsole() {
   CreateConsoleForms();
   MainForm->LineMonitorOn = 1;  // the line monitor shows every frame too
   // Freed at exit before the class library's statics, which are older than this handler.
+  static std::string scratch = dir;
   std::atexit([] {
     delete Application;
     winsys::Reset();
+    std::filesystem::remove_all(scratch);
   });
 }
 

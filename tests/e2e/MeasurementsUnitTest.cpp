@@ -218,6 +218,7 @@ TEST_F(MeasurementsWithUnit, TheUnitsActiveModeFillsEveryChannel) {
     StopAll();
     std::filesystem::remove(AnswerLog());
     std::filesystem::remove(Log());
+    std::filesystem::remove_all(dir_ + "/Данные");  // the next start would read today's rows back
   }
 }
 

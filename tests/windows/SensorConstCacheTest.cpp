@@ -285,8 +285,9 @@ TEST_F(ConstFiles, WrittenConstantsReadBackAndAFailedWriteIsReported) {
   EXPECT_FALSE(SaveSensorConst(9, texts));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(AnsiToUtf8(messages[0].text), "Невозможно создать файл SensorConst_9.txt. Работа с константами не возможна");
-  EXPECT_FALSE(Exists("Служебные"));
-  EXPECT_TRUE(std::filesystem::is_empty(work_));
+  // Only the archive folder that the main window makes at start is there.
+  for (const auto& entry : std::filesystem::directory_iterator(work_))
+    EXPECT_EQ(entry.path().filename().string(), "Данные");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The daily archive files: one file per channel and day below the working folder,
+// "Данные/<year>/<month name>/<day>/Измерения по каналу <N>.mes".
+//
+// Rules a user can check:
+// - Windows-1251 text, CR LF line ends, every cell followed by one TAB (the last too), no BOM. A
+//   new file starts with the 23 column titles; every further line is one row of the channel's
+//   detailed table as it shows it. Each row is appended with one write; a file is never rewritten.
+// - The date of the PC clock at each write picks the file; missing folders are made.
+// - Reading takes the first word of each cell (a word cut at 51 characters, a cell at 199 bytes),
+//   a row per CR LF; text after a line's last TAB, cells past column 22 and a last line without
+//   CR LF give no cells of the table. A file without a complete row leaves the table as it was.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/RtlTypes.h"
+
+inline constexpr int kArchiveColumns = 23;
+inline constexpr std::size_t kArchiveWordMax = 51;
+inline constexpr std::size_t kArchiveCellMax = 199;
+
+// The PC clock the archive reads its date from; tests set another.
+extern std::function<TDateTime()> ArchiveClock;
+
+// "<working folder>/Данные/<year>/<month>/<day>" for the day of Date.
+AnsiString ArchiveFolder(TDateTime Date);
+// "Измерения по каналу <Channel + 1>.mes".
+AnsiString ArchiveFileName(int Channel);
+// The cells, each followed by a TAB, and CR LF.
+AnsiString ArchiveLine(const std::vector<AnsiString>& Cells);
+
+// The rows of an archive file's bytes after its header: complete lines only, first words of the
+// cells, at most 23 cells a row.
+std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes);
