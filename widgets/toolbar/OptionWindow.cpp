@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/MenuEngine.h"
 #include "platform/forms/Menus.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
@@ -392,7 +393,22 @@ void TControlSelectorPanel::ShowOptionsBtnPopup() {
   TOptionSelectorWindow* window = Window();
   TAdvCustomToolBar* bar = window ? window->GetAdvToolBar() : GetAdvToolBar();
   if (!bar || !FOptionsMenu) return;
-  if (FShowAddAndRemoveBtn) HideAddAndRemovePopup();
+  if (FShowAddAndRemoveBtn) {
+    HideAddAndRemovePopup();
+    if (!FWatchTimer) {
+      FWatchTimer = std::make_unique<TTimer>(nullptr);
+      FWatchTimer->SetInterval(1);
+      FWatchTimer->OnTimer = [this](TObject*) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        if (!ScreenRectOf(this, FAddRemove.Rect).Contains(TPoint(cursor.x, cursor.y))) return;
+        // Closed by a direct call: the next move over the item opens its popup.
+        FWatchTimer->SetEnabled(false);
+        EndMenu();
+      };
+    }
+    FWatchTimer->SetEnabled(true);
+  }
   // The menu's width: its widest caption and the room a menu row takes around it.
   int width = 0;
   for (int i = 0; i < FOptionsMenu->Items()->Count(); ++i)
@@ -404,6 +420,7 @@ void TControlSelectorPanel::ShowOptionsBtnPopup() {
     p = TPoint(item.left - width, item.top);
   if (window) window->SetHideOnDeActivate(false);
   FOptionsMenu->Popup(p.x, p.y);
+  if (FWatchTimer) FWatchTimer->SetEnabled(false);
   FOptions.Hot = FOptions.Down = false;
   POINT cursor;
   GetCursorPos(&cursor);

@@ -20,6 +20,7 @@
 
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "widgets/controls/AdvMenuStyler.h"
 #include "widgets/toolbar/AdvToolBar.h"
 
@@ -163,6 +164,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   bool FShowAddAndRemoveBtn = true;
   TPopupMenu* FOptionsMenu = nullptr;
   TATBPopupWindow* FAddRemovePopup = nullptr;
+  // While the option menu is open: the pointer reaching "Add or Remove Buttons" closes the menu.
+  std::unique_ptr<TTimer> FWatchTimer;
   static constexpr int kSeparatorSize = 8;
 };
 

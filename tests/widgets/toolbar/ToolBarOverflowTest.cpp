@@ -261,3 +261,25 @@ TEST_F(OverflowTest, TheOptionsItemOpensTheOptionMenu) {
   EXPECT_FALSE(p->OptionsItem().Hot);
   EXPECT_FALSE(bar->OptionWindow()->GetVisible());
 }
+
+// With both items: moving from the open option menu onto "Add or Remove Buttons" closes the menu and
+// keeps the option window; the next move over the item opens its popup.
+TEST_F(OverflowTest, MovingFromTheOptionMenuToAddOrRemoveButtons) {
+  auto* menu = new TPopupMenu(form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Reset");
+  menu->Items()->Add(item);
+  bar->SetOptionMenu(menu);
+  bar->SetAutoOptionMenu(true);
+  bar->ShowOptionWindow(0, 0, false);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  const TRect options = p->OptionsItem().Rect, addRemove = p->AddRemoveItem().Rect;
+  const TPoint onAddRemove = p->ClientToScreen(TPoint(addRemove.left + 10, addRemove.top + 5));
+  winsys::Headless()->QueueInput([&] { winsys::MouseMove(POINT(onAddRemove.x, onAddRemove.y)); });
+  winsys::headless::MouseMove(p->Handle(), POINT(options.left + 10, options.top + 5));
+  EXPECT_EQ(winsys::Headless()->QueuedInput(), 0u);
+  EXPECT_TRUE(bar->OptionWindow()->GetVisible()) << "the pointer is over the other item";
+  winsys::headless::MouseMove(p->Handle(), POINT(addRemove.left + 12, addRemove.top + 6));
+  ASSERT_NE(p->AddRemovePopup(), nullptr);
+  EXPECT_TRUE(p->AddRemovePopup()->GetVisible());
+}
