@@ -24,39 +24,32 @@ class FuzzGrid : public TAdvStringGrid {
   }
 };
 
-struct World {
-  TForm* form;
-  FuzzGrid* grid;
-  std::unique_ptr<TBitmap> bitmap;
-};
-
-World& TheWorld() {
-  static World w = [] {
+void SetUpOnce() {
+  static const bool ready = [] {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     FormatSettings = TFormatSettings::Russian();
-    World x;
-    x.form = new TForm(nullptr, 0);
-    x.form->SetBounds(0, 0, 400, 300);
-    x.grid = new FuzzGrid(x.form);
-    x.grid->SetParent(x.form);
-    x.grid->SetColCountEx(4);
-    x.grid->SetRowCountEx(4);
-    x.grid->SetColWidths(1, 120);
-    x.grid->SetRowHeights(1, 40);
-    x.bitmap = std::make_unique<TBitmap>();
-    x.bitmap->SetSize(120, 40);
-    return x;
+    return true;
   }();
-  return w;
+  (void)ready;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  World& w = TheWorld();
-  FuzzGrid* g = w.grid;
+  SetUpOnce();
+  // Made and freed per input: nothing outlives the run.
+  std::unique_ptr<TForm> form(new TForm(nullptr, 0));
+  form->SetBounds(0, 0, 400, 300);
+  auto* g = new FuzzGrid(form.get());
+  g->SetParent(form.get());
+  g->SetColCountEx(4);
+  g->SetRowCountEx(4);
+  g->SetColWidths(1, 120);
+  g->SetRowHeights(1, 40);
+  TBitmap bitmap;
+  bitmap.SetSize(120, 40);
   const std::uint8_t flags = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t zero = rest.find('\0');
@@ -86,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s.x < 0 || s.y < 0) __builtin_trap();
   }
   for (TGridDrawState state : {TGridDrawState(), TGridDrawState{gdSelected}, TGridDrawState{gdSelected, gdFocused}})
-    g->Paint(w.bitmap->Canvas(), 1, 1, state);
-  g->SetCellEx(1, 1, "");
+    g->Paint(bitmap.Canvas(), 1, 1, state);
   return 0;
 }
