@@ -38,6 +38,7 @@
 #include "widgets/drawing/PictureContainer.h"
 #include "widgets/grid/AdvObj.h"
 #include "widgets/grid/BaseGrid.h"
+#include "widgets/grid/CellGraphic.h"
 #include "widgets/grid/GridItem.h"
 #include "widgets/grid/GridLookSettings.h"
 #include "widgets/grid/GridSettings.h"
@@ -337,6 +338,53 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   virtual void ExportNotification(TGridExportState, int) {}
   virtual void ImportNotification(TGridImportState, int) {}
   virtual AnsiString CalcCell(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
+
+  // ---- cell graphics and objects (AdvGridGraphics.cpp) -------------------------------------------------
+  // Real column, display row. A cell holds one graphic or none; adding replaces it. The grid frees
+  // a graphic with the cell's property object (clearing, removing, destroying).
+  virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
+  // ctEmpty for a cell without a graphic (or a negative index).
+  virtual TCellType GetCellType(int ACol, int ARow);
+  TCellGraphic* CreateCellGraphic(int ACol, int ARow);
+  bool FreeCellGraphic(int ACol, int ARow);
+  bool RemoveCellGraphic(int ACol, int ARow, TCellType CellType);
+  // The room the graphic takes from the text; (0, 0) without one.
+  virtual TPoint GetCellGraphicSize(int ACol, int ARow);
+  TIntList* GetCellImages(int ACol, int ARow);
+  // The image index, or a number naming the cell's bitmap or icon (equal for a shared one); else -1.
+  int GetCellImageIdx(int ACol, int ARow);
+  void AddBitmap(int ACol, int ARow, TBitmap* ABitmap, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+  TBitmap* CreateBitmap(int ACol, int ARow, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+  TBitmap* GetBitmap(int ACol, int ARow);
+  void RemoveBitmap(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctBitmap); }
+  void AddIcon(int ACol, int ARow, TIcon* AIcon, TCellHAlign HAlign, TCellVAlign VAlign);
+  TIcon* CreateIcon(int ACol, int ARow, TCellHAlign HAlign, TCellVAlign VAlign);
+  void RemoveIcon(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctIcon); }
+  // The console's picture in column 0: AddPicture(0, row, picture, true, noStretch, 0, haRight, vaBottom).
+  void AddPicture(int ACol, int ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode, int Padding,
+                  TCellHAlign HAlign, TCellVAlign VAlign);
+  TPicture* CreatePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
+                          TCellHAlign HAlign, TCellVAlign VAlign);
+  TPicture* GetPicture(int ACol, int ARow);
+  void RemovePicture(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctPicture); }
+  void AddFilePicture(int ACol, int ARow, TFilePicture* APicture, bool Transparent, TStretchMode StretchMode,
+                      int Padding, TCellHAlign HAlign, TCellVAlign VAlign);
+  TFilePicture* CreateFilePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
+                                  TCellHAlign HAlign, TCellVAlign VAlign);
+  TFilePicture* GetFilePicture(int ACol, int ARow);
+  void RemoveFilePicture(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctFilePicture); }
+  // Image-list cells need GridImages: without it nothing is added and GetImageIdx answers false.
+  void AddImageIdx(int ACol, int ARow, int Index, TCellHAlign HAlign, TCellVAlign VAlign);
+  bool GetImageIdx(int ACol, int ARow, int& Index);
+  void RemoveImageIdx(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctImageList); }
+  void AddDataImage(int ACol, int ARow, int Offset, TCellHAlign HAlign, TCellVAlign VAlign);
+  bool HasDataImage(int ACol, int ARow);
+  void RemoveDataImage(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctDataImage); }
+  // Rotated text: the angle kept in 0..360.
+  void AddRotated(int ACol, int ARow, int Angle, const AnsiString& Text);
+  bool IsRotated(int ACol, int ARow, int& Angle);
+  void SetRotated(int ACol, int ARow, int Angle);
+  void RemoveRotated(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRotated); }
 
   // ---- cell text layout and drawing (AdvGridText.cpp) --------------------------------------------------
   // Low byte the horizontal alignment (TAlignment), high byte the vertical one (TVAlignment); real
@@ -1326,6 +1374,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
                            TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
                            TCellGradientDirection& GD) override;
   void DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+  // The graphic of a cell with the room it takes beside the text (real column).
+  TCellGraphic* GetGraphicDetails(int ACol, int ARow, TCellGraphicDetails& Details);
+  // Draws the cell's graphic in R (the cell rectangle); TextWidth as the text step answered it.
+  void DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TCellGraphic* Graphic,
+                       const TCellGraphicDetails& Details, TAlignment HA, int TextWidth, TGridDrawState AState);
   // A cell of the fixed rows or columns, or one a hook makes fixed (display column).
   bool CellIsFixed(int ACol, int ARow);
   bool IsHoveredFixedCell(int ACol, int ARow) const;
@@ -1383,6 +1436,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
   std::unique_ptr<TBalloonSettings> FBalloon;
   std::unique_ptr<TShowModified> FShowModified;
+  // Lent to column 0 for the row check boxes: never stored in a cell.
+  std::unique_ptr<TCellGraphic> FRowCheckGraphic = std::make_unique<TCellGraphic>();
   std::unique_ptr<TIntList> FMarkerList;  // created with (-1, -1)
   std::array<TArrowWindow*, 4> FArrows{};  // owned by the grid as components
   TPopupButton* FPopupButton = nullptr;

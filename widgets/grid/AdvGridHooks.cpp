@@ -27,8 +27,12 @@ void TAdvStringGrid::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBr
     }
   }
   if (TCellProperties* p = LookProps(ACol, ARow)) {
-    // The property colour fills cells whose graphic leaves the background free: every cell so far.
-    if (p->GetBrushColor() != clNone) ABrush->SetColor(p->GetBrushColor());
+    // The property colour fills cells whose graphic leaves the background free.
+    const TCellType type = GetCellType(ACol, ARow);
+    if (p->GetBrushColor() != clNone &&
+        (type == ctIcon || type == ctNone || type == ctImageList || type == ctEmpty || type == ctImages ||
+         type == ctComment))
+      ABrush->SetColor(p->GetBrushColor());
     if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
     if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
     if (p->GetFontSize() != 0) AFont->SetSize(p->GetFontSize());

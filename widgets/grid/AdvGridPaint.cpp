@@ -287,8 +287,8 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
   TCellGradientDirection gd = GradientVertical;
   GetVisualProperties(ACol, ARow, AState, false, false, true, c->Brush(), colorTo, mirror, mirrorTo, c->Font(), ha,
                       va, ww, gd);
-  // Cell graphics report their room once they exist; until then a cell has none.
-  const TCellGraphicDetails graphic;
+  TCellGraphicDetails graphic;
+  TCellGraphic* cellGraphic = GetGraphicDetails(rc, ARow, graphic);
 
   if (AState.Contains(gdSelected) && !AState.Contains(gdFocused) && FSelectionColor == clNone)
     c->Brush()->SetColor(clHighlight);
@@ -350,7 +350,16 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
     }
   }
 
-  DrawCellText(c, ACol, ARow, r, AState, ha, va, ww, graphic, saved);
+  // An outside object that paints the background goes under the text.
+  auto* background = cellGraphic && cellGraphic->GetCellType() == ctInterface
+                         ? dynamic_cast<ICellGraphic*>(cellGraphic->CellContent)
+                         : nullptr;
+  if (background && !background->IsBackground()) background = nullptr;
+  if (background)
+    background->Draw(c, TRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1), rc, ARow,
+                     AState.Contains(gdSelected), this);
+
+  const int textWidth = DrawCellText(c, ACol, ARow, r, AState, ha, va, ww, graphic, saved);
 
   r.right = ARect.right;
   c->Brush()->SetColor(saved.Brush);
@@ -375,6 +384,8 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
       }
     }
   }
+
+  if (cellGraphic && !background) DrawCellGraphic(c, ACol, ARow, r, cellGraphic, graphic, ha, textWidth, AState);
 
   const int lw = GetGridLineWidth();
   if (OnDrawCell) OnDrawCell(this, rc, ARow, TRect(r.left + 1, r.top + 1, r.right - lw, r.bottom - lw), AState);

@@ -137,7 +137,14 @@ TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
     width = std::max(width, c->TextWidth(line));
     ++lines;
   } while (!rest.empty());
-  return TPoint(width + 2 * ox, lines * c->TextHeight("gh") + 2 * oy);
+  TPoint result(width + 2 * ox, lines * c->TextHeight("gh") + 2 * oy);
+  if (int angle = 0; IsRotated(ACol, ARow, angle)) {
+    const double a = angle * M_PI / 180.0;
+    const int c1 = std::abs(static_cast<int>(std::cos(a) * result.x)), s1 = std::abs(static_cast<int>(std::sin(a) * result.y));
+    const int s2 = std::abs(static_cast<int>(std::sin(a) * result.x)), c2 = std::abs(static_cast<int>(std::cos(a) * result.y));
+    result = TPoint(std::abs(s1 - c1) + 12, std::abs(c2 - s2) + 12);
+  }
+  return result;
 }
 
 // ---- the text step of the cell painting ------------------------------------------------------------------

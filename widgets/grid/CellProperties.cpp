@@ -5,6 +5,8 @@
 TCellProperties::TCellProperties(TBaseGrid* AGrid, int ACol, int ARow)
     : FParentGrid(AGrid), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {}
 
+TCellProperties::~TCellProperties() { delete FGraphicObject; }
+
 TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
   if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return TPoint(ACol - FCellSpanX, ARow - FCellSpanY);
   return TPoint(ACol, ARow);

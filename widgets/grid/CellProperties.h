@@ -21,6 +21,8 @@ class TCellProperties : public TPersistent {
   RK4T_CLASS(TCellProperties, TPersistent)
  public:
   TCellProperties(TBaseGrid* AGrid, int ACol, int ARow);
+  // The cell's graphic goes with it: the grid stores one per cell and never shares it.
+  ~TCellProperties() override;
   void Assign(const TPersistent* Source) override;
 
   // The base cell of this cell: itself, or the block's top-left cell for a non-base cell of a block.

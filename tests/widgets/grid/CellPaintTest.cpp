@@ -430,3 +430,42 @@ TEST_F(CellPaint, Showcase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellPaint, TheConsolesPictureAtTheBottomRightOfColumnZero) {
+  PaintGrid* g = Grid();
+  g->SetLook(glStandard);
+  g->SetFixedColor(clSilver);
+  g->SetOptions(TGridOptions());
+  // An 8 x 8 picture: its key colour (the top-left pixel's, white) around a red square.
+  TPicture picture;
+  TBitmap* b = picture.Bitmap();
+  b->SetSize(8, 8);
+  b->Canvas()->Brush()->SetColor(clWhite);
+  b->Canvas()->FillRect(TRect(0, 0, 8, 8));
+  b->Canvas()->Brush()->SetColor(clRed);
+  b->Canvas()->FillRect(TRect(2, 2, 6, 6));
+  g->SetCellEx(0, 2, "12");
+  g->AddPicture(0, 2, &picture, true, noStretch, 0, haRight, vaBottom);
+  g->FocusCell(3, 4);
+  Repaint(g);
+  // The cell rectangle less the offset margin (1 pixel): the picture's right edge one pixel in,
+  // its bottom one pixel up.
+  const TRect c = g->CellRect(0, 2);
+  const int right = c.right - 1 - 1, bottom = c.bottom - 1 - 1;
+  EXPECT_EQ(PixelAt(g, right - 4, bottom - 4), RGBOf(clRed)) << "the picture's red square";
+  EXPECT_EQ(PixelAt(g, right - 1, bottom - 1), RGBOf(clSilver)) << "its key colour shows the cell";
+  EXPECT_EQ(CountColour(g, TRect(c.left, c.top, c.left + 20, c.bottom), RGBOf(clRed)), 0) << "not at the left";
+  EXPECT_EQ(g->GetCellEx(0, 2), "12") << "the text stays";
+
+  // A transparent bitmap in a selected cell shows the selection colour through its key colour.
+  g->AddBitmap(2, 2, b, true, haLeft, vaTop);
+  g->SetSelectionEx(TGridRect{2, 2, 3, 3});
+  Repaint(g);
+  const TRect s = g->CellRect(2, 2);
+  EXPECT_EQ(PixelAt(g, s.left + 2 + 1, s.top + 2 + 1), RGBOf(TColor(0xEACAB6)));
+  EXPECT_EQ(PixelAt(g, s.left + 2 + 4, s.top + 2 + 4), RGBOf(clRed));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Cell graphics: the graphic record's setters and picture sizes, the kinds a cell reports, the
+// room a graphic takes, and who frees what (run under the address sanitizer with the core suites).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+std::unique_ptr<TAdvStringGrid> Grid() {
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCountEx(5);
+  g->SetRowCountEx(5);
+  g->SetDefaultColWidth(80);
+  g->SetDefRowHeightEx(80);
+  return g;
+}
+
+std::unique_ptr<TPicture> PictureOf(int w, int h) {
+  auto p = std::make_unique<TPicture>();
+  p->Bitmap()->SetSize(w, h);
+  return p;
+}
+
+TEST(CellGraphics, AnglesStayWithinAFullTurn) {
+  struct Case {
+    int in, out;
+  } cases[] = {{-30, 330}, {360, 360}, {725, 5}, {0, 0}, {-360, 0}, {65536 + 10, 10}};
+  for (const Case& k : cases) {
+    TCellGraphic g;
+    g.SetAngle(k.in);
+    EXPECT_EQ(g.GetCellAngle(), k.out) << k.in;
+    EXPECT_EQ(g.GetCellType(), ctRotated);
+  }
+}
+
+TEST(CellGraphics, PictureSizesPerStretchMode) {
+  struct Case {
+    int w, h, padding;
+    TStretchMode mode;
+    TPoint want;
+  } cases[] = {
+      {100, 50, 0, noStretch, TPoint(100, 50)},
+      {100, 50, 0, Stretch, TPoint(80, 80)},
+      {100, 50, 0, Shrink, TPoint(80, 80)},
+      {100, 50, 0, StretchWithAspectRatio, TPoint(80, 40)},
+      {100, 50, 0, ShrinkWithAspectRatio, TPoint(80, 40)},
+      {20, 10, 0, ShrinkWithAspectRatio, TPoint(20, 10)},
+      {20, 10, 0, StretchWithAspectRatio, TPoint(80, 40)},
+      {20, 10, 0, Shrink, TPoint(20, 10)},
+      {100, 50, 10, Stretch, TPoint(70, 70)},
+      {30, 90, 0, ShrinkWithAspectRatio, TPoint(27, 80)},  // 30 x 80/90 = 26.67
+      {45, 160, 0, StretchWithAspectRatio, TPoint(22, 80)},  // 45 x 0.5 = 22.5: halves to even
+  };
+  for (const Case& k : cases) {
+    auto picture = PictureOf(k.w, k.h);
+    TCellGraphic g;
+    g.SetPicture(picture.get(), false, k.mode, k.padding, haLeft, vaTop);
+    EXPECT_EQ(g.GetPictureSize(80, 80), k.want) << k.w << "x" << k.h << " mode " << int(k.mode);
+  }
+  TCellGraphic other;
+  other.SetImageIdx(3, haLeft, vaTop);
+  EXPECT_EQ(other.GetPictureSize(80, 80), TPoint(0, 0));
+}
+
+TEST(CellGraphics, KindsACellReports) {
+  auto g = Grid();
+  TBitmap bitmap;
+  EXPECT_EQ(g->GetCellType(1, 1), ctEmpty) << "no graphic";
+  EXPECT_EQ(g->GetCellType(-1, 1), ctEmpty);
+  EXPECT_EQ(g->GetCellType(1, -1), ctEmpty);
+  g->AddBitmap(1, 1, &bitmap, false, haLeft, vaTop);
+  EXPECT_EQ(g->GetCellType(1, 1), ctBitmap);
+  EXPECT_EQ(g->GetBitmap(1, 1), &bitmap);
+  EXPECT_EQ(g->GetPicture(1, 1), nullptr) << "a getter of another kind";
+  EXPECT_EQ(g->GetCellEx(1, 1), "") << "the empty text stays empty";
+
+  // Row check boxes: column 0 answers for every row, even where a graphic is stored.
+  g->AddBitmap(0, 2, &bitmap, false, haLeft, vaTop);
+  g->GetMouseActions()->SetHotmailRowSelect(true);
+  EXPECT_EQ(g->GetCellType(0, 2), ctRowCheckBox);
+  EXPECT_EQ(g->GetCellType(0, 3), ctRowCheckBox);
+  TCellGraphic* lent = g->GetCellGraphic(0, 3);
+  EXPECT_EQ(lent, g->GetCellGraphic(0, 2)) << "one graphic of the grid's own";
+  EXPECT_TRUE(g->FreeCellGraphic(0, 2)) << "the stored graphic goes, the lent one stays";
+  EXPECT_TRUE(g->FreeCellGraphic(0, 3));
+  EXPECT_EQ(g->GetCellGraphic(0, 4)->GetCellType(), ctRowCheckBox);
+  g->GetMouseActions()->SetHotmailRowSelect(false);
+  EXPECT_EQ(g->GetCellType(0, 2), ctEmpty);
+  EXPECT_FALSE(g->FreeCellGraphic(0, 2));
+
+  EXPECT_FALSE(g->RemoveCellGraphic(1, 1, ctPicture)) << "another kind stays";
+  EXPECT_EQ(g->GetCellType(1, 1), ctBitmap);
+  g->RemoveBitmap(1, 1);
+  EXPECT_EQ(g->GetCellType(1, 1), ctEmpty);
+
+  int angle = 0;
+  g->SetCellEx(2, 2, "x");
+  g->SetRotated(2, 2, -90);
+  EXPECT_TRUE(g->IsRotated(2, 2, angle));
+  EXPECT_EQ(angle, 270);
+  g->AddRotated(3, 3, 45, "y");
+  EXPECT_EQ(g->GetCellEx(3, 3), "y");
+
+  // Image-list cells need an image list.
+  int index = -1;
+  g->AddImageIdx(1, 3, 4, haLeft, vaTop);
+  EXPECT_EQ(g->GetCellType(1, 3), ctEmpty);
+  TImageList images(16, 16);
+  g->SetGridImages(&images);
+  g->AddImageIdx(1, 3, 4, haLeft, vaTop);
+  EXPECT_TRUE(g->GetImageIdx(1, 3, index));
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(g->GetCellImageIdx(1, 3), 4);
+  g->SetGridImages(nullptr);
+}
+
+TEST(CellGraphics, TheRoomAGraphicTakes) {
+  auto g = Grid();
+  TBitmap bitmap;
+  bitmap.SetSize(10, 8);
+  struct Case {
+    const char* what;
+    const char* text;
+    TCellHAlign h;
+    TCellVAlign v;
+    TPoint want;
+  } cases[] = {
+      {"beside text at the left: no room", "abc", haLeft, vaTop, TPoint(0, 0)},
+      {"before the text: its width", "abc", haBeforeText, vaTop, TPoint(10, 0)},
+      {"above the text: its height", "abc", haLeft, vaAboveText, TPoint(0, 8)},
+      {"an empty cell: both", "", haLeft, vaTop, TPoint(10, 8)},
+      {"full width", "abc", haFull, vaTop, TPoint(80, 0)},
+      {"full height and width", "abc", haFull, vaFull, TPoint(80, 80)},
+  };
+  for (const Case& k : cases) {
+    g->SetCellEx(1, 1, k.text);
+    g->AddBitmap(1, 1, &bitmap, false, k.h, k.v);
+    EXPECT_EQ(g->GetCellGraphicSize(1, 1), k.want) << k.what;
+  }
+  EXPECT_EQ(g->GetCellGraphicSize(2, 2), TPoint(0, 0)) << "no graphic";
+  auto picture = PictureOf(100, 50);
+  g->AddPicture(2, 2, picture.get(), false, StretchWithAspectRatio, 0, haLeft, vaTop);
+  EXPECT_EQ(g->GetCellGraphicSize(2, 2), TPoint(80, 40)) << "a picture fitted to the cell";
+}
+
+TEST(CellGraphics, CreatedObjectsGoWithTheCellAndPassedOnesStay) {
+  TBitmap mine;
+  mine.SetSize(4, 4);
+  auto picture = PictureOf(6, 6);
+  {
+    auto g = Grid();
+    TBitmap* owned = g->CreateBitmap(1, 1, true, haLeft, vaTop);
+    owned->SetSize(3, 3);
+    g->AddPicture(1, 1, picture.get(), true, noStretch, 0, haRight, vaBottom);  // frees the owned bitmap
+    g->CreatePicture(2, 2, false, Stretch, 0, haLeft, vaTop)->Bitmap()->SetSize(2, 2);
+    g->RemovePicture(2, 2);
+    g->AddBitmap(3, 3, &mine, false, haLeft, vaTop);
+    g->RemoveBitmap(3, 3);
+    g->CreateIcon(1, 2, haLeft, vaTop);
+    g->CreateFilePicture(1, 3, false, noStretch, 0, haLeft, vaTop);
+    g->AddBitmap(4, 4, &mine, false, haLeft, vaTop);
+    g->CreateBitmap(3, 1, false, haLeft, vaTop);
+    g->ClearRect(3, 1, 3, 1);  // frees the owned bitmap with the cell
+    EXPECT_EQ(g->GetCellType(3, 1), ctEmpty);
+    g->CreatePicture(2, 3, false, noStretch, 0, haLeft, vaTop);
+    g->ClearPropCell(2, 3);  // the graphic goes with its property object
+    g->CreateBitmap(4, 1, false, haLeft, vaTop);
+    g->HideRow(1);  // travels with the row; freed with the grid
+  }
+  // Still ours, whole.
+  EXPECT_EQ(mine.Width(), 4);
+  EXPECT_EQ(picture->Width(), 6);
+}
+
+}  // namespace

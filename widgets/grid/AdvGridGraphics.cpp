@@ -1,0 +1,475 @@
+// The string grid's cell graphics: storing, finding, measuring and freeing a cell's graphic, the
+// operations that put pictures, bitmaps, icons, images and rotated text into cells, the room a
+// graphic takes beside the text and its drawing.
+#include <algorithm>
+
+#include "widgets/drawing/DrawingRoutines.h"
+#include "widgets/grid/AdvGrid.h"
+
+// ---- the store ---------------------------------------------------------------------------------------
+
+namespace {
+TCellGraphic* StoredGraphic(const TAdvStringGrid* g, int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= g->TotalColCount() || ARow >= g->RowCount()) return nullptr;
+  return dynamic_cast<TCellGraphic*>(g->GetGraphicObjectEx(ACol, ARow));
+}
+}  // namespace
+
+TCellGraphic* TAdvStringGrid::GetCellGraphic(int ACol, int ARow) {
+  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
+    // The grid's own graphic, lent for the row check boxes: never stored, never freed by a cell.
+    FRowCheckGraphic->SetCellType(ctRowCheckBox);
+    FRowCheckGraphic->SetCellTransparent(FControlLook->GetControlStyle() == csFlat);
+    FRowCheckGraphic->SetCellBoolean(ARow >= 0 && ARow < RowCount() && RowIsSelected(ARow));
+    return FRowCheckGraphic.get();
+  }
+  return StoredGraphic(this, ACol, ARow);
+}
+
+TCellType TAdvStringGrid::GetCellType(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0) return ctEmpty;
+  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) return ctRowCheckBox;
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  return g ? g->GetCellType() : ctEmpty;
+}
+
+TCellGraphic* TAdvStringGrid::CreateCellGraphic(int ACol, int ARow) {
+  if (TCellGraphic* old = StoredGraphic(this, ACol, ARow)) {
+    SetGraphicObjectEx(ACol, ARow, nullptr);
+    delete old;
+  }
+  auto graphic = std::make_unique<TCellGraphic>();
+  SetGraphicObjectEx(ACol, ARow, graphic.get());
+  if (NumHiddenColumns() > 0 && RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
+  return graphic.release();
+}
+
+bool TAdvStringGrid::FreeCellGraphic(int ACol, int ARow) {
+  TCellGraphic* stored = StoredGraphic(this, ACol, ARow);
+  const bool lent = ACol == 0 && FMouseActions->GetHotmailRowSelect();
+  if (!stored && !lent) return false;
+  // A stored graphic is freed whatever its kind: detaching it would lose it.
+  if (stored) {
+    SetGraphicObjectEx(ACol, ARow, nullptr);
+    delete stored;
+  }
+  return true;
+}
+
+bool TAdvStringGrid::RemoveCellGraphic(int ACol, int ARow, TCellType CellType) {
+  return GetCellType(ACol, ARow) == CellType && FreeCellGraphic(ACol, ARow);
+}
+
+TIntList* TAdvStringGrid::GetCellImages(int ACol, int ARow) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  return g && g->GetCellType() == ctImages ? dynamic_cast<TIntList*>(g->CellContent) : nullptr;
+}
+
+int TAdvStringGrid::GetCellImageIdx(int ACol, int ARow) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  if (!g) return -1;
+  switch (g->GetCellType()) {
+    case ctImageList: return g->GetCellIndex();
+    // The object's address names it: cells that share one object compare equal.
+    case ctBitmap: return static_cast<int>(reinterpret_cast<std::uintptr_t>(g->CellContent) & 0x7FFFFFFF);
+    case ctIcon: return static_cast<int>(reinterpret_cast<std::uintptr_t>(g->CellExtra) & 0x7FFFFFFF);
+    default: return -1;
+  }
+}
+
+// ---- sizes -------------------------------------------------------------------------------------------
+
+TPoint TAdvStringGrid::GetCellGraphicSize(int ACol, int ARow) {
+  TPoint size(0, 0);
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g) return size;
+  const bool emptyText = GetCellEx(ACol, ARow).empty();
+  const bool countWidth = g->GetCellHAlign() == haBeforeText || g->GetCellHAlign() == haAfterText || emptyText;
+  const bool countHeight = g->GetCellVAlign() == vaUnderText || g->GetCellVAlign() == vaAboveText || emptyText;
+  const int dc = RemapColInv(ACol);
+  const TPoint cell = CellSize(dc, ARow);
+  bool keepCaptionWidth = false;
+  switch (g->GetCellType()) {
+    case ctBitmap:
+      if (auto* b = dynamic_cast<TBitmap*>(g->CellContent))
+        size = TPoint(countWidth ? b->Width() : 0, countHeight ? b->Height() : 0);
+      break;
+    case ctIcon:
+      if (auto* i = dynamic_cast<TIcon*>(g->CellExtra)) size = TPoint(countWidth ? i->Width() : 0, i->Height());
+      break;
+    case ctImageList:
+    case ctDataImage:
+      if (FGridImages)
+        size = TPoint(countWidth ? FGridImages->Width() : 0, countHeight ? FGridImages->Height() : 0);
+      break;
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+      size = TPoint(FControlLook->GetCheckSize(), FControlLook->GetCheckSize());
+      break;
+    case ctRadio:
+      if (auto* items = dynamic_cast<TStrings*>(g->CellContent)) {
+        TCanvas* c = Canvas();
+        const int line = c->TextHeight("gh");
+        if (g->GetCellBoolean()) {
+          int w = 0;
+          for (int i = 0; i < items->Count(); ++i) w += c->TextWidth(items->Get(i)) + 12;
+          size = TPoint(w, line);
+        } else {
+          int w = 12;
+          for (int i = 0; i < items->Count(); ++i) w = std::max(w, c->TextWidth(items->Get(i)) + 12);
+          size = TPoint(w, line * items->Count());
+        }
+      }
+      break;
+    case ctImages:
+      if (const TIntList* list = dynamic_cast<TIntList*>(g->CellContent); list && FGridImages) {
+        const int n = list->Count();
+        size = g->GetCellBoolean() ? TPoint(n * FGridImages->Width(), FGridImages->Height())
+                                   : TPoint(FGridImages->Width(), n * FGridImages->Height());
+      }
+      break;
+    case ctPicture:
+    case ctFilePicture:
+      size = g->GetPictureSize(cell.x, cell.y);
+      break;
+    case ctButton:
+    case ctBitButton: {
+      const auto packed = static_cast<std::uint32_t>(g->GetCellIndex());
+      size = TPoint(static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16));
+      if (!emptyText) {
+        if (g->GetCellHAlign() == haCenter) size.x = 0;
+        if (g->GetCellHAlign() == haFull) size.x = Canvas()->TextWidth(g->GetCellText()) + 4;
+        if (g->GetCellVAlign() != vaUnderText && g->GetCellVAlign() != vaAboveText) size.y = 0;
+      } else if (g->GetCellHAlign() == haFull) {
+        Canvas()->Font()->Assign(Font());
+        size.x = Canvas()->TextWidth(g->GetCellText()) + 4;
+        keepCaptionWidth = !g->GetCellText().empty();
+      }
+      break;
+    }
+    case ctProgressPie:
+      size = TPoint(20, 20);
+      break;
+    case ctInterface:
+      if (auto* i = dynamic_cast<ICellGraphic*>(g->CellContent)) size = TPoint(i->GetWidth(), i->GetHeight());
+      break;
+    default:
+      break;
+  }
+  const TRect r = CellRect(dc, ARow);
+  if (g->GetCellVAlign() == vaFull) {
+    size.y = r.Height();
+    if (g->GetCellHAlign() == haFull) size.x = r.Width();
+  } else if (g->GetCellHAlign() == haFull && !keepCaptionWidth) {
+    size.x = r.Width();
+  }
+  return size;
+}
+
+TCellGraphic* TAdvStringGrid::GetGraphicDetails(int ACol, int ARow, TCellGraphicDetails& Details) {
+  Details = TCellGraphicDetails();
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g) return nullptr;
+  Details.HAlign = g->GetCellHAlign();
+  Details.VAlign = g->GetCellVAlign();
+  auto size = [&Details](int W, int H) {
+    Details.Width = W;
+    Details.Height = H;
+  };
+  const int check = FControlLook->GetCheckSize();
+  switch (g->GetCellType()) {
+    case ctBitmap:
+      if (auto* b = dynamic_cast<TBitmap*>(g->CellContent)) size(b->Width(), b->Height());
+      break;
+    case ctIcon:
+      if (auto* i = dynamic_cast<TIcon*>(g->CellExtra)) size(i->Width(), i->Height());
+      break;
+    case ctImageList:
+      if (FGridImages) size(FGridImages->Width(), FGridImages->Height());
+      break;
+    case ctDataImage:
+      if (FGridImages) size(FGridImages->Width(), FGridImages->Height());
+      Details.TextAllowed = false;
+      break;
+    case ctCheckBox:
+      size(check, check);
+      break;
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+      size(check, check);
+      Details.TextAllowed = false;
+      break;
+    case ctRotated:
+    case ctRadio:
+    case ctProgress:
+    case ctRangeIndicator:
+    case ctXPProgress:
+      Details.TextAllowed = false;
+      break;
+    case ctImages:
+      if (const TIntList* list = dynamic_cast<TIntList*>(g->CellContent); list && FGridImages) {
+        const int n = list->Count();
+        if (g->GetCellBoolean()) size(n * FGridImages->Width(), FGridImages->Height());
+        else size(FGridImages->Width(), n * FGridImages->Height());
+      }
+      break;
+    case ctPicture:
+    case ctFilePicture: {
+      const TPoint cell = CellSize(RemapColInv(ACol), ARow);
+      const TPoint p = g->GetPictureSize(cell.x, cell.y);
+      size(p.x, p.y);
+      break;
+    }
+    case ctButton:
+    case ctBitButton: {
+      const auto packed = static_cast<std::uint32_t>(g->GetCellIndex());
+      size(static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16));
+      break;
+    }
+    case ctProgressPie:
+      size(20, 20);
+      break;
+    case ctInterface:
+      if (auto* i = dynamic_cast<ICellGraphic*>(g->CellContent)) size(i->GetWidth(), i->GetHeight());
+      break;
+    default:
+      break;
+  }
+  return g;
+}
+
+// ---- drawing -----------------------------------------------------------------------------------------
+
+void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TCellGraphic* Graphic,
+                                     const TCellGraphicDetails& Details, TAlignment HA, int TextWidth,
+                                     TGridDrawState AState) {
+  const TCellType type = Graphic->GetCellType();
+  if (type != ctNode && type != ctProgress && type != ctRangeIndicator && type != ctXPProgress)
+    R = TRect(R.left + FXYOffset.x - 1, R.top + FXYOffset.y - 1, R.right - (FXYOffset.x - 1),
+              R.bottom - (FXYOffset.y - 1));
+  const int t = TextWidth > 0 ? TextWidth + 2 : 0;
+  const int w = Details.Width, h = Details.Height, width = R.Width(), height = R.Height();
+
+  TRect g;
+  switch (Details.HAlign) {
+    case haRight:
+      g.left = R.right - w - 1;
+      break;
+    case haCenter:
+      g.left = w < width ? R.left + (width - w) / 2 : R.left + 1;
+      break;
+    case haBeforeText:
+      g.left = HA == taRightJustify ? std::max(R.left + 1, R.right - t - w)
+               : HA == taCenter     ? std::max(R.left + 1, R.left + (width - t - w) / 2)
+                                    : R.left + 1;
+      break;
+    case haAfterText:
+      g.left = HA == taRightJustify ? R.right - w - 1
+               : HA == taCenter     ? std::max(R.left + 1, R.left + t + (width - t - w) / 2)
+                                    : R.left + t;
+      break;
+    case haFull:
+      g.left = R.left;
+      break;
+    default:
+      g.left = R.left + 1;
+      break;
+  }
+  g.right = Details.HAlign == haFull ? R.right : Details.HAlign == haRight ? R.right - 1 : g.left + w;
+  switch (Details.VAlign) {
+    case vaBottom:
+      g.top = R.bottom - h - 1;
+      break;
+    case vaCenter:
+      g.top = h < height ? R.top + (height - h) / 2 : R.top + 1;
+      break;
+    case vaUnderText:
+      g.top = R.bottom - h;
+      break;
+    case vaFull:
+      g.top = R.top;
+      break;
+    default:
+      g.top = R.top + 1;
+      break;
+  }
+  g.bottom = Details.VAlign == vaFull ? R.bottom : Details.VAlign == vaBottom ? R.bottom - 1
+                                                 : Details.VAlign == vaUnderText ? R.bottom
+                                                                                 : g.top + h;
+
+  switch (type) {
+    case ctBitmap: {
+      auto* b = dynamic_cast<TBitmap*>(Graphic->CellContent);
+      if (!b || b->Empty()) break;
+      if (Graphic->GetCellTransparent()) {
+        // The bitmap's key colour shows what the cell shows: the selection or the cell's brush.
+        const bool selected =
+            FShowSelection && (FMouseActions->GetDisjunctRowSelect()
+                                   ? GetOptions().Contains(goRowSelect) && ACol >= FixedCols() && RowIsSelected(ARow)
+                                   : AState.Contains(gdSelected));
+        DrawBitmapTransp(C, b, selected ? FSelectionColor : C->Brush()->GetColor(), g);
+      } else {
+        C->Draw(g.left, g.top, b);
+      }
+      break;
+    }
+    case ctIcon:
+      if (auto* i = dynamic_cast<TIcon*>(Graphic->CellExtra); i && !i->Empty()) C->Draw(g.left, g.top, i);
+      break;
+    case ctImageList:
+      if (FGridImages) FGridImages->Draw(C, g.left, g.top, Graphic->GetCellIndex());
+      break;
+    case ctDataImage:
+      if (FGridImages) {
+        int index = -1;
+        try {
+          index = GetInts(RemapCol(ACol), ARow) + Graphic->GetCellIndex();
+        } catch (const Exception&) {
+          break;
+        }
+        if (index >= 0 && index < FGridImages->Count()) FGridImages->Draw(C, g.left, g.top, index);
+      }
+      break;
+    case ctImages:
+      if (const TIntList* list = dynamic_cast<TIntList*>(Graphic->CellContent); list && FGridImages) {
+        int x = g.left, y = g.top;
+        for (int i = 0; i < list->Count(); ++i) {
+          FGridImages->Draw(C, x, y, list->GetInteger(i));
+          if (Graphic->GetCellBoolean()) x += FGridImages->Width();
+          else y += FGridImages->Height();
+        }
+      }
+      break;
+    case ctPicture:
+      if (auto* p = dynamic_cast<TPicture*>(Graphic->CellContent); p && p->Graphic() && !p->Graphic()->Empty()) {
+        p->Graphic()->SetTransparent(Graphic->GetCellTransparent());
+        if (Graphic->GetCellAngle() != noStretch) C->StretchDraw(g, p->Graphic());
+        else C->Draw(g.left, g.top, p->Graphic());
+      }
+      break;
+    case ctFilePicture:
+      if (auto* p = dynamic_cast<TFilePicture*>(Graphic->CellContent)) p->DrawPicture(C, g);
+      break;
+    case ctProgressPie:
+      DrawProgressPie(C, TRect(g.left, g.top, g.left + 20, g.top + 20), TCellGraphic::AsColor(Graphic->CellContent),
+                      Graphic->GetCellAngle(), false);
+      break;
+    case ctInterface:
+      if (auto* i = dynamic_cast<ICellGraphic*>(Graphic->CellContent))
+        i->Draw(C, TRect(R.left - 1, R.top - 1, R.right, R.bottom), RemapCol(ACol), ARow, AState.Contains(gdSelected),
+                this);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- adding, reading and removing --------------------------------------------------------------------
+
+void TAdvStringGrid::AddBitmap(int ACol, int ARow, TBitmap* ABitmap, bool Transparent, TCellHAlign HAlign,
+                               TCellVAlign VAlign) {
+  CreateCellGraphic(ACol, ARow)->SetBitmap(ABitmap, Transparent, HAlign, VAlign);
+}
+
+TBitmap* TAdvStringGrid::CreateBitmap(int ACol, int ARow, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  auto* b = new TBitmap();
+  g->SetBitmap(b, Transparent, HAlign, VAlign);
+  g->SetCellCreated(true);
+  return b;
+}
+
+TBitmap* TAdvStringGrid::GetBitmap(int ACol, int ARow) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  return g && g->GetCellType() == ctBitmap ? dynamic_cast<TBitmap*>(g->CellContent) : nullptr;
+}
+
+void TAdvStringGrid::AddIcon(int ACol, int ARow, TIcon* AIcon, TCellHAlign HAlign, TCellVAlign VAlign) {
+  CreateCellGraphic(ACol, ARow)->SetIcon(AIcon, HAlign, VAlign);
+}
+
+TIcon* TAdvStringGrid::CreateIcon(int ACol, int ARow, TCellHAlign HAlign, TCellVAlign VAlign) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  auto* i = new TIcon();
+  g->SetIcon(i, HAlign, VAlign);
+  g->SetCellCreated(true);
+  return i;
+}
+
+void TAdvStringGrid::AddPicture(int ACol, int ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
+                                int Padding, TCellHAlign HAlign, TCellVAlign VAlign) {
+  CreateCellGraphic(ACol, ARow)->SetPicture(APicture, Transparent, StretchMode, Padding, HAlign, VAlign);
+}
+
+TPicture* TAdvStringGrid::CreatePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
+                                        TCellHAlign HAlign, TCellVAlign VAlign) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  auto* p = new TPicture();
+  g->SetPicture(p, Transparent, StretchMode, Padding, HAlign, VAlign);
+  g->SetCellCreated(true);
+  return p;
+}
+
+TPicture* TAdvStringGrid::GetPicture(int ACol, int ARow) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  return g && g->GetCellType() == ctPicture ? dynamic_cast<TPicture*>(g->CellContent) : nullptr;
+}
+
+void TAdvStringGrid::AddFilePicture(int ACol, int ARow, TFilePicture* APicture, bool Transparent,
+                                    TStretchMode StretchMode, int Padding, TCellHAlign HAlign, TCellVAlign VAlign) {
+  CreateCellGraphic(ACol, ARow)->SetFilePicture(APicture, Transparent, StretchMode, Padding, HAlign, VAlign);
+}
+
+TFilePicture* TAdvStringGrid::CreateFilePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode,
+                                                int Padding, TCellHAlign HAlign, TCellVAlign VAlign) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  auto* p = new TFilePicture();
+  g->SetFilePicture(p, Transparent, StretchMode, Padding, HAlign, VAlign);
+  g->SetCellCreated(true);
+  return p;
+}
+
+TFilePicture* TAdvStringGrid::GetFilePicture(int ACol, int ARow) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  return g && g->GetCellType() == ctFilePicture ? dynamic_cast<TFilePicture*>(g->CellContent) : nullptr;
+}
+
+void TAdvStringGrid::AddImageIdx(int ACol, int ARow, int Index, TCellHAlign HAlign, TCellVAlign VAlign) {
+  if (FGridImages) CreateCellGraphic(ACol, ARow)->SetImageIdx(Index, HAlign, VAlign);
+}
+
+bool TAdvStringGrid::GetImageIdx(int ACol, int ARow, int& Index) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  if (!FGridImages || !g || g->GetCellType() != ctImageList) return false;
+  Index = g->GetCellIndex();
+  return true;
+}
+
+void TAdvStringGrid::AddDataImage(int ACol, int ARow, int Offset, TCellHAlign HAlign, TCellVAlign VAlign) {
+  if (FGridImages) CreateCellGraphic(ACol, ARow)->SetDataImage(Offset, HAlign, VAlign);
+}
+
+bool TAdvStringGrid::HasDataImage(int ACol, int ARow) {
+  const TPoint b = BaseCell(ACol, ARow);
+  return GetCellType(b.x, b.y) == ctDataImage;
+}
+
+void TAdvStringGrid::AddRotated(int ACol, int ARow, int Angle, const AnsiString& Text) {
+  CreateCellGraphic(ACol, ARow)->SetAngle(Angle);
+  SetCellEx(ACol, ARow, Text);
+}
+
+bool TAdvStringGrid::IsRotated(int ACol, int ARow, int& Angle) {
+  const TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  if (!g || g->GetCellType() != ctRotated) return false;
+  Angle = g->GetCellAngle();
+  return true;
+}
+
+void TAdvStringGrid::SetRotated(int ACol, int ARow, int Angle) {
+  TCellGraphic* g = StoredGraphic(this, ACol, ARow);
+  (g ? g : CreateCellGraphic(ACol, ARow))->SetAngle(Angle);
+}
