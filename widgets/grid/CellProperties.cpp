@@ -1,11 +1,13 @@
 #include "widgets/grid/CellProperties.h"
 
 #include "widgets/grid/BaseGrid.h"
+#include "widgets/grid/CellGraphic.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AGrid, int ACol, int ARow)
     : FParentGrid(AGrid), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {}
 
-TCellProperties::~TCellProperties() { delete FGraphicObject; }
+// Only a cell graphic is the cell's own; anything else in the slot stays its owner's.
+TCellProperties::~TCellProperties() { delete dynamic_cast<TCellGraphic*>(FGraphicObject); }
 
 TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
   if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return TPoint(ACol - FCellSpanX, ARow - FCellSpanY);

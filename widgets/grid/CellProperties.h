@@ -21,7 +21,7 @@ class TCellProperties : public TPersistent {
   RK4T_CLASS(TCellProperties, TPersistent)
  public:
   TCellProperties(TBaseGrid* AGrid, int ACol, int ARow);
-  // The cell's graphic goes with it: the grid stores one per cell and never shares it.
+  // A cell graphic in the graphic slot goes with it: the grid stores one per cell, never shared.
   ~TCellProperties() override;
   void Assign(const TPersistent* Source) override;
 
