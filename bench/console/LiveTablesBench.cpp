@@ -77,6 +77,29 @@ void BM_MeasurementIntoLongDetailedTable(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
+// Reading the 23 texts of a long table's last row back, as the archive line is built from them.
+void BM_ReadLastRowOfLongTable(benchmark::State& state) {
+  winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+  winsys::UseManualClock(true);
+  {
+    TApplication application(nullptr);
+    RegisterConsoleClasses();
+    auto* grid = new TAdvStringGrid(nullptr);
+    grid->SetColCountEx(23);
+    const int rows = static_cast<int>(state.range(0));
+    grid->SetRowCountEx(rows);
+    for (int col = 0; col < 23; ++col) grid->SetCellEx(col, rows - 1, "1234,5");
+    std::size_t total = 0;
+    for (auto _ : state)
+      for (int col = 0; col < 23; ++col) total += grid->GetCellEx(col, rows - 1).size();
+    benchmark::DoNotOptimize(total);
+    delete grid;
+  }
+  winsys::Reset();
+}
+
+BENCHMARK(BM_ReadLastRowOfLongTable)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_MeasurementIntoLongDetailedTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -13,17 +13,43 @@ namespace {
 
 using namespace xsession;
 
-TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
-  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+// Xvfb with a window manager in a scratch folder, and the smoke program started in it.
+class SdlSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+    dir = fs::temp_directory_path() / ("rk4t-smoke-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    appOut = dir / "app.out";
+    std::string error;
+    ASSERT_TRUE(session.Start(dir, error)) << error;
+    env = {"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
+  }
+  void TearDown() override {
+    app.Stop();
+    session.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Starts the program with these arguments and waits until it is ready.
+  void StartApp(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{RK4T_SMOKE_APP};
+    argv.insert(argv.end(), args.begin(), args.end());
+    app.pid = Spawn(argv, env, appOut.string());
+    ASSERT_GT(app.pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  }
+
+  fs::path dir;
+  XSession session;
+  std::vector<std::string> env;
+  Child app;
+  fs::path appOut;
+};
+
+TEST_F(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   std::string xdotool = Which("xdotool");
   ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
-
-  fs::path dir = fs::temp_directory_path() / ("rk4t-smoke-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  XSession session;
-  std::string error;
-  ASSERT_TRUE(session.Start(dir, error)) << error;
-  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
 
   // A Russian layout puts every letter of the text on a key of its own. Without one xdotool remaps
   // a spare key for each letter, and under load a letter can arrive before the new mapping.
@@ -32,11 +58,7 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
         << ReadFile(dir / "setxkbmap.log");
   }
 
-  Child app;
-  fs::path appOut = dir / "app.out";
-  app.pid = Spawn({RK4T_SMOKE_APP}, env, appOut.string());
-  ASSERT_GT(app.pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  StartApp({});
 
   fs::path idOut = dir / "id.out";
   ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), 15s), 0)
@@ -75,27 +97,12 @@ TEST(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   EXPECT_NE(out.find("popup click 9 11 focus-in-main 1"), std::string::npos) << out;
   // "Привет, мир" in the 8-bit code page.
   EXPECT_NE(out.find("text CF F0 E8 E2 E5 F2 2C 20 EC E8 F0\n"), std::string::npos) << out;
-  app.Stop();
-  session.Stop();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
-TEST(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
-  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+TEST_F(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
   std::string xdotool = Which("xdotool");
   ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
-  fs::path dir = fs::temp_directory_path() / ("rk4t-smoke-focus-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  XSession session;
-  std::string error;
-  ASSERT_TRUE(session.Start(dir, error)) << error;
-  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
-  Child app;
-  fs::path appOut = dir / "app.out";
-  app.pid = Spawn({RK4T_SMOKE_APP, "--two-windows"}, env, appOut.string());
-  ASSERT_GT(app.pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  StartApp({"--two-windows"});
   auto find = [&](const std::string& name) {
     fs::path out = dir / "id.out";
     fs::remove(out);
@@ -134,27 +141,12 @@ TEST(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
   const std::string out = ReadFile(appOut);
   EXPECT_TRUE(ended) << out;
   EXPECT_NE(out.find(expected), std::string::npos) << out;
-  app.Stop();
-  session.Stop();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
-TEST(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
-  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   std::string xclip = Which("xclip");
   ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
-  fs::path dir = fs::temp_directory_path() / ("rk4t-clip-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  XSession session;
-  std::string error;
-  ASSERT_TRUE(session.Start(dir, error)) << error;
-  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
-  Child app;
-  fs::path appOut = dir / "app.out";
-  app.pid = Spawn({RK4T_SMOKE_APP, "--clipboard"}, env, appOut.string());
-  ASSERT_GT(app.pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  StartApp({"--clipboard"});
 
   int reads = 0;
   auto read = [&](const char* target) {
@@ -170,10 +162,6 @@ TEST(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   EXPECT_EQ(html.size(), std::string("<html><body><b>Ж</b></body></html>").size() + 300000);
   EXPECT_EQ(html.rfind("<html><body><b>Ж</b>xxx", 0), 0u);
   EXPECT_EQ(html.substr(html.size() - 14), "</body></html>");
-  app.Stop();
-  session.Stop();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace
