@@ -101,6 +101,47 @@ void RegisterDBGlowButtonGlyphs() {
   (void)done;
 }
 
+TDBBDisableControls DBDisableReasonsOf(TDBGlowButtonType Type) {
+  switch (Type) {
+    case dbFirst: case dbPrior: return TDBBDisableControls{drBOF, drEditing, drEmpty};
+    case dbNext: case dbLast: return TDBBDisableControls{drEOF, drEditing, drEmpty};
+    case dbInsert: case dbAppend: return TDBBDisableControls{drReadonly, drEditing};
+    case dbDelete: case dbEdit: return TDBBDisableControls{drReadonly, drEditing, drEmpty};
+    case dbPost: case dbCancel: return TDBBDisableControls{drNotEditing};
+    case dbRefresh: return TDBBDisableControls{drEditing};
+    case dbCustom: break;
+  }
+  return {};
+}
+
+TDBBDisableControls DBDataSetStates(const TDataLink& Link) {
+  TDataSet* d = Link.DataSet();
+  TDBBDisableControls state;
+  if (d->Bof()) state.Include(drBOF);
+  if (d->Eof()) state.Include(drEOF);
+  if (!d->CanModify()) state.Include(drReadonly);
+  if (d->Bof() && d->Eof()) state.Include(drEmpty);
+  state.Include(Link.Editing() ? drEditing : drNotEditing);
+  return state;
+}
+
+void DBPerformOperation(TDataSet* d, TDBGlowButtonType Type) {
+  switch (Type) {
+    case dbFirst: d->First(); break;
+    case dbPrior: d->Prior(); break;
+    case dbNext: d->Next(); break;
+    case dbLast: d->Last(); break;
+    case dbInsert: d->Insert(); break;
+    case dbAppend: d->Append(); break;
+    case dbDelete: d->Delete(); break;
+    case dbEdit: d->Edit(); break;
+    case dbPost: d->Post(); break;
+    case dbCancel: d->Cancel(); break;
+    case dbRefresh: d->Refresh(); break;
+    case dbCustom: break;
+  }
+}
+
 // ---- TDBAdvGlowButton ------------------------------------------------------------------------------
 
 TDBAdvGlowButton::TDBAdvGlowButton(TComponent* AOwner) : TAdvCustomGlowButton(AOwner) {
@@ -131,15 +172,7 @@ void TDBAdvGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
   if (Value == dbDelete && FConfirmActionString.empty()) FConfirmActionString = "Delete record?";
   FDBButtonType = Value;
   if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csLoading)) LoadGlyph();
-  switch (Value) {
-    case dbFirst: case dbPrior: FDisableControl = TDBBDisableControls{drBOF, drEditing, drEmpty}; break;
-    case dbNext: case dbLast: FDisableControl = TDBBDisableControls{drEOF, drEditing, drEmpty}; break;
-    case dbInsert: case dbAppend: FDisableControl = TDBBDisableControls{drReadonly, drEditing}; break;
-    case dbDelete: case dbEdit: FDisableControl = TDBBDisableControls{drReadonly, drEditing, drEmpty}; break;
-    case dbPost: case dbCancel: FDisableControl = TDBBDisableControls{drNotEditing}; break;
-    case dbRefresh: FDisableControl = TDBBDisableControls{drEditing}; break;
-    case dbCustom: break;
-  }
+  if (Value != dbCustom) FDisableControl = DBDisableReasonsOf(Value);
 }
 
 void TDBAdvGlowButton::Click() {
@@ -176,22 +209,8 @@ void TDBAdvGlowButton::DoAction() {
   DoBeforeAction(doAction);
   TDataSource* source = FDataLink->DataSource();
   if (doAction && source && source->State() != dsInactive) {
-    TDataSet* d = source->GetDataSet();
     try {
-      switch (FDBButtonType) {
-        case dbFirst: d->First(); break;
-        case dbPrior: d->Prior(); break;
-        case dbNext: d->Next(); break;
-        case dbLast: d->Last(); break;
-        case dbInsert: d->Insert(); break;
-        case dbAppend: d->Append(); break;
-        case dbDelete: d->Delete(); break;
-        case dbEdit: d->Edit(); break;
-        case dbPost: d->Post(); break;
-        case dbCancel: d->Cancel(); break;
-        case dbRefresh: d->Refresh(); break;
-        case dbCustom: break;
-      }
+      DBPerformOperation(source->GetDataSet(), FDBButtonType);
     } catch (...) {
       bool show = true;
       if (OnAfterAction) OnAfterAction(this, show);
@@ -209,13 +228,7 @@ void TDBAdvGlowButton::UpdateEnabled() {
   try {
     bool was = Enabled();
     if (FDataLink->Active()) {
-      TDataSet* d = FDataLink->DataSet();
-      TDBBDisableControls state;
-      if (d->Bof()) state.Include(drBOF);
-      if (d->Eof()) state.Include(drEOF);
-      if (!d->CanModify()) state.Include(drReadonly);
-      if (d->Bof() && d->Eof()) state.Include(drEmpty);
-      state.Include(FDataLink->Editing() ? drEditing : drNotEditing);
+      TDBBDisableControls state = DBDataSetStates(*FDataLink);
       TDBBDisableControls reasons = FDisableControl;
       reasons.Exclude(drEvent);
       bool enabled = (reasons * state).Empty();

@@ -118,6 +118,13 @@ class TDBAdvGlowButton : public TAdvCustomGlowButton {
   bool FUpdating = false;
 };
 
+// What the data-aware buttons share (the toolbar's has the same operations in the same order): the
+// states that disable a button of an operation (none for dbCustom), the states the link's data set
+// is in now (drEditing or drNotEditing always among them), and performing an operation.
+TDBBDisableControls DBDisableReasonsOf(TDBGlowButtonType Type);
+TDBBDisableControls DBDataSetStates(const TDataLink& Link);
+void DBPerformOperation(TDataSet* DataSet, TDBGlowButtonType Type);
+
 // Registers the twenty glyph bitmaps (DBIMGFIRST ... DBIMGREFRESHD, 16 x 16, magenta background) as
 // program resources; done once, by the first button made.
 void RegisterDBGlowButtonGlyphs();

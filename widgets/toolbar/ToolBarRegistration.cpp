@@ -8,6 +8,7 @@
 #include "widgets/toolbar/AdvToolBarPager.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 #include "widgets/toolbar/CompactWindow.h"
+#include "widgets/toolbar/DBAdvToolBarButton.h"
 #include "widgets/toolbar/ToolBarContainer.h"
 
 void RegisterToolBarClasses() {
@@ -15,7 +16,8 @@ void RegisterToolBarClasses() {
     RegisterControlsClasses();
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
-                    TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton>();
+                    TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton,
+                    TDBAdvToolBarButton>();
     return true;
   }();
   (void)done;
