@@ -123,7 +123,6 @@ void TMainForm::ShowNoSignalRow(int Channel) {
 }
 
 void TMainForm::MarkLatestRow(int Channel) {
-  (void)Channel;  // the row that takes the flag picture
   constexpr int kRows = kChannelCount + 1;
   AnsiString texts[kRows];
   for (int row = 0; row < kRows; ++row) texts[row] = SmallTableInfo->GetCellEx(0, row);
@@ -133,6 +132,8 @@ void TMainForm::MarkLatestRow(int Channel) {
     SmallTableInfo->SetCellEx(0, row, texts[row]);
     SmallTableInfo->GetCellProperties(0, row)->SetAlignment(taCenter);
   }
+  // The grid refers to the form's picture; it does not copy it.
+  SmallTableInfo->AddPicture(0, Channel + 1, FlagIcon->Picture(), true, noStretch, 0, haRight, vaBottom);
 }
 
 void TMainForm::MMShortTableVisibleClick(TObject*) {

@@ -199,13 +199,47 @@ TEST_F(LiveTables, RecordsOfOtherLengthsAndBadAnswersChangeNothing) {
   EXPECT_TRUE(shownErrors.empty());
 }
 
-TEST_F(LiveTables, ColumnZeroOfTheAccountingTableIsRewrittenCentred) {
+TEST_F(LiveTables, TheFlagMarksTheAccountingRowUpdatedLast) {
   StartOnPty();
-  for (Byte channel : {0, 3, 1}) Answer52(Measurement(channel, static_cast<Byte>(10 + channel), true));
   TAdvStringGrid* small = MainForm->SmallTableInfo;
+  TPicture* flag = MainForm->FlagIcon->Picture();
+  ASSERT_EQ(flag->Width(), 10);
+  ASSERT_EQ(flag->Height(), 12);
+  const auto flagged = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row <= 8; ++row)
+      if (small->GetPicture(0, row)) rows.push_back(row);
+    return rows;
+  };
+  for (Byte channel : {0, 3, 1}) Answer52(Measurement(channel, static_cast<Byte>(10 + channel), true));
+  EXPECT_EQ(flagged(), std::vector<int>{2});
+  EXPECT_EQ(small->GetPicture(0, 2), flag);  // the form's own picture, not a copy
+  // Drawn: the flag's red in the lower right of its cell, in no other cell of the column.
+  winsys::Flush();
+  const auto reds = [&](int row) {
+    const TRect r = small->CellRect(0, row);
+    HDC dc = GetDC(small->Handle());
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (c == RGB(220, 30, 30) && x > r.Left + r.Width() / 2 && y > r.Top + r.Height() / 2) ++n;
+      }
+    ReleaseDC(small->Handle(), dc);
+    return n;
+  };
+  EXPECT_GT(reds(2), 10);
+  EXPECT_EQ(reds(1), 0);
+  EXPECT_EQ(reds(4), 0);
+  // Column 0 is rewritten centred with its texts.
   EXPECT_EQ(small->GetCellEx(0, 0), "Дата / Время"_a);
   for (int row : {1, 2, 4}) EXPECT_EQ(small->GetCellEx(0, row), "05/03/10  14:07:09") << row;
   for (int row = 0; row <= 8; ++row) EXPECT_EQ(small->GetCellProperties(0, row)->GetAlignment(), taCenter) << row;
+  // A no-signal record moves it too; an ignored record does not.
+  Answer52({30, 1, 6});
+  EXPECT_EQ(flagged(), std::vector<int>{7});
+  Answer52({30, 1, 9});
+  EXPECT_EQ(flagged(), std::vector<int>{7});
 }
 
 TEST_F(LiveTables, TheMenuSwitchesBetweenTheTwoTables) {
