@@ -386,6 +386,43 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetRotated(int ACol, int ARow, int Angle);
   void RemoveRotated(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRotated); }
 
+  // Check boxes (AdvGridChecks.cpp): a plain one keeps its state in its flag, a data one in its text
+  // (checked exactly when the text is the cell's check-true text). IsChecked of a cell without a
+  // check box is false.
+  void AddCheckBox(int ACol, int ARow, bool State, bool Data);
+  void AddCheckBoxColumn(int ACol, bool State = false, bool Data = false);
+  // Plain and data check boxes only.
+  void RemoveCheckBox(int ACol, int ARow);
+  void RemoveCheckBoxColumn(int ACol);
+  bool HasCheckBox(int ACol, int ARow);
+  bool HasDataCheckBox(int ACol, int ARow);
+  bool HasDataCell(int ACol, int ARow);
+  bool HasStaticEdit(int ACol, int ARow);
+  // ARow is a real row.
+  bool GetCheckBoxState(int ACol, int ARow, bool& State);
+  bool SetCheckBoxState(int ACol, int ARow, bool State);
+  virtual bool ToggleCheck(int ACol, int ARow, bool FromUser);
+  void ToggleCheckBox(int ACol, int ARow) { ToggleCheck(ACol, ARow, false); }
+  void CheckAll(int ACol);
+  void UnCheckAll(int ACol);
+  bool IsChecked(int ACol, int ARow);
+  // Client coordinates; without MouseActions.PreciseCheckBoxCheck anywhere in the cell counts.
+  bool IsInCheckBox(int ACol, int ARow, int X, int Y);
+  // Comments: a red mark at the top right corner (or the comment's own colour).
+  void AddComment(int ACol, int ARow, const AnsiString& Comment);
+  void AddColorComment(int ACol, int ARow, const AnsiString& Comment, TColor AColor);
+  AnsiString GetComment(int ACol, int ARow);
+  bool IsComment(int ACol, int ARow, AnsiString& Comment);
+  // A cell without a graphic gets a comment; a comment gets the text; other kinds stay.
+  void SetComment(int ACol, int ARow, const AnsiString& Comment);
+  void RemoveComment(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctComment); }
+  void RemoveAllComments();
+  // Text markers (an error range underlined in a plain cell).
+  void AddMarker(int ACol, int ARow, int ErrPos, int ErrLen);
+  void GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen);
+  void RemoveMarker(int ACol, int ARow);
+  void RemoveAllMarkers();
+
   // ---- cell text layout and drawing (AdvGridText.cpp) --------------------------------------------------
   // Low byte the horizontal alignment (TAlignment), high byte the vertical one (TVAlignment); real
   // column. With AutoNumAlign numbers and formulas giving numbers go right; a cell's own Alignment
@@ -1378,7 +1415,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TCellGraphic* GetGraphicDetails(int ACol, int ARow, TCellGraphicDetails& Details);
   // Draws the cell's graphic in R (the cell rectangle); TextWidth as the text step answered it.
   void DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TCellGraphic* Graphic,
-                       const TCellGraphicDetails& Details, TAlignment HA, int TextWidth, TGridDrawState AState);
+                       const TCellGraphicDetails& Details, TAlignment HA, TVAlignment VA, int TextWidth,
+                       TGridDrawState AState);
+  // The check-box glyph of a style in R's top-left corner (the classic ones centred in R).
+  void DrawCheck(TCanvas* C, const TRect& R, bool Checked, bool Enabled);
   // A cell of the fixed rows or columns, or one a hook makes fixed (display column).
   bool CellIsFixed(int ACol, int ARow);
   bool IsHoveredFixedCell(int ACol, int ARow) const;

@@ -244,14 +244,18 @@ TCellGraphic* TAdvStringGrid::GetGraphicDetails(int ACol, int ARow, TCellGraphic
 // ---- drawing -----------------------------------------------------------------------------------------
 
 void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TCellGraphic* Graphic,
-                                     const TCellGraphicDetails& Details, TAlignment HA, int TextWidth,
-                                     TGridDrawState AState) {
+                                     const TCellGraphicDetails& Details, TAlignment HA, TVAlignment VA,
+                                     int TextWidth, TGridDrawState AState) {
   const TCellType type = Graphic->GetCellType();
   if (type != ctNode && type != ctProgress && type != ctRangeIndicator && type != ctXPProgress)
     R = TRect(R.left + FXYOffset.x - 1, R.top + FXYOffset.y - 1, R.right - (FXYOffset.x - 1),
               R.bottom - (FXYOffset.y - 1));
   const int t = TextWidth > 0 ? TextWidth + 2 : 0;
   const int w = Details.Width, h = Details.Height, width = R.Width(), height = R.Height();
+  const bool check = type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
+  TCellVAlign vplace = Details.VAlign;
+  // A check box follows its text's vertical alignment where that differs from the grid's.
+  if (check && VA != FVAlignment) vplace = VA == vtaCenter ? vaCenter : VA == vtaBottom ? vaBottom : vaTop;
 
   TRect g;
   switch (Details.HAlign) {
@@ -279,7 +283,7 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       break;
   }
   g.right = Details.HAlign == haFull ? R.right : Details.HAlign == haRight ? R.right - 1 : g.left + w;
-  switch (Details.VAlign) {
+  switch (vplace) {
     case vaBottom:
       g.top = R.bottom - h - 1;
       break;
@@ -296,9 +300,18 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       g.top = R.top + 1;
       break;
   }
-  g.bottom = Details.VAlign == vaFull ? R.bottom : Details.VAlign == vaBottom ? R.bottom - 1
-                                                 : Details.VAlign == vaUnderText ? R.bottom
-                                                                                 : g.top + h;
+  g.bottom = vplace == vaFull ? R.bottom : vplace == vaBottom ? R.bottom - 1 : vplace == vaUnderText ? R.bottom
+                                                                                                 : g.top + h;
+  if (check) {
+    // Beside the text, by the text's alignment.
+    const bool plain = type == ctCheckBox;
+    if (HA == taRightJustify) g.left = R.right - (plain ? t : 0) - w - 1;
+    else if (HA == taCenter)
+      g.left = plain && t > 0 ? R.left + std::max(0, width - t) / 2 - w : R.left + std::max(0, width - w) / 2;
+    else g.left = R.left + 1;
+    g.left = std::max(g.left, R.left + 1);
+    g.right = g.left + w;
+  }
 
   switch (type) {
     case ctBitmap: {
@@ -357,6 +370,31 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       DrawProgressPie(C, TRect(g.left, g.top, g.left + 20, g.top + 20), TCellGraphic::AsColor(Graphic->CellContent),
                       Graphic->GetCellAngle(), false);
       break;
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox: {
+      const int rc = RemapCol(ACol);
+      const bool checked = type == ctCheckBox || type == ctRowCheckBox
+                               ? Graphic->GetCellBoolean()
+                               : GetCellEx(rc, ARow) == GetCheckTrue(rc, ARow);
+      bool enabled = true;
+      GetCellReadOnly(rc, ARow, enabled);
+      DrawCheck(C, g, checked, enabled);
+      break;
+    }
+    case ctComment: {
+      const TColor own = static_cast<TColor>(Graphic->GetCellAngle());
+      const TColor mark = own != clNone ? own : FControlLook->GetCommentColor();
+      if (FControlLook->GetCommentColor() == clNone) break;
+      C->Brush()->SetColor(mark);
+      C->Pen()->SetColor(mark);
+      const TPoint corners[3] = {TPoint(R.right - 7, R.top + 1), TPoint(R.right - 2, R.top + 1),
+                                 TPoint(R.right - 2, R.top + 6)};
+      C->Polygon(corners, 3);
+      C->Brush()->SetColor(Color());
+      break;
+    }
     case ctInterface:
       if (auto* i = dynamic_cast<ICellGraphic*>(Graphic->CellContent))
         i->Draw(C, TRect(R.left - 1, R.top - 1, R.right, R.bottom), RemapCol(ACol), ARow, AState.Contains(gdSelected),

@@ -385,7 +385,7 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
     }
   }
 
-  if (cellGraphic && !background) DrawCellGraphic(c, ACol, ARow, r, cellGraphic, graphic, ha, textWidth, AState);
+  if (cellGraphic && !background) DrawCellGraphic(c, ACol, ARow, r, cellGraphic, graphic, ha, va, textWidth, AState);
 
   const int lw = GetGridLineWidth();
   if (OnDrawCell) OnDrawCell(this, rc, ARow, TRect(r.left + 1, r.top + 1, r.right - lw, r.bottom - lw), AState);

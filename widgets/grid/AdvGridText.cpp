@@ -338,6 +338,10 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     TRect drawn = r;
     C->TextRect(drawn, text, flags);
     C->Brush()->SetStyle(brushStyle);
+    // The cell checker's marker underlines its range.
+    if (const TCellGraphic* marker = GetCellGraphic(rc, ARow);
+        marker && marker->GetCellType() == ctEmpty && marker->GetCellErrLen() > 0)
+      DrawErrorLines(this, C, text, r, C->TextHeight("gh"), marker->GetCellErrFrom(), marker->GetCellErrLen());
     if (url) C->Font()->SetStyle(style);
   }
   // Rich text is painted by the rich-text step once the grid has one.

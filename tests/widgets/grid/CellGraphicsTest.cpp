@@ -175,3 +175,108 @@ TEST(CellGraphics, CreatedObjectsGoWithTheCellAndPassedOnesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CellGraphics, CheckBoxStatesAndToggles) {
+  auto g = Grid();
+  g->SetVAlignment(vtaBottom);
+  g->AddCheckBox(1, 1, true, false);
+  EXPECT_EQ(g->GetCellGraphic(1, 1)->GetCellVAlign(), vaBottom) << "follows the grid's VAlignment";
+  EXPECT_EQ(g->GetCellGraphic(1, 1)->GetCellHAlign(), haBeforeText);
+  EXPECT_TRUE(g->IsChecked(1, 1));
+  EXPECT_TRUE(g->ToggleCheck(1, 1, false));
+  EXPECT_FALSE(g->IsChecked(1, 1));
+
+  // A data check box keeps its state in the text: a lower-case y is not "Y".
+  g->SetCellEx(2, 1, "y");
+  g->AddCheckBox(2, 1, false, true);
+  EXPECT_FALSE(g->IsChecked(2, 1));
+  g->ToggleCheck(2, 1, false);
+  EXPECT_EQ(g->GetCellEx(2, 1), "Y");
+  EXPECT_TRUE(g->IsChecked(2, 1));
+  EXPECT_TRUE(g->SetCheckBoxState(2, 1, false));
+  EXPECT_EQ(g->GetCellEx(2, 1), "N");
+
+  // From the user a read-only cell refuses the toggle unless CheckAlwaysActive.
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->SetReadOnly(1, 1, true);
+  EXPECT_FALSE(g->ToggleCheck(1, 1, true));
+  g->GetControlLook()->SetCheckAlwaysActive(true);
+  EXPECT_TRUE(g->ToggleCheck(1, 1, true));
+
+  EXPECT_FALSE(g->IsChecked(3, 3)) << "no check box: unchecked";
+  bool state = true;
+  EXPECT_FALSE(g->GetCheckBoxState(3, 3, state));
+  EXPECT_TRUE(state) << "the state is left as it was";
+  EXPECT_FALSE(g->ToggleCheck(3, 3, false));
+
+  // RemoveCheckBox leaves the row check boxes alone.
+  g->GetMouseActions()->SetHotmailRowSelect(true);
+  g->RemoveCheckBox(0, 2);
+  EXPECT_EQ(g->GetCellType(0, 2), ctRowCheckBox);
+  g->GetMouseActions()->SetHotmailRowSelect(false);
+  g->RemoveCheckBox(1, 1);
+  EXPECT_EQ(g->GetCellType(1, 1), ctEmpty);
+}
+
+TEST(CellGraphics, RemovingCheckedRows) {
+  auto g = Grid();
+  g->SetRowCountEx(6);
+  for (int r = 1; r < 6; ++r) g->SetCellEx(2, r, AnsiString(1, char('a' + r)));
+  g->AddCheckBox(1, 2, true, false);
+  g->AddCheckBox(1, 4, true, false);
+  g->AddCheckBox(1, 5, false, false);
+  g->RemoveCheckedRows(1, true);
+  EXPECT_EQ(g->RowCount(), 4);
+  EXPECT_EQ(g->GetCellEx(2, 1), "b");
+  EXPECT_EQ(g->GetCellEx(2, 2), "d");
+  EXPECT_EQ(g->GetCellEx(2, 3), "f");
+}
+
+TEST(CellGraphics, HitsInACheckBox) {
+  auto g = Grid();
+  g->AddCheckBox(1, 1, false, false);
+  g->SetCellEx(2, 1, "x");
+  const TRect r = g->CellRect(1, 1);
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.right - 3, r.bottom - 3)) << "anywhere without precise checking";
+  EXPECT_FALSE(g->IsInCheckBox(2, 1, r.left + 5, r.top + 5)) << "not a check box";
+  g->GetMouseActions()->SetPreciseCheckBoxCheck(true);
+  const int c = g->GetControlLook()->GetCheckSize();
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.left + 2, r.top + 2)) << "top left of the box";
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.left + 2 + c - 1, r.top + 2 + c - 1));
+  EXPECT_FALSE(g->IsInCheckBox(1, 1, r.left + 2 + c, r.top + 5)) << "right edge excluded";
+  g->SetAlignments(1, 1, taRightJustify);
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.right - 3, r.top + 5));
+}
+
+TEST(CellGraphics, CommentsAndMarkers) {
+  auto g = Grid();
+  auto picture = PictureOf(4, 4);
+  g->AddPicture(1, 1, picture.get(), false, noStretch, 0, haLeft, vaTop);
+  g->SetComment(1, 1, "no");
+  EXPECT_EQ(g->GetCellType(1, 1), ctPicture) << "a picture stays";
+  g->SetComment(2, 2, "first");
+  g->SetComment(2, 2, "second");
+  EXPECT_EQ(g->GetComment(2, 2), "second");
+  EXPECT_EQ(g->GetComment(1, 1), "");
+
+  int pos = -1, len = -1;
+  g->AddMarker(1, 1, 2, 3);
+  g->GetMarker(1, 1, pos, len);
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(len, 3);
+  g->RemoveMarker(1, 1);
+  EXPECT_EQ(g->GetCellType(1, 1), ctPicture) << "the picture keeps, only the marker goes";
+  g->GetMarker(1, 1, pos, len);
+  EXPECT_EQ(len, 0);
+  g->AddMarker(3, 3, 0, 2);
+  EXPECT_EQ(g->GetCellType(3, 3), ctEmpty) << "a marker alone is an empty graphic";
+  EXPECT_NE(g->GetCellGraphic(3, 3), nullptr);
+  g->RemoveAllMarkers();
+  EXPECT_EQ(g->GetCellGraphic(3, 3), nullptr);
+  g->RemoveAllComments();
+  EXPECT_EQ(g->GetCellType(2, 2), ctEmpty);
+}
+
+}  // namespace

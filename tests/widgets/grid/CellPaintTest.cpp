@@ -469,3 +469,39 @@ TEST_F(CellPaint, TheConsolesPictureAtTheBottomRightOfColumnZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellPaint, CheckBoxesPerStyleAndTheCommentMark) {
+  PaintGrid* g = Grid();
+  g->SetOptions(TGridOptions{goEditing});
+  g->SetColWidths(1, 60);
+  g->AddCheckBox(1, 1, true, false);
+  g->AddCheckBox(1, 2, false, false);
+  g->AddComment(3, 3, "note");
+  g->FocusCell(4, 5);
+  auto dark = [&](int row) {
+    const TRect c = g->CellRect(1, row);
+    int n = 0;
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left; x < c.left + 24; ++x) {
+        const COLORREF p = PixelAt(g, x, y);
+        n += GetRValue(p) + GetGValue(p) + GetBValue(p) < 300;
+      }
+    return n;
+  };
+  for (TGridControlStyle style : {csClassic, csFlat, csWinXP, csKDR, csArdvale}) {
+    g->GetControlLook()->SetControlStyle(style);
+    Repaint(g);
+    EXPECT_GT(dark(1), dark(2)) << "checked shows more ink than unchecked, style " << int(style);
+    const TRect box = g->CellRect(1, 2);
+    EXPECT_LT(CountColour(g, TRect(box.left, box.top, box.left + 24, box.bottom), RGBOf(clWindow)), 24 * 20 - 40)
+        << "the unchecked box is drawn, style " << int(style);
+  }
+  winsys::SaveWindowPng(g->Handle(), PngPath("grid_check_boxes.png"));
+  const TRect m = g->CellRect(3, 3);
+  EXPECT_EQ(PixelAt(g, m.right - 3, m.top + 2), RGBOf(clRed)) << "the comment's triangle at the top right";
+  EXPECT_NE(PixelAt(g, m.right - 8, m.top + 8), RGBOf(clRed));
+}
+
+}  // namespace
