@@ -2,6 +2,7 @@
 
 #include "platform/classes/Filer.h"
 #include "widgets/controls/DBAdvGlowButton.h"
+#include "widgets/toolbar/AdvToolBarCustomizer.h"
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/FloatingWindow.h"
 
@@ -186,6 +187,10 @@ void TAdvCustomToolBar::Loaded() {
   GetSequenceControlList(FSequenceList.get(), true);
   UpdateAllGlowButtons();
   if (FPersistence->GetEnabled() && !Designing()) LoadPosition();
+  if (FCustomizer) {
+    FCustomizer->SaveInitialState();
+    FCustomizer->UpdateAdvToolBar();
+  }
   FToolBarLoaded = true;
   if (FAutoMDIButtons) {
     // Now that the form exists: switch the stored value off and on, which hooks the form.
@@ -221,6 +226,8 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     SetToolBarStyler(nullptr);
   } else if (AComponent == FOptionMenu) {
     FOptionMenu = nullptr;
+  } else if (AComponent == FCustomizer) {
+    FCustomizer = nullptr;
   } else if (auto* c = dynamic_cast<TControl*>(AComponent)) {
     RemoveControl(c);
   }

@@ -99,6 +99,7 @@ class TAdvDockPanel;
 class TCustomForm;
 class TFloatingWindow;
 class TOptionSelectorWindow;
+class TAdvToolBarCustomizer;
 class TControlSelectorPanel;
 class TCompactWindow;
 class TAdvGlowButton;
@@ -464,6 +465,11 @@ class TAdvCustomToolBar : public TCustomControl {
   void SetDisabledImages(TCustomImageList* Value);
   TMainMenu* GetMenu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
+  // The customizer that rearranges the toolbar; set through the customizer's AdvToolBar.
+  TAdvToolBarCustomizer* GetCustomizer() const { return FCustomizer; }
+  void SetCustomizer(TAdvToolBarCustomizer* Value);
+  void ShowCustomizer();
+  void ResetToolBar();
   TPopupMenu* GetOptionMenu() const { return FOptionMenu; }
   void SetOptionMenu(TPopupMenu* Value);
   TGDIPPicture* GetOptionPicture() const { return FOptionPicture.get(); }
@@ -645,6 +651,7 @@ class TAdvCustomToolBar : public TCustomControl {
   bool FMoving = false;
   bool FTakingBack = false;  // controls return from the option window
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned as a component
+  TAdvToolBarCustomizer* FCustomizer = nullptr;
   TControlSelectorPanel* FOptionPanel = nullptr;
   std::unique_ptr<TTimer> FGlowTimer, FCapOptionTimer;
   std::unique_ptr<advtoolbar::TPersistence> FPersistence;

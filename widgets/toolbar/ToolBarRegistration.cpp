@@ -5,6 +5,7 @@
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/AdvToolBarCustomizer.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 #include "widgets/toolbar/CompactWindow.h"
@@ -17,7 +18,7 @@ void RegisterToolBarClasses() {
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
                     TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton,
-                    TDBAdvToolBarButton>();
+                    TDBAdvToolBarButton, TAdvToolBarCustomizer>();
     return true;
   }();
   (void)done;
