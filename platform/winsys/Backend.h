@@ -62,6 +62,9 @@ class Backend {
   // Waits until an event arrives or timeoutMs passes (-1: no limit), then hands every pending event
   // to the window system. Returns true when at least one event was handed over.
   virtual bool Pump(int timeoutMs) = 0;
+  // A loop has nothing left and is about to wait: a backend that scripts input hands over its next
+  // step here and answers true. Never called when a loop only looks for new events.
+  virtual bool FeedWaitingLoop() { return false; }
 
   // Mouse and cursor.
   virtual void SetCursorShape(CursorShape shape) { (void)shape; }

@@ -473,6 +473,7 @@ BOOL WaitMessage() {
   // What was there then and is still there waits for a loop that takes it: sleeping over it keeps
   // a loop filtered to another window from spinning.
   if (st.newSerial != st.seenSerial) return TRUE;
+  if (backend.FeedWaitingLoop()) return TRUE;
   std::int64_t due = NextTimerDue(st.seenAt);
   if (st.manualClock) {
     if (backend.Pump(0)) return TRUE;

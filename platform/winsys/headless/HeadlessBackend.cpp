@@ -21,13 +21,15 @@ void HeadlessBackend::Present(HWND hwnd, cairo_surface_t*, const std::vector<REC
   w.lastDirty = dirty;
 }
 
+bool HeadlessBackend::FeedWaitingLoop() {
+  if (script_.empty()) return false;
+  auto step = std::move(script_.front());
+  script_.pop_front();
+  step();
+  return true;
+}
+
 bool HeadlessBackend::Pump(int timeoutMs) {
-  if (!script_.empty()) {
-    auto step = std::move(script_.front());
-    script_.pop_front();
-    step();
-    return true;
-  }
   if (timeoutMs < 0)
     throw EInvalidOperation("headless backend: the message loop would wait for ever (no timer set, no input)");
   if (timeoutMs > 0) {

@@ -29,6 +29,7 @@ class HeadlessBackend : public Backend {
   // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
   // would never end and raises instead.
   bool Pump(int timeoutMs) override;
+  bool FeedWaitingLoop() override;
   void SetCursorShape(CursorShape shape) override {
     cursor_ = shape;
     cursorImage_ = 0;

@@ -1,4 +1,7 @@
 // Sending, posting, retrieving and dispatching messages; registered messages; subclassing.
+#include <chrono>
+#include <thread>
+
 #include "WinSysFixture.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -268,6 +271,13 @@ TEST_F(Messages, QueuedInputFeedsANestedLoopOneStepPerWait) {
   std::vector<std::pair<UINT, POINT>> seen;
   auto* headless = winsys::Headless();
   headless->QueueInput([] { winsys::MouseMove(POINT(150, 120)); });
+  // Looking for messages is no wait: the step stays queued, however much time has passed.
+  MSG peeked;
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // real time: the backend is asked
+    PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  ASSERT_EQ(headless->QueuedInput(), 1u);
   headless->QueueInput([] { winsys::MouseMove(POINT(170, 130)); });
   headless->QueueInput([] { winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(170, 130)); });
   SetCapture(w);
