@@ -280,6 +280,12 @@ TEST_F(ConstFiles, WrittenConstantsReadBackAndAFailedWriteIsReported) {
     EXPECT_EQ(SensorConstCache.Int(8), -8000);
     messages.clear();
   }
+  // A name taken by a folder cannot be written, whoever runs the test.
+  ::mkdir(Path("Служебные/Константы датчиков/ChannelConst_10.txt").c_str(), 0755);
+  EXPECT_FALSE(SaveChannelConst(10, channel));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(AnsiToUtf8(messages[0].text), "Невозможно создать файл ChannelConst_10.txt. Работа с константами не возможна");
+  messages.clear();
   // No service folder: nothing is written anywhere.
   std::filesystem::remove_all(Path("Служебные"));
   EXPECT_FALSE(SaveSensorConst(9, texts));
