@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bar->GetToolBarControls(2) != g1)
     __builtin_trap();
   delete form;
+  winsys::Reset();
   std::remove(file.c_str());
   return 0;
 }

@@ -142,6 +142,45 @@ void DBPerformOperation(TDataSet* d, TDBGlowButtonType Type) {
   }
 }
 
+void DBConfirmQuestion(TObject* Sender, bool Confirm, const AnsiString& Text,
+                       const TDBGlowButtonGetConfirmEvent& OnGetConfirm, AnsiString& Question, TMsgDlgButtons& Buttons,
+                       int& HelpCtx) {
+  Question = "";
+  if (!Confirm) return;
+  Question = Text;
+  Buttons = mbOKCancel;
+  HelpCtx = 0;
+  if (OnGetConfirm) OnGetConfirm(Sender, Question, Buttons, HelpCtx);
+}
+
+bool DBAskQuestion(const AnsiString& Question, TMsgDlgButtons Buttons, int HelpCtx) {
+  if (Question.empty()) return true;
+  int answer = MessageDlg(Question, mtConfirmation, Buttons, HelpCtx);
+  return answer == mrOk || answer == mrYes;
+}
+
+bool DBEnabledState(TObject* Sender, const TDataLink& Link, TDBBDisableControls Reasons,
+                    const TDBGlowButtonGetEnabledEvent& OnGetEnabled) {
+  if (!Link.Active()) return false;
+  TDBBDisableControls states = Reasons;
+  states.Exclude(drEvent);
+  bool enabled = (states * DBDataSetStates(Link)).Empty();
+  if (Reasons.Contains(drEvent) && OnGetEnabled) OnGetEnabled(Sender, enabled);
+  return enabled;
+}
+
+bool DBGuarded(TObject* Sender, const std::function<void()>& Step, const TDBGlowButtonAfterActionEvent& OnAfterAction) {
+  try {
+    Step();
+  } catch (...) {
+    bool show = true;
+    if (OnAfterAction) OnAfterAction(Sender, show);
+    if (show) throw;
+    return false;
+  }
+  return true;
+}
+
 // ---- TDBAdvGlowButton ------------------------------------------------------------------------------
 
 TDBAdvGlowButton::TDBAdvGlowButton(TComponent* AOwner) : TAdvCustomGlowButton(AOwner) {
@@ -185,12 +224,7 @@ void TDBAdvGlowButton::DoBeforeAction(bool& DoAction) {
 }
 
 void TDBAdvGlowButton::DoGetQuestion(AnsiString& Question, TMsgDlgButtons& Buttons, int& HelpCtx) {
-  Question = "";
-  if (!FConfirmAction) return;
-  Question = FConfirmActionString;
-  Buttons = mbOKCancel;
-  HelpCtx = 0;
-  if (OnGetConfirm) OnGetConfirm(this, Question, Buttons, HelpCtx);
+  DBConfirmQuestion(this, FConfirmAction, FConfirmActionString, OnGetConfirm, Question, Buttons, HelpCtx);
 }
 
 bool TDBAdvGlowButton::DoConfirmAction() {
@@ -198,9 +232,7 @@ bool TDBAdvGlowButton::DoConfirmAction() {
   TMsgDlgButtons buttons = mbOKCancel;
   int help = 0;
   DoGetQuestion(question, buttons, help);
-  if (question.empty()) return true;
-  int answer = MessageDlg(question, mtConfirmation, buttons, help);
-  return answer == mrOk || answer == mrYes;
+  return DBAskQuestion(question, buttons, help);
 }
 
 void TDBAdvGlowButton::DoAction() {
@@ -208,16 +240,9 @@ void TDBAdvGlowButton::DoAction() {
   bool doAction = FDBButtonType != dbCustom;
   DoBeforeAction(doAction);
   TDataSource* source = FDataLink->DataSource();
-  if (doAction && source && source->State() != dsInactive) {
-    try {
-      DBPerformOperation(source->GetDataSet(), FDBButtonType);
-    } catch (...) {
-      bool show = true;
-      if (OnAfterAction) OnAfterAction(this, show);
-      if (show) throw;
-      return;
-    }
-  }
+  if (doAction && source && source->State() != dsInactive &&
+      !DBGuarded(this, [&] { DBPerformOperation(source->GetDataSet(), FDBButtonType); }, OnAfterAction))
+    return;
   bool show = false;
   if (doAction && OnAfterAction) OnAfterAction(this, show);
 }
@@ -227,16 +252,7 @@ void TDBAdvGlowButton::UpdateEnabled() {
   FUpdating = true;
   try {
     bool was = Enabled();
-    if (FDataLink->Active()) {
-      TDBBDisableControls state = DBDataSetStates(*FDataLink);
-      TDBBDisableControls reasons = FDisableControl;
-      reasons.Exclude(drEvent);
-      bool enabled = (reasons * state).Empty();
-      if (FDisableControl.Contains(drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
-      SetEnabled(enabled);
-    } else {
-      SetEnabled(false);
-    }
+    SetEnabled(DBEnabledState(this, *FDataLink, FDisableControl, OnGetEnabled));
     if (Enabled() != was && OnEnabledChanged) OnEnabledChanged(this);
   } catch (...) {
     FUpdating = false;

@@ -124,6 +124,20 @@ class TDBAdvGlowButton : public TAdvCustomGlowButton {
 TDBBDisableControls DBDisableReasonsOf(TDBGlowButtonType Type);
 TDBBDisableControls DBDataSetStates(const TDataLink& Link);
 void DBPerformOperation(TDataSet* DataSet, TDBGlowButtonType Type);
+// The question asked before acting: empty without Confirm; else Text with OK and Cancel, which
+// OnGetConfirm may change.
+void DBConfirmQuestion(TObject* Sender, bool Confirm, const AnsiString& Text,
+                       const TDBGlowButtonGetConfirmEvent& OnGetConfirm, AnsiString& Question, TMsgDlgButtons& Buttons,
+                       int& HelpCtx);
+// Asks it: true for OK or Yes, and when there is no question.
+bool DBAskQuestion(const AnsiString& Question, TMsgDlgButtons Buttons, int HelpCtx);
+// Enabled over the link with these disabling states (false without an open data set); under
+// drEvent OnGetEnabled has the last word.
+bool DBEnabledState(TObject* Sender, const TDataLink& Link, TDBBDisableControls Reasons,
+                    const TDBGlowButtonGetEnabledEvent& OnGetEnabled);
+// Runs Step; a failure goes to OnAfterAction with ShowException set and is raised again unless the
+// handler clears it. True when Step ran without one.
+bool DBGuarded(TObject* Sender, const std::function<void()>& Step, const TDBGlowButtonAfterActionEvent& OnAfterAction);
 
 // Registers the twenty glyph bitmaps (DBIMGFIRST ... DBIMGREFRESHD, 16 x 16, magenta background) as
 // program resources; done once, by the first button made.

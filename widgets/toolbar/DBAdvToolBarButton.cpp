@@ -128,12 +128,7 @@ void TDBAdvToolBarButton::DoBeforeAction(bool& DoAction) {
 }
 
 void TDBAdvToolBarButton::DoGetQuestion(AnsiString& Question, TMsgDlgButtons& Buttons, int& HelpCtx) {
-  Question = "";
-  if (!FConfirmAction) return;
-  Question = FConfirmActionString;
-  Buttons = mbOKCancel;
-  HelpCtx = 0;
-  if (OnGetConfirm) OnGetConfirm(this, Question, Buttons, HelpCtx);
+  DBConfirmQuestion(this, FConfirmAction, FConfirmActionString, OnGetConfirm, Question, Buttons, HelpCtx);
 }
 
 bool TDBAdvToolBarButton::DoConfirmAction() {
@@ -141,27 +136,24 @@ bool TDBAdvToolBarButton::DoConfirmAction() {
   TMsgDlgButtons buttons = mbOKCancel;
   int help = 0;
   DoGetQuestion(question, buttons, help);
-  if (question.empty()) return true;
-  int answer = MessageDlg(question, mtConfirmation, buttons, help);
-  return answer == mrOk || answer == mrYes;
+  return DBAskQuestion(question, buttons, help);
 }
 
 void TDBAdvToolBarButton::DoAction() {
   if (!DoConfirmAction()) return;
   bool doAction = FDBButtonType != dbtCustom;
-  try {
-    DoBeforeAction(doAction);
-    TDataSource* source = FDataLink->DataSource();
-    if (doAction && source && source->State() != dsInactive)
-      DBPerformOperation(source->GetDataSet(), AsGlowType(FDBButtonType));
-  } catch (...) {
-    bool show = true;
-    if (OnAfterAction) OnAfterAction(this, show);
-    if (show) throw;
-    return;
-  }
+  // A failure of OnBeforeAction takes the same road as one of the operation.
+  bool ran = DBGuarded(
+      this,
+      [&] {
+        DoBeforeAction(doAction);
+        TDataSource* source = FDataLink->DataSource();
+        if (doAction && source && source->State() != dsInactive)
+          DBPerformOperation(source->GetDataSet(), AsGlowType(FDBButtonType));
+      },
+      OnAfterAction);
   bool show = false;
-  if (doAction && OnAfterAction) OnAfterAction(this, show);
+  if (ran && doAction && OnAfterAction) OnAfterAction(this, show);
 }
 
 void TDBAdvToolBarButton::UpdateEnabled() {
@@ -169,15 +161,7 @@ void TDBAdvToolBarButton::UpdateEnabled() {
   FUpdating = true;
   try {
     bool was = Enabled();
-    if (FDataLink->Active()) {
-      TDBBDisableControls reasons = FDisableControl;
-      reasons.Exclude(drEvent);
-      bool enabled = (reasons * DBDataSetStates(*FDataLink)).Empty();
-      if (FDisableControl.Contains(drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
-      SetEnabled(enabled);
-    } else {
-      SetEnabled(false);
-    }
+    SetEnabled(DBEnabledState(this, *FDataLink, FDisableControl, OnGetEnabled));
     if (Enabled() != was && OnEnabledChanged) OnEnabledChanged(this);
   } catch (...) {
     FUpdating = false;

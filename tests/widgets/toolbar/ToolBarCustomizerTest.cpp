@@ -95,11 +95,11 @@ class CustomizerTest : public ToolBarTest {
 };
 
 TEST_F(CustomizerTest, LoadingRecordsTheDesignedToolbarAndAFirstStartChangesNothing) {
-  TImageList small(16, 16);
-  cust->SetSmallImages(&small);
+  auto* small = new TImageList(form);
+  cust->SetSmallImages(small);
   bar->Loaded();
   EXPECT_EQ(Order(), (std::vector<AnsiString>{"BtnOpen", "Sep1", "Glow1", "BtnSave"}));
-  EXPECT_EQ(bar->GetImages(), &small);  // no large-icon choice stored: the small images
+  EXPECT_EQ(bar->GetImages(), small);  // no large-icon choice stored: the small images
   TIniFile ini(folder + "/bar.ini");
   struct Key {
     const char* key;
@@ -258,7 +258,7 @@ TEST_F(CustomizerTest, WithoutPersistenceTheFileIsNeverTouchedButAnAcceptedArran
 }
 
 TEST_F(CustomizerTest, TheDefaultFileLiesInTheWorkingFolder) {
-  EXPECT_EQ(TAdvToolBarCustomizer(nullptr).GetFileName(), ".\\untitled.ini");
+  EXPECT_EQ(std::make_unique<TAdvToolBarCustomizer>(nullptr)->GetFileName(), ".\\untitled.ini");
   cust->SetFileName(".\\untitled.ini");
   EXPECT_EQ(cust->StorePath(), "untitled.ini");
   AnsiString cwd = WorkingFolder();
@@ -317,9 +317,9 @@ TEST_F(CustomizerTest, TheToolBarAndTheCustomizerKnowEachOther) {
   EXPECT_EQ(bar->GetCustomizer(), other);  // not its customizer any more: left alone
   delete other;
   EXPECT_EQ(bar->GetCustomizer(), nullptr);
-  cust->SetAdvToolBar(bar);
-  delete bar;
-  bar = nullptr;
+  auto* lone = new TAdvToolBar(form);
+  cust->SetAdvToolBar(lone);
+  delete lone;
   EXPECT_EQ(cust->GetAdvToolBar(), nullptr);
   cust->UpdateAdvToolBar();  // nothing to do, nothing to crash
 }
