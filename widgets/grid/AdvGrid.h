@@ -423,6 +423,25 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void RemoveMarker(int ACol, int ARow);
   void RemoveAllMarkers();
 
+  // Progress bars (AdvGridProgress.cpp): the bar shows the cell's value between minimum and maximum.
+  // Stored and read here; the bars and the range indicator are not drawn yet.
+  void AddProgress(int ACol, int ARow, TColor AColor, TColor BKColor);
+  void AddProgressEx(int ACol, int ARow, TColor AColor, TColor TextColor, TColor BKColor, TColor BKTextColor);
+  void AddProgressFormatted(int ACol, int ARow, TColor AColor, TColor TextColor, TColor BKColor, TColor BKTextColor,
+                            const AnsiString& Format, int Min, int Max);
+  void RemoveProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgress); }
+  void AddAdvProgress(int ACol, int ARow, int Min, int Max);
+  void RemoveAdvProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctXPProgress); }
+  void AddProgressPie(int ACol, int ARow, TColor AColor, int Value);
+  void SetProgressPie(int ACol, int ARow, int Value);
+  void RemoveProgressPie(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgressPie); }
+  void AddRangeIndicator(int ACol, int ARow, int Range, TColor NegColor, TColor PosColor, bool ShowValue);
+  void RemoveRangeIndicator(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRangeIndicator); }
+  // An outside object implementing ICellGraphic; it stays the caller's.
+  void AddInterfacedCell(int ACol, int ARow, TObject* Obj);
+  TObject* GetInterfacedCell(int ACol, int ARow);
+  void RemoveInterfacedCell(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctInterface); }
+
   // ---- cell text layout and drawing (AdvGridText.cpp) --------------------------------------------------
   // Low byte the horizontal alignment (TAlignment), high byte the vertical one (TVAlignment); real
   // column. With AutoNumAlign numbers and formulas giving numbers go right; a cell's own Alignment

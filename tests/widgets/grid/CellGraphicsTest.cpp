@@ -280,3 +280,39 @@ TEST(CellGraphics, CommentsAndMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CellGraphics, ProgressKindsAndOutsideObjects) {
+  auto g = Grid();
+  g->AddProgressFormatted(1, 1, clRed, clWhite, clYellow, clBlack, "%d %%", 10, 20);
+  TCellGraphic* p = g->GetCellGraphic(1, 1);
+  EXPECT_EQ(p->GetCellType(), ctProgress);
+  EXPECT_EQ(TCellGraphic::AsColor(p->CellContent), clRed);
+  EXPECT_EQ(TCellGraphic::AsColor(p->CellExtra), clYellow);
+  EXPECT_EQ(p->GetCellErrFrom(), 10);
+  EXPECT_EQ(p->GetCellErrLen(), 20);
+  EXPECT_TRUE(p->GetCellBoolean());
+  g->AddProgressPie(2, 2, clBlue, 30);
+  g->SetProgressPie(2, 2, 60);
+  EXPECT_EQ(g->GetCellGraphic(2, 2)->GetCellAngle(), 60);
+  EXPECT_EQ(g->GetCellGraphicSize(2, 2), TPoint(20, 20));
+  g->RemoveProgress(2, 2);
+  EXPECT_EQ(g->GetCellType(2, 2), ctProgressPie) << "another kind stays";
+
+  class Outside : public TPersistent, public ICellGraphic {
+   public:
+    void Draw(TCanvas*, TRect, int, int, bool, TAdvStringGrid*) override {}
+    int GetWidth() override { return 7; }
+    int GetHeight() override { return 9; }
+    bool IsBackground() override { return false; }
+  };
+  Outside outside;
+  g->AddInterfacedCell(3, 3, &outside);
+  EXPECT_EQ(g->GetInterfacedCell(3, 3), &outside);
+  EXPECT_EQ(g->GetCellGraphicSize(3, 3), TPoint(7, 9));
+  g->RemoveInterfacedCell(3, 3);
+  EXPECT_EQ(g->GetInterfacedCell(3, 3), nullptr);
+}
+
+}  // namespace

@@ -40,8 +40,9 @@ class CellPaint : public GridTest {
     Pump();
     return g;
   }
+  // The whole window, also when the grid means to skip its next invalidation.
   void Repaint(TAdvStringGrid* g) {
-    g->Invalidate();
+    ::InvalidateRect(g->Handle(), nullptr, FALSE);
     Pump();
   }
   // Pixels of a rectangle of the window that have the given colour.
