@@ -151,7 +151,12 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TColor GetScrollColor() const { return FScrollColor; }
   void SetScrollColor(TColor Value) { SetColorAndRepaint(FScrollColor, Value); }
   TColor GetURLColor() const { return FURLColor; }
-  void SetURLColor(TColor Value) { SetColorAndRepaint(FURLColor, Value); }
+  // Links repaint the grid when shown (URLShow itself always).
+  void SetURLColor(TColor Value);
+  bool GetURLShow() const { return FURLShow; }
+  void SetURLShow(bool Value);
+  bool GetURLFull() const { return FURLFull; }
+  void SetURLFull(bool Value);
   TFont* GetFixedFont() const { return FFixedFont.get(); }
   void SetFixedFont(TFont* Value);
   TFont* GetActiveCellFont() const { return FActiveCellFont.get(); }
@@ -274,8 +279,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_GRID_FLAG(ScrollProportional)
   RK4T_GRID_FLAG(ScrollSynch)
   RK4T_GRID_FLAG(SelectionRTFKeep)
-  RK4T_GRID_FLAG(URLShow)
-  RK4T_GRID_FLAG(URLFull)
   RK4T_GRID_FLAG(URLEdit)
 #undef RK4T_GRID_FLAG
 
@@ -422,6 +425,71 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen);
   void RemoveMarker(int ACol, int ARow);
   void RemoveAllMarkers();
+  // Cell objects (AdvGridCellObjects.cpp). Real column, display row unless said. Objects passed in stay
+  // the caller's; Create... makes one the cell owns. Getters answer nil, false or empty for a cell
+  // holding another kind.
+  void AddMultiImage(int ACol, int ARow, int Dir, TCellHAlign HAlign, TCellVAlign VAlign);
+  // Frees the list and repaints the cell.
+  void RemoveMultiImage(int ACol, int ARow);
+  void MultiImageChanged(TObject* Sender, int ACol, int ARow);
+  // Radio groups: Default is the checked item, or negative when the cell text names it.
+  void AddRadio(int ACol, int ARow, int Dir, int Default, TStrings* Strings);
+  TStrings* CreateRadio(int ACol, int ARow, int Dir, int Default);
+  bool GetRadioIdx(int ACol, int ARow, int& Index);
+  bool SetRadioIdx(int ACol, int ARow, int Index);
+  TStrings* GetRadioStrings(int ACol, int ARow);
+  bool IsRadio(int ACol, int ARow);
+  // Moves to the next item (after the last one the first); nothing for a group without items.
+  void ToggleRadio(int ACol, int ARow, bool FromUser);
+  void RemoveRadio(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRadio); }
+  // Buttons: the size is packed into CellIndex. The text, push and rectangle operations take a
+  // display column; ButtonRect is where the button was last drawn (empty without a graphic).
+  void AddButton(int ACol, int ARow, int Width, int Height, const AnsiString& Caption, TCellHAlign HAlign,
+                 TCellVAlign VAlign);
+  void AddBitButton(int ACol, int ARow, int Width, int Height, const AnsiString& Caption, TBitmap* Glyph,
+                    TCellHAlign HAlign, TCellVAlign VAlign);
+  TBitmap* CreateBitButton(int ACol, int ARow, int Width, int Height, const AnsiString& Caption,
+                           TCellHAlign HAlign, TCellVAlign VAlign);
+  bool HasButton(int ACol, int ARow);
+  void SetButtonText(int ACol, int ARow, const AnsiString& Caption);
+  AnsiString GetButtonText(int ACol, int ARow);
+  void PushButton(int ACol, int ARow, bool Down);
+  TRect ButtonRect(int ACol, int ARow);
+  void RemoveButton(int ACol, int ARow);
+  // Progress bars show Floats of the cell between the minimum and maximum; the XP kind shows Ints
+  // with ProgressAppearance; the pie its own value 0..100; the range indicator Ints within the range.
+  void AddProgress(int ACol, int ARow, TColor Color, TColor BKColor);
+  void AddProgressEx(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor, TColor BKTextColor);
+  void AddProgressFormatted(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor,
+                            TColor BKTextColor, const AnsiString& AFormat, int Min, int Max);
+  void RemoveProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgress); }
+  void AddAdvProgress(int ACol, int ARow, int Min, int Max);
+  void RemoveAdvProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctXPProgress); }
+  void AddProgressPie(int ACol, int ARow, TColor Color, int Value);
+  void SetProgressPie(int ACol, int ARow, int Value);
+  void RemoveProgressPie(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgressPie); }
+  void AddRangeIndicator(int ACol, int ARow, int Range, TColor NegColor, TColor PosColor, bool ShowValue);
+  void RemoveRangeIndicator(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRangeIndicator); }
+  // Obj must implement ICellGraphic; it stays the caller's.
+  void AddInterfacedCell(int ACol, int ARow, TObject* Obj);
+  TObject* GetInterfacedCell(int ACol, int ARow);
+  void RemoveInterfacedCell(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctInterface); }
+  // The graphic's size on paper: pictures fitted into Width x Height and divided by Factor, progress
+  // bars the whole cell; the cell-width rules of the screen size do not apply.
+  virtual TPoint GetPrintGraphicSize(int ACol, int ARow, int Width, int Height, double Factor);
+  bool HasNodes() override { return FNodeCount > 0; }
+  // The row's node level times CellNode.NodeIndent; 0 without nodes.
+  int NodeIndent(int ARow) override;
+  // The sort glyph of a header near (X, Y): the triangle or glyph of the direction, or with
+  // SortSettings.IndexShow the column's number in a multi-column sort (nothing outside it).
+  void DrawSortIndicator(TCanvas* C, int ACol, int X, int Y);
+  // Count radio buttons in R side by side or stacked, with the captions Items has; Index is the
+  // checked one, or negative when the caption equal to the cell (ACol, ARow)'s text is checked.
+  void DrawRadio(TCanvas* C, const TRect& R, int Count, int Index, bool Horizontal, bool Disabled, TStrings* Items,
+                 bool Selected, int ACol, int ARow);
+  // Asked before a row is added or inserted by editing and keys.
+  virtual void QueryAddRow(bool& CanAdd);
+  virtual void QueryInsertRow(int ARow, bool& CanInsert);
 
   // Progress bars (AdvGridProgress.cpp): the bar shows the cell's value between minimum and maximum.
   // Stored and read here; the bars and the range indicator are not drawn yet.
@@ -1438,6 +1506,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
                        TGridDrawState AState);
   // The check-box glyph of a style in R's top-left corner (the classic ones centred in R).
   void DrawCheck(TCanvas* C, const TRect& R, bool Checked, bool Enabled);
+  // The other kinds of cell objects (AdvGridCellDraw.cpp): R is the cell less its margins, G the
+  // placed graphic.
+  void DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRect G, TCellGraphic* Graphic,
+                      TGridDrawState AState);
+  void DrawNodeGlyph(TCanvas* C, int ACol, int ARow, const TRect& R, const TCellGraphic* Graphic);
   // A cell of the fixed rows or columns, or one a hook makes fixed (display column).
   bool CellIsFixed(int ACol, int ARow);
   bool IsHoveredFixedCell(int ACol, int ARow) const;

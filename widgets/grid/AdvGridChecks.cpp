@@ -3,6 +3,7 @@
 #include "widgets/drawing/AdvXPVS.h"
 #include "widgets/drawing/DrawingRoutines.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellProperties.h"
 
 namespace {
 bool IsCheckKind(TCellType t) {
@@ -58,8 +59,15 @@ bool TAdvStringGrid::HasStaticEdit(int ACol, int ARow) {
 
 bool TAdvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) {
   const bool hidden = NumHiddenRows() > 0;
-  TCellGraphic* g = hidden ? dynamic_cast<TCellGraphic*>(GetAllGraphicsObject(ACol, ARow))
-                           : GetCellGraphic(ACol, ARow);
+  // With hidden rows the row is a real one: its property object (in the hidden-row store or in the
+  // grid) holds the graphic. The row check boxes of column 0 are the grid's own.
+  TCellGraphic* g = nullptr;
+  if (!hidden || (ACol == 0 && FMouseActions->GetHotmailRowSelect())) {
+    g = GetCellGraphic(ACol, ARow);
+  } else if (ACol >= 0 && ARow >= 0 && ACol < TotalColCount() && ARow < TotalRowCount()) {
+    if (auto* p = dynamic_cast<TCellProperties*>(GetAllGraphicsObject(ACol, ARow)))
+      g = dynamic_cast<TCellGraphic*>(p->GetGraphicObject());
+  }
   if (!g) return false;
   switch (g->GetCellType()) {
     case ctCheckBox:

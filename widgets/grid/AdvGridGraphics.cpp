@@ -401,6 +401,7 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
                 this);
       break;
     default:
+      DrawCellObject(C, ACol, ARow, R, g, Graphic, AState);
       break;
   }
 }

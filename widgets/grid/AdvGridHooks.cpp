@@ -169,6 +169,9 @@ AnsiString TAdvStringGrid::SaveCell(int ACol, int ARow) {
   // The stored text of this very slot (a merged block's other cells stay empty), number-formatted.
   AnsiString value = GetGridCell(ACol, ARow);
   if (FSaveFormatted) value = FormatCellText(ACol, ARow, value);
+  // An empty check-box cell saves its state as the check texts.
+  if (value.empty() && GetCellType(ACol, ARow) == ctCheckBox)
+    value = GetCellGraphic(ACol, ARow)->GetCellBoolean() ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
   const TTextType type = TextType(value, FEnableHTML);
   if (type == ttHTML && !FKeepHTML) value = HTMLStrip(value);
   else if (type == ttRTF && !FKeepRTF) value = RichPlainText(ACol, ARow);

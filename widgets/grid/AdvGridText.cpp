@@ -284,6 +284,9 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
   else if (Graphic.VAlign == vaUnderText) r.bottom -= Graphic.Height;
 
   const bool sortCell = IsSortIndicatorCell(ACol, rc, ARow);
+  // In a multi-column sort only the first column shows the plain glyph; numbered glyphs show on all.
+  const bool sortGlyph = sortCell && (FSortIndexes->FindIndex(rc) <= 0 || FSortSettings->GetIndexShow());
+  auto glyphY = [&R, VA] { return VA == vtaCenter ? R.top + R.Height() / 2 : VA == vtaBottom ? R.bottom - 8 : R.top + 8; };
   int textWidth = 0;
   if (tt == ttHTML) {
     if (filtered) r.right -= 18;
@@ -296,6 +299,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
                out.ControlRect, out.ControlID, out.ControlValue, out.ControlType, FPictureCache.get(),
                FPictureContainer, Handle());
     textWidth = out.XSize + 2;
+    if (sortGlyph) DrawSortIndicator(C, rc, r.right + 2, glyphY());
   } else if (tt == ttUnicode) {
     WideString w = DecodeWideStr(text);
     if (sortCell) r.right -= 10;
@@ -307,6 +311,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
                                  UseRightToLeftAlignment());
     DrawTextExW(C->Handle(), w.data(), static_cast<int>(w.size()), &tr, flags, nullptr);
     C->Brush()->SetStyle(style);
+    if (sortGlyph) DrawSortIndicator(C, rc, r.right + 3, glyphY());
   } else if (tt == ttText || tt == ttFormula) {
     if (HA == taCenter && FSortSettings->GetShow() && ARow == FSortSettings->GetRow() &&
         rc == FSortSettings->GetColumn())
@@ -330,13 +335,20 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     if (filtered) r.right -= 16;
     const TBrushStyle brushStyle = C->Brush()->GetStyle();
     C->Brush()->SetStyle(bsClear);
-    if (Graphic.Width > 0 && !text.empty()) {
+    int measured = 0;
+    if ((Graphic.Width > 0 || sortGlyph) && !text.empty()) {
       TRect calc = r;
       C->TextRect(calc, text, flags | DT_CALCRECT);
-      textWidth = calc.Width() + 2;
+      measured = calc.Width();
+      if (Graphic.Width > 0) textWidth = measured + 2;
     }
     TRect drawn = r;
     C->TextRect(drawn, text, flags);
+    if (sortGlyph) {
+      const TRect cell(R.left, R.top, filtered ? R.right - 16 : R.right, R.bottom);
+      const TPoint at = SortGlyphPoint(cell, HA, VA, measured, Graphic);
+      DrawSortIndicator(C, rc, at.x, at.y);
+    }
     C->Brush()->SetStyle(brushStyle);
     // The cell checker's marker underlines its range.
     if (const TCellGraphic* marker = GetCellGraphic(rc, ARow);

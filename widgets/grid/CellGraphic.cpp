@@ -117,6 +117,20 @@ void TCellGraphic::SetBitButton(int Width, int Height, const AnsiString& Caption
   CellContent = Glyph;
 }
 
+void TCellGraphic::SetMultiImage(int ACol, int ARow, int Dir, TCellHAlign HAlign, TCellVAlign VAlign,
+                                 std::function<void(TObject*, int, int)> OnChange) {
+  auto* list = new TIntList(ACol, ARow);
+  list->OnChange = std::move(OnChange);
+  // A list left by an earlier multi-image setting is ours too.
+  if (FCellType == ctImages) delete CellContent;
+  FCellType = ctImages;
+  CellContent = list;
+  FCellCreated = true;
+  FCellBoolean = Dir == 0;
+  FCellHAlign = HAlign;
+  FCellVAlign = VAlign;
+}
+
 void TCellGraphic::SetInterfacedCell(TObject* Obj) {
   FCellType = ctInterface;
   CellContent = Obj;

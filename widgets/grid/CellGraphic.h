@@ -11,6 +11,7 @@
 // - GetPictureSize fits a picture into the room less its padding by its stretch mode; ratios round
 //   to the nearest pixel, halves to even.
 #include <cstdint>
+#include <functional>
 
 #include "platform/graphics/Graphics.h"
 #include "widgets/grid/GridTypes.h"
@@ -61,6 +62,9 @@ class TCellGraphic : public TPersistent {
   void SetButton(int Width, int Height, const AnsiString& Caption, TCellHAlign HAlign, TCellVAlign VAlign);
   void SetBitButton(int Width, int Height, const AnsiString& Caption, TBitmap* Glyph, TCellHAlign HAlign,
                     TCellVAlign VAlign);
+  // A new integer list bound to the cell, owned; Dir 0 puts the images side by side.
+  void SetMultiImage(int ACol, int ARow, int Dir, TCellHAlign HAlign, TCellVAlign VAlign,
+                     std::function<void(TObject*, int, int)> OnChange);
   void SetInterfacedCell(TObject* Obj);
   void SetAngle(int Angle);
   // The drawn size of a picture kind in the available room; (0, 0) for other kinds.
