@@ -545,3 +545,48 @@ TEST_F(GridEditors, TheDefaultEditorTakesTheSideOfARightAlignedCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridEditors, AnEditButtonsTypingReachesTheCellOnceTheDefaultEditorWasUsed) {
+  auto* g = NewGrid<TAdvStringGrid>(6, 8);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) { e = c == 2 ? edEditBtn : edNormal; };
+  std::vector<std::string> stored;
+  g->OnSetEditText = [&](TObject*, int, int, const AnsiString& v) { stored.push_back(v); };
+  g->SetFocus();
+  g->FocusCell(2, 2);
+  Pump();
+  Key(VK_F2);
+  Key(VK_END);
+  Type("a");
+  EXPECT_TRUE(stored.empty()) << "not before the default editor was used in this grid";
+  Key(VK_ESCAPE);
+  g->FocusCell(1, 2);
+  Key(VK_F2);  // the default editor, once
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(g->GetDefaultEditorUsed());
+  g->FocusCell(2, 3);
+  Pump();
+  stored.clear();
+  Key(VK_F2);
+  Type("x");
+  Type("y");
+  EXPECT_EQ(stored, (std::vector<std::string>{"x", "xy"})) << "each change reaches the cell";
+  EXPECT_EQ(g->GetCellEx(2, 3), "xy");
+}
+
+TEST_F(GridEditors, OnEditChangeIsQuietWhileTheEditorLoadsAndHearsTyping) {
+  auto* g = EditorGrid(edNormal);
+  g->SetCellEx(2, 2, "loaded");
+  std::vector<std::string> heard;
+  g->OnEditChange = [&](TObject*, int c, int r, AnsiString v) {
+    heard.push_back(std::to_string(c) + "," + std::to_string(r) + " " + v);
+  };
+  Open(g);
+  EXPECT_TRUE(heard.empty());
+  Type("!");
+  EXPECT_EQ(heard, (std::vector<std::string>{"2,2 loaded!"}));
+}
+
+}  // namespace
