@@ -1425,7 +1425,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool WheelNotch(TMessage& Message);
   void StopPanning();
   // The writing back of the separate editor in the cell it was opened on.
-  void WriteBackEditControl(int ARealCol, int ARow);
+  void WriteBackEditControl();
 
   // The handler the grid puts on its owner form's OnResize (through the form's listener list).
   virtual void GridResize(TObject* Sender);

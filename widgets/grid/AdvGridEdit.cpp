@@ -280,12 +280,10 @@ void TAdvStringGrid::ShowEditControl(int ACol, int ARow) {
 
 // ---- closing an editor ------------------------------------------------------------------------------------
 
-void TAdvStringGrid::WriteBackEditControl(int ARealCol, int ARow) {
+void TAdvStringGrid::WriteBackEditControl() {
   // Only an open editor writes, and only into the cell it was opened on: a stale value never lands
   // in whatever cell has the focus now.
   if (!FEditorActive || FEditControlCell.x < 0) return;
-  (void)ARealCol;
-  (void)ARow;
   AnsiString value;
   if (IsComboKind(FCurrentEditorType) && FGridCombo) value = FGridCombo->GetText();
   else if (IsEditBtnKind(FCurrentEditorType) && FGridEditBtn) value = FGridEditBtn->GetText();
@@ -303,15 +301,15 @@ void TAdvStringGrid::HideEditControl(int ACol, int ARow) {
   FEditStartChar = 0;
   try {
     if (IsComboKind(FCurrentEditorType)) {
-      WriteBackEditControl(real, ARow);
+      WriteBackEditControl();
       FEditorActive = false;
       Retire(FGridCombo);
     } else if (IsEditBtnKind(FCurrentEditorType)) {
-      WriteBackEditControl(real, ARow);
+      WriteBackEditControl();
       FEditorActive = false;
       Retire(FGridEditBtn);
     } else if (FCurrentEditorType == edUnitEditBtn) {
-      WriteBackEditControl(real, ARow);
+      WriteBackEditControl();
       Retire(FGridUnitEditBtn);
       FEditorActive = false;
     }
