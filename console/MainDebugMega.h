@@ -35,6 +35,7 @@
 #include "console/SerialLink.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/Chart.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
@@ -44,6 +45,7 @@
 #include "widgets/controls/AdvPageControl.h"
 #include "widgets/controls/AdvProgressBar.h"
 #include "widgets/controls/AdvTabSheet.h"
+#include "widgets/controls/GradientLabel.h"
 #include "widgets/grid/AdvGrid.h"
 
 class TMainForm : public TForm, public TSerialLink {
@@ -91,6 +93,13 @@ class TMainForm : public TForm, public TSerialLink {
          *NoDataChannel4Timer = nullptr, *NoDataChannel5Timer = nullptr, *NoDataChannel6Timer = nullptr,
          *NoDataChannel7Timer = nullptr, *NoDataChannel8Timer = nullptr;
   TTimer* MainTableClearTimer = nullptr;
+  TLabel* LenghtControl = nullptr;
+  TAdvPageControl* AdvPageControl3 = nullptr;
+  TAdvTabSheet *AdvTabSheet4 = nullptr, *AdvTabSheet5 = nullptr, *AdvTabSheet6 = nullptr;
+  TChart *Chart1 = nullptr, *Chart2 = nullptr, *Chart3 = nullptr;
+  TGradientLabel *ChannelNoLabel = nullptr, *TimeLabel = nullptr, *UrovLabel = nullptr;
+  TGradientLabel *ChannelNoLabel1 = nullptr, *TimeLabel1 = nullptr, *MassaLabel = nullptr;
+  TTimer* ShowMinLegendTimer = nullptr;
   RK4T_FIELD(MainMenu1);
   RK4T_FIELD(StatusBar1);
   RK4T_FIELD(RXBar);
@@ -180,6 +189,21 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_FIELD(NoDataChannel7Timer);
   RK4T_FIELD(NoDataChannel8Timer);
   RK4T_FIELD(MainTableClearTimer);
+  RK4T_FIELD(LenghtControl);
+  RK4T_FIELD(AdvPageControl3);
+  RK4T_FIELD(AdvTabSheet4);
+  RK4T_FIELD(AdvTabSheet5);
+  RK4T_FIELD(AdvTabSheet6);
+  RK4T_FIELD(Chart1);
+  RK4T_FIELD(Chart2);
+  RK4T_FIELD(Chart3);
+  RK4T_FIELD(ChannelNoLabel);
+  RK4T_FIELD(TimeLabel);
+  RK4T_FIELD(UrovLabel);
+  RK4T_FIELD(ChannelNoLabel1);
+  RK4T_FIELD(TimeLabel1);
+  RK4T_FIELD(MassaLabel);
+  RK4T_FIELD(ShowMinLegendTimer);
 
   // ---- the link (MainDebugMegaLink.cpp) --------------------------------------------------------
   // Opens and configures the port; false after the message "Порт занят" (panel 2 and "CurrCOMM"
@@ -254,6 +278,62 @@ class TMainForm : public TForm, public TSerialLink {
   void AppendArchiveRow(int Channel, int Row);
   // Today's file of the channel into its detailed table below the titles, row 0 then fixed.
   void LoadTodayArchive(int Channel);
+
+  // ---- level and mass charts (MainDebugMegaCharts.cpp) -------------------------------------------
+  // Channel c's series: level line and points on Chart1, mass line and points on Chart2.
+  TFastLineSeries* LevelLine(int Channel) const;
+  TPointSeries* LevelPoints(int Channel) const;
+  TFastLineSeries* MassLine(int Channel) const;
+  TPointSeries* MassPoints(int Channel) const;
+  // The level and mass points of the detailed row just shown, at the PC's time of day.
+  void AddLivePoints(int Channel, int Row, int SensorAddress);
+  // One point at X on a line series and its point series, in the line's colour.
+  static void AddChartPoint(TFastLineSeries* Line, TPointSeries* Points, double X, double Y);
+  void Chart1ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Chart2ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+#define RK4T_CHANNEL_CHART_HANDLERS(N)                                                                  \
+  void Series1Channel##N##Click(TChartSeries*, int, TMouseButton, TShiftState, int, int) {              \
+    ToggleLevelLineWidth(N - 1);                                                                       \
+  }                                                                                                    \
+  void Series2Channel##N##ClickPointer(TChartSeries*, int ValueIndex, int, int) {                       \
+    ShowLevelPoint(N - 1, ValueIndex);                                                                 \
+  }                                                                                                    \
+  void Channel##N##MassaSeries2ClickPointer(TChartSeries*, int ValueIndex, int, int) {                  \
+    ShowMassPoint(N - 1, ValueIndex);                                                                  \
+  }                                                                                                    \
+  RK4T_HANDLER(Series1Channel##N##Click);                                                              \
+  RK4T_HANDLER(Series2Channel##N##ClickPointer);                                                       \
+  RK4T_HANDLER(Channel##N##MassaSeries2ClickPointer);
+  RK4T_CHANNEL_CHART_HANDLERS(1)
+  RK4T_CHANNEL_CHART_HANDLERS(2)
+  RK4T_CHANNEL_CHART_HANDLERS(3)
+  RK4T_CHANNEL_CHART_HANDLERS(4)
+  RK4T_CHANNEL_CHART_HANDLERS(5)
+  RK4T_CHANNEL_CHART_HANDLERS(6)
+  RK4T_CHANNEL_CHART_HANDLERS(7)
+  RK4T_CHANNEL_CHART_HANDLERS(8)
+#undef RK4T_CHANNEL_CHART_HANDLERS
+  void ShowMinLegendTimerTimer(TObject* Sender);
+  RK4T_HANDLER(Chart1ClickLegend);
+  RK4T_HANDLER(Chart2ClickLegend);
+  RK4T_HANDLER(ShowMinLegendTimerTimer);
+  // Channel c's level line 6 pixels wide when it is 3, else 3.
+  void ToggleLevelLineWidth(int Channel);
+  // The information labels of a clicked level or mass point; the five seconds to hide them count
+  // from the last click for level points of channels 2-8 and from the first one otherwise.
+  void ShowLevelPoint(int Channel, int Index);
+  void ShowMassPoint(int Channel, int Index);
+
+  // ---- layout (MainDebugMegaLayout.cpp) ---------------------------------------------------------
+  // The accounting table's columns and rows shared out of its size, by the start-up or the resize
+  // proportions.
+  void ShareOutAccountingTable(bool StartUp);
+  // The accounting table's font from 15 pt down until every text fits its column (6 pt at least);
+  // every cell takes that size, centred.
+  void FitAccountingFont();
+  bool AccountingColumnFits(int Col);
+  void FormResize(TObject* Sender);
+  RK4T_HANDLER(FormResize);
 
   // ---- polling and no-data supervision (MainDebugMegaPoll.cpp) ----------------------------------
   // 1: an answer 52 of the channel came since its timer last ran out.

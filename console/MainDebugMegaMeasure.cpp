@@ -50,6 +50,7 @@ void TMainForm::InitDisplays() {
     for (int col = 1; col < kRecordColumns; ++col) grid->SetCellEx(col, 0, Utf8ToAnsi(kRecordTitles[col]));
   }
   for (int col = 0; col < kAccountingColumns; ++col) SmallTableInfo->SetCellEx(col, 0, Utf8ToAnsi(kAccountingTitles[col]));
+  ShareOutAccountingTable(true);
   SmallTableInfo->SetVisible(true);
   SystemSvodGrid->SetVisible(false);
 }
@@ -103,6 +104,7 @@ void TMainForm::ShowChannelRow(int Channel) {
   grid->SetCellEx(0, row, rec.TimeText());
   FillRecordRow(grid, row, rec);
   AppendArchiveRow(Channel, row);
+  AddLivePoints(Channel, row, rec.SensorAddress());
   // The bar shows the volume as the table's text has it, with its rounding.
   UpdateVisualBar(Channel, static_cast<float>(ChannelFullScale[Channel]),
                   static_cast<float>(StrToFloat(grid->GetCellEx(5, row))));

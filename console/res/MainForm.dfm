@@ -13,6 +13,7 @@
   Font.Name = 'MS Sans Serif'
   Font.Style = []
   Menu = MainMenu1
+  OnResize = FormResize
   PixelsPerInch = 96
   TextHeight = 13
   object StatusBar1: TAdvOfficeStatusBar
@@ -637,6 +638,615 @@
       TabColor = clLime
       TabColorTo = clNone
       Enabled = False
+      object AdvPageControl3: TAdvPageControl
+        Left = 0
+        Top = 0
+        Width = 845
+        Height = 566
+        ActivePage = AdvTabSheet4
+        Align = alClient
+        ActiveFont.Charset = RUSSIAN_CHARSET
+        ActiveFont.Color = clWindowText
+        ActiveFont.Height = -11
+        ActiveFont.Name = 'Tahoma'
+        ActiveFont.Style = [fsBold]
+        DefaultTabColor = clLime
+        ActiveColor = clSkyBlue
+        TabBackGroundColor = clSkyBlue
+        TabMargin.RightMargin = 0
+        TabOverlap = 0
+        TabPosition = tpBottom
+        TabOrder = 0
+        object AdvTabSheet4: TAdvTabSheet
+          Caption = 'Уровень'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object Chart1: TChart
+            Left = 0
+            Top = 0
+            Width = 845
+            Height = 546
+            Align = alClient
+            Title = 'Уровень по каналам'
+            GradientVisible = True
+            View3D = False
+            AllowZoom = True
+            BottomAxis.Automatic = False
+            BottomAxis.DateTimeFormat = 'h:mm'
+            BottomAxis.Increment = 0.0000115740740741
+            BottomAxis.Minimum = 0
+            BottomAxis.Maximum = 0.999988425925926
+            LeftAxis.Automatic = False
+            LeftAxis.Increment = 0.1
+            LeftAxis.Minimum = 0
+            LeftAxis.Maximum = 4000
+            Legend.Visible = True
+            OnClickLegend = Chart1ClickLegend
+            Visible = False
+            object Series1Channel1: TFastLineSeries
+              SeriesColor = clRed
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel1Click
+            end
+            object Series2Channel1: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel1ClickPointer
+            end
+            object Series1Channel2: TFastLineSeries
+              SeriesColor = clBlack
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel2Click
+            end
+            object Series2Channel2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel2ClickPointer
+            end
+            object Series1Channel3: TFastLineSeries
+              SeriesColor = clGreen
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel3Click
+            end
+            object Series2Channel3: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel3ClickPointer
+            end
+            object Series1Channel4: TFastLineSeries
+              SeriesColor = clOlive
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel4Click
+            end
+            object Series2Channel4: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel4ClickPointer
+            end
+            object Series1Channel5: TFastLineSeries
+              SeriesColor = clPurple
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel5Click
+            end
+            object Series2Channel5: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel5ClickPointer
+            end
+            object Series1Channel6: TFastLineSeries
+              SeriesColor = clLime
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel6Click
+            end
+            object Series2Channel6: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel6ClickPointer
+            end
+            object Series1Channel7: TFastLineSeries
+              SeriesColor = clYellow
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel7Click
+            end
+            object Series2Channel7: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel7ClickPointer
+            end
+            object Series1Channel8: TFastLineSeries
+              SeriesColor = clWhite
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel8Click
+            end
+            object Series2Channel8: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Series2Channel8ClickPointer
+            end
+            object ChannelNoLabel: TGradientLabel
+              Left = 640
+              Top = 466
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Канал'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object TimeLabel: TGradientLabel
+              Left = 640
+              Top = 484
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Время'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object UrovLabel: TGradientLabel
+              Left = 640
+              Top = 502
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Уровень'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+          end
+        end
+        object AdvTabSheet5: TAdvTabSheet
+          Caption = 'Масса'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          Enabled = False
+          object Chart2: TChart
+            Left = 0
+            Top = 0
+            Width = 845
+            Height = 546
+            Align = alClient
+            Title = 'Масса по каналам'
+            GradientVisible = True
+            View3D = False
+            AllowZoom = True
+            BottomAxis.Automatic = False
+            BottomAxis.DateTimeFormat = 'h:mm'
+            BottomAxis.Increment = 0.0000115740740741
+            BottomAxis.Minimum = 0
+            BottomAxis.Maximum = 0.999988425925926
+            LeftAxis.Automatic = False
+            LeftAxis.Increment = 0.001
+            LeftAxis.Minimum = 0
+            LeftAxis.Maximum = 200
+            Legend.Visible = True
+            OnClickLegend = Chart2ClickLegend
+            object Channel1MassaSeries1: TFastLineSeries
+              Title = 'Channel1MassaSeries1'
+              SeriesColor = clRed
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel1Click
+            end
+            object Channel1MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel1MassaSeries2ClickPointer
+            end
+            object Channel2MassaSeries1: TFastLineSeries
+              SeriesColor = clBlack
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel2Click
+            end
+            object Channel2MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel2MassaSeries2ClickPointer
+            end
+            object Channel3MassaSeries1: TFastLineSeries
+              SeriesColor = clGreen
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel3Click
+            end
+            object Channel3MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel3MassaSeries2ClickPointer
+            end
+            object Channel4MassaSeries1: TFastLineSeries
+              SeriesColor = clOlive
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel4Click
+            end
+            object Channel4MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel4MassaSeries2ClickPointer
+            end
+            object Channel5MassaSeries1: TFastLineSeries
+              SeriesColor = clPurple
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel5Click
+            end
+            object Channel5MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel5MassaSeries2ClickPointer
+            end
+            object Channel6MassaSeries1: TFastLineSeries
+              SeriesColor = clLime
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel6Click
+            end
+            object Channel6MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel6MassaSeries2ClickPointer
+            end
+            object Channel7MassaSeries1: TFastLineSeries
+              SeriesColor = clYellow
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel7Click
+            end
+            object Channel7MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel7MassaSeries2ClickPointer
+            end
+            object Channel8MassaSeries1: TFastLineSeries
+              SeriesColor = clWhite
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel8Click
+            end
+            object Channel8MassaSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel8MassaSeries2ClickPointer
+            end
+            object ChannelNoLabel1: TGradientLabel
+              Left = 640
+              Top = 466
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Канал'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object TimeLabel1: TGradientLabel
+              Left = 640
+              Top = 484
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Время'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object MassaLabel: TGradientLabel
+              Left = 640
+              Top = 502
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Масса'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+          end
+        end
+        object AdvTabSheet6: TAdvTabSheet
+          Caption = 'Объем'
+          Color = clSkyBlue
+          ColorTo = clNone
+          TabColor = clLime
+          TabColorTo = clNone
+          object Chart3: TChart
+            Left = 0
+            Top = 0
+            Width = 845
+            Height = 546
+            Align = alClient
+            Title = 'Масса по каналам'
+            GradientVisible = True
+            View3D = False
+            AllowZoom = True
+            BottomAxis.Automatic = False
+            BottomAxis.DateTimeFormat = 'h:mm'
+            BottomAxis.Increment = 0.0000115740740741
+            BottomAxis.Minimum = 0
+            BottomAxis.Maximum = 0.999988425925926
+            LeftAxis.Automatic = False
+            LeftAxis.Increment = 0.001
+            LeftAxis.Minimum = 0
+            LeftAxis.Maximum = 200
+            Legend.Visible = True
+            OnClickLegend = Chart2ClickLegend
+            object FastLineSeries1: TFastLineSeries
+              Title = 'Channel1MassaSeries1'
+              SeriesColor = clRed
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel1Click
+            end
+            object PointSeries1: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel1MassaSeries2ClickPointer
+            end
+            object FastLineSeries2: TFastLineSeries
+              SeriesColor = clBlack
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel2Click
+            end
+            object PointSeries2: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel2MassaSeries2ClickPointer
+            end
+            object FastLineSeries3: TFastLineSeries
+              SeriesColor = clGreen
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel3Click
+            end
+            object PointSeries3: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel3MassaSeries2ClickPointer
+            end
+            object FastLineSeries4: TFastLineSeries
+              SeriesColor = clOlive
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel4Click
+            end
+            object PointSeries4: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel4MassaSeries2ClickPointer
+            end
+            object FastLineSeries5: TFastLineSeries
+              SeriesColor = clPurple
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel5Click
+            end
+            object PointSeries5: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel5MassaSeries2ClickPointer
+            end
+            object FastLineSeries6: TFastLineSeries
+              SeriesColor = clLime
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel6Click
+            end
+            object PointSeries6: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel6MassaSeries2ClickPointer
+            end
+            object FastLineSeries7: TFastLineSeries
+              SeriesColor = clYellow
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel7Click
+            end
+            object PointSeries7: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel7MassaSeries2ClickPointer
+            end
+            object FastLineSeries8: TFastLineSeries
+              SeriesColor = clWhite
+              ShowInLegend = True
+              LinePen.Width = 3
+              XValues.DateTime = True
+              OnClick = Series1Channel8Click
+            end
+            object PointSeries8: TPointSeries
+              SeriesColor = clRed
+              ShowInLegend = False
+              Pointer.Style = psCircle
+              XValues.DateTime = True
+              OnClickPointer = Channel8MassaSeries2ClickPointer
+            end
+            object ChannelNoLabel2: TGradientLabel
+              Left = 640
+              Top = 466
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Канал'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object TimeLabel2: TGradientLabel
+              Left = 640
+              Top = 484
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Время'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+            object MassaLabel2: TGradientLabel
+              Left = 640
+              Top = 502
+              Width = 190
+              Height = 16
+              Anchors = [akRight, akBottom]
+              AutoSize = False
+              Caption = 'Масса'
+              Font.Charset = RUSSIAN_CHARSET
+              Font.Color = clWindowText
+              Font.Height = -11
+              Font.Name = 'MS Sans Serif'
+              Font.Style = [fsBold]
+              ParentFont = False
+              ColorTo = clSkyBlue
+              GradientType = gtFullHorizontal
+              Visible = False
+            end
+          end
+        end
+      end
     end
     object VisualPage: TAdvTabSheet
       Caption = 'Мнемонически'
@@ -1349,6 +1959,19 @@
         end
       end
     end
+  end
+  object ShowMinLegendTimer: TTimer
+    Enabled = False
+    Interval = 5000
+    OnTimer = ShowMinLegendTimerTimer
+  end
+  object LenghtControl: TLabel
+    Left = 16
+    Top = 616
+    Width = 67
+    Height = 13
+    Caption = 'LenghtControl'
+    Visible = False
   end
   object MainMenu1: TAdvMainMenu
     object MMSys: TMenuItem

@@ -164,6 +164,7 @@ class TChartSeries : public TComponent {
   void SetYValues(TChartValueList* Value) { FY.Assign(Value); }
 
   TSeriesClickEvent OnClick;
+  RK4T_EVENT(OnClick);
 
   // Streaming: series are written inside their chart.
   bool HasParent() const override { return true; }
@@ -259,6 +260,7 @@ class TPointSeries : public TChartSeries {
   void Draw(TCanvas* Canvas) override;
   int Clicked(int X, int Y) override;
   TSeriesClickPointerEvent OnClickPointer;
+  RK4T_EVENT(OnClickPointer);
 
  private:
   std::unique_ptr<TSeriesPointer> FPointer;
@@ -340,6 +342,10 @@ class TChart : public TCustomControl {
   TChartClickSeriesEvent OnClickSeries;
   TNotifyEvent OnZoom;
   TNotifyEvent OnUndoZoom;
+  RK4T_EVENT(OnClickLegend);
+  RK4T_EVENT(OnClickSeries);
+  RK4T_EVENT(OnZoom);
+  RK4T_EVENT(OnUndoZoom);
 
   RK4T_PROPERTY(AllowZoom).Default(true);
   RK4T_PROPERTY(AxisVisible).Default(true);

@@ -115,3 +115,48 @@ TEST_F(VisualBars, AMeasurementMovesItsChannelsBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page of bars as the window shows it: the fill's top follows each bar's percentage, in the
+// colour of its level band.
+TEST_F(VisualBars, BarsDrawTheirLevelsInTheirBandsColours) {
+  StartConsole();
+  MainForm->AdvPageControl1->SetActivePage(MainForm->VisualPage);
+  const float volumes[8] = {5, 10, 50, 86, 100, 150, 0, 33};
+  for (int c = 0; c < 8; ++c) MainForm->UpdateVisualBar(c, 100, volumes[c]);
+  MainForm->Invalidate();
+  Pump();
+  HWND h = MainForm->Handle();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  struct Band {
+    int channel, percent;
+    bool (*colour)(COLORREF);
+  };
+  auto green = [](COLORREF p) { return GetGValue(p) > 180 && GetRValue(p) < 120 && GetBValue(p) < 120; };
+  auto blue = [](COLORREF p) { return GetBValue(p) > 180 && GetRValue(p) < 80; };
+  auto red = [](COLORREF p) { return GetRValue(p) > 200 && GetGValue(p) < 80; };
+  const Band bands[] = {{0, 5, green}, {2, 50, blue}, {3, 86, red}, {4, 100, red}, {5, 100, red}, {7, 33, blue}};
+  for (const Band& b : bands) {
+    TAdvProgressBar* bar = MainForm->ChannelBar(b.channel);
+    const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+    const int x = origin.x - wr.left + bar->Width() / 2;
+    int top = -1;
+    for (int y = 0; y < bar->Height() && top < 0; ++y)
+      if (b.colour(WindowPixel(h, x, origin.y - wr.top + y))) top = y;
+    ASSERT_GE(top, 0) << "channel " << b.channel + 1;
+    const int expected = bar->Height() - bar->Height() * b.percent / 100;
+    EXPECT_NEAR(top, expected, 10) << "channel " << b.channel + 1;
+  }
+  // An empty bar holds none of the fill colours.
+  TAdvProgressBar* empty = MainForm->ChannelBar(6);
+  const TPoint origin = empty->ClientToScreen(TPoint(0, 0));
+  for (int y = 2; y < empty->Height() - 2; ++y) {
+    const COLORREF p = WindowPixel(h, origin.x - wr.left + empty->Width() / 2, origin.y - wr.top + y);
+    EXPECT_FALSE(green(p) || blue(p) || red(p)) << y;
+  }
+  SaveScreenPng({h}, PngPath("console_volume_bars.png"));
+}
+
+}  // namespace

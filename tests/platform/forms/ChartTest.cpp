@@ -314,6 +314,12 @@ end
   EXPECT_TRUE(chart->Series(0)->XValues()->DateTime());
   EXPECT_EQ(static_cast<TPointSeries*>(chart->Series(1))->Pointer()->GetStyle(), psCircle);
   EXPECT_EQ(chart->Series(1)->SeriesColor(), clRed);
+  // The click events are published, so a form resource can bind them to its handlers.
+  EXPECT_TRUE(GetPropInfo(chart->Series(0), "OnClick"));
+  EXPECT_TRUE(GetPropInfo(chart->Series(1), "OnClickPointer"));
+  EXPECT_FALSE(GetPropInfo(chart->Series(0), "OnClickPointer"));
+  for (const char* event : {"OnClickLegend", "OnClickSeries", "OnZoom", "OnUndoZoom"})
+    EXPECT_TRUE(GetPropInfo(chart, event)) << event;
   delete chart->Series(1);  // a freed series leaves its chart
   EXPECT_EQ(chart->SeriesCount(), 1);
 }
