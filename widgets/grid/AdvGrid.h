@@ -456,24 +456,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void PushButton(int ACol, int ARow, bool Down);
   TRect ButtonRect(int ACol, int ARow);
   void RemoveButton(int ACol, int ARow);
-  // Progress bars show Floats of the cell between the minimum and maximum; the XP kind shows Ints
-  // with ProgressAppearance; the pie its own value 0..100; the range indicator Ints within the range.
-  void AddProgress(int ACol, int ARow, TColor Color, TColor BKColor);
-  void AddProgressEx(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor, TColor BKTextColor);
-  void AddProgressFormatted(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor,
-                            TColor BKTextColor, const AnsiString& AFormat, int Min, int Max);
-  void RemoveProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgress); }
-  void AddAdvProgress(int ACol, int ARow, int Min, int Max);
-  void RemoveAdvProgress(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctXPProgress); }
-  void AddProgressPie(int ACol, int ARow, TColor Color, int Value);
-  void SetProgressPie(int ACol, int ARow, int Value);
-  void RemoveProgressPie(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctProgressPie); }
-  void AddRangeIndicator(int ACol, int ARow, int Range, TColor NegColor, TColor PosColor, bool ShowValue);
-  void RemoveRangeIndicator(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctRangeIndicator); }
-  // Obj must implement ICellGraphic; it stays the caller's.
-  void AddInterfacedCell(int ACol, int ARow, TObject* Obj);
-  TObject* GetInterfacedCell(int ACol, int ARow);
-  void RemoveInterfacedCell(int ACol, int ARow) { RemoveCellGraphic(ACol, ARow, ctInterface); }
   // The graphic's size on paper: pictures fitted into Width x Height and divided by Factor, progress
   // bars the whole cell; the cell-width rules of the screen size do not apply.
   virtual TPoint GetPrintGraphicSize(int ACol, int ARow, int Width, int Height, double Factor);
@@ -491,8 +473,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   virtual void QueryAddRow(bool& CanAdd);
   virtual void QueryInsertRow(int ARow, bool& CanInsert);
 
-  // Progress bars (AdvGridProgress.cpp): the bar shows the cell's value between minimum and maximum.
-  // Stored and read here; the bars and the range indicator are not drawn yet.
+  // Progress bars (AdvGridProgress.cpp): the bar shows the cell's value between minimum and maximum;
+  // drawn with the cell objects (AdvGridCellDraw.cpp).
   void AddProgress(int ACol, int ARow, TColor AColor, TColor BKColor);
   void AddProgressEx(int ACol, int ARow, TColor AColor, TColor TextColor, TColor BKColor, TColor BKTextColor);
   void AddProgressFormatted(int ACol, int ARow, TColor AColor, TColor TextColor, TColor BKColor, TColor BKTextColor,

@@ -1,6 +1,5 @@
-// The string grid's cell objects: radio groups, buttons, progress bars, pies, range indicators,
-// multi-images and outside objects put into cells, their states and the button geometry the mouse
-// handling asks about; the size of a graphic on paper.
+// The string grid's cell objects: radio groups, buttons and multi-images put into cells, their states
+// and the button geometry the mouse handling asks about; the size of a graphic on paper.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -154,91 +153,7 @@ void TAdvStringGrid::RemoveButton(int ACol, int ARow) {
   if (t == ctButton || t == ctBitButton) FreeCellGraphic(ACol, ARow);
 }
 
-// ---- progress, pies and range indicators -------------------------------------------------------------
-
-void TAdvStringGrid::AddProgress(int ACol, int ARow, TColor Color, TColor BKColor) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(ctProgress);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
-  g->CellContent = TCellGraphic::FromColor(Color);
-  g->CellExtra = TCellGraphic::FromColor(BKColor);
-  g->SetCellErrFrom(0);
-  g->SetCellErrLen(100);
-  g->SetCellBoolean(false);
-  g->SetCellText(AnsiString());
-}
-
-void TAdvStringGrid::AddProgressEx(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor,
-                                   TColor BKTextColor) {
-  AddProgressFormatted(ACol, ARow, Color, TextColor, BKColor, BKTextColor, AnsiString(), 0, 100);
-}
-
-void TAdvStringGrid::AddProgressFormatted(int ACol, int ARow, TColor Color, TColor TextColor, TColor BKColor,
-                                          TColor BKTextColor, const AnsiString& AFormat, int Min, int Max) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(ctProgress);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
-  g->CellContent = TCellGraphic::FromColor(Color);
-  g->SetCellIndex(static_cast<int>(TextColor));
-  g->CellExtra = TCellGraphic::FromColor(BKColor);
-  g->SetCellAngle(static_cast<int>(BKTextColor));
-  g->SetCellErrFrom(Min);
-  g->SetCellErrLen(Max);
-  g->SetCellText(AFormat);
-  g->SetCellBoolean(true);
-}
-
-void TAdvStringGrid::AddAdvProgress(int ACol, int ARow, int Min, int Max) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(ctXPProgress);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
-  g->SetCellErrFrom(Min);
-  g->SetCellErrLen(Max);
-  g->SetCellBoolean(false);
-  g->SetCellText(AnsiString());
-}
-
-void TAdvStringGrid::AddProgressPie(int ACol, int ARow, TColor Color, int Value) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(ctProgressPie);
-  g->SetCellHAlign(haBeforeText);
-  g->SetCellVAlign(vaTop);
-  g->CellContent = TCellGraphic::FromColor(Color);
-  g->SetCellAngle(Value);
-}
-
-void TAdvStringGrid::SetProgressPie(int ACol, int ARow, int Value) {
-  if (TCellGraphic* g = GetCellGraphic(ACol, ARow); g && g->GetCellType() == ctProgressPie) {
-    g->SetCellAngle(Value);
-    RepaintCell(RemapColInv(ACol), ARow);
-  }
-}
-
-void TAdvStringGrid::AddRangeIndicator(int ACol, int ARow, int Range, TColor NegColor, TColor PosColor,
-                                       bool ShowValue) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(ctRangeIndicator);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
-  g->SetCellIndex(Range);
-  g->CellContent = TCellGraphic::FromColor(NegColor);
-  g->CellExtra = TCellGraphic::FromColor(PosColor);
-  g->SetCellBoolean(ShowValue);
-}
-
-// ---- outside objects and row queries -----------------------------------------------------------------
-
-void TAdvStringGrid::AddInterfacedCell(int ACol, int ARow, TObject* Obj) {
-  CreateCellGraphic(ACol, ARow)->SetInterfacedCell(Obj);
-}
-
-TObject* TAdvStringGrid::GetInterfacedCell(int ACol, int ARow) {
-  const TCellGraphic* g = GetCellGraphic(ACol, ARow);
-  return g && g->GetCellType() == ctInterface ? g->CellContent : nullptr;
-}
+// ---- row queries -----------------------------------------------------------------
 
 void TAdvStringGrid::QueryAddRow(bool& CanAdd) {
   if (OnCanAddRow) OnCanAddRow(this, CanAdd);
