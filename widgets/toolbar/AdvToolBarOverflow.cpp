@@ -216,6 +216,7 @@ void TAdvCustomToolBar::InitializeOptionWindow() {
   TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
   if (auto* menu = dynamic_cast<TAdvPopupMenu*>(FOptionMenu); menu && styler) menu->SetMenuStyler(styler->CurrentMenuStyler());
   panel->SetOptionsMenu(FOptionMenu);
+  panel->SetCustomizer(FCustomizer);
   panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);
   panel->SetTextOptionMenu(FTextOptionMenu);
   panel->SetAdvToolBar(this);

@@ -6,6 +6,8 @@
 #include "platform/forms/Menus.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/CustomizeOption.h"
 #include "widgets/toolbar/ToolBarDrawing.h"
 
 using namespace advtoolbar;
@@ -304,6 +306,7 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
       if (!FAddRemove.Hot && !held) {
         FAddRemove.Hot = FAddRemove.Down = true;
         Invalidate();
+        HideCustomizeWindow();
         ShowAddAndRemovePopup();
       }
     } else if (FAddRemove.Hot) {
@@ -321,8 +324,16 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
     } else if (FOptions.Hot) {
       FOptions.Hot = FOptions.Down = false;
       Invalidate();
+      if (Y < FOptions.Rect.top - 4) HideCustomizeWindow();
     }
   }
+}
+
+void TControlSelectorPanel::HideCustomizeWindow() {
+  if (!FCustomizeWindow || !FCustomizeWindow->GetVisible()) return;
+  FInternalHiding = true;
+  FCustomizeWindow->Hide();
+  FInternalHiding = false;
 }
 
 void TControlSelectorPanel::Dispatch(TMessage& Message) {
@@ -392,7 +403,7 @@ void TControlSelectorPanel::OnAARWindowDeActivateHide(TObject*) {
 void TControlSelectorPanel::ShowOptionsBtnPopup() {
   TOptionSelectorWindow* window = Window();
   TAdvCustomToolBar* bar = window ? window->GetAdvToolBar() : GetAdvToolBar();
-  if (!bar || !FOptionsMenu) return;
+  if (!bar || (!FOptionsMenu && !FCustomizer)) return;
   if (FShowAddAndRemoveBtn) {
     HideAddAndRemovePopup();
     if (!FWatchTimer) {
@@ -409,16 +420,45 @@ void TControlSelectorPanel::ShowOptionsBtnPopup() {
     }
     FWatchTimer->SetEnabled(true);
   }
-  // The menu's width: its widest caption and the room a menu row takes around it.
   int width = 0;
-  for (int i = 0; i < FOptionsMenu->Items()->Count(); ++i)
-    width = std::max(width, Canvas()->TextWidth(FOptionsMenu->Items()->Items(i)->GetCaption()) + 40);
+  if (FOptionsMenu) {
+    // The menu's width: its widest caption and the room a menu row takes around it.
+    for (int i = 0; i < FOptionsMenu->Items()->Count(); ++i)
+      width = std::max(width, Canvas()->TextWidth(FOptionsMenu->Items()->Items(i)->GetCaption()) + 40);
+  } else {
+    if (!FCustomizeWindow) {
+      FCustomizeWindow = new TOptionSelectorWindow(this, 0);
+      FCustomizeWindow->SetVisible(false);
+      FCustomizeWindow->SetBounds(0, 0, 100, 40);
+      FCustomizeWindow->SetAdvToolBar(bar);
+      FCustomizeWindow->OnHide = [this](TObject*) {
+        if (!FInternalHiding)
+          if (TOptionSelectorWindow* w = Window()) w->Hide();
+      };
+      auto* option = new TCustomizeOption(FCustomizeWindow);
+      option->SetParent(FCustomizeWindow);
+      FCustomizeWindow->SetOptionsPanel(option);
+    }
+    auto* option = static_cast<TCustomizeOption*>(FCustomizeWindow->GetOptionsPanel());
+    option->SetAdvToolBar(bar);
+    option->SetCustomizeText(FCustomizer->GetDialogSettings()->GetCustomize() + " " + bar->GetToolBarCaption());
+    option->UpDateSize();
+    FCustomizeWindow->SetWindowSize();
+    width = FCustomizeWindow->Width();
+  }
   const TRect item = ScreenRectOf(this, FOptions.Rect);
   TPoint p(item.right, item.top);
   MONITORINFO mi;
   if (GetMonitorInfo(MonitorFromPoint(POINT(p.x, p.y), MONITOR_DEFAULTTONEAREST), &mi) && p.x + width > mi.rcWork.right)
     p = TPoint(item.left - width, item.top);
   if (window) window->SetHideOnDeActivate(false);
+  if (!FOptionsMenu) {
+    FCustomizeWindow->SetBounds(p.x, p.y, FCustomizeWindow->Width(), FCustomizeWindow->Height());
+    FCustomizeWindow->Show();
+    if (window) window->SetHideOnDeActivate(true);
+    Invalidate();
+    return;
+  }
   FOptionsMenu->Popup(p.x, p.y);
   if (FWatchTimer) FWatchTimer->SetEnabled(false);
   FOptions.Hot = FOptions.Down = false;

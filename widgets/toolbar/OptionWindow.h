@@ -108,6 +108,7 @@ struct TSelectorItem {
 };
 
 class TATBPopupWindow;
+class TAdvToolBarCustomizer;
 
 // The overflowed controls of a bar and its two command items.
 class TControlSelectorPanel : public TOptionSelectorPanel {
@@ -127,7 +128,10 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void ShowOptionsBtnPopup();
   void ReSetButtonSize();
   bool IsEmpty() const;
-  bool ShowOptionsBtn() const { return FOptionsMenu != nullptr; }
+  bool ShowOptionsBtn() const { return FOptionsMenu != nullptr || FCustomizer != nullptr; }
+  TAdvToolBarCustomizer* GetCustomizer() const { return FCustomizer; }
+  void SetCustomizer(TAdvToolBarCustomizer* Value) { FCustomizer = Value; }
+  TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeWindow; }
 
   bool GetShowAddAndRemoveBtn() const { return FShowAddAndRemoveBtn; }
   void SetShowAddAndRemoveBtn(bool Value) { FShowAddAndRemoveBtn = Value; }
@@ -164,6 +168,10 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   bool FShowAddAndRemoveBtn = true;
   TPopupMenu* FOptionsMenu = nullptr;
   TATBPopupWindow* FAddRemovePopup = nullptr;
+  TAdvToolBarCustomizer* FCustomizer = nullptr;
+  TOptionSelectorWindow* FCustomizeWindow = nullptr;  // owned as a component
+  bool FInternalHiding = false;
+  void HideCustomizeWindow();
   // While the option menu is open: the pointer reaching "Add or Remove Buttons" closes the menu.
   std::unique_ptr<TTimer> FWatchTimer;
   static constexpr int kSeparatorSize = 8;

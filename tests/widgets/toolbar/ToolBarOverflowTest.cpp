@@ -5,6 +5,8 @@
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "platform/forms/Menus.h"
+#include "widgets/toolbar/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/CustomizeOption.h"
 #include "widgets/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
@@ -282,4 +284,27 @@ TEST_F(OverflowTest, MovingFromTheOptionMenuToAddOrRemoveButtons) {
   winsys::headless::MouseMove(p->Handle(), POINT(addRemove.left + 12, addRemove.top + 6));
   ASSERT_NE(p->AddRemovePopup(), nullptr);
   EXPECT_TRUE(p->AddRemovePopup()->GetVisible());
+}
+
+// With a customizer "Options" opens the small window whose button opens the customizer dialog, titled
+// from the dialog texts and the toolbar's caption; that window going takes the option window along.
+TEST_F(OverflowTest, TheOptionsItemOpensTheCustomizeWindow) {
+  auto* customizer = new TAdvToolBarCustomizer(form);
+  customizer->SetAdvToolBar(bar);
+  ASSERT_EQ(bar->GetCustomizer(), customizer);
+  bar->SetToolBarCaption("Standard");
+  bar->ShowOptionWindow(0, 0, false);
+  TControlSelectorPanel* p = bar->OptionPanel();
+  ASSERT_TRUE(bar->OptionWindow()->GetVisible()) << "the Options item alone is reason to show";
+  const TRect options = p->OptionsItem().Rect;
+  winsys::headless::MouseMove(p->Handle(), POINT(options.left + 10, options.top + 5));
+  TOptionSelectorWindow* w = p->CustomizeOptionWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->GetVisible());
+  auto* option = dynamic_cast<TCustomizeOption*>(w->GetOptionsPanel());
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->GetCustomizeText(), "Customize Standard");
+  EXPECT_EQ(TPoint(w->Left(), w->Top()), p->ClientToScreen(TPoint(options.right, options.top)));
+  w->Hide();
+  EXPECT_FALSE(bar->OptionWindow()->GetVisible());
 }
