@@ -350,3 +350,45 @@ TEST_F(CustomizerFormTest, PicturesOfBothDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CustomizerFormTest, DroppingOntoTheItemListMovesOrInsertsAfterTheSelection) {
+  Open();
+  bool accept = false;
+  dialog->LstBxToolBarItemsDragOver(nullptr, dialog->LstBxCommand, 5, 5, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  dialog->LstBxToolBarItemsDragOver(nullptr, dialog->CmBxIcon, 5, 5, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  // An entry dropped on another moves there.
+  dialog->LstBxToolBarItems->SetItemIndex(0);
+  TRect last = dialog->LstBxToolBarItems->ItemRect(2);
+  dialog->LstBxToolBarItemsDragDrop(nullptr, dialog->LstBxToolBarItems, last.Left + 5, last.Top + 5);
+  EXPECT_EQ(Entries(), (std::vector<AnsiString>{"Separator", "Сохранить"_a, "Открыть"_a}));
+  EXPECT_TRUE(dialog->Modified);
+  // A command goes in after the selected entry, wherever it is dropped.
+  dialog->LstBxToolBarItems->SetItemIndex(0);
+  dialog->LstBxToolBarItemsDragDrop(nullptr, dialog->LstBxCommand, last.Left + 5, last.Top + 5);
+  EXPECT_EQ(Entries(), (std::vector<AnsiString>{"Separator", "Print", "Сохранить"_a, "Открыть"_a}));
+}
+
+TEST_F(CustomizerFormTest, TheDialogOpensBelowTheToolbarsEndOrWhereOnCanShowSays) {
+  TPoint offered;
+  cust->OnCanShow = [&](TObject*, int& x, int& y, bool&) {
+    offered = TPoint(x, y);
+    x = 33;
+    y = 44;
+  };
+  TPoint placed;
+  Script::Then([&] {
+    placed = TPoint(CustomizerForm->Left(), CustomizerForm->Top());
+    CustomizerForm->BtnCancel->Click();
+  });
+  bar->ShowCustomizer();
+  TPoint corner = form->ClientToScreen(TPoint(bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1));
+  ASSERT_LT(corner.X + 400, Screen->WorkAreaRect().Right);
+  EXPECT_EQ(offered, corner);
+  EXPECT_EQ(placed, TPoint(33, 44));
+}
+
+}  // namespace
