@@ -39,7 +39,7 @@ AnsiString ArchiveLine(const std::vector<AnsiString>& Cells) {
   return line + "\r\n";
 }
 
-std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes) {
+std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes, std::vector<AnsiString>* Unfinished) {
   std::vector<std::vector<AnsiString>> rows;
   std::vector<AnsiString> row;
   std::string cell;
@@ -62,5 +62,6 @@ std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes) {
     }
     if (cell.size() < kArchiveCellMax) cell += c;
   }
+  if (Unfinished) *Unfinished = header ? std::vector<AnsiString>() : std::move(row);
   return rows;
 }

@@ -32,5 +32,7 @@ AnsiString ArchiveFileName(int Channel);
 AnsiString ArchiveLine(const std::vector<AnsiString>& Cells);
 
 // The rows of an archive file's bytes after its header: complete lines only, first words of the
-// cells, at most 23 cells a row.
-std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes);
+// cells, at most 23 cells a row. Unfinished, when given, receives the cells that a last line
+// without CR LF ended with their TABs (they give chart points, not a row).
+std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes,
+                                                  std::vector<AnsiString>* Unfinished = nullptr);

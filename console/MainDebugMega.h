@@ -31,6 +31,7 @@
 // - A channel without answer 52 for the no-data time-out counts as silent; the sweep every 3 s
 //   empties its accounting row and writes "не подключен" in the last column. Time-out 0: never.
 #include <functional>
+#include <vector>
 
 #include "console/SerialLink.h"
 #include "platform/forms/Forms.h"
@@ -289,6 +290,11 @@ class TMainForm : public TForm, public TSerialLink {
   void AddLivePoints(int Channel, int Row, int SensorAddress);
   // One point at X on a line series and its point series, in the line's colour.
   static void AddChartPoint(TFastLineSeries* Line, TPointSeries* Points, double X, double Y);
+  // Every level and mass line titled "Канал №N " as a reloaded archive leaves them.
+  void SetArchiveTitles();
+  // The level and mass points of an archive line's cells; a time or a number that does not
+  // convert skips its point.
+  void AddArchivePoints(int Channel, const std::vector<AnsiString>& Cells);
   void Chart1ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Chart2ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 #define RK4T_CHANNEL_CHART_HANDLERS(N)                                                                  \

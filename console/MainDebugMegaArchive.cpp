@@ -60,7 +60,11 @@ void TMainForm::LoadTodayArchive(int Channel) {
   } catch (const Exception&) {
     return;  // an archive file never stops the start
   }
-  const std::vector<std::vector<AnsiString>> rows = ParseArchive(bytes);
+  std::vector<AnsiString> unfinished;
+  const std::vector<std::vector<AnsiString>> rows = ParseArchive(bytes, &unfinished);
+  SetArchiveTitles();
+  for (const std::vector<AnsiString>& row : rows) AddArchivePoints(Channel, row);
+  AddArchivePoints(Channel, unfinished);
   // Without a complete row the grid could not keep one fixed row: the table stays as it was.
   if (rows.empty()) return;
   TAdvStringGrid* grid = ChannelGrid(Channel);
@@ -70,5 +74,4 @@ void TMainForm::LoadTodayArchive(int Channel) {
     for (std::size_t col = 0; col < rows[i].size(); ++col)
       grid->SetCellEx(static_cast<int>(col), first + static_cast<int>(i), rows[i][col]);
   grid->SetFixedRowsEx(1);
-  // The level and mass chart points of these rows come with the charts.
 }

@@ -112,3 +112,20 @@ void TMainForm::ShowMinLegendTimerTimer(TObject*) {
     label->SetVisible(false);
   ShowMinLegendTimer->SetEnabled(false);
 }
+
+void TMainForm::SetArchiveTitles() {
+  for (int c = 0; c < kChannelCount; ++c) {
+    LevelLine(c)->SetTitle(ChannelText(c) + " ");
+    MassLine(c)->SetTitle(ChannelText(c) + " ");
+  }
+}
+
+void TMainForm::AddArchivePoints(int Channel, const std::vector<AnsiString>& Cells) {
+  constexpr std::size_t kLevelCol = 2, kMassCol = 6;
+  TDateTime time;
+  if (Cells.empty() || !TryStrToTime(Cells[0], time)) return;
+  const double x = time - std::floor(time);
+  double y;
+  if (Cells.size() > kLevelCol && TryStrToFloat(Cells[kLevelCol], y)) AddChartPoint(LevelLine(Channel), LevelPoints(Channel), x, y);
+  if (Cells.size() > kMassCol && TryStrToFloat(Cells[kMassCol], y)) AddChartPoint(MassLine(Channel), MassPoints(Channel), x, y);
+}

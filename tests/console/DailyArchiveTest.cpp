@@ -155,4 +155,54 @@ TEST_F(DailyArchive, FilesWithoutARowLeaveTheTableAsItWas) {
   EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(DailyArchive, TheReloadGivesTheChartsTheirPoints) {
+  auto line = [](const char* time, const char* level, const char* mass) {
+    std::string cells[23] = {time, "17", level, "0", "0", "0", mass, "0", "0", "0", "0", "0",
+                             "0",  "0",  "0",   "0", "0", "0", "0",  "0", "0", "0", "0"};
+    std::string text;
+    for (const std::string& c : cells) text += c + "\t";
+    return text + "\r\n";
+  };
+  // Three lines, one with a bad time and one with a bad mass, and a last line without CR LF that
+  // has reached its level cell but not its mass cell.
+  Write("Данные/2010/Март/5/Измерения по каналу 3.mes",
+        kHeader + line("06:00:00", "1000,5", "50,25") + line("12:00:00", "2000", "60") +
+            line("25:61:00", "3000", "70") + line("18:00:00", "4000", "x") + "21:00:00\t17\t5000\t0\t");
+  StartConsole();
+  EXPECT_EQ(MainForm->ChannelFullGrid3->GetRowCountEx(), 5);
+  struct Case {
+    TChartSeries* series;
+    std::vector<double> x, y;
+  };
+  const double h = 1.0 / 24;
+  const Case cases[] = {
+      {MainForm->LevelLine(2), {6 * h, 12 * h, 18 * h, 21 * h}, {1000.5, 2000, 4000, 5000}},
+      {MainForm->LevelPoints(2), {6 * h, 12 * h, 18 * h, 21 * h}, {1000.5, 2000, 4000, 5000}},
+      {MainForm->MassLine(2), {6 * h, 12 * h}, {50.25, 60}},
+      {MainForm->MassPoints(2), {6 * h, 12 * h}, {50.25, 60}},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(k.series->Count(), static_cast<int>(k.x.size())) << k.series->Name();
+    for (std::size_t i = 0; i < k.x.size(); ++i) {
+      EXPECT_NEAR(k.series->XValue(static_cast<int>(i)), k.x[i], 1e-9) << k.series->Name() << i;
+      EXPECT_DOUBLE_EQ(k.series->YValue(static_cast<int>(i)), k.y[i]) << k.series->Name() << i;
+      EXPECT_EQ(k.series->ValueColor(static_cast<int>(i)), TColor(0x008000)) << k.series->Name() << i;
+    }
+  }
+  // Every line series of both charts takes its channel's title, whichever channel was loaded.
+  for (int c = 0; c < 8; ++c) {
+    const AnsiString title = "Канал №"_a + IntToStr(c + 1) + " ";
+    EXPECT_EQ(MainForm->LevelLine(c)->Title(), title);
+    EXPECT_EQ(MainForm->MassLine(c)->Title(), title);
+  }
+  EXPECT_EQ(MainForm->LevelLine(0)->Count(), 0);
+}
+
+TEST_F(DailyArchive, WithoutTodaysFileTheSeriesKeepTheirFormTitles) {
+  StartConsole();
+  EXPECT_EQ(MainForm->MassLine(0)->Title(), "Channel1MassaSeries1");
+  EXPECT_EQ(MainForm->LevelLine(0)->Title(), "");
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(MainForm->LevelLine(c)->Count(), 0);
+}
+
 }  // namespace
