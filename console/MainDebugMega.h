@@ -448,5 +448,11 @@ class TMainForm : public TForm, public TSerialLink {
 
 extern TMainForm* MainForm;
 
+// The owner's component named prefix, n and suffix ("Channel3ProgressBar"), or null.
+template <class T>
+T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suffix = "") {
+  return static_cast<T*>(owner->FindComponent(std::string(prefix) + std::to_string(n) + suffix));
+}
+
 // The Russian reason for a port that cannot be opened or went away, naming the device.
 AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name);

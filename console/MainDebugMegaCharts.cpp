@@ -15,12 +15,6 @@ constexpr int kThinLine = 3;
 constexpr int kThickLine = 6;
 constexpr unsigned kInfoLabelTime = 5000;
 
-template <class T>
-T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suffix = "") {
-  const std::string name = std::string(prefix) + std::to_string(n) + suffix;
-  return static_cast<T*>(owner->FindComponent(name));
-}
-
 AnsiString ChannelText(int Channel) { return "Канал №"_a + IntToStr(Channel + 1); }
 
 // The PC's time of day as a fraction of a day.

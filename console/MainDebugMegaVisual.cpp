@@ -11,12 +11,6 @@
 
 namespace {
 
-template <class T>
-T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suffix = "") {
-  const std::string name = std::string(prefix) + std::to_string(n) + suffix;
-  return static_cast<T*>(owner->FindComponent(name));
-}
-
 // Cell 4 of the channel constants: "Vo 100% объема" in litres.
 constexpr int kFullVolumeCell = 4;
 constexpr int kDefaultFullScale = 100;
