@@ -172,6 +172,18 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
   FInternalToolBarStyler->RemoveControl(this);
   delete FInternalToolBarStyler;
   FInternalToolBarStyler = FCurrentToolBarStyler = FToolBarStyler = nullptr;
+  // Children another component owns outlive this toolbar: they must not keep a pointer to it (the
+  // owner's removal notice would reach them while it is half destroyed) nor handlers bound to it.
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (auto* tc = dynamic_cast<TAdvCustomToolBarControl*>(child); tc && tc->FAdvToolBar == this)
+      tc->FAdvToolBar = nullptr;
+    if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(child)) {
+      g->OnSetButtonSize = nullptr;
+      g->OnInternalClick = nullptr;
+      g->OnInternalKeyDown = nullptr;
+    }
+  }
   // Children still listed must not reach back into freed lists while the window goes.
   FControlList->Clear();
   FOverflowList->Clear();

@@ -321,3 +321,21 @@ TEST_F(ButtonTest, AMenuButtonLetsGoOfItsHotLookWhileItsDropDownIsOpen) {
   }
   gInsideMenu = nullptr;
 }
+
+// Buttons the form owns outlive a toolbar freed on its own: they must forget it, since the form's
+// removal notice reaches them while the toolbar is half destroyed.
+TEST_F(ButtonTest, ButtonsOwnedByTheFormForgetAToolBarFreedBeforeThem) {
+  TAdvToolBarButton* b = NewButton("A");
+  auto* glow = new TAdvGlowButton(form);
+  glow->SetParent(bar);
+  ASSERT_EQ(b->GetAdvToolBar(), bar);
+  ASSERT_TRUE(static_cast<bool>(glow->OnSetButtonSize));
+  delete bar;
+  bar = nullptr;
+  EXPECT_EQ(b->GetAdvToolBar(), nullptr);
+  EXPECT_EQ(b->GetIndex(), -1);
+  EXPECT_FALSE(static_cast<bool>(glow->OnSetButtonSize));
+  EXPECT_FALSE(static_cast<bool>(glow->OnInternalClick));
+  // A later removal notice and the form's own end leave them alone.
+  delete new TComponent(form);
+}
