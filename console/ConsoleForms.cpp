@@ -6,6 +6,7 @@
 #include "windows/AdrBO.h"
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
+#include "windows/ConstBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
@@ -19,10 +20,12 @@ void CreateConsoleForms() {
   Application->CreateForm(DataRSForm);
   Application->CreateForm(SetDateTimeForm);
   Application->CreateForm(FormSetRegimeBO);
+  Application->CreateForm(ConstBOForm);
 }
 
 void FreeConsoleForms() {
   // Each destructor clears its global pointer.
+  delete ConstBOForm;
   delete FormSetRegimeBO;
   delete SetDateTimeForm;
   delete DataRSForm;

@@ -386,6 +386,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMAdrBOClick(TObject* Sender);
   void MMChangeAdrBOClick(TObject* Sender);
   void MMDateTimeClick(TObject* Sender);
+  void MMConnstBOClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -412,6 +413,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMAdrBOClick);
   RK4T_HANDLER(MMChangeAdrBOClick);
   RK4T_HANDLER(MMDateTimeClick);
+  RK4T_HANDLER(MMConnstBOClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

@@ -6,6 +6,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/AdrBO.h"
+#include "windows/ConstBO.h"
 #include "windows/SetDateTime.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
@@ -40,6 +41,14 @@ void TMainForm::DispatchResponse() {
     case CMD51StartStopMes:
     case CMD76ActiveRegOnOff:
       Report("Команда выполнена"_a, MsgKindInfo);
+      break;
+    case CMD62WriteTableConnection:
+    case CMD63ReadTableConnection:
+    case CMD64SignTableConnection:
+    case CMD65WriteConstBO:
+    case CMD66ReadConstBO:
+    case CMD67SignConstBO:
+      if (ConstBOForm) ConstBOForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD77SetTimeBO:
       SetDateTimeForm->TimeSetAnswered();

@@ -7,6 +7,7 @@
 #include "windows/AdrBO.h"
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
+#include "windows/ConstBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 
@@ -39,6 +40,10 @@ void TMainForm::MMRSMonitorClick(TObject*) { DataRSForm->Show(); }
 void TMainForm::MMTerminalClick(TObject*) { COMMPortForm->Show(); }
 void TMainForm::MMAdrBOClick(TObject*) { SetAdrBOForm->Show(); }
 void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
+
+void TMainForm::MMConnstBOClick(TObject*) {
+  if (ConstBOForm->LoadConstBOForm()) ConstBOForm->Show();
+}
 
 void TMainForm::MMDateTimeClick(TObject*) {
   SetDateTimeForm->CheckTimeBO->SetChecked(true);

@@ -226,16 +226,21 @@ bool CannotCreateFile(const AnsiString& name, TWinControl* calling) {
   return false;
 }
 
+// A file of an interactive reader, offered with default contents when missing.
+bool EnsureFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, TWinControl* calling) {
+  const AnsiString path = PathJoin(folder, name);
+  if (FileExists(path)) return true;
+  if (!Ask("Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a, calling))
+    return Refuse(kNoPlaceWarning, calling);
+  if (!WriteFile(path, defaults)) return CannotCreateFile(name, calling);
+  return true;
+}
+
 // The file of an interactive reader: offered with default contents when missing, then read.
 bool LoadFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, int firstCell,
               int lines, bool floats, TWinControl* calling) {
-  const AnsiString path = PathJoin(folder, name);
-  if (!FileExists(path)) {
-    if (!Ask("Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a, calling))
-      return Refuse(kNoPlaceWarning, calling);
-    if (!WriteFile(path, defaults)) return CannotCreateFile(name, calling);
-  }
-  if (!ReadInto(path, firstCell, lines, floats)) return Refuse(kNoPlaceWarning, calling);
+  if (!EnsureFile(folder, name, defaults, calling)) return false;
+  if (!ReadInto(PathJoin(folder, name), firstCell, lines, floats)) return Refuse(kNoPlaceWarning, calling);
   return true;
 }
 
@@ -295,4 +300,21 @@ bool SaveChannelConst(int Address, const std::array<AnsiString, kChannelConstRow
 bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>& Texts,
                      TWinControl* CallingWindow) {
   return SaveValues(SensorConstFileName(Address), ValueLines(Texts.data(), kSensorConstRows), CallingWindow);
+}
+
+bool EnsureUnitConstFolder(TWinControl* CallingWindow) {
+  return EnsureFolder(WorkingFolder(), kServiceStep, CallingWindow) &&
+         EnsureFolder(ServiceFolder(), kUnitConstStep, CallingWindow);
+}
+
+bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWinControl* CallingWindow) {
+  return EnsureFile(UnitConstFolder(), Name, Defaults, CallingWindow);
+}
+
+AnsiString UnitConstFilePath(const AnsiString& Name) { return PathJoin(UnitConstFolder(), Name); }
+
+bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow) {
+  if (!DirectoryExists(ServiceFolder()) || !WriteFile(UnitConstFilePath(Name), Bytes))
+    return CannotCreateFile(Name, CallingWindow);
+  return true;
 }

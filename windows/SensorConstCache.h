@@ -88,3 +88,12 @@ bool SaveChannelConst(int Address, const std::array<AnsiString, kChannelConstRow
                       TWinControl* CallingWindow = nullptr);
 bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>& Texts,
                      TWinControl* CallingWindow = nullptr);
+
+// ---- the unit constants' folder "Служебные/Константы БО" -----------------------------------------
+// The two folders, each offered for creation when missing; false after the refusal's warning.
+bool EnsureUnitConstFolder(TWinControl* CallingWindow);
+// A file of the folder, created with Defaults on consent; false after the refusal's warning.
+bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWinControl* CallingWindow);
+AnsiString UnitConstFilePath(const AnsiString& Name);
+// Replaces the file with Bytes; the warning and false when it cannot (or without "Служебные").
+bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow);

@@ -2052,6 +2052,7 @@
       end
       object MMConnstBO: TMenuItem
         Caption = 'Константы БО'
+        OnClick = MMConnstBOClick
       end
       object MMTarTab: TMenuItem
         Caption = 'Градуировочные таблицы'

@@ -25,7 +25,8 @@ TEST_F(ConsoleWithUnit, EveryCommandOfTheMenuReachesTheUnitAndItsAnswerIsShown) 
       // The disabled submenu's commands, by their handlers: their answers carry no data the console reads.
       {&TMainForm::MMInitATM168, ":643C60\r\n", "<none>"},
       {&TMainForm::MMLoader168, ":643D5F\r\n", "<none>"},
-      {&TMainForm::MMUARTOFF168, ":643E5E\r\n", "<none>"},
+      // Code 62 is also the connection table's write: its answer reports that, whatever asked for it.
+      {&TMainForm::MMUARTOFF168, ":643E5E\r\n", "Таблица подключений успешно записана в БО"_a},
   };
   for (const Case& c : cases) {
     TMenuItem* item = MainForm->*c.item;

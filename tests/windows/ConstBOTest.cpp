@@ -1,0 +1,396 @@
+// The connection table and main constants window: the cell conversions, the two file formats, the
+// loader's questions, every request as exact bytes, the refusals that send nothing, the answers.
+#include <deque>
+#include <fstream>
+
+#include "WindowsFixture.h"
+#include "windows/ConstBO.h"
+
+namespace {
+
+TEST(ConstBOCells, WireValuesAndTheirTexts) {
+  struct Case {
+    int row;
+    const char* text;
+    std::optional<Int64> wire;
+  };
+  const Case cases[] = {
+      {8, "2,25", 225}, {8, "1,239", 123}, {8, "0,29", 29},   {8, "0,45", 45},  {8, "-1,5", -150},
+      {8, "3", 300},    {8, "abc", std::nullopt},            {8, "", std::nullopt}, {0, "-1", -1},
+      {0, "256", 256},  {1, "70000", 70000}, {9, "1,5", std::nullopt},          {0, "", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConstBOWireValue(c.row, c.text), c.wire) << c.row << " " << c.text;
+  struct Back {
+    int row;
+    Word wire;
+    const char* text;
+  };
+  const Back backs[] = {{8, 45, "0,45"}, {8, 225, "2,25"}, {8, 123, "1,23"}, {8, 65535, "655,35"},
+                        {8, 0, "0"},     {0, 65535, "65535"}, {5, 45, "45"}};
+  for (const Back& b : backs) EXPECT_EQ(ConstBOCellText(b.row, b.wire), b.text) << b.row << " " << b.wire;
+}
+
+TEST(ConstBOLines, TheTwoFilesLines) {
+  using Pair = std::pair<Integer, Integer>;
+  struct Case {
+    const char* line;
+    std::optional<Pair> numbers;
+  };
+  const Case cases[] = {
+      {"5; 7;", Pair{5, 7}},      {"5;7", Pair{5, 7}},       {"  12;\t300;", Pair{12, 300}},
+      {"-1; 2;", Pair{-1, 2}},    {"5 ; 7;", std::nullopt},  {"5;", std::nullopt},
+      {"x; 1;", std::nullopt},    {"", std::nullopt},        {"99999999999; 1;", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseConnectionTableLine(c.line), c.numbers) << c.line;
+  struct Word_ {
+    std::string line;
+    std::optional<AnsiString> text;
+  };
+  const Word_ words[] = {
+      {"3000;", AnsiString("3000")},    {"0,45;", AnsiString("0,45")},  {"  12; rest", AnsiString("12")},
+      {"7", AnsiString("7")},           {";", std::nullopt},            {"", std::nullopt},
+      {"   ", std::nullopt},            {std::string(60, '9') + ";", AnsiString(std::string(51, '9'))},
+  };
+  for (const Word_& w : words) EXPECT_EQ(ParseConstBOLine(w.line), w.text) << w.line;
+}
+
+class ConstBOWindow : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
+      messages.push_back({text, caption, kind});
+      if (kind != MsgKindQuestion) return MsgResultOk;
+      if (answers.empty()) return MsgResultNo;
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+  }
+  std::string Path(const char* name) const { return work_ + "/Служебные/Константы БО/" + name; }
+  void Write(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
+  std::string Read(const char* name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The window loaded with the default files, agreeing to every question.
+  void OpenWithDefaults() {
+    answers = {MsgResultYes, MsgResultYes, MsgResultYes, MsgResultYes};
+    ASSERT_TRUE(ConstBOForm->LoadConstBOForm());
+    ConstBOForm->Show();
+    Pump();
+    messages.clear();
+  }
+  std::vector<AnsiString> Column(TStringGrid* grid, int col, int first, int last) {
+    std::vector<AnsiString> out;
+    for (int row = first; row <= last; ++row) out.push_back(grid->Cells(col, row));
+    return out;
+  }
+  std::vector<AnsiString> Texts(std::initializer_list<const char*> texts) {
+    std::vector<AnsiString> out;
+    for (const char* t : texts) out.push_back(Utf8ToAnsi(t));
+    return out;
+  }
+
+  std::deque<int> answers;
+};
+
+const char kDefaultTable[] = "1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n";
+const char kDefaultConst[] = "256;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0;\r\n0;\r\n";
+
+TEST_F(ConstBOWindow, AFreshFolderAsksFourTimesAndWritesTheDefaults) {
+  StartConsole({{"AdrBO", "100"}});
+  EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), std::vector<AnsiString>(8, "0"));
+  EXPECT_EQ(ConstBOForm->TableConnection->Cells(1, 0), Utf8ToAnsi("Адрес датчика"));
+  EXPECT_EQ(ConstBOForm->Const_BO->Cells(0, 8), Utf8ToAnsi("Коэффициент для расчета dCS (B)"));
+  OpenWithDefaults();
+  EXPECT_TRUE(ConstBOForm->Visible());
+  EXPECT_EQ(Read("ConnectionTable.txt"), kDefaultTable);
+  EXPECT_EQ(Read("ConstBO.txt"), kDefaultConst);
+  EXPECT_EQ(Column(ConstBOForm->TableConnection, 2, 1, 8),
+            Texts({"1", "2", "3", "4", "5", "6", "7", "8"}));
+  EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9),
+            Texts({"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"}));
+}
+
+TEST_F(ConstBOWindow, TheLoaderStopsAtTheFirstRefusal) {
+  StartConsole({{"AdrBO", "100"}});
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    std::vector<const char*> questions;
+  };
+  const Case cases[] = {
+      {"service folder", {MsgResultNo}, {"Папка Служебные отстутвует. Создать ее?"}},
+      {"unit folder", {MsgResultYes, MsgResultNo},
+       {"Папка Служебные отстутвует. Создать ее?", "Папка Константы БО отстутвует. Создать ее?"}},
+      {"const file",
+       {MsgResultYes, MsgResultYes, MsgResultYes, MsgResultNo},
+       {"Папка Служебные отстутвует. Создать ее?", "Папка Константы БО отстутвует. Создать ее?",
+        "Файл ConnectionTable.txt отсутствует. Создать файл со значениями по умолчпнию?",
+        "Файл ConstBO.txt отсутствует. Создать файл со значениями по умолчпнию?"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(work_ + "/Служебные");
+    answers.assign(c.answers.begin(), c.answers.end());
+    messages.clear();
+    EXPECT_FALSE(ConstBOForm->LoadConstBOForm()) << c.name;
+    ASSERT_EQ(messages.size(), c.questions.size() + 1) << c.name;
+    for (std::size_t i = 0; i < c.questions.size(); ++i) EXPECT_EQ(messages[i].text, Utf8ToAnsi(c.questions[i]));
+    EXPECT_EQ(messages.back().text,
+              Utf8ToAnsi("Место хранения констант не определено. Работа с константами не возможна"))
+        << c.name;
+  }
+  // The table loaded before the constants' refusal stays.
+  EXPECT_EQ(ConstBOForm->TableConnection->Cells(2, 8), "8");
+  EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 1), "0");
+}
+
+TEST_F(ConstBOWindow, TheFilesAreReadLineByLine) {
+  StartConsole({{"AdrBO", "100"}});
+  OpenWithDefaults();
+  struct Case {
+    const char* name;
+    std::string table, consts;
+    std::vector<AnsiString> addresses, values;
+  };
+  const std::string longLine = std::string(52, ' ') + "7; 9;";
+  const Case cases[] = {
+      {"third line, 0,45", "1; 1;\r\n2; 2;\r\n5; 7;\r\n", "3000;\r\n0,45;\r\n",
+       Texts({"1", "2", "5", "4", "5", "6", "7", "8"}),
+       Texts({"3000", "0,45", "1", "1", "60", "45", "0", "0", "0", "0"})},
+      {"ninth and eleventh lines ignored",
+       "11; 1;\r\n12; 1;\r\n13; 1;\r\n14; 1;\r\n15; 1;\r\n16; 1;\r\n17; 1;\r\n18; 1;\r\n19; 1;\r\n",
+       "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
+       Texts({"11", "12", "13", "14", "15", "16", "17", "18"}),
+       Texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})},
+      {"empty files leave the grids", "", "", Texts({"1", "2", "3", "4", "5", "6", "7", "8"}),
+       Texts({"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"})},
+      {"no CR LF, bad and over-long lines", longLine + "\r\nx\r\n\r\n40; 4;\r\n9; 9;\n",
+       "\r\n" + std::string(80, 'x') + "\r\n5;",
+       Texts({"1", "2", "3", "40", "5", "6", "7", "8"}),
+       Texts({"256", std::string(51, 'x').c_str(), "1", "1", "60", "45", "0", "0", "0", "0"})},
+  };
+  for (const Case& c : cases) {
+    Write("ConnectionTable.txt", kDefaultTable);
+    Write("ConstBO.txt", kDefaultConst);
+    ASSERT_TRUE(ConstBOForm->LoadConstBOForm());
+    Write("ConnectionTable.txt", c.table);
+    Write("ConstBO.txt", c.consts);
+    EXPECT_TRUE(ConstBOForm->LoadConstBOForm()) << c.name;
+    EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), c.addresses) << c.name;
+    EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9), c.values) << c.name;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ConstBOWindow, EveryRequestGoesOutAsExactBytesAfterItsQuestion) {
+  StartOnPty();
+  OpenWithDefaults();
+  struct Case {
+    TAdvGlowButton* TConstBOForm::*button;
+    const char* question;  // null: none asked
+    const char* frame;
+  };
+  using F = TConstBOForm;
+  const Case cases[] = {
+      {&F::WriteTableConnection, "Записать таблицу в БО?", ":643E0101020203030404050506060707080816\r\n"},
+      {&F::ReadTableConnection, "Прочитать таблицу из БО?", ":643F5D\r\n"},
+      {&F::ReadSignaturesConnectionTable, nullptr, ":64405C\r\n"},
+      {&F::WriteConstBO, "Записать основные константы в БО?",
+       ":644101000BB800010001003C002D00000000000000002C\r\n"},
+      {&F::ReadConstBO, "Прочитать основные константы из БО?", ":64425A\r\n"},
+      {&F::SignBO, nullptr, ":644359\r\n"},
+  };
+  for (const Case& c : cases) {
+    // "Нет" sends nothing.
+    if (c.question) {
+      Click(ConstBOForm->*c.button);
+      EXPECT_EQ(Sent(), "") << c.frame;
+      ASSERT_EQ(messages.size(), 1u) << c.frame;
+      EXPECT_EQ(messages[0].text, Utf8ToAnsi(c.question));
+      EXPECT_EQ(messages[0].caption, Utf8ToAnsi("Диалог системы"));
+      messages.clear();
+      answers = {MsgResultYes};
+    }
+    Click(ConstBOForm->*c.button);
+    EXPECT_EQ(Sent(), c.frame);
+    EXPECT_EQ(messages.size(), c.question ? 1u : 0u) << c.frame;
+    messages.clear();
+  }
+  EXPECT_EQ(ConstBOForm->ConnectionSignature, 0xAFD7);
+  EXPECT_EQ(ConstBOForm->ConstBOSignature, 0x527F);
+}
+
+TEST_F(ConstBOWindow, ValuesWrittenAsTheUnitTakesThem) {
+  StartOnPty();
+  OpenWithDefaults();
+  ConstBOForm->Const_BO->SetCells(1, 0, "-1");
+  ConstBOForm->Const_BO->SetCells(1, 8, "2,25");
+  ConstBOForm->Const_BO->SetCells(1, 9, "65535");
+  ConstBOForm->TableConnection->SetCells(1, 1, "255");
+  ConstBOForm->TableConnection->SetCells(2, 8, "0");
+  answers = {MsgResultYes};
+  Click(ConstBOForm->WriteConstBO);
+  EXPECT_EQ(Sent(), Frame({100, 65, 0xFF, 0xFF, 0x0B, 0xB8, 0, 1, 0, 1, 0, 60, 0, 45, 0, 0, 0, 0, 0, 0xE1, 0xFF, 0xFF}));
+  EXPECT_EQ(Read("ConstBO.txt"), "-1;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n2,25;\r\n65535;\r\n");
+  answers = {MsgResultYes};
+  Click(ConstBOForm->WriteTableConnection);
+  EXPECT_EQ(Sent(), Frame({100, 62, 255, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 0}));
+  EXPECT_EQ(Read("ConnectionTable.txt"), "255; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 0;\r\n");
+}
+
+TEST_F(ConstBOWindow, AValueOutsideItsFieldIsRefusedAndNothingSavedOrSent) {
+  StartOnPty();
+  OpenWithDefaults();
+  struct Case {
+    TAdvStringGrid* TConstBOForm::*grid;
+    int col, row;
+    const char* text;
+    const char* warning;
+  };
+  using F = TConstBOForm;
+  const Case cases[] = {
+      {&F::TableConnection, 1, 3, "300",
+       "Канал 3, Адрес датчика: значение 300 вне допустимого диапазона. Запись отменена."},
+      {&F::TableConnection, 2, 8, "-1", "Канал 8, #таблицы: значение -1 вне допустимого диапазона. Запись отменена."},
+      {&F::TableConnection, 2, 1, "abc", "Канал 1, #таблицы: значение abc не является числом. Запись отменена."},
+      {&F::Const_BO, 1, 1, "70000",
+       "Ожидание ответа от датчика (мс): значение 70000 вне допустимого диапазона. Запись отменена."},
+      {&F::Const_BO, 1, 0, "-32769", "Активный режим: значение -32769 вне допустимого диапазона. Запись отменена."},
+      {&F::Const_BO, 1, 8, "655,36",
+       "Коэффициент для расчета dCS (B): значение 655,36 вне допустимого диапазона. Запись отменена."},
+      {&F::Const_BO, 1, 5, "4,5", "Коэффициент температурной коррекции: значение 4,5 не является числом. Запись отменена."},
+  };
+  for (const Case& c : cases) {
+    TAdvStringGrid* grid = ConstBOForm->*c.grid;
+    const AnsiString before = grid->Cells(c.col, c.row);
+    grid->SetCells(c.col, c.row, c.text);
+    const bool table = grid == ConstBOForm->TableConnection;
+    answers = {MsgResultYes};
+    Click(table ? ConstBOForm->WriteTableConnection : ConstBOForm->WriteConstBO);
+    ASSERT_EQ(messages.size(), 2u) << c.text;
+    EXPECT_EQ(messages[1].text, Utf8ToAnsi(c.warning));
+    EXPECT_EQ(messages[1].caption, Utf8ToAnsi("Сообщение системы"));
+    EXPECT_EQ(messages[1].kind, MsgKindWarning);
+    messages.clear();
+    // A signature is refused the same way and keeps the stored one.
+    const int stored = table ? ConstBOForm->ConnectionSignature : ConstBOForm->ConstBOSignature;
+    Click(table ? ConstBOForm->ReadSignaturesConnectionTable : ConstBOForm->SignBO);
+    ASSERT_EQ(messages.size(), 1u) << c.text;
+    EXPECT_EQ(messages[0].kind, MsgKindWarning);
+    EXPECT_EQ(table ? ConstBOForm->ConnectionSignature : ConstBOForm->ConstBOSignature, stored);
+    messages.clear();
+    EXPECT_EQ(Sent(), "") << c.text;
+    EXPECT_EQ(Read("ConnectionTable.txt"), kDefaultTable) << c.text;
+    EXPECT_EQ(Read("ConstBO.txt"), kDefaultConst) << c.text;
+    grid->SetCells(c.col, c.row, before);
+  }
+}
+
+TEST_F(ConstBOWindow, SignaturesCompareTheGridAsItIsNow) {
+  StartOnPty();
+  OpenWithDefaults();
+  auto answer = [&](Byte code, int crc) {
+    FromUnit(Frame({100, code, static_cast<Byte>(crc >> 8), static_cast<Byte>(crc & 0xFF)}));
+    std::vector<AnsiString> shown = Shown();
+    return shown.size() == 1 ? AnsiToUtf8(shown[0]) : std::string("<" + std::to_string(shown.size()) + ">");
+  };
+  Click(ConstBOForm->SignBO);
+  Sent();
+  EXPECT_EQ(answer(67, 0x527F), "Сигнатура совпадает");
+  EXPECT_EQ(answer(67, 0x527F), "Сигнатура совпадает");  // the same answer again
+  EXPECT_EQ(answer(67, 0x527E), "Сигнатура не совпадает");
+  Click(ConstBOForm->ReadSignaturesConnectionTable);
+  Sent();
+  EXPECT_EQ(answer(64, 0xAFD7), "Сигнатура совпадает");
+  // An edit before the request: the unit's copy differs.
+  ConstBOForm->TableConnection->SetCells(1, 1, "2");
+  Click(ConstBOForm->ReadSignaturesConnectionTable);
+  Sent();
+  EXPECT_EQ(answer(64, 0xAFD7), "Сигнатура не совпадает");
+}
+
+TEST_F(ConstBOWindow, BlocksReadFromTheUnitFillTheGridAndOfferTheFile) {
+  StartOnPty();
+  OpenWithDefaults();
+  ConstBOForm->Const_BO->SetCells(1, 3, "77");  // an unsaved edit of the other block
+  FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
+  EXPECT_EQ(Shown(), Texts({"Таблица подключений прочитана из БО", "Сохранить таблицу подключений в файле?"}));
+  // "Нет": the table's file comes back, the other grid keeps its edit.
+  EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"1", "2", "3", "4", "5", "6", "7", "8"}));
+  EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 3), "77");
+  answers = {MsgResultYes};
+  FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
+  Shown();
+  EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"10", "11", "12", "13", "14", "15", "16", "255"}));
+  EXPECT_EQ(Read("ConnectionTable.txt"),
+            "10; 1;\r\n11; 2;\r\n12; 3;\r\n13; 4;\r\n14; 5;\r\n15; 6;\r\n16; 7;\r\n255; 0;\r\n");
+  answers = {MsgResultYes};
+  FromUnit(Frame({100, 66, 0x07, 0x00, 0, 100, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 0xE1, 0xFF, 0xFF}));
+  EXPECT_EQ(Shown(), Texts({"Таблица основных констант прочитана БО", "Сохранить таблицу основных в файле?"}));
+  EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9),
+            Texts({"1792", "100", "2", "3", "4", "5", "6", "7", "2,25", "65535"}));
+  EXPECT_EQ(Read("ConstBO.txt"), "1792;\r\n100;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n2,25;\r\n65535;\r\n");
+  // The write answers.
+  FromUnit(Frame({100, 62}));
+  FromUnit(Frame({100, 65}));
+  EXPECT_EQ(Shown(), Texts({"Таблица подключений успешно записана в БО", "Таблица основных констант записана в БО"}));
+}
+
+TEST_F(ConstBOWindow, FaultyAnswersChangeNothing) {
+  StartOnPty();
+  OpenWithDefaults();
+  std::string badLrc = Frame({100, 66, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9});
+  badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
+  std::string odd = Frame({100, 63, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8});
+  odd.erase(5, 1);
+  const std::string answers_[] = {
+      Frame({100, 63, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),                  // short
+      Frame({100, 63, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),            // overlong
+      Frame({100, 66, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),      // short
+      Frame({100, 66, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),  // overlong
+      Frame({100, 64, 9}),                                                              // short
+      badLrc,
+      odd,
+  };
+  for (const std::string& a : answers_) {
+    FromUnit(a);
+    EXPECT_TRUE(Shown().empty()) << a;
+    EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"1", "2", "3", "4", "5", "6", "7", "8"})) << a;
+    EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9),
+              Texts({"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"})) << a;
+  }
+  EXPECT_EQ(Read("ConnectionTable.txt"), kDefaultTable);
+}
+
+TEST_F(ConstBOWindow, TheModeWordCellEditsThroughItsEllipsis) {
+  StartConsole({{"AdrBO", "100"}});
+  TEditorType editor = edNormal;
+  ConstBOForm->Const_BOGetEditorType(nullptr, 1, 0, editor);
+  EXPECT_EQ(editor, edEditBtn);
+  editor = edNormal;
+  ConstBOForm->Const_BOGetEditorType(nullptr, 1, 1, editor);
+  EXPECT_EQ(editor, edNormal);
+  OpenWithDefaults();
+  Then([] { Press(FormSetRegimeBO->ChkUseCalendar); });
+  Then([] { Press(FormSetRegimeBO->AdvGlowButton1); });
+  AnsiString text = "256";
+  ConstBOForm->Const_BOEllipsClick(nullptr, 1, 0, text);
+  EXPECT_EQ(text, "1280");
+  EXPECT_TRUE(ConstBOForm->Enabled());
+}
+
+TEST_F(ConstBOWindow, TheMenuEntryShowsTheWindowOnlyWhenLoaded) {
+  StartConsole({{"AdrBO", "100"}});
+  MainForm->MMConnstBO->Click();
+  EXPECT_FALSE(ConstBOForm->Visible());
+  answers = {MsgResultYes, MsgResultYes, MsgResultYes, MsgResultYes};
+  MainForm->MMConnstBO->Click();
+  Pump();
+  EXPECT_TRUE(ConstBOForm->Visible());
+  Click(ConstBOForm->CloseWindow);
+  EXPECT_FALSE(ConstBOForm->Visible());
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include "windows/ConstBO.h"
+
+#include <cmath>
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "console/Protocol.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "windows/SensorConstCache.h"
+#include "windows/SetRegimeBO.h"
+
+TConstBOForm* ConstBOForm = nullptr;
+
+namespace {
+
+const char* const kConstBOCaptions[kConstBORows] = {
+    "Активный режим",
+    "Ожидание ответа от датчика (мс)",
+    "Версия архива",
+    "Количество считанных архивов",
+    "Период записи данных в архив (сек)",
+    "Коэффициент температурной коррекции",
+    "Константа 6 (резерв)",
+    "Константа 7 (резерв)",
+    "Коэффициент для расчета dCS (B)",
+    "Константа 9 (резерв)"};
+const char* const kConstBODefaults[kConstBORows] = {"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"};
+const char* const kConnectionHeaders[3] = {"#опроса", "Адрес датчика", "#таблицы"};
+
+const char kConnectionFile[] = "ConnectionTable.txt";
+const char kConstBOFile[] = "ConstBO.txt";
+// Characters of a line, and of a "ConstBO.txt" word, that the readers look at.
+constexpr std::size_t kLineMax = 55;
+constexpr std::size_t kWordMax = 51;
+
+constexpr Int64 kWordMin = -32768, kWordMax16 = 65535;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A "%d": blanks, an optional sign, digits; none beyond 32 bits.
+std::optional<Integer> ScanInt(std::string_view s, std::size_t& i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  std::size_t j = i;
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+  const std::size_t digits = j;
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+  if (j == digits) return std::nullopt;
+  Integer value = 0;
+  if (!TryStrToInt(s.substr(i, j - i), value)) return std::nullopt;
+  i = j;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text) {
+  if (Row == kConstBOScaledRow) {
+    Extended value = 0;
+    if (!TryStrToFloat(Text, value) || !std::isfinite(value)) return std::nullopt;
+    const Extended scaled = std::trunc(value * 100);
+    if (std::fabs(scaled) > 1e15L) return std::nullopt;
+    return static_cast<Int64>(scaled);
+  }
+  Int64 value = 0;
+  if (!TryStrToInt64(Text, value)) return std::nullopt;
+  return value;
+}
+
+AnsiString ConstBOCellText(int Row, Word Wire) {
+  if (Row == kConstBOScaledRow) return FloatToStrF(static_cast<Extended>(Wire) * 0.01L, ffGeneral, 15, 0);
+  return IntToStr(Wire);
+}
+
+std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line) {
+  std::size_t i = 0;
+  const std::optional<Integer> address = ScanInt(Line, i);
+  if (!address || i >= Line.size() || Line[i] != ';') return std::nullopt;
+  ++i;
+  const std::optional<Integer> table = ScanInt(Line, i);
+  if (!table) return std::nullopt;
+  return std::make_pair(*address, *table);
+}
+
+std::optional<AnsiString> ParseConstBOLine(std::string_view Line) {
+  std::size_t i = 0;
+  while (i < Line.size() && IsBlank(Line[i])) ++i;
+  std::size_t j = i;
+  while (j < Line.size() && !IsBlank(Line[j]) && j - i < kWordMax) ++j;
+  std::string_view word = Line.substr(i, j - i);
+  if (!word.empty() && word.back() == ';') word.remove_suffix(1);
+  if (word.empty()) return std::nullopt;
+  return AnsiString(word);
+}
+
+void ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid) {
+  ForEachConstLine(Bytes, kLineMax, [Grid](int k, std::string_view line) {
+    if (k >= kConnectionEntries) return;
+    if (const auto pair = ParseConnectionTableLine(line)) {
+      Grid->SetCells(1, k + 1, IntToStr(pair->first));
+      Grid->SetCells(2, k + 1, IntToStr(pair->second));
+    }
+  });
+}
+
+void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid) {
+  ForEachConstLine(Bytes, kLineMax, [Grid](int k, std::string_view line) {
+    if (k >= kConstBORows) return;
+    if (const auto text = ParseConstBOLine(line)) Grid->SetCells(1, k, *text);
+  });
+}
+
+AnsiString ConnectionTableFileText(TStringGrid* Grid) {
+  AnsiString out;
+  for (int row = 1; row <= kConnectionEntries; ++row) out += Grid->Cells(1, row) + "; " + Grid->Cells(2, row) + ";\r\n";
+  return out;
+}
+
+AnsiString ConstBOFileText(TStringGrid* Grid) {
+  AnsiString out;
+  for (int row = 0; row < kConstBORows; ++row) out += Grid->Cells(1, row) + ";\r\n";
+  return out;
+}
+
+AnsiString DefaultConstBOText() {
+  AnsiString out;
+  for (const char* text : kConstBODefaults) out += AnsiString(text) + ";\r\n";
+  return out;
+}
+
+// ---- the window ------------------------------------------------------------------------------------
+
+TConstBOForm::~TConstBOForm() {
+  if (ConstBOForm == this) ConstBOForm = nullptr;
+}
+
+void TConstBOForm::DoCreate() {
+  TForm::DoCreate();
+  for (int col = 0; col < 3; ++col) TableConnection->SetCells(col, 0, Utf8ToAnsi(kConnectionHeaders[col]));
+  for (int row = 1; row <= kConnectionEntries; ++row) {
+    TableConnection->SetCells(0, row, IntToStr(row));
+    TableConnection->SetCells(1, row, "0");
+    TableConnection->SetCells(2, row, "0");
+  }
+  for (int row = 0; row < kConstBORows; ++row) {
+    Const_BO->SetCells(0, row, Utf8ToAnsi(kConstBOCaptions[row]));
+    Const_BO->SetCells(1, row, "0");
+  }
+}
+
+bool TConstBOForm::Ask(const char* Question) {
+  return ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(Question), "Диалог системы"_a, MsgKindQuestion, MainForm,
+                              this) == MsgResultYes;
+}
+
+void TConstBOForm::Tell(const AnsiString& Text, int Kind) {
+  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, this);
+}
+
+bool TConstBOForm::LoadConstBOForm() {
+  if (!EnsureUnitConstFolder(this)) return false;
+  if (!EnsureUnitConstFile(kConnectionFile, DefaultConnectionTableText(), this)) return false;
+  ReloadTableConnection();
+  if (!EnsureUnitConstFile(kConstBOFile, DefaultConstBOText(), this)) return false;
+  ReloadConstBO();
+  return true;
+}
+
+bool TConstBOForm::ReloadTableConnection() {
+  try {
+    ReadConnectionTableInto(ReadFileBytes(UnitConstFilePath(kConnectionFile)), TableConnection);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TConstBOForm::ReloadConstBO() {
+  try {
+    ReadConstBOInto(ReadFileBytes(UnitConstFilePath(kConstBOFile)), Const_BO);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TConstBOForm::SaveTableConnection() {
+  return SaveUnitConstFile(kConnectionFile, ConnectionTableFileText(TableConnection), this);
+}
+
+bool TConstBOForm::SaveConstBO() { return SaveUnitConstFile(kConstBOFile, ConstBOFileText(Const_BO), this); }
+
+namespace {
+
+AnsiString OutOfRange(const AnsiString& Where, const AnsiString& Text, bool Number, const char* Action) {
+  return Where + ": значение "_a + Text +
+         (Number ? " вне допустимого диапазона. "_a : " не является числом. "_a) + Utf8ToAnsi(Action);
+}
+
+const char kWriteCancelled[] = "Запись отменена.";
+const char kSignCancelled[] = "Чтение сигнатуры отменено.";
+
+}  // namespace
+
+bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action) {
+  for (int k = 0; k < kConnectionEntries; ++k) {
+    for (int col = 1; col <= 2; ++col) {
+      const AnsiString text = TableConnection->Cells(col, k + 1);
+      Integer value = 0;
+      const bool number = TryStrToInt(text, value);
+      if (!number || value < 0 || value > 255) {
+        Tell(OutOfRange("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text, number,
+                        Action),
+             MsgKindWarning);
+        return false;
+      }
+      Image[static_cast<std::size_t>(2 * k + col - 1)] = static_cast<Byte>(value);
+    }
+  }
+  return true;
+}
+
+bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action) {
+  for (int row = 0; row < kConstBORows; ++row) {
+    const AnsiString text = Const_BO->Cells(1, row);
+    const std::optional<Int64> value = ConstBOWireValue(row, text);
+    if (!value || *value < kWordMin || *value > kWordMax16) {
+      Tell(OutOfRange(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action), MsgKindWarning);
+      return false;
+    }
+    const auto wire = static_cast<Word>(*value & 0xFFFF);
+    Image[static_cast<std::size_t>(2 * row)] = static_cast<Byte>(wire >> 8);
+    Image[static_cast<std::size_t>(2 * row + 1)] = static_cast<Byte>(wire & 0xFF);
+  }
+  return true;
+}
+
+void TConstBOForm::SendBlock(Byte Code, const Byte* Data, int Count) {
+  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), Code, Data, Count));
+}
+
+void TConstBOForm::WriteTableConnectionClick(TObject*) {
+  if (!Ask("Записать таблицу в БО?")) return;
+  std::array<Byte, 2 * kConnectionEntries> image{};
+  if (!TableConnectionImage(image, kWriteCancelled)) return;
+  if (!SaveTableConnection()) {
+    Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
+    return;
+  }
+  SendBlock(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
+}
+
+void TConstBOForm::ReadTableConnectionClick(TObject*) {
+  if (Ask("Прочитать таблицу из БО?")) SendBlock(CMD63ReadTableConnection, nullptr, 0);
+}
+
+bool TConstBOForm::CalcTableConnectionSignature() {
+  std::array<Byte, 2 * kConnectionEntries> image{};
+  if (!TableConnectionImage(image, kSignCancelled)) return false;
+  ConnectionSignature = Crc16(image.data(), static_cast<int>(image.size()));
+  return true;
+}
+
+bool TConstBOForm::CalcConstBOSignature() {
+  std::array<Byte, 2 * kConstBORows> image{};
+  if (!ConstBOImage(image, kSignCancelled)) return false;
+  ConstBOSignature = Crc16(image.data(), static_cast<int>(image.size()));
+  return true;
+}
+
+void TConstBOForm::ReadSignaturesConnectionTableClick(TObject*) {
+  if (CalcTableConnectionSignature()) SendBlock(CMD64SignTableConnection, nullptr, 0);
+}
+
+void TConstBOForm::WriteConstBOClick(TObject*) {
+  Const_BO->FocusCell(0, 0);  // ends an edit in progress
+  if (!Ask("Записать основные константы в БО?")) return;
+  std::array<Byte, 2 * kConstBORows> image{};
+  if (!ConstBOImage(image, kWriteCancelled)) return;
+  if (!SaveConstBO()) {
+    Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
+    return;
+  }
+  SendBlock(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
+}
+
+void TConstBOForm::ReadConstBOClick(TObject*) {
+  if (Ask("Прочитать основные константы из БО?")) SendBlock(CMD66ReadConstBO, nullptr, 0);
+}
+
+void TConstBOForm::SignBOClick(TObject*) {
+  if (CalcConstBOSignature()) SendBlock(CMD67SignConstBO, nullptr, 0);
+}
+
+void TConstBOForm::CloseWindowClick(TObject*) { Close(); }
+
+void TConstBOForm::Const_BOGetEditorType(TObject*, int, int ARow, TEditorType& AEditor) {
+  if (ARow == 0) AEditor = edEditBtn;
+}
+
+void TConstBOForm::Const_BOEllipsClick(TObject*, int, int, AnsiString& S) { S = EditRegimeBO(S, this); }
+
+void TConstBOForm::ShowTableConnectionBlock(const Byte* Data) {
+  for (int k = 0; k < kConnectionEntries; ++k) {
+    TableConnection->SetCells(1, k + 1, IntToStr(Data[2 * k]));
+    TableConnection->SetCells(2, k + 1, IntToStr(Data[2 * k + 1]));
+  }
+}
+
+void TConstBOForm::ShowConstBOBlock(const Byte* Data) {
+  for (int row = 0; row < kConstBORows; ++row)
+    Const_BO->SetCells(1, row, ConstBOCellText(row, static_cast<Word>(Data[2 * row] * 256 + Data[2 * row + 1])));
+}
+
+void TConstBOForm::CompareSignature(int Stored, const Byte* Data) {
+  // The stored signature is kept: the same answer again gives the same report.
+  const int unit = Data[0] * 256 + Data[1];
+  Tell(Stored == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
+}
+
+void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
+  switch (Code) {
+    case CMD62WriteTableConnection:
+      ShowMessageDialog(MessagesForm, "Таблица подключений успешно записана в БО"_a, "Сообщение системы"_a,
+                        MsgKindInfo, MainForm);
+      break;
+    case CMD63ReadTableConnection:
+      if (DataBytes != 2 * kConnectionEntries) return;
+      ShowTableConnectionBlock(Data);
+      Tell("Таблица подключений прочитана из БО"_a, MsgKindInfo);
+      if (Ask("Сохранить таблицу подключений в файле?")) SaveTableConnection();
+      else ReloadTableConnection();
+      break;
+    case CMD64SignTableConnection:
+      CompareSignature(ConnectionSignature, Data);
+      break;
+    case CMD65WriteConstBO:
+      Tell("Таблица основных констант записана в БО"_a, MsgKindInfo);
+      break;
+    case CMD66ReadConstBO:
+      if (DataBytes != 2 * kConstBORows) return;
+      ShowConstBOBlock(Data);
+      Tell("Таблица основных констант прочитана БО"_a, MsgKindInfo);
+      if (Ask("Сохранить таблицу основных в файле?")) SaveConstBO();
+      else ReloadConstBO();
+      break;
+    case CMD67SignConstBO:
+      CompareSignature(ConstBOSignature, Data);
+      break;
+    default:
+      break;
+  }
+}
+
+RK4T_PUBLISHED(TConstBOForm)

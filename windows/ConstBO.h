@@ -1,0 +1,147 @@
+#pragma once
+// The unit's connection table and main constants ("Константы блока обработки").
+//
+// Rules a user can check:
+// - The table gives each channel 1..8 its sensor address and calibration table number (one byte
+//   each); the ten main constants are 16-bit, row 0 the mode word (edited through its ellipsis),
+//   row 8 the value x 100 truncated toward zero ("0,45" goes as 45 and comes back as "0,45").
+// - Both blocks live in "Служебные/Константы БО": "ConnectionTable.txt" ("<address>; <table>;"
+//   lines) and "ConstBO.txt" ("<text>;" lines), written as the grids hold the texts. Opening the
+//   window offers to create a missing folder or file with the default contents.
+// - A write asks first, then checks every cell: a text that is no number or a value outside its
+//   field (bytes 0..255, constants -32768..65535) is named in a warning and nothing is saved or
+//   sent. Otherwise the file is saved, then the block is sent.
+// - A signature request sends the CRC-16 of the block as the grid holds it now; the unit's answer
+//   is compared with that value ("Сигнатура совпадает" / "Сигнатура не совпадает"), which is kept,
+//   so the same answer twice reports the same.
+// - A block read from the unit fills its grid and offers to save it; "Нет" reloads that block's
+//   file alone. Answers of the wrong length change nothing.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
+#include "widgets/controls/AdvGlowButton.h"
+#include "widgets/grid/AdvGrid.h"
+
+inline constexpr int kConnectionEntries = 8;
+inline constexpr int kConstBORows = 10;
+// The row of Const_BO kept in hundredths on the wire.
+inline constexpr int kConstBOScaledRow = 8;
+
+class TConstBOForm : public TForm {
+  RK4T_CLASS(TConstBOForm, TForm)
+ public:
+  explicit TConstBOForm(TComponent* AOwner) : TForm(AOwner) {}
+  ~TConstBOForm() override;
+
+  TGroupBox* GroupBox1 = nullptr;
+  TGroupBox* GroupBox2 = nullptr;
+  TAdvStringGrid* TableConnection = nullptr;
+  TAdvStringGrid* Const_BO = nullptr;
+  TAdvGlowButton* WriteTableConnection = nullptr;
+  TAdvGlowButton* ReadTableConnection = nullptr;
+  TAdvGlowButton* ReadSignaturesConnectionTable = nullptr;
+  TAdvGlowButton* WriteConstBO = nullptr;
+  TAdvGlowButton* ReadConstBO = nullptr;
+  TAdvGlowButton* SignBO = nullptr;
+  TAdvGlowButton* CloseWindow = nullptr;
+  RK4T_FIELD(GroupBox1);
+  RK4T_FIELD(GroupBox2);
+  RK4T_FIELD(TableConnection);
+  RK4T_FIELD(Const_BO);
+  RK4T_FIELD(WriteTableConnection);
+  RK4T_FIELD(ReadTableConnection);
+  RK4T_FIELD(ReadSignaturesConnectionTable);
+  RK4T_FIELD(WriteConstBO);
+  RK4T_FIELD(ReadConstBO);
+  RK4T_FIELD(SignBO);
+  RK4T_FIELD(CloseWindow);
+
+  void WriteTableConnectionClick(TObject* Sender);
+  void ReadTableConnectionClick(TObject* Sender);
+  void ReadSignaturesConnectionTableClick(TObject* Sender);
+  void WriteConstBOClick(TObject* Sender);
+  void ReadConstBOClick(TObject* Sender);
+  void SignBOClick(TObject* Sender);
+  void CloseWindowClick(TObject* Sender);
+  void Const_BOGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
+  void Const_BOEllipsClick(TObject* Sender, int ACol, int ARow, AnsiString& S);
+  RK4T_HANDLER(WriteTableConnectionClick);
+  RK4T_HANDLER(ReadTableConnectionClick);
+  RK4T_HANDLER(ReadSignaturesConnectionTableClick);
+  RK4T_HANDLER(WriteConstBOClick);
+  RK4T_HANDLER(ReadConstBOClick);
+  RK4T_HANDLER(SignBOClick);
+  RK4T_HANDLER(CloseWindowClick);
+  RK4T_HANDLER(Const_BOGetEditorType);
+  RK4T_HANDLER(Const_BOEllipsClick);
+
+  // CRC-16 of each block as the grid held it at its last signature request; -1 before any.
+  int ConnectionSignature = -1;
+  int ConstBOSignature = -1;
+
+  // Makes sure the folders and both files exist (asking), then loads both files into the grids.
+  bool LoadConstBOForm();
+  bool SaveTableConnection();
+  bool SaveConstBO();
+  // False, after a warning naming the cell, when a cell holds no number or one outside its field.
+  bool CalcTableConnectionSignature();
+  bool CalcConstBOSignature();
+  // Answers 63 and 66: the unit's block into the grid (Data holds exactly the block).
+  void ShowTableConnectionBlock(const Byte* Data);
+  void ShowConstBOBlock(const Byte* Data);
+  // The dispatcher's cases of answers 62..67 on the decoded frame's data.
+  void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+
+ protected:
+  void DoCreate() override;
+
+ private:
+  // The wire images from the grids; false after the warning (Action ends its text).
+  bool TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action);
+  bool ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action);
+  void SendBlock(Byte Code, const Byte* Data, int Count);
+  bool Ask(const char* Question);
+  void Tell(const AnsiString& Text, int Kind);
+  void CompareSignature(int Stored, const Byte* Data);
+  bool ReloadTableConnection();
+  bool ReloadConstBO();
+};
+
+extern TConstBOForm* ConstBOForm;
+
+// ---- the conversions and file formats (pure) -----------------------------------------------------
+// The value of a cell of row Row as it goes on the wire, before it is cut to its field: row 8 the
+// number x 100 truncated toward zero (in Extended, so "0,29" is 29), other rows the integer.
+std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text);
+// The cell text of a wire value: unsigned decimal, row 8 the value x 0.01 with up to 15 digits.
+AnsiString ConstBOCellText(int Row, Word Wire);
+// The two numbers of a "ConnectionTable.txt" line ("%d; %d;"), none when the line lacks them.
+std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line);
+// The text of a "ConstBO.txt" line: its first blank-delimited word less the closing ";".
+std::optional<AnsiString> ParseConstBOLine(std::string_view Line);
+// Calls Take(k, line) for every line ended by CR LF, cut at MaxLine characters.
+template <typename F>
+void ForEachConstLine(std::string_view Bytes, std::size_t MaxLine, F Take) {
+  std::string line;
+  int k = 0;
+  for (std::size_t p = 0; p < Bytes.size(); ++p) {
+    if (Bytes[p] == '\r' && p + 1 < Bytes.size() && Bytes[p + 1] == '\n') {
+      Take(k++, std::string_view(line));
+      line.clear();
+      ++p;
+      continue;
+    }
+    if (line.size() < MaxLine) line += Bytes[p];
+  }
+}
+// The file readers into the grids: rows 1..8 of the table, rows 0..9 of the constants; lines past
+// them are ignored, a line without its numbers leaves its row.
+void ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid);
+void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid);
+// The files' texts from the grids, as written.
+AnsiString ConnectionTableFileText(TStringGrid* Grid);
+AnsiString ConstBOFileText(TStringGrid* Grid);
+AnsiString DefaultConstBOText();
