@@ -26,19 +26,28 @@ void TAdvStringGrid::MultiImageChanged(TObject*, int ACol, int ARow) { RepaintCe
 
 // ---- radio groups ------------------------------------------------------------------------------------
 
-void TAdvStringGrid::AddRadio(int ACol, int ARow, int Dir, int Default, TStrings* Strings) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+namespace {
+
+TCellGraphic* MakeRadio(TCellGraphic* g, int Dir, int Default, TStrings* Strings) {
   g->SetCellType(ctRadio);
   g->SetCellBoolean(Dir != 0);
   g->SetCellIndex(Default);
   g->CellContent = Strings;
   g->SetCellAngle(Strings ? Strings->Count() : 0);
+  return g;
+}
+
+}  // namespace
+
+void TAdvStringGrid::AddRadio(int ACol, int ARow, int Dir, int Default, TStrings* Strings) {
+  MakeRadio(CreateCellGraphic(ACol, ARow), Dir, Default, Strings);
 }
 
 TStrings* TAdvStringGrid::CreateRadio(int ACol, int ARow, int Dir, int Default) {
   auto* items = new TStringList();
-  AddRadio(ACol, ARow, Dir, Default, items);
-  GetCellGraphic(ACol, ARow)->SetCellCreated(true);
+  // Marks the stored graphic itself: in column 0 with row check boxes GetCellGraphic answers with
+  // the lent row check box, and the list would never be freed.
+  MakeRadio(CreateCellGraphic(ACol, ARow), Dir, Default, items)->SetCellCreated(true);
   return items;
 }
 
