@@ -1394,6 +1394,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void WndProc(TMessage& Message) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  bool BaseWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
   void KeyUp(Word& Key, TShiftState Shift) override;
   void TopLeftChanged() override;
   void DrawIntelliFocusPoint();

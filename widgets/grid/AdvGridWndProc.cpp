@@ -365,14 +365,18 @@ bool TAdvStringGrid::WheelNotch(TMessage& Message) {
   return false;
 }
 
-bool TAdvStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (FMouseActions->GetWheelAction() == waScroll) return false;
+// One notch through the base grid: a row-select grid that keeps its horizontal scroll keeps its left
+// column; otherwise an open editor gets the focus back after the move.
+bool TAdvStringGrid::BaseWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
+  const auto step = [&] {
+    return Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+  };
   if (GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll()) {
     StartUpdate();
     const int left = LeftCol();
     bool result;
     try {
-      result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
+      result = step();
       SetLeftCol(left);
     } catch (...) {
       ResetUpdate();
@@ -382,34 +386,21 @@ bool TAdvStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
     Invalidate();
     return result;
   }
+  if (!Down && (Row() >= RowCount() || Col() >= ColCount())) return true;
   const bool active = FEditorActive;
-  const bool result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
+  const bool result = step();
   if (active && CanFocus()) SetFocus();
   return result;
 }
 
+bool TAdvStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (FMouseActions->GetWheelAction() == waScroll) return false;
+  return BaseWheelStep(true, Shift, MousePos);
+}
+
 bool TAdvStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   if (FMouseActions->GetWheelAction() == waScroll) return false;
-  if (GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll()) {
-    StartUpdate();
-    const int left = LeftCol();
-    bool result;
-    try {
-      result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
-      SetLeftCol(left);
-    } catch (...) {
-      ResetUpdate();
-      throw;
-    }
-    ResetUpdate();
-    Invalidate();
-    return result;
-  }
-  if (Row() >= RowCount() || Col() >= ColCount()) return true;
-  const bool active = FEditorActive;
-  const bool result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
-  if (active && CanFocus()) SetFocus();
-  return result;
+  return BaseWheelStep(false, Shift, MousePos);
 }
 
 // ---- intelli-pan ------------------------------------------------------------------------------------------
