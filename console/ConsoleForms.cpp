@@ -7,6 +7,7 @@
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/GetArcData.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
@@ -21,10 +22,12 @@ void CreateConsoleForms() {
   Application->CreateForm(SetDateTimeForm);
   Application->CreateForm(FormSetRegimeBO);
   Application->CreateForm(ConstBOForm);
+  Application->CreateForm(Form2);
 }
 
 void FreeConsoleForms() {
   // Each destructor clears its global pointer.
+  delete Form2;
   delete ConstBOForm;
   delete FormSetRegimeBO;
   delete SetDateTimeForm;

@@ -387,6 +387,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMChangeAdrBOClick(TObject* Sender);
   void MMDateTimeClick(TObject* Sender);
   void MMConnstBOClick(TObject* Sender);
+  void MMArchiveClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -414,6 +415,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMChangeAdrBOClick);
   RK4T_HANDLER(MMDateTimeClick);
   RK4T_HANDLER(MMConnstBOClick);
+  RK4T_HANDLER(MMArchiveClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

@@ -7,6 +7,7 @@
 #include "platform/rtl/NumConv.h"
 #include "windows/AdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/GetArcData.h"
 #include "windows/SetDateTime.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
@@ -49,6 +50,11 @@ void TMainForm::DispatchResponse() {
     case CMD66ReadConstBO:
     case CMD67SignConstBO:
       if (ConstBOForm) ConstBOForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      break;
+    case CMD73GetArcState:
+    case CMD74ReadArcBlock:
+    case CMD75EraseArc:
+      if (Form2) Form2->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD77SetTimeBO:
       SetDateTimeForm->TimeSetAnswered();

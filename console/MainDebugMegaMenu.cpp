@@ -8,6 +8,7 @@
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/GetArcData.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 
@@ -44,6 +45,9 @@ void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
 void TMainForm::MMConnstBOClick(TObject*) {
   if (ConstBOForm->LoadConstBOForm()) ConstBOForm->Show();
 }
+
+// The resource keeps these entries disabled; the windows stand ready behind them.
+void TMainForm::MMArchiveClick(TObject*) { Form2->Show(); }
 
 void TMainForm::MMDateTimeClick(TObject*) {
   SetDateTimeForm->CheckTimeBO->SetChecked(true);

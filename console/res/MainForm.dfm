@@ -1993,6 +1993,7 @@
       object MMArchive: TMenuItem
         Caption = 'Работа с архивом'
         Enabled = False
+        OnClick = MMArchiveClick
       end
       object N3: TMenuItem
         Caption = 'Работа с журналом событий БО'

@@ -281,6 +281,8 @@ class TPieSeries : public TChartSeries {
   void Draw(TCanvas* Canvas) override;
   int Clicked(int X, int Y) override;
   bool UsesAxes() const override { return false; }
+  RK4T_PROPERTY(MarksStyle).Default(smsPercent);
+  RK4T_PROPERTY(MarksVisible).Default(true);
 
  private:
   bool FMarksVisible = true;

@@ -324,6 +324,38 @@ end
   EXPECT_EQ(chart->SeriesCount(), 1);
 }
 
+TEST_F(ChartFormTest, PieMarksReadFromAResource) {
+  TForm* form = NewForm();
+  TextToComponent(R"(object PieForm: TForm
+  Width = 300
+  Height = 300
+  object EEPROM: TChart
+    Width = 280
+    Height = 260
+    AxisVisible = False
+    object Series1: TPieSeries
+      MarksStyle = smsLabelValue
+    end
+    object Series2: TPieSeries
+      MarksVisible = False
+    end
+  end
+end
+)", form);
+  auto* chart = dynamic_cast<TChart*>(form->FindComponent("EEPROM"));
+  ASSERT_TRUE(chart);
+  ASSERT_EQ(chart->SeriesCount(), 2);
+  auto* labelled = dynamic_cast<TPieSeries*>(chart->Series(0));
+  auto* bare = dynamic_cast<TPieSeries*>(chart->Series(1));
+  ASSERT_TRUE(labelled && bare);
+  EXPECT_EQ(labelled->GetMarksStyle(), smsLabelValue);
+  EXPECT_TRUE(labelled->GetMarksVisible());
+  EXPECT_EQ(bare->GetMarksStyle(), smsPercent);
+  EXPECT_FALSE(bare->GetMarksVisible());
+  labelled->Add(496, "Занято"_a, TColor(0xFF));
+  EXPECT_EQ(labelled->MarkText(0), "Занято 496"_a);
+}
+
 TEST_F(ChartTest, PngOfATimeChart) {
   for (int n = 0; n < 3; ++n)
     for (int m = 0; m < 24 * 60; m += 7) {
