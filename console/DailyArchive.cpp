@@ -50,6 +50,7 @@ std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes, std::v
       if (!header) rows.push_back(std::move(row));
       header = false;
       row.clear();
+      row.reserve(kArchiveColumns);
       cell.clear();
       ++p;
       continue;

@@ -292,9 +292,9 @@ class TMainForm : public TForm, public TSerialLink {
   static void AddChartPoint(TFastLineSeries* Line, TPointSeries* Points, double X, double Y);
   // Every level and mass line titled "Канал №N " as a reloaded archive leaves them.
   void SetArchiveTitles();
-  // The level and mass points of an archive line's cells; a time or a number that does not
+  // The level and mass points of archive lines' cells, in order; a time or a number that does not
   // convert skips its point.
-  void AddArchivePoints(int Channel, const std::vector<AnsiString>& Cells);
+  void AddArchivePoints(int Channel, const std::vector<std::vector<AnsiString>>& Lines);
   void Chart1ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Chart2ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 #define RK4T_CHANNEL_CHART_HANDLERS(N)                                                                  \

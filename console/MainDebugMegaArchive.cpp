@@ -63,8 +63,8 @@ void TMainForm::LoadTodayArchive(int Channel) {
   std::vector<AnsiString> unfinished;
   const std::vector<std::vector<AnsiString>> rows = ParseArchive(bytes, &unfinished);
   SetArchiveTitles();
-  for (const std::vector<AnsiString>& row : rows) AddArchivePoints(Channel, row);
-  AddArchivePoints(Channel, unfinished);
+  AddArchivePoints(Channel, rows);
+  AddArchivePoints(Channel, {unfinished});
   // Without a complete row the grid could not keep one fixed row: the table stays as it was.
   if (rows.empty()) return;
   TAdvStringGrid* grid = ChannelGrid(Channel);

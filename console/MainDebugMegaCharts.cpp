@@ -114,12 +114,19 @@ void TMainForm::SetArchiveTitles() {
   }
 }
 
-void TMainForm::AddArchivePoints(int Channel, const std::vector<AnsiString>& Cells) {
+void TMainForm::AddArchivePoints(int Channel, const std::vector<std::vector<AnsiString>>& Lines) {
   constexpr std::size_t kLevelCol = 2, kMassCol = 6;
-  TDateTime time;
-  if (Cells.empty() || !TryStrToTime(Cells[0], time)) return;
-  const double x = time - std::floor(time);
-  double y;
-  if (Cells.size() > kLevelCol && TryStrToFloat(Cells[kLevelCol], y)) AddChartPoint(LevelLine(Channel), LevelPoints(Channel), x, y);
-  if (Cells.size() > kMassCol && TryStrToFloat(Cells[kMassCol], y)) AddChartPoint(MassLine(Channel), MassPoints(Channel), x, y);
+  // A day's file holds tens of thousands of lines: the series are looked up once.
+  TFastLineSeries* const levelLine = LevelLine(Channel);
+  TPointSeries* const levelPoints = LevelPoints(Channel);
+  TFastLineSeries* const massLine = MassLine(Channel);
+  TPointSeries* const massPoints = MassPoints(Channel);
+  for (const std::vector<AnsiString>& cells : Lines) {
+    TDateTime time;
+    if (cells.empty() || !TryStrToTime(cells[0], time)) continue;
+    const double x = time - std::floor(time);
+    double y;
+    if (cells.size() > kLevelCol && TryStrToFloat(cells[kLevelCol], y)) AddChartPoint(levelLine, levelPoints, x, y);
+    if (cells.size() > kMassCol && TryStrToFloat(cells[kMassCol], y)) AddChartPoint(massLine, massPoints, x, y);
+  }
 }

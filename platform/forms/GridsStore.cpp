@@ -27,6 +27,27 @@ struct TGridStore::Row {
     std::size_t chars = n ? Block[n] : 0;
     return ((1 + n) * 4 + chars + 3) / 4 * 4;
   }
+  // S into cell C past the last one: the old block's ends and characters are copied as they are,
+  // the cells between left empty. A row filled from left to right costs one copy per cell.
+  void Append(std::uint32_t C, std::string_view S) {
+    const std::uint32_t n = Count();
+    const std::size_t oldChars = n ? Block[n] : 0;
+    const std::size_t chars = oldChars + S.size();
+    if (chars > 0xFFFFFFF0u) throw EInvalidGridOperation("Grid row too large");
+    const std::size_t cells = static_cast<std::size_t>(C) + 1;
+    std::unique_ptr<std::uint32_t[]> b(new std::uint32_t[1 + cells + (chars + 3) / 4]);
+    b[0] = static_cast<std::uint32_t>(cells);
+    char* text = reinterpret_cast<char*>(b.get() + 1 + cells);
+    if (n) {
+      std::memcpy(b.get() + 1, Block.get() + 1, n * sizeof(std::uint32_t));
+      std::memcpy(text, Block.get() + 1 + n, oldChars);
+    }
+    for (std::size_t i = n; i < C; ++i) b[1 + i] = static_cast<std::uint32_t>(oldChars);
+    // S may point into this row's block, which stays until the new one is complete.
+    std::memcpy(text + oldChars, S.data(), S.size());
+    b[cells] = static_cast<std::uint32_t>(chars);
+    Block = std::move(b);
+  }
   // Rebuilds the block from a list of cells (trailing empty cells dropped).
   void Rebuild(const std::vector<std::string_view>& Cells) {
     std::size_t n = Cells.size();
@@ -53,6 +74,7 @@ struct TGridStore::Row {
   void Put(std::uint32_t C, std::string_view S) {
     std::uint32_t n = Count();
     if (C >= n && S.empty()) return;
+    if (C >= n) return Append(C, S);
     // S may point into this row's block: the new block is built before the old one goes.
     std::vector<std::string_view> cells(std::max<std::size_t>(n, C + 1));
     for (std::uint32_t i = 0; i < n; ++i) cells[i] = Cell(i);
