@@ -345,9 +345,11 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
   return false;
 }
 
+// Open themes live for the process (widgets cache their handles in statics), so the registry is never
+// destroyed: a handle closed during static destruction still finds it.
 std::vector<Theme*>& Themes() {
-  static std::vector<Theme*> v;
-  return v;
+  static auto* v = new std::vector<Theme*>;
+  return *v;
 }
 
 Theme* ToTheme(HTHEME h) {
@@ -387,8 +389,8 @@ using namespace gdi;
 
 namespace {
 std::vector<std::pair<HWND, HTHEME>>& WindowThemes() {
-  static std::vector<std::pair<HWND, HTHEME>> v;
-  return v;
+  static auto* v = new std::vector<std::pair<HWND, HTHEME>>;
+  return *v;
 }
 DWORD gAppProperties = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT;
 }  // namespace
