@@ -8,6 +8,7 @@
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
 #include "windows/GetArcData.h"
+#include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
@@ -23,10 +24,12 @@ void CreateConsoleForms() {
   Application->CreateForm(FormSetRegimeBO);
   Application->CreateForm(ConstBOForm);
   Application->CreateForm(Form2);
+  Application->CreateForm(frmLogBO);
 }
 
 void FreeConsoleForms() {
   // Each destructor clears its global pointer.
+  delete frmLogBO;
   delete Form2;
   delete ConstBOForm;
   delete FormSetRegimeBO;

@@ -388,6 +388,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMDateTimeClick(TObject* Sender);
   void MMConnstBOClick(TObject* Sender);
   void MMArchiveClick(TObject* Sender);
+  void N3Click(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -416,6 +417,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMDateTimeClick);
   RK4T_HANDLER(MMConnstBOClick);
   RK4T_HANDLER(MMArchiveClick);
+  RK4T_HANDLER(N3Click);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

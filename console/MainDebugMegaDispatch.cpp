@@ -8,6 +8,7 @@
 #include "windows/AdrBO.h"
 #include "windows/ConstBO.h"
 #include "windows/GetArcData.h"
+#include "windows/LogBO.h"
 #include "windows/SetDateTime.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
@@ -55,6 +56,10 @@ void TMainForm::DispatchResponse() {
     case CMD74ReadArcBlock:
     case CMD75EraseArc:
       if (Form2) Form2->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      break;
+    case CMD83GetLogState:
+    case CMD84ReadLogBlock:
+      if (frmLogBO) frmLogBO->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD77SetTimeBO:
       SetDateTimeForm->TimeSetAnswered();

@@ -9,6 +9,7 @@
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
 #include "windows/GetArcData.h"
+#include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 
@@ -48,6 +49,7 @@ void TMainForm::MMConnstBOClick(TObject*) {
 
 // The resource keeps these entries disabled; the windows stand ready behind them.
 void TMainForm::MMArchiveClick(TObject*) { Form2->Show(); }
+void TMainForm::N3Click(TObject*) { frmLogBO->Show(); }
 
 void TMainForm::MMDateTimeClick(TObject*) {
   SetDateTimeForm->CheckTimeBO->SetChecked(true);

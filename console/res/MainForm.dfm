@@ -1998,6 +1998,7 @@
       object N3: TMenuItem
         Caption = 'Работа с журналом событий БО'
         Enabled = False
+        OnClick = N3Click
       end
       object MMRSMonitor: TMenuItem
         Caption = 'Мониторинг линии связи'

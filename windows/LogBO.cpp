@@ -1,0 +1,64 @@
+#include "windows/LogBO.h"
+
+#include "console/MainDebugMega.h"
+#include "console/Protocol.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
+
+TfrmLogBO* frmLogBO = nullptr;
+
+namespace {
+
+// Data bytes of answer 83; its wrapped flag sits at [4].
+constexpr int kLogStateBytes = 5;
+constexpr int kLogWrappedAt = 4;
+
+AnsiString Word16(const Byte* p) { return IntToStr(p[0] << 8 | p[1]); }
+
+}  // namespace
+
+AnsiString LogRecordLine(const Byte* r) {
+  AnsiString line = TwoDigitNumber(r[0]) + "/" + TwoDigitNumber(r[1]) + "/" + TwoDigitNumber(r[2]) + "  " +
+                    TwoDigitNumber(r[3]) + ":" + TwoDigitNumber(r[4]) + ":" + TwoDigitNumber(r[5]);
+  line += (r[6] & 0x80) != 0 ? "  Код ошибки: "_a : " Код события: "_a;
+  line += IntToHex(r[6], 2);
+  line += " B1:2 " + Word16(r + 7) + " B3:4 " + Word16(r + 9) + " B5:6 " + Word16(r + 11) + " B7:8 " + Word16(r + 13);
+  line += " CRC " + IntToStr(r[15]);
+  return line;
+}
+
+TfrmLogBO::~TfrmLogBO() {
+  if (frmLogBO == this) frmLogBO = nullptr;
+}
+
+void TfrmLogBO::btnCMD83Click(TObject*) { MainForm->SendRequest(CMD83GetLogState); }
+
+void TfrmLogBO::btnCMD84Click(TObject*) { RequestLogRange(ReadCursor.Start(MemoryState.WritePointer)); }
+
+void TfrmLogBO::btnCMD85Click(TObject*) { MainForm->SendRequest(CMD85ClearLog); }
+
+void TfrmLogBO::Button1Click(TObject*) { Memo1->Lines()->Clear(); }
+
+void TfrmLogBO::RequestLogRange(const TBlockRange& Range) { SendBlockRequest(CMD84ReadLogBlock, Range); }
+
+void TfrmLogBO::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
+  switch (Code) {
+    case CMD83GetLogState:
+      if (DataBytes != kLogStateBytes) return;
+      MemoryState = TUnitMemoryState::From(Data, kLogWrappedAt);
+      ShowMemoryPie(Series1, MemoryState);
+      break;
+    case CMD84ReadLogBlock: {
+      if (!ReadCursor.Running || DataBytes > kUnitBlockBytes) return;
+      const int records = WholeRecords(DataBytes);
+      for (int k = 0; k < records; ++k) Memo1->Lines()->Add(LogRecordLine(Data + k * kUnitRecordSize));
+      if (const auto next = ReadCursor.Step()) RequestLogRange(*next);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+RK4T_PUBLISHED(TfrmLogBO)
