@@ -2,10 +2,14 @@
 // measurements, and the click handlers called directly as the charts would call them.
 #include <cmath>
 
+#include <fstream>
+
 #include "ConsoleFixture.h"
+#include "console/DailyArchive.h"
 #include "console/MeasurementRecord.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumConv.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ class Charts : public ConsoleTest {
     FormatSettings.LongTimeFormat = "hh:nn:ss";
   }
   void TearDown() override {
+    ArchiveClock = [] { return Now(); };
     FormatSettings = saved_;
     ConsoleTest::TearDown();
   }
@@ -197,6 +202,96 @@ TEST_F(Charts, PointClicksShowTheLabelsForFiveSeconds) {
   third->OnClickPointer(third, 0, 0, 0);
   Advance(3200);
   for (TControl* label : InfoLabels()) EXPECT_FALSE(label->Visible());
+}
+
+// The charts drawn: the page and sheets the program keeps disabled are opened here, so that the
+// points gathered from today's archive files can be seen and probed. Channel 3 draws in green and
+// channel 5 in purple; each plotted point is a marker in its line's colour and the middle of a
+// segment is the line's colour; the channels without points leave the plot area alone.
+TEST_F(Charts, TheChartsDrawEveryChannelsPointsAndLinesInItsColour) {
+  ArchiveClock = [] { return EncodeDate(2010, 3, 5) + EncodeTime(12, 0, 0, 0); };
+  struct Reading {
+    const char* time;
+    const char* level;
+    const char* mass;
+  };
+  const Reading green[] = {{"06:00:00", "1000", "50"}, {"12:00:00", "3000", "150"}, {"18:00:00", "2000", "100"}};
+  const Reading purple[] = {{"04:00:00", "3500", "20"}, {"10:00:00", "500", "180"}, {"20:00:00", "2500", "20"}};
+  auto write = [&](int channel, const Reading (&readings)[3]) {
+    std::string bytes = ArchiveLine(std::vector<AnsiString>(kArchiveColumns, "x"));
+    for (const Reading& r : readings) {
+      std::vector<AnsiString> cells(kArchiveColumns, "0");
+      cells[0] = r.time;
+      cells[2] = r.level;
+      cells[6] = r.mass;
+      bytes += ArchiveLine(cells);
+    }
+    const AnsiString folder = ArchiveFolder(ArchiveClock());
+    std::filesystem::create_directories(OsPath(folder));
+    std::ofstream(OsPath(PathJoin(folder, ArchiveFileName(channel))), std::ios::binary) << bytes;
+  };
+  write(2, green);
+  write(4, purple);
+  StartConsole();
+  ArchiveClock = [] { return Now(); };
+  MainForm->AdvTabSheet3->SetEnabled(true);
+  MainForm->AdvTabSheet5->SetEnabled(true);
+  MainForm->AdvPageControl1->SetActivePage(MainForm->AdvTabSheet3);
+  MainForm->Chart1->SetVisible(true);
+  const COLORREF kGreen = RGB(0, 128, 0), kPurple = RGB(128, 0, 128);
+  struct Case {
+    TAdvTabSheet* sheet;
+    TChart* chart;
+    std::size_t column;  // 1 level, 2 mass
+    const char* png;
+  };
+  for (const Case& k : {Case{MainForm->AdvTabSheet4, MainForm->Chart1, 1, "console_level_chart.png"},
+                        Case{MainForm->AdvTabSheet5, MainForm->Chart2, 2, "console_mass_chart.png"}}) {
+    SCOPED_TRACE(k.chart->Name());
+    MainForm->AdvPageControl3->SetActivePage(k.sheet);
+    MainForm->Invalidate();
+    Pump();
+    HWND h = MainForm->Handle();
+    RECT wr;
+    GetWindowRect(h, &wr);
+    auto value = [&](const Reading& r) { return StrToFloat(k.column == 1 ? r.level : r.mass); };
+    auto pixel = [&](double x, double y) {
+      const TPoint p = k.chart->ClientToScreen(
+          TPoint(k.chart->BottomAxis()->CalcPosValue(x), k.chart->LeftAxis()->CalcPosValue(y)));
+      return WindowPixel(h, p.x - wr.left, p.y - wr.top);
+    };
+    auto probe = [&](const Reading (&readings)[3], COLORREF colour) {
+      for (int i = 0; i < 3; ++i) {
+        TDateTime t;
+        ASSERT_TRUE(TryStrToTime(readings[i].time, t));
+        EXPECT_EQ(pixel(t, value(readings[i])), colour) << "the marker at " << readings[i].time;
+        if (i == 2) break;
+        TDateTime next;
+        ASSERT_TRUE(TryStrToTime(readings[i + 1].time, next));
+        EXPECT_EQ(pixel((t + next) / 2, (value(readings[i]) + value(readings[i + 1])) / 2), colour)
+            << "the line after " << readings[i].time;
+      }
+    };
+    probe(green, kGreen);
+    probe(purple, kPurple);
+    // Before the first reading and above the lines the plot is empty.
+    const COLORREF empty = pixel(EncodeTime(1, 0, 0, 0), k.chart->LeftAxis()->GetMaximum() * 0.97);
+    EXPECT_NE(empty, kGreen);
+    EXPECT_NE(empty, kPurple);
+    SaveScreenPng({h}, PngPath(k.png));
+  }
+  // Without its markers a point shows its line, in the line's colour all the same.
+  MainForm->AdvPageControl3->SetActivePage(MainForm->AdvTabSheet4);
+  MainForm->Chart1->OnClickLegend(MainForm->Chart1, mbLeft, {}, 10, 10);
+  ASSERT_FALSE(MainForm->LevelPoints(2)->Active());
+  MainForm->Invalidate();
+  Pump();
+  HWND h = MainForm->Handle();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  const TPoint p = MainForm->Chart1->ClientToScreen(TPoint(MainForm->Chart1->BottomAxis()->CalcPosValue(0.5),
+                                                           MainForm->Chart1->LeftAxis()->CalcPosValue(3000)));
+  EXPECT_EQ(WindowPixel(h, p.x - wr.left, p.y - wr.top), kGreen);
 }
 
 }  // namespace
