@@ -12,6 +12,7 @@
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
+#include "windows/WriteReadSensorConst.h"
 
 void CreateConsoleForms() {
   Application->CreateForm(MainForm);
@@ -25,10 +26,12 @@ void CreateConsoleForms() {
   Application->CreateForm(ConstBOForm);
   Application->CreateForm(Form2);
   Application->CreateForm(frmLogBO);
+  Application->CreateForm(SensorConstForm);
 }
 
 void FreeConsoleForms() {
   // Each destructor clears its global pointer.
+  delete SensorConstForm;
   delete frmLogBO;
   delete Form2;
   delete ConstBOForm;

@@ -389,6 +389,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMConnstBOClick(TObject* Sender);
   void MMArchiveClick(TObject* Sender);
   void N3Click(TObject* Sender);
+  void MMConstSensClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -418,6 +419,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMConnstBOClick);
   RK4T_HANDLER(MMArchiveClick);
   RK4T_HANDLER(N3Click);
+  RK4T_HANDLER(MMConstSensClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

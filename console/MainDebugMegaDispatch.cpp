@@ -10,6 +10,7 @@
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/SetDateTime.h"
+#include "windows/WriteReadSensorConst.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
   if (!MMAutoDefineAdrBO->GetChecked() || Address <= 99) return;
@@ -43,6 +44,14 @@ void TMainForm::DispatchResponse() {
     case CMD51StartStopMes:
     case CMD76ActiveRegOnOff:
       Report("Команда выполнена"_a, MsgKindInfo);
+      break;
+    case CMD53WriteConstChannel:
+    case CMD54ReadConstChannel:
+    case CMD55SignConstChannel:
+    case CMD56WriteConstSens:
+    case CMD57ReadConstSens:
+    case CMD58SignConstSens:
+      if (SensorConstForm) SensorConstForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD62WriteTableConnection:
     case CMD63ReadTableConnection:

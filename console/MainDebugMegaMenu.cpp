@@ -12,6 +12,7 @@
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
+#include "windows/WriteReadSensorConst.h"
 
 void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
   CheckRSConnectOnStartProg->SetEnabled(false);
@@ -45,6 +46,11 @@ void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
 
 void TMainForm::MMConnstBOClick(TObject*) {
   if (ConstBOForm->LoadConstBOForm()) ConstBOForm->Show();
+}
+
+void TMainForm::MMConstSensClick(TObject*) {
+  if (SensorConstForm->LoadSensorConstForm()) SensorConstForm->Show();
+  else Report("Ошибка. Работа с константами невозможна"_a, MsgKindWarning);
 }
 
 // The resource keeps these entries disabled; the windows stand ready behind them.

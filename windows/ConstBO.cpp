@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstWindows.h"
 #include "windows/SensorConstCache.h"
 #include "windows/SetRegimeBO.h"
 
@@ -35,8 +36,6 @@ const char kConstBOFile[] = "ConstBO.txt";
 // Characters of a line, and of a "ConstBO.txt" word, that the readers look at.
 constexpr std::size_t kLineMax = 55;
 constexpr std::size_t kWordMax = 51;
-
-constexpr Int64 kWordMin = -32768, kWordMax16 = 65535;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -150,14 +149,9 @@ void TConstBOForm::DoCreate() {
   }
 }
 
-bool TConstBOForm::Ask(const char* Question) {
-  return ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(Question), "Диалог системы"_a, MsgKindQuestion, MainForm,
-                              this) == MsgResultYes;
-}
+bool TConstBOForm::Ask(const char* Question) { return AskConstQuestion(this, Question); }
 
-void TConstBOForm::Tell(const AnsiString& Text, int Kind) {
-  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, this);
-}
+void TConstBOForm::Tell(const AnsiString& Text, int Kind) { TellConst(this, Text, Kind); }
 
 bool TConstBOForm::LoadConstBOForm() {
   if (!EnsureUnitConstFolder(this)) return false;
@@ -192,18 +186,6 @@ bool TConstBOForm::SaveTableConnection() {
 
 bool TConstBOForm::SaveConstBO() { return SaveUnitConstFile(kConstBOFile, ConstBOFileText(Const_BO), this); }
 
-namespace {
-
-AnsiString OutOfRange(const AnsiString& Where, const AnsiString& Text, bool Number, const char* Action) {
-  return Where + ": значение "_a + Text +
-         (Number ? " вне допустимого диапазона. "_a : " не является числом. "_a) + Utf8ToAnsi(Action);
-}
-
-const char kWriteCancelled[] = "Запись отменена.";
-const char kSignCancelled[] = "Чтение сигнатуры отменено.";
-
-}  // namespace
-
 bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action) {
   for (int k = 0; k < kConnectionEntries; ++k) {
     for (int col = 1; col <= 2; ++col) {
@@ -211,7 +193,7 @@ bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>
       Integer value = 0;
       const bool number = TryStrToInt(text, value);
       if (!number || value < 0 || value > 255) {
-        Tell(OutOfRange("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text, number,
+        Tell(CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text, number,
                         Action),
              MsgKindWarning);
         return false;
@@ -226,8 +208,8 @@ bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const
   for (int row = 0; row < kConstBORows; ++row) {
     const AnsiString text = Const_BO->Cells(1, row);
     const std::optional<Int64> value = ConstBOWireValue(row, text);
-    if (!value || *value < kWordMin || *value > kWordMax16) {
-      Tell(OutOfRange(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action), MsgKindWarning);
+    if (!value || *value < kWordFieldMin || *value > kWordFieldMax) {
+      Tell(CellRefusalText(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action), MsgKindWarning);
       return false;
     }
     const auto wire = static_cast<Word>(*value & 0xFFFF);
@@ -235,10 +217,6 @@ bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const
     Image[static_cast<std::size_t>(2 * row + 1)] = static_cast<Byte>(wire & 0xFF);
   }
   return true;
-}
-
-void TConstBOForm::SendBlock(Byte Code, const Byte* Data, int Count) {
-  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), Code, Data, Count));
 }
 
 void TConstBOForm::WriteTableConnectionClick(TObject*) {
@@ -249,11 +227,11 @@ void TConstBOForm::WriteTableConnectionClick(TObject*) {
     Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
-  SendBlock(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
+  SendConstRequest(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadTableConnectionClick(TObject*) {
-  if (Ask("Прочитать таблицу из БО?")) SendBlock(CMD63ReadTableConnection, nullptr, 0);
+  if (Ask("Прочитать таблицу из БО?")) SendConstRequest(CMD63ReadTableConnection, nullptr, 0);
 }
 
 bool TConstBOForm::CalcTableConnectionSignature() {
@@ -271,7 +249,7 @@ bool TConstBOForm::CalcConstBOSignature() {
 }
 
 void TConstBOForm::ReadSignaturesConnectionTableClick(TObject*) {
-  if (CalcTableConnectionSignature()) SendBlock(CMD64SignTableConnection, nullptr, 0);
+  if (CalcTableConnectionSignature()) SendConstRequest(CMD64SignTableConnection, nullptr, 0);
 }
 
 void TConstBOForm::WriteConstBOClick(TObject*) {
@@ -283,15 +261,15 @@ void TConstBOForm::WriteConstBOClick(TObject*) {
     Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
-  SendBlock(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
+  SendConstRequest(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadConstBOClick(TObject*) {
-  if (Ask("Прочитать основные константы из БО?")) SendBlock(CMD66ReadConstBO, nullptr, 0);
+  if (Ask("Прочитать основные константы из БО?")) SendConstRequest(CMD66ReadConstBO, nullptr, 0);
 }
 
 void TConstBOForm::SignBOClick(TObject*) {
-  if (CalcConstBOSignature()) SendBlock(CMD67SignConstBO, nullptr, 0);
+  if (CalcConstBOSignature()) SendConstRequest(CMD67SignConstBO, nullptr, 0);
 }
 
 void TConstBOForm::CloseWindowClick(TObject*) { Close(); }
@@ -314,12 +292,6 @@ void TConstBOForm::ShowConstBOBlock(const Byte* Data) {
     Const_BO->SetCells(1, row, ConstBOCellText(row, static_cast<Word>(Data[2 * row] * 256 + Data[2 * row + 1])));
 }
 
-void TConstBOForm::CompareSignature(int Stored, const Byte* Data) {
-  // The stored signature is kept: the same answer again gives the same report.
-  const int unit = Data[0] * 256 + Data[1];
-  Tell(Stored == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
-}
-
 void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD62WriteTableConnection:
@@ -334,7 +306,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       else ReloadTableConnection();
       break;
     case CMD64SignTableConnection:
-      CompareSignature(ConnectionSignature, Data);
+      ReportSignature(this, ConnectionSignature, Data);
       break;
     case CMD65WriteConstBO:
       Tell("Таблица основных констант записана в БО"_a, MsgKindInfo);
@@ -347,7 +319,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       else ReloadConstBO();
       break;
     case CMD67SignConstBO:
-      CompareSignature(ConstBOSignature, Data);
+      ReportSignature(this, ConstBOSignature, Data);
       break;
     default:
       break;

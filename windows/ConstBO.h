@@ -102,10 +102,8 @@ class TConstBOForm : public TForm {
   // The wire images from the grids; false after the warning (Action ends its text).
   bool TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action);
   bool ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action);
-  void SendBlock(Byte Code, const Byte* Data, int Count);
   bool Ask(const char* Question);
   void Tell(const AnsiString& Text, int Kind);
-  void CompareSignature(int Stored, const Byte* Data);
   bool ReloadTableConnection();
   bool ReloadConstBO();
 };

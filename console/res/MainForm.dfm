@@ -2068,6 +2068,7 @@
       end
       object MMConstSens: TMenuItem
         Caption = 'Константы датчиков'
+        OnClick = MMConstSensClick
       end
       object N5: TMenuItem
         Caption = '-'

@@ -1,6 +1,5 @@
 // The connection table and main constants window: the cell conversions, the two file formats, the
 // loader's questions, every request as exact bytes, the refusals that send nothing, the answers.
-#include <deque>
 #include <fstream>
 
 #include "WindowsFixture.h"
@@ -56,17 +55,6 @@ TEST(ConstBOLines, TheTwoFilesLines) {
 
 class ConstBOWindow : public WindowsTest {
  protected:
-  void SetUp() override {
-    WindowsTest::SetUp();
-    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
-      messages.push_back({text, caption, kind});
-      if (kind != MsgKindQuestion) return MsgResultOk;
-      if (answers.empty()) return MsgResultNo;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-  }
   std::string Path(const char* name) const { return work_ + "/Служебные/Константы БО/" + name; }
   void Write(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
   std::string Read(const char* name) const {
@@ -81,18 +69,6 @@ class ConstBOWindow : public WindowsTest {
     Pump();
     messages.clear();
   }
-  std::vector<AnsiString> Column(TStringGrid* grid, int col, int first, int last) {
-    std::vector<AnsiString> out;
-    for (int row = first; row <= last; ++row) out.push_back(grid->Cells(col, row));
-    return out;
-  }
-  std::vector<AnsiString> Texts(std::initializer_list<const char*> texts) {
-    std::vector<AnsiString> out;
-    for (const char* t : texts) out.push_back(Utf8ToAnsi(t));
-    return out;
-  }
-
-  std::deque<int> answers;
 };
 
 const char kDefaultTable[] = "1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n";

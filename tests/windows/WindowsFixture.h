@@ -1,6 +1,7 @@
 #pragma once
 // The console with its service windows on the headless backend: the fixture of the console's
 // tests, with every message dialog recorded and answered at once.
+#include <deque>
 #include <vector>
 
 #include "platform/rtl/NumConv.h"
@@ -20,9 +21,14 @@ class WindowsTest : public ConsoleTest {
   };
   void SetUp() override {
     ConsoleTest::SetUp();
-    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) {
+    // Questions take the answers queued, then "Нет".
+    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
       messages.push_back({text, caption, kind});
-      return kind == MsgKindQuestion ? MsgResultNo : MsgResultOk;
+      if (kind != MsgKindQuestion) return MsgResultOk;
+      if (answers.empty()) return MsgResultNo;
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
     };
   }
   void TearDown() override {
@@ -48,5 +54,18 @@ class WindowsTest : public ConsoleTest {
     return EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1);
   }
 
+  // Column col of rows first..last.
+  static std::vector<AnsiString> Column(TStringGrid* grid, int col, int first, int last) {
+    std::vector<AnsiString> out;
+    for (int row = first; row <= last; ++row) out.push_back(grid->Cells(col, row));
+    return out;
+  }
+  static std::vector<AnsiString> Texts(std::initializer_list<const char*> texts) {
+    std::vector<AnsiString> out;
+    for (const char* t : texts) out.push_back(Utf8ToAnsi(t));
+    return out;
+  }
+
   std::vector<TMessage> messages;
+  std::deque<int> answers;
 };
