@@ -3,6 +3,7 @@
 #include "widgets/drawing/AdvXPVS.h"
 #include "widgets/drawing/DrawingRoutines.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/grid/CellProperties.h"
 
 namespace {
@@ -115,6 +116,7 @@ bool TAdvStringGrid::ToggleCheck(int ACol, int ARow, bool FromUser) {
     GetCellReadOnly(ACol, ARow, canEdit);
     if (!canEdit) return false;
   }
+  const AnsiString before = GetCellEx(ACol, ARow);
   if (g->GetCellType() == ctCheckBox) {
     g->SetCellBoolean(!g->GetCellBoolean());
   } else if (g->GetCellType() == ctRowCheckBox) {
@@ -124,6 +126,17 @@ bool TAdvStringGrid::ToggleCheck(int ACol, int ARow, bool FromUser) {
     SetCellEx(ACol, ARow, GetCellEx(ACol, ARow) != yes ? yes : GetCheckFalse(ACol, ARow));
   }
   RepaintCell(RemapColInv(ACol), ARow);
+  if (FUndoRedo) {
+    const AnsiString yes = GetCheckTrue(ACol, ARow), no = GetCheckFalse(ACol, ARow);
+    const TCellType type = g->GetCellType();
+    if (type == ctDataCheckBox || type == ctVirtCheckBox) {
+      // These keep their state in the text: the record is the text before and after.
+      FUndoRedo->RegisterChange(ACol, ARow, GetCellEx(ACol, ARow), before);
+    } else {
+      const bool on = type == ctRowCheckBox ? RowIsSelected(ARow) : g->GetCellBoolean();
+      FUndoRedo->RegisterChange(ACol, ARow, on ? yes : no, on ? no : yes);
+    }
+  }
   return true;
 }
 

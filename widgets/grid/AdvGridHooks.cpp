@@ -3,6 +3,7 @@
 #include "widgets/drawing/HtmlRoutines.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 
 // ---- per-cell questions ----------------------------------------------------------------------------------
 
@@ -234,6 +235,7 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
                 // SetRowModified repaints column 0, where ShowModified draws the mark.
                 if (FixedCols() > 0) SetRowModified(Row(), true);
               }
+              if (valid && FUndoRedo) FUndoRedo->RegisterChange(c, r, newValue, FPreEditText);
               if (valid) CellsChanged(TRect(c, r, c, r));
               FNavigation->SetAdvanceOnEnter(advance);
               FValidatedText = newValue;

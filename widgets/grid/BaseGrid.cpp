@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "widgets/drawing/WideText.h"
+#include "widgets/grid/AdvGridUndo.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
   TStringGrid::SetGridLineWidth(0);
@@ -21,6 +22,21 @@ TBaseGrid::~TBaseGrid() {
   FStore.ForEachObject([this](int c, int r, TObject*) { FreeSlot(c, r); });
   for (TCellProperties* p : FDetached) delete p;
   FDetached.clear();
+}
+
+void TBaseGrid::SetUndoRedo(TAdvGridUndoRedo* Value) {
+  if (FUndoRedo == Value) return;
+  if (FUndoRedo) FUndoRedo->RemoveFreeNotification(this);
+  FUndoRedo = Value;
+  if (Value) {
+    Value->FreeNotification(this);
+    Value->FLinkedGrid = this;
+  }
+}
+
+void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent == FUndoRedo) FUndoRedo = nullptr;
+  TStringGrid::Notification(AComponent, Operation);
 }
 
 // ---- cell text ---------------------------------------------------------------------------------------

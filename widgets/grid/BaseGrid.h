@@ -26,6 +26,8 @@
 #include "widgets/grid/CellProperties.h"
 #include "widgets/grid/GridTypes.h"
 
+class TAdvGridUndoRedo;
+
 class TBaseGrid : public TStringGrid {
   RK4T_CLASS(TBaseGrid, TStringGrid)
  public:
@@ -113,6 +115,9 @@ class TBaseGrid : public TStringGrid {
   bool GetLastRowIsFooter() const { return FLastRowIsFooter; }
   void SetLastRowIsFooter(bool Value) { FLastRowIsFooter = Value; }
   int PaintPass() const { return FPaintPass; }
+  // The undo history the grid's accepted edits go to; the history's grid becomes this one.
+  TAdvGridUndoRedo* GetUndoRedo() const { return FUndoRedo; }
+  void SetUndoRedo(TAdvGridUndoRedo* Value);
   bool BaseWordWrap() const { return FWordWrap; }
   bool BaseShowSelection() const { return FShowSelection; }
 
@@ -127,8 +132,11 @@ class TBaseGrid : public TStringGrid {
   RK4T_PROPERTY(GridFixedLineColor).Default(TColor(clGray));
   RK4T_EVENT(OnGetDisplText);
   RK4T_EVENT(OnGetDisplWideText);
+  RK4T_PROPERTY(UndoRedo);
 
  protected:
+  friend class TAdvGridUndoRedo;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // ---- hooks of the string grid --------------------------------------------------------------------
   virtual bool IsFixed(int ACol, int ARow);
   virtual int NodeIndent(int ARow);
@@ -178,6 +186,7 @@ class TBaseGrid : public TStringGrid {
   bool FActiveRowShow = false;
   TColor FActiveRowColor = clInfoBk;
   bool FShowSelection = false;
+  TAdvGridUndoRedo* FUndoRedo = nullptr;
 
  private:
   // Property objects the grid owns that no slot holds at the moment.

@@ -15,6 +15,7 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridCellStream.h"
 #include "widgets/gridservices/GridTextFile.h"
 
@@ -204,9 +205,16 @@ void TAdvStringGrid::CutSelectionToClipboard() {
   } else {
     const TGridRect s = Selection();
     const bool always = FNavigation->GetAllowClipboardAlways();
+    // One undo step brings the whole cut back.
+    if (FUndoRedo) FUndoRedo->StartSequence();
     for (int r = s.Top; r <= s.Bottom; ++r)
-      for (int c = s.Left; c <= s.Right; ++c)
-        if (always || IsEditable(RealColIndex(c), r)) SetCellEx(RealColIndex(c), r, AnsiString());
+      for (int c = s.Left; c <= s.Right; ++c) {
+        const int rc = RealColIndex(c);
+        if (!always && !IsEditable(rc, r)) continue;
+        if (FUndoRedo) FUndoRedo->RegisterChange(rc, r, AnsiString(), GetCellEx(rc, r));
+        SetCellEx(rc, r, AnsiString());
+      }
+    if (FUndoRedo) FUndoRedo->StopSequence();
     if (FNavigation->GetAllowFmtClipboard()) ClearPropRect(s.Left, s.Top, s.Right, s.Bottom);
   }
   FLastClipOperation = coCut;
@@ -314,6 +322,7 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
   if (!GetOptions().Contains(goEditing) && !always && !FMouseActions->GetRangeSelectAndEdit()) return 0;
   const std::string_view text(Text);
   int i = ARow, count = 0, lastCol = ACol, lastRow = ARow;
+  if (FUndoRedo) FUndoRedo->StartSequence();
   ForEachLine(text, [&](std::string_view line, bool final, bool more) {
     ImportNotification(FFullPaste ? isImportNewRow : isImportSelRow, i);
     int j = ACol;
@@ -351,6 +360,7 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
         SetRowCountEx(i + 1);
     }
   });
+  if (FUndoRedo) FUndoRedo->StopSequence();
   PasteNotify(FCopyOrigin, TRect(ACol, ARow, lastCol, lastRow), FLastClipOperation);
   CellsChanged(TRect(RemapCol(ACol), ARow, RemapCol(lastCol), lastRow));
   return count;
@@ -370,6 +380,8 @@ TPoint TAdvStringGrid::PasteSize(const char* Text) {
 
 void TAdvStringGrid::PasteInCell(int ACol, int ARow, const AnsiString& Value) {
   const int c = RemapCol(ACol);
+  // The history keeps real columns (undo maps them back to what is shown then).
+  if (FUndoRedo) FUndoRedo->RegisterChange(c, ARow, Value, GetCellEx(c, ARow));
   const TPoint b = BaseCell(c, ARow);
   SetCellEx(b.X, b.Y, Value);
   if (c != ACol) RepaintCell(ACol, ARow);
