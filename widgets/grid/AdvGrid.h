@@ -462,6 +462,51 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool HasNodes() override { return FNodeCount > 0; }
   // The row's node level times CellNode.NodeIndent; 0 without nodes.
   int NodeIndent(int ARow) override;
+
+  // ---- nodes (AdvGridNodes.cpp) --------------------------------------------------------------------
+  // A node is a row whose column-0 graphic is ctNode: CellBoolean contracted, CellIndex the span (the
+  // node row included; 0: up to the next node row), CellAngle the display row it was added at. Every
+  // row of a span counts the nodes covering it in its column-0 NodeLevel. AddNode ... RemoveChildRow
+  // take real rows; the queries take display rows and answer false or -1 for a row without a node.
+  // No operation fires an event; walks over spans end at the grid's rows, however the spans were set.
+  int NodeCount() const { return FNodeCount; }
+  // A span of 0 or less adds nothing.
+  void AddNode(int ARow, int Span);
+  TCellGraphic* AddSummary(int ARow);
+  void RemoveNode(int ARow);
+  // Every node, nested ones too, expanded and removed; the rows stay with level 0.
+  void RemoveAllNodes();
+  bool IsNode(int ARow);
+  bool IsSummary(int ARow);
+  bool GetNodeState(int ARow);
+  // True contracts, false expands, when the state differs.
+  void SetNodeState(int ARow, bool Value);
+  int GetNodeSpan(int ARow);
+  void SetNodeSpan(int ARow, int Span);
+  void UpdateNodeSpan(int ARow, int Delta);
+  int GetNodeLevel(int ARow);
+  // For the tree lines: 0 a node row, 1 the last row of a branch, 2 a row the branch goes on below.
+  int GetNodeSpanType(int ARow);
+  // The enclosing node; a top-level node row is its own parent; -1 without one.
+  int GetParentRow(int ARow);
+  // X in client pixels, on the node button band of the row's level (mirrored right to left).
+  bool InNodeRect(int ARow, int X);
+  // With CellNode.ExpandOne every other expanded node is contracted first.
+  void ExpandNode(int ARow);
+  void ExpandNodeInt(int ARow);
+  // Contracted nested nodes read expanded and their rows are hidden with their parent's, so that
+  // expanding the parent shows the whole group again.
+  void ContractNode(int ARow);
+  void ExpandAll();
+  void ContractAll();
+  void InsertNormalRow(int ARow);
+  void RemoveNormalRow(int ARow);
+  // Inserts at the row's display row + Offset into the group of the row's parent; the parent and
+  // every enclosing node grow by one and are expanded.
+  void InsertChildRow(int ARow, int Offset);
+  void RemoveChildRow(int ARow);
+  // The tree lines of column 0 (display row, the cell's rectangle).
+  void DrawTreeLines(TCanvas* C, int ARow, const TRect& R);
   // The sort glyph of a header near (X, Y): the triangle or glyph of the direction, or with
   // SortSettings.IndexShow the column's number in a multi-column sort (nothing outside it).
   void DrawSortIndicator(TCanvas* C, int ACol, int X, int Y);

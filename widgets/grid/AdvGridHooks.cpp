@@ -47,6 +47,17 @@ void TAdvStringGrid::GetCellPrintColor(int ACol, int ARow, TGridDrawState AState
 }
 
 void TAdvStringGrid::GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders) {
+  const TGrouping* g = FGrouping.get();
+  if (g->GetHeaderUnderline() && ACol > 0 && IsNode(ARow)) {
+    Borders = TCellBorders() << cbBottom;
+    APen->SetColor(g->GetHeaderLineColor());
+    APen->SetWidth(g->GetHeaderLineWidth());
+  }
+  if (g->GetSummaryLine() && ACol > 0 && IsSummary(ARow)) {
+    Borders = TCellBorders() << cbTop;
+    APen->SetColor(g->GetSummaryLineColor());
+    APen->SetWidth(g->GetSummaryLineWidth());
+  }
   if (OnGetCellBorder) OnGetCellBorder(this, ARow, ACol, APen, Borders);
 }
 

@@ -289,6 +289,9 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
                       va, ww, gd);
   TCellGraphicDetails graphic;
   TCellGraphic* cellGraphic = GetGraphicDetails(rc, ARow, graphic);
+  // The node button and its tree take the room of the row's level.
+  if (rc == 0 && cellGraphic && cellGraphic->GetCellType() == ctNode && HasCellProperties(0, ARow))
+    graphic.Width = GetCellProperties(0, ARow)->GetNodeLevel() * 12 + 4;
 
   if (AState.Contains(gdSelected) && !AState.Contains(gdFocused) && FSelectionColor == clNone)
     c->Brush()->SetColor(clHighlight);
@@ -385,6 +388,10 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
     }
   }
 
+  if (rc == 0) {
+    TPenKeeper keep(c);
+    DrawTreeLines(c, ARow, ARect);
+  }
   if (cellGraphic && !background) DrawCellGraphic(c, ACol, ARow, r, cellGraphic, graphic, ha, va, textWidth, AState);
 
   const int lw = GetGridLineWidth();

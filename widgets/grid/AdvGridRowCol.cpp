@@ -283,12 +283,17 @@ void TAdvStringGrid::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
 }
 
 void TAdvStringGrid::DoInsertRow(int ARow) {
-  InsertRows(ARow, 1, true);
+  if (FNodeCount == 0) InsertRows(ARow, 1, true);
+  else if (GetParentRow(ARow) == -1) InsertNormalRow(RemapRowInv(ARow));
+  else InsertChildRow(RemapRowInv(ARow), 0);
   if (OnAutoInsertRow) OnAutoInsertRow(this, ARow);
 }
 
 void TAdvStringGrid::DoDeleteRow(int ARow) {
-  if (RowCount() - FixedRows() - FFixedFooters == 1 && !FFixedRowAlways) ClearRows(ARow, 1);
+  if (FNodeCount > 0) {
+    if (GetParentRow(ARow) == -1) RemoveNormalRow(RemapRowInv(ARow));
+    else RemoveChildRow(RemapRowInv(ARow));
+  } else if (RowCount() - FixedRows() - FFixedFooters == 1 && !FFixedRowAlways) ClearRows(ARow, 1);
   else RemoveRowsInternal(ARow, 1);
   if (OnAutoDeleteRow) OnAutoDeleteRow(this, ARow);
 }
@@ -449,12 +454,14 @@ void TAdvStringGrid::ClearNormalRows(int ARow, int ACount) {
 }
 
 void TAdvStringGrid::ClearNormalCells() {
+  if (FixedCols() == 0 && FNodeCount > 0) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0)
     ClearRealRect(FixedCols(), FixedRows(), TotalColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1,
                   false);
 }
 
 void TAdvStringGrid::Clear() {
+  if (FNodeCount > 0 && !Destroying()) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0) ClearRealRect(0, 0, TotalColCount() - 1, RowCount() - 1, false);
   FTypeAheadText = AnsiString();
 }
