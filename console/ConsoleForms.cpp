@@ -7,6 +7,7 @@
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
@@ -27,11 +28,13 @@ void CreateConsoleForms() {
   Application->CreateForm(Form2);
   Application->CreateForm(frmLogBO);
   Application->CreateForm(SensorConstForm);
+  Application->CreateForm(frmConstMemoryDump);
 }
 
 void FreeConsoleForms() {
   // Each destructor clears its global pointer.
   delete SensorConstForm;
+  delete frmConstMemoryDump;
   delete frmLogBO;
   delete Form2;
   delete ConstBOForm;

@@ -390,6 +390,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMArchiveClick(TObject* Sender);
   void N3Click(TObject* Sender);
   void MMConstSensClick(TObject* Sender);
+  void N6Click(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -420,6 +421,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMArchiveClick);
   RK4T_HANDLER(N3Click);
   RK4T_HANDLER(MMConstSensClick);
+  RK4T_HANDLER(N6Click);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

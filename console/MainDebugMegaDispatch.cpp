@@ -7,6 +7,7 @@
 #include "platform/rtl/NumConv.h"
 #include "windows/AdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/SetDateTime.h"
@@ -69,6 +70,10 @@ void TMainForm::DispatchResponse() {
     case CMD83GetLogState:
     case CMD84ReadLogBlock:
       if (frmLogBO) frmLogBO->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      break;
+    case CMD86WriteMemoryDumpBlock:
+    case CMD87ReadMemoryDumpBlock:
+      if (frmConstMemoryDump) frmConstMemoryDump->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD77SetTimeBO:
       SetDateTimeForm->TimeSetAnswered();

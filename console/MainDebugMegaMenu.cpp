@@ -8,6 +8,7 @@
 #include "windows/COMMPortSet.h"
 #include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
+#include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
@@ -56,6 +57,7 @@ void TMainForm::MMConstSensClick(TObject*) {
 // The resource keeps these entries disabled; the windows stand ready behind them.
 void TMainForm::MMArchiveClick(TObject*) { Form2->Show(); }
 void TMainForm::N3Click(TObject*) { frmLogBO->Show(); }
+void TMainForm::N6Click(TObject*) { frmConstMemoryDump->Show(); }
 
 void TMainForm::MMDateTimeClick(TObject*) {
   SetDateTimeForm->CheckTimeBO->SetChecked(true);

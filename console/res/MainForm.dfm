@@ -2076,6 +2076,7 @@
       object N6: TMenuItem
         Caption = 'Резервная копия констант в БО'
         Enabled = False
+        OnClick = N6Click
       end
     end
     object N10: TMenuItem
