@@ -13,6 +13,7 @@
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
+#include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
 
 void CreateConsoleForms() {
@@ -24,6 +25,7 @@ void CreateConsoleForms() {
   Application->CreateForm(DataRSForm);
   Application->CreateForm(SetDateTimeForm);
   Application->CreateForm(FormSetRegimeBO);
+  Application->CreateForm(TarTabForm);
   Application->CreateForm(ConstBOForm);
   Application->CreateForm(Form2);
   Application->CreateForm(frmLogBO);
@@ -38,6 +40,7 @@ void FreeConsoleForms() {
   delete frmLogBO;
   delete Form2;
   delete ConstBOForm;
+  delete TarTabForm;
   delete FormSetRegimeBO;
   delete SetDateTimeForm;
   delete DataRSForm;

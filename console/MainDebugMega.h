@@ -391,6 +391,7 @@ class TMainForm : public TForm, public TSerialLink {
   void N3Click(TObject* Sender);
   void MMConstSensClick(TObject* Sender);
   void N6Click(TObject* Sender);
+  void MMTarTabClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -422,6 +423,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(N3Click);
   RK4T_HANDLER(MMConstSensClick);
   RK4T_HANDLER(N6Click);
+  RK4T_HANDLER(MMTarTabClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

@@ -11,6 +11,7 @@
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/SetDateTime.h"
+#include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
 
 void TMainForm::AdoptAddress(Byte Address) {
@@ -53,6 +54,11 @@ void TMainForm::DispatchResponse() {
     case CMD57ReadConstSens:
     case CMD58SignConstSens:
       if (SensorConstForm) SensorConstForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      break;
+    case CMD59WriteTarTabBlock:
+    case CMD60ReadTarTabBlock:
+    case CMD61SignTarTab:
+      if (TarTabForm) TarTabForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD62WriteTableConnection:
     case CMD63ReadTableConnection:

@@ -13,6 +13,7 @@
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
 #include "windows/SetDateTime.h"
+#include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
 
 void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
@@ -47,6 +48,12 @@ void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
 
 void TMainForm::MMConnstBOClick(TObject*) {
   if (ConstBOForm->LoadConstBOForm()) ConstBOForm->Show();
+}
+
+void TMainForm::MMTarTabClick(TObject*) {
+  // Every table is offered in turn; the window opens whatever the loads said.
+  for (int n = 1; n <= kTarTables; ++n) TarTabForm->LoadTarTable(n);
+  TarTabForm->Show();
 }
 
 void TMainForm::MMConstSensClick(TObject*) {

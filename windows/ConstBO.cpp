@@ -39,8 +39,9 @@ constexpr std::size_t kWordMax = 51;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// A "%d": blanks, an optional sign, digits; none beyond 32 bits.
-std::optional<Integer> ScanInt(std::string_view s, std::size_t& i) {
+}  // namespace
+
+std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i) {
   while (i < s.size() && IsBlank(s[i])) ++i;
   std::size_t j = i;
   if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
@@ -52,8 +53,6 @@ std::optional<Integer> ScanInt(std::string_view s, std::size_t& i) {
   i = j;
   return value;
 }
-
-}  // namespace
 
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text) {
   if (Row == kConstBOScaledRow) {
@@ -75,10 +74,10 @@ AnsiString ConstBOCellText(int Row, Word Wire) {
 
 std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line) {
   std::size_t i = 0;
-  const std::optional<Integer> address = ScanInt(Line, i);
+  const std::optional<Integer> address = ScanFileInt(Line, i);
   if (!address || i >= Line.size() || Line[i] != ';') return std::nullopt;
   ++i;
-  const std::optional<Integer> table = ScanInt(Line, i);
+  const std::optional<Integer> table = ScanFileInt(Line, i);
   if (!table) return std::nullopt;
   return std::make_pair(*address, *table);
 }

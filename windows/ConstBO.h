@@ -116,6 +116,9 @@ extern TConstBOForm* ConstBOForm;
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text);
 // The cell text of a wire value: unsigned decimal, row 8 the value x 0.01 with up to 15 digits.
 AnsiString ConstBOCellText(int Row, Word Wire);
+// A "%d" at s[i]: blanks, an optional sign, digits; none beyond 32 bits. i moves past the blanks,
+// and past the number when one was read.
+std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i);
 // The two numbers of a "ConnectionTable.txt" line ("%d; %d;"), none when the line lacks them.
 std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line);
 // The text of a "ConstBO.txt" line: its first blank-delimited word less the closing ";".

@@ -2058,6 +2058,7 @@
       end
       object MMTarTab: TMenuItem
         Caption = 'Градуировочные таблицы'
+        OnClick = MMTarTabClick
       end
       object MMDateTime: TMenuItem
         Caption = 'Дата и время'

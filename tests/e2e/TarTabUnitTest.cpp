@@ -1,0 +1,134 @@
+// The calibration tables window against the unit simulator: two tables written block by block,
+// the unit's stored copy equal to the grid, signed, read back into the grid; a read the unit leaves
+// unanswered ending with the time-out; answers nobody asked for ignored.
+#include <fstream>
+#include <map>
+
+#include "UnitFixture.h"
+#include "platform/rtl/NumConv.h"
+#include "windows/TarTab.h"
+
+namespace {
+
+using namespace e2e;
+
+class TarTabWithUnit : public ConsoleWithUnit {
+ protected:
+  // The dialogs from the next one on, up to count of them.
+  std::vector<std::string> Next(std::size_t count) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
+    return out;
+  }
+  // Table n's 1408 bytes as the simulator's state file keeps them (upper-case hexadecimal).
+  std::string StoredTable(int n) const {
+    std::istringstream in(ReadText(dir_ + "/unit.state"));
+    std::map<long, std::string> image;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string key, hex;
+      long offset = 0;
+      if (words >> key >> offset >> hex && key == "image") image[offset] = hex;
+    }
+    std::string out;
+    for (long off = (n - 1) * kTarTabImageBytes; off < n * kTarTabImageBytes; off += 128) out += image[off];
+    return out;
+  }
+  // The grid's table as the write sends it.
+  static std::string GridImage(int n) {
+    std::array<TTarTabPoint, kTarTabPoints> points{};
+    for (int row = 1; row <= kTarTabPoints; ++row)
+      points[static_cast<std::size_t>(row - 1)] = {StrToInt(TarTabForm->TableGrid(n)->Cells(1, row)),
+                                                   StrToInt(TarTabForm->TableGrid(n)->Cells(2, row))};
+    const auto image = TarTabImage(TarTabForm->VolumeUnitMarker(n), points);
+    std::string hex;
+    for (Byte b : image) hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+    return hex;
+  }
+  void OpenWindow() {
+    MainForm->MMTarTab->Click();
+    ASSERT_TRUE(RunUntil([] { return TarTabForm->Visible(); }, 5000));
+    EXPECT_EQ(dialogs.size(), 10u);  // two folders and eight files, all agreed to
+    taken = dialogs.size();
+  }
+  std::size_t Count(const std::string& frame) const {
+    const auto frames = Requests();
+    return static_cast<std::size_t>(std::count(frames.begin(), frames.end(), frame));
+  }
+};
+
+TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
+  Start({"--state", dir_ + "/unit.state"});
+  OpenWindow();
+  // The unit's own table 1 is not the console's default until it is written.
+  TarTabForm->SignTarTab->Click();
+  EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура не совпадает");
+  TarTabForm->WriteTablToBo->Click();
+  EXPECT_EQ(Next(2), (std::vector<std::string>{"Сохранить таблицу в файл TarTab1.txt ?", "Таблица отправлена в БО"}));
+  EXPECT_EQ(StoredTable(1), GridImage(1));
+  TarTabForm->SignTarTab->Click();
+  EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
+
+  TarTabForm->TarTabPageControl->SetActivePageIndex(1);
+  TAdvStringGrid* grid = TarTabForm->TarTable2;
+  grid->SetCells(2, 1, "7");
+  grid->SetCells(2, 100, "65535");
+  grid->SetCells(1, 200, "3341");
+  TarTabForm->VolMore65535_2->SetChecked(false);
+  TarTabForm->WriteTablToBo->Click();
+  EXPECT_EQ(Next(2), (std::vector<std::string>{"Сохранить таблицу в файл TarTab2.txt ?", "Таблица отправлена в БО"}));
+  // Eleven frames of table 2, blocks 1 to 11 in order.
+  std::string blocks;
+  for (const std::string& f : Requests())
+    if (f.rfind(":643B02", 0) == 0) blocks += f.substr(7, 2) + " ";
+  EXPECT_EQ(blocks, "01 02 03 04 05 06 07 08 09 0A 0B ");
+  EXPECT_EQ(StoredTable(2), GridImage(2));
+  EXPECT_EQ(StoredTable(2).substr(0, 8), "03E80007");
+  EXPECT_EQ(ReadText(work_ + "/Служебные/Градуировочные таблицы/TarTab2.txt").substr(0, 20), "1000; 7;\r\n10; 5;\r\n20");
+  TarTabForm->SignTarTab->Click();
+  EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
+  grid->SetCells(2, 300, "1");
+  TarTabForm->SignTarTab->Click();
+  EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура не совпадает");
+
+  // The read brings the unit's copy back over the edit, and "Да" keeps it in the file.
+  TarTabForm->ReadTblFromBO->Click();
+  EXPECT_EQ(Next(2), (std::vector<std::string>{"Тарировочная таблица принята из БО", "Сохранить таблицу в файл TarTab2.txt ?"}));
+  EXPECT_TRUE(Received(":643C02015D\r\n"));
+  EXPECT_TRUE(Received(":643C020B53\r\n"));
+  EXPECT_EQ(GridImage(2), StoredTable(2));
+  EXPECT_EQ(grid->Cells(2, 300), "18884");
+  EXPECT_EQ(grid->Cells(1, 1), "0");
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+
+  // Answers nobody asked for through this window: a block read and a block write sent by hand.
+  const std::size_t shown = dialogs.size();
+  const std::size_t sent = Requests().size();
+  grid->SetCells(2, 2, "11");
+  MainForm->SendTableReadRequest(2, 1);
+  MainForm->SendTableSlot(0);
+  const std::size_t answered = Answers().size();
+  ASSERT_TRUE(RunUntil([&] { return Answers().size() == answered + 2; }, 3000));
+  RunFor(500);
+  EXPECT_EQ(Requests().size(), sent + 2);
+  EXPECT_EQ(grid->Cells(2, 2), "11");
+  EXPECT_EQ(dialogs.size(), shown);
+}
+
+TEST_F(TarTabWithUnit, AReadTheUnitLeavesUnansweredEndsWithTheTimeOut) {
+  Start({"--state", dir_ + "/unit.state", "--silent", "60"}, "1");
+  OpenWindow();
+  TarTabForm->ReadTblFromBO->Click();
+  EXPECT_EQ(NextDialog(), kTimeoutText);
+  EXPECT_TRUE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_TRUE(TarTabForm->ActionName->Visible());
+  EXPECT_EQ(TarTabForm->TableGrid(1)->Cells(2, 2), "5");
+  // The next press starts over from block 1.
+  TarTabForm->ReadTblFromBO->Click();
+  EXPECT_EQ(NextDialog(), kTimeoutText);
+  EXPECT_EQ(Count(":643C01015E\r\n"), 2u);
+  EXPECT_EQ(Requests().size(), 2u);
+  EXPECT_EQ(TarTabForm->TarTabBlockCounter, 1);
+}
+
+}  // namespace

@@ -1,0 +1,439 @@
+// The calibration tables window: the file reader and writer, the loader's questions, the eleven
+// write frames and the read requests as exact bytes, the answers that must change nothing, the
+// signature over what the write sends.
+#include <deque>
+#include <fstream>
+
+#include "WindowsFixture.h"
+#include "windows/TarTab.h"
+
+namespace {
+
+using Points = std::array<TTarTabPoint, kTarTabPoints>;
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += std::string(l) + "\r\n";
+  return out;
+}
+
+TEST(TarTableFile, LinesAreReadAsTheirPatternAllows) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int lines;
+    Integer marker;
+    std::vector<std::pair<int, TTarTabPoint>> points;  // index and point
+  };
+  const std::string cut = std::string(50, ' ') + "12; 34;";
+  std::string many;
+  for (int k = 0; k < 360; ++k) many += std::to_string(k) + "; " + std::to_string(1000 + k) + ";\r\n";
+  const Case cases[] = {
+      {"marker 100, level 0", Lines({"100; 7;", "10; 5;"}), 2, 100, {{0, {0, 7}}, {1, {10, 5}}, {351, {10, 5}}}},
+      {"unreadable numbers keep the line before", Lines({"1000; 0;", "10; 5;", "x; 7;", "30; y;", "40 ; 9;", "-5;6;"}),
+       6, 1000, {{2, {10, 5}}, {3, {30, 5}}, {4, {40, 5}}, {5, {-5, 6}}, {351, {-5, 6}}}},
+      {"an unreadable first level", Lines({"abc; 3;", "10; 5;"}), 2, 0, {{0, {0, 0}}, {1, {10, 5}}}},
+      {"a long line is cut at 51 characters", Lines({"500; 1;", cut.c_str()}), 2, 500, {{0, {0, 1}}, {1, {1, 1}}}},
+      {"a last line without CR LF is not read", "100; 1;\r\n20; 2;\r\n30; 3;", 2, 100, {{1, {20, 2}}, {2, {20, 2}}}},
+      {"lines past 352 are ignored", many, 352, 0, {{1, {1, 1001}}, {351, {351, 1351}}}},
+      {"a number beyond 32 bits is unreadable", Lines({"100; 1;", "10; 99999999999;"}), 2, 100, {{1, {10, 1}}}},
+      {"nothing complete", "100; 1;", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const TTarTableFile file = ParseTarTableFile(c.bytes);
+    EXPECT_EQ(file.Lines, c.lines) << c.name;
+    EXPECT_EQ(file.Marker, c.marker) << c.name;
+    for (const auto& [index, point] : c.points)
+      EXPECT_EQ(file.Points[static_cast<std::size_t>(index)], point) << c.name << " point " << index;
+  }
+}
+
+TEST(TarTableFile, TheDefaultTableAndItsText) {
+  const std::string text = DefaultTarTableText();
+  const std::vector<AnsiString> lines = SplitTextLines(text);
+  ASSERT_EQ(lines.size(), 352u);
+  EXPECT_EQ(text.substr(0, 33), "100; 0;\r\n10; 5;\r\n20; 15;\r\n30; 27;");
+  EXPECT_EQ(lines[100], "1000; 4931;");
+  EXPECT_EQ(lines[101], "1010; 5000;");
+  EXPECT_EQ(lines[200], "2000; 12402;");
+  EXPECT_EQ(lines[339], "3390; 20235;");
+  for (std::size_t k = 340; k < 352; ++k) EXPECT_EQ(lines[k], "3400; 20241;") << k;
+  EXPECT_EQ(text.size(), 4606u);
+  // Read back, written again: the same bytes.
+  const TTarTableFile file = ParseTarTableFile(text);
+  EXPECT_EQ(TarTableFileText(file.Marker, file.Points), text);
+}
+
+TEST(TarTableFile, TheWireImageCarriesTheMarkerAndLow16Bits) {
+  Points points{};
+  points[0] = {0, 0x1234};
+  points[1] = {0x0D0D, 0x0A0A};
+  points[351] = {-1, 65535};
+  const auto image = TarTabImage(kVolumeInLitres, points);
+  EXPECT_EQ(std::vector<Byte>(image.begin(), image.begin() + 8),
+            (std::vector<Byte>{0x03, 0xE8, 0x12, 0x34, 0x0D, 0x0D, 0x0A, 0x0A}));
+  EXPECT_EQ(std::vector<Byte>(image.end() - 4, image.end()), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+class TarTabWindow : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
+      messages.push_back({text, caption, kind});
+      if (kind != MsgKindQuestion) return MsgResultOk;
+      if (answers.empty()) return MsgResultNo;
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+  }
+  std::string Folder() const { return work_ + "/Служебные/Градуировочные таблицы"; }
+  std::string Path(const std::string& name) const { return Folder() + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(Folder());
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every table file present with the default table; the window loaded and shown.
+  void OpenWithDefaults() {
+    for (int n = 1; n <= kTarTables; ++n) Write("TarTab" + std::to_string(n) + ".txt", DefaultTarTableText());
+    MainForm->MMTarTab->Click();
+    Pump();
+    ASSERT_TRUE(TarTabForm->Visible());
+    messages.clear();
+  }
+  static std::string FrameOf(const std::vector<Byte>& raw) {
+    std::vector<Byte> all(raw);
+    all.push_back(FrameLrc(all.data(), all.size()));
+    return EncodeFrameText(all.data(), 0, static_cast<int>(all.size()) - 1);
+  }
+  // Answer 60 of table and block with 32 points made by point(k) for k = 1..352.
+  static std::string Block60(Byte table, Byte block, const std::function<TTarTabPoint(int)>& point) {
+    std::vector<Byte> raw{100, 60, table, block};
+    for (int i = 1; i <= kTarTabBlockPoints; ++i) {
+      const TTarTabPoint p = point(kTarTabBlockPoints * (block - 1) + i);
+      raw.insert(raw.end(), {Byte(p.Level >> 8), Byte(p.Level), Byte(p.Volume >> 8), Byte(p.Volume)});
+    }
+    return FrameOf(raw);
+  }
+  std::vector<AnsiString> Column(int table, int col, int first, int last) {
+    std::vector<AnsiString> out;
+    for (int row = first; row <= last; ++row) out.push_back(TarTabForm->TableGrid(table)->Cells(col, row));
+    return out;
+  }
+  std::deque<int> answers;
+};
+
+TEST_F(TarTabWindow, AMissingFileIsOfferedWithTheDefaultTable) {
+  StartConsole({{"AdrBO", "100"}});
+  EXPECT_EQ(TarTabForm->TarTable5->Cells(0, 352), "352");
+  EXPECT_EQ(TarTabForm->TarTable5->Cells(2, 0), Utf8ToAnsi("Объем, л"));
+  for (int n = 1; n <= kTarTables; ++n)
+    if (n != 3) Write("TarTab" + std::to_string(n) + ".txt", Lines({"1000; 0;", "10; 1;"}));
+  answers = {MsgResultYes};
+  MainForm->MMTarTab->Click();
+  Pump();
+  EXPECT_TRUE(TarTabForm->Visible());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, Utf8ToAnsi("Файл TarTab3.txt отсутствует. Создать файл со значениями по умолчпнию?"));
+  EXPECT_EQ(messages[0].caption, Utf8ToAnsi("Диалог системы"));
+  EXPECT_EQ(Read("TarTab3.txt"), DefaultTarTableText());
+  EXPECT_TRUE(TarTabForm->VolMore65535_3->GetChecked());
+  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
+  EXPECT_EQ(Column(3, 1, 1, 3), (std::vector<AnsiString>{"0", "10", "20"}));
+  EXPECT_EQ(Column(3, 2, 1, 3), (std::vector<AnsiString>{"0", "5", "15"}));
+  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 352), "20241");
+  EXPECT_FALSE(TarTabForm->VolMore65535_4->GetChecked());
+  EXPECT_EQ(TarTabForm->TarTable4->Cells(2, 0), Utf8ToAnsi("Объем, л"));
+}
+
+TEST_F(TarTabWindow, TheLoaderStopsAtARefusalAndTheWindowOpensAnyway) {
+  StartConsole({{"AdrBO", "100"}});
+  const char* const noPlace = "Место хранения констант не определено. Работа с константами не возможна";
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    std::vector<const char*> texts;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"service folder", {MsgResultNo}, {"Папка Служебные отстутвует. Создать ее?", noPlace}, false},
+      {"table folder",
+       {MsgResultYes, MsgResultNo},
+       {"Папка Служебные отстутвует. Создать ее?", "Папка Градуировочные таблицы отстутвует. Создать ее?", noPlace},
+       false},
+      {"file",
+       {MsgResultYes, MsgResultNo},
+       {"Папка Градуировочные таблицы отстутвует. Создать ее?",
+        "Файл TarTab1.txt отсутствует. Создать файл со значениями по умолчпнию?", noPlace},
+       false},
+      {"file made", {MsgResultYes}, {"Файл TarTab1.txt отсутствует. Создать файл со значениями по умолчпнию?"}, true},
+  };
+  for (const Case& c : cases) {
+    answers.assign(c.answers.begin(), c.answers.end());
+    messages.clear();
+    EXPECT_EQ(TarTabForm->LoadTarTable(1), c.loaded) << c.name;
+    ASSERT_EQ(messages.size(), c.texts.size()) << c.name;
+    for (std::size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(messages[i].text, Utf8ToAnsi(c.texts[i])) << c.name;
+    EXPECT_EQ(messages.back().kind, c.loaded ? MsgKindQuestion : MsgKindWarning) << c.name;
+  }
+  // The menu: eight refusals, eight pairs of messages, and the window shows.
+  std::filesystem::remove_all(work_ + "/Служебные");
+  messages.clear();
+  MainForm->MMTarTab->Click();
+  Pump();
+  EXPECT_EQ(messages.size(), 16u);
+  EXPECT_TRUE(TarTabForm->Visible());
+}
+
+TEST_F(TarTabWindow, FilesSetTheBoxAndTitleByTheirMarker) {
+  StartConsole({{"AdrBO", "100"}});
+  std::string lines341;
+  for (int k = 1; k <= 341; ++k) lines341 += std::to_string(k == 1 ? 1000 : 10 * k) + "; " + std::to_string(k) + ";\r\n";
+  Write("TarTab2.txt", lines341);
+  ASSERT_TRUE(TarTabForm->LoadTarTable(2));
+  EXPECT_FALSE(TarTabForm->VolMore65535_2->GetChecked());
+  EXPECT_EQ(Column(2, 1, 340, 352), std::vector<AnsiString>({"3400", "3410", "3410", "3410", "3410", "3410", "3410",
+                                                             "3410", "3410", "3410", "3410", "3410", "3410"}));
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 352), "341");
+  // 100 checks the box and retitles; 500 changes neither; row 1 always shows level 0.
+  Write("TarTab2.txt", Lines({"100; 4;"}));
+  ASSERT_TRUE(TarTabForm->LoadTarTable(2));
+  EXPECT_TRUE(TarTabForm->VolMore65535_2->GetChecked());
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
+  Write("TarTab2.txt", Lines({"500; 6;", "10; 7;"}));
+  ASSERT_TRUE(TarTabForm->LoadTarTable(2));
+  EXPECT_TRUE(TarTabForm->VolMore65535_2->GetChecked());
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
+  EXPECT_EQ(Column(2, 1, 1, 2), (std::vector<AnsiString>{"0", "10"}));
+  EXPECT_EQ(Column(2, 2, 1, 2), (std::vector<AnsiString>{"6", "7"}));
+  // A file without one complete line leaves the grid.
+  Write("TarTab2.txt", "100; 1;");
+  ASSERT_TRUE(TarTabForm->LoadTarTable(2));
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 2), "7");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TarTabWindow, SavingWritesTheMarkerToTheFileInAnyCase) {
+  StartConsole({{"AdrBO", "100"}});
+  OpenWithDefaults();
+  std::filesystem::rename(Path("TarTab2.txt"), Path("tartab2.txt"));
+  TarTabForm->TarTabPageControl->SetActivePageIndex(1);
+  TarTabForm->TarTable2->SetCells(2, 1, "9");
+  TarTabForm->VolMore65535_2->SetChecked(false);
+  answers = {MsgResultYes};
+  EXPECT_TRUE(TarTabForm->SaveTarTable());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, Utf8ToAnsi("Сохранить таблицу в файл tartab2.txt ?"));
+  EXPECT_FALSE(std::filesystem::exists(Path("TarTab2.txt")));
+  EXPECT_EQ(Read("tartab2.txt").substr(0, 19), "1000; 9;\r\n10; 5;\r\n2");
+  // The title is not changed by the box; the file loaded again brings it.
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
+  TarTabForm->VolMore65535_2->SetChecked(true);
+  answers = {MsgResultYes};
+  EXPECT_TRUE(TarTabForm->SaveTarTable());
+  EXPECT_EQ(Read("tartab2.txt").substr(0, 9), "100; 9;\r\n");
+  // "Нет" reloads the file over the edit.
+  TarTabForm->TarTable2->SetCells(2, 5, "77");
+  EXPECT_FALSE(TarTabForm->SaveTarTable());
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 5), "42");
+}
+
+TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
+  StartOnPty();
+  OpenWithDefaults();
+  TarTabForm->TarTabPageControl->SetActivePageIndex(2);
+  struct Case {
+    int col, row;
+    const char* text;
+    const char* where;
+  };
+  const Case cases[] = {
+      {2, 5, "abc", "Таблица 3, строка 5, Объем, 10л: значение abc не является целым числом."},
+      {1, 352, "65536", "Таблица 3, строка 352, Уровень, мм: значение 65536 вне допустимого диапазона."},
+      {2, 1, "-32769", "Таблица 3, строка 1, Объем, 10л: значение -32769 вне допустимого диапазона."},
+      {1, 9, "1,5", "Таблица 3, строка 9, Уровень, мм: значение 1,5 не является целым числом."},
+      {2, 200, "", "Таблица 3, строка 200, Объем, 10л: значение  не является целым числом."},
+  };
+  const std::string before = Read("TarTab3.txt");
+  for (const Case& c : cases) {
+    const AnsiString old = TarTabForm->TarTable3->Cells(c.col, c.row);
+    TarTabForm->TarTable3->SetCells(c.col, c.row, c.text);
+    answers = {MsgResultYes};
+    Click(TarTabForm->WriteTablToBo);
+    ASSERT_EQ(messages.size(), 3u) << c.text;
+    EXPECT_EQ(messages[1].text, Utf8ToAnsi(c.where) + " Таблица не сохранена."_a);
+    EXPECT_EQ(messages[1].kind, MsgKindWarning);
+    EXPECT_EQ(messages[2].text, Utf8ToAnsi("Данные в файле не сохранены. Запись таблицы отменена."));
+    EXPECT_EQ(messages[2].caption, Utf8ToAnsi("Ошибка"));
+    messages.clear();
+    const int signature = TarTabForm->TarTabSignature;
+    Click(TarTabForm->SignTarTab);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, Utf8ToAnsi(c.where) + " Чтение сигнатуры отменено."_a);
+    EXPECT_EQ(TarTabForm->TarTabSignature, signature);
+    messages.clear();
+    EXPECT_EQ(Sent(), "") << c.text;
+    EXPECT_EQ(Read("TarTab3.txt"), before) << c.text;
+    TarTabForm->TarTable3->SetCells(c.col, c.row, old);
+  }
+  // Row 1's level cell stands for the marker and is never read.
+  TarTabForm->TarTable3->SetCells(1, 1, "junk");
+  EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
+}
+
+TEST_F(TarTabWindow, AWriteSendsElevenBlocksOneAnswerAtATime) {
+  StartOnPty();
+  OpenWithDefaults();
+  TarTabForm->TarTabPageControl->SetActivePageIndex(1);
+  TAdvStringGrid* grid = TarTabForm->TarTable2;
+  grid->SetCells(2, 1, "7");
+  grid->SetCells(1, 40, "3341");   // 0x0D0D: a point of bytes 13 and 10 is just a point
+  grid->SetCells(2, 40, "2570");   // 0x0A0A
+  grid->SetCells(2, 352, "-1");
+  answers = {MsgResultYes};
+  Click(TarTabForm->WriteTablToBo);
+  EXPECT_EQ(AnsiToUtf8(messages.at(0).text), "Сохранить таблицу в файл TarTab2.txt ?");
+  messages.clear();
+  auto expected = [&](int block) {
+    std::vector<Byte> raw{100, 59, 2, static_cast<Byte>(block)};
+    for (int i = 1; i <= kTarTabBlockPoints; ++i) {
+      const int row = kTarTabBlockPoints * (block - 1) + i;
+      const int level = row == 1 ? 100 : StrToInt(grid->Cells(1, row));
+      const int volume = StrToInt(grid->Cells(2, row));
+      raw.insert(raw.end(), {Byte(level >> 8), Byte(level), Byte(volume >> 8), Byte(volume)});
+    }
+    return FrameOf(raw);
+  };
+  const std::string first = Sent();
+  EXPECT_EQ(first, expected(1));
+  EXPECT_EQ(first.substr(0, 17), ":643B020100640007");
+  EXPECT_EQ(expected(2).substr(9 + 7 * 8, 8), "0D0D0A0A");
+  EXPECT_EQ(expected(11).substr(9 + 31 * 8, 8), "0D48FFFF");
+  for (int block = 2; block <= 11; ++block) {
+    FromUnit(Frame({100, 59, 2, static_cast<Byte>(block - 1)}));
+    EXPECT_EQ(Sent(), expected(block)) << block;
+    EXPECT_TRUE(TarTabForm->TarTabProgress->Visible());
+    EXPECT_EQ(TarTabForm->ActionName->Caption(), Utf8ToAnsi("Запись"));
+    EXPECT_EQ(TarTabForm->TarTabProgress->GetPosition(), block - 1);
+  }
+  EXPECT_TRUE(messages.empty());
+  FromUnit(Frame({100, 59, 2, 11}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, Utf8ToAnsi("Таблица отправлена в БО"));
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_FALSE(TarTabForm->ActionName->Visible());
+  // A late or stray answer 59 sends nothing more.
+  FromUnit(Frame({100, 59, 2, 11}));
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(TarTabWindow, AReadStoresElevenBlocksIntoTheTableItStartedOn) {
+  StartOnPty();
+  OpenWithDefaults();
+  TarTabForm->TarTabPageControl->SetActivePageIndex(1);
+  Click(TarTabForm->ReadTblFromBO);
+  EXPECT_EQ(Sent(), ":643C02015D\r\n");
+  EXPECT_EQ(TarTabForm->ActionName->Caption(), Utf8ToAnsi("Чтение"));
+  EXPECT_TRUE(TarTabForm->ActionName->Visible());
+  // The engineer turns to another sheet meanwhile: the read stays with table 2.
+  TarTabForm->TarTabPageControl->SetActivePageIndex(5);
+  auto point = [](int k) {
+    return k == 1 ? TTarTabPoint{1000, 3} : k == 2 ? TTarTabPoint{0x0D0D, 0x0A0A} : TTarTabPoint{k, 2 * k};
+  };
+  for (int block = 1; block <= 10; ++block) {
+    FromUnit(Block60(2, static_cast<Byte>(block), point));
+    EXPECT_EQ(Sent(), FrameOf({100, 60, 2, static_cast<Byte>(block + 1)})) << block;
+  }
+  EXPECT_TRUE(messages.empty());
+  answers = {MsgResultYes};
+  FromUnit(Block60(2, 11, point));
+  EXPECT_EQ(Sent(), "");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, Utf8ToAnsi("Тарировочная таблица принята из БО"));
+  EXPECT_EQ(messages[1].text, Utf8ToAnsi("Сохранить таблицу в файл TarTab2.txt ?"));
+  EXPECT_FALSE(TarTabForm->VolMore65535_2->GetChecked());
+  EXPECT_EQ(Column(2, 1, 1, 3), (std::vector<AnsiString>{"0", "3341", "3"}));
+  EXPECT_EQ(Column(2, 2, 350, 352), (std::vector<AnsiString>{"700", "702", "704"}));
+  EXPECT_EQ(TarTabForm->TarTable6->Cells(2, 3), "15");
+  EXPECT_EQ(Read("TarTab2.txt").substr(0, 31), "1000; 3;\r\n3341; 2570;\r\n3; 6;\r\n4");
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+}
+
+TEST_F(TarTabWindow, AnswersOutsideTheirTransferOrOfTheWrongShapeChangeNothing) {
+  StartOnPty();
+  OpenWithDefaults();
+  auto point = [](int k) { return TTarTabPoint{k, 1}; };
+  // No transfer runs: an answer 60 stores nothing and asks for nothing.
+  FromUnit(Block60(1, 1, point));
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 2), "5");
+  Click(TarTabForm->ReadTblFromBO);
+  EXPECT_EQ(Sent(), ":643C01015E\r\n");
+  std::string good = Block60(1, 1, point);
+  std::string badLrc = good;
+  badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
+  std::string odd = good;
+  odd.erase(9, 1);
+  std::vector<Byte> shortBlock{100, 60, 1, 1, 0, 1, 0, 1};
+  std::vector<Byte> longBlock{100, 60, 1, 1};
+  longBlock.resize(4 + 4 * kTarTabBlockPoints + 1, 9);
+  const std::string faulty[] = {badLrc, odd, FrameOf(shortBlock), FrameOf(longBlock), FrameOf({100, 60, 1})};
+  for (const std::string& f : faulty) {
+    FromUnit(f);
+    EXPECT_EQ(Sent(), "") << f;
+    EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 2), "5") << f;
+    EXPECT_EQ(TarTabForm->TarTabBlockCounter, 1) << f;
+  }
+  // A stray answer 59 during the read is not a write.
+  FromUnit(Frame({100, 59, 1, 1}));
+  EXPECT_EQ(Sent(), "");
+  FromUnit(good);
+  EXPECT_EQ(Sent(), ":643C01025D\r\n");
+  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 2), "1");
+  // A press starts over from block 1.
+  Click(TarTabForm->ReadTblFromBO);
+  EXPECT_EQ(Sent(), ":643C01015E\r\n");
+  EXPECT_EQ(TarTabForm->TarTabProgress->GetPosition(), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TarTabWindow, TheSignatureCoversWhatTheWriteSends) {
+  StartOnPty();
+  OpenWithDefaults();
+  TarTabForm->TarTabPageControl->SetActivePageIndex(3);
+  Click(TarTabForm->SignTarTab);
+  EXPECT_EQ(Sent(), ":643D045B\r\n");
+  const TTarTableFile file = ParseTarTableFile(DefaultTarTableText());
+  const auto image = TarTabImage(kVolumeInTens, file.Points);
+  const int crc = Crc16(image.data(), kTarTabImageBytes);
+  EXPECT_EQ(TarTabForm->TarTabSignature, crc);
+  auto answer = [&](int unit) {
+    FromUnit(Frame({100, 61, 4, static_cast<Byte>(unit >> 8), static_cast<Byte>(unit & 0xFF)}));
+    std::vector<AnsiString> shown = Shown();
+    return shown.size() == 1 ? AnsiToUtf8(shown[0]) : "<" + std::to_string(shown.size()) + ">";
+  };
+  EXPECT_EQ(answer(crc), "Сигнатура совпадает");
+  EXPECT_EQ(answer(crc), "Сигнатура совпадает");
+  EXPECT_EQ(answer(crc ^ 1), "Сигнатура не совпадает");
+  // Row 1's volume is part of point 1 on the wire, so it is part of the signature.
+  TarTabForm->TarTable4->SetCells(2, 1, "5");
+  Click(TarTabForm->SignTarTab);
+  Sent();
+  EXPECT_NE(TarTabForm->TarTabSignature, crc);
+  EXPECT_EQ(answer(crc), "Сигнатура не совпадает");
+  // The box is the marker.
+  TarTabForm->TarTable4->SetCells(2, 1, "0");
+  TarTabForm->VolMore65535_4->SetChecked(false);
+  Click(TarTabForm->SignTarTab);
+  Sent();
+  const auto litres = TarTabImage(kVolumeInLitres, file.Points);
+  EXPECT_EQ(TarTabForm->TarTabSignature, Crc16(litres.data(), kTarTabImageBytes));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#pragma once
+// The calibration tables window ("Градуировочные таблицы"): eight level-to-volume tables of 352
+// points, their files, the write to the unit in eleven blocks, the read back and the signature.
+//
+// Rules a user can check:
+// - Table N lives in "Служебные/Градуировочные таблицы/TarTabN.txt"; a file of that name in any
+//   case ("tartabN.txt") is the same file for loading and saving, and a new one is "TarTabN.txt".
+//   Lines are "<level>; <volume>;" with CR LF; line 1's level is the volume unit marker (100: tens
+//   of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title "Объем, л"; any
+//   other value changes neither) and row 1 shows level 0. A number that cannot be read keeps the
+//   previous line's value, lines are cut at 51 characters, a last line without CR LF is not read,
+//   lines past 352 are ignored, and rows after the last line repeat it. A file without a single
+//   complete line leaves the grid as it was.
+// - Saving, writing and the signature check every cell first: a text that is no integer or lies
+//   outside -32768..65535 is named (row and column) in a warning and nothing is saved, sent or
+//   signed; the file is then untouched.
+// - A write prepares the eleven frames at the click (point 1 = marker and row 1's volume) after
+//   the file was saved, and sends the next one on every answer 59; a read requests block after
+//   block of the table and grid active at its start. An answer 59 or 60 with no transfer of its
+//   kind running changes nothing; an answer 60 must carry table, block and 32 points exactly.
+// - The signature is the CRC-16 of the 1408 bytes a write sends (marker and row 1's volume
+//   included); the unit's answer is compared with it, which is kept.
+// - The completion messages: "Таблица отправлена в БО" after the eleventh answer 59,
+//   "Тарировочная таблица принята из БО" and the save question after the eleventh answer 60.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
+#include "widgets/controls/AdvGlowButton.h"
+#include "widgets/controls/AdvOfficeButtons.h"
+#include "widgets/controls/AdvPageControl.h"
+#include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/AdvTabSheet.h"
+#include "widgets/grid/AdvGrid.h"
+
+inline constexpr int kTarTables = 8;
+inline constexpr int kTarTabPoints = 352;
+inline constexpr int kTarTabBlocks = 11;
+inline constexpr int kTarTabBlockPoints = 32;
+inline constexpr int kTarTabImageBytes = 4 * kTarTabPoints;
+inline constexpr int kVolumeInTens = 100;
+inline constexpr int kVolumeInLitres = 1000;
+
+// ---- the file format (pure) ----------------------------------------------------------------------
+struct TTarTabPoint {
+  Integer Level = 0;
+  Integer Volume = 0;
+  bool operator==(const TTarTabPoint&) const = default;
+};
+struct TTarTableFile {
+  int Lines = 0;                                      // complete lines read, at most 352
+  Integer Marker = 0;                                 // line 1's first number as read (0 unread)
+  std::array<TTarTabPoint, kTarTabPoints> Points{};  // point 1's level is 0
+};
+TTarTableFile ParseTarTableFile(std::string_view Bytes);
+// The file's text of 352 points: line 1 carries Marker in place of point 1's level.
+AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
+// The table written when a file is missing and the engineer agrees.
+AnsiString DefaultTarTableText();
+// The 1408-byte wire image: point 1 = Marker and point 1's volume; every value's low 16 bits, high
+// byte first.
+std::array<Byte, kTarTabImageBytes> TarTabImage(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
+
+class TTarTabForm : public TForm {
+  RK4T_CLASS(TTarTabForm, TForm)
+ public:
+  explicit TTarTabForm(TComponent* AOwner) : TForm(AOwner) {}
+  ~TTarTabForm() override;
+
+  TLabel* Label1 = nullptr;
+  TAdvPageControl* TarTabPageControl = nullptr;
+  TAdvTabSheet *AdvTabSheet1 = nullptr, *AdvTabSheet2 = nullptr, *AdvTabSheet3 = nullptr, *AdvTabSheet4 = nullptr,
+               *AdvTabSheet5 = nullptr, *AdvTabSheet6 = nullptr, *AdvTabSheet7 = nullptr, *AdvTabSheet8 = nullptr;
+  TAdvStringGrid *TarTable1 = nullptr, *TarTable2 = nullptr, *TarTable3 = nullptr, *TarTable4 = nullptr,
+                 *TarTable5 = nullptr, *TarTable6 = nullptr, *TarTable7 = nullptr, *TarTable8 = nullptr;
+  TAdvOfficeCheckBox *VolMore65535_1 = nullptr, *VolMore65535_2 = nullptr, *VolMore65535_3 = nullptr,
+                     *VolMore65535_4 = nullptr, *VolMore65535_5 = nullptr, *VolMore65535_6 = nullptr,
+                     *VolMore65535_7 = nullptr, *VolMore65535_8 = nullptr;
+  TAdvGlowButton* WriteTablToBo = nullptr;
+  TAdvGlowButton* ReadTblFromBO = nullptr;
+  TAdvGlowButton* SignTarTab = nullptr;
+  TAdvGlowButton* CloseBtn = nullptr;
+  TAdvProgressBar* TarTabProgress = nullptr;
+  TLabel* ActionName = nullptr;
+  RK4T_FIELD(Label1);
+  RK4T_FIELD(TarTabPageControl);
+  RK4T_FIELD(AdvTabSheet1);
+  RK4T_FIELD(AdvTabSheet2);
+  RK4T_FIELD(AdvTabSheet3);
+  RK4T_FIELD(AdvTabSheet4);
+  RK4T_FIELD(AdvTabSheet5);
+  RK4T_FIELD(AdvTabSheet6);
+  RK4T_FIELD(AdvTabSheet7);
+  RK4T_FIELD(AdvTabSheet8);
+  RK4T_FIELD(TarTable1);
+  RK4T_FIELD(TarTable2);
+  RK4T_FIELD(TarTable3);
+  RK4T_FIELD(TarTable4);
+  RK4T_FIELD(TarTable5);
+  RK4T_FIELD(TarTable6);
+  RK4T_FIELD(TarTable7);
+  RK4T_FIELD(TarTable8);
+  RK4T_FIELD(VolMore65535_1);
+  RK4T_FIELD(VolMore65535_2);
+  RK4T_FIELD(VolMore65535_3);
+  RK4T_FIELD(VolMore65535_4);
+  RK4T_FIELD(VolMore65535_5);
+  RK4T_FIELD(VolMore65535_6);
+  RK4T_FIELD(VolMore65535_7);
+  RK4T_FIELD(VolMore65535_8);
+  RK4T_FIELD(WriteTablToBo);
+  RK4T_FIELD(ReadTblFromBO);
+  RK4T_FIELD(SignTarTab);
+  RK4T_FIELD(CloseBtn);
+  RK4T_FIELD(TarTabProgress);
+  RK4T_FIELD(ActionName);
+
+  void WriteTablToBoClick(TObject* Sender);
+  void ReadTblFromBOClick(TObject* Sender);
+  void SignTarTabClick(TObject* Sender);
+  void CloseBtnClick(TObject* Sender);
+  RK4T_HANDLER(WriteTablToBoClick);
+  RK4T_HANDLER(ReadTblFromBOClick);
+  RK4T_HANDLER(SignTarTabClick);
+  RK4T_HANDLER(CloseBtnClick);
+
+  // Table N (1..8): its grid and its box.
+  TAdvStringGrid* TableGrid(int N) const;
+  TAdvOfficeCheckBox* UnitBox(int N) const;
+  // The table of the active sheet, 1..8.
+  int ActiveTable() const;
+  // 100 with the table's box checked, else 1000.
+  int VolumeUnitMarker(int N) const;
+
+  // Loads table N's file into its grid, offering to create missing folders and the default file.
+  bool LoadTarTable(int N);
+  // Asks, then saves the active table (true), or reloads its file (false).
+  bool SaveTarTable();
+  // TarTabSignature of the active table; false after the warning naming a bad cell.
+  bool CalcTarTabSignature();
+  // Stores the 32 points of an answer 60 (Data: table, block, points) and requests the next block.
+  void StoreTarTabBlock(const Byte* Data);
+  // The dispatcher's cases of answers 59..61 on the decoded frame's data.
+  void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+
+  // Slot last sent during a write (0..11).
+  int TarTabWriteCount = 0;
+  // CRC-16 of the table at its last signature request; -1 before any.
+  int TarTabSignature = -1;
+  // The read's next grid row (1..352) and next block (1..11, 12 when complete).
+  int TarTabRowCounter = 1;
+  int TarTabBlockCounter = 1;
+  enum TTransfer { tfNone, tfWrite, tfRead };
+  TTransfer Transfer() const { return FTransfer; }
+
+ protected:
+  void DoCreate() override;
+
+ private:
+  bool Ask(const AnsiString& Question);
+  void Tell(const AnsiString& Text, int Kind);
+  bool SaveTable(int N);
+  // The grid's points; false after the warning when a cell holds no 16-bit integer.
+  bool TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Points, const char* Action);
+  void ShowTransfer(const char* Action);
+  void EndTransfer();
+  TTransfer FTransfer = tfNone;
+  int FReadTable = 1;
+};
+
+extern TTarTabForm* TarTabForm;
