@@ -507,6 +507,29 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void RemoveChildRow(int ARow);
   // The tree lines of column 0 (display row, the cell's rectangle).
   void DrawTreeLines(TCanvas* C, int ARow, const TRect& R);
+
+  // ---- grouping (AdvGridGroup.cpp) -----------------------------------------------------------------
+  // Group puts a header row (a node holding the value, its colours or merged cell from Grouping)
+  // above each run of equal values of the column (exact text) and, with Grouping.Summary, a summary
+  // row below it, then removes the column; UnGroup puts the column back with its width, header,
+  // footer and values and removes every header and summary row. Column 0 holds the node buttons:
+  // grouping by it (or by a fixed column) does nothing. SubGroup splits each group by another column
+  // into nested nodes that keep that column in their CellVariant; SubUnGroup undoes one. Summary
+  // rows are merged only where they are summary rows; UnGroup removes only rows marked ctSummary.
+  virtual void SubGroup(int ACol);
+  virtual void SubUnGroup(int ACol);
+  virtual void Group(int ACol);
+  virtual void UnGroup();
+  int GetGroupColumn() const { return FGroupedColumn; }
+  // -1 ungroups, a column above 0 groups; other values do nothing.
+  void SetGroupColumn(int Value);
+  int GroupedColWidth() const { return FGroupedColWidth; }
+  AnsiString GroupedColHeader() const { return FGroupedColHeader; }
+  AnsiString GroupedColFooter() const { return FGroupedColFooter; }
+  // Writes a value of each expanded group into its header row (or summary row with Summary), as a
+  // number in FloatFormat; groups nested in a span get none of their own. Kind 5 counts the rows.
+  void GroupCalc(int ACol, int Kind);
+  void GroupCount(int ACol) { GroupCalc(ACol, 5); }
   // The sort glyph of a header near (X, Y): the triangle or glyph of the direction, or with
   // SortSettings.IndexShow the column's number in a multi-column sort (nothing outside it).
   void DrawSortIndicator(TCanvas* C, int ACol, int X, int Y);
@@ -1428,6 +1451,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void Resize() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // With Grouping.ShowGroupCount a header row shows its span in the grouped column.
+  void GetDisplText(int ACol, int ARow, AnsiString& Value) override;
+  // Header and summary colours of a grouping on a row, or on the merged cell from column ACol on.
+  void GroupRowColors(int ARow, int ACol, bool Header);
+
   // ---- editing: overrides and steps (AdvGridEdit.cpp, AdvGridWndProc.cpp) ----------------------
   friend class TAdvInplaceEdit;
   friend class TGridCombo;
@@ -1770,5 +1798,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // Sizing and scrolling.
   int FAutoSizeMinColWidth = 0, FAutoSizeMaxColWidth = 0, FAutoSizeMinRowHeight = 0, FAutoSizeMaxRowHeight = 0;
   int FGroupedColumn = -1, FOrigGridWidth = -1;
+  int FGroupedColWidth = 0;
+  AnsiString FGroupedColHeader, FGroupedColFooter;
   int FRememberedTopRow = 0, FRememberedLeftCol = 0;
 };
