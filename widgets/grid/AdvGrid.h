@@ -530,6 +530,40 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // number in FloatFormat; groups nested in a span get none of their own. Kind 5 counts the rows.
   void GroupCalc(int ACol, int Kind);
   void GroupCount(int ACol) { GroupCalc(ACol, 5); }
+
+  // ---- marking and filling (AdvGridMark.cpp) ---------------------------------------------------------
+  // Highlighting wraps every occurrence of a text (in the visible text, tags aside) in "hi" tags,
+  // marking in "e" tags; the un- operations remove every such tag. DoCase false compares upper-cased
+  // texts. Ranges: a column's rows, a row's columns or the grid, with or without the fixed cells
+  // (DoFixed); every cell of a range is written back, changed or not, through SetCellEx.
+  static AnsiString HilightText(bool DoCase, const AnsiString& S, const AnsiString& H);
+  static AnsiString UnHilightText(const AnsiString& S);
+  static AnsiString MarkText(bool DoCase, const AnsiString& S, const AnsiString& H);
+  static AnsiString UnMarkText(const AnsiString& S);
+  void MarkCells(const AnsiString& Text, const AnsiString& Tag, bool DoCase, int FromCol, int FromRow, int ToCol,
+                 int ToRow);
+  void UnMarkCells(const AnsiString& Tag, int FromCol, int FromRow, int ToCol, int ToRow);
+  void HilightInCell(bool DoCase, int ACol, int ARow, const AnsiString& Text);
+  void HilightInCol(bool DoFixed, bool DoCase, int ACol, const AnsiString& Text);
+  void HilightInRow(bool DoFixed, bool DoCase, int ARow, const AnsiString& Text);
+  void HilightInGrid(bool DoFixed, bool DoCase, const AnsiString& Text);
+  void UnHilightInCell(int ACol, int ARow);
+  void UnHilightInCol(bool DoFixed, int ACol);
+  void UnHilightInRow(bool DoFixed, int ARow);
+  void UnHilightInGrid(bool DoFixed);
+  void MarkInCell(bool DoCase, int ACol, int ARow, const AnsiString& Text);
+  void MarkInCol(bool DoFixed, bool DoCase, int ACol, const AnsiString& Text);
+  void MarkInRow(bool DoFixed, bool DoCase, int ARow, const AnsiString& Text);
+  void MarkInGrid(bool DoFixed, bool DoCase, const AnsiString& Text);
+  void UnMarkInCell(int ACol, int ARow);
+  void UnMarkInCol(bool DoFixed, int ACol);
+  void UnMarkInRow(bool DoFixed, int ARow);
+  void UnMarkInGrid(bool DoFixed);
+  // Test data over the grid range, each ending with CellsLoaded: one text everywhere, random
+  // integers 0 <= n < Max (0 everywhere for a Max of 0 or less), or "column:row" labels.
+  void TextFill(bool DoFixed, const AnsiString& Text);
+  void RandomFill(bool DoFixed, int Max);
+  void LinearFill(bool DoFixed);
   // The sort glyph of a header near (X, Y): the triangle or glyph of the direction, or with
   // SortSettings.IndexShow the column's number in a multi-column sort (nothing outside it).
   void DrawSortIndicator(TCanvas* C, int ACol, int X, int Y);
