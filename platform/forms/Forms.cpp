@@ -421,12 +421,16 @@ TRect TCustomForm::GetClientRect() const {
     return r;
   }
   TRect f = FrameExtents();
+  // The main menu's bar will take a line of the window, as it does once the window is made; a
+  // form loading its controls before that anchors them to the client it is going to have.
+  if (dynamic_cast<TMainMenu*>(FMenu)) f.top += GetSystemMetrics(SM_CYMENU);
   return TRect(0, 0, std::max(0, FWidth - f.left - f.right), std::max(0, FHeight - f.top - f.bottom));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
   if (FHandle) return TWinControl::ClientOrigin();
   TRect f = FrameExtents();
+  if (dynamic_cast<TMainMenu*>(FMenu)) f.top += GetSystemMetrics(SM_CYMENU);
   return TPoint(FLeft + f.left, FTop + f.top);
 }
 

@@ -16,6 +16,7 @@
 
 #include "XSession.h"
 #include "TestPictures.h"
+#include "TodaysArchives.h"
 #include "console/Settings.h"
 #include "harness/UnitSimHarness.h"
 #include "platform/rtl/SettingsStore.h"
@@ -364,6 +365,50 @@ TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
     ASSERT_TRUE(shot->Taken());
     shot->Save("console_sdl_channel_sheet.png");
   }
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, AChannelSheetAfterTheReloadOfTodaysArchiveAndTheVolumeBars) {
+  // Today's file of every channel holds 24 readings, one an hour; the console reads them back at
+  // start and appends what the unit sends after them.
+  const std::vector<std::string> archives = e2e::WriteTodaysArchives(dir_.string());
+  const fs::path answers = dir_ / "answers.log";
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--active", "--active-period", "150", "--speed", "40", "--answer-log", answers.string()});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
+      << ConsoleOutput();
+  const std::string main = Window("РК-4Т");
+  auto archive = [&](int c) { return e2e::TodaysArchive(dir_.string(), c); };
+  // Two readings of channel 1 after the reloaded ones: its file grew by them, nothing rewritten.
+  auto grownBy = [&](int c) {
+    const std::string now = archive(c), before = archives[static_cast<std::size_t>(c)];
+    if (now.compare(0, before.size(), before) != 0) return -1;
+    int lines = 0;
+    for (std::size_t at = now.find("\r\n", before.size()); at != std::string::npos; at = now.find("\r\n", at + 2)) ++lines;
+    return lines;
+  };
+  ASSERT_TRUE(WaitFor([&] { return grownBy(0) >= 2; }, 20s)) << "channel 1's file: " << grownBy(0) << " lines more";
+  // The page "Измерения по каналам": channel 1's sheet.
+  const std::string log = (dir_ / "xdotool.log").string();
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_channel_sheet_reloaded.png");
+    EXPECT_EQ(shot->At(kMaximisedX, kMaximisedY), kSkyBlue) << "the main window is maximised";
+  }
+  // The page "Мнемонически": a bar per channel at the level of its latest volume.
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "350", "35", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);
+  ASSERT_TRUE(WaitFor([&] { return grownBy(7) >= 2; }, 20s));
+  std::this_thread::sleep_for(500ms);  // the page painted
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_volume_bars.png");
+  }
+  for (int c = 0; c < 8; ++c) EXPECT_GE(grownBy(c), 1) << "channel " << c + 1;
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 

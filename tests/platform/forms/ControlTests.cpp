@@ -780,6 +780,39 @@ TEST_F(FormBehaviour, AnchorsReadFromAStreamFollowTheDesignSize) {
   EXPECT_NE(text.find("DesignSize = (\r\n    400\r\n    250)"), AnsiString::npos) << text;
 }
 
+TEST_F(FormBehaviour, AFormWithAMainMenuAnchorsItsControlsBelowTheBar) {
+  RegisterClass(Panel::StaticClass());
+  // Streamed with its outer size only, as forms with a menu are: the controls were laid out for
+  // the client the window has with its menu bar (300 - 23 - 4 - 20 = 253 high), 20 pixels above
+  // its bottom.
+  auto* f = CreateForm<TForm>(nullptr);
+  forms.push_back(f);
+  TextToComponent(
+      "object F: TForm\n"
+      "  Left = 100\n  Top = 100\n  Width = 400\n  Height = 300\n"
+      "  Menu = Bar\n"
+      "  object Bottom: Panel\n"
+      "    Left = 8\n    Top = 8\n    Width = 384\n    Height = 225\n"
+      "    Anchors = [akLeft, akTop, akRight, akBottom]\n"
+      "  end\n"
+      "  object Bar: TMainMenu\n"
+      "    object Item: TMenuItem\n      Caption = 'File'\n    end\n"
+      "  end\n"
+      "end\n",
+      f);
+  auto* panel = static_cast<TControl*>(f->FindComponent("Bottom"));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(f->ClientHeight(), 253) << "before the window is made";
+  f->Show();
+  Pump();
+  EXPECT_EQ(f->ClientHeight(), 253) << "with the window and its bar";
+  EXPECT_EQ(panel->BoundsRect(), TRect(8, 8, 392, 233));
+  // Growing the window by 100 x 60 grows the anchored panel by as much.
+  f->SetBounds(100, 100, 500, 360);
+  Pump();
+  EXPECT_EQ(panel->BoundsRect(), TRect(8, 8, 492, 293));
+}
+
 }  // namespace
 
 namespace {
