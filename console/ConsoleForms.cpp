@@ -11,6 +11,7 @@
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
+#include "windows/RelaySettings.h"
 #include "windows/SetDateTime.h"
 #include "windows/SetRegimeBO.h"
 #include "windows/TarTab.h"
@@ -22,6 +23,7 @@ void CreateConsoleForms() {
   Application->CreateForm(ChangeAdrBOForm);
   Application->CreateForm(COMMPortForm);
   Application->CreateForm(MessagesForm);
+  Application->CreateForm(RelaySettingsForm);
   Application->CreateForm(DataRSForm);
   Application->CreateForm(SetDateTimeForm);
   Application->CreateForm(FormSetRegimeBO);
@@ -44,6 +46,7 @@ void FreeConsoleForms() {
   delete FormSetRegimeBO;
   delete SetDateTimeForm;
   delete DataRSForm;
+  delete RelaySettingsForm;
   delete MessagesForm;
   delete COMMPortForm;
   delete ChangeAdrBOForm;

@@ -392,6 +392,7 @@ class TMainForm : public TForm, public TSerialLink {
   void MMConstSensClick(TObject* Sender);
   void N6Click(TObject* Sender);
   void MMTarTabClick(TObject* Sender);
+  void MMRelaySettingsClick(TObject* Sender);
   void mmCMD50GetStatusBOClick(TObject* Sender);
   void MMStartMesClick(TObject* Sender);
   void MMStopMesClick(TObject* Sender);
@@ -424,6 +425,7 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_HANDLER(MMConstSensClick);
   RK4T_HANDLER(N6Click);
   RK4T_HANDLER(MMTarTabClick);
+  RK4T_HANDLER(MMRelaySettingsClick);
   RK4T_HANDLER(mmCMD50GetStatusBOClick);
   RK4T_HANDLER(MMStartMesClick);
   RK4T_HANDLER(MMStopMesClick);

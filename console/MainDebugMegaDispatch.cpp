@@ -10,6 +10,7 @@
 #include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
+#include "windows/RelaySettings.h"
 #include "windows/SetDateTime.h"
 #include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
@@ -67,6 +68,11 @@ void TMainForm::DispatchResponse() {
     case CMD66ReadConstBO:
     case CMD67SignConstBO:
       if (ConstBOForm) ConstBOForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      break;
+    case CMD68WriteRelaySettings:
+    case CMD69ReadRelaySettings:
+    case CMD70SignRelaySettings:
+      if (RelaySettingsForm) RelaySettingsForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
       break;
     case CMD73GetArcState:
     case CMD74ReadArcBlock:

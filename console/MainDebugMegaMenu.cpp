@@ -12,6 +12,7 @@
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
+#include "windows/RelaySettings.h"
 #include "windows/SetDateTime.h"
 #include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
@@ -48,6 +49,25 @@ void TMainForm::MMChangeAdrBOClick(TObject*) { ChangeAdrBOForm->Show(); }
 
 void TMainForm::MMConnstBOClick(TObject*) {
   if (ConstBOForm->LoadConstBOForm()) ConstBOForm->Show();
+}
+
+void TMainForm::MMRelaySettingsClick(TObject*) {
+  TRelaySettingsForm* form = RelaySettingsForm;
+  TAdvStringGrid* grid = form->RelaySettingsGrid;
+  form->Show();
+  form->SetCaption("Настройка РЕЛЕ загрузка данных..."_a);
+  form->SetCursor(crHourGlass);
+  grid->SetCursorEx(crHourGlass);
+  grid->SetOptions(grid->Options() - TGridOptions{goEditing});
+  form->SetFocus();
+  if (!form->LoadRelaySettings()) {
+    form->Close();
+    return;
+  }
+  form->SetCaption("Настройка РЕЛЕ"_a);
+  grid->SetCursorEx(crDefault);
+  form->SetCursor(crDefault);
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
 }
 
 void TMainForm::MMTarTabClick(TObject*) {

@@ -2051,6 +2051,7 @@
       end
       object MMRelaySettings: TMenuItem
         Caption = 'Натройка выходов РЕЛЕ'
+        OnClick = MMRelaySettingsClick
       end
       object MMConnstBO: TMenuItem
         Caption = 'Константы БО'

@@ -4,6 +4,7 @@
 // request log; what the console showed, from the dialogs it opened.
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -67,7 +68,9 @@ class ConsoleWithUnit : public ConsoleTest {
     RunUntil([] { return false; }, ms);
   }
 
-  // Every dialog the console opens is recorded and its first button pressed a tick later.
+  // Every dialog the console opens is recorded and its first button pressed a tick later, or the
+  // button named here for its text.
+  std::map<AnsiString, const char*> buttonFor;
   struct TDialogSeen {
     AnsiString text, caption;
     int kind;
@@ -80,7 +83,9 @@ class ConsoleWithUnit : public ConsoleTest {
                          : d->ImgWarningIcon->Visible()  ? MsgKindWarning
                                                          : MsgKindInfo;
         dialogs.push_back({d->MsgText->Caption(), d->Caption(), kind});
-        Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
+        const auto other = buttonFor.find(d->MsgText->Caption());
+        if (other != buttonFor.end()) Press(static_cast<TControl*>(d->FindComponent(other->second)));
+        else Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
       }
       RecordDialogs();
     });

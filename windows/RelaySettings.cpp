@@ -1,0 +1,267 @@
+#include "windows/RelaySettings.h"
+
+#include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
+#include "console/Protocol.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
+#include "widgets/grid/GridEditors.h"
+#include "windows/SensorConstCache.h"
+
+TRelaySettingsForm* RelaySettingsForm = nullptr;
+
+namespace {
+
+const char kRelayFile[] = "RelaySettings.tbl";
+const char kNotUsed[] = "Не используется.";
+const char* const kSignalTypes[4] = {"Авар. максимум", "Максимум", "Минимум", "Пар"};
+const char* const kStates[2] = {"Лог 0", "Лог 1"};
+const char* const kHeaders[4] = {"РЕЛЕ", "Описание", "Назанчение", "Активное состояние"};
+const char* const kPins[kRelayOutputs] = {"X4 pin 2", "X4 pin 7", "X4 pin 3", "X4 pin 8",
+                                          "X4 pin 4", "X4 pin 5", "X4 pin 6", "X4 pin 9"};
+constexpr int kCols = 4, kRows = kRelayOutputs + 1;
+constexpr Byte kActiveHigh = 0x80;
+
+// A code's text when no entry names it.
+AnsiString CodeText(Byte Code) { return "Код 0x"_a + IntToHex(Code, 2); }
+
+// The port reader and the frame assembler, each back as it was when the guard goes.
+struct TPortTimersOff {
+  bool Reader = MainForm->RSTimer->GetEnabled();
+  bool Assembler = MainForm->GetRSListTimer->GetEnabled();
+  bool BothOnAfter;
+  explicit TPortTimersOff(bool bothOnAfter) : BothOnAfter(bothOnAfter) {
+    MainForm->GetRSListTimer->SetEnabled(false);
+    MainForm->RSTimer->SetEnabled(false);
+  }
+  ~TPortTimersOff() {
+    MainForm->GetRSListTimer->SetEnabled(BothOnAfter || Assembler);
+    MainForm->RSTimer->SetEnabled(BothOnAfter || Reader);
+  }
+};
+
+}  // namespace
+
+const std::array<AnsiString, kRelaySignalCount>& RelaySignalNames() {
+  static const std::array<AnsiString, kRelaySignalCount> names = [] {
+    std::array<AnsiString, kRelaySignalCount> n;
+    n[0] = Utf8ToAnsi(kNotUsed);
+    for (int c = 1; c <= kRelayOutputs; ++c)
+      for (int t = 1; t <= 4; ++t)
+        n[static_cast<std::size_t>(4 * (c - 1) + t)] =
+            "Канал "_a + IntToStr(c) + " \"" + Utf8ToAnsi(kSignalTypes[t - 1]) + "\"";
+    return n;
+  }();
+  return names;
+}
+
+Byte RelaySignalCode(int Index) {
+  if (Index <= 0) return 0;
+  const int c = (Index - 1) / 4 + 1, t = (Index - 1) % 4 + 1;
+  return static_cast<Byte>(t * 16 + c);
+}
+
+AnsiString RelayCodeSignalText(Byte Code) {
+  const int t = (Code >> 4) & 7, c = Code & 0x0F;
+  if (t == 0) return RelaySignalNames()[0];
+  if (t > 4 || c < 1 || c > kRelayOutputs) return CodeText(Code);
+  return RelaySignalNames()[static_cast<std::size_t>(4 * (c - 1) + t)];
+}
+
+AnsiString RelayCodeStateText(Byte Code) { return Utf8ToAnsi(kStates[(Code & kActiveHigh) ? 1 : 0]); }
+
+std::optional<Byte> RelayCodeOfSignalText(const AnsiString& Signal) {
+  const auto& names = RelaySignalNames();
+  for (int i = 0; i < kRelaySignalCount; ++i)
+    if (names[static_cast<std::size_t>(i)] == Signal) return RelaySignalCode(i);
+  // The unit's codes that name no entry come back as they were shown.
+  for (int code = 0; code < 256; ++code)
+    if (CodeText(static_cast<Byte>(code)) == Signal) return static_cast<Byte>(code & ~kActiveHigh);
+  return std::nullopt;
+}
+
+std::optional<Byte> RelayCodeOfTexts(const AnsiString& Signal, const AnsiString& State) {
+  const std::optional<Byte> code = RelayCodeOfSignalText(Signal);
+  if (!code) return std::nullopt;
+  if (State == Utf8ToAnsi(kStates[1])) return static_cast<Byte>(*code | kActiveHigh);
+  if (State == Utf8ToAnsi(kStates[0])) return *code;
+  return std::nullopt;
+}
+
+// ---- the window ------------------------------------------------------------------------------------
+
+TRelaySettingsForm::~TRelaySettingsForm() {
+  if (RelaySettingsForm == this) RelaySettingsForm = nullptr;
+}
+
+bool TRelaySettingsForm::Ask(const char* Question) {
+  return ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(Question), "Диалог системы"_a, MsgKindQuestion, MainForm,
+                              this) == MsgResultYes;
+}
+
+void TRelaySettingsForm::Tell(const AnsiString& Text, int Kind) {
+  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, this);
+}
+
+void TRelaySettingsForm::ComboEditorOff() {
+  if (TGridCombo* combo = RelaySettingsGrid->GridCombo()) combo->SetEnabled(false);
+}
+
+void TRelaySettingsForm::PutHeaders() {
+  for (int col = 0; col < kCols; ++col) RelaySettingsGrid->SetCells(col, 0, Utf8ToAnsi(kHeaders[col]));
+  for (int row = 1; row < kRows; ++row) RelaySettingsGrid->SetCells(0, row, "#" + IntToStr(row));
+}
+
+void TRelaySettingsForm::KeepShape() {
+  // A file may say other counts; the window's table stays four columns by nine rows.
+  RelaySettingsGrid->SetColCountEx(kCols);
+  RelaySettingsGrid->SetRowCountEx(kRows);
+  RelaySettingsGrid->SetFixedRowsEx(1);
+  RelaySettingsGrid->SetFixedColsEx(2);
+}
+
+bool TRelaySettingsForm::LoadRelaySettings() {
+  TPortTimersOff timers(false);
+  const AnsiString path = UnitConstFilePath(kRelayFile);
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
+  PutHeaders();
+  try {
+    RelaySettingsGrid->LoadFromFile(path);
+    KeepShape();
+    return true;
+  } catch (const Exception&) {
+    KeepShape();
+  }
+  if (!Ask("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?")) {
+    Tell("Место хранения констнат не определено. Работа с константами не возможна"_a, MsgKindWarning);
+    return false;
+  }
+  PutHeaders();
+  for (int row = 1; row < kRows; ++row) {
+    RelaySettingsGrid->SetCells(1, row, kPins[row - 1]);
+    RelaySettingsGrid->SetCells(2, row, Utf8ToAnsi(kNotUsed));
+    RelaySettingsGrid->SetCells(3, row, Utf8ToAnsi(kStates[1]));
+  }
+  // The engineer asked for the file: its folders are made when missing.
+  ForceDirectories(PathJoin(WorkingFolder(), "Служебные"_a, "Константы БО"_a));
+  try {
+    RelaySettingsGrid->SaveToFile(path);
+  } catch (const Exception& e) {
+    // The defaults stay in the grid for this session.
+    Tell(e.Message(), MsgKindWarning);
+  }
+  return true;
+}
+
+bool TRelaySettingsForm::SaveRelaySettings() {
+  TPortTimersOff timers(true);
+  try {
+    RelaySettingsGrid->SaveToFile(UnitConstFilePath(kRelayFile));
+    return true;
+  } catch (const Exception& e) {
+    Tell(e.Message(), MsgKindError);
+    return false;
+  }
+}
+
+bool TRelaySettingsForm::RelayCodes(std::array<Byte, kRelayOutputs>& Codes, const char* Action) {
+  for (int row = 1; row < kRows; ++row) {
+    const AnsiString signal = RelaySettingsGrid->Cells(2, row);
+    const AnsiString state = RelaySettingsGrid->Cells(3, row);
+    const std::optional<Byte> code = RelayCodeOfTexts(signal, state);
+    if (!code) {
+      const bool signalBad = !RelayCodeOfSignalText(signal);
+      Tell("РЕЛЕ #"_a + IntToStr(row) + ", " + Utf8ToAnsi(kHeaders[signalBad ? 2 : 3]) + ": значение \""_a +
+               (signalBad ? signal : state) + "\" не распознано. "_a + Utf8ToAnsi(Action),
+           MsgKindWarning);
+      return false;
+    }
+    Codes[static_cast<std::size_t>(row - 1)] = *code;
+  }
+  return true;
+}
+
+void TRelaySettingsForm::btnWriteRelaySettingsClick(TObject*) {
+  RelaySettingsGrid->FocusCell(0, 0);  // ends an edit in progress
+  ComboEditorOff();
+  if (!Ask("Записать настройки РЕЛЕ в БО?")) return;
+  std::array<Byte, kRelayOutputs> codes{};
+  if (!RelayCodes(codes, "Запись отменена.")) return;
+  if (!SaveRelaySettings()) return;
+  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), CMD68WriteRelaySettings, codes.data(),
+                                                kRelayOutputs));
+}
+
+void TRelaySettingsForm::btnReadRelaySettingsClick(TObject*) {
+  RelaySettingsGrid->FocusCell(0, 0);
+  if (Ask("Прочитать настройки РЕЛЕ из БО?")) MainForm->SendRequest(CMD69ReadRelaySettings);
+}
+
+bool TRelaySettingsForm::CalcRelaySettingsSignature() {
+  std::array<Byte, kRelayOutputs> codes{};
+  if (!RelayCodes(codes, "Чтение сигнатуры отменено.")) return false;
+  RelaySignature = Crc16(codes.data(), kRelayOutputs);
+  return true;
+}
+
+void TRelaySettingsForm::btnReadSignaturesRelaySettingsClick(TObject*) {
+  RelaySettingsGrid->FocusCell(0, 0);
+  if (CalcRelaySettingsSignature()) MainForm->SendRequest(CMD70SignRelaySettings);
+}
+
+void TRelaySettingsForm::btnCancelClick(TObject*) {
+  RelaySettingsGrid->FocusCell(0, 0);
+  ComboEditorOff();
+  RelaySettingsGrid->Clear();
+  Close();
+}
+
+void TRelaySettingsForm::FormClick(TObject*) { ComboEditorOff(); }
+
+void TRelaySettingsForm::RelaySettingsGridGetEditorType(TObject*, int ACol, int, TEditorType& AEditor) {
+  if (ACol == 2) {
+    RelaySettingsGrid->ClearComboString();
+    for (const AnsiString& name : RelaySignalNames()) RelaySettingsGrid->AddComboString(name);
+    AEditor = edComboList;
+  } else if (ACol == 3) {
+    RelaySettingsGrid->ClearComboString();
+    for (const char* state : kStates) RelaySettingsGrid->AddComboString(Utf8ToAnsi(state));
+    AEditor = edComboList;
+  }
+}
+
+void TRelaySettingsForm::ShowRelaySettingsBlock(const Byte* Data) {
+  for (int i = 0; i < kRelayOutputs; ++i) {
+    RelaySettingsGrid->SetCells(2, i + 1, RelayCodeSignalText(Data[i]));
+    RelaySettingsGrid->SetCells(3, i + 1, RelayCodeStateText(Data[i]));
+  }
+}
+
+void TRelaySettingsForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
+  switch (Code) {
+    case CMD68WriteRelaySettings:
+      Tell("Настройки выходов РЕЛЕ записаны в БО"_a, MsgKindInfo);
+      break;
+    case CMD69ReadRelaySettings:
+      if (DataBytes != kRelayOutputs) return;
+      ShowRelaySettingsBlock(Data);
+      Tell("Настройки выходов РЕЛЕ прочитаны из БО"_a, MsgKindInfo);
+      if (Ask("Сохранить настройки в файле?")) SaveRelaySettings();
+      else LoadRelaySettings();
+      break;
+    case CMD70SignRelaySettings: {
+      // The computed signature is kept: the same answer again gives the same report.
+      const int unit = Data[0] * 256 + Data[1];
+      Tell(RelaySignature == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+RK4T_PUBLISHED(TRelaySettingsForm)

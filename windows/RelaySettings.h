@@ -1,0 +1,102 @@
+#pragma once
+// The relay outputs window ("Настройка РЕЛЕ"): which alarm of which channel drives each of the
+// unit's eight relay outputs, and at which logic level.
+//
+// Rules a user can check:
+// - A relay code is one byte: bits 0-3 the channel 1..8, bits 4-6 the signal type (0 not used,
+//   1 "Авар. максимум", 2 "Максимум", 3 "Минимум", 4 "Пар"), bit 7 set for "Лог 1".
+// - Column 2 offers the 33 texts of RelaySignalNames, column 3 "Лог 0" and "Лог 1", each through a
+//   drop-down list; the other columns are fixed.
+// - A code from the unit that names no text (type 5-7, or channel 0 or above 8 with a type) shows
+//   "Код 0x" and its two upper-case hexadecimal digits; such a text goes back to the unit as that
+//   code's bits 0-6. Any other text that is none of the 33 in column 2, or neither "Лог 0" nor
+//   "Лог 1" in column 3, is named (output and column) in a warning, and nothing is saved, sent or
+//   signed.
+// - The table lives in "Служебные/Константы БО/RelaySettings.tbl", the grid's own text file
+//   (Windows-1251, CR LF). Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and
+//   puts back the headers, so a file that names only some cells leaves the rest empty; the grid
+//   keeps its 4 x 9 shape whatever the file's counts say.
+// - The port reader and the frame assembler are off while the file is written or read: after a
+//   load each has its earlier state, after a save (failed or not) both run. A save that fails shows
+//   the grid's "Cannot Create <name>" and sends nothing.
+// - The signature is the CRC-16 of the eight codes as the grid holds them at the request; the
+//   unit's answer is compared with it, which is kept.
+// - An answer 69 must carry exactly eight codes; any other length changes nothing.
+#include <array>
+#include <optional>
+
+#include "platform/forms/Forms.h"
+#include "widgets/controls/AdvGlowButton.h"
+#include "widgets/grid/AdvGrid.h"
+
+inline constexpr int kRelayOutputs = 8;
+inline constexpr int kRelaySignalCount = 33;
+
+// The 33 texts: entry 0 "Не используется.", entry 4(c-1)+t channel c's signal of type t.
+const std::array<AnsiString, kRelaySignalCount>& RelaySignalNames();
+// The code of entry Index (0 for entry 0, else t * 16 + c).
+Byte RelaySignalCode(int Index);
+// The texts of columns 2 and 3 for a code from the unit.
+AnsiString RelayCodeSignalText(Byte Code);
+AnsiString RelayCodeStateText(Byte Code);
+// The code of a row's column 2 and 3 texts; none when either is not one the window offers.
+std::optional<Byte> RelayCodeOfSignalText(const AnsiString& Signal);
+std::optional<Byte> RelayCodeOfTexts(const AnsiString& Signal, const AnsiString& State);
+
+class TRelaySettingsForm : public TForm {
+  RK4T_CLASS(TRelaySettingsForm, TForm)
+ public:
+  explicit TRelaySettingsForm(TComponent* AOwner) : TForm(AOwner) {}
+  ~TRelaySettingsForm() override;
+
+  TAdvStringGrid* RelaySettingsGrid = nullptr;
+  TAdvGlowButton* btnWriteRelaySettings = nullptr;
+  TAdvGlowButton* btnReadRelaySettings = nullptr;
+  TAdvGlowButton* btnReadSignaturesRelaySettings = nullptr;
+  TAdvGlowButton* btnCancel = nullptr;
+  RK4T_FIELD(RelaySettingsGrid);
+  RK4T_FIELD(btnWriteRelaySettings);
+  RK4T_FIELD(btnReadRelaySettings);
+  RK4T_FIELD(btnReadSignaturesRelaySettings);
+  RK4T_FIELD(btnCancel);
+
+  void btnWriteRelaySettingsClick(TObject* Sender);
+  void btnReadRelaySettingsClick(TObject* Sender);
+  void btnReadSignaturesRelaySettingsClick(TObject* Sender);
+  void btnCancelClick(TObject* Sender);
+  void FormClick(TObject* Sender);
+  void RelaySettingsGridGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
+  RK4T_HANDLER(btnWriteRelaySettingsClick);
+  RK4T_HANDLER(btnReadRelaySettingsClick);
+  RK4T_HANDLER(btnReadSignaturesRelaySettingsClick);
+  RK4T_HANDLER(btnCancelClick);
+  RK4T_HANDLER(FormClick);
+  RK4T_HANDLER(RelaySettingsGridGetEditorType);
+
+  // CRC-16 of the codes at the last signature request; -1 before any.
+  int RelaySignature = -1;
+
+  // Loads the file into the grid, offering the default table when it cannot be read.
+  bool LoadRelaySettings();
+  // Writes the grid to the file; false after the message when it cannot be written.
+  bool SaveRelaySettings();
+  // RelaySignature from the grid; false after the warning naming a text without a code.
+  bool CalcRelaySettingsSignature();
+  // Answer 69's eight codes into columns 2 and 3.
+  void ShowRelaySettingsBlock(const Byte* Data);
+  // The dispatcher's cases of answers 68..70 on the decoded frame's data.
+  void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The grid's in-place combo editor off (ends a drop-down in progress).
+  void ComboEditorOff();
+
+ private:
+  bool Ask(const char* Question);
+  void Tell(const AnsiString& Text, int Kind);
+  // The eight codes from the grid; false after the warning (Action ends its text).
+  bool RelayCodes(std::array<Byte, kRelayOutputs>& Codes, const char* Action);
+  // The headers of row 0 and column 0 as the window shows them.
+  void PutHeaders();
+  void KeepShape();
+};
+
+extern TRelaySettingsForm* RelaySettingsForm;
