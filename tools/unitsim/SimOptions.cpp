@@ -118,6 +118,9 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
         return false;
       }
       o.Speed = v;
+    } else if (name == "--baud") {
+      if (!number(300, 1000000, n)) return false;
+      o.Baud = static_cast<int>(n);
     } else if (name == "--no-time-stamps") {
       if (!flag()) return false;
       o.TimeStamps = false;
@@ -211,6 +214,9 @@ Unit:
       --no-sensor LIST    channels 1..8 whose sensor does not answer: they report "no signal"
       --archive-records N archive records present at start (default 40)
       --log-records N     event log records present at start (default 12)
+      --baud N            behave like a line of N baud (8N1, ten bits a character): send N / 10
+                          characters a second, and answer a request no sooner than its own
+                          characters would take to arrive (default: as fast as the terminal)
 
 State:
       --load FILE         read the unit's state (address, blocks, tables, memories, clock) at start;

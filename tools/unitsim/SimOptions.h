@@ -17,6 +17,7 @@ struct TSimOptions {
   bool Active = false;
   int ActivePeriodMs = 1000;
   double Speed = 1.0;
+  int Baud = 0;             // 0: answers go out as fast as the terminal takes them
   bool TimeStamps = true;
   unsigned SensorMissing = 0;  // bit k = channel k + 1
   int ArchiveRecords = 40;

@@ -165,16 +165,20 @@ void TSimServer::SaveState() {
   }
 }
 
-void TSimServer::Queue(const TAnswer& answer) {
+void TSimServer::Queue(const TAnswer& answer, double notBeforeMs) {
   for (auto& c : shaper_.Shape(answer)) {
-    if (out_.empty() && nextWriteMs_ < NowMs()) nextWriteMs_ = NowMs();
+    // An idle line: the first character is through one character's time from now.
+    if (out_.empty() && nextWriteMs_ < NowMs()) nextWriteMs_ = NowMs() + CharMs();
     outBytes_ += c.Bytes.size();
-    out_.push_back(TPending{std::move(c.Bytes), c.PauseMs});
+    out_.push_back(TPending{std::move(c.Bytes), c.PauseMs, notBeforeMs});
+    notBeforeMs = 0;
   }
   Trace("  -> " + Printable(EncodeFrame(answer.Address, answer.Code, answer.Data)));
 }
 
 void TSimServer::OnBytes(const char* p, std::size_t n) {
+  // The bytes of one read arrived together: a ':' among them starts its frame now.
+  if (std::memchr(p, ':', n)) frameStartMs_ = NowMs();
   std::vector<TParsedFrame> frames;
   parser_.Feed(reinterpret_cast<const std::uint8_t*>(p), n, frames);
   for (const auto& f : frames) {
@@ -190,7 +194,7 @@ void TSimServer::OnBytes(const char* p, std::size_t n) {
       Trace("  (silent for code " + std::to_string(f.Code()) + ")");
       continue;
     }
-    Queue(*r.Answer);
+    Queue(*r.Answer, CharMs() > 0 ? frameStartMs_ + CharMs() * static_cast<double>(f.Text.size()) : 0);
   }
 }
 
@@ -201,8 +205,19 @@ void TSimServer::Flush(double nowMs) {
       nextWriteMs_ = std::max(nextWriteMs_, nowMs) + c.PauseMs;
       c.PauseMs = 0;
     }
+    if (c.NotBeforeMs > 0) {
+      nextWriteMs_ = std::max(nextWriteMs_, c.NotBeforeMs + CharMs());
+      c.NotBeforeMs = 0;
+    }
     if (nowMs < nextWriteMs_) return;
-    ssize_t w = ::write(master_, c.Bytes.data(), c.Bytes.size());
+    // With --baud the characters go out at the line's pace, each once it would have gone through
+    // the line: nextWriteMs_ is when the next one is through.
+    std::size_t count = c.Bytes.size();
+    if (CharMs() > 0) {
+      const auto due = static_cast<std::size_t>((nowMs - nextWriteMs_) / CharMs()) + 1;
+      count = std::min(count, due);
+    }
+    ssize_t w = ::write(master_, c.Bytes.data(), count);
     if (w < 0) return;  // the terminal's buffer is full: try again later
     if (answerLog_ && w > 0) {
       std::fwrite(c.Bytes.data(), 1, static_cast<std::size_t>(w), answerLog_);
@@ -210,6 +225,7 @@ void TSimServer::Flush(double nowMs) {
     }
     outBytes_ -= static_cast<std::size_t>(w);
     c.Bytes.erase(0, static_cast<std::size_t>(w));
+    if (CharMs() > 0) nextWriteMs_ += CharMs() * static_cast<double>(w);
     if (!c.Bytes.empty()) return;
     out_.pop_front();
   }

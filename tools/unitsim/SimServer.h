@@ -24,7 +24,7 @@ class TSimServer {
 
  private:
   void OnBytes(const char* p, std::size_t n);
-  void Queue(const TAnswer& answer);
+  void Queue(const TAnswer& answer, double notBeforeMs = 0);
   void Flush(double nowMs);
   void SaveState();
   void Trace(const std::string& line);
@@ -43,10 +43,14 @@ class TSimServer {
   struct TPending {
     std::string Bytes;
     int PauseMs = 0;
+    double NotBeforeMs = 0;  // with --baud: the request's wire time after its first character
   };
+  // With --baud: milliseconds one character takes on the line, else 0.
+  double CharMs() const { return o_.Baud > 0 ? 10000.0 / o_.Baud : 0; }
   std::deque<TPending> out_;
   double nextWriteMs_ = 0;
   std::size_t outBytes_ = 0;
+  double frameStartMs_ = 0;  // when the ':' of the frame being received arrived
 };
 
 }  // namespace unitsim

@@ -356,9 +356,14 @@ TEST(UnitSimOptions, CommandLineIsParsedStrictly) {
   EXPECT_EQ(o.Speed, 0.0);
   EXPECT_EQ(o.LoadPath, "/tmp/x");
   EXPECT_EQ(o.SavePath, "/tmp/x");
+  TSimOptions baud;
+  ASSERT_TRUE(ParseOptions({"--baud", "9600"}, baud, err)) << err;
+  EXPECT_EQ(baud.Baud, 9600);
+  EXPECT_EQ(o.Baud, 0);
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
            {"--address", "0"}, {"--address", "256"}, {"--address"}, {"--silent", "5,x"}, {"--no-sensor", "9"},
-           {"--split", "0"}, {"--split", "4:"}, {"--speed", "-1"}, {"--bogus"}, {"--active=1"}, {"--noise", "1e3"}}) {
+           {"--split", "0"}, {"--split", "4:"}, {"--speed", "-1"}, {"--bogus"}, {"--active=1"}, {"--noise", "1e3"},
+           {"--baud", "0"}, {"--baud", "9600x"}}) {
     TSimOptions x;
     std::string e;
     EXPECT_FALSE(ParseOptions(bad, x, e)) << bad[0];

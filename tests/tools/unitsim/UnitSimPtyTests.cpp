@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -636,6 +637,28 @@ TEST_F(UnitSim, BlockedOutputWaitsWithoutBurningTime) {
   EXPECT_EQ(answers, 4000);
 }
 
+TEST_F(UnitSim, BaudPacesTheLineLikeARealOne) {
+  // 2400 baud: 4.17 ms a character; request 87 is 17 characters, its answer 265.
+  StartUnit({"--baud", "2400"});
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  const double charMs = 10000.0 / 2400;
+  for (int round = 0; round < 2; ++round) {
+    const auto sent = Clock::now();
+    link.Send(unit, 87, {0, 0, 1, 0});
+    // Nothing before the request itself could have arrived on such a line.
+    ASSERT_TRUE(link.Port().WaitReadable(3000));
+    const double first = ms(Clock::now() - sent);
+    auto f = link.NextFrame(5000);
+    const double whole = ms(Clock::now() - sent);
+    ASSERT_TRUE(f && f->LrcOk);
+    EXPECT_EQ(f->Text.size(), 265u);
+    EXPECT_GE(first, 17 * charMs - 1) << round;
+    EXPECT_GE(whole, (17 + 265) * charMs - 1) << round;
+    EXPECT_LT(whole, (17 + 265) * charMs + 400) << round;
+  }
+}
+
 TEST_F(UnitSim, ConsoleReopeningThePortFindsTheUnitAgain) {
   StartUnit();
   EXPECT_EQ(Ask(81).size(), 23u);
@@ -730,7 +753,7 @@ TEST(UnitSimProgram, HelpDocumentsEveryOption) {
   EXPECT_EQ(code, 0);
   for (const char* option :
        {"--address", "--link", "--active", "--active-period", "--speed", "--no-time-stamps", "--no-sensor",
-        "--archive-records", "--log-records", "--load", "--save", "--state", "--log", "--answer-log", "--bad-lrc-every",
+        "--archive-records", "--log-records", "--baud", "--load", "--save", "--state", "--log", "--answer-log", "--bad-lrc-every",
         "--noise", "--split", "--silent", "--lower-case", "--short-by", "--reply-from", "--zero-byte",
         "--overlong-every", "--overlong-length", "--fault-codes", "--seed", "--verbose", "--quiet", "--help"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
