@@ -1077,6 +1077,31 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   virtual void EditKeyDown(Word&, TShiftState) {}
   virtual void SetCellSelectMode(bool) {}
 
+  // ---- keyboard and edit advance (AdvGridKeys.cpp) ---------------------------------------------------
+  // Moves to the next (previous) tab stop: an editable cell with goEditing, else one that is not
+  // fixed; wraps into the next (previous) row and past the grid's end. A row without a tab stop
+  // keeps the cell where it is, and a grid without any editable cell leaves the focus alone.
+  void TabEdit(bool Backward);
+  virtual void TabToNextRowAtEnd() { SetRowEx(GetFixedRowsEx()); }
+  // The leading columns navigation treats as fixed (the node column of a grid without fixed columns).
+  int FixedColsVis();
+  // The right fixed columns that are shown.
+  int NumFixedRightVis() const;
+  // From the display cell (ACol, ARow) to the next (previous) editable cell in AdvanceDirection,
+  // wrapping, appending a row or column when AdvanceInsert allows it. At most one round of the grid
+  // is walked: with no editable cell the focus stays.
+  void AdvanceEdit(int ACol, int ARow, bool Always, bool AShowEditor, bool Forward, bool Recursive, bool EditTarget);
+  // To the next edit-type form control of a mini-HTML cell.
+  void AdvanceHTMLEdit(int ACol, int ARow, const AnsiString& CurrentID);
+  // The editors' cursor walk: one cell left or right of the current one (always, whatever
+  // AdvanceDirection says), opening the editor there with EditTarget.
+  void WalkAdvance(bool Forward, bool EditTarget);
+  TInplaceEdit* GetInplaceEditor() const { return InplaceEditor(); }
+  virtual void DoAppendRow();
+  bool GetAdvancingEdit() const { return FAdvancingEdit; }
+  // The cell the running advance started from.
+  TPoint AdvanceStartCell() const { return FAdvanceStart; }
+
   // ---- events --------------------------------------------------------------------------------------
   TAutoAdvanceEvent OnAutoAdvance;
   TCustomCellDrawEvent OnCustomCellDraw;
@@ -1532,6 +1557,20 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool Loading() const { return ComponentState().Contains(csLoading); }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
+  // ---- keys (AdvGridKeys.cpp) ----------------------------------------------------------------------
+  void KeyPress(char& Key) override;
+  void WMKeyDown(TMessage& Message);
+  void WMChar(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
+  // A cell Tab may stop at (display column).
+  bool CanTabTo(int ACol, int ARow);
+  int FirstTabStop(int ARow);
+  int LastTabStop(int ARow);
+  // One Tab step; false when the OnKeyDown handler took the key.
+  bool TabStep(bool Backward);
+  // The cell after (or before) (ACol, ARow) in the advance direction; false: the advance ends.
+  bool AdvanceStep(int& ACol, int& ARow, bool Forward);
+
   // ---- index spaces, selection and row operations: shared steps ----------------------------------
   void ColumnMoved(int FromIndex, int ToIndex) override;
   AnsiString GetEditText(int ACol, int ARow) override;
@@ -1787,6 +1826,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FAutoSizedByDblClick = false, FMovedByMouse = false, FSizedByMouse = false, FInBaseMouseDown = false;
   bool FDropDownActive = false, FDropDownPressed = false, FGridCursorChange = false;
   TPoint FHoverCell{-1, -1};
+  // Keys and the edit advance.
+  TGridRect FPrevSelection;
+  bool FAdvancingEdit = false;
+  TPoint FAdvanceStart{-1, -1};
   // Nodes.
   int FNodeCount = 0;
   // Hidden columns and rows: flags and saved widths per real column (absent entries: shown), the

@@ -345,7 +345,8 @@ bool TAdvStringGrid::SelectCell(int ACol, int ARow) {
   bool allow = true;
   if (ARow != Row() && OnRowChanging) OnRowChanging(this, Row(), ARow, allow);
   if (ACol != Col() && OnColChanging) OnColChanging(this, Col(), ACol, allow);
-  if ((ARow != Row() || ACol != Col()) && OnCellChanging) OnCellChanging(this, Row(), Col(), ARow, ACol, allow);
+  // The edit advance asks the application itself before it moves.
+  if ((ARow != Row() || ACol != Col()) && OnCellChanging && !FAdvancingEdit) OnCellChanging(this, Row(), Col(), ARow, ACol, allow);
   if (ACol == 0 && HasNodes() && !GetOptions().Contains(goRowSelect)) return false;
   if (!allow) return false;
 

@@ -76,6 +76,9 @@ void TAdvStringGrid::Dispatch(TMessage& Message) {
     case WM_SIZE: WMSize(Message); return;
     case WM_ERASEBKGND: Message.Result = 0; return;  // the grid paints every pixel itself
     case CM_CURSORCHANGED: CMCursorChanged(Message); return;
+    case WM_KEYDOWN: WMKeyDown(Message); return;
+    case WM_CHAR: WMChar(Message); return;
+    case WM_GETDLGCODE: WMGetDlgCode(Message); return;
     default: break;
   }
   TBaseGrid::Dispatch(Message);

@@ -182,7 +182,7 @@ void TAdvStringGrid::DoneInplaceEdit(Word Key, TShiftState Shift) {
     }
     FNavigation->SetAlwaysEdit(false);
     if (CanFocus()) SetFocus();
-    // Left for the edit advance: Enter runs AdvanceEdit as Navigation says.
+    if (Key == VK_RETURN) AdvanceEdit(Col(), Row(), false, true, true, false, false);
   } catch (...) {
     restore();
     throw;

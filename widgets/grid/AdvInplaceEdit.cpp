@@ -183,7 +183,8 @@ void TAdvInplaceEdit::WMKeyDown(TMessage& Message) {
   } else if (key == VK_TAB && g->GetOptions().Contains(goTabs)) {
     if (g->ValidateCell(GetText())) {
       g->HideInplaceEdit();
-      // Left for the edit advance: TabEdit(Shift held).
+      if (g->CanFocus()) g->SetFocus();
+      g->TabEdit(GetKeyState(VK_SHIFT) < 0);
     } else {
       TakeBack(g->GetCurrentCell());
     }
@@ -257,12 +258,11 @@ void TAdvInplaceEdit::KeyPress(char& Key) {
 }
 
 void TAdvInplaceEdit::WalkOut(Word& Key, bool Forward) {
-  (void)Forward;
   TAdvStringGrid* g = FAdvGrid;
   Key = 0;
   // Left for the cell objects' issue: a neighbour with a permanently shown editor is entered directly.
   if (g->ValidateCell(GetText())) g->HideInplaceEdit();
-  // Left for the edit advance: AdvanceEdit one cell (AdvanceDirection adLeftRight meanwhile).
+  g->WalkAdvance(Forward, g->GetNavigation()->GetCursorWalkAlwaysEdit());
   if (g->GetNavigation()->GetCursorWalkAlwaysEdit()) Key = VK_RETURN;
   else g->HideInplaceEdit();
 }

@@ -84,7 +84,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == VK_RETURN && FGrid->GetNavigation()->GetAdvanceOnEnter()) {
       FGrid->HideInplaceEdit();
       if (FGrid->CanFocus()) FGrid->SetFocus();
-      // Left for the edit advance: AdvanceEdit to the next cell with its editor shown.
+      FGrid->AdvanceEdit(FGrid->Col(), FGrid->GetRowEx(), false, true, true, false, true);
       Key = 0;
       return;
     }
@@ -92,7 +92,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
     FGrid->HideInplaceEdit();
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    // Left for the edit advance: TabEdit(Shift held).
+    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
     Key = 0;
     return;
   }
@@ -294,7 +294,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
     FGrid->HideInplaceEdit();
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    // Left for the edit advance: TabEdit(Shift held).
+    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
     Key = 0;
     return;
   }
@@ -304,11 +304,11 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WalkOut(bool Forward) {
-  (void)Forward;
   // Left for the cell objects' issue: a neighbour with a permanently shown editor is entered
-  // directly. Left for the edit advance: AdvanceEdit one cell in the walk's direction (and the
-  // editor shown there with CursorWalkAlwaysEdit).
+  // directly.
   if (FGrid->CanFocus()) FGrid->SetFocus();
+  FGrid->WalkAdvance(Forward, true);
+  if (FGrid->GetNavigation()->GetCursorWalkAlwaysEdit()) FGrid->ShowEditor();
 }
 
 void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
@@ -398,7 +398,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
     FGrid->HideInplaceEdit();
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    // Left for the edit advance: TabEdit(Shift held).
+    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
     Key = 0;
     return;
   }
