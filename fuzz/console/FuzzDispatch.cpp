@@ -5,21 +5,11 @@
 // Input: the first byte sets the size of the pieces the line brings between two passes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "console/ConsoleForms.h"
-#include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "platform/forms/Application.h"
-#include "platform/rtl/Files.h"
+#include "fuzz/console/FuzzConsole.h"
 #include "platform/rtl/NumConv.h"
-#include "platform/rtl/SettingsStore.h"
-#include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "windows/RSMonitor.h"
 
 namespace {
@@ -29,26 +19,8 @@ void Check(bool ok) {
 }
 
 void StartConsole() {
-  winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-  winsys::UseManualClock(true);
-  std::string dir = (std::filesystem::temp_directory_path() / "rk4t-fuzz-dispatch-XXXXXX").string();
-  Check(::mkdtemp(dir.data()) != nullptr);
-  rtl::settings::SetSettingsFolder(dir);
-  SetWorkingFolder(dir);  // the archive files of the measurements go there
-  new TApplication(nullptr);
-  RegisterConsoleClasses();
-  MessageDialogHook = [](const AnsiString&, const AnsiString&, int kind) {
-    return kind == MsgKindQuestion ? MsgResultNo : MsgResultOk;
-  };
-  CreateConsoleForms();
+  StartFuzzConsole("rk4t-fuzz-dispatch");  // the archive files of the measurements go there
   MainForm->LineMonitorOn = 1;  // the line monitor shows every frame too
-  // Freed at exit before the class library's statics, which are older than this handler.
-  static std::string scratch = dir;
-  std::atexit([] {
-    delete Application;
-    winsys::Reset();
-    std::filesystem::remove_all(scratch);
-  });
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 #include "XSession.h"
 #include "TestPictures.h"
 #include "TodaysArchives.h"
+#include "CalibrationFiles.h"
 #include "console/Settings.h"
 #include "harness/UnitSimHarness.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/SettingsStore.h"
 
 namespace {
@@ -409,6 +411,80 @@ TEST_F(ConsoleOnScreen, AChannelSheetAfterTheReloadOfTodaysArchiveAndTheVolumeBa
     shot->Save("console_sdl_volume_bars.png");
   }
   for (int c = 0; c < 8; ++c) EXPECT_GE(grownBy(c), 1) << "channel " << c + 1;
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsListDropped) {
+  // The tables' and the relay table's files are there: no question comes at the openings.
+  e2e::WriteDefaultCalibrationTables(dir_.string());
+  fs::create_directories(dir_ / "Служебные" / "Константы БО");
+  {
+    std::string table = "4,9\r\ncw 0,64\r\ncw 1,67\r\ncw 2,192\r\ncw 3,128\r\n0,0,РЕЛЕ\r\n1,0,Описание\r\n2,0,Назанчение\r\n"
+                        "3,0,Активное состояние\r\n";
+    const char* pins[8] = {"X4 pin 2", "X4 pin 7", "X4 pin 3", "X4 pin 8", "X4 pin 4", "X4 pin 5", "X4 pin 6", "X4 pin 9"};
+    const char* uses[8] = {"Канал 1 \"Авар. максимум\"", "Не используется.", "Канал 3 \"Пар\"", "Не используется.",
+                           "Не используется.", "Канал 8 \"Минимум\"", "Не используется.", "Не используется."};
+    for (int r = 1; r <= 8; ++r)
+      table += "0," + std::to_string(r) + ",#" + std::to_string(r) + "\r\n1," + std::to_string(r) + "," + pins[r - 1] +
+               "\r\n2," + std::to_string(r) + "," + uses[r - 1] + "\r\n3," + std::to_string(r) + "," +
+               (r % 3 ? "Лог 1" : "Лог 0") + "\r\n";
+    std::ofstream(dir_ / "Служебные" / "Константы БО" / "RelaySettings.tbl", std::ios::binary) << Utf8ToAnsi(table);
+  }
+  // The unit's answers come in pieces, slowly enough to see the write run.
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--split", "3:120", "--fault-codes", "59"});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "10"}}))
+      << ConsoleOutput();
+  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  const std::string main = Window("РК-4Т");
+  // "Настройка", "Градуировочные таблицы"; "Запись таблицы", "Да".
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string tablesWindow = Window("Градуировочные таблицы");
+  ASSERT_FALSE(tablesWindow.empty()) << ConsoleOutput();
+  const auto [tx, ty] = WindowOrigin(tablesWindow);
+  const std::string log = (dir_ / "xdotool.log").string();
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "72", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);
+  const std::string question = Window("Диалог системы");
+  ASSERT_FALSE(question.empty()) << ConsoleOutput();
+  Keys(question, {"Return"});
+  {
+    // The bar has shown and advanced: its left end is filled.
+    // The bar's filled chunks are green; nothing else near the bar's place is. The geometry the
+    // window manager reports may include its decoration, so the place is searched generously.
+    auto barShown = [x = tx, y = ty](const ScreenShot& s) {
+      for (int py = std::max(0, y + 140); py < y + 240; ++py)
+        for (int px = x + 330; px < x + 420; ++px) {
+          const TRgb p = s.At(px, py);
+          if (p.g > 180 && p.r < 120 && p.b < 120) return true;
+        }
+      return false;
+    };
+    const auto shot = ScreenWhen(barShown);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_calibration_tables_writing.png");
+    EXPECT_TRUE(barShown(*shot)) << "the bar is shown during the write";
+  }
+  const std::string done = Window("Сообщение системы", 30s);
+  ASSERT_FALSE(done.empty()) << ConsoleOutput();
+  Keys(done, {"Return"});
+  ASSERT_TRUE(Window("Сообщение системы", 1s).empty());
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "467", "click", "1"}, Env(), log, 10s), 0)
+      << ReadFile(log);  // "Закрыть"
+  ASSERT_TRUE(WaitFor([&] { return Window("Градуировочные таблицы", 1s).empty(); }, 10s));
+  // "Натройка выходов РЕЛЕ": the editor of row 1's assignment, its list dropped down.
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Return"});
+  const std::string relay = Window("Настройка РЕЛЕ");
+  ASSERT_FALSE(relay.empty()) << ConsoleOutput();
+  Keys(relay, {"F2", "alt+Down"});
+  std::this_thread::sleep_for(600ms);
+  {
+    const auto shot = ScreenWithPainted(relay);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_relay_window_list_dropped.png");
+  }
+  Keys(relay, {"Escape", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return Window("Настройка РЕЛЕ", 1s).empty(); }, 10s)) << "Esc presses \"Закрыть\"";
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 

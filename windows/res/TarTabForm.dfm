@@ -62,10 +62,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_1: TAdvOfficeCheckBox
         Left = 4
@@ -93,10 +96,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_2: TAdvOfficeCheckBox
         Left = 4
@@ -124,10 +130,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_3: TAdvOfficeCheckBox
         Left = 4
@@ -155,10 +164,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_4: TAdvOfficeCheckBox
         Left = 4
@@ -186,10 +198,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_5: TAdvOfficeCheckBox
         Left = 4
@@ -217,10 +232,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_6: TAdvOfficeCheckBox
         Left = 4
@@ -248,10 +266,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_7: TAdvOfficeCheckBox
         Left = 4
@@ -279,10 +300,13 @@
         FixedCols = 1
         DefaultRowHeight = 18
         DefaultColWidth = 104
-        FixedColWidth = 56
         ScrollBars = ssVertical
         TabOrder = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+        ColWidths = (
+          48
+          112
+          112)
       end
       object VolMore65535_8: TAdvOfficeCheckBox
         Left = 4
