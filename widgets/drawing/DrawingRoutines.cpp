@@ -133,8 +133,31 @@ void GaugeColors(const TGaugeSettings& s, int level, TColor& main, TColor& to) {
 
 }  // namespace
 
+TRect MirrorInside(const TRect& R, const TRect& Outer) {
+  return TRect(Outer.left + Outer.right - R.right, R.top, Outer.left + Outer.right - R.left, R.bottom);
+}
+
+void DrawMirrored(TCanvas* Canvas, const TRect& R, const std::function<void(TCanvas*, const TRect&)>& Paint) {
+  const int w = R.Width(), h = R.Height();
+  if (w <= 0 || h <= 0) return;
+  TBitmap copy;
+  copy.SetSize(w, h);
+  TCanvas* c = copy.Canvas();
+  c->CopyRect(TRect(w, 0, 0, h), Canvas, R);
+  c->Pen()->Assign(Canvas->Pen());
+  c->Brush()->Assign(Canvas->Brush());
+  c->Font()->Assign(Canvas->Font());
+  Paint(c, TRect(0, 0, w, h));
+  Canvas->CopyRect(R, c, TRect(w, 0, 0, h));
+}
+
 void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings& S) {
   const bool horizontal = S.Orientation == goHorizontal;
+  // Parts are laid out from the left and placed mirrored for right-to-left reading.
+  auto put = [&](TRect part, TColor main, TColor to) {
+    if (horizontal && S.RightToLeft) part = MirrorInside(part, R);
+    GaugePart(Canvas, S, part, main, to);
+  };
   const TColor outline = S.ShowBorder ? S.BorderColor : S.BackgroundColor;
   Canvas->Brush()->SetColor(S.BackgroundColor);
   Canvas->Pen()->SetColor(outline);
@@ -152,33 +175,32 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings&
     TRect p1 = horizontal ? TRect(R.left + 1, R.top + 1, R.left + 1 + len1, R.bottom - 1)
                           : TRect(R.left + 1, R.bottom - len1, R.right - 1, R.bottom - 1);
     GaugeColors(S, 0, main, to);
-    GaugePart(Canvas, S, p1, main, to);
+    put(p1, main, to);
     if (Value >= S.Level1Perc) {
       int len2 = Rnd(L * (std::min(Value, S.Level2Perc) - S.Level1Perc) / 100.0);
       TRect p2 = along(p1, len2, 0);
       GaugeColors(S, 1, main, to);
-      GaugePart(Canvas, S, p2, main, to);
+      put(p2, main, to);
       if (Value >= S.Level2Perc) {
         int len3 = Value == 100 ? L - len1 - len2 : Rnd(L * (Value - S.Level2Perc) / 100.0);
         GaugeColors(S, 3, main, to);
-        GaugePart(Canvas, S, along(p2, len3, 1), main, to);
+        put(along(p2, len3, 1), main, to);
       }
     }
   } else if (Value > 0) {
     GaugeColors(S, Value < S.Level1Perc ? 0 : Value < S.Level2Perc ? 1 : Value < 100 ? 2 : 3, main, to);
     if (S.CompletionSmooth) {
       int h = Rnd(Value / 100.0 * L);
-      GaugePart(Canvas, S,
-                horizontal ? TRect(R.left + 1, R.top + 1, R.left + 1 + h, R.bottom - 1)
-                           : TRect(R.left + 1, R.bottom - 1 - h, R.right - 1, R.bottom - 1),
-                main, to);
+      put(horizontal ? TRect(R.left + 1, R.top + 1, R.left + 1 + h, R.bottom - 1)
+                     : TRect(R.left + 1, R.bottom - 1 - h, R.right - 1, R.bottom - 1),
+          main, to);
     } else {
       // Blocks of 7 pixels with gaps of 2, inset 2 on every side.
       int n = Rnd(double(Value) * L / 100.0);
       auto block = [&](int offset, int length) {
         TRect b = horizontal ? TRect(R.left + 2 + offset, R.top + 2, R.left + 2 + offset + length, R.bottom - 2)
                              : TRect(R.left + 2, R.bottom - 2 - offset - length, R.right - 2, R.bottom - 2 - offset);
-        GaugePart(Canvas, S, b, main, to);
+        put(b, main, to);
       };
       if (n >= 2 && n <= 9) {
         block(0, n - 1);
@@ -219,7 +241,7 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings&
 
 void DrawProgressLin(TCanvas* Canvas, const TRect& R, TColor Color, TColor TextColor, TColor ColorTo,
                      TColor TextColorTo, double Value, int MarginX, int MarginY, int Min, int Max,
-                     const AnsiString& Format, TColor BorderColor, bool Print) {
+                     const AnsiString& Format, TColor BorderColor, bool Print, bool RightToLeft) {
   const TColor back = Canvas->Brush()->GetColor();
   PenAndBrush(Canvas, Color);
   Canvas->Font()->SetColor(TextColor);
@@ -237,14 +259,17 @@ void DrawProgressLin(TCanvas* Canvas, const TRect& R, TColor Color, TColor TextC
   if (p > Max) p = Max;
   if (p < Min) p = Min;
   TRect r(R.left + MarginX, R.top + MarginY, R.right - MarginX, R.bottom - MarginY);
-  const int done = r.left + Rnd(double(r.right - r.left) * p / 100.0);
+  const int length = Rnd(double(r.right - r.left) * p / 100.0);
   const TSize size = Canvas->TextExtent(text);
   const int x = r.left + Half(r.right - r.left - size.cx);
   const int y = r.top + Half(r.bottom - r.top - (Print ? -1 : 1) * size.cy);
-  Canvas->TextRect(TRect(r.left, r.top, done, r.bottom), x, y, text);
+  const TRect done = RightToLeft ? TRect(r.right - length, r.top, r.right, r.bottom)
+                                 : TRect(r.left, r.top, r.left + length, r.bottom);
+  const TRect rest = RightToLeft ? TRect(r.left, r.top, done.left, r.bottom) : TRect(done.right, r.top, r.right, r.bottom);
+  Canvas->TextRect(done, x, y, text);
   PenAndBrush(Canvas, ColorTo);
   Canvas->Font()->SetColor(TextColorTo);
-  Canvas->TextRect(TRect(done, r.top, r.right, r.bottom), x, y, text);
+  Canvas->TextRect(rest, x, y, text);
   Canvas->Brush()->SetColor(BorderColor);
   Canvas->Pen()->SetColor(back);
   InflateRect(&r, 1, 1);

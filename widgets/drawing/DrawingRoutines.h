@@ -14,6 +14,8 @@
 //   range of 0 or less draws no bar, only the value text. Neither divides by zero.
 // - The themed buttons draw through the visual-styles binding; the plain ones are flat frame
 //   controls. The layered-window calls forward to the window system and answer true.
+#include <functional>
+
 #include "platform/forms/Controls.h"
 #include "platform/graphics/Graphics.h"
 #include "widgets/drawing/GaugeOrientation.h"
@@ -36,7 +38,16 @@ struct TGaugeSettings {
   int Steps = 16;
   TColor BackgroundColor = clWhite;
   TGaugeOrientation Orientation = goHorizontal;
+  // A horizontal gauge fills from the right; its percentage text still reads normally.
+  bool RightToLeft = false;
 };
+
+// R mirrored inside Outer: what lay at Outer's left edge lies at its right edge.
+TRect MirrorInside(const TRect& R, const TRect& Outer);
+// Paint draws as for left-to-right reading into (0, 0, R's size) over a mirrored copy of R, with
+// the canvas's pen, brush and font; the result is copied back into R mirrored. Text comes out
+// mirrored too: for pictures without words.
+void DrawMirrored(TCanvas* Canvas, const TRect& R, const std::function<void(TCanvas*, const TRect&)>& Paint);
 
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal);
 TColor GradientAt(TColor FromColor, TColor ToColor, int Min, int Max, int Pos);
@@ -46,9 +57,10 @@ void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor Col
                        TColor MirrorColorTo, bool Vertical, TColor BorderColor, bool SideLines, bool Fill);
 void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings& Settings);
 // Format empty: "<value>%"; otherwise Format with the rounded value as its one integer argument.
+// RightToLeft: the done part grows from the right edge.
 void DrawProgressLin(TCanvas* Canvas, const TRect& R, TColor Color, TColor TextColor, TColor ColorTo,
                      TColor TextColorTo, double Value, int MarginX, int MarginY, int Min, int Max,
-                     const AnsiString& Format, TColor BorderColor, bool Print);
+                     const AnsiString& Format, TColor BorderColor, bool Print, bool RightToLeft = false);
 void DrawProgressPie(TCanvas* Canvas, const TRect& R, TColor Color, int Position, bool Print);
 void DrawRangeIndicator(TCanvas* Canvas, const TRect& R, int Value, int Range, bool ShowValue, TColor NegColor,
                         TColor PosColor);

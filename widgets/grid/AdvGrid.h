@@ -1640,6 +1640,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRect G, TCellGraphic* Graphic,
                       TGridDrawState AState);
   void DrawNodeGlyph(TCanvas* C, int ACol, int ARow, const TRect& R, const TCellGraphic* Graphic);
+  void DrawNodeGlyphAt(TCanvas* C, int ACol, int ARow, const TRect& R, const TCellGraphic* Graphic);
   // A cell of the fixed rows or columns, or one a hook makes fixed (display column).
   bool CellIsFixed(int ACol, int ARow);
   bool IsHoveredFixedCell(int ACol, int ARow) const;

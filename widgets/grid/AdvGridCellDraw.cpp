@@ -67,6 +67,9 @@ void TAdvStringGrid::DrawRadio(TCanvas* C, const TRect& R, int Count, int Index,
   const int line = C->TextHeight("gh");
   const int h = plain ? line : std::max(16, line);
   const AnsiString cellText = GetCellEx(ACol, ARow);
+  // Laid out from the left, then placed mirrored for right-to-left reading: a box of width W at X.
+  const bool rtl = UseRightToLeftAlignment();
+  auto place = [&](int X, int W) { return rtl ? R.left + R.right - X - W : X; };
   const TBrushStyle brushStyle = C->Brush()->GetStyle();
   const TColor fontColor = C->Font()->GetColor();
   int w = 0;
@@ -82,6 +85,8 @@ void TAdvStringGrid::DrawRadio(TCanvas* C, const TRect& R, int Count, int Index,
       x = hasCaption ? R.left + 2 : R.left + (R.Width() - s) / 2;
       y = R.top + (i - 1) * h + 2;
     }
+    const int layoutX = x;
+    x = place(x, style == csFlat ? s + 2 : plain ? s : 16);
 
     switch (style) {
       case csClassic:
@@ -139,16 +144,17 @@ void TAdvStringGrid::DrawRadio(TCanvas* C, const TRect& R, int Count, int Index,
     if (!hasCaption) continue;
     if (Selected && FShowSelection && FSelectionTextColor != clNone) C->Font()->SetColor(FSelectionTextColor);
     C->Brush()->SetStyle(bsClear);
+    const int tw = C->TextWidth(caption);
     if (Horizontal) {
-      if (bitmaps) C->TextOut(x + 16, y + 1, caption);
-      else C->TextOut(x + s, y - 2, caption);
-      w += C->TextWidth(caption);
+      if (bitmaps) C->TextOut(place(layoutX + 16, tw), y + 1, caption);
+      else C->TextOut(place(layoutX + s, tw), y - 2, caption);
+      w += tw;
     } else if (plain) {
-      C->TextOut(R.left + s + 6, R.top + (i - 1) * h, caption);
+      C->TextOut(place(R.left + s + 6, tw), R.top + (i - 1) * h, caption);
     } else if (bitmaps) {
-      C->TextOut(R.left + 18, y + 1, caption);
+      C->TextOut(place(R.left + 18, tw), y + 1, caption);
     } else {
-      C->TextOut(R.left + 20, R.top + (i - 1) * h, caption);
+      C->TextOut(place(R.left + 20, tw), R.top + (i - 1) * h, caption);
     }
     C->Brush()->SetStyle(brushStyle);
     C->Font()->SetColor(fontColor);
@@ -212,6 +218,14 @@ void TAdvStringGrid::DrawSortIndicator(TCanvas* C, int ACol, int X, int Y) {
 // ---- nodes ------------------------------------------------------------------------------------------
 
 void TAdvStringGrid::DrawNodeGlyph(TCanvas* C, int ACol, int ARow, const TRect& R, const TCellGraphic* Graphic) {
+  // Mirrored whole for right-to-left reading, the indent counted from the right.
+  if (UseRightToLeftAlignment())
+    DrawMirrored(C, R, [&](TCanvas* M, const TRect& MR) { DrawNodeGlyphAt(M, ACol, ARow, MR, Graphic); });
+  else
+    DrawNodeGlyphAt(C, ACol, ARow, R, Graphic);
+}
+
+void TAdvStringGrid::DrawNodeGlyphAt(TCanvas* C, int ACol, int ARow, const TRect& R, const TCellGraphic* Graphic) {
   const TCellNode* node = FCellNode.get();
   const int step = node->GetNodeIndent();
   const int indent = NodeIndent(ARow);
@@ -317,7 +331,9 @@ void TAdvStringGrid::DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRe
         ThemePart(Handle(), C, u"progress", PP_BAR, 1, bar);
         bar = TRect(bar.left + 2, bar.top + 2, bar.right - 2, bar.bottom - 2);
         const double percent = std::clamp(value, 0.0, 100.0);
-        bar.right = bar.left + static_cast<int>(std::nearbyint(bar.Width() * percent / 100.0));
+        const int done = static_cast<int>(std::nearbyint(bar.Width() * percent / 100.0));
+        if (UseRightToLeftAlignment()) bar.left = bar.right - done;
+        else bar.right = bar.left + done;
         if (bar.right > bar.left) ThemePart(Handle(), C, u"progress", PP_CHUNK, 1, bar);
       } else {
         const TRect bar(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2);
@@ -329,7 +345,8 @@ void TAdvStringGrid::DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRe
           backText = TColor(ColorToRGB(back) ^ 0xFFFFFF);
         }
         DrawProgressLin(C, bar, color, text, back, backText, value, mx, my, Graphic->GetCellErrFrom(),
-                        Graphic->GetCellErrLen(), Graphic->GetCellText(), look->GetProgressBorderColor(), false);
+                        Graphic->GetCellErrLen(), Graphic->GetCellText(), look->GetProgressBorderColor(), false,
+                        UseRightToLeftAlignment());
       }
       break;
     }
@@ -382,6 +399,7 @@ void TAdvStringGrid::DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRe
       gauge.Steps = a->GetSteps();
       gauge.BackgroundColor = a->GetUnCompleteColor() == clNone ? Color() : a->GetUnCompleteColor();
       gauge.Font = &font;
+      gauge.RightToLeft = UseRightToLeftAlignment();
       DrawGauge(C, bar, percent, gauge);
       break;
     }
@@ -408,9 +426,11 @@ void TAdvStringGrid::DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRe
       if (type == ctBitButton) {
         auto* glyph = dynamic_cast<TBitmap*>(Graphic->CellContent);
         if (glyph && !glyph->Empty()) {
-          DrawBitmapTransp(C, glyph, clBtnFace,
-                           TRect(G.left, G.top, G.left + glyph->Width(), G.top + glyph->Height()));
-          G.left += glyph->Width() + 2;
+          // Before the caption in reading order: at the right for right-to-left reading.
+          const int gx = UseRightToLeftAlignment() ? G.right - glyph->Width() : G.left;
+          DrawBitmapTransp(C, glyph, clBtnFace, TRect(gx, G.top, gx + glyph->Width(), G.top + glyph->Height()));
+          if (UseRightToLeftAlignment()) G.right -= glyph->Width() + 2;
+          else G.left += glyph->Width() + 2;
         }
       }
       const TBrushStyle style = C->Brush()->GetStyle();

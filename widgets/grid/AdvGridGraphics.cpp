@@ -312,6 +312,10 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
     g.left = std::max(g.left, R.left + 1);
     g.right = g.left + w;
   }
+  // Right-to-left reading shows the cell mirrored: a graphic placed at the left stands at the
+  // right. Pictures, glyphs and captions themselves are not mirrored.
+  const bool rtl = UseRightToLeftAlignment();
+  if (rtl) g = MirrorInside(g, R);
 
   switch (type) {
     case ctBitmap: {
@@ -348,10 +352,12 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       break;
     case ctImages:
       if (const TIntList* list = dynamic_cast<TIntList*>(Graphic->CellContent); list && FGridImages) {
-        int x = g.left, y = g.top;
+        // Side by side they follow the reading direction.
+        const int step = rtl ? -FGridImages->Width() : FGridImages->Width();
+        int x = rtl && Graphic->GetCellBoolean() ? g.right - FGridImages->Width() : g.left, y = g.top;
         for (int i = 0; i < list->Count(); ++i) {
           FGridImages->Draw(C, x, y, list->GetInteger(i));
-          if (Graphic->GetCellBoolean()) x += FGridImages->Width();
+          if (Graphic->GetCellBoolean()) x += step;
           else y += FGridImages->Height();
         }
       }
@@ -389,8 +395,10 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       if (FControlLook->GetCommentColor() == clNone) break;
       C->Brush()->SetColor(mark);
       C->Pen()->SetColor(mark);
-      const TPoint corners[3] = {TPoint(R.right - 7, R.top + 1), TPoint(R.right - 2, R.top + 1),
-                                 TPoint(R.right - 2, R.top + 6)};
+      // The top right corner, or the top left one for right-to-left reading.
+      auto x = [&](int X) { return rtl ? R.left + R.right - 1 - X : X; };
+      const TPoint corners[3] = {TPoint(x(R.right - 7), R.top + 1), TPoint(x(R.right - 2), R.top + 1),
+                                 TPoint(x(R.right - 2), R.top + 6)};
       C->Polygon(corners, 3);
       C->Brush()->SetColor(Color());
       break;

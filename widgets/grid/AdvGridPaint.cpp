@@ -390,7 +390,11 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
 
   if (rc == 0) {
     TPenKeeper keep(c);
-    DrawTreeLines(c, ARow, ARect);
+    // Mirrored with the node buttons for right-to-left reading.
+    if (UseRightToLeftAlignment())
+      DrawMirrored(c, ARect, [&](TCanvas* M, const TRect& MR) { DrawTreeLines(M, ARow, MR); });
+    else
+      DrawTreeLines(c, ARow, ARect);
   }
   if (cellGraphic && !background) DrawCellGraphic(c, ACol, ARow, r, cellGraphic, graphic, ha, va, textWidth, AState);
 

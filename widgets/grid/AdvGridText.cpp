@@ -270,16 +270,14 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
   if (!Graphic.TextAllowed) return 0;
 
   TRect r(R.left + FXYOffset.x, R.top + FXYOffset.y, R.right - FXYOffset.x, R.bottom);
-  switch (Graphic.HAlign) {
-    case haBeforeText:
-      r.left += Graphic.Width;
-      break;
-    case haAfterText:
-      r.right -= Graphic.Width;
-      break;
-    default:
-      break;
-  }
+  // The graphic's room is taken on the side it is drawn on, mirrored for right-to-left reading;
+  // rows inside a node's group stand indented under it.
+  int before = Graphic.HAlign == haBeforeText ? Graphic.Width : 0;
+  const int after = Graphic.HAlign == haAfterText ? Graphic.Width : 0;
+  if (rc == 0 && HasNodes() && GetCellType(0, ARow) != ctNode) before += NodeIndent(ARow);
+  const bool rtl = UseRightToLeftAlignment();
+  r.left += rtl ? after : before;
+  r.right -= rtl ? before : after;
   if (Graphic.VAlign == vaAboveText) r.top += Graphic.Height;
   else if (Graphic.VAlign == vaUnderText) r.bottom -= Graphic.Height;
 

@@ -174,6 +174,22 @@ void TFilePicture::SetFileName(const AnsiString& Value) {
   FHeight = probe.Height();
 }
 
+void TFilePicture::LoadFileName(const AnsiString& Value) {
+  FFilename = Value;
+  FWidth = FHeight = 0;
+  // Only a regular file is opened: a name out of a stream may name a device or a pipe.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(AnsiToUtf8(Value)), ec)) return;
+  try {
+    TPicture probe;
+    probe.LoadFromFile(Value);
+    FWidth = probe.Width();
+    FHeight = probe.Height();
+  } catch (const Exception&) {
+    // Not a picture now: the name stays, drawn as nothing until the file is one.
+  }
+}
+
 TPicture* TFilePicture::Decoded() {
   std::error_code ec;
   auto time = std::filesystem::last_write_time(std::filesystem::path(AnsiToUtf8(FFilename)), ec);

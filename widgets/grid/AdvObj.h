@@ -13,7 +13,7 @@
 // - TSortIndexList keeps a column in the low 31 bits of an item and the direction in the top bit
 //   (set: descending).
 // - TFilePicture: setting a file that cannot be read raises (the name is kept); drawing one draws
-//   nothing. The decoded picture is kept until the name or the file's time changes.
+//   nothing. Streamed, only the name travels, and reading it back never raises. The decoded picture is kept until the name or the file's time changes.
 // - TControlList owns its items, never their controls.
 #include <filesystem>
 #include <memory>
@@ -89,9 +89,14 @@ class TFilePicture : public TPersistent {
   void Assign(const TPersistent* Source) override;
   AnsiString GetFilename() const { return FFilename; }
   void SetFileName(const AnsiString& Value);
+  // The name as read from a stream: kept whether or not the file can be read now (a picture moved
+  // away must not stop the cells after it loading); its size is taken when it can, else 0 x 0.
+  void LoadFileName(const AnsiString& Value);
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   void DrawPicture(TCanvas* Canvas, const TRect& R);
+
+  RK4T_PROPERTY_EX(Filename, GetFilename, LoadFileName);
 
  private:
   // The decoded picture of the current file, read again when the file's time changes; null when

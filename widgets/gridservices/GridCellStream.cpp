@@ -38,13 +38,6 @@ namespace {
 
 constexpr int kMaxStreamIndex = 65535;
 
-// The graphic records a graphic may bring after its TGridGraphicIO.
-bool IsGraphicDataRecord(const AnsiString& ClassName) {
-  for (const char* name : {"TGridBMPIO", "TGridIconIO", "TGridPicIO", "TGridFilePicIO", "TGridSLIO"})
-    if (SameText(ClassName, name)) return true;
-  return false;
-}
-
 [[noreturn]] void FormatError() { throw EReadError("Invalid stream format"); }
 
 // Reads the next record, which must be of class R, into a fresh instance (so values the stream
@@ -60,22 +53,172 @@ std::unique_ptr<R> ReadRecord(TStream* Stream) {
   return record;
 }
 
-// Reads a cell's graphic records without applying them: the TGridGraphicIO and the data record
-// that may follow it.
-void SkipGraphic(TStream* Stream) {
-  TStreamObject graphic;
-  ReadBinaryObject(Stream, graphic);
-  if (!SameText(graphic.ClassName, "TGridGraphicIO")) FormatError();
-  const Int64 pos = Stream->Position();
-  if (Stream->Size() - pos < 4) return;
-  TStreamObject data;
-  try {
-    ReadBinaryObject(Stream, data);
-  } catch (const EReadError&) {
-    Stream->Seek(pos, soFromBeginning);
-    return;
+// ---- cell graphics -----------------------------------------------------------------------------------
+
+// The kinds whose object travels in a data record after the graphic.
+bool HoldsObject(TCellType Type) {
+  switch (Type) {
+    case ctBitmap: case ctBitButton: case ctIcon: case ctRadio: case ctImages: case ctPicture: case ctFilePicture:
+      return true;
+    default:
+      return false;
   }
-  if (!IsGraphicDataRecord(data.ClassName)) Stream->Seek(pos, soFromBeginning);
+}
+
+// Whether a cell's graphic is written: a marker is not, a kind holding an object only when the
+// grid made the object (a caller's object cannot be given back on loading), every other kind is.
+bool GraphicTravels(const TCellGraphic* G) {
+  if (!G || G->GetCellType() == ctEmpty) return false;
+  return HoldsObject(G->GetCellType()) ? G->GetCellCreated() : true;
+}
+
+void WriteGraphic(TStream* Stream, const TCellGraphic* G) {
+  TGridGraphicIO graphic(nullptr);
+  graphic.GetCellGraphic()->Assign(G);
+  WriteComponent(Stream, &graphic);
+  switch (G->GetCellType()) {
+    case ctBitmap:
+    case ctBitButton: {
+      TGridBMPIO data(nullptr);
+      data.SetBitmap(dynamic_cast<TBitmap*>(G->CellContent));
+      WriteComponent(Stream, &data);
+      break;
+    }
+    case ctIcon: {
+      TGridIconIO data(nullptr);
+      data.SetIcon(dynamic_cast<TIcon*>(G->CellExtra));
+      WriteComponent(Stream, &data);
+      break;
+    }
+    case ctRadio: {
+      TGridSLIO data(nullptr);
+      if (auto* items = dynamic_cast<TStrings*>(G->CellContent)) data.GetStrings()->Assign(items);
+      WriteComponent(Stream, &data);
+      break;
+    }
+    case ctImages: {
+      TGridSLIO data(nullptr);
+      if (auto* list = dynamic_cast<TIntList*>(G->CellContent)) data.GetStrings()->SetCommaText(list->GetStrValue());
+      WriteComponent(Stream, &data);
+      break;
+    }
+    case ctPicture: {
+      TGridPicIO data(nullptr);
+      data.SetPicture(dynamic_cast<TPicture*>(G->CellContent));
+      WriteComponent(Stream, &data);
+      break;
+    }
+    case ctFilePicture: {
+      TGridFilePicIO data(nullptr);
+      data.SetPicture(dynamic_cast<TFilePicture*>(G->CellContent));
+      WriteComponent(Stream, &data);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A cell's graphic as read, before the cell is given it.
+struct TReadGraphic {
+  std::unique_ptr<TGridGraphicIO> Record;
+  std::unique_ptr<TObject> Object;  // the new object of a kind that holds one
+};
+
+template <class R>
+std::unique_ptr<R> ReadGraphicRecord(TStream* Stream, const char* What) {
+  std::vector<TStreamObject> objects(1);
+  ReadBinaryObject(Stream, objects[0]);
+  if (!SameText(objects[0].ClassName, R::StaticClass()->Name) || !objects[0].Children.empty())
+    throw EReadError(Format("%s expected, found a %s record", {What, objects[0].ClassName}));
+  auto record = std::make_unique<R>(nullptr);
+  TReader reader(Stream);
+  reader.ReadRootObjects(objects, record.get(), nullptr);
+  return record;
+}
+
+// Reads the graphic records of the cell stored at (Col, Row), to be placed at (X, Y). Anything
+// wrong in them is the grid's error, naming the stored cell.
+TReadGraphic ReadGraphic(TStream* Stream, int Col, int Row, int X, int Y) {
+  TReadGraphic out;
+  try {
+    out.Record = ReadGraphicRecord<TGridGraphicIO>(Stream, "a cell graphic");
+    switch (out.Record->GetCellGraphic()->GetCellType()) {
+      case ctBitmap:
+      case ctBitButton: {
+        auto data = ReadGraphicRecord<TGridBMPIO>(Stream, "its bitmap");
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(data->GetBitmap());
+        out.Object = std::move(bitmap);
+        break;
+      }
+      case ctIcon: {
+        auto data = ReadGraphicRecord<TGridIconIO>(Stream, "its icon");
+        auto icon = std::make_unique<TIcon>();
+        icon->Assign(data->GetIcon());
+        out.Object = std::move(icon);
+        break;
+      }
+      case ctRadio: {
+        auto data = ReadGraphicRecord<TGridSLIO>(Stream, "its radio items");
+        auto items = std::make_unique<TStringList>();
+        items->Assign(data->GetStrings());
+        out.Object = std::move(items);
+        break;
+      }
+      case ctImages: {
+        auto data = ReadGraphicRecord<TGridSLIO>(Stream, "its image indices");
+        auto list = std::make_unique<TIntList>(X, Y);
+        list->SetStrValue(data->GetStrings()->GetCommaText());
+        out.Object = std::move(list);
+        break;
+      }
+      case ctPicture: {
+        auto data = ReadGraphicRecord<TGridPicIO>(Stream, "its picture");
+        auto picture = std::make_unique<TPicture>();
+        picture->Assign(data->GetPicture());
+        out.Object = std::move(picture);
+        break;
+      }
+      case ctFilePicture: {
+        auto data = ReadGraphicRecord<TGridFilePicIO>(Stream, "its file picture");
+        auto picture = std::make_unique<TFilePicture>();
+        picture->Assign(data->GetPicture());
+        out.Object = std::move(picture);
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const Exception& e) {
+    throw EAdvGridError(Format("Damaged graphic of cell %d, %d in the cell stream: %s", {Col, Row, e.Message()}));
+  }
+  return out;
+}
+
+// The nodes a load brought: rows below the fixed ones whose first cell stores a node.
+int CountNodeRows(const TAdvStringGrid* G) {
+  int n = 0;
+  for (int r = G->FixedRows(); r < G->RowCount(); ++r) {
+    const auto* g = dynamic_cast<const TCellGraphic*>(G->GetGraphicObjectEx(0, r));
+    if (g && g->GetCellType() == ctNode) ++n;
+  }
+  return n;
+}
+
+void ApplyGraphic(TAdvStringGrid* G, int X, int Y, TReadGraphic Read) {
+  TCellGraphic* g = G->CreateCellGraphic(X, Y);
+  g->Assign(Read.Record->GetCellGraphic());
+  g->SetCellCreated(false);
+  if (!Read.Object) return;
+  if (auto* list = dynamic_cast<TIntList*>(Read.Object.get()))
+    list->OnChange = [G](TObject* Sender, int C, int R) { G->MultiImageChanged(Sender, C, R); };
+  if (g->GetCellType() == ctIcon)
+    g->CellExtra = Read.Object.release();
+  else
+    g->CellContent = Read.Object.release();
+  // The object is new and the graphic's own, whatever the stream said.
+  g->SetCellCreated(true);
 }
 
 AnsiString JoinSizes(int From, int To, int (*Size)(const TAdvStringGrid*, int), const TAdvStringGrid* G) {
@@ -143,8 +286,9 @@ void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& F
     if (!cell->GetHasProp()) continue;
     const std::unique_ptr<TGridCellPropIO> props = ReadRecord<TGridCellPropIO>(Stream);
     if (inside) gridstream::CopyCellProperties(props->GetCellProperties(), G->GetCellProperties(x, y), true);
-    // Cell graphics are read past until the grid has them.
-    if (props->GetHasGraphic()) SkipGraphic(Stream);
+    if (!props->GetHasGraphic()) continue;
+    TReadGraphic graphic = ReadGraphic(Stream, cell->GetCol(), cell->GetRow(), x, y);
+    if (inside) ApplyGraphic(G, x, y, std::move(graphic));
   }
 }
 
@@ -180,9 +324,11 @@ void TAdvStringGrid::SaveRectToBinStream(TRect R, TStream* Stream) {
       WriteComponent(Stream, &cell);
       if (!hasProp) continue;
       gridstream::CopyCellProperties(GetCellProperties(c, r), props.GetCellProperties(), false);
-      // No cell carries a graphic yet, so none is written.
-      props.SetHasGraphic(false);
+      // The stored graphic: the row check box lent for column 0 is the grid's, not the cell's.
+      const auto* graphic = dynamic_cast<const TCellGraphic*>(GetGraphicObjectEx(c, r));
+      props.SetHasGraphic(GraphicTravels(graphic));
       WriteComponent(Stream, &props);
+      if (props.GetHasGraphic()) WriteGraphic(Stream, graphic);
     }
     if (OnFileProgress) {
       const int p = gridfile::ProgressPercent(r, R.Bottom - R.Top);
@@ -208,15 +354,28 @@ void TAdvStringGrid::SaveToBinFile(const AnsiString& FileName) {
 
 void TAdvStringGrid::LoadAtPointFromBinStream(TPoint P, TStream* Stream) { LoadCells(this, P, Stream, AnsiString()); }
 
-void TAdvStringGrid::LoadFromBinStream(TStream* Stream) { LoadCells(this, TPoint(0, 0), Stream, AnsiString()); }
+void TAdvStringGrid::LoadFromBinStream(TStream* Stream) {
+  LoadCells(this, TPoint(0, 0), Stream, AnsiString());
+  // The nodes came with the cells: count them again.
+  FNodeCount = CountNodeRows(this);
+  if (FNodeCount > 0) RepaintCol(0);
+}
 
 void TAdvStringGrid::LoadFromBinFile(const AnsiString& FileName) {
   TGridFileLoad::CheckIdle(this);
   TMemoryStream stream;
   stream.LoadFromFile(FileName);
   LoadCells(this, TPoint(0, 0), &stream, FileName);
+  FNodeCount = CountNodeRows(this);
+  if (FNodeCount > 0) RepaintCol(0);
 }
 
 RK4T_PUBLISHED(TGridPropIO)
 RK4T_PUBLISHED(TGridCellIO)
 RK4T_PUBLISHED(TGridCellPropIO)
+RK4T_PUBLISHED(TGridGraphicIO)
+RK4T_PUBLISHED(TGridBMPIO)
+RK4T_PUBLISHED(TGridIconIO)
+RK4T_PUBLISHED(TGridPicIO)
+RK4T_PUBLISHED(TGridFilePicIO)
+RK4T_PUBLISHED(TGridSLIO)

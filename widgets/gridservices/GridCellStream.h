@@ -27,6 +27,10 @@
 #include <memory>
 
 #include "platform/classes/Component.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/StringList.h"
+#include "widgets/grid/AdvObj.h"
+#include "widgets/grid/CellGraphic.h"
 #include "widgets/grid/CellProperties.h"
 
 // The stream's header record.
@@ -102,6 +106,31 @@ class TGridCellPropIO : public TComponent {
   std::unique_ptr<TCellProperties> FCellProperties;
   bool FHasGraphic = false;
 };
+
+// A record that owns one object of class T, copied in by its setter and streamed under Name.
+#define RK4T_GRID_OWNED_RECORD(Record, T, Name)                                   \
+  class Record : public TComponent {                                              \
+    RK4T_CLASS(Record, TComponent)                                                \
+   public:                                                                        \
+    explicit Record(TComponent* AOwner) : TComponent(AOwner), F##Name(std::make_unique<T>()) {} \
+    T* Get##Name() const { return F##Name.get(); }                                \
+    void Set##Name(T* Value) {                                                    \
+      if (Value) F##Name->Assign(Value);                                          \
+    }                                                                             \
+    RK4T_PROPERTY(Name);                                                          \
+                                                                                  \
+   private:                                                                       \
+    std::unique_ptr<T> F##Name;                                                   \
+  };
+
+// The graphic of the cell before it; the data record of its kind may follow.
+RK4T_GRID_OWNED_RECORD(TGridGraphicIO, TCellGraphic, CellGraphic)
+RK4T_GRID_OWNED_RECORD(TGridBMPIO, TBitmap, Bitmap)
+RK4T_GRID_OWNED_RECORD(TGridIconIO, TIcon, Icon)
+RK4T_GRID_OWNED_RECORD(TGridPicIO, TPicture, Picture)
+RK4T_GRID_OWNED_RECORD(TGridFilePicIO, TFilePicture, Picture)
+RK4T_GRID_OWNED_RECORD(TGridSLIO, TStringList, Strings)
+#undef RK4T_GRID_OWNED_RECORD
 
 namespace gridstream {
 // Copies every streamed property of a cell's property object except CellObject, and except the

@@ -1,6 +1,9 @@
 // Drawing the cell objects on the headless backend: radio groups, progress bars, the comment mark,
 // buttons, node glyphs, the sort glyphs of headers, and a showcase of every kind and style.
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "GridFixture.h"
 #include "platform/graphics/Theme.h"
@@ -9,12 +12,14 @@
 
 namespace {
 
-// Node rows are indented one level: the node glyphs need an indent to stand in.
 class ObjectGrid : public TAdvStringGrid {
  public:
   explicit ObjectGrid(TComponent* AOwner) : TAdvStringGrid(AOwner) {}
-  int NodeIndent(int ARow) override { return ARow >= FixedRows() && ARow <= NodeRows ? GetCellNode()->GetNodeIndent() : 0; }
-  int NodeRows = -1;
+  // A node over its own row alone, open or shown closed.
+  void MakeNode(int ARow, bool Closed = false) {
+    AddNode(ARow, 1);
+    GetCellGraphic(0, ARow)->SetCellBoolean(Closed);
+  }
 };
 
 bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
@@ -196,11 +201,9 @@ TEST_F(CellObjectsPaint, ButtonsRaisedAndPressed) {
 
 TEST_F(CellObjectsPaint, NodeGlyphsOpenAndClosed) {
   ObjectGrid* g = Grid();
-  g->NodeRows = 3;
-  g->CreateCellGraphic(0, 1)->SetCellType(ctNode);  // open
-  TCellGraphic* closed = g->CreateCellGraphic(0, 2);
-  closed->SetCellType(ctNode);
-  closed->SetCellBoolean(true);
+  g->MakeNode(1);
+  g->MakeNode(2, true);
+  g->MakeNode(3);
   g->GetCellNode()->SetShowTree(false);
   struct Case {
     TNodeType type;
@@ -227,6 +230,135 @@ TEST_F(CellObjectsPaint, NodeGlyphsOpenAndClosed) {
       << "down from the glyph to the next row";
   EXPECT_EQ(CountColour(g, TRect(last.left, last.top + 8, last.left + 20, last.bottom - 2), RGBOf(clRed)), 0)
       << "the last node row's next row has no indent";
+}
+
+TEST_F(CellObjectsPaint, ANodesTextStartsAfterItsButtonAndItsRowsStandIndented) {
+  ObjectGrid* g = Grid();
+  g->SetColWidths(0, 90);
+  g->GetFixedFont()->Assign(g->Font());
+  g->GetFixedFont()->SetColor(clGreen);
+  g->GetCellNode()->SetShowTree(false);
+  g->GetCellNode()->SetNodeType(cnFlat);
+  g->GetCellNode()->SetNodeColor(clPurple);
+  g->SetCellEx(0, 1, "узел"_a);
+  g->MakeNode(1);
+  g->SetCellEx(0, 2, "лист"_a);
+  g->GetCellProperties(0, 2)->SetNodeLevel(1);
+  g->SetCellEx(0, 3, "вне"_a);
+  Repaint(g);
+  // The first and last column holding the colour in a row of column 0.
+  auto span = [g](int row, COLORREF ink) {
+    const TRect c = g->CellRect(0, row);
+    int first = -1, last = -1;
+    for (int x = c.left; x < c.right; ++x)
+      if (CountColour(g, TRect(x, c.top, x + 1, c.bottom), ink) > 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return std::pair(first - c.left, last - c.left);
+  };
+  const auto button = span(1, RGBOf(clPurple));
+  const auto nodeText = span(1, RGBOf(clGreen));
+  ASSERT_GE(button.first, 0);
+  ASSERT_GE(nodeText.first, 0);
+  EXPECT_GT(nodeText.first, button.second) << "the node's text begins right of its button";
+  // A row of the group stands one indent in; a row outside any group does not.
+  EXPECT_EQ(span(2, RGBOf(clGreen)).first - span(3, RGBOf(clGreen)).first, g->GetCellNode()->GetNodeIndent());
+}
+
+TEST_F(CellObjectsPaint, RightToLeftMirrorsTheObjectsInTheirCells) {
+  // The same objects left to right and right to left; classic looks, captions in green so that
+  // only the objects' own ink is counted.
+  SetThemeActive(false);
+  ObjectGrid* ltr = Grid();
+  ObjectGrid* rtl = Grid();
+  SetThemeActive(true);
+  rtl->SetBiDiMode(bdRightToLeft);
+  TStringList items;
+  items.Add("a");
+  items.Add("b");
+  for (ObjectGrid* g : {ltr, rtl}) {
+    g->SetColWidths(1, 120);
+    g->Font()->SetColor(clGreen);
+    g->GetControlLook()->SetControlStyle(csClassic);
+    g->AddCheckBox(1, 1, true, false);
+    g->AddRadio(1, 2, 0, 1, &items);
+    g->SetRowHeights(2, 40);
+    g->SetCellEx(1, 3, "30");
+    g->AddProgress(1, 3, clRed, clWhite);
+    g->SetCellEx(1, 4, "30");
+    g->AddAdvProgress(1, 4, 0, 100);
+    g->GetProgressAppearance()->SetShowPercentage(false);
+    g->GetProgressAppearance()->SetShowGradient(false);
+    g->GetProgressAppearance()->SetLevel0Color(clBlue);
+    g->AddButton(1, 5, 40, 18, "", haLeft, vaTop);
+    g->GetCellNode()->SetShowTree(false);
+    g->GetCellNode()->SetNodeType(cnFlat);
+    g->GetCellNode()->SetNodeColor(clPurple);
+    g->MakeNode(1);
+    g->AddComment(2, 1, "x");
+    Repaint(g);
+  }
+  struct Case {
+    const char* what;
+    int col, row;
+    COLORREF ink;
+    bool right;  // standing at the right left to right
+  } cases[] = {
+      {"check box", 1, 1, RGBOf(clBtnText), false},    {"radio dot", 1, 2, RGBOf(clBtnText), false},
+      {"progress", 1, 3, RGBOf(clRed), false},         {"XP progress", 1, 4, RGBOf(clBlue), false},
+      {"button face", 1, 5, RGBOf(clBtnFace), false},  {"node glyph", 0, 1, RGBOf(clPurple), false},
+      {"comment mark", 2, 1, RGBOf(clRed), true},
+  };
+  for (const Case& k : cases) {
+    // The ink in the half where the object stands and in the other half.
+    auto halves = [&](ObjectGrid* g, bool right) {
+      const TRect c = g->CellRect(k.col, k.row);
+      const int mid = c.left + c.Width() / 2;
+      const int left = CountColour(g, TRect(c.left + 1, c.top + 1, mid, c.bottom - 1), k.ink);
+      const int rest = CountColour(g, TRect(mid, c.top + 1, c.right - 1, c.bottom - 1), k.ink);
+      return right ? std::pair(rest, left) : std::pair(left, rest);
+    };
+    const auto [ltrIn, ltrOut] = halves(ltr, k.right);
+    const auto [rtlIn, rtlOut] = halves(rtl, !k.right);
+    EXPECT_GT(ltrIn, 0) << k.what;
+    EXPECT_EQ(ltrOut, 0) << k.what;
+    EXPECT_EQ(rtlOut, 0) << k.what;
+    EXPECT_EQ(rtlIn, ltrIn) << k.what << ": the same object, on the other side";
+  }
+
+  winsys::SaveWindowPng(rtl->Handle(), PngPath("grid_cell_objects_rtl.png"));
+
+  // A check glyph itself reads as it does left to right: its columns of ink in the same order.
+  TBitmap glyph;
+  glyph.SetSize(12, 12);
+  glyph.Canvas()->Brush()->SetColor(clFuchsia);
+  glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+  glyph.Canvas()->Brush()->SetColor(clMaroon);
+  glyph.Canvas()->FillRect(TRect(1, 1, 5, 11));
+  glyph.Canvas()->FillRect(TRect(8, 1, 11, 4));
+  for (ObjectGrid* g : {ltr, rtl}) {
+    g->GetControlLook()->SetControlStyle(csGlyph);
+    g->GetControlLook()->SetCheckedGlyph(&glyph);
+    Repaint(g);
+  }
+  auto columns = [](ObjectGrid* g) {
+    const TRect c = g->CellRect(1, 1);
+    std::vector<int> ink;
+    for (int x = c.left; x < c.right; ++x) ink.push_back(CountColour(g, TRect(x, c.top, x + 1, c.bottom), RGBOf(clMaroon)));
+    while (!ink.empty() && ink.back() == 0) ink.pop_back();
+    ink.erase(ink.begin(), std::find_if(ink.begin(), ink.end(), [](int n) { return n > 0; }));
+    return ink;
+  };
+  const std::vector<int> mark = columns(ltr);
+  EXPECT_EQ(columns(rtl), mark);
+  ASSERT_FALSE(mark.empty());
+  EXPECT_GT(mark.front(), mark.back()) << "the glyph's tall bar first";
+
+  // The mouse finds the button where it was drawn.
+  const TRect lc = ltr->CellRect(1, 5), rc = rtl->CellRect(1, 5);
+  const TRect lb = ltr->ButtonRect(1, 5), rb = rtl->ButtonRect(1, 5);
+  EXPECT_EQ(rb, TRect(rc.left + (lc.right - lb.right), lb.top, rc.left + (lc.right - lb.left), lb.bottom));
 }
 
 TEST_F(CellObjectsPaint, SortGlyphsInTheHeader) {
@@ -342,8 +474,7 @@ TEST_F(CellObjectsPaint, Showcase) {
   glyph.Canvas()->Brush()->SetColor(clRed);
   glyph.Canvas()->Ellipse(TRect(1, 1, 11, 11));
   g->AddBitButton(3, 4, 90, 24, "Сброс"_a, &glyph, haCenter, vaCenter);
-  g->NodeRows = 5;
-  g->CreateCellGraphic(0, 5)->SetCellType(ctNode);
+  g->MakeNode(5);
   g->SetCellEx(1, 6, "замечание"_a);
   g->AddComment(1, 6, "проверить"_a);
   g->AddColorComment(2, 6, "x", clBlue);
