@@ -228,7 +228,10 @@ TEST_F(CellObjectsPaint, NodeGlyphsOpenAndClosed) {
   const TRect c = g->CellRect(0, 1), last = g->CellRect(0, 3);
   EXPECT_GE(CountColour(g, TRect(c.left, c.bottom - 5, c.left + 20, c.bottom - 1), RGBOf(clRed)), 3)
       << "down from the glyph to the next row";
-  EXPECT_EQ(CountColour(g, TRect(last.left, last.top + 8, last.left + 20, last.bottom - 2), RGBOf(clRed)), 0)
+  // Below the middle of the last node row (where the tree's branch runs across) nothing goes on down.
+  EXPECT_EQ(CountColour(g, TRect(last.left, last.top + last.Height() / 2 + 2, last.left + 20, last.bottom - 2),
+                        RGBOf(clRed)),
+            0)
       << "the last node row's next row has no indent";
 }
 
@@ -327,6 +330,23 @@ TEST_F(CellObjectsPaint, RightToLeftMirrorsTheObjectsInTheirCells) {
     EXPECT_EQ(rtlIn, ltrIn) << k.what << ": the same object, on the other side";
   }
 
+  // The tree's lines go with the node buttons.
+  for (ObjectGrid* g : {ltr, rtl}) {
+    g->MakeNode(2);
+    g->GetCellNode()->SetShowTree(true);
+    g->GetCellNode()->SetTreeColor(clTeal);
+    g->GetCellNode()->SetShowTreeFull(false);
+    Repaint(g);
+  }
+  for (int row : {1, 2}) {
+    const TRect l = ltr->CellRect(0, row), r = rtl->CellRect(0, row);
+    const int lw = l.Width() / 2;
+    const int ltrLeft = CountColour(ltr, TRect(l.left, l.top, l.left + lw, l.bottom), RGBOf(clTeal));
+    EXPECT_GT(ltrLeft, 0) << row;
+    EXPECT_EQ(CountColour(ltr, TRect(l.left + lw, l.top, l.right, l.bottom), RGBOf(clTeal)), 0) << row;
+    EXPECT_EQ(CountColour(rtl, TRect(r.left, r.top, r.right - lw, r.bottom), RGBOf(clTeal)), 0) << row;
+    EXPECT_EQ(CountColour(rtl, TRect(r.right - lw, r.top, r.right, r.bottom), RGBOf(clTeal)), ltrLeft) << row;
+  }
   winsys::SaveWindowPng(rtl->Handle(), PngPath("grid_cell_objects_rtl.png"));
 
   // A check glyph itself reads as it does left to right: its columns of ink in the same order.
