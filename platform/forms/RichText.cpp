@@ -360,7 +360,9 @@ AnsiString TRichDocument::ToRtf() const {
 // ---- painting -------------------------------------------------------------------------------------
 
 HFONT RichFont(const TRichFormat& Format, bool Script) {
-  static std::map<std::string, HFONT> cache;
+  // The fonts live for the whole process: a map destroyed at exit would drop the last references
+  // to fonts that are never deleted, and the leak checker reports them.
+  static auto& cache = *new std::map<std::string, HFONT>;
   int size = Script ? std::max(1, Format.Size * 2 / 3) : Format.Size;
   char key[300];
   snprintf(key, sizeof key, "%s|%d|%d", Format.FontName.c_str(), size, int(Format.Style.ToBits()));

@@ -2,8 +2,6 @@
 // the X screen with the main window, its menu "Команды" open and the dialogs the program shows.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <cairo.h>
 
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "XScreenCapture.h"
 #include "XSession.h"
 #include "TestPictures.h"
 #include "TodaysArchives.h"
@@ -38,27 +37,7 @@ constexpr int kMaximisedX = 1000, kMaximisedY = 730;
 // The X screen: saved as a PNG, probed by pixel.
 class ScreenShot {
  public:
-  explicit ScreenShot(const std::string& display) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return;
-    Window root = DefaultRootWindow(d);
-    XWindowAttributes wa;
-    XGetWindowAttributes(d, root, &wa);
-    XImage* image = XGetImage(d, root, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
-    if (image) {
-      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, wa.width, wa.height);
-      auto* data = cairo_image_surface_get_data(surface_);
-      const int stride = cairo_image_surface_get_stride(surface_);
-      for (int y = 0; y < wa.height; ++y)
-        for (int x = 0; x < wa.width; ++x) {
-          const unsigned long p = XGetPixel(image, x, y);
-          reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = static_cast<std::uint32_t>(p & 0xFFFFFF);
-        }
-      cairo_surface_mark_dirty(surface_);
-      XDestroyImage(image);
-    }
-    XCloseDisplay(d);
-  }
+  explicit ScreenShot(const std::string& display) : surface_(CaptureXScreen(display)) {}
   ~ScreenShot() {
     if (surface_) cairo_surface_destroy(surface_);
   }
