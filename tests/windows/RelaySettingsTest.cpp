@@ -127,8 +127,26 @@ TEST_F(RelayWindow, AMissingFileAcceptedAsDefaultIsWrittenAsOnWindows) {
   StartConsole({{"AdrBO", "100"}});
   std::filesystem::create_directories(Folder());
   answers = {MsgResultYes};
+  // While the file loads: the caption says so, the hourglass is on the window and the grid, and
+  // the grid does not edit.
+  AnsiString caption;
+  TCursor formCursor = crDefault, gridCursor = crDefault;
+  bool editing = true;
+  MessageDialogHook = [&](const AnsiString& text, const AnsiString& cap, int kind) -> int {
+    messages.push_back({text, cap, kind});
+    caption = RelaySettingsForm->Caption();
+    formCursor = RelaySettingsForm->GetCursor();
+    gridCursor = Grid()->GetCursorEx();
+    editing = Grid()->Options().Contains(goEditing);
+    return MsgResultYes;
+  };
   MainForm->MMRelaySettings->Click();
   Pump();
+  EXPECT_EQ(caption, A("Настройка РЕЛЕ загрузка данных..."));
+  EXPECT_EQ(formCursor, crHourGlass);
+  EXPECT_EQ(gridCursor, crHourGlass);
+  EXPECT_FALSE(editing);
+  EXPECT_EQ(RelaySettingsForm->GetCursor(), crDefault);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, A("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"));
   EXPECT_EQ(messages[0].caption, A("Диалог системы"));
