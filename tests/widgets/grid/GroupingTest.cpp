@@ -176,6 +176,37 @@ TEST(Grouping, TheGroupCountShowsBesideTheHeaderInTheGroupedColumn) {
   EXPECT_EQ(g->GetCellsEx(2, 1), " (3)");
 }
 
+TEST(Grouping, HeaderAndSummaryLinesInTheCellBorders) {
+  auto g = Grid(kAABB, 4);
+  TGrouping* s = g->GetGrouping();
+  s->SetSummary(true);
+  g->Group(2);
+  s->SetHeaderUnderline(true);
+  s->SetHeaderLineColor(clRed);
+  s->SetHeaderLineWidth(3);
+  s->SetSummaryLine(true);
+  s->SetSummaryLineColor(clGreen);
+  TPen pen;
+  struct Case {
+    int col, row;
+    TCellBorders borders;
+    TColor color;
+    int width;
+  } cases[] = {{1, 1, TCellBorders() << cbBottom, clRed, 3},
+               {1, 4, TCellBorders() << cbTop, clGreen, 2},
+               {0, 1, TCellBorders(), clBlack, 1},
+               {2, 2, TCellBorders(), clBlack, 1}};
+  for (const Case& k : cases) {
+    pen.SetColor(clBlack);
+    pen.SetWidth(1);
+    TCellBorders b;
+    g->GetCellBorder(k.col, k.row, &pen, b);
+    EXPECT_TRUE(b == k.borders) << k.col << "," << k.row;
+    EXPECT_EQ(pen.GetColor(), k.color) << k.col << "," << k.row;
+    EXPECT_EQ(pen.GetWidth(), k.width) << k.col << "," << k.row;
+  }
+}
+
 // Random tables grouped with random settings, sub-grouped and ungrouped again: every data row
 // comes back with all its cells, in its place.
 TEST(Grouping, RandomTablesComeBackWholeAfterUngrouping) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Streams.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellProperties.h"
 
@@ -159,6 +160,19 @@ TEST(Nodes, RemovingNodesLeavesTheRowsShownWithoutLevels) {
   g->Clear();
   EXPECT_EQ(g->NodeCount(), 0);
   EXPECT_FALSE(g->HasNodes());
+
+  // Without fixed columns the node buttons stand among the normal cells: clearing those removes them.
+  auto plain = Rows(6);
+  plain->SetFixedColsEx(0);
+  plain->AddNode(1, 3);
+  plain->ContractNode(1);
+  plain->ClearNormalCells();
+  EXPECT_EQ(plain->NodeCount(), 0);
+  EXPECT_EQ(plain->RowCount(), 6) << "the group's rows are shown again";
+  auto fixed = Rows(6);
+  fixed->AddNode(1, 3);
+  fixed->ClearNormalCells();
+  EXPECT_EQ(fixed->NodeCount(), 1) << "behind a fixed column the nodes stay";
 }
 
 TEST(Nodes, AChildRowInsertedIntoAContractedGroupOpensEveryEnclosingGroup) {
@@ -211,6 +225,21 @@ TEST(Nodes, InsertingAndDeletingRowsFollowsTheGroups) {
   g->DoDeleteRow(5);
   EXPECT_EQ(g->GetNodeSpan(1), 3);
   EXPECT_EQ(g->RowCount(), 6);
+}
+
+TEST(Nodes, LoadingCellsCountsTheNodeRowsAgain) {
+  auto g = Rows(6);
+  g->AddNode(1, 2);
+  g->AddNode(3, 2);
+  g->RemoveCellGraphic(0, 1, ctNode);  // behind the count's back
+  EXPECT_EQ(g->NodeCount(), 2);
+  TMemoryStream stream;
+  g->SaveToBinStream(&stream);
+  stream.SetPosition(0);
+  g->LoadFromBinStream(&stream);
+  EXPECT_EQ(g->NodeCount(), 1);
+  EXPECT_TRUE(g->IsNode(3));
+  EXPECT_EQ(g->GetCellEx(1, 4), "4") << "the cells came back";
 }
 
 // Random expanding, contracting, inserting and removing on nested nodes against the list of all
