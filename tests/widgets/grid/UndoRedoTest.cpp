@@ -212,6 +212,17 @@ TEST(UndoRedo, ResetEmptiesTheHistoryAndTheLinkEndsWithEitherSide) {
   EXPECT_EQ(u.grid->GetUndoRedo(), nullptr);
 }
 
+TEST(UndoRedo, RealColumnsAreRestoredAndTheFocusGoesToTheShownOne) {
+  Linked t;
+  t.grid->HideColumn(1);
+  t.Change(3, 2, "real three");
+  t.undo->Undo();
+  EXPECT_EQ(t.Cell(3, 2), "");
+  EXPECT_EQ(t.grid->Col(), 2) << "real column 3 shows as column 2";
+  t.undo->Redo();
+  EXPECT_EQ(t.Cell(3, 2), "real three");
+}
+
 TEST(UndoRedo, ACellNoLongerInTheGridIsPassedOver) {
   Linked t;
   t.Change(1, 5, "last row");
