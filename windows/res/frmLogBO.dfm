@@ -26,7 +26,6 @@
     Font.Name = 'Courier'
     Font.Style = []
     ParentFont = False
-    ReadOnly = True
     ScrollBars = ssVertical
     WordWrap = False
     TabOrder = 0
