@@ -194,6 +194,8 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 TAdvStringGrid::~TAdvStringGrid() {
   if (FResizeForm) TFormResizeListeners::Leave(FResizeForm, this);
   if (!Designing()) SetCursorEx(FSavedCursor);
+  // Contracted groups come back first, so that their rows are freed with the shown ones.
+  if (FNodeCount > 0 && !FHiddenRowItems.empty()) ExpandAll();
   ReleaseHiddenRows();
   // The arrow windows and the popup button are owned components; the base frees the cell store.
 }

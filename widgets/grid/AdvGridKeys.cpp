@@ -227,8 +227,13 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     unlockHScroll();
     return;
   }
-  // Left for the nodes' issue: Right and Left on a node row's merged cell expand and contract it.
-  if (rowSelect && ColCount() > VisibleColCount() && (key == VK_LEFT || key == VK_RIGHT)) {
+  // A node row's header is one merged cell: Right and Left open and close its group, and the base
+  // grid still moves afterwards.
+  if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(Col(), Row())) {
+    if (key == VK_RIGHT) ExpandNode(RealRowIndex(Row()));
+    else ContractNode(RealRowIndex(Row()));
+  }
+  if (rowSelect && !IsNode(Row()) && ColCount() > VisibleColCount() && (key == VK_LEFT || key == VK_RIGHT)) {
     auto scroll = [&] {
       if (key == VK_LEFT && LeftCol() > fc) SetLeftCol(LeftCol() - 1);
       if (key == VK_RIGHT && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);

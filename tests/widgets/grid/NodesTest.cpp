@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/Streams.h"
+#include "tests/widgets/grid/CountedProps.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellProperties.h"
 
@@ -173,6 +174,22 @@ TEST(Nodes, RemovingNodesLeavesTheRowsShownWithoutLevels) {
   fixed->AddNode(1, 3);
   fixed->ClearNormalCells();
   EXPECT_EQ(fixed->NodeCount(), 1) << "behind a fixed column the nodes stay";
+}
+
+TEST(Nodes, AGridFreedWithContractedGroupsFreesTheirRows) {
+  // Under the address sanitizer a leak or a second free of a hidden group row's objects shows.
+  int alive = 0;
+  auto g = Rows(9);
+  for (int r = 0; r < 9; ++r) g->SetCellProperties(2, r, new CountedProps(g.get(), &alive));
+  g->AddNode(1, 6);
+  g->AddNode(2, 3);
+  g->AddNode(7, 2);
+  g->ContractNode(2);
+  g->ContractNode(1);
+  g->ContractNode(7);
+  EXPECT_EQ(g->RowCount(), 3);
+  g.reset();
+  EXPECT_EQ(alive, 0);
 }
 
 TEST(Nodes, AChildRowInsertedIntoAContractedGroupOpensEveryEnclosingGroup) {
