@@ -7,6 +7,11 @@
 
 #include "widgets/drawing/AdvStyleIF.h"
 #include "widgets/drawing/AdvXPVS.h"
+#include "widgets/editors/AdvDateTimePicker.h"
+#include "widgets/grid/AdvRichEdit.h"
+#include "widgets/grid/EditLink.h"
+#include "widgets/grid/GridCellEditors.h"
+#include "widgets/grid/GridControlEditors.h"
 #include "widgets/grid/GridEditors.h"
 
 namespace {
@@ -163,6 +168,12 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FRememberedTopRow = TopRow();
   FRememberedLeftCol = LeftCol();
 
+  // The hidden renderer of rich-text cells and the in-place rich editor.
+  FRichRenderer = new TAdvRichEdit(this);
+  FRichRenderer->SetVisible(false);
+  FInplaceRichEdit = new TAdvRichEdit(this);
+  FInplaceRichEdit->SetVisible(false);
+  FInplaceRichEdit->OnSelectionChange = [this](TObject* Sender) { RichSelChange(Sender); };
   if (!Designing()) {
     for (int d = arrUp; d <= arrRight; ++d) FArrows[d] = new TArrowWindow(this, static_cast<TArrowDirection>(d));
     // The cell editors, each kept hidden and disabled until a cell opens it.
@@ -171,6 +182,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     FGridCombo->SetVisible(false);
     FGridCombo->SetEnabled(false);
     FGridCombo->SetIsWinXP(FIsThemed);
+    CreateEditKinds();
     FGridEditBtn = new TGridEditBtn(this);
     FGridEditBtn->SetParent(this);
     FGridEditBtn->SetVisible(false);
@@ -184,10 +196,20 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     FGridUnitEditBtn->SetEnabled(false);
     FGridUnitEditBtn->SetBorderStyle(bsNone);
     FGridUnitEditBtn->SetButtonCaption("...");
+    FGridButton = new TGridButton(this);
+    FGridButton->SetParent(this);
+    FGridButton->SetVisible(false);
+    FGridButton->SetEnabled(false);
     FPopupButton = new TPopupButton(this);
     FPopupButton->SetParent(this);
     FPopupButton->SetVisible(false);
     FPopupButton->SetEnabled(false);
+    FControlEdit = new TControlEdit(this);
+    FControlEdit->SetParent(this);
+    FControlEdit->SetVisible(false);
+    FControlCombo = new TControlCombo(this);
+    FControlCombo->SetParent(this);
+    FControlCombo->SetVisible(false);
   }
 }
 
@@ -204,6 +226,20 @@ void TAdvStringGrid::CreateWnd() {
   if (Destroying()) return;
   TBaseGrid::CreateWnd();
   if (!Parent()) return;
+  if (!Designing()) {
+    if (FGridDatePicker) FGridDatePicker->SetParent(this);
+    if (FDateTimePicker) FDateTimePicker->SetParent(this);
+  }
+  // The renderer reports the size its text asks for; it never shows.
+  FRichRenderer->SetParent(this);
+  FRichRenderer->SetVisible(false);
+  FRichRenderer->SetBounds(0, 0, 0, 0);
+  FRichRenderer->SetBorderStyle(bsNone);
+  FRichRenderer->HandleNeeded();
+  if (FRichRenderer->HandleAllocated()) {
+    SetTransparentWindowStyle(FRichRenderer->Handle());
+    FRichRenderer->Perform(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
+  }
   FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
   if (Designing() && !FHasLoaded) Font()->SetName("Tahoma");
 }
@@ -317,6 +353,11 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     if (AComponent == FGridImages) FGridImages = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
     if (AComponent == FPictureContainer) FPictureContainer = nullptr;
+    if (AComponent == FEditLink) FEditLink = nullptr;
+    if (AComponent == FSubclassedControl) {
+      FSubclassedControl = nullptr;
+      FSavedEditProc = nullptr;
+    }
     if (FNotifiers) FNotifiers->Remove(AComponent);
   }
   TBaseGrid::Notification(AComponent, Operation);

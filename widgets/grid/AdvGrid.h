@@ -56,6 +56,20 @@ class IRecordSource;
 class TGridCombo;
 class TGridEditBtn;
 class TGridUnitEditBtn;
+class TGridSpin;
+class TGridDatePicker;
+class TGridCheckBox;
+class TGridButton;
+class TGridUniEdit;
+class TGridUniMemo;
+class TGridUniEditBtn;
+class TGridUniCombo;
+class TAdvDateTimePicker;
+class TEditLink;
+class TAdvRichEdit;
+class TGridTransEdit;
+class TControlEdit;
+class TControlCombo;
 
 // The fixed-cell gradient colours painting uses: normal, hover and down sets.
 struct TFixedGradientColors {
@@ -1069,6 +1083,42 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TGridCombo* GridCombo() const { return FGridCombo; }
   TGridEditBtn* GridEditBtn() const { return FGridEditBtn; }
   TGridUnitEditBtn* GridUnitEditBtn() const { return FGridUnitEditBtn; }
+  TGridSpin* GridSpin() const { return FGridSpin; }
+  TGridCheckBox* GridCheckBox() const { return FGridCheckBox; }
+  TGridButton* GridButton() const { return FGridButton; }
+  TGridUniEdit* GridUniEdit() const { return FGridUniEdit; }
+  TGridUniMemo* GridUniMemo() const { return FGridUniMemo; }
+  TGridUniEditBtn* GridUniEditBtn() const { return FGridUniEditBtn; }
+  TGridUniCombo* GridUniCombo() const { return FGridUniCombo; }
+  // The date editor, for an application to set its properties; null without the date picker.
+  TGridDatePicker* GetDateTimePicker() const { return FGridDatePicker; }
+  TAdvDateTimePicker* GridDateTimeEdit() const { return FDateTimePicker; }
+  // The application's editor link for edCustom cells (nil: such cells open no editor).
+  TEditLink* GetEditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value);
+  // The hidden control that lays out and paints rich-text cells, and the in-place rich editor.
+  TAdvRichEdit* RichRenderer() const { return FRichRenderer; }
+  TAdvRichEdit* InplaceRichEdit() const { return FInplaceRichEdit; }
+  TGridTransEdit* FixedCellEditor() const { return FTransEdit; }
+  TControlEdit* ControlEditor() const { return FControlEdit; }
+  TControlCombo* ControlComboEditor() const { return FControlCombo; }
+  // Set while a popup editor has just closed by losing activation: the next focus of the grid is
+  // only the focus coming back.
+  bool GetPopupEditorClosed() const { return FPopupEditorClosed; }
+  // A custom editor's control in the cell: the grid answers its WM_GETDLGCODE while goTabs is on.
+  void SubclassEditControl(TWinControl* Control);
+  void UnsubclassEditControl(TWinControl* Control);
+  void SubclassProc(TMessage& Message);
+  // Paints the rich text of a cell (real column) in Rect, within the text margins.
+  void RTFPaint(int ACol, int ARow, TRect Rect, TCanvas* ACanvas);
+  // Fixed-cell editing (display column), and the editing of a form control in a mini-HTML cell.
+  void StartFixedEdit(int ACol, int ARow);
+  void ControlEnter(const AnsiString& CellText, const AnsiString& CtrlType, const AnsiString& CtrlID,
+                    const AnsiString& CtrlVal, const TRect& ControlRect, int ACol, int ARealCol, int ARow);
+  void ControlExit(TObject* Sender);
+  // Enter and Tab in a form control's editor.
+  void ControlEditKey(TWinControl* Sender, char& Key);
+  bool GetControlEditOpen() const { return FControlEditOpen; }
   TAdvInplaceEdit* AdvInplaceEditor() const;
   UINT WheelMessage() const { return FWheelMessage; }
   int WheelScrollLines() const { return FWheelScrollLines; }
@@ -1520,6 +1570,19 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   friend class TGridCombo;
   friend class TGridEditBtn;
   friend class TGridUnitEditBtn;
+  friend class TGridSpin;
+  friend class TGridDatePicker;
+  friend class TGridCheckBox;
+  friend class TGridButton;
+  friend class TGridUniEdit;
+  friend class TGridUniMemo;
+  friend class TGridUniEditBtn;
+  friend class TGridUniCombo;
+  friend class TEditLink;
+  friend class TAdvRichEdit;
+  friend class TGridTransEdit;
+  friend class TControlEdit;
+  friend class TControlCombo;
   TInplaceEdit* CreateEditor() override;
   bool CanEditShow() override;
   bool SelectCell(int ACol, int ARow) override;
@@ -1541,6 +1604,14 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void StopPanning();
   // The writing back of the separate editor in the cell it was opened on.
   void WriteBackEditControl();
+  // The rows of the spin, date, check-box, button and Unicode kinds (AdvGridEditKinds.cpp): false
+  // when the kind is none of them or its control does not exist.
+  bool ShowEditKind(int ACol, int ARow, const TRect& R, int W, int H, TColor Color, TFont* Font);
+  bool HideEditKind(int ARealCol, int ARow);
+  void CreateEditKinds();
+  // edCustom and edRichEdit (AdvGridEditLink.cpp).
+  bool ShowLinkKind(int ACol, int ARow, const TRect& R, int W, int H, TColor Color, TFont* Font);
+  bool HideLinkKind();
 
   // The handler the grid puts on its owner form's OnResize (through the form's listener list).
   virtual void GridResize(TObject* Sender);
@@ -1798,6 +1869,24 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TGridCombo* FGridCombo = nullptr;
   TGridEditBtn* FGridEditBtn = nullptr;
   TGridUnitEditBtn* FGridUnitEditBtn = nullptr;
+  TGridSpin* FGridSpin = nullptr;
+  TGridDatePicker* FGridDatePicker = nullptr;
+  TAdvDateTimePicker* FDateTimePicker = nullptr;
+  TGridCheckBox* FGridCheckBox = nullptr;
+  TGridButton* FGridButton = nullptr;
+  TGridUniEdit* FGridUniEdit = nullptr;
+  TGridUniMemo* FGridUniMemo = nullptr;
+  TGridUniEditBtn* FGridUniEditBtn = nullptr;
+  TGridUniCombo* FGridUniCombo = nullptr;
+  TEditLink* FEditLink = nullptr;
+  TAdvRichEdit* FRichRenderer = nullptr;
+  TAdvRichEdit* FInplaceRichEdit = nullptr;
+  TGridTransEdit* FTransEdit = nullptr;
+  TControlEdit* FControlEdit = nullptr;
+  TControlCombo* FControlCombo = nullptr;
+  // The custom editor's control while the grid stands in front of its window procedure.
+  TWinControl* FSubclassedControl = nullptr;
+  TWndMethod FSavedEditProc;
   // Intelli-pan.
   bool FPanning = false;
   TPoint FPanOrigin;
@@ -1861,7 +1950,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FSelectionHidden = false;
   // Cell access.
   bool FKeepZeroDates = true, FSortScratch = false;
-  std::unique_ptr<TRichEdit> FRichEdit;
   // Selection sets: flags by row key and by column, the rows in the order selected, single cells
   // and modified rows.
   std::vector<std::uint8_t> FRowSelectFlags, FColSelectFlags, FModifiedRowFlags;

@@ -12,6 +12,7 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvRichEdit.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 
 // ---- typed values ---------------------------------------------------------------------------------------
@@ -87,9 +88,8 @@ void TAdvStringGrid::CellToRich(int ACol, int ARow, TCustomRichEdit* RichEdit) {
 }
 
 AnsiString TAdvStringGrid::RichPlainText(int ACol, int ARow) {
-  if (!FRichEdit) FRichEdit = std::make_unique<TRichEdit>(nullptr);
-  CellToRich(ACol, ARow, FRichEdit.get());
-  return FRichEdit->GetText();
+  CellToRich(ACol, ARow, FRichRenderer);
+  return FRichRenderer->GetText();
 }
 
 AnsiString TAdvStringGrid::RichToString(TCustomRichEdit* RichEdit) {

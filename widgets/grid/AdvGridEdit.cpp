@@ -174,6 +174,8 @@ bool TAdvStringGrid::CanEditShow() {
 }
 
 void TAdvStringGrid::ShowEditControl(int ACol, int ARow) {
+  // A popup editor that closed by losing activation is over once the next editor opens.
+  FPopupEditorClosed = false;
   FEditInProgress = true;
   FEditDoneDue = true;
   TRect R = CellRect(ACol, ARow);
@@ -268,7 +270,7 @@ void TAdvStringGrid::ShowEditControl(int ACol, int ARow) {
     e->SetHeight(H);
     postKey(e);
     FActiveEditControl = e;
-  } else {
+  } else if (!ShowEditKind(ACol, ARow, R, W, H, color, &font)) {
     // No control here for this kind (or none created): the cell stays unedited.
     FEditorActive = false;
     FEditInProgress = false;
@@ -312,6 +314,8 @@ void TAdvStringGrid::HideEditControl(int ACol, int ARow) {
       WriteBackEditControl();
       Retire(FGridUnitEditBtn);
       FEditorActive = false;
+    } else {
+      HideEditKind(real, ARow);
     }
     if (FCurrentEditorType != edNormal && FEditDoneDue) {
       FEditDoneDue = false;

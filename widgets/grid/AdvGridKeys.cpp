@@ -22,8 +22,10 @@
 #include "platform/forms/Forms.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/CellValues.h"
+#include "widgets/drawing/HtmlDraw.h"
 #include "widgets/drawing/HtmlRoutines.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/HTMLOutputs.h"
 
 namespace {
 
@@ -812,6 +814,17 @@ void TAdvStringGrid::AdvanceHTMLEdit(int ACol, int ARow, const AnsiString& Curre
     if (CanFocus()) SetFocus();
     return;
   }
-  // Left for the embedded-control editors' issue: the next control is measured in the cell's text
-  // and opened by ControlEnter.
+  const int real = RemapCol(ACol);
+  TRect r = CellRect(ACol, ARow);
+  r.left += FXYOffset.x + 1;
+  r.top += FXYOffset.y + 1;
+  if (HasCheckBox(real, ARow)) r.left += FControlLook->GetCheckSize();
+  THTMLOutputs o;
+  o.ControlID = next;
+  const AnsiString text = GetCellEx(real, ARow);
+  HTMLDrawEx(Canvas(), text, r, FGridImages, -1, -1, -1, 0, 1, true, true, false, false, false, false,
+             !FEnhTextSize, false, 0.0, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor,
+             o.AnchorHint, o.XSize, o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID,
+             o.ControlValue, o.ControlType, FPictureCache.get(), FPictureContainer, HandleAllocated() ? Handle() : nullptr);
+  ControlEnter(text, o.ControlType, next, o.ControlValue, o.ControlRect, ACol, real, ARow);
 }

@@ -8,6 +8,7 @@
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvRichEdit.h"
 
 // ---- zone cursors --------------------------------------------------------------------------------------
 
@@ -111,11 +112,15 @@ void TAdvStringGrid::WMKillFocus(TMessage& Message) {
 }
 
 void TAdvStringGrid::WMSetFocus(TMessage& Message) {
-  // A popup editor closing gives the focus back without anything else happening.
-  if (FPopupEditorClosed) return;
+  // A popup editor closing gives the focus back without anything else happening. Only that one
+  // focus: the flag goes with it, so the grid does not ignore every later one.
+  if (FPopupEditorClosed) {
+    FPopupEditorClosed = false;
+    return;
+  }
   TBaseGrid::Dispatch(Message);
   // Left for the cell objects' issue: nothing more when the current cell holds a check box.
-  // Left for the rich editor's issue: a visible rich editor is hidden here.
+  if (FInplaceRichEdit && FInplaceRichEdit->Visible()) HideInplaceEdit();
   if (FNavigation->GetAlwaysEdit()) {
     const bool inView = Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount() && Row() >= TopRow() &&
                         Row() < TopRow() + VisibleRowCount();

@@ -12,6 +12,8 @@
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvRichEdit.h"
+#include "widgets/grid/HTMLOutputs.h"
 
 namespace {
 
@@ -34,13 +36,6 @@ UINT BiDiFlags(UINT Flags, bool RightToLeft) {
   if (Flags & DT_CENTER) return Flags | DT_RTLREADING;
   return ((Flags & DT_RIGHT) ? (Flags & ~UINT(DT_RIGHT)) : (Flags | DT_RIGHT)) | DT_RTLREADING;
 }
-
-// The mini-HTML renderer's outputs the grid does not use.
-struct THTMLOutputs {
-  AnsiString Anchor, Strip, FocusAnchor, AnchorHint, ControlID, ControlValue, ControlType;
-  int XSize = 0, YSize = 0, HyperLinks = 0, MouseLink = 0;
-  TRect HoverRect, ControlRect;
-};
 
 }  // namespace
 
@@ -111,6 +106,20 @@ TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
                o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue,
                o.ControlType, FPictureCache.get(), FPictureContainer, HandleAllocated() ? Handle() : nullptr);
     return TPoint(o.XSize + 2 * ox + 2, o.YSize + 2 * oy + 2);
+  }
+  if (tt == ttRTF && FRichRenderer) {
+    // The renderer laid out at the cell's size reports what its text needs.
+    TAdvRichEdit* re = FRichRenderer;
+    re->Clear();
+    re->SetBounds(0, 0, 0, 0);
+    CellToRich(ACol, ARow, re);
+    re->SetBounds(0, 0, size.x, size.y);
+    re->SetWordWrap(true);
+    re->SetWordWrap(false);
+    re->SetWordWrap(FWordWrapEx);
+    if (re->HandleAllocated()) SetTransparentWindowStyle(re->Handle());
+    re->RequestSize();
+    return TPoint(re->GetReqWidth() + 2 * ox, re->GetReqHeight() + 2 * oy);
   }
   if (tt == ttUnicode) {
     WideString w = DecodeWideStr(text);
@@ -354,6 +363,14 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
       DrawErrorLines(this, C, text, r, C->TextHeight("gh"), marker->GetCellErrFrom(), marker->GetCellErrLen());
     if (url) C->Font()->SetStyle(style);
   }
-  // Rich text is painted by the rich-text step once the grid has one.
+  if (tt == ttRTF) {
+    const bool unfocusedSelection = selected && !AState.Contains(gdFocused) && FSelectionColor == clNone;
+    C->Pen()->SetColor(C->Brush()->GetColor());
+    if (!unfocusedSelection) C->FillRect(R);
+    C->Brush()->SetStyle(bsClear);
+    RTFPaint(rc, ARow, R, C);
+    C->Brush()->SetStyle(bsSolid);
+    C->Font()->SetColor(clBlack);
+  }
   return textWidth;
 }

@@ -26,6 +26,8 @@
 #include "widgets/drawing/VersionText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvInplaceEdit.h"
+#include "widgets/grid/EditLink.h"
+#include "widgets/grid/GridCellEditors.h"
 #include "widgets/grid/GridEditors.h"
 
 namespace {
@@ -214,7 +216,23 @@ bool TAdvStringGrid::ComboNotification(TMessage& Message) {
     if (OnComboChange) OnComboChange(this, RealColIndex(Col()), Row(), i, item);
     if (OnComboObjectChange) OnComboObjectChange(this, RealColIndex(Col()), Row(), i, item, object);
   }
-  // Left for the custom editors' issue: a custom link's combo reports its item (of any length).
+  // A custom link's own combo reports its item (an item of any length).
+  if (FEditLink && OnComboChange && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
+    TWinControl* own = FEditLink->GetEditControl();
+    if (own && own->HandleAllocated() && source == own->Handle()) {
+      const int i = static_cast<int>(SendMessage(source, CB_GETCURSEL, 0, 0));
+      AnsiString item;
+      if (i >= 0) {
+        const LRESULT len = SendMessage(source, CB_GETLBTEXTLEN, WPARAM(i), 0);
+        if (len > 0) {
+          item.resize(static_cast<size_t>(len) + 1);
+          const LRESULT got = SendMessage(source, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+          item.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        }
+      }
+      OnComboChange(this, Col(), Row(), i, item);
+    }
+  }
   if (fromCombo && code == CBN_CLOSEUP) {
     if (OnComboCloseUp) OnComboCloseUp(this, Row(), RealColIndex(Col()));
     if (FMouseActions->GetDirectComboClose()) {
@@ -278,7 +296,11 @@ void TAdvStringGrid::WndProc(TMessage& Message) {
                    FGridEditBtn) {
           SetEditText(Col(), Row(), FGridEditBtn->GetText());
         }
-        // Left for the spin editors' issue: the spin kinds store the spin editor's text here.
+        else if ((FCurrentEditorType == edSpinEdit || FCurrentEditorType == edFloatSpinEdit ||
+                  FCurrentEditorType == edTimeSpinEdit || FCurrentEditorType == edDateSpinEdit) &&
+                 FGridSpin) {
+          SetEditText(Col(), Row(), FGridSpin->GetText());
+        }
       }
       if (inplace) SendMessage(inplace, WM_SETREDRAW, TRUE, 0);
       return;

@@ -5,22 +5,14 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/GridEditFilters.h"
+#include "widgets/grid/GridEditorSteps.h"
 
 namespace {
 
-TAdvStringGrid* GridOf(TComponent* Owner) {
-  auto* g = dynamic_cast<TAdvStringGrid*>(Owner);
-  if (!g) throw EInvalidCast("Invalid class typecast");
-  return g;
-}
+using grideditor::GridOf;
+using grideditor::WantSpecialKey;
 
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
-
-// Enter, and Tab when the grid tabs through its cells: the form must not take them.
-void WantSpecialKey(TAdvStringGrid* Grid, TMessage& Message) {
-  const auto key = Message.WParam;
-  if (key == VK_RETURN || (key == VK_TAB && Grid->GetOptions().Contains(goTabs))) Message.Result = 1;
-}
 
 // The first entry of List that starts with Typed (upper-cased unless CaseSensitive); -1 for none.
 int FindStart(TStrings* List, const AnsiString& Typed, bool CaseSensitive) {
@@ -90,9 +82,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
+    grideditor::HandOverTab(FGrid);
     Key = 0;
     return;
   }
@@ -265,19 +255,7 @@ void TGridEditBtn::ExtClick(TObject*) {
   Invalidate();
 }
 
-bool TGridEditBtn::Commit() {
-  const AnsiString typed = GetText();
-  FGrid->SetCurrentCell(typed);
-  if (!FGrid->ValidateCell(typed)) {
-    SetText(FGrid->GetCurrentCell());
-    SetSelStart(GetTextLen());
-    SetSelLength(0);
-    Invalidate();
-    return false;
-  }
-  SetText(FGrid->GetCurrentCell());
-  return true;
-}
+bool TGridEditBtn::Commit() { return grideditor::CommitText(this, FGrid); }
 
 void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   FKeyDownCaret = GetSelStart();
@@ -292,9 +270,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     if (!Commit()) return;
   }
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
+    grideditor::HandOverTab(FGrid);
     Key = 0;
     return;
   }
@@ -396,9 +372,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     if (!valid) return;
   }
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabEdit(GetKeyState(VK_SHIFT) < 0);
+    grideditor::HandOverTab(FGrid);
     Key = 0;
     return;
   }

@@ -1,8 +1,13 @@
 // Pictures of the grid's editors in their cells and of the pan origin mark, with pixel probes.
 #include "GridFixture.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
 #include "widgets/grid/AdvInplaceEdit.h"
+#include "widgets/editors/AdvDateTimePicker.h"
+#include "widgets/grid/AdvRichEdit.h"
+#include "widgets/grid/GridCellEditors.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/grid/GridUniEditors.h"
 
 namespace {
 
@@ -66,6 +71,61 @@ TEST_F(EditShowcase, TheThreeEditorsInTheirCells) {
     }
     winsys::SaveWindowPng(form->Handle(), PngPath(k.png));
   }
+}
+
+TEST_F(EditShowcase, EveryOtherEditorKindInItsCell) {
+  struct Case {
+    TEditorType kind;
+    const char* cell;
+    const char* png;
+  } cases[] = {
+      {edSpinEdit, "42", "grid_edit_spin.png"},
+      {edFloatSpinEdit, "3,25", "grid_edit_floatspin.png"},
+      {edDateEdit, "05.03.2024", "grid_edit_date.png"},
+      {edDateEditUpDown, "05.03.2024", "grid_edit_date_updown.png"},
+      {edTimeEdit, "10:30:00", "grid_edit_time.png"},
+      {edDateTimeEdit, "05.03.2024 10:30", "grid_edit_datetime.png"},
+      {edCheckBox, "Включён", "grid_edit_checkbox.png"},
+      {edButton, "Пуск", "grid_edit_pushbutton.png"},
+      {edUniEdit, "Ωμέγα", "grid_edit_uniedit.png"},
+      {edUniMemo, "Ωμέγα ✓", "grid_edit_unimemo.png"},
+      {edUniEditBtn, "日本", "grid_edit_unieditbtn.png"},
+      {edUniComboList, "β", "grid_edit_unicombo.png"},
+      {edRichEdit, "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\b 12,5\\b0\\cf0  kg}", "grid_edit_rich.png"},
+  };
+  TFormatSettings saved = FormatSettings;
+  FormatSettings.ShortDateFormat = "dd.mm.yyyy";
+  FormatSettings.DateSeparator = '.';
+  FormatSettings.DecimalSeparator = ',';
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.png);
+    auto* g = Table();
+    const TEditorType kind = k.kind;
+    g->OnGetEditorType = [kind](TObject*, int c, int, TEditorType& e) {
+      if (c == 2) e = kind;
+    };
+    const bool wide = kind == edUniEdit || kind == edUniMemo || kind == edUniEditBtn || kind == edUniComboList;
+    if (wide) {
+      const WideString w = Utf8ToWide(k.cell);
+      g->SetWideCells(2, 2, w);
+      if (kind == edUniComboList)
+        for (const char16_t* s : {u"α", u"β", u"γ"}) g->GridUniCombo()->GetUniItems()->Add(s);
+    } else {
+      g->SetCellEx(2, 2, ToAnsi(k.cell));
+    }
+    Open(g, 2, 2);
+    TWinControl* editor = g->GetActiveEditControl();
+    if (kind == edCheckBox) editor = g->GridCheckBox();
+    if (kind == edDateTimeEdit) editor = g->GridDateTimeEdit();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Visible());
+    const TRect cell = g->CellRect(2, 2);
+    // The editor covers the cell: its middle is no longer the grid's own cell background.
+    EXPECT_GE(editor->Left(), cell.left - 1);
+    EXPECT_LE(editor->Left() + editor->Width(), cell.right + 1);
+    winsys::SaveWindowPng(form->Handle(), PngPath(k.png));
+  }
+  FormatSettings = saved;
 }
 
 TEST_F(EditShowcase, ThePanOriginMark) {

@@ -1,0 +1,365 @@
+// The grid's spin, date, check-box, button and Unicode editors on the headless backend: spin keys,
+// limits and events, the date picker's Esc, the check box's toggles, the button's keys, the Unicode
+// memo's keys, the exit text of the Unicode edit, the time write-back and the Unicode combo.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GridFixture.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "widgets/editors/AsgSpinButton.h"
+#include "widgets/grid/GridCellEditors.h"
+#include "widgets/grid/GridUniEditors.h"
+
+namespace {
+
+class CellEditors : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    saved = FormatSettings;
+    FormatSettings.DecimalSeparator = ',';
+    FormatSettings.ThousandSeparator = ' ';
+    FormatSettings.DateSeparator = '.';
+    FormatSettings.ShortDateFormat = "dd.mm.yyyy";
+    FormatSettings.TimeSeparator = ':';
+    FormatSettings.LongTimeFormat = "h:nn:ss";
+    FormatSettings.ShortTimeFormat = "h:nn";
+  }
+  void TearDown() override {
+    FormatSettings = saved;
+    GridTest::TearDown();
+  }
+  // Every cell of column 2 opens Kind.
+  TAdvStringGrid* KindGrid(TEditorType Kind) {
+    auto* g = NewGrid<TAdvStringGrid>(6, 8);
+    g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    g->OnGetEditorType = [Kind](TObject*, int c, int, TEditorType& e) {
+      if (c == 2) e = Kind;
+    };
+    return g;
+  }
+  void Open(TAdvStringGrid* g, int r = 2) {
+    g->SetFocus();
+    Pump();
+    g->FocusCell(2, r);
+    Pump();
+    Key(VK_F2);
+  }
+  void Chord(int Modifier, int Vk) {
+    winsys::KeyEvent(Modifier, true, false);
+    Key(Vk);
+    winsys::KeyEvent(Modifier, false, false);
+    Pump();
+  }
+  TFormatSettings saved;
+};
+
+// ---- spin ---------------------------------------------------------------------------------------------------
+
+TEST_F(CellEditors, SpinKeysAndLimits) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool stillOpen;
+    const char* editor;  // the spin's text before the editor closes ("" when it closed)
+    const char* cell;
+  } cases[] = {
+      {"Home sets the top limit", {VK_HOME}, true, "100", "50"},
+      {"End sets the bottom limit", {VK_END}, true, "0", "50"},
+      {"Up steps and keeps the editor", {VK_UP}, true, "51", "50"},
+      {"PgDn steps down", {VK_NEXT}, true, "49", "50"},
+      {"Esc after several Ups brings back the start", {VK_UP, VK_UP, VK_UP, VK_ESCAPE}, false, "", "50"},
+      {"Enter stores the stepped value", {VK_UP, VK_UP, VK_RETURN}, false, "", "52"},
+      {"Home then Enter stores the top", {VK_HOME, VK_RETURN}, false, "", "100"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* g = KindGrid(edSpinEdit);
+    g->SetCellEx(2, 2, "50");
+    Open(g);
+    TGridSpin* s = g->GridSpin();
+    ASSERT_TRUE(s->Visible());
+    EXPECT_EQ(s->GetText(), "50");
+    for (int key : k.keys) Key(key);
+    EXPECT_EQ(s->Visible(), k.stillOpen);
+    if (k.stillOpen) {
+      EXPECT_EQ(s->GetText(), k.editor);
+    }
+    EXPECT_EQ(g->GetCellEx(2, 2), k.cell);
+    EXPECT_EQ(g->Row(), 2);
+  }
+}
+
+TEST_F(CellEditors, SpinOpensOnTheLenientReadingOfTheCell) {
+  struct Case {
+    TEditorType kind;
+    const char* cell;
+    const char* shown;
+  } cases[] = {{edSpinEdit, "  12abc", "12"}, {edSpinEdit, "$1F", "31"}, {edSpinEdit, "", "0"},
+               {edSpinEdit, "0x10", "16"},    {edFloatSpinEdit, "1 234,5", "1234,5"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cell);
+    auto* g = KindGrid(k.kind);
+    {
+      // No clamping in the way of the reading.
+      g->GridSpin()->SetMaxValue(1000);
+      g->GridSpin()->SetMaxFloatValue(10000);
+    }
+    g->SetCellEx(2, 2, k.cell);
+    Open(g);
+    EXPECT_EQ(g->GridSpin()->GetText(), k.shown);
+  }
+}
+
+TEST_F(CellEditors, SpinEventsBySourceAndType) {
+  struct Event {
+    std::string kind;
+    bool up;
+    double value;
+  };
+  struct Case {
+    const char* name;
+    TEditorType kind;
+    const char* cell;
+    int key;       // 0: click the upper spin button instead
+    std::vector<std::string> events;
+    const char* editorAfter;
+  } cases[] = {
+      {"a float's up button", edFloatSpinEdit, "1,5", 0, {"float up"}, nullptr},
+      {"a float's Up key raises nothing", edFloatSpinEdit, "1,5", VK_UP, {}, nullptr},
+      {"a whole number's up button", edSpinEdit, "7", 0, {"int up"}, "8"},
+      {"Home in a date spin: the integer event, no change", edDateSpinEdit, "05.03.2024", VK_HOME, {"int up"},
+       "05.03.2024"},
+      {"End in a date spin", edDateSpinEdit, "05.03.2024", VK_END, {"int down"}, "05.03.2024"},
+      {"a date's up button", edDateSpinEdit, "05.03.2024", 0, {"date up"}, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* g = KindGrid(k.kind);
+    std::vector<std::string> seen;
+    g->OnSpinClick = [&](TObject* s, int c, int r, int, bool up) {
+      EXPECT_EQ(s, g);
+      EXPECT_EQ(c, 2);
+      EXPECT_EQ(r, 2);
+      seen.push_back(up ? "int up" : "int down");
+    };
+    g->OnFloatSpinClick = [&](TObject*, int, int, double v, bool up) {
+      EXPECT_NEAR(v, 1.6, 1e-9);
+      seen.push_back(up ? "float up" : "float down");
+    };
+    g->OnDateSpinClick = [&](TObject*, int, int, TDateTime, bool up) { seen.push_back(up ? "date up" : "date down"); };
+    g->OnTimeSpinClick = [&](TObject*, int, int, TDateTime, bool up) { seen.push_back(up ? "time up" : "time down"); };
+    g->SetCellEx(2, 2, k.cell);
+    Open(g);
+    TGridSpin* s = g->GridSpin();
+    ASSERT_TRUE(s->Visible());
+    if (k.key) {
+      Key(k.key);
+    } else {
+      TControl* b = s->Button();
+      ClickAt(b->ClientToScreen(TPoint(b->Width() / 2, 2)));
+    }
+    EXPECT_EQ(seen, k.events);
+    if (k.editorAfter) {
+      EXPECT_EQ(s->GetText(), k.editorAfter);
+    }
+  }
+}
+
+// ---- date picker --------------------------------------------------------------------------------------------
+
+TEST_F(CellEditors, DatePickerEscTakesTheValueBackFromTheCell) {
+  struct Case {
+    const char* cell;
+    bool today;  // the picker shows today after Esc
+  } cases[] = {{"05.03.2024", false}, {"не дата", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cell);
+    auto* g = KindGrid(edDateEdit);
+    g->SetCellEx(2, 2, Utf8ToAnsi(k.cell));
+    Open(g);
+    TGridDatePicker* p = g->GetDateTimePicker();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Visible());
+    Key(VK_UP);  // the day field steps
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(p->Visible());
+    const int expected = k.today ? static_cast<int>(std::floor(Now())) : static_cast<int>(EncodeDate(2024, 3, 5));
+    EXPECT_EQ(static_cast<int>(std::floor(p->GetDate())), expected);
+    EXPECT_EQ(g->GetCellEx(2, 2), FormatDateTime("dd.mm.yyyy", expected));
+  }
+}
+
+TEST_F(CellEditors, TimeWriteBackUsesThePickersFormatAndLeavesTheTimeFormatAlone) {
+  auto* g = KindGrid(edTimeEdit);
+  g->SetCellEx(2, 2, "10:30:15");
+  g->GetDateTimePicker()->SetFormat("HH:mm");
+  std::vector<AnsiString> formatsSeen;
+  g->OnSetEditText = [&](TObject*, int, int, const AnsiString&) {
+    formatsSeen.push_back(FormatSettings.LongTimeFormat);
+    throw Exception("handler failed");
+  };
+  Open(g);
+  ASSERT_TRUE(g->GetDateTimePicker()->Visible());
+  EXPECT_THROW(g->HideInplaceEdit(), Exception);
+  EXPECT_EQ(formatsSeen, std::vector<AnsiString>{"h:nn:ss"});
+  EXPECT_EQ(FormatSettings.LongTimeFormat, "h:nn:ss");
+  g->OnSetEditText = nullptr;
+  Open(g);
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCellEx(2, 2), "10:30");
+  EXPECT_EQ(FormatSettings.LongTimeFormat, "h:nn:ss");
+}
+
+// ---- check box and button -----------------------------------------------------------------------------------
+
+TEST_F(CellEditors, CheckBoxBySpaceAndClickNeverStoresItsState) {
+  auto* g = KindGrid(edCheckBox);
+  g->SetCellEx(2, 2, "Готово"_a);
+  Open(g);
+  TGridCheckBox* c = g->GridCheckBox();
+  ASSERT_TRUE(c->Visible());
+  EXPECT_EQ(c->GetCaption(), "Готово"_a);
+  EXPECT_FALSE(c->GetChecked());
+  Key(VK_SPACE);
+  EXPECT_TRUE(c->GetChecked()) << "one Space, one toggle";
+  Click(c);
+  EXPECT_FALSE(c->GetChecked()) << "one click, one toggle";
+  Click(c);
+  EXPECT_TRUE(c->GetChecked());
+  Key(VK_DOWN);
+  EXPECT_FALSE(c->Visible());
+  EXPECT_EQ(g->Row(), 3) << "Down moves the selection";
+  EXPECT_EQ(g->GetCellEx(2, 2), "Готово"_a);
+}
+
+TEST_F(CellEditors, ButtonArrowsMoveWithoutWriteBackAndEscRestores) {
+  auto* g = KindGrid(edButton);
+  g->SetCellEx(2, 2, "Пуск"_a);
+  int asked = 0;
+  g->OnEllipsClick = [&](TObject*, int, int, AnsiString& S) {
+    ++asked;
+    S = "Стоп"_a;
+  };
+  Open(g);
+  TGridButton* b = g->GridButton();
+  ASSERT_TRUE(b->Visible());
+  // One pixel over the cell on each side.
+  const TRect cell = g->CellRect(2, 2);
+  EXPECT_EQ(b->Left(), cell.left - 1);
+  EXPECT_EQ(b->Width(), cell.Width() + 1);
+  Key(VK_RIGHT);
+  EXPECT_FALSE(b->Visible());
+  EXPECT_EQ(g->Col(), 3);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(g->GetCellEx(2, 2), "Пуск"_a);
+
+  Open(g);
+  Key(VK_SPACE);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(b->GetCaption(), "Стоп"_a);
+  EXPECT_EQ(g->GetCellEx(2, 2), "Стоп"_a);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(b->Visible());
+  EXPECT_EQ(g->GetCellEx(2, 2), "Пуск"_a) << "Esc writes the text the edit started with back";
+}
+
+// ---- Unicode editors ----------------------------------------------------------------------------------------
+
+TEST_F(CellEditors, UnicodeMemoKeys) {
+  const WideString start = u"Ωμέγα";
+  struct Case {
+    const char* name;
+    int key;
+    bool open;
+    WideString cell;
+    int validations;
+  } cases[] = {{"Enter starts a new line", VK_RETURN, true, start, 0},
+               {"Tab ends it, validated", VK_TAB, false, start + u"✓", 1},
+               {"Esc ends it with the cell's text", VK_ESCAPE, false, start, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* g = KindGrid(edUniMemo);
+    g->SetOptions(g->GetOptions() + TGridOptions{goTabs});
+    g->SetWideCells(2, 2, start);
+    int validations = 0;
+    g->OnCellValidateWide = [&](TObject*, int, int, WideString&, bool&) { ++validations; };
+    Open(g);
+    TGridUniMemo* m = g->GridUniMemo();
+    ASSERT_TRUE(m->Visible());
+    EXPECT_EQ(m->GetUnicodeText(), start);
+    m->SetSelStart(m->GetTextLen());
+    m->SetUnicodeSelText(u"✓");
+    Key(k.key);
+    EXPECT_EQ(m->Visible(), k.open);
+    if (k.open) {
+      EXPECT_NE(m->GetUnicodeText().find(u'\n'), WideString::npos);
+    }
+    EXPECT_EQ(g->GetWideCells(2, 2), k.cell);
+    EXPECT_EQ(validations, k.validations);
+  }
+}
+
+TEST_F(CellEditors, UnicodeEditRefusedValueStaysAndExitLeavesASpace) {
+  auto* g = KindGrid(edUniEdit);
+  g->GetNavigation()->SetEditSelectAll(false);
+  g->SetWideCells(2, 2, u"日本");
+  bool refuse = true;
+  g->OnCellValidateWide = [&](TObject*, int, int, WideString&, bool& Valid) { Valid = !refuse; };
+  Open(g);
+  TGridUniEdit* e = g->GridUniEdit();
+  ASSERT_TRUE(e->Visible());
+  EXPECT_EQ(e->GetSelStart(), 2) << "caret after the last character";
+  EXPECT_EQ(e->GetSelLength(), 0);
+  e->SetUnicodeText(u"日本語");
+  Key(VK_RETURN);
+  EXPECT_TRUE(e->Visible()) << "refused: the editor stays";
+  EXPECT_EQ(e->GetUnicodeText(), u"日本");
+  refuse = false;
+  e->SetUnicodeText(u"日本語");
+  // Leaving the editor stores, validates and leaves the space.
+  g->SetFocus();
+  Pump();
+  EXPECT_FALSE(e->Visible());
+  EXPECT_EQ(g->GetWideCells(2, 2), u"日本語");
+  EXPECT_EQ(e->GetUnicodeText(), u" ");
+  Open(g);
+  EXPECT_EQ(e->GetUnicodeText(), u"日本語") << "the next edit starts from the cell";
+}
+
+TEST_F(CellEditors, UnicodeComboWheelStaysInTheListAndAltDownEndsAnEditStyleEdit) {
+  auto* g = KindGrid(edUniComboList);
+  TWideStrings* items = g->GridUniCombo()->GetUniItems();
+  for (const char16_t* s : {u"α", u"β", u"γ"}) items->Add(s);
+  g->SetWideCells(2, 2, u"γ");
+  std::vector<int> changes;
+  g->OnComboChange = [&](TObject*, int, int, int i, const AnsiString&) { changes.push_back(i); };
+  Open(g);
+  TGridUniCombo* c = g->GridUniCombo();
+  ASSERT_TRUE(c->Visible());
+  EXPECT_EQ(c->ItemIndex(), 2);
+  auto notch = [&](int delta) { SendMessage(c->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(delta))), 0); };
+  notch(-120);
+  notch(-120);
+  EXPECT_EQ(c->ItemIndex(), 2) << "never past the last item";
+  EXPECT_TRUE(changes.empty());
+  notch(120);
+  EXPECT_EQ(c->ItemIndex(), 1);
+  EXPECT_EQ(changes, std::vector<int>{1});
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetWideCells(2, 2), u"β");
+
+  auto* h = KindGrid(edUniComboEdit);
+  h->SetWideCells(2, 2, u"δ");
+  Open(h);
+  ASSERT_TRUE(h->GridUniCombo()->Visible());
+  Chord(VK_MENU, VK_DOWN);
+  EXPECT_FALSE(h->GridUniCombo()->Visible());
+  EXPECT_EQ(h->Row(), 3);
+  EXPECT_EQ(h->GetWideCells(2, 2), u"δ");
+}
+
+}  // namespace
