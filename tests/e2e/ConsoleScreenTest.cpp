@@ -467,4 +467,74 @@ TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsList
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 
+TEST_F(ConsoleOnScreen, TheConstantsWindowWithTheModeWordEditorAndBothSheetsOfTheSensorWindow) {
+  // Every constants file is there, so no question comes at the openings. Channel 1 has sensor 17,
+  // channel 2 none.
+  const fs::path service = dir_ / "Служебные";
+  fs::create_directories(service / "Константы БО");
+  fs::create_directories(service / "Константы датчиков");
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+  write(service / "Константы БО" / "ConnectionTable.txt",
+        "17; 1;\r\n0; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+  write(service / "Константы БО" / "ConstBO.txt", "1280;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0,45;\r\n0;\r\n");
+  const std::string channel = "150;\r\n3000;\r\n3200;\r\n200;\r\n123456;\r\n3500;\r\n50;\r\n5050;\r\n5050;\r\n";
+  std::string sensor;
+  for (const char* v : {"17", "0", "0", "0", "2,780", "0,05", "1,0023", "0,29", "7,23", "3701", "3865", "3676", "-5",
+                        "224,7", "223,8", "2040", "1508", "929", "0,2", "1,8", "0,002", "0,03", "73", "5,0", "0,018",
+                        "0,74", "200", "5"})
+    sensor += std::string(v) + ";\r\n";
+  for (int a : {17, 3, 4, 5, 6, 7, 8}) {
+    write(service / "Константы датчиков" / ("ChannelConst_" + std::to_string(a) + ".txt"), channel);
+    write(service / "Константы датчиков" / ("SensorConst_" + std::to_string(a) + ".txt"), sensor);
+  }
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet"});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "10"}}))
+      << ConsoleOutput();
+  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  const std::string main = Window("РК-4Т");
+  const std::string log = (dir_ / "xdotool.log").string();
+  auto click = [&](const std::string& window, int x, int y) {
+    EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"},
+                       Env(), log, 10s),
+              0)
+        << ReadFile(log);
+  };
+  // "Настройка", "Константы БО"; the mode word's cell clicked (it edits at once), F4 for its editor.
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string constants = Window("Константы блока обработки");
+  ASSERT_FALSE(constants.empty()) << ConsoleOutput();
+  click(constants, 660, 38);
+  Keys(constants, {"F4"});
+  const std::string editor = Window("Значение");
+  ASSERT_FALSE(editor.empty()) << ConsoleOutput();
+  {
+    const auto shot = ScreenWithPainted(editor);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_constants_window_mode_word_editor.png");
+  }
+  Keys(editor, {"Escape"});  // "Отмена"
+  ASSERT_TRUE(WaitFor([&] { return Window("Значение", 1s).empty(); }, 10s));
+  Keys(constants, {"Escape"});  // ends the cell's edit
+  click(constants, 676, 464);  // "Закрыть"
+  ASSERT_TRUE(WaitFor([&] { return Window("Константы блока обработки", 1s).empty(); }, 10s));
+  // "Настройка", "Константы датчиков": sheet 1 with its channel constants, then its sensor constants.
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string sensors = Window("Константы датчиков");
+  ASSERT_FALSE(sensors.empty()) << ConsoleOutput();
+  {
+    const auto shot = ScreenWithPainted(sensors);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_sensor_constants_channel_sheet.png");
+  }
+  click(sensors, 180, 46);  // the tab "Константы датчика"
+  std::this_thread::sleep_for(600ms);
+  {
+    const auto shot = ScreenWithPainted(sensors);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_sensor_constants_sensor_sheet.png");
+  }
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
 }  // namespace

@@ -22,6 +22,13 @@ class ConstBOWithUnit : public ConsoleWithUnit {
     for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
     return out;
   }
+  // A block the unit keeps, as its state file holds it (upper-case hexadecimal).
+  std::string Stored(const std::string& key) const {
+    std::istringstream in(ReadText(dir_ + "/unit.state"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+    return "<none>";
+  }
 };
 
 TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {
@@ -38,6 +45,7 @@ TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {
                                                "Таблица основных констант записана в БО"}));
   EXPECT_TRUE(Received(":6441010009C400010001003C002D0000000000E1000041\r\n"));
   EXPECT_EQ(File("ConstBO.txt"), "256;\r\n2500;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n2,25;\r\n0;\r\n");
+  EXPECT_EQ(Stored("const-bo"), "010009C400010001003C002D0000000000E10000");
   ConstBOForm->SignBO->Click();
   EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
   ConstBOForm->Const_BO->SetCells(1, 1, "2501");
@@ -57,6 +65,7 @@ TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать таблицу в БО?", "Таблица подключений успешно записана в БО"}));
   EXPECT_TRUE(Received(":643E0101020211090404050506060707080802\r\n"));
   EXPECT_EQ(File("ConnectionTable.txt"), "1; 1;\r\n2; 2;\r\n17; 9;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+  EXPECT_EQ(Stored("connection"), "01010202110904040505060607070808");
   ConstBOForm->ReadSignaturesConnectionTable->Click();
   EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
   ConstBOForm->TableConnection->SetCells(1, 3, "3");
@@ -75,6 +84,18 @@ TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {
   RunFor(300);
   EXPECT_EQ(Requests().size(), requests);
   EXPECT_EQ(File("ConnectionTable.txt"), "1; 1;\r\n2; 2;\r\n17; 9;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+
+  // "Нет" after a read reloads that block's file alone: the table keeps its unsaved edit.
+  std::ofstream(work_ + "/Служебные/Константы БО/ConstBO.txt", std::ios::binary)
+      << "256;\r\n2700;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0,45;\r\n0;\r\n";
+  buttonFor["Сохранить таблицу основных в файле?"_a] = "BtnNo";
+  ConstBOForm->ReadConstBO->Click();
+  EXPECT_EQ(Next(3), (std::vector<std::string>{"Прочитать основные константы из БО?",
+                                               "Таблица основных констант прочитана БО",
+                                               "Сохранить таблицу основных в файле?"}));
+  EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 1), "2700");
+  EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 8), "0,45");
+  EXPECT_EQ(ConstBOForm->TableConnection->Cells(1, 5), "300");
 }
 
 }  // namespace

@@ -35,6 +35,10 @@
       ScrollBars = ssNone
       TabOrder = 0
       Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+      ColWidths = (
+        64
+        120
+        120)
     end
     object WriteTableConnection: TAdvGlowButton
       Left = 12
@@ -87,6 +91,9 @@
       MouseActions.DirectEdit = True
       OnGetEditorType = Const_BOGetEditorType
       OnEllipsClick = Const_BOEllipsClick
+      ColWidths = (
+        248
+        96)
     end
     object WriteConstBO: TAdvGlowButton
       Left = 12

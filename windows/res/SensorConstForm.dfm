@@ -94,6 +94,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel1: TAdvGlowButton
             Left = 4
@@ -148,6 +151,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens1Btn: TAdvGlowButton
             Left = 4
@@ -240,6 +246,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel2: TAdvGlowButton
             Left = 4
@@ -294,6 +303,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens2Btn: TAdvGlowButton
             Left = 4
@@ -386,6 +398,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel3: TAdvGlowButton
             Left = 4
@@ -440,6 +455,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens3Btn: TAdvGlowButton
             Left = 4
@@ -532,6 +550,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel4: TAdvGlowButton
             Left = 4
@@ -586,6 +607,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens4Btn: TAdvGlowButton
             Left = 4
@@ -678,6 +702,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel5: TAdvGlowButton
             Left = 4
@@ -732,6 +759,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens5Btn: TAdvGlowButton
             Left = 4
@@ -824,6 +854,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel6: TAdvGlowButton
             Left = 4
@@ -878,6 +911,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens6Btn: TAdvGlowButton
             Left = 4
@@ -970,6 +1006,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel7: TAdvGlowButton
             Left = 4
@@ -1024,6 +1063,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens7Btn: TAdvGlowButton
             Left = 4
@@ -1116,6 +1158,9 @@
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              205
+              64)
           end
           object BtnWriteConstChannel8: TAdvGlowButton
             Left = 4
@@ -1170,6 +1215,9 @@
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
+            ColWidths = (
+              215
+              64)
           end
           object WriteConstSens8Btn: TAdvGlowButton
             Left = 4
