@@ -144,8 +144,9 @@ TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 void TCustomAction::SetCaption(const AnsiString& Value) {
   if (FCaption == Value) return;
-  FCaption = Value;
+  // Links compare their client with the value before the change: they are told first.
   ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsCaptionLinked()) l->SetCaption(Value); });
+  FCaption = Value;
   Change();
 }
 
@@ -153,8 +154,8 @@ void TCustomAction::SetChecked(bool Value) {
   if (FChecking || FChecked == Value) return;
   FChecking = true;
   try {
-    FChecked = Value;
     ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsCheckedLinked()) l->SetChecked(Value); });
+    FChecked = Value;
     if (Value && FGroupIndex > 0 && ActionList()) {
       for (int i = 0; i < ActionList()->ActionCount(); ++i) {
         auto* a = dynamic_cast<TCustomAction*>(ActionList()->Actions(i));
@@ -171,22 +172,22 @@ void TCustomAction::SetChecked(bool Value) {
 
 void TCustomAction::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
-  FEnabled = Value;
   ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsEnabledLinked()) l->SetEnabled(Value); });
+  FEnabled = Value;
   Change();
 }
 
 void TCustomAction::SetGroupIndex(int Value) {
   if (FGroupIndex == Value) return;
-  FGroupIndex = Value;
   ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsGroupIndexLinked()) l->SetGroupIndex(Value); });
+  FGroupIndex = Value;
   Change();
 }
 
 void TCustomAction::SetHint(const AnsiString& Value) {
   if (FHint == Value) return;
-  FHint = Value;
   ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsHintLinked()) l->SetHint(Value); });
+  FHint = Value;
   Change();
 }
 
@@ -205,8 +206,8 @@ void TCustomAction::SetShortCut(TShortCut Value) {
 
 void TCustomAction::SetVisible(bool Value) {
   if (FVisible == Value) return;
-  FVisible = Value;
   ForEachLink(FClients, [&](TControlActionLink* l) { if (l->IsVisibleLinked()) l->SetVisible(Value); });
+  FVisible = Value;
   Change();
 }
 

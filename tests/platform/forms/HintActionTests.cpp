@@ -217,6 +217,43 @@ TEST_F(Actions, AnActionDrivesItsButton) {
   EXPECT_EQ(button->GetAction(), nullptr);
 }
 
+// A link that follows the action only while its client agrees with the action, as the speed
+// buttons' links do: the action must ask it before storing the new value.
+class AgreeingLink : public TControlActionLink {
+ public:
+  using TControlActionLink::TControlActionLink;
+  bool down = false;
+  int group = 0;
+  bool IsCheckedLinked() override { return Custom() && Custom()->GetChecked() == down; }
+  void SetChecked(bool Value) override {
+    if (IsCheckedLinked()) down = Value;
+  }
+  bool IsGroupIndexLinked() override { return Custom() && Custom()->GetGroupIndex() == group; }
+  void SetGroupIndex(int Value) override {
+    if (IsGroupIndexLinked()) group = Value;
+  }
+
+ private:
+  TCustomAction* Custom() const { return dynamic_cast<TCustomAction*>(Action()); }
+};
+
+TEST_F(Actions, LinksAreAskedWithTheValueBeforeTheChange) {
+  TForm* f = NewForm();
+  auto* action = new TAction(f);
+  AgreeingLink link(nullptr);
+  link.SetAction(action);
+  action->SetChecked(true);
+  EXPECT_TRUE(link.down);
+  action->SetChecked(false);
+  EXPECT_FALSE(link.down);
+  action->SetGroupIndex(3);
+  EXPECT_EQ(link.group, 3);
+  link.group = 9;
+  action->SetGroupIndex(4);
+  EXPECT_EQ(link.group, 9) << "a client that differs is not linked";
+  link.SetAction(nullptr);
+}
+
 TEST_F(Actions, CheckedActionsOfAGroupExcludeEachOtherAndTheListCanHandleThemFirst) {
   TForm* f = NewForm();
   auto* list = new TActionList(f);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "GridFixture.h"
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Menus.h"
 #include "platform/graphics/Theme.h"
 #include "widgets/grid/AdvGridButton.h"
 
@@ -14,6 +16,9 @@ namespace {
 class Button : public TAdvGridButton {
  public:
   using TAdvGridButton::TAdvGridButton;
+  using TAdvGridButton::MouseDown;
+  using TAdvGridButton::MouseMove;
+  using TAdvGridButton::MouseUp;
   void Press(int x = 5, int y = 5) {
     MouseDown(mbLeft, TShiftState(), x, y);
     MouseUp(mbLeft, TShiftState(), x, y);
@@ -246,6 +251,118 @@ TEST_F(GridButtons, PaintingFillsGlyphShadowAndTheCheckedColour) {
   EXPECT_EQ(GetRValue(grey), GetGValue(grey)) << "the disabled glyph is grey";
   EXPECT_EQ(GetRValue(grey), 96) << "black turns 96, the green frame 138 and transparent";
   EXPECT_EQ(PixelAt(form, 10 + 2, 10 + 2), ColorToRGB(clNavy));
+}
+
+TEST_F(GridButtons, PressingDraggingAndReleasingInsideAndOutside) {
+  Button* b = New("Ab", 80, 40);
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  b->MouseDown(mbLeft, TShiftState(), 5, 5);
+  EXPECT_EQ(b->State(), bsDown);
+  b->MouseMove(TShiftState(), 200, 5);
+  EXPECT_EQ(b->State(), bsUp) << "dragged out";
+  b->MouseMove(TShiftState(), 79, 40);
+  EXPECT_EQ(b->State(), bsDown) << "back in (the bottom edge counts)";
+  b->MouseUp(mbLeft, TShiftState(), 79, 40);
+  EXPECT_EQ(b->State(), bsUp);
+  EXPECT_EQ(clicks, 1);
+  b->MouseDown(mbLeft, TShiftState(), 5, 5);
+  b->MouseUp(mbLeft, TShiftState(), 5, 41);
+  EXPECT_EQ(clicks, 1) << "released outside: no click";
+  b->MouseDown(mbRight, TShiftState(), 5, 5);
+  EXPECT_EQ(b->State(), bsUp) << "only the left button presses";
+
+  // A grouped button released outside keeps its exclusive state.
+  b->SetGroupIndex(3);
+  b->Press();
+  ASSERT_TRUE(b->GetDown());
+  b->MouseDown(mbLeft, TShiftState(), 5, 5);
+  b->MouseMove(TShiftState(), 5, 5);
+  EXPECT_EQ(b->State(), bsExclusive);
+  b->MouseUp(mbLeft, TShiftState(), -3, 5);
+  EXPECT_EQ(b->State(), bsExclusive);
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(GridButtons, HotOnlyWhileFlatAndEnabledWithItsColour) {
+  Button* b = New("", 80, 40);
+  b->SetColor(clWhite);
+  b->SetColorHot(clYellow);
+  std::string log;
+  b->OnMouseEnter = [&](TObject*) { log += "enter "; };
+  b->OnMouseLeave = [&](TObject*) { log += "leave "; };
+  b->Perform(CM_MOUSEENTER);
+  EXPECT_TRUE(b->MouseInControl());
+  Pump();
+  EXPECT_EQ(PixelAt(form, 10 + 40, 10 + 30), ColorToRGB(clYellow));
+  b->Perform(CM_MOUSELEAVE);
+  EXPECT_FALSE(b->MouseInControl());
+  Pump();
+  EXPECT_EQ(PixelAt(form, 10 + 40, 10 + 30), ColorToRGB(clWhite));
+  EXPECT_EQ(log, "enter leave ");
+  b->SetEnabled(false);
+  b->Perform(CM_MOUSEENTER);
+  EXPECT_FALSE(b->MouseInControl()) << "a disabled button is never hot";
+  b->SetEnabled(true);
+  b->SetFlat(false);
+  b->Perform(CM_MOUSEENTER);
+  EXPECT_FALSE(b->MouseInControl()) << "nor is a button that is not flat";
+}
+
+TEST_F(GridButtons, TheDropDownPartRaisesItsEventAndMenuInsteadOfAClick) {
+  Button* b = New("Ab", 80, 40);
+  auto* menu = new TPopupMenu(form);
+  std::string log;
+  b->OnClick = [&](TObject*) { log += "click "; };
+  b->OnDropDown = [&](TObject*) { log += "drop "; };
+  menu->OnPopup = [&](TObject*) { log += "menu "; };
+  b->SetDropDownButton(true);
+  b->SetDropDownMenu(menu);
+  b->Press(69, 5);
+  EXPECT_EQ(log, "drop menu ");
+  EXPECT_EQ(b->State(), bsUp);
+  log.clear();
+  b->Press(68, 5);
+  EXPECT_EQ(log, "click ") << "the part is the last 12 pixels";
+  delete menu;
+  EXPECT_EQ(b->GetDropDownMenu(), nullptr) << "a freed menu is forgotten";
+  log.clear();
+  b->Press(75, 5);
+  EXPECT_EQ(log, "drop ");
+}
+
+TEST_F(GridButtons, TheAcceleratorClicksAndAnActionDrivesCaptionCheckAndGroup) {
+  Button* b = New("&Ab");
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(b->Perform(CM_DIALOGCHAR, 'A'), 1);
+  EXPECT_EQ(b->Perform(CM_DIALOGCHAR, 'X'), 0);
+  EXPECT_EQ(clicks, 1);
+  b->SetEnabled(false);
+  EXPECT_EQ(b->Perform(CM_DIALOGCHAR, 'A'), 0) << "a disabled button takes no accelerator";
+
+  Button* c = New("Ab");
+  auto* action = new TAction(form);
+  action->SetCaption("Ab");
+  action->SetGroupIndex(4);
+  c->SetGroupIndex(4);
+  c->SetAction(action);
+  action->SetCaption("Cd");
+  EXPECT_EQ(c->GetCaption(), "Cd");
+  action->SetChecked(true);
+  EXPECT_FALSE(c->GetDown()) << "without AllowAllUp the check is not linked";
+  action->SetChecked(false);
+  c->SetAllowAllUp(true);
+  action->SetChecked(true);
+  EXPECT_TRUE(c->GetDown()) << "grouped with AllowAllUp, the action's check is the button's";
+  action->SetChecked(false);
+  EXPECT_FALSE(c->GetDown());
+  action->SetGroupIndex(5);
+  EXPECT_EQ(c->GetGroupIndex(), 5) << "the same group index is linked";
+  c->SetGroupIndex(6);
+  action->SetGroupIndex(7);
+  EXPECT_EQ(c->GetGroupIndex(), 6) << "a group index of its own is not";
 }
 
 }  // namespace
