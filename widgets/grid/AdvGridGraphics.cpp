@@ -408,6 +408,29 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
         i->Draw(C, TRect(R.left - 1, R.top - 1, R.right, R.bottom), RemapCol(ACol), ARow, AState.Contains(gdSelected),
                 this);
       break;
+    case ctRotated: {
+      // The cell's text turned by the angle, from its start point, clipped to the cell.
+      const AnsiString text = GetFormattedCell(RemapCol(ACol), ARow);
+      const TRect box(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2);
+      const TPoint at(box.left, box.top);
+      TFont* font = C->Font();
+      const int orientation = font->GetOrientation();
+      const TColor color = font->GetColor();
+      // The text step gave the colours back: a selected cell's text takes the selection's again.
+      if (AState.Contains(gdSelected) && (!AState.Contains(gdFocused) || GetOptions().Contains(goDrawFocusSelected)) &&
+          FShowSelection && FSelectionTextColor != clNone && !CellIsFixed(ACol, ARow))
+        font->SetColor(FSelectionTextColor);
+      font->SetOrientation(Graphic->GetCellAngle() * 10);
+      const UINT align = SetTextAlign(C->Handle(), TA_LEFT | TA_TOP);
+      const TBrushStyle style = C->Brush()->GetStyle();
+      C->Brush()->SetStyle(bsClear);
+      C->TextRect(box, at.x, at.y, text);
+      C->Brush()->SetStyle(style);
+      SetTextAlign(C->Handle(), align);
+      font->SetOrientation(orientation);
+      font->SetColor(color);
+      break;
+    }
     default:
       DrawCellObject(C, ACol, ARow, R, g, Graphic, AState);
       break;

@@ -316,3 +316,18 @@ TEST(CellGraphics, ProgressKindsAndOutsideObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CellGraphics, FreeingAStoredCheckBoxOfAnyKindFreesIt) {
+  auto g = Grid();
+  // Cell streams and Assign can store the kinds no add operation makes; freed like the others.
+  for (TCellType kind : {ctVirtCheckBox, ctRowCheckBox}) {
+    g->CreateCellGraphic(2, 2)->SetCellType(kind);
+    EXPECT_EQ(g->GetCellType(2, 2), kind);
+    EXPECT_TRUE(g->FreeCellGraphic(2, 2));
+    EXPECT_EQ(g->GetCellGraphic(2, 2), nullptr) << int(kind);
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // buttons, node glyphs, the sort glyphs of headers, and a showcase of every kind and style.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 class ObjectGrid : public TAdvStringGrid {
  public:
   explicit ObjectGrid(TComponent* AOwner) : TAdvStringGrid(AOwner) {}
+  using TAdvStringGrid::GetGraphicDetails;
   // A node over its own row alone, open or shown closed.
   void MakeNode(int ARow, bool Closed = false) {
     AddNode(ARow, 1);
@@ -26,6 +28,27 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
   return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
          std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
          std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
+}
+
+// A flag like the console's: white, blue and red stripes on its white key colour.
+void ConsoleFlag(TPicture* P) {
+  P->Bitmap()->SetSize(16, 12);
+  TCanvas* c = P->Bitmap()->Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(TRect(0, 0, 16, 12));
+  c->Brush()->SetColor(clBlue);
+  c->FillRect(TRect(1, 4, 15, 8));
+  c->Brush()->SetColor(clRed);
+  c->FillRect(TRect(1, 8, 15, 11));
+}
+
+// A square of Ink inset by Inset pixels on fuchsia, the key colour of its corners.
+void KeyedSquare(TBitmap* B, int Size, int Inset, TColor Ink) {
+  B->SetSize(Size, Size);
+  B->Canvas()->Brush()->SetColor(clFuchsia);
+  B->Canvas()->FillRect(TRect(0, 0, Size, Size));
+  B->Canvas()->Brush()->SetColor(Ink);
+  B->Canvas()->FillRect(TRect(Inset, Inset, Size - Inset, Size - Inset));
 }
 
 // The dot of the compiled-in XP radio glyph.
@@ -50,6 +73,23 @@ class CellObjectsPaint : public GridTest {
   void Repaint(TAdvStringGrid* g) {
     g->Invalidate();
     Pump();
+  }
+  // A 3 x 3 grid in the themed control style, made while themes are off.
+  ObjectGrid* UnthemedGrid() {
+    SetThemeActive(false);
+    auto* g = NewGrid<ObjectGrid>(3, 3, 200, 100);
+    SetThemeActive(true);
+    g->SetOptions(TGridOptions{goEditing});
+    g->SetColor(clWhite);
+    g->FocusCell(2, 2);
+    g->GetControlLook()->SetControlStyle(csTheme);
+    return g;
+  }
+  // Nothing drawn inside the cell: all of it in the grid's white.
+  static bool Blank(TAdvStringGrid* g, int col, int row) {
+    const TRect c = g->CellRect(col, row);
+    const TRect inside(c.left + 1, c.top + 1, c.right - 2, c.bottom - 2);
+    return CountColour(g, inside, RGBOf(clWhite)) == inside.Width() * inside.Height();
   }
   static int CountColour(TWinControl* g, const TRect& r, COLORREF c, int tolerance = 0) {
     int n = 0;
@@ -97,20 +137,12 @@ TEST_F(CellObjectsPaint, RadioGroups) {
 
   // A themed group without themes draws nothing, captions included.
   g->GetControlLook()->SetControlStyle(csTheme);
-  SetThemeActive(false);
-  auto* plain = NewGrid<ObjectGrid>(3, 3, 200, 100);
-  SetThemeActive(true);
+  ObjectGrid* plain = UnthemedGrid();
   plain->SetDefaultColWidth(60);
   plain->SetRowHeights(1, 60);
-  plain->SetOptions(TGridOptions{goEditing});
-  plain->SetColor(clWhite);
-  plain->FocusCell(2, 2);
-  plain->GetControlLook()->SetControlStyle(csTheme);
   plain->AddRadio(1, 1, 0, 1, &items);
   Repaint(plain);
-  const TRect c = plain->CellRect(1, 1);
-  const TRect inside(c.left + 1, c.top + 1, c.right - 2, c.bottom - 2);
-  EXPECT_EQ(CountColour(plain, inside, RGBOf(clWhite)), inside.Width() * inside.Height());
+  EXPECT_TRUE(Blank(plain, 1, 1));
 }
 
 TEST_F(CellObjectsPaint, ProgressBarsFillTheirShare) {
@@ -414,13 +446,8 @@ TEST_F(CellObjectsPaint, Showcase) {
   items.Add("один"_a);
   items.Add("два"_a);
   TBitmap on, off;
-  for (TBitmap* b : {&on, &off}) {
-    b->SetSize(13, 13);
-    b->Canvas()->Brush()->SetColor(clFuchsia);
-    b->Canvas()->FillRect(TRect(0, 0, 13, 13));
-    b->Canvas()->Brush()->SetColor(b == &on ? clGreen : clMaroon);
-    b->Canvas()->FillRect(TRect(2, 2, 11, 11));
-  }
+  KeyedSquare(&on, 13, 2, clGreen);
+  KeyedSquare(&off, 13, 2, clMaroon);
   const char* styles[] = {"Classic", "Flat", "WinXP", "Ardvale", "KDR", "Glyph", "Theme"};
   for (int s = 0; s < 7; ++s) {
     auto* sg = new ObjectGrid(f);
@@ -502,14 +529,7 @@ TEST_F(CellObjectsPaint, Showcase) {
   g->AddMarker(3, 6, 7, 3);
   // The console's picture: bottom right of column 0.
   TPicture flag;
-  flag.Bitmap()->SetSize(16, 12);
-  TCanvas* fc = flag.Bitmap()->Canvas();
-  fc->Brush()->SetColor(clWhite);
-  fc->FillRect(TRect(0, 0, 16, 12));
-  fc->Brush()->SetColor(clBlue);
-  fc->FillRect(TRect(1, 4, 15, 8));
-  fc->Brush()->SetColor(clRed);
-  fc->FillRect(TRect(1, 8, 15, 11));
+  ConsoleFlag(&flag);
   g->SetCellEx(0, 8, "8");
   g->AddPicture(0, 8, &flag, true, noStretch, 0, haRight, vaBottom);
   TStringList group;
@@ -529,6 +549,554 @@ TEST_F(CellObjectsPaint, Showcase) {
   const TRect pic = g->CellRect(0, 8);
   EXPECT_EQ(PixelAt(g, pic.right - 1 - 1 - 8, pic.bottom - 1 - 1 - 2), RGBOf(clRed)) << "the flag's red stripe";
   EXPECT_EQ(PixelAt(g, pic.right - 1 - 1 - 8, pic.bottom - 1 - 1 - 6), RGBOf(clBlue)) << "the flag's blue stripe";
+}
+
+}  // namespace
+
+namespace {
+
+// The first and last column and row holding a colour inside a rectangle of the window; left -1
+// when none does.
+struct InkBox {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+InkBox InkOf(TWinControl* w, const TRect& r, COLORREF ink) {
+  InkBox b;
+  winsys::Flush();
+  HDC dc = GetDC(w->Handle());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (GetPixel(dc, x, y) == ink) {
+        if (b.left < 0 || x < b.left) b.left = x;
+        if (x > b.right) b.right = x;
+        if (b.top < 0) b.top = y;
+        b.bottom = y;
+      }
+  ReleaseDC(w->Handle(), dc);
+  return b;
+}
+
+TEST_F(CellObjectsPaint, AGraphicStandsWhereItsPlacesSay) {
+  ObjectGrid* g = Grid();
+  TBitmap red;
+  red.SetSize(10, 6);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(TRect(0, 0, 10, 6));
+  // R: the cell less the offset margin of one pixel on each side (58 x 22 here).
+  struct Case {
+    const char* what;
+    TCellHAlign h;
+    TCellVAlign v;
+    int left, top;  // from R's left and top
+  } cases[] = {
+      {"left, top", haLeft, vaTop, 1, 1},
+      {"right, bottom", haRight, vaBottom, 58 - 10 - 1, 22 - 6 - 1},
+      {"centred both ways", haCenter, vaCenter, (58 - 10) / 2, (22 - 6) / 2},
+      {"before no text, under the text", haBeforeText, vaUnderText, 1, 22 - 6},
+      {"after no text, above the text", haAfterText, vaAboveText, 0, 1},
+      {"full width and height", haFull, vaFull, 0, 0},
+  };
+  for (const Case& k : cases) {
+    g->AddBitmap(1, 1, &red, false, k.h, k.v);
+    Repaint(g);
+    const TRect c = g->CellRect(1, 1);
+    const InkBox b = InkOf(g, c, RGBOf(clRed));
+    EXPECT_EQ(b.left - (c.left + 1), k.left) << k.what;
+    EXPECT_EQ(b.top - (c.top + 1), k.top) << k.what;
+    EXPECT_EQ(b.right - b.left + 1, 10) << k.what << ": drawn at its own size";
+    EXPECT_EQ(b.bottom - b.top + 1, 6) << k.what;
+  }
+  // After left-aligned text the graphic stands past the text's width.
+  g->SetCellEx(1, 1, "abcd");
+  g->AddBitmap(1, 1, &red, false, haAfterText, vaTop);
+  Repaint(g);
+  const TRect c = g->CellRect(1, 1);
+  const int text = g->Canvas()->TextWidth("abcd");
+  EXPECT_GE(InkOf(g, c, RGBOf(clRed)).left, c.left + 1 + text + 2);
+}
+
+TEST_F(CellObjectsPaint, RotatedTextTurnsAboutItsStart) {
+  ObjectGrid* g = Grid();
+  g->SetColWidths(1, 150);
+  g->SetRowHeights(1, 60);
+  g->SetRowHeights(2, 60);
+  g->Font()->SetColor(clBlue);
+  const AnsiString text = "ЖЖЖЖЖЖЖЖ"_a;
+  g->AddRotated(1, 1, 0, text);
+  g->AddRotated(1, 2, -30, text);
+  Repaint(g);
+  const InkBox flat = InkOf(g, g->CellRect(1, 1), RGBOf(clBlue));
+  const TRect c = g->CellRect(1, 2);
+  const InkBox turned = InkOf(g, c, RGBOf(clBlue));
+  ASSERT_GE(flat.left, 0) << "the text is drawn by the graphic, not left out";
+  ASSERT_GE(turned.left, 0);
+  const int height = g->Canvas()->TextHeight("Ж"_a), width = g->Canvas()->TextWidth(text);
+  EXPECT_LE(flat.bottom - flat.top + 1, height) << "no angle: one line";
+  // 30 degrees clockwise: the line drops by half its length from its start.
+  EXPECT_GE(turned.bottom - turned.top + 1, width / 2) << "turned: the line runs downwards";
+  const InkBox start = InkOf(g, TRect(turned.left, c.top, turned.left + 6, c.bottom), RGBOf(clBlue));
+  const InkBox end = InkOf(g, TRect(turned.right - 5, c.top, turned.right + 1, c.bottom), RGBOf(clBlue));
+  EXPECT_GT(end.top, start.top + width / 3) << "its end lies lower than its start";
+  EXPECT_GE(turned.left, c.left + 2) << "inside the cell";
+}
+
+// A cell drawn by an outside object: a swatch over the rectangle it is given.
+class TSwatch : public TPersistent, public ICellGraphic {
+ public:
+  TSwatch(TColor AColor, bool ABackground) : Color(AColor), Background(ABackground) {}
+  void Draw(TCanvas* C, TRect R, int ACol, int ARow, bool, TAdvStringGrid*) override {
+    C->Brush()->SetColor(Color);
+    C->FillRect(R);
+    Drawn = TPoint(ACol, ARow);
+  }
+  int GetWidth() override { return 12; }
+  int GetHeight() override { return 8; }
+  bool IsBackground() override { return Background; }
+  TColor Color;
+  bool Background;
+  TPoint Drawn{-1, -1};
+};
+
+TEST_F(CellObjectsPaint, OutsideObjectsDrawUnderOrOverTheText) {
+  ObjectGrid* g = Grid();
+  g->Font()->SetColor(clBlack);
+  TSwatch under(clLime, true), over(clAqua, false);
+  g->SetCellEx(1, 1, "ЖЖЖ"_a);
+  g->AddInterfacedCell(1, 1, &under);
+  g->SetCellEx(2, 1, "ЖЖЖ"_a);
+  g->AddInterfacedCell(2, 1, &over);
+  g->HideColumn(1);  // display column 1 is real column 2: the object is told its real column
+  g->UnHideColumn(1);
+  Repaint(g);
+  const TRect a = g->CellRect(1, 1), b = g->CellRect(2, 1);
+  const TRect inA(a.left + 1, a.top + 1, a.right - 2, a.bottom - 2), inB(b.left + 1, b.top + 1, b.right - 2, b.bottom - 2);
+  EXPECT_GT(CountColour(g, inA, RGBOf(clLime)), inA.Width() * inA.Height() / 2) << "the background fills the cell";
+  EXPECT_GT(CountColour(g, inA, RGBOf(clBlack)), 0) << "with the text over it";
+  EXPECT_GT(CountColour(g, inB, RGBOf(clAqua)), inB.Width() * inB.Height() / 2);
+  EXPECT_EQ(CountColour(g, inB, RGBOf(clBlack)), 0) << "an object in front covers the text";
+  EXPECT_EQ(under.Drawn, TPoint(1, 1));
+  EXPECT_EQ(over.Drawn, TPoint(2, 1));
+}
+
+TEST_F(CellObjectsPaint, ReadOnlyCheckBoxesLookDisabledUnlessAlwaysActive) {
+  ObjectGrid* g = Grid();
+  g->AddCheckBox(1, 1, true, false);
+  g->AddCheckBox(1, 2, true, false);
+  g->SetReadOnly(1, 2, true);
+  // The pixels of a box's corner of the cell, relative to the cell.
+  auto look = [g](int row) {
+    const TRect c = g->CellRect(1, row);
+    std::vector<COLORREF> px;
+    for (int y = c.top + 1; y < c.top + 22; ++y)
+      for (int x = c.left + 1; x < c.left + 22; ++x) px.push_back(PixelAt(g, x, y));
+    return px;
+  };
+  for (TGridControlStyle style : {csClassic, csFlat, csWinXP, csArdvale, csKDR, csTheme}) {
+    g->GetControlLook()->SetControlStyle(style);
+    g->GetControlLook()->SetCheckAlwaysActive(false);
+    Repaint(g);
+    EXPECT_NE(look(1), look(2)) << "read-only looks disabled, style " << int(style);
+    g->GetControlLook()->SetCheckAlwaysActive(true);
+    Repaint(g);
+    EXPECT_EQ(look(1), look(2)) << "always active: enabled, style " << int(style);
+  }
+  g->GetControlLook()->SetCheckAlwaysActive(false);
+  g->GetControlLook()->SetNoDisabledCheckRadioLook(true);
+  Repaint(g);
+  EXPECT_EQ(look(1), look(2)) << "no disabled look at all";
+}
+
+TEST_F(CellObjectsPaint, GlyphAndThemedCheckBoxes) {
+  ObjectGrid* g = Grid();
+  TBitmap on, off;
+  KeyedSquare(&on, 12, 2, clGreen);
+  KeyedSquare(&off, 12, 2, clMaroon);
+  g->GetControlLook()->SetCheckedGlyph(&on);
+  g->GetControlLook()->SetUnCheckedGlyph(&off);
+  g->GetControlLook()->SetControlStyle(csGlyph);
+  g->AddCheckBox(1, 1, true, false);
+  g->AddCheckBox(1, 2, false, false);
+  Repaint(g);
+  const TRect c1 = g->CellRect(1, 1), c2 = g->CellRect(1, 2);
+  EXPECT_EQ(CountColour(g, c1, RGBOf(clGreen)), 64) << "the checked glyph";
+  EXPECT_EQ(CountColour(g, c2, RGBOf(clMaroon)), 64) << "the unchecked glyph";
+  EXPECT_EQ(CountColour(g, c1, RGBOf(clFuchsia)) + CountColour(g, c2, RGBOf(clFuchsia)), 0) << "drawn transparent";
+
+  // Themed: drawn by the theme, and not at all without themes.
+  g->GetControlLook()->SetControlStyle(csTheme);
+  Repaint(g);
+  const TRect box1(c1.left + 1, c1.top + 1, c1.left + 20, c1.bottom - 2);
+  const TRect box2(c2.left + 1, c2.top + 1, c2.left + 20, c2.bottom - 2);
+  EXPECT_LT(CountColour(g, box2, RGBOf(clWhite)), box2.Width() * box2.Height()) << "themed box drawn";
+  EXPECT_LT(CountColour(g, box1, RGBOf(clWhite)), CountColour(g, box2, RGBOf(clWhite))) << "the check mark";
+  ObjectGrid* plain = UnthemedGrid();
+  plain->AddCheckBox(1, 1, true, false);
+  Repaint(plain);
+  EXPECT_TRUE(Blank(plain, 1, 1));
+}
+
+TEST_F(CellObjectsPaint, SortGlyphsByDirectionAndUserGlyphs) {
+  ObjectGrid* g = Grid();
+  g->SetFixedRows(1);
+  g->SetCellEx(1, 0, "h");
+  g->GetSortSettings()->SetShow(true);
+  g->GetSortSettings()->SetColumn(1);
+  const TRect h = g->CellRect(1, 0);
+  const COLORREF grey = RGB(0x80, 0x80, 0x80);
+  // The widest grey row of the header: the descending outline has its grey edge across the top,
+  // the ascending one only a grey slope.
+  auto widestGrey = [&] {
+    int widest = 0;
+    for (int y = h.top; y < h.bottom; ++y) widest = std::max(widest, CountColour(g, TRect(h.left + 8, y, h.right, y + 1), grey));
+    return widest;
+  };
+  Repaint(g);
+  EXPECT_LE(widestGrey(), 2) << "ascending";
+  g->GetSortSettings()->SetDirection(sdDescending);
+  Repaint(g);
+  EXPECT_GE(widestGrey(), 8) << "descending";
+
+  // The user's glyphs, one per direction, in place of the outline.
+  TBitmap up, down;
+  KeyedSquare(&up, 8, 1, clGreen);
+  KeyedSquare(&down, 8, 1, clRed);
+  g->GetSortSettings()->SetUpGlyph(&up);
+  g->GetSortSettings()->SetDownGlyph(&down);
+  Repaint(g);
+  EXPECT_EQ(CountColour(g, h, RGBOf(clRed)), 36) << "descending: the down glyph";
+  EXPECT_EQ(CountColour(g, h, RGBOf(clGreen)), 0);
+  EXPECT_EQ(CountColour(g, h, grey), 0) << "no outline";
+  g->GetSortSettings()->SetDirection(sdAscending);
+  Repaint(g);
+  EXPECT_EQ(CountColour(g, h, RGBOf(clGreen)), 36) << "ascending: the up glyph";
+}
+
+TEST_F(CellObjectsPaint, RadioButtonsSideBySideAndWithoutCaptions) {
+  ObjectGrid* g = Grid();
+  g->GetControlLook()->SetControlStyle(csWinXP);
+  TStringList items;
+  items.Add("aaa");
+  items.Add("b");
+  TBitmap b;
+  b.SetSize(200, 80);
+  TCanvas* c = b.Canvas();
+  c->Font()->Assign(g->Font());
+  auto marks = [&](const TRect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += c->GetPixels(x, y) == TColor(kXPMark);
+    return n;
+  };
+  auto clear = [&] {
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, 200, 80));
+  };
+  // Side by side the third button follows the first two and their captions.
+  clear();
+  g->DrawRadio(c, TRect(0, 0, 200, 80), 3, 2, true, false, &items, false, 1, 1);
+  const int third = 2 + 2 * 16 + c->TextWidth("aaa") + c->TextWidth("b");
+  const int top = (80 - 16) / 2;
+  EXPECT_GT(marks(TRect(third, top, third + 16, top + 16)), 0);
+  EXPECT_EQ(marks(TRect(0, 0, 200, 80)), marks(TRect(third, top, third + 16, top + 16))) << "one dot";
+  // Stacked, a button without a caption stands in the middle.
+  clear();
+  g->DrawRadio(c, TRect(0, 0, 200, 80), 3, 2, false, false, &items, false, 1, 1);
+  const int line = std::max(16, c->TextHeight("gh"));
+  const TRect middle((200 - 16) / 2, 2 * line + 2, (200 - 16) / 2 + 16, 2 * line + 18);
+  EXPECT_GT(marks(middle), 0);
+  EXPECT_EQ(marks(TRect(0, 0, 200, 80)), marks(middle));
+  // Nothing for no buttons.
+  clear();
+  g->DrawRadio(c, TRect(0, 0, 200, 80), 0, 0, false, false, &items, false, 1, 1);
+  EXPECT_EQ(marks(TRect(0, 0, 200, 80)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A square bitmap of one colour with a fuchsia key colour round it.
+void Swatch(TBitmap* b, int w, int h, TColor ink) {
+  b->SetSize(w, h);
+  b->Canvas()->Brush()->SetColor(clFuchsia);
+  b->Canvas()->FillRect(TRect(0, 0, w, h));
+  b->Canvas()->Brush()->SetColor(ink);
+  b->Canvas()->Ellipse(TRect(1, 1, w - 1, h - 1));
+}
+
+TEST_F(CellObjectsPaint, ShowcaseOfPicturesImagesAndTurnedText) {
+  TForm* f = NewForm(780, 560);
+  f->SetColor(clBtnFace);
+  auto* g = new ObjectGrid(f);
+  g->SetParent(f);
+  g->SetBorderStyle(bsSingle);
+  g->SetScrollBars(ssNone);
+  g->SetColCountEx(5);
+  g->SetRowCountEx(8);
+  g->SetDefRowHeightEx(50);
+  g->SetRowHeights(0, 22);
+  g->SetColWidths(0, 110);
+  for (int c = 1; c < 5; ++c) g->SetColWidths(c, 160);
+  g->SetBounds(8, 8, 764, 22 + 7 * 50 + 4);
+  g->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
+  const char* rows[] = {"", "растр", "значки", "картинка", "растяжение", "поворот", "флажки данных", "свои объекты"};
+  for (int r = 1; r < 8; ++r) g->SetCellEx(0, r, Utf8ToAnsi(rows[r]));
+
+  TBitmap ball, square;
+  Swatch(&ball, 24, 24, clRed);
+  square.SetSize(24, 24);
+  square.Canvas()->Brush()->SetColor(clNavy);
+  square.Canvas()->FillRect(TRect(0, 0, 24, 24));
+  g->SetCellEx(1, 1, "непрозрачный"_a);
+  g->AddBitmap(1, 1, &ball, false, haBeforeText, vaCenter);
+  g->SetCellEx(2, 1, "прозрачный"_a);
+  g->AddBitmap(2, 1, &ball, true, haBeforeText, vaCenter);
+  g->SetCellEx(3, 1, "выделен"_a);
+  g->AddBitmap(3, 1, &ball, true, haBeforeText, vaCenter);
+  g->SetCellEx(4, 1, "справа"_a);
+  g->AddBitmap(4, 1, &square, false, haRight, vaBottom);
+
+  TImageList images(16, 16);
+  TBitmap strip;
+  strip.SetSize(48, 16);
+  const TColor inks[3] = {clGreen, clBlue, clRed};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap one;
+    Swatch(&one, 16, 16, inks[i]);
+    images.AddMasked(&one, clFuchsia);
+  }
+  g->SetGridImages(&images);
+  TBitmap keyed;
+  keyed.Assign(&ball);
+  keyed.SetTransparent(true);
+  TIcon icon;
+  icon.AssignFromBitmap(&keyed);
+  g->SetCellEx(1, 2, "значок"_a);
+  g->AddIcon(1, 2, &icon, haBeforeText, vaCenter);
+  g->SetCellEx(2, 2, "из списка"_a);
+  g->AddImageIdx(2, 2, 1, haAfterText, vaCenter);
+  g->SetCellEx(3, 2, "2");
+  g->AddDataImage(3, 2, 0, haCenter, vaCenter);
+  g->AddMultiImage(4, 2, 0, haLeft, vaTop);
+  for (int i : {0, 1, 2, 1}) g->GetCellImages(4, 2)->Add(i);
+
+  // A picture and the same picture as a file.
+  TPicture picture;
+  picture.Bitmap()->SetSize(40, 20);
+  TCanvas* pc = picture.Bitmap()->Canvas();
+  pc->Brush()->SetColor(clYellow);
+  pc->FillRect(TRect(0, 0, 40, 20));
+  pc->Brush()->SetColor(clGreen);
+  pc->FillRect(TRect(4, 4, 36, 16));
+  const std::string file = PngPath("grid_cell_graphics_picture.bmp");
+  picture.Bitmap()->SaveToFile(file);
+  g->SetCellEx(1, 3, "без растяжения"_a);
+  g->AddPicture(1, 3, &picture, false, noStretch, 0, haBeforeText, vaCenter);
+  g->SetCellEx(2, 3, "из файла"_a);
+  g->CreateFilePicture(2, 3, false, noStretch, 0, haBeforeText, vaCenter)->SetFileName(file.c_str());
+  g->AddMultiImage(3, 3, 1, haCenter, vaTop);
+  for (int i : {2, 0}) g->GetCellImages(3, 3)->Add(i);
+  g->SetCellEx(4, 3, "пульт: флаг в столбце 0"_a);
+  g->SetCellEx(0, 3, "картинка 3"_a);
+  TPicture flag;
+  ConsoleFlag(&flag);
+  g->AddPicture(0, 3, &flag, true, noStretch, 0, haRight, vaBottom);
+
+  const TStretchMode modes[4] = {Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio};
+  for (int c = 1; c < 5; ++c) g->AddPicture(c, 4, &picture, false, modes[c - 1], 4, haCenter, vaCenter);
+
+  g->AddRotated(1, 5, 0, "прямо"_a);
+  g->AddRotated(2, 5, 345, "под углом 15"_a);
+  g->AddRotated(3, 5, 330, "под углом 30"_a);
+  g->AddRotated(4, 5, 315, "под углом 45"_a);
+
+  g->SetCellEx(1, 6, "Y");
+  g->AddCheckBox(1, 6, false, true);
+  g->SetCellEx(2, 6, "N");
+  g->AddCheckBox(2, 6, false, true);
+  g->SetCellEx(3, 6, "y");
+  g->AddCheckBox(3, 6, false, true);
+  g->AddProgressPie(4, 6, clTeal, 40);
+  g->SetCellEx(4, 6, "40 %");
+
+  TSwatch under(TColor(0xC0DCC0), true), over(TColor(0xF0CAA6), false);
+  g->SetCellEx(1, 7, "на фоне объекта"_a);
+  g->AddInterfacedCell(1, 7, &under);
+  g->SetCellEx(2, 7, "скрыт объектом"_a);
+  g->AddInterfacedCell(2, 7, &over);
+  g->AddMarker(3, 7, 0, 6);
+  g->SetCellEx(3, 7, "ошибка в начале"_a);
+  g->SetCellEx(4, 7, "примечание"_a);
+  g->AddComment(4, 7, "x");
+
+  // Row check boxes of column 0 beside the rows they select.
+  auto* rows2 = new ObjectGrid(f);
+  rows2->SetParent(f);
+  rows2->SetBorderStyle(bsSingle);
+  rows2->SetScrollBars(ssNone);
+  rows2->SetColCountEx(3);
+  rows2->SetRowCountEx(4);
+  rows2->SetColWidths(0, 24);
+  rows2->SetDefRowHeightEx(22);
+  rows2->SetBounds(8, 400, 300, 4 * 22 + 4);
+  rows2->SetOptions(rows2->GetOptions() + TGridOptions{goEditing});
+  rows2->GetMouseActions()->SetDisjunctRowSelect(true);
+  rows2->GetMouseActions()->SetHotmailRowSelect(true);
+  for (int r = 1; r < 4; ++r) rows2->SetCellEx(1, r, Utf8ToAnsi("строка ") + IntToStr(r));
+  rows2->SetRowSelect(2, true);
+
+  f->Show();
+  Pump();
+  g->FocusCell(4, 7);
+  g->SetSelectionEx(TGridRect{3, 1, 3, 1});
+  g->Invalidate();
+  rows2->Invalidate();
+  Pump();
+  winsys::SaveWindowPng(f->Handle(), PngPath("grid_cell_graphics.png"));
+
+  // Probes: the opaque ball keeps its key colour, the transparent one shows the cell, the selected
+  // one the selection; the console's flag at the bottom right of column 0; the turned text.
+  auto keyAt = [&](int col) {
+    const TRect c = g->CellRect(col, 1);
+    return PixelAt(g, c.left + 2, c.top + 1 + (c.Height() - 2 - 24) / 2);
+  };
+  EXPECT_EQ(keyAt(1), RGBOf(clFuchsia));
+  EXPECT_EQ(keyAt(2), RGBOf(clWhite));
+  EXPECT_EQ(keyAt(3), RGBOf(g->GetSelectionColor()));
+  const TRect pic = g->CellRect(0, 3);
+  EXPECT_EQ(PixelAt(g, pic.right - 2 - 8, pic.bottom - 2 - 2), RGBOf(clRed)) << "the flag's red stripe";
+  EXPECT_EQ(CountColour(g, g->CellRect(1, 4), RGBOf(clGreen)) > CountColour(g, g->CellRect(3, 4), RGBOf(clGreen)),
+            true)
+      << "stretched larger than shrunk to fit";
+  auto boxLook = [rows2](int row) {
+    const TRect c = rows2->CellRect(0, row);
+    std::vector<COLORREF> px;
+    for (int y = c.top + 1; y < c.bottom - 1; ++y)
+      for (int x = c.left + 1; x < c.right - 1; ++x) px.push_back(PixelAt(rows2, x, y));
+    return px;
+  };
+  EXPECT_NE(boxLook(2), boxLook(1)) << "the selected row's box is checked";
+  EXPECT_EQ(boxLook(3), boxLook(1));
+  g->SetGridImages(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellObjectsPaint, GraphicDetailsGiveTheSizeAndWhetherTextIsShown) {
+  ObjectGrid* g = Grid();
+  TBitmap bitmap;
+  bitmap.SetSize(11, 7);
+  TImageList images(16, 12);
+  TStringList items;
+  items.Add("a");
+  TSwatch outside(clRed, false);
+  TPicture picture;
+  picture.Bitmap()->SetSize(100, 50);
+  struct Case {
+    const char* what;
+    std::function<void()> add;
+    int w, h;
+    bool text;
+  } cases[] = {
+      {"bitmap", [&] { g->AddBitmap(1, 1, &bitmap, false, haRight, vaBottom); }, 11, 7, true},
+      {"image list without images", [&] { g->CreateCellGraphic(1, 1)->SetImageIdx(0, haLeft, vaTop); }, 0, 0, true},
+      {"data image", [&] { g->CreateCellGraphic(1, 1)->SetDataImage(0, haLeft, vaTop); }, 0, 0, false},
+      {"check box", [&] { g->AddCheckBox(1, 1, true, false); }, 15, 15, true},
+      {"data check box", [&] { g->AddCheckBox(1, 1, true, true); }, 15, 15, false},
+      {"rotated", [&] { g->AddRotated(1, 1, 90, "x"); }, 0, 0, false},
+      {"radio", [&] { g->AddRadio(1, 1, 0, 0, &items); }, 0, 0, false},
+      {"progress", [&] { g->AddProgress(1, 1, clRed, clWhite); }, 0, 0, false},
+      {"XP progress", [&] { g->AddAdvProgress(1, 1, 0, 10); }, 0, 0, false},
+      {"range indicator", [&] { g->AddRangeIndicator(1, 1, 10, clRed, clGreen, false); }, 0, 0, false},
+      {"picture fitted to the cell", [&] { g->AddPicture(1, 1, &picture, false, ShrinkWithAspectRatio, 0, haLeft, vaTop); },
+       48, 24, true},
+      {"button", [&] { g->AddButton(1, 1, 33, 17, "b", haFull, vaFull); }, 33, 17, true},
+      {"progress pie", [&] { g->AddProgressPie(1, 1, clRed, 5); }, 20, 20, true},
+      {"outside object", [&] { g->AddInterfacedCell(1, 1, &outside); }, 12, 8, true},
+      {"comment", [&] { g->AddComment(1, 1, "c"); }, 0, 0, true},
+  };
+  for (const Case& k : cases) {
+    k.add();
+    TCellGraphicDetails d;
+    d.Width = d.Height = -1;
+    EXPECT_EQ(g->GetGraphicDetails(1, 1, d), g->GetCellGraphic(1, 1)) << k.what;
+    EXPECT_EQ(d.Width, k.w) << k.what;
+    EXPECT_EQ(d.Height, k.h) << k.what;
+    EXPECT_EQ(d.TextAllowed, k.text) << k.what;
+    EXPECT_EQ(d.HAlign, g->GetCellGraphic(1, 1)->GetCellHAlign()) << k.what;
+    EXPECT_EQ(d.VAlign, g->GetCellGraphic(1, 1)->GetCellVAlign()) << k.what;
+  }
+  // With the image list its image size; multi-images side by side or stacked.
+  g->SetGridImages(&images);
+  g->AddImageIdx(1, 1, 0, haLeft, vaTop);
+  TCellGraphicDetails d;
+  g->GetGraphicDetails(1, 1, d);
+  EXPECT_EQ(TPoint(d.Width, d.Height), TPoint(16, 12));
+  g->AddMultiImage(1, 1, 1, haLeft, vaTop);
+  for (int i = 0; i < 3; ++i) g->GetCellImages(1, 1)->Add(0);
+  g->GetGraphicDetails(1, 1, d);
+  EXPECT_EQ(TPoint(d.Width, d.Height), TPoint(16, 36));
+  g->SetGridImages(nullptr);
+  d = TCellGraphicDetails();
+  d.Width = 5;
+  EXPECT_EQ(g->GetGraphicDetails(2, 2, d), nullptr);
+  EXPECT_EQ(d.Width, 0) << "no graphic: nothing";
+  EXPECT_TRUE(d.TextAllowed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellObjectsPaint, TheRoomOfEachKind) {
+  ObjectGrid* g = Grid();
+  const int cellWidth = g->CellRect(1, 1).Width();
+  TCanvas* c = g->Canvas();
+  c->Font()->Assign(g->Font());
+  TIcon icon;
+  icon.SetWidth(12);
+  icon.SetHeight(10);
+  TImageList images(16, 16);
+  g->SetGridImages(&images);
+  TStringList items;
+  items.Add("a");
+  items.Add("bbbb");
+  const int line = c->TextHeight("gh");
+  const int wa = c->TextWidth("a") + 12, wb = c->TextWidth("bbbb") + 12;
+  const int caption = c->TextWidth("Пуск") + 4;
+  struct Case {
+    const char* what;
+    const char* text;
+    std::function<void()> add;
+    TPoint want;
+  } cases[] = {
+      {"an icon beside text: its height always", "abc", [&] { g->AddIcon(1, 1, &icon, haLeft, vaTop); }, TPoint(0, 10)},
+      {"an image before the text", "abc", [&] { g->AddImageIdx(1, 1, 0, haBeforeText, vaTop); }, TPoint(16, 0)},
+      {"a check box: its size whatever the text", "abc", [&] { g->AddCheckBox(1, 1, true, false); },
+       TPoint(15, 15)},
+      {"radio items side by side", "", [&] { g->AddRadio(1, 1, 1, 0, &items); }, TPoint(wa + wb, line)},
+      {"radio items stacked", "", [&] { g->AddRadio(1, 1, 0, 0, &items); }, TPoint(std::max(wa, wb), 2 * line)},
+      {"a button beside text takes no height", "abc", [&] { g->AddButton(1, 1, 30, 20, "Пуск", haLeft, vaTop); },
+       TPoint(30, 0)},
+      {"a centred button beside text: no width", "abc",
+       [&] { g->AddButton(1, 1, 30, 20, "Пуск", haCenter, vaUnderText); }, TPoint(0, 20)},
+      {"a full-width button beside text: the cell's width", "abc",
+       [&] { g->AddButton(1, 1, 30, 20, "Пуск", haFull, vaTop); }, TPoint(cellWidth, 0)},
+      {"a full-width button alone: its caption's width", "",
+       [&] { g->AddButton(1, 1, 30, 20, "Пуск", haFull, vaTop); }, TPoint(caption, 20)},
+      {"a full-width button without caption: the cell's width", "",
+       [&] { g->AddButton(1, 1, 30, 20, "", haFull, vaTop); }, TPoint(cellWidth, 20)},
+      {"a progress pie", "abc", [&] { g->AddProgressPie(1, 1, clRed, 50); }, TPoint(20, 20)},
+      {"a comment takes none", "", [&] { g->AddComment(1, 1, "x"); }, TPoint(0, 0)},
+  };
+  for (const Case& k : cases) {
+    g->SetCellEx(1, 1, k.text);
+    k.add();
+    EXPECT_EQ(g->GetCellGraphicSize(1, 1), k.want) << k.what;
+  }
+  g->SetGridImages(nullptr);
 }
 
 }  // namespace
