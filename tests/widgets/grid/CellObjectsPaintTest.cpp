@@ -1100,3 +1100,32 @@ TEST_F(CellObjectsPaint, TheRoomOfEachKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellObjectsPaint, ACheckBoxStandsBeforeCentredTextAndADataCheckBoxInTheMiddle) {
+  ObjectGrid* g = Grid();
+  g->Font()->SetColor(clBlack);
+  TBitmap on;
+  KeyedSquare(&on, 12, 2, clGreen);
+  g->GetControlLook()->SetControlStyle(csGlyph);
+  g->GetControlLook()->SetCheckedGlyph(&on);
+  g->SetCellEx(1, 1, "abc");
+  g->AddCheckBox(1, 1, true, false);
+  g->SetAlignments(1, 1, taCenter);
+  g->SetCellEx(1, 2, "Y");
+  g->AddCheckBox(1, 2, false, true);
+  g->SetAlignments(1, 2, taCenter);
+  Repaint(g);
+  const TRect c1 = g->CellRect(1, 1), c2 = g->CellRect(1, 2);
+  const InkBox box = InkOf(g, c1, RGBOf(clGreen)), text = InkOf(g, c1, RGBOf(clBlack));
+  ASSERT_GE(box.left, 0);
+  ASSERT_GE(text.left, 0);
+  EXPECT_LT(box.right, text.left) << "the box before the centred text";
+  EXPECT_GT(box.left, c1.left + 3) << "not at the cell's edge";
+  // The cell less its margin is 58 wide, the box 15: (58 - 15) / 2 from its left, the glyph 2 in.
+  EXPECT_EQ(InkOf(g, c2, RGBOf(clGreen)).left, c2.left + 1 + (58 - 15) / 2 + 2);
+  EXPECT_EQ(InkOf(g, c2, RGBOf(clBlack)).left, -1) << "a data check box shows no text";
+}
+
+}  // namespace
