@@ -117,6 +117,23 @@ TEST_F(DailyArchive, AFileThatCannotBeWrittenIsReportedAndTheRowKept) {
   EXPECT_EQ(MainForm->ChannelFullGrid3->GetRowCountEx(), 3);
 }
 
+TEST_F(DailyArchive, AnAppendWhileTheWarningIsOpenShowsNoSecondOne) {
+  std::filesystem::create_directories(work_ + "/" + kMarch5Channel3);
+  StartOnPty();
+  // The dialog waits for the engineer: another row of the table fails meanwhile.
+  MessageDialogHook = [this](const AnsiString& text, const AnsiString&, int) {
+    shown.push_back(text);
+    if (shown.size() == 1) MainForm->AppendArchiveRow(2, 1);
+    return MsgResultOk;
+  };
+  FromUnit(Frame(Measurement(0x30, 0x39)));
+  EXPECT_EQ(shown.size(), 1u);
+  // Once it is closed, the next failure warns again.
+  FromUnit(Frame(Measurement(0x30, 0x39, 10)));
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(MainForm->ChannelFullGrid3->GetRowCountEx(), 3);
+}
+
 TEST_F(DailyArchive, TodaysFileIsReadBackBelowTheTitles) {
   std::string cells23;
   for (int i = 0; i < 23; ++i) cells23 += "c" + std::to_string(i) + "\t";

@@ -1,5 +1,7 @@
 // The main window's own layout: the accounting table's columns, rows and fitted font, and the
 // volume bars' group boxes sharing out the window's size.
+#include <map>
+
 #include "ConsoleFixture.h"
 
 namespace {
@@ -77,6 +79,36 @@ TEST_F(Layout, ATinyTableStopsAt6Points) {
   MainForm->FormResize(nullptr);
   EXPECT_EQ(Table()->Font()->GetSize(), 6);
   EXPECT_EQ(Table()->GetCellProperties(0, 0)->GetFontSize(), 6);
+}
+
+// The page "Графики" stays disabled: its tab writes the caption in the system's grey text colour on
+// the tabs' lime, where an enabled tab that is not active writes black.
+TEST_F(Layout, TheDisabledChartsTabWritesItsCaptionInGreyText) {
+  StartConsole();
+  ASSERT_FALSE(MainForm->AdvTabSheet3->GetEnabled());
+  MainForm->Invalidate();
+  Pump();
+  HWND h = MainForm->Handle();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  TAdvPageControl* pages = MainForm->AdvPageControl1;
+  auto colours = [&](int page) {
+    const TRect r = pages->TabRectEx(page);
+    std::map<COLORREF, int> seen;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < r.right - 2; ++x) {
+        const TPoint p = pages->ClientToScreen(TPoint(x, y));
+        ++seen[WindowPixel(h, p.x - wr.left, p.y - wr.top)];
+      }
+    return seen;
+  };
+  const COLORREF lime = RGB(0, 255, 0), grey = ColorToRGB(clGrayText), black = RGB(0, 0, 0);
+  std::map<COLORREF, int> charts = colours(2), channels = colours(1);
+  EXPECT_GT(charts[lime], charts[grey]);
+  EXPECT_GT(charts[grey], 20) << "the caption in grey";
+  EXPECT_EQ(charts.count(black), 0u);
+  EXPECT_GT(channels[black], 20) << "the caption in black";
+  EXPECT_EQ(channels.count(grey), 0u);
 }
 
 TEST_F(Layout, GroupBoxesShareOutTheWindowsGrowth) {
