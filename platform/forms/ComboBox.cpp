@@ -80,7 +80,12 @@ void TComboPopupList::MouseDown(TMouseButton, TShiftState, int X, int Y) {
 void TComboPopupList::MouseMove(TShiftState, int X, int Y) {
   int i = ItemAtPos(TPoint(X, Y), true);
   TRect r = GetClientRect();
-  if (i >= 0 && X >= 0 && X < r.right && i != FItemIndex) SetItemIndex(i);
+  if (i >= 0 && X >= 0 && X < r.right && i != FItemIndex) {
+    SetItemIndex(i);
+    // The list tells its combo box of each new selection while it tracks the pointer.
+    if (FCombo->HandleAllocated())
+      SendMessage(FCombo->Handle(), WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), reinterpret_cast<LPARAM>(FHandle));
+  }
 }
 
 void TComboPopupList::MouseUp(TMouseButton, TShiftState, int X, int Y) {

@@ -504,6 +504,8 @@ void TDateTimePicker::Paint() {
     if (f.Kind != fkLiteral) sel = ++k == FField && focused;
     if (sel) formspaint::FillRect(dc, TRect(x, y, x + w, y + th), ColorToRGB(clHighlight));
     SetTextColor(dc, ColorToRGB(sel ? clHighlightText : en ? GetFont()->GetColor() : clGrayText));
+    // Measuring through the canvas above sets its brush's background mode again.
+    SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, x, y, t.data(), int(t.size()));
     x += w;
   }

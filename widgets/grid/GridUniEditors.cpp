@@ -346,7 +346,9 @@ void TGridUniCombo::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == WM_COMMAND && HIWORD(Message.WParam) == LBN_SELCHANGE && FGrid->OnComboChange) {
-    const int i = ItemIndex();
+    // While the list tracks the pointer its own selection is the item; the combo takes it on closing.
+    const HWND list = reinterpret_cast<HWND>(Message.LParam);
+    const int i = list ? static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)) : ItemIndex();
     FGrid->OnComboChange(FGrid, col, row, i, i >= 0 && i < Items()->Count() ? Items()->Get(i) : AnsiString());
   }
   TASGUniComboBox::WndProc(Message);

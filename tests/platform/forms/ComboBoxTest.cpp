@@ -3,6 +3,8 @@
 #include "EditFixture.h"
 #include "platform/forms/ComboBox.h"
 
+#include <vector>
+
 using namespace edittest;
 
 namespace {
@@ -328,3 +330,27 @@ TEST_F(ComboTest, AShownComboStaysAsTallAsItsFieldWhateverHeightItIsGiven) {
 }
 
 }  // namespace
+
+// While the dropped list follows the pointer, the combo box hears each new selection from its list.
+TEST_F(ComboTest, TheDroppedListReportsEachSelectionToItsCombo) {
+  auto* c = Make(csDropDownList);
+  std::vector<LPARAM> from;
+  TWndMethod own = c->WindowProc;
+  c->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == LBN_SELCHANGE) from.push_back(m.LParam);
+    own(m);
+  };
+  HWND h = c->Handle();
+  RECT rc{};
+  GetClientRect(h, &rc);
+  winsys::headless::Click(h, POINT{rc.right - 5, rc.bottom / 2});
+  ASSERT_TRUE(c->DroppedDown());
+  HWND list = c->ListHandle();
+  for (int item : {1, 1, 2}) {
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, item, LPARAM(&r));
+    winsys::headless::MouseMove(list, POINT{r.left + 5 + item, (r.top + r.bottom) / 2});
+  }
+  EXPECT_EQ(from, (std::vector<LPARAM>{LPARAM(list), LPARAM(list)})) << "once per new item";
+  c->WindowProc = own;
+}

@@ -179,6 +179,24 @@ TEST_F(PickerTest, MonthCalendarTextHasNoBoxesBehindIt) {
   winsys::SaveWindowPng(form->Handle(), PngPath("month_calendar_focused.png"));
 }
 
+// The field the keys edit shows on the selection colour in white, the others in the text colour.
+TEST_F(PickerTest, TheFocusedFieldShowsOnTheSelection) {
+  TDateTimePicker* p = Make(dtkDate, EncodeDate(2024, 3, 5));
+  ASSERT_TRUE(p->Focused());
+  HDC dc = GetDC(p->Handle());
+  auto count = [&](int x0, int x1, COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < p->ClientHeight(); ++y)
+      for (int x = x0; x < x1; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  };
+  // "05" from x 4 on, then ".03.2024".
+  const int dayRight = 4 + p->Canvas()->TextWidth("05");
+  EXPECT_GT(count(4, dayRight, ColorToRGB(clHighlight)), 40) << "the day field's selection";
+  EXPECT_EQ(count(dayRight + 2, dayRight + 40, ColorToRGB(clHighlight)), 0);
+  ReleaseDC(p->Handle(), dc);
+}
+
 TEST_F(PickerTest, MonthCalendarGridAndDisabledLook) {
   TMonthCalendar* c = MakeCalendar();
   // February 2024 starts on a Thursday: the grid from Monday shows 29 January first.

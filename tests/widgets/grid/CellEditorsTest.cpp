@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
@@ -349,6 +350,17 @@ TEST_F(CellEditors, UnicodeComboWheelStaysInTheListAndAltDownEndsAnEditStyleEdit
   notch(120);
   EXPECT_EQ(c->ItemIndex(), 1);
   EXPECT_EQ(changes, std::vector<int>{1});
+  // The dropped list following the pointer reports its item.
+  c->SetDroppedDown(true);
+  Pump();
+  HWND list = c->ListHandle();
+  RECT item{};
+  SendMessage(list, LB_GETITEMRECT, 0, LPARAM(&item));
+  winsys::headless::MouseMove(list, POINT{item.left + 5, (item.top + item.bottom) / 2});
+  EXPECT_EQ(changes, (std::vector<int>{1, 0}));
+  c->SetDroppedDown(false);
+  Pump();
+  c->SetItemIndex(1);
   Key(VK_RETURN);
   EXPECT_EQ(g->GetWideCells(2, 2), u"β");
 

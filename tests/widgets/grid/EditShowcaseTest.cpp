@@ -119,6 +119,14 @@ TEST_F(EditShowcase, EveryOtherEditorKindInItsCell) {
     if (kind == edDateTimeEdit) editor = g->GridDateTimeEdit();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Visible());
+    if (kind == edDateEdit) {
+      // The day field the keys edit shows on the selection colour.
+      TWinControl* p = g->GetDateTimePicker();
+      int selection = 0;
+      for (int y = 0; y < p->ClientHeight(); ++y)
+        for (int x = 0; x < 20; ++x) selection += PixelAt(p, x, y) == RGBOf(clHighlight);
+      EXPECT_GT(selection, 40);
+    }
     const TRect cell = g->CellRect(2, 2);
     // The editor covers the cell: its middle is no longer the grid's own cell background.
     EXPECT_GE(editor->Left(), cell.left - 1);
