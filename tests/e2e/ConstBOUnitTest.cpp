@@ -16,19 +16,6 @@ class ConstBOWithUnit : public ConsoleWithUnit {
     std::ifstream in(work_ + "/Служебные/Константы БО/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // The dialogs from the next one on, up to count of them.
-  std::vector<std::string> Next(std::size_t count) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
-    return out;
-  }
-  // A block the unit keeps, as its state file holds it (upper-case hexadecimal).
-  std::string Stored(const std::string& key) const {
-    std::istringstream in(ReadText(dir_ + "/unit.state"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
-    return "<none>";
-  }
 };
 
 TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {

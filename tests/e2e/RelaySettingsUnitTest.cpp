@@ -12,18 +12,6 @@ using namespace e2e;
 
 class RelayWithUnit : public ConsoleWithUnit {
  protected:
-  std::vector<std::string> Next(std::size_t count) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
-    return out;
-  }
-  // The unit's relay codes as its state file keeps them.
-  std::string StoredRelays() const {
-    std::istringstream in(ReadText(dir_ + "/unit.state"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("relays ", 0) == 0) return line.substr(7);
-    return "<none>";
-  }
   std::string FileText() const {
     return ReadText(work_ + "/Служебные/Константы БО/RelaySettings.tbl");
   }
@@ -50,7 +38,7 @@ TEST_F(RelayWithUnit, WrittenSignedAndReadBackWithTheFileKeptOrReloaded) {
   RelaySettingsForm->btnWriteRelaySettings->Click();
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать настройки РЕЛЕ в БО?", "Настройки выходов РЕЛЕ записаны в БО"}));
   EXPECT_TRUE(Received(":6444802380808080C8806D\r\n"));
-  EXPECT_EQ(StoredRelays(), "802380808080C880");
+  EXPECT_EQ(Stored("relays"), "802380808080C880");
   EXPECT_TRUE(MainForm->RSTimer->GetEnabled());
   EXPECT_TRUE(MainForm->GetRSListTimer->GetEnabled());
   RelaySettingsForm->btnReadSignaturesRelaySettings->Click();
@@ -84,7 +72,7 @@ TEST_F(RelayWithUnit, WrittenSignedAndReadBackWithTheFileKeptOrReloaded) {
   RunFor(200);
   EXPECT_EQ(Grid()->Cells(2, 5), "Канал 1 \"Авар. максимум\""_a);
   EXPECT_NE(FileText().find(Utf8ToAnsi("2,5,Канал 1 \"Авар. максимум\"\r\n")), std::string::npos);
-  EXPECT_EQ(StoredRelays(), "803480809180C880");
+  EXPECT_EQ(Stored("relays"), "803480809180C880");
 }
 
 }  // namespace

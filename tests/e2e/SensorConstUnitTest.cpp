@@ -14,21 +14,8 @@ using namespace e2e;
 
 class SensorConstWithUnit : public ConsoleWithUnit {
  protected:
-  std::vector<std::string> Next(std::size_t count) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
-    return out;
-  }
   std::string File(const std::string& name) const {
     return ReadText(work_ + "/Служебные/Константы датчиков/" + name);
-  }
-  // The block the unit keeps for a sensor, as its state file holds it (upper-case hexadecimal).
-  std::string Stored(const std::string& kind, int address) const {
-    std::istringstream in(ReadText(dir_ + "/unit.state"));
-    const std::string key = kind + " " + std::to_string(address) + " ";
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    return "<none>";
   }
   // The requests of one code sent so far.
   std::size_t RequestsOf(const char* code) const {
@@ -84,7 +71,7 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать константы канала в БО?", "Запись констант канала завершена"}));
   EXPECT_TRUE(Received(":64350200960BB80C8000C801E2400DACFFFF13BA13BA44\r\n"));
   EXPECT_EQ(File("ChannelConst_2.txt"), "150;\r\n3000;\r\n3200;\r\n200;\r\n123456;\r\n3500;\r\n-1;\r\n5050;\r\n5050;\r\n");
-  EXPECT_EQ(Stored("channel", 2), "00960BB80C8000C801E2400DACFFFF13BA13BA");
+  EXPECT_EQ(Stored("channel 2"), "00960BB80C8000C801E2400DACFFFF13BA13BA");
   SensorConstForm->BtnSignaturesConstChannel1->Click();
   EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
   EXPECT_TRUE(Received(":64370164\r\n"));  // the sheet's index, not the address
@@ -114,7 +101,7 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать константы датчика в БО?", "Запись констант датчика завершена"}));
   EXPECT_TRUE(Received(":64380211000000000000000ADC00322727001D02D30E750F190E5CFFCE08C708BE07F805E403A100C80708000200"
                        "1E00490032001202E400C800050000BF\r\n"));
-  EXPECT_EQ(Stored("sensor", 2),
+  EXPECT_EQ(Stored("sensor 2"),
             "11000000000000000ADC00322727001D02D30E750F190E5CFFCE08C708BE07F805E403A100C807080002001E0049003200"
             "1202E400C80005");
   const std::string sensorFile = File("SensorConst_2.txt");

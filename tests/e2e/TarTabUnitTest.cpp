@@ -14,12 +14,6 @@ using namespace e2e;
 
 class TarTabWithUnit : public ConsoleWithUnit {
  protected:
-  // The dialogs from the next one on, up to count of them.
-  std::vector<std::string> Next(std::size_t count) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
-    return out;
-  }
   // Table n's 1408 bytes as the simulator's state file keeps them (upper-case hexadecimal).
   std::string StoredTable(int n) const {
     std::istringstream in(ReadText(dir_ + "/unit.state"));
@@ -105,9 +99,9 @@ TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
   const std::size_t shown = dialogs.size();
   const std::size_t sent = Requests().size();
   grid->SetCells(2, 2, "11");
+  const std::size_t answered = Answers().size();  // before the requests, which the unit may answer at once
   MainForm->SendTableReadRequest(2, 1);
   MainForm->SendTableSlot(0);
-  const std::size_t answered = Answers().size();
   ASSERT_TRUE(RunUntil([&] { return Answers().size() == answered + 2; }, 3000));
   RunFor(500);
   EXPECT_EQ(Requests().size(), sent + 2);

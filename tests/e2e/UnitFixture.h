@@ -95,6 +95,19 @@ class ConsoleWithUnit : public ConsoleTest {
     if (!RunUntil([&] { return dialogs.size() > taken; }, ms)) return "<none>";
     return dialogs[taken++].text;
   }
+  // The texts of the next count dialogs not taken yet, in UTF-8.
+  std::vector<std::string> Next(std::size_t count) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(AnsiToUtf8(NextDialog()));
+    return out;
+  }
+  // What the simulator's state file (dir_/unit.state) keeps after "<key> ", "<none>" when no line has it.
+  std::string Stored(const std::string& key) const {
+    std::istringstream in(ReadText(dir_ + "/unit.state"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+    return "<none>";
+  }
   // Back to no console: the forms freed, the dialogs forgotten, the simulator stopped.
   void StopAll() {
     FreeConsoleForms();
