@@ -3,7 +3,9 @@
 // ends idle, the unit address stays empty or one adopted from above 99, and the line monitor's
 // address and code edits hold decimal bytes or nothing. The archive, event log and image windows
 // each have a transfer running, so their answers drive them: the tables grow by whole records of at
-// most one block per frame and the image is never written past its end.
+// most one block per frame and the image is never written past its end. The constants windows
+// keep their grids' shapes and show only what their fields hold; the sensor constants window has
+// both reads in flight from sheet 3 while sheet 6 is shown, and only sheet 3 is ever filled.
 // Input: the first byte sets the size of the pieces the line brings between two passes.
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +15,12 @@
 #include "fuzz/console/FuzzConsole.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstBO.h"
 #include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
+#include "windows/WriteReadSensorConst.h"
 
 namespace {
 
@@ -27,6 +31,37 @@ void Check(bool ok) {
 void StartConsole() {
   StartFuzzConsole("rk4t-fuzz-dispatch");  // the archive files of the measurements go there
   MainForm->LineMonitorOn = 1;  // the line monitor shows every frame too
+  for (int i = 0; i < kPollTableEntries; ++i) SensorConstCache.SetInt(kPollTableFirstCell + i, i + 1);
+}
+
+constexpr int kReadSheet = 2, kShownSheet = 5;
+
+// Both reads of the sensor constants window sent from one sheet, another one shown.
+void StartSensorReads() {
+  MainForm->SetPanelText(4, "100");
+  SensorConstForm->PageControlSens->SetActivePageIndex(kReadSheet);
+  SensorConstForm->BtnReadConstChannel1->Click();
+  SensorConstForm->ReadConstSens1Btn->Click();
+  SensorConstForm->PageControlSens->SetActivePageIndex(kShownSheet);
+}
+
+// Every cell of column Col in rows First..Last empty or a decimal integer within Min..Max.
+bool IntegersWithin(TStringGrid* Grid, int Col, int First, int Last, Int64 Min, Int64 Max) {
+  for (int row = First; row <= Last; ++row) {
+    const AnsiString text = Grid->Cells(Col, row);
+    Int64 value = 0;
+    if (!text.empty() && !(TryStrToInt64(text, value) && value >= Min && value <= Max)) return false;
+  }
+  return true;
+}
+
+bool NumbersOrEmpty(TStringGrid* Grid) {
+  for (int row = 0; row < Grid->RowCount(); ++row) {
+    const AnsiString text = Grid->Cells(1, row);
+    Extended value = 0;
+    if (!text.empty() && !TryStrToFloat(text, value)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   frmConstMemoryDump->Memo1->Lines()->Clear();
   frmConstMemoryDump->DumpOffset = 0;
   frmConstMemoryDump->Sequence = size % 2 ? TfrmConstMemoryDump::sqReading : TfrmConstMemoryDump::sqWriting;
+  StartSensorReads();
+  MainForm->SetPanelText(4, "");
   const std::size_t piece = 1 + data[0] % 64;
   for (std::size_t i = 1; i < size; i += piece) {
     const std::size_t n = i + piece <= size ? piece : size - i;
@@ -78,6 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(frmLogBO->Memo1->Lines()->Count() <= 8 * frames);
   Check(frmConstMemoryDump->DumpOffset % kDumpBlockSize == 0 && frmConstMemoryDump->DumpOffset <= kDumpImageSize);
   Check(frmConstMemoryDump->Memo1->Lines()->Count() <= 8 * frames);
+  // The constants windows: the grids keep their shapes and hold what their fields can.
+  Check(ConstBOForm->TableConnection->GetRowCountEx() == 9 && ConstBOForm->TableConnection->GetColCountEx() == 3);
+  Check(ConstBOForm->Const_BO->GetRowCountEx() == 10 && ConstBOForm->Const_BO->GetColCountEx() == 2);
+  for (int col = 1; col <= 2; ++col) Check(IntegersWithin(ConstBOForm->TableConnection, col, 1, 8, 0, 255));
+  Check(IntegersWithin(ConstBOForm->Const_BO, 1, 0, kConstBOScaledRow - 1, 0, 65535));
+  Check(IntegersWithin(ConstBOForm->Const_BO, 1, kConstBOScaledRow + 1, kConstBORows - 1, 0, 65535));
+  Check(NumbersOrEmpty(ConstBOForm->Const_BO));
+  for (int i = 0; i < kConstSheets; ++i) {
+    TAdvStringGrid* channel = SensorConstForm->ChannelGrid(i);
+    TAdvStringGrid* sensor = SensorConstForm->SensorGrid(i);
+    Check(channel->GetRowCountEx() == kChannelConstRows && sensor->GetRowCountEx() == kSensorConstRows);
+    Check(IntegersWithin(channel, 1, 0, kChannelConstRows - 1, 0, 16777215) && NumbersOrEmpty(sensor));
+    // Only the sheet the reads were sent from is ever filled.
+    if (i != kReadSheet) Check(channel->Cells(1, 0).empty() && sensor->Cells(1, 0).empty());
+  }
   const AnsiString address = MainForm->PanelText(4);
   Integer value = 0;
   Check(address.empty() || (TryStrToInt(address, value) && value > 99 && value <= 255));
