@@ -1,5 +1,6 @@
 // The connection table and main constants window: the cell conversions, the two file formats, the
 // loader's questions, every request as exact bytes, the refusals that send nothing, the answers.
+#include <filesystem>
 #include <fstream>
 
 #include "WindowsFixture.h"
@@ -214,6 +215,32 @@ TEST_F(ConstBOWindow, ValuesWrittenAsTheUnitTakesThem) {
   Click(ConstBOForm->WriteTableConnection);
   EXPECT_EQ(Sent(), Frame({100, 62, 255, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 0}));
   EXPECT_EQ(Read("ConnectionTable.txt"), "255; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 0;\r\n");
+}
+
+TEST_F(ConstBOWindow, AFileThatCannotBeWrittenSendsNothing) {
+  StartOnPty();
+  OpenWithDefaults();
+  // Each file's name taken by a folder: the save fails, whoever runs the test.
+  for (const char* name : {"ConnectionTable.txt", "ConstBO.txt"}) {
+    std::filesystem::remove(Path(name));
+    std::filesystem::create_directory(Path(name));
+  }
+  const std::pair<TAdvGlowButton*, const char*> writes[] = {
+      {ConstBOForm->WriteTableConnection, "Записать таблицу в БО?"},
+      {ConstBOForm->WriteConstBO, "Записать основные константы в БО?"}};
+  for (const auto& [button, question] : writes) {
+    answers = {MsgResultYes};
+    Click(button);
+    const std::string file = button == ConstBOForm->WriteConstBO ? "ConstBO.txt" : "ConnectionTable.txt";
+    ASSERT_EQ(messages.size(), 3u) << question;
+    EXPECT_EQ(AnsiToUtf8(messages[0].text), question);
+    EXPECT_EQ(AnsiToUtf8(messages[1].text), "Невозможно создать файл " + file + ". Работа с константами не возможна");
+    EXPECT_EQ(AnsiToUtf8(messages[2].text), "Невозможно записть таблицу в БО.");
+    EXPECT_EQ(messages[2].kind, MsgKindWarning);
+    EXPECT_EQ(AnsiToUtf8(messages[2].caption), "Сообщение системы");
+    messages.clear();
+    EXPECT_EQ(Sent(), "") << question;
+  }
 }
 
 TEST_F(ConstBOWindow, AValueOutsideItsFieldIsRefusedAndNothingSavedOrSent) {

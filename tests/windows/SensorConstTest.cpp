@@ -276,6 +276,31 @@ TEST_F(SensorConstWindow, AValueOutsideItsFieldIsRefusedAndNothingSavedOrSent) {
   }
 }
 
+TEST_F(SensorConstWindow, AFileThatCannotBeWrittenSendsNothing) {
+  StartOnPty();
+  Open();
+  // Sheet 2's files' names taken by folders: the saves fail, whoever runs the test.
+  for (const char* name : {"ChannelConst_2.txt", "SensorConst_2.txt"}) {
+    std::filesystem::remove(Folder() + "/" + name);
+    std::filesystem::create_directory(Folder() + "/" + name);
+  }
+  ToSheet(1);
+  struct Case {
+    TAdvGlowButton* button;
+    const char* question;
+    const char* file;
+  };
+  const Case cases[] = {{SensorConstForm->BtnWriteConstChannel1, "Записать константы канала в БО?", "ChannelConst_2.txt"},
+                        {SensorConstForm->WriteConstSens1Btn, "Записать константы датчика в БО?", "SensorConst_2.txt"}};
+  for (const Case& c : cases) {
+    answers = {MsgResultYes};
+    c.button->Click();
+    EXPECT_EQ(Shown(), Texts({c.question, ("Невозможно создать файл " + std::string(c.file) +
+                                           ". Работа с константами не возможна").c_str()}));
+    EXPECT_EQ(Sent(), "") << c.file;
+  }
+}
+
 TEST_F(SensorConstWindow, ASheetWithoutAValidAddressSendsNothing) {
   StartOnPty();
   Open("0; 1;\r\n300; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
