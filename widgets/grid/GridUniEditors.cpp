@@ -69,24 +69,29 @@ bool EditLeaves(E* Editor, TAdvStringGrid* G, Word& Key, TShiftState Shift, bool
 
 }  // namespace
 
-// ---- edit ------------------------------------------------------------------------------------------------
+// ---- edit and edit with button ----------------------------------------------------------------------------
 
-TGridUniEdit::TGridUniEdit(TComponent* AOwner) : TAsgUniEdit(AOwner), FGrid(GridOf(AOwner)) {}
+template <class Base>
+TGridUniEditOf<Base>::TGridUniEditOf(TComponent* AOwner, bool WriteFirst)
+    : Base(AOwner), FGrid(GridOf(AOwner)), FWriteFirst(WriteFirst) {}
 
-void TGridUniEdit::KeyDown(Word& Key, TShiftState Shift) {
+template <class Base>
+void TGridUniEditOf<Base>::KeyDown(Word& Key, TShiftState Shift) {
   if (!IsLeavingEditKey(Key)) {
-    TAsgUniEdit::KeyDown(Key, Shift);
+    Base::KeyDown(Key, Shift);
     return;
   }
-  EditLeaves(this, FGrid, Key, Shift, false);
+  EditLeaves(this, FGrid, Key, Shift, FWriteFirst);
 }
 
-void TGridUniEdit::KeyPress(char& Key) {
+template <class Base>
+void TGridUniEditOf<Base>::KeyPress(char& Key) {
   if (Key == '\r') return;
-  TAsgUniEdit::KeyPress(Key);
+  Base::KeyPress(Key);
 }
 
-void TGridUniEdit::Dispatch(TMessage& Message) {
+template <class Base>
+void TGridUniEditOf<Base>::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CHAR:
       if (Message.WParam == '\t' || Message.WParam == '\r') {
@@ -95,27 +100,42 @@ void TGridUniEdit::Dispatch(TMessage& Message) {
       }
       break;
     case WM_SETFOCUS:
-      TAsgUniEdit::Dispatch(Message);
+      Base::Dispatch(Message);
       CaretToEnd(this, FGrid);
       return;
     case CM_WANTSPECIALKEY:
-      TAsgUniEdit::Dispatch(Message);
+      Base::Dispatch(Message);
       grideditor::WantSpecialKey(FGrid, Message);
       return;
     default: break;
   }
-  TAsgUniEdit::Dispatch(Message);
+  Base::Dispatch(Message);
 }
 
 // The enter's own selecting comes after the focus message: the caret goes to the end again.
-void TGridUniEdit::DoEnter() {
-  TAsgUniEdit::DoEnter();
+template <class Base>
+void TGridUniEditOf<Base>::DoEnter() {
+  Base::DoEnter();
   CaretToEnd(this, FGrid);
 }
 
-void TGridUniEdit::DoExit() {
+template <class Base>
+void TGridUniEditOf<Base>::DoExit() {
   LeaveWide(this, FGrid, true);
-  TAsgUniEdit::DoExit();
+  Base::DoExit();
+}
+
+template class TGridUniEditOf<TAsgUniEdit>;
+template class TGridUniEditOf<TAsgUniEditBtn>;
+
+TGridUniEditBtn::TGridUniEditBtn(TComponent* AOwner) : TGridUniEditOf(AOwner, true) {
+  OnClickBtn = [this](TObject*) {
+    AnsiString s;
+    FGrid->EllipsClick(GetText(), s);
+    SetText(s);
+    SetSelStart(0);
+    SetSelLength(static_cast<int>(s.size()));
+  };
 }
 
 // ---- memo ------------------------------------------------------------------------------------------------
@@ -183,63 +203,6 @@ void TGridUniMemo::DoEnter() {
 void TGridUniMemo::DoExit() {
   LeaveWide(this, FGrid, true);
   TAsgUniMemo::DoExit();
-}
-
-// ---- edit with button ------------------------------------------------------------------------------------
-
-TGridUniEditBtn::TGridUniEditBtn(TComponent* AOwner) : TAsgUniEditBtn(AOwner), FGrid(GridOf(AOwner)) {
-  OnClickBtn = [this](TObject*) {
-    AnsiString s;
-    FGrid->EllipsClick(GetText(), s);
-    SetText(s);
-    SetSelStart(0);
-    SetSelLength(static_cast<int>(s.size()));
-  };
-}
-
-void TGridUniEditBtn::KeyDown(Word& Key, TShiftState Shift) {
-  if (!IsLeavingEditKey(Key)) {
-    TAsgUniEditBtn::KeyDown(Key, Shift);
-    return;
-  }
-  EditLeaves(this, FGrid, Key, Shift, true);
-}
-
-void TGridUniEditBtn::KeyPress(char& Key) {
-  if (Key == '\r') return;
-  TAsgUniEditBtn::KeyPress(Key);
-}
-
-void TGridUniEditBtn::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_CHAR:
-      if (Message.WParam == '\t' || Message.WParam == '\r') {
-        Message.Result = 0;
-        return;
-      }
-      break;
-    case WM_SETFOCUS:
-      TAsgUniEditBtn::Dispatch(Message);
-      CaretToEnd(this, FGrid);
-      return;
-    case CM_WANTSPECIALKEY:
-      TAsgUniEditBtn::Dispatch(Message);
-      grideditor::WantSpecialKey(FGrid, Message);
-      return;
-    default: break;
-  }
-  TAsgUniEditBtn::Dispatch(Message);
-}
-
-// The enter's own selecting comes after the focus message: the caret goes to the end again.
-void TGridUniEditBtn::DoEnter() {
-  TAsgUniEditBtn::DoEnter();
-  CaretToEnd(this, FGrid);
-}
-
-void TGridUniEditBtn::DoExit() {
-  LeaveWide(this, FGrid, true);
-  TAsgUniEditBtn::DoExit();
 }
 
 // ---- combo ------------------------------------------------------------------------------------------------

@@ -21,12 +21,14 @@
 
 class TAdvStringGrid;
 
-class TGridUniEdit : public TAsgUniEdit {
-  RK4T_CLASS(TGridUniEdit, TAsgUniEdit)
+// The Unicode edit and edit with button share their keys, characters, focus and exit; only the
+// edit with button writes its text into the cell before validating it.
+template <class Base>
+class TGridUniEditOf : public Base {
  public:
-  explicit TGridUniEdit(TComponent* AOwner);
+  TGridUniEditOf(TComponent* AOwner, bool WriteFirst);
   TAdvStringGrid* Grid() const { return FGrid; }
-  void ReCreate() { RecreateWnd(); }
+  void ReCreate() { this->RecreateWnd(); }
 
  protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -34,9 +36,16 @@ class TGridUniEdit : public TAsgUniEdit {
   void Dispatch(TMessage& Message) override;
   void DoEnter() override;
   void DoExit() override;
+  TAdvStringGrid* FGrid;
 
  private:
-  TAdvStringGrid* FGrid;
+  bool FWriteFirst;
+};
+
+class TGridUniEdit : public TGridUniEditOf<TAsgUniEdit> {
+  RK4T_CLASS(TGridUniEdit, TAsgUniEdit)
+ public:
+  explicit TGridUniEdit(TComponent* AOwner) : TGridUniEditOf(AOwner, false) {}
 };
 
 class TGridUniMemo : public TAsgUniMemo {
@@ -58,22 +67,10 @@ class TGridUniMemo : public TAsgUniMemo {
   TAdvStringGrid* FGrid;
 };
 
-class TGridUniEditBtn : public TAsgUniEditBtn {
+class TGridUniEditBtn : public TGridUniEditOf<TAsgUniEditBtn> {
   RK4T_CLASS(TGridUniEditBtn, TAsgUniEditBtn)
  public:
   explicit TGridUniEditBtn(TComponent* AOwner);
-  TAdvStringGrid* Grid() const { return FGrid; }
-  void ReCreate() { RecreateWnd(); }
-
- protected:
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void KeyPress(char& Key) override;
-  void Dispatch(TMessage& Message) override;
-  void DoEnter() override;
-  void DoExit() override;
-
- private:
-  TAdvStringGrid* FGrid;
 };
 
 class TGridUniCombo : public TASGUniComboBox {

@@ -37,19 +37,7 @@ class GridEditors : public GridTest {
     };
     return g;
   }
-  void Open(TAdvStringGrid* g, int r = 2) {
-    g->SetFocus();
-    Pump();
-    g->FocusCell(2, r);
-    Pump();
-    Key(VK_F2);
-  }
-  void Chord(int Modifier, int Vk) {
-    winsys::KeyEvent(Modifier, true, false);
-    Key(Vk);
-    winsys::KeyEvent(Modifier, false, false);
-    Pump();
-  }
+  void Open(TAdvStringGrid* g, int r = 2) { OpenCell(g, 2, r); }
   void Type(const std::string& s) {
     winsys::TextEvent(s);
     Pump();

@@ -34,6 +34,22 @@ class GridTest : public FormsTest {
     return g;
   }
 
+  // Focuses the grid and its cell (display column), then F2 opens the cell's editor.
+  void OpenCell(TWinControl* g, int c, int r) {
+    g->SetFocus();
+    Pump();
+    if (auto* a = dynamic_cast<TAdvStringGrid*>(g)) a->FocusCell(c, r);
+    Pump();
+    Key(VK_F2);
+  }
+  // A key with a modifier held.
+  void Chord(int Modifier, int Vk) {
+    winsys::KeyEvent(Modifier, true, false);
+    Key(Vk);
+    winsys::KeyEvent(Modifier, false, false);
+    Pump();
+  }
+
   // The colour a window shows at a client point, as COLORREF.
   static COLORREF PixelAt(TWinControl* c, int x, int y) {
     winsys::Flush();

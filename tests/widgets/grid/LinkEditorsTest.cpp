@@ -57,19 +57,7 @@ class LinkEditors : public GridTest {
     for (int r = 1; r < 8; ++r) g->SetCellEx(2, r, "v" + std::to_string(r));
     return g;
   }
-  void Open(TAdvStringGrid* g, int r = 2) {
-    g->SetFocus();
-    Pump();
-    g->FocusCell(2, r);
-    Pump();
-    Key(VK_F2);
-  }
-  void Chord(int Modifier, int Vk) {
-    winsys::KeyEvent(Modifier, true, false);
-    Key(Vk);
-    winsys::KeyEvent(Modifier, false, false);
-    Pump();
-  }
+  void Open(TAdvStringGrid* g, int r = 2) { OpenCell(g, 2, r); }
 };
 
 // ---- the editor link --------------------------------------------------------------------------------------
