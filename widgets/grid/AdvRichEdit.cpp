@@ -31,12 +31,15 @@ void TAdvRichEdit::RequestSize() {
 }
 
 void TAdvRichEdit::KeyDown(Word& Key, TShiftState Shift) {
+  // The memo's own handling may take the key: what was pressed decides.
+  Word pressed = Key;
   TRichEdit::KeyDown(Key, Shift);
   if (!FGrid || FGrid->RichRenderer() == this) return;
-  if ((Key == VK_UP || Key == VK_DOWN) && !FGrid->GetWordWrapEx() && !FGrid->GetMultilinecells()) {
+  if ((pressed == VK_UP || pressed == VK_DOWN) && !FGrid->GetWordWrapEx() && !FGrid->GetMultilinecells()) {
     // The one-line editor lets the cursor keys go to the grid.
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->KeyDown(Key, Shift);
+    FGrid->KeyDown(pressed, Shift);
+    Key = 0;
   }
 }
 

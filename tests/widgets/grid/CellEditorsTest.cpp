@@ -203,6 +203,49 @@ TEST_F(CellEditors, TimeWriteBackUsesThePickersFormatAndLeavesTheTimeFormatAlone
   EXPECT_EQ(FormatSettings.LongTimeFormat, "h:nn:ss");
 }
 
+TEST_F(CellEditors, DatePickerDropDownKeepsKeysForTheCalendarAndItsCloseUpReachesTheGrid) {
+  auto* g = KindGrid(edDateEdit);
+  g->SetCellEx(2, 2, "05.03.2024");
+  std::vector<std::pair<int, int>> closeUps;
+  g->OnDatePickerCloseUp = [&](TObject*, int r, int c) { closeUps.emplace_back(r, c); };
+  g->GetMouseActions()->SetDirectDateDrop(true);
+  Open(g);
+  TGridDatePicker* p = g->GetDateTimePicker();
+  ASSERT_TRUE(p->DroppedDown()) << "DirectDateDrop opens the calendar with F4";
+  EXPECT_TRUE(p->GetDroppedDownFlag());
+  Key(VK_NEXT);
+  EXPECT_TRUE(p->Visible()) << "with the calendar open PgDn is the calendar's";
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(p->GetDroppedDownFlag());
+  EXPECT_EQ(closeUps, (std::vector<std::pair<int, int>>{{2, 2}}));
+  EXPECT_TRUE(p->Visible()) << "closing the calendar alone ends nothing";
+  Key(VK_NEXT);
+  EXPECT_FALSE(p->Visible());
+  EXPECT_EQ(g->GetCellEx(2, 2), "05.03.2024");
+}
+
+TEST_F(CellEditors, SpinTypingReachesTheCellOnceTheDefaultEditorWasUsed) {
+  auto* g = KindGrid(edSpinEdit);
+  g->SetCellEx(2, 2, "5");
+  std::vector<AnsiString> edits;
+  g->OnSetEditText = [&](TObject*, int, int, const AnsiString& V) { edits.push_back(V); };
+  Open(g);
+  winsys::TextEvent("7");
+  Pump();
+  EXPECT_TRUE(edits.empty()) << "no live update before the default editor was used";
+  g->HideInplaceEdit();
+  edits.clear();
+  OpenCell(g, 1, 2);  // the default editor
+  Key(VK_ESCAPE);
+  Open(g);
+  g->GridSpin()->SelectAll();
+  winsys::TextEvent("9");
+  Pump();
+  ASSERT_FALSE(edits.empty());
+  EXPECT_EQ(edits.back(), "9");
+  EXPECT_EQ(g->GetCellEx(2, 2), "9") << "the cell follows the spin editor's text";
+}
+
 // ---- check box and button -----------------------------------------------------------------------------------
 
 TEST_F(CellEditors, CheckBoxBySpaceAndClickNeverStoresItsState) {

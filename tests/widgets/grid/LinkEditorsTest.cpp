@@ -315,6 +315,34 @@ TEST_F(LinkEditors, RichEditorOpensInTheCellAndStoresRichText) {
   EXPECT_TRUE(TRichDocument::IsRtf(g->GetCellEx(2, 2)));
 }
 
+TEST_F(LinkEditors, RichEditorGrowsItsRowWhileTypingAndDownLeavesIt) {
+  auto* g = NewGrid<TAdvStringGrid>(4, 6, 300, 200);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->SetColWidths(2, 150);
+  g->GetSizeWhileTyping()->SetHeight(true);
+  g->SetWordWrapEx(false);
+  g->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) {
+    if (c == 2) e = edRichEdit;
+  };
+  int ended = -1;
+  g->OnEndRowSize = [&](TObject*, int r) { ended = r; };
+  g->SetCellEx(2, 2, "{\\rtf1\\ansi first}");
+  OpenCell(g, 2, 2);
+  TAdvRichEdit* e = g->InplaceRichEdit();
+  ASSERT_TRUE(e->Visible());
+  EXPECT_EQ(g->RowHeights(2), 20) << "loading the editor grows nothing";
+  e->SetSelStart(e->GetTextLen());
+  e->SetSelText("\r\nsecond\r\nthird");
+  EXPECT_GT(g->RowHeights(2), 40);
+  EXPECT_EQ(e->Height(), g->RowHeights(2) - 1);
+  EXPECT_EQ(ended, 2);
+  // A one-line grid (no WordWrap, no Multilinecells): Down goes to the grid.
+  Key(VK_DOWN);
+  EXPECT_FALSE(e->Visible());
+  EXPECT_EQ(g->Row(), 3);
+  EXPECT_EQ(g->RichPlainText(2, 2), "first\r\nsecond\r\nthird");
+}
+
 // ---- form controls in cells -------------------------------------------------------------------------------
 
 TEST_F(LinkEditors, TabWalksTheFormControlsOfACellAndOnToTheGrid) {
