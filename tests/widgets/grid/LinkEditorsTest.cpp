@@ -384,6 +384,70 @@ TEST_F(LinkEditors, TabWalksTheFormControlsOfACellAndOnToTheGrid) {
   EXPECT_EQ(g->GetCtrlVal(1, 1, "c"), "TRUE");
 }
 
+TEST_F(LinkEditors, ComboControlTakesItsListFromTheApplication) {
+  auto* g = NewGrid<TAdvStringGrid>(4, 4, 300, 120);
+  g->SetColWidths(1, 200);
+  g->SetEnableHTML(true);
+  g->SetCellEx(1, 1, "<b>k</b> <CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"b\" WIDTH=\"80\">");
+  g->OnControlComboList = [](TObject*, int r, int c, AnsiString id, AnsiString type, AnsiString value,
+                             TStringList* values, bool& edit, int& count) {
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(id, "k");
+    EXPECT_EQ(type, "COMBO");
+    EXPECT_EQ(value, "b");
+    for (const char* v : {"a", "b", "c"}) values->Add(v);
+    edit = false;
+    count = 3;
+  };
+  AnsiString done;
+  g->OnControlEditDone = [&](TObject*, int, int, AnsiString id, AnsiString, AnsiString v) { done = id + "=" + v; };
+  g->SetFocus();
+  g->FocusCell(1, 1);
+  Pump();
+  g->AdvanceHTMLEdit(1, 1, "");
+  Pump();
+  TControlCombo* c = g->ControlComboEditor();
+  ASSERT_TRUE(c->Visible());
+  EXPECT_EQ(c->GetStyle(), csDropDownList);
+  EXPECT_EQ(c->ItemIndex(), 1);
+  EXPECT_EQ(c->GetDropDownCount(), 3);
+  EXPECT_TRUE(c->DroppedDown());
+  c->SetDroppedDown(false);
+  c->SetItemIndex(2);
+  g->SetFocus();
+  Pump();
+  EXPECT_FALSE(c->Visible());
+  EXPECT_EQ(done, "k=c");
+  EXPECT_EQ(g->GetCtrlVal(1, 1, "k"), "c");
+}
+
+TEST_F(LinkEditors, ASelectedRichCellTakesTheSelectionTextColourUnlessItKeepsItsOwn) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    auto* g = NewGrid<TAdvStringGrid>(4, 4, 300, 120);
+    g->SetColWidths(1, 150);
+    g->SetOptions(g->GetOptions() + TGridOptions{goRangeSelect});
+    g->SetSelectionTextColor(clLime);
+    g->SetSelectionRTFKeep(keep);
+    const std::string black = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b WWWW}";
+    g->SetCellEx(1, 2, black);
+    g->FocusCell(1, 1);
+    g->SetSelection(TGridRect(1, 1, 1, 2));
+    g->Invalidate();
+    Pump();
+    const TRect cell = g->CellRect(1, 2);
+    int lime = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) lime += PixelAt(g, x, y) == RGB(0, 255, 0);
+    if (keep) {
+      EXPECT_EQ(lime, 0);
+    } else {
+      EXPECT_GT(lime, 20);
+    }
+  }
+}
+
 // ---- fixed cells ------------------------------------------------------------------------------------------
 
 TEST_F(LinkEditors, FixedCellEditingWithOnCanEditCell) {
