@@ -22,11 +22,12 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
   Display* d = wm.info.x11.display;
   Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-  // Flags: functions and decorations given. Functions: "all" with the ones named, which means all
-  // but those. Decorations: all.
-  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kMinimize = 0x08, kMaximize = 0x10, kClose = 0x20;
-  const long removed = (close ? 0 : kClose) | (minimize ? 0 : kMinimize) | (maximize ? 0 : kMaximize);
-  long value[5] = {kFunctions | kDecorations, kAll | removed, kAll, 0, 0};
+  // Flags: functions and decorations given. Functions: the allowed ones listed one by one (the
+  // "all but these" form is not read alike by every manager). Decorations: all.
+  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kResize = 0x02, kMove = 0x04, kMinimize = 0x08,
+                 kMaximize = 0x10, kClose = 0x20;
+  const long allowed = kResize | kMove | (close ? kClose : 0) | (minimize ? kMinimize : 0) | (maximize ? kMaximize : 0);
+  long value[5] = {kFunctions | kDecorations, allowed, kAll, 0, 0};
   XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
 }
 void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects) {

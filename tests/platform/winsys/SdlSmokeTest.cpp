@@ -143,6 +143,43 @@ TEST_F(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
   EXPECT_NE(out.find(expected), std::string::npos) << out;
 }
 
+// The frame buttons a window's styles allow reach the window manager as the Motif hints' list of
+// allowed functions, listed one by one (managers read that form whether or not they honour the
+// "all but these" one): a dialog with a system menu may close but not minimise or maximise, one
+// without a system menu may do neither. openbox itself keeps its buttons whatever the hints say.
+TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
+  const std::string xdotool = Which("xdotool"), xprop = Which("xprop");
+  ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
+  ASSERT_FALSE(xprop.empty()) << "xprop missing (scripts/setup installs x11-utils)";
+  StartApp({"--two-dialogs"});
+  // The second number of _MOTIF_WM_HINTS: the functions; -1 when the window or the hints are missing.
+  auto functions = [&](const std::string& name) {
+    fs::path out = dir / "id.out";
+    fs::remove(out);
+    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), 15s);
+    std::string id;
+    std::istringstream(ReadFile(out)) >> id;
+    if (id.empty()) return -1L;
+    out = dir / "hints.out";
+    fs::remove(out);
+    RunToEnd({xprop, "-id", id, "_MOTIF_WM_HINTS"}, env, out.string(), 5s);
+    const std::string text = ReadFile(out);
+    const size_t eq = text.find(" = ");
+    if (eq == std::string::npos) return -1L;
+    std::istringstream in(text.substr(eq + 3));
+    std::string flags, value;
+    std::getline(in, flags, ',');
+    std::getline(in, value, ',');
+    return std::stol(value, nullptr, 16) | ((std::stol(flags, nullptr, 16) & 1) ? 0 : 0x1000);
+  };
+  constexpr long kAll = 0x01, kMove = 0x04, kMinimize = 0x08, kMaximize = 0x10, kClose = 0x20;
+  const long a = functions("rk4t-smoke-a"), b = functions("rk4t-smoke-b");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(a & (kAll | kMove | kMinimize | kMaximize | kClose | 0x1000), kMove | kClose) << std::hex << a;
+  EXPECT_EQ(b & (kAll | kMove | kMinimize | kMaximize | kClose | 0x1000), kMove) << std::hex << b;
+}
+
 TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   std::string xclip = Which("xclip");
   ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";

@@ -116,15 +116,18 @@ LRESULT NamedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int TwoWindows() {
+// Two framed windows; as dialogs, "a" has a system menu (a close box only) and "b" none (no button).
+int TwoWindows(bool dialogs) {
   WNDCLASS wc;
   wc.lpfnWndProc = NamedProc;
   wc.lpszClassName = "SmokeNamed";
   RegisterClass(&wc);
-  HWND a = CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 120,
-                          nullptr, nullptr, nullptr, nullptr);
-  CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 40, 200, 120, nullptr,
-                 nullptr, nullptr, nullptr);
+  const DWORD styleA = dialogs ? WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
+  const DWORD styleB = dialogs ? WS_CAPTION : WS_OVERLAPPEDWINDOW;
+  HWND a = CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-a", styleA | WS_VISIBLE, 40, 40, 200, 120, nullptr, nullptr,
+                          nullptr, nullptr);
+  CreateWindowEx(0, "SmokeNamed", "rk4t-smoke-b", styleB | WS_VISIBLE, 300, 40, 200, 120, nullptr, nullptr, nullptr,
+                 nullptr);
   SetTimer(a, 1, 60000, nullptr);
   std::printf("ready\n");
   std::fflush(stdout);
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
     std::printf("no display: %s\n", e.what());
     return 4;
   }
-  if (argc > 1 && std::string(argv[1]) == "--two-windows") return TwoWindows();
+  if (argc > 1 && std::string(argv[1]) == "--two-windows") return TwoWindows(false);
+  if (argc > 1 && std::string(argv[1]) == "--two-dialogs") return TwoWindows(true);
   WNDCLASS wc;
   wc.lpfnWndProc = Proc;
   wc.lpszClassName = "SmokeWindow";
