@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/grid/AdvRichEdit.h"
@@ -209,6 +210,56 @@ TEST_F(LinkEditors, TheGridsFocusAfterAPopupClosedByDeactivation) {
   EXPECT_TRUE(g->GetEditorActive());
   Key(VK_RETURN);
   EXPECT_FALSE(g->GetEditorActive());
+}
+
+// A link whose control is a combo box: its item changes reach OnComboChange through the grid.
+class TComboLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TComboBox* Combo = nullptr;
+  TWinControl* GetEditControl() override { return Combo; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (!Combo) {
+      Combo = new TComboBox(this);
+      Combo->OnKeyDown = [this](TObject* S, Word& K, TShiftState Sh) { EditKeyDown(S, K, Sh); };
+      Combo->OnExit = [this](TObject* S) { EditExit(S); };
+    }
+    Combo->SetParent(AParent);
+    Combo->SetStyle(csDropDownList);
+    Combo->Items()->Clear();
+    Combo->Items()->Add("short");
+    Combo->Items()->Add(AnsiString(300, 'x'));
+  }
+  AnsiString GetEditorValue() override { return Combo ? Combo->GetText() : AnsiString(); }
+  void SetEditorValue(const AnsiString& S) override {
+    if (Combo) Combo->SetItemIndex(Combo->Items()->IndexOf(S));
+  }
+};
+
+TEST_F(LinkEditors, ALinksOwnComboReportsItsItemsOfAnyLength) {
+  auto* g = NewGrid<TAdvStringGrid>(6, 8);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  auto* link = new TComboLink(form);
+  link->SetWantKeyUpDown(true);
+  g->OnGetEditorType = [g, link](TObject*, int c, int, TEditorType& e) {
+    if (c != 2) return;
+    g->SetEditLink(link);
+    e = edCustom;
+  };
+  g->SetCellEx(2, 2, "short");
+  std::vector<std::pair<int, size_t>> seen;
+  g->OnComboChange = [&](TObject*, int c, int r, int i, const AnsiString& text) {
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(r, 2);
+    seen.emplace_back(i, text.size());
+  };
+  OpenCell(g, 2, 2);
+  ASSERT_TRUE(link->Combo->Focused());
+  Key(VK_DOWN);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (std::pair<int, size_t>{1, 300}));
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCellEx(2, 2).size(), 300u);
 }
 
 // ---- rich text --------------------------------------------------------------------------------------------
