@@ -12,13 +12,13 @@
 //   what OnEllipsClick answers.
 // - The Unicode kinds read and write the cell as wide text (OnGetEditWideText and
 //   OnSetEditWideText around it).
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/editors/AdvDateTimePicker.h"
+#include "widgets/editors/AdvEditText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/GridCellEditors.h"
 #include "widgets/grid/GridControlEditors.h"
@@ -32,34 +32,6 @@ bool IsSpinKind(TEditorType K) {
 bool IsDateKind(TEditorType K) { return K == edDateEdit || K == edDateEditUpDown || K == edTimeEdit || K == edDateTimeEdit; }
 bool IsUniKind(TEditorType K) {
   return K == edUniEdit || K == edUniComboEdit || K == edUniComboList || K == edUniEditBtn || K == edUniMemo;
-}
-
-// The runtime's lenient whole-number reading: blanks skipped, a sign, "$" or "0x" for hexadecimal,
-// digits up to the first other character; nothing read gives 0.
-int LenientInt(const AnsiString& Text) {
-  size_t i = 0;
-  while (i < Text.size() && Text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) negative = Text[i++] == '-';
-  int base = 10;
-  if (i < Text.size() && Text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < Text.size() && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  long long v = 0;
-  for (; i < Text.size(); ++i) {
-    const int c = static_cast<unsigned char>(Text[i]);
-    int d;
-    if (std::isdigit(c)) d = c - '0';
-    else if (base == 16 && std::isxdigit(c)) d = std::tolower(c) - 'a' + 10;
-    else break;
-    v = v * base + d;
-    if (v > 0x7FFFFFFFLL) break;
-  }
-  return static_cast<int>(negative ? -v : v);
 }
 
 // Blanks and a sign, digits, "." and an exponent; reading stops at the first other character.
@@ -146,7 +118,7 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
     switch (kind) {
       case edSpinEdit:
         s->SetSpinType(sptNormal);
-        s->SetValue(LenientInt(text));
+        s->SetValue(advedit::ReadLeadingInt(text));
         break;
       case edFloatSpinEdit:
         s->SetSpinType(sptFloat);

@@ -89,7 +89,7 @@ TEST_F(EditShowcase, EveryOtherEditorKindInItsCell) {
       {edButton, "Пуск", "grid_edit_pushbutton.png"},
       {edUniEdit, "Ωμέγα", "grid_edit_uniedit.png"},
       {edUniMemo, "Ωμέγα ✓", "grid_edit_unimemo.png"},
-      {edUniEditBtn, "日本", "grid_edit_unieditbtn.png"},
+      {edUniEditBtn, "Ωμέγα", "grid_edit_unieditbtn.png"},
       {edUniComboList, "β", "grid_edit_unicombo.png"},
       {edRichEdit, "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\b 12,5\\b0\\cf0  kg}", "grid_edit_rich.png"},
   };
