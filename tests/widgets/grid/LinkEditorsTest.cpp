@@ -341,6 +341,14 @@ TEST_F(LinkEditors, TheMeasuredSizeOfTwoRichLines) {
   EXPECT_EQ(one.x, 150 + 2 * off.x) << "laid out at the cell's width";
 }
 
+TEST_F(LinkEditors, SelectedTextGivesARichCellsPlainText) {
+  auto* g = NewGrid<TAdvStringGrid>(4, 4, 300, 120);
+  g->SetCellEx(1, 1, kBoldRed);
+  g->SetCellEx(2, 1, "plain");
+  g->SetSelectionEx(TGridRect(1, 1, 2, 1));
+  EXPECT_EQ(g->SelectedText(), "WWWW ok\tplain");
+}
+
 TEST_F(LinkEditors, RichEditorOpensInTheCellAndStoresRichText) {
   auto* g = NewGrid<TAdvStringGrid>(4, 4, 300, 120);
   g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
