@@ -101,6 +101,8 @@ TEST_F(EditShowcase, EveryOtherEditorKindInItsCell) {
     SCOPED_TRACE(k.png);
     auto* g = Table();
     const TEditorType kind = k.kind;
+    // The date-and-time picker needs room for both of its parts.
+    if (kind == edDateTimeEdit) g->SetColWidths(2, 170);
     g->OnGetEditorType = [kind](TObject*, int c, int, TEditorType& e) {
       if (c == 2) e = kind;
     };
