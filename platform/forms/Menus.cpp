@@ -952,3 +952,12 @@ RK4T_PUBLISHED(TMenu)
 RK4T_PUBLISHED(TMainMenu)
 RK4T_PUBLISHED(TPopupMenu)
 RK4T_PUBLISHED(TMenuActionLink)
+
+void SendCancelMode(TControl* Control, TControl* Sender) {
+  TCustomForm* form = Control ? GetParentForm(Control) : nullptr;
+  if (!form) return;
+  const LPARAM sender = reinterpret_cast<LPARAM>(Sender);
+  TWinControl* active = form->GetActiveControl();
+  if (active) active->Perform(CM_CANCELMODE, 0, sender);
+  if (TControl* capture = GetCaptureControl(); capture && capture != active) capture->Perform(CM_CANCELMODE, 0, sender);
+}

@@ -20,6 +20,7 @@ RK4T_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak)
 RK4T_ENUM(TPopupAlignment, paLeft, paRight, paCenter)
 RK4T_ENUM(TFindItemKind, fkCommand, fkHandle, fkShortCut)
 RK4T_ENUM(TMenuItemAutoFlag, maAutomatic, maManual, maParent)
+RK4T_ENUM(TTrackButton, tbRightButton, tbLeftButton)
 
 using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
 using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
@@ -101,6 +102,8 @@ class TMenuItem : public TComponent {
   TCustomImageList* GetImageList() const;
   AnsiString GetHint() const { return FHint; }
   void SetHint(const AnsiString& Value) { FHint = Value; }
+  int GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
   TBasicAction* GetAction() const;
   void SetAction(TBasicAction* Value);
 
@@ -142,6 +145,7 @@ class TMenuItem : public TComponent {
   RK4T_PROPERTY(Default).Default(false);
   RK4T_PROPERTY(Enabled).Default(true);
   RK4T_PROPERTY(GroupIndex).Default(Byte(0));
+  RK4T_PROPERTY(HelpContext).Default(0);
   RK4T_PROPERTY(Hint);
   RK4T_PROPERTY(ImageIndex).Default(-1);
   RK4T_PROPERTY(RadioItem).Default(false);
@@ -175,6 +179,7 @@ class TMenuItem : public TComponent {
   TMenu* FMenu = nullptr;  // set on the root item of a menu
   AnsiString FCaption;
   AnsiString FHint;
+  int FHelpContext = 0;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false, FAutoCheck = false;
   TMenuBreak FBreak = mbNone;
   TMenuItemAutoFlag FAutoLineReduction = maParent, FAutoHotkeys = maParent;
@@ -203,6 +208,11 @@ class TMenu : public TComponent {
   bool OwnerDraw() const { return FOwnerDraw; }
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* Value);
+  // Kept for the menu's readers: a right-to-left menu opens from its button's right edge and
+  // swaps the meaning of Left and Right.
+  TBiDiMode GetBiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
+  bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
   // The window that gets the menu's messages (the form of a main menu, the popup list's window).
   virtual HWND WindowHandle() const = 0;
 
@@ -222,6 +232,7 @@ class TMenu : public TComponent {
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
+  RK4T_PROPERTY(BiDiMode).Default(bdLeftToRight);
   RK4T_PROPERTY(Images);
   RK4T_PROPERTY(OwnerDraw).Default(false);
 
@@ -232,6 +243,7 @@ class TMenu : public TComponent {
   TMenuItem* FItems;
   bool FOwnerDraw = false;
   TCustomImageList* FImages = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
 
  private:
   friend class TMenuItem;
@@ -275,9 +287,16 @@ class TPopupMenu : public TMenu {
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
   bool GetMenuAnimation() const { return FMenuAnimation; }
   void SetMenuAnimation(bool Value) { FMenuAnimation = Value; }  // accepted; menus do not animate
+  // Kept for the menu's readers: the tracking follows both mouse buttons either way.
+  TTrackButton GetTrackButton() const { return FTrackButton; }
+  void SetTrackButton(TTrackButton Value) { FTrackButton = Value; }
+  int GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
   TNotifyEvent OnPopup;
   RK4T_PROPERTY(Alignment).Default(paLeft);
   RK4T_PROPERTY(AutoPopup).Default(true);
+  RK4T_PROPERTY(HelpContext).Default(0);
+  RK4T_PROPERTY(TrackButton).Default(tbRightButton);
   RK4T_EVENT(OnPopup);
 
  protected:
@@ -289,6 +308,8 @@ class TPopupMenu : public TMenu {
   TPopupAlignment FAlignment = paLeft;
   bool FAutoPopup = true;
   bool FMenuAnimation = false;
+  TTrackButton FTrackButton = tbRightButton;
+  int FHelpContext = 0;
 };
 
 // The action link of a menu item.
@@ -326,6 +347,10 @@ bool ShowControlPopupMenu(TControl* Control, TPoint ScreenPos);
 // The window popup menus report to (their WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP and
 // WM_COMMAND go there).
 HWND PopupListWindow();
+
+// Tells the active control of Control's form and the control holding the mouse to end what a press
+// began (CM_CANCELMODE, lParam Sender, once each), before a menu takes the mouse.
+void SendCancelMode(TControl* Control, TControl* Sender);
 
 // Menu item creation helpers of the class library.
 TMenuItem* NewItem(const AnsiString& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,

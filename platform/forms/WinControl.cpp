@@ -1082,6 +1082,25 @@ void TWinControl::DefaultHandler(TMessage& Message) {
   TControl::DefaultHandler(Message);
 }
 
+namespace {
+// SC_KEYMENU offered to the controls inside Parent with csMenuEvents (the controls that stand in for
+// a menu bar), depth first; true when one took it.
+bool OfferKeyMenu(TWinControl* Parent, TMessage& Message) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i));
+    if (!w) continue;
+    if (w->ControlStyle().Contains(csMenuEvents)) {
+      if (LRESULT r = w->Perform(Message.Msg, Message.WParam, Message.LParam); r != 0) {
+        Message.Result = r;
+        return true;
+      }
+    }
+    if (OfferKeyMenu(w, Message)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void TWinControl::Dispatch(TMessage& Message) {
   if (ReflectNotification(Message)) return;
   switch (Message.Msg) {
@@ -1178,6 +1197,10 @@ void TWinControl::Dispatch(TMessage& Message) {
       TControl::Dispatch(Message);
       if (Message.Result == 0) Broadcast(Message);
       return;
+    case WM_SYSCOMMAND:
+      // The keyboard's way into a menu goes to the controls that stand in for a menu bar first.
+      if ((Message.WParam & 0xFFF0) == SC_KEYMENU && OfferKeyMenu(this, Message)) return;
+      break;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
     case CM_ENTER: DoEnter(); return;

@@ -123,6 +123,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
   FMenuItemTimer = std::make_unique<TTimer>(nullptr);
   FMenuItemTimer->SetEnabled(false);
   FMenuItemTimer->SetInterval(1);
+  FMenuItemTimer->OnTimer = [this](TObject* s) { MenuItemTimerOnTime(s); };
 
   FOptionPicture = std::make_unique<TGDIPPicture>();
   FOptionDisabledPicture = std::make_unique<TGDIPPicture>();
@@ -138,6 +139,8 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
   if (FHookedFrame) UnhookFrame();  // the form must not call back into a freed toolbar
+  // No hook may call back into a freed toolbar, and lent menu items go home.
+  LeaveMenuBarMode();
   // The controls a compact window holds come back before it goes.
   LeaveCompact();
   if (FPersistence->GetEnabled() && !Designing()) {
@@ -198,6 +201,11 @@ void TAdvCustomToolBar::Loaded() {
   SetControlsPosition(true);
   GetSequenceControlList(FSequenceList.get(), true);
   UpdateAllGlowButtons();
+  if (FMenu) {
+    if (Designing()) FImages = FMenu->GetImages();
+    AdjustSizeOfAllButtons(true);
+    UpdateMenu();
+  }
   if (FPersistence->GetEnabled() && !Designing()) LoadPosition();
   if (FCustomizer) {
     FCustomizer->SaveInitialState();
@@ -214,6 +222,7 @@ void TAdvCustomToolBar::Loaded() {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  ForgetMenuReferences(AComponent);
   if (AComponent == FFloatingWindow) {
     FFloatingPos = TPoint(FFloatingWindow->Left(), FFloatingWindow->Top());
     FFloatingWindow = nullptr;
@@ -498,11 +507,14 @@ void TAdvCustomToolBar::MoveToolBarControl(int CurIndex, int NewIndex) {
 }
 
 void TAdvCustomToolBar::Dispatch(TMessage& Message) {
+  if (MenuMessage(Message)) return;
   switch (Message.Msg) {
     case CM_CONTROLCHANGE: {
       TCustomControl::Dispatch(Message);
       auto* c = reinterpret_cast<TControl*>(Message.WParam);
-      if (FInternalChange || !c) return;
+      if (!c) return;
+      if (!Message.LParam) ForgetMenuReferences(c);
+      if (FInternalChange) return;
       if (Message.LParam) InsertControl(c);
       else RemoveControl(c);
       return;
@@ -738,13 +750,6 @@ void TAdvCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) 
   const int w = Width(), h = Height();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if ((Width() != w || Height() != h) && !FArranging && !Loading()) UpdateRULists();
-}
-
-void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
-  if (FMenu == Value) return;
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
-  if (FMenu) FMenu->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {

@@ -57,6 +57,13 @@ using TDockableTo = Set<TDockAlign, 4>;
 
 inline bool IsHorizontal(TDockAlign A) { return A == daTop || A == daBottom; }
 
+// Posted to a menu toolbar when a menu it dropped has closed.
+constexpr UINT CN_DROPDOWNCLOSED = WM_USER + 0x1000;
+// Whether a menu toolbar follows the menu loop of its popup now, and whether one runs the keyboard
+// menu loop (the thread's message-filter and get-message hooks).
+bool MenuFilterHookInstalled();
+bool MenuRedirectHookInstalled();
+
 // What the toolbar's mouse handling, glow and option window leave for its paint: hot and pressed
 // caption buttons and right handle, the caption option button's glow and the toolbar's own glow.
 struct TToolBarPaintState {
@@ -103,6 +110,8 @@ class TAdvToolBarCustomizer;
 class TControlSelectorPanel;
 class TCompactWindow;
 class TAdvGlowButton;
+class TAdvPopupMenu;
+class TAdvToolBarMenuButton;
 class IMDIChild;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
@@ -307,6 +316,48 @@ class TAdvCustomToolBar : public TCustomControl {
   bool AnyDroppedDownButton() const;
   void InvalidateTransparentControls();
 
+  // ---- menu bar mode -----------------------------------------------------------------------------
+  TMainMenu* MergedMenu() const { return FMergedMenu; }
+  void MergeMenu(TMainMenu* Menu);
+  void UnmergeMenu(TMainMenu* Menu);
+  void AddMDIChildMenu(TCustomForm* Form, const AnsiString& Caption);
+  void RemoveMDIChildMenu(TCustomForm* Form, const AnsiString& Caption);
+  void RemoveAllMDIChildMenu();
+  void UpdateMenu();
+  int GetMenuItemCount() const;
+  TCustomForm* GetMyParentForm() const;
+  TControl* FindButtonFromAccel(Word Key) const;
+  bool SetButtonHot(TAdvCustomToolBarButton* Button);
+  bool SetButtonHot(int Index);
+  void UpdateButtonHot(TAdvCustomToolBarButton* Button);
+  // Gives the borrowed sub-items back to their item and drops the window list items.
+  void ClearTempMenu();
+  virtual void CancelMenu();
+  // Drops the menu of Button (its DropDownMenu, or its menu item's sub-items lent to a temporary
+  // popup) and returns once it has closed.
+  virtual bool CheckMenuDropdown(TAdvCustomToolBarButton* Button);
+  // Closes the open popup and moves to Button: its menu drops, or it only becomes hot.
+  virtual void ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse);
+  // The keyboard menu loop: returns when it ends; true when Enter chose an item of a popup.
+  virtual bool TrackMenu(TAdvCustomToolBarButton* Button);
+  virtual void InitMenu(TAdvCustomToolBarButton* Button);
+  virtual bool IsShortCut(Word Key, TShiftState Shift);
+  void OnMainMenuChange(TObject* Sender, TMenuItem* Source, bool Rebuild);
+  void OnMDIChildMenuClick(TObject* Sender);
+  void MenuItemTimerOnTime(TObject* Sender);
+  TAdvPopupMenu* ShownPopup() const { return FShownPopup; }
+  TMenuItem* BorrowedItem() const { return FBorrowedItem; }
+  TAdvCustomToolBarButton* DroppedButton() const { return FDroppedButton; }
+  TAdvCustomToolBarButton* DisplayedButton() const { return FDisplayedButton; }
+  TAdvCustomToolBarButton* HotButton() const { return FHotButton; }
+  bool MenuLoopActive() const { return FMenuLoopActive; }
+  bool MenuMode() const { return FMenuMode; }
+  bool PopupOpen() const { return FPopupOpen; }
+  bool MenuChosen() const { return FMenuChosen; }
+  void SetMenuChosen(bool Value) { FMenuChosen = Value; }
+  bool CaptureChangeCancels() const { return FCaptureChangeCancels; }
+  void SetCaptureChangeCancels(bool Value) { FCaptureChangeCancels = Value; }
+
   // ---- position persistence ----------------------------------------------------------------------
   advtoolbar::TPersistence* GetPersistence() const { return FPersistence.get(); }
   void SetPersistence(advtoolbar::TPersistence* Value);
@@ -464,6 +515,7 @@ class TAdvCustomToolBar : public TCustomControl {
   TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);
   TMainMenu* GetMenu() const { return FMenu; }
+  // One menu button per top-level item of Value; the buttons made for the old menu go.
   void SetMenu(TMainMenu* Value);
   // The customizer that rearranges the toolbar; set through the customizer's AdvToolBar.
   TAdvToolBarCustomizer* GetCustomizer() const { return FCustomizer; }
@@ -556,6 +608,28 @@ class TAdvCustomToolBar : public TCustomControl {
   bool MatchGlowButton(TAdvCustomGlowButton* G, const AnsiString& KeyTip, int& PartialMatches);
   void FocusChanged(TWinControl* Focused);
   void CompactCloneKeyDown(Word Key);
+  // Menu bar mode: the window's messages of the menu loop, the buttons of the menu and the merge.
+  bool MenuMessage(TMessage& Message);
+  void DropDownClosed();
+  void MenuKeyDown(TMessage& Message);
+  void SysCommand(TMessage& Message);
+  void DialogChar(TMessage& Message);
+  void AddMenuButtons(TMainMenu* Source, bool Merged);
+  TAdvToolBarMenuButton* NewMenuButton(TMenuItem* Item);
+  void FreeMenuButtons(const std::function<bool(TAdvCustomToolBarButton*)>& Which);
+  void AddMergedMenuItems();
+  void DeleteMergedMenuItems();
+  void AddWindowListItems();
+  TAdvPopupMenu* NewTempPopup(TMenuItem* Item);
+  void ReturnBorrowedItems();
+  TPoint PopupPoint(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup);
+  int PopupWidth(TAdvPopupMenu* Popup);
+  void DropPending();
+  bool EligibleMenuButton(TControl* C) const;
+  // Among the buttons that can take the hot mark; -1 when Button is none of them.
+  int IndexOfMenuButton(TAdvCustomToolBarButton* Button) const;
+  void ForgetMenuReferences(TComponent* Gone);
+  void LeaveMenuBarMode();
   IMDIChild* ActiveChild() const;
   IMDIChild* ClickableChild() const;
   void HookFrame();
@@ -639,6 +713,23 @@ class TAdvCustomToolBar : public TCustomControl {
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   TMainMenu* FMenu = nullptr;
+  TMainMenu* FMergedMenu = nullptr;
+  TAdvPopupMenu* FShownPopup = nullptr;
+  TAdvPopupMenu* FTempPopup = nullptr;  // owned as a component while it exists
+  TMenuItem* FBorrowedItem = nullptr;
+  TAdvCustomToolBarButton* FDroppedButton = nullptr;
+  TAdvCustomToolBarButton* FDisplayedButton = nullptr;
+  TAdvCustomToolBarButton* FHotButton = nullptr;
+  TAdvCustomToolBarButton* FPendingMenuButton = nullptr;  // hot once the popup has closed
+  TAdvCustomToolBarButton* FPendingDropButton = nullptr;  // drops its menu once the popup has closed
+  bool FMenuLoopActive = false, FMenuChosen = false, FCaptureChangeCancels = false, FPopupOpen = false;
+  bool FMenuMode = false;
+  bool FTempPopupShowing = false;  // its menu loop runs: it is freed once that returns
+  bool FSkipKeyMenu = false;       // the release of the Alt that ended the loop opens nothing
+  TAdvCustomToolBarButton* FDropping = nullptr;    // the button whose popup is on screen
+  TAdvCustomToolBarButton* FHotAfterInit = nullptr;  // hot when the loop starts
+  TCustomImageList* FDesignImages = nullptr;
+  int FMenuChangeSkip = 0;
   TPopupMenu* FOptionMenu = nullptr;
   std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   bool FParentOptionPicture = true;
@@ -710,6 +801,7 @@ class TAdvToolBar : public TAdvCustomToolBar {
   RK4T_PROPERTY(Images);
   RK4T_PROPERTY(DisabledImages);
   RK4T_PROPERTY(Menu);
+  RK4T_PROPERTY(ShowHint).Default(true);
   RK4T_PROPERTY(OptionMenu);
   RK4T_PROPERTY(OptionPicture);
   RK4T_PROPERTY(OptionDisabledPicture);

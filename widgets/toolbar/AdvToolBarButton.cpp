@@ -267,7 +267,16 @@ void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
   const bool onArrow = Horizontal() ? X > Width() - 13 : Y > Height() - 13;
   if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) {
     Invalidate();
-    DoDropDown();
+    // The press that closed this button's menu, or any press while another menu is open, drops
+    // nothing; a press the toolbar made itself does.
+    TAdvCustomToolBar* bar = GetAdvToolBar();
+    const bool popupOpen = bar && bar->PopupOpen();
+    if ((!popupOpen && !FMenuClosing && !FMenuShown) || FClickedByToolBar) {
+      FClickedByToolBar = false;
+      DoDropDown();
+    } else if (FMenuClosing) {
+      FMenuClosing = false;
+    }
     return;
   }
   if (!FDropDownButton || (!onArrow && FDropDownSplit)) {
@@ -318,6 +327,8 @@ void TAdvCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TAdvCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+  FMenuClosing = false;
+  FMenuShown = false;
   if (ComponentState().Contains(csDesigning)) return;
   FPressedInside = false;
   Invalidate();
@@ -368,7 +379,9 @@ void TAdvCustomToolBarButton::MouseLeft() {
   if (ComponentState().Contains(csDesigning)) return;
   FHotTimer->SetEnabled(false);
   FMouseInside = false;
-  SetHot(false);
+  // The menu bar's keyboard loop keeps its hot button when the pointer goes.
+  TAdvCustomToolBar* bar = GetAdvToolBar();
+  if (!bar || !(bar->MenuLoopActive() && bar->MenuMode())) SetHot(false);
   if (GetEnabled()) Invalidate();
   if (OnMouseLeave) OnMouseLeave(this);
 }
@@ -376,6 +389,7 @@ void TAdvCustomToolBarButton::MouseLeft() {
 void TAdvCustomToolBarButton::SetHot(bool Value) {
   const bool old = FHot;
   FHot = Value && FState == absUp && GetAdvToolBar();
+  if (TAdvCustomToolBar* bar = GetAdvToolBar()) bar->UpdateButtonHot(this);
   if (FHot != old) Invalidate();
 }
 
@@ -432,8 +446,10 @@ void TAdvCustomToolBarButton::DoDropDown() {
 }
 
 bool TAdvCustomToolBarButton::CheckMenuDropdown() {
-  // Dropping a menu from the toolbar is the menu bar's; a button alone drops nothing.
-  return false;
+  if (ComponentState().Contains(csDesigning)) return false;
+  const bool hasMenu = (FDropDownMenu && FDropDownMenu->GetAutoPopup()) || FMenuItem;
+  TAdvCustomToolBar* bar = GetAdvToolBar();
+  return hasMenu && bar ? bar->CheckMenuDropdown(this) : false;
 }
 
 void TAdvCustomToolBarButton::PopupBtnDown() {

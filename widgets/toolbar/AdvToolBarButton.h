@@ -157,6 +157,17 @@ class TAdvCustomToolBarButton : public TAdvCustomToolBarControl {
   void SetCommandID(int Value) { FCommandID = Value; }
   bool GetCustomizerCreated() const { return FCustomizerCreated; }
   void SetCustomizerCreated(bool Value) { FCustomizerCreated = Value; }
+  // What the menu bar mode keeps on each button.
+  bool CreatedForMenu() const { return FCreatedForMenu; }
+  void SetCreatedForMenu(bool Value) { FCreatedForMenu = Value; }
+  int MergeMark() const { return FMergeMark; }
+  void SetMergeMark(int Value) { FMergeMark = Value; }
+  bool ClickedByToolBar() const { return FClickedByToolBar; }
+  void SetClickedByToolBar(bool Value) { FClickedByToolBar = Value; }
+  bool MenuClosing() const { return FMenuClosing; }
+  void SetMenuClosing(bool Value) { FMenuClosing = Value; }
+  bool MenuShown() const { return FMenuShown; }
+  void SetMenuShown(bool Value) { FMenuShown = Value; }
   int InnerMargin() const { return FInnerMargin; }
   void SetInnerMargin(int Value) { FInnerMargin = Value; }
 
@@ -251,6 +262,8 @@ class TAdvCustomToolBarButton : public TAdvCustomToolBarControl {
   bool FForceImageIndex = false;
   int FCommandID = -1;
   bool FCustomizerCreated = false;
+  bool FCreatedForMenu = false, FClickedByToolBar = false, FMenuClosing = false, FMenuShown = false;
+  int FMergeMark = 0;
   int FInnerMargin = 4;
   int FDropDownWidth = 12;
 

@@ -120,6 +120,9 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     }
   }
   if (!Designing() && FAutoMDIButtons) MDIMouseMove(p);
+  // The keyboard menu loop holds the mouse: the menu button under it takes the hot mark.
+  if (FMenuMode)
+    if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b->IsMenuButton()) SetButtonHot(b);
   if (CapOptionShown()) {
     const bool inside = InRect(GetOptionIndicatorRect(), p);
     if (inside && !FPaintState.CapOptionHot) {

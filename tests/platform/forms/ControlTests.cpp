@@ -858,3 +858,76 @@ TEST_F(FormBehaviour, ARightClickAsksOnContextPopupThenShowsTheNearestPopupMenu)
 }
 
 }  // namespace
+
+namespace {
+// A control that stands in for a menu bar when it has csMenuEvents, and notes the cancel-mode
+// messages it gets.
+class MenuKeeper : public TCustomControl {
+  RK4T_CLASS(MenuKeeper, TCustomControl)
+ public:
+  explicit MenuKeeper(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetBounds(0, 0, 60, 20);
+    SetTabStop(true);
+  }
+  std::vector<LPARAM> keyMenus;
+  std::vector<LPARAM> cancels;
+
+ protected:
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_SYSCOMMAND && (m.WParam & 0xFFF0) == SC_KEYMENU) {
+      keyMenus.push_back(m.LParam);
+      m.Result = 1;
+      return;
+    }
+    if (m.Msg == CM_CANCELMODE) cancels.push_back(m.LParam);
+    TCustomControl::Dispatch(m);
+  }
+};
+RK4T_PUBLISHED(MenuKeeper)
+}  // namespace
+
+// The menu key and Alt+letter reach a control with csMenuEvents inside a form without a menu bar,
+// however deep it stands; a control without the style hears nothing.
+TEST_F(Controls, TheMenuKeyGoesToControlsWithMenuEvents) {
+  TForm* f = NewForm();
+  f->Show();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* plain = new MenuKeeper(f);
+  plain->SetParent(f);
+  auto* bar = new MenuKeeper(f);
+  bar->SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csMenuEvents});
+  bar->SetParent(panel);
+  Pump();
+  winsys::KeyEvent(VK_MENU, true, false);
+  Pump();
+  winsys::KeyEvent(VK_MENU, false, false);
+  Pump();
+  EXPECT_EQ(f->Perform(WM_SYSCOMMAND, SC_KEYMENU, 'f'), 1);
+  EXPECT_EQ(bar->keyMenus, (std::vector<LPARAM>{0, 'f'}));
+  EXPECT_TRUE(plain->keyMenus.empty());
+}
+
+// Cancel mode reaches the form's active control and the control that holds the mouse, once each,
+// carrying the control that asked.
+TEST_F(Controls, SendCancelModeReachesTheActiveAndTheCapturingControl) {
+  TForm* f = NewForm();
+  f->Show();
+  auto* active = new MenuKeeper(f);
+  active->SetParent(f);
+  auto* holder = new MenuKeeper(f);
+  holder->SetParent(f);
+  holder->SetTop(40);
+  Pump();
+  active->SetFocus();
+  holder->SetMouseCapture(true);
+  SendCancelMode(holder, holder);
+  EXPECT_EQ(active->cancels, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(holder)}));
+  EXPECT_EQ(holder->cancels, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(holder)}));
+  holder->SetMouseCapture(false);
+  active->cancels.clear();
+  active->SetMouseCapture(true);
+  SendCancelMode(active, nullptr);
+  EXPECT_EQ(active->cancels.size(), 1u) << "the active control holding the mouse hears it once";
+  active->SetMouseCapture(false);
+}
