@@ -172,6 +172,20 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   int SelectionAmount() const { return FSelectionAmount; }
   void TimerProc(TObject* Sender);
 
+  // ---- key tips of the page's toolbars ----------------------------------------------------------
+  // The page's visible toolbars (at design time all) ordered by Left, each once; nothing for no list.
+  void GetSequencialToolBarList(TDbgList* List) const;
+  bool ToolBarKeyTipsShown() const { return FToolBarKeyTipsShown; }
+  // The key-tip letters typed since the toolbars' key tips appeared.
+  AnsiString KeyTipText() const { return FKeyTipText; }
+  void SetKeyTipText(const AnsiString& Value) { FKeyTipText = Value; }
+  // The page takes the mouse and every visible, enabled toolbar shows its buttons' key tips.
+  void ShowShortCutHintOfAllToolBars();
+  void HideShortCutHintOfAllToolBars();
+  // Presses the button whose key tip is Text; when no tip even begins with it, the tips go and the
+  // platform beeps.
+  bool HasShortCut(const AnsiString& Text);
+
   RK4T_PROPERTY(AutoPosition).Default(true);
   RK4T_PROPERTY(ImageIndex).Default(-1);
   RK4T_PROPERTY(TabHint).Default("");
@@ -184,8 +198,11 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
 
  protected:
   void ReadState(TReader* Reader) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
+  bool FToolBarKeyTipsShown = false;
+  AnsiString FKeyTipText;
   TAdvToolBarPager* FAdvToolBarPager = nullptr;
   WideString FWideCaption;
   int FImageIndex = -1;

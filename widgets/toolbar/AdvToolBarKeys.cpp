@@ -74,6 +74,16 @@ TWinControl* TAdvCustomToolBar::GetControlFromHandle(HWND Handle) const {
 void TAdvCustomToolBar::OnGlowButtonKeyDown(TObject* Sender, Word& Key, TShiftState) {
   auto* sender = dynamic_cast<TWinControl*>(Sender);
   if (!sender) return;
+  auto* page = dynamic_cast<TAdvPage*>(Parent());
+  if (page && page->ToolBarKeyTipsShown()) {
+    const bool typed = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z');
+    if (!typed) {
+      page->HideShortCutHintOfAllToolBars();
+    } else {
+      page->SetKeyTipText(page->KeyTipText() + static_cast<char>(Key));
+      if (page->HasShortCut(page->KeyTipText())) page->HideShortCutHintOfAllToolBars();
+    }
+  }
   switch (Key) {
     case VK_ESCAPE:
     case VK_UP:
@@ -88,8 +98,21 @@ void TAdvCustomToolBar::OnGlowButtonKeyDown(TObject* Sender, Word& Key, TShiftSt
         if (!dynamic_cast<TAdvToolBarContainer*>(c)) list.Add(c);
       RemoveNonFocusableControls(&list);
       const int i = list.IndexOf(sender);
-      if (Key == VK_LEFT && i > 0) FocusIfPossible(dynamic_cast<TWinControl*>(At(&list, i - 1)));
-      if (Key == VK_RIGHT && i >= 0 && i + 1 < list.Count()) FocusIfPossible(dynamic_cast<TWinControl*>(At(&list, i + 1)));
+      // On a page the walk passes on to the neighbouring toolbar, round both ends.
+      TDbgList bars;
+      if (page) page->GetSequencialToolBarList(&bars);
+      const int j = bars.IndexOf(this), n = bars.Count();
+      if (Key == VK_LEFT) {
+        if (i == 0 && page && j >= 0)
+          FocusIfPossible(static_cast<TAdvCustomToolBar*>(bars.Get(j > 0 ? j - 1 : n - 1))->GetLastTabControl(true));
+        else if (i > 0)
+          FocusIfPossible(dynamic_cast<TWinControl*>(At(&list, i - 1)));
+      } else {
+        if (i >= 0 && i == list.Count() - 1 && page && j >= 0)
+          FocusIfPossible(static_cast<TAdvCustomToolBar*>(bars.Get(j < n - 1 ? j + 1 : 0))->GetFirstTabControl(true));
+        else if (i >= 0 && i + 1 < list.Count())
+          FocusIfPossible(dynamic_cast<TWinControl*>(At(&list, i + 1)));
+      }
       return;
     }
     default:

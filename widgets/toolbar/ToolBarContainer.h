@@ -62,3 +62,11 @@ class TAdvToolBarContainer : public TCustomControl {
   bool FParentStyler = true;
   std::unique_ptr<TAdvHintInfo> FOfficeHint;
 };
+
+// Paints a windowed control's windowless children on a device context of the caller's.
+class TWinCtrl : public TWinControl {
+  RK4T_CLASS(TWinCtrl, TWinControl)
+ public:
+  explicit TWinCtrl(TComponent* AOwner) : TWinControl(AOwner) {}
+  void PaintCtrls(HDC DC, TControl* First) { PaintControls(DC, First); }
+};

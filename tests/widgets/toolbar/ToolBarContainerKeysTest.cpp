@@ -204,3 +204,20 @@ TEST_F(ContainerTest, ShowcaseOfAContainerOnAToolBar) {
   EXPECT_EQ(Pixel(c, c->Width() - 20, 4), ColorToRGB(styler->GetContainerAppearance()->GetLineColor()));
   EXPECT_EQ(Pixel(c, c->Width() - 20, 5), ColorToRGB(clWhite));
 }
+
+// TWinCtrl hands a windowed control's windowless children to a device context of one's own.
+TEST_F(ContainerTest, WinCtrlPaintsTheWindowlessChildrenOnAGivenContext) {
+  auto* w = new TWinCtrl(form);
+  w->SetBounds(0, 150, 60, 30);
+  w->SetParent(form);
+  auto* block = new TBlock(form);
+  block->SetBounds(10, 5, 20, 10);
+  block->SetParent(w);
+  TBitmap bmp;
+  bmp.SetSize(60, 30);
+  bmp.Canvas()->Brush()->SetColor(clWhite);
+  bmp.Canvas()->FillRect(TRect(0, 0, 60, 30));
+  w->PaintCtrls(bmp.Canvas()->Handle(), nullptr);
+  EXPECT_EQ(ColorToRGB(bmp.Canvas()->Pixels(15, 10)), ColorToRGB(TColor(0xC08040)));
+  EXPECT_EQ(ColorToRGB(bmp.Canvas()->Pixels(40, 20)), ColorToRGB(clWhite));
+}

@@ -1,0 +1,62 @@
+// The key tips of a pager page's toolbars: shown together, narrowed by the letters typed, pressed
+// by a full match, and the page's toolbars in the order the arrow keys walk them.
+#include "widgets/toolbar/AdvPage.h"
+#include "widgets/toolbar/AdvToolBar.h"
+
+namespace {
+// Whether the page may take the mouse while its toolbars' key tips show (so a click anywhere ends
+// the mode); nothing changes it.
+constexpr bool kCanCapture = true;
+}  // namespace
+
+void TAdvPage::GetSequencialToolBarList(TDbgList* List) const {
+  if (!List) return;
+  const bool designing = ComponentState().Contains(csDesigning);
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i));
+    if (!bar || (!bar->GetVisible() && !designing) || List->IndexOf(bar) >= 0) continue;
+    int at = List->Count();
+    for (int j = 0; j < List->Count(); ++j)
+      if (static_cast<TControl*>(List->Get(j))->Left() > bar->Left()) {
+        at = j;
+        break;
+      }
+    List->Insert(at, bar);
+  }
+}
+
+void TAdvPage::ShowShortCutHintOfAllToolBars() {
+  if (FToolBarKeyTipsShown || !kCanCapture) return;
+  if (HandleAllocated()) SetCapture(Handle());
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i)); bar && bar->GetVisible() && bar->GetEnabled())
+      bar->ShowShortCutHintOfButtons();
+  FToolBarKeyTipsShown = true;
+  FKeyTipText.clear();
+}
+
+void TAdvPage::HideShortCutHintOfAllToolBars() {
+  if (kCanCapture && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i)); bar && bar->GetVisible()) bar->HideShortCutHintOfButtons();
+  FToolBarKeyTipsShown = false;
+}
+
+bool TAdvPage::HasShortCut(const AnsiString& Text) {
+  int partial = 0;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i)); bar && bar->GetVisible() && bar->HasShortCut(Text, partial))
+      return true;
+  if (partial == 0) {
+    // Nothing begins with the letters: the tips go with the mode (left on screen, they and the
+    // page's hold on the mouse would outlast it).
+    HideShortCutHintOfAllToolBars();
+    MessageBeep(0);
+  }
+  return false;
+}
+
+void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (FToolBarKeyTipsShown) HideShortCutHintOfAllToolBars();
+}
