@@ -153,6 +153,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(std
 
 TAdvPage::~TAdvPage() {
   StopGlow();
+  HideShortCutHint();
   if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
 }
 

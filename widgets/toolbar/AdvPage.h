@@ -172,6 +172,13 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   int SelectionAmount() const { return FSelectionAmount; }
   void TimerProc(TObject* Sender);
 
+  // ---- the tab's key tip ----------------------------------------------------------------------------
+  // Shown around the tab by ShortCutHintPos in a key-tip window of the pager, only for an enabled,
+  // visible tab on a pager; hidden, the window goes back to the pager.
+  void ShowShortCutHint();
+  void HideShortCutHint();
+  TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHintWindow; }
+
   // ---- key tips of the page's toolbars ----------------------------------------------------------
   // The page's visible toolbars (at design time all) ordered by Left, each once; nothing for no list.
   void GetSequencialToolBarList(TDbgList* List) const;
@@ -202,6 +209,7 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
 
  private:
   bool FToolBarKeyTipsShown = false;
+  TShortCutHintWindow* FShortCutHintWindow = nullptr;  // the pager's
   AnsiString FKeyTipText;
   TAdvToolBarPager* FAdvToolBarPager = nullptr;
   WideString FWideCaption;

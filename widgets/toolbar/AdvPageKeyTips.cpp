@@ -1,7 +1,10 @@
 // The key tips of a pager page's toolbars: shown together, narrowed by the letters typed, pressed
 // by a full match, and the page's toolbars in the order the arrow keys walk them.
 #include "widgets/toolbar/AdvPage.h"
+
+#include <utility>
 #include "widgets/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/AdvToolBarPager.h"
 
 namespace {
 // Whether the page may take the mouse while its toolbars' key tips show (so a click anywhere ends
@@ -59,4 +62,29 @@ bool TAdvPage::HasShortCut(const AnsiString& Text) {
 void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (FToolBarKeyTipsShown) HideShortCutHintOfAllToolBars();
+}
+
+void TAdvPage::ShowShortCutHint() {
+  if (!FAdvToolBarPager || !FTabEnabled || !FTabVisible) return;
+  if (!FShortCutHintWindow) FShortCutHintWindow = FAdvToolBarPager->CreateShortCutHintWin();
+  FShortCutHintWindow->ReleaseHandle();
+  FShortCutHintWindow->SetText(FShortCutHint);
+  const TRect tab = FAdvToolBarPager->GetTabRect(this);
+  const TPoint p = FAdvToolBarPager->ClientToScreen(TPoint(tab.left, tab.top));
+  const int w = FShortCutHintWindow->Width(), h = FShortCutHintWindow->Height();
+  const int W = tab.Width(), H = tab.Height();
+  int left = 0, top = 0;
+  switch (FShortCutHintPos) {
+    case advglowbutton::shpLeft: left = p.x - w / 2, top = p.y + (H - h) / 2; break;
+    case advglowbutton::shpTop: left = p.x + (W - w) / 2, top = p.y - h / 2; break;
+    case advglowbutton::shpRight: left = p.x + W - w / 2, top = p.y + (H - h) / 2; break;
+    case advglowbutton::shpBottom: left = p.x + (W - w) / 2, top = p.y + H - h / 2; break;
+  }
+  FShortCutHintWindow->ActivateHint(TRect(left, top, left + w, top + h), FShortCutHint);
+}
+
+void TAdvPage::HideShortCutHint() {
+  if (!FShortCutHintWindow || !FAdvToolBarPager) return;
+  FShortCutHintWindow->ReleaseHandle();
+  FAdvToolBarPager->DestroyShortCutHintWin(std::exchange(FShortCutHintWindow, nullptr));
 }

@@ -4,6 +4,7 @@
 #include "widgets/controls/DBAdvGlowButton.h"
 #include "widgets/toolbar/AdvToolBarCustomizer.h"
 #include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/AdvPage.h"
 #include "widgets/toolbar/FloatingWindow.h"
 
 using namespace advtoolbar;
@@ -541,6 +542,10 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
       FocusChanged(reinterpret_cast<TWinControl*>(Message.LParam));
       return;
     case WM_KEYDOWN:
+      // A key on the toolbar while its page shows its tab's key tip ends the toolbars' key tips.
+      if (auto* page = dynamic_cast<TAdvPage*>(Parent()); page && page->ShortCutHintWindow() &&
+                                                          page->ShortCutHintWindow()->GetVisible())
+        page->HideShortCutHintOfAllToolBars();
       CompactCloneKeyDown(static_cast<Word>(Message.WParam));
       TCustomControl::Dispatch(Message);
       return;

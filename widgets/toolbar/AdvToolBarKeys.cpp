@@ -79,6 +79,9 @@ void TAdvCustomToolBar::OnGlowButtonKeyDown(TObject* Sender, Word& Key, TShiftSt
     const bool typed = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z');
     if (!typed) {
       page->HideShortCutHintOfAllToolBars();
+      // Escape goes back one level: to the tabs' key tips.
+      if (auto* pager = dynamic_cast<TAdvToolBarPager*>(page->Parent()); pager && Key == VK_ESCAPE)
+        pager->ShowShortCutHintOfAllPages();
     } else {
       page->SetKeyTipText(page->KeyTipText() + static_cast<char>(Key));
       if (page->HasShortCut(page->KeyTipText())) page->HideShortCutHintOfAllToolBars();

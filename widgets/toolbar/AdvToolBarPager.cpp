@@ -58,6 +58,10 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner) : TCustomControl(AOwner) 
 
 TAdvToolBarPager::~TAdvToolBarPager() {
   FScrollTimer.reset();
+  // The pages hand their key-tip windows back; any other listed window goes here.
+  for (int i = 0; i < GetAdvToolBarPageCount(); ++i) GetAdvPages(i)->HideShortCutHint();
+  for (TShortCutHintWindow* w : FKeyTipWindows) delete w;
+  FKeyTipWindows.clear();
   if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
   FInternalStyler->RemoveControl(this);
   delete FInternalStyler;

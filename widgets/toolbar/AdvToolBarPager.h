@@ -28,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Menus.h"
 #include "widgets/drawing/GDIPicture.h"
@@ -241,6 +242,20 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   RK4T_EVENT(OnChanging);
   RK4T_EVENT(OnChange);
 
+  // ---- key tips of the tabs --------------------------------------------------------------------
+  // Key-tip mode: the pager holds the mouse and every page whose tab is enabled and visible shows
+  // its key tip around its tab.
+  void ShowShortCutHintOfAllPages();
+  // Leaves key-tip mode; HideToolBarTips also takes the tips of each page's toolbars away.
+  void HideShortCutHintOfAllPages(bool HideToolBarTips);
+  void ShowShortCutHint() { ShowShortCutHintOfAllPages(); }
+  void HideShortCutHint() { HideShortCutHintOfAllPages(true); }
+  bool KeyTipMode() const { return FKeyTipMode; }
+  // Key-tip windows are the pager's: made for a page, listed, and freed when handed back or with it.
+  TShortCutHintWindow* CreateShortCutHintWin();
+  void DestroyShortCutHintWin(TShortCutHintWindow* Window);
+  int ShortCutHintWinCount() const;
+
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -255,6 +270,9 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   virtual void OnExitTab(int) {}
 
  private:
+  bool FKeyTipMode = false;
+  AnsiString FKeyTipTyped;
+  std::vector<TShortCutHintWindow*> FKeyTipWindows;  // owned; an entry handed back is null
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Loading() const { return ComponentState().Contains(csLoading); }
   bool Horizontal() const { return FAlign == advtoolbar::daTop || FAlign == advtoolbar::daBottom; }

@@ -132,3 +132,46 @@ TEST_F(PageKeysTest, TypedKeyTipsNarrowPressAndLeave) {
   EXPECT_NE(GetCapture(), page->Handle());
   EXPECT_EQ(pressed, 1);
 }
+
+// Key-tip mode of the pager: each enabled, visible tab shows its key tip around its tab in a window
+// the pager lends; leaving hands every window back. Escape among a page's toolbars' tips goes back
+// to the tabs' tips.
+TEST_F(PageKeysTest, TabKeyTipsAndEscapeBackToThem) {
+  TAdvPage* second = AddPage("Insert");
+  TAdvPage* hidden = AddPage("View");
+  page->SetShortCutHint("H");
+  second->SetShortCutHint("N");
+  second->SetShortCutHintPos(advglowbutton::shpBottom);
+  hidden->SetShortCutHint("W");
+  hidden->SetTabEnabled(false);
+  TAdvToolBar* a = Bar(0, {"BA"});
+  Pump();
+
+  pager->ShowShortCutHintOfAllPages();
+  EXPECT_TRUE(pager->KeyTipMode());
+  EXPECT_EQ(GetCapture(), pager->Handle());
+  EXPECT_EQ(pager->ShortCutHintWinCount(), 2);
+  EXPECT_EQ(hidden->ShortCutHintWindow(), nullptr) << "a disabled tab shows no tip";
+  for (auto [p, pos] : {std::pair{page, advglowbutton::shpTop}, {second, advglowbutton::shpBottom}}) {
+    TShortCutHintWindow* w = p->ShortCutHintWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    const TRect tab = pager->GetTabRect(p);
+    const TPoint at = pager->ClientToScreen(TPoint(tab.left, tab.top));
+    EXPECT_EQ(w->Left(), at.x + (tab.Width() - w->Width()) / 2) << p->GetText();
+    EXPECT_EQ(w->Top(), pos == advglowbutton::shpTop ? at.y - w->Height() / 2 : at.y + tab.Height() - w->Height() / 2);
+  }
+  pager->HideShortCutHintOfAllPages(true);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_EQ(pager->ShortCutHintWinCount(), 0);
+  EXPECT_EQ(page->ShortCutHintWindow(), nullptr);
+  EXPECT_NE(GetCapture(), pager->Handle());
+
+  page->ShowShortCutHintOfAllToolBars();
+  Press(a, glow["BA"], VK_ESCAPE);
+  EXPECT_FALSE(page->ToolBarKeyTipsShown());
+  EXPECT_TRUE(pager->KeyTipMode()) << "back to the tabs' tips";
+  ASSERT_NE(page->ShortCutHintWindow(), nullptr);
+  EXPECT_TRUE(page->ShortCutHintWindow()->GetVisible());
+  pager->HideShortCutHintOfAllPages(true);
+}
