@@ -560,3 +560,54 @@ TEST_F(MenuBarTest, ShowcaseOfADroppedMenu) {
   EXPECT_NE(face, idle);
   EXPECT_EQ(idle, Pixel(bar, button.left + 3, button.top + button.Height() / 2)) << "and lets it go after";
 }
+
+// Outside the menu loop a dialog character drops the menu of the button whose caption marks it, or
+// clicks a plain button; losing the mouse ends the keyboard loop; a right-to-left menu swaps the
+// meaning of the arrows in its popup.
+TEST_F(MenuBarTest, DialogCharactersCaptureLossAndRightToLeft) {
+  auto* plain = new TAdvToolBarButton(form);
+  plain->SetText("&Quit");
+  plain->SetBounds(1000, 0, 40, 22);
+  plain->SetParent(bar);
+  int clicked = 0;
+  plain->OnClick = [&](TObject*) { ++clicked; };
+  AnsiString dropped;
+  Then([&] {
+    dropped = Lent();
+    Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'e', 0), 1);
+  Pump();
+  EXPECT_EQ(dropped, "&Edit");
+  EXPECT_FALSE(bar->MenuLoopActive()) << "no keyboard loop without Alt";
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'q', 0), 1);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'z', 0), 0);
+
+  bool looping = false;
+  Then([&] {
+    looping = bar->MenuLoopActive();
+    ReleaseCapture();
+  });
+  bar->TrackMenu(nullptr);
+  EXPECT_TRUE(looping);
+  EXPECT_FALSE(bar->MenuLoopActive());
+  EXPECT_FALSE(MenuRedirectHookInstalled());
+
+  // Right to left: Left on an item without sub-items moves to the next menu.
+  menu->SetBiDiMode(bdRightToLeft);
+  std::vector<AnsiString> lent;
+  Then([&] {
+    lent.push_back(Lent());
+    Key(VK_DOWN);
+  });
+  Then([] { Key(VK_LEFT); });
+  Then([&] {
+    lent.push_back(Lent());
+    Key(VK_ESCAPE);
+  });
+  ButtonOf(file)->DoDropDown();
+  for (int i = 0; i < 4 && winsys::Headless()->QueuedInput(); ++i) Pump();
+  Pump();
+  EXPECT_EQ(lent, (std::vector<AnsiString>{"&File", "&Edit"}));
+}
