@@ -324,6 +324,55 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void RegisterNotifier(TGridChangeNotifier* Notifier);
   void UnRegisterNotifier(TGridChangeNotifier* Notifier);
 
+  // ---- column and row sizing (AdvGridSizing.cpp) ----------------------------------------------------
+  // Stretches ACol (-1: the last column) to fill the client width with ColumnSize.Stretch on;
+  // Exception "Stretch column index out of range" beyond the last column.
+  void StretchColumn(int ACol);
+  void StretchRightColumn() { StretchColumn(ColCount() - 1); }
+  virtual void UpdateColSize(int ACol, int& AWidth);
+  virtual void UpdateAutoColSize(int ACol, int& AWidth);
+  virtual void UpdateColHeaders() {}
+  // Sizes from the content; every size written is bounded by the AutoSizeMin/Max limits.
+  void AutoSizeCells(bool DoFixed, int ExtraWidth, int ExtraHeight);
+  void AutoSizeColumns(bool DoFixed, int Extra);
+  void AutoSizeRows(bool DoFixed, int Extra);
+  void AutoSizeCol(int ACol) { SizeToWidth(ACol, FAutoSizeGrowOnly); }
+  void SizeToWidth(int ACol, bool GrowOnly);
+  void AutoSizeRow(int ARow) { SizeToHeight(ARow, FAutoSizeGrowOnly); }
+  void SizeToHeight(int ARow, bool GrowOnly);
+  void SizeToLines(int ARow, int Lines, int Extra);
+  // Scales every column so that together they fill the grid's width.
+  void AutoFitColumns();
+  void AutoNumberCol(int ACol);
+  void AutoNumberRow(int ARow);
+  // Exchange texts, property objects, sizes and cell controls; no cell record is freed.
+  void SwapColumns(int ACol1, int ACol2);
+  void SwapRows(int ARow1, int ARow2);
+  virtual void SortSwapRows(int ARow1, int ARow2);
+  int GetAutoSizeMinColWidth() const { return FAutoSizeMinColWidth; }
+  void SetAutoSizeMinColWidth(int Value) { FAutoSizeMinColWidth = Value; }
+  int GetAutoSizeMaxColWidth() const { return FAutoSizeMaxColWidth; }
+  void SetAutoSizeMaxColWidth(int Value) { FAutoSizeMaxColWidth = Value; }
+  int GetAutoSizeMinRowHeight() const { return FAutoSizeMinRowHeight; }
+  void SetAutoSizeMinRowHeight(int Value) { FAutoSizeMinRowHeight = Value; }
+  int GetAutoSizeMaxRowHeight() const { return FAutoSizeMaxRowHeight; }
+  void SetAutoSizeMaxRowHeight(int Value) { FAutoSizeMaxRowHeight = Value; }
+  bool GetAutoSizeGrowOnly() const { return FAutoSizeGrowOnly; }
+  void SetAutoSizeGrowOnly(bool Value) { FAutoSizeGrowOnly = Value; }
+  bool GetAutoNumberReverse() const { return FAutoNumberReverse; }
+  void SetAutoNumberReverse(bool Value) { FAutoNumberReverse = Value; }
+  int GetAutoNumberBase() const { return FAutoNumberBase; }
+  void SetAutoNumberBase(int Value) { FAutoNumberBase = Value; }
+  int GetAutoNumberSkip() const { return FAutoNumberSkip; }
+  void SetAutoNumberSkip(int Value) { FAutoNumberSkip = Value; }
+
+ protected:
+  void SizeChanged(int OldColCount, int OldRowCount) override;
+  void ColWidthsChanged() override;
+  void RowHeightsChanged() override;
+
+ public:
+
   // ---- per-cell questions: a small default, then the event when it is assigned -----------------------
   virtual void GetCellHint(int ACol, int ARow, AnsiString& AHint, WideString& AWideHint);
   virtual void GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
@@ -1963,6 +2012,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FZooming = false;
   // Sizing and scrolling.
   int FAutoSizeMinColWidth = 0, FAutoSizeMaxColWidth = 0, FAutoSizeMinRowHeight = 0, FAutoSizeMaxRowHeight = 0;
+  bool FAutoSizeGrowOnly = false, FAutoNumberReverse = false;
+  int FAutoNumberBase = 0, FAutoNumberSkip = 0;
+  // StretchColumn's re-entry guard; while armed every width change stretches again.
+  bool FStretching = false, FStretchArmed = true;
+  bool FColWidthsChangedFlag = false;
   int FGroupedColumn = -1, FOrigGridWidth = -1;
   int FGroupedColWidth = 0;
   AnsiString FGroupedColHeader, FGroupedColFooter;

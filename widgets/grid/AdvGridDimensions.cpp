@@ -170,7 +170,10 @@ void TAdvStringGrid::SetMaxEditLength(int Value) {
   if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetLengthLimit(Value);
 }
 
-void TAdvStringGrid::SetAutoSizeP(bool Value) { FAutoSizeP = Value; }
+void TAdvStringGrid::SetAutoSizeP(bool Value) {
+  FAutoSizeP = Value;
+  if (Value) AutoSizeColumns(false, 10);
+}
 
 void TAdvStringGrid::SetVAlignment(TVAlignment Value) {
   FVAlignment = Value;

@@ -1,0 +1,327 @@
+// Column and row sizing of TAdvStringGrid: the stretched column, content sizing, fitting all
+// columns into the width, running numbers and exchanging columns and rows.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/StringList.h"
+#include "widgets/drawing/TextUtils.h"
+#include "widgets/grid/AdvGrid.h"
+
+// ---- stretching -------------------------------------------------------------------------------------
+
+void TAdvStringGrid::StretchColumn(int ACol) {
+  if (Loading() || ComponentState().Contains(csDestroying)) return;
+  if (ACol == -1) ACol = ColCount() - 1;
+  if (ACol >= ColCount() || ACol < 0) throw Exception("Stretch column index out of range");
+  if (ColCount() == 0 || !FColumnSize->GetStretch() || FStretching) return;
+  FStretching = true;
+  FStretchArmed = false;
+  const int client = ClientRect().right;
+  if (ColCount() == 1) {
+    SetColWidths(0, client);
+  } else {
+    int others = 0;
+    for (int c = 0; c < ColCount(); ++c)
+      if (c != ACol) others += ColWidths(c);
+    if (others < client)
+      SetColWidths(ACol, client - others - 1);
+    else if (LeftCol() == FixedCols())
+      SetColWidths(ACol, GetDefaultColWidth());
+  }
+  FStretchArmed = true;
+  FStretching = false;
+  // Left for the floating footer's issue: its panel is aligned to the bottom again here.
+}
+
+void TAdvStringGrid::SizeChanged(int OldColCount, int OldRowCount) {
+  if (!Parent() || Loading() || ComponentState().Contains(csReading)) return;
+  if (FColumnSize->GetStretch()) StretchColumn(FColumnSize->GetStretchColumn());
+  TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+}
+
+void TAdvStringGrid::UpdateColSize(int ACol, int& AWidth) {
+  if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
+}
+
+void TAdvStringGrid::UpdateAutoColSize(int ACol, int& AWidth) {
+  if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
+}
+
+void TAdvStringGrid::ColWidthsChanged() {
+  // The base grid's constructor sizes columns before the grid's own parts exist.
+  if (!FColumnSize || !FCellControls) {
+    TBaseGrid::ColWidthsChanged();
+    return;
+  }
+  if (FStretchArmed && FColumnSize->GetStretch()) StretchColumn(FColumnSize->GetStretchColumn());
+  TBaseGrid::ColWidthsChanged();
+  FColWidthsChangedFlag = true;
+  // Left for the mouse issue: the scaling of the other columns after a mouse sizing
+  // (MouseActions.AllColumnSize), OnEndColumnSize and UpdateColSize.
+  if (FActiveEditControl && FActiveEditControl->Visible()) {
+    const TRect r = CellRect(Col(), Row());
+    FActiveEditControl->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
+  CellControlsUpdate();
+}
+
+void TAdvStringGrid::RowHeightsChanged() {
+  if (!FColumnSize || !FCellControls) {
+    TBaseGrid::RowHeightsChanged();
+    return;
+  }
+  TBaseGrid::RowHeightsChanged();
+  // Left for the mouse issue: the scaling of the other rows after a mouse sizing
+  // (MouseActions.AllRowSize) and OnEndRowSize.
+  if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
+  CellControlsUpdate();
+}
+
+// ---- sizing from the content ------------------------------------------------------------------------
+
+void TAdvStringGrid::SizeToWidth(int ACol, bool GrowOnly) {
+  const int real = RemapCol(ACol);
+  const int margin = 2 * GetGridLineWidth() + 2 + FXYOffset.x;
+  int widest = 0;
+  for (int r = 0; r < RowCount(); ++r) {
+    if (IsXMergedCell(ACol, r)) continue;
+    int w = GetCellGraphicSize(real, r).x + GetCellTextSize(real, r, false).x;
+    if (FControlLook->GetDropDownAlwaysVisible() && HasCombo(ACol, r)) w += 16;
+    if (TCellGraphic* g = GetCellGraphic(real, r); g && g->GetCellHAlign() == haFull)
+      w = GetCellGraphicSize(real, r).x - margin;
+    widest = std::max(widest, w);
+  }
+  int width = widest + margin;
+  if (GrowOnly && ColWidths(ACol) >= width) return;
+  UpdateAutoColSize(ACol, width);
+  SetColWidths(ACol, CheckLimits(width, FAutoSizeMinColWidth, FAutoSizeMaxColWidth));
+}
+
+void TAdvStringGrid::SizeToHeight(int ARow, bool GrowOnly) {
+  const int margin = 2 * GetGridLineWidth() + 2 + FXYOffset.y;
+  int highest = 0;
+  for (int c = 0; c < ColCount(); ++c) {
+    if (IsYMergedCell(c, ARow) || IsIgnoredColumn(c)) continue;
+    const int real = RemapCol(c);
+    int t = GetCellTextSize(real, ARow, true).y;
+    const TPoint gs = GetCellGraphicSize(c, ARow);
+    const TCellType type = GetCellType(real, ARow);
+    if ((type == ctDataCheckBox || type == ctVirtCheckBox) && gs.y > 0) t = 0;
+    int h = IsMergedNonBaseCell(c, ARow) ? 0 : t + gs.y;
+    if (TCellGraphic* g = GetCellGraphic(real, ARow); g && g->GetCellVAlign() == vaFull) h = gs.y - margin;
+    if (type == ctCheckBox || type == ctDataCheckBox) h = GetDefaultRowHeight();
+    highest = std::max(highest, h);
+  }
+  const int height = highest + 2 * GetGridLineWidth() + FXYOffset.y;
+  TWinControl* editor = FActiveEditControl ? FActiveEditControl : InplaceEditor();
+  const bool allShown = editor && editor->Visible() && FSizeWhileTyping->GetHeight() && VisibleRowCount() == RowCount();
+  if (GrowOnly && RowHeights(ARow) >= height) return;
+  SetRowHeights(ARow, CheckLimits(height, FAutoSizeMinRowHeight, FAutoSizeMaxRowHeight));
+  if (allShown && VisibleRowCount() != RowCount()) {
+    ShowInplaceEdit();
+    if (TInplaceEdit* ed = InplaceEditor()) ed->SetSelStart(static_cast<int>(ed->GetText().length()));
+  }
+}
+
+void TAdvStringGrid::AutoSizeColumns(bool DoFixed, int Extra) {
+  for (int c = DoFixed ? 0 : GetFixedColsEx(); c < ColCount(); ++c) {
+    AutoSizeCol(c);
+    if (Extra != 0) SetColWidths(c, CheckLimits(ColWidths(c) + Extra, FAutoSizeMinColWidth, FAutoSizeMaxColWidth));
+  }
+}
+
+void TAdvStringGrid::AutoSizeRows(bool DoFixed, int Extra) {
+  if (RowCount() == 0) return;
+  ExportNotification(esExportStart, -1);
+  for (int r = DoFixed ? 0 : GetFixedRowsEx(); r < RowCount(); ++r) {
+    ExportNotification(esExportNewRow, r);
+    if (FWordWrapEx) {
+      AutoSizeRow(r);
+      if (Extra != 0)
+        SetRowHeights(r, CheckLimits(RowHeights(r) + Extra, FAutoSizeMinRowHeight, FAutoSizeMaxRowHeight));
+    }
+    // Left for the text-service issue: without word wrap the row takes
+    // SizeToLines(r, MaxLinesInRow(r), Extra).
+  }
+  ExportNotification(esExportDone, -1);
+}
+
+void TAdvStringGrid::SizeToLines(int ARow, int Lines, int Extra) {
+  TCanvas* c = Canvas();
+  GetCellColor(FixedCols(), ARow, TGridDrawState(), c->Brush(), c->Font());
+  const int h = c->TextHeight("gh");
+  SetRowHeights(ARow, CheckLimits(Extra + Lines * (h + h / 8), FAutoSizeMinRowHeight, FAutoSizeMaxRowHeight));
+}
+
+void TAdvStringGrid::AutoSizeCells(bool DoFixed, int ExtraWidth, int ExtraHeight) {
+  BeginUpdate();
+  try {
+    const int firstCol = DoFixed ? 0 : GetFixedColsEx(), firstRow = DoFixed ? 0 : GetFixedRowsEx();
+    for (int c = firstCol; c < ColCount(); ++c) {
+      const int real = RemapCol(c);
+      int cw = FAutoSizeGrowOnly ? ColWidths(c) : 0;
+      for (int r = firstRow; r < RowCount(); ++r) {
+        const int rh = RowHeights(r);
+        const TPoint g = GetCellGraphicSize(c, r);
+        const TPoint t = GetCellTextSize(real, r, false);
+        const int needW = t.x + g.x + ExtraWidth + FXYOffset.x, needH = t.y + g.y + ExtraHeight + FXYOffset.y;
+        if (!IsXMergedCell(c, r) && needW > cw) {
+          const int w = CheckLimits(needW, FAutoSizeMinColWidth, FAutoSizeMaxColWidth);
+          if (w > cw) {
+            SetColWidths(c, w);
+            cw = w;
+          }
+        }
+        if (!IsYMergedCell(c, r) && needH > rh) {
+          const int h = CheckLimits(needH, FAutoSizeMinRowHeight, FAutoSizeMaxRowHeight);
+          if (h > rh) SetRowHeights(r, h);
+        }
+      }
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TAdvStringGrid::AutoFitColumns() {
+  const bool vertNeeded = VisibleRowCount() + FixedRows() < RowCount();
+  const int sb = (FScrollBarAlways == saVert || (GetScrollBars() != ssNone && vertNeeded))
+                     ? GetSystemMetrics(SM_CXVSCROLL)
+                     : 0;
+  const int b = GetBorderStyle() == bsSingle ? (GetCtl3D() ? 4 : 2) : 0;
+  int lines = 0;
+  if (GetOptions().Contains(goVertLine)) lines += GetGridLineWidth() * (ColCount() - FixedCols() - FFixedRightCols);
+  if (GetOptions().Contains(goFixedVertLine)) lines += FixedCols() + FFixedRightCols;
+  if (ColCount() < 2) {
+    SetColWidths(0, Width() - sb - 5);
+    return;
+  }
+  int total = 0;
+  for (int c = 0; c < ColCount(); ++c) total += ColWidths(c);
+  // Columns all of width 0 have no proportions to keep: they share the room below.
+  if (total > 0) {
+    const double f = double(Width() - sb - b - lines) / total;
+    int scaled = 0;
+    for (int c = 0; c < ColCount(); ++c) scaled += int(std::nearbyint(ColWidths(c) * f));
+    const double f2 = double(scaled) / total;
+    for (int c = 0; c < ColCount(); ++c) SetColWidths(c, int(std::nearbyint(ColWidths(c) * f2)));
+  }
+  int sum = 0;
+  for (int c = 0; c < ColCount(); ++c) sum += ColWidths(c);
+  int rest = Width() - (sum + sb + b);
+  if (ColCount() < rest) {
+    const int each = rest / ColCount();
+    for (int c = 0; c < ColCount(); ++c) SetColWidths(c, ColWidths(c) + each);
+    rest -= each * ColCount();
+  }
+  int widest = 0;
+  for (int c = 1; c < ColCount(); ++c)
+    if (ColWidths(c) > ColWidths(widest)) widest = c;
+  SetColWidths(widest, ColWidths(widest) + rest);
+}
+
+// ---- running numbers --------------------------------------------------------------------------------
+
+void TAdvStringGrid::AutoNumberCol(int ACol) {
+  if (RowCount() <= 0) return;
+  const int fixed = GetFixedRowsEx(), last = RowCount() - 1 - FFixedFooters;
+  for (int r = fixed + FAutoNumberSkip; r <= last; ++r) {
+    const int n = r - fixed + 1 + FAutoNumberBase;
+    SetInts(ACol, FAutoNumberReverse ? last - r + fixed : r, n);
+  }
+}
+
+void TAdvStringGrid::AutoNumberRow(int ARow) {
+  if (ColCount() <= 0) return;
+  const int fixed = GetFixedColsEx(), last = ColCount() - 1 - FFixedRightCols;
+  for (int c = fixed + FAutoNumberSkip; c <= last; ++c) {
+    const int n = c - fixed + 1 + FAutoNumberBase;
+    SetInts(FAutoNumberReverse ? last - c + fixed : c, ARow, n);
+  }
+}
+
+// ---- exchanging columns and rows --------------------------------------------------------------------
+
+// The scratch list holds the references only: a property object dropped by one slot stays the
+// grid's until the other slot takes it back, so nothing is freed or counted twice.
+void TAdvStringGrid::SwapColumns(int ACol1, int ACol2) {
+  TStringList scratch;
+  scratch.Assign(Cols(ACol1));
+  Cols(ACol1)->Assign(Cols(ACol2));
+  Cols(ACol2)->Assign(&scratch);
+  const int w1 = ColWidths(ACol1), w2 = ColWidths(ACol2);
+  SetColWidths(ACol1, w2);
+  SetColWidths(ACol2, w1);
+  if (FSortSettings->GetColumn() == ACol1)
+    FSortSettings->SetColumn(ACol2);
+  else if (FSortSettings->GetColumn() == ACol2)
+    FSortSettings->SetColumn(ACol1);
+  for (int i = 0; i < FCellControls->Count(); ++i) {
+    TControlItem* item = FCellControls->GetControl(i);
+    if (item->X == ACol1)
+      item->X = ACol2;
+    else if (item->X == ACol2)
+      item->X = ACol1;
+  }
+  CellControlsUpdate();
+}
+
+void TAdvStringGrid::SwapRows(int ARow1, int ARow2) {
+  TStringList scratch;
+  scratch.Assign(Rows(ARow1));
+  Rows(ARow1)->Assign(Rows(ARow2));
+  Rows(ARow2)->Assign(&scratch);
+  const int h1 = RowHeights(ARow1), h2 = RowHeights(ARow2);
+  SetRowHeights(ARow1, h2);
+  SetRowHeights(ARow2, h1);
+  // The control list keeps real rows.
+  const int real1 = RemapRowInv(ARow1), real2 = RemapRowInv(ARow2);
+  for (int i = 0; i < FCellControls->Count(); ++i) {
+    TControlItem* item = FCellControls->GetControl(i);
+    if (item->Y == real1)
+      item->Y = real2;
+    else if (item->Y == real2)
+      item->Y = real1;
+  }
+  CellControlsUpdate();
+}
+
+void TAdvStringGrid::SortSwapRows(int ARow1, int ARow2) {
+  if (ARow1 < FSortXRef->Count() && ARow2 < FSortXRef->Count()) {
+    const int x = FSortXRef->GetInteger(ARow1);
+    FSortXRef->SetInteger(ARow1, FSortXRef->GetInteger(ARow2));
+    FSortXRef->SetInteger(ARow2, x);
+  }
+  if (FSortSettings->GetSingleColumn()) {
+    const int c = FSortSettings->GetColumn();
+    const AnsiString t = GetCellEx(c, ARow1);
+    TObject* o = GetGridObject(c, ARow1);
+    SetCellEx(c, ARow1, GetCellEx(c, ARow2));
+    SetGridObject(c, ARow1, GetGridObject(c, ARow2));
+    SetCellEx(c, ARow2, t);
+    SetGridObject(c, ARow2, o);
+    return;
+  }
+  TStringList scratch;
+  scratch.Assign(Rows(ARow1));
+  Rows(ARow1)->Assign(Rows(ARow2));
+  Rows(ARow2)->Assign(&scratch);
+  if (const int h1 = RowHeights(ARow1), h2 = RowHeights(ARow2); h1 != h2) {
+    SetRowHeights(ARow1, h2);
+    SetRowHeights(ARow2, h1);
+  }
+  if (FMouseActions->GetDisjunctRowSelect() && FNavigation->GetMoveRowOnSort()) {
+    const bool s1 = GetRowSelect(ARow1);
+    SetRowSelect(ARow1, GetRowSelect(ARow2));
+    SetRowSelect(ARow2, s1);
+  }
+  if (FShowModified->GetEnabled()) {
+    const bool m1 = GetRowModified(ARow1);
+    SetRowModified(ARow1, GetRowModified(ARow2));
+    SetRowModified(ARow2, m1);
+  }
+  // Left for the sorting issue: the row the sort keeps current follows the exchange.
+}
