@@ -1130,7 +1130,8 @@ void TWinControl::Dispatch(TMessage& Message) {
           cur = c ? c->GetCursor() : FCursor;
         }
         if (cur != crDefault) {
-          ::SetCursor(CursorHandle(cur));
+          // The screen's list first: a program registers its own cursors there.
+          ::SetCursor(Screen ? Screen->Cursors(cur) : CursorHandle(cur));
           Message.Result = 1;
           return;
         }

@@ -249,6 +249,7 @@ void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
 void TAdvStringGrid::Loaded() {
   TBaseGrid::Loaded();
   FSavedCursor = GetCursor();
+  GridLinkCursor() = crHandPoint;
   ShowColumnHeaders();
   ShowRowHeaders();
   if (FLook == glKDR) {

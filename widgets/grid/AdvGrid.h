@@ -88,6 +88,10 @@ struct TCellGraphicDetails {
 inline constexpr UINT_PTR GridTimerID = 111;
 inline constexpr UINT GridTimerInterval = 500;
 
+// The link cursor of every grid: the program's hand cursor 8009 until a grid is loaded from a form,
+// which switches it to crHandPoint.
+TCursor& GridLinkCursor();
+
 class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_CLASS(TAdvStringGrid, TBaseGrid)
  public:
@@ -242,6 +246,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetDefaultEditor(TEditorType Value) { FDefaultEditor = Value; }
   THoverFixedCells GetHoverFixedCells() const { return FHoverFixedCells; }
   void SetHoverFixedCells(THoverFixedCells Value) { FHoverFixedCells = Value; }
+  // Whether a cell takes part in the hover highlighting of fixed cells.
+  bool HoverFixedCell(int ACol, int ARow) const;
   TIntelliPan GetIntelliPan() const { return FIntelliPan; }
   void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
   TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
@@ -1691,8 +1697,60 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // The cell after (or before) (ACol, ARow) in the advance direction; false: the advance ends.
   bool AdvanceStep(int& ACol, int& ARow, bool Forward);
 
+  // ---- mouse buttons (AdvGridMouse.cpp) ------------------------------------------------------------
+  void WMLButtonDown(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
+  void WMRButtonDown(TMessage& Message);
+  void WMRButtonUp(TMessage& Message);
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Chooses the radio option under a point given from the cell's top-left corner (real column); a
+  // point on the boundary between two options chooses nothing.
+  void HandleRadioClick(int ACol, int ARow, int XOffset, int YOffset);
+  // Called with the rectangle a select-all click is about to select; empty here.
+  virtual void UpdateSelectionRect(TGridRect&) {}
+  // The message through the class library's button handling (MouseDown / MouseUp of this grid).
+  void BaseMouseMessage(TMessage& Message);
+  // The press of the selection resizer; SetState marks the grid selecting and the message handled.
+  void StartSelectionResize(TMessage& Message, int X, int Y, bool CallBase, bool SetState);
+  // A press on an anchor or a form control of a cell's text; true when the press ends there.
+  bool AnchorPress(int ACol, int ARow, int RealCol, int ClickCol, int ClickRow, int X, int Y, const TRect& CellR);
+  // Anchor, control ID, type, value and rectangle of the mini-HTML of a cell under a client point.
+  struct TCellHit {
+    AnsiString Anchor, ControlID, ControlType, ControlValue;
+    TRect ControlRect;
+  };
+  TCellHit HTMLHitTest(const AnsiString& Text, int RealCol, int ARow, const TRect& CellR, int X, int Y);
+  // The fixed cell drawn pressed (FixedAsButtons), sunken or raised.
+  void DrawFixedPressed(bool Sunken);
+  void EndColumnSelectionResize();
+
+  // ---- mouse movement, sizing and moving (AdvGridMouseMove.cpp) -------------------------------------
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void CMMouseLeave(TMessage& Message);
+  void RowMoved(int FromIndex, int ToIndex) override;
+  // Whether the point lies on a fixed cell's border that the base grid sizes.
+  bool InSizeZone(int X, int Y);
+  // The XOR sizing lines of the grid's own fixed sizing; drawing one twice removes it.
+  void DrawSizingLine(int X);
+  void DrawSizingLineR(int Y);
+  // The end of a row or column move of the grid itself at the button's release.
+  void EndMove(int ACol, int ARow);
+  // The move feedback: drag image or popup button, arrows, scrolling, cursor.
+  void MoveFeedback(int ACol, int ARow, int X, int Y);
+  void HideMoveArrows();
+  // The popup button takes the header look of the current Look and the grid's images.
+  void PopupButtonLook();
+  // Sets the grid's cursor without taking it for the user's own.
+  void SetGridCursor(TCursor Value);
+  // The anchor steps of a move: link cursor, OnAnchorEnter and OnAnchorExit; true when over a link.
+  bool AnchorHover(int ACol, int ARow, int X, int Y);
+  void RepaintHoverCell(const TPoint& Cell);
+
   // ---- index spaces, selection and row operations: shared steps ----------------------------------
   void ColumnMoved(int FromIndex, int ToIndex) override;
+  void SortColumnsMoved(int RealFrom, int RealTo);
   AnsiString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
   void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
@@ -1965,6 +2023,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FAutoSizedByDblClick = false, FMovedByMouse = false, FSizedByMouse = false, FInBaseMouseDown = false;
   bool FDropDownActive = false, FDropDownPressed = false, FGridCursorChange = false;
   TPoint FHoverCell{-1, -1};
+  AnsiString FLastAnchor;
+  TPoint FListViewHoverCell{-1, -1}, FMoveTarget{-1, -1};
+  bool FColSizingActive = false, FRowSizingActive = false, FMoveEnded = false;
+  TGridRect FPaintedFrame{-1, -1, -1, -1};
+  TForm* FDragImage = nullptr;
   // Keys and the edit advance.
   TGridRect FPrevSelection;
   bool FAdvancingEdit = false;

@@ -429,9 +429,26 @@ void TAdvStringGrid::ScrollInView(int ACol, int ARow) {
 
 // ---- moves ---------------------------------------------------------------------------------------------
 
+// The sort column and the sort index list follow their data to its new place.
+void TAdvStringGrid::SortColumnsMoved(int RealFrom, int RealTo) {
+  auto adjust = [RealFrom, RealTo](int c) {
+    if (c == RealFrom) return RealTo;
+    if (RealFrom < c && c <= RealTo) return c - 1;
+    if (RealTo <= c && c < RealFrom) return c + 1;
+    return c;
+  };
+  FSortSettings->SetColumn(adjust(FSortSettings->GetColumn()));
+  if (FSortSettings->GetIndexShow())
+    for (int i = 0; i < FSortIndexes->Count(); ++i)
+      FSortIndexes->SetSortColumns(i, adjust(FSortIndexes->GetSortColumns(i)));
+}
+
 void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
+  // The base grid has moved the width and the current column with the column already.
+  if (FEnhRowColMove) FMovedByMouse = true;
   if (FHiddenColCount == 0) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+    SortColumnsMoved(FromIndex, ToIndex);
     return;
   }
   // The store and the flags are kept by real column; hidden columns between move along.
@@ -463,6 +480,8 @@ void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
   }
   InvalidateColMap();
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+  SortColumnsMoved(rf, rt);
+  // Left for the footers' issue: a visible floating footer is repainted here.
 }
 
 void TAdvStringGrid::MoveColumn(int FromIndex, int ToIndex) {

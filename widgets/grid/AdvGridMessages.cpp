@@ -80,6 +80,7 @@ void TAdvStringGrid::Dispatch(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); return;
     case WM_CHAR: WMChar(Message); return;
     case WM_GETDLGCODE: WMGetDlgCode(Message); return;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
     default: break;
   }
   TBaseGrid::Dispatch(Message);

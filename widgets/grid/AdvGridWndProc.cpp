@@ -322,7 +322,14 @@ void TAdvStringGrid::WndProc(TMessage& Message) {
     selectionCheck();
     return;
   }
-  TBaseGrid::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
+    case WM_LBUTTONUP: WMLButtonUp(Message); break;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
+    case WM_RBUTTONDOWN: WMRButtonDown(Message); break;
+    case WM_RBUTTONUP: WMRButtonUp(Message); break;
+    default: TBaseGrid::WndProc(Message); break;
+  }
   selectionCheck();
 }
 

@@ -2,6 +2,7 @@
 // tab order, windowless children, form showing and closing.
 #include "FormsFixture.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/Timer.h"
 
@@ -644,6 +645,23 @@ TEST_F(ScreenTests, ScreenKnowsFormsMonitorsCursorAndFonts) {
   forms.pop_back();
   EXPECT_EQ(Screen->FormCount(), before + 1);
   EXPECT_NE(Screen->ActiveForm(), b);
+}
+
+TEST_F(ScreenTests, AControlShowsAProgramCursorRegisteredWithTheScreen) {
+  TForm* f = NewForm();
+  auto* p = new TPanel(f);
+  p->SetParent(f);
+  p->SetBounds(10, 10, 100, 50);
+  f->Show();
+  Pump();
+  const HCURSOR own = LoadCursor(nullptr, IDC_CROSS);
+  Screen->SetCursors(7001, own);
+  p->SetCursor(TCursor(7001));
+  winsys::MouseMove(p->ClientToScreen(TPoint(20, 20)));
+  Pump();
+  SendMessage(p->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(p->Handle()), HTCLIENT);
+  EXPECT_EQ(GetCursor(), own);
+  Screen->SetCursors(7001, nullptr);
 }
 
 TEST_F(ScreenTests, CursorsAreStreamedByName) {
