@@ -42,7 +42,12 @@ TAdvStringGrid::TCellHit TAdvStringGrid::HTMLHitTest(const AnsiString& Text, int
   AnsiString strip, focus, hint;
   int xs = 0, ys = 0, links = 0, mouseLink = 0;
   TRect hover;
-  TCanvas* c = Canvas();
+  // The hit test lays the text out by drawing it: on a scratch picture, not over the grid.
+  TBitmap scratch;
+  scratch.SetWidth(std::max(1, static_cast<int>(r.right)));
+  scratch.SetHeight(std::max(1, static_cast<int>(r.bottom)));
+  TCanvas* c = scratch.Canvas();
+  c->Font()->Assign(Canvas()->Font());
   HTMLDrawEx(c, Text, r, FGridImages, X, Y, -1, -1, 1, true, false, false, true, true, false, !FEnhTextSize, false,
              0.0, FURLColor, clNone, clNone, clGray, hit.Anchor, strip, focus, hint, xs, ys, links, mouseLink, hover,
              hit.ControlRect, hit.ControlID, hit.ControlValue, hit.ControlType, FPictureCache.get(),
@@ -445,8 +450,10 @@ bool TAdvStringGrid::AnchorPress(int ACol, int ARow, int RealCol, int ClickCol, 
     const bool control = !hit.ControlID.empty();
     if (control) DoCanEditCell(ClickCol, ClickRow, canEdit);
     if (control && canEdit) {
-      // Left for the embedded controls' issue: an open form-control edit ends here (ControlExit)
-      // and the text is read again.
+      if (FControlEditOpen) {
+        ControlExit(this);
+        text = GetCellEx(RealCol, ARow);
+      }
       if (UpperCase(hit.ControlType) == "BUTTON") {
         FControlButtonDown = true;
         FControlButtonCell = TPoint(RealCol, ARow);
@@ -457,7 +464,7 @@ bool TAdvStringGrid::AnchorPress(int ACol, int ARow, int RealCol, int ClickCol, 
         if (SetControlValue(text, hit.ControlID, value)) SetCellEx(RealCol, ARow, text);
       }
       if (OnControlClick) OnControlClick(this, ARow, ACol, hit.ControlID, hit.ControlType, hit.ControlValue);
-      // Left for the embedded controls' issue: ControlEnter opens the control's editor here.
+      ControlEnter(text, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol, RealCol, ARow);
     } else if (!control) {
       if (OnAnchorClick) OnAnchorClick(this, ARow, ACol, hit.Anchor, autoHandle);
     } else {
@@ -685,8 +692,9 @@ void TAdvStringGrid::WMLButtonDblClk(TMessage& Message) {
     const TRect br = CellRect(b.x, b.y);
     MouseDown(mbLeft, TShiftState(), br.left + 4, br.top + 4);
   }
-  // Left for the fixed-cell editor's issue: with fceDblClick in a fixed row or column,
-  // StartFixedEdit (ACol, ARow) opens the editor here.
+  if (ARow >= 0 && ((ARow < FixedRows() && FMouseActions->GetFixedRowsEdit() == fceDblClick) ||
+                    (ACol < FixedCols() && FMouseActions->GetFixedColsEdit() == fceDblClick)))
+    StartFixedEdit(ACol, ARow);
 }
 
 // ---- right button ------------------------------------------------------------------------------------
@@ -797,7 +805,21 @@ void TAdvStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     RepaintCell(FHoverCell.x, FHoverCell.y);
   const TGridRect now = Selection();
   if (!(now == before)) SelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
-  // Left for the fixed-cell editor's issue: fceLeftClick / fceRightClick open StartFixedEdit here.
+  // Fixed-cell editing by a click; with sizing on, only away from the cell's borders.
+  if (ACol < 0 || ARow < 0) return;
+  const bool fixedRow = ARow < FixedRows(), fixedCol = ACol < FixedCols();
+  const TGridFixedCellEdit rows = FMouseActions->GetFixedRowsEdit(), cols = FMouseActions->GetFixedColsEdit();
+  if (Button == mbLeft && ((fixedRow && rows == fceLeftClick) || (fixedCol && cols == fceLeftClick))) {
+    TRect inner = CellRect(ACol, ARow);
+    inner.left += 4;
+    inner.top += 4;
+    inner.right -= 4;
+    inner.bottom -= 4;
+    const bool sizing = (fixedRow && GetOptions().Contains(goColSizing)) || (fixedCol && GetOptions().Contains(goRowSizing));
+    if (!sizing || inner.Contains(TPoint(X, Y))) StartFixedEdit(ACol, ARow);
+  } else if (Button == mbRight && ((fixedRow && rows == fceRightClick) || (fixedCol && cols == fceRightClick))) {
+    StartFixedEdit(ACol, ARow);
+  }
 }
 
 void TAdvStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -8,6 +8,7 @@
 #include "GridFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/rtl/ShellOpen.h"
+#include "widgets/grid/GridControlEditors.h"
 
 namespace {
 
@@ -317,6 +318,82 @@ TEST_F(GridMouse, ADoubleClickOnAHeaderBorderSizesTheColumnLeftOfItAndTheRelease
   events.clear();
   DoubleClick(At(3, 0));
   EXPECT_TRUE(has("DblClickCell"));
+}
+
+// ---- fixed-cell editing ----------------------------------------------------------------------------------
+
+TEST_F(GridMouse, FixedCellsOpenTheirEditorOnTheClickTheSettingsName) {
+  struct Case {
+    const char* what;
+    TGridFixedCellEdit rows, cols;
+    TPoint cell;
+    int click;  // 0 left, 1 right, 2 double
+    bool sizing;
+    int dx;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"header, left click", fceLeftClick, fceNone, {2, 0}, 0, false, -1, true},
+      {"header, left click setting, right click", fceLeftClick, fceNone, {2, 0}, 1, false, -1, false},
+      {"header, right click", fceRightClick, fceNone, {2, 0}, 1, false, -1, true},
+      {"header, right click setting, left click", fceRightClick, fceNone, {2, 0}, 0, false, -1, false},
+      {"header, double click", fceDblClick, fceNone, {2, 0}, 2, false, -1, true},
+      {"header, double click setting, left click", fceDblClick, fceNone, {2, 0}, 0, false, -1, false},
+      {"row header, left click", fceNone, fceLeftClick, {0, 3}, 0, false, -1, true},
+      {"row header, setting for the header row only", fceLeftClick, fceNone, {0, 3}, 0, false, -1, false},
+      {"header with sizing, near the border", fceLeftClick, fceNone, {2, 0}, 0, true, 2, false},
+      {"header with sizing, inside", fceLeftClick, fceNone, {2, 0}, 0, true, 20, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NewMouseGrid();
+    g->SetCellEx(k.cell.x, k.cell.y, "Head");
+    g->GetMouseActions()->SetFixedRowsEdit(k.rows);
+    g->GetMouseActions()->SetFixedColsEdit(k.cols);
+    if (k.sizing) g->SetOptions(With(g->GetOptions(), {goColSizing}));
+    const TPoint p = At(k.cell.x, k.cell.y, k.dx, -1);
+    if (k.click == 2) {
+      DoubleClick(p);
+    } else if (k.click == 1) {
+      winsys::AdvanceClock(1000);
+      Down(p, winsys::MouseButton::Right);
+      Up(p, winsys::MouseButton::Right);
+    } else {
+      ClickWith(p);
+    }
+    ASSERT_NE(g->FixedCellEditor(), nullptr);
+    EXPECT_EQ(g->FixedCellEditor()->Visible(), k.opens);
+    if (k.opens) {
+      EXPECT_EQ(g->FixedCellEditor()->GetText(), "Head");
+    }
+  }
+}
+
+TEST_F(GridMouse, AFormControlClickOpensItsEditorAndACheckControlToggles) {
+  NewMouseGrid();
+  g->SetOptions(With(g->GetOptions(), {goEditing}));
+  g->SetEnableHTML(true);
+  g->SetColWidths(2, 200);
+  g->SetRowHeights(3, 40);
+  g->SetRowHeights(5, 40);
+  std::vector<std::string> clicks;
+  g->OnControlClick = [&](TObject*, int, int, AnsiString id, AnsiString type, AnsiString) {
+    clicks.push_back(id + ":" + type);
+  };
+  g->SetCellEx(2, 3, "<control type=\"EDIT\" id=\"e\" value=\"abc\" width=\"80\"></p>");  // a closing tag makes it mini-HTML
+  ClickWith(At(2, 3, 10, 12));
+  EXPECT_EQ(clicks, std::vector<std::string>{"e:EDIT"});
+  EXPECT_TRUE(g->GetControlEditOpen());
+  g->SetCellEx(2, 5, "<control type=\"CHECK\" id=\"c\" value=\"FALSE\" width=\"20\"></p>");
+  ClickWith(At(2, 5, 6, 8));
+  EXPECT_FALSE(g->GetControlEditOpen()) << "the open edit ended first";
+  EXPECT_EQ(clicks.back(), "c:CHECK");
+  EXPECT_NE(g->GetCellEx(2, 5).find("TRUE"), AnsiString::npos) << g->GetCellEx(2, 5);
+  // Without editing the controls take no click.
+  clicks.clear();
+  g->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
+  ClickWith(At(2, 5, 6, 8));
+  EXPECT_TRUE(clicks.empty());
 }
 
 // ---- anchors ------------------------------------------------------------------------------------------------
