@@ -424,9 +424,13 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
         (FMouseActions->GetDirectEdit() || (FControlLook->GetDropDownAlwaysVisible() && HasCombo(realCol, ARow))) &&
         !HasStaticEdit(realCol, ARow)) {
       const TPoint target = IsBaseCell(clickCol, clickRow) ? TPoint(clickCol, clickRow) : base;
-      MoveColRow(target.x, target.y, true, true);
-      InitValidate(target.x, target.y);
-      ShowEditor();
+      // The base grid's press may have opened the editor on this cell already; opening it again
+      // would close it.
+      if (!(FEditorActive && Col() == target.x && Row() == target.y)) {
+        MoveColRow(target.x, target.y, true, true);
+        InitValidate(target.x, target.y);
+        ShowEditor();
+      }
     }
     if (editingTurnedOff) SetGridState(gsSelecting);
   }

@@ -320,6 +320,26 @@ TEST_F(GridMouse, ADoubleClickOnAHeaderBorderSizesTheColumnLeftOfItAndTheRelease
   EXPECT_TRUE(has("DblClickCell"));
 }
 
+TEST_F(GridMouse, DirectEditOpensTheCellsEditorAtTheClick) {
+  NewMouseGrid(2, 10);
+  g->SetFixedRows(0);
+  g->SetColWidths(1, 96);
+  g->SetOptions(With(g->GetOptions(), {goEditing}));
+  g->GetMouseActions()->SetDirectEdit(true);
+  g->OnGetEditorType = [](TObject*, int, int r, TEditorType& e) {
+    if (r == 0) e = edEditBtn;
+  };
+  int ellipsis = 0;
+  g->OnEllipsClick = [&](TObject*, int, int, AnsiString&) { ++ellipsis; };
+  ClickWith(At(1, 0, 20, 10));
+  EXPECT_TRUE(g->GetEditorActive());
+  Key(VK_F4);
+  EXPECT_EQ(ellipsis, 1);
+  ClickWith(At(1, 3, 20, 10));
+  EXPECT_TRUE(g->GetEditorActive());
+  EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(1, 3));
+}
+
 // ---- fixed-cell editing ----------------------------------------------------------------------------------
 
 TEST_F(GridMouse, FixedCellsOpenTheirEditorOnTheClickTheSettingsName) {
