@@ -386,6 +386,10 @@ class TGridStore {
   // Rows [First, Last) turned so that row Middle comes to First, as std::rotate does: a block of
   // rows moves past another in one pass, without copying a text or touching an object.
   void RotateRows(int First, int Middle, int Last);
+  // Rows A and B trade places whole (texts and objects) in constant time: sorting swaps rows often.
+  void ExchangeRows(int A, int B);
+  // Row To becomes a copy of row From: the same texts and the same object references.
+  void CopyRow(int From, int To);
 
   // One row taken out of the store with its texts and object references, kept elsewhere (a hidden
   // row) and put back whole.

@@ -207,6 +207,33 @@ void TGridStore::RotateRows(int First, int Middle, int Last) {
   }
 }
 
+void TGridStore::ExchangeRows(int A, int B) {
+  if (A == B || A < 0 || B < 0) return;
+  Row* a = RowAt(A);
+  Row* b = RowAt(B);
+  const bool aUsed = a && (a->Block || a->Objects), bUsed = b && (b->Block || b->Objects);
+  if (!aUsed && !bUsed) return;
+  // A page is made only for a side that receives contents.
+  Row& ra = aUsed ? *a : RowFor(A);
+  Row& rb = bUsed ? *b : RowFor(B);
+  std::swap(ra, rb);
+}
+
+void TGridStore::CopyRow(int From, int To) {
+  if (From == To || From < 0 || To < 0) return;
+  Row copy;
+  if (const Row* f = RowAt(From)) {
+    if (f->Block) {
+      const std::size_t words = f->BlockBytes() / 4;
+      copy.Block.reset(new std::uint32_t[words]);
+      std::copy(f->Block.get(), f->Block.get() + words, copy.Block.get());
+    }
+    if (f->Objects) copy.Objects = std::make_unique<std::vector<TObject*>>(*f->Objects);
+  }
+  if (copy.Block || copy.Objects) RowFor(To) = std::move(copy);
+  else if (Row* t = RowAt(To)) *t = Row();
+}
+
 TGridStore::TRowData::TRowData() = default;
 TGridStore::TRowData::~TRowData() = default;
 TGridStore::TRowData::TRowData(TRowData&&) noexcept = default;

@@ -143,6 +143,51 @@ TEST(GridStore, RotateRowsMovesBlocksAsStdRotateDoes) {
   }
 }
 
+TEST(GridStore, ExchangeRowsTradesTextsAndObjectsAndStaysSparse) {
+  TGridStore s;
+  Tag o(1);
+  s.Put(0, 2, "a");
+  s.Put(3, 2, "b");
+  s.PutObject(1, 2, &o);
+  s.Put(0, 5000, "far");
+  s.ExchangeRows(2, 5000);
+  EXPECT_EQ(s.Get(0, 2), "far");
+  EXPECT_EQ(s.Get(3, 2), "");
+  EXPECT_EQ(s.GetObject(1, 2), nullptr);
+  EXPECT_EQ(s.Get(0, 5000), "a");
+  EXPECT_EQ(s.Get(3, 5000), "b");
+  EXPECT_EQ(s.GetObject(1, 5000), &o);
+  // With an empty row the contents move over and no page is made for the empty side.
+  s.ExchangeRows(5000, 9000);
+  EXPECT_EQ(s.Get(3, 9000), "b");
+  EXPECT_EQ(s.Get(3, 5000), "");
+  EXPECT_EQ(s.RowsAllocated(), 2);
+  const std::size_t bytes = s.MemoryUsed();
+  s.ExchangeRows(100000, 200000);
+  EXPECT_EQ(s.MemoryUsed(), bytes) << "two empty rows make no page";
+  s.ExchangeRows(9000, 9000);
+  EXPECT_EQ(s.Get(0, 9000), "a");
+}
+
+TEST(GridStore, CopyRowSharesObjectsAndCopiesTextsIndependently) {
+  TGridStore s;
+  Tag o(2);
+  s.Put(0, 1, "first");
+  s.Put(2, 1, "third");
+  s.PutObject(2, 1, &o);
+  s.Put(1, 7, "old");
+  s.CopyRow(1, 7);
+  EXPECT_EQ(s.Get(0, 7), "first");
+  EXPECT_EQ(s.Get(1, 7), "") << "what the target held is gone";
+  EXPECT_EQ(s.Get(2, 7), "third");
+  EXPECT_EQ(s.GetObject(2, 7), &o);
+  s.Put(0, 7, "changed");
+  EXPECT_EQ(s.Get(0, 1), "first") << "the copy owns its texts";
+  s.CopyRow(50, 7);
+  EXPECT_EQ(s.Get(2, 7), "");
+  EXPECT_EQ(s.GetObject(2, 7), nullptr);
+}
+
 TEST(GridStore, ARowTakenOutReadsEmptyAndComesBackWhole) {
   TGridStore s;
   Tag t(1);
