@@ -96,6 +96,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FNavigation = std::make_unique<TNavigation>();
   FNavigation->OnChange = [this](TObject* Sender) { OnNavigationChanged(Sender); };
   FColumnSize = std::make_unique<TColumnSize>(this);
+  FFilter = std::make_unique<TFilter>(this);
   FCellNode = std::make_unique<TCellNode>(this);
   FBands = std::make_unique<TBands>(this);
   FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
@@ -214,6 +215,13 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 }
 
 TAdvStringGrid::~TAdvStringGrid() {
+  if (FColumnSize->GetSave()) {
+    try {
+      SaveColSizes();
+    } catch (const Exception&) {
+      // A store that cannot be written at teardown has no one left to tell.
+    }
+  }
   if (FResizeForm) TFormResizeListeners::Leave(FResizeForm, this);
   if (!Designing()) SetCursorEx(FSavedCursor);
   // Contracted groups come back first, so that their rows are freed with the shown ones.
@@ -242,6 +250,7 @@ void TAdvStringGrid::CreateWnd() {
   }
   FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
   if (Designing() && !FHasLoaded) Font()->SetName("Tahoma");
+  if (FColumnSize->GetSave()) LoadColSizes();
 }
 
 void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
@@ -281,6 +290,7 @@ void TAdvStringGrid::Loaded() {
   UpdateScrollBars(false);
   if (FAutoThemeAdapt) ThemeAdapt();
   InitOrigColSizes();
+  if (FColumnSize->GetSave()) LoadColSizes();
 }
 
 void TAdvStringGrid::Assign(const TPersistent* Source) {
@@ -359,6 +369,7 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
       FSubclassedControl = nullptr;
       FSavedEditProc = nullptr;
     }
+    if (AComponent == FCellChecker) FCellChecker = nullptr;
     if (FNotifiers) FNotifiers->Remove(AComponent);
   }
   TBaseGrid::Notification(AComponent, Operation);

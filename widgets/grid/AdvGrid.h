@@ -43,6 +43,9 @@
 #include "widgets/grid/GridLookSettings.h"
 #include "widgets/grid/GridSettings.h"
 #include "widgets/grid/PrintSettings.h"
+#include "widgets/gridservices/GridCheck.h"
+#include "widgets/gridservices/GridFilter.h"
+#include "widgets/gridservices/GridSortKeys.h"
 
 RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 
@@ -284,7 +287,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_GRID_FLAG(EnableBlink)
   RK4T_GRID_FLAG(EnhTextSize)
   RK4T_GRID_FLAG(ExcelStyleDecimalSeparator)
-  RK4T_GRID_FLAG(FilterActive)
   RK4T_GRID_FLAG(FixedAsButtons)
   RK4T_GRID_FLAG(HideFocusRect)
   RK4T_GRID_FLAG(Hovering)
@@ -786,6 +788,121 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TClipOperation LastClipOperation() const { return FLastClipOperation; }
   // Copied texts of several lines travel in the CSV form (character 11 for CR LF, quoted).
   bool ClipboardCSVLineBreaks = false;
+
+  // ---- calculations (widgets/gridservices/GridCalc.cpp) ----------------------------------------------
+  // Aggregates of the values GetFloats reads: a cell that does not convert is left out, empty and
+  // "-" read 0. Column aggregates pass over merged non-base cells and, while grouped, shown node and
+  // summary rows; the first Min/Max candidate is the first row (column) taken that converts, 0 when
+  // none does. Averages divide by the rows (columns) taken. Reversed ranges give 0. Rows past
+  // RowCount count hidden rows in (their saved cells are read).
+  double ColumnSum(int ACol, int FromRow, int ToRow);
+  double ColumnAvg(int ACol, int FromRow, int ToRow);
+  double ColumnMin(int ACol, int FromRow, int ToRow);
+  double ColumnMax(int ACol, int FromRow, int ToRow);
+  // What OnGroupCalc leaves in its result; 0 without a handler.
+  double ColumnCustomCalc(int ACol, int FromRow, int ToRow);
+  double RowSum(int ARow, int FromCol, int ToCol);
+  double RowAvg(int ARow, int FromCol, int ToCol);
+  double RowMin(int ARow, int FromCol, int ToCol);
+  double RowMax(int ARow, int FromCol, int ToCol);
+  void GroupSum(int ACol) { GroupCalc(ACol, 1); }
+  void GroupAvg(int ACol) { GroupCalc(ACol, 2); }
+  void GroupMin(int ACol) { GroupCalc(ACol, 3); }
+  void GroupMax(int ACol) { GroupCalc(ACol, 4); }
+  void GroupCustomCalc(int ACol) { GroupCalc(ACol, 6); }
+
+  // ---- cell checks (widgets/gridservices/GridCheck.cpp; rules in GridCheck.h) ---------------------
+  TAdvStringGridCheck* GetCellChecker() const { return FCellChecker; }
+  void SetCellChecker(TAdvStringGridCheck* Value) { SetReferenceTo(FCellChecker, Value); }
+  // True without a checker; else true when every checked text came out unchanged.
+  bool CheckCell(int ACol, int ARow);
+  bool CheckCells(int FromCol, int FromRow, int ToCol, int ToRow);
+  bool CheckCol(bool DoFixed, int ACol);
+  bool CheckRow(bool DoFixed, int ARow);
+  bool CheckGrid(bool DoFixed);
+
+  // ---- column layout (widgets/gridservices/GridColumnLayout.cpp) -----------------------------------
+  // "n#widths#order#visibility": the column count with the hidden ones, the display widths (the
+  // grid's default width past the shown columns), the column order list (0..n-1 when empty) and a
+  // visibility mark per real column. A string is checked whole before the grid changes: bad numbers,
+  // short fields, an order that is no permutation or more than 65,536 columns raise and change nothing.
+  AnsiString ColumnStatesToString();
+  void StringToColumnStates(const AnsiString& Value);
+  // "Col<i>" widths and "Pos<p>" order entries in ColumnSize.Section of the INI file ColumnSize.Key,
+  // or of the settings-store key ColumnSize.Key below HKEY_CURRENT_USER; nothing when Key or Section
+  // is empty. Stored positions that are no permutation raise before anything changes.
+  void SaveColSizes();
+  void LoadColSizes();
+  void SaveColPositions();
+  void LoadColPositions();
+
+  // ---- look and print settings files (widgets/gridservices/GridLookFiles.cpp) ------------------------
+  // 68 "key=value" lines of colours, fonts and looks; read by key in any letter case, every value
+  // converted before any property changes (a bad one raises and changes nothing).
+  void SaveVisualProps(const AnsiString& FileName);
+  void LoadVisualProps(const AnsiString& FileName);
+  // PrintSettings in one INI section: Booleans "Y"/"N", title lines joined with "\n".
+  void SavePrintSettings(const AnsiString& FileName, const AnsiString& Section);
+  void LoadPrintSettings(const AnsiString& FileName, const AnsiString& Section);
+
+  // ---- filter (widgets/gridservices/GridFilter.cpp; rules in GridFilter.h) ------------------------
+  TFilter* GetFilterList() const { return FFilter.get(); }
+  void SetFilterList(TFilter* Value) { FFilter->Assign(Value); }
+  bool GetFilterActive() const { return FFilterActive; }
+  void SetFilterActive(bool Value);
+  // Display row.
+  virtual bool MatchFilter(int ARow);
+  void FilterRow(int ARow);
+  void ApplyFilter();
+
+  // ---- sorting (widgets/gridservices/GridSort.cpp, GridCompare.cpp) -----------------------------------
+  // Normal rows (between the fixed rows and the fixed footers) are sorted in place with a
+  // cross-reference to their places before (SortXRef, reset when its length differs from the row
+  // count), so QUnSort restores the order of the last reset; rows missing from it stay in place.
+  // Equal rows are ordered on the next columns (indexes) with SortSettings.Full. Hidden columns
+  // move with their rows. An exception from a handler ends the sort with the counts, hidden columns,
+  // widths, column 0 (NormalCellsOnly) and the update lock as before. The built-in styles decode each
+  // cell's key once per sort; handlers are asked exactly as often as without that.
+  int Compare(int ACol, int ARow1, int ARow2, TSortDirection Dir);
+  int CompareLine(int ACol, int ARow1, int ARow2);
+  int CompareLineIndexed(int Idx, int ARow1, int ARow2);
+  bool SortLine(int ACol, int ARow1, int ARow2);
+  void Sort(int ACol, TSortDirection Direction);
+  void SortByColumn(int ACol);
+  virtual void QSort();
+  virtual void QSortIndexed();
+  virtual void QSortGroup() { QSortGroupInt(false); }
+  virtual void QSortGroupIndexed() { QSortGroupInt(true); }
+  virtual void QUnSort();
+  void InitSortXRef();
+  void QuickSort(int ACol, int Left, int Right);
+  void QuickSortIndexed(int Left, int Right);
+  void QuickSortRows(int ACol, int Left, int Right);
+  void QuickSortRowsIndexed(int Idx, int Left, int Right);
+  void QuickSortRowsRef(int Left, int Right);
+  // Exchanges two rows for a sort (the cross-reference entries too); whole rows in constant time, or
+  // only the sort column's cells with SortSettings.SingleColumn.
+  virtual void SortSwapRows(int ARow1, int ARow2);
+  // What a click on the sort row's header cell of display column ACol does: direction flips, index
+  // lists, un-sort, sort, OnClickSort.
+  void ClickSort(int ACol, TShiftState Shift);
+
+  // ---- search (widgets/gridservices/GridSearch.cpp) ------------------------------------------------
+  // The next matching cell after StartCell ((-1, -1): the first of the range, the last backwards) or
+  // (-1, -1). Rows past the last one count hidden rows only with fnIncludeHiddenRows.
+  TPoint Find(TPoint StartCell, const AnsiString& S, TFindParameters FindParams);
+  TPoint FindWide(TPoint StartCell, const WideString& WS, TFindParameters FindParams);
+  TPoint FindFirst(const AnsiString& S, TFindParameters FindParams);
+  TPoint FindNext();
+  bool MatchCell(int ACol, int ARow, bool Wide);
+  // Type-ahead: the first normal row whose key column starts with S (compared upper-cased); -1.
+  int Search(const AnsiString& S);
+  TPoint LastFoundCell() const { return FFindCell; }
+  int GetSearchColumn() const { return FPresetSearchCol; }
+  void SetSearchColumn(int Value) { FPresetSearchCol = Value; }
+  int GetSearchRow() const { return FPresetSearchRow; }
+  void SetSearchRow(int Value) { FPresetSearchRow = Value; }
+  void Click() override;
 
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.
@@ -1377,6 +1494,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_PROPERTY(ShowModified);
   RK4T_PROPERTY(SizeWhileTyping);
   RK4T_PROPERTY(SortSettings);
+  RK4T_PROPERTY(CellChecker);
+  RK4T_PROPERTY_EX(Filter, GetFilterList, SetFilterList);
   RK4T_PROPERTY(ActiveCellColor).Default(TColor(clGray));
   RK4T_PROPERTY(ActiveCellColorTo).Default(TColor(clNone));
   RK4T_PROPERTY(HintColor).Default(TColor(clInfoBk));
@@ -1867,6 +1986,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   std::unique_ptr<TControlLook> FControlLook;
   std::unique_ptr<TNavigation> FNavigation;
   std::unique_ptr<TColumnSize> FColumnSize;
+  std::unique_ptr<TFilter> FFilter;
   std::unique_ptr<TCellNode> FCellNode;
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
@@ -1886,6 +2006,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TPopupMenu* FFixedDropDownMenu = nullptr;
   TImageList* FGridImages = nullptr;
   TPictureContainer* FPictureContainer = nullptr;
+  TAdvStringGridCheck* FCellChecker = nullptr;
 
   // ---- published values ----------------------------------------------------------------------------
   TColor FSelectionColor = TColor(0xEACAB6), FSelectionColorTo = clNone, FSelectionMirrorColor = clNone,
@@ -2084,4 +2205,24 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int FGroupedColWidth = 0;
   AnsiString FGroupedColHeader, FGroupedColFooter;
   int FRememberedTopRow = 0, FRememberedLeftCol = 0;
+  // Filter: the fixed-row count from the moment it was switched on.
+  int FFilterFixedRows = 0;
+  // Sorting: the expected result of the running pass, the row the focus follows, the decoded keys.
+  int FSortExpected = 1, FSortTrackedRow = -1;
+  std::unique_ptr<TSortKeyCache> FSortKeys;
+  friend class TSortKeyCache;
+  struct TSortRun;
+  friend struct TSortRun;
+  void QSortGroupInt(bool Indexed);
+  void SortRowsInBracket(bool Indexed, const std::function<void(TSortRun&)>& Body);
+  void CopyPivotRow(int From, int To);
+  // Search: the parameters and texts of the last search, its result and the preset column and row.
+  TFindParameters FFindParams;
+  AnsiString FFindText;
+  WideString FFindWideText;
+  TPoint FFindCell{-1, -1};
+  int FPresetSearchCol = -1, FPresetSearchRow = -1;
+  TPoint FindInternal(TPoint StartCell, const AnsiString& S, const WideString& WS, bool Wide, TFindParameters FindParams);
+  // Column layout: the column order from saved positions (validated), then the hidden columns again.
+  void ApplyColumnOrder(const std::vector<int>& Order);
 };

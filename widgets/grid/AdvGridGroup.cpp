@@ -46,7 +46,10 @@ void TAdvStringGrid::Group(int ACol) {
     FGroupedColWidth = GetAllColWidths(ACol);
     if (FixedRows() > 0) FGroupedColHeader = GetCellEx(ACol, 0);
     if (FFixedFooters > 0) FGroupedColFooter = GetCellEx(ACol, RowCount() - 1);
-    // The rows are taken in their present order: sorting them first comes with the grid's sorting.
+    if (FSortSettings->GetAutoSortForGrouping()) {
+      FSortSettings->SetColumn(ACol);
+      QSort();
+    }
     const int h = ACol == 1 ? 2 : 1;
     const bool mergeHeader = grouping->GetMergeHeader(), mergeSummary = grouping->GetMergeSummary();
     auto summaryRow = [&](int r) {
@@ -202,8 +205,19 @@ void TAdvStringGrid::GroupCalc(int ACol, int Kind) {
       continue;
     }
     const int target = summary ? b + span : b;
-    // The sums, averages, extremes and custom values come with the grid's column calculations.
-    if (Kind == 5 && target < RowCount()) SetFloats(ACol, target, span - 1);
+    const int from = b + 1, to = b + span - 1;
+    double value = 0;
+    bool known = true;
+    switch (Kind) {
+      case 1: value = ColumnSum(ACol, from, to); break;
+      case 2: value = ColumnAvg(ACol, from, to); break;
+      case 3: value = ColumnMin(ACol, from, to); break;
+      case 4: value = ColumnMax(ACol, from, to); break;
+      case 5: value = span - 1; break;
+      case 6: value = ColumnCustomCalc(ACol, from, to); break;
+      default: known = false;
+    }
+    if (known && target < RowCount()) SetFloats(ACol, target, value);
     b += span;
   }
 }

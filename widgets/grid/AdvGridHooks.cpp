@@ -240,12 +240,14 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
         AlwaysThen(
             [&] {
               AnsiString newValue = Value;
+              if (FCellChecker && FCellChecker->GetAutoCorrect()) newValue = FCellChecker->Correct(c, r, newValue);
               if (OnCellValidate) OnCellValidate(this, c, r, newValue, valid);
               if (newValue != FPreEditText) {
                 FModified = true;
                 // SetRowModified repaints column 0, where ShowModified draws the mark.
                 if (FixedCols() > 0) SetRowModified(Row(), true);
               }
+              if (FCellChecker && FCellChecker->GetAutoMarkError()) newValue = FCellChecker->MarkError(c, r, newValue);
               if (valid && FUndoRedo) FUndoRedo->RegisterChange(c, r, newValue, FPreEditText);
               if (valid) CellsChanged(TRect(c, r, c, r));
               FNavigation->SetAdvanceOnEnter(advance);

@@ -482,7 +482,9 @@ void TAdvStringGrid::KeyPress(char& Key) {
     } else {
       FTypeAheadText = AnsiString(1, Key);
     }
-    // Left for the sorting issue: the sort column is searched for the upper-cased text here.
+    const int found = Search(AnsiUpperCase(FTypeAheadText));
+    if (found == -1) FTypeAheadText.clear();
+    else SetRowEx(found);
   }
   TBaseGrid::KeyPress(Key);
 }

@@ -105,3 +105,18 @@ void TAdvStringGrid::LinearFill(bool DoFixed) {
   ForEachCell(GridRange(this, DoFixed), [&](int c, int r) { SetCellEx(c, r, IntToStr(c) + ":" + IntToStr(r)); });
   CellsLoaded();
 }
+
+bool TAdvStringGrid::CheckCol(bool DoFixed, int ACol) {
+  const TRange r = ColRange(this, DoFixed, ACol);
+  return CheckCells(r.FromCol, r.FromRow, r.ToCol, r.ToRow);
+}
+
+bool TAdvStringGrid::CheckRow(bool DoFixed, int ARow) {
+  const TRange r = RowRange(this, DoFixed, ARow);
+  return CheckCells(r.FromCol, r.FromRow, r.ToCol, r.ToRow);
+}
+
+bool TAdvStringGrid::CheckGrid(bool DoFixed) {
+  const TRange r = GridRange(this, DoFixed);
+  return CheckCells(r.FromCol, r.FromRow, r.ToCol, r.ToRow);
+}

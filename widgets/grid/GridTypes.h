@@ -29,6 +29,11 @@ RK4T_ENUM(TSortStyle, ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCas
           ssShortDateUS, ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages,
           ssCheckBox, ssUnicode, ssAlphaNumeric, ssAlphaNumericNoCase)
 RK4T_ENUM(TSearchAction, saFindFirst, saFindPrevious, saFindNext)
+// The flags of a cell search, one bit each in this order.
+RK4T_ENUM(TFindParam, fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart,
+          fnFindInCurrentRow, fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward,
+          fnIncludeHiddenColumns, fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows)
+using TFindParameters = Set<TFindParam, 16>;
 RK4T_ENUM(TGridExportState, esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail)
 RK4T_ENUM(TGridImportState, isImportStart, isImportNewRow, isImportDone, isImportSelRow)
 RK4T_ENUM(TClipOperation, coCut, coCopy)
