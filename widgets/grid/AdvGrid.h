@@ -902,7 +902,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetSearchColumn(int Value) { FPresetSearchCol = Value; }
   int GetSearchRow() const { return FPresetSearchRow; }
   void SetSearchRow(int Value) { FPresetSearchRow = Value; }
-  void Click() override;
 
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.

@@ -19,6 +19,9 @@ std::unique_ptr<TAdvStringGrid> Grid(const Table& rows, int cols) {
   auto g = std::make_unique<TAdvStringGrid>(nullptr);
   g->SetColCountEx(cols);
   g->SetRowCountEx(static_cast<int>(rows.size()) + 1);
+  // These tables test the grouping itself, in the rows' own order; the sort before grouping has
+  // tests of its own.
+  g->GetSortSettings()->SetAutoSortForGrouping(false);
   for (int c = 0; c < cols; ++c) g->SetCellEx(c, 0, "h" + std::to_string(c));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)

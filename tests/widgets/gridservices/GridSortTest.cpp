@@ -291,6 +291,17 @@ TEST(Sort, GroupSortSortsInsideEachGroup) {
   EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "A", "1", "2", "3", "B", "8", "9"}));
 }
 
+TEST(Sort, GroupingSortsTheRowsFirstUnlessSwitchedOff) {
+  auto g = Rows({{"", "h", "h"}, {"", "1", "B"}, {"", "2", "A"}, {"", "3", "B"}});
+  g->Group(2);
+  EXPECT_EQ(g->GetSortSettings()->GetColumn(), 2);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "A", "2", "B", "1", "3"}));
+  auto plain = Rows({{"", "h", "h"}, {"", "1", "B"}, {"", "2", "A"}, {"", "3", "B"}});
+  plain->GetSortSettings()->SetAutoSortForGrouping(false);
+  plain->Group(2);
+  EXPECT_EQ(Column(*plain, 1), (std::vector<AnsiString>{"h", "B", "1", "A", "2", "B", "3"}));
+}
+
 TEST(Sort, HeaderClicksFlipUnSortAndReport) {
   auto g = Rows({{"", "h"}, {"", "b"}, {"", "c"}, {"", "a"}});
   std::vector<int> reported;
