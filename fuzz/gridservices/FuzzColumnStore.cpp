@@ -1,0 +1,46 @@
+// Arbitrary bytes as the INI file that keeps a grid's column widths and positions: widths are taken
+// only when they are widths, positions only when they name every column once; anything else leaves
+// the columns as they were.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+const std::string kName = "/tmp/fuzz_columnstore_" + std::to_string(getpid()) + ".ini";
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  TAdvStringGrid g(nullptr);
+  g.SetColCountEx(5);
+  g.SetRowCountEx(2);
+  for (int c = 0; c < 5; ++c) g.SetCellEx(c, 1, std::to_string(c));
+  g.HideColumn(1);
+  g.GetColumnSize()->SetLocation(clIniFile);
+  g.GetColumnSize()->SetKey(kName);
+  g.GetColumnSize()->SetSection("Grid");
+  g.LoadColSizes();
+  for (int c = 0; c < g.ColCount(); ++c) Require(g.ColWidths(c) >= 0);
+  const AnsiString before = g.ColumnStatesToString();
+  try {
+    g.LoadColPositions();
+  } catch (const EListError&) {
+    Require(g.ColumnStatesToString() == before);
+    return 0;
+  }
+  // Every cell is still there, once, and the hidden count is kept.
+  Require(g.TotalColCount() == 5 && g.NumHiddenColumns() == 1);
+  int seen = 0;
+  for (int c = 0; c < 5; ++c) seen |= 1 << std::atoi(g.GetCellEx(c, 1).c_str());
+  Require(seen == 0x1F);
+  return 0;
+}
