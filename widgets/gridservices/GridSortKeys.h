@@ -1,8 +1,9 @@
 #pragma once
 // The keys a running sort decodes once per cell: the text, the style ssAutomatic finds in it, its
 // number and its dates. Keys belong to the row's contents, not to its index: every row swap moves
-// them along, and the pivot row shares the keys of the row it was copied from. Keys are kept only
-// while no hook can make a cell read differently from one comparison to the next.
+// them along (so the partition passes read them in memory order, as they read the rows), and the
+// pivot row gets a copy of the keys of the row it was copied from. Keys are kept only while no hook
+// can make a cell read differently from one comparison to the next.
 #include <cstdint>
 #include <vector>
 
@@ -38,26 +39,25 @@ class TSortKeyCache {
   static double DateOf(TSortStyle Style, const AnsiString& Text);
 
  private:
-  enum : std::uint8_t { kText = 1, kAuto = 2, kNumericType = 4, kNumber = 8, kDate = 16 };
+  enum : std::uint8_t { kAuto = 1, kNumericType = 2, kNumber = 4, kDate = 8, kText = 16 };
+  // What the comparisons read most, small enough that neighbouring rows share cache lines.
   struct TCellKey {
-    AnsiString Text;
-    TNumberKey Number;
-    double Date = 0;
-    std::uint8_t Known = 0;
-    std::uint8_t Auto = 0;
-    bool NumericType = false;
+    double Number = 0, Date = 0;
+    std::uint8_t Known = 0, Auto = 0;
+    bool NumberOk = false, NumericType = false;
   };
   struct TColumnKeys {
     std::vector<TCellKey> Keys;
+    std::vector<AnsiString> Texts;  // only for the styles that compare texts
     // The number keys hold for one prefix, suffix and style; the dates for one style.
     AnsiString Prefix, Suffix;
     bool Financial = false, NumberSet = false;
     TSortStyle DateStyle = ssDate;
     bool DateSet = false;
   };
-  TCellKey& Key(TAdvStringGrid& G, int ACol, int ARow);
   TColumnKeys& Column(int ACol);
-  std::vector<int> FSlotOf;
+  void Grow(int ARow);
+  int FRows;
   std::vector<TColumnKeys> FColumns;
   bool FActive;
 };
