@@ -356,7 +356,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // Exchange texts, property objects, sizes and cell controls; no cell record is freed.
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
-  virtual void SortSwapRows(int ARow1, int ARow2);
   int GetAutoSizeMinColWidth() const { return FAutoSizeMinColWidth; }
   void SetAutoSizeMinColWidth(int Value) { FAutoSizeMinColWidth = Value; }
   int GetAutoSizeMaxColWidth() const { return FAutoSizeMaxColWidth; }

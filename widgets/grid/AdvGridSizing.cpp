@@ -289,39 +289,3 @@ void TAdvStringGrid::SwapRows(int ARow1, int ARow2) {
   CellControlsUpdate();
 }
 
-void TAdvStringGrid::SortSwapRows(int ARow1, int ARow2) {
-  if (ARow1 < FSortXRef->Count() && ARow2 < FSortXRef->Count()) {
-    const int x = FSortXRef->GetInteger(ARow1);
-    FSortXRef->SetInteger(ARow1, FSortXRef->GetInteger(ARow2));
-    FSortXRef->SetInteger(ARow2, x);
-  }
-  if (FSortSettings->GetSingleColumn()) {
-    const int c = FSortSettings->GetColumn();
-    const AnsiString t = GetCellEx(c, ARow1);
-    TObject* o = GetGridObject(c, ARow1);
-    SetCellEx(c, ARow1, GetCellEx(c, ARow2));
-    SetGridObject(c, ARow1, GetGridObject(c, ARow2));
-    SetCellEx(c, ARow2, t);
-    SetGridObject(c, ARow2, o);
-    return;
-  }
-  TStringList scratch;
-  scratch.Assign(Rows(ARow1));
-  Rows(ARow1)->Assign(Rows(ARow2));
-  Rows(ARow2)->Assign(&scratch);
-  if (const int h1 = RowHeights(ARow1), h2 = RowHeights(ARow2); h1 != h2) {
-    SetRowHeights(ARow1, h2);
-    SetRowHeights(ARow2, h1);
-  }
-  if (FMouseActions->GetDisjunctRowSelect() && FNavigation->GetMoveRowOnSort()) {
-    const bool s1 = GetRowSelect(ARow1);
-    SetRowSelect(ARow1, GetRowSelect(ARow2));
-    SetRowSelect(ARow2, s1);
-  }
-  if (FShowModified->GetEnabled()) {
-    const bool m1 = GetRowModified(ARow1);
-    SetRowModified(ARow1, GetRowModified(ARow2));
-    SetRowModified(ARow2, m1);
-  }
-  // Left for the sorting issue: the row the sort keeps current follows the exchange.
-}
