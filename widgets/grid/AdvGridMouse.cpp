@@ -677,7 +677,7 @@ void TAdvStringGrid::WMLButtonDblClk(TMessage& Message) {
       bool allow = true;
       if (OnColumnSize) OnColumnSize(this, column, allow);
       if (allow) {
-        // Left for the sizing issue: AutoSizeCol (column) sizes the column to its texts here.
+        AutoSizeCol(column);
         if (OnEndColumnSize) OnEndColumnSize(this, column);
       }
       return;
