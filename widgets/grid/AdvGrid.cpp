@@ -13,6 +13,7 @@
 #include "widgets/grid/GridCellEditors.h"
 #include "widgets/grid/GridControlEditors.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/grid/HTMLHintWindow.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FInplaceRichEdit = new TAdvRichEdit(this);
   FInplaceRichEdit->SetVisible(false);
   FInplaceRichEdit->OnSelectionChange = [this](TObject* Sender) { RichSelChange(Sender); };
+  FHintWindow = new THTMLHintWindow(this);
   if (!Designing()) {
     for (int d = arrUp; d <= arrRight; ++d) FArrows[d] = new TArrowWindow(this, static_cast<TArrowDirection>(d));
     // The cell editors, each kept hidden and disabled until a cell opens it.
@@ -227,6 +229,7 @@ TAdvStringGrid::~TAdvStringGrid() {
   // Contracted groups come back first, so that their rows are freed with the shown ones.
   if (FNodeCount > 0 && !FHiddenRowItems.empty()) ExpandAll();
   ReleaseHiddenRows();
+  FreeDragScrollTimer();
   // The arrow windows and the popup button are owned components; the base frees the cell store.
 }
 

@@ -50,6 +50,9 @@
 RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 
 class TAdvInplaceEdit;
+class THTMLHintWindow;
+class TTimer;
+struct THintInfo;
 namespace office {
 class ISpreadsheetReader;
 class ISpreadsheetWriter;
@@ -298,7 +301,6 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_GRID_FLAG(LookupCaseSensitive)
   RK4T_GRID_FLAG(LookupHistory)
   RK4T_GRID_FLAG(Multilinecells)
-  RK4T_GRID_FLAG(ScrollProportional)
   RK4T_GRID_FLAG(ScrollSynch)
   RK4T_GRID_FLAG(SelectionRTFKeep)
   RK4T_GRID_FLAG(URLEdit)
@@ -373,10 +375,38 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int GetAutoNumberSkip() const { return FAutoNumberSkip; }
   void SetAutoNumberSkip(int Value) { FAutoNumberSkip = Value; }
 
+  // ---- scrolling (AdvGridScroll.cpp) -----------------------------------------------------------------
+  // The display cell under a screen point; -1 for a coordinate on no cell.
+  void ScreenToCell(TPoint P, int& ACol, int& ARow);
+  // Proportional thumbs: the page shows the visible share while positions stay 0..127.
+  void UpdateHScroller();
+  void UpdateVScroller();
+  bool GetScrollProportional() const { return FScrollProportional; }
+  void SetScrollProportional(bool Value);
+  // The text of a thumb drag's hint for row (column) N, after OnScrollHint.
+  AnsiString ScrollHintText(bool Vertical, int N);
+  // The window of the grid's scroll and size hints.
+  THTMLHintWindow* HintWindow() const { return FHintWindow; }
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  // Present only while drag scrolling is pending.
+  TTimer* DragScrollTimer() const { return FDragScrollTimer; }
+
+  // ---- cell hints (AdvGridHints.cpp) -----------------------------------------------------------------
+  // What CM_HINTSHOW shows for the cell under HintInfo.CursorPos: a comment beside the cell, an
+  // anchor's hint at the mouse, the cell's text with HintShowCells or when it does not fit, then
+  // GetCellHint; markup and encoded Unicode texts take THTMLHintWindow. CanShow is left as it is.
+  void ShowHintProc(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo);
+  // The cell whose hint was last prepared; (-1, -1) before any.
+  TPoint HintCell() const { return FHintCell; }
+
  protected:
   void SizeChanged(int OldColCount, int OldRowCount) override;
   void ColWidthsChanged() override;
   void RowHeightsChanged() override;
+  void WMVScroll(TMessage& Message) { ScrollMessage(Message, true); }
+  void WMHScroll(TMessage& Message) { ScrollMessage(Message, false); }
+  void DragTimerProc(TObject* Sender);
+  void CMHintShow(TMessage& Message);
 
  public:
 
@@ -2199,6 +2229,16 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // StretchColumn's re-entry guard; while armed every width change stretches again.
   bool FStretching = false, FStretchArmed = true;
   bool FColWidthsChangedFlag = false;
+  // Scrolling.
+  THTMLHintWindow* FHintWindow = nullptr;  // owned by the grid as a component
+  bool FScrollHintShow = false;
+  TTimer* FDragScrollTimer = nullptr;      // owned by the parent while it exists
+  TDragScrollDirection FDragScrollDir;
+  TPoint FHintCell{-1, -1};
+  bool ProportionalOff() const;
+  void ScrollMessage(TMessage& Message, bool Vertical);
+  void ShowScrollHint(bool Vertical, int N);
+  void FreeDragScrollTimer();
   int FGroupedColumn = -1, FOrigGridWidth = -1;
   int FGroupedColWidth = 0;
   AnsiString FGroupedColHeader, FGroupedColFooter;

@@ -6,6 +6,7 @@
 #include "platform/forms/Hints.h"
 #include "widgets/drawing/VersionText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/HTMLHintWindow.h"
 
 namespace {
 // Repaints the display cell of a real column unless an update runs.
@@ -220,7 +221,7 @@ void TAdvStringGrid::ApplyColumnMerge() {
 
 void TAdvStringGrid::SetUseHTMLHints(bool Value) {
   FUseHTMLHints = Value;
-  if (!Value) HintWindowClass = THintWindow::StaticClass();
+  HintWindowClass = Value ? THTMLHintWindow::StaticClass() : THintWindow::StaticClass();
 }
 
 AnsiString TAdvStringGrid::GetVersion() const { return VersionText(GetVersionNr()); }
@@ -283,4 +284,6 @@ void TAdvStringGrid::Zoom(int Delta) {
     if (RowHeights(r) > 0 && RowHeights(r) + Delta > 0) SetRowHeights(r, RowHeights(r) + Delta);
   FZooming = false;
   if (FScrollProportional) UpdateScrollBars(false);
+  UpdateHScroller();
+  UpdateVScroller();
 }

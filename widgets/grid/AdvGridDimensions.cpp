@@ -15,6 +15,7 @@ void TAdvStringGrid::SetRowCountEx(int Value) {
   FMaxRowCount = std::max(FMaxRowCount, RowCount());
   FDataRowCount = RowCount();
   UpdateScrollBars(false);
+  UpdateVScroller();
 }
 
 void TAdvStringGrid::SetColCountEx(int Value) {
@@ -25,6 +26,7 @@ void TAdvStringGrid::SetColCountEx(int Value) {
   // IntegralHeight must see a horizontal scroll bar that the new count brings or takes.
   SetBounds(Left(), Top(), Width(), Height());
   UpdateScrollBars(false);
+  UpdateHScroller();
 }
 
 int TAdvStringGrid::GetFixedRowsEx() const {

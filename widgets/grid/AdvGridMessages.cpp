@@ -69,6 +69,9 @@ HCURSOR TAdvStringGrid::ZoneCursor(int Id) {
 
 void TAdvStringGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_VSCROLL: WMVScroll(Message); return;
+    case WM_HSCROLL: WMHScroll(Message); return;
+    case CM_HINTSHOW: CMHintShow(Message); return;
     case WM_SETCURSOR: WMSetCursor(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;

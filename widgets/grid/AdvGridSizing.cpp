@@ -64,6 +64,7 @@ void TAdvStringGrid::ColWidthsChanged() {
   }
   if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
   CellControlsUpdate();
+  if (FColumnSize->GetStretch() && FScrollProportional) UpdateVScroller();
 }
 
 void TAdvStringGrid::RowHeightsChanged() {

@@ -555,7 +555,9 @@ void TAdvStringGrid::TopLeftChanged() {
   const TBackGroundDisplay d = FBackGround->GetDisplay();
   if ((d == bdGradientHorz || d == bdGradientVert) && FBackGround->GetColorTo() != clNone) Invalidate();
   if (FEditorActive && FCurrentEditorType != edNormal) HideInplaceEdit();
-  // Left for the scrolling and footers' issues: scroll bars and footer updated here.
+  UpdateVScroller();
+  UpdateHScroller();
+  // Left for the footers' issue: the footer is updated here.
   CellControlsUpdate();
   FRememberedLeftCol = LeftCol();
   FRememberedTopRow = TopRow();
