@@ -162,6 +162,17 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
   return TRUE;
 }
 
+// A destination box in logical coordinates -> drawing coordinates. In the metric mode the box is
+// ordered after mapping: a picture lands upright whichever way its height was counted.
+void MapDest(DC* d, int& x, int& y, int& w, int& h) {
+  if (!d->Mapped()) return;
+  RECT r = d->ToDraw(RECT(x, y, x + w, y + h));
+  x = r.left;
+  y = r.top;
+  w = r.Width();
+  h = r.Height();
+}
+
 }  // namespace
 }  // namespace gdi
 
@@ -170,6 +181,7 @@ using namespace gdi;
 BOOL PatBlt(HDC h, int x, int y, int w, int ht, DWORD rop) {
   DC* dc = ToDC(h);
   if (!dc || UsesSource(rop)) return FALSE;
+  MapDest(dc, x, y, w, ht);
   return BltCore(dc, x, y, w, ht, nullptr, 0, 0, w, ht, rop);
 }
 
@@ -178,7 +190,9 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
   if (!d) return FALSE;
   DC* s = ToDC(src);
   if (UsesSource(rop) && !s) return FALSE;
-  return BltCore(d, x, y, w, h, s, xs, ys, w, h, rop);
+  int ws = w, hs = h;
+  MapDest(d, x, y, w, h);
+  return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
@@ -186,6 +200,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   if (!d) return FALSE;
   DC* s = ToDC(src);
   if (UsesSource(rop) && (!s || ws == 0 || hs == 0)) return FALSE;
+  MapDest(d, x, y, w, h);
   return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
 
@@ -227,6 +242,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  MapDest(d, x, y, w, h);
   if (w > 1 << 15 || h > 1 << 15 || 1LL * w * h > kMaxBltPixels) return FALSE;
   if (s->bitmap) s->bitmap->PullBits();
   cairo_surface_t* buf = ScaledSource(s, xs, ys, ws, hs, w, h);
@@ -253,6 +269,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  MapDest(d, x, y, w, h);
   if (s->bitmap) s->bitmap->PullBits();
   d->Clip();
   cairo_surface_flush(s->surface);

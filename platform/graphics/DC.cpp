@@ -65,7 +65,67 @@ void DC::Retarget(cairo_surface_t* s) {
   UpdateClip();
 }
 
+namespace {
+int RoundDiv(long long num, long long den) {
+  // Rounded to the nearest, halves away from zero, on both sides of zero alike.
+  return int(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+}
+}  // namespace
+
+POINT DC::ToDevice(int x, int y) const {
+  if (!Mapped()) return POINT(x + st.viewportOrg.x - st.windowOrg.x, y + st.viewportOrg.y - st.windowOrg.y);
+  return POINT(st.viewportOrg.x + RoundDiv((long long)(x - st.windowOrg.x) * dpiX, 254),
+               st.viewportOrg.y - RoundDiv((long long)(y - st.windowOrg.y) * dpiY, 254));
+}
+
+POINT DC::ToLogical(int x, int y) const {
+  if (!Mapped()) return POINT(x - st.viewportOrg.x + st.windowOrg.x, y - st.viewportOrg.y + st.windowOrg.y);
+  return POINT(st.windowOrg.x + RoundDiv((long long)(x - st.viewportOrg.x) * 254, dpiX),
+               st.windowOrg.y - RoundDiv((long long)(y - st.viewportOrg.y) * 254, dpiY));
+}
+
+RECT DC::ToDraw(const RECT& r) const {
+  if (!Mapped()) return r;
+  POINT a = ToDevice(r.left, r.top), b = ToDevice(r.right, r.bottom);
+  return RECT(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+std::vector<POINT> DC::ToDraw(const POINT* pts, int count) const {
+  std::vector<POINT> out(pts, pts + std::max(count, 0));
+  if (Mapped())
+    for (POINT& p : out) p = ToDevice(p.x, p.y);
+  return out;
+}
+
+int DC::LenToDraw(int v, bool vertical) const {
+  return Mapped() ? RoundDiv((long long)v * (vertical ? dpiY : dpiX), 254) : v;
+}
+
+int DC::LenToLogical(int v, bool vertical) const {
+  return Mapped() ? RoundDiv((long long)v * 254, vertical ? dpiY : dpiX) : v;
+}
+
+RECT DC::RectToLogical(const RECT& r) const {
+  POINT a = ToLogical(r.left, r.top), b = ToLogical(r.right, r.bottom);
+  return RECT(a.x, a.y, b.x, b.y);
+}
+
 DC* ToDC(HDC dc) { return As<DC>(dc, Kind::DC); }
+
+DeviceSpace::DeviceSpace(DC* dc)
+    : dc_(dc), mode_(dc->st.mapMode), viewport_(dc->st.viewportOrg), window_(dc->st.windowOrg) {
+  dc->st.mapMode = MM_TEXT;
+  dc->st.viewportOrg = POINT(0, 0);
+  dc->st.windowOrg = POINT(0, 0);
+  dc->UpdateMatrix();
+}
+
+DeviceSpace::~DeviceSpace() {
+  dc_->st.mapMode = mode_;
+  dc_->st.viewportOrg = viewport_;
+  dc_->st.windowOrg = window_;
+  dc_->UpdateMatrix();
+}
 
 void SelectInto(DCState&, Object* obj, Object** slot) {
   AddRef(obj);
@@ -537,16 +597,26 @@ BOOL RestoreDC(HDC h, int level) {
   return TRUE;
 }
 
+bool SetDCResolution(HDC h, int dpiX, int dpiY) {
+  DC* dc = ToDC(h);
+  if (!dc || dpiX <= 0 || dpiY <= 0 || dpiX > 10000 || dpiY > 10000) return false;
+  dc->dpiX = dpiX;
+  dc->dpiY = dpiY;
+  dc->UpdateMatrix();
+  return true;
+}
+
 int GetDeviceCaps(HDC h, int index) {
   DC* dc = ToDC(h);
   if (!dc) return 0;
   int w = cairo_image_surface_get_width(dc->surface), hh = cairo_image_surface_get_height(dc->surface);
   switch (index) {
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case LOGPIXELSX: return dc->dpiX;
+    case LOGPIXELSY: return dc->dpiY;
     case HORZRES: case PHYSICALWIDTH: return w;
     case VERTRES: case PHYSICALHEIGHT: return hh;
-    case HORZSIZE: return w * 254 / 960;
-    case VERTSIZE: return hh * 254 / 960;
+    case HORZSIZE: return int((long long)w * 254 / (dc->dpiX * 10LL));
+    case VERTSIZE: return int((long long)hh * 254 / (dc->dpiY * 10LL));
     case BITSPIXEL: return dc->bitmap && dc->bitmap->bpp == 1 ? 1 : 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -602,11 +672,15 @@ BOOL GetWindowOrgEx(HDC h, POINT* pt) {
 }
 int SetMapMode(HDC h, int mode) {
   DC_OR(0);
-  return mode == MM_TEXT ? MM_TEXT : 0;
+  if (mode != MM_TEXT && mode != MM_LOMETRIC) return 0;
+  int old = dc->st.mapMode;
+  dc->st.mapMode = mode;
+  dc->UpdateMatrix();
+  return old;
 }
 int GetMapMode(HDC h) {
   DC_OR(0);
-  return MM_TEXT;
+  return dc->st.mapMode;
 }
 BOOL SetBrushOrgEx(HDC h, int x, int y, POINT* old) {
   DC_OR(FALSE);
@@ -617,19 +691,13 @@ BOOL SetBrushOrgEx(HDC h, int x, int y, POINT* old) {
 BOOL LPtoDP(HDC h, POINT* pts, int count) {
   DC_OR(FALSE);
   if (!pts) return FALSE;
-  for (int i = 0; i < count; ++i) {
-    pts[i].x += dc->st.viewportOrg.x - dc->st.windowOrg.x;
-    pts[i].y += dc->st.viewportOrg.y - dc->st.windowOrg.y;
-  }
+  for (int i = 0; i < count; ++i) pts[i] = dc->ToDevice(pts[i].x, pts[i].y);
   return TRUE;
 }
 BOOL DPtoLP(HDC h, POINT* pts, int count) {
   DC_OR(FALSE);
   if (!pts) return FALSE;
-  for (int i = 0; i < count; ++i) {
-    pts[i].x -= dc->st.viewportOrg.x - dc->st.windowOrg.x;
-    pts[i].y -= dc->st.viewportOrg.y - dc->st.windowOrg.y;
-  }
+  for (int i = 0; i < count; ++i) pts[i] = dc->ToLogical(pts[i].x, pts[i].y);
   return TRUE;
 }
 
@@ -730,9 +798,8 @@ std::vector<RECT> DeviceClip(DC* dc) {
   return RectRegion(RECT(-dc->origin.x, -dc->origin.y, w - dc->origin.x, hh - dc->origin.y));
 }
 RECT LogicalToDevice(DC* dc, RECT r) {
-  int dx = dc->st.viewportOrg.x - dc->st.windowOrg.x, dy = dc->st.viewportOrg.y - dc->st.windowOrg.y;
-  OffsetRect(&r, dx, dy);
-  return r;
+  POINT a = dc->ToDevice(r.left, r.top), b = dc->ToDevice(r.right, r.bottom);
+  return RECT(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 }  // namespace
 
@@ -778,7 +845,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
 int OffsetClipRgn(HDC h, int dx, int dy) {
   DC_OR(ERROR);
   if (dc->st.hasUserClip) {
-    OffsetRects(dc->st.userClip, dx, dy);
+    OffsetRects(dc->st.userClip, dc->LenToDraw(dx, false), dc->Mapped() ? -dc->LenToDraw(dy, true) : dy);
     dc->clipDirty = true;
   }
   return ClipComplexity(dc);
@@ -789,8 +856,13 @@ int GetClipBox(HDC h, RECT* rc) {
   if (!rc) return ERROR;
   dc->Clip();
   RECT b = dc->clipBox;
-  if (dc->clip.empty()) b = RECT();
-  else OffsetRect(&b, -dc->OffX(), -dc->OffY());
+  if (dc->clip.empty()) {
+    b = RECT();
+  } else {
+    // Device box -> logical corners; in the metric mode its top lies above (greater than) its bottom.
+    OffsetRect(&b, -dc->origin.x, -dc->origin.y);
+    b = dc->RectToLogical(b);
+  }
   *rc = b;
   return ClipComplexity(dc);
 }
@@ -806,7 +878,9 @@ int GetClipRgn(HDC h, HRGN rgn) {
 
 BOOL PtVisible(HDC h, int x, int y) {
   DC_OR(FALSE);
-  POINT p(x + dc->OffX(), y + dc->OffY());
+  POINT p = dc->ToDraw(x, y);
+  p.x += dc->OffX();
+  p.y += dc->OffY();
   for (const RECT& r : dc->Clip())
     if (r.Contains(p)) return TRUE;
   return FALSE;
@@ -815,7 +889,7 @@ BOOL PtVisible(HDC h, int x, int y) {
 BOOL RectVisible(HDC h, const RECT* rc) {
   DC_OR(FALSE);
   if (!rc) return FALSE;
-  RECT s = *rc;
+  RECT s = dc->ToDraw(*rc);
   OffsetRect(&s, dc->OffX(), dc->OffY());
   return IntersectWithRect(dc->Clip(), s).empty() ? FALSE : TRUE;
 }

@@ -91,7 +91,11 @@ void PaintPath(DC* dc, COLORREF color, bool stroke, bool useRop = true) {
 }
 
 bool PenVisible(DC* dc) { return dc->st.pen && dc->st.pen->style != PS_NULL; }
-bool Thin(DC* dc) { return dc->st.pen && dc->st.pen->width <= 1; }
+// The pen's width in drawing coordinates: a logical length, at least one device pixel.
+int PenWidth(DC* dc) {
+  return dc->st.pen ? std::max(dc->Mapped() ? 1 : 0, dc->LenToDraw(dc->st.pen->width, false)) : 1;
+}
+bool Thin(DC* dc) { return dc->st.pen && PenWidth(dc) <= 1; }
 
 // Dash pattern of a one-pixel styled pen, in pixels: on, off, on, off...
 std::vector<int> DashPattern(const Pen* p) {
@@ -178,7 +182,7 @@ class ThinLine {
 void SetWideLine(DC* dc) {
   cairo_t* cr = dc->cr;
   Pen* p = dc->st.pen;
-  cairo_set_line_width(cr, p->width);
+  cairo_set_line_width(cr, PenWidth(dc));
   cairo_set_line_cap(cr, p->endCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
                          : p->endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
                                                          : CAIRO_LINE_CAP_ROUND);
@@ -189,7 +193,7 @@ void SetWideLine(DC* dc) {
   std::vector<int> dash = p->geometric ? DashPattern(p) : std::vector<int>{};
   if (!dash.empty()) {
     std::vector<double> d;
-    for (int v : dash) d.push_back(p->style == PS_USERSTYLE ? v : v * p->width / 3.0);
+    for (int v : dash) d.push_back(p->style == PS_USERSTYLE ? v : v * PenWidth(dc) / 3.0);
     cairo_set_dash(cr, d.data(), int(d.size()), 0);
   } else {
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -239,7 +243,7 @@ void StrokeCurrent(DC* dc) {
     return;
   }
   Pen* p = dc->st.pen;
-  if (p->width <= 1) {
+  if (PenWidth(dc) <= 1) {
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -300,6 +304,16 @@ void Normalize(int& l, int& t, int& r, int& b) {
   if (t > b) std::swap(t, b);
 }
 
+void MapPoint(DC* dc, int& x, int& y) {
+  POINT p = dc->ToDraw(x, y);
+  x = p.x;
+  y = p.y;
+}
+void MapBox(DC* dc, int& l, int& t, int& r, int& b) {
+  MapPoint(dc, l, t);
+  MapPoint(dc, r, b);
+}
+
 bool Sane(int l, int t, int r, int b) {
   const int lim = 1 << 24;
   return std::abs(l) < lim && std::abs(t) < lim && std::abs(r) < lim && std::abs(b) < lim;
@@ -356,8 +370,8 @@ BOOL LineTo(HDC h, int x, int y) {
   DC* dc = ToDC(h);
   if (!dc) return FALSE;
   dc->Clip();
-  POINT pts[2] = {dc->st.cp, POINT(x, y)};
-  if (Sane(pts[0].x, pts[0].y, x, y)) StrokePoly(dc, pts, 2, false);
+  POINT pts[2] = {dc->ToDraw(dc->st.cp.x, dc->st.cp.y), dc->ToDraw(x, y)};
+  if (Sane(dc->st.cp.x, dc->st.cp.y, x, y)) StrokePoly(dc, pts, 2, false);
   dc->st.cp = POINT(x, y);
   return TRUE;
 }
@@ -366,7 +380,8 @@ BOOL Polyline(HDC h, const POINT* pts, int count) {
   DC* dc = ToDC(h);
   if (!dc || !pts || count < 2) return FALSE;
   dc->Clip();
-  StrokePoly(dc, pts, count, false);
+  std::vector<POINT> v = dc->ToDraw(pts, count);
+  StrokePoly(dc, v.data(), count, false);
   return TRUE;
 }
 
@@ -376,6 +391,7 @@ BOOL PolylineTo(HDC h, const POINT* pts, DWORD count) {
   std::vector<POINT> v;
   v.push_back(dc->st.cp);
   v.insert(v.end(), pts, pts + count);
+  v = dc->ToDraw(v.data(), int(v.size()));
   dc->Clip();
   StrokePoly(dc, v.data(), int(v.size()), false);
   dc->st.cp = pts[count - 1];
@@ -385,6 +401,10 @@ BOOL PolylineTo(HDC h, const POINT* pts, DWORD count) {
 BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polygons) {
   DC* dc = ToDC(h);
   if (!dc || !pts || !counts || polygons <= 0) return FALSE;
+  int total = 0;
+  for (int p = 0; p < polygons; ++p) total += std::max(counts[p], 0);
+  std::vector<POINT> mapped = dc->ToDraw(pts, total);
+  pts = mapped.data();
   dc->Clip();
   cairo_t* cr = dc->cr;
   int at = 0;
@@ -414,6 +434,8 @@ BOOL Polygon(HDC h, const POINT* pts, int count) {
 BOOL PolyBezier(HDC h, const POINT* pts, DWORD count) {
   DC* dc = ToDC(h);
   if (!dc || !pts || count < 4 || (count - 1) % 3) return FALSE;
+  std::vector<POINT> mapped = dc->ToDraw(pts, int(count));
+  pts = mapped.data();
   dc->Clip();
   // Flatten to points, then draw as a polyline so thin pens keep their pixel rules.
   std::vector<POINT> poly{pts[0]};
@@ -453,6 +475,7 @@ BOOL PolyBezierTo(HDC h, const POINT* pts, DWORD count) {
 BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   DC* dc = ToDC(h);
   if (!dc || !Sane(l, t, r, b)) return FALSE;
+  MapBox(dc, l, t, r, b);
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
@@ -468,7 +491,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     cairo_rectangle(cr, l + 1, t + 1, r - l - 2, b - t - 2);
     FillWithBrush(dc);
   }
-  if (p->width <= 1) {
+  if (PenWidth(dc) <= 1) {
     POINT pts[4] = {POINT(l, t), POINT(r - 1, t), POINT(r - 1, b - 1), POINT(l, b - 1)};
     if (r - l == 1 || b - t == 1) {  // degenerate: a line including both ends
       ThinLine line(dc);
@@ -480,7 +503,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     }
     return TRUE;
   }
-  double w = p->width;
+  double w = PenWidth(dc);
   if (p->style == PS_INSIDEFRAME) cairo_rectangle(cr, l + w / 2, t + w / 2, r - l - w, b - t - w);
   else cairo_rectangle(cr, l + 0.5, t + 0.5, r - l - 1, b - t - 1);
   SetWideLine(dc);
@@ -493,6 +516,9 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
 BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int ht) {
   DC* dc = ToDC(h);
   if (!dc || !Sane(l, t, r, b)) return FALSE;
+  MapBox(dc, l, t, r, b);
+  w = dc->LenToDraw(w, false);
+  ht = dc->LenToDraw(ht, true);
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
@@ -500,7 +526,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int ht) {
   RoundRectPath(cr, l, t, r - l - (PenVisible(dc) ? 0 : 1), b - t - (PenVisible(dc) ? 0 : 1), w / 2.0, ht / 2.0);
   FillWithBrush(dc);
   if (PenVisible(dc)) {
-    double inset = dc->st.pen->style == PS_INSIDEFRAME ? dc->st.pen->width / 2.0 : 0.5;
+    double inset = dc->st.pen->style == PS_INSIDEFRAME ? PenWidth(dc) / 2.0 : 0.5;
     RoundRectPath(cr, l + inset, t + inset, r - l - 2 * inset, b - t - 2 * inset, (w - 1) / 2.0, (ht - 1) / 2.0);
     StrokeCurrent(dc);
   }
@@ -510,6 +536,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int ht) {
 BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   DC* dc = ToDC(h);
   if (!dc || !Sane(l, t, r, b)) return FALSE;
+  MapBox(dc, l, t, r, b);
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
@@ -518,7 +545,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   EllipsePath(cr, cx, cy, (r - l) / 2.0, (b - t) / 2.0, 0, 0, true, false);
   FillWithBrush(dc);
   if (PenVisible(dc)) {
-    double inset = dc->st.pen->style == PS_INSIDEFRAME ? dc->st.pen->width / 2.0 : 0.5;
+    double inset = dc->st.pen->style == PS_INSIDEFRAME ? PenWidth(dc) / 2.0 : 0.5;
     EllipsePath(cr, cx, cy, (r - l) / 2.0 - inset, (b - t) / 2.0 - inset, 0, 0, true, false);
     StrokeCurrent(dc);
   }
@@ -530,6 +557,9 @@ enum class ArcKind { Arc, Pie, Chord };
 BOOL ArcShape(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye, ArcKind kind) {
   DC* dc = ToDC(h);
   if (!dc || !Sane(l, t, r, b)) return FALSE;
+  MapBox(dc, l, t, r, b);
+  MapPoint(dc, xs, ys);
+  MapPoint(dc, xe, ye);
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
@@ -573,14 +603,18 @@ int FillRect(HDC h, const RECT* rc, HBRUSH brush) {
   DC* dc = ToDC(h);
   Brush* b = BrushArg(brush);
   if (!dc || !rc || !b) return 0;
-  FillBrushRect(dc, b, rc->left, rc->top, rc->right, rc->bottom);
+  RECT d = dc->ToDraw(*rc);
+  FillBrushRect(dc, b, d.left, d.top, d.right, d.bottom);
   return 1;
 }
 
 int FrameRect(HDC h, const RECT* rc, HBRUSH brush) {
   DC* dc = ToDC(h);
   Brush* b = BrushArg(brush);
-  if (!dc || !rc || !b || rc->IsEmpty()) return 0;
+  if (!dc || !rc || !b) return 0;
+  RECT d = dc->ToDraw(*rc);
+  rc = &d;
+  if (rc->IsEmpty()) return 0;
   FillBrushRect(dc, b, rc->left, rc->top, rc->right, rc->top + 1);
   FillBrushRect(dc, b, rc->left, rc->bottom - 1, rc->right, rc->bottom);
   FillBrushRect(dc, b, rc->left, rc->top + 1, rc->left + 1, rc->bottom - 1);
@@ -591,7 +625,7 @@ int FrameRect(HDC h, const RECT* rc, HBRUSH brush) {
 BOOL InvertRect(HDC h, const RECT* rc) {
   DC* dc = ToDC(h);
   if (!dc || !rc) return FALSE;
-  RECT s = *rc;
+  RECT s = dc->ToDraw(*rc);
   OffsetRect(&s, dc->OffX(), dc->OffY());
   ForEachPixel(dc, s, [](std::uint32_t& px, int, int) { px ^= 0x00FFFFFF; });
   return TRUE;
@@ -599,8 +633,9 @@ BOOL InvertRect(HDC h, const RECT* rc) {
 
 BOOL DrawFocusRect(HDC h, const RECT* rc) {
   DC* dc = ToDC(h);
-  if (!dc || !rc || rc->IsEmpty()) return FALSE;
-  RECT s = *rc;
+  if (!dc || !rc) return FALSE;
+  RECT s = dc->ToDraw(*rc);
+  if (s.IsEmpty()) return FALSE;
   OffsetRect(&s, dc->OffX(), dc->OffY());
   // A dotted frame XORed on: every other pixel of the border, each pixel once, so a second call
   // restores the picture.
@@ -658,6 +693,7 @@ BOOL InvertRgn(HDC h, HRGN rgn) {
 COLORREF GetPixel(HDC h, int x, int y) {
   DC* dc = ToDC(h);
   if (!dc) return CLR_INVALID;
+  MapPoint(dc, x, y);
   int sx = x + dc->OffX(), sy = y + dc->OffY();
   bool visible = false;
   for (const RECT& r : dc->Clip())
@@ -672,6 +708,7 @@ COLORREF GetPixel(HDC h, int x, int y) {
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
   DC* dc = ToDC(h);
   if (!dc) return CLR_INVALID;
+  MapPoint(dc, x, y);
   int sx = x + dc->OffX(), sy = y + dc->OffY();
   bool done = false;
   ForEachPixel(dc, RECT(sx, sy, sx + 1, sy + 1), [&](std::uint32_t& px, int, int) {
@@ -686,6 +723,7 @@ BOOL SetPixelV(HDC h, int x, int y, COLORREF color) { return SetPixel(h, x, y, c
 BOOL ExtFloodFill(HDC h, int x, int y, COLORREF color, UINT type) {
   DC* dc = ToDC(h);
   if (!dc || !dc->st.brush || dc->st.brush->style == BS_NULL) return FALSE;
+  MapPoint(dc, x, y);
   int sx = x + dc->OffX(), sy = y + dc->OffY();
   const auto& clip = dc->Clip();
   auto visible = [&](int px, int py) {

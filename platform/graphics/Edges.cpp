@@ -123,9 +123,41 @@ BOOL DrawEdge(HDC h, RECT* rc, UINT edge, UINT flags) {
   return TRUE;
 }
 
+namespace {
+// A frame control on a metric-mode DC: drawn at its screen size over a copy of the background, then
+// stretched onto the device rectangle, so a printed check box has the proportions of the screen's.
+BOOL DrawMappedFrameControl(HDC h, DC* dc, RECT* rcp, UINT type, UINT state) {
+  RECT d = dc->ToDraw(*rcp);
+  if (d.IsEmpty()) return TRUE;
+  int w = std::max(1, int(d.Width() * 96LL / dc->dpiX)), ht = std::max(1, int(d.Height() * 96LL / dc->dpiY));
+  HDC mem = CreateCompatibleDC(h);
+  HBITMAP bmp = CreateBitmap(w, ht, 1, 32, nullptr);
+  if (!mem || !bmp) {
+    if (mem) DeleteDC(mem);
+    if (bmp) DeleteObject(bmp);
+    return FALSE;
+  }
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BOOL ok;
+  {
+    DeviceSpace device(dc);
+    SetStretchBltMode(mem, COLORONCOLOR);
+    StretchBlt(mem, 0, 0, w, ht, h, d.left, d.top, d.Width(), d.Height(), SRCCOPY);
+    RECT small(0, 0, w, ht);
+    ok = DrawFrameControl(mem, &small, type, state & ~DFCS_ADJUSTRECT);
+    StretchBlt(h, d.left, d.top, d.Width(), d.Height(), mem, 0, 0, w, ht, SRCCOPY);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return ok;
+}
+}  // namespace
+
 BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
   DC* dc = ToDC(h);
   if (!dc || !rcp) return FALSE;
+  if (dc->Mapped()) return DrawMappedFrameControl(h, dc, rcp, type, state);
   dc->Clip();
   RECT rc = *rcp;
   COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);

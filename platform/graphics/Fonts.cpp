@@ -362,6 +362,17 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
 FontInstance* FontOf(DC* dc) {
   Font* f = dc->st.font;
   if (!f) f = static_cast<Font*>(Lookup(GetStockObject(SYSTEM_FONT)));
+  if (dc->Mapped()) {
+    // Logical heights are tenths of a millimetre: the glyphs are made at the device's size.
+    if (!f->mapped || f->mappedDpi != dc->dpiY) {
+      LOGFONTA lf = f->lf;
+      lf.lfHeight = lf.lfHeight == 0 ? 0 : (lf.lfHeight < 0 ? -1 : 1) * std::max(1, dc->LenToDraw(std::abs(lf.lfHeight), true));
+      lf.lfWidth = dc->LenToDraw(lf.lfWidth, false);
+      f->mapped = ResolveFont(lf);
+      f->mappedDpi = dc->dpiY;
+    }
+    return f->mapped.get();
+  }
   if (!f->instance) f->instance = ResolveFont(f->lf);
   return f->instance.get();
 }

@@ -110,7 +110,7 @@ enum : UINT {
   TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8,
   TA_BASELINE = 24, TA_RTLREADING = 256
 };
-enum : int { MM_TEXT = 1 };
+enum : int { MM_TEXT = 1, MM_LOMETRIC = 2 };  // MM_LOMETRIC: tenths of a millimetre, y upwards
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 
 // ---- raster operations ----

@@ -79,6 +79,8 @@ struct Font : Object {
   Font() : Object(Kind::Font) {}
   LOGFONTA lf{};
   std::shared_ptr<FontInstance> instance;  // resolved on first use
+  std::shared_ptr<FontInstance> mapped;    // the same font in device pixels of a metric-mode DC
+  int mappedDpi = 0;                       // the vertical resolution `mapped` was made for
 };
 
 struct Bitmap : Object {
@@ -120,6 +122,7 @@ struct DCState {
   int charExtra = 0;
   bool hasUserClip = false;
   std::vector<RECT> userClip;  // device coordinates
+  int mapMode = MM_TEXT;
 };
 
 struct DC : Object {
@@ -140,9 +143,23 @@ struct DC : Object {
   RECT clipBox{};
   bool clipDirty = true;
 
-  // Logical -> surface coordinates.
-  int OffX() const { return origin.x + st.viewportOrg.x - st.windowOrg.x; }
-  int OffY() const { return origin.y + st.viewportOrg.y - st.windowOrg.y; }
+  int dpiX = 96, dpiY = 96;  // device pixels per inch (a printer page has more than the screen)
+
+  // The drawing code works in "drawing coordinates": logical ones in the text mode, device ones in the
+  // metric mode, where the entry points scale and flip their arguments first (so thin lines, pixel
+  // operations and glyphs keep working on whole device pixels).
+  bool Mapped() const { return st.mapMode == MM_LOMETRIC; }
+  // Drawing -> surface coordinates.
+  int OffX() const { return origin.x + (Mapped() ? 0 : st.viewportOrg.x - st.windowOrg.x); }
+  int OffY() const { return origin.y + (Mapped() ? 0 : st.viewportOrg.y - st.windowOrg.y); }
+  POINT ToDevice(int x, int y) const;    // logical -> device
+  POINT ToLogical(int x, int y) const;   // device -> logical
+  POINT ToDraw(int x, int y) const { return Mapped() ? ToDevice(x, y) : POINT(x, y); }
+  RECT ToDraw(const RECT& r) const;      // both corners mapped, then ordered
+  std::vector<POINT> ToDraw(const POINT* pts, int count) const;
+  int LenToDraw(int v, bool vertical) const;   // a logical length in device pixels
+  int LenToLogical(int v, bool vertical) const;
+  RECT RectToLogical(const RECT& r) const;     // device rectangle -> logical corners (not reordered)
   void UpdateClip();     // recompute clip and apply it to cr
   void UpdateMatrix();   // translation of cr
   void Retarget(cairo_surface_t* s);
@@ -153,6 +170,21 @@ struct DC : Object {
 };
 
 DC* ToDC(HDC dc);
+
+// While alive, the DC draws in plain device pixels (text mode, no origins): for the parts of the
+// metric mode that are composed from device-sized drawings.
+class DeviceSpace {
+ public:
+  explicit DeviceSpace(DC* dc);
+  ~DeviceSpace();
+  DeviceSpace(const DeviceSpace&) = delete;
+  DeviceSpace& operator=(const DeviceSpace&) = delete;
+
+ private:
+  DC* dc_;
+  int mode_;
+  POINT viewport_, window_;
+};
 void SelectInto(DCState& st, Object* obj, Object** slot);
 
 // Pixel access helpers on RGB24/ARGB32 surfaces (0x00RRGGBB words).

@@ -10,6 +10,8 @@
 // SelectClipRgn on this DC further restricts drawing, never widens it past `clip`.
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip);
 void DestroySurfaceDC(HDC dc);
+// The pixels per inch a DC reports and maps with (96 until set; a printer page uses its own).
+bool SetDCResolution(HDC dc, int dpiX, int dpiY);
 
 // The image surface a DC draws into (for a memory DC: its selected bitmap's); not referenced.
 cairo_surface_t* GetDCSurface(HDC dc);

@@ -58,6 +58,23 @@ BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string
     x = dc->st.cp.x;
     y = dc->st.cp.y;
   }
+  const POINT logical(x, y);
+  RECT rcDraw;
+  std::vector<int> dxDraw;
+  if (dc->Mapped()) {
+    POINT p = dc->ToDraw(x, y);
+    x = p.x;
+    y = p.y;
+    if (rc) {
+      rcDraw = dc->ToDraw(*rc);
+      rc = &rcDraw;
+    }
+    if (dx) {
+      dxDraw.resize(text.size());
+      for (size_t i = 0; i < text.size(); ++i) dxDraw[i] = dc->LenToDraw(dx[i], false);
+      dx = dxDraw.data();
+    }
+  }
   int width = RunWidth(fi, text, dx, dc->st.charExtra);
   bool clipped = (options & ETO_CLIPPED) && rc;
   if ((options & ETO_OPAQUE) && rc && !rc->IsEmpty()) FillBox(cr, rc->left, rc->top, rc->Width(), rc->Height(), dc->st.bkColor);
@@ -88,7 +105,10 @@ BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  if (align & TA_UPDATECP) dc->st.cp.x = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? x - width : x + width;
+  if (align & TA_UPDATECP) {
+    int advance = dc->LenToLogical(width, false);
+    dc->st.cp.x = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? logical.x - advance : logical.x + advance;
+  }
   return TRUE;
 }
 
@@ -162,8 +182,30 @@ class Layout {
 
 }  // namespace
 
+namespace {
+int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS* params, std::u32string* modified);
+}  // namespace
+
 int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS* params, std::u32string* modified) {
   if (!rc) return 0;
+  if (!dc->Mapped()) return DrawTextDevice(dc, std::move(text), rc, fmt, params, modified);
+  // Metric mode: laid out in device pixels; a calculated rectangle and the height come back in
+  // logical units (the rectangle's bottom below its top, y growing upwards).
+  RECT d = dc->ToDraw(*rc);
+  DRAWTEXTPARAMS p{};
+  if (params) {
+    p = *params;
+    p.iLeftMargin = dc->LenToDraw(params->iLeftMargin, false);
+    p.iRightMargin = dc->LenToDraw(params->iRightMargin, false);
+  }
+  int height = DrawTextDevice(dc, std::move(text), &d, fmt, params ? &p : nullptr, modified);
+  if (params) params->uiLengthDrawn = p.uiLengthDrawn;
+  if (fmt & DT_CALCRECT) *rc = dc->RectToLogical(d);
+  return dc->LenToLogical(height, true);
+}
+
+namespace {
+int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS* params, std::u32string* modified) {
   FontInstance* fi = FontOf(dc);
   int tabChars = 8;
   if (fmt & DT_TABSTOP) {
@@ -377,6 +419,7 @@ int DrawTextCore(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
   if (fmt & DT_SINGLELINE && (fmt & (DT_VCENTER | DT_BOTTOM))) return y0 - rc->top + lh;
   return total;
 }
+}  // namespace
 
 }  // namespace gdi
 
@@ -454,14 +497,15 @@ BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SI
   FontInstance* fi = FontOf(dc);
   int w = 0, n = 0;
   bool fitting = true;
+  if (maxExtent > 0) maxExtent = dc->LenToDraw(maxExtent, false);
   for (size_t i = 0; i < t.size(); ++i) {
     w += fi->Get(t[i]).advance + dc->st.charExtra;
-    if (dx) dx[i] = w;
+    if (dx) dx[i] = dc->LenToLogical(w, false);
     if (fitting && (maxExtent < 0 || w <= maxExtent)) n = int(i) + 1;
     else fitting = false;
   }
   if (fit) *fit = n;
-  if (size) *size = SIZE(w, fi->height);
+  if (size) *size = SIZE(dc->LenToLogical(w, false), dc->LenToLogical(fi->height, true));
   return TRUE;
 }
 }  // namespace
@@ -493,13 +537,15 @@ BOOL GetTextMetricsA(HDC h, TEXTMETRICA* tm) {
   if (!dc || !tm) return FALSE;
   FontInstance* fi = FontOf(dc);
   *tm = TEXTMETRICA{};
-  tm->tmHeight = fi->height;
-  tm->tmAscent = fi->ascent;
-  tm->tmDescent = fi->descent;
-  tm->tmInternalLeading = fi->internalLeading;
-  tm->tmExternalLeading = fi->externalLeading;
-  tm->tmAveCharWidth = fi->aveCharWidth;
-  tm->tmMaxCharWidth = fi->maxCharWidth;
+  auto v = [dc](int n) { return dc->LenToLogical(n, true); };
+  auto hz = [dc](int n) { return dc->LenToLogical(n, false); };
+  tm->tmHeight = v(fi->height);
+  tm->tmAscent = v(fi->ascent);
+  tm->tmDescent = v(fi->descent);
+  tm->tmInternalLeading = v(fi->internalLeading);
+  tm->tmExternalLeading = v(fi->externalLeading);
+  tm->tmAveCharWidth = hz(fi->aveCharWidth);
+  tm->tmMaxCharWidth = hz(fi->maxCharWidth);
   tm->tmWeight = fi->weight;
   tm->tmDigitizedAspectX = 96;
   tm->tmDigitizedAspectY = 96;
@@ -520,7 +566,7 @@ BOOL GetCharWidth32A(HDC h, UINT first, UINT last, int* widths) {
   DC* dc = ToDC(h);
   if (!dc || !widths || last < first || last > 0xFF) return FALSE;
   FontInstance* fi = FontOf(dc);
-  for (UINT c = first; c <= last; ++c) widths[c - first] = fi->Get(rtl::cp1251::ToCodePoint(BYTE(c))).advance;
+  for (UINT c = first; c <= last; ++c) widths[c - first] = dc->LenToLogical(fi->Get(rtl::cp1251::ToCodePoint(BYTE(c))).advance, false);
   return TRUE;
 }
 
@@ -528,7 +574,7 @@ BOOL GetCharWidth32W(HDC h, UINT first, UINT last, int* widths) {
   DC* dc = ToDC(h);
   if (!dc || !widths || last < first || last - first > 0x10000) return FALSE;
   FontInstance* fi = FontOf(dc);
-  for (UINT c = first; c <= last; ++c) widths[c - first] = fi->Get(c).advance;
+  for (UINT c = first; c <= last; ++c) widths[c - first] = dc->LenToLogical(fi->Get(c).advance, false);
   return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/forms/Hints.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/MaskEdit.h"
+#include "platform/forms/Printers.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/MenuEngine.h"
 #include "platform/forms/Menus.h"

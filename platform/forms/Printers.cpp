@@ -1,0 +1,259 @@
+// The printer: 600-dpi pages collected in a PDF document and queued as one job at the end.
+#include "platform/forms/Printers.h"
+
+#include <cairo-pdf.h>
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+constexpr int kA4Width = 21000, kA4Length = 29700;  // hundredths of a millimetre
+
+int HundredthsToPixels(int v) { return int((long long)v * TPrinter::kDpi * 2 / 2540 + 1) / 2; }
+
+class CupsSpooler : public TPrintSpooler {
+ public:
+  std::vector<std::string> Printers() override {
+    std::vector<std::string> names;
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    for (int i = 0; i < n; ++i)
+      if (!dests[i].instance) names.emplace_back(dests[i].name);
+    cupsFreeDests(n, dests);
+    return names;
+  }
+  std::string DefaultPrinter() override {
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests);
+    std::string name = d ? d->name : "";
+    cupsFreeDests(n, dests);
+    return name;
+  }
+  bool DefaultMedia(const std::string& printer, int& width, int& length) override {
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t* d = cupsGetDest(printer.c_str(), nullptr, n, dests);
+    bool ok = false;
+    if (d) {
+      if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d)) {
+        cups_size_t size{};
+        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d, info, 0, &size) && size.width > 0 && size.length > 0) {
+          width = size.width;
+          length = size.length;
+          ok = true;
+        }
+        cupsFreeDestInfo(info);
+      }
+    }
+    cupsFreeDests(n, dests);
+    return ok;
+  }
+  int Submit(const std::string& printer, const std::string& pdfFile, const std::string& jobName,
+             std::string& error) override {
+    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfFile.c_str(), jobName.c_str(), 0, nullptr);
+    if (job <= 0) error = cupsLastErrorString() ? cupsLastErrorString() : "";
+    return job;
+  }
+};
+
+std::unique_ptr<TPrinter>& ThePrinter() {
+  static std::unique_ptr<TPrinter> printer;
+  return printer;
+}
+
+}  // namespace
+
+std::unique_ptr<TPrintSpooler> CreateSystemSpooler() { return std::make_unique<CupsSpooler>(); }
+
+TPrinter::TPrinter() : TPrinter(CreateSystemSpooler()) {}
+
+TPrinter::TPrinter(std::unique_ptr<TPrintSpooler> spooler)
+    : FSpooler(std::move(spooler)), FCanvas(std::make_unique<TCanvas>()) {}
+
+TPrinter::~TPrinter() {
+  if (FPrinting) Abort();
+  FreePage();
+}
+
+const std::vector<std::string>& TPrinter::Printers() {
+  if (!FPrintersRead) {
+    FPrinters = FSpooler->Printers();
+    FPrintersRead = true;
+  }
+  return FPrinters;
+}
+
+int TPrinter::PrinterIndex() {
+  if (FPrinterIndex == -2) {
+    const auto& list = Printers();
+    std::string def = FSpooler->DefaultPrinter();
+    auto it = std::find(list.begin(), list.end(), def);
+    FPrinterIndex = it != list.end() ? int(it - list.begin()) : list.empty() ? -1 : 0;
+  }
+  return FPrinterIndex;
+}
+
+void TPrinter::SetPrinterIndex(int Value) {
+  if (FPrinting) throw EPrinter("Printing in progress");
+  if (Value < -1 || Value >= int(Printers().size())) throw EPrinter("Printer selected is not valid");
+  FPrinterIndex = Value == -1 ? -2 : Value;
+  FreePage();
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation Value) {
+  if (FOrientation == Value) return;
+  if (FPrinting) throw EPrinter("Printing in progress");
+  FOrientation = Value;
+  FreePage();
+}
+
+TPrinter::PageSize TPrinter::Media() {
+  PageSize s{kA4Width, kA4Length};
+  int index = PrinterIndex();
+  int w = 0, l = 0;
+  if (index >= 0 && FSpooler->DefaultMedia(Printers()[index], w, l) && w > 0 && l > 0 && w <= 200000 && l <= 200000)
+    s = PageSize{w, l};
+  return s;
+}
+
+void TPrinter::MakePage() {
+  if (FDC) return;
+  PageSize s = Media();
+  int w = HundredthsToPixels(s.width), h = HundredthsToPixels(s.height);
+  if (FOrientation == poLandscape) std::swap(w, h);
+  FPage = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(FPage) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(FPage);
+    FPage = nullptr;
+    throw EPrinter("Out of memory for the printer page");
+  }
+  FDC = CreateSurfaceDC(FPage, POINT(0, 0), nullptr);
+  SetDCResolution(FDC, kDpi, kDpi);
+  FCanvas->SetHandle(FDC);
+  cairo_t* cr = cairo_create(FPage);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+void TPrinter::FreePage() {
+  if (!FDC) return;
+  FCanvas->SetHandle(nullptr);
+  DestroySurfaceDC(FDC);
+  FDC = nullptr;
+  cairo_surface_destroy(FPage);
+  FPage = nullptr;
+}
+
+HDC TPrinter::Handle() {
+  MakePage();
+  return FDC;
+}
+
+int TPrinter::PageWidth() { return cairo_image_surface_get_width((MakePage(), FPage)); }
+int TPrinter::PageHeight() { return cairo_image_surface_get_height((MakePage(), FPage)); }
+
+int TPrinter::DeviceCapabilities(int Capability) {
+  // Our pages turn text as the screen does: landscape is portrait turned by 270 degrees.
+  return Capability == DC_ORIENTATION ? 270 : 0;
+}
+
+void TPrinter::BeginDoc() {
+  if (FPrinting) throw EPrinter("Printing in progress");
+  if (FOutputFile.empty() && PrinterIndex() < 0) throw EPrinter("There is no default printer currently selected");
+  FreePage();
+  MakePage();
+  std::string file = FOutputFile;
+  if (file.empty()) {
+    char name[] = "/tmp/rk4t-print-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) throw EPrinter("The print job cannot be written");
+    close(fd);
+    file = name;
+  }
+  double wPt = PageWidth() * 72.0 / kDpi, hPt = PageHeight() * 72.0 / kDpi;
+  FDocument = cairo_pdf_surface_create(file.c_str(), wPt, hPt);
+  if (cairo_surface_status(FDocument) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(FDocument);
+    FDocument = nullptr;
+    if (FOutputFile.empty()) std::remove(file.c_str());
+    throw EPrinter("The print job cannot be written");
+  }
+  FDocumentFile = file;
+  FPrinting = true;
+  FAborted = false;
+  FPageNumber = 1;
+}
+
+void TPrinter::EmitPage() {
+  cairo_surface_flush(FPage);
+  cairo_t* cr = cairo_create(FDocument);
+  cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
+  cairo_set_source_surface(cr, FPage, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_show_page(FDocument);
+  cr = cairo_create(FPage);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_mark_dirty(FPage);
+}
+
+void TPrinter::NewPage() {
+  if (!FPrinting) throw EPrinter("Printer is not currently printing");
+  EmitPage();
+  ++FPageNumber;
+}
+
+void TPrinter::CloseDocument() {
+  cairo_surface_finish(FDocument);
+  cairo_surface_destroy(FDocument);
+  FDocument = nullptr;
+  FPrinting = false;
+}
+
+void TPrinter::EndDoc() {
+  if (!FPrinting) throw EPrinter("Printer is not currently printing");
+  EmitPage();
+  bool written = cairo_surface_status(FDocument) == CAIRO_STATUS_SUCCESS;
+  CloseDocument();
+  std::string file = std::move(FDocumentFile);
+  if (!FOutputFile.empty()) {
+    if (!written) throw EPrinter("The print job cannot be written");
+    return;
+  }
+  std::string error;
+  int job = written ? FSpooler->Submit(Printers()[PrinterIndex()], file, AnsiToUtf8(FTitle), error) : 0;
+  std::remove(file.c_str());
+  if (!written) throw EPrinter("The print job cannot be written");
+  if (job <= 0) throw EPrinter("The printer refused the job: " + AnsiString(error.c_str()));
+  FLastJob = job;
+}
+
+void TPrinter::Abort() {
+  if (!FPrinting) throw EPrinter("Printer is not currently printing");
+  CloseDocument();
+  std::remove(FDocumentFile.c_str());
+  FDocumentFile.clear();
+  FAborted = true;
+}
+
+TPrinter* Printer() {
+  if (!ThePrinter()) ThePrinter() = std::make_unique<TPrinter>();
+  return ThePrinter().get();
+}
+
+std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> Value) {
+  std::swap(ThePrinter(), Value);
+  return Value;
+}

@@ -1,0 +1,218 @@
+// The printer: page sizes from the spooler's media, 600-dpi pages in a PDF, one job at EndDoc,
+// nothing queued on Abort or on failure. The spooler is a fake: test machines have no printer.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/forms/Printers.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+struct Job {
+  std::string printer, name, bytes, file;
+};
+
+class FakeSpooler : public TPrintSpooler {
+ public:
+  std::vector<std::string> names{"Office", "Plotter"};
+  std::string defaultName = "Plotter";
+  std::map<std::string, std::pair<int, int>> media;
+  std::vector<Job>* jobs;
+  std::string refusal;  // non-empty: every job is refused with it
+  explicit FakeSpooler(std::vector<Job>* j) : jobs(j) {}
+
+  std::vector<std::string> Printers() override { return names; }
+  std::string DefaultPrinter() override { return defaultName; }
+  bool DefaultMedia(const std::string& printer, int& width, int& length) override {
+    auto it = media.find(printer);
+    if (it == media.end()) return false;
+    width = it->second.first;
+    length = it->second.second;
+    return true;
+  }
+  int Submit(const std::string& printer, const std::string& pdfFile, const std::string& jobName,
+             std::string& error) override {
+    if (!refusal.empty()) {
+      error = refusal;
+      return 0;
+    }
+    std::ifstream in(pdfFile, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    jobs->push_back({printer, jobName, ss.str(), pdfFile});
+    return int(jobs->size()) + 100;
+  }
+};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("printer-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Remake();
+  }
+  // A new printer on a copy of `config`.
+  void Remake() {
+    printer.reset();
+    auto s = std::make_unique<FakeSpooler>(config);
+    spooler = s.get();
+    printer = std::make_unique<TPrinter>(std::move(s));
+  }
+  void TearDown() override {
+    printer.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Square(int left, int top, int side) {
+    TCanvas* c = printer->Canvas();
+    c->Brush()->SetColor(clBlack);
+    c->FillRect(TRect(left, top, left + side, top + side));
+  }
+  // Page `page` (from 1) of a PDF rendered at 60 dpi.
+  cairo_surface_t* Render(const std::string& pdf, int page) {
+    std::string base = (dir / "page").string();
+    Shell("pdftoppm -r 60 -png -f " + std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" + pdf +
+        "' '" + base + "'");
+    return cairo_image_surface_create_from_png((base + ".png").c_str());
+  }
+  static bool Dark(cairo_surface_t* s, int x, int y) {
+    auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    std::uint32_t p = d[y * (cairo_image_surface_get_stride(s) / 4) + x];
+    return ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+  }
+  std::filesystem::path dir;
+  std::vector<Job> jobs;
+  FakeSpooler config{&jobs};
+  FakeSpooler* spooler = nullptr;
+  std::unique_ptr<TPrinter> printer;
+};
+
+TEST_F(PrinterTest, PageSizeComesFromTheDefaultPrintersMediaElseA4) {
+  struct Case {
+    bool media;
+    TPrinterOrientation orientation;
+    int width, height;
+  };
+  const Case cases[] = {
+      {false, poPortrait, 4961, 7016},   // A4 at 600 dpi
+      {false, poLandscape, 7016, 4961},
+      {true, poPortrait, 5100, 6600},    // letter
+      {true, poLandscape, 6600, 5100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    config.media.clear();
+    if (c.media) config.media["Plotter"] = {21590, 27940};
+    Remake();
+    EXPECT_EQ(printer->PrinterIndex(), 1);  // the default
+    printer->SetOrientation(c.orientation);
+    EXPECT_EQ(printer->PageWidth(), c.width);
+    EXPECT_EQ(printer->PageHeight(), c.height);
+    EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSX), 600);
+    EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSY), 600);
+    EXPECT_EQ(printer->DeviceCapabilities(DC_ORIENTATION), 270);
+  }
+  EXPECT_THROW(printer->SetPrinterIndex(2), EPrinter);
+  printer->SetPrinterIndex(0);
+  EXPECT_EQ(printer->PrinterIndex(), 0);
+}
+
+TEST_F(PrinterTest, EndDocQueuesOneJobWithEveryPage) {
+  printer->SetTitle(Utf8ToAnsi("Таблица резервуаров"));
+  printer->BeginDoc();
+  EXPECT_TRUE(printer->Printing());
+  EXPECT_EQ(printer->PageNumber(), 1);
+  Square(600, 600, 1200);  // one inch in from the corner, two inches wide
+  EXPECT_TRUE(jobs.empty());
+  printer->NewPage();
+  EXPECT_EQ(printer->PageNumber(), 2);
+  Square(2400, 3600, 600);
+  EXPECT_TRUE(jobs.empty());  // nothing leaves before the end
+  printer->EndDoc();
+  EXPECT_FALSE(printer->Printing());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(printer->LastJobId(), 101);
+  EXPECT_EQ(jobs[0].printer, "Plotter");
+  EXPECT_EQ(jobs[0].name, "Таблица резервуаров");
+  EXPECT_EQ(jobs[0].bytes.substr(0, 5), "%PDF-");
+  EXPECT_FALSE(std::filesystem::exists(jobs[0].file));  // the spool copy is gone
+
+  std::string pdf = (dir / "job.pdf").string();
+  std::ofstream(pdf, std::ios::binary) << jobs[0].bytes;
+  std::string info = Shell("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  EXPECT_NE(info.find("595.3"), std::string::npos) << info;  // A4 in points
+  // Page 1 at 60 dpi: the square from (60, 60) to (180, 180), nothing left of or above it.
+  cairo_surface_t* p1 = Render(pdf, 1);
+  ASSERT_EQ(cairo_surface_status(p1), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(Dark(p1, 120, 120));
+  EXPECT_FALSE(Dark(p1, 50, 120));
+  EXPECT_FALSE(Dark(p1, 120, 190));
+  EXPECT_FALSE(Dark(p1, 250, 370));  // page 2's square is not on page 1
+  cairo_surface_destroy(p1);
+  cairo_surface_t* p2 = Render(pdf, 2);
+  ASSERT_EQ(cairo_surface_status(p2), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(Dark(p2, 270, 390));
+  EXPECT_FALSE(Dark(p2, 120, 120));  // a new page starts blank
+  cairo_surface_destroy(p2);
+}
+
+TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
+  printer->BeginDoc();
+  Square(0, 0, 100);
+  EXPECT_THROW(printer->BeginDoc(), EPrinter);
+  EXPECT_THROW(printer->SetOrientation(poLandscape), EPrinter);
+  printer->Abort();
+  EXPECT_TRUE(printer->Aborted());
+  EXPECT_FALSE(printer->Printing());
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_THROW(printer->EndDoc(), EPrinter);
+  EXPECT_THROW(printer->NewPage(), EPrinter);
+
+  // A refused job is an error and leaves no spool file behind.
+  spooler->refusal = "printer stopped";
+  auto before = std::distance(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator());
+  printer->BeginDoc();
+  try {
+    printer->EndDoc();
+    ADD_FAILURE() << "a refused job was taken as printed";
+  } catch (const EPrinter& e) {
+    EXPECT_NE(std::string(e.what()).find("printer stopped"), std::string::npos);
+  }
+  auto after = std::distance(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator());
+  EXPECT_LE(after, before);
+  EXPECT_FALSE(printer->Printing());
+
+  // Without printers only a file can be written.
+  config.names.clear();
+  config.defaultName.clear();
+  Remake();
+  EXPECT_EQ(printer->PrinterIndex(), -1);
+  EXPECT_THROW(printer->BeginDoc(), EPrinter);
+  std::string file = (dir / "out.pdf").string();
+  printer->SetOutputFile(file);
+  printer->BeginDoc();
+  Square(600, 600, 600);
+  printer->EndDoc();
+  EXPECT_TRUE(jobs.empty());
+  std::string info = Shell("pdfinfo '" + file + "'");
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+}
+
+}  // namespace
