@@ -757,6 +757,12 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SaveToASCIIInt(const AnsiString& FileName, bool Append);
   // The length of the column's longest saved text line (first lines only without Multilinecells).
   int MaxCharsInCol(int ACol);
+  // The most text lines of any displayed cell of a row or of the grid; 1 without Multilinecells.
+  int MaxLinesInRow(int ARow);
+  int MaxLinesInGrid();
+  // Moves ARect's left and top to where Text, turned by Angle degrees in the grid canvas's font,
+  // starts so that it sits in the rectangle (shrunk by 2) as the alignments ask (RotatedText.h).
+  void CalcTextPos(TRect& ARect, int Angle, const AnsiString& Text, TAlignment HAlign, TVAlignment VAlign);
   // XML files (GridXML.h).
   void SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
                  TStrings* FieldDescr, bool ExportEmptyCells = true);

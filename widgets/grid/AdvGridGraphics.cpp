@@ -2,9 +2,12 @@
 // operations that put pictures, bitmaps, icons, images and rotated text into cells, the room a
 // graphic takes beside the text and its drawing.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "widgets/drawing/DrawingRoutines.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/RotatedText.h"
 
 // ---- the store ---------------------------------------------------------------------------------------
 
@@ -412,7 +415,11 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       // The cell's text turned by the angle, from its start point, clipped to the cell.
       const AnsiString text = GetFormattedCell(RemapCol(ACol), ARow);
       const TRect box(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2);
-      const TPoint at(box.left, box.top);
+      const unsigned short alignment = GetCellAlignment(RemapCol(ACol), ARow);
+      TRect start = R;
+      CalcTextPos(start, Graphic->GetCellAngle(), text, static_cast<TAlignment>(alignment & 0xFF),
+                  static_cast<TVAlignment>(alignment >> 8));
+      const TPoint at(start.left, start.top);
       TFont* font = C->Font();
       const int orientation = font->GetOrientation();
       const TColor color = font->GetColor();
@@ -435,6 +442,57 @@ void TAdvStringGrid::DrawCellGraphic(TCanvas* C, int ACol, int ARow, TRect R, TC
       DrawCellObject(C, ACol, ARow, R, g, Graphic, AState);
       break;
   }
+}
+
+// ---- where turned text starts ------------------------------------------------------------------------
+
+void PlaceRotatedText(TRect& R, TAlignment HAlign, TVAlignment VAlign, int c, int d, int e, int f, int Angle) {
+  // A clockwise angle is the counter-clockwise one it equals (-30 is 330), not a first-quadrant one.
+  Angle = (Angle % 360 + 360) % 360;
+  const int q = Angle <= 90 ? 1 : Angle <= 180 ? 2 : Angle <= 270 ? 3 : 4;
+  const int l = R.left, r = R.right, t = R.top, b = R.bottom;
+  int left = l;
+  switch (HAlign) {
+    case taLeftJustify:
+      left = q == 1 ? l : q == 2 ? l + f : q == 3 ? l + e + f : l + e;
+      break;
+    case taRightJustify:
+      left = q == 1 ? r - f - e : q == 2 ? r - e : q == 3 ? r : r - f;
+      break;
+    case taCenter:
+      left = q == 1   ? l + (r - l - e - f) / 2
+             : q == 2 ? r - (e + r - l - f) / 2
+             : q == 3 ? r - (r - l - e - f) / 2
+                      : l + (e + r - l - f) / 2;
+      break;
+  }
+  const int half = (d + t + c - b) / 2;
+  int top = t;
+  switch (VAlign) {
+    case vtaTop:
+      top = q == 1 ? t + d : q == 2 ? t + c + d : q == 3 ? t + c : t;
+      break;
+    case vtaCenter:
+      top = (q == 1 ? t + d : q == 2 ? t + c + d : q == 3 ? t + c : t) - half;
+      break;
+    case vtaBottom:
+      top = q == 1 ? b - c : q == 2 ? b : q == 3 ? b - d : b - c - d;
+      break;
+  }
+  R.left = left;
+  R.top = top;
+}
+
+void TAdvStringGrid::CalcTextPos(TRect& ARect, int Angle, const AnsiString& Text, TAlignment HAlign,
+                                 TVAlignment VAlign) {
+  ARect = TRect(ARect.left + 2, ARect.top + 2, ARect.right - 2, ARect.bottom - 2);
+  const TSize ext = Canvas()->TextExtent(Text);
+  const double g = Angle * M_PI / 180.0;
+  const int f = std::abs(static_cast<int>(std::trunc(std::cos(g) * ext.cx)));
+  const int e = std::abs(static_cast<int>(std::trunc(std::sin(g) * ext.cy)));
+  const int d = std::abs(static_cast<int>(std::trunc(std::sin(g) * ext.cx)));
+  const int c = std::abs(static_cast<int>(std::trunc(std::cos(g) * ext.cy)));
+  PlaceRotatedText(ARect, HAlign, VAlign, c, d, e, f, Angle);
 }
 
 // ---- adding, reading and removing --------------------------------------------------------------------

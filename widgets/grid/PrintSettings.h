@@ -10,6 +10,7 @@
 //   EInvalidCast.
 #include <memory>
 
+#include "platform/forms/Printers.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/grid/GridProperties.h"
@@ -19,7 +20,6 @@ class TAdvStringGrid;
 RK4T_ENUM(TPrintPosition, ppNone, ppTopLeft, ppTopRight, ppTopCenter, ppBottomLeft, ppBottomRight, ppBottomCenter)
 RK4T_ENUM(TPrintBorders, pbNoborder, pbSingle, pbDouble, pbVertical, pbHorizontal, pbAround, pbAroundVertical,
           pbAroundHorizontal, pbCustom)
-RK4T_ENUM(TPrinterOrientation, poPortrait, poLandscape)
 RK4T_ENUM(TFitToPage, fpNever, fpGrow, fpShrink, fpAlways, fpCustom)
 
 class TPrintSettings : public TPersistent {

@@ -6,6 +6,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
+#include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 
@@ -40,6 +41,20 @@ int TAdvStringGrid::MaxCharsInCol(int ACol) {
     }
   }
   return static_cast<int>(longest);
+}
+
+int TAdvStringGrid::MaxLinesInRow(int ARow) {
+  if (ColCount() == 0 || !FMultilinecells) return 1;
+  int most = 1;
+  for (int c = 0; c < ColCount(); ++c) most = std::max(most, LinesInText(GetFormattedCell(RemapCol(c), ARow), true));
+  return most;
+}
+
+int TAdvStringGrid::MaxLinesInGrid() {
+  if (ColCount() == 0 || RowCount() == 0 || !FMultilinecells) return 1;
+  int most = 1;
+  for (int r = 0; r < RowCount(); ++r) most = std::max(most, MaxLinesInRow(r));
+  return most;
 }
 
 void TAdvStringGrid::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {

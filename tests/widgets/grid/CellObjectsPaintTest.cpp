@@ -640,6 +640,48 @@ TEST_F(CellObjectsPaint, RotatedTextTurnsAboutItsStart) {
   EXPECT_GE(turned.left, c.left + 2) << "inside the cell";
 }
 
+TEST_F(CellObjectsPaint, CalcTextPosPlacesTheTextByItsExtent) {
+  ObjectGrid* g = Grid();
+  const AnsiString text = "Уровень"_a;
+  const TSize ext = g->Canvas()->TextExtent(text);
+  TRect r(10, 20, 210, 80);
+  g->CalcTextPos(r, 0, text, taRightJustify, vtaBottom);
+  EXPECT_EQ(r.left, 208 - ext.cx);  // shrunk by 2, then right - f - e with e = 0
+  EXPECT_EQ(r.top, 78 - ext.cy);
+  r = TRect(10, 20, 210, 80);
+  g->CalcTextPos(r, 90, text, taLeftJustify, vtaTop);
+  EXPECT_EQ(r.left, 12);            // quadrant 1 at 90 degrees: f = 0, e = the height
+  EXPECT_EQ(r.top, 22 + ext.cx);    // the line runs upwards from its start
+  r = TRect(10, 20, 210, 80);
+  g->CalcTextPos(r, -90, text, taLeftJustify, vtaTop);  // the same as 270
+  EXPECT_EQ(r.left, 12 + ext.cy);
+  EXPECT_EQ(r.top, 22);
+}
+
+TEST_F(CellObjectsPaint, RotatedTextStandsWhereItsAlignmentPutsIt) {
+  ObjectGrid* g = Grid();
+  g->SetColWidths(1, 150);
+  g->SetRowHeights(1, 60);
+  g->SetRowHeights(2, 60);
+  g->Font()->SetColor(clBlue);
+  const AnsiString text = "ЖЖЖ"_a;
+  g->AddRotated(1, 1, 0, text);
+  g->SetAlignments(1, 1, taRightJustify);
+  g->AddRotated(1, 2, 90, text);  // left-justified, running upwards from the bottom of its room
+  Repaint(g);
+  const int width = g->Canvas()->TextWidth(text);
+  const TRect right = g->CellRect(1, 1);
+  const InkBox level = InkOf(g, right, RGBOf(clBlue));
+  ASSERT_GE(level.left, 0);
+  EXPECT_GE(level.right, right.right - 2 - 3) << "right-justified: it ends at the cell's right edge";
+  EXPECT_LE(level.left, right.right - 2 - width + 3);
+  const TRect up = g->CellRect(1, 2);
+  const InkBox turned = InkOf(g, up, RGBOf(clBlue));
+  ASSERT_GE(turned.left, 0);
+  EXPECT_GE(turned.bottom - turned.top + 1, width - 3) << "the whole line is inside the cell";
+  EXPECT_LE(turned.bottom, up.top + 2 + width + 1);
+}
+
 // A cell drawn by an outside object: a swatch over the rectangle it is given.
 class TSwatch : public TPersistent, public ICellGraphic {
  public:
