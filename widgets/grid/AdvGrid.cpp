@@ -14,6 +14,7 @@
 #include "widgets/grid/GridControlEditors.h"
 #include "widgets/grid/GridEditors.h"
 #include "widgets/grid/HTMLHintWindow.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -135,6 +136,23 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FColumnOrderList = std::make_unique<TIntList>(0, 0);
   FIgnoredColumns = std::make_unique<TIntList>(0, 0);
 
+  // The two strips at the bottom: hidden (0 high) until their settings show them.
+  FSearchFooter = std::make_unique<TSearchFooter>();
+  FSearchPanel = new TSearchPanel(this);
+  FSearchPanel->SetAlign(alBottom);
+  FSearchPanel->SetHeight(0);
+  FSearchPanel->SetBorderWidth(0);
+  FSearchPanel->SetVisible(false);
+  FSearchPanel->OnExitClick = [this](TObject* Sender) { SearchExit(Sender); };
+  FSearchPanel->OnHighlightClick = [this](TObject* Sender) { SearchHighLight(Sender); };
+  FSearchFooter->OnChange = [this](TObject* Sender) { SearchChanged(Sender); };
+  FFloatingFooter = std::make_unique<TFloatingFooter>(this);
+  FFooterPanel = new TFooterPanel(this);
+  FFooterPanel->SetAlign(alBottom);
+  FFooterPanel->SetHeight(0);
+  FFooterPanel->SetBorderWidth(0);
+  FFooterPanel->SetVisible(false);
+
   SetRowCountEx(10);
   SetWidth(400);
   SetHeight(250);
@@ -237,6 +255,12 @@ void TAdvStringGrid::CreateWnd() {
   if (Destroying()) return;
   TBaseGrid::CreateWnd();
   if (!Parent()) return;
+  FSearchPanel->SetParent(this);
+  FSearchPanel->SetVisible(FSearchFooter->GetVisible());
+  FSearchPanel->SetHeight(FSearchFooter->GetVisible() ? 32 : 0);
+  FFooterPanel->SetParent(this);
+  FFooterPanel->SetVisible(FFloatingFooter->GetVisible());
+  FFooterPanel->SetHeight(FFloatingFooter->GetVisible() ? FFloatingFooter->GetHeight() : 0);
   if (!Designing()) {
     if (FGridDatePicker) FGridDatePicker->SetParent(this);
     if (FDateTimePicker) FDateTimePicker->SetParent(this);
@@ -260,6 +284,7 @@ void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
 
 void TAdvStringGrid::Loaded() {
   TBaseGrid::Loaded();
+  SearchChanged(this);
   FSavedCursor = GetCursor();
   GridLinkCursor() = crHandPoint;
   ShowColumnHeaders();
@@ -352,6 +377,20 @@ void TAdvStringGrid::Invalidate() {
     return;
   }
   TBaseGrid::Invalidate();
+  if (!ComponentState().Contains(csLoading) && FFloatingFooter && FFloatingFooter->GetVisible() && FFooterPanel) FFooterPanel->Invalidate();
+}
+
+void TAdvStringGrid::SetSearchFooter(TSearchFooter* Value) { FSearchFooter->Assign(Value); }
+
+void TAdvStringGrid::SetFloatingFooter(TFloatingFooter* Value) { FFloatingFooter->Assign(Value); }
+
+void TAdvStringGrid::UpdateFooter() {
+  if (FFooterPanel) FFooterPanel->Invalidate();
+}
+
+void TAdvStringGrid::FloatFooterUpdate() {
+  TBaseGrid::FloatFooterUpdate();
+  UpdateFooter();
 }
 
 void TAdvStringGrid::Resize() {

@@ -60,6 +60,10 @@ class IDocumentWriter;
 class IRecordSource;
 }  // namespace office
 class TGridCombo;
+class TSearchFooter;
+class TSearchPanel;
+class TFloatingFooter;
+class TFooterPanel;
 class TGridEditBtn;
 class TGridUnitEditBtn;
 class TGridSpin;
@@ -431,6 +435,23 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   virtual AnsiString GetCheckFalse(int ACol, int ARow);
   virtual bool GetFilter(int) { return false; }
   virtual void DoSearchFooterAction(const AnsiString& AValue, int ACol, int ARow, TSearchAction AAction);
+
+  // ---- search footer and floating footer (gridservices/GridSearchFooter.cpp, GridFloatingFooter.cpp) --
+  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
+  void SetSearchFooter(TSearchFooter* Value);
+  TFloatingFooter* GetFloatingFooter() const { return FFloatingFooter.get(); }
+  void SetFloatingFooter(TFloatingFooter* Value);
+  TSearchPanel* SearchPanel() const { return FSearchPanel; }
+  TFooterPanel* FooterPanel() const { return FFooterPanel; }
+  // Set while the footer panel draws cells of the grid on its own canvas.
+  bool FooterPainting() const { return FFooterPainting; }
+  void SetFooterPainting(bool Value) { FFooterPainting = Value; }
+  // Repaints the floating footer.
+  void UpdateFooter();
+  // The search panel's handlers: settings applied, closing and the highlight button.
+  void SearchChanged(TObject* Sender);
+  void SearchExit(TObject* Sender);
+  void SearchHighLight(TObject* Sender);
   // The close-up handler of the date editors.
   void DatePickerCloseUp(TObject* Sender);
 
@@ -1512,6 +1533,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_PROPERTY(PictureContainer);
   RK4T_PROPERTY(OfficeHint);
   RK4T_PROPERTY(Balloon);
+  RK4T_PROPERTY(SearchFooter);
+  RK4T_PROPERTY(FloatingFooter);
   RK4T_PROPERTY(Bands);
   RK4T_PROPERTY(BackGround);
   RK4T_PROPERTY(CellNode);
@@ -1740,6 +1763,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
 
  protected:
   friend class TControlLook;
+  friend class TFooterPanel;
+  void FloatFooterUpdate() override;
   void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
   void DoEnter() override;
@@ -2029,6 +2054,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   std::unique_ptr<TBackGround> FBackGround;
   std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
   std::unique_ptr<TBalloonSettings> FBalloon;
+  std::unique_ptr<TSearchFooter> FSearchFooter;
+  std::unique_ptr<TFloatingFooter> FFloatingFooter;
+  TSearchPanel* FSearchPanel = nullptr;  // owned by the grid as components
+  TFooterPanel* FFooterPanel = nullptr;
+  bool FFooterPainting = false;
   std::unique_ptr<TShowModified> FShowModified;
   // Lent to column 0 for the row check boxes: never stored in a cell.
   std::unique_ptr<TCellGraphic> FRowCheckGraphic = std::make_unique<TCellGraphic>();

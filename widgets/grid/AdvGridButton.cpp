@@ -104,8 +104,11 @@ TAdvGridButton::TAdvGridButton(TComponent* AOwner)
       FGlyphDisabled(std::make_unique<TBitmap>()),
       FShade(std::make_unique<TBitmap>()) {
   SetBounds(0, 0, 22, 23);
+  // The button raises its click itself on a release inside it; the control's own click on
+  // release would raise it a second time.
   TControlStyle style = ControlStyle();
   style << csCaptureMouse << csDoubleClicks;
+  style.Exclude(csClickEvents);
   SetControlStyle(style);
   SetParentFont(true);
   SetColor(clBtnFace);

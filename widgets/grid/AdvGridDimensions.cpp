@@ -4,6 +4,7 @@
 
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvInplaceEdit.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- counts --------------------------------------------------------------------------------------------
 
@@ -69,6 +70,10 @@ void TAdvStringGrid::SetFixedRowHeight(int Value) {
 void TAdvStringGrid::SetDefRowHeightEx(int Value) {
   TBaseGrid::SetDefaultRowHeight(Value);
   if (Designing()) FFixedRowHeight = GetDefaultRowHeight();
+  if (FFloatingFooter) {
+    FFloatingFooter->SetHeight(Value);
+    if (FFloatingFooter->GetVisible() && FFooterPanel) FFooterPanel->SetHeight(Value);
+  }
 }
 
 void TAdvStringGrid::SetWordWrapEx(bool Value) {

@@ -9,6 +9,7 @@
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvRichEdit.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- zone cursors --------------------------------------------------------------------------------------
 
@@ -294,4 +295,6 @@ void TAdvStringGrid::WMSize(TMessage& Message) {
     if (FScrollBarsEx != ssVertical && FScrollBarsEx != ssBoth) ShowScrollBar(Handle(), SB_VERT, FALSE);
   }
   FInSize = false;
+  // The search strip stays docked at the bottom as the grid changes size.
+  if (FSearchPanel && FSearchPanel->GetVisible()) FSearchPanel->SetAlign(alBottom);
 }

@@ -253,6 +253,22 @@ TEST_F(GridButtons, PaintingFillsGlyphShadowAndTheCheckedColour) {
   EXPECT_EQ(PixelAt(form, 10 + 2, 10 + 2), ColorToRGB(clNavy));
 }
 
+TEST_F(GridButtons, AClickWithTheMouseRaisesOneClick) {
+  Button* b = New("Ab", 80, 40);
+  Pump();
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  Click(b);
+  EXPECT_EQ(clicks, 1);
+  b->SetStyle(tasCheck);
+  Click(b);
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_EQ(clicks, 2);
+  // The pointer leaves, so the next tests start with no button under it.
+  winsys::MouseMove(TPoint(0, 0));
+  Pump();
+}
+
 TEST_F(GridButtons, PressingDraggingAndReleasingInsideAndOutside) {
   Button* b = New("Ab", 80, 40);
   int clicks = 0;
