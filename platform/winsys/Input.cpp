@@ -367,6 +367,11 @@ namespace winsys {
 void MouseMove(POINT screenPt) {
   auto& st = S();
   st.cursorPos = screenPt;
+  if (st.drag.active) {
+    st.drag.moved = true;
+    ++st.newSerial;
+    return;
+  }
   if (st.scrollTrack.active) {
     ScrollBarMouse(WM_MOUSEMOVE, screenPt);
     return;
@@ -402,6 +407,10 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
   st.cursorPos = screenPt;
   SetKey(ButtonVk(button), down);
   st.altAlone = false;
+  if (st.drag.active) {
+    ++st.newSerial;
+    return;
+  }
   if (st.scrollTrack.active) {
     if (!down && button == MouseButton::Left) ScrollBarMouse(WM_LBUTTONUP, screenPt);
     return;
@@ -530,6 +539,11 @@ void KeyEvent(int vk, bool down, bool extended, int scanCode) {
     case VK_LCONTROL: case VK_RCONTROL: SetKey(VK_CONTROL, down || Down(VK_LCONTROL) || Down(VK_RCONTROL)); vk = VK_CONTROL; break;
     case VK_LMENU: case VK_RMENU: SetKey(VK_MENU, down || Down(VK_LMENU) || Down(VK_RMENU)); vk = VK_MENU; break;
     default: break;
+  }
+  if (st.drag.active) {
+    if (down && vk == VK_ESCAPE) st.drag.escape = true;
+    ++st.newSerial;
+    return;
   }
   bool alt = Down(VK_MENU);
   bool ctrl = Down(VK_CONTROL);

@@ -237,6 +237,7 @@ void KillInternalTimer(UINT_PTR id) {
 
 void PurgeWindow(HWND hwnd) {
   auto& st = S();
+  ForgetDropTarget(hwnd);
   st.timers.erase(std::remove_if(st.timers.begin(), st.timers.end(),
                                  [&](const Timer& t) { return !t.internal && t.hwnd && t.hwnd == hwnd; }),
                   st.timers.end());

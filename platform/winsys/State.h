@@ -131,6 +131,13 @@ struct CaretState {
   UINT_PTR timer = 0;
 };
 
+// A drag of DoDragDrop: mouse and keys go to it instead of the windows.
+struct DragTrack {
+  bool active = false;
+  bool moved = false;   // the mouse moved since the drag last looked
+  bool escape = false;  // Esc went down since the drag last looked
+};
+
 struct MouseTrack {
   HWND hwnd = nullptr;
   DWORD flags = 0;
@@ -183,6 +190,7 @@ struct State {
   struct { HWND hwnd = nullptr; UINT msg = 0; std::int64_t time = -1000000; POINT pt; } lastClick;
   ScrollTrack scrollTrack;
   SizeMoveTrack sizeMove;
+  DragTrack drag;
   CaretState caret;
   std::map<HDC, HWND> dcWindows;
 };
@@ -207,6 +215,7 @@ void InvalidateFrame(HWND hwnd);
 void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
 void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window
 void CancelMouseTrack(HWND hwnd);
+void ForgetDropTarget(HWND hwnd);  // a destroyed window's drop target goes with it
 void EnsureSurface(Window& top);
 void PresentAll();
 bool HasPendingPaint(HWND filter);

@@ -53,6 +53,7 @@ void Reset() {
   st.lastMouseWindow = nullptr;
   st.lastClick.hwnd = nullptr;
   st.scrollTrack = ScrollTrack();
+  st.drag = DragTrack();
   st.caret = CaretState();
   st.cursor = nullptr;
   st.cursorCount = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/WinSys.h"
@@ -44,6 +45,9 @@ void TextEvent(const std::string& utf8);
 // GCS_RESULTSTR, the string kept in the window's input context.
 void ImeResultEvent(const std::string& utf8);
 void SetLockKey(int vk, bool on);
+// Another program dropped files (names in UTF-8) or, without names, text at a screen point: the drop
+// target under it gets drag enter, one drag over and the drop, with the effect copy.
+void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8);
 // The character (8-bit code page) a key gives in the current layout, for Alt mnemonics.
 void SetLayoutChar(int vk, BYTE ch);
 void CloseRequest(HWND top);

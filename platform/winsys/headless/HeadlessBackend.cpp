@@ -151,5 +151,15 @@ void TypeText(const std::string& utf8) {
   flush();
 }
 
+void DropFilesFromDesktop(POINT screenPt, const std::vector<std::string>& filesUtf8) {
+  DesktopDrop(screenPt, filesUtf8, {});
+  ProcessPending();
+}
+
+void DropTextFromDesktop(POINT screenPt, const std::string& utf8) {
+  DesktopDrop(screenPt, {}, utf8);
+  ProcessPending();
+}
+
 }  // namespace headless
 }  // namespace winsys

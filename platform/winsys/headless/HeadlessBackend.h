@@ -140,6 +140,9 @@ void KeyUp(int vk, bool extended = false);
 void KeyPress(int vk, bool shift = false, bool ctrl = false, bool alt = false);
 // Types UTF-8 text: control characters as their keys, the rest as characters of the 8-bit code page.
 void TypeText(const std::string& utf8);
+// Another program's drop of files or of text at a screen point.
+void DropFilesFromDesktop(POINT screenPt, const std::vector<std::string>& filesUtf8);
+void DropTextFromDesktop(POINT screenPt, const std::string& utf8);
 }  // namespace headless
 
 }  // namespace winsys

@@ -346,6 +346,29 @@ class SdlBackend : public Backend {
       case SDL_TEXTINPUT:
         keys_.Handle(e);
         break;
+      // Another program's drop comes in pieces; it reaches the target under the mouse when complete.
+      case SDL_DROPBEGIN:
+        dropFiles_.clear();
+        dropText_.clear();
+        break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file) {
+          if (e.type == SDL_DROPFILE) dropFiles_.emplace_back(e.drop.file);
+          else dropText_ += e.drop.file;
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_DROPCOMPLETE: {
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        auto files = std::move(dropFiles_);
+        auto text = std::move(dropText_);
+        dropFiles_.clear();
+        dropText_.clear();
+        DesktopDrop(POINT(gx, gy), files, text);
+        break;
+      }
       case SDL_WINDOWEVENT: {
         HWND hwnd = ById(e.window.windowID);
         if (!hwnd) break;
@@ -381,6 +404,8 @@ class SdlBackend : public Backend {
   std::map<int, SDL_Cursor*> drawnCursors_;
   void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
   std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
+  std::vector<std::string> dropFiles_;  // another program's drop, collected until it completes
+  std::string dropText_;
   bool needFlush_ = true;  // something was asked of the display since the last flush
 };
 

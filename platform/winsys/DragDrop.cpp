@@ -1,0 +1,338 @@
+// Drag and drop between our windows, and drops that other programs hand to the backend.
+#include <cstring>
+#include <map>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/winsys/Ole.h"
+#include "platform/winsys/State.h"
+#include "platform/winsys/WinSysControl.h"
+
+using namespace winsys::detail;
+
+namespace {
+
+int& OleCount() {
+  static int count = 0;
+  return count;
+}
+
+std::map<HWND, OlePtr<IDropTarget>>& Targets() {
+  static std::map<HWND, OlePtr<IDropTarget>> targets;
+  return targets;
+}
+
+// The nearest window from hwnd up through its parents that has a drop target.
+std::pair<HWND, OlePtr<IDropTarget>> TargetFrom(HWND hwnd) {
+  for (HWND w = hwnd; w; w = GetParent(w))
+    if (auto it = Targets().find(w); it != Targets().end()) return {w, it->second};
+  return {nullptr, nullptr};
+}
+
+std::pair<HWND, OlePtr<IDropTarget>> TargetAt(POINT screenPt) { return TargetFrom(WindowFromPoint(screenPt)); }
+
+// Cursors: the arrow with a small box beside it; copy adds a plus, link a bent arrow.
+winsys::CursorImage DragCursor(DWORD effect) {
+  constexpr std::uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
+  winsys::CursorImage c;
+  c.width = 24;
+  c.height = 28;
+  c.argb.assign(static_cast<std::size_t>(c.width * c.height), 0);
+  auto put = [&](int x, int y, std::uint32_t v) { c.argb[static_cast<std::size_t>(y * c.width + x)] = v; };
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x <= y / 1 && x < 12; ++x) put(x, y, (x == 0 || x == y || y == 16 || x == 11) ? black : white);
+  for (int y = 17; y < 27; ++y)
+    for (int x = 9; x < 23; ++x) put(x, y, (x == 9 || x == 22 || y == 17 || y == 26) ? black : white);
+  if (effect & DROPEFFECT_COPY) {
+    for (int i = 12; i < 20; ++i) put(i, 21, black), put(i, 22, black), put(15, i + 6 - 1, black), put(16, i + 6 - 1, black);
+  } else if (effect & DROPEFFECT_LINK) {
+    for (int i = 0; i < 7; ++i) put(12 + i, 24 - i, black), put(13 + i, 24 - i, black);
+    put(18, 19, black), put(17, 19, black), put(19, 20, black), put(19, 21, black);
+  }
+  return c;
+}
+
+void ShowDragCursor(DWORD effect) {
+  auto& backend = winsys::CurrentBackend();
+  if (effect & DROPEFFECT_MOVE) backend.SetCursorImage(winsys::kDragMoveCursor, DragCursor(DROPEFFECT_MOVE));
+  else if (effect & DROPEFFECT_COPY) backend.SetCursorImage(winsys::kDragCopyCursor, DragCursor(DROPEFFECT_COPY));
+  else if (effect & DROPEFFECT_LINK) backend.SetCursorImage(winsys::kDragLinkCursor, DragCursor(DROPEFFECT_LINK));
+  else backend.SetCursorShape(winsys::CursorShape::No);
+}
+
+// The enumerator of a fixed list of formats.
+class FormatList : public TInterfacedObject, public IEnumFORMATETC {
+ public:
+  FormatList(std::vector<FORMATETC> formats, ULONG pos = 0) : formats_(std::move(formats)), pos_(pos) {}
+  HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
+    ULONG n = 0;
+    while (n < count && pos_ < formats_.size()) out[n++] = formats_[pos_++];
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG count) override {
+    pos_ += count;
+    if (pos_ > formats_.size()) {
+      pos_ = static_cast<ULONG>(formats_.size());
+      return S_FALSE;
+    }
+    return S_OK;
+  }
+  HRESULT Reset() override {
+    pos_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(OlePtr<IEnumFORMATETC>* out) override {
+    if (!out) return E_INVALIDARG;
+    *out = new FormatList(formats_, pos_);
+    return S_OK;
+  }
+
+ private:
+  std::vector<FORMATETC> formats_;
+  ULONG pos_;
+};
+
+// What another program dropped, as blocks by format.
+class DesktopData : public TInterfacedObject, public IDataObject {
+ public:
+  explicit DesktopData(std::map<CLIPFORMAT, std::vector<char>> blocks) : blocks_(std::move(blocks)) {}
+  HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override {
+    if (!medium) return E_INVALIDARG;
+    HRESULT hr = QueryGetData(format);
+    if (hr != S_OK) return hr;
+    const auto& bytes = blocks_.at(format->cfFormat);
+    HANDLE h = GlobalAlloc(GHND | GMEM_SHARE, bytes.size());
+    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = h;
+    medium->pUnkForRelease.reset();
+    return S_OK;
+  }
+  HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
+  HRESULT QueryGetData(const FORMATETC* format) override {
+    if (!format || format->dwAspect != DVASPECT_CONTENT || !(format->tymed & TYMED_HGLOBAL) ||
+        !blocks_.count(format->cfFormat))
+      return DV_E_FORMATETC;
+    return S_OK;
+  }
+  HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC* out) override {
+    if (out) out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT SetData(const FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD direction, OlePtr<IEnumFORMATETC>* out) override {
+    if (!out) return E_INVALIDARG;
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    std::vector<FORMATETC> list;
+    for (const auto& [format, bytes] : blocks_) list.push_back(FORMATETC{format});
+    *out = new FormatList(std::move(list));
+    return S_OK;
+  }
+  HRESULT DAdvise(const FORMATETC*, DWORD, IUnknown*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT EnumDAdvise(OlePtr<IUnknown>*) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  std::map<CLIPFORMAT, std::vector<char>> blocks_;
+};
+
+}  // namespace
+
+void ReleaseStgMedium(STGMEDIUM* medium) {
+  if (!medium) return;
+  if (medium->tymed == TYMED_HGLOBAL && !medium->pUnkForRelease) GlobalFree(medium->hGlobal);
+  medium->pUnkForRelease.reset();
+  medium->hGlobal = nullptr;
+  medium->tymed = TYMED_NULL;
+}
+
+HRESULT OleInitialize(void*) { return OleCount()++ == 0 ? S_OK : S_FALSE; }
+
+void OleUninitialize() {
+  if (OleCount() > 0) --OleCount();
+}
+
+HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target) {
+  if (OleCount() == 0) return CO_E_NOTINITIALIZED;
+  if (!target) return E_INVALIDARG;
+  if (!IsWindow(hwnd)) return DRAGDROP_E_INVALIDHWND;
+  if (Targets().count(hwnd)) return DRAGDROP_E_ALREADYREGISTERED;
+  Targets()[hwnd] = target;
+  return S_OK;
+}
+
+HRESULT RevokeDragDrop(HWND hwnd) {
+  if (!IsWindow(hwnd)) return DRAGDROP_E_INVALIDHWND;
+  auto it = Targets().find(hwnd);
+  if (it == Targets().end()) return DRAGDROP_E_NOTREGISTERED;
+  OlePtr<IDropTarget> keep = it->second;  // the target may unregister others as it goes
+  Targets().erase(it);
+  return S_OK;
+}
+
+namespace winsys::detail {
+void ForgetDropTarget(HWND hwnd) {
+  if (auto it = Targets().find(hwnd); it != Targets().end()) {
+    OlePtr<IDropTarget> keep = it->second;
+    Targets().erase(it);
+  }
+}
+}  // namespace winsys::detail
+
+HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, DWORD* effect) {
+  if (!dataIn || !sourceIn || !effect) return E_INVALIDARG;
+  auto& st = S();
+  if (st.drag.active) return E_UNEXPECTED;
+  OlePtr<IDataObject> data(dataIn);
+  OlePtr<IDropSource> source(sourceIn);
+  st.drag = DragTrack();
+  st.drag.active = true;
+  st.drag.moved = true;
+  HWND hadCapture = st.capture;
+  auto& backend = winsys::CurrentBackend();
+  backend.CaptureMouse(true);
+  HWND targetWnd = nullptr;
+  OlePtr<IDropTarget> target;
+  struct End {
+    HWND hadCapture;
+    ~End() {
+      auto& s = S();
+      s.drag = DragTrack();
+      winsys::CurrentBackend().CaptureMouse(hadCapture != nullptr);
+      HCURSOR c = s.cursor;
+      s.cursor = nullptr;
+      SetCursor(c);  // the window's own cursor again
+    }
+  } end{hadCapture};
+  DWORD current = DROPEFFECT_NONE;
+  DWORD lastKeys = static_cast<DWORD>(MouseKeyFlags());
+  for (;;) {
+    const DWORD keys = static_cast<DWORD>(MouseKeyFlags());
+    const BOOL escape = st.drag.escape ? TRUE : FALSE;
+    st.drag.escape = false;
+    const HRESULT q = source->QueryContinueDrag(escape, keys);
+    const POINT pt = st.cursorPos;
+    if (q == DRAGDROP_S_DROP) {
+      if (target && current != DROPEFFECT_NONE) {
+        DWORD e = okEffects;
+        target->Drop(data.get(), keys, pt, &e);
+        current = e & okEffects;
+      } else {
+        if (target) target->DragLeave();
+        current = DROPEFFECT_NONE;
+      }
+      *effect = current;
+      return DRAGDROP_S_DROP;
+    }
+    if (q != S_OK) {
+      if (target) target->DragLeave();
+      *effect = DROPEFFECT_NONE;
+      return q == DRAGDROP_S_CANCEL ? DRAGDROP_S_CANCEL : q;
+    }
+    if (st.drag.moved || keys != lastKeys) {
+      st.drag.moved = false;
+      lastKeys = keys;
+      auto [w, t] = TargetAt(pt);
+      DWORD e = okEffects;
+      if (w != targetWnd || !(t == target)) {
+        if (target) target->DragLeave();
+        targetWnd = w;
+        target = t;
+        if (target) {
+          target->DragEnter(data.get(), keys, pt, &e);
+          current = e & okEffects;
+        } else {
+          current = DROPEFFECT_NONE;
+        }
+      } else if (target) {
+        target->DragOver(keys, pt, &e);
+        current = e & okEffects;
+      }
+      if (source->GiveFeedback(current) == DRAGDROP_S_USEDEFAULTCURSORS) ShowDragCursor(current);
+      continue;
+    }
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
+        if (target) target->DragLeave();
+        *effect = DROPEFFECT_NONE;
+        return DRAGDROP_S_CANCEL;
+      }
+      // Input queued before the drag began belongs to no one now.
+      const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                         (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+      if (!input) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    } else {
+      WaitMessage();
+    }
+  }
+}
+
+namespace winsys {
+
+OlePtr<IDropTarget> RegisteredDropTarget(HWND hwnd) {
+  auto it = Targets().find(hwnd);
+  return it == Targets().end() ? OlePtr<IDropTarget>() : it->second;
+}
+
+bool Dragging() { return S().drag.active; }
+
+OlePtr<IDataObject> CreateDesktopDropData(const std::vector<std::string>& filesUtf8, const std::string& textUtf8) {
+  std::map<CLIPFORMAT, std::vector<char>> blocks;
+  if (!filesUtf8.empty()) {
+    DROPFILES header;
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::u16string names;
+    for (const auto& f : filesUtf8) {
+      names += Utf8ToWide(f);
+      names += u'\0';
+    }
+    names += u'\0';
+    std::vector<char> bytes(sizeof(DROPFILES) + names.size() * 2);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, names.data(), names.size() * 2);
+    blocks[CF_HDROP] = std::move(bytes);
+  } else if (!textUtf8.empty()) {
+    AnsiString ansi = Utf8ToAnsi(textUtf8);
+    blocks[CF_TEXT] = std::vector<char>(ansi.begin(), ansi.end());
+    blocks[CF_TEXT].push_back(0);
+    WideString wide = Utf8ToWide(textUtf8);
+    std::vector<char> w((wide.size() + 1) * 2, 0);
+    std::memcpy(w.data(), wide.data(), wide.size() * 2);
+    blocks[CF_UNICODETEXT] = std::move(w);
+  }
+  return OlePtr<IDataObject>(new DesktopData(std::move(blocks)));
+}
+
+// Another program dropped: it told us nothing while it dragged, so the target gets the whole drag
+// at once, as a copy.
+void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8) {
+  if (filesUtf8.empty() && textUtf8.empty()) return;
+  S().cursorPos = screenPt;
+  auto [w, target] = TargetAt(screenPt);
+  if (!target) return;
+  OlePtr<IDataObject> data = CreateDesktopDropData(filesUtf8, textUtf8);
+  const DWORD keys = static_cast<DWORD>(MouseKeyFlags()) & ~static_cast<DWORD>(MK_LBUTTON);
+  DWORD e = DROPEFFECT_COPY;
+  target->DragEnter(data.get(), keys, screenPt, &e);
+  if (e == DROPEFFECT_NONE) {
+    target->DragLeave();
+    return;
+  }
+  e = DROPEFFECT_COPY;
+  target->DragOver(keys, screenPt, &e);
+  if (e == DROPEFFECT_NONE) {
+    target->DragLeave();
+    return;
+  }
+  e = DROPEFFECT_COPY;
+  target->Drop(data.get(), keys, screenPt, &e);
+}
+
+}  // namespace winsys
