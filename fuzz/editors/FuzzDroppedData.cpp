@@ -1,0 +1,102 @@
+// What a drop hands the grid and the edit: a CF_HDROP file list, a text block, a column integer or a
+// rich text, read through the drop layer's reader. Whatever the block holds, nothing is read past it
+// and the names and texts come back without zero bytes.
+// Input: the kind in the first byte (0 files, 1 text, 2 column, 3 rich text), then the block.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "widgets/gridservices/AsgDragDrop.h"
+
+namespace {
+
+// A dropped object holding one block.
+class OneBlock : public TInterfacedObject, public IDataObject {
+ public:
+  OneBlock(CLIPFORMAT Format, std::string Bytes) : format_(Format), bytes_(std::move(Bytes)) {}
+  HRESULT GetData(const FORMATETC* f, STGMEDIUM* m) override {
+    if (QueryGetData(f) != S_OK) return DV_E_FORMATETC;
+    m->hGlobal = GlobalAlloc(GHND, bytes_.size());
+    if (!bytes_.empty()) std::memcpy(GlobalLock(m->hGlobal), bytes_.data(), bytes_.size());
+    m->tymed = TYMED_HGLOBAL;
+    return S_OK;
+  }
+  HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(const FORMATETC* f) override { return f->cfFormat == format_ ? S_OK : DV_E_FORMATETC; }
+  HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(const FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD, OlePtr<IEnumFORMATETC>* out) override {
+    *out = new Enum(format_);
+    return S_OK;
+  }
+  HRESULT DAdvise(const FORMATETC*, DWORD, IUnknown*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT EnumDAdvise(OlePtr<IUnknown>*) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  class Enum : public TInterfacedObject, public IEnumFORMATETC {
+   public:
+    explicit Enum(CLIPFORMAT f) : f_(f) {}
+    HRESULT Next(ULONG n, FORMATETC* out, ULONG* got) override {
+      ULONG k = 0;
+      if (n > 0 && !done_) {
+        out[0] = FORMATETC{f_};
+        done_ = true;
+        k = 1;
+      }
+      if (got) *got = k;
+      return k == n ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG) override { return S_FALSE; }
+    HRESULT Reset() override {
+      done_ = false;
+      return S_OK;
+    }
+    HRESULT Clone(OlePtr<IEnumFORMATETC>*) override { return E_NOTIMPL; }
+
+   private:
+    CLIPFORMAT f_;
+    bool done_ = false;
+  };
+  CLIPFORMAT format_;
+  std::string bytes_;
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const std::string block(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const CLIPFORMAT formats[] = {CF_HDROP, CF_TEXT, asgdd::Unit().ColFormat(), asgdd::Unit().RTFFormat()};
+  const CLIPFORMAT format = formats[data[0] & 3];
+  asgdd::SetRTFAware(data[0] & 4);
+  OlePtr<IDataObject> object(new OneBlock(format, block));
+  asgdd::TEnumFormats reader(object.get());
+  if (reader.HasFile()) {
+    TStringList files;
+    reader.SomeFiles(files);
+    for (int i = 0; i < files.Count(); ++i) {
+      Check(!files[i].empty());
+      Check(files[i].find('\0') == AnsiString::npos);
+    }
+  }
+  const AnsiString text = reader.Text(), rtf = reader.RTF();
+  Check(text.size() <= block.size() && rtf.size() <= block.size());
+  Check(text.find('\0') == AnsiString::npos);
+  const int col = reader.Col();
+  Check(format == formats[2] || col == -1);
+  // A target takes the drop whatever it carries.
+  OlePtr<asgdd::TASGDropTarget> target(new asgdd::TASGDropTarget);
+  target->FAcceptCols = true;
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(object.get(), MK_LBUTTON, POINT(), &effect);
+  target->DragOver(MK_LBUTTON, POINT(), &effect);
+  target->Drop(object.get(), 0, POINT(), &effect);
+  return 0;
+}
