@@ -643,7 +643,17 @@ void TAdvStringGrid::WMLButtonUp(TMessage& Message) {
   const TRect cellR = CellRect(ACol, ARow);
   if (ARow == 0 && opts.Contains(goColSizing) && Near(X, cellR, 4)) return;
   if (X > cellR.right - 16 && (FControlLook->GetFixedDropDownButton() || GetFilter(ACol))) return;
-  // Left for the sorting issue: the header click sorts here (OnCanSort, the sort, OnClickSort).
+  // A header click sorts when the press was in the sort row too and not on the cell's check box.
+  const int sortRow = FSortSettings->GetRow();
+  int downCol = -1, downRow = -1;
+  MouseToCell(FMouseDownPoint.x, FMouseDownPoint.y, downCol, downRow);
+  if (ARow != sortRow || downRow != sortRow || FixedRows() <= 0 || !FSortSettings->GetShow() || RowCount() <= 2)
+    return;
+  const int rc = ACol >= FixedCols() || FSortSettings->GetFixedCols() ? RemapCol(ACol) : ACol;
+  if (HasCheckBox(rc, ARow) && IsInCheckBox(rc, ARow, X, Y)) return;
+  ClickSort(rc, shift);
+  // A refused sort leaves its header as it was drawn at the press.
+  RepaintCell(ACol, sortRow);
 }
 
 // ---- double click ------------------------------------------------------------------------------------

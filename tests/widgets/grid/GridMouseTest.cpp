@@ -107,6 +107,49 @@ TEST_F(GridMouse, OneClickFiresOnClickOnceAtThePressWithEditingAndAtTheReleaseWi
   }
 }
 
+// A click on the sort row's header sorts by its column after the click's own events; a press that
+// ends elsewhere, or a sort the handler refuses, changes nothing.
+TEST_F(GridMouse, AHeaderClickSortsByItsColumnAfterTheClickEvents) {
+  NewMouseGrid(4, 6);
+  const char* values[] = {"30", "5", "200", "17", "1"};
+  for (int r = 1; r <= 5; ++r) g->SetCells(2, r, values[r - 1]);
+  g->GetSortSettings()->SetShow(true);
+  auto column = [&] {
+    std::vector<std::string> v;
+    for (int r = 1; r <= 5; ++r) v.push_back(g->Cells(2, r).c_str());
+    return v;
+  };
+  const std::vector<std::string> unsorted = column();
+  LogClicks();
+  bool allow = true;
+  g->OnCanSort = [&](TObject*, int c, bool& doSort) {
+    Log("CanSort", c, 0);
+    doSort = allow;
+  };
+  g->OnClickSort = [&](TObject*, int c) { Log("ClickSort", c, 0); };
+
+  // Pressed on the header, released on a cell: no sort.
+  winsys::AdvanceClock(1000);
+  Down(At(2, 0));
+  Up(At(2, 2));
+  EXPECT_EQ(column(), unsorted);
+
+  allow = false;
+  log.clear();
+  ClickWith(At(2, 0));
+  EXPECT_EQ(log.back(), "CanSort 2,0");
+  EXPECT_EQ(column(), unsorted);
+
+  allow = true;
+  log.clear();
+  ClickWith(At(2, 0));
+  EXPECT_EQ(log, (std::vector<std::string>{"CanClickCell 2,0", "MouseDown", "ClickCell 2,0", "Click", "MouseUp",
+                                           "CanSort 2,0", "ClickSort 2,0"}));
+  EXPECT_EQ(column(), (std::vector<std::string>{"1", "5", "17", "30", "200"}));
+  ClickWith(At(2, 0));
+  EXPECT_EQ(column(), (std::vector<std::string>{"200", "30", "17", "5", "1"}));
+}
+
 TEST_F(GridMouse, ARefusedOnCanClickCellEndsThePress) {
   NewMouseGrid();
   LogClicks();
