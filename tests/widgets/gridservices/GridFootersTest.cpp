@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/Hints.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/winsys/WinSysControl.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "widgets/grid/AdvGridButton.h"
@@ -633,19 +634,19 @@ TEST_F(FootersTest, ShowcasePictures) {
     g->SetDefaultColWidth(100);
     g->SetBounds(10, top, 520, h);
     const char* names[] = {"Резервуар 1", "Резервуар 2", "Резервуар 3", "Резервуар 4"};
-    g->SetCells(0, 0, "Канал");
-    g->SetCells(1, 0, "Уровень");
-    g->SetCells(2, 0, "Объём");
-    g->SetCells(3, 0, "Масса");
-    g->SetCells(4, 0, "Темп.");
+    g->SetCells(0, 0, Utf8ToAnsi("Канал"));
+    g->SetCells(1, 0, Utf8ToAnsi("Уровень"));
+    g->SetCells(2, 0, Utf8ToAnsi("Объём"));
+    g->SetCells(3, 0, Utf8ToAnsi("Масса"));
+    g->SetCells(4, 0, Utf8ToAnsi("Темп."));
     for (int r = 1; r < 5; ++r) {
-      g->SetCells(0, r, names[r - 1]);
+      g->SetCells(0, r, Utf8ToAnsi(names[r - 1]));
       g->SetCells(1, r, std::to_string(1200 + r * 37));
       g->SetCells(2, r, std::to_string(48 + r * 3) + ".5");
       g->SetCells(3, r, std::to_string(40 + r * 2) + ".1");
       g->SetCells(4, r, std::to_string(14 + r));
     }
-    g->SetCells(0, 5, "Итого");
+    g->SetCells(0, 5, Utf8ToAnsi("Итого"));
     g->SetCells(2, 5, "209.0");
     g->SetCells(3, 5, "180.4");
     return g;
@@ -663,7 +664,7 @@ TEST_F(FootersTest, ShowcasePictures) {
   column->FocusCell(1, 2);
   auto* custom = grid(540, 150);
   custom->GetFloatingFooter()->SetFooterStyle(fsCustomPreview);
-  custom->GetFloatingFooter()->SetCustomTemplate("<b><#0></b>: уровень <#1> мм, объём <i><#2></i> м3");
+  custom->GetFloatingFooter()->SetCustomTemplate(Utf8ToAnsi("<b><#0></b>: уровень <#1> мм, объём <i><#2></i> м3"));
   custom->GetFloatingFooter()->SetVisible(true);
   custom->FocusCell(1, 3);
   form->Show();
