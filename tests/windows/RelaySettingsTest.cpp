@@ -80,17 +80,6 @@ const char kDefaultFile[] =
 
 class RelayWindow : public WindowsTest {
  protected:
-  void SetUp() override {
-    WindowsTest::SetUp();
-    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
-      messages.push_back({text, caption, kind});
-      if (kind != MsgKindQuestion) return MsgResultOk;
-      if (answers.empty()) return MsgResultNo;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-  }
   std::string Folder() const { return work_ + "/Служебные/Константы БО"; }
   std::string Path() const { return Folder() + "/RelaySettings.tbl"; }
   void Write(const std::string& bytes) {
@@ -120,7 +109,6 @@ class RelayWindow : public WindowsTest {
     for (const char* t : texts) out.push_back(A(t));
     return out;
   }
-  std::deque<int> answers;
 };
 
 TEST_F(RelayWindow, AMissingFileAcceptedAsDefaultIsWrittenAsOnWindows) {

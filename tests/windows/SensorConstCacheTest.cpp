@@ -79,14 +79,6 @@ class ConstFiles : public WindowsTest {
     ::mkdir(work_.c_str(), 0755);
     SetWorkingFolder(work_);
     SensorConstCache.Clear();
-    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
-      messages.push_back({text, caption, kind});
-      if (kind != MsgKindQuestion) return MsgResultOk;
-      if (answers.empty()) return MsgResultNo;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
     StartConsole();
   }
   void TearDown() override {
@@ -110,7 +102,6 @@ class ConstFiles : public WindowsTest {
   }
   bool Exists(const char* relative) const { return ::access(Path(relative).c_str(), F_OK) == 0; }
 
-  std::deque<int> answers;
   std::string saved_, work_;
 };
 

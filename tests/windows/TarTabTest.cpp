@@ -77,17 +77,6 @@ TEST(TarTableFile, TheWireImageCarriesTheMarkerAndLow16Bits) {
 
 class TarTabWindow : public WindowsTest {
  protected:
-  void SetUp() override {
-    WindowsTest::SetUp();
-    MessageDialogHook = [this](const AnsiString& text, const AnsiString& caption, int kind) -> int {
-      messages.push_back({text, caption, kind});
-      if (kind != MsgKindQuestion) return MsgResultOk;
-      if (answers.empty()) return MsgResultNo;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-  }
   std::string Folder() const { return work_ + "/Служебные/Градуировочные таблицы"; }
   std::string Path(const std::string& name) const { return Folder() + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) {
@@ -125,7 +114,6 @@ class TarTabWindow : public WindowsTest {
     for (int row = first; row <= last; ++row) out.push_back(TarTabForm->TableGrid(table)->Cells(col, row));
     return out;
   }
-  std::deque<int> answers;
 };
 
 TEST_F(TarTabWindow, AMissingFileIsOfferedWithTheDefaultTable) {
