@@ -194,17 +194,26 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
   backend.CaptureMouse(true);
   HWND targetWnd = nullptr;
   OlePtr<IDropTarget> target;
+  // Targets hear from the drag every 50 ms while the mouse rests too, so they can scroll.
+  const UINT_PTR repeat = SetInternalTimer(50, [] {
+    S().drag.moved = true;
+    ++S().newSerial;
+  });
   struct End {
     HWND hadCapture;
+    UINT_PTR repeat;
     ~End() {
       auto& s = S();
+      KillInternalTimer(repeat);
       s.drag = DragTrack();
+      // The press that began the drag was no click: the next press starts a new click sequence.
+      s.lastClick.hwnd = nullptr;
       winsys::CurrentBackend().CaptureMouse(hadCapture != nullptr);
       HCURSOR c = s.cursor;
       s.cursor = nullptr;
       SetCursor(c);  // the window's own cursor again
     }
-  } end{hadCapture};
+  } end{hadCapture, repeat};
   DWORD current = DROPEFFECT_NONE;
   DWORD lastKeys = static_cast<DWORD>(MouseKeyFlags());
   for (;;) {

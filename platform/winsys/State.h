@@ -134,7 +134,7 @@ struct CaretState {
 // A drag of DoDragDrop: mouse and keys go to it instead of the windows.
 struct DragTrack {
   bool active = false;
-  bool moved = false;   // the mouse moved since the drag last looked
+  bool moved = false;   // the mouse moved (or the 50 ms repeat came) since the drag last looked
   bool escape = false;  // Esc went down since the drag last looked
 };
 

@@ -81,6 +81,8 @@ void TAdvEdit::CreateWnd() {
   // when it is set.
   SetAlignment(FEditAlign == advedit::eaRight ? taRightJustify : FEditAlign == advedit::eaCenter ? taCenter : taLeftJustify);
   SetFlatRect(FFlat);
+  // A window made again takes the drop target its predecessor had.
+  if (FOleDropTarget && !FOleDropTargetAssigned) SetOleDropTarget(true);
 }
 
 void TAdvEdit::NudgeWidth() {
@@ -125,6 +127,16 @@ void TAdvEdit::SetCanUndo(bool Value) {
 }
 
 void TAdvEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A press inside the selection may start a drag: the selection stays until the mouse moves or
+  // the button comes up.
+  if (Button == mbLeft && FOleDropSource && !FLinkLook && !Shift.Contains(ssDouble) && GetSelLength() > 0 &&
+      Focused()) {
+    const int at = CharFromPos(TPoint(X, Y));
+    if (at >= GetSelStart() && at <= GetSelStart() + GetSelLength()) {
+      FButtonDown = true;
+      return;
+    }
+  }
   TCustomEdit::MouseDown(Button, Shift, X, Y);
   if (Button == mbLeft && FLinkLook && FShowURL && Focused()) {
     bool show = true;

@@ -34,6 +34,12 @@
 // - Persistence: the value (and the lookup history) are read from an INI file or the settings
 //   store after the form is read and written when the window goes; the default INI file is
 //   "<program>.INI" in the settings folder. Stored values pass the type's rules when loaded.
+// - Drag and drop (AdvEditOle.cpp): with OleDropSource a press inside the focused edit's selection
+//   waits; a move drags the selected text out (copy and move offered), and a move the target took
+//   deletes the selection; a release without a move places the caret there. With OleDropTarget
+//   dragged text drops in at the character under the mouse, its first line only, a drop caret
+//   following the mouse meanwhile; within the same edit the text moves (copies with Ctrl), and a
+//   drop onto the selection it came from changes nothing.
 #include <memory>
 
 #include "platform/forms/Hints.h"
@@ -264,6 +270,23 @@ class TAdvEdit : public TCustomEdit {
   virtual bool DoValidate(const AnsiString& Value);
   virtual void ValidateEvent(const AnsiString& Value, bool& IsValid);
 
+  // ---- drag and drop (AdvEditOle.cpp) ----
+  bool GetOleDropSource() const { return FOleDropSource; }
+  void SetOleDropSource(bool Value) { FOleDropSource = Value; }
+  bool GetOleDropTarget() const { return FOleDropTarget; }
+  void SetOleDropTarget(bool Value);
+  bool OleDropTargetRegistered() const { return FOleDropTargetAssigned; }
+  bool IsDragSource() const { return FIsDragSource; }
+  bool DragPending() const { return FButtonDown; }
+  // Where the drop caret is drawn, (-1, -1) when it is not.
+  TPoint DropCaret() const { return FDropCaret; }
+  void InvalidateCaret(TPoint Pt);
+  void EraseCaret();
+  void DrawCaretByCursor();
+  void SetCaretByCursor();
+  // The character under the mouse cursor.
+  int CharAtCursor();
+
   // ---- appearance, focus look and label ----
   void Init();
   bool GetFlat() const { return FFlat; }
@@ -407,6 +430,8 @@ class TAdvEdit : public TCustomEdit {
   RK4T_PROPERTY(ShowModified).Default(false);
   RK4T_PROPERTY(ModifiedColor).Default(clHighlight);
   RK4T_PROPERTY(ShowURL).Default(false);
+  RK4T_PROPERTY(OleDropSource).Default(false);
+  RK4T_PROPERTY(OleDropTarget).Default(false);
   RK4T_PROPERTY(URLColor).Default(clBlue);
   RK4T_PROPERTY(EmptyText);
   RK4T_PROPERTY(Transparent).Default(false);
@@ -446,6 +471,9 @@ class TAdvEdit : public TCustomEdit {
   void Dispatch(TMessage& Message) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DestroyWnd() override;
 
   // The steps of the messages, in the order of their handling.
   void WMChar(TMessage& Message);
@@ -547,4 +575,11 @@ class TAdvEdit : public TCustomEdit {
   AnsiString FValidChars;
   bool FBlockChange = false;
   bool FAllowNumericNullValue = false;
+  bool FOleDropSource = false, FOleDropTarget = false;
+  bool FOleDropTargetAssigned = false;  // the target is registered for the window
+  bool FIsDragSource = false;           // a drag from this edit runs
+  bool FButtonDown = false;             // a press inside the selection waits for a move
+  bool FDroppedOnSelection = false;     // the running drag came back onto its own selection
+  TPoint FDropCaret = TPoint(-1, -1);
+  friend class TEditDropTarget;
 };

@@ -461,6 +461,11 @@ void TAdvEdit::DrawErrorLines(TCanvas* Canvas, int Pos, int Len) {
 void TAdvEdit::Paint() {
   TCustomEdit::Paint();
   TCanvas* c = Canvas();
+  if (FDropCaret.x >= 0) {
+    c->Font()->Assign(GetFont());
+    c->Brush()->SetColor(GetFont()->GetColor());
+    c->FillRect(TRect(FDropCaret.x, FDropCaret.y, FDropCaret.x + 1, FDropCaret.y + c->TextHeight("Xy")));
+  }
   if (FFlat) {
     if (FFocusBorder) {
       DrawControlBorder(c->Handle());

@@ -173,10 +173,31 @@ TEST_F(DragDropTest, EscCancelsLeavingTheTargetAndTimersRunMeanwhile) {
   EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_MOVE, &effect), DRAGDROP_S_CANCEL);
   EXPECT_EQ(effect, DROPEFFECT_NONE);
   EXPECT_EQ(ticks, 2);
-  EXPECT_EQ(t->Names(), "enter over leave");
+  // The move, then the target hears again every 50 ms while the mouse rests (at 50, 100 and 150;
+  // the Esc came with the window's timer at 200).
+  EXPECT_EQ(t->Names(), "enter over over over over leave");
+  EXPECT_EQ(t->calls[4].pt, POINT(20, 20));
   ASSERT_FALSE(source->queries.empty());
   EXPECT_TRUE(source->queries.back().first);
   EXPECT_EQ(Backend().Cursor(), winsys::CursorShape::Arrow);
+}
+
+TEST_F(DragDropTest, APressRightAfterADragIsNoDoubleClick) {
+  HWND a = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE, 0, "RecorderDbl");
+  OlePtr<RecordingTarget> t(new RecordingTarget);
+  ASSERT_EQ(RegisterDragDrop(a, t.get()), S_OK);
+  OlePtr<IDataObject> data = winsys::CreateDesktopDropData({}, "x");
+  OlePtr<RecordingSource> source(new RecordingSource);
+  for (int i = 0; i < 2; ++i) {
+    winsys::headless::MouseDown(a, POINT(10, 10));
+    Backend().QueueInput([] { Move(POINT(12, 10)); });
+    Backend().QueueInput([] { Release(POINT(10, 10)); });
+    DWORD effect = 0;
+    EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
+  }
+  // Both presses at one place within the double-click time: the drag ended the first one's sequence.
+  EXPECT_EQ(Of(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_TRUE(Of(WM_LBUTTONDBLCLK).empty());
 }
 
 TEST_F(DragDropTest, CursorsShowTheEffectAndADropOverNothingHasNone) {
