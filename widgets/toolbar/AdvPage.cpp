@@ -3,7 +3,9 @@
 #include "platform/classes/Filer.h"
 #include "widgets/controls/OfficeDrawing.h"
 #include "widgets/drawing/AdvGDIP.h"
+#include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
+#include "widgets/toolbar/ToolBarDrawing.h"
 #include "widgets/toolbar/VistaButton.h"
 
 using namespace advtoolbar;
@@ -143,12 +145,17 @@ void TAdvPageScrollButton::Paint() {
 
 // ---- page ------------------------------------------------------------------------------------------
 
-TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(std::make_unique<TAdvHintInfo>()) {
+TAdvPage::TAdvPage(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FOfficeHint(std::make_unique<TAdvHintInfo>()),
+      FToolBars(std::make_unique<TDbgList>()),
+      FScroller(std::make_unique<TATBTabScroller>()) {
   TControlStyle style = ControlStyle();
   style.Include(csAcceptsControls);
   style.Exclude(csOpaque);
   SetControlStyle(style);
   SetDoubleBuffered(true);
+  FLastWidth = Width();
 }
 
 TAdvPage::~TAdvPage() {
@@ -162,6 +169,100 @@ void TAdvPage::SetAdvToolBarPager(TAdvToolBarPager* Value) {
   if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
   SetParent(Value);
   if (Value) Value->AddAdvPage(this);
+}
+
+void TAdvPage::SetParent(TWinControl* AParent) {
+  if (dynamic_cast<TAdvDockPanel*>(AParent) || dynamic_cast<TAdvCustomToolBar*>(AParent)) throw Exception("Invalid Parent");
+  auto* page = dynamic_cast<TAdvPage*>(AParent);
+  auto* pagerParent = dynamic_cast<TAdvToolBarPager*>(AParent);
+  if ((page || pagerParent) && !FParentChanging) {
+    TAdvToolBarPager* p = page ? page->GetAdvToolBarPager() : pagerParent;
+    if (FAdvToolBarPager && p) {
+      if (p != FAdvToolBarPager) {
+        FParentChanging = true;
+        try {
+          SetAdvToolBarPager(p);
+        } catch (...) {
+          FParentChanging = false;
+          throw;
+        }
+        FParentChanging = false;
+        if (p != FAdvToolBarPager) throw Exception("Invalid Parent");
+      }
+      if (page) {
+        // A page dropped onto another page takes that page's place.
+        const int i = p->IndexOfPage(this), j = p->IndexOfPage(page), n = p->GetAdvToolBarPageCount();
+        if (i < 0 || i >= n || j < 0 || j >= n)
+          throw Exception("Invalid Parent " + AnsiString(std::to_string(i)) + ":" + AnsiString(std::to_string(j)));
+        p->MoveAdvPage(i, j);
+      }
+      AParent = p;
+      p->Invalidate();
+      Invalidate();
+    }
+  }
+  TCustomControl::SetParent(AParent);
+}
+
+void TAdvPage::SetAutoPosition(bool Value) {
+  if (Value == FAutoPosition) return;
+  FAutoPosition = Value;
+  UpdateAdvToolBarsPosition();
+}
+
+void TAdvPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (AWidth != Width()) FLastWidth = Width();
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  UpdateAdvToolBarsPosition();
+}
+
+void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  UpdateAdvToolBarsPosition();
+}
+
+void TAdvPage::Loaded() {
+  TCustomControl::Loaded();
+  FToolBars->Clear();
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i));
+    if (!bar) continue;
+    int at = FToolBars->Count();
+    for (int j = 0; j < FToolBars->Count(); ++j)
+      if (static_cast<TControl*>(FToolBars->Get(j))->Left() > bar->Left()) {
+        at = j;
+        break;
+      }
+    FToolBars->Insert(at, bar);
+  }
+  UpdateAdvToolBarsPosition();
+  UpdateAllToolBars();
+}
+
+void TAdvPage::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_CONTROLCHANGE: {
+      TCustomControl::Dispatch(Message);
+      auto* control = reinterpret_cast<TControl*>(Message.WParam);
+      if (Message.LParam) {
+        if (auto* bar = dynamic_cast<TAdvToolBar*>(control)) AddAdvToolBar(bar);
+        return;
+      }
+      // Leaving this page already, maybe in its destructor (no longer a toolbar by type).
+      for (int i = 0; i < FToolBars->Count(); ++i)
+        if (static_cast<TControl*>(static_cast<TAdvToolBar*>(FToolBars->Get(i))) == control) FToolBars->Delete(i--);
+      return;
+    }
+    case WM_SIZE:
+      TCustomControl::Dispatch(Message);
+      if (FLastWidth != Width()) {
+        if (Width() < FLastWidth) DecreaseToolBarSize();
+        else IncreaseToolBarSize();
+      }
+      InitializeScroller();
+      return;
+    default: TCustomControl::Dispatch(Message);
+  }
 }
 
 void TAdvPage::ReadState(TReader* Reader) {
@@ -215,6 +316,9 @@ void TAdvPage::SetTabEnabled(bool Value) {
 void TAdvPage::SetTabVisible(bool Value) {
   if (Value == FTabVisible) return;
   FTabVisible = Value;
+  if (!Value)
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i))) bar->HideCompactWindow();
   if (FAdvToolBarPager) {
     FAdvToolBarPager->UpdateTabSizes();
     FAdvToolBarPager->InitializeScroller();
@@ -253,6 +357,61 @@ TGDIPPicture* TAdvPage::HostOptionPicture(bool Enabled) const {
   if (!FAdvToolBarPager) return nullptr;
   TGDIPPicture* disabled = FAdvToolBarPager->GetOptionDisabledPicture();
   return !Enabled && !disabled->GetEmpty() ? disabled : FAdvToolBarPager->GetOptionPicture();
+}
+
+// ---- painting --------------------------------------------------------------------------------------
+
+void TAdvPage::Paint() {
+  TCustomAdvToolBarStyler* s = FAdvToolBarPager ? FAdvToolBarPager->CurrentStyler() : nullptr;
+  if (!s) return;
+  if (GetColor() != s->GetPageAppearance()->GetColor()) SetColor(s->GetPageAppearance()->GetColor());
+  const bool active = FAdvToolBarPager->GetActivePage() == this;
+  const int group = FAdvToolBarPager->GroupOfTab(GetPageIndex());
+  TVistaBackground* look = active && group >= 0 ? FAdvToolBarPager->GroupAppearanceOf(group)->GetPageAppearance()
+                                                : s->GetPageAppearance();
+  TCanvas* c = Canvas();
+  const TRect r = GetClientRect();
+  TBitmap bmp;
+  bmp.SetSize(r.Width(), r.Height());
+  DrawVistaGradient(bmp.Canvas(), TRect(0, 0, r.Width(), r.Height()), look->GetColor(), look->GetColorTo(),
+                    look->GetColorMirror(), look->GetColorMirrorTo(), look->GetBorderColor(), look->GetGradient(),
+                    look->GetGradientMirror(), "", Font(), GetEnabled(), false, FAdvToolBarPager->GetAntiAlias(),
+                    s->GetRoundEdges());
+  c->Draw(r.left, r.top, &bmp);
+  if (look == s->GetPageAppearance()) {
+    c->Pen()->SetColor(BlendColor(clWhite, look->GetBorderColor(), 50));
+    c->MoveTo(r.left + 1, r.top + 10), c->LineTo(r.left + 1, r.bottom - 2);
+    c->MoveTo(r.right - 2, r.top + 10), c->LineTo(r.right - 2, r.bottom - 2);
+    c->MoveTo(r.left + 3, r.bottom - 2), c->LineTo(r.right - 2, r.bottom - 2);
+  }
+  const TDockAlign align = FAdvToolBarPager->GetAlign();
+  const TRect tab = FAdvToolBarPager->GetTabVisibleRect(this);
+  if (!active || (align != daTop && align != daBottom) || tab.left <= 0 || tab.right <= 0) return;
+  if (FAdvToolBarPager->GetTabSettings()->GetHeight() > 0) {
+    // The selected tab and the page join without a border.
+    const int shift = FAdvToolBarPager->GetPageLeftMargin() + 4;
+    c->Pen()->SetColor(look->GetColor());
+    c->MoveTo(tab.left - shift, 0);
+    c->LineTo(tab.right - shift, 0);
+  }
+  if (!s->GetRoundEdges()) return;
+  // The corners show the pager around them.
+  TBitmap back;
+  back.SetSize(FAdvToolBarPager->Width() + 2, FAdvToolBarPager->Height() + 2);
+  const HDC dc = back.Canvas()->Handle();
+  FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+  FAdvToolBarPager->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  const int L = Left(), T = Top(), W = Width(), H = Height();
+  auto copy = [&](int x, int y, int px, int py) { c->SetPixels(x, y, back.Canvas()->Pixels(px, py)); };
+  copy(r.left, r.top, L - 1, T - 1);
+  copy(r.left + 1, r.top, L + 1, T - 1);
+  copy(r.left, r.top + 1, L - 1, T);
+  for (const TPoint& p : {TPoint(r.left, r.bottom - 1), TPoint(r.left + 1, r.bottom - 1), TPoint(r.left, r.bottom - 2)})
+    copy(p.x, p.y, L - 1, T + H);
+  for (const TPoint& p : {TPoint(r.right - 1, r.top), TPoint(r.right - 2, r.top), TPoint(r.right - 1, r.top + 1)})
+    copy(p.x, p.y, L + W + 1, T);
+  for (const TPoint& p : {TPoint(r.right - 1, r.bottom - 1), TPoint(r.right - 2, r.bottom - 1), TPoint(r.right - 1, r.bottom - 2)})
+    copy(p.x, p.y, L + W + 1, T + H);
 }
 
 // ---- tab glow --------------------------------------------------------------------------------------

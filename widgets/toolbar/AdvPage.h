@@ -15,6 +15,19 @@
 //   interval; a fade-in that reaches 100 while the mouse has left the tab turns into a fade-out and
 //   the tab is no longer hot; a fade-in with the mouse still on the tab holds at 120 and keeps
 //   watching. A selection fade runs the selection amount from 0 to 100 and stops without a repaint.
+// - Toolbars: a page lists its toolbars in placement order (by Left when loaded, then as added,
+//   inserted and moved) and places the visible ones from x 3, 3 px apart, at top 3 and the page's
+//   height - 6 high, unless AutoPosition is off.
+// - Fitting: when the page narrows, its toolbars give up width one step at a time (the smallest
+//   saving first, label steps before glyph steps), and when no button can step any more the
+//   rightmost toolbar collapses into its compact button. When the page widens the leftmost compact
+//   toolbar comes back first, once the free width covers it + 4, then the largest gain that fits.
+//   Fitting ends when the toolbars fit, nothing can change any more, or a pass frees nothing; then a
+//   page still too narrow scrolls.
+// - Scrolling starts only when every toolbar is compact and they still do not fit: two 12 px arrow
+//   buttons at the page's ends move the view a page of toolbars at a time, in 5 px passes, until the
+//   next toolbar's left edge is at 3 (or the last one's right edge at Width - 3). A size change
+//   returns the view to the first toolbar.
 // - TAdvPageCaption: Caption "", Visible true, Height 27, Indent 100, MinWidth 100; each setter
 //   notifies only on a change; Assign copies Caption and Height silently and Visible, Indent and
 //   MinWidth through their setters.
@@ -111,6 +124,8 @@ class TAdvPageScrollButton : public TCustomControl {
   bool FHot = false, FDown = false;
 };
 
+class TAdvToolBar;
+
 class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   RK4T_CLASS(TAdvPage, TCustomControl)
  public:
@@ -143,7 +158,7 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   bool GetTabEnabled() const { return FTabEnabled; }
   void SetTabEnabled(bool Value);
   bool GetAutoPosition() const { return FAutoPosition; }
-  void SetAutoPosition(bool Value) { FAutoPosition = Value; }
+  void SetAutoPosition(bool Value);
   AnsiString GetShortCutHint() const { return FShortCutHint; }
   void SetShortCutHint(const AnsiString& Value) { FShortCutHint = Value; }
   TShortCutHintPos GetShortCutHintPos() const { return FShortCutHintPos; }
@@ -171,6 +186,52 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   int HoverAmount() const { return FHoverAmount; }
   int SelectionAmount() const { return FSelectionAmount; }
   void TimerProc(TObject* Sender);
+
+  // ---- the page's toolbars ------------------------------------------------------------------------
+  // A new toolbar on the page: 120 x 26, "Untitled" captioned at the bottom, centred, following the
+  // pager's styler.
+  TAdvToolBar* CreateAdvToolBar();
+  // -1 (and nothing) when already listed.
+  int AddAdvToolBar(TAdvToolBar* ToolBar);
+  void InsertAdvToolBar(int Index, TAdvToolBar* ToolBar);
+  void RemoveAdvToolBar(TAdvToolBar* ToolBar);
+  void MoveAdvToolBar(int CurIndex, int NewIndex);
+  TAdvToolBar* GetAdvToolBars(int Index) const;
+  int IndexOfAdvToolBar(TAdvToolBar* ToolBar) const;
+  int GetAdvToolBarCount() const;
+  int VisibleToolBarCount() const;
+  TAdvToolBar* GetFirstToolBar(bool VisibleOnly) const;
+  int RealIndexToVisIndex(int Index) const;
+  int VisIndexToRealIndex(int VisIndex) const;
+  void InvalidateAllAdvToolBars();
+  int LastWidth() const { return FLastWidth; }
+
+  // ---- fitting ---------------------------------------------------------------------------------------
+  void UpdateAdvToolBarsPosition();
+  void UpdateAllToolBars();
+  void IncreaseToolBarSize();
+  void DecreaseToolBarSize();
+  // Page width - right edge of the last toolbar in Left order - 2.
+  int FreeWidth() const;
+
+  // ---- scrolling -------------------------------------------------------------------------------------
+  int ScrollToolBars(int Steps);
+  void ChangeLeftATBIndexTo(int Index);
+  int ScrollPageATBVisibleCount(int Index, bool Forward) const;
+  void UpdateScroller();
+  void InitializeScroller();
+  void InvalidateScrollBtns();
+  void ScrollInView(int Index);
+  void OnScrollLeftClick(TObject*) { ScrollToolBars(-1); }
+  void OnScrollRightClick(TObject*) { ScrollToolBars(1); }
+  bool ALLATBSmallestVariant() const;
+  int LeftToolBarIndex() const { return FLeftToolBarIndex; }
+  TATBTabScroller* Scroller() const { return FScroller.get(); }
+  TAdvPageScrollButton* ScrollLeftButton() const { return FScrollLeftButton; }
+  TAdvPageScrollButton* ScrollRightButton() const { return FScrollRightButton; }
+
+  void SetParent(TWinControl* AParent) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // ---- the tab's key tip ----------------------------------------------------------------------------
   // Shown around the tab by ShortCutHintPos in a key-tip window of the pager, only for an enabled,
@@ -205,9 +266,33 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
 
  protected:
   void ReadState(TReader* Reader) override;
+  void Loaded() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Dispatch(TMessage& Message) override;
+  void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  // A toolbar the fitting may step: shown (or designing), not compact, loaded.
+  bool Steppable(TAdvToolBar* Bar) const;
+  // One pass of each fitting; false when the pass changed nothing and fitting must stop.
+  bool DecreasePass();
+  bool IncreasePass();
+  bool UpdateAllPass();
+  // Lets the leftmost compact toolbar out when F covers it; Handled tells whether there was one.
+  bool LeaveCompactFirst(const TDbgList& L, int F, bool& Handled);
+  TAdvPageScrollButton* MakeScrollButton(bool Left);
+  void ShowScrollButton(bool Left, bool Show);
+  std::unique_ptr<TDbgList> FToolBars;
+  std::unique_ptr<TATBTabScroller> FScroller;
+  TAdvPageScrollButton* FScrollLeftButton = nullptr;   // owned as a component
+  TAdvPageScrollButton* FScrollRightButton = nullptr;  // owned as a component
+  int FLeftToolBarIndex = 0;
+  int FLastWidth = 0;
+  bool FPlacingToolBars = false;
+  bool FParentChanging = false;
   bool FToolBarKeyTipsShown = false;
   TShortCutHintWindow* FShortCutHintWindow = nullptr;  // the pager's
   AnsiString FKeyTipText;

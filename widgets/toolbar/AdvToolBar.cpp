@@ -524,6 +524,11 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
     case CM_VISIBLECHANGED:
       TCustomControl::Dispatch(Message);
       if (FState == tsDocked && FAdvDockPanel && !Designing()) FAdvDockPanel->UpdateToolBarVisibility(this);
+      if (auto* page = dynamic_cast<TAdvPage*>(Parent()); page && (FState == tsDocked || FState == tsFixed)) {
+        page->UpdateAdvToolBarsPosition();
+        if (GetVisible()) page->DecreaseToolBarSize();
+        else page->IncreaseToolBarSize();
+      }
       return;
     case CM_HINTSHOW:
       TCustomControl::Dispatch(Message);
@@ -796,8 +801,19 @@ void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
   Invalidate();
 }
 
-int TAdvCustomToolBar::GetToolBarIndex() const { return -1; }
-void TAdvCustomToolBar::SetToolBarIndex(int) {}
+int TAdvCustomToolBar::GetToolBarIndex() const {
+  auto* page = dynamic_cast<TAdvPage*>(Parent());
+  return page ? page->IndexOfAdvToolBar(dynamic_cast<TAdvToolBar*>(const_cast<TAdvCustomToolBar*>(this))) : -1;
+}
+
+void TAdvCustomToolBar::SetToolBarIndex(int Value) {
+  auto* page = dynamic_cast<TAdvPage*>(Parent());
+  if (!page || page->GetAdvToolBarCount() == 0) return;
+  Value = std::clamp(Value, 0, page->GetAdvToolBarCount() - 1);
+  const int current = GetToolBarIndex();
+  if (current < 0 || current == Value) return;
+  page->MoveAdvToolBar(current, Value);
+}
 
 // ---- update batching -------------------------------------------------------------------------------
 

@@ -269,11 +269,11 @@ class TAdvCustomToolBar : public TCustomControl {
   // ---- size variants and compact mode (on a pager page) ------------------------------------------
   // One step of two or three neighbouring glow buttons to the next size; the width it saves or
   // costs. Nothing (0) unless on a page or in a compact window with AutoPositionControls and AutoSize.
-  int SetSmallerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
+  virtual int SetSmallerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
   int SmallerVariantDifference(bool Unused, advglowbutton::TButtonSizeState& NewState) {
     return SetSmallerVariant(Unused, NewState, false);
   }
-  int SetLargerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
+  virtual int SetLargerVariant(bool Unused, advglowbutton::TButtonSizeState& NewState, bool Apply);
   int LargerVariantDifference(bool Unused, advglowbutton::TButtonSizeState& NewState) {
     return SetLargerVariant(Unused, NewState, false);
   }

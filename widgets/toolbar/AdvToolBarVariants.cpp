@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "widgets/toolbar/AdvPage.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/CompactWindow.h"
 
@@ -224,6 +225,7 @@ void TAdvCustomToolBar::SetCompactMode(bool Value) {
     FCompactLock = false;
     SetCompact(false);
   }
+  if (auto* page = dynamic_cast<TAdvPage*>(Parent())) page->UpdateAllToolBars();
 }
 
 void TAdvCustomToolBar::UpdateCompactWindow(bool MoveControls) {

@@ -49,6 +49,7 @@ class PageKeysTest : public PagerTest {
 // The walk goes by the toolbars' places on the page, not the order they were made in, and passes
 // over a hidden toolbar.
 TEST_F(PageKeysTest, ArrowsWalkAcrossThePagesToolBarsRoundBothEnds) {
+  page->SetAutoPosition(false);  // the toolbars stay where they are put, out of list order
   TAdvToolBar* right = Bar(300, {"R1", "R2"});
   TAdvToolBar* left = Bar(0, {"L1", "L2"});
   TAdvToolBar* middle = Bar(150, {"M1"});
