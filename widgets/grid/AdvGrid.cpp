@@ -143,6 +143,9 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FSearchPanel->SetHeight(0);
   FSearchPanel->SetBorderWidth(0);
   FSearchPanel->SetVisible(false);
+  FSearchPanel->OnEditChange = [this](TObject* Sender) { SearchEditChange(Sender); };
+  FSearchPanel->OnBackwardClick = [this](TObject* Sender) { SearchBackward(Sender); };
+  FSearchPanel->OnForwardClick = [this](TObject* Sender) { SearchForward(Sender); };
   FSearchPanel->OnExitClick = [this](TObject* Sender) { SearchExit(Sender); };
   FSearchPanel->OnHighlightClick = [this](TObject* Sender) { SearchHighLight(Sender); };
   FSearchFooter->OnChange = [this](TObject* Sender) { SearchChanged(Sender); };

@@ -448,8 +448,12 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetFooterPainting(bool Value) { FFooterPainting = Value; }
   // Repaints the floating footer.
   void UpdateFooter();
-  // The search panel's handlers: settings applied, closing and the highlight button.
+  // The search panel's handlers: settings applied, typing, the find buttons, closing and the
+  // highlight button.
   void SearchChanged(TObject* Sender);
+  void SearchEditChange(TObject* Sender);
+  void SearchForward(TObject* Sender);
+  void SearchBackward(TObject* Sender);
   void SearchExit(TObject* Sender);
   void SearchHighLight(TObject* Sender);
   // The close-up handler of the date editors.
@@ -2059,6 +2063,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TSearchPanel* FSearchPanel = nullptr;  // owned by the grid as components
   TFooterPanel* FFooterPanel = nullptr;
   bool FFooterPainting = false;
+  // The search footer's button search, and the scroll that keeps the row found clear of it.
+  void SearchStep(bool Backward);
+  void SearchScrollClear();
+  // The last row stands as the floating footer's fixed row.
+  bool FooterRowFixed() const;
   std::unique_ptr<TShowModified> FShowModified;
   // Lent to column 0 for the row check boxes: never stored in a cell.
   std::unique_ptr<TCellGraphic> FRowCheckGraphic = std::make_unique<TCellGraphic>();

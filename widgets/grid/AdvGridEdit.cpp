@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/GridEditors.h"
 
@@ -334,7 +335,29 @@ void TAdvStringGrid::HideEditControl(int ACol, int ARow) {
 
 bool TAdvStringGrid::SelectCell(int ACol, int ARow) {
   if (FSelectCheckBypass || !Parent()) return true;
-  // Left for the footers' issue: the floating footer and the search footer keep the cell in view.
+  if (FFloatingFooter->GetVisible()) {
+    // The cell is kept clear of the footer; the footer's own row can't be focused.
+    const int bottom = GetClientRect().bottom - FFloatingFooter->GetHeight() + 2;
+    auto hidden = [&] { return CellRect(ACol, ARow).bottom > bottom; };
+    if (FFloatingFooter->GetFooterStyle() != fsFixedLastRow) {
+      FFooterPanel->Invalidate();
+      if (hidden() && ARow < RowCount() && TopRow() + 1 < RowCount()) SetTopRow(TopRow() + 1);
+    } else {
+      if (ARow >= TopRow() + VisibleRowCount())
+        SetTopRow(std::clamp(ARow - VisibleRowCount() + FixedRows(), FixedRows(), RowCount() - 1));
+      if (hidden() && ARow < RowCount() - 1 && TopRow() + 1 < RowCount()) SetTopRow(TopRow() + 1);
+      if (ARow == RowCount() - 1) return false;
+    }
+  }
+  if (FSearchFooter->GetVisible()) {
+    const int bottom = GetClientRect().bottom - FSearchPanel->Height() + 2;
+    // Ends where the top row can go no further.
+    while (ARow <= RowCount() - 1 && CellRect(ACol, ARow).bottom > bottom && TopRow() + 1 < RowCount()) {
+      const int top = TopRow();
+      SetTopRow(top + 1);
+      if (TopRow() == top) break;
+    }
+  }
   if (ACol < 0 || ARow < 0) return false;
   const int real = RemapCol(ACol);
   if (!GetOptions().Contains(goRangeSelect) && IsMergedNonBaseCell(real, ARow)) {

@@ -5,6 +5,7 @@
 #include "widgets/drawing/HtmlDraw.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/grid/HTMLOutputs.h"
 
@@ -57,9 +58,9 @@ void TAdvStringGrid::ShowHintProc(AnsiString& HintStr, bool& CanShow, THintInfo&
       pos.y = R.top;
       HintStr = cellText(false);
     }
-    // Left for the floating footer's issue: its row asks no cell hint.
+    // The floating footer's row asks its own hints.
     WideString wide;
-    GetCellHint(c, r, HintStr, wide);
+    if (!(FFloatingFooter->GetVisible() && r == RowCount() - 1)) GetCellHint(c, r, HintStr, wide);
     const TTextType ht = TextType(HintStr, true);
     if (ht == ttHTML || ht == ttUnicode) HintInfo.HintWindowClass = THTMLHintWindow::StaticClass();
     HintInfo.HintPos = ClientToScreen(pos);

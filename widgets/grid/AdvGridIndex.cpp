@@ -6,6 +6,7 @@
 
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- remap tables ----------------------------------------------------------------------------------------
 
@@ -481,7 +482,7 @@ void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
   InvalidateColMap();
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
   SortColumnsMoved(rf, rt);
-  // Left for the footers' issue: a visible floating footer is repainted here.
+  if (FFloatingFooter->GetVisible()) UpdateFooter();
 }
 
 void TAdvStringGrid::MoveColumn(int FromIndex, int ToIndex) {

@@ -26,6 +26,7 @@
 #include "widgets/drawing/HtmlRoutines.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/HTMLOutputs.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
   const int savedLeftCol = LeftCol();
   FPrevSelection = GetSelectionEx();
   const int startRow = Row();
+  const bool keyWasDown = key == VK_DOWN;
   const int realCol = RemapCol(Col());
   const TShiftState shift = Modifiers();
   const bool shiftDown = shift.Contains(ssShift), ctrl = shift.Contains(ssCtrl), alt = shift.Contains(ssAlt);
@@ -135,7 +137,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     SetOptions(o);
     ShowInplaceEdit();
   }
-  // Left for the search footer's issue: Ctrl+F focuses its edit box.
+  if (ctrl && key == 'F' && FSearchFooter->GetVisible()) FSearchPanel->EditControl()->SetFocus();
   if (key == VK_F2) {
     if (GetOptions().Contains(goEditing) && !IsEditable(realCol, Row())) {
       swallow();
@@ -204,12 +206,15 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     if (key == VK_HOME) {
       SetRowEx(fr);
     } else {
-      // Left for the floating footer's issue: with it shown the last row before it is the end.
-      SetRowEx(RowCount() - 1 - FFixedFooters);
-      if (FFixedFooters > 0) SetTopRow(std::max(fr, RowCount() - VisibleRowCount()));
+      // With the floating footer shown the row before it is the end.
+      const bool floating = FFloatingFooter->GetVisible();
+      SetRowEx(floating && RowCount() > 2 ? RowCount() - 2 : RowCount() - 1 - FFixedFooters);
+      if (FFixedFooters > 0 && !floating) SetTopRow(std::max(fr, RowCount() - VisibleRowCount()));
     }
     SelectBaseCell();
     rowsTo(Row());
+    if (key == VK_END && FFloatingFooter->GetVisible())
+      SetTopRow(std::clamp(RowCount() - VisibleRowCount(), fr, RowCount() - 1));
     unlockHScroll();
     return;
   }
@@ -288,19 +293,32 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     }
   }
 
-  // Left for the floating footer's issue: the row before it counts as the last one too.
-  if (key == VK_DOWN && Row() == RowCount() - FFixedFooters - 1 && nav->GetAppendOnArrowDown()) {
+  const bool floating = FFloatingFooter->GetVisible();
+  const bool onLastRow = Row() == RowCount() - FFixedFooters - 1 || (floating && Row() == RowCount() - 2);
+  // The key as it came: the walk over fixed cells takes Down before the footer rows.
+  if (keyWasDown && onLastRow && nav->GetAppendOnArrowDown()) {
     bool canAdd = true;
     if (OnCanAddRow) OnCanAddRow(this, canAdd);
     if (canAdd) {
+      // The footer row moves down whole, with its texts and calculation settings; the row it
+      // leaves becomes the new one.
+      std::vector<std::pair<AnsiString, TObject*>> footer;
+      if (floating)
+        for (int c = 0; c < TotalColCount(); ++c)
+          footer.emplace_back(GetGridCell(c, RowCount() - 1), GetGridObject(c, RowCount() - 1));
       DoAppendRow();
       // A row that comes back after a smaller count holds what it had: the new one starts empty.
-      const int last = RowCount() - 1;
+      const int fresh = floating ? RowCount() - 2 : RowCount() - 1;
       for (int c = 0; c < TotalColCount(); ++c) {
-        SetGridCell(c, last, AnsiString());
-        SetGridObject(c, last, nullptr);
+        SetGridCell(c, fresh, AnsiString());
+        SetGridObject(c, fresh, nullptr);
       }
-      if (FFixedFooters > 0) SetRowEx(Row() + 1);
+      for (int c = 0; c < static_cast<int>(footer.size()); ++c) {
+        SetGridCell(c, RowCount() - 1, footer[static_cast<std::size_t>(c)].first);
+        SetGridObject(c, RowCount() - 1, footer[static_cast<std::size_t>(c)].second);
+      }
+      if (floating || FFixedFooters > 0) SetRowEx(Row() + 1);
+      // Left for the footer calculation's issue: CalcFooter(-1) with the floating footer shown.
       if (OnAutoAddRow) OnAutoAddRow(this, Row());
     }
   }
@@ -310,9 +328,27 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     FPrevSelection = GetSelectionEx();
   }
 
-  // Left for the search footer's issue: the view keeps its top row, and Down on the last row
-  // scrolls the row clear of the footer.
+  // With the search footer the view keeps its top row at the end of the grid, and Down on the
+  // last row scrolls the row clear of the footer.
+  const bool searching = FSearchFooter->GetVisible();
+  const bool moveKey = key == VK_SHIFT || key == VK_MENU || (key >= VK_PRIOR && key <= VK_DOWN);
+  const bool keepTop = searching && !moveKey && TopRow() >= RowCount() - VisibleRowCount();
+  const int keptTop = TopRow();
+  if (keepTop) BeginUpdate();
   if (key != 0) passOn();
+  if (keepTop) {
+    if (TopRow() >= RowCount() - VisibleRowCount() && keptTop < RowCount()) SetTopRow(keptTop);
+    EndUpdate();
+  }
+  if (searching && (key == VK_DOWN || key == VK_NEXT) && Row() == RowCount() - 1) {
+    const int bottom = GetClientRect().bottom - FSearchPanel->Height() + 2;
+    // Ends where the top row can go no further (a client area lower than a row and the footer).
+    while (CellRect(Col(), Row()).bottom > bottom && TopRow() + 1 < RowCount()) {
+      const int top = TopRow();
+      SetTopRow(top + 1);
+      if (TopRow() == top) break;
+    }
+  }
   key = static_cast<Word>(Message.WParam);
   unlockHScroll();
 
@@ -385,6 +421,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     if (OnCanDeleteRow) OnCanDeleteRow(this, row, canDelete);
     if (!canDelete) return;
     DoDeleteRow(row);
+    if (FFloatingFooter->GetVisible() && Row() == RowCount() - 1 && RowCount() > 1) SetRowEx(RowCount() - 2);
     InitValidate(Col(), Row());
     // Left for the footer calculation's issue: CalcFooter(-1).
   }

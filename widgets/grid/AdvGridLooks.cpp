@@ -2,6 +2,7 @@
 #include "widgets/drawing/AdvXPVS.h"
 #include "widgets/drawing/HtmlDraw.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct TPreset {
   TColor From, To, ActiveCell, ActiveCellTo;
   TLookSync Look;
   TColor GridLine, GridFixedLine, Selection;  // Selection clNone: unchanged
+  TColor SearchFrom, SearchTo;                 // the search footer's gradient
 };
 
 constexpr TColor kBtnFace = clBtnFace;
@@ -20,45 +22,60 @@ constexpr TColor kBtnFace = clBtnFace;
 // The presets' colours as 0xBBGGRR.
 constexpr TPreset kPresets[] = {
     {gsOffice2003Blue, TColor(0xFCE1CB), TColor(0xE0A57D), TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
-     TColor(0xC0C0C0), TColor(0x808080), clNone},
+     TColor(0xC0C0C0), TColor(0x808080), clNone,
+     TColor(0xFCE1CB), TColor(0xE0A57D)},
     {gsOffice2003Silver, TColor(0xECE2E1), TColor(0xB39698), TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
-     TColor(0xC0C0C0), TColor(0x808080), clNone},
+     TColor(0xC0C0C0), TColor(0x808080), clNone,
+     TColor(0xECE2E1), TColor(0xB39698)},
     {gsOffice2003Olive, TColor(0xCFF0EA), TColor(0x8CC0B1), TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
-     TColor(0xC0C0C0), TColor(0x808080), clNone},
+     TColor(0xC0C0C0), TColor(0x808080), clNone,
+     TColor(0xCFF0EA), TColor(0x8CC0B1)},
     {gsOffice2003Classic, TColor(0xFFFFFF), TColor(0xCCD4D8), TColor(0xD8D5D4), TColor(0xD8D5D4), TLookSync::Clear,
-     TColor(0xC0C0C0), TColor(0x808080), clNone},
+     TColor(0xC0C0C0), TColor(0x808080), clNone,
+     TColor(0xFFFFFF), TColor(0xD8D5D4)},
     {gsOffice2007Luna, TColor(0xFBF9F6), TColor(0xE8DBD2), TColor(0x9DD8F9), TColor(0x5EC1F1), TLookSync::Sync,
-     TColor(0xE5D7D0), TColor(0x808080), TColor(0x5EC1F1)},
+     TColor(0xE5D7D0), TColor(0x808080), TColor(0x5EC1F1),
+     TColor(0xFFEFE3), TColor(0xFFD2AF)},
     {gsOffice2007Obsidian, TColor(0xF7F7F7), TColor(0xDEDEDE), TColor(0x9DD8F9), TColor(0x5EC1F1), TLookSync::Sync,
-     TColor(0xE5D7D0), TColor(0x808080), TColor(0x5EC1F1)},
+     TColor(0xE5D7D0), TColor(0x808080), TColor(0x5EC1F1),
+     TColor(0xF2F1F0), TColor(0xC9C2BD)},
     {gsWindowsXP, kBtnFace, kBtnFace, kBtnFace, kBtnFace, TLookSync::Clear, TColor(0xC0C0C0), TColor(0x808080),
-     clHighlight},
+     clHighlight,
+     kBtnFace, kBtnFace},
     {gsWhidbey, TColor(0xFFFFFF), kBtnFace, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Clear, TColor(0xC0C0C0),
-     TColor(0x808080), clHighlight},
+     TColor(0x808080), clHighlight,
+     TColor(0xEBEEEF), TColor(0x7E9898)},
     {gsOffice2007Silver, TColor(0xF3F3F1), TColor(0xCAC9C8), TColor(0x99CCFF), TColor(0x699CFF), TLookSync::Sync,
-     TColor(0xE5D7D0), TColor(0x808080), TColor(0x95C7F5)},
+     TColor(0xE5D7D0), TColor(0x808080), TColor(0x95C7F5),
+     TColor(0xEEEEEE), TColor(0xC1C1C1)},
     {gsWindowsVista, TColor(0xFFFFFF), TColor(0xFFFFFF), kBtnFace, kBtnFace, TLookSync::Keep, TColor(0xC0C0C0),
-     TColor(0xD4D2D1), TColor(0xEACAB6)},
+     TColor(0xD4D2D1), TColor(0xEACAB6),
+     kBtnFace, kBtnFace},
 };
 
 struct TScheme {
   TColor From, To, MirrorFrom, MirrorTo, ActiveCell, ActiveCellTo;
   TLookSync Look;
+  TColor SearchFrom, SearchTo;
 };
 
 TScheme SchemeColors(TXPColorScheme AScheme) {
   switch (AScheme) {
     case xpBlue:
-      return {TColor(0xFCE1CB), TColor(0xE0A57D), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync};
+      return {TColor(0xFCE1CB), TColor(0xE0A57D), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
+              TColor(0xFCE1CB), TColor(0xE0A57D)};
     case xpGreen:
-      return {TColor(0xCFF0EA), TColor(0x8CC0B1), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync};
+      return {TColor(0xCFF0EA), TColor(0x8CC0B1), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
+              TColor(0xCFF0EA), TColor(0x8CC0B1)};
     case xpGray:
-      return {TColor(0xECE2E1), TColor(0xB39698), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync};
+      return {TColor(0xECE2E1), TColor(0xB39698), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), TLookSync::Sync,
+              TColor(0xECE2E1), TColor(0xB39698)};
     case vistaAero:
       return {TColor(0xFFFFFF), TColor(0xFFFFFF), TColor(0xFAF8F7), TColor(0xF4F2F1), TColor(0x94E6FB),
-              TColor(0x1595EE), TLookSync::Sync};
+              TColor(0x1595EE), TLookSync::Sync, TColor(0xECE2E1), TColor(0xB39698)};
     default:
-      return {TColor(0xFFFFFF), kBtnFace, clNone, clNone, TColor(0xFFFFFF), TColor(0xFFD9B3), TLookSync::Clear};
+      return {TColor(0xFFFFFF), kBtnFace, clNone, clNone, TColor(0xFFFFFF), TColor(0xFFD9B3), TLookSync::Clear,
+              TColor(0xFFFFFF), TColor(0xFFD9B3)};
   }
 }
 
@@ -81,6 +98,7 @@ void TAdvStringGrid::SetLook(TGridLook Value) {
     FControlLook->SetFixedGradientMirrorTo(clNone);
   }
   Invalidate();
+  if (!ComponentState().Contains(csLoading)) UpdateFooter();
 }
 
 void TAdvStringGrid::SetStyle(TAdvGridStyle AStyle) {
@@ -93,6 +111,8 @@ void TAdvStringGrid::SetStyle(TAdvGridStyle AStyle) {
     FFixedGradient.MirrorTo = clNone;
     FActiveCellColor = p.ActiveCell;
     FActiveCellColorTo = p.ActiveCellTo;
+    FSearchFooter->SetColor(p.SearchFrom);
+    FSearchFooter->SetColorTo(p.SearchTo);
     if (p.Look == TLookSync::Sync) {
       FControlLook->SetFixedGradientFrom(p.From);
       FControlLook->SetFixedGradientTo(p.To);
@@ -154,6 +174,8 @@ void TAdvStringGrid::SetTheme(TXPColorScheme AScheme) {
   const bool sync = s.Look == TLookSync::Sync;
   FControlLook->SetFixedGradientFrom(sync ? s.From : clNone);
   FControlLook->SetFixedGradientTo(sync ? s.To : clNone);
+  FSearchFooter->SetColor(s.SearchFrom);
+  FSearchFooter->SetColorTo(s.SearchTo);
 }
 
 void TAdvStringGrid::ThemeAdapt() {
@@ -173,6 +195,7 @@ void TAdvStringGrid::ThemeAdapt() {
 
 void TAdvStringGrid::SetAutoThemeAdapt(bool Value) {
   FAutoThemeAdapt = Value;
+  FSearchFooter->SetAutoThemeAdapt(Value);
   if (!Value) return;
   ThemeAdapt();
   Invalidate();

@@ -14,6 +14,7 @@
 #include "widgets/drawing/HtmlRoutines.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -367,8 +368,8 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
     editingTurnedOff = true;
   }
   if (cellFixed) {
-    // Left for the footers' issue: not on the last row under a floating footer of the fixed-last-row style.
-    if (OnClickCell) OnClickCell(this, ARow, ACol);
+    // The floating footer's row reports its clicks itself.
+    if (OnClickCell && !(FooterRowFixed() && ARow == RowCount() - 1)) OnClickCell(this, ARow, ACol);
     return;
   }
 

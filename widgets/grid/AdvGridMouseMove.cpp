@@ -12,6 +12,7 @@
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- the link cursor -----------------------------------------------------------------------------------
 
@@ -420,9 +421,8 @@ void TAdvStringGrid::MoveFeedback(int ACol, int ARow, int X, int Y) {
     show(FArrows[arrDown], visible);
     FMoveTarget = TPoint(ACol, 0);
     if (OnColumnMoving) OnColumnMoving(this, ACol, valid);
-  } else if (gs == gsRowMoving) {
-    // Left for the footers' issue: no target on the last row under a floating footer of the
-    // fixed-last-row style.
+  } else if (gs == gsRowMoving && !(FooterRowFixed() && ARow == RowCount() - 1)) {
+    // The floating footer's row takes no other row.
     const int target = FMoveTarget.y;
     const bool visible = target >= FixedRows() && target < RowCount() && target - TopRow() < VisibleRowCount();
     if (visible && ARow >= 0) {
@@ -502,8 +502,7 @@ void TAdvStringGrid::EndMove(int ACol, int ARow) {
 }
 
 void TAdvStringGrid::RowMoved(int FromIndex, int ToIndex) {
-  // Left for the footers' issue: a move onto the last row under a floating footer of the
-  // fixed-last-row style is ignored here.
+  if (FooterRowFixed() && ToIndex == RowCount() - 1) return;
   const TMovedEvent handler = OnRowMoved;
   OnRowMoved = nullptr;
   try {

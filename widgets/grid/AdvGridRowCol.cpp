@@ -6,6 +6,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- shared steps ----------------------------------------------------------------------------------------
 
@@ -299,6 +300,12 @@ void TAdvStringGrid::DoDeleteRow(int ARow) {
 }
 
 void TAdvStringGrid::AddRow() {
+  if (FFloatingFooter->GetVisible()) {
+    // The new row goes before the footer's row.
+    InsertRows(RowCount() - 1, 1, true);
+    if (FFloatingFooter->GetFooterStyle() == fsFixedLastRow) ClearRows(RowCount() - 2, 1);
+    return;
+  }
   InsertRows(RowCount(), 1, true);
   ClearRows(RowCount() - 1, 1);
 }

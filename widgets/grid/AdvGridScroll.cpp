@@ -5,6 +5,7 @@
 
 #include "platform/forms/Timer.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/HTMLHintWindow.h"
 
 void TAdvStringGrid::ScreenToCell(TPoint P, int& ACol, int& ARow) {
@@ -151,9 +152,14 @@ void TAdvStringGrid::ScrollMessage(TMessage& Message, bool Vertical) {
   // Left for the background's issue: the cells a bdFixed picture covers are tracked round the
   // base grid's scroll.
   TBaseGrid::Dispatch(Message);
-  // Left for the search footer's issue: one more row at the end of the vertical scroll.
+  if (Vertical && FSearchFooter->GetVisible()) {
+    // The last position lies one row further down, so the last row clears the search footer.
+    const int end = RowCount() - VisibleRowCount();
+    if (code == SB_LINEUP && TopRow() == end && end - 1 >= 0) SetTopRow(end - 1);
+    if (code == SB_ENDSCROLL && TopRow() == end && end + 1 < RowCount()) SetTopRow(end + 1);
+  }
   if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
-  // Left for the footers' issue: the floating footer is repainted after a horizontal scroll.
+  if (!Vertical) UpdateFooter();
 }
 
 // ---- drag scrolling ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 // ---- stretching -------------------------------------------------------------------------------------
 
@@ -30,7 +31,7 @@ void TAdvStringGrid::StretchColumn(int ACol) {
   }
   FStretchArmed = true;
   FStretching = false;
-  // Left for the floating footer's issue: its panel is aligned to the bottom again here.
+  if (FFloatingFooter->GetVisible()) FFooterPanel->SetAlign(alBottom);
 }
 
 void TAdvStringGrid::SizeChanged(int OldColCount, int OldRowCount) {

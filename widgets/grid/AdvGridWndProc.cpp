@@ -25,6 +25,7 @@
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/drawing/VersionText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/EditLink.h"
 #include "widgets/grid/GridCellEditors.h"
@@ -151,7 +152,13 @@ UINT TAdvStringGrid::GridEditDoneMessage() {
 void TAdvStringGrid::DoneEditing(int ACol, int ARow) {
   if (OnEditingDone) OnEditingDone(this);
   if (HandleAllocated()) PostMessage(Handle(), GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
-  // Left for the footers' issue: the search panel's edit is laid out again here.
+  if (FSearchFooter->GetVisible()) {
+    // The edit is laid out again after the grid's own editor closed over it.
+    FSearchPanel->Invalidate();
+    TRetEdit* edit = FSearchPanel->EditControl();
+    edit->SetWidth(edit->Width() + 1);
+    edit->SetWidth(edit->Width() - 1);
+  }
 }
 
 void TAdvStringGrid::ShowInplaceEdit() {
@@ -548,7 +555,9 @@ void TAdvStringGrid::KeyUp(Word& Key, TShiftState Shift) {
 
 void TAdvStringGrid::TopLeftChanged() {
   // Left for the background's issue: a bdFixed picture's covered cells follow the scroll.
-  // Left for the footers' issue: the focused cell stays above the search panel.
+  if (FSearchFooter->GetVisible() && TopRow() > FRememberedTopRow && TopRow() + 1 < RowCount() &&
+      CellRect(Col(), Row()).bottom > Height() - FSearchPanel->Height())
+    SetTopRow(TopRow() + 1);
   TBaseGrid::TopLeftChanged();
   const TGridRect sel = Selection();
   if (FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
@@ -557,7 +566,6 @@ void TAdvStringGrid::TopLeftChanged() {
   if (FEditorActive && FCurrentEditorType != edNormal) HideInplaceEdit();
   UpdateVScroller();
   UpdateHScroller();
-  // Left for the footers' issue: the footer is updated here.
   CellControlsUpdate();
   FRememberedLeftCol = LeftCol();
   FRememberedTopRow = TopRow();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ TAggregate ColumnPass(TAdvStringGrid& g, int ACol, int FromRow, int ToRow) {
   TAggregate a;
   g.ExportNotification(esExportStart, -1);
   // Rows past the shown ones are real rows, hidden ones counted in.
-  // Left for the floating footer's issue: with the footer visible this holds from ToRow > RowCount - 1.
-  const bool allRows = ToRow > g.GetRowCountEx();
+  const bool allRows = ToRow > g.GetRowCountEx() - (g.GetFloatingFooter()->GetVisible() ? 1 : 0);
   const bool grouped = g.GetGroupColumn() != -1;
   for (int r = FromRow; r <= ToRow; ++r) {
     const int d = allRows ? g.DisplRowIndex(r) : r;

@@ -95,6 +95,10 @@ void TFloatingFooter::Assign(const TPersistent* Source) {
   FShowHint = s->FShowHint;
 }
 
+bool TAdvStringGrid::FooterRowFixed() const {
+  return FFloatingFooter->GetVisible() && FFloatingFooter->GetFooterStyle() == fsFixedLastRow;
+}
+
 // ---- the template --------------------------------------------------------------------------------
 
 AnsiString HTMLColReplace(TAdvStringGrid* Grid, const AnsiString& Template, int ARow) {

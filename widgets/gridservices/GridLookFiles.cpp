@@ -23,8 +23,7 @@ struct TLookEntry {
 
 #define RK4T_FONT_LINES(F) {F ".Color", lkColor}, {F ".Style", lkStyle}, {F ".Size", lkInt}, {F ".Name", lkName}
 
-// The lines in file order. Left for the footers' issue: "FloatingFooter.Color" after
-// "SortSettings.IndexColor", "SearchFooter.Color" and "SearchFooter.ColorTo" after "Look".
+// The lines in file order.
 constexpr TLookEntry kLookEntries[] = {
     {"Color", lkColor},
     {"HintColor", lkColor},
@@ -51,6 +50,7 @@ constexpr TLookEntry kLookEntries[] = {
     {"Bands.SecondaryColor", lkColor},
     {"Bands.Active", lkBool},
     {"SortSettings.IndexColor", lkColor},
+    {"FloatingFooter.Color", lkColor},
     {"ControlLook.CheckSize", lkInt},
     {"ControlLook.Color", lkColor},
     {"ControlLook.CommentColor", lkColor},
@@ -62,6 +62,8 @@ constexpr TLookEntry kLookEntries[] = {
     {"ControlLook.ProgressBorderColor", lkColor},
     {"ControlLook.ProgressXP", lkBool},
     {"Look", lkEnum},
+    {"SearchFooter.Color", lkColor},
+    {"SearchFooter.ColorTo", lkColor},
     {"Grouping.HeaderColor", lkColor},
     {"Grouping.HeaderColorTo", lkColor},
     {"Grouping.HeaderTextColor", lkColor},
@@ -187,7 +189,7 @@ void TAdvStringGrid::LoadVisualProps(const AnsiString& FileName) {
   for (std::size_t i = 0; i < n; ++i) {
     if (i == gridLines || i == gridLines + 1) continue;
     order.push_back(i);
-    if (AnsiString(kLookEntries[i].Key) == "Look") order.insert(order.end(), {gridLines, gridLines + 1});
+    if (AnsiString(kLookEntries[i].Key) == "SearchFooter.ColorTo") order.insert(order.end(), {gridLines, gridLines + 1});
   }
   // The whole file is converted first: a bad value raises and the grid keeps every look it had.
   std::vector<std::pair<TTarget, TConverted>> values;

@@ -292,6 +292,68 @@ void TAdvStringGrid::SearchChanged(TObject*) {
   p->SetHeight(s->GetVisible() ? 32 : 0);
 }
 
+void TAdvStringGrid::SearchScrollClear() {
+  const int top = TopRow(), visible = VisibleRowCount();
+  if (Row() > top + visible - 2 && visible + FixedRows() < RowCount()) SetTopRow(std::min(top + 2, RowCount() - 1));
+}
+
+void TAdvStringGrid::SearchEditChange(TObject* Sender) {
+  TRetEdit* edit = FSearchPanel->EditControl();
+  const AnsiString text = edit->GetText();
+  bool defaultSearch = true;
+  if (OnSearchEditChange) OnSearchEditChange(Sender, text, defaultSearch);
+  if (!defaultSearch || !FSearchFooter->GetAutoSearch()) return;
+
+  const bool highlight = FSearchPanel->HighlightButton()->GetDown();
+  TFindParameters params{fnAutoGoto};
+  // The highlight tags in the cells must not break the match.
+  if (highlight) params.Include(fnIgnoreHTMLTags);
+  if (FSearchPanel->MatchCase()->GetChecked()) params.Include(fnMatchCase);
+  if (FSearchFooter->GetSearchActiveColumnOnly()) params.Include(fnFindInCurrentCol);
+  if (FSearchFooter->GetSearchMatchStart()) params.Include(fnMatchStart);
+  const int column = FSearchFooter->GetSearchColumn();
+  if (column >= 0 && column < ColCount()) {
+    FPresetSearchCol = column;
+    params.Include(fnFindInPresetCol);
+  }
+
+  if (text.empty()) {
+    edit->SetColor(clWindow);
+    UnHilightInGrid(false);
+  } else {
+    FFindCell = Find(TPoint(-1, -1), text, params);
+    DoSearchFooterAction(text, FFindCell.x, FFindCell.y, saFindFirst);
+    if (FFindCell.x == -1) {
+      edit->SetColor(clRed);
+      UnHilightInGrid(false);
+    } else {
+      edit->SetColor(clWindow);
+      ScrollInView(FFindCell.x, FFindCell.y);
+      UnHilightInGrid(false);
+      if (highlight) HilightInGrid(false, false, text);
+    }
+  }
+  SearchScrollClear();
+}
+
+void TAdvStringGrid::SearchStep(bool Backward) {
+  const AnsiString text = FSearchPanel->EditControl()->GetText();
+  // Without incremental search a new text starts again from the first cell.
+  if (!FSearchFooter->GetAutoSearch()) {
+    if (text != FSearchFooter->LastSearch()) FFindCell = TPoint(-1, -1);
+    FSearchFooter->SetLastSearch(text);
+  }
+  TFindParameters params{fnAutoGoto};
+  if (Backward) params.Include(fnBackward);
+  FFindCell = Find(FFindCell, text, params);
+  SearchScrollClear();
+  DoSearchFooterAction(text, FFindCell.x, FFindCell.y, Backward ? saFindPrevious : saFindNext);
+}
+
+void TAdvStringGrid::SearchForward(TObject*) { SearchStep(false); }
+
+void TAdvStringGrid::SearchBackward(TObject*) { SearchStep(true); }
+
 void TAdvStringGrid::SearchExit(TObject*) {
   if (OnSearchFooterClose) OnSearchFooterClose(this);
   FSearchFooter->SetVisible(false);

@@ -309,6 +309,34 @@ TEST_F(FootersTest, SearchPanelGradientInBandsAndPlainColour) {
   EXPECT_EQ(PanelPixel(p, 137, 29), RGBOf(clYellow));
 }
 
+TEST_F(FootersTest, ColourPresetsAndThemeAdaptReachTheSearchFooter) {
+  struct Case {
+    TAdvGridStyle style;
+    TColor from, to;
+  };
+  const Case cases[] = {{gsOffice2003Blue, TColor(0xFCE1CB), TColor(0xE0A57D)},
+                        {gsOffice2003Classic, TColor(0xFFFFFF), TColor(0xD8D5D4)},
+                        {gsOffice2007Luna, TColor(0xFFEFE3), TColor(0xFFD2AF)},
+                        {gsWhidbey, TColor(0xEBEEEF), TColor(0x7E9898)},
+                        {gsWindowsVista, clBtnFace, clBtnFace}};
+  for (const Case& c : cases) {
+    auto* g = Filled();
+    g->GetSearchFooter()->SetVisible(true);
+    g->SetStyle(c.style);
+    EXPECT_EQ(g->GetSearchFooter()->GetColor(), c.from) << int(c.style);
+    EXPECT_EQ(g->GetSearchFooter()->GetColorTo(), c.to) << int(c.style);
+    EXPECT_EQ(g->SearchPanel()->Color(), c.from) << int(c.style);
+    EXPECT_EQ(g->SearchPanel()->GetColorTo(), c.to) << int(c.style);
+  }
+  auto* g = Filled();
+  g->GetSearchFooter()->SetColor(clRed);
+  g->SetStyle(gsCustom);
+  EXPECT_EQ(g->GetSearchFooter()->GetColor(), clRed);
+  g->SetAutoThemeAdapt(true);
+  EXPECT_TRUE(g->GetSearchFooter()->GetAutoThemeAdapt());
+  EXPECT_NE(g->GetSearchFooter()->GetColor(), clRed);
+}
+
 TEST_F(FootersTest, CloseRaisesEventBeforeHidingAndRemovesHighlights) {
   auto* g = Filled(4, 6, 500, 200);
   TSearchPanel* p = Panel(g);
@@ -347,6 +375,161 @@ TEST_F(FootersTest, HighlightButtonUpRemovesHighlights) {
   EXPECT_FALSE(AnyHighlight(g));
 }
 
+// ---- the grid's searches from the footer ---------------------------------------------------------
+
+class SearchFooterTest : public FootersTest {
+ protected:
+  // 3 x 8 cells "c<col>r<row>", the footer shown, the focus on (1, 1).
+  TAdvStringGrid* Searchable() {
+    auto* g = Filled(3, 8, 500, 220);
+    g->GetSearchFooter()->SetVisible(true);
+    g->FocusCell(1, 1);
+    Pump();
+    return g;
+  }
+  // Steps: "t:<text>" typed, "bs" Backspace, "hi" the highlight button, "next" and "prev" the find
+  // buttons, "ret" Return in the edit.
+  void Run(TAdvStringGrid* g, const std::vector<std::string>& Steps) {
+    TSearchPanel* p = Panel(g);
+    for (const std::string& s : Steps) {
+      if (s.rfind("t:", 0) == 0) {
+        TypeInto(p->EditControl(), s.substr(2));
+      } else if (s == "bs" || s == "ret") {
+        p->EditControl()->SetFocus();
+        Pump();
+        Key(s == "bs" ? VK_BACK : VK_RETURN);
+      } else {
+        TAdvGridButton* b = s == "hi" ? p->HighlightButton() : s == "next" ? p->ForwardButton() : p->BackwardButton();
+        Click(b);
+      }
+    }
+  }
+  static std::vector<std::string> Highlighted(TAdvStringGrid* g) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c)
+        if (g->Cells(c, r).find("<hi>") != AnsiString::npos) cells.push_back(std::to_string(c) + "," + std::to_string(r));
+    return cells;
+  }
+};
+
+TEST_F(SearchFooterTest, TypedSequencesAndClicks) {
+  using Cells = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(TAdvStringGrid*)> setup;
+    std::vector<std::string> steps;
+    TPoint focus;
+    bool red;
+    Cells highlighted;
+  };
+  auto matchCase = [](TAdvStringGrid* g) { g->SearchPanel()->MatchCase()->SetChecked(true); };
+  auto column = [](int c) { return [c](TAdvStringGrid* g) { g->GetSearchFooter()->SetSearchColumn(c); }; };
+  auto manual = [](TAdvStringGrid* g) { g->GetSearchFooter()->SetAutoSearch(false); };
+  const std::vector<Case> cases = {
+      {"found", nullptr, {"t:r3"}, {1, 3}, false, {}},
+      {"not found", nullptr, {"t:zz"}, {1, 1}, true, {}},
+      {"found, then a letter more finds nothing", nullptr, {"t:r3x"}, {1, 3}, true, {}},
+      {"deleted back to empty", nullptr, {"t:zz", "bs", "bs"}, {1, 1}, false, {}},
+      {"the highlight follows each keystroke", nullptr, {"t:r", "hi", "t:2"}, {1, 2}, false, {"1,2", "2,2"}},
+      {"a highlighted text not found", nullptr, {"t:r", "hi", "t:z"}, {1, 1}, true, {}},
+      {"a highlighted text deleted", nullptr, {"t:r5", "hi", "bs", "bs"}, {1, 1}, false, {}},
+      {"case ignored", nullptr, {"t:R5"}, {1, 5}, false, {}},
+      {"match case", matchCase, {"t:R5"}, {1, 1}, true, {}},
+      {"match case, found", matchCase, {"t:r5"}, {1, 5}, false, {}},
+      {"SearchColumn 2", column(2), {"t:r4"}, {2, 4}, false, {}},
+      {"SearchColumn 5 of 3 columns ignored", column(5), {"t:r4"}, {1, 4}, false, {}},
+      {"SearchMatchStart", [](TAdvStringGrid* g) { g->GetSearchFooter()->SetSearchMatchStart(true); }, {"t:r4"},
+       {1, 1}, true, {}},
+      {"active column only", [](TAdvStringGrid* g) {
+         g->GetSearchFooter()->SetSearchActiveColumnOnly(true);
+         g->FocusCell(2, 1);
+       }, {"t:r6"}, {2, 6}, false, {}},
+      {"find next goes on from the cell typing found", nullptr, {"t:r", "t:3", "next"}, {2, 3}, false, {}},
+      {"find previous", nullptr, {"t:r", "next", "next", "prev"}, {1, 2}, false, {}},
+      {"Return is a find next", nullptr, {"t:r4", "ret"}, {2, 4}, false, {}},
+      {"find next and previous ignore match case", matchCase, {"t:R", "next", "next"}, {1, 2}, true, {}},
+      {"without AutoSearch typing finds nothing", manual, {"t:r3"}, {1, 1}, false, {}},
+      {"without AutoSearch find next starts at the first cell", manual, {"t:r3", "next"}, {1, 3}, false, {}},
+      {"without AutoSearch a new text starts again", manual, {"t:r", "next", "next", "next", "t:1", "next"},
+       {1, 1}, false, {}},
+      {"without AutoSearch the same text goes on", manual, {"t:r", "next", "next", "next"}, {1, 3}, false, {}},
+  };
+  for (const Case& c : cases) {
+    auto* g = Searchable();
+    if (c.setup) c.setup(g);
+    Run(g, c.steps);
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), c.focus) << c.name;
+    EXPECT_EQ(g->SearchPanel()->EditControl()->Color(), c.red ? clRed : clWindow) << c.name;
+    EXPECT_EQ(Highlighted(g), c.highlighted) << c.name;
+  }
+}
+
+TEST_F(SearchFooterTest, ActionsAndTheEditChangeEvent) {
+  auto* g = Searchable();
+  std::vector<std::string> actions;
+  g->OnSearchFooterAction = [&](TObject* Sender, AnsiString Value, int ACol, int ARow, TSearchAction A) {
+    EXPECT_EQ(Sender, g);
+    actions.push_back(Value + " " + std::to_string(ACol) + "," + std::to_string(ARow) + " " + std::to_string(int(A)));
+  };
+  Run(g, {"t:r2", "next", "prev", "t:z"});
+  const std::string first = std::to_string(int(saFindFirst)), next = std::to_string(int(saFindNext)),
+                    prev = std::to_string(int(saFindPrevious));
+  EXPECT_EQ(actions, (std::vector<std::string>{"r 1,1 " + first, "r2 1,2 " + first, "r2 2,2 " + next,
+                                               "r2 1,2 " + prev, "r2z -1,-1 " + first}));
+
+  // A handler that takes the search over: nothing is searched and the edit keeps its colour.
+  std::vector<std::string> values;
+  g->OnSearchEditChange = [&](TObject*, AnsiString Value, bool& DefaultSearch) {
+    values.push_back(Value);
+    DefaultSearch = Value.size() < 2;
+  };
+  actions.clear();
+  Run(g, {"bs", "bs", "bs", "t:r6"});
+  EXPECT_EQ(values, (std::vector<std::string>{"r2", "r", "", "r", "r6"}));
+  EXPECT_EQ(g->Row(), 1);
+  EXPECT_EQ(g->SearchPanel()->EditControl()->Color(), clWindow);
+  EXPECT_EQ(actions.size(), 2u);  // "r" twice; "" searches nothing
+}
+
+TEST_F(SearchFooterTest, TheRedEditAndTheFoundRowClearOfTheFooter) {
+  auto* g = Filled(3, 30, 500, 220);
+  g->GetSearchFooter()->SetVisible(true);
+  Pump();
+  TSearchPanel* p = Panel(g);
+  TypeInto(p->EditControl(), "zz");
+  p->EditControl()->Repaint();
+  Pump();
+  EXPECT_EQ(PixelAt(p->EditControl(), 100, 4), RGBOf(clRed));
+  Key(VK_BACK);
+  Key(VK_BACK);
+  p->EditControl()->Repaint();
+  Pump();
+  EXPECT_EQ(PixelAt(p->EditControl(), 100, 4), RGBOf(clWindow));
+  // Rows found further down stand above the footer, the last one too.
+  for (const char* text : {"c1r12", "c2r20", "c1r29", "c2r3"}) {
+    while (!p->EditControl()->GetText().empty()) Key(VK_BACK);
+    TypeInto(p->EditControl(), text);
+    const TRect r = g->CellRect(g->Col(), g->Row());
+    EXPECT_EQ(g->Cells(g->Col(), g->Row()), text);
+    EXPECT_GT(r.bottom, r.top) << text;
+    EXPECT_LE(r.bottom, p->Top() + 2) << text;
+  }
+}
+
+TEST_F(SearchFooterTest, CtrlFFocusesTheEdit) {
+  auto* g = Searchable();
+  g->SetFocus();
+  Pump();
+  Chord(VK_CONTROL, 'F');
+  EXPECT_TRUE(Panel(g)->EditControl()->Focused());
+  g->GetSearchFooter()->SetVisible(false);
+  g->SetFocus();
+  Pump();
+  Chord(VK_CONTROL, 'F');
+  EXPECT_TRUE(g->Focused());
+}
+
 // ---- TFloatingFooter ----------------------------------------------------------------------------
 
 TEST_F(FootersTest, FloatingFooterSwitchesFixedFootersAndLastRowHidden) {
@@ -378,6 +561,84 @@ TEST_F(FootersTest, FloatingFooterSwitchesFixedFootersAndLastRowHidden) {
   g->GetFloatingFooter()->SetFooterStyle(fsColumnPreview);
   EXPECT_FALSE(g->GetLastRowIsFooter());
   EXPECT_EQ(g->GetFixedFooters(), 1);
+}
+
+TEST_F(FootersTest, TheFooterRowStaysLastWhileRowsComeAndGo) {
+  auto setup = [&](TFooterStyle Style) {
+    auto* g = Filled(4, 6, 300, 200);
+    g->GetFloatingFooter()->SetFooterStyle(Style);
+    g->GetFloatingFooter()->SetVisible(true);
+    g->GetFloatingFooter()->SetColumnCalc(2, acSUM);
+    TNavigation* nav = g->GetNavigation();
+    nav->SetHomeEndKey(heFirstLastRow);
+    nav->SetAppendOnArrowDown(true);
+    nav->SetAllowDeleteRow(true);
+    g->SetFocus();
+    g->FocusCell(1, 2);
+    Pump();
+    return g;
+  };
+  auto* g = setup(fsFixedLastRow);
+  // The footer's row can't be focused: not by a call, not by a key.
+  g->FocusCell(1, 5);
+  EXPECT_EQ(g->Row(), 2);
+  Key(VK_END);
+  EXPECT_EQ(g->Row(), 4);
+  // Down on the row before the footer appends a row there; the footer row moves down whole.
+  Key(VK_DOWN);
+  EXPECT_EQ(g->RowCount(), 7);
+  EXPECT_EQ(g->Row(), 5);
+  EXPECT_EQ(g->Cells(1, 6), "c1r5");
+  EXPECT_EQ(g->GetFloatingFooter()->GetColumnCalc(2), acSUM);
+  EXPECT_EQ(g->Cells(1, 5), "");
+  EXPECT_EQ(g->Cells(1, 4), "c1r4");
+  // Delete on the row before the footer removes it and stays before the footer.
+  Key(VK_DELETE);
+  EXPECT_EQ(g->RowCount(), 6);
+  EXPECT_EQ(g->Row(), 4);
+  EXPECT_EQ(g->Cells(1, 5), "c1r5");
+  // AddRow puts the new, empty row before the footer.
+  g->SetCells(1, 4, "kept");
+  g->AddRow();
+  EXPECT_EQ(g->RowCount(), 7);
+  EXPECT_EQ(g->Cells(1, 4), "kept");
+  EXPECT_EQ(g->Cells(1, 5), "");
+  EXPECT_EQ(g->Cells(1, 6), "c1r5");
+  // A row moved onto the footer's row is left where it was.
+  g->MoveRow(2, 6);
+  EXPECT_EQ(g->Cells(1, 2), "c1r2");
+  EXPECT_EQ(g->Cells(1, 6), "c1r5");
+
+  // The preview styles keep the last row an ordinary row that End does not reach.
+  auto* h = setup(fsColumnPreview);
+  h->FocusCell(1, 5);
+  EXPECT_EQ(h->Row(), 5);
+  h->FocusCell(1, 2);
+  Key(VK_END);
+  EXPECT_EQ(h->Row(), 4);
+}
+
+TEST_F(FootersTest, TheSearchFooterKeepsTheLastRowInView) {
+  auto* g = Filled(3, 30, 300, 200);
+  g->GetSearchFooter()->SetVisible(true);
+  g->SetFocus();
+  Pump();
+  // Down to the last row: the row stands above the footer.
+  g->FocusCell(1, 27);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_EQ(g->Row(), 29);
+  EXPECT_LE(g->CellRect(1, 29).bottom, g->SearchPanel()->Top() + 2);
+  EXPECT_GT(g->CellRect(1, 29).bottom, 0);
+  // The end of a vertical scroll lies one row further down.
+  const int end = g->RowCount() - g->VisibleRowCount();
+  g->SetTopRow(end);
+  g->Perform(WM_VSCROLL, SB_ENDSCROLL, 0);
+  EXPECT_EQ(g->TopRow(), end + 1);
+  g->GetSearchFooter()->SetVisible(false);
+  g->SetTopRow(end);
+  g->Perform(WM_VSCROLL, SB_ENDSCROLL, 0);
+  EXPECT_EQ(g->TopRow(), end);
 }
 
 TEST_F(FootersTest, FloatingFooterHeightFollowsDefaultRowHeight) {
