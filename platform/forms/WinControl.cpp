@@ -1176,6 +1176,12 @@ void TWinControl::Dispatch(TMessage& Message) {
         TCustomForm* form = GetParentForm(this);
         if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
       }
+      // Alt and F10 are offered to the form's controls as dialog keys as well, so that a control
+      // may take them for a keyboard mode of its own; their release still asks for the menu.
+      if (key == VK_MENU || key == VK_F10) {
+        TCustomForm* form = GetParentForm(this);
+        if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+      }
       Message.Result = 0;
       return;
     }

@@ -6,12 +6,6 @@
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
 
-namespace {
-// Whether the page may take the mouse while its toolbars' key tips show (so a click anywhere ends
-// the mode); nothing changes it.
-constexpr bool kCanCapture = true;
-}  // namespace
-
 void TAdvPage::GetSequencialToolBarList(TDbgList* List) const {
   if (!List) return;
   const bool designing = ComponentState().Contains(csDesigning);
@@ -29,7 +23,7 @@ void TAdvPage::GetSequencialToolBarList(TDbgList* List) const {
 }
 
 void TAdvPage::ShowShortCutHintOfAllToolBars() {
-  if (FToolBarKeyTipsShown || !kCanCapture) return;
+  if (FToolBarKeyTipsShown || !advtoolbar::CANCAPTURE) return;
   if (HandleAllocated()) SetCapture(Handle());
   for (int i = 0; i < ControlCount(); ++i)
     if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i)); bar && bar->GetVisible() && bar->GetEnabled())
@@ -39,7 +33,7 @@ void TAdvPage::ShowShortCutHintOfAllToolBars() {
 }
 
 void TAdvPage::HideShortCutHintOfAllToolBars() {
-  if (kCanCapture && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  if (advtoolbar::CANCAPTURE && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
   for (int i = 0; i < ControlCount(); ++i)
     if (auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i)); bar && bar->GetVisible()) bar->HideShortCutHintOfButtons();
   FToolBarKeyTipsShown = false;

@@ -52,6 +52,11 @@ RK4T_ENUM(TToolBarState, tsDocked, tsFloating, tsFixed)
 RK4T_ENUM(TDockAlign, daLeft, daTop, daRight, daBottom)
 RK4T_ENUM(TDockMode, dmAll, dmAllParentDockPanels, dmParentDockPanelOnly)
 RK4T_ENUM(TCaptionPosition, cpTop, cpBottom)
+
+// Key tips: how long Alt must be held before the pager's key tips show while it is still down, and
+// whether key tips take the mouse (so a click anywhere ends them); nothing changes either.
+constexpr int SHORTCUT_DELAY = 700;
+constexpr bool CANCAPTURE = true;
 RK4T_ENUM(TAdvSeparatorStyle, ssOffice2003, ssBlank)
 using TDockableTo = Set<TDockAlign, 4>;
 

@@ -431,6 +431,7 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  HideShortCutHintOfAllPages(true);
   FDownTabIndex = -1;
   // The caption stands in for the form's own: its window menu on the right button, moving the form
   // with CanMove.
@@ -519,6 +520,7 @@ void TAdvToolBarPager::CMHintShow(TMessage& Message) {
 }
 
 void TAdvToolBarPager::Dispatch(TMessage& Message) {
+  if (KeyTipMessage(Message)) return;
   switch (Message.Msg) {
     case WM_SIZE:
       TCustomControl::Dispatch(Message);

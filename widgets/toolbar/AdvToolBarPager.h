@@ -255,6 +255,14 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   TShortCutHintWindow* CreateShortCutHintWin();
   void DestroyShortCutHintWin(TShortCutHintWindow* Window);
   int ShortCutHintWinCount() const;
+  // Alt or F10 arms the pager (with TabStop and an active page); a 50 ms timer then shows the key
+  // tips once both keys are up, or after Alt has been held SHORTCUT_DELAY ms. In key-tip mode typed
+  // letters narrow the tips of the tabs, the quick access toolbar and the shape buttons; a full
+  // match selects the tab (and shows its toolbars' tips) or presses the button; a letter nothing
+  // begins with beeps. Escape, Left, Right and Down leave the mode; Alt again leaves it.
+  void OnShortCutTime(TObject* Sender);
+  bool KeyTipsArmed() const { return FKeyTipArmed; }
+  AnsiString KeyTipTyped() const { return FKeyTipTyped; }
 
  protected:
   void Loaded() override;
@@ -265,6 +273,11 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  // The keyboard's messages of key-tip mode; true when handled.
+  bool KeyTipMessage(TMessage& Message);
   // Hooks for the mouse entering and leaving a tab.
   virtual void OnEnterTab(int) {}
   virtual void OnExitTab(int) {}
@@ -272,6 +285,14 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
  private:
   bool FKeyTipMode = false;
   AnsiString FKeyTipTyped;
+  bool FKeyTipArmed = false, FAltHeld = false;
+  int FKeyTipElapsed = 0;
+  std::unique_ptr<TTimer> FKeyTipTimer;
+  void WMKeyDown(TMessage& Message);
+  void CMFocusChanged(TMessage& Message);
+  void TypeKeyTip(Word Key);
+  void ShowKeyTipsFromTimer();
+  void ForEachShapeButton(const std::function<bool(TControl*)>& Fn) const;
   std::vector<TShortCutHintWindow*> FKeyTipWindows;  // owned; an entry handed back is null
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Loading() const { return ComponentState().Contains(csLoading); }

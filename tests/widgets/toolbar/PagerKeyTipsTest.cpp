@@ -1,0 +1,251 @@
+// The pager's key-tip state machine: Alt or F10 arms it, a 50 ms timer shows the tips after the key
+// is released or Alt has been held 700 ms; typing narrows, selects a tab or presses a shape button;
+// Escape, the arrows, Down and Alt+letter; losing the focus ends the mode.
+#include <map>
+#include <string>
+
+#include "PagerFixture.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/forms/StdCtrls.h"
+#include "widgets/toolbar/AdvPage.h"
+
+using namespace advtoolbar;
+
+namespace {
+
+// A control of another library the pager only knows by class name.
+class TAdvShapeButton : public TGraphicControl {
+  RK4T_CLASS(TAdvShapeButton, TGraphicControl)
+ public:
+  explicit TAdvShapeButton(TComponent* AOwner) : TGraphicControl(AOwner) {}
+  AnsiString GetShortCutHint() const { return FShortCutHint; }
+  void SetShortCutHint(const AnsiString& Value) { FShortCutHint = Value; }
+  void Click() override {
+    ++clicks;
+    TGraphicControl::Click();
+  }
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_HINTSHOW && Message.WParam == 1) {
+      tipShown = Message.LParam == 1;
+      return;
+    }
+    TGraphicControl::Dispatch(Message);
+  }
+  int clicks = 0;
+  bool tipShown = false;
+  RK4T_PROPERTY(ShortCutHint).Default("");
+
+ private:
+  AnsiString FShortCutHint;
+};
+
+class PagerKeyTipsTest : public PagerTest {
+ protected:
+  void SetUp() override {
+    PagerTest::SetUp();
+    before = new TButton(form);
+    before->SetParent(form);
+    before->SetBounds(10, 200, 80, 24);
+    pager->SetBounds(0, 0, 600, 150);
+    pager->SetTabStop(true);
+    home = AddPage("&Home");
+    insert = AddPage("Insert");
+    view = AddPage("View");
+    home->SetShortCutHint("H");
+    insert->SetShortCutHint("NA");
+    view->SetShortCutHint("NB");
+    pager->SetActivePageIndex(0);
+    Pump();
+    before->SetFocus();
+    Pump();
+  }
+  void Key(int vk, bool down) {
+    // Through the application's loop, where keys become dialog keys.
+    winsys::KeyEvent(vk, down, false);
+    Pump();
+  }
+  void Tap(int vk) {
+    Key(vk, true);
+    Key(vk, false);
+  }
+  void Wait(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      winsys::AdvanceClock(10);
+      Pump();
+    }
+  }
+  bool Shown(TAdvPage* p) const { return p->ShortCutHintWindow() && p->ShortCutHintWindow()->GetVisible(); }
+  TButton* before = nullptr;
+  TAdvPage *home = nullptr, *insert = nullptr, *view = nullptr;
+};
+
+}  // namespace
+
+RK4T_PUBLISHED(TAdvShapeButton)
+
+// The timer's decisions, row by row: the keys pressed and released at given times, and whether the
+// tips show at given checkpoints.
+TEST_F(PagerKeyTipsTest, AltAndF10ShowTheKeyTipsByTheTimer) {
+  struct Event {
+    int at;    // ms after the start
+    int vk;    // key, or 0 for a checkpoint
+    bool down; // key down / up; at a checkpoint: the tips expected
+  };
+  struct Row {
+    const char* name;
+    std::vector<Event> events;
+  };
+  const Row rows[] = {
+      {"Alt tapped within 50 ms shows at the next tick", {{0, VK_MENU, true}, {20, VK_MENU, false}, {25, 0, false}, {60, 0, true}}},
+      {"Alt held shows at 700 ms while still down", {{0, VK_MENU, true}, {650, 0, false}, {720, 0, true}, {800, VK_MENU, false}, {900, 0, true}}},
+      {"F10 held shows only on release", {{0, VK_F10, true}, {1000, 0, false}, {1010, VK_F10, false}, {1070, 0, true}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int now = 0;
+    for (const Event& e : row.events) {
+      Wait(e.at - now);
+      now = e.at;
+      if (e.vk) Key(e.vk, e.down);
+      else EXPECT_EQ(pager->KeyTipMode(), e.down) << "at " << e.at << " ms";
+    }
+    EXPECT_TRUE(pager->Focused()) << "the pager takes the focus to show them";
+    EXPECT_TRUE(Shown(home));
+    EXPECT_FALSE(pager->KeyTipsArmed());
+    // Alt again (Alt is no longer held) leaves key-tip mode.
+    Tap(VK_MENU);
+    EXPECT_FALSE(pager->KeyTipMode());
+    EXPECT_FALSE(Shown(home));
+    Wait(100);
+    EXPECT_FALSE(pager->KeyTipMode()) << "that Alt did not arm the pager again";
+    before->SetFocus();
+    Pump();
+  }
+}
+
+TEST_F(PagerKeyTipsTest, NothingWithoutTabStopOrAnActivePage) {
+  pager->SetTabStop(false);
+  Tap(VK_MENU);
+  Wait(100);
+  EXPECT_FALSE(pager->KeyTipMode());
+  pager->SetTabStop(true);
+  // Another key disarms a pager the timer has not decided yet.
+  Key(VK_MENU, true);
+  EXPECT_TRUE(pager->KeyTipsArmed());
+  pager->Perform(CM_DIALOGKEY, VK_TAB, 0);
+  EXPECT_FALSE(pager->KeyTipsArmed());
+  Key(VK_MENU, false);
+  Wait(100);
+  EXPECT_FALSE(pager->KeyTipMode());
+}
+
+TEST_F(PagerKeyTipsTest, TypingNarrowsSelectsAndBeeps) {
+  TAdvToolBar* bar = home->CreateAdvToolBar();
+  auto* g = new TAdvGlowButton(form);
+  g->SetShortCutHint("B");
+  g->SetParent(bar);
+  Pump();
+  pager->ShowShortCutHintOfAllPages();
+  pager->SetFocus();
+  const int beeps = winsys::Headless()->Beeps();
+  Tap('N');
+  EXPECT_EQ(winsys::Headless()->Beeps(), beeps) << "N begins two tips";
+  EXPECT_TRUE(pager->KeyTipMode());
+  EXPECT_FALSE(Shown(home));
+  EXPECT_TRUE(Shown(insert));
+  EXPECT_TRUE(Shown(view));
+  Tap('Q');
+  EXPECT_EQ(winsys::Headless()->Beeps(), beeps + 1) << "NQ begins none";
+  EXPECT_FALSE(pager->KeyTipMode()) << "no tip is left";
+
+  // A full match selects the tab and moves into its toolbars' tips.
+  pager->SetActivePageIndex(2);
+  pager->ShowShortCutHintOfAllPages();
+  Tap('h');
+  EXPECT_EQ(pager->GetActivePageIndex(), 0);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_TRUE(home->ToolBarKeyTipsShown());
+  EXPECT_TRUE(g->ShortCutHintWindow() && g->ShortCutHintWindow()->GetVisible());
+  home->HideShortCutHintOfAllToolBars();
+
+  // A tip of a disabled tab only hides the tips.
+  view->SetTabEnabled(false);
+  pager->SetFocus();
+  pager->ShowShortCutHintOfAllPages();
+  Tap('N');
+  Tap('B');
+  EXPECT_EQ(pager->GetActivePageIndex(), 0);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_FALSE(Shown(insert));
+}
+
+TEST_F(PagerKeyTipsTest, ShapeButtonsShowTheirTipAndArePressed) {
+  auto* shape = new TAdvShapeButton(form);
+  shape->SetParent(pager);
+  shape->SetShortCutHint("F");
+  auto* plain = new TAdvShapeButton(form);  // no tip of its own
+  plain->SetParent(pager);
+  pager->SetFocus();
+  pager->ShowShortCutHintOfAllPages();
+  EXPECT_TRUE(shape->tipShown);
+  EXPECT_TRUE(plain->tipShown);
+  Tap('F');
+  EXPECT_EQ(shape->clicks, 1);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_FALSE(shape->tipShown);
+  EXPECT_FALSE(plain->tipShown);
+
+  pager->ShowShortCutHintOfAllPages();
+  Tap('H');
+  EXPECT_FALSE(shape->tipShown) << "H is no prefix of its tip";
+  EXPECT_EQ(shape->clicks, 1);
+}
+
+TEST_F(PagerKeyTipsTest, EscapeArrowsDownAndAccelerators) {
+  pager->SetFocus();
+  pager->ShowShortCutHintOfAllPages();
+  Tap(VK_RIGHT);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_EQ(pager->GetActivePageIndex(), 1);
+  Tap(VK_LEFT);
+  EXPECT_EQ(pager->GetActivePageIndex(), 0);
+
+  pager->ShowShortCutHintOfAllPages();
+  Tap(VK_ESCAPE);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_TRUE(before->Focused()) << "the control before the pager in the form's tab order";
+
+  TAdvToolBar* bar = home->CreateAdvToolBar();
+  auto* g = new TAdvGlowButton(form);
+  g->SetShortCutHint("B");
+  g->SetParent(bar);
+  pager->SetFocus();
+  Pump();
+  Tap(VK_DOWN);
+  EXPECT_TRUE(bar->Focused() || g->Focused());
+  EXPECT_TRUE(home->ToolBarKeyTipsShown());
+  home->HideShortCutHintOfAllToolBars();
+
+  // Alt+I: the page whose caption marks I, independently of key tips.
+  insert->SetText("&Insert");
+  before->SetFocus();
+  Pump();
+  Key(VK_MENU, true);
+  Tap('I');
+  Key(VK_MENU, false);
+  EXPECT_EQ(pager->GetActivePageIndex(), 1);
+}
+
+TEST_F(PagerKeyTipsTest, LosingTheFocusEndsKeyTipMode) {
+  pager->SetFocus();
+  pager->ShowShortCutHintOfAllPages();
+  EXPECT_TRUE(pager->KeyTipMode());
+  before->SetFocus();
+  Pump();
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_FALSE(Shown(home));
+  // A click on the pager ends the mode too.
+  pager->ShowShortCutHintOfAllPages();
+  ClickAt(300, 120);
+  EXPECT_FALSE(pager->KeyTipMode());
+}
