@@ -43,12 +43,10 @@
 #include "widgets/drawing/AdvHintInfo.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/PagerTabs.h"
+#include "widgets/toolbar/VistaButton.h"
 
 class TAdvToolBarPager;
 
-namespace advtoolbar {
-RK4T_ENUM(TScrollArrow, saLeft, saTop, saRight, saBottom, saNone)
-}
 
 class TAdvPageCaption : public TPersistent {
   RK4T_CLASS(TAdvPageCaption, TPersistent)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "widgets/controls/OfficeDrawing.h"
+
 namespace advtoolbar {
 
 TColor ScaleColor(TColor Color, int Percent) { return BrightnessColor(Color, Percent); }
@@ -80,3 +82,136 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
 }
 
 }  // namespace advtoolbar
+
+// ---- the quick access toolbar's arrow buttons ------------------------------------------------------
+
+using namespace advtoolbar;
+
+TAdvVistaButton::TAdvVistaButton(TComponent* AOwner)
+    : TGraphicControl(AOwner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
+  FAppearance->OnChange = [this](TObject*) { Invalidate(); };
+  SetBounds(0, 0, 23, 22);
+  SetControlStyle(TControlStyle{csCaptureMouse, csDoubleClicks});
+  SetParentFont(true);
+  Font()->SetName("Tahoma");
+  SetShowHint(false);
+}
+
+TAdvVistaButton::~TAdvVistaButton() = default;
+
+void TAdvVistaButton::SetScrollArrow(TScrollArrow Value) {
+  FScrollArrow = Value;
+  Invalidate();
+}
+
+void TAdvVistaButton::SetArrowStyle(TArrowStyle Value) {
+  if (Value == FArrowStyle) return;
+  FArrowStyle = Value;
+  Invalidate();
+}
+
+void TAdvVistaButton::SetDown(bool Value) {
+  if (Value == FDown) return;
+  FDown = Value;
+  Invalidate();
+}
+
+void TAdvVistaButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !GetEnabled() || Designing()) return;
+  FMouseHeld = true;
+  Invalidate();
+}
+
+void TAdvVistaButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (Designing()) return;
+  Invalidate();
+  FMouseHeld = false;
+  if (GetEnabled()) Click();
+}
+
+void TAdvVistaButton::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      TGraphicControl::Dispatch(Message);
+      const bool enter = Message.Msg == CM_MOUSEENTER;
+      if (Designing() || FMouseInside == enter) return;
+      FMouseInside = enter;
+      if (GetEnabled() && !FDown) Invalidate();
+      if (enter && OnMouseEnter) OnMouseEnter(this);
+      if (!enter && OnMouseLeave) OnMouseLeave(this);
+      return;
+    }
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return;
+    default: TGraphicControl::Dispatch(Message);
+  }
+}
+
+void TAdvVistaButton::Paint() {
+  TCanvas* c = Canvas();
+  const bool pressed = FMouseHeld || FDown;
+  const bool normal = GetEnabled() && !pressed && !FMouseInside;
+  const TGlowButtonAppearance::TColorSet set = !GetEnabled() ? FAppearance->Disabled()
+                                               : pressed     ? FAppearance->Down()
+                                               : FMouseInside ? FAppearance->Hot()
+                                                              : FAppearance->Normal();
+  const TColor border =
+      FButtonPosition != advglowbutton::bpStandalone && FMouseHeld ? FAppearance->GetBorderColor() : set.BorderColor;
+  const TRect r = GetClientRect();
+  if (!normal) {
+    TVistaButtonArgs a;
+    a.Color = set.Color, a.ColorTo = set.ColorTo, a.ColorMirror = set.ColorMirror, a.ColorMirrorTo = set.ColorMirrorTo;
+    a.BorderColor = border;
+    a.Gradient = set.Gradient, a.GradientMirror = set.GradientMirror;
+    a.Font = Font();
+    a.Enabled = GetEnabled();
+    a.Hot = FMouseInside;
+    a.Position = FButtonPosition;
+    a.Transparent = FTransparent && !FMouseInside && !FMouseHeld;
+    a.AntiAlias = aaNone;
+    DrawVistaButton(c, r, a);
+  }
+  const TColor arrow = BlendColor(clBlack, border, 50);
+  auto line = [c](int x0, int y0, int x1, int y1) {
+    c->MoveTo(x0, y0);
+    c->LineTo(x1, y1);
+  };
+  const int cx = Width() / 2, cy = Height() / 2;
+  c->Pen()->SetColor(arrow);
+  switch (FScrollArrow) {
+    case saLeft:
+      c->SetPixels(cx - 1, cy, arrow);
+      line(cx, cy - 1, cx, cy + 2);
+      line(cx + 1, cy - 2, cx + 1, cy + 3);
+      break;
+    case saRight:
+      if (FArrowStyle == asSingle) {
+        line(cx - 1, cy - 2, cx - 1, cy + 3);
+        line(cx, cy - 1, cx, cy + 2);
+        c->SetPixels(cx + 1, cy, arrow);
+      } else if (FArrowStyle == asDouble) {
+        const int y0 = r.top + 6, x0 = r.right;
+        c->Pen()->SetColor(clBlack);
+        for (int x : {x0 - 6, x0 - 10}) line(x, y0 + 5, x, y0 + 8), line(x, y0 + 6, x + 2, y0 + 6);
+        c->Pen()->SetColor(clWhite);
+        for (int x : {x0 - 5, x0 - 9}) line(x, y0 + 7, x, y0 + 9), line(x, y0 + 7, x + 2, y0 + 7);
+      }
+      break;
+    case saBottom: {
+      const int x0 = r.right, y0 = r.bottom - 4;
+      c->Pen()->SetColor(clBlack);
+      line(x0 - 9, y0 - 9, x0 - 4, y0 - 9);
+      line(x0 - 9, y0 - 7, x0 - 4, y0 - 7);
+      line(x0 - 8, y0 - 6, x0 - 5, y0 - 6);
+      c->SetPixels(x0 - 7, y0 - 5, clBlack);
+      break;
+    }
+    default: break;
+  }
+}
+
+RK4T_PUBLISHED(TAdvVistaButton)

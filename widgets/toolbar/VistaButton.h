@@ -20,9 +20,14 @@
 //   whether they are drawn.
 // - The drop-down arrow stands in the middle of the 13-pixel strip, black (grey when disabled),
 //   pointing down with ArrowDown, else right, lit by white pixels below or beside it.
+#include "platform/forms/Controls.h"
+#include "widgets/controls/GlowButtonAppearance.h"
 #include "widgets/controls/GlowButtonFace.h"
 
 namespace advtoolbar {
+
+RK4T_ENUM(TScrollArrow, saLeft, saTop, saRight, saBottom, saNone)
+RK4T_ENUM(TArrowStyle, asSingle, asDouble, asWithLine)
 
 // Everything DrawVistaButton takes besides the canvas and the rectangle.
 struct TVistaButtonArgs {
@@ -68,3 +73,53 @@ void DrawDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Highlight
 TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& A);
 
 }  // namespace advtoolbar
+
+// The quick access toolbar's small arrow buttons (customize and overflow).
+//
+// Rules a user can check:
+// - 23 x 22 at creation. In the normal state only the glyph is drawn; hot, pressed (held or Down)
+//   and disabled states draw the Vista face in the appearance's colours for that state.
+// - A press of the left button holds it; the release of any button clicks it while enabled,
+//   wherever the mouse is (the mouse is captured).
+// - Glyphs: saLeft a small left triangle; saRight a right triangle (asSingle) or a double chevron
+//   with a white shadow (asDouble), nothing with asWithLine; saBottom a bar over a down triangle;
+//   saTop and saNone nothing. The arrows are BlendColor(black, border, 50 %).
+class TAdvVistaButton : public TGraphicControl {
+  RK4T_CLASS(TAdvVistaButton, TGraphicControl)
+ public:
+  using TScrollArrow = advtoolbar::TScrollArrow;
+  using TArrowStyle = advtoolbar::TArrowStyle;
+  using TButtonPosition = advglowbutton::TButtonPosition;
+  explicit TAdvVistaButton(TComponent* AOwner);
+  ~TAdvVistaButton() override;
+
+  TGlowButtonAppearance* GetAppearance() const { return FAppearance.get(); }
+  void SetAppearance(TGlowButtonAppearance* Value) { FAppearance->Assign(Value); }
+  bool GetTransparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; }
+  TButtonPosition GetButtonPosition() const { return FButtonPosition; }
+  void SetButtonPosition(TButtonPosition Value) { FButtonPosition = Value; }
+  TScrollArrow GetScrollArrow() const { return FScrollArrow; }
+  void SetScrollArrow(TScrollArrow Value);
+  TArrowStyle GetArrowStyle() const { return FArrowStyle; }
+  void SetArrowStyle(TArrowStyle Value);
+  bool GetDown() const { return FDown; }
+  void SetDown(bool Value);
+  bool MouseInside() const { return FMouseInside; }
+  bool MouseHeld() const { return FMouseHeld; }
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  std::unique_ptr<TGlowButtonAppearance> FAppearance;
+  bool FTransparent = false;
+  TButtonPosition FButtonPosition = advglowbutton::bpStandalone;
+  TScrollArrow FScrollArrow = advtoolbar::saLeft;
+  TArrowStyle FArrowStyle = advtoolbar::asSingle;
+  bool FDown = false, FMouseInside = false, FMouseHeld = false;
+};
