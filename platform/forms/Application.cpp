@@ -15,6 +15,9 @@ LRESULT AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Application) Application->Terminate();
     return 0;
   }
+  // The program gained or lost the keyboard to another program: said through the queue, where the
+  // menu loops' message hooks see it.
+  if (msg == WM_ACTIVATEAPP) PostMessage(hwnd, wParam ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -594,6 +594,19 @@ TEST_F(MenuBarTest, DialogCharactersCaptureLossAndRightToLeft) {
   EXPECT_FALSE(bar->MenuLoopActive());
   EXPECT_FALSE(MenuRedirectHookInstalled());
 
+  // Another program taking the keyboard ends the loop too (the application's window hears it).
+  app->Initialize();
+  looping = false;
+  Then([&] {
+    looping = bar->MenuLoopActive();
+    winsys::NativeActivated(form->Handle(), false);
+  });
+  bar->TrackMenu(nullptr);
+  EXPECT_TRUE(looping);
+  EXPECT_FALSE(bar->MenuLoopActive());
+  EXPECT_FALSE(MenuRedirectHookInstalled());
+  winsys::NativeActivated(form->Handle(), true);
+
   // Right to left: Left on an item without sub-items moves to the next menu.
   menu->SetBiDiMode(bdRightToLeft);
   std::vector<AnsiString> lent;
