@@ -136,15 +136,15 @@ LRESULT DefaultHitTest(HWND hwnd, LPARAM lParam) {
   RECT whole(0, 0, wr.Width(), wr.Height());
   if (!whole.Contains(p)) return HTNOWHERE;
   if (w->client.Contains(p)) return HTCLIENT;
-  int sb = GetSystemMetrics(SM_CXVSCROLL);
-  if ((w->style & WS_VSCROLL) && p.x >= w->client.right && p.x < w->client.right + sb && p.y >= w->client.top &&
+  const int vsb = BarThickness(*w, SB_VERT), hsb = BarThickness(*w, SB_HORZ);
+  if ((w->style & WS_VSCROLL) && p.x >= w->client.right && p.x < w->client.right + vsb && p.y >= w->client.top &&
       p.y < w->client.bottom)
     return HTVSCROLL;
-  if ((w->style & WS_HSCROLL) && p.y >= w->client.bottom && p.y < w->client.bottom + sb && p.x >= w->client.left &&
+  if ((w->style & WS_HSCROLL) && p.y >= w->client.bottom && p.y < w->client.bottom + hsb && p.x >= w->client.left &&
       p.x < w->client.right)
     return HTHSCROLL;
   if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL) && p.x >= w->client.right && p.y >= w->client.bottom &&
-      p.x < w->client.right + sb && p.y < w->client.bottom + sb)
+      p.x < w->client.right + vsb && p.y < w->client.bottom + hsb)
     return HTSIZE;
   if (!w->parent && (w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) {
     int f = FrameWidth(*w);
@@ -609,9 +609,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       r->top += f;
       r->right -= f;
       r->bottom -= f;
-      int sb = GetSystemMetrics(SM_CXVSCROLL);
-      if ((w->style & WS_VSCROLL) && r->right - r->left >= sb) r->right -= sb;
-      if ((w->style & WS_HSCROLL) && r->bottom - r->top >= sb) r->bottom -= sb;
+      const int vsb = BarThickness(*w, SB_VERT), hsb = BarThickness(*w, SB_HORZ);
+      if ((w->style & WS_VSCROLL) && r->right - r->left >= vsb) r->right -= vsb;
+      if ((w->style & WS_HSCROLL) && r->bottom - r->top >= hsb) r->bottom -= hsb;
       return 0;
     }
     case WM_NCHITTEST: return DefaultHitTest(hwnd, lParam);

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Theme.h"
+#include "platform/winsys/CommCtrl.h"
 #include "platform/winsys/State.h"
 
 using namespace winsys::detail;
@@ -15,9 +16,14 @@ DWORD BarStyle(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
 
 // The bar's rectangle in window coordinates.
 RECT BarRect(const Window& w, int bar) {
-  int sb = GetSystemMetrics(SM_CXVSCROLL);
+  int sb = BarThickness(w, bar);
   if (bar == SB_VERT) return RECT(w.client.right, w.client.top, w.client.right + sb, w.client.bottom);
   return RECT(w.client.left, w.client.bottom, w.client.right, w.client.bottom + sb);
+}
+
+int ArrowLength(const Window& w, int bar) {
+  if (w.flat.active && w.flat.arrow[bar] > 0) return w.flat.arrow[bar];
+  return BarThickness(w, bar);
 }
 
 struct Geometry {
@@ -37,7 +43,7 @@ Geometry Measure(const Window& w, int bar, int pos) {
   RECT r = BarRect(w, bar);
   Geometry g;
   g.length = bar == SB_VERT ? r.Height() : r.Width();
-  int sb = GetSystemMetrics(SM_CXVSCROLL);
+  int sb = ArrowLength(w, bar);
   g.arrow = std::min(sb, g.length / 2);
   int track = g.length - 2 * g.arrow;
   if (!Scrollable(s) || s.disabledNoScroll || track < 8) return g;
@@ -106,6 +112,44 @@ void RepeatStep() {
   }
 }
 
+// A small filled triangle pointing along the bar (towards the low or the high end).
+void Arrow(HDC dc, const RECT& r, bool vert, bool towardsHigh, COLORREF colour) {
+  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  const int n = std::max(2, std::min(r.Width(), r.Height()) / 4);
+  HBRUSH b = CreateSolidBrush(colour);
+  for (int i = 0; i < n; ++i) {
+    // Row i of the triangle, from its tip.
+    const int along = towardsHigh ? n / 2 - i : -n / 2 + i;
+    RECT line = vert ? RECT(cx - i, cy + along, cx + i + 1, cy + along + 1)
+                     : RECT(cx + along, cy - i, cx + along + 1, cy + i + 1);
+    FillRect(dc, &line, b);
+  }
+  DeleteObject(b);
+}
+
+// Flat bars: a plain track in the bar's colour, arrows and thumb as flat buttons; the Encarta style
+// gives them a thin raised edge.
+void DrawFlatBar(const Window& w, HDC dc, int bar, bool disabled, const RECT& low, const RECT& high, const RECT& track,
+                 const RECT& thumb) {
+  const bool vert = bar == SB_VERT;
+  const COLORREF back = w.flat.background[bar];
+  HBRUSH trackBrush = back == 0xFFFFFFFF ? nullptr : CreateSolidBrush(back);
+  FillRect(dc, &track, trackBrush ? trackBrush : GetSysColorBrush(COLOR_SCROLLBAR));
+  if (trackBrush) DeleteObject(trackBrush);
+  const bool encarta = w.flat.mode[bar] == FSB_ENCARTA_MODE;
+  const COLORREF glyph = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  auto button = [&](RECT r) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (encarta) DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+    else FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+  };
+  button(low);
+  button(high);
+  Arrow(dc, low, vert, false, glyph);
+  Arrow(dc, high, vert, true, glyph);
+  if (thumb.right > thumb.left && thumb.bottom > thumb.top) button(thumb);
+}
+
 void DrawBar(HWND hwnd, HDC dc, int bar) {
   Window* w = Win(hwnd);
   const ScrollBarState& s = w->bars[bar];
@@ -117,9 +161,14 @@ void DrawBar(HWND hwnd, HDC dc, int bar) {
   auto span = [&](int from, int to) {
     return vert ? RECT(r.left, r.top + from, r.right, r.top + to) : RECT(r.left + from, r.top, r.left + to, r.bottom);
   };
-  HTHEME theme = OpenThemeData(hwnd, "scrollbar");
   RECT low = span(0, g.arrow), high = span(g.length - g.arrow, g.length);
   RECT track = span(g.arrow, g.length - g.arrow);
+  if (w->flat.active && w->flat.mode[bar] != FSB_REGULAR_MODE) {
+    DrawFlatBar(*w, dc, bar, disabled, low, high, track,
+                g.thumbLength > 0 ? span(g.thumbStart, g.thumbStart + g.thumbLength) : RECT());
+    return;
+  }
+  HTHEME theme = OpenThemeData(hwnd, "scrollbar");
   if (theme) {
     bool lowOff = disabled || (s.arrowsDisabled & ESB_DISABLE_LTUP);
     bool highOff = disabled || (s.arrowsDisabled & ESB_DISABLE_RTDN);
@@ -149,6 +198,11 @@ void DrawBar(HWND hwnd, HDC dc, int bar) {
 
 namespace winsys::detail {
 
+int BarThickness(const Window& w, int bar) {
+  if (w.flat.active && w.flat.thickness[bar] > 0) return w.flat.thickness[bar];
+  return GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+}
+
 void DrawNonClient(HWND hwnd) {
   Window* w = Win(hwnd);
   if (!w) return;
@@ -173,8 +227,8 @@ void DrawNonClient(HWND hwnd) {
   if (w->style & WS_VSCROLL) DrawBar(hwnd, dc, SB_VERT);
   if (w->style & WS_HSCROLL) DrawBar(hwnd, dc, SB_HORZ);
   if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
-    int sb = GetSystemMetrics(SM_CXVSCROLL);
-    RECT corner(w->client.right, w->client.bottom, w->client.right + sb, w->client.bottom + sb);
+    RECT corner(w->client.right, w->client.bottom, w->client.right + BarThickness(*w, SB_VERT),
+                w->client.bottom + BarThickness(*w, SB_HORZ));
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
   ReleaseDC(hwnd, dc);
@@ -362,3 +416,83 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
   InvalidateFrame(hwnd);
   return TRUE;
 }
+
+// ---- flat scroll bars -------------------------------------------------------------------------------
+
+namespace {
+
+// The frame changes with the bars' thickness: the client area is laid out again.
+void FrameChanged(HWND hwnd) {
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
+BOOL InitializeFlatSB(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w) return FALSE;
+  if (!w->flat.active) {
+    w->flat = FlatBarState();
+    w->flat.active = true;
+    w->flat.mode[SB_HORZ] = w->flat.mode[SB_VERT] = FSB_FLAT_MODE;
+    InvalidateFrame(hwnd);
+  }
+  return TRUE;
+}
+
+HRESULT UninitializeFlatSB(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w) return E_FAIL;
+  if (!w->flat.active) return S_OK;
+  w->flat = FlatBarState();
+  FrameChanged(hwnd);
+  if (Win(hwnd)) InvalidateFrame(hwnd);
+  return S_OK;
+}
+
+int FlatSB_SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  return SetScrollInfo(hwnd, bar, info, redraw);
+}
+
+BOOL FlatSB_GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) { return GetScrollInfo(hwnd, bar, info); }
+
+BOOL FlatSB_SetScrollProp(HWND hwnd, UINT index, INT_PTR value, BOOL redraw) {
+  Window* w = Win(hwnd);
+  if (!w || !w->flat.active) return FALSE;
+  FlatBarState& f = w->flat;
+  bool frame = false;
+  switch (index) {
+    case WSB_PROP_VSTYLE: f.mode[SB_VERT] = static_cast<int>(value); break;
+    case WSB_PROP_HSTYLE: f.mode[SB_HORZ] = static_cast<int>(value); break;
+    case WSB_PROP_VBKGCOLOR: f.background[SB_VERT] = static_cast<COLORREF>(value); break;
+    case WSB_PROP_HBKGCOLOR: f.background[SB_HORZ] = static_cast<COLORREF>(value); break;
+    case WSB_PROP_CXVSCROLL: frame = f.thickness[SB_VERT] != value; f.thickness[SB_VERT] = static_cast<int>(value); break;
+    case WSB_PROP_CYHSCROLL: frame = f.thickness[SB_HORZ] != value; f.thickness[SB_HORZ] = static_cast<int>(value); break;
+    case WSB_PROP_CYVSCROLL: f.arrow[SB_VERT] = static_cast<int>(value); break;
+    case WSB_PROP_CXHSCROLL: f.arrow[SB_HORZ] = static_cast<int>(value); break;
+    default: return FALSE;
+  }
+  if (frame) FrameChanged(hwnd);
+  if (redraw && Win(hwnd)) InvalidateFrame(hwnd);
+  return TRUE;
+}
+
+BOOL FlatSB_GetScrollProp(HWND hwnd, UINT index, INT_PTR* value) {
+  Window* w = Win(hwnd);
+  if (!w || !value) return FALSE;
+  const FlatBarState& f = w->flat;
+  switch (index) {
+    case WSB_PROP_VSTYLE: *value = f.active ? f.mode[SB_VERT] : FSB_REGULAR_MODE; break;
+    case WSB_PROP_HSTYLE: *value = f.active ? f.mode[SB_HORZ] : FSB_REGULAR_MODE; break;
+    case WSB_PROP_VBKGCOLOR: *value = static_cast<INT_PTR>(f.background[SB_VERT]); break;
+    case WSB_PROP_HBKGCOLOR: *value = static_cast<INT_PTR>(f.background[SB_HORZ]); break;
+    case WSB_PROP_CXVSCROLL: *value = BarThickness(*w, SB_VERT); break;
+    case WSB_PROP_CYHSCROLL: *value = BarThickness(*w, SB_HORZ); break;
+    case WSB_PROP_CYVSCROLL: *value = ArrowLength(*w, SB_VERT); break;
+    case WSB_PROP_CXHSCROLL: *value = ArrowLength(*w, SB_HORZ); break;
+    default: return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FlatSB_ShowScrollBar(HWND hwnd, int bar, BOOL show) { return ShowScrollBar(hwnd, bar, show); }

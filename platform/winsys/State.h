@@ -51,6 +51,8 @@ struct WindowClass {
   WNDPROC proc = nullptr;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
+  // Styles every window of a built-in class has, whatever its creator asked for.
+  DWORD forcedStyle = 0, forcedExStyle = 0;
 };
 
 struct ScrollBarState {
@@ -59,6 +61,15 @@ struct ScrollBarState {
   int pos = 0, trackPos = 0;
   bool disabledNoScroll = false;  // shown disabled because the range needs no scrolling
   UINT arrowsDisabled = 0;        // ESB_ flags
+};
+
+// The flat look of a window's two bars (FlatSB_ calls); inactive: the standard look.
+struct FlatBarState {
+  bool active = false;
+  int mode[2] = {0, 0};              // FSB_ mode per bar (SB_HORZ, SB_VERT)
+  COLORREF background[2] = {0xFFFFFFFF, 0xFFFFFFFF};  // none set: the system colour
+  int thickness[2] = {0, 0};         // 0: the system metric
+  int arrow[2] = {0, 0};
 };
 
 struct Window {
@@ -88,6 +99,7 @@ struct Window {
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;
   ScrollBarState bars[2];
+  FlatBarState flat;
   // Top-level windows only.
   cairo_surface_t* surface = nullptr;
   RectSet dirty;               // surface rectangles not yet presented
@@ -224,7 +236,13 @@ void ScrollBarMouse(UINT msg, POINT screenPt);
 bool StartSizeMove(HWND hwnd, int edge);
 void SizeMoveMouse(UINT msg, POINT screenPt);
 bool ScrollBarNcDown(HWND hwnd, int hit, POINT screenPt);
+// The thickness of a window's bar (SB_HORZ: its height, SB_VERT: its width), flat bars' own or the system's.
+int BarThickness(const Window& w, int bar);
 void DrawNonClient(HWND hwnd);
+// Registers a class of the common controls on its first use; false for any other name.
+bool RegisterBuiltinClass(const std::string& name);
+// Class names compare without case.
+std::string LowerName(const char* name);
 void ReleaseCaretFor(HWND hwnd);
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);

@@ -6,6 +6,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/winsys/CommCtrl.h"
 #include "platform/winsys/State.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -118,9 +119,11 @@ void EnsureSurface(Window& top) {
 
 using namespace winsys::detail;
 
-namespace {
-
+namespace winsys::detail {
 std::string LowerName(const char* name) { return LowerCase(name ? name : ""); }
+}  // namespace winsys::detail
+
+namespace {
 
 std::vector<HWND>& Siblings(Window& w) {
   if (Window* p = Win(w.parent)) return p->children;
@@ -324,6 +327,7 @@ HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const voi
                           int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   auto& st = S();
   auto it = st.classes.find(LowerName(className.c_str()));
+  if (it == st.classes.end() && RegisterBuiltinClass(className)) it = st.classes.find(LowerName(className.c_str()));
   if (it == st.classes.end())
     throw EInvalidOperation("CreateWindowEx: window class \"" + className + "\" is not registered");
   if ((style & WS_CHILD) && !Win(parent)) throw EInvalidOperation("CreateWindowEx: a child window needs a parent");
@@ -334,6 +338,10 @@ HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const voi
   w->cls = it->second;
   w->proc = it->second->proc;
   w->unicode = it->second->unicode;
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (width == CW_USEDEFAULT) width = height = 0;
+  style |= it->second->forcedStyle;
+  exStyle |= it->second->forcedExStyle;
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
   if (style & WS_CHILD) {

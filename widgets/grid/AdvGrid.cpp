@@ -162,6 +162,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FShowSelection = true;
   SetVAlignment(vtaTop);
   FBalloon = std::make_unique<TBalloonSettings>();
+  FBalloon->OnEnableChange = [this](TObject* Sender) { BalloonChange(Sender); };
   FShowModified = std::make_unique<TShowModified>();
   FShowModified->OnChange = [this](TObject* Sender) { ModifiedChanged(Sender); };
 
@@ -251,6 +252,7 @@ TAdvStringGrid::~TAdvStringGrid() {
   if (FNodeCount > 0 && !FHiddenRowItems.empty()) ExpandAll();
   ReleaseHiddenRows();
   FreeDragScrollTimer();
+  BalloonDone();
   // The arrow windows and the popup button are owned components; the base frees the cell store.
 }
 
@@ -287,6 +289,7 @@ void TAdvStringGrid::DestroyWnd() { TBaseGrid::DestroyWnd(); }
 
 void TAdvStringGrid::Loaded() {
   TBaseGrid::Loaded();
+  if (FBalloon->GetEnable()) BalloonInit();
   SearchChanged(this);
   FSavedCursor = GetCursor();
   GridLinkCursor() = crHandPoint;

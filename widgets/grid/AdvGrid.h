@@ -177,7 +177,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TColor GetHintColor() const { return FHintColor; }
   void SetHintColor(TColor Value) { FHintColor = Value; }
   TColor GetScrollColor() const { return FScrollColor; }
-  void SetScrollColor(TColor Value) { SetColorAndRepaint(FScrollColor, Value); }
+  void SetScrollColor(TColor Value);
   TColor GetURLColor() const { return FURLColor; }
   // Links repaint the grid when shown (URLShow itself always).
   void SetURLColor(TColor Value);
@@ -263,11 +263,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
   void SetScrollBarAlways(TScrollBarAlways Value);
   TScrollType GetScrollType() const { return FScrollType; }
-  void SetScrollType(TScrollType Value) { FScrollType = Value; }
+  void SetScrollType(TScrollType Value);
   TScrollHintType GetScrollHints() const { return FScrollHints; }
   void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
   int GetScrollWidth() const { return FScrollWidth; }
-  void SetScrollWidth(int Value) { FScrollWidth = Value; }
+  void SetScrollWidth(int Value);
   int GetMaxComboLength() const { return FMaxComboLength; }
   void SetMaxComboLength(int Value) { FMaxComboLength = Value; }
   bool GetFixedRowAlways() const { return FFixedRowAlways; }
@@ -385,6 +385,20 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // Proportional thumbs: the page shows the visible share while positions stay 0..127.
   void UpdateHScroller();
   void UpdateVScroller();
+  // The flat scroll-bar layer: the window's bars drawn flat or in the Encarta style, in ScrollColor
+  // and ScrollWidth, following the standard bars' state.
+  void FlatInit();
+  void FlatDone();
+  void FlatUpdate();
+  void UpdateType();
+  void UpdateColor();
+  void UpdateWidth();
+  void FlatSetScrollInfo(int Code, SCROLLINFO* Info, bool Redraw);
+  void FlatSetScrollProp(int Index, int NewValue, bool Redraw);
+  void FlatShowScrollBar(int Code, bool Show);
+  void UpdateHScrollBar();
+  void UpdateVScrollBar();
+  bool FlatInitialized() const { return FFlatInit; }
   bool GetScrollProportional() const { return FScrollProportional; }
   void SetScrollProportional(bool Value);
   // The text of a thumb drag's hint for row (column) N, after OnScrollHint.
@@ -402,6 +416,27 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void ShowHintProc(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo);
   // The cell whose hint was last prepared; (-1, -1) before any.
   TPoint HintCell() const { return FHintCell; }
+
+  // ---- balloons (AdvGridBalloons.cpp) -----------------------------------------------------------------
+  // One balloon tool tip over the grid's window while Balloon.Enable is on; its text is asked back
+  // per cell through WM_NOTIFY.
+  void BalloonInit();
+  void BalloonDone();
+  void CreateToolTip();
+  void DestroyToolTip();
+  void AddToolTip(int IconType, const AnsiString& Text, const AnsiString& Title);
+  void BalloonChange(TObject* Sender);
+  HWND ToolTipHandle() const { return FToolTipHandle; }
+  TPoint BalloonCell() const { return FBalloonCell; }
+
+  // ---- background, wallpaper and frame (AdvGridBackground.cpp) ---------------------------------------
+  void Paint() override;
+  // The background picture or gradient in the client area that no cell covers.
+  void PaintBackground();
+  void DrawWallPaperFixed(TCanvas* C, const TRect& R);
+  void DrawWallPaperTile(TCanvas* C, const TRect& R);
+  // The one-pixel frame of the 3D looks on the window's device context.
+  void NCPaintProc();
 
  protected:
   void SizeChanged(int OldColCount, int OldRowCount) override;
@@ -448,6 +483,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetFooterPainting(bool Value) { FFooterPainting = Value; }
   // Repaints the floating footer.
   void UpdateFooter();
+  // Fills the floating footer's row with each column's calculation; -1 for every column (real
+  // column indices). Nothing unless the footer shows as the fixed last row with calculation on.
+  virtual void CalcFooter(int ACol);
+  virtual void DoCalcFooter(int ACol);
   // The search panel's handlers: settings applied, typing, the find buttons, closing and the
   // highlight button.
   void SearchChanged(TObject* Sender);
@@ -745,8 +784,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void LoadFromStream(TStream* Stream);
   // Copies another grid's cells through the stream pair; any other source is ignored.
   virtual void AssignCells(TPersistent* Source);
-  // After a reader stored its last cell.
-  virtual void CellsLoaded() {}
+  // After a reader stored its last cell: every footer is calculated again.
+  virtual void CellsLoaded();
+  // After an edit of the cell (real column) was accepted: its column's footer is calculated again.
+  virtual void UpdateCell(int ACol, int ARow);
   // Rectangle Left, Top, Right, Bottom in store indices.
   void SaveRectToBinStream(TRect R, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
@@ -1788,6 +1829,14 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void WMSetFocus(TMessage& Message);
   void WMTimer(TMessage& Message);
   void WMPaint(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+  void WMNotify(TMessage& Message);
+  // The balloon text of the cell under the mouse, answering the tool tip's text request.
+  void BalloonNeedText(NMHDR* Header);
+  // The background picture or gradient slice of one cell (real column RC), from the text step.
+  void DrawCellBackground(TCanvas* C, int ACol, int ARow, const TRect& R, bool Fixed, bool Selected, bool Focused);
+  // The "cw=" / "rh=" hint while a column or row is sized.
+  void ShowSizingHint(const AnsiString& Text, int ACol, int ARow);
   void WMSize(TMessage& Message);
   void CMCursorChanged(TMessage& Message);
   // The grid's cursors of its selection zones (row, column, corner), drawn once.
@@ -2280,6 +2329,13 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TTimer* FDragScrollTimer = nullptr;      // owned by the parent while it exists
   TDragScrollDirection FDragScrollDir;
   TPoint FHintCell{-1, -1};
+  HWND FToolTipHandle = nullptr;
+  TPoint FBalloonCell{-1, -1};
+  AnsiString FToolTipText;
+  bool FSizingHintShown = false;
+  bool FFlatInit = false;
+  // The cells a bdFixed background picture covers, tracked round a scroll.
+  TRect FWallpaperCells{-1, -1, -1, -1};
   bool ProportionalOff() const;
   void ScrollMessage(TMessage& Message, bool Vertical);
   void ShowScrollHint(bool Vertical, int N);

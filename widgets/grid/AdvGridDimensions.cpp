@@ -104,6 +104,7 @@ void TAdvStringGrid::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (h > 0) AHeight = h - h % rowHeight + s + 2 * b;
   }
   TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
+  NCPaintProc();
 }
 
 void TAdvStringGrid::UpdateScrollBars(bool Force) {

@@ -197,6 +197,7 @@ void TAdvStringGrid::CellsChanged(TRect R) {
   std::vector<void*> notifiers(FNotifiers->List(), FNotifiers->List() + FNotifiers->Count());
   for (void* n : notifiers)
     if (FNotifiers->IndexOf(n) >= 0) static_cast<TGridChangeNotifier*>(n)->CellsChanged(R);
+  CalcFooter(-1);
 }
 
 // ---- validation ------------------------------------------------------------------------------------------
@@ -247,6 +248,7 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
                 // SetRowModified repaints column 0, where ShowModified draws the mark.
                 if (FixedCols() > 0) SetRowModified(Row(), true);
               }
+              if (valid) UpdateCell(c, r);
               if (FCellChecker && FCellChecker->GetAutoMarkError()) newValue = FCellChecker->MarkError(c, r, newValue);
               if (valid && FUndoRedo) FUndoRedo->RegisterChange(c, r, newValue, FPreEditText);
               if (valid) CellsChanged(TRect(c, r, c, r));
@@ -290,6 +292,7 @@ bool TAdvStringGrid::ValidateCellWide(const WideString& Value) {
   AlwaysThen(
       [&] {
         if (Value == FPreEditWideText) return;
+        UpdateCell(c, r);
         WideString newValue = Value;
         if (OnCellValidateWide) OnCellValidateWide(this, c, r, newValue, valid);
         if (valid) {

@@ -318,7 +318,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
         SetGridObject(c, RowCount() - 1, footer[static_cast<std::size_t>(c)].second);
       }
       if (floating || FFixedFooters > 0) SetRowEx(Row() + 1);
-      // Left for the footer calculation's issue: CalcFooter(-1) with the floating footer shown.
+      if (floating) CalcFooter(-1);
       if (OnAutoAddRow) OnAutoAddRow(this, Row());
     }
   }
@@ -384,7 +384,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     } else {
       DoInsertRow(Row());
     }
-    // Left for the footer calculation's issue: CalcFooter(-1).
+    CalcFooter(-1);
   }
 
   if (key == 'A' && ctrl) {
@@ -423,7 +423,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     DoDeleteRow(row);
     if (FFloatingFooter->GetVisible() && Row() == RowCount() - 1 && RowCount() > 1) SetRowEx(RowCount() - 2);
     InitValidate(Col(), Row());
-    // Left for the footer calculation's issue: CalcFooter(-1).
+    CalcFooter(-1);
   }
   if (key == VK_F2) {
     InitValidate(Col(), Row());

@@ -78,6 +78,8 @@ void TAdvStringGrid::Dispatch(TMessage& Message) {
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_TIMER: WMTimer(Message); return;
     case WM_PAINT: WMPaint(Message); return;
+    case WM_NCPAINT: WMNCPaint(Message); return;
+    case WM_NOTIFY: WMNotify(Message); return;
     case WM_SIZE: WMSize(Message); return;
     case WM_ERASEBKGND: Message.Result = 0; return;  // the grid paints every pixel itself
     case CM_CURSORCHANGED: CMCursorChanged(Message); return;
@@ -255,6 +257,7 @@ void TAdvStringGrid::EndUpdate() {
   if (FUpdateCount > 0 || !HandleAllocated()) return;
   SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(Handle(), nullptr, FALSE);
+  NCPaintProc();
 }
 
 void TAdvStringGrid::SetLockFlag(bool Value) {

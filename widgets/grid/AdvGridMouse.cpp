@@ -14,6 +14,7 @@
 #include "widgets/drawing/HtmlRoutines.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
 
 namespace {
@@ -561,7 +562,10 @@ void TAdvStringGrid::WMLButtonUp(TMessage& Message) {
     FPushedButtonCell = TPoint(-1, -1);
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
   }
-  // Left for the sizing issue: the sizing hint window is hidden here.
+  if (FSizingHintShown && (Designing() || FHintShowSizing)) {
+    FHintWindow->ReleaseHandle();
+    FSizingHintShown = false;
+  }
   if (ACol >= 0 && ARow >= 0 && HasButton(RemapCol(ACol), ARow) && ButtonRect(ACol, ARow).Contains(p)) return;
 
   const TGridOptions opts = GetOptions();

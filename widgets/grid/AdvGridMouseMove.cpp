@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/Resources.h"
+#include "platform/winsys/CommCtrl.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
 
 // ---- the link cursor -----------------------------------------------------------------------------------
@@ -326,7 +329,15 @@ void TAdvStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
     FGridCursorChange = true;
     SetCursor(FSavedCursor);
   }
-  // Left for the hints' issue: a hint or balloon of another cell is cancelled here.
+  // A hint or balloon of another cell goes away.
+  if (FHintCell.x >= 0 && !(TPoint(ACol, ARow) == FHintCell)) {
+    if (Application) Application->CancelHint();
+    FHintCell = TPoint(-1, -1);
+  }
+  if (FBalloon->GetEnable() && FBalloonCell.x >= 0 && !(TPoint(ACol, ARow) == FBalloonCell)) {
+    if (FToolTipHandle) SendMessage(FToolTipHandle, TTM_POP, 0, 0);
+    FBalloonCell = TPoint(-1, -1);
+  }
 
   if (GridState() == gsSelecting && FSelectionRectangle) {
     const TGridRect s = Selection();
@@ -361,10 +372,36 @@ void TAdvStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
         OnRowSizing(this, FSizingProbeCell.y, Y - CellRect(std::max(0, FSizingProbeCell.x), FSizingProbeCell.y).top);
     }
   }
-  // Left for the sizing issue: the "cw=" / "rh=" sizing hint window is shown here.
+  if (Designing() || FHintShowSizing) {
+    const auto number = [](int N) { return AnsiString(std::to_string(N)); };
+    if (FFixedColSizing) {
+      ShowSizingHint("cw=<b>" + number(FSizingLineX) + "</b>", 0, 0);
+    } else if (FFixedRowSizing) {
+      ShowSizingHint("rh=<b>" + number(FSizingLineY) + "</b>", 0, 0);
+    } else if (after == gsColSizing) {
+      // Past the last column the hint stands on the last header cell.
+      const TPoint p = FSizingProbeCell.x < 0 ? TPoint(ColCount() - 1, 0) : TPoint(FSizingProbeCell.x, std::max(0, FSizingProbeCell.y));
+      ShowSizingHint("cw=<b>" + number(X - CellRect(p.x, p.y).left - FSizingGrabOffset) + "</b>", p.x, p.y);
+    } else if (after == gsRowSizing) {
+      const TPoint p = FSizingProbeCell.y < 0 ? TPoint(0, RowCount() - 1) : TPoint(std::max(0, FSizingProbeCell.x), FSizingProbeCell.y);
+      ShowSizingHint("rh=<b>" + number(Y - CellRect(p.x, p.y).top) + "</b>", p.x, p.y);
+    }
+  }
   if (FEnhRowColMove) Update();
   const TGridRect now = Selection();
   if (!(now == before)) SelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
+}
+
+void TAdvStringGrid::ShowSizingHint(const AnsiString& Text, int ACol, int ARow) {
+  TRect r = FHintWindow->CalcHintRect(200, Text, nullptr);
+  FHintWindow->SetText(Text);
+  FHintWindow->SetColor(FHintColor);
+  const TRect cell = CellRect(ACol, ARow);
+  POINT pt{cell.left, cell.top};
+  ::ClientToScreen(Handle(), &pt);
+  OffsetRect(&r, pt.x, pt.y);
+  FHintWindow->ActivateHint(r, Text);
+  FSizingHintShown = true;
 }
 
 // ---- move feedback ---------------------------------------------------------------------------------------

@@ -179,7 +179,7 @@ void TAdvStringGrid::ExpandNodeInt(int ARow) {
   };
   if (FCellControls->Count() == 0) Locked(restore);
   else restore();
-  // Left for the footer calculation's issue: CalcFooter(-1).
+  CalcFooter(-1);
 }
 
 void TAdvStringGrid::ContractNode(int ARow) {
@@ -204,14 +204,14 @@ void TAdvStringGrid::ContractNode(int ARow) {
     }
   }
   if (i > start) HideRows(RemapRowInv(start), RemapRowInv(i - 1));
-  // Left for the footer calculation's issue: CalcFooter(-1).
+  CalcFooter(-1);
 }
 
 void TAdvStringGrid::ExpandAll() {
   UnHideRowList();
   for (int r = FixedRows(); r < RowCount(); ++r)
     if (IsNode(r)) GetCellGraphic(0, r)->SetCellBoolean(false);
-  // Left for the footer calculation's issue: CalcFooter(-1).
+  CalcFooter(-1);
 }
 
 void TAdvStringGrid::ContractAll() {
@@ -230,7 +230,7 @@ void TAdvStringGrid::ContractAll() {
     }
     HideRowList(&rows);
     CellControlsUpdate();
-    // Left for the footer calculation's issue: CalcFooter(-1).
+    CalcFooter(-1);
   });
 }
 

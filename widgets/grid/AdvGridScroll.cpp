@@ -4,13 +4,26 @@
 #include <cmath>
 
 #include "platform/forms/Timer.h"
+#include "platform/winsys/CommCtrl.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/HTMLHintWindow.h"
+#include "widgets/grid/GridLookSettings.h"
+#include "widgets/gridservices/GridFooters.h"
 
 void TAdvStringGrid::ScreenToCell(TPoint P, int& ACol, int& ARow) {
   const TPoint c = ScreenToClient(P);
   MouseToCell(c.x, c.y, ACol, ARow);
+}
+
+// The cells a bdFixed background picture covers.
+static TRect WallpaperCells(TAdvStringGrid& G) {
+  const TBackGround* bg = G.GetBackGround();
+  TBitmap* b = bg->GetBitmap();
+  int c1, r1, c2, r2;
+  G.MouseToCell(bg->GetLeft(), bg->GetTop(), c1, r1);
+  G.MouseToCell(bg->GetLeft() + b->Width(), bg->GetTop() + b->Height(), c2, r2);
+  return TRect(c1, r1, c2, r2);
 }
 
 // ---- proportional thumbs ----------------------------------------------------------------------------
@@ -62,6 +75,7 @@ void TAdvStringGrid::UpdateVScroller() {
   }
   if (!ProportionalBar(si, e, Height(), false)) return;
   SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
+  UpdateVScrollBar();
 }
 
 void TAdvStringGrid::UpdateHScroller() {
@@ -81,6 +95,7 @@ void TAdvStringGrid::UpdateHScroller() {
   }
   if (!ProportionalBar(si, e, Width(), true)) return;
   SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
+  UpdateHScrollBar();
   int sum = 0;
   for (int c = 0; c < ColCount(); ++c) sum += ColWidths(c);
   const TScrollStyle style = GetScrollBars();
@@ -91,7 +106,7 @@ void TAdvStringGrid::SetScrollProportional(bool Value) {
   const bool was = FScrollProportional;
   FScrollProportional = Value;
   if (was && !Value && HandleAllocated()) {
-    // Left for the flat scroll bars: FlatDone under ssNormal before the pages are reset.
+    if (FFlatInit && FScrollType == ssNormal) FlatDone();
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_PAGE;
@@ -141,16 +156,22 @@ void TAdvStringGrid::ScrollMessage(TMessage& Message, bool Vertical) {
       ShowScrollHint(Vertical, target);
     }
   }
-  // Left for the flat scroll bars: SB_THUMBPOSITION of a proportional horizontal thumb is
-  // rescaled to 0..127 here.
+  if (!Vertical && code == SB_THUMBPOSITION && FFlatInit && ColCount() > 0) {
+    // The proportional thumb's position back into the base grid's 0..127.
+    const double page = 128.0 - std::nearbyint(VisibleColCount() * 128.0 / ColCount());
+    if (page > 0) {
+      pos = static_cast<int>(std::nearbyint(pos * 127.0 / page));
+      Message.WParam = MAKEWPARAM(code, static_cast<WORD>(pos));
+    }
+  }
   if (code == SB_THUMBTRACK && FScrollSynch) {
     if (Vertical)
       SetTopRow(target);
     else
       SetLeftCol(target);
   }
-  // Left for the background's issue: the cells a bdFixed picture covers are tracked round the
-  // base grid's scroll.
+  const bool tracked = !FBackGround->GetBitmap()->Empty() && FBackGround->GetDisplay() == bdFixed;
+  if (tracked) FWallpaperCells = WallpaperCells(*this);
   TBaseGrid::Dispatch(Message);
   if (Vertical && FSearchFooter->GetVisible()) {
     // The last position lies one row further down, so the last row clears the search footer.
@@ -158,8 +179,125 @@ void TAdvStringGrid::ScrollMessage(TMessage& Message, bool Vertical) {
     if (code == SB_LINEUP && TopRow() == end && end - 1 >= 0) SetTopRow(end - 1);
     if (code == SB_ENDSCROLL && TopRow() == end && end + 1 < RowCount()) SetTopRow(end + 1);
   }
+  if (tracked) {
+    const TRect now = WallpaperCells(*this);
+    if (code != SB_THUMBTRACK && !(now == FWallpaperCells)) {
+      RepaintRect(FWallpaperCells);
+      RepaintRect(now);
+    }
+    FWallpaperCells = now;
+  }
+  if (Vertical) {
+    UpdateVScrollBar();
+    UpdateHScrollBar();
+  } else {
+    UpdateHScrollBar();
+    UpdateVScrollBar();
+  }
   if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
   if (!Vertical) UpdateFooter();
+}
+
+// ---- flat scroll bars -------------------------------------------------------------------------------
+
+void TAdvStringGrid::SetScrollType(TScrollType Value) {
+  if (Value == FScrollType) return;
+  FScrollType = Value;
+  if (Value == ssFlat || Value == ssEncarta) {
+    FlatInit();
+    FlatUpdate();
+  } else {
+    FlatDone();
+  }
+  UpdateType();
+}
+
+void TAdvStringGrid::SetScrollColor(TColor Value) {
+  SetColorAndRepaint(FScrollColor, Value);
+  UpdateColor();
+}
+
+void TAdvStringGrid::SetScrollWidth(int Value) {
+  FScrollWidth = Value;
+  UpdateWidth();
+}
+
+void TAdvStringGrid::FlatInit() {
+  // The bars belong to the window: a grid being read gets its window now.
+  if (!HandleAllocated() && !Parent()) return;
+  FFlatInit = InitializeFlatSB(Handle()) != FALSE;
+}
+
+void TAdvStringGrid::FlatDone() {
+  FFlatInit = false;
+  if (HandleAllocated()) UninitializeFlatSB(Handle());
+}
+
+void TAdvStringGrid::FlatSetScrollInfo(int Code, SCROLLINFO* Info, bool Redraw) {
+  if (HandleAllocated()) FlatSB_SetScrollInfo(Handle(), Code, Info, Redraw);
+}
+
+void TAdvStringGrid::FlatSetScrollProp(int Index, int NewValue, bool Redraw) {
+  if (!FFlatInit || !HandleAllocated()) return;
+  FlatSB_SetScrollProp(Handle(), static_cast<UINT>(Index), NewValue, Redraw);
+}
+
+void TAdvStringGrid::FlatShowScrollBar(int Code, bool Show) {
+  if (!FFlatInit || !HandleAllocated()) return;
+  const TScrollStyle style = GetScrollBars();
+  if (Code == SB_HORZ && style != ssHorizontal && style != ssBoth) return;
+  if (Code == SB_VERT && style != ssVertical && style != ssBoth) return;
+  FlatSB_ShowScrollBar(Handle(), Code, Show);
+}
+
+void TAdvStringGrid::UpdateType() {
+  const int mode = FScrollType == ssFlat ? FSB_FLAT_MODE : FScrollType == ssEncarta ? FSB_ENCARTA_MODE : FSB_REGULAR_MODE;
+  FlatSetScrollProp(WSB_PROP_VSTYLE, mode, true);
+  FlatSetScrollProp(WSB_PROP_HSTYLE, mode, true);
+}
+
+void TAdvStringGrid::UpdateColor() {
+  if (FScrollColor == clNone) return;
+  const int rgb = static_cast<int>(ColorToRGB(FScrollColor));
+  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, rgb, true);
+  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, rgb, true);
+}
+
+void TAdvStringGrid::UpdateWidth() {
+  FlatSetScrollProp(WSB_PROP_CXVSCROLL, FScrollWidth, true);
+  FlatSetScrollProp(WSB_PROP_CYHSCROLL, FScrollWidth, true);
+}
+
+void TAdvStringGrid::FlatUpdate() {
+  UpdateType();
+  UpdateColor();
+  UpdateWidth();
+  const bool rows = VisibleRowCount() + GetFixedRowsEx() < RowCount();
+  FlatShowScrollBar(SB_VERT, rows);
+  if (rows) UpdateVScrollBar();
+  const bool cols = VisibleColCount() + GetFixedColsEx() < ColCount();
+  FlatShowScrollBar(SB_HORZ, cols);
+  if (cols) UpdateHScrollBar();
+}
+
+void TAdvStringGrid::UpdateVScrollBar() {
+  const TScrollStyle style = GetScrollBars();
+  if ((style != ssVertical && style != ssBoth) || !FFlatInit || !HandleAllocated()) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  GetScrollInfo(Handle(), SB_VERT, &si);
+  FlatSetScrollInfo(SB_VERT, &si, true);
+}
+
+void TAdvStringGrid::UpdateHScrollBar() {
+  const TScrollStyle style = GetScrollBars();
+  if ((style != ssHorizontal && style != ssBoth) || !FFlatInit || !HandleAllocated()) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  GetScrollInfo(Handle(), SB_HORZ, &si);
+  FlatSetScrollInfo(SB_HORZ, &si, true);
 }
 
 // ---- drag scrolling ---------------------------------------------------------------------------------

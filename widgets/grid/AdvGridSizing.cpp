@@ -6,6 +6,7 @@
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
 
 // ---- stretching -------------------------------------------------------------------------------------
@@ -38,6 +39,10 @@ void TAdvStringGrid::SizeChanged(int OldColCount, int OldRowCount) {
   if (!Parent() || Loading() || ComponentState().Contains(csReading)) return;
   if (FColumnSize->GetStretch()) StretchColumn(FColumnSize->GetStretchColumn());
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+  FlatShowScrollBar(SB_VERT, VisibleRowCount() + FixedRows() < RowCount());
+  UpdateVScrollBar();
+  FlatShowScrollBar(SB_HORZ, VisibleColCount() + FixedCols() < ColCount());
+  UpdateHScrollBar();
 }
 
 void TAdvStringGrid::UpdateColSize(int ACol, int& AWidth) {
@@ -55,15 +60,39 @@ void TAdvStringGrid::ColWidthsChanged() {
     return;
   }
   if (FStretchArmed && FColumnSize->GetStretch()) StretchColumn(FColumnSize->GetStretchColumn());
+  if (ComponentState().Contains(csDesigning) && FSizingHintShown) {
+    FHintWindow->ReleaseHandle();
+    FSizingHintShown = false;
+  }
   TBaseGrid::ColWidthsChanged();
   FColWidthsChangedFlag = true;
-  // Left for the mouse issue: the scaling of the other columns after a mouse sizing
-  // (MouseActions.AllColumnSize), OnEndColumnSize and UpdateColSize.
+  const int sized = FSizingProbeCell.x;
+  if (FColSizingActive && FMouseActions->GetAllColumnSize() && sized >= 0 && sized < ColCount() &&
+      FSizingProbeExtent.x > 0) {
+    // Cleared meanwhile so that the widths set here do not scale again.
+    FColSizingActive = false;
+    const double factor = double(ColWidths(sized)) / FSizingProbeExtent.x;
+    for (int c = FixedCols(); c < ColCount(); ++c)
+      if (c != sized) SetColWidths(c, int(std::nearbyint(ColWidths(c) * factor)));
+    FColSizingActive = true;
+  }
+  if (FColSizingActive && sized >= 0 && sized < ColCount()) {
+    if (OnEndColumnSize) OnEndColumnSize(this, sized);
+    int w = ColWidths(sized);
+    UpdateColSize(sized, w);
+    if (w != ColWidths(sized)) {
+      FColSizingActive = false;
+      SetColWidths(sized, w);
+    }
+  }
+  if (FColSizingActive) FSizingProbeCell = TPoint(-1, -1);
   if (FActiveEditControl && FActiveEditControl->Visible()) {
     const TRect r = CellRect(Col(), Row());
     FActiveEditControl->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
+  FColSizingActive = false;
   if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
+  UpdateFooter();
   CellControlsUpdate();
   if (FColumnSize->GetStretch() && FScrollProportional) UpdateVScroller();
 }
@@ -73,9 +102,25 @@ void TAdvStringGrid::RowHeightsChanged() {
     TBaseGrid::RowHeightsChanged();
     return;
   }
+  if (ComponentState().Contains(csDesigning) && FSizingHintShown) {
+    FHintWindow->ReleaseHandle();
+    FSizingHintShown = false;
+  }
   TBaseGrid::RowHeightsChanged();
-  // Left for the mouse issue: the scaling of the other rows after a mouse sizing
-  // (MouseActions.AllRowSize) and OnEndRowSize.
+  const int sized = FSizingProbeCell.y;
+  if (FRowSizingActive && FMouseActions->GetAllRowSize() && sized >= 0 && sized < RowCount() &&
+      FSizingProbeExtent.y > 0) {
+    FRowSizingActive = false;
+    const double factor = double(RowHeights(sized)) / FSizingProbeExtent.y;
+    for (int r = FixedRows(); r < RowCount(); ++r)
+      if (r != sized) SetRowHeights(r, int(std::nearbyint(RowHeights(r) * factor)));
+    FRowSizingActive = true;
+  }
+  if (FRowSizingActive) {
+    if (OnEndRowSize && sized >= 0) OnEndRowSize(this, sized);
+    FSizingProbeCell = TPoint(-1, -1);
+  }
+  FRowSizingActive = false;
   if (HasCheckBox(RemapCol(Col()), Row())) HideInplaceEdit();
   CellControlsUpdate();
 }

@@ -275,6 +275,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     }
   }
 
+  DrawCellBackground(C, ACol, ARow, R, fixed, selected, AState.Contains(gdFocused));
   if (FSelectionRectangle) DrawSelectionOutline(C, ACol, ARow, R);
   if (!Graphic.TextAllowed) return 0;
 

@@ -36,8 +36,10 @@ namespace {
 TAggregate ColumnPass(TAdvStringGrid& g, int ACol, int FromRow, int ToRow) {
   TAggregate a;
   g.ExportNotification(esExportStart, -1);
-  // Rows past the shown ones are real rows, hidden ones counted in.
-  const bool allRows = ToRow > g.GetRowCountEx() - (g.GetFloatingFooter()->GetVisible() ? 1 : 0);
+  // Rows past the shown ones (past the row above a visible floating footer) are real rows, hidden
+  // ones counted in.
+  const bool footer = g.GetFloatingFooter() && g.GetFloatingFooter()->GetVisible();
+  const bool allRows = ToRow > g.RowCount() - (footer ? 2 : 1);
   const bool grouped = g.GetGroupColumn() != -1;
   for (int r = FromRow; r <= ToRow; ++r) {
     const int d = allRows ? g.DisplRowIndex(r) : r;

@@ -99,7 +99,7 @@ void TAdvStringGrid::SetFilterActive(bool Value) {
       if (FSelectionHidden) UnHideSelection();
     }
   }
-  // Left for the footer calculation's issue: every column footer is recalculated here (CalcFooter(-1)).
+  CalcFooter(-1);
 }
 
 RK4T_PUBLISHED(TFilterData)

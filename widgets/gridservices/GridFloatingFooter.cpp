@@ -76,7 +76,7 @@ TColumnCalcType TFloatingFooter::GetColumnCalc(int ACol) {
 
 void TFloatingFooter::SetColumnCalc(int ACol, TColumnCalcType Value) {
   FGrid->GetCellProperties(ACol, FGrid->RowCount() - 1)->SetFooterCalc(Value);
-  // Left for the footer calculation's issue: UpdateCell(ACol, RowCount() - 1).
+  FGrid->UpdateCell(ACol, FGrid->RowCount() - 1);
 }
 
 void TFloatingFooter::Invalidate() {
