@@ -94,9 +94,10 @@ void TAdvStringGrid::BalloonNeedText(NMHDR* Header) {
     case ttUnicode: text = WideToAnsi(DecodeWideStr(raw)); break;
     default: text = raw; break;
   }
-  std::replace(text.begin(), text.end(), '\t', ' ');
+  // Leading breaks and tabs go before the tabs inside become spaces.
   const std::size_t first = text.find_first_not_of("\t\n\r");
   text = first == AnsiString::npos ? AnsiString() : text.substr(first);
+  std::replace(text.begin(), text.end(), '\t', ' ');
   if (text.size() > 1024) text = text.substr(0, 1021) + "...";
   AnsiString title;
   if (title.empty()) title = " ";

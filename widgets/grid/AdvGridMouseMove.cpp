@@ -372,7 +372,8 @@ void TAdvStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
         OnRowSizing(this, FSizingProbeCell.y, Y - CellRect(std::max(0, FSizingProbeCell.x), FSizingProbeCell.y).top);
     }
   }
-  if (Designing() || FHintShowSizing) {
+  // The base grid's own release moves the pointer once more: the hint stays hidden then.
+  if ((Designing() || FHintShowSizing) && FLeftButtonHeld) {
     const auto number = [](int N) { return AnsiString(std::to_string(N)); };
     if (FFixedColSizing) {
       ShowSizingHint("cw=<b>" + number(FSizingLineX) + "</b>", 0, 0);
