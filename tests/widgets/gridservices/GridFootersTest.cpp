@@ -8,12 +8,20 @@
 
 #include "platform/forms/Hints.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/winsys/WinSysControl.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "widgets/grid/AdvGridButton.h"
 #include "widgets/gridservices/GridFooters.h"
 
 namespace {
+
+// Numbers written with a decimal point while it lives.
+struct DotDecimals {
+  char saved = FormatSettings.DecimalSeparator;
+  DotDecimals() { FormatSettings.DecimalSeparator = '.'; }
+  ~DotDecimals() { FormatSettings.DecimalSeparator = saved; }
+};
 
 class FootersTest : public GridTest {
  protected:
@@ -814,6 +822,53 @@ TEST_F(FooterPaintTest, CellColourEventAndFooterPaintEvent) {
   EXPECT_EQ(painted[1].second.left, 80);
 }
 
+TEST_F(FooterPaintTest, SumsWrittenByTheCalculationShowInTheFooter) {
+  const DotDecimals dot;
+  auto* g = NewGrid<TAdvStringGrid>(4, 6, 300, 200);
+  g->SetFlat(true);
+  for (int r = 1; r < 5; ++r) {
+    g->SetInts(1, r, r * 10);
+    g->SetInts(2, r, r);
+  }
+  g->GetFloatingFooter()->SetVisible(true);
+  TFooterPanel* p = g->FooterPanel();
+  // Dark pixels of a footer cell: its text.
+  auto inked = [&](int col) {
+    p->Repaint();
+    Pump();
+    int n = 0;
+    for (int x = col * 40 + 2; x < col * 40 + 38; ++x)
+      for (int y = 2; y < 17; ++y) {
+        const COLORREF c = PixelAt(p, x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++n;
+      }
+    return n;
+  };
+  EXPECT_EQ(inked(1), 0);
+  g->GetFloatingFooter()->SetColumnCalc(1, acSUM);
+  g->GetFloatingFooter()->SetColumnCalc(2, acCOUNT);
+  EXPECT_DOUBLE_EQ(g->GetFloats(1, 5), 100.0);
+  EXPECT_DOUBLE_EQ(g->GetFloats(2, 5), 4.0);
+  EXPECT_GT(inked(1), 10);
+  EXPECT_GT(inked(2), 10);
+  EXPECT_EQ(inked(3), 0);
+
+  // A row appended by Down before the footer is counted at once.
+  g->GetNavigation()->SetAppendOnArrowDown(true);
+  g->SetFocus();
+  g->FocusCell(1, 4);
+  Pump();
+  Key(VK_DOWN);
+  ASSERT_EQ(g->RowCount(), 7);
+  EXPECT_DOUBLE_EQ(g->GetFloats(2, 6), 5.0);
+  EXPECT_DOUBLE_EQ(g->GetFloats(1, 6), 100.0);
+  // Hiding the footer stops the calculation; the footer's cells keep what they had.
+  g->GetFloatingFooter()->SetVisible(false);
+  g->SetInts(1, 1, 1000);
+  g->CalcFooter(-1);
+  EXPECT_DOUBLE_EQ(g->GetFloats(1, 6), 100.0);
+}
+
 TEST_F(FooterPaintTest, BorderLineOrNone) {
   auto* g = Coloured();
   g->GetFloatingFooter()->SetColor(clSilver);
@@ -884,6 +939,7 @@ TEST_F(FooterPaintTest, HintsAndClicksNameTheColumnUnderTheMouse) {
 // ---- pictures -----------------------------------------------------------------------------------
 
 TEST_F(FootersTest, ShowcasePictures) {
+  const DotDecimals dot;
   form = NewForm(560, 760);
   auto grid = [&](int top, int h) {
     auto* g = new TAdvStringGrid(form);
@@ -908,7 +964,7 @@ TEST_F(FootersTest, ShowcasePictures) {
       g->SetCells(4, r, std::to_string(14 + r));
     }
     g->SetCells(0, 5, Utf8ToAnsi("Итого"));
-    g->SetCells(2, 5, "209.0");
+    g->SetCells(2, 5, "224.0");
     g->SetCells(3, 5, "180.4");
     return g;
   };
@@ -917,7 +973,8 @@ TEST_F(FootersTest, ShowcasePictures) {
   auto* fixed = grid(200, 150);
   fixed->GetFloatingFooter()->SetVisible(true);
   fixed->GetFloatingFooter()->SetBorderColor(clGray);
-  fixed->SetColors(2, 5, TColor(0xCCFFCC));
+  // The sums and the average come from the footer calculation.
+  for (int c = 1; c < 5; ++c) fixed->GetFloatingFooter()->SetColumnCalc(c, c == 4 ? acAVG : acSUM);
   auto* column = grid(370, 150);
   column->GetFloatingFooter()->SetFooterStyle(fsColumnPreview);
   column->GetFloatingFooter()->SetColumn(0);
@@ -937,8 +994,13 @@ TEST_F(FootersTest, ShowcasePictures) {
   form->Repaint();
   Pump();
   winsys::SaveWindowPng(form->Handle(), PngPath("grid_footers.png"));
-  // The highlight button is down and the edit shows white.
+  // Found: the first cell holding the text is focused, the edit is white, the button down.
+  EXPECT_EQ(TPoint(search->Col(), search->Row()), TPoint(1, 1));
+  EXPECT_EQ(PixelAt(p->EditControl(), 100, 4), RGBOf(clWindow));
   EXPECT_TRUE(p->HighlightButton()->GetDown());
+  EXPECT_DOUBLE_EQ(fixed->GetFloats(1, 5), 5170.0);
+  EXPECT_NEAR(fixed->GetFloats(2, 5), 224.0, 1e-9);
+  EXPECT_NEAR(fixed->GetFloats(4, 5), 16.5, 1e-9);
   EXPECT_EQ(PixelAt(custom->FooterPanel(), 0, 5), RGBOf(clWhite));
 }
 
