@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "widgets/grid/AdvGrid.h"
-#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "widgets/drawing/HtmlDraw.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
-#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/grid/HTMLOutputs.h"
+#include "widgets/gridservices/GridFooters.h"
 
 void TAdvStringGrid::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);

@@ -6,9 +6,8 @@
 #include "platform/forms/Timer.h"
 #include "platform/winsys/CommCtrl.h"
 #include "widgets/grid/AdvGrid.h"
-#include "widgets/gridservices/GridFooters.h"
-#include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/grid/GridLookSettings.h"
+#include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
 
 void TAdvStringGrid::ScreenToCell(TPoint P, int& ACol, int& ARow) {

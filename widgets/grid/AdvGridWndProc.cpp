@@ -25,11 +25,11 @@
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/drawing/VersionText.h"
 #include "widgets/grid/AdvGrid.h"
-#include "widgets/gridservices/GridFooters.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/EditLink.h"
 #include "widgets/grid/GridCellEditors.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 

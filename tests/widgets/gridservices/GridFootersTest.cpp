@@ -649,6 +649,26 @@ TEST_F(FootersTest, TheSearchFooterKeepsTheLastRowInView) {
   EXPECT_EQ(g->TopRow(), end);
 }
 
+TEST_F(FootersTest, TheFooterRowAsksNoCellHint) {
+  for (TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
+    auto* g = Filled(4, 6, 300, 200);
+    std::vector<int> asked;
+    g->OnGridHint = [&](TObject*, int ARow, int, AnsiString&) { asked.push_back(ARow); };
+    auto hintAt = [&](int ARow) {
+      const TRect r = g->CellRect(1, ARow);
+      THintInfo info;
+      info.CursorPos = TPoint(r.left + 5, r.top + 5);
+      g->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    };
+    hintAt(5);
+    g->GetFloatingFooter()->SetFooterStyle(style);
+    g->GetFloatingFooter()->SetVisible(true);
+    hintAt(5);
+    hintAt(2);
+    EXPECT_EQ(asked, (std::vector<int>{5, 2})) << int(style);
+  }
+}
+
 TEST_F(FootersTest, FloatingFooterHeightFollowsDefaultRowHeight) {
   auto* g = Filled();
   TFloatingFooter* f = g->GetFloatingFooter();
