@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +188,14 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
 
   // A refused job is an error and leaves no spool file behind.
   spooler->refusal = "printer stopped";
-  auto before = std::distance(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator());
+  // Only the printer's own spool files count: other programs come and go in /tmp meanwhile.
+  auto spoolFiles = [] {
+    return std::count_if(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator(),
+                         [](const std::filesystem::directory_entry& e) {
+                           return e.path().filename().string().rfind("rk4t-print-", 0) == 0;
+                         });
+  };
+  auto before = spoolFiles();
   printer->BeginDoc();
   try {
     printer->EndDoc();
@@ -195,7 +203,7 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
   } catch (const EPrinter& e) {
     EXPECT_NE(std::string(e.what()).find("printer stopped"), std::string::npos);
   }
-  auto after = std::distance(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator());
+  auto after = spoolFiles();
   EXPECT_LE(after, before);
   EXPECT_FALSE(printer->Printing());
 
