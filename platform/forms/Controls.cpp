@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/winsys/WindowFilters.h"
+
 #include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/StrUtils.h"
@@ -563,10 +565,16 @@ bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->Is
 // ---- messages --------------------------------------------------------------------------------------
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TMessage m{Msg, WParam, LParam, 0};
-  if (WindowProc) WindowProc(m);
-  else WndProc(m);
-  return m.Result;
+  auto call = [this](UINT M, WPARAM W, LPARAM L) -> LRESULT {
+    TMessage m{M, W, L, 0};
+    if (WindowProc) WindowProc(m);
+    else WndProc(m);
+    return m.Result;
+  };
+  // The window's message filters see what is performed on its control too, as they see what is sent.
+  if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->HandleAllocated() && HasWindowFilters(wc->Handle()))
+    return CallWindowFilters(wc->Handle(), Msg, WParam, LParam, call);
+  return call(Msg, WParam, LParam);
 }
 
 void TControl::WndProc(TMessage& Message) {

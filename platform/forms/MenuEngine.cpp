@@ -1318,10 +1318,9 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     return nullptr;
   }
   if (it == menus.end() || !IsMenu(it->second)) {
+    // No Move and Size: moving and sizing go by the mouse alone here, so those items could not work.
     HMENU m = CreatePopupMenu();
     AppendMenu(m, MF_STRING, SC_RESTORE, "&Восстановить"_a.c_str());
-    AppendMenu(m, MF_STRING, SC_MOVE, "&Переместить"_a.c_str());
-    AppendMenu(m, MF_STRING, SC_SIZE, "&Размер"_a.c_str());
     AppendMenu(m, MF_STRING, SC_MINIMIZE, "&Свернуть"_a.c_str());
     AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Р&азвернуть"_a.c_str());
     AppendMenu(m, MF_SEPARATOR, 0, nullptr);
@@ -1334,8 +1333,6 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
   auto enable = [m](UINT id, bool on) { EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
   enable(SC_RESTORE, zoomed || iconic);
-  enable(SC_MOVE, !zoomed);
-  enable(SC_SIZE, !zoomed && !iconic && (style & WS_THICKFRAME));
   enable(SC_MINIMIZE, !iconic && (style & WS_MINIMIZEBOX));
   enable(SC_MAXIMIZE, !zoomed && (style & WS_MAXIMIZEBOX));
   return m;

@@ -599,9 +599,72 @@ void CloseRequest(HWND top) {
   if (Win(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+bool WithinDoubleClick(std::int64_t then, POINT at, POINT now) {
+  return Now() - then <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
+         std::abs(now.x - at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(now.y - at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+// The window a press at the point reaches, and what it answered (HTCLIENT, or its drag answer mapped
+// to HTCAPTION, for a child).
+HWND PressTarget(HWND top, POINT screenPt, int* hit) {
+  *hit = HTNOWHERE;
+  HWND target = HitWindow(top, screenPt, hit);
+  if (!target) return nullptr;
+  Window* t = Win(target);
+  if (t && t->parent && *hit == HTCLIENT && SendMessage(target, WM_DRAGHITTEST, 0, PointToLParam(screenPt)))
+    *hit = HTCAPTION;
+  return target;
+}
+}  // namespace
+
+int ResolveNativeHitTest(HWND top, POINT screenPt) {
+  auto& st = S();
+  Window* w = Win(top);
+  if (!w || w->parent || w->maximized || w->minimized || (w->style & WS_DISABLED)) return HTCLIENT;
+  if (st.capture || st.sizeMove.active || st.scrollTrack.active || st.drag.active) return HTCLIENT;
+  int hit = HTCLIENT;
+  HWND target = PressTarget(top, screenPt, &hit);
+  if (!target) return HTCLIENT;
+  Window* tw = Win(target);
+  if (!tw) return HTCLIENT;
+  const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+  // A child with its own sizing frame sizes itself, not the window: that stays with the program.
+  if (sizing && tw->parent && (tw->style & WS_THICKFRAME)) return HTCLIENT;
+  // A child's caption moves the child: likewise.
+  if (hit == HTCAPTION && tw->parent && (tw->style & WS_CAPTION) == WS_CAPTION) return HTCLIENT;
+  if (hit != HTCAPTION && !sizing) return HTCLIENT;
+  if (st.nativeDrag.hwnd == target && WithinDoubleClick(st.nativeDrag.time, st.nativeDrag.pt, screenPt)) return HTCLIENT;
+  return hit;
+}
+
+void NativeDragPressed(HWND top, POINT screenPt) {
+  auto& st = S();
+  st.cursorPos = screenPt;
+  int hit = HTCLIENT;
+  HWND target = Win(top) ? PressTarget(top, screenPt, &hit) : nullptr;
+  st.nativeDrag.hwnd = target;
+  st.nativeDrag.time = Now();
+  st.nativeDrag.pt = screenPt;
+  // The press counts as the first of a double click: the next one, which the program gets, completes it.
+  if (!target) return;
+  Window* tw = Win(target);
+  const bool client = tw && tw->parent && hit == HTCAPTION;
+  st.lastClick.hwnd = target;
+  st.lastClick.msg = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+  st.lastClick.time = st.nativeDrag.time;
+  st.lastClick.pt = screenPt;
+}
+
 void NativeMoved(HWND top, POINT screenPos) {
   Window* w = Win(top);
   if (!w || w->parent || w->rect.TopLeft() == screenPos) return;
+  // The desktop moves it: the window hears of the move as it would of one it tracked itself.
+  RECT moving = Bounds(screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height());
+  SendMessage(top, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+  w = Win(top);
+  if (!w) return;
   w->rect = Bounds(screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height());
   WINDOWPOS wp{top, nullptr, screenPos.x, screenPos.y, w->rect.Width(), w->rect.Height(),
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTSIZE};

@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/State.h"
+#include "platform/winsys/WindowFilters.h"
 #include "platform/rtl/StrUtils.h"
 
 using namespace winsys::detail;
@@ -238,6 +239,7 @@ void KillInternalTimer(UINT_PTR id) {
 void PurgeWindow(HWND hwnd) {
   auto& st = S();
   ForgetDropTarget(hwnd);
+  DropWindowFilters(hwnd);
   st.timers.erase(std::remove_if(st.timers.begin(), st.timers.end(),
                                  [&](const Timer& t) { return !t.internal && t.hwnd && t.hwnd == hwnd; }),
                   st.timers.end());
@@ -376,14 +378,24 @@ LRESULT SendConverted(Window* w, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+LRESULT SendThroughFilters(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wideCaller) {
   Window* w = Win(hwnd);
-  return w ? SendConverted(w, hwnd, msg, wParam, lParam, false) : 0;
+  if (!w) return 0;
+  if (!HasWindowFilters(hwnd)) return SendConverted(w, hwnd, msg, wParam, lParam, wideCaller);
+  return CallWindowFilters(hwnd, msg, wParam, lParam, [hwnd, wideCaller](UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    Window* again = Win(hwnd);
+    return again ? SendConverted(again, hwnd, m, wp, lp, wideCaller) : 0;
+  });
+}
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendThroughFilters(hwnd, msg, wParam, lParam, false);
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Win(hwnd);
-  return w ? SendConverted(w, hwnd, msg, wParam, lParam, true) : 0;
+  return SendThroughFilters(hwnd, msg, wParam, lParam, true);
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -497,6 +509,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   }
 }
 
+namespace {
+LRESULT DispatchUnfiltered(const MSG* msg);
+}  // namespace
+
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
@@ -504,6 +520,22 @@ LRESULT DispatchMessage(const MSG* msg) {
     proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(winsys::Now()));
     return 0;
   }
+  Window* w = Win(msg->hwnd);
+  if (!w) return 0;
+  if (HasWindowFilters(msg->hwnd)) {
+    const HWND hwnd = msg->hwnd;
+    const DWORD time = msg->time;
+    const POINT pt = msg->pt;
+    return CallWindowFilters(hwnd, msg->message, msg->wParam, msg->lParam, [hwnd, time, pt](UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      MSG inner{hwnd, m, wp, lp, time, pt};
+      return DispatchUnfiltered(&inner);
+    });
+  }
+  return DispatchUnfiltered(msg);
+}
+
+namespace {
+LRESULT DispatchUnfiltered(const MSG* msg) {
   Window* w = Win(msg->hwnd);
   if (!w) return 0;
   if (msg->message == WM_PAINT) {
@@ -519,6 +551,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   return CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
+}  // namespace
 
 UINT RegisterWindowMessage(const char* name) {
   if (!name || !*name) return 0;
@@ -738,7 +771,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_SIZE: StartSizeMove(hwnd, static_cast<int>(wParam & 0xF)); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_MINIMIZE: break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         default: break;
       }
       return 0;

@@ -200,6 +200,8 @@ struct State {
   MouseTrack mouseTrack;
   HWND lastMouseWindow = nullptr;
   struct { HWND hwnd = nullptr; UINT msg = 0; std::int64_t time = -1000000; POINT pt; } lastClick;
+  // The last left press the desktop took for a move or size, and the window that would have got it.
+  struct { HWND hwnd = nullptr; std::int64_t time = -1000000; POINT pt; } nativeDrag;
   ScrollTrack scrollTrack;
   SizeMoveTrack sizeMove;
   DragTrack drag;
@@ -226,6 +228,7 @@ void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool ch
 void InvalidateFrame(HWND hwnd);
 void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
 void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window
+void DropWindowFilters(HWND hwnd);   // a destroyed window's message filters
 void CancelMouseTrack(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);  // a destroyed window's drop target goes with it
 void EnsureSurface(Window& top);

@@ -59,6 +59,22 @@ void NativeMinimized(HWND top, bool minimized);
 // The window manager maximised or restored a window (its new size follows as NativeResized).
 void NativeMaximized(HWND top, bool maximized);
 
+// The window system's own: asks a child window that answered HTCLIENT at a screen point (lParam)
+// whether a left press there drags its top-level window (non-zero), as a caption the program draws does.
+constexpr UINT WM_DRAGHITTEST = 0x03F0;
+
+// What a left press at a screen point on a top-level window starts, for a backend whose desktop moves
+// and sizes windows itself: HTCAPTION (the desktop moves the window), a sizing edge HTLEFT ..
+// HTBOTTOMRIGHT (it sizes the window), or HTCLIENT (the press goes to the program). The window under
+// the point answers WM_NCHITTEST as it does for a press (HTTRANSPARENT passes the point on); a sizing
+// edge answered by a child without a sizing frame sizes its top-level window, as a press there would;
+// a child that answers HTCLIENT is asked WM_DRAGHITTEST. A maximised, minimised or disabled window,
+// a mouse capture (open menus hold it) and a move already running leave every press to the program. So does
+// the second press of a double click on a place that drags: the program gets the double click.
+int ResolveNativeHitTest(HWND top, POINT screenPt);
+// The desktop took a left press that ResolveNativeHitTest gave it (a move or size began there).
+void NativeDragPressed(HWND top, POINT screenPt);
+
 // The surface of a top-level window (CAIRO_FORMAT_RGB24, the window's size) for the backends and tests.
 cairo_surface_t* WindowSurface(HWND top);
 // Saves what a window shows (the part of its top-level surface it covers) to a PNG file.

@@ -496,8 +496,15 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       RECT target = w->normalRect;
       if (maximize) {
         w->normalRect = w->rect;
+        // The monitor the window stands on most, not always the primary one.
         RECT screen = winsys::CurrentBackend().ScreenRect();
         RECT work = winsys::CurrentBackend().WorkArea();
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (GetMonitorInfo(MonitorFromRect(&w->rect, MONITOR_DEFAULTTONEAREST), &mi)) {
+          screen = mi.rcMonitor;
+          work = mi.rcWork;
+        }
         MINMAXINFO mmi{};
         mmi.ptMaxPosition = POINT(work.left - screen.left, work.top - screen.top);
         mmi.ptMaxSize = POINT(work.Width(), work.Height());

@@ -51,6 +51,9 @@ class SdlBackend : public Backend {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (info.popup && !info.caption) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     if (info.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // A form without a caption draws its own frame (or none): no decorations of the desktop, and the
+    // desktop may size it where its hit test says.
+    if (!info.caption && !info.popup) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
     if (info.toolWindow && !info.popup) flags |= SDL_WINDOW_UTILITY;
     if (info.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int w = std::max<LONG>(1, info.screenRect.Width()), h = std::max<LONG>(1, info.screenRect.Height());
@@ -61,6 +64,8 @@ class SdlBackend : public Backend {
     if (info.owner && !info.popup) owners_[hwnd] = info.owner;
     if (!x11_) x11_ = x11::DisplayOf(win);
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
+    // Windows that draw their own caption and frame are moved and sized by the desktop itself.
+    if (!(flags & SDL_WINDOW_POPUP_MENU)) SDL_SetWindowHitTest(win, &SdlBackend::HitTest, this);
   }
 
   void DestroyNative(HWND hwnd) override {
@@ -319,6 +324,27 @@ class SdlBackend : public Backend {
     return POINT(wx + x, wy + y);
   }
 
+  // SDL asks on presses (and, to show sizing cursors, on moves) what the point does.
+  static SDL_HitTestResult HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
+    auto* self = static_cast<SdlBackend*>(data);
+    HWND hwnd = self->ById(SDL_GetWindowID(win));
+    if (!hwnd) return SDL_HITTEST_NORMAL;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(win, &wx, &wy);
+    switch (ResolveNativeHitTest(hwnd, POINT(wx + area->x, wy + area->y))) {
+      case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
+      case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
+      case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
+      case HTTOP: return SDL_HITTEST_RESIZE_TOP;
+      case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+      case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+      case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+      case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+      case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+      default: return SDL_HITTEST_NORMAL;
+    }
+  }
+
   static MouseButton ButtonOf(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
   }
@@ -385,6 +411,12 @@ class SdlBackend : public Backend {
             NativeMinimized(hwnd, false);
             if (!(SDL_GetWindowFlags(Find(hwnd)) & SDL_WINDOW_MAXIMIZED)) NativeMaximized(hwnd, false);
             break;
+          case SDL_WINDOWEVENT_HIT_TEST: {
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            NativeDragPressed(hwnd, POINT(gx, gy));
+            break;
+          }
           case SDL_WINDOWEVENT_LEAVE:
             if (!GetCapture()) MouseLeftScreen();
             break;

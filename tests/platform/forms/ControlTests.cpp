@@ -5,6 +5,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/Timer.h"
+#include "platform/winsys/WindowFilters.h"
 
 namespace {
 
@@ -397,6 +398,29 @@ TEST_F(Controls, WindowProcCanBeReplacedAndChained) {
   char buf[8];
   GetWindowText(e->Handle(), buf, 8);
   EXPECT_STREQ(buf, "x");
+}
+
+// A filter on a form's window sees what reaches the form from its children by Perform (the mouse
+// wheel climbs that way), as well as what the window system sends.
+TEST_F(Controls, TheWindowsFiltersSeeWhatIsPerformedOnItsControl) {
+  TForm* f = NewForm();
+  auto* e = new Edit(f);
+  e->SetParent(f);
+  f->Show();
+  Pump();
+  std::vector<UINT> seen;
+  HFILTER filter = AddWindowFilter(f->Handle(), [&](HWND, UINT m, WPARAM wp, LPARAM lp, const WindowFilterNext& next) -> LRESULT {
+    if (m == CM_MOUSEWHEEL || m == WM_SIZE) seen.push_back(m);
+    if (m == CM_MOUSEWHEEL) return 1;
+    return next(m, wp, lp);
+  });
+  EXPECT_EQ(e->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), 1);  // climbs from the edit to the form
+  f->SetWidth(f->Width() + 10);
+  EXPECT_EQ(seen, (std::vector<UINT>{CM_MOUSEWHEEL, WM_SIZE}));
+  RemoveWindowFilter(filter);
+  seen.clear();
+  e->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {

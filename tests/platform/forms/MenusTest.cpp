@@ -936,28 +936,26 @@ TEST_F(MenuFixture, TheWindowMenuOffersWhatTheWindowsStateAndStylesAllowAndRetur
   HMENU m = GetSystemMenu(w, FALSE);
   ASSERT_TRUE(IsMenu(m));
   EXPECT_EQ(GetSystemMenu(w, FALSE), m);  // kept for the window
-  const UINT ids[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
-  ASSERT_EQ(GetMenuItemCount(m), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(GetMenuItemID(m, i), ids[i]) << i;
+  const UINT ids[] = {SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
+  ASSERT_EQ(GetMenuItemCount(m), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(GetMenuItemID(m, i), ids[i]) << i;
   auto grayed = [&](UINT id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   struct Case {
     const char* State;
     std::function<void()> Make;
-    bool Restore, Move, Size, Minimize, Maximize;
+    bool Restore, Minimize, Maximize;
   };
   const Case cases[] = {
-      {"normal, sizeable", [] {}, false, true, true, true, true},
-      {"maximized", [&] { ShowWindow(w, SW_SHOWMAXIMIZED); }, true, false, false, true, false},
-      {"restored", [&] { ShowWindow(w, SW_RESTORE); }, false, true, true, true, true},
-      {"fixed dialog frame", [&] { form->SetBorderStyle(bsDialog); w = form->Handle(); }, false, true, false, false, false},
+      {"normal, sizeable", [] {}, false, true, true},
+      {"maximized", [&] { ShowWindow(w, SW_SHOWMAXIMIZED); }, true, true, false},
+      {"restored", [&] { ShowWindow(w, SW_RESTORE); }, false, true, true},
+      {"fixed dialog frame", [&] { form->SetBorderStyle(bsDialog); w = form->Handle(); }, false, false, false},
   };
   for (const Case& k : cases) {
     k.Make();
     Pump();
     m = GetSystemMenu(w, FALSE);
     EXPECT_EQ(!grayed(SC_RESTORE), k.Restore) << k.State;
-    EXPECT_EQ(!grayed(SC_MOVE), k.Move) << k.State;
-    EXPECT_EQ(!grayed(SC_SIZE), k.Size) << k.State;
     EXPECT_EQ(!grayed(SC_MINIMIZE), k.Minimize) << k.State;
     EXPECT_EQ(!grayed(SC_MAXIMIZE), k.Maximize) << k.State;
     EXPECT_FALSE(grayed(SC_CLOSE)) << k.State;
@@ -965,7 +963,7 @@ TEST_F(MenuFixture, TheWindowMenuOffersWhatTheWindowsStateAndStylesAllowAndRetur
   // The chosen item comes back as the command, nothing posted.
   Then([&] {
     RECT r;
-    ASSERT_TRUE(GetMenuItemRect(nullptr, m, 6, &r));
+    ASSERT_TRUE(GetMenuItemRect(nullptr, m, 4, &r));
     ClickAt(Mid(r));
   });
   EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, w, nullptr)), UINT(SC_CLOSE));

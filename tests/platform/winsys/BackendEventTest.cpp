@@ -313,4 +313,124 @@ TEST_F(CustomFrame, MaximisingUsesTheProgramsSizeAndRestoringReturns) {
   EXPECT_TRUE(IsZoomed(form));
 }
 
+// What a desktop that moves and sizes windows itself is told a left press does, point by point.
+TEST_F(CustomFrame, TheNativeHitTestGivesTheDesktopTheCaptionAndTheEdges) {
+  // A bar drawn by a child: transparent at its top 3 px, a drag area with WM_DRAGHITTEST elsewhere
+  // left of x = 200, plain client beyond.
+  HWND bar = Child(form, 0, 0, 300, 40);
+  HWND button = Child(bar, 250, 10, 20, 20);
+  handlers[WM_NCHITTEST] = [this, bar](HWND h, WPARAM, LPARAM lp, LRESULT& r) {
+    POINT p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    ScreenToClient(h, &p);
+    if (h == bar) {
+      r = p.y < 3 ? HTTRANSPARENT : HTCLIENT;
+      return true;
+    }
+    if (h != form) return false;
+    r = p.y < 3 ? HTTOP : p.x > 288 && p.y > 188 ? HTBOTTOMRIGHT : HTCLIENT;
+    return true;
+  };
+  handlers[winsys::WM_DRAGHITTEST] = [bar](HWND h, WPARAM, LPARAM lp, LRESULT& r) {
+    POINT p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    ScreenToClient(h, &p);
+    r = h == bar && p.x < 200;
+    return true;
+  };
+  struct Case {
+    POINT client;  // in the form
+    int hit;
+  } cases[] = {
+      {{50, 1}, HTTOP},            // through the bar's transparent top to the form's edge
+      {{50, 20}, HTCAPTION},       // the bar's drag area
+      {{220, 20}, HTCLIENT},       // the bar, not a drag area
+      {{255, 15}, HTCLIENT},       // a button on the bar
+      {{100, 100}, HTCLIENT},      // the form's client area
+      {{295, 195}, HTBOTTOMRIGHT}, // the form's corner
+  };
+  auto resolve = [&](POINT client) {
+    POINT s = client;
+    ClientToScreen(form, &s);
+    return winsys::ResolveNativeHitTest(form, s);
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolve(c.client), c.hit) << c.client.x << "," << c.client.y;
+  (void)button;
+  // Presses stay with the program while it holds the mouse, and while the window is maximised.
+  SetCapture(bar);
+  EXPECT_EQ(resolve(POINT(50, 20)), HTCLIENT);
+  ReleaseCapture();
+  ShowWindow(form, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(resolve(POINT(50, 20)), HTCLIENT);
+  EXPECT_EQ(resolve(POINT(50, 1)), HTCLIENT);
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_EQ(resolve(POINT(50, 20)), HTCAPTION);
+  EnableWindow(form, FALSE);
+  EXPECT_EQ(resolve(POINT(50, 20)), HTCLIENT);
+  EnableWindow(form, TRUE);
+  EXPECT_EQ(winsys::ResolveNativeHitTest(bar, POINT(10, 10)), HTCLIENT);  // only top-level windows
+}
+
+// The desktop takes the first press of a double click on a drag area; the second goes to the program,
+// which sees the double click.
+TEST_F(CustomFrame, ASecondPressOnTheDragAreaComesToTheProgramAsADoubleClick) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &WinSysTest::Proc;
+  wc.style = CS_DBLCLKS;
+  wc.lpszClassName = "DragBar";
+  RegisterClass(&wc);
+  HWND bar = CreateWindowEx(0, "DragBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 40, form, nullptr, nullptr, nullptr);
+  handlers[winsys::WM_DRAGHITTEST] = [bar](HWND h, WPARAM, LPARAM, LRESULT& r) {
+    r = h == bar;
+    return true;
+  };
+  const POINT at(150, 120);  // client (50, 20) of the form and of the bar
+  ASSERT_EQ(winsys::ResolveNativeHitTest(form, at), HTCAPTION);
+  winsys::NativeDragPressed(form, at);
+  EXPECT_EQ(winsys::ResolveNativeHitTest(form, POINT(151, 121)), HTCLIENT);
+  log.clear();
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, true, POINT(151, 121));
+  winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(151, 121));
+  winsys::ProcessPending();
+  EXPECT_EQ(Of(WM_LBUTTONDBLCLK, bar).size(), 1u);
+  // Later than the double-click time the place drags again.
+  winsys::NativeDragPressed(form, at);
+  winsys::AdvanceClock(GetDoubleClickTime() + 1);
+  EXPECT_EQ(winsys::ResolveNativeHitTest(form, at), HTCAPTION);
+}
+
+TEST_F(CustomFrame, AMoveByTheDesktopIsAnnouncedAsMoving) {
+  RECT seen{};
+  handlers[WM_MOVING] = [&](HWND h, WPARAM, LPARAM lp, LRESULT&) {
+    if (h == form) seen = *reinterpret_cast<RECT*>(lp);
+    return false;
+  };
+  winsys::NativeMoved(form, POINT(140, 90));
+  EXPECT_EQ(seen, RECT(140, 90, 440, 290));
+  EXPECT_EQ(Rect(), RECT(140, 90, 440, 290));
+}
+
+TEST_F(CustomFrame, TheWindowCommandsMinimiseMaximiseAndRestore) {
+  SendMessage(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(form));
+  EXPECT_TRUE(winsys::Headless()->Native(form)->minimized);
+  SendMessage(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(form));
+  EXPECT_FALSE(winsys::Headless()->Native(form)->minimized);
+  SendMessage(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(form));
+  SendMessage(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(Rect(), RECT(100, 100, 400, 300));
+}
+
+// A window on the second monitor is maximised into that monitor's work area.
+TEST_F(CustomFrame, MaximisingFillsTheWorkAreaOfTheWindowsOwnMonitor) {
+  winsys::Headless()->SetExtraMonitors({{RECT(1280, 0, 2560, 1024), RECT(1280, 30, 2560, 1024)}});
+  SetWindowPos(form, nullptr, 1400, 200, 300, 200, SWP_NOZORDER);
+  ShowWindow(form, SW_SHOWMAXIMIZED);
+  // The program's answer (see SetUp): 3 px up and left of the monitor's corner, 6 px larger than the
+  // work area of that monitor (1280 x 994).
+  EXPECT_EQ(Rect(), RECT(1277, -3, 2563, 997));
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_EQ(Rect(), RECT(1400, 200, 1700, 400));
+}
+
 }  // namespace
