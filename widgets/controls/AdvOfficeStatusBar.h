@@ -96,6 +96,10 @@ class TAdvOfficeStatusBar : public TCustomControl {
 
   // ---- drawing (AdvOfficeStatusBarPaint.cpp) -----------------------------------------------------
   void DrawAllPanels();
+  // On a toolbar form, the colour of the form's lower corners it draws (before Vista); clNone on any
+  // other parent. The toolbar family is known by class name and what it offers through
+  // IToolBarFormCaption.
+  TColor ToolBarFormCornerColor() const;
   virtual void DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R);
   void DrawPanelBackGround(TAdvOfficeStatusPanel* Panel, const TRect& R);
   void DrawSimplePanel();

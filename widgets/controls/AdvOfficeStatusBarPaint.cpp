@@ -2,12 +2,12 @@
 // the frame.
 #include <algorithm>
 
-#include "platform/classes/TypInfo.h"
 #include "platform/graphics/Gdi.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/OfficeDrawing.h"
 #include "widgets/controls/StatusBarDrawing.h"
 #include "widgets/controls/StatusBarGauge.h"
+#include "widgets/controls/ToolBarFormCaption.h"
 #include "widgets/drawing/AdvStyleIF.h"
 #include "widgets/drawing/DrawingRoutines.h"
 
@@ -29,25 +29,25 @@ bool IsOfClassNamed(const TObject* Object, std::string_view Name) {
 
 }  // namespace
 
+TColor TAdvOfficeStatusBar::ToolBarFormCornerColor() const {
+  TWinControl* form = Parent();
+  if (!form || !IsOfClassNamed(form, "TAdvToolBarForm")) return clNone;
+  TColor colour = kGrey;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (IsOfClassNamed(form->Controls(i), "TAdvToolBarPager"))
+      if (const auto* pager = dynamic_cast<const IToolBarFormCaption*>(form->Controls(i)))
+        colour = pager->FormCaptionTextColor();
+  if (FOfficeStatusBarStyler && FOfficeStatusBarStyler->GetBorderColor() != clNone) colour = FOfficeStatusBarStyler->GetBorderColor();
+  return colour;
+}
+
 void TAdvOfficeStatusBar::Paint() {
   DrawAllPanels();
   TCanvas* c = Canvas();
   const int W = Width(), H = Height();
   TCustomAdvOfficeStatusBarStyler* external = FOfficeStatusBarStyler;
-  // The outline of a toolbar form's lower corners; the toolbar family is known only by class name.
-  if (TWinControl* form = Parent(); form && IsOfClassNamed(form, "TAdvToolBarForm")) {
-    TColor colour = kGrey;
-    for (int i = 0; i < form->ControlCount(); ++i) {
-      TControl* pager = form->Controls(i);
-      if (!IsOfClassNamed(pager, "TAdvToolBarPager")) continue;
-      TObject* styler = GetObjectProp(pager, "ToolBarStyler");
-      if (!styler) styler = pager->FindComponent("InternalStyler");
-      if (!styler || !IsPublishedProp(styler, "CaptionAppearance")) continue;
-      TObject* caption = GetObjectProp(styler, "CaptionAppearance");
-      if (caption && IsPublishedProp(caption, "CaptionTextColor"))
-        colour = TColor(GetOrdProp(caption, "CaptionTextColor"));
-    }
-    if (external && external->GetBorderColor() != clNone) colour = external->GetBorderColor();
+  // The outline of a toolbar form's lower corners.
+  if (const TColor colour = ToolBarFormCornerColor(); colour != clNone) {
     if (!IsVista()) {
       c->Pen()->SetColor(colour == clWhite ? clBlack : colour);
       c->Pen()->SetWidth(1);

@@ -6,6 +6,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Hints.h"
 #include "platform/forms/MenuEngine.h"
+#include "platform/winsys/WinSysControl.h"
+#include "widgets/controls/AdvGlowButton.h"
 #include "widgets/controls/AdvMenus.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
@@ -58,6 +60,9 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner) : TCustomControl(AOwner) 
 
 TAdvToolBarPager::~TAdvToolBarPager() {
   FScrollTimer.reset();
+  // The form's window forgets the pager before it goes.
+  ReleaseForm();
+  if (MDIHookedPager() == this) RemoveMDIHook();
   // The pages hand their key-tip windows back; any other listed window goes here.
   for (int i = 0; i < GetAdvToolBarPageCount(); ++i) GetAdvPages(i)->HideShortCutHint();
   for (TShortCutHintWindow* w : FKeyTipWindows) delete w;
@@ -236,6 +241,13 @@ void TAdvToolBarPager::WMSize() {
   SetAllPagesPosition();
   UpdateTabSizes();
   InitializeScroller();
+  UpdateCaptionButtons(false);
+  UpdateMDIButtons(false);
+  if (FQAT) {
+    FQAT->UpdateSize();
+    FQAT->UpdateControlsVisiblity();
+    FQAT->UpdateControlsPos(false);
+  }
 }
 
 void TAdvToolBarPager::SetAllPagesPosition() {
@@ -300,6 +312,7 @@ TRect TAdvToolBarPager::GetAdvPageRect() const {
   r.left = c.left + 4 + FPageLeftMargin;
   r.right = c.right - 4 - FPageRightMargin;
   r.bottom = c.bottom - 5;
+  if (GetShowQATBelow()) r.bottom -= GetQATHeight();
   return r;
 }
 
@@ -447,7 +460,8 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
       if (command) SendMessage(parent, WM_SYSCOMMAND, command, 0);
       return;
     }
-    if (FCanMove) {
+    // A double click that maximises the form moves nothing.
+    if (FCanMove && !(Shift.Contains(ssDouble) && CaptionDoubleClickMaximizes())) {
       ReleaseCapture();
       if (TCustomForm* form = GetParentForm(this)) SendMessage(form->Handle(), WM_SYSCOMMAND, SC_MOVE + 1, 0);
       return;
@@ -534,6 +548,16 @@ void TAdvToolBarPager::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       CMHintShow(Message);
       return;
+    case WM_NCHITTEST: WMNCHitTest(Message); return;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
+    case CM_CONTROLCHANGE: CMControlChange(Message); return;
+    case winsys::WM_DRAGHITTEST: {
+      // The desktop may move the form by the caption itself (the sdl backend): where a press would.
+      const TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+      Message.Result = FCanMove && FCaption->GetVisible() && Parent() && p.x >= GetCaptionRect().left &&
+                       p.x < GetCaptionRect().right && p.y >= GetCaptionRect().top && p.y < GetCaptionRect().bottom;
+      return;
+    }
     default: TCustomControl::Dispatch(Message);
   }
 }
@@ -635,9 +659,18 @@ void TAdvToolBarPager::SetPopupMenuEx(TPopupMenu* Value) {
   if (auto* m = dynamic_cast<TAdvPopupMenu*>(Value); m && FCurrentStyler) m->SetMenuStyler(FCurrentStyler->CurrentMenuStyler());
 }
 
-void TAdvToolBarPager::UpdateMe(int) {
+void TAdvToolBarPager::UpdateMe(int Kind) {
   Invalidate();
   if (TAdvPage* p = GetActivePage()) p->Invalidate();
+  if (FToolBarStyler)
+    for (TAdvGlowButton* b : {FCaptionClose, FCaptionMin, FCaptionMax, FMDIClose, FMDIMin, FMDIMax})
+      if (b) {
+        b->GetAppearance()->Assign(FToolBarStyler->GetGlowButtonAppearance());
+        b->Invalidate();
+      }
+  if (Kind == TCustomAdvToolBarStyler::ckCaption) UpdateCaptionButtons(true);
+  UpdateShapeButton();
+  if (FQAT) FQAT->UpdateMe(Kind);
 }
 
 void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
@@ -685,11 +718,6 @@ void TAdvToolBarPager::OnTabSettingsChanged(TObject*) {
   if (TAdvPage* p = GetActivePage()) p->Invalidate();
 }
 
-void TAdvToolBarPager::OnCaptionChanged(TObject*) {
-  SetAllPagesPosition();
-  Invalidate();
-}
-
 void TAdvToolBarPager::OnOptionPictureChanged(TObject*) {
   Invalidate();
   if (TAdvPage* p = GetActivePage()) {
@@ -703,6 +731,11 @@ void TAdvToolBarPager::OnOptionPictureChanged(TObject*) {
 
 void TAdvToolBarPager::Loaded() {
   TCustomControl::Loaded();
+  UpdateCaptionButtons(true);
+  if (FAutoMDIButtons) {
+    FAutoMDIButtons = false;
+    SetAutoMDIButtons(true);
+  }
   FPagerLoaded = true;
   InitializeTabsSize();
   UpdateTabSizes();

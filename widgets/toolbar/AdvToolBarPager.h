@@ -30,15 +30,25 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/winsys/WindowFilters.h"
+#include "widgets/controls/ToolBarFormCaption.h"
 #include "widgets/drawing/GDIPicture.h"
 #include "widgets/toolbar/AdvPage.h"
 #include "widgets/toolbar/AdvToolBarStyler.h"
+#include "widgets/toolbar/MDIHost.h"
+#include "widgets/toolbar/PagerQAT.h"
 #include "widgets/toolbar/PagerTabs.h"
+
+class TAdvGlowButton;
+
+RK4T_ENUM(TCaptionButton, cbClose, cbMinimize, cbMaximize);
+using TCaptionButtons = Set<TCaptionButton, 3>;
 
 using TTabChangingEvent = std::function<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 
-class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
+class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, public IToolBarFormCaption {
   RK4T_CLASS(TAdvToolBarPager, TCustomControl)
  public:
   using TDockAlign = advtoolbar::TDockAlign;
@@ -242,6 +252,63 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   RK4T_EVENT(OnChanging);
   RK4T_EVENT(OnChange);
 
+  // ---- caption bar, quick access toolbar place, the parent form --------------------------------------
+  // The caption bar as the form's caption: close, minimise and maximise buttons at its right end (a
+  // button left out of CaptionButtons shows disabled), a double click toggling the form maximised,
+  // the mouse wheel over the pager turning its pages, and a frame of 3 px at its top and left and
+  // 6 px at its right that lets the mouse through to the form (whose own edges then size it).
+  TRect GetCaptionButtonsRect() const;
+  TRect MaxQATRect() const;
+  int GetQATHeight() const { return FCaption->GetHeight() - 2; }
+  bool GetShowQATBelow() const;
+  void SetShowQATBelow(bool Value);
+  IPagerQuickAccessBar* GetQuickAccessToolBar() const { return FQAT; }
+  TCaptionButtons GetCaptionButtons() const { return FCaptionButtons; }
+  void SetCaptionButtons(TCaptionButtons Value);
+  void UpdateCaptionButtons(bool Redraw);
+  TAdvGlowButton* CaptionCloseButton() const { return FCaptionClose; }
+  TAdvGlowButton* CaptionMinButton() const { return FCaptionMin; }
+  TAdvGlowButton* CaptionMaxButton() const { return FCaptionMax; }
+  TCustomImageList* CaptionGlyphs() const { return FCaptionGlyphs; }
+  void OnCaptionCloseBtnClick(TObject* Sender);
+  void OnCaptionMaxBtnClick(TObject* Sender);
+  void OnCaptionMinBtnClick(TObject* Sender);
+  void UpdateShapeButton();
+  // Refuses the family's containers ("Invalid Parent"); the form's hook follows the pager.
+  void SetParent(TWinControl* AParent) override;
+  // The form whose messages the pager watches (none at design time or without a form).
+  HWND SubclassedForm() const { return FSubclassedForm; }
+  // For the office status bar on a toolbar form.
+  TColor FormCaptionTextColor() const override {
+    return (FToolBarStyler ? FToolBarStyler : FInternalStyler)->GetCaptionAppearance()->GetCaptionTextColor();
+  }
+
+  // ---- MDI buttons -----------------------------------------------------------------------------------
+  // With AutoMDIButtons, the buttons of the form's maximised MDI child stand right of the tabs.
+  void SetAutoMDIButtons(bool Value);
+  bool GetMDIButtonsVisible() const { return FMDIButtonsVisible; }
+  void SetMDIButtonsVisible(bool Value);
+  void UpdateMDIButtonsShowing();
+  void UpdateMDIButtons(bool Redraw);
+  TRect GetMDIButtonsRectRect() const;
+  void OnMDICloseBtnClick(TObject* Sender);
+  void OnMDIMaxBtnClick(TObject* Sender);
+  void OnMDIMinBtnClick(TObject* Sender);
+  TAdvGlowButton* MDICloseButton() const { return FMDIClose; }
+  TAdvGlowButton* MDIMinButton() const { return FMDIMin; }
+  TAdvGlowButton* MDIMaxButton() const { return FMDIMax; }
+  // The pager whose form carries the MDI hook (one in the process), none when no hook is installed.
+  static TAdvToolBarPager* MDIHookedPager();
+
+  TNotifyEvent OnCloseButtonClick;
+  TNotifyEvent OnMinButtonClick;
+  TNotifyEvent OnMaxButtonClick;
+  RK4T_PROPERTY(AutoMDIButtons).Default(false);
+  RK4T_PROPERTY(CaptionButtons);
+  RK4T_EVENT(OnCloseButtonClick);
+  RK4T_EVENT(OnMinButtonClick);
+  RK4T_EVENT(OnMaxButtonClick);
+
   // ---- key tips of the tabs --------------------------------------------------------------------
   // Key-tip mode: the pager holds the mouse and every page whose tab is enabled and visible shows
   // its key tip around its tab.
@@ -267,6 +334,8 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
@@ -283,6 +352,35 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient {
   virtual void OnExitTab(int) {}
 
  private:
+  // Caption bar and form (AdvToolBarPagerFrame.cpp).
+  TForm* FindParentForm() const;
+  TAdvGlowButton* MakeFrameButton(TNotifyEvent Click);
+  void FillGlyphs(TCustomImageList*& List, TWindowState State);
+  void SubclassForm();
+  void ReleaseForm();
+  LRESULT SubclassProc(HWND Form, UINT Msg, WPARAM WParam, LPARAM LParam, const WindowFilterNext& Next);
+  void WMNCHitTest(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
+  void CMControlChange(TMessage& Message);
+  void ToggleFormMaximized();
+  bool CaptionDoubleClickMaximizes() const;
+  void InstallMDIHook();
+  void RemoveMDIHook();
+  void SetCaptionBarQATLeft();
+  TCaptionButtons FCaptionButtons;
+  TAdvGlowButton *FCaptionClose = nullptr, *FCaptionMin = nullptr, *FCaptionMax = nullptr;  // owned as components
+  TCustomImageList* FCaptionGlyphs = nullptr;  // owned as a component
+  int FSavedRightIndent = 0;
+  TWindowState FPaintedWindowState = wsNormal;
+  TAdvGlowButton *FMDIClose = nullptr, *FMDIMin = nullptr, *FMDIMax = nullptr;  // owned as components
+  TCustomImageList* FMDIGlyphs = nullptr;  // owned as a component
+  bool FMDIButtonsVisible = false;
+  IMDIChild* FMDIChild = nullptr;  // the active MDI child read last
+  IPagerQuickAccessBar* FQAT = nullptr;
+  TControl* FQATControl = nullptr;  // the same object as a control
+  HWND FSubclassedForm = nullptr;  // weak: checked with IsWindow before use
+  HFILTER FFormFilter = nullptr;
+
   bool FKeyTipMode = false;
   AnsiString FKeyTipTyped;
   bool FKeyTipArmed = false, FAltHeld = false;

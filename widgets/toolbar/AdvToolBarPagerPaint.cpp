@@ -91,6 +91,13 @@ void TAdvToolBarPager::Paint() {
   DrawCaption();
   DrawAllTabs();
   DrawTabScrollButtons();
+  UpdateMDIButtonsShowing();
+  // The maximise glyph follows the form's state.
+  if (FCaption->GetVisible() && !FCaptionButtons.Empty())
+    if (TForm* form = FindParentForm(); form && form->GetWindowState() != FPaintedWindowState) {
+      FPaintedWindowState = form->GetWindowState();
+      UpdateCaptionButtons(true);
+    }
   if (Designing() && GetAdvToolBarPageCount() == 0) {
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);
@@ -117,6 +124,7 @@ void TAdvToolBarPager::DrawCaption() {
                     pc->GetColorMirrorTo(), pc->GetBorderColor(), pc->GetGradient(), pc->GetGradientMirror(), "",
                     pc->GetFont(), GetEnabled(), false, FAntiAlias, false);
   TRect T(R.left + FCaption->GetIndent(), R.top, R.right - FCaption->GetRightIndent(), R.bottom);
+  if (FQAT && !GetShowQATBelow()) T.left = MaxQATRect().left + FQAT->QATControl()->Width();
   // Group captions stand in the caption bar above their tabs: the text starts right of them.
   int groupsRight = -1;
   for (int g = 0; g < FTabGroups->Count(); ++g) {

@@ -7,6 +7,7 @@
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarCustomizer.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
+#include "widgets/toolbar/AdvToolBarForm.h"
 #include "widgets/toolbar/AdvToolBarStylers.h"
 #include "widgets/toolbar/CompactWindow.h"
 #include "widgets/toolbar/DBAdvToolBarButton.h"
@@ -18,7 +19,7 @@ void RegisterToolBarClasses() {
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
                     TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton,
-                    TDBAdvToolBarButton, TAdvToolBarCustomizer>();
+                    TDBAdvToolBarButton, TAdvToolBarCustomizer, TAdvToolBarForm>();
     return true;
   }();
   (void)done;

@@ -247,7 +247,7 @@ TEST_F(PagerTest, TheCaptionOpensTheFormsWindowMenuOnTheRightButtonAndMovesTheFo
   bool shown = false;
   gMenuStep = [&] {
     RECT r;
-    shown = GetMenuItemRect(nullptr, GetSystemMenu(w, FALSE), 4, &r);  // "Развернуть"
+    shown = GetMenuItemRect(nullptr, GetSystemMenu(w, FALSE), 2, &r);  // "Развернуть"
     const POINT p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     winsys::MouseMove(p);
     winsys::MouseButtonEvent(winsys::MouseButton::Left, true, p);

@@ -1,0 +1,146 @@
+// The toolbar form: no system frame, resize zones, maximised to its monitor's work area, its rounded
+// outline, and what the office status bar reads of it.
+#include "PagerFixture.h"
+
+#include "platform/graphics/Gdi.h"
+#include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/toolbar/AdvToolBarForm.h"
+
+namespace {
+
+class ToolBarFormTest : public ToolBarTest {
+ protected:
+  void SetUp() override {
+    ToolBarTest::SetUp();
+    form = CreateForm<TAdvToolBarForm>(nullptr);
+    form->SetBounds(100, 100, 400, 300);
+    forms.push_back(form);
+    form->Show();
+    Pump();
+  }
+  LRESULT HitAt(int x, int y) {
+    const TPoint s = form->ClientToScreen(TPoint(x, y));
+    return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y));
+  }
+  TAdvToolBarForm* form = nullptr;
+};
+
+TEST_F(ToolBarFormTest, TheWindowHasNoSystemFrameAndItsSizeIsTheForms) {
+  const LONG style = GetWindowLong(form->Handle(), GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, 0);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_NE(style & WS_POPUP, 0);
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  EXPECT_EQ(form->GetBorderStyle(), bsSingle);
+  RECT r;
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r, RECT(100, 100, 500, 400));
+  // The newer look: the client area is not inset and the window keeps its rectangular shape.
+  EXPECT_EQ(form->GetClientRect(), TRect(0, 0, 400, 300));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(form->Handle(), rgn), ERROR);
+  DeleteObject(rgn);
+  const auto* native = winsys::Headless()->Native(form->Handle());
+  ASSERT_NE(native, nullptr);
+  EXPECT_FALSE(native->info.caption);
+  EXPECT_FALSE(native->info.popup);  // it keeps the keyboard and its place on the taskbar
+}
+
+TEST_F(ToolBarFormTest, EdgesAndCornerSquaresSizeTheNormalForm) {
+  struct Case {
+    int X, Y;
+    LRESULT Hit;
+  } cases[] = {
+      {10, 10, HTTOPLEFT},    {100, 2, HTTOP},        {395, 100, HTRIGHT},     {2, 100, HTLEFT},
+      {100, 295, HTBOTTOM},   {385, 285, HTBOTTOMRIGHT}, {385, 10, HTTOPRIGHT}, {10, 285, HTBOTTOMLEFT},
+      {389, 100, HTRIGHT},    {388, 100, HTCLIENT},   {100, 100, HTCLIENT},     {19, 100, HTCLIENT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitAt(c.X, c.Y), c.Hit) << c.X << "," << c.Y;
+  // The desktop is told the same (the sdl backend sizes by it).
+  EXPECT_EQ(winsys::ResolveNativeHitTest(form->Handle(), form->ClientToScreen(TPoint(385, 285))), HTBOTTOMRIGHT);
+  // Maximised, nothing sizes.
+  form->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_EQ(HitAt(10, 10), HTCLIENT);
+}
+
+TEST_F(ToolBarFormTest, MaximisedItFillsTheWorkAreaOfItsMonitor) {
+  form->SetWindowState(wsMaximized);
+  Pump();
+  RECT r;
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r, RECT(0, 0, 1280, 984));  // the headless screen less its 40 px task bar
+  form->SetWindowState(wsNormal);
+  winsys::Headless()->SetExtraMonitors({{RECT(1280, 0, 2560, 1024), RECT(1300, 0, 2560, 1000)}});
+  form->SetBounds(1500, 200, 400, 300);
+  form->SetWindowState(wsMaximized);
+  Pump();
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r, RECT(1300, 0, 2560, 1000));
+  form->SetWindowState(wsNormal);
+  Pump();
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r, RECT(1500, 200, 1900, 500));
+}
+
+TEST_F(ToolBarFormTest, TheOutlineTakesTheLastPagersCaptionTextColourBlackForWhiteAndGreyWithoutOne) {
+  EXPECT_EQ(form->FrameColor(), TColor(0x808080));
+  form->Invalidate();
+  Pump();
+  // Drawn on the form: its left edge half-way down, where nothing covers it.
+  EXPECT_EQ(GetPixel(GetDC(form->Handle()), 0, 150), COLORREF(0x808080));
+  auto* pager = new TAdvToolBarPager(form);
+  pager->SetParent(form);
+  pager->SetHeight(60);
+  pager->CurrentStyler()->GetCaptionAppearance()->SetCaptionTextColor(TColor(0x3355AA));
+  EXPECT_EQ(form->FrameColor(), TColor(0x3355AA));
+  auto* last = new TAdvToolBarPager(form);
+  last->SetParent(form);
+  last->SetAlign(advtoolbar::daBottom);
+  last->SetHeight(40);
+  last->CurrentStyler()->GetCaptionAppearance()->SetCaptionTextColor(clWhite);
+  EXPECT_EQ(form->FrameColor(), clBlack);
+  EXPECT_EQ(form->FirstPager(), pager);
+  form->Invalidate();
+  Pump();
+  EXPECT_EQ(GetPixel(GetDC(form->Handle()), 0, 150), COLORREF(0x000000));
+}
+
+// With the newer look the form leaves the pager's CanMove to the program.
+TEST_F(ToolBarFormTest, SizingLeavesThePagersCanMoveAloneOnTheNewerLook) {
+  auto* pager = new TAdvToolBarPager(form);
+  pager->SetParent(form);
+  pager->SetCanMove(true);
+  form->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_TRUE(pager->GetCanMove());
+  form->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_TRUE(pager->GetCanMove());
+}
+
+// What the office status bar reads of a toolbar form: the last pager's caption text colour, unless
+// its own styler has a border colour; on any other form nothing.
+TEST_F(ToolBarFormTest, TheStatusBarOnAToolBarFormFindsItsPagersCaptionTextColour) {
+  auto* bar = new TAdvOfficeStatusBar(form);
+  bar->SetParent(form);
+  EXPECT_EQ(bar->ToolBarFormCornerColor(), TColor(0x808080));
+  auto* pager = new TAdvToolBarPager(form);
+  pager->SetParent(form);
+  pager->InternalStyler()->GetCaptionAppearance()->SetCaptionTextColor(TColor(0x102030));
+  pager->SetToolBarStyler(nullptr);  // the internal styler
+  EXPECT_EQ(bar->ToolBarFormCornerColor(), TColor(0x102030));
+  auto* styler = new TCustomAdvToolBarStyler(form);
+  styler->GetCaptionAppearance()->SetCaptionTextColor(TColor(0x405060));
+  pager->SetToolBarStyler(styler);
+  EXPECT_EQ(bar->ToolBarFormCornerColor(), TColor(0x405060));
+  auto* barStyler = new TCustomAdvOfficeStatusBarStyler(form);
+  barStyler->SetBorderColor(TColor(0x0000FF));
+  bar->SetOfficeStatusBarStyler(barStyler);
+  EXPECT_EQ(bar->ToolBarFormCornerColor(), TColor(0x0000FF));
+  TForm* plain = NewForm();
+  bar->SetParent(plain);
+  EXPECT_EQ(bar->ToolBarFormCornerColor(), clNone);
+}
+
+}  // namespace
