@@ -365,6 +365,7 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   void ToggleFormMaximized();
   bool CaptionDoubleClickMaximizes() const;
   void InstallMDIHook();
+  IMDIChild* MDIChildToActOn();
   void RemoveMDIHook();
   void SetCaptionBarQATLeft();
   TCaptionButtons FCaptionButtons;

@@ -417,25 +417,29 @@ void TAdvToolBarPager::UpdateMDIButtons(bool Redraw) {
   }
 }
 
-void TAdvToolBarPager::OnMDICloseBtnClick(TObject*) {
+// The active child read afresh, when the MDI buttons may act on it: shown for a maximised child.
+IMDIChild* TAdvToolBarPager::MDIChildToActOn() {
   auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
   FMDIChild = host ? host->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !FMDIChild || FMDIChild->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return;
-  FMDIChild->CloseChild();
+  if (!FAutoMDIButtons || !FMDIChild || FMDIChild->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return nullptr;
+  return FMDIChild;
+}
+
+void TAdvToolBarPager::OnMDICloseBtnClick(TObject*) {
+  IMDIChild* child = MDIChildToActOn();
+  if (!child) return;
+  child->CloseChild();
   UpdateMDIButtons(true);
 }
 
 void TAdvToolBarPager::OnMDIMaxBtnClick(TObject*) {
-  auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  FMDIChild = host ? host->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !FMDIChild || FMDIChild->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return;
-  if (FMDIChild->ChildBorderIcons().Contains(biMaximize)) FMDIChild->SetChildWindowState(wsNormal);
+  IMDIChild* child = MDIChildToActOn();
+  if (!child) return;
+  if (child->ChildBorderIcons().Contains(biMaximize)) child->SetChildWindowState(wsNormal);
   UpdateMDIButtons(true);
 }
 
 void TAdvToolBarPager::OnMDIMinBtnClick(TObject*) {
-  auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  FMDIChild = host ? host->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !FMDIChild || FMDIChild->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return;
-  if (FMDIChild->ChildBorderIcons().Contains(biMinimize)) FMDIChild->SetChildWindowState(wsMinimized);
+  IMDIChild* child = MDIChildToActOn();
+  if (child && child->ChildBorderIcons().Contains(biMinimize)) child->SetChildWindowState(wsMinimized);
 }

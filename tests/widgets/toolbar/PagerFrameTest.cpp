@@ -415,6 +415,17 @@ TEST_F(PagerFrameTest, TheCaptionDragsTheFormForTheDesktopOnlyWithCanMove) {
   EXPECT_EQ(resolve(TPoint(close->Left() + 8, close->Top() + 8)), HTCLIENT);
 }
 
+// A pager read from a form file: its settings arrive while it is loading.
+class TLoadingPager : public TAdvToolBarPager {
+ public:
+  using TAdvToolBarPager::TAdvToolBarPager;
+  void BeginLoading() { SetState(csLoading, true); }
+  void EndLoading() {
+    SetState(csLoading, false);
+    Loaded();
+  }
+};
+
 class PagerMDITest : public PagerTest {
  protected:
   void SetUp() override {
@@ -518,6 +529,20 @@ TEST_F(PagerMDITest, TheMDIHookRepaintsOnMovesAndGoesWithoutTouchingTheRegion) {
   delete second;
   EXPECT_EQ(TAdvToolBarPager::MDIHookedPager(), nullptr);
   SetWindowPos(mdi->Handle(), nullptr, 140, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // reaches no freed pager
+}
+
+// Read as true while loading, AutoMDIButtons installs the hook only once the pager is loaded.
+TEST_F(PagerMDITest, LoadingAppliesAutoMDIButtonsAtTheEnd) {
+  auto* loading = new TLoadingPager(mdi);
+  loading->BeginLoading();
+  loading->SetParent(mdi);
+  loading->SetAutoMDIButtons(true);
+  EXPECT_TRUE(loading->GetAutoMDIButtons());
+  EXPECT_EQ(TAdvToolBarPager::MDIHookedPager(), nullptr);
+  loading->EndLoading();
+  EXPECT_EQ(TAdvToolBarPager::MDIHookedPager(), loading);
+  delete loading;
+  EXPECT_EQ(TAdvToolBarPager::MDIHookedPager(), nullptr);
 }
 
 }  // namespace

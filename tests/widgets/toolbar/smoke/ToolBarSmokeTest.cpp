@@ -4,74 +4,41 @@
 
 #include <sys/wait.h>
 
-#include <sstream>
-#include <string>
-
-#include "XSession.h"
+#include "SmokeSession.h"
 
 namespace {
 
-using namespace xsession;
-
-// The two numbers after the first occurrence of Tag in Text.
-bool PointAfter(const std::string& Text, const std::string& Tag, int& X, int& Y) {
-  const auto at = Text.find(Tag + " ");
-  if (at == std::string::npos) return false;
-  std::istringstream in(Text.substr(at + Tag.size() + 1));
-  return static_cast<bool>(in >> X >> Y);
-}
+using namespace smoke;
 
 TEST(ToolBarSmoke, ATornOffToolBarDocksBack) {
-  if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
-  const std::string xdotool = Which("xdotool");
-  ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
-  fs::path dir = fs::temp_directory_path() / ("rk4t-toolbar-smoke-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  XSession session;
+  SmokeSession s;
   std::string error;
-  ASSERT_TRUE(session.Start(dir, error)) << error;
-  std::vector<std::string> env{"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl"};
-
-  Child app;
-  const fs::path appOut = dir / "app.out";
-  app.pid = Spawn({RK4T_TOOLBAR_SMOKE_APP}, env, appOut.string());
-  ASSERT_GT(app.pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 15s)) << ReadFile(appOut);
-  const fs::path idOut = dir / "id.out";
-  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-toolbar-smoke"}, env, idOut.string(), 15s), 0)
-      << ReadFile(idOut);
-  std::string id;
-  std::istringstream(ReadFile(idOut)) >> id;
-  const fs::path log = dir / "xdotool.log";
-  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
-  // Where the program says its parts are, now that the window manager has placed the window.
-  std::this_thread::sleep_for(300ms);
-  const std::string first = ReadFile(appOut);
+  bool skip = false;
+  if (!s.Start("toolbar-smoke", RK4T_TOOLBAR_SMOKE_APP, "rk4t-toolbar-smoke", error, skip)) {
+    if (skip) GTEST_SKIP() << "Xvfb is not installed: the sdl backend cannot be tried without a display";
+    FAIL() << error;
+  }
+  const std::string first = s.Output();
   int gx = 0, gy = 0, px = 0, py = 0, bx = 0, by = 0;
   ASSERT_TRUE(PointAfter(first, "grip", gx, gy) && PointAfter(first, "panel", px, py) && PointAfter(first, "below", bx, by))
       << first;
   auto move = [&](int x, int y) {
-    ASSERT_EQ(RunToEnd({xdotool, "mousemove", std::to_string(x), std::to_string(y)}, env, log.string(), 10s), 0) << ReadFile(log);
+    ASSERT_EQ(s.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}), 0) << s.XdotoolLog();
     std::this_thread::sleep_for(60ms);
   };
   move(gx, gy);
-  ASSERT_EQ(RunToEnd({xdotool, "mousedown", "1"}, env, log.string(), 10s), 0) << ReadFile(log);
+  ASSERT_EQ(s.Xdotool({"mousedown", "1"}), 0) << s.XdotoolLog();
   std::this_thread::sleep_for(200ms);
   for (int step = 1; step <= 6; ++step) move(gx + (bx - gx) * step / 6, gy + (by - gy) * step / 6);
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(appOut).find("undocked") != std::string::npos; }, 10s))
-      << "not torn off: " << ReadFile(appOut);
+  EXPECT_TRUE(WaitFor([&] { return s.Output().find("undocked") != std::string::npos; }, 10s)) << "not torn off: " << s.Output();
   for (int step = 1; step <= 6; ++step) move(bx + (px - bx) * step / 6, by + (py - by) * step / 6);
-  ASSERT_EQ(RunToEnd({xdotool, "mouseup", "1"}, env, log.string(), 10s), 0) << ReadFile(log);
-  const bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, 15s);
-  if (ended) app.pid = -1;
-  const std::string out = ReadFile(appOut);
+  ASSERT_EQ(s.Xdotool({"mouseup", "1"}), 0) << s.XdotoolLog();
+  const bool ended = WaitFor([&] { return ::waitpid(s.App().pid, nullptr, WNOHANG) == s.App().pid; }, 15s);
+  if (ended) s.App().pid = -1;
+  const std::string out = s.Output();
   EXPECT_TRUE(ended) << out;
   EXPECT_NE(out.find("docked\n", out.find("undocked")), std::string::npos) << out;
   EXPECT_NE(out.find("state 0"), std::string::npos) << "docked at the end: " << out;
-  app.Stop();
-  session.Stop();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace
