@@ -8,7 +8,6 @@
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/toolbar/AdvDockPanel.h"
 #include "widgets/toolbar/AdvToolBarPager.h"
-#include "widgets/toolbar/ShapeButton.h"
 #include "widgets/toolbar/ToolBarDrawing.h"
 
 using namespace advtoolbar;
@@ -205,9 +204,10 @@ void TAdvToolBarPager::WMLButtonDblClk(TMessage& Message) {
   UpdateCaptionButtons(true);
 }
 
+// Shape buttons come from outside the family; repainting knows them by the exact class name.
 void TAdvToolBarPager::UpdateShapeButton() {
   for (int i = 0; i < ControlCount(); ++i)
-    if (shapebutton::IsShapeButtonExact(Controls(i))) Controls(i)->Invalidate();
+    if (Controls(i)->ClassName() == "TAdvShapeButton") Controls(i)->Invalidate();
 }
 
 void TAdvToolBarPager::SetCaptionBarQATLeft() {

@@ -9,7 +9,6 @@
 #include "platform/winsys/WindowFilters.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/ShapeButton.h"
 
 namespace {
 
@@ -35,25 +34,10 @@ class TAdvShapeButton : public TCustomControl {
   RK4T_CLASS(TAdvShapeButton, TCustomControl)
  public:
   using TCustomControl::TCustomControl;
-  AnsiString GetShortCutHint() const { return FHint; }
-  void SetShortCutHint(const AnsiString& Value) { FHint = Value; }
-  RK4T_PROPERTY(ShortCutHint);
-  std::vector<LPARAM> HintShows;
-  int Clicks = 0, Paints = 0;
-  void Click() override { ++Clicks; }
+  int Paints = 0;
 
  protected:
   void Paint() override { ++Paints; }
-  void Dispatch(TMessage& Message) override {
-    if (Message.Msg == CM_HINTSHOW && Message.WParam == 1) {
-      HintShows.push_back(Message.LParam);
-      return;
-    }
-    TCustomControl::Dispatch(Message);
-  }
-
- private:
-  AnsiString FHint;
 };
 
 // Another control of the same look that is no shape button.
@@ -79,11 +63,6 @@ class TMDIForm : public TForm, public IMDIHost, public IMDIChild {
   int Closed = 0;
 };
 
-}  // namespace
-
-RK4T_PUBLISHED(TAdvShapeButton)
-
-namespace {
 
 class PagerFrameTest : public PagerTest {
  protected:
@@ -375,30 +354,25 @@ TEST_F(PagerFrameTest, TheQuickAccessToolBarsPlaceIsInTheCaptionOrBelowTheTabs) 
   EXPECT_EQ(pager->GetQuickAccessToolBar(), nullptr);
 }
 
-TEST_F(PagerFrameTest, ThePagerRepaintsItsShapeButtonsAndDrivesThemByClassName) {
+TEST_F(PagerFrameTest, ThePagerRepaintsItsShapeButtonsKnownByClassName) {
   auto* shape = new TAdvShapeButton(form);
   shape->SetParent(pager);
   shape->SetBounds(4, 2, 24, 24);
   auto* other = new TOtherButton(form);
   other->SetParent(pager);
+  other->SetBounds(40, 2, 24, 24);
   Pump();
+  ValidateRect(other->Handle(), nullptr);
   shape->Paints = 0;
   pager->UpdateShapeButton();
+  RECT dirty;
+  EXPECT_FALSE(GetUpdateRect(other->Handle(), &dirty, FALSE));
   Pump();
   EXPECT_EQ(shape->Paints, 1);
-  EXPECT_TRUE(shapebutton::IsShapeButton(shape));
-  EXPECT_FALSE(shapebutton::IsShapeButton(other));
-  EXPECT_EQ(shapebutton::ShapeButtonsOf(pager), std::vector<TControl*>{shape});
-  shape->SetShortCutHint("F");
-  EXPECT_EQ(shapebutton::KeyTipOf(shape), "F");
-  EXPECT_EQ(shapebutton::KeyTipOf(other), "");
-  shapebutton::ShowKeyTip(shape);
-  shapebutton::HideKeyTip(shape);
-  EXPECT_EQ(shape->HintShows, (std::vector<LPARAM>{1, 0}));
-  shapebutton::Press(shape);
-  shape->SetEnabled(false);
-  shapebutton::Press(shape);
-  EXPECT_EQ(shape->Clicks, 1);
+  // A styler change reaches them too.
+  pager->UpdateMe(0);
+  Pump();
+  EXPECT_EQ(shape->Paints, 2);
 }
 
 // The desktop moves the form by the caption (the sdl backend) only with CanMove, never by a button.
