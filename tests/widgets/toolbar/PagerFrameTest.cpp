@@ -167,6 +167,32 @@ TEST_F(PagerFrameTest, TheMaximiseGlyphFollowsTheFormsState) {
   EXPECT_EQ(pixels(), normal);
 }
 
+// A change of the caption's colours redraws the glyphs in the new text colour; a change of the
+// caption object places the buttons again.
+TEST_F(PagerFrameTest, CaptionChangesRedrawTheGlyphsAndPlaceTheButtons) {
+  auto* styler = new TCustomAdvToolBarStyler(form);
+  pager->SetToolBarStyler(styler);
+  pager->SetCaptionButtons(TCaptionButtons{cbClose});
+  Pump();
+  auto closeGlyphHas = [&](TColor colour) {
+    TBitmap b;
+    pager->CaptionGlyphs()->GetBitmap(0, &b);
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 14; ++x)
+        if (ColorToRGB(b.Canvas()->GetPixels(x, y)) == ColorToRGB(colour)) return true;
+    return false;
+  };
+  const TColor red = TColor(0x0000FF);
+  EXPECT_FALSE(closeGlyphHas(red));
+  styler->GetPagerCaption()->SetTextColor(red);
+  EXPECT_TRUE(closeGlyphHas(red));
+  // The caption taller: the buttons keep 4 px from its top, the pages move down.
+  const int pageTop = pager->GetAdvPageRect().top;
+  pager->GetCaption()->SetHeight(40);
+  EXPECT_EQ(pager->CaptionCloseButton()->Top(), 4);
+  EXPECT_EQ(pager->GetAdvPages(0)->Top(), pageTop + 13);
+}
+
 TEST_F(PagerFrameTest, DoubleClickingTheCaptionTogglesMaximisedOnlyWithTheMaximiseButton) {
   const TPoint onCaption(150, 10);
   auto dblclk = [&] { pager->Perform(WM_LBUTTONDBLCLK, 0, MAKELPARAM(onCaption.x, onCaption.y)); };
