@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Gdi.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
+#include "widgets/drawing/OlderLook.h"
 #include "widgets/toolbar/AdvToolBarForm.h"
 
 namespace {
@@ -141,6 +142,72 @@ TEST_F(ToolBarFormTest, TheStatusBarOnAToolBarFormFindsItsPagersCaptionTextColou
   TForm* plain = NewForm();
   bar->SetParent(plain);
   EXPECT_EQ(bar->ToolBarFormCornerColor(), clNone);
+}
+
+// Before the newer look: the rounded region inset 3 px, the client area inset, the 3 px overhang of
+// the maximised window, the pager's CanMove following the form's state, and the status bar drawing
+// the form's lower corners.
+class OlderLookFormTest : public ToolBarTest {
+ protected:
+  void SetUp() override {
+    ToolBarTest::SetUp();
+    UseOlderLookForTests(true);
+    form = CreateForm<TAdvToolBarForm>(nullptr);
+    form->SetBounds(100, 100, 400, 300);
+    forms.push_back(form);
+    pager = new TAdvToolBarPager(form);
+    pager->SetParent(form);
+    pager->SetHeight(60);
+    form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    UseOlderLookForTests(false);
+    ToolBarTest::TearDown();
+  }
+  TAdvToolBarForm* form = nullptr;
+  TAdvToolBarPager* pager = nullptr;
+};
+
+TEST_F(OlderLookFormTest, TheWindowIsRoundedInsetAndOverhangsItsWorkAreaWhenMaximised) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form->Handle(), rgn), ERROR);
+  RECT box;
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box, RECT(3, 3, 397, 297));
+  EXPECT_FALSE(PtInRegion(rgn, 4, 4));   // the rounded corner
+  EXPECT_TRUE(PtInRegion(rgn, 200, 4));
+  DeleteObject(rgn);
+  // Aligned controls keep 1 px from the left and top and 2 px from the right and bottom.
+  EXPECT_EQ(pager->Left(), 1);
+  EXPECT_EQ(pager->Top(), 1);
+  EXPECT_EQ(pager->Width(), 400 - 3);
+  EXPECT_TRUE(pager->GetCanMove());
+  form->SetWindowState(wsMaximized);
+  Pump();
+  RECT r;
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r, RECT(-3, -3, 1283, 987));  // the work area 1280 x 984 and 3 px round it
+  EXPECT_FALSE(pager->GetCanMove());
+  form->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_TRUE(pager->GetCanMove());
+}
+
+TEST_F(OlderLookFormTest, TheStatusBarDrawsTheFormsLowerCornersInThePagersColour) {
+  // Away from the form's bottom, where the window region would cut the corners off.
+  auto* bar = new TAdvOfficeStatusBar(form);
+  bar->SetParent(form);
+  bar->SetAlign(alNone);
+  bar->SetBounds(50, 150, 200, 24);
+  pager->SetToolBarStyler(nullptr);
+  pager->InternalStyler()->GetCaptionAppearance()->SetCaptionTextColor(TColor(0x2040A0));
+  bar->Invalidate();
+  Pump();
+  const int H = bar->Height(), W = bar->Width();
+  EXPECT_EQ(Pixel(bar, 0, H - 3), COLORREF(0x2040A0));      // the left corner's outer line
+  EXPECT_EQ(Pixel(bar, W - 1, H - 3), COLORREF(0x2040A0));  // the right one's
+  EXPECT_NE(Pixel(bar, 0, H - 10), COLORREF(0x2040A0));     // above the corners
 }
 
 }  // namespace
