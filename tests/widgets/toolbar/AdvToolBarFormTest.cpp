@@ -45,6 +45,12 @@ TEST_F(ToolBarFormTest, TheWindowHasNoSystemFrameAndItsSizeIsTheForms) {
   ASSERT_NE(native, nullptr);
   EXPECT_FALSE(native->info.caption);
   EXPECT_FALSE(native->info.popup);  // it keeps the keyboard and its place on the taskbar
+  // The shadow is asked for; the desktop's compositor draws it where it has one.
+  char cls[64];
+  ASSERT_GT(GetClassName(form->Handle(), cls, sizeof cls), 0);
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(nullptr, cls, &wc));
+  EXPECT_NE(wc.style & CS_DROPSHADOW, 0u);
 }
 
 TEST_F(ToolBarFormTest, EdgesAndCornerSquaresSizeTheNormalForm) {
