@@ -205,6 +205,15 @@ TEST_F(AdvPageTest, AVeryNarrowPageCompactsEverythingThenScrolls) {
   EXPECT_EQ(page->LeftToolBarIndex(), 0);
   EXPECT_EQ(a->Left(), 3);
 
+  // Bringing a toolbar into view scrolls only while the scroller says it shows.
+  page->ScrollInView(2);
+  EXPECT_EQ(page->LeftToolBarIndex(), 0);
+  page->Scroller()->SetVisible(true);
+  page->ScrollInView(2);
+  EXPECT_EQ(page->LeftToolBarIndex(), 1);
+  page->ScrollInView(0);
+  EXPECT_EQ(page->LeftToolBarIndex(), 0);
+
   // A page of 10 pixels: nothing left to step or compact, fitting stops.
   Width(10);
   EXPECT_EQ(log.size(), 3u);
