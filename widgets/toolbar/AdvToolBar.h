@@ -145,6 +145,7 @@ class TAdvCustomToolBarControl : public TGraphicControl {
 
  private:
   friend class TAdvCustomToolBar;
+  friend class TAdvCustomQuickAccessToolBar;
   TAdvCustomToolBar* FAdvToolBar = nullptr;
   TWinControl* FAdvQuickAccessToolBar = nullptr;
   TDockAlign FPosition = advtoolbar::daTop;

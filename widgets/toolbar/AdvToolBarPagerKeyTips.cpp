@@ -30,6 +30,7 @@ int TAdvToolBarPager::ShortCutHintWinCount() const {
 void TAdvToolBarPager::ShowShortCutHintOfAllPages() {
   if (!FKeyTipMode && advtoolbar::CANCAPTURE && HandleAllocated()) SetCapture(Handle());
   for (int i = 0; i < GetAdvToolBarPageCount(); ++i) GetAdvPages(i)->ShowShortCutHint();
+  if (FQAT) FQAT->ShowShortCutHintOfButtons();
   FKeyTipMode = true;
   FKeyTipTyped.clear();
   ForEachShapeButton([](TControl* b) {
@@ -45,6 +46,7 @@ void TAdvToolBarPager::HideShortCutHintOfAllPages(bool HideToolBarTips) {
     p->HideShortCutHint();
     if (HideToolBarTips) p->HideShortCutHintOfAllToolBars();
   }
+  if (FQAT) FQAT->HideShortCutHintOfButtons();
   if (FKeyTipMode)
     ForEachShapeButton([](TControl* b) {
       b->Perform(CM_HINTSHOW, 1, 0);
@@ -200,6 +202,10 @@ void TAdvToolBarPager::TypeKeyTip(Word Key) {
       else page->HideShortCutHint();
     }
     if (page->ShortCutHintWindow() && page->ShortCutHintWindow()->GetVisible()) ++visibleTips;
+  }
+  if (!found && FQAT) {
+    found = FQAT->HasShortCut(FKeyTipTyped, visibleTips);
+    if (found) HideShortCutHintOfAllPages(false);
   }
   ForEachShapeButton([&](TControl* button) {
     const AnsiString hint = AnsiUpperCase(ShapeButtonKeyTip(button));

@@ -16,6 +16,11 @@ class IPagerQuickAccessBar {
   virtual void UpdateControlsPos(bool Redraw) = 0;
   // The pager's styler changed (its change kind passed on).
   virtual void UpdateMe(int Kind) = 0;
+  // Key tips of the bar's glow buttons, shown and hidden with the tabs'. HasShortCut presses the
+  // button whose tip is Text and counts, in Count, the tips Text only begins.
+  virtual void ShowShortCutHintOfButtons() = 0;
+  virtual void HideShortCutHintOfButtons() = 0;
+  virtual bool HasShortCut(const AnsiString& Text, int& Count) = 0;
 
  protected:
   ~IPagerQuickAccessBar() = default;

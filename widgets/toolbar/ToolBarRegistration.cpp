@@ -3,6 +3,7 @@
 
 #include "widgets/controls/ControlsRegistration.h"
 #include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/AdvQuickAccessToolBar.h"
 #include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/AdvToolBarCustomizer.h"
@@ -19,7 +20,7 @@ void RegisterToolBarClasses() {
     RegisterClasses<TAdvToolBar, TAdvToolBarSeparator, TCustomAdvToolBarStyler, TAdvToolBarOfficeStyler,
                     TAdvToolBarFantasyStyler, TAdvToolBarButton, TAdvToolBarMenuButton,
                     TAdvDockPanel, TAdvToolBarPager, TAdvPage, TAdvToolBarContainer, TAdvGlowMenuButton,
-                    TDBAdvToolBarButton, TAdvToolBarCustomizer, TAdvToolBarForm>();
+                    TDBAdvToolBarButton, TAdvToolBarCustomizer, TAdvToolBarForm, TAdvQuickAccessToolBar>();
     return true;
   }();
   (void)done;

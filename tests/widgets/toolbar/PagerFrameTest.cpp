@@ -24,6 +24,9 @@ class TFakeQAT : public TCustomControl, public IPagerQuickAccessBar {
   void UpdateControlsVisiblity() override {}
   void UpdateControlsPos(bool) override {}
   void UpdateMe(int Kind) override { Kinds.push_back(Kind); }
+  void ShowShortCutHintOfButtons() override {}
+  void HideShortCutHintOfButtons() override {}
+  bool HasShortCut(const AnsiString&, int&) override { return false; }
   bool FullSize = false;
   int Sized = 0;
   std::vector<int> Kinds;
