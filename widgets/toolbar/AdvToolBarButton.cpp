@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/toolbar/AdvQuickAccessToolBar.h"
 #include "platform/forms/Forms.h"
 #include "widgets/toolbar/ToolBarDrawing.h"
 
@@ -357,6 +358,7 @@ void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, in
 }
 
 void TAdvCustomToolBarButton::Click() {
+  if (auto* qat = dynamic_cast<TAdvCustomQuickAccessToolBar*>(GetAdvQuickAccessToolBar())) qat->HideOverflowWindow();
   // A used button is the last to overflow and comes back from the option window.
   if (TAdvCustomToolBar* bar = GetAdvToolBar()) bar->UpControlInRUL(this);
   TAdvCustomToolBarControl::Click();

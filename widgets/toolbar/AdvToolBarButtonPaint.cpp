@@ -1,6 +1,7 @@
 // How a toolbar button paints and sizes itself.
 #include <algorithm>
 
+#include "widgets/toolbar/AdvQuickAccessToolBar.h"
 #include "platform/forms/ActnList.h"
 #include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/ToolBarDrawing.h"
@@ -16,6 +17,8 @@ bool IsHorizontalDirection(int Direction) { return Direction == gdHorizontal; }
 }  // namespace
 
 TCustomAdvToolBarStyler* TAdvCustomToolBarButton::Styler() const {
+  if (auto* qat = dynamic_cast<TAdvCustomQuickAccessToolBar*>(GetAdvQuickAccessToolBar()))
+    return qat->GetCustomAdvToolBarStyler();
   return GetAdvToolBar() ? GetAdvToolBar()->CurrentToolBarStyler() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "PagerFixture.h"
 #include "platform/forms/Forms.h"
 #include "widgets/toolbar/AdvQuickAccessToolBar.h"
+#include "widgets/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
@@ -206,3 +207,15 @@ TEST_F(QATTest, TheOverflowWindowStaysOnTheScreen) {
   EXPECT_LE(w->Left() + w->Width(), Screen->MonitorFromPoint(TPoint(w->Left(), w->Top()), mdNearest)->Width());
 }
 
+
+// A toolbar button that belongs to the bar closes the overflow window when it is clicked.
+TEST_F(QATTest, AButtonOfTheBarClosesItsOverflowWindow) {
+  pager->SetShowQATBelow(true);
+  Block(qat->GetMyClientRect().Width() + 5);
+  auto* button = new TAdvToolBarButton(form);
+  button->SetAdvQuickAccessToolBar(qat);
+  qat->ShowOverflowWindow(10, 10, true);
+  ASSERT_TRUE(qat->OverflowWindow()->GetVisible());
+  button->Click();
+  EXPECT_FALSE(qat->OverflowWindow()->GetVisible());
+}
