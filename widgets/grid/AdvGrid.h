@@ -1835,6 +1835,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void BalloonNeedText(NMHDR* Header);
   // The background picture or gradient slice of one cell (real column RC), from the text step.
   void DrawCellBackground(TCanvas* C, int ACol, int ARow, const TRect& R, bool Fixed, bool Selected, bool Focused);
+  // The cells a bdFixed background picture covers (its top-left and bottom-right corners' cells).
+  TRect WallpaperCells();
   // The "cw=" / "rh=" hint while a column or row is sized.
   void ShowSizingHint(const AnsiString& Text, int ACol, int ARow);
   void WMSize(TMessage& Message);

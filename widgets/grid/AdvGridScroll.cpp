@@ -15,13 +15,11 @@ void TAdvStringGrid::ScreenToCell(TPoint P, int& ACol, int& ARow) {
   MouseToCell(c.x, c.y, ACol, ARow);
 }
 
-// The cells a bdFixed background picture covers.
-static TRect WallpaperCells(TAdvStringGrid& G) {
-  const TBackGround* bg = G.GetBackGround();
-  TBitmap* b = bg->GetBitmap();
+TRect TAdvStringGrid::WallpaperCells() {
+  TBitmap* b = FBackGround->GetBitmap();
   int c1, r1, c2, r2;
-  G.MouseToCell(bg->GetLeft(), bg->GetTop(), c1, r1);
-  G.MouseToCell(bg->GetLeft() + b->Width(), bg->GetTop() + b->Height(), c2, r2);
+  MouseToCell(FBackGround->GetLeft(), FBackGround->GetTop(), c1, r1);
+  MouseToCell(FBackGround->GetLeft() + b->Width(), FBackGround->GetTop() + b->Height(), c2, r2);
   return TRect(c1, r1, c2, r2);
 }
 
@@ -170,7 +168,7 @@ void TAdvStringGrid::ScrollMessage(TMessage& Message, bool Vertical) {
       SetLeftCol(target);
   }
   const bool tracked = !FBackGround->GetBitmap()->Empty() && FBackGround->GetDisplay() == bdFixed;
-  if (tracked) FWallpaperCells = WallpaperCells(*this);
+  if (tracked) FWallpaperCells = WallpaperCells();
   TBaseGrid::Dispatch(Message);
   if (Vertical && FSearchFooter->GetVisible()) {
     // The last position lies one row further down, so the last row clears the search footer.
@@ -179,7 +177,7 @@ void TAdvStringGrid::ScrollMessage(TMessage& Message, bool Vertical) {
     if (code == SB_ENDSCROLL && TopRow() == end && end + 1 < RowCount()) SetTopRow(end + 1);
   }
   if (tracked) {
-    const TRect now = WallpaperCells(*this);
+    const TRect now = WallpaperCells();
     if (code != SB_THUMBTRACK && !(now == FWallpaperCells)) {
       RepaintRect(FWallpaperCells);
       RepaintRect(now);

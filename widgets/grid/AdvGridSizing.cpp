@@ -188,8 +188,8 @@ void TAdvStringGrid::AutoSizeRows(bool DoFixed, int Extra) {
       if (Extra != 0)
         SetRowHeights(r, CheckLimits(RowHeights(r) + Extra, FAutoSizeMinRowHeight, FAutoSizeMaxRowHeight));
     }
-    // Left for the text-service issue: without word wrap the row takes
-    // SizeToLines(r, MaxLinesInRow(r), Extra).
+    else
+      SizeToLines(r, MaxLinesInRow(r), Extra);
   }
   ExportNotification(esExportDone, -1);
 }

@@ -281,7 +281,10 @@ void TAdvStringGrid::WndProc(TMessage& Message) {
     if (HandleAllocated()) KillTimer(Handle(), 1);
     SetGridState(gsNormal);
   }
-  // Left for the scrolling issue: WM_SIZE, 0xB029 and WM_LBUTTONUP update the scroll bars here.
+  if ((Message.Msg == WM_SIZE || Message.Msg == 0xB029 || Message.Msg == WM_LBUTTONUP) && !Designing()) {
+    UpdateVScroller();
+    UpdateHScroller();
+  }
   if (Message.Msg == WM_THEMECHANGED && FAutoThemeAdapt) ThemeAdapt();
   if (Message.Msg == WM_COMMAND) {
     const HWND source = reinterpret_cast<HWND>(Message.LParam);
@@ -554,7 +557,14 @@ void TAdvStringGrid::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TAdvStringGrid::TopLeftChanged() {
-  // Left for the background's issue: a bdFixed picture's covered cells follow the scroll.
+  // A fixed picture stays where it is while the cells move under it.
+  const bool pictureFixed = !FBackGround->GetBitmap()->Empty() && FBackGround->GetDisplay() == bdFixed;
+  TRect covered, coveredBefore;
+  if (pictureFixed) {
+    covered = WallpaperCells();
+    const int dx = LeftCol() - FRememberedLeftCol, dy = TopRow() - FRememberedTopRow;
+    coveredBefore = TRect(covered.left - dx, covered.top - dy, covered.right - dx, covered.bottom - dy);
+  }
   if (FSearchFooter->GetVisible() && TopRow() > FRememberedTopRow && TopRow() + 1 < RowCount() &&
       CellRect(Col(), Row()).bottom > Height() - FSearchPanel->Height())
     SetTopRow(TopRow() + 1);
@@ -562,10 +572,15 @@ void TAdvStringGrid::TopLeftChanged() {
   const TGridRect sel = Selection();
   if (FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
   const TBackGroundDisplay d = FBackGround->GetDisplay();
+  if (pictureFixed) {
+    RepaintRect(coveredBefore);
+    RepaintRect(covered);
+  }
   if ((d == bdGradientHorz || d == bdGradientVert) && FBackGround->GetColorTo() != clNone) Invalidate();
   if (FEditorActive && FCurrentEditorType != edNormal) HideInplaceEdit();
   UpdateVScroller();
   UpdateHScroller();
+  UpdateFooter();
   CellControlsUpdate();
   FRememberedLeftCol = LeftCol();
   FRememberedTopRow = TopRow();

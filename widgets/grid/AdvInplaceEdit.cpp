@@ -4,6 +4,7 @@
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/GridEditFilters.h"
@@ -227,7 +228,15 @@ void TAdvInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     case VK_BACK: case VK_DELETE: FLookupOn = false; break;
     case VK_RETURN:
       if (!FAdvGrid->GetNavigation()->GetAllowCtrlEnter()) FAdvGrid->FEditInProgress = false;
-      // Left for the sizing issue: the row grows with Ctrl/Shift+Enter (SizeWhileTyping.Height).
+      if ((Shift.Contains(ssCtrl) || Shift.Contains(ssShift)) && FAdvGrid->GetSizeWhileTyping()->GetHeight() &&
+          FAdvGrid->GetMultilinecells()) {
+        // The line the Enter is about to open counts already.
+        const int row = FAdvGrid->Row();
+        const int lines = LinesInText(GetText() + "\r\n ", true);
+        if (lines < FAdvGrid->MaxLinesInRow(row)) FAdvGrid->AutoSizeRow(row);
+        else FAdvGrid->SizeToLines(row, lines, 2 * FAdvGrid->FXYOffset.y);
+        if (FAdvGrid->OnEndRowSize) FAdvGrid->OnEndRowSize(FAdvGrid, row);
+      }
       break;
     case VK_UP:
       if (!CaretInFirstLine()) return;
@@ -281,7 +290,12 @@ void TAdvInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_LEFT || Key == VK_RIGHT || Key == 0) return;
   TInplaceEdit::KeyUp(Key, Shift);
   DoChange();
-  // Left for the sizing issue: SizeWhileTyping's width and height follow the text.
+  TAdvStringGrid* grid = FAdvGrid;
+  if (grid->GetSizeWhileTyping()->GetWidth()) grid->SizeToWidth(grid->Col(), true);
+  if (grid->GetSizeWhileTyping()->GetHeight() && grid->GetWordWrapEx()) {
+    grid->AutoSizeRow(grid->Row());
+    if (grid->OnEndRowSize) grid->OnEndRowSize(grid, grid->Row());
+  }
 }
 
 void TAdvInplaceEdit::DoChange() {

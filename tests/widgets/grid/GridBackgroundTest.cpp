@@ -402,6 +402,41 @@ TEST_F(GridBackground, ScrollTypeColourAndWidthChangeTheBars) {
   EXPECT_EQ(g->ClientWidth(), normal);
 }
 
+TEST_F(GridBackground, AThumbPositionOfFlatBarsIsScaledBackToTheBaseRange) {
+  struct Case {
+    TScrollType type;
+    int leftAfter;  // 20 columns of 40, 6 shown: page 128 - 38 = 90 of the proportional thumb
+  } cases[] = {{ssFlat, 14}, {ssNormal, -1}};
+  for (const Case& k : cases) {
+    g = NewGrid<TAdvStringGrid>(20, 4, 300, 200);
+    g->SetScrollBars(ssBoth);
+    g->SetScrollType(k.type);
+    Pump();
+    ASSERT_EQ(g->VisibleColCount(), 6);
+    // The thumb dropped at the end of a proportional bar: position 90.
+    SendMessage(g->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 90), 0);
+    Pump();
+    if (k.leftAfter > 0) EXPECT_EQ(g->LeftCol(), k.leftAfter) << "the last page";
+    else EXPECT_LT(g->LeftCol(), 14) << "standard bars keep 0..127";
+  }
+}
+
+TEST_F(GridBackground, AFixedPictureStaysInPlaceWhileTheCellsScrollUnderIt) {
+  g = NewGrid<TAdvStringGrid>(3, 30, 300, 200);
+  g->SetScrollBars(ssBoth);
+  Picture(bdFixed, bcAll, 50, 80);
+  ASSERT_EQ(At(52, 82), kRed);
+  SendMessage(g->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  SendMessage(g->Handle(), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  Pump();
+  ASSERT_EQ(g->TopRow(), 2);
+  EXPECT_EQ(At(52, 82), kRed);
+  EXPECT_EQ(At(57, 88), kBlue);
+  g->SetTopRow(5);
+  Pump();
+  EXPECT_EQ(At(52, 82), kRed) << "scrolled by the program";
+}
+
 // ---- notifications ---------------------------------------------------------------------------------------
 
 TEST_F(GridBackground, ADateChangeReachesOnDateTimeChangeWithTheCurrentCell) {

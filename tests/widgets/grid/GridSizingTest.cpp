@@ -2,9 +2,12 @@
 // into the width, running numbers and exchanging columns and rows.
 #include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "GridFixture.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/winsys/WinSysControl.h"
 
 namespace {
 
@@ -253,6 +256,45 @@ TEST_F(GridSizing, AutoSizeSizesTheColumnsAtOnce) {
   g->SetAutoSizeP(true);
   EXPECT_EQ(g->ColWidths(1), fitted + 10);
   EXPECT_EQ(g->ColWidths(0), 40);
+}
+
+TEST_F(GridSizing, AutoSizeRowsWithoutWordWrapCountsTheLinesOfTheRow) {
+  auto* g = NewGrid<TAdvStringGrid>(3, 4);
+  g->SetWordWrapEx(false);
+  g->SetMultilinecells(true);
+  g->SetCells(1, 1, "a\r\nb\r\nc");
+  g->SetCells(2, 2, "one line");
+  TCanvas* c = g->Canvas();
+  g->GetCellColor(g->FixedCols(), 1, TGridDrawState(), c->Brush(), c->Font());
+  const int h = c->TextHeight("gh");
+  g->AutoSizeRows(false, 2);
+  EXPECT_EQ(g->RowHeights(1), 2 + 3 * (h + h / 8));
+  EXPECT_EQ(g->RowHeights(2), 2 + 1 * (h + h / 8));
+}
+
+TEST_F(GridSizing, SizeWhileTypingWidensTheColumnAndGrowsTheRowOnCtrlEnter) {
+  auto* g = NewGrid<TAdvStringGrid>(3, 4);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->GetSizeWhileTyping()->SetWidth(true);
+  OpenCell(g, 1, 1);
+  ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->Visible());
+  const int before = g->ColWidths(1);
+  for (char ch : std::string("a rather long text typed in")) {
+    winsys::TextEvent(std::string(1, ch));
+    Pump();
+  }
+  Key(VK_END);
+  EXPECT_GT(g->ColWidths(1), before) << "the column followed the text";
+
+  g->GetSizeWhileTyping()->SetHeight(true);
+  g->SetMultilinecells(true);
+  std::vector<int> ended;
+  g->OnEndRowSize = [&](TObject*, int r) { ended.push_back(r); };
+  const int rowBefore = g->RowHeights(1);
+  Chord(VK_CONTROL, VK_RETURN);
+  EXPECT_GT(g->RowHeights(1), rowBefore) << "room for the new line";
+  EXPECT_FALSE(ended.empty());
+  EXPECT_EQ(ended.front(), 1);
 }
 
 }  // namespace
