@@ -115,22 +115,7 @@ void TAdvPageScrollButton::Paint() {
   const TRect r = GetClientRect();
   DrawVistaButton(c, r, a);
 
-  const TColor arrow = BlendColor(clBlack, a.BorderColor, 50);
-  const int cx = Width() / 2, cy = Height() / 2;
-  c->Pen()->SetColor(arrow);
-  auto line = [c](int x, int y0, int y1) {
-    c->MoveTo(x, y0);
-    c->LineTo(x, y1);
-  };
-  if (FScrollArrow == saLeft) {
-    c->SetPixels(cx - 1, cy, arrow);
-    line(cx, cy - 1, cy + 2);
-    line(cx + 1, cy - 2, cy + 3);
-  } else if (FScrollArrow == saRight) {
-    line(cx - 1, cy - 2, cy + 3);
-    line(cx, cy - 1, cy + 2);
-    c->SetPixels(cx + 1, cy, arrow);
-  }
+  DrawScrollArrowGlyph(c, Width() / 2, Height() / 2, FScrollArrow, BlendColor(clBlack, a.BorderColor, 50));
 
   // Rounded outer corners show the parent behind them.
   if (!Parent() || seeThrough || FButtonPosition == advglowbutton::bpMiddle) return;

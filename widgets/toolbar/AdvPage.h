@@ -279,6 +279,19 @@ class TAdvPage : public TCustomControl, public IAdvToolBarHost {
   bool DecreasePass();
   bool IncreasePass();
   bool UpdateAllPass();
+  // The step the shrinking takes: on equal states the smallest saving (Need < 0), or any saving while
+  // the best so far does not cover Need; a label step before a glyph step; scanned from the right.
+  struct TStep {
+    TAdvToolBar* Bar = nullptr;
+    int Gain = 0;
+    advglowbutton::TButtonSizeState State = advglowbutton::bsLarge;
+  };
+  TStep BestSmallerStep(const TDbgList& L, int Need) const;
+  // The step the growing takes: the largest gain on equal states, a label step before a large one;
+  // with Below above 0 only gains below it.
+  TStep BestLargerStep(const TDbgList& L, bool FromLeft, int Below) const;
+  // The rightmost toolbar that may still step goes compact; false when none did or nothing freed.
+  bool CompactRightmost(const TDbgList& L, int Free, bool MarkClone);
   // Lets the leftmost compact toolbar out when F covers it; Handled tells whether there was one.
   bool LeaveCompactFirst(const TDbgList& L, int F, bool& Handled);
   TAdvPageScrollButton* MakeScrollButton(bool Left);

@@ -142,40 +142,60 @@ void TAdvPage::DecreaseToolBarSize() {
   }
 }
 
+TAdvPage::TStep TAdvPage::BestSmallerStep(const TDbgList& L, int Need) const {
+  TStep best;
+  for (int i = L.Count() - 1; i >= 0; --i) {
+    TAdvToolBar* bar = BarAt(L, i);
+    if (!Steppable(bar)) continue;
+    TButtonSizeState state = bsLarge;
+    const int g = bar->SmallerVariantDifference(false, state);
+    if (g <= 0) continue;
+    // Need < 0: the smallest saving; else also any saving while the best so far does not cover it.
+    const bool smaller = g < best.Gain || (Need >= 0 && best.Gain < Need);
+    if (!best.Bar || (state == best.State && smaller) || (state == bsLabel && best.State == bsGlyph))
+      best = TStep{bar, g, state};
+  }
+  return best;
+}
+
+TAdvPage::TStep TAdvPage::BestLargerStep(const TDbgList& L, bool FromLeft, int Below) const {
+  TStep best;
+  best.State = bsGlyph;
+  for (int n = 0; n < L.Count(); ++n) {
+    TAdvToolBar* bar = BarAt(L, FromLeft ? n : L.Count() - 1 - n);
+    if (!Steppable(bar)) continue;
+    TButtonSizeState state = bsGlyph;
+    const int g = bar->LargerVariantDifference(false, state);
+    if (g <= 0 || (Below > 0 && g >= Below)) continue;
+    if (!best.Bar || (g > best.Gain && state == best.State) || (state == bsLabel && best.State == bsLarge))
+      best = TStep{bar, g, state};
+  }
+  return best;
+}
+
+bool TAdvPage::CompactRightmost(const TDbgList& L, int Free, bool MarkClone) {
+  TAdvToolBar* victim = nullptr;
+  for (int i = L.Count() - 1; i >= 0 && !victim; --i)
+    if (Steppable(BarAt(L, i))) victim = BarAt(L, i);
+  if (!victim) return false;  // every toolbar compact: the page scrolls
+  victim->SetCompact(true);
+  if (!victim->GetCompact()) return false;
+  if (MarkClone) victim->SetCloneAtSmallest(true);
+  UpdateAdvToolBarsPosition();
+  return FreeWidth() > Free;
+}
+
 bool TAdvPage::DecreasePass() {
   UpdateAdvToolBarsPosition();
   TDbgList l;
   GetSequencialToolBarList(&l);
   const int free = FreeWidth();
   if (l.Count() == 0 || free > 0) return false;
-  int need = -free;  // a free width of exactly 0 still makes one step
-  TAdvToolBar* best = nullptr;
-  int bestGain = 0;
-  TButtonSizeState bestState = bsLarge;
-  for (int i = l.Count() - 1; i >= 0; --i) {
-    TAdvToolBar* bar = BarAt(l, i);
-    if (!Steppable(bar)) continue;
-    TButtonSizeState state = bsLarge;
-    const int g = bar->SmallerVariantDifference(false, state);
-    if (g <= 0) continue;
-    if (!best || (g < bestGain && state == bestState) || (state == bsLabel && bestState == bsGlyph))
-      best = bar, bestGain = g, bestState = state;
-  }
-  if (best) {
-    TButtonSizeState state = bestState;
-    const int saved = best->SetSmallerVariant(false, state, true);
-    need -= saved;
-    return need > 0 && saved > 0;
-  }
-  TAdvToolBar* victim = nullptr;
-  for (int i = l.Count() - 1; i >= 0 && !victim; --i)
-    if (Steppable(BarAt(l, i))) victim = BarAt(l, i);
-  if (!victim) return false;  // every toolbar compact: the page scrolls
-  victim->SetCompact(true);
-  if (!victim->GetCompact()) return false;
-  victim->SetCloneAtSmallest(true);
-  UpdateAdvToolBarsPosition();
-  return FreeWidth() > free;
+  const int need = -free;  // a free width of exactly 0 still makes one step
+  TStep best = BestSmallerStep(l, -1);
+  if (!best.Bar) return CompactRightmost(l, free, true);
+  const int saved = best.Bar->SetSmallerVariant(false, best.State, true);
+  return need - saved > 0 && saved > 0;
 }
 
 void TAdvPage::IncreaseToolBarSize() {
@@ -206,21 +226,9 @@ bool TAdvPage::IncreasePass() {
   bool handled = false;
   const bool left = LeaveCompactFirst(l, free, handled);
   if (handled) return left;
-  TAdvToolBar* best = nullptr;
-  int bestGain = 0;
-  TButtonSizeState bestState = bsGlyph;
-  for (int i = 0; i < l.Count(); ++i) {
-    TAdvToolBar* bar = BarAt(l, i);
-    if (!Steppable(bar)) continue;
-    TButtonSizeState state = bsGlyph;
-    const int g = bar->LargerVariantDifference(false, state);
-    if (g <= 0) continue;
-    if (!best || (g > bestGain && state == bestState) || (state == bsLabel && bestState == bsLarge))
-      best = bar, bestGain = g, bestState = state;
-  }
-  if (!best || bestGain >= free) return false;
-  TButtonSizeState state = bestState;
-  const int gained = best->SetLargerVariant(false, state, true);
+  TStep best = BestLargerStep(l, true, 0);
+  if (!best.Bar || best.Gain >= free) return false;
+  const int gained = best.Bar->SetLargerVariant(false, best.State, true);
   return gained > 0 && free - gained > 0;
 }
 
@@ -237,55 +245,18 @@ bool TAdvPage::UpdateAllPass() {
   if (l.Count() == 0) return false;
   const int free = FreeWidth();
   if (free <= 0) {
-    int need = -free;
-    TAdvToolBar* best = nullptr;
-    int bestGain = 0;
-    TButtonSizeState bestState = bsLarge;
-    for (int i = l.Count() - 1; i >= 0; --i) {
-      TAdvToolBar* bar = BarAt(l, i);
-      if (!Steppable(bar)) continue;
-      TButtonSizeState state = bsLarge;
-      const int g = bar->SmallerVariantDifference(false, state);
-      if (g <= 0) continue;
-      if (!best || (state == bestState && (g < bestGain || bestGain < need)) ||
-          (state == bsLabel && bestState == bsGlyph))
-        best = bar, bestGain = g, bestState = state;
-    }
-    int saved = 0;
-    if (best) {
-      TButtonSizeState state = bestState;
-      saved = best->SetSmallerVariant(false, state, true);
-      need -= saved;
-    }
-    if (need <= 0) return saved > 0;
-    if (best) return saved > 0;
-    TAdvToolBar* victim = nullptr;
-    for (int i = l.Count() - 1; i >= 0 && !victim; --i)
-      if (Steppable(BarAt(l, i))) victim = BarAt(l, i);
-    if (!victim) return false;  // every toolbar compact: the page scrolls
-    victim->SetCompact(true);
-    if (!victim->GetCompact()) return false;
-    UpdateAdvToolBarsPosition();
-    return FreeWidth() > free;
+    const int need = -free;
+    TStep best = BestSmallerStep(l, need);
+    const int saved = best.Bar ? best.Bar->SetSmallerVariant(false, best.State, true) : 0;
+    if (need - saved <= 0 || best.Bar) return saved > 0;
+    return CompactRightmost(l, free, false);
   }
   bool handled = false;
   const bool left = LeaveCompactFirst(l, free, handled);
   if (handled) return left;
-  TAdvToolBar* best = nullptr;
-  int bestGain = 0;
-  TButtonSizeState bestState = bsGlyph;
-  for (int i = l.Count() - 1; i >= 0; --i) {
-    TAdvToolBar* bar = BarAt(l, i);
-    if (!Steppable(bar)) continue;
-    TButtonSizeState state = bsGlyph;
-    const int g = bar->LargerVariantDifference(false, state);
-    if (g <= 0 || g >= free) continue;
-    if (!best || (g > bestGain && state == bestState) || (state == bsLabel && bestState == bsLarge))
-      best = bar, bestGain = g, bestState = state;
-  }
-  if (!best) return false;
-  TButtonSizeState state = bestState;
-  const int gained = best->SetLargerVariant(false, state, true);
+  TStep best = BestLargerStep(l, false, free);
+  if (!best.Bar) return false;
+  const int gained = best.Bar->SetLargerVariant(false, best.State, true);
   return gained > 0 && free - gained > 0;
 }
 

@@ -81,6 +81,23 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
   return TPoint(size.cx, size.cy);
 }
 
+void DrawScrollArrowGlyph(TCanvas* Canvas, int CX, int CY, TScrollArrow Arrow, TColor Color) {
+  auto column = [Canvas](int x, int y0, int y1) {
+    Canvas->MoveTo(x, y0);
+    Canvas->LineTo(x, y1);
+  };
+  Canvas->Pen()->SetColor(Color);
+  if (Arrow == saLeft) {
+    Canvas->SetPixels(CX - 1, CY, Color);
+    column(CX, CY - 1, CY + 2);
+    column(CX + 1, CY - 2, CY + 3);
+  } else if (Arrow == saRight) {
+    column(CX - 1, CY - 2, CY + 3);
+    column(CX, CY - 1, CY + 2);
+    Canvas->SetPixels(CX + 1, CY, Color);
+  }
+}
+
 }  // namespace advtoolbar
 
 // ---- the quick access toolbar's arrow buttons ------------------------------------------------------
@@ -183,16 +200,10 @@ void TAdvVistaButton::Paint() {
   const int cx = Width() / 2, cy = Height() / 2;
   c->Pen()->SetColor(arrow);
   switch (FScrollArrow) {
-    case saLeft:
-      c->SetPixels(cx - 1, cy, arrow);
-      line(cx, cy - 1, cx, cy + 2);
-      line(cx + 1, cy - 2, cx + 1, cy + 3);
-      break;
+    case saLeft: DrawScrollArrowGlyph(c, cx, cy, saLeft, arrow); break;
     case saRight:
       if (FArrowStyle == asSingle) {
-        line(cx - 1, cy - 2, cx - 1, cy + 3);
-        line(cx, cy - 1, cx, cy + 2);
-        c->SetPixels(cx + 1, cy, arrow);
+        DrawScrollArrowGlyph(c, cx, cy, saRight, arrow);
       } else if (FArrowStyle == asDouble) {
         const int y0 = r.top + 6, x0 = r.right;
         c->Pen()->SetColor(clBlack);

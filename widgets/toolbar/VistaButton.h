@@ -69,6 +69,9 @@ struct TVistaButtonArgs {
 TColor ScaleColor(TColor Color, int Percent);
 // A 5-pixel arrow from P, pointing down or right, with highlight pixels beside it.
 void DrawDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Highlight, bool Down);
+// The small triangle of a scroll button around (CX, CY): 1, 3 and 5 pixels pointing left or right;
+// nothing for the other arrows.
+void DrawScrollArrowGlyph(TCanvas* Canvas, int CX, int CY, TScrollArrow Arrow, TColor Color);
 // Paints the button in R (which starts at 0, 0) and returns the size its content needs.
 TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& A);
 
