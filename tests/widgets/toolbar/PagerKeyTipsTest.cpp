@@ -139,6 +139,20 @@ TEST_F(PagerKeyTipsTest, NothingWithoutTabStopOrAnActivePage) {
   EXPECT_FALSE(pager->KeyTipMode());
 }
 
+// The form not being the active window: the timer disarms without showing anything.
+TEST_F(PagerKeyTipsTest, AnInactiveFormShowsNoKeyTips) {
+  auto* other = NewForm(200, 100);
+  other->Show();
+  Pump();
+  ASSERT_NE(GetActiveWindow(), form->Handle());
+  pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
+  EXPECT_TRUE(pager->KeyTipsArmed());
+  Wait(100);
+  EXPECT_FALSE(pager->KeyTipsArmed());
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_FALSE(Shown(home));
+}
+
 TEST_F(PagerKeyTipsTest, TypingNarrowsSelectsAndBeeps) {
   TAdvToolBar* bar = home->CreateAdvToolBar();
   auto* g = new TAdvGlowButton(form);
