@@ -219,3 +219,18 @@ TEST_F(QATTest, AButtonOfTheBarClosesItsOverflowWindow) {
   button->Click();
   EXPECT_FALSE(qat->OverflowWindow()->GetVisible());
 }
+
+// Inside an update bracket nothing is laid out; its end lays out once.
+TEST_F(QATTest, AnUpdateBracketDefersTheLayout) {
+  qat->BeginUpdate();
+  TBlock* a = Block(30);
+  TBlock* b = Block(30);
+  EXPECT_EQ(qat->UpdateCount(), 1);
+  EXPECT_GE(a->Left(), 1000) << "not placed yet";
+  qat->EndUpdate();
+  EXPECT_EQ(qat->UpdateCount(), 0);
+  EXPECT_EQ(a->Left(), qat->GetLeftMargin());
+  EXPECT_EQ(b->Left(), qat->GetLeftMargin() + 30);
+  qat->EndUpdate();  // never below 0
+  EXPECT_EQ(qat->UpdateCount(), 0);
+}
