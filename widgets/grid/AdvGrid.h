@@ -565,6 +565,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool HasDataCheckBox(int ACol, int ARow);
   bool HasDataCell(int ACol, int ARow);
   bool HasStaticEdit(int ACol, int ARow);
+  // The display column a cursor walk out of the editor enters directly because its cell edits itself,
+  // or -1 when the walk advances as usual.
+  int StaticEditNeighbour(bool Forward);
   // ARow is a real row.
   bool GetCheckBoxState(int ACol, int ARow, bool& State);
   bool SetCheckBoxState(int ACol, int ARow, bool State);

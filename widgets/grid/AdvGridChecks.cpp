@@ -58,6 +58,21 @@ bool TAdvStringGrid::HasStaticEdit(int ACol, int ARow) {
   return IsCheckKind(t) || t == ctRadio || t == ctButton;
 }
 
+int TAdvStringGrid::StaticEditNeighbour(bool Forward) {
+  const int c = Col(), r = Row();
+  int target;
+  if (Forward) {
+    if (c >= ColCount() - GetFixedRightCols() - 1) return -1;
+    // Past the horizontal span of a merged cell.
+    target = c + CellSpan(c, r).x + 1;
+  } else {
+    if (c <= FixedCols()) return -1;
+    target = c - 1;
+  }
+  if (target >= ColCount()) return -1;
+  return HasStaticEdit(RemapCol(target), r) ? target : -1;
+}
+
 bool TAdvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) {
   const bool hidden = NumHiddenRows() > 0;
   // With hidden rows the row is a real one: its property object (in the hidden-row store or in the

@@ -126,7 +126,8 @@ void TAdvStringGrid::WMSetFocus(TMessage& Message) {
     return;
   }
   TBaseGrid::Dispatch(Message);
-  // Left for the cell objects' issue: nothing more when the current cell holds a check box.
+  // A check box toggles itself: no editor opens over it.
+  if (HasCheckBox(GetRealCol(), Row())) return;
   if (FInplaceRichEdit && FInplaceRichEdit->Visible()) HideInplaceEdit();
   if (FNavigation->GetAlwaysEdit()) {
     const bool inView = Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount() && Row() >= TopRow() &&

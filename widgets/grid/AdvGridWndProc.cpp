@@ -162,7 +162,8 @@ void TAdvStringGrid::DoneEditing(int ACol, int ARow) {
 }
 
 void TAdvStringGrid::ShowInplaceEdit() {
-  // Left for the cell objects' issue: a cell with a self-editing object opens nothing here.
+  // A cell whose object edits itself (check box, radio group, button) opens no editor.
+  if (HasStaticEdit(GetRealCol(), Row())) return;
   if (Row() < TopRow()) SetTopRow(Row());
   if (Col() < LeftCol()) SetLeftCol(Col());
   ShowEditor();

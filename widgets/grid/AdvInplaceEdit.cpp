@@ -269,7 +269,14 @@ void TAdvInplaceEdit::KeyPress(char& Key) {
 void TAdvInplaceEdit::WalkOut(Word& Key, bool Forward) {
   TAdvStringGrid* g = FAdvGrid;
   Key = 0;
-  // Left for the cell objects' issue: a neighbour with a permanently shown editor is entered directly.
+  const int target = g->StaticEditNeighbour(Forward);
+  if (target >= 0) {
+    if (g->ValidateCell(GetText())) {
+      g->HideInplaceEdit();
+      g->SetCol(target);
+    }
+    return;
+  }
   if (g->ValidateCell(GetText())) g->HideInplaceEdit();
   g->WalkAdvance(Forward, g->GetNavigation()->GetCursorWalkAlwaysEdit());
   if (g->GetNavigation()->GetCursorWalkAlwaysEdit()) Key = VK_RETURN;

@@ -280,8 +280,14 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WalkOut(bool Forward) {
-  // Left for the cell objects' issue: a neighbour with a permanently shown editor is entered
-  // directly.
+  const int target = FGrid->StaticEditNeighbour(Forward);
+  if (target >= 0) {
+    if (FGrid->ValidateCell(GetText())) {
+      FGrid->HideInplaceEdit();
+      FGrid->SetCol(target);
+    }
+    return;
+  }
   if (FGrid->CanFocus()) FGrid->SetFocus();
   FGrid->WalkAdvance(Forward, true);
   if (FGrid->GetNavigation()->GetCursorWalkAlwaysEdit()) FGrid->ShowEditor();

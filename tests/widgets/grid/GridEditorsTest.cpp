@@ -484,6 +484,70 @@ TEST_F(GridEditors, TheDefaultEditorsCursorWalkLeavesAtTheTextsEdges) {
   }
 }
 
+// A walk out of the editor toward a cell that edits itself (a check box) steps onto it without
+// opening anything; a refused value keeps the focus where it is.
+TEST_F(GridEditors, CursorWalkStepsOntoASelfEditingNeighbour) {
+  struct Case {
+    TEditorType kind;
+    int key;
+    int caret;
+    bool refuse;
+    int col;
+  } cases[] = {{edNormal, VK_RIGHT, 2, false, 3}, {edNormal, VK_LEFT, 0, false, 1},
+               {edEditBtn, VK_RIGHT, 2, false, 3}, {edEditBtn, VK_LEFT, 0, false, 1},
+               {edNormal, VK_RIGHT, 2, true, 2},   {edEditBtn, VK_LEFT, 0, true, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.kind) + " " + std::to_string(k.key) + (k.refuse ? " refused" : ""));
+    auto* g = EditorGrid(k.kind);
+    g->GetNavigation()->SetCursorWalkEditor(true);
+    g->GetNavigation()->SetCursorWalkAlwaysEdit(true);
+    g->AddCheckBox(3, 2, false, false);
+    g->AddCheckBox(1, 2, false, false);
+    g->OnCellValidate = [&k](TObject*, int, int, AnsiString&, bool& Valid) { Valid = !k.refuse; };
+    g->SetCellEx(2, 2, "ab");
+    Open(g);
+    TWinControl* e = k.kind == edNormal ? static_cast<TWinControl*>(g->AdvInplaceEditor())
+                                        : static_cast<TWinControl*>(g->GridEditBtn());
+    // Something typed, so the value is validated on the way out.
+    const auto caret = [&](int At) {
+      if (k.kind == edNormal) {
+        g->AdvInplaceEditor()->SetSelStart(At);
+        g->AdvInplaceEditor()->SetSelLength(0);
+      } else {
+        g->GridEditBtn()->SetSelStart(At);
+        g->GridEditBtn()->SetSelLength(0);
+      }
+    };
+    caret(k.caret);
+    Type("c");
+    caret(k.caret == 0 ? 0 : 3);
+    Key(k.key);
+    EXPECT_EQ(g->Col(), k.col);
+    EXPECT_EQ(g->Row(), 2);
+    bool checked = true;
+    g->GetCheckBoxState(k.col == 1 ? 1 : 3, 2, checked);
+    EXPECT_FALSE(checked) << "stepping onto the check box does not toggle it";
+    if (!k.refuse) {
+      EXPECT_FALSE(e->Visible()) << "no editor over the check box";
+      EXPECT_FALSE(g->EditorMode());
+    }
+  }
+}
+
+TEST_F(GridEditors, NoEditorOpensOverASelfEditingCell) {
+  auto* g = EditorGrid(edNormal);
+  g->OnGetEditorType = nullptr;
+  g->GetNavigation()->SetAlwaysEdit(true);
+  g->AddCheckBox(3, 2, false, false);
+  g->SetCellEx(2, 3, "text");
+  g->FocusCell(3, 2);
+  g->ShowInplaceEdit();
+  EXPECT_FALSE(g->EditorMode()) << "the check box edits itself";
+  g->FocusCell(2, 3);
+  g->ShowInplaceEdit();
+  EXPECT_TRUE(g->EditorMode()) << "a plain cell opens its editor";
+}
+
 TEST_F(GridEditors, TheDefaultEditorCompletesFromLookupItemsOnceSomethingIsTyped) {
   auto* g = EditorGrid(edNormal);
   g->SetLookup(true);
