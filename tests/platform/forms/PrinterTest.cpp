@@ -27,6 +27,7 @@ class FakeSpooler : public TPrintSpooler {
   std::map<std::string, std::pair<int, int>> media;
   std::vector<Job>* jobs;
   std::string refusal;  // non-empty: every job is refused with it
+  std::vector<std::string>* refused = nullptr;  // the spool files of refused jobs
   explicit FakeSpooler(std::vector<Job>* j) : jobs(j) {}
 
   std::vector<std::string> Printers() override { return names; }
@@ -41,6 +42,7 @@ class FakeSpooler : public TPrintSpooler {
   int Submit(const std::string& printer, const std::string& pdfFile, const std::string& jobName,
              std::string& error) override {
     if (!refusal.empty()) {
+      if (refused) refused->push_back(pdfFile);
       error = refusal;
       return 0;
     }
@@ -188,14 +190,8 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
 
   // A refused job is an error and leaves no spool file behind.
   spooler->refusal = "printer stopped";
-  // Only the printer's own spool files count: other programs come and go in /tmp meanwhile.
-  auto spoolFiles = [] {
-    return std::count_if(std::filesystem::directory_iterator("/tmp"), std::filesystem::directory_iterator(),
-                         [](const std::filesystem::directory_entry& e) {
-                           return e.path().filename().string().rfind("rk4t-print-", 0) == 0;
-                         });
-  };
-  auto before = spoolFiles();
+  std::vector<std::string> refused;
+  spooler->refused = &refused;
   printer->BeginDoc();
   try {
     printer->EndDoc();
@@ -203,8 +199,9 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
   } catch (const EPrinter& e) {
     EXPECT_NE(std::string(e.what()).find("printer stopped"), std::string::npos);
   }
-  auto after = spoolFiles();
-  EXPECT_LE(after, before);
+  // The job's own spool file, not a count of /tmp, where other programs come and go.
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(refused[0])) << refused[0];
   EXPECT_FALSE(printer->Printing());
 
   // Without printers only a file can be written.
