@@ -15,6 +15,7 @@
 #include "widgets/grid/GridEditors.h"
 #include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
+#include "widgets/gridservices/GridSortKeys.h"
 
 namespace {
 

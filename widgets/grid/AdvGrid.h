@@ -45,11 +45,11 @@
 #include "widgets/grid/PrintSettings.h"
 #include "widgets/gridservices/GridCheck.h"
 #include "widgets/gridservices/GridFilter.h"
-#include "widgets/gridservices/GridSortKeys.h"
 
 RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 
 class TAdvInplaceEdit;
+class TSortKeyCache;
 class THTMLHintWindow;
 class TTimer;
 struct THintInfo;

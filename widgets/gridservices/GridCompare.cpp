@@ -35,11 +35,6 @@ int OrdinalNoCase(std::string_view a, std::string_view b) {
   return Ordinal(a, b);
 }
 
-bool IsNumericType(std::string_view s) {
-  const TAutoType t = IsType(s);
-  return t == atNumeric || t == atFloat || t == atScientific;
-}
-
 // The locale's date separator first at position 2 or 3, not last, with a digit on both sides.
 bool LooksLikeDate(std::string_view s) {
   const std::size_t p = s.find(FormatSettings.DateSeparator);
@@ -47,7 +42,7 @@ bool LooksLikeDate(std::string_view s) {
   return IsDigit(s[p - 1]) && IsDigit(s[p + 1]);
 }
 
-void DeleteFirst(AnsiString& s, const AnsiString& part) {
+void DeleteFirst(AnsiString& s, std::string_view part) {
   if (part.empty()) return;
   const std::size_t p = s.find(part);
   if (p != AnsiString::npos) s.erase(p, part.size());
@@ -55,7 +50,12 @@ void DeleteFirst(AnsiString& s, const AnsiString& part) {
 
 }  // namespace
 
-TSortStyle TSortKeyCache::AutoStyleOf(TAdvStringGrid& G, int ACol, int ARow, const AnsiString& Text) {
+bool TSortKeyCache::IsNumericText(std::string_view Text) {
+  const TAutoType t = IsType(Text);
+  return t == atNumeric || t == atFloat || t == atScientific;
+}
+
+TSortStyle TSortKeyCache::AutoStyleOf(TAdvStringGrid& G, int ACol, int ARow, std::string_view Text) {
   switch (G.GetCellType(ACol, ARow)) {
     case ctCheckBox:
     case ctDataCheckBox:
@@ -63,14 +63,18 @@ TSortStyle TSortKeyCache::AutoStyleOf(TAdvStringGrid& G, int ACol, int ARow, con
     case ctRowCheckBox: return ssCheckBox;
     default: break;
   }
-  if (IsNumericType(Text)) return ssNumeric;
+  return AutoStyleOfText(Text);
+}
+
+TSortStyle TSortKeyCache::AutoStyleOfText(std::string_view Text) {
+  if (IsNumericText(Text)) return ssNumeric;
   if (LooksLikeDate(Text)) return ssDate;
   return ssAlphabetic;
 }
 
-TNumberKey TSortKeyCache::NumberOf(const AnsiString& Text, const AnsiString& Prefix, const AnsiString& Suffix,
+TNumberKey TSortKeyCache::NumberOf(std::string_view Text, std::string_view Prefix, std::string_view Suffix,
                                    bool Financial) {
-  AnsiString s = Text;
+  AnsiString s(Text);
   DeleteFirst(s, Suffix);
   DeleteFirst(s, Prefix);
   if (Financial) s.erase(std::remove(s.begin(), s.end(), FormatSettings.ThousandSeparator), s.end());
@@ -83,15 +87,19 @@ TNumberKey TSortKeyCache::NumberOf(const AnsiString& Text, const AnsiString& Pre
   TNumberKey k;
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
+  const bool negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   double mantissa = 0;
-  bool digits = false, ok = true;
-  for (; i < s.size() && IsDigit(s[i]); ++i, digits = true) mantissa = mantissa * 10 + (s[i] - '0');
+  bool digits = false, ok = true, exponent = false;
+  int count = 0, fraction = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i, digits = true, ++count) mantissa = mantissa * 10 + (s[i] - '0');
   if (i < s.size() && s[i] == '.') {
-    for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true) mantissa = mantissa * 10 + (s[i] - '0');
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true, ++count, ++fraction)
+      mantissa = mantissa * 10 + (s[i] - '0');
   }
   if (!digits) ok = false;
   if (ok && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    exponent = true;
     std::size_t e = i + 1;
     if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
     if (e < s.size() && IsDigit(s[e])) {
@@ -102,7 +110,15 @@ TNumberKey TSortKeyCache::NumberOf(const AnsiString& Text, const AnsiString& Pre
     }
   }
   if (ok && i != s.size()) ok = false;
-  if (ok) {
+  if (ok && !exponent && count <= 15 && fraction <= 22) {
+    // Up to 15 digits the mantissa is exact, and so is a power of ten up to 10^22: one division
+    // rounds as the full conversion does, at a fraction of its cost.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    k.Ok = true;
+    k.Value = mantissa / kPowers[fraction];
+    if (negative) k.Value = -k.Value;
+  } else if (ok) {
     k.Ok = true;
     std::size_t from = s.find_first_not_of(' ');
     if (s[from] == '+') ++from;
@@ -134,37 +150,62 @@ int TAdvStringGrid::Compare(int ACol, int ARow1, int ARow2, TSortDirection Dir) 
   TSortStyle style = FSortSettings->GetAutoFormat() ? ssAutomatic : ssAlphabetic;
   AnsiString prefix, suffix;
   GetColFormat(ACol, style, prefix, suffix);
-  TSortKeyCache* keys = FSortKeys && FSortKeys->Active() ? FSortKeys.get() : nullptr;
-  auto text = [&](int r) -> AnsiString { return keys ? keys->Text(*this, ACol, r) : GetCellEx(ACol, r); };
+  TSortKeyCache* keys = FSortKeys && FSortKeys->Covers(ACol) ? FSortKeys.get() : nullptr;
+  // Outside a sort (or with hooks that may answer differently each time) every cell is read anew.
+  AnsiString read1, read2;
+  auto texts = [&]() -> std::pair<std::string_view, std::string_view> {
+    if (keys) return keys->Texts(ACol, ARow1, ARow2);
+    read1 = GetCellEx(ACol, ARow1);
+    read2 = GetCellEx(ACol, ARow2);
+    return {read1, read2};
+  };
   if (style == ssAutomatic)
-    style = keys ? keys->AutoStyle(*this, ACol, ARow1) : TSortKeyCache::AutoStyleOf(*this, ACol, ARow1, text(ARow1));
+    style = keys ? keys->AutoStyle(ACol, ARow1) : TSortKeyCache::AutoStyleOf(*this, ACol, ARow1, GetCellEx(ACol, ARow1));
   if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
-    const bool numeric = keys ? keys->IsNumeric(*this, ACol, ARow1) && keys->IsNumeric(*this, ACol, ARow2)
-                              : IsNumericType(text(ARow1)) && IsNumericType(text(ARow2));
+    const bool numeric = keys ? keys->IsNumeric(ACol, ARow1) && keys->IsNumeric(ACol, ARow2)
+                              : TSortKeyCache::IsNumericText(GetCellEx(ACol, ARow1)) &&
+                                    TSortKeyCache::IsNumericText(GetCellEx(ACol, ARow2));
     style = numeric ? ssNumeric : style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
   }
   int res = 1;
   switch (style) {
     case ssAlphabetic:
-    case ssAlphaCase: res = Ordinal(text(ARow1), text(ARow2)); break;
-    case ssAlphaNoCase: res = OrdinalNoCase(text(ARow1), text(ARow2)); break;
-    case ssAnsiAlphaCase: res = Sign(AnsiCompareStr(text(ARow1), text(ARow2))); break;
-    case ssAnsiAlphaNoCase: res = Sign(AnsiCompareText(text(ARow1), text(ARow2))); break;
+    case ssAlphaCase: {
+      const auto [a, b] = texts();
+      res = Ordinal(a, b);
+      break;
+    }
+    case ssAlphaNoCase: {
+      const auto [a, b] = texts();
+      res = OrdinalNoCase(a, b);
+      break;
+    }
+    case ssAnsiAlphaCase: {
+      const auto [a, b] = texts();
+      res = Sign(AnsiCompareStr(a, b));
+      break;
+    }
+    case ssAnsiAlphaNoCase: {
+      const auto [a, b] = texts();
+      res = Sign(AnsiCompareText(a, b));
+      break;
+    }
     case ssNumeric:
     case ssFinancial: {
       const bool financial = style == ssFinancial;
-      const TNumberKey a = keys ? keys->Number(*this, ACol, ARow1, prefix, suffix, financial)
-                                : TSortKeyCache::NumberOf(text(ARow1), prefix, suffix, financial);
-      const TNumberKey b = keys ? keys->Number(*this, ACol, ARow2, prefix, suffix, financial)
-                                : TSortKeyCache::NumberOf(text(ARow2), prefix, suffix, financial);
+      const TNumberKey a = keys ? keys->Number(ACol, ARow1, prefix, suffix, financial)
+                                : TSortKeyCache::NumberOf(GetCellEx(ACol, ARow1), prefix, suffix, financial);
+      const TNumberKey b = keys ? keys->Number(ACol, ARow2, prefix, suffix, financial)
+                                : TSortKeyCache::NumberOf(GetCellEx(ACol, ARow2), prefix, suffix, financial);
       res = !a.Ok && !b.Ok ? 0 : Order(a.Value, b.Value);
       break;
     }
     case ssDate:
     case ssShortDateEU:
     case ssShortDateUS:
-      res = keys ? Order(keys->Date(*this, ACol, ARow1, style), keys->Date(*this, ACol, ARow2, style))
-                 : Order(TSortKeyCache::DateOf(style, text(ARow1)), TSortKeyCache::DateOf(style, text(ARow2)));
+      res = keys ? Order(keys->Date(ACol, ARow1, style), keys->Date(ACol, ARow2, style))
+                 : Order(TSortKeyCache::DateOf(style, GetCellEx(ACol, ARow1)),
+                         TSortKeyCache::DateOf(style, GetCellEx(ACol, ARow2)));
       break;
     case ssCustom:
       res = 0;
@@ -191,8 +232,8 @@ int TAdvStringGrid::Compare(int ACol, int ARow1, int ARow2, TSortDirection Dir) 
     default: break;
   }
   if (FSortSettings->GetIgnoreBlanks()) {
-    const bool e1 = keys ? keys->IsEmpty(*this, ACol, ARow1) : GetCellEx(ACol, ARow1).empty();
-    const bool e2 = keys ? keys->IsEmpty(*this, ACol, ARow2) : GetCellEx(ACol, ARow2).empty();
+    const bool e1 = keys ? keys->IsEmpty(ACol, ARow1) : GetCellEx(ACol, ARow1).empty();
+    const bool e2 = keys ? keys->IsEmpty(ACol, ARow2) : GetCellEx(ACol, ARow2).empty();
     const int first = FSortSettings->GetBlankPos() == blFirst ? -1 : 1;
     const int flip = Dir == sdAscending ? 1 : -1;
     if (e1 && !e2) res = first * flip;
@@ -204,6 +245,8 @@ int TAdvStringGrid::Compare(int ACol, int ARow1, int ARow2, TSortDirection Dir) 
 int TAdvStringGrid::CompareLine(int ACol, int ARow1, int ARow2) {
   // Equal rows go on to the next column; a loop, as deep chains of ties must not grow the stack.
   const int last = (FSortKeys ? TotalColCount() : ColCount()) - 2;
+  if (FSortKeys && FSortKeys->Planned() && FSortKeys->Covers(std::max(ACol, last + 1)))
+    return FSortKeys->CompareLine(ACol, ARow1, ARow2, FSortSettings->GetDirection(), FSortSettings->GetFull(), last);
   for (;;) {
     const int res = IsIgnoredColumn(ACol) ? 0 : Compare(ACol, ARow1, ARow2, FSortSettings->GetDirection());
     if (res != 0 || !FSortSettings->GetFull() || ACol > last) return res;

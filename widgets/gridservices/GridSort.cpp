@@ -171,7 +171,7 @@ void TAdvStringGrid::SortRowsInBracket(bool Indexed, const std::function<void(TS
   const int oldRow = Row();
   FSortTrackedRow = oldRow;
   TSortRun run(*this, true);
-  FSortKeys = std::make_unique<TSortKeyCache>(RowCount(), KeysHold(*this));
+  FSortKeys = std::make_unique<TSortKeyCache>(*this, RowCount(), KeysHold(*this));
   try {
     Body(run);
   } catch (...) {
@@ -220,7 +220,7 @@ void TAdvStringGrid::QSortGroupInt(bool Indexed) {
 
 void TAdvStringGrid::QuickSort(int ACol, int Left, int Right) {
   TSortRun run(*this, true);
-  FSortKeys = std::make_unique<TSortKeyCache>(RowCount(), KeysHold(*this));
+  FSortKeys = std::make_unique<TSortKeyCache>(*this, RowCount(), KeysHold(*this));
   try {
     QuickSortRows(ACol, Left, Right);
   } catch (...) {
@@ -232,7 +232,7 @@ void TAdvStringGrid::QuickSort(int ACol, int Left, int Right) {
 
 void TAdvStringGrid::QuickSortIndexed(int Left, int Right) {
   TSortRun run(*this, true);
-  FSortKeys = std::make_unique<TSortKeyCache>(RowCount(), KeysHold(*this));
+  FSortKeys = std::make_unique<TSortKeyCache>(*this, RowCount(), KeysHold(*this));
   try {
     QuickSortRowsIndexed(0, Left, Right);
   } catch (...) {

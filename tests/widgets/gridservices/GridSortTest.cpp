@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/drawing/WideText.h"
+#include "widgets/gridservices/GridSortKeys.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 
 namespace {
@@ -258,6 +261,64 @@ TEST(SortProperties, TheKeyCacheChangesNeitherOrderNorEvents) {
     b->Sort(col, round % 2 ? sdAscending : sdDescending);
     EXPECT_EQ(Column(*a, 0), Column(*b, 0)) << round;
     EXPECT_EQ(formatsA, formatsB) << round;
+  }
+}
+
+TEST(SortProperties, LinesComparedWithoutFormatHandlerKeepTheOrder) {
+  // Without OnGetFormat whole lines are compared on the cached keys; the order must be the one the
+  // grid gives when it reads every cell anew.
+  Locale locale;
+  std::mt19937 rnd(23);
+  for (int round = 0; round < 40; ++round) {
+    const int rows = 2 + static_cast<int>(rnd() % 80);
+    auto a = RandomGrid(rnd, rows);
+    auto b = NewGrid(4, rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < 4; ++c) b->SetCellEx(c, r, a->GetCellEx(c, r));
+    b->OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+    const bool full = rnd() % 4 != 0, blanks = rnd() % 2, blanksLast = rnd() % 2, automatic = rnd() % 4 != 0;
+    const bool ignore = rnd() % 3 == 0, checks = rnd() % 3 == 0;
+    for (TAdvStringGrid* g : {a.get(), b.get()}) {
+      g->GetSortSettings()->SetFull(full);
+      g->GetSortSettings()->SetIgnoreBlanks(blanks);
+      g->GetSortSettings()->SetBlankPos(blanksLast ? blLast : blFirst);
+      g->GetSortSettings()->SetAutoFormat(automatic);
+      if (ignore) g->IgnoredColumns()->Add(2);
+    }
+    if (checks)
+      for (int r = 1; r < rows; r += 2) {
+        const bool state = rnd() % 2;
+        a->AddCheckBox(3, r, state, false);
+        b->AddCheckBox(3, r, state, false);
+      }
+    for (int k = 0; k < 3; ++k) {
+      const int col = 1 + static_cast<int>(rnd() % 3);
+      const TSortDirection dir = rnd() % 2 ? sdAscending : sdDescending;
+      a->Sort(col, dir);
+      b->Sort(col, dir);
+      ASSERT_EQ(Column(*a, 0), Column(*b, 0)) << "round " << round << " column " << col;
+    }
+  }
+}
+
+TEST(SortCompare, NumbersReadAsTheFullConversionReadsThem) {
+  // Short decimals take a quicker road than the full conversion; both must give the same double.
+  Locale locale;
+  std::mt19937_64 rnd(5);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(rnd() % 17), point = static_cast<int>(rnd() % (digits + 1));
+    std::string text = rnd() % 3 == 0 ? "-" : "";
+    std::string dotted = text;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += ',', dotted += '.';
+      const char c = static_cast<char>('0' + rnd() % 10);
+      text += c, dotted += c;
+    }
+    double want = 0;
+    std::from_chars(dotted.data(), dotted.data() + dotted.size(), want);
+    const TNumberKey got = TSortKeyCache::NumberOf(text, "", "", false);
+    ASSERT_TRUE(got.Ok) << text;
+    ASSERT_EQ(std::memcmp(&got.Value, &want, sizeof want), 0) << text << " " << got.Value << " " << want;
   }
 }
 
