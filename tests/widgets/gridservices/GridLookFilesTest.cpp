@@ -9,6 +9,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/gridservices/GridFooters.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ std::unique_ptr<TAdvStringGrid> Styled() {
   g->GetBands()->SetActive(true);
   g->GetControlLook()->SetControlStyle(csFlat);
   g->SetLook(glSoft);
+  g->GetFloatingFooter()->SetColor(clInfoBk);
+  g->GetSearchFooter()->SetColor(clAqua);
+  g->GetSearchFooter()->SetColorTo(TColor(0x00ABCDEF));
   g->GetGrouping()->SetHeaderLineWidth(3);
   g->SetGridLineColor(clRed);
   g->GetBackGround()->SetDisplay(bdGradientVert);

@@ -86,6 +86,38 @@ TEST(Find, HiddenRowsOnlyWithTheirFlag) {
   EXPECT_TRUE(g->Find(TPoint(-1, -1), "zabc", {fnIncludeHiddenRows}) == TPoint(1, 3));
 }
 
+TEST(Find, AutoGotoOpensTheGroupItFindsInAndSelectsDisjunctRows) {
+  // Rows "1 A x", "2 A y", "3 B x", "4 B z" grouped on the letters: H A-rows H B-rows.
+  struct Case {
+    const char* text;
+    int contract;  // the node closed before the search
+  } cases[] = {{"z", 4}, {"y", 1}};
+  for (const Case& k : cases) {
+    auto g = NewGrid(4, 5);
+    g->GetSortSettings()->SetAutoSortForGrouping(false);
+    const char* rows[4][3] = {{"1", "A", "x"}, {"2", "A", "y"}, {"3", "B", "x"}, {"4", "B", "z"}};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) g->SetCellEx(c + 1, r + 1, rows[r][c]);
+    g->Group(2);
+    ASSERT_TRUE(g->IsNode(1) && g->IsNode(4)) << k.text;
+    g->ContractNode(k.contract);
+    ASSERT_EQ(g->NumHiddenRows(), 2) << k.text;
+    const TPoint p = g->Find(TPoint(-1, -1), k.text, {fnAutoGoto, fnIncludeHiddenRows});
+    ASSERT_NE(p.x, -1) << k.text;
+    EXPECT_EQ(g->NumHiddenRows(), 0) << k.text << ": its group is open";
+    EXPECT_EQ(g->GetCellEx(g->Col(), g->Row()), k.text) << "the focus is on the cell found";
+  }
+  // With disjunct row selection the row found becomes the one selected row.
+  auto g = Table();
+  g->GetMouseActions()->SetDisjunctRowSelect(true);
+  g->SetRowSelect(1, true);
+  g->SetRowSelect(2, true);
+  g->Find(TPoint(-1, -1), "zabc", {fnAutoGoto});
+  EXPECT_EQ(g->GetRowSelectCount(), 1);
+  EXPECT_TRUE(g->GetRowSelect(3));
+  EXPECT_FALSE(g->GetRowSelect(1));
+}
+
 TEST(Find, WideTextsAndExpressions) {
   auto g = Table();
   g->SetCellEx(2, 3, EncodeWideStr(u"\u0436\u0443\u043A"));

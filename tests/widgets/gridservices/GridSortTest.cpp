@@ -172,6 +172,62 @@ TEST(Sort, IndexedSortsAndTheirErrors) {
   EXPECT_EQ(g->SortIndexes()->Count(), 0) << "a plain sort empties the index list";
 }
 
+TEST(Sort, RangeWrappersSortOnlyTheirRows) {
+  auto g = Rows({{"", "h", "h"}, {"", "e", "1"}, {"", "d", "2"}, {"", "c", "1"}, {"", "b", "2"}, {"", "a", "1"}});
+  g->GetSortSettings()->SetDirection(sdAscending);
+  g->QuickSort(1, 2, 4);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "e", "b", "c", "d", "a"})) << "rows 1 and 5 stay";
+  EXPECT_EQ(g->RowCount(), 6) << "no scratch row left behind";
+  g->SortIndexes()->AddIndex(2, false);
+  g->SortIndexes()->AddIndex(1, true);
+  g->QuickSortIndexed(1, 4);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "b", "d", "c", "e", "a"}));
+  EXPECT_EQ(Column(*g, 2), (std::vector<AnsiString>{"h", "2", "2", "1", "1", "1"}));
+}
+
+TEST(Sort, SortLineSwapsOnlyRowsOutOfOrder) {
+  auto g = Rows({{"", "h", "h"}, {"", "b", "1"}, {"", "a", "9"}, {"", "a", "3"}, {"", "a", "3"}});
+  // Outside a sort the expected answer is the ascending one.
+  EXPECT_TRUE(g->SortLine(1, 1, 2));
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "a", "b", "a", "a"}));
+  EXPECT_FALSE(g->SortLine(1, 1, 2)) << "already in order";
+  EXPECT_TRUE(g->SortLine(1, 1, 3)) << "a tie goes on to the next column";
+  EXPECT_EQ(Column(*g, 2), (std::vector<AnsiString>{"h", "3", "1", "9", "3"}));
+  EXPECT_FALSE(g->SortLine(1, 1, 4)) << "equal to the last column";
+  EXPECT_EQ(Column(*g, 2), (std::vector<AnsiString>{"h", "3", "1", "9", "3"}));
+}
+
+TEST(Sort, SingleColumnMovesOnlyTheSortColumn) {
+  auto g = Rows({{"", "h", "h"}, {"", "c", "1"}, {"", "a", "2"}, {"", "b", "3"}});
+  g->SetRowHeights(1, 40);
+  g->GetSortSettings()->SetSingleColumn(true);
+  g->SetComment(1, 2, "note");  // an object of the sort column moves with its text
+  g->Sort(1, sdAscending);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "a", "b", "c"}));
+  EXPECT_EQ(Column(*g, 2), (std::vector<AnsiString>{"h", "1", "2", "3"}));
+  EXPECT_EQ(g->GetComment(1, 1), "note");
+  EXPECT_EQ(g->GetComment(1, 2), "");
+  EXPECT_EQ(g->RowHeights(1), 40) << "heights stay with the rows that do not move";
+  g->QUnSort();
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "c", "a", "b"}));
+}
+
+TEST(Sort, ImagesSortByTheirIndex) {
+  auto g = Rows({{"", "h"}, {"", "r1"}, {"", "r2"}, {"", "r3"}, {"", "r4"}});
+  TImageList images(16, 16);
+  g->SetGridImages(&images);
+  g->AddImageIdx(1, 1, 7, haLeft, vaTop);
+  g->AddImageIdx(1, 2, 2, haLeft, vaTop);
+  g->AddImageIdx(1, 4, 5, haLeft, vaTop);  // row 3 has none
+  g->OnGetFormat = [](TObject*, int, TSortStyle& s, AnsiString&, AnsiString&) { s = ssImages; };
+  g->Sort(1, sdAscending);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "r3", "r2", "r4", "r1"}));
+  EXPECT_EQ(g->GetCellImageIdx(1, 4), 7) << "the image went along with its row";
+  g->Sort(1, sdDescending);
+  EXPECT_EQ(Column(*g, 1), (std::vector<AnsiString>{"h", "r1", "r4", "r2", "r3"}));
+  g->SetGridImages(nullptr);
+}
+
 TEST(Sort, FocusFollowsItsRowOnlyWithMoveRowOnSort) {
   auto g = Rows({{"", "h"}, {"", "c"}, {"", "a"}, {"", "b"}});
   std::vector<std::pair<int, int>> updates;
