@@ -61,7 +61,10 @@ RK4T_ENUM(TLabelPosition, lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBo
 RK4T_ENUM(TPersistenceLocation, plInifile, plRegistry)
 
 using TValueValidateEvent = std::function<void(TObject* Sender, AnsiString Value, bool& IsValid)>;
+namespace advedit {
+// The grid's clipboard events have the same name and another signature: each keeps its unit's.
 using TClipboardEvent = std::function<void(TObject* Sender, AnsiString Value, bool& Allow)>;
+}  // namespace advedit
 using TLookupSelectEvent = std::function<void(TObject* Sender, AnsiString& Value)>;
 using TLookupIndexSelectEvent = std::function<void(TObject* Sender, int Index, AnsiString& Value)>;
 using TURLClickEvent = std::function<void(TObject* Sender, AnsiString URL, bool& Show)>;
@@ -386,7 +389,7 @@ class TAdvEdit : public TCustomEdit {
   virtual void SavePersist();
 
   TValueValidateEvent OnValueValidate;
-  TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
+  advedit::TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
   TLookupSelectEvent OnLookupSelect;
   TLookupIndexSelectEvent OnLookupIndexSelect;
   TNotifyEvent OnMouseEnter, OnMouseLeave, OnLabelClick, OnLabelDblClick;

@@ -1,22 +1,11 @@
 // Drag and drop of text in and out of the enhanced edit, and the program's OLE start-up.
 #include "widgets/editors/AdvEditOle.h"
 
-#include <cstdio>
 
 namespace {
 
-// The program's OLE, from the first enhanced edit unit's start to its end.
-struct OleStartUp {
-  OleStartUp() {
-    const HRESULT hr = OleInitialize(nullptr);
-    if (hr != S_OK && hr != S_FALSE) {
-      char text[64];
-      std::snprintf(text, sizeof text, "OleInitialize failed ($%x)", static_cast<unsigned>(hr));
-      throw EAssertionFailed(text);
-    }
-  }
-  ~OleStartUp() { OleUninitialize(); }
-} oleStartUp;
+// The program's OLE, from the enhanced edit unit's start to its end.
+dragdrop::TOleStartUp oleStartUp;
 
 bool CtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 

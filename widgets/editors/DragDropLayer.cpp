@@ -2,6 +2,7 @@
 #include "widgets/editors/DragDropLayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/rtl/CodePage.h"
@@ -327,6 +328,17 @@ HRESULT TSourceEnumFormatEtcCore::Clone(OlePtr<IEnumFORMATETC>* Out) {
   *Out = new TSourceEnumFormatEtcCore(FUnit, FColOffered, FPosition);
   return S_OK;
 }
+
+TOleStartUp::TOleStartUp() {
+  const HRESULT hr = OleInitialize(nullptr);
+  if (hr != S_OK && hr != S_FALSE) {
+    char text[64];
+    std::snprintf(text, sizeof text, "OleInitialize failed ($%x)", static_cast<unsigned>(hr));
+    throw EAssertionFailed(text);
+  }
+}
+
+TOleStartUp::~TOleStartUp() { OleUninitialize(); }
 
 HRESULT StartDoDragDrop(const TDragDropUnit& Unit, TDropSourceCore* Source, const AnsiString& Text, int Col,
                         const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect) {

@@ -192,6 +192,16 @@ class TSourceEnumFormatEtcCore : public TInterfacedObject, public IEnumFORMATETC
   ULONG FPosition;
 };
 
+// The program's OLE while a unit that drags is loaded (one instance per unit); a failed start raises
+// EAssertionFailed "OleInitialize failed ($%x)".
+class TOleStartUp {
+ public:
+  TOleStartUp();
+  ~TOleStartUp();
+  TOleStartUp(const TOleStartUp&) = delete;
+  TOleStartUp& operator=(const TOleStartUp&) = delete;
+};
+
 // Runs the modal drag with a new data object (text, column, rich text); the result is the loop's, or
 // DRAGDROP_S_CANCEL when the source's last feedback had no effect.
 HRESULT StartDoDragDrop(const TDragDropUnit& Unit, TDropSourceCore* Source, const AnsiString& Text, int Col,

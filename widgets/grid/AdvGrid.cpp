@@ -282,6 +282,9 @@ void TAdvStringGrid::CreateWnd() {
     FRichRenderer->Perform(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
   }
   FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
+  // A window made again takes the drop target its predecessor had.
+  FOleDropTargetAssigned = false;
+  OleDropTargetChanged();
   if (Designing() && !FHasLoaded) Font()->SetName("Tahoma");
   if (FColumnSize->GetSave()) LoadColSizes();
 }
@@ -314,6 +317,10 @@ void TAdvStringGrid::Loaded() {
   FAutoSizeMinColWidth = 10;
   FMaxRowCount = RowCount();
   FHasLoaded = true;
+  if (FGridDropTarget) {
+    FGridDropTarget->FAcceptText = FDragDropSettings->GetOleAcceptText();
+    FGridDropTarget->FAcceptFiles = FDragDropSettings->GetOleAcceptFiles();
+  }
   TGridOptions o = GetOptions();
   if (o.Contains(goAlwaysShowEditor)) {
     FNavigation->SetAlwaysEdit(true);

@@ -43,6 +43,7 @@
 #include "widgets/grid/GridLookSettings.h"
 #include "widgets/grid/GridSettings.h"
 #include "widgets/grid/PrintSettings.h"
+#include "widgets/gridservices/AsgDragDrop.h"
 #include "widgets/gridservices/GridCheck.h"
 #include "widgets/gridservices/GridFilter.h"
 
@@ -1978,6 +1979,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void HideMoveArrows();
   // The popup button takes the header look of the current Look and the grid's images.
   void PopupButtonLook();
+  // Drag and drop (GridDragDrop.cpp): the drag of the selection or of a column, the drop target
+  // following DragDropSettings.OleDropTarget, the dragged-cells window freed.
+  void OleDragStart(int ACol, int ARow, int RealCol, int X, int Y);
+  void OleDropTargetChanged();
+  void FreeDragImage();
   // Sets the grid's cursor without taking it for the user's own.
   void SetGridCursor(TCursor Value);
   // The anchor steps of a move: link cursor, OnAnchorEnter and OnAnchorExit; true when over a link.
@@ -2295,6 +2301,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool FFileLoading = false;
   AnsiString FFileLoadingName;
   friend class TGridFileLoad;
+  OlePtr<asgdd::TASGDropTarget> FGridDropTarget;  // while DragDropSettings.OleDropTarget is on
+  bool FOleDropTargetAssigned = false;            // registered for the window
+  friend class TGridDropSource;
+  friend class TGridDropTarget;
+  friend class TDragDropSettings;
   char FFieldDelimiter = 0;
   bool FAlwaysQuotes = false, FQuoteEmptyCells = true, FJavaCSV = false, FLoadCSVFirstLine = true;
   TGridRect FSavedSelection;

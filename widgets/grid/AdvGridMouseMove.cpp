@@ -284,9 +284,8 @@ void TAdvStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
     bool allow = true;
     const int rc = RemapCol(ACol);
     if (OnOleDrag) OnOleDrag(this, ARow, rc, GetCellEx(rc, ARow), allow);
-    // Left for the drag-and-drop issue: an allowed drag runs the OLE drag of the selection or the
-    // column here (drop source, drag image, popup button, OnOleDragStart / OnOleDragStop).
-    if (!allow && GridState() == gsNormal) SetGridState(gsSelecting);
+    if (allow) OleDragStart(ACol, ARow, rc, X, Y);
+    else if (GridState() == gsNormal) SetGridState(gsSelecting);
   }
 
   // Sizing and moving marks of the base grid's states.

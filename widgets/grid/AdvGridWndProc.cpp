@@ -255,7 +255,8 @@ bool TAdvStringGrid::ComboNotification(TMessage& Message) {
 
 void TAdvStringGrid::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) {
-    // Left for the drag-and-drop issue: the OLE drop target is revoked here.
+    if (FOleDropTargetAssigned && HandleAllocated()) RevokeDragDrop(Handle());
+    FOleDropTargetAssigned = false;
     if (HandleAllocated()) KillTimer(Handle(), GridTimerID);
     FTimerHandle = 0;
     if (FPanning) StopPanning();

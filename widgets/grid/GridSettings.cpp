@@ -170,9 +170,15 @@ void TGrouping::Assign(const TPersistent* Source) {
 
 // ---- TDragDropSettings ---------------------------------------------------------------------------------
 
-void TDragDropSettings::SetOleDropRTF(bool Value) { FOleDropRTF = Value; }
+void TDragDropSettings::SetOleDropRTF(bool Value) {
+  FOleDropRTF = Value;
+  asgdd::SetRTFAware(Value);
+}
 
-void TDragDropSettings::SetOleDropTarget(bool Value) { FOleDropTarget = Value; }
+void TDragDropSettings::SetOleDropTarget(bool Value) {
+  FOleDropTarget = Value;
+  if (FGrid) FGrid->OleDropTargetChanged();
+}
 
 void TDragDropSettings::Assign(const TPersistent* Source) {
   const auto* s = SameClass<TDragDropSettings>(Source);
@@ -180,6 +186,7 @@ void TDragDropSettings::Assign(const TPersistent* Source) {
   TAdvStringGrid* grid = FGrid;
   *this = *s;
   FGrid = grid;
+  if (FGrid) FGrid->OleDropTargetChanged();
 }
 
 // ---- TBalloonSettings ----------------------------------------------------------------------------------

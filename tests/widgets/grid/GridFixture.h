@@ -1,11 +1,15 @@
 #pragma once
 // Grids on a form of the headless backend, pixel probes and the picture folder.
+#include <cairo.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/forms/FormsFixture.h"
+#include "platform/winsys/WinSysControl.h"
 #include "widgets/grid/AdvGrid.h"
 
 class GridTest : public FormsTest {
@@ -66,6 +70,46 @@ class GridTest : public FormsTest {
     std::filesystem::path dir = build ? std::filesystem::path(build) / "png" : std::filesystem::path("png");
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+  }
+
+  // A picture of a form as the screen shows it: the visible popups over it where they are (an
+  // arrow by its outline only, an alpha-blended form at its alpha). Returns how many were shown.
+  static int SaveScreenPng(TForm* top, const std::vector<TWinControl*>& popups, const std::string& path) {
+    winsys::Flush();
+    cairo_surface_t* base = winsys::WindowSurface(top->Handle());
+    if (!base) return 0;
+    const int w = cairo_image_surface_get_width(base), h = cairo_image_surface_get_height(base);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_surface(cr, base, 0, 0);
+    cairo_paint(cr);
+    RECT wr;
+    GetWindowRect(top->Handle(), &wr);
+    int shown = 0;
+    for (TWinControl* p : popups) {
+      if (!p || !p->Visible()) continue;
+      ++shown;
+      cairo_surface_t* s = winsys::WindowSurface(p->Handle());
+      if (!s) continue;
+      const int dx = p->Left() - wr.left, dy = p->Top() - wr.top;
+      cairo_save(cr);
+      if (auto* a = dynamic_cast<TArrowWindow*>(p)) {
+        const TPoint* o = TArrowWindow::Outline(a->Direction());
+        cairo_move_to(cr, dx + o[0].x, dy + o[0].y);
+        for (int i = 1; i < 7; ++i) cairo_line_to(cr, dx + o[i].x, dy + o[i].y);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+      }
+      cairo_set_source_surface(cr, s, dx, dy);
+      auto* f = dynamic_cast<TForm*>(p);
+      if (f && f->GetAlphaBlend()) cairo_paint_with_alpha(cr, f->GetAlphaBlendValue() / 255.0);
+      else cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(out, path.c_str());
+    cairo_surface_destroy(out);
+    return shown;
   }
 
   TForm* form = nullptr;

@@ -1,8 +1,6 @@
 // The grid under a moving pointer on the headless backend: header zones and their cursors, header drag
 // selection, hover of fixed cells, the link cursor and anchor events, the feedback and the end of a
 // row or column move, and what ColumnMoved / RowMoved carry along.
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
@@ -286,48 +284,10 @@ TEST_F(GridMoves, ShowcaseOfAColumnMove) {
   g->SetHoverFixedCells(hfFixedRows);
   Drag(At(2, 0, 10, 8), {At(3, 0), At(4, 0, 20, 10), At(4, 0, 22, 12)});
   ASSERT_TRUE(g->PopupButton()->Visible());
-  // The form with the popup windows drawn over it where they are on the screen.
-  winsys::Flush();
-  HWND top = form->Handle();
-  cairo_surface_t* base = winsys::WindowSurface(top);
-  ASSERT_NE(base, nullptr);
-  const int w = cairo_image_surface_get_width(base), h = cairo_image_surface_get_height(base);
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(out);
-  cairo_set_source_surface(cr, base, 0, 0);
-  cairo_paint(cr);
   std::vector<TWinControl*> popups{g->PopupButton()};
   for (int d = arrUp; d <= arrRight; ++d) popups.push_back(g->ArrowWindow(static_cast<TArrowDirection>(d)));
-  int shown = 0;
-  for (TWinControl* p : popups) {
-    if (!p->Visible()) continue;
-    ++shown;
-    cairo_surface_t* s = winsys::WindowSurface(p->Handle());
-    if (!s) continue;
-    const TPoint at = form->ScreenToClient(TPoint(p->Left(), p->Top()));
-    const TPoint origin = form->ClientToScreen(TPoint(0, 0));
-    RECT wr;
-    GetWindowRect(top, &wr);
-    cairo_save(cr);
-    if (auto* a = dynamic_cast<TArrowWindow*>(p)) {
-      // Only the arrow's own pixels: its outline.
-      const TPoint* o = TArrowWindow::Outline(a->Direction());
-      const int dx = p->Left() - wr.left, dy = p->Top() - wr.top;
-      cairo_move_to(cr, dx + o[0].x, dy + o[0].y);
-      for (int i = 1; i < 7; ++i) cairo_line_to(cr, dx + o[i].x, dy + o[i].y);
-      cairo_close_path(cr);
-      cairo_clip(cr);
-    }
-    cairo_set_source_surface(cr, s, p->Left() - wr.left, p->Top() - wr.top);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    (void)at;
-    (void)origin;
-  }
-  EXPECT_EQ(shown, 3);  // the popup button and the two column arrows
-  cairo_destroy(cr);
-  cairo_surface_write_to_png(out, PngPath("grid_column_move.png").c_str());
-  cairo_surface_destroy(out);
+  // The popup button and the two column arrows.
+  EXPECT_EQ(SaveScreenPng(form, popups, PngPath("grid_column_move.png")), 3);
   Up(At(4, 0, 22, 12));
 }
 
