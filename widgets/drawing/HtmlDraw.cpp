@@ -140,14 +140,19 @@ void FillGradientBands(TCanvas* Canvas, TColor From, TColor To, TColor Frame, in
 
 void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
   if (!Canvas || !Bitmap || Bitmap->Empty()) return;
+  PrintBitmap(Canvas, Rect, Bitmap->Handle(), SRCCOPY);
+}
+
+void PrintBitmap(TCanvas* Canvas, const TRect& Rect, HBITMAP Bitmap, DWORD Rop) {
+  if (!Canvas || !Bitmap) return;
   BITMAPINFO info{};
   HDC screen = GetScreenDC();
-  GetDIBits(screen, Bitmap->Handle(), 0, 0, nullptr, &info, DIB_RGB_COLORS);
+  GetDIBits(screen, Bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS);
   const int w = info.bmiHeader.biWidth, h = std::abs(info.bmiHeader.biHeight);
   std::vector<std::uint32_t> bits(std::size_t(w) * std::size_t(h));
-  if (bits.empty() || !GetDIBits(screen, Bitmap->Handle(), 0, UINT(h), bits.data(), &info, DIB_RGB_COLORS)) return;
+  if (bits.empty() || !GetDIBits(screen, Bitmap, 0, UINT(h), bits.data(), &info, DIB_RGB_COLORS)) return;
   StretchDIBits(Canvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), 0, 0, w, h, bits.data(), &info,
-                DIB_RGB_COLORS, SRCCOPY);
+                DIB_RGB_COLORS, Rop);
 }
 
 void SelectRotatedFont(TCanvas* Canvas, int Angle, HFONT& Previous) {

@@ -80,6 +80,8 @@ void FillGradientBands(TCanvas* Canvas, TColor From, TColor To, TColor Frame, in
 // Copies the bitmap stretched into Rect through its device-independent pixels (works on any
 // canvas, a printer's included).
 void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
+// The same for a bitmap handle, combined with the canvas by the raster operation Rop.
+void PrintBitmap(TCanvas* Canvas, const TRect& Rect, HBITMAP Bitmap, DWORD Rop);
 // Selects a copy of the canvas font rotated by Angle degrees; Previous receives the font it replaced.
 void SelectRotatedFont(TCanvas* Canvas, int Angle, HFONT& Previous);
 // Selects Previous again and deletes the rotated font.

@@ -52,6 +52,7 @@ RK4T_DECLARE_EXCEPTION(EAdvGridError, Exception);
 class TAdvInplaceEdit;
 class TSortKeyCache;
 class THTMLHintWindow;
+struct TPrintRun;
 class TTimer;
 struct THintInfo;
 namespace office {
@@ -833,6 +834,50 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // Moves ARect's left and top to where Text, turned by Angle degrees in the grid canvas's font,
   // starts so that it sits in the rectangle (shrunk by 2) as the alignments ask (RotatedText.h).
   void CalcTextPos(TRect& ARect, int Angle, const AnsiString& Text, TAlignment HAlign, TVAlignment VAlign);
+  // ---- printing (widgets/gridservices/GridPrint*.cpp) ---------------------------------------------------
+  // Page units are tenths of a millimetre, y growing upwards from the page top. Ranges are display
+  // cells. The print jobs go to the process's Printer(); previews draw on any canvas in its pixels.
+  void Print();
+  void PrintRect(const TGridRect& ARect);
+  void PrintSelection();
+  void PrintSelectedRows();
+  void PrintSelectedCols();
+  void PrintPreview(TCanvas* Canvas, const TRect& DisplayRect);
+  void PrintPreviewRect(TCanvas* Canvas, const TRect& DisplayRect, const TGridRect& ARect);
+  void PrintPreviewSelection(TCanvas* Canvas, const TRect& DisplayRect);
+  void PrintPreviewSelectedRows(TCanvas* Canvas, const TRect& DisplayRect);
+  void PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& DisplayRect);
+  // The first page only, sized to the canvas's clipping rectangle.
+  void PrintDraw(TCanvas* Canvas, const TRect& DisplayRect);
+  void PrintDrawRect(TCanvas* Canvas, const TRect& DisplayRect, const TGridRect& ARect);
+  // The next preview draws this page.
+  void SetPreviewPage(int Value);
+  // Lays the print range out on pages (drawing them in prPrint and prPreview); the pages laid out.
+  int BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPages, bool SelectedOnly);
+  // A point size as a page height (negative: character height) at the running fit scale, and back.
+  int MapFontHeight(int Size) const;
+  static int MapFontSize(int Height);
+  // Whether a run prints the row or column (every one unless SelectedOnly).
+  bool IsPrintableRow(int ARow, bool SelectedOnly);
+  bool IsPrintableCol(int ACol, bool SelectedOnly);
+  int GetFromPage() const { return FFromPage; }
+  int GetToPage() const { return FToPage; }
+  int GetPrintPageCount() const { return FPrintPageCount; }
+  bool GetQuickPreview() const { return FQuickPreview; }
+  void SetQuickPreview(bool Value) { FQuickPreview = Value; }
+  bool GetPrinterRotationFix() const { return FPrinterRotationFix; }
+  void SetPrinterRotationFix(bool Value) { FPrinterRotationFix = Value; }
+  TGridRect GetPrintRange() const { return FPrintRange; }
+  // (0, 0, page width, page bottom) of the last run.
+  TRect GetPrintPageRect() const { return FPrintPageRect; }
+  int GetPrintBandFirst() const { return FPrintBandFirst; }
+  int GetPrintBandLast() const { return FPrintBandLast; }
+  int GetPrintBandWidth() const { return FPrintBandWidth; }
+  double GetPrintFontScale() const { return FPrintFontScale; }
+  // The header or footer text of a position on the page drawn last (empty for ppNone).
+  AnsiString GetPrintHeaderText(TPrintPosition Position) const {
+    return FPrintSlots[static_cast<std::size_t>(Position)];
+  }
   // XML files (GridXML.h).
   void SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
                  TStrings* FieldDescr, bool ExportEmptyCells = true);
@@ -2329,7 +2374,39 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // Appearance and settings.
   int FCellControlCount = 0;
   bool FUseHTMLHints = false;
-  std::array<int, 512> FPrintColWidths{}, FPrintColOffsets{};
+  // Printing: the tables hold a slot per column and one more, grown with the columns.
+  std::vector<int> FPrintColWidths = std::vector<int>(513), FPrintColOffsets = std::vector<int>(513);
+  TGridRect FPrintRange{0, 0, 0, 0};
+  TPoint FPageCorners[2]{};
+  TRect FPrintPageRect;
+  int FFromPage = 1, FToPage = 1, FPrintPageCount = 0;
+  bool FQuickPreview = false, FPrinterRotationFix = false;
+  int FPrintBandFirst = 0, FPrintBandLast = 0, FPrintBandWidth = 0;
+  double FPrintFontScale = 1.0;
+  std::array<AnsiString, 7> FPrintSlots;
+  TPrintRun* FPrintRun = nullptr;  // the page-building run in progress
+  friend struct TPrintRun;
+  void PrintJob(const TGridRect& Range, bool SelectedOnly);
+  void PreviewJob(TCanvas* Canvas, const TRect& DisplayRect, const TGridRect& Range, bool SelectedOnly);
+  void DrawJob(TCanvas* Canvas, const TRect& DisplayRect, const TGridRect& Range);
+  void SizePrintTables();
+  TGridRect WholeGridRect() const;
+  bool PrintableRow(int ARow);
+  bool PrintableCol(int ACol);
+  // Measuring: the print widths of the range's columns, a row's height, a cell's size (real column).
+  void CalcPrintColWidths(TPrintRun& Run);
+  int PrintRowHeight(TPrintRun& Run, int ARow);
+  TPoint PrintCellSize(TPrintRun& Run, int ACol, int ARow);
+  // The row printer: draws row ARow's display columns First..Last with its top at Y; its height.
+  int PrintRow(TPrintRun& Run, int Y, int First, int Last, int ARow);
+  void PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int RowHeight);
+  void PrintCellLines(TPrintRun& Run, int ACol, int ARow, int Y, int CellWidth, int CellHeight, int RowHeight);
+  void PrintCellGraphic(TPrintRun& Run, int ACol, int ARow, TCellGraphic* G, TRect P, TRect CellR);
+  void PrintHeaderFooter(TPrintRun& Run);
+  void PrintFrame(TPrintRun& Run, int First, int Last, int Y);
+  void PrintNewPage(TPrintRun& Run);
+  void PrintHeaderSizes(TPrintRun& Run);
+  bool PrintPageDrawn(const TPrintRun& Run) const;
   int FZoomLevel = 0;
   bool FZooming = false;
   // Sizing and scrolling.

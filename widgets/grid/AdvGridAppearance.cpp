@@ -227,28 +227,32 @@ void TAdvStringGrid::SetUseHTMLHints(bool Value) {
 AnsiString TAdvStringGrid::GetVersion() const { return VersionText(GetVersionNr()); }
 
 namespace {
-void CheckPrintColumn(int Index) {
-  if (Index < 0 || Index >= 512) throw EAdvGridError("Columns is not in valid range");
+void CheckPrintColumn(int Index, int Columns) {
+  if (Index < 0 || Index >= std::max(513, Columns + 2)) throw EAdvGridError("Columns is not in valid range");
 }
 }  // namespace
 
 int TAdvStringGrid::GetPrintColWidth(int Index) const {
-  CheckPrintColumn(Index);
-  return FPrintColWidths[static_cast<std::size_t>(Index)];
+  CheckPrintColumn(Index, ColCount());
+  const auto i = static_cast<std::size_t>(Index);
+  return i < FPrintColWidths.size() ? FPrintColWidths[i] : 0;
 }
 
 int TAdvStringGrid::GetPrintColOffset(int Index) const {
-  CheckPrintColumn(Index);
-  return FPrintColOffsets[static_cast<std::size_t>(Index)];
+  CheckPrintColumn(Index, ColCount());
+  const auto i = static_cast<std::size_t>(Index);
+  return i < FPrintColOffsets.size() ? FPrintColOffsets[i] : 0;
 }
 
 void TAdvStringGrid::SetPrintColWidth(int Index, int Value) {
-  CheckPrintColumn(Index);
+  CheckPrintColumn(Index, ColCount());
+  SizePrintTables();
   FPrintColWidths[static_cast<std::size_t>(Index)] = Value;
 }
 
 void TAdvStringGrid::SetPrintColOffset(int Index, int Value) {
-  CheckPrintColumn(Index);
+  CheckPrintColumn(Index, ColCount());
+  SizePrintTables();
   FPrintColOffsets[static_cast<std::size_t>(Index)] = Value;
 }
 

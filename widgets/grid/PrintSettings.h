@@ -6,8 +6,8 @@
 //   Centered and UseDisplayFont true, every position ppNone, every size 0, the four fonts the
 //   class library's default font.
 // - Fonts and TitleLines are copied in; every other value is stored only.
-// - Assign copies every published value from another TPrintSettings; any other source raises
-//   EInvalidCast.
+// - Assign copies every published value from another TPrintSettings (not FixedInSelection); any
+//   other source raises EInvalidCast.
 #include <memory>
 
 #include "platform/forms/Printers.h"
@@ -21,6 +21,7 @@ RK4T_ENUM(TPrintPosition, ppNone, ppTopLeft, ppTopRight, ppTopCenter, ppBottomLe
 RK4T_ENUM(TPrintBorders, pbNoborder, pbSingle, pbDouble, pbVertical, pbHorizontal, pbAround, pbAroundVertical,
           pbAroundHorizontal, pbCustom)
 RK4T_ENUM(TFitToPage, fpNever, fpGrow, fpShrink, fpAlways, fpCustom)
+RK4T_ENUM(TPrintMethod, prPreview, prPrint, prCalcPrint, prCalcPreview)
 
 class TPrintSettings : public TPersistent {
   RK4T_CLASS(TPrintSettings, TPersistent)
@@ -83,8 +84,13 @@ class TPrintSettings : public TPersistent {
   RK4T_PROPERTY(FooterFont);
   RK4T_PROPERTY(TitleLines);
 
+  // Not published and not copied: with the selection printed, fixed rows and columns count as selected.
+  bool GetFixedInSelection() const { return FFixedInSelection; }
+  void SetFixedInSelection(bool Value) { FFixedInSelection = Value; }
+
  private:
   TAdvStringGrid* FGrid;
   std::unique_ptr<TFont> FFont, FFixedFont, FHeaderFont, FFooterFont;
   std::unique_ptr<TStringList> FTitleLines;
+  bool FFixedInSelection = false;
 };

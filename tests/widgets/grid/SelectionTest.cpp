@@ -251,7 +251,7 @@ TEST_F(Selection, PrintTablesAndVersion) {
   EXPECT_EQ(g->GetVersion(), "4.0.0.1");
   g->SetPrintColWidth(511, 7);
   EXPECT_EQ(g->GetPrintColWidth(511), 7);
-  for (int bad : {-1, 512}) {
+  for (int bad : {-1, 513}) {
     try {
       g->GetPrintColOffset(bad);
       ADD_FAILURE() << bad;

@@ -1,0 +1,40 @@
+#pragma once
+// The state of one page-building run of the grid's printing, shared by its measuring, its row
+// printer, its header and footer painter and its page building (GridPrint*.cpp).
+//
+// Rules a user can check:
+// - Page measures are tenths of a millimetre, x to the right, y upwards from the page top, so all
+//   content lies at negative y.
+// - Eighths and halves are integer divisions truncating towards zero; a negative height counts as 0.
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/DateTime.h"
+#include "widgets/grid/PrintSettings.h"
+
+struct TPrintRun {
+  TCanvas* Canvas = nullptr;
+  TPrintMethod Mode = prPreview;
+  int TotalPages = -1;  // -1 in the counting passes
+  bool SelectedOnly = false;
+  double DpiRatio = 1, ScreenToPrint = 1, Scale = 1;
+  int PageWidth = 0, PageBottom = 0;
+  int LineGap = 0, TextIndent = 4, PrintFontSize = 0;
+  int HeaderTextHeight = 0, FooterTextHeight = 0;
+  int CellSpacing = 0, HeaderHeight = 0, FooterReserve = 0;
+  bool RepeatFixedCols = false;
+  int BandFirst = 0, BandLast = 0;
+  int PagesDone = 0, BandNumber = 0, PageInBand = 0;
+  bool MoreBands = false;
+  int Y = 0;
+  TFont WorkFont, SavedFont;
+  TBrush WorkBrush, SavedBrush;
+  TPen SavedPen;
+  int CachedRow = -1, CachedHeight = 0;
+  TDateTime Clock = 0;  // read once, so every page of a run shows the same time
+
+  bool Drawing() const { return Mode == prPreview || Mode == prPrint; }
+  // Screen pixels as page units, rounded.
+  int ToPage(double Pixels) const { return static_cast<int>(std::lround(Pixels * ScreenToPrint)); }
+};
+
+// An eighth of a height that may have come out negative: 0 then.
+inline int PrintEighth(int v) { return v > 0 ? v / 8 : 0; }
