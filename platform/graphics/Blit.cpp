@@ -173,6 +173,16 @@ void MapDest(DC* d, int& x, int& y, int& w, int& h) {
   h = r.Height();
 }
 
+// A source rectangle in the source DC's logical units, as device pixels of its surface.
+void MapSource(DC* s, int& x, int& y, int& w, int& h) {
+  if (!s || !s->Mapped()) return;
+  RECT r = s->ToDraw(RECT(x, y, x + w, y + h));
+  x = r.left;
+  y = r.top;
+  w = r.Width();
+  h = r.Height();
+}
+
 }  // namespace
 }  // namespace gdi
 
@@ -191,6 +201,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
   DC* s = ToDC(src);
   if (UsesSource(rop) && !s) return FALSE;
   int ws = w, hs = h;
+  MapSource(s, xs, ys, ws, hs);
   MapDest(d, x, y, w, h);
   return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
@@ -200,6 +211,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   if (!d) return FALSE;
   DC* s = ToDC(src);
   if (UsesSource(rop) && (!s || ws == 0 || hs == 0)) return FALSE;
+  MapSource(s, xs, ys, ws, hs);
   MapDest(d, x, y, w, h);
   return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
@@ -242,6 +254,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  MapSource(s, xs, ys, ws, hs);
   MapDest(d, x, y, w, h);
   if (w > 1 << 15 || h > 1 << 15 || 1LL * w * h > kMaxBltPixels) return FALSE;
   if (s->bitmap) s->bitmap->PullBits();
@@ -269,6 +282,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  MapSource(s, xs, ys, ws, hs);
   MapDest(d, x, y, w, h);
   if (s->bitmap) s->bitmap->PullBits();
   d->Clip();

@@ -651,7 +651,10 @@ BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) {
   Region* r = As<Region>(rgn, Kind::Region);
   Brush* b = BrushArg(brush);
   if (!dc || !r || !b) return FALSE;
-  for (const RECT& rc : r->rects) FillBrushRect(dc, b, rc.left, rc.top, rc.right, rc.bottom);
+  for (const RECT& rc : r->rects) {
+    const RECT d = dc->ToDraw(rc);
+    FillBrushRect(dc, b, d.left, d.top, d.right, d.bottom);
+  }
   return TRUE;
 }
 
@@ -666,19 +669,27 @@ BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int ht) {
   Region* r = As<Region>(rgn, Kind::Region);
   Brush* b = BrushArg(brush);
   if (!dc || !r || !b || w < 0 || ht < 0) return FALSE;
+  // In the metric mode the region and the frame's widths are logical: the frame is made in device pixels.
+  std::vector<RECT> rects = r->rects;
+  if (dc->Mapped()) {
+    for (RECT& rc : rects) rc = dc->ToDraw(rc);
+    rects = CombineRects(rects, {}, RGN_OR);
+    w = dc->LenToDraw(w, false);
+    ht = dc->LenToDraw(ht, true);
+  }
   // The frame is the region less the region shrunk by w and h on each side.
-  std::vector<RECT> shrunk = r->rects;
+  std::vector<RECT> shrunk = rects;
   for (int dx = -w; dx <= w; dx += std::max(1, w)) {
-    std::vector<RECT> moved = r->rects;
+    std::vector<RECT> moved = rects;
     OffsetRects(moved, dx, 0);
     shrunk = CombineRects(shrunk, moved, RGN_AND);
   }
   for (int dy = -ht; dy <= ht; dy += std::max(1, ht)) {
-    std::vector<RECT> moved = r->rects;
+    std::vector<RECT> moved = rects;
     OffsetRects(moved, 0, dy);
     shrunk = CombineRects(shrunk, moved, RGN_AND);
   }
-  for (const RECT& rc : CombineRects(r->rects, shrunk, RGN_DIFF))
+  for (const RECT& rc : CombineRects(rects, shrunk, RGN_DIFF))
     FillBrushRect(dc, b, rc.left, rc.top, rc.right, rc.bottom);
   return TRUE;
 }

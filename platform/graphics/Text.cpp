@@ -612,18 +612,27 @@ LONG TabbedTextOutA(HDC h, int x, int y, const char* text, int count, int tabs, 
   if (!dc || count < 0 || (!text && count > 0)) return 0;
   FontInstance* fi = FontOf(dc);
   std::u32string t = AnsiToU32(std::string_view(text ? text : "", count));
-  int cx = x;
+  // The pen walks in device pixels (the font's widths are device ones); tab stops and the origin
+  // are logical, so in the metric mode they are mapped first and each run's start mapped back.
+  const bool mapped = dc->Mapped();
+  const POINT start = dc->ToDraw(x, y);
+  std::vector<int> deviceStops(stops && tabs > 0 ? stops : nullptr, stops && tabs > 0 ? stops + tabs : nullptr);
+  if (mapped)
+    for (int& s : deviceStops) s = dc->LenToDraw(s, false);
+  const int deviceOrigin = mapped ? dc->ToDraw(origin, y).x : origin;
+  int cx = start.x;
   size_t from = 0;
   while (true) {
     size_t tab = t.find('\t', from);
     std::u32string_view run = std::u32string_view(t).substr(from, tab == std::u32string::npos ? std::u32string::npos : tab - from);
-    TextCore(dc, cx, y, 0, nullptr, run, nullptr);
+    TextCore(dc, mapped ? dc->ToLogical(cx, start.y).x : cx, y, 0, nullptr, run, nullptr);
     cx += fi->Width(run, dc->st.charExtra);
     if (tab == std::u32string::npos) break;
-    cx = NextTab(cx, origin, tabs, stops, fi->aveCharWidth);
+    cx = NextTab(cx, deviceOrigin, tabs, deviceStops.empty() ? nullptr : deviceStops.data(), fi->aveCharWidth);
     from = tab + 1;
   }
-  return MAKELONG(WORD(cx - x), WORD(fi->height));
+  if (!mapped) return MAKELONG(WORD(cx - x), WORD(fi->height));
+  return MAKELONG(WORD(dc->LenToLogical(cx - start.x, false)), WORD(dc->LenToLogical(fi->height, true)));
 }
 
 LONG GetTabbedTextExtentA(HDC h, const char* text, int count, int tabs, const int* stops) {
@@ -631,7 +640,12 @@ LONG GetTabbedTextExtentA(HDC h, const char* text, int count, int tabs, const in
   if (!dc || count < 0 || (!text && count > 0)) return 0;
   FontInstance* fi = FontOf(dc);
   std::u32string t = AnsiToU32(std::string_view(text ? text : "", count));
+  std::vector<int> deviceStops(stops && tabs > 0 ? stops : nullptr, stops && tabs > 0 ? stops + tabs : nullptr);
+  if (dc->Mapped())
+    for (int& s : deviceStops) s = dc->LenToDraw(s, false);
+  const int* ds = deviceStops.empty() ? nullptr : deviceStops.data();
   int cx = 0;
-  for (char32_t c : t) cx = c == '\t' ? NextTab(cx, 0, tabs, stops, fi->aveCharWidth) : cx + fi->Get(c).advance;
-  return MAKELONG(WORD(cx), WORD(fi->height));
+  for (char32_t c : t) cx = c == '\t' ? NextTab(cx, 0, tabs, ds, fi->aveCharWidth) : cx + fi->Get(c).advance;
+  if (!dc->Mapped()) return MAKELONG(WORD(cx), WORD(fi->height));
+  return MAKELONG(WORD(dc->LenToLogical(cx, false)), WORD(dc->LenToLogical(fi->height, true)));
 }

@@ -274,4 +274,76 @@ TEST_F(Metric, CheckBoxFrameControlKeepsItsScreenProportions) {
   }
 }
 
+TEST_F(Metric, RegionsAreLogical) {
+  SetDCResolution(dc, 254, 254);  // one unit, one pixel
+  SetMapMode(dc, MM_LOMETRIC);
+  HRGN rgn = CreateRectRgn(10, -20, 50, -60);
+  FillRgn(dc, rgn, Solid(kBlue));
+  EXPECT_EQ(Ink(), RECT(10, 20, 50, 60));
+  Wipe();
+  HBRUSH black = Solid(kBlack);
+  SelectObject(dc, black);
+  PaintRgn(dc, rgn);
+  EXPECT_EQ(Ink(), RECT(10, 20, 50, 60));
+  Wipe();
+  // A frame 3 units wide and 5 high, inside the region.
+  FrameRgn(dc, rgn, black, 3, 5);
+  EXPECT_EQ(Ink(), RECT(10, 20, 50, 60));
+  EXPECT_EQ(Px(12, 40), kBlack);
+  EXPECT_EQ(Px(14, 40), kWhite);
+  EXPECT_EQ(Px(30, 24), kBlack);
+  EXPECT_EQ(Px(30, 26), kWhite);
+  Wipe();
+  InvertRgn(dc, rgn);
+  EXPECT_EQ(Ink(), RECT(10, 20, 50, 60));
+  DeleteObject(rgn);
+}
+
+TEST_F(Metric, TabbedTextStopsAreLogical) {
+  SetDCResolution(dc, 127, 127);  // two units a pixel
+  HFONT f = Font("Arial", -30);
+  HGDIOBJ oldFont = SelectObject(dc, f);
+  SetBkMode(dc, TRANSPARENT);
+  SetMapMode(dc, MM_LOMETRIC);
+  const int stop = 160;  // 80 pixels
+  const LONG size = TabbedTextOutA(dc, 0, 0, "i\tH", 3, 1, &stop, 0);
+  RECT ink = Ink();
+  EXPECT_GE(ink.right, 80);
+  EXPECT_LE(ink.right, 80 + 12);
+  // The run after the tab starts at the stop: nothing between the first letter and it.
+  bool gap = true;
+  for (int x = 20; x < 79; ++x)
+    for (int y = 0; y < H; ++y)
+      if (Px(x, y) != kWhite) gap = false;
+  EXPECT_TRUE(gap);
+  EXPECT_NEAR(LOWORD(size), 160 + 2 * (ink.right - 80), 4);
+  const LONG extent = GetTabbedTextExtentA(dc, "i\tH", 3, 1, &stop);
+  EXPECT_EQ(LOWORD(extent), LOWORD(size));
+  SelectObject(dc, oldFont);
+  DeleteObject(f);
+}
+
+TEST_F(Metric, BlitSourceIsReadInItsLogicalUnits) {
+  // A source page at 254 dpi with a black square at device (40, 30)-(60, 50).
+  HDC src = CreateCompatibleDC(nullptr);
+  HBITMAP sb = CreateCompatibleBitmap(GetScreenDC(), 100, 100);
+  HGDIOBJ oldSrc = SelectObject(src, sb);
+  RECT all(0, 0, 100, 100);
+  FillRect(src, &all, Solid(kWhite));
+  RECT sq(40, 30, 60, 50);
+  FillRect(src, &sq, Solid(kBlack));
+  SetDCResolution(src, 254, 254);
+  SetMapMode(src, MM_LOMETRIC);
+  // The square spans logical (40, -50) to (60, -30), whichever way its height is counted; the
+  // text-mode target gets it at (5, 5).
+  BitBlt(dc, 5, 5, 20, 20, src, 40, -50, SRCCOPY);
+  EXPECT_EQ(Ink(), RECT(5, 5, 25, 25));
+  Wipe();
+  StretchBlt(dc, 0, 0, 40, 40, src, 40, -30, 20, -20, SRCCOPY);
+  EXPECT_EQ(Ink(), RECT(0, 0, 40, 40));
+  SelectObject(src, oldSrc);
+  DeleteObject(sb);
+  DeleteDC(src);
+}
+
 }  // namespace

@@ -744,3 +744,21 @@ TEST_F(GridPrint, FramesFollowTheBorders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridPrint, ATitleWiderThanThePageIsCentredOnIt) {
+  Grid(1, 1);
+  g->SetCellEx(0, 0, "");
+  ps->SetTitle(ppTopCenter);
+  ps->SetTitleText(AnsiString(60, 'H'));
+  ps->GetHeaderFont()->SetSize(10);
+  ps->SetHeaderSize(10);
+  Page p(300, 300);
+  g->PrintDraw(p.c, TRect(0, 0, 300, 300));
+  // Cut on both sides: ink at the page's left and right edges.
+  EXPECT_TRUE(p.InkIn(0, -12, 4, -40));
+  EXPECT_TRUE(p.InkIn(296, -12, 300, -40));
+}
+
+}  // namespace
