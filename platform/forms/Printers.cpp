@@ -138,6 +138,8 @@ void TPrinter::MakePage() {
   FDC = CreateSurfaceDC(FPage, POINT(0, 0), nullptr);
   SetDCResolution(FDC, kDpi, kDpi);
   FCanvas->SetHandle(FDC);
+  // Point sizes on the page map at the printer's resolution (fonts assigned to it keep their points).
+  FCanvas->Font()->SetPixelsPerInch(kDpi);
   cairo_t* cr = cairo_create(FPage);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);

@@ -81,7 +81,7 @@ class TFont : public TGraphicsObject {
   void SetColor(TColor Value);
   Integer GetHeight() const { return FHeight; }  // pixels; negative: character height
   void SetHeight(Integer Value);
-  Integer GetSize() const;  // points at 96 pixels per inch
+  Integer GetSize() const;  // points at PixelsPerInch
   void SetSize(Integer Value);
   AnsiString GetName() const { return FName; }
   void SetName(const AnsiString& Value);
@@ -93,7 +93,10 @@ class TFont : public TGraphicsObject {
   void SetCharset(TFontCharset Value);
   Integer GetOrientation() const { return FOrientation; }  // tenths of a degree
   void SetOrientation(Integer Value);
-  Integer GetPixelsPerInch() const { return 96; }
+  // The device's pixels per inch that Size maps through: 96 on screen, the printer's own on its canvas.
+  // Assigning a font of another resolution keeps its size in points.
+  Integer GetPixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
 
   RK4T_PROPERTY(Charset).Default(TFontCharset(DEFAULT_CHARSET)).Type(TypeInfoFontCharset());
   RK4T_PROPERTY(Color).Default(clWindowText);
@@ -116,6 +119,7 @@ class TFont : public TGraphicsObject {
   TFontPitch FPitch = fpDefault;
   TFontCharset FCharset = DEFAULT_CHARSET;
   Integer FOrientation = 0;
+  Integer FPixelsPerInch = 96;
 };
 
 class TPen : public TGraphicsObject {

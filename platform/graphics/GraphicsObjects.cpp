@@ -122,11 +122,14 @@ void TFont::SetHandle(HFONT Value) {
 
 void TFont::Assign(const TPersistent* Source) {
   if (auto* f = dynamic_cast<const TFont*>(Source)) {
+    // A font of another resolution keeps its size in points here.
+    const Integer height =
+        FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -((f->GetSize() * FPixelsPerInch + 36) / 72);
     // A copy that differs at most in colour keeps the handle: the colour is not part of it.
-    const bool sameFace = FHeight == f->FHeight && FName == f->FName && FStyle == f->FStyle && FPitch == f->FPitch &&
+    const bool sameFace = FHeight == height && FName == f->FName && FStyle == f->FStyle && FPitch == f->FPitch &&
                           FCharset == f->FCharset && FOrientation == f->FOrientation;
     FColor = f->FColor;
-    FHeight = f->FHeight;
+    FHeight = height;
     FName = f->FName;
     FStyle = f->FStyle;
     FPitch = f->FPitch;
@@ -153,11 +156,11 @@ void TFont::SetHeight(Integer Value) {
   Changed();
 }
 Integer TFont::GetSize() const {
-  // Points at 96 DPI; a positive height (cell height) reads as the same number of points.
+  // A positive height (cell height) reads as the same number of points.
   int h = FHeight < 0 ? -FHeight : FHeight;
-  return (h * 72 + 48) / 96;
+  return (h * 72 + FPixelsPerInch / 2) / FPixelsPerInch;
 }
-void TFont::SetSize(Integer Value) { SetHeight(-((Value * 96 + 36) / 72)); }
+void TFont::SetSize(Integer Value) { SetHeight(-((Value * FPixelsPerInch + 36) / 72)); }
 void TFont::SetName(const AnsiString& Value) {
   if (Value.empty() || FName == Value) return;
   FName = Value;

@@ -226,6 +226,7 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings&
     } else {
       // Reading upwards: the font turned by 90 degrees.
       TFont rotated;
+      rotated.SetPixelsPerInch(Canvas->Font()->GetPixelsPerInch());
       rotated.Assign(Canvas->Font());
       rotated.SetOrientation(900);
       Canvas->Font()->Assign(&rotated);

@@ -134,9 +134,11 @@ bool Engine::Run(const AnsiString& input) {
   const TColor penColor = C->Pen()->GetColor();
   const int penWidth = C->Pen()->GetWidth();
   entryBackground = C->Brush()->GetColor();
-  baseFont.Assign(C->Font());
-  measureFont.Assign(C->Font());
-  drawFont.Assign(C->Font());
+  // The working fonts take the canvas's resolution, so sizes and heights stay in its units (a printer page).
+  for (TFont* f : {&baseFont, &measureFont, &drawFont}) {
+    f->SetPixelsPerInch(C->Font()->GetPixelsPerInch());
+    f->Assign(C->Font());
+  }
   SetTextBackground(kNoColor);
 
   drawRect = A.Rect;

@@ -58,6 +58,7 @@ void TAdvStringGrid::PrintHeaderFooter(TPrintRun& Run) {
   FPrintSlots[ppNone] = AnsiString();
 
   TFont savedFont;
+  savedFont.SetPixelsPerInch(C->Font()->GetPixelsPerInch());  // restored exactly
   savedFont.Assign(C->Font());
   TBrush savedBrush;
   savedBrush.Assign(C->Brush());

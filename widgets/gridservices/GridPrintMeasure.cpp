@@ -109,6 +109,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
 
   if (tt == ttHTML) {
     TFont saved;
+    saved.SetPixelsPerInch(c->Font()->GetPixelsPerInch());  // restored exactly
     saved.Assign(c->Font());
     const int limit = ps->GetNoAutoSize() ? ColWidths(dcol) + 12 : 65535;
     const int mode = SetMapMode(dc, MM_TEXT);
@@ -139,6 +140,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   bool ww = FWordWrapEx;
   TCellGradientDirection gd;
   TFont saved;
+  saved.SetPixelsPerInch(c->Font()->GetPixelsPerInch());  // restored exactly
   saved.Assign(c->Font());
   Run.WorkFont.Assign(c->Font());
   Run.WorkFont.SetSize(Run.PrintFontSize);

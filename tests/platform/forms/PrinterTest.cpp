@@ -220,4 +220,28 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
 }
 
+// A screen font given to the page keeps its size in points, so text is as large on paper as on
+// screen, not shrunk to its screen pixels at 600 dpi; and back again.
+TEST_F(PrinterTest, FontsKeepTheirPointSizeOnThePage) {
+  printer->BeginDoc();
+  TCanvas* c = printer->Canvas();
+  EXPECT_EQ(c->Font()->GetPixelsPerInch(), 600);
+  TFont screen;
+  screen.SetName("Tahoma");
+  screen.SetSize(8);
+  ASSERT_EQ(screen.GetHeight(), -11);
+  c->Font()->Assign(&screen);
+  EXPECT_EQ(c->Font()->GetSize(), 8);
+  EXPECT_EQ(c->Font()->GetHeight(), -67);
+  const int paper = c->TextHeight("Xg");
+  EXPECT_GT(paper, 60);
+  EXPECT_LT(paper, 90);
+  c->Font()->SetSize(10);
+  EXPECT_EQ(c->Font()->GetHeight(), -83);
+  TFont back;
+  back.Assign(c->Font());
+  EXPECT_EQ(back.GetHeight(), -13) << "10 points on screen";
+  printer->Abort();
+}
+
 }  // namespace
