@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/grid/ArchiveRows.h"
+#include "bench/gridservices/ArchiveGrid.h"
 #include "platform/rtl/Files.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -16,17 +16,7 @@ namespace {
 
 constexpr int kColumns = 23;
 
-std::unique_ptr<TAdvStringGrid> FilledGrid(int rows) {
-  auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  g->SetColCountEx(kColumns);
-  g->SetRowCountEx(rows + 1);
-  const auto pool = RowPool(kColumns);
-  for (int r = 1; r <= rows; ++r) {
-    const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
-    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
-  }
-  return g;
-}
+std::unique_ptr<TAdvStringGrid> FilledGrid(int rows) { return ArchiveGrid(rows, kColumns); }
 
 AnsiString FileName(int rows) { return "/tmp/gridfile_bench_" + std::to_string(getpid()) + "_" + std::to_string(rows) + ".tbl"; }
 

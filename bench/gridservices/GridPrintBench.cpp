@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "bench/grid/ArchiveRows.h"
+#include "bench/gridservices/ArchiveGrid.h"
 #include "platform/graphics/Graphics.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -13,17 +13,7 @@ namespace {
 
 constexpr int kColumns = 23;
 
-std::unique_ptr<TAdvStringGrid> FilledGrid(int rows) {
-  auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  g->SetColCountEx(kColumns);
-  g->SetRowCountEx(rows + 1);
-  const auto pool = RowPool(kColumns);
-  for (int r = 1; r <= rows; ++r) {
-    const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
-    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
-  }
-  return g;
-}
+std::unique_ptr<TAdvStringGrid> FilledGrid(int rows) { return ArchiveGrid(rows, kColumns); }
 
 void BM_CountPages(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
