@@ -1052,10 +1052,15 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SetSearchColumn(int Value) { FPresetSearchCol = Value; }
   int GetSearchRow() const { return FPresetSearchRow; }
   void SetSearchRow(int Value) { FPresetSearchRow = Value; }
+  // Every click of the grid (a press on a cell of an editing grid, a focus move by code or keys)
+  // ends the edit in progress and makes the focused cell the one validated next.
+  void Click() override;
 
   // ---- validation ------------------------------------------------------------------------------------
   // The cell whose edit is validated next (display column); its text as the edit began.
   virtual void InitValidate(int ACol, int ARow);
+  // A click's new start: the focused cell becomes the one validated next, ending the edit in progress.
+  void RestartValidation();
   // One validation per edit: true at once without an edit in progress or under the lock; a refused
   // value is put back (or the handler's text stored) and the focus returns to the cell.
   virtual bool ValidateCell(const AnsiString& Value);

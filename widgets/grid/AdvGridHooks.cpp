@@ -211,6 +211,14 @@ void TAdvStringGrid::InitValidate(int ACol, int ARow) {
   FPreEditWideText = GetWideCells(real, ARow);
 }
 
+void TAdvStringGrid::RestartValidation() {
+  // The press that opened the focused cell's editor has begun its edit: ending it here would drop
+  // the value typed next without validating or storing it.
+  if (FEditInProgress && (FEditorActive || EditorMode()) && FValidateCol == Col() && FValidateRow == Row()) return;
+  FEditInProgress = false;
+  InitValidate(Col(), Row());
+}
+
 namespace {
 // Runs Last however Body ends (normally or by an exception).
 template <class B, class L>

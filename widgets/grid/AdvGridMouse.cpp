@@ -408,10 +408,7 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
   if (TopRow() != top && FMouseActions->GetNoScrollOnPartialRow()) SetTopRow(top);
   if (!(ARow < FixedRows() && opts.Contains(goColSizing) && Near(X, cellR, 4)))
     if (OnClickCell) OnClickCell(this, ARow, ACol);
-  if (OnCellValidate) {
-    FEditInProgress = false;
-    InitValidate(Col(), Row());
-  }
+  if (OnCellValidate) RestartValidation();
   if (IsMergedCell(ACol, ARow) && !IsFixed(ACol, ARow)) {
     bool ok = true;
     if (OnCellChanging) OnCellChanging(this, Row(), Col(), ARow, ACol, ok);

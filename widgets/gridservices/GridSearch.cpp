@@ -181,3 +181,8 @@ int TAdvStringGrid::Search(const AnsiString& S) {
     if (AnsiUpperCase(GetStrippedCell(col, r).substr(0, S.size())) == S) return r;
   return -1;
 }
+
+void TAdvStringGrid::Click() {
+  TBaseGrid::Click();
+  RestartValidation();
+}

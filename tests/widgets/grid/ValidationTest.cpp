@@ -26,6 +26,14 @@ class EditGrid : public TAdvStringGrid {
     InitValidate(c, r);
     FEditInProgress = true;
   }
+  // A move of the grid's own code (no click, no validation on the way), as an edit's end makes.
+  void InternalMove(int c, int r) {
+    const bool bypass = GetSelectCheckBypass();
+    SetSelectCheckBypass(true);
+    MoveColRow(c, r, true, true);
+    SetSelectCheckBypass(bypass);
+  }
+  TPoint Validated() const { return TPoint(FValidateCol, FValidateRow); }
   void SetMouseZone(int z) { FMouseZone = z; }
   void SetTypeAhead(const AnsiString& s) {
     FTypeAheadText = s;
@@ -102,11 +110,8 @@ TEST_F(Validation, ARefusalPutsTheValueBackOrKeepsTheHandlersTextAndReturnsTheFo
       if (k.handlerText) v = k.handlerText;
     };
     g->StartEdit(3, 2);
-    // The edit's end moved the focus elsewhere (an internal move: no validation on the way).
-    g->SetSelectCheckBypass(true);
-    g->SetCol(1);
-    g->SetRow(4);
-    g->SetSelectCheckBypass(false);
+    // The edit's end moved the focus elsewhere.
+    g->InternalMove(1, 4);
     EXPECT_FALSE(g->ValidateCell("typed"));
     EXPECT_EQ(g->GetCellEx(3, 2), k.stored);
     EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 2)) << "the focus is back on the cell";
@@ -184,9 +189,7 @@ TEST_F(Validation, AnEditBehindAHiddenColumnIsValidatedAtItsRealColumn) {
     EXPECT_EQ(text(2), "") << "the hidden column's neighbour is untouched";
     accept = false;
     g->StartEdit(2, 2);
-    g->SetSelectCheckBypass(true);  // an internal move: no validation on the way
-    g->SetCol(1);
-    g->SetSelectCheckBypass(false);
+    g->InternalMove(1, 2);
     EXPECT_FALSE(validate("refused"));
     EXPECT_EQ(text(3), "typed") << "the text before the edit came back";
     EXPECT_EQ(g->Col(), 2) << "the focus is on the displayed column";
@@ -195,6 +198,83 @@ TEST_F(Validation, AnEditBehindAHiddenColumnIsValidatedAtItsRealColumn) {
 }
 
 // Files and streams get the plain text of a rich-text cell; markup stays (the keep flags' defaults).
+// Every click of the grid (a press on a cell of an editing grid, an arrow key, a move by code) ends the
+// edit in progress and makes the focused cell the one validated next. (Without editing the release
+// fires only OnClick.)
+TEST_F(Validation, EveryClickOfTheGridMakesTheFocusedCellTheOneValidatedNext) {
+  struct Case {
+    const char* what;
+    int how;  // 0 a mouse click on (3, 4), 1 the Down key, 2 SetCol(4)
+    TPoint focused;
+  } cases[] = {{"a click (the press clicks)", 0, {3, 4}}, {"the Down key", 1, {2, 3}}, {"a move by code", 2, {4, 2}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewGrid<EditGrid>(6, 8);
+    g->SetFocus();
+    Pump();
+    TGridOptions o = g->GetOptions();
+    o.Include(goEditing);
+    g->SetOptions(o);
+    int clicks = 0;
+    g->OnClick = [&](TObject*) { ++clicks; };
+    g->StartEdit(2, 2);
+    clicks = 0;
+    // Only the click's part is under test: the move's own validation is bypassed.
+    g->SetSelectCheckBypass(true);
+    if (k.how == 0) {
+      const TRect r = g->CellRect(3, 4);
+      ClickAt(g->ClientToScreen(TPoint(r.left + r.Width() / 2, r.top + r.Height() / 2)));
+    } else if (k.how == 1) {
+      Key(VK_DOWN);
+    } else {
+      g->SetCol(4);
+    }
+    g->SetSelectCheckBypass(false);
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), k.focused);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(g->Validated(), k.focused);
+    EXPECT_FALSE(g->GetEditInProgress());
+  }
+}
+
+// An edit opened after a click is validated at its cell, however it opened.
+TEST_F(Validation, AnEditOpenedAfterAClickIsValidatedWhenTheFocusMovesOn) {
+  struct Case {
+    const char* what;
+    bool clickedAgain;
+    bool alwaysShown;
+  } cases[] = {{"typed into the clicked cell", false, false},
+               {"the focused cell clicked again, then typed", true, false},
+               {"the editor always shown", false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewGrid<EditGrid>(6, 8);
+    g->SetFocus();
+    Pump();
+    TGridOptions o = g->GetOptions();
+    o.Include(goEditing);
+    if (k.alwaysShown) o.Include(goAlwaysShowEditor);
+    g->SetOptions(o);
+    std::vector<std::string> heard;
+    g->OnCellValidate = [&](TObject*, int c, int r, AnsiString& v, bool&) {
+      heard.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::string(v));
+    };
+    const TRect r = g->CellRect(3, 4);
+    const TPoint p = g->ClientToScreen(TPoint(r.left + r.Width() / 2, r.top + r.Height() / 2));
+    ClickAt(p);
+    if (k.clickedAgain) {
+      winsys::AdvanceClock(1000);
+      ClickAt(p);
+    }
+    winsys::TextEvent("7");
+    Pump();
+    Key(VK_DOWN);
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 5));
+    EXPECT_EQ(heard, (std::vector<std::string>{"3,4 7"}));
+    EXPECT_EQ(g->GetCellEx(3, 4), "7");
+  }
+}
+
 TEST_F(Validation, SaveCellGivesTheRichTextsPlainText) {
   auto* g = NewGrid<EditGrid>();
   g->SetCellEx(1, 1, "{\\rtf1 a\\par b}");
