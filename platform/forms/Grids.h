@@ -390,6 +390,13 @@ class TGridStore {
   void ExchangeRows(int A, int B);
   // Row To becomes a copy of row From: the same texts and the same object references.
   void CopyRow(int From, int To);
+  // Cells From..To of rows compared whole, without a read per cell (a sort looks for repeated
+  // lines): equal texts in every one of them, a hash that equal cells share, an object among them.
+  bool SameCells(int ARow1, int ARow2, int From, int To) const;
+  std::size_t HashCells(int ARow, int From, int To) const;
+  bool HasObjectIn(int ARow, int From, int To) const;
+  // Asks the processor to fetch a row's texts ahead of a pass that reads row after row.
+  void Prefetch(int ARow) const;
 
   // One row taken out of the store with its texts and object references, kept elsewhere (a hidden
   // row) and put back whole.

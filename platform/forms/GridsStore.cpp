@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/forms/Grids.h"
 
@@ -232,6 +234,69 @@ void TGridStore::CopyRow(int From, int To) {
   }
   if (copy.Block || copy.Objects) RowFor(To) = std::move(copy);
   else if (Row* t = RowAt(To)) *t = Row();
+}
+
+namespace {
+// Cells From..To of a row's block as one stretch of characters with their ends; trailing empty
+// cells are left out, so a cell never written and an empty one read alike.
+struct TCellStretch {
+  const char* Text = nullptr;
+  std::size_t Length = 0;
+  const std::uint32_t* Ends = nullptr;  // Count ends, each relative to Base
+  std::uint32_t Count = 0, Base = 0;
+};
+
+TCellStretch StretchOf(const std::uint32_t* Block, int From, int To) {
+  TCellStretch t;
+  if (!Block || From < 0 || To < From) return t;
+  const std::uint32_t n = Block[0];
+  const std::uint32_t* ends = Block + 1;
+  std::uint32_t last = std::min<std::uint32_t>(n, static_cast<std::uint32_t>(To) + 1);
+  const std::uint32_t first = static_cast<std::uint32_t>(From);
+  if (last <= first) return t;
+  const std::uint32_t base = first == 0 ? 0 : ends[first - 1];
+  while (last > first && ends[last - 1] == (last - 1 == 0 ? 0 : ends[last - 2])) --last;
+  if (last <= first) return t;
+  t.Text = reinterpret_cast<const char*>(Block + 1 + n) + base;
+  t.Length = ends[last - 1] - base;
+  t.Ends = ends + first;
+  t.Count = last - first;
+  t.Base = base;
+  return t;
+}
+}  // namespace
+
+bool TGridStore::SameCells(int ARow1, int ARow2, int From, int To) const {
+  const Row* a = RowAt(ARow1);
+  const Row* b = RowAt(ARow2);
+  const TCellStretch x = StretchOf(a ? a->Block.get() : nullptr, From, To);
+  const TCellStretch y = StretchOf(b ? b->Block.get() : nullptr, From, To);
+  if (x.Count != y.Count || x.Length != y.Length) return false;
+  if (x.Length && std::memcmp(x.Text, y.Text, x.Length) != 0) return false;
+  for (std::uint32_t i = 0; i < x.Count; ++i)
+    if (x.Ends[i] - x.Base != y.Ends[i] - y.Base) return false;
+  return true;
+}
+
+std::size_t TGridStore::HashCells(int ARow, int From, int To) const {
+  const Row* r = RowAt(ARow);
+  const TCellStretch x = StretchOf(r ? r->Block.get() : nullptr, From, To);
+  std::size_t h = std::hash<std::string_view>()(std::string_view(x.Text ? x.Text : "", x.Length));
+  for (std::uint32_t i = 0; i < x.Count; ++i) h = (h ^ (x.Ends[i] - x.Base)) * 0x100000001B3ull;
+  return h;
+}
+
+void TGridStore::Prefetch(int ARow) const {
+  if (const Row* r = RowAt(ARow)) __builtin_prefetch(r->Block.get());
+}
+
+bool TGridStore::HasObjectIn(int ARow, int From, int To) const {
+  const Row* r = RowAt(ARow);
+  if (!r || !r->Objects || From < 0 || To < From) return false;
+  const std::vector<TObject*>& o = *r->Objects;
+  for (std::size_t c = static_cast<std::size_t>(From); c <= static_cast<std::size_t>(To) && c < o.size(); ++c)
+    if (o[c]) return true;
+  return false;
 }
 
 TGridStore::TRowData::TRowData() = default;

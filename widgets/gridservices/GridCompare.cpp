@@ -245,7 +245,7 @@ int TAdvStringGrid::Compare(int ACol, int ARow1, int ARow2, TSortDirection Dir) 
 int TAdvStringGrid::CompareLine(int ACol, int ARow1, int ARow2) {
   // Equal rows go on to the next column; a loop, as deep chains of ties must not grow the stack.
   const int last = (FSortKeys ? TotalColCount() : ColCount()) - 2;
-  if (FSortKeys && FSortKeys->Planned() && FSortKeys->Covers(std::max(ACol, last + 1)))
+  if (FSortKeys && FSortKeys->LinesFor(ACol, last))
     return FSortKeys->CompareLine(ACol, ARow1, ARow2, FSortSettings->GetDirection(), FSortSettings->GetFull(), last);
   for (;;) {
     const int res = IsIgnoredColumn(ACol) ? 0 : Compare(ACol, ARow1, ARow2, FSortSettings->GetDirection());

@@ -128,7 +128,9 @@ void TAdvStringGrid::QuickSortRows(int ACol, int Left, int Right) {
     todo.pop_back();
     int i = l, j = r;
     const int pivot = RowCount() - 2;
-    CopyPivotRow((l + r) / 2, pivot);
+    // When the key cache compares the lines, no copy of the pivot's cells is needed.
+    if (FSortKeys && FSortKeys->LinesFor(ACol, TotalColCount() - 2)) FSortKeys->AliasPivot((l + r) / 2, pivot);
+    else CopyPivotRow((l + r) / 2, pivot);
     do {
       while (CompareLine(ACol, pivot, i) == FSortExpected && i < r) ++i;
       while (CompareLine(ACol, j, pivot) == FSortExpected && j > l) --j;

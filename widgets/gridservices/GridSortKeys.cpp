@@ -2,7 +2,9 @@
 #include "widgets/gridservices/GridSortKeys.h"
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "widgets/grid/AdvGrid.h"
@@ -28,53 +30,66 @@ TSortKeyCache::~TSortKeyCache() = default;
 
 void TSortKeyCache::Grow(int ARow) {
   FRows = std::max(FRows, ARow + 1);
-  FKeys.resize(static_cast<std::size_t>(FRows) * static_cast<std::size_t>(FWidth));
-  for (int c : FSideColumns) {
+  const std::size_t rows = static_cast<std::size_t>(FRows);
+  for (int c : FKeyColumns) {
     TColumnKeys& k = FColumns[static_cast<std::size_t>(c)];
-    if (!k.Dates.empty()) k.Dates.resize(static_cast<std::size_t>(FRows));
-    if (!k.Texts.empty()) k.Texts.resize(static_cast<std::size_t>(FRows));
+    k.Keys.resize(rows);
+    if (!k.Dates.empty()) k.Dates.resize(rows);
+    if (!k.Texts.empty()) k.Texts.resize(rows);
   }
+  if (!FLineClass.empty()) FLineClass.resize(rows, -1);
+}
+
+void TSortKeyCache::AllocateColumn(int ACol) {
+  FColumns[static_cast<std::size_t>(ACol)].Keys.resize(static_cast<std::size_t>(FRows));
+  FKeyColumns.push_back(ACol);
 }
 
 void TSortKeyCache::Swap(int ARow1, int ARow2) {
-  if (FKeys.empty() || ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2) return;
-  Record(std::max(ARow1, ARow2));
-  std::swap_ranges(Record(ARow1), Record(ARow1) + FWidth, Record(ARow2));
-  for (int c : FSideColumns) {
+  if (ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2) return;
+  EnsureRow(std::max(ARow1, ARow2));
+  const std::size_t a = static_cast<std::size_t>(ARow1), b = static_cast<std::size_t>(ARow2);
+  for (int c : FKeyColumns) {
     TColumnKeys& k = FColumns[static_cast<std::size_t>(c)];
-    const std::size_t a = static_cast<std::size_t>(ARow1), b = static_cast<std::size_t>(ARow2);
+    std::swap(k.Keys[a], k.Keys[b]);
     if (!k.Dates.empty()) std::swap(k.Dates[a], k.Dates[b]);
     if (!k.Texts.empty()) k.Texts[a].swap(k.Texts[b]);
   }
+  if (!FLineClass.empty()) std::swap(FLineClass[a], FLineClass[b]);
+  if (FPivotSource == ARow1) FPivotSource = ARow2;
+  else if (FPivotSource == ARow2) FPivotSource = ARow1;
 }
 
 void TSortKeyCache::Share(int From, int To) {
-  if (FKeys.empty() || From < 0 || To < 0 || From == To) return;
-  Record(std::max(From, To));
-  std::copy(Record(From), Record(From) + FWidth, Record(To));
-  for (int c : FSideColumns) {
+  if (From < 0 || To < 0 || From == To) return;
+  EnsureRow(std::max(From, To));
+  const std::size_t a = static_cast<std::size_t>(From), b = static_cast<std::size_t>(To);
+  for (int c : FKeyColumns) {
     TColumnKeys& k = FColumns[static_cast<std::size_t>(c)];
-    const std::size_t a = static_cast<std::size_t>(From), b = static_cast<std::size_t>(To);
+    k.Keys[b] = k.Keys[a];
     if (!k.Dates.empty()) k.Dates[b] = k.Dates[a];
     if (!k.Texts.empty()) k.Texts[b] = k.Texts[a];
   }
+  if (!FLineClass.empty()) FLineClass[b] = FLineClass[a];
+  FPivot = FPivotSource = -1;
 }
 
 void TSortKeyCache::Decode(TCellKey& K, int ACol, int ARow, std::uint8_t Need) {
   TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
   const std::size_t row = static_cast<std::size_t>(ARow);
+  const int src = Source(ARow);
   // Planned runs have no text hooks: a cell without an object (so not merged) is its stored text.
-  const bool plain = FPlanned && !FGrid.Store().GetObject(ACol, ARow);
+  const bool plain = FPlanned && !FGrid.Store().GetObject(ACol, src);
   AnsiString read;
-  if (!plain) read = FGrid.GetCellEx(ACol, ARow);
-  const std::string_view t = plain ? FGrid.Store().View(ACol, ARow) : std::string_view(read);
+  if (!plain) read = FGrid.GetCellEx(ACol, src);
+  const std::string_view t = plain ? FGrid.Store().View(ACol, src) : std::string_view(read);
   Need = static_cast<std::uint8_t>((Need | kEmpty) & ~K.Known);
   K.Empty = t.empty();
   if (Need & kAuto) {
     // A cell without an object is no check box (but column 0 of a row-check grid is).
     K.Auto = static_cast<std::uint8_t>(plain && (ACol != 0 || !FGrid.FMouseActions->GetHotmailRowSelect())
                                            ? AutoStyleOfText(t)
-                                           : AutoStyleOf(FGrid, ACol, ARow, t));
+                                           : AutoStyleOf(FGrid, ACol, src, t));
     // A planned automatic run compares the cell by its own style whenever it comes first.
     if (FPlanned && FPlanStyle == ssAutomatic) {
       if (K.Auto == ssNumeric) Need |= kNumber;
@@ -88,7 +103,6 @@ void TSortKeyCache::Decode(TCellKey& K, int ACol, int ARow, std::uint8_t Need) {
     const TNumberKey n = NumberOf(t, c.Prefix, c.Suffix, c.Financial);
     K.Number = n.Value, K.NumberOk = n.Ok;
   }
-  if ((Need & (kDate | kText)) && c.Dates.empty() && c.Texts.empty()) FSideColumns.push_back(ACol);
   if (Need & kDate) {
     if (c.Dates.empty()) c.Dates.resize(static_cast<std::size_t>(FRows));
     c.Dates[row] = DateOf(c.DateStyle, AnsiString(t));
@@ -101,7 +115,6 @@ void TSortKeyCache::Decode(TCellKey& K, int ACol, int ARow, std::uint8_t Need) {
 }
 
 std::pair<std::string_view, std::string_view> TSortKeyCache::Texts(int ACol, int ARow1, int ARow2) {
-  Record(std::max(ARow1, ARow2));
   Key(ACol, ARow1, kText);
   Key(ACol, ARow2, kText);
   const TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
@@ -115,7 +128,7 @@ TNumberKey TSortKeyCache::Number(int ACol, int ARow, const AnsiString& Prefix, c
     c.Prefix = Prefix, c.Suffix = Suffix, c.Financial = Financial, c.NumberSet = true;
   } else if (c.Financial != Financial || c.Prefix != Prefix || c.Suffix != Suffix) {
     // A format handler that changes its answer mid-sort gets no cache.
-    return NumberOf(FGrid.GetCellEx(ACol, ARow), Prefix, Suffix, Financial);
+    return NumberOf(FGrid.GetCellEx(ACol, Source(ARow)), Prefix, Suffix, Financial);
   }
   const TCellKey& k = Key(ACol, ARow, kNumber);
   TNumberKey n;
@@ -129,7 +142,7 @@ double TSortKeyCache::Date(int ACol, int ARow, TSortStyle Style) {
   if (!c.DateSet) {
     c.DateStyle = Style, c.DateSet = true;
   } else if (c.DateStyle != Style) {
-    return DateOf(Style, FGrid.GetCellEx(ACol, ARow));
+    return DateOf(Style, FGrid.GetCellEx(ACol, Source(ARow)));
   }
   Key(ACol, ARow, kDate);
   return c.Dates[static_cast<std::size_t>(ARow)];
@@ -172,7 +185,7 @@ int TSortKeyCache::CompareCell(TCellKey& A, TCellKey& B, int ACol, int ARow1, in
     }
     default:
       // Check boxes are read from their cells each time.
-      return FGrid.Compare(ACol, ARow1, ARow2, Dir);
+      return FGrid.Compare(ACol, Source(ARow1), Source(ARow2), Dir);
   }
   if (FIgnoreBlanks) {
     const int first = FBlanksFirst ? -1 : 1;
@@ -183,13 +196,80 @@ int TSortKeyCache::CompareCell(TCellKey& A, TCellKey& B, int ACol, int ARow1, in
   return res;
 }
 
+bool TSortKeyCache::SameLine(int ARow1, int ARow2, int From, int To) const {
+  const TGridStore& s = FGrid.Store();
+  if (!FIgnoredInside) return s.SameCells(ARow1, ARow2, From, To);
+  for (int c = From; c <= To; ++c)
+    if (!FColumns[static_cast<std::size_t>(c)].Ignored && s.View(c, ARow1) != s.View(c, ARow2)) return false;
+  return true;
+}
+
+void TSortKeyCache::ClassifyLines(int From, int To) {
+  FClassFrom = From, FClassTo = To;
+  FIgnoredInside = false;
+  for (int c = From; c <= To; ++c) FIgnoredInside = FIgnoredInside || FColumns[static_cast<std::size_t>(c)].Ignored;
+  FLineClass.assign(static_cast<std::size_t>(FRows), -1);
+  // Lines by the hash of their texts, each hash with the lines (a row of each) that carry it.
+  std::unordered_map<std::size_t, std::vector<std::pair<int, int>>> lines;
+  lines.reserve(static_cast<std::size_t>(FRows));
+  const TGridStore& s = FGrid.Store();
+  int count = 0;
+  for (int r = 0; r < FRows; ++r) {
+    // A cell with an object may read otherwise than its text (merged cells, check boxes).
+    if (s.HasObjectIn(r, From, To)) continue;
+    std::size_t h = 0;
+    if (!FIgnoredInside) {
+      h = s.HashCells(r, From, To);
+    } else {
+      for (int c = From; c <= To; ++c)
+        if (!FColumns[static_cast<std::size_t>(c)].Ignored) h = (h ^ s.HashCells(r, c, c)) * 0x9E3779B97F4A7C15ull;
+    }
+    auto& same = lines[h];
+    int& line = FLineClass[static_cast<std::size_t>(r)];
+    for (const auto& [l, row] : same)
+      if (SameLine(r, row, From, To)) {
+        line = l;
+        break;
+      }
+    if (line < 0) {
+      line = count;
+      same.emplace_back(count++, r);
+    }
+  }
+  if (FPivot >= 0 && FPivot < FRows)
+    FLineClass[static_cast<std::size_t>(FPivot)] = FLineClass[static_cast<std::size_t>(FPivotSource)];
+}
+
+void TSortKeyCache::DecodeColumn(int ACol) {
+  TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
+  if (c.Decoded) return;
+  c.Decoded = true;
+  // The rows in their order now, which is the order their texts lie in memory: every row is
+  // compared on the sort column, and decoding at the first comparison would read them at random.
+  const std::uint8_t need = FPlanStyle == ssAutomatic ? kAuto : kText;
+  constexpr int kAhead = 8;
+  for (int r = 0; r < FRows; ++r) {
+    FGrid.Store().Prefetch(Source(r + kAhead));
+    Key(ACol, r, need);
+  }
+}
+
 int TSortKeyCache::CompareLine(int ACol, int ARow1, int ARow2, TSortDirection Dir, bool Full, int Last) {
-  Record(std::max(ARow1, ARow2));
-  TCellKey* a = Record(ARow1);
-  TCellKey* b = Record(ARow2);
+  EnsureRow(std::max(ARow1, ARow2));
+  const int first = ACol;
+  if (!FColumns[static_cast<std::size_t>(ACol)].Ignored) DecodeColumn(ACol);
   for (;;) {
-    const int res = FColumns[static_cast<std::size_t>(ACol)].Ignored ? 0 : CompareCell(a[ACol], b[ACol], ACol, ARow1, ARow2, Dir);
+    TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
+    // A column that many ties reach is read whole, in order, like the sort column.
+    if (ACol != first && !c.Decoded && !c.Ignored && ++c.Reached > FRows / 8) DecodeColumn(ACol);
+    const int res = c.Ignored ? 0 : CompareCell(Cell(ACol, ARow1), Cell(ACol, ARow2), ACol, ARow1, ARow2, Dir);
     if (res != 0 || !Full || ACol > Last) return res;
     ++ACol;
+    if (ACol == first + 1) {
+      // Equal texts without objects decode to equal keys, which compare equal in every style.
+      if (FClassFrom != ACol || FClassTo != Last + 1) ClassifyLines(ACol, Last + 1);
+      const int line = FLineClass[static_cast<std::size_t>(ARow1)];
+      if (line >= 0 && line == FLineClass[static_cast<std::size_t>(ARow2)]) return 0;
+    }
   }
 }

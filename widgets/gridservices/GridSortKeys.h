@@ -1,10 +1,11 @@
 #pragma once
 // The keys a running sort decodes once per cell: the text, the style ssAutomatic finds in it, its
-// number and its dates. Keys belong to the row's contents, not to its index: a row's keys are one
-// record of all its columns, moved along by every swap (so the partition passes read them in memory
-// order, as they read the rows, and a line compared column after column reads one record), and the
-// pivot row gets a copy of the record of the row it was copied from. Keys are kept only while no
-// hook can make a cell read differently from one comparison to the next.
+// number and its dates. Keys belong to the row's contents, not to its index: they are kept by column,
+// for the columns a sort reads, and every swap moves a row's keys along (so the partition passes read
+// them in memory order, as they read the rows); the pivot row gets a copy of the keys of the row it
+// was copied from. Keys are kept only while no hook can make a cell read differently from one
+// comparison to the next.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -32,8 +33,17 @@ class TSortKeyCache {
   // whole lines are then compared here without asking the grid per column.
   bool Planned() const { return FPlanned; }
   void Swap(int ARow1, int ARow2);
-  // The pivot row reads as row From does.
+  // The pivot row reads as row From does (its cells were copied from there).
   void Share(int From, int To);
+  // Whether whole lines from ACol are compared here (the last column compared being Last + 1): then
+  // nothing but this cache reads the rows during the partition passes.
+  bool LinesFor(int ACol, int Last) const { return FPlanned && Covers(std::max(ACol, Last + 1)); }
+  // The pivot row To reads as row From does without a copy of its cells: wherever a swap takes
+  // From, the pivot's reads follow. Only while LinesFor holds.
+  void AliasPivot(int From, int To) {
+    Share(From, To);
+    FPivot = To, FPivotSource = From;
+  }
 
   // The texts of two cells of a column (views that hold until the next call).
   std::pair<std::string_view, std::string_view> Texts(int ACol, int ARow1, int ARow2);
@@ -57,14 +67,15 @@ class TSortKeyCache {
 
  private:
   enum : std::uint8_t { kEmpty = 1, kAuto = 2, kNumericType = 4, kNumber = 8, kDate = 16, kText = 32 };
-  // What the comparisons read most: 16 bytes, so that a record of 23 columns is a few cache lines.
+  // What the comparisons read most: 16 bytes.
   struct TCellKey {
     double Number = 0;
     std::uint8_t Known = 0, Auto = 0;
     bool NumberOk = false, NumericType = false, Empty = false;
   };
-  // What only some columns need, by row, moved along with the records.
+  // A column's keys by row, moved along with the rows; allocated when the column is first read.
   struct TColumnKeys {
+    std::vector<TCellKey> Keys;
     std::vector<double> Dates;
     std::vector<AnsiString> Texts;  // only for the styles that compare texts
     // The number keys hold for one prefix, suffix and style; the dates for one style.
@@ -73,27 +84,48 @@ class TSortKeyCache {
     TSortStyle DateStyle = ssDate;
     bool DateSet = false;
     bool Ignored = false;  // planned runs: left out of the line comparison
+    bool Decoded = false;  // every row decoded at once
+    int Reached = 0;       // comparisons that went on to this column
   };
-  // The row's record (rows past the start grow the store).
-  TCellKey* Record(int ARow) {
-    if (ARow >= FRows || FKeys.empty()) Grow(ARow);
-    return FKeys.data() + static_cast<std::size_t>(ARow) * static_cast<std::size_t>(FWidth);
+  // Rows past the start grow the columns' stores.
+  void EnsureRow(int ARow) {
+    if (ARow >= FRows) Grow(ARow);
   }
   void Grow(int ARow);
+  // The cell's key (its column's store allocated on the first use; the row must be in range).
+  TCellKey& Cell(int ACol, int ARow) {
+    std::vector<TCellKey>& k = FColumns[static_cast<std::size_t>(ACol)].Keys;
+    if (k.empty()) AllocateColumn(ACol);
+    return k[static_cast<std::size_t>(ARow)];
+  }
+  void AllocateColumn(int ACol);
   // The cell's key with the parts in Need decoded (its text read once for all of them).
   TCellKey& Key(int ACol, int ARow, std::uint8_t Need) {
-    TCellKey& k = Record(ARow)[ACol];
+    EnsureRow(ARow);
+    TCellKey& k = Cell(ACol, ARow);
     if ((k.Known & Need) != Need) Decode(k, ACol, ARow, Need);
     return k;
   }
   void Decode(TCellKey& K, int ACol, int ARow, std::uint8_t Need);
+  // The row whose cells a row reads (the pivot's source for the pivot).
+  int Source(int ARow) const { return ARow == FPivot ? FPivotSource : ARow; }
+  // Rows whose cells From..To hold the same texts and no objects compare equal on them: each such
+  // row gets the number of its line, so that a tie between equal lines ends at once instead of
+  // walking every column (runs of repeated rows are common in archives).
+  void ClassifyLines(int From, int To);
+  bool SameLine(int ARow1, int ARow2, int From, int To) const;
+  // Decodes a column's cells at once, in row order.
+  void DecodeColumn(int ACol);
   int CompareCell(TCellKey& A, TCellKey& B, int ACol, int ARow1, int ARow2, TSortDirection Dir);
 
   TAdvStringGrid& FGrid;
   int FRows, FWidth;
-  std::vector<TCellKey> FKeys;      // FWidth keys per row, allocated on the first use
   std::vector<TColumnKeys> FColumns;
-  std::vector<int> FSideColumns;    // columns whose dates or texts are kept
+  std::vector<int> FKeyColumns;     // the columns whose keys are kept
+  std::vector<int> FLineClass;      // by row, moved along with the records; -1: a line of its own
+  int FClassFrom = -1, FClassTo = -1;
+  bool FIgnoredInside = false;      // an ignored column among the classified ones
+  int FPivot = -1, FPivotSource = -1;
   bool FActive, FPlanned = false;
   TSortStyle FPlanStyle = ssAlphabetic;
   bool FIgnoreBlanks = false, FBlanksFirst = true;

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,51 @@ TEST(GridStore, ExchangeRowsTradesTextsAndObjectsAndStaysSparse) {
   EXPECT_EQ(s.MemoryUsed(), bytes) << "two empty rows make no page";
   s.ExchangeRows(9000, 9000);
   EXPECT_EQ(s.Get(0, 9000), "a");
+}
+
+// Whole stretches of cells compare and hash as the cells read one by one; a cell never written and an
+// emptied one read alike, and texts that only split differently between cells differ.
+TEST(GridStore, StretchesOfCellsCompareAsTheirCellsDo) {
+  TGridStore s;
+  std::mt19937 rnd(5);
+  const char* texts[] = {"", "a", "b", "ab", "ba"};
+  constexpr int kRows = 40, kCols = 6;
+  for (int r = 0; r < kRows; ++r)
+    for (int k = 0; k < 8; ++k) s.Put(static_cast<int>(rnd() % kCols), r, texts[rnd() % 5]);
+  // Splits of one text over two cells, and a row whose last cell was emptied again.
+  s.Put(0, kRows, "ab");
+  s.Put(1, kRows, "c");
+  s.Put(0, kRows + 1, "a");
+  s.Put(1, kRows + 1, "bc");
+  s.Put(0, kRows + 2, "ab");
+  s.Put(1, kRows + 2, "c");
+  s.Put(4, kRows + 2, "x");
+  s.Put(4, kRows + 2, "");
+  const int rows = kRows + 4;  // the last row is never written
+  int same = 0;
+  for (int a = 0; a < rows; ++a)
+    for (int b = 0; b < rows; ++b)
+      for (int from = 0; from <= kCols; ++from)
+        for (int to = from - 1; to <= kCols; ++to) {
+          bool model = true;
+          for (int c = from; c <= to; ++c) model = model && s.View(c, a) == s.View(c, b);
+          ASSERT_EQ(s.SameCells(a, b, from, to), model) << a << " " << b << " " << from << ".." << to;
+          if (model) {
+            ++same;
+            ASSERT_EQ(s.HashCells(a, from, to), s.HashCells(b, from, to)) << a << " " << b;
+          }
+        }
+  EXPECT_LT(same, rows * rows * 30) << "the table holds rows that differ";
+  EXPECT_FALSE(s.SameCells(kRows, kRows + 1, 0, 1));
+  EXPECT_TRUE(s.SameCells(kRows, kRows + 2, 0, 5));
+  EXPECT_NE(s.HashCells(kRows, 0, 1), s.HashCells(kRows + 1, 0, 1));
+  Tag o(3);
+  s.PutObject(2, 7, &o);
+  EXPECT_TRUE(s.HasObjectIn(7, 0, 2));
+  EXPECT_TRUE(s.HasObjectIn(7, 2, 9));
+  EXPECT_FALSE(s.HasObjectIn(7, 3, 9));
+  EXPECT_FALSE(s.HasObjectIn(7, 0, 1));
+  EXPECT_FALSE(s.HasObjectIn(8, 0, 9));
 }
 
 TEST(GridStore, CopyRowSharesObjectsAndCopiesTextsIndependently) {

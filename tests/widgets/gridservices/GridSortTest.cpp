@@ -357,6 +357,51 @@ TEST(SortProperties, LinesComparedWithoutFormatHandlerKeepTheOrder) {
   }
 }
 
+// Archives repeat lines: rows equal from the sort column on end their ties at once, and columns that
+// many ties reach are read whole. The order must stay the one of a grid that reads every cell anew,
+// also where lines differ only in their last cell, in a column left out of the comparison, or by a
+// cell that holds an object (a comment, a check box).
+TEST(SortProperties, RepeatedLinesKeepTheOrder) {
+  Locale locale;
+  std::mt19937 rnd(31);
+  constexpr int kCols = 7;
+  const char* pool[][kCols - 1] = {
+      {"5", "01.12.2026", "a", "1,5", "x", "7"},  {"5", "01.12.2026", "a", "1,5", "x", "8"},
+      {"5", "01.12.2026", "a", "1,5", "y", "7"},  {"5", "02.12.2026", "a", "1,5", "x", "7"},
+      {"", "01.12.2026", "b", "", "x", "7"},      {"12", "", "a", "1,50", "", ""},
+      {"12", "03.12.2026", "ab", "-1", "x", "7"}, {"12", "03.12.2026", "a", "b-1", "x", "7"}};
+  for (int round = 0; round < 12; ++round) {
+    const int rows = 200 + static_cast<int>(rnd() % 600);
+    auto a = NewGrid(kCols, rows);
+    auto b = NewGrid(kCols, rows);
+    b->OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+    for (int r = 1; r < rows; ++r) {
+      const auto& line = pool[rnd() % std::size(pool)];
+      for (auto* g : {a.get(), b.get()}) {
+        g->SetCellEx(0, r, IntToStr(r));
+        for (int c = 1; c < kCols; ++c) g->SetCellEx(c, r, line[c - 1]);
+      }
+      if (rnd() % 40 == 0)
+        for (auto* g : {a.get(), b.get()}) g->AddComment(5, r, "note");
+      if (round % 3 == 2 && rnd() % 30 == 0)
+        for (auto* g : {a.get(), b.get()}) g->AddCheckBox(6, r, r % 2 == 0, false);
+    }
+    for (auto* g : {a.get(), b.get()}) {
+      g->GetSortSettings()->SetFull(true);
+      g->GetSortSettings()->SetIgnoreBlanks(round % 2 == 1);
+      g->GetSortSettings()->SetAutoFormat(round % 4 != 3);
+      if (round % 3 == 1) g->IgnoredColumns()->Add(4);
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int col = 1 + static_cast<int>(rnd() % 3);
+      const TSortDirection dir = rnd() % 2 ? sdAscending : sdDescending;
+      a->Sort(col, dir);
+      b->Sort(col, dir);
+      ASSERT_EQ(Column(*a, 0), Column(*b, 0)) << "round " << round << " column " << col;
+    }
+  }
+}
+
 TEST(SortCompare, NumbersReadAsTheFullConversionReadsThem) {
   // Short decimals take a quicker road than the full conversion; both must give the same double.
   Locale locale;
