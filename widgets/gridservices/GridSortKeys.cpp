@@ -196,18 +196,21 @@ int TSortKeyCache::CompareCell(TCellKey& A, TCellKey& B, int ACol, int ARow1, in
   return res;
 }
 
-bool TSortKeyCache::SameLine(int ARow1, int ARow2, int From, int To) const {
-  const TGridStore& s = FGrid.Store();
-  if (!FIgnoredInside) return s.SameCells(ARow1, ARow2, From, To);
-  for (int c = From; c <= To; ++c)
-    if (!FColumns[static_cast<std::size_t>(c)].Ignored && s.View(c, ARow1) != s.View(c, ARow2)) return false;
+bool TSortKeyCache::SameLine(int ARow1, int ARow2) const {
+  for (const auto& [from, to] : FClassRuns)
+    if (!FGrid.Store().SameCells(ARow1, ARow2, from, to)) return false;
   return true;
 }
 
 void TSortKeyCache::ClassifyLines(int From, int To) {
   FClassFrom = From, FClassTo = To;
-  FIgnoredInside = false;
-  for (int c = From; c <= To; ++c) FIgnoredInside = FIgnoredInside || FColumns[static_cast<std::size_t>(c)].Ignored;
+  // The columns compared, as runs between the ignored ones.
+  FClassRuns.clear();
+  for (int c = From; c <= To; ++c) {
+    if (FColumns[static_cast<std::size_t>(c)].Ignored) continue;
+    if (!FClassRuns.empty() && FClassRuns.back().second == c - 1) FClassRuns.back().second = c;
+    else FClassRuns.emplace_back(c, c);
+  }
   FLineClass.assign(static_cast<std::size_t>(FRows), -1);
   // Lines by the hash of their texts, each hash with the lines (a row of each) that carry it.
   std::unordered_map<std::size_t, std::vector<std::pair<int, int>>> lines;
@@ -218,16 +221,11 @@ void TSortKeyCache::ClassifyLines(int From, int To) {
     // A cell with an object may read otherwise than its text (merged cells, check boxes).
     if (s.HasObjectIn(r, From, To)) continue;
     std::size_t h = 0;
-    if (!FIgnoredInside) {
-      h = s.HashCells(r, From, To);
-    } else {
-      for (int c = From; c <= To; ++c)
-        if (!FColumns[static_cast<std::size_t>(c)].Ignored) h = (h ^ s.HashCells(r, c, c)) * 0x9E3779B97F4A7C15ull;
-    }
+    for (const auto& [from, to] : FClassRuns) h = (h ^ s.HashCells(r, from, to)) * 0x9E3779B97F4A7C15ull;
     auto& same = lines[h];
     int& line = FLineClass[static_cast<std::size_t>(r)];
     for (const auto& [l, row] : same)
-      if (SameLine(r, row, From, To)) {
+      if (SameLine(r, row)) {
         line = l;
         break;
       }
@@ -241,9 +239,7 @@ void TSortKeyCache::ClassifyLines(int From, int To) {
 }
 
 void TSortKeyCache::DecodeColumn(int ACol) {
-  TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
-  if (c.Decoded) return;
-  c.Decoded = true;
+  FColumns[static_cast<std::size_t>(ACol)].Decoded = true;
   // The rows in their order now, which is the order their texts lie in memory: every row is
   // compared on the sort column, and decoding at the first comparison would read them at random.
   const std::uint8_t need = FPlanStyle == ssAutomatic ? kAuto : kText;
@@ -257,11 +253,10 @@ void TSortKeyCache::DecodeColumn(int ACol) {
 int TSortKeyCache::CompareLine(int ACol, int ARow1, int ARow2, TSortDirection Dir, bool Full, int Last) {
   EnsureRow(std::max(ARow1, ARow2));
   const int first = ACol;
-  if (!FColumns[static_cast<std::size_t>(ACol)].Ignored) DecodeColumn(ACol);
   for (;;) {
     TColumnKeys& c = FColumns[static_cast<std::size_t>(ACol)];
-    // A column that many ties reach is read whole, in order, like the sort column.
-    if (ACol != first && !c.Decoded && !c.Ignored && ++c.Reached > FRows / 8) DecodeColumn(ACol);
+    // The sort column is read whole, in order, and so is a column that many ties reach.
+    if (!c.Decoded && !c.Ignored && (ACol == first || ++c.Reached > FRows / 8)) DecodeColumn(ACol);
     const int res = c.Ignored ? 0 : CompareCell(Cell(ACol, ARow1), Cell(ACol, ARow2), ACol, ARow1, ARow2, Dir);
     if (res != 0 || !Full || ACol > Last) return res;
     ++ACol;

@@ -26,17 +26,14 @@ class TSortKeyCache {
   // Rows 0..Rows-1 of the grid's columns (hidden ones counted in) as they are now.
   TSortKeyCache(TAdvStringGrid& G, int Rows, bool Active);
   ~TSortKeyCache();
-  bool Active() const { return FActive; }
   // Whether the column's cells are kept (columns added since the start are read anew).
   bool Covers(int ACol) const { return FActive && ACol >= 0 && ACol < FWidth; }
-  // The formats are the grid's defaults for the whole sort (no OnGetFormat, no descendant asked):
-  // whole lines are then compared here without asking the grid per column.
-  bool Planned() const { return FPlanned; }
   void Swap(int ARow1, int ARow2);
   // The pivot row reads as row From does (its cells were copied from there).
   void Share(int From, int To);
-  // Whether whole lines from ACol are compared here (the last column compared being Last + 1): then
-  // nothing but this cache reads the rows during the partition passes.
+  // Whether whole lines from ACol are compared here (the last column compared being Last + 1): so
+  // they are while the formats are the grid's defaults for the whole sort (no OnGetFormat, no
+  // descendant asked), and then nothing but this cache reads the rows during the partition passes.
   bool LinesFor(int ACol, int Last) const { return FPlanned && Covers(std::max(ACol, Last + 1)); }
   // The pivot row To reads as row From does without a copy of its cells: wherever a swap takes
   // From, the pivot's reads follow. Only while LinesFor holds.
@@ -54,7 +51,7 @@ class TSortKeyCache {
   double Date(int ACol, int ARow, TSortStyle Style);
 
   // Lines compared column after column from ACol while they tie (with Full), the last column
-  // compared being Last + 1 at most; only while Planned().
+  // compared being Last + 1 at most; only while LinesFor holds.
   int CompareLine(int ACol, int ARow1, int ARow2, TSortDirection Dir, bool Full, int Last);
 
   // The decoding itself, shared with comparisons outside a sort.
@@ -113,7 +110,7 @@ class TSortKeyCache {
   // row gets the number of its line, so that a tie between equal lines ends at once instead of
   // walking every column (runs of repeated rows are common in archives).
   void ClassifyLines(int From, int To);
-  bool SameLine(int ARow1, int ARow2, int From, int To) const;
+  bool SameLine(int ARow1, int ARow2) const;
   // Decodes a column's cells at once, in row order.
   void DecodeColumn(int ACol);
   int CompareCell(TCellKey& A, TCellKey& B, int ACol, int ARow1, int ARow2, TSortDirection Dir);
@@ -124,7 +121,7 @@ class TSortKeyCache {
   std::vector<int> FKeyColumns;     // the columns whose keys are kept
   std::vector<int> FLineClass;      // by row, moved along with the records; -1: a line of its own
   int FClassFrom = -1, FClassTo = -1;
-  bool FIgnoredInside = false;      // an ignored column among the classified ones
+  std::vector<std::pair<int, int>> FClassRuns;  // the classified columns between ignored ones
   int FPivot = -1, FPivotSource = -1;
   bool FActive, FPlanned = false;
   TSortStyle FPlanStyle = ssAlphabetic;

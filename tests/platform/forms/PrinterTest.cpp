@@ -13,6 +13,7 @@
 
 #include "platform/forms/Printers.h"
 #include "platform/rtl/CodePage.h"
+#include "tests/ShellOutput.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ class FakeSpooler : public TPrintSpooler {
   }
 };
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,7 +81,7 @@ class PrinterTest : public ::testing::Test {
   // Page `page` (from 1) of a PDF rendered at 60 dpi.
   cairo_surface_t* Render(const std::string& pdf, int page) {
     std::string base = (dir / "page").string();
-    Shell("pdftoppm -r 60 -png -f " + std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" + pdf +
+    ShellOutput("pdftoppm -r 60 -png -f " + std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" + pdf +
         "' '" + base + "'");
     return cairo_image_surface_create_from_png((base + ".png").c_str());
   }
@@ -158,7 +149,7 @@ TEST_F(PrinterTest, EndDocQueuesOneJobWithEveryPage) {
 
   std::string pdf = (dir / "job.pdf").string();
   std::ofstream(pdf, std::ios::binary) << jobs[0].bytes;
-  std::string info = Shell("pdfinfo '" + pdf + "'");
+  std::string info = ShellOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("595.3"), std::string::npos) << info;  // A4 in points
   // Page 1 at 60 dpi: the square from (60, 60) to (180, 180), nothing left of or above it.
@@ -216,7 +207,7 @@ TEST_F(PrinterTest, AbortAndFailuresQueueNothing) {
   Square(600, 600, 600);
   printer->EndDoc();
   EXPECT_TRUE(jobs.empty());
-  std::string info = Shell("pdfinfo '" + file + "'");
+  std::string info = ShellOutput("pdfinfo '" + file + "'");
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
 }
 

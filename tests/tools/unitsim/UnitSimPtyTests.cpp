@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "tests/ShellOutput.h"
 #include "tests/harness/UnitSimHarness.h"
 #include "tools/unitsim/UnitState.h"
 
@@ -730,12 +731,9 @@ TEST(UnitSimHarness, SimulatorDoesNotOutliveATestProcessThatDies) {
 // Runs the program with arguments and returns (exit code, standard output + error).
 std::pair<int, std::string> RunUnitSim(const std::string& args) {
   std::string cmd = harness::UnitSimBinary() + " " + args + " 2>&1";
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  int status = -1;
+  std::string out = ShellOutput(cmd, &status);
+  return {status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 // The simulator's error output goes to a file without a name, so no test leaves one behind.

@@ -56,7 +56,24 @@ class EditGrid : public TAdvStringGrid {
   }
 };
 
-using Validation = GridTest;
+class Validation : public GridTest {
+ protected:
+  // A focused editing grid of 6 x 8 cells with the options added.
+  EditGrid* NewEditingGrid(TGridOptions Extra = TGridOptions()) {
+    auto* g = NewGrid<EditGrid>(6, 8);
+    g->SetFocus();
+    Pump();
+    TGridOptions o = g->GetOptions();
+    o.Include(goEditing);
+    g->SetOptions(o + Extra);
+    return g;
+  }
+  // The screen point in the middle of a cell.
+  static TPoint CellCentre(TAdvStringGrid* g, int c, int r) {
+    const TRect cr = g->CellRect(c, r);
+    return g->ClientToScreen(TPoint(cr.left + cr.Width() / 2, cr.top + cr.Height() / 2));
+  }
+};
 
 TEST_F(Validation, AnUnchangedValueRaisesNothingAndIsAccepted) {
   auto* g = NewGrid<EditGrid>();
@@ -197,7 +214,6 @@ TEST_F(Validation, AnEditBehindAHiddenColumnIsValidatedAtItsRealColumn) {
   }
 }
 
-// Files and streams get the plain text of a rich-text cell; markup stays (the keep flags' defaults).
 // Every click of the grid (a press on a cell of an editing grid, an arrow key, a move by code) ends the
 // edit in progress and makes the focused cell the one validated next. (Without editing the release
 // fires only OnClick.)
@@ -209,12 +225,7 @@ TEST_F(Validation, EveryClickOfTheGridMakesTheFocusedCellTheOneValidatedNext) {
   } cases[] = {{"a click (the press clicks)", 0, {3, 4}}, {"the Down key", 1, {2, 3}}, {"a move by code", 2, {4, 2}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    auto* g = NewGrid<EditGrid>(6, 8);
-    g->SetFocus();
-    Pump();
-    TGridOptions o = g->GetOptions();
-    o.Include(goEditing);
-    g->SetOptions(o);
+    auto* g = NewEditingGrid();
     int clicks = 0;
     g->OnClick = [&](TObject*) { ++clicks; };
     g->StartEdit(2, 2);
@@ -222,8 +233,7 @@ TEST_F(Validation, EveryClickOfTheGridMakesTheFocusedCellTheOneValidatedNext) {
     // Only the click's part is under test: the move's own validation is bypassed.
     g->SetSelectCheckBypass(true);
     if (k.how == 0) {
-      const TRect r = g->CellRect(3, 4);
-      ClickAt(g->ClientToScreen(TPoint(r.left + r.Width() / 2, r.top + r.Height() / 2)));
+      ClickAt(CellCentre(g, 3, 4));
     } else if (k.how == 1) {
       Key(VK_DOWN);
     } else {
@@ -248,19 +258,12 @@ TEST_F(Validation, AnEditOpenedAfterAClickIsValidatedWhenTheFocusMovesOn) {
                {"the editor always shown", false, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    auto* g = NewGrid<EditGrid>(6, 8);
-    g->SetFocus();
-    Pump();
-    TGridOptions o = g->GetOptions();
-    o.Include(goEditing);
-    if (k.alwaysShown) o.Include(goAlwaysShowEditor);
-    g->SetOptions(o);
+    auto* g = NewEditingGrid(k.alwaysShown ? TGridOptions{goAlwaysShowEditor} : TGridOptions());
     std::vector<std::string> heard;
     g->OnCellValidate = [&](TObject*, int c, int r, AnsiString& v, bool&) {
       heard.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::string(v));
     };
-    const TRect r = g->CellRect(3, 4);
-    const TPoint p = g->ClientToScreen(TPoint(r.left + r.Width() / 2, r.top + r.Height() / 2));
+    const TPoint p = CellCentre(g, 3, 4);
     ClickAt(p);
     if (k.clickedAgain) {
       winsys::AdvanceClock(1000);
@@ -275,6 +278,7 @@ TEST_F(Validation, AnEditOpenedAfterAClickIsValidatedWhenTheFocusMovesOn) {
   }
 }
 
+// Files and streams get the plain text of a rich-text cell; markup stays (the keep flags' defaults).
 TEST_F(Validation, SaveCellGivesTheRichTextsPlainText) {
   auto* g = NewGrid<EditGrid>();
   g->SetCellEx(1, 1, "{\\rtf1 a\\par b}");

@@ -17,6 +17,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
+#include "tests/ShellOutput.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -55,12 +56,8 @@ std::string Python(const TempFolder& tmp, const std::string& script, const std::
   // Debian's interpreter: the packages the tests use are Debian's.
   std::string cmd = "/usr/bin/python3 '" + AnsiToUtf8(file) + "'";
   for (const AnsiString& a : args) cmd += " '" + AnsiToUtf8(a) + "'";
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int rc = pclose(p);
+  int rc = 0;
+  const std::string out = ShellOutput(cmd + " 2>&1", &rc);
   EXPECT_EQ(rc, 0) << out;
   return out;
 }

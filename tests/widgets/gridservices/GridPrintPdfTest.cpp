@@ -13,6 +13,7 @@
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "tests/ShellOutput.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -29,16 +30,6 @@ class NoSpooler : public TPrintSpooler {
   }
   int submitted = 0;
 };
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 class GridPrintPdf : public GridTest {
  protected:
@@ -87,7 +78,7 @@ class GridPrintPdf : public GridTest {
   // Page `page` of the PDF at `dpi`.
   cairo_surface_t* Render(const std::string& pdf, int page, int dpi) {
     const std::string base = (dir / ("page" + std::to_string(page))).string();
-    Shell("pdftoppm -r " + std::to_string(dpi) + " -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
+    ShellOutput("pdftoppm -r " + std::to_string(dpi) + " -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
           " -singlefile '" + pdf + "' '" + base + "'");
     return cairo_image_surface_create_from_png((base + ".png").c_str());
   }
@@ -128,7 +119,7 @@ TEST_F(GridPrintPdf, TwoBandsOfCyrillicRowsPrintToAPdfFile) {
   g->Print();
   EXPECT_EQ(spooler->submitted, 0) << "a file, not a job";
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  const std::string info = Shell("pdfinfo '" + pdf + "'");
+  const std::string info = ShellOutput("pdfinfo '" + pdf + "'");
   ASSERT_NE(info.find("Pages:"), std::string::npos) << info;
   const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
   EXPECT_EQ(pages, g->GetPrintPageCount());

@@ -299,16 +299,38 @@ TEST(SortProperties, EverySortOrdersByCompareAndUnSortRestores) {
   }
 }
 
+// A grid that reads every cell anew: an identity text hook keeps it off the key cache.
+void ReadAnew(TAdvStringGrid& g) {
+  g.OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+}
+
+// A copy of a grid's texts that reads every cell anew.
+std::unique_ptr<TAdvStringGrid> CopyReadingAnew(TAdvStringGrid& a) {
+  auto b = NewGrid(a.ColCount(), a.RowCount());
+  for (int r = 0; r < a.RowCount(); ++r)
+    for (int c = 0; c < a.ColCount(); ++c) b->SetCellEx(c, r, a.GetCellEx(c, r));
+  ReadAnew(*b);
+  return b;
+}
+
+// Three sorts on random columns (1 to 3) and directions: the grid on the key cache and the one that
+// reads every cell anew give one order each time (column 0 numbers the rows).
+void SortBothAlike(TAdvStringGrid& a, TAdvStringGrid& b, std::mt19937& rnd, int round) {
+  for (int k = 0; k < 3; ++k) {
+    const int col = 1 + static_cast<int>(rnd() % 3);
+    const TSortDirection dir = rnd() % 2 ? sdAscending : sdDescending;
+    a.Sort(col, dir);
+    b.Sort(col, dir);
+    ASSERT_EQ(Column(a, 0), Column(b, 0)) << "round " << round << " column " << col;
+  }
+}
+
 TEST(SortProperties, TheKeyCacheChangesNeitherOrderNorEvents) {
   Locale locale;
   std::mt19937 rnd(11);
   for (int round = 0; round < 20; ++round) {
     auto a = RandomGrid(rnd, 40);
-    auto b = NewGrid(4, 40);
-    for (int r = 0; r < 40; ++r)
-      for (int c = 0; c < 4; ++c) b->SetCellEx(c, r, a->GetCellEx(c, r));
-    // An identity text hook keeps the second grid off the cache.
-    b->OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+    auto b = CopyReadingAnew(*a);
     int formatsA = 0, formatsB = 0;
     a->OnGetFormat = [&](TObject*, int, TSortStyle&, AnsiString&, AnsiString&) { ++formatsA; };
     b->OnGetFormat = [&](TObject*, int, TSortStyle&, AnsiString&, AnsiString&) { ++formatsB; };
@@ -328,10 +350,7 @@ TEST(SortProperties, LinesComparedWithoutFormatHandlerKeepTheOrder) {
   for (int round = 0; round < 40; ++round) {
     const int rows = 2 + static_cast<int>(rnd() % 80);
     auto a = RandomGrid(rnd, rows);
-    auto b = NewGrid(4, rows);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < 4; ++c) b->SetCellEx(c, r, a->GetCellEx(c, r));
-    b->OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+    auto b = CopyReadingAnew(*a);
     const bool full = rnd() % 4 != 0, blanks = rnd() % 2, blanksLast = rnd() % 2, automatic = rnd() % 4 != 0;
     const bool ignore = rnd() % 3 == 0, checks = rnd() % 3 == 0;
     for (TAdvStringGrid* g : {a.get(), b.get()}) {
@@ -347,13 +366,7 @@ TEST(SortProperties, LinesComparedWithoutFormatHandlerKeepTheOrder) {
         a->AddCheckBox(3, r, state, false);
         b->AddCheckBox(3, r, state, false);
       }
-    for (int k = 0; k < 3; ++k) {
-      const int col = 1 + static_cast<int>(rnd() % 3);
-      const TSortDirection dir = rnd() % 2 ? sdAscending : sdDescending;
-      a->Sort(col, dir);
-      b->Sort(col, dir);
-      ASSERT_EQ(Column(*a, 0), Column(*b, 0)) << "round " << round << " column " << col;
-    }
+    SortBothAlike(*a, *b, rnd, round);
   }
 }
 
@@ -374,7 +387,7 @@ TEST(SortProperties, RepeatedLinesKeepTheOrder) {
     const int rows = 200 + static_cast<int>(rnd() % 600);
     auto a = NewGrid(kCols, rows);
     auto b = NewGrid(kCols, rows);
-    b->OnGetDisplText = [](TObject*, int, int, AnsiString&) {};
+    ReadAnew(*b);
     for (int r = 1; r < rows; ++r) {
       const auto& line = pool[rnd() % std::size(pool)];
       for (auto* g : {a.get(), b.get()}) {
@@ -392,13 +405,7 @@ TEST(SortProperties, RepeatedLinesKeepTheOrder) {
       g->GetSortSettings()->SetAutoFormat(round % 4 != 3);
       if (round % 3 == 1) g->IgnoredColumns()->Add(4);
     }
-    for (int k = 0; k < 3; ++k) {
-      const int col = 1 + static_cast<int>(rnd() % 3);
-      const TSortDirection dir = rnd() % 2 ? sdAscending : sdDescending;
-      a->Sort(col, dir);
-      b->Sort(col, dir);
-      ASSERT_EQ(Column(*a, 0), Column(*b, 0)) << "round " << round << " column " << col;
-    }
+    SortBothAlike(*a, *b, rnd, round);
   }
 }
 
