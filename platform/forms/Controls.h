@@ -39,6 +39,10 @@ RK4T_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ss
 using TShiftState = Set<TShiftStateItem, 8>;
 RK4T_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 using TLeftRight = TAlignment;
+// The DrawText flag that aligns a text as Alignment says.
+inline UINT DrawTextAlignment(TAlignment Alignment) {
+  return Alignment == taRightJustify ? UINT(DT_RIGHT) : Alignment == taCenter ? UINT(DT_CENTER) : UINT(DT_LEFT);
+}
 RK4T_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 RK4T_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 using TBorderStyle = TFormBorderStyle;  // controls use bsNone and bsSingle

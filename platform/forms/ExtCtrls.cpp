@@ -88,7 +88,7 @@ void TCustomPanel::Paint() {
   if (!caption.empty()) {
     c->Font()->Assign(GetFont());
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS;
-    flags |= FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+    flags |= DrawTextAlignment(FAlignment);
     InflateRect(&r, -2, 0);
     formspaint::Text(c, caption, r, flags, GetEnabled());
   }

@@ -162,21 +162,12 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
   return TRUE;
 }
 
-// A destination box in logical coordinates -> drawing coordinates. In the metric mode the box is
-// ordered after mapping: a picture lands upright whichever way its height was counted.
-void MapDest(DC* d, int& x, int& y, int& w, int& h) {
-  if (!d->Mapped()) return;
+// A box in a DC's logical coordinates -> drawing coordinates (a destination, or a source rectangle as
+// device pixels of its surface). In the metric mode the box is ordered after mapping: a picture lands
+// upright whichever way its height was counted.
+void MapBox(DC* d, int& x, int& y, int& w, int& h) {
+  if (!d || !d->Mapped()) return;
   RECT r = d->ToDraw(RECT(x, y, x + w, y + h));
-  x = r.left;
-  y = r.top;
-  w = r.Width();
-  h = r.Height();
-}
-
-// A source rectangle in the source DC's logical units, as device pixels of its surface.
-void MapSource(DC* s, int& x, int& y, int& w, int& h) {
-  if (!s || !s->Mapped()) return;
-  RECT r = s->ToDraw(RECT(x, y, x + w, y + h));
   x = r.left;
   y = r.top;
   w = r.Width();
@@ -191,7 +182,7 @@ using namespace gdi;
 BOOL PatBlt(HDC h, int x, int y, int w, int ht, DWORD rop) {
   DC* dc = ToDC(h);
   if (!dc || UsesSource(rop)) return FALSE;
-  MapDest(dc, x, y, w, ht);
+  MapBox(dc, x, y, w, ht);
   return BltCore(dc, x, y, w, ht, nullptr, 0, 0, w, ht, rop);
 }
 
@@ -201,8 +192,8 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
   DC* s = ToDC(src);
   if (UsesSource(rop) && !s) return FALSE;
   int ws = w, hs = h;
-  MapSource(s, xs, ys, ws, hs);
-  MapDest(d, x, y, w, h);
+  MapBox(s, xs, ys, ws, hs);
+  MapBox(d, x, y, w, h);
   return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
 
@@ -211,8 +202,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   if (!d) return FALSE;
   DC* s = ToDC(src);
   if (UsesSource(rop) && (!s || ws == 0 || hs == 0)) return FALSE;
-  MapSource(s, xs, ys, ws, hs);
-  MapDest(d, x, y, w, h);
+  MapBox(s, xs, ys, ws, hs);
+  MapBox(d, x, y, w, h);
   return BltCore(d, x, y, w, h, s, xs, ys, ws, hs, rop);
 }
 
@@ -254,8 +245,8 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
-  MapSource(s, xs, ys, ws, hs);
-  MapDest(d, x, y, w, h);
+  MapBox(s, xs, ys, ws, hs);
+  MapBox(d, x, y, w, h);
   if (w > 1 << 15 || h > 1 << 15 || 1LL * w * h > kMaxBltPixels) return FALSE;
   if (s->bitmap) s->bitmap->PullBits();
   cairo_surface_t* buf = ScaledSource(s, xs, ys, ws, hs, w, h);
@@ -282,8 +273,8 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
   if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
-  MapSource(s, xs, ys, ws, hs);
-  MapDest(d, x, y, w, h);
+  MapBox(s, xs, ys, ws, hs);
+  MapBox(d, x, y, w, h);
   if (s->bitmap) s->bitmap->PullBits();
   d->Clip();
   cairo_surface_flush(s->surface);

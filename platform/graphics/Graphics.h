@@ -97,6 +97,11 @@ class TFont : public TGraphicsObject {
   // Assigning a font of another resolution keeps its size in points.
   Integer GetPixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
+  // A copy at the source's resolution too, so that its size and height come back exactly.
+  void AssignExact(const TFont* Source) {
+    SetPixelsPerInch(Source->GetPixelsPerInch());
+    Assign(Source);
+  }
 
   RK4T_PROPERTY(Charset).Default(TFontCharset(DEFAULT_CHARSET)).Type(TypeInfoFontCharset());
   RK4T_PROPERTY(Color).Default(clWindowText);
@@ -111,6 +116,7 @@ class TFont : public TGraphicsObject {
 
  private:
   void FreeHandle();
+  Integer HeightOfSize(Integer Points) const;  // the character height of a size at PixelsPerInch
   HFONT FHandle = nullptr;
   TColor FColor = clWindowText;
   Integer FHeight = -11;

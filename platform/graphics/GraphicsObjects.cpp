@@ -123,8 +123,7 @@ void TFont::SetHandle(HFONT Value) {
 void TFont::Assign(const TPersistent* Source) {
   if (auto* f = dynamic_cast<const TFont*>(Source)) {
     // A font of another resolution keeps its size in points here.
-    const Integer height =
-        FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -((f->GetSize() * FPixelsPerInch + 36) / 72);
+    const Integer height = FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : HeightOfSize(f->GetSize());
     // A copy that differs at most in colour keeps the handle: the colour is not part of it.
     const bool sameFace = FHeight == height && FName == f->FName && FStyle == f->FStyle && FPitch == f->FPitch &&
                           FCharset == f->FCharset && FOrientation == f->FOrientation;
@@ -160,7 +159,8 @@ Integer TFont::GetSize() const {
   int h = FHeight < 0 ? -FHeight : FHeight;
   return (h * 72 + FPixelsPerInch / 2) / FPixelsPerInch;
 }
-void TFont::SetSize(Integer Value) { SetHeight(-((Value * FPixelsPerInch + 36) / 72)); }
+Integer TFont::HeightOfSize(Integer Points) const { return -((Points * FPixelsPerInch + 36) / 72); }
+void TFont::SetSize(Integer Value) { SetHeight(HeightOfSize(Value)); }
 void TFont::SetName(const AnsiString& Value) {
   if (Value.empty() || FName == Value) return;
   FName = Value;

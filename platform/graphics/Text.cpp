@@ -605,6 +605,14 @@ int NextTab(int x, int origin, int tabs, const int* stops, int ave) {
     if (origin + stops[i] > x) return origin + stops[i];
   return x + ave;
 }
+
+// Logical tab stops as device pixels (mapped in the metric mode).
+std::vector<int> DeviceStops(DC* dc, int tabs, const int* stops) {
+  std::vector<int> v(stops && tabs > 0 ? stops : nullptr, stops && tabs > 0 ? stops + tabs : nullptr);
+  if (dc->Mapped())
+    for (int& s : v) s = dc->LenToDraw(s, false);
+  return v;
+}
 }  // namespace
 
 LONG TabbedTextOutA(HDC h, int x, int y, const char* text, int count, int tabs, const int* stops, int origin) {
@@ -616,9 +624,7 @@ LONG TabbedTextOutA(HDC h, int x, int y, const char* text, int count, int tabs, 
   // are logical, so in the metric mode they are mapped first and each run's start mapped back.
   const bool mapped = dc->Mapped();
   const POINT start = dc->ToDraw(x, y);
-  std::vector<int> deviceStops(stops && tabs > 0 ? stops : nullptr, stops && tabs > 0 ? stops + tabs : nullptr);
-  if (mapped)
-    for (int& s : deviceStops) s = dc->LenToDraw(s, false);
+  const std::vector<int> deviceStops = DeviceStops(dc, tabs, stops);
   const int deviceOrigin = mapped ? dc->ToDraw(origin, y).x : origin;
   int cx = start.x;
   size_t from = 0;
@@ -640,9 +646,7 @@ LONG GetTabbedTextExtentA(HDC h, const char* text, int count, int tabs, const in
   if (!dc || count < 0 || (!text && count > 0)) return 0;
   FontInstance* fi = FontOf(dc);
   std::u32string t = AnsiToU32(std::string_view(text ? text : "", count));
-  std::vector<int> deviceStops(stops && tabs > 0 ? stops : nullptr, stops && tabs > 0 ? stops + tabs : nullptr);
-  if (dc->Mapped())
-    for (int& s : deviceStops) s = dc->LenToDraw(s, false);
+  const std::vector<int> deviceStops = DeviceStops(dc, tabs, stops);
   const int* ds = deviceStops.empty() ? nullptr : deviceStops.data();
   int cx = 0;
   for (char32_t c : t) cx = c == '\t' ? NextTab(cx, 0, tabs, ds, fi->aveCharWidth) : cx + fi->Get(c).advance;

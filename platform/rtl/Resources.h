@@ -41,3 +41,6 @@ class TResourceStream : public TCustomMemoryStream {
 
 // The program's module handle, accepted by TResourceStream for the class library's signature.
 inline HINSTANCE HInstance = nullptr;
+// The module the program's own resources (its registered cursors and pictures) load from: HInstance,
+// or a stand-in that is not null (null would name the system's own resources).
+inline HINSTANCE ProgramModule() { return HInstance ? HInstance : reinterpret_cast<HINSTANCE>(1); }

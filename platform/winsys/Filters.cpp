@@ -12,7 +12,6 @@ using namespace winsys::detail;
 namespace {
 
 struct Filter {
-  HWND hwnd = nullptr;
   WindowFilter fn;  // empty once removed
 };
 
@@ -52,7 +51,6 @@ void DropWindowFilters(HWND hwnd) {
 HFILTER AddWindowFilter(HWND hwnd, WindowFilter filter) {
   if (!Win(hwnd) || !filter) return nullptr;
   auto f = std::make_shared<Filter>();
-  f->hwnd = hwnd;
   f->fn = std::move(filter);
   auto& list = Filters()[hwnd];
   list.insert(list.begin(), f);

@@ -402,6 +402,16 @@ void MouseMove(POINT screenPt) {
   }
 }
 
+namespace {
+// Whether a press at pt at the time now comes within the double-click time and distance of one at
+// then and at.
+bool WithinDoubleClick(std::int64_t now, std::int64_t then, POINT at, POINT pt) {
+  return now - then <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
+         std::abs(pt.x - at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(pt.y - at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+}  // namespace
+
 void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
   auto& st = S();
   st.cursorPos = screenPt;
@@ -454,10 +464,7 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
     auto& lc = st.lastClick;
     // The frame double-clicks whatever the class says; the client area only with CS_DBLCLKS.
     bool wants = !client || (Win(target)->cls->style & CS_DBLCLKS);
-    bool dbl = wants && lc.hwnd == target && lc.msg == msg &&
-               now - lc.time <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
-               std::abs(screenPt.x - lc.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(screenPt.y - lc.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool dbl = wants && lc.hwnd == target && lc.msg == msg && WithinDoubleClick(now, lc.time, lc.pt, screenPt);
     if (dbl) {
       msg += 2;
       lc.hwnd = nullptr;
@@ -600,12 +607,6 @@ void CloseRequest(HWND top) {
 }
 
 namespace {
-bool WithinDoubleClick(std::int64_t then, POINT at, POINT now) {
-  return Now() - then <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
-         std::abs(now.x - at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-         std::abs(now.y - at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-}
-
 // The window a press at the point reaches, and what it answered (HTCLIENT, or its drag answer mapped
 // to HTCAPTION, for a child).
 HWND PressTarget(HWND top, POINT screenPt, int* hit) {
@@ -635,7 +636,7 @@ int ResolveNativeHitTest(HWND top, POINT screenPt) {
   // A child's caption moves the child: likewise.
   if (hit == HTCAPTION && tw->parent && (tw->style & WS_CAPTION) == WS_CAPTION) return HTCLIENT;
   if (hit != HTCAPTION && !sizing) return HTCLIENT;
-  if (st.nativeDrag.hwnd == target && WithinDoubleClick(st.nativeDrag.time, st.nativeDrag.pt, screenPt)) return HTCLIENT;
+  if (st.nativeDrag.hwnd == target && WithinDoubleClick(Now(), st.nativeDrag.time, st.nativeDrag.pt, screenPt)) return HTCLIENT;
   return hit;
 }
 

@@ -30,14 +30,12 @@ struct Tool {
 
 struct Tip {
   std::vector<Tool> tools;
-  int current = -1;        // the tool under the pointer
-  bool suppressed = false; // a click or an auto-pop: no tip again until another tool
+  int current = -1;        // the tool under the pointer; a tip shows again only for another one
   bool shown = false, recentlyShown = false, active = true;
   std::string text, title;
   int icon = 0;
   COLORREF textColor = 0, backColor = 0;
   int delays[4] = {-1, -1, -1, -1};  // by TTDT_, -1: derived from the automatic one
-  POINT at;                          // where the tip points
 };
 
 std::map<HWND, Tip>& Tips() {
@@ -138,7 +136,6 @@ void Show(HWND hwnd, Tip& t) {
   const int h = top + body.cy + (head.cy ? head.cy + 4 : 0) + 2 * kMargin;
   POINT cursor;
   GetCursorPos(&cursor);
-  now.at = cursor;
   // The stem's tip stands just below the pointer.
   const int x = balloon ? cursor.x - 16 : cursor.x;
   const int y = balloon ? cursor.y + 4 : cursor.y + 20;
@@ -254,14 +251,12 @@ void Relay(HWND hwnd, const MSG& m) {
   const int tool = ToolAt(t, m.hwnd, pt);
   if (m.message != WM_MOUSEMOVE) {
     Pop(hwnd, t);
-    t.suppressed = true;
     return;
   }
   if (tool != t.current) {
     const bool reshow = t.shown || t.recentlyShown;
     Pop(hwnd, t);
     t.current = tool;
-    t.suppressed = false;
     if (tool >= 0) SetTimer(hwnd, kShowTimer, static_cast<UINT>(std::max(1, Delay(t, reshow ? TTDT_RESHOW : TTDT_INITIAL))), nullptr);
     else t.recentlyShown = false;
   }
@@ -336,7 +331,6 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kShowTimer) Show(hwnd, t);
       else if (wParam == kPopTimer) {
         Pop(hwnd, t);
-        t.suppressed = true;
       }
       return 0;
     case TTM_ACTIVATE:

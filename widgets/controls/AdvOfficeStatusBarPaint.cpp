@@ -165,9 +165,7 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R
   c->Font()->SetColor(Panel->GetEnabled() ? textColour : kGrey);
   c->Brush()->SetStyle(bsClear);
 
-  const UINT align = Panel->GetAlignment() == taRightJustify ? UINT(DT_RIGHT)
-                     : Panel->GetAlignment() == taCenter     ? UINT(DT_CENTER)
-                                                             : 0u;
+  const UINT align = DrawTextAlignment(Panel->GetAlignment());
   const UINT textFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   auto drawText = [&](UINT flags, bool ellipsis) {
     TRect calc;

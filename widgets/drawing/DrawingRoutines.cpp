@@ -226,8 +226,7 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Value, const TGaugeSettings&
     } else {
       // Reading upwards: the font turned by 90 degrees.
       TFont rotated;
-      rotated.SetPixelsPerInch(Canvas->Font()->GetPixelsPerInch());
-      rotated.Assign(Canvas->Font());
+      rotated.AssignExact(Canvas->Font());
       rotated.SetOrientation(900);
       Canvas->Font()->Assign(&rotated);
       Canvas->TextOut(R.left + Half(R.Width()) - Half(size.cy), R.top + Half(R.Height()) + Half(size.cx), text);

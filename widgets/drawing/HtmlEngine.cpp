@@ -135,10 +135,7 @@ bool Engine::Run(const AnsiString& input) {
   const int penWidth = C->Pen()->GetWidth();
   entryBackground = C->Brush()->GetColor();
   // The working fonts take the canvas's resolution, so sizes and heights stay in its units (a printer page).
-  for (TFont* f : {&baseFont, &measureFont, &drawFont}) {
-    f->SetPixelsPerInch(C->Font()->GetPixelsPerInch());
-    f->Assign(C->Font());
-  }
+  for (TFont* f : {&baseFont, &measureFont, &drawFont}) f->AssignExact(C->Font());
   SetTextBackground(kNoColor);
 
   drawRect = A.Rect;

@@ -10,7 +10,6 @@ class TEditDropTarget : public adveddd::TAEDropTarget {
   void DragMouseMove(POINT Pt, bool& Allow) override;
   // The drop caret goes with the drag.
   HRESULT DragLeave() override;
-  TAdvEdit* Edit() const { return FAdvEdit; }
 
  private:
   TAdvEdit* FAdvEdit;

@@ -53,6 +53,7 @@ class TAdvInplaceEdit;
 class TSortKeyCache;
 class THTMLHintWindow;
 struct TPrintRun;
+struct THTMLOutputs;
 class TTimer;
 struct THintInfo;
 namespace office {
@@ -400,6 +401,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void FlatShowScrollBar(int Code, bool Show);
   void UpdateHScrollBar();
   void UpdateVScrollBar();
+  // The flat bar (SB_VERT or SB_HORZ) takes the range and position of the grid's own bar.
+  void SyncFlatScrollBar(int Code);
+  // Whether ScrollBars includes that bar.
+  bool HasScrollBar(int Code) const;
   bool FlatInitialized() const { return FFlatInit; }
   bool GetScrollProportional() const { return FScrollProportional; }
   void SetScrollProportional(bool Value);
@@ -570,6 +575,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // The display column a cursor walk out of the editor enters directly because its cell edits itself,
   // or -1 when the walk advances as usual.
   int StaticEditNeighbour(bool Forward);
+  // An editor's cursor walk toward such a cell: the value is validated, and when accepted the editor
+  // closes and the focus steps onto the cell. False when the walk advances as usual.
+  bool StepOntoStaticEdit(bool Forward, const AnsiString& EditText);
   // ARow is a real row.
   bool GetCheckBoxState(int ACol, int ARow, bool& State);
   bool SetCheckBoxState(int ACol, int ARow, bool State);
@@ -2176,6 +2184,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // The search footer's button search, and the scroll that keeps the row found clear of it.
   void SearchStep(bool Backward);
   void SearchScrollClear();
+  // Scrolls down until the cell's bottom clears the search footer, or the top row can go no further.
+  void ScrollClearOfSearchPanel(int ACol, int ARow);
   // The last row stands as the floating footer's fixed row.
   bool FooterRowFixed() const;
   std::unique_ptr<TShowModified> FShowModified;
@@ -2405,6 +2415,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // The row printer: draws row ARow's display columns First..Last with its top at Y; its height.
   int PrintRow(TPrintRun& Run, int Y, int First, int Last, int ARow);
   void PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int RowHeight);
+  // Mini-HTML text on the print canvas in its device pixels, drawn or only measured.
+  THTMLOutputs PrintHTML(TPrintRun& Run, const AnsiString& Html, const TRect& Device, bool Measure);
   void PrintCellLines(TPrintRun& Run, int ACol, int ARow, int Y, int CellWidth, int CellHeight, int RowHeight);
   void PrintCellGraphic(TPrintRun& Run, int ACol, int ARow, TCellGraphic* G, TRect P, TRect CellR);
   void PrintHeaderFooter(TPrintRun& Run);

@@ -11,10 +11,6 @@
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 
-namespace {
-HINSTANCE ModuleInstance() { return HInstance ? HInstance : reinterpret_cast<HINSTANCE>(1); }
-}  // namespace
-
 void TAdvStringGrid::BalloonChange(TObject*) {
   if (Loading()) return;
   if (FBalloon->GetEnable()) BalloonInit();
@@ -25,7 +21,7 @@ void TAdvStringGrid::CreateToolTip() {
   if (!HandleAllocated() && !Parent()) return;
   FToolTipHandle = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                  ModuleInstance(), nullptr);
+                                  ProgramModule(), nullptr);
   if (FToolTipHandle)
     SetWindowPos(FToolTipHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
@@ -44,7 +40,7 @@ void TAdvStringGrid::AddToolTip(int IconType, const AnsiString&, const AnsiStrin
   ti.hwnd = Handle();
   ti.uId = reinterpret_cast<UINT_PTR>(Handle());
   ti.rect = client;
-  ti.hinst = ModuleInstance();
+  ti.hinst = ProgramModule();
   ti.lpszText = LPSTR_TEXTCALLBACK;
   if (!FToolTipHandle) return;
   SendMessage(FToolTipHandle, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
@@ -99,8 +95,7 @@ void TAdvStringGrid::BalloonNeedText(NMHDR* Header) {
   text = first == AnsiString::npos ? AnsiString() : text.substr(first);
   std::replace(text.begin(), text.end(), '\t', ' ');
   if (text.size() > 1024) text = text.substr(0, 1021) + "...";
-  AnsiString title;
-  if (title.empty()) title = " ";
+  AnsiString title = " ";
   int icon = 1;
   if (OnCellBalloon) OnCellBalloon(this, c, r, title, text, icon);
   FBalloonCell = TPoint(c, r);

@@ -73,6 +73,16 @@ int TAdvStringGrid::StaticEditNeighbour(bool Forward) {
   return HasStaticEdit(RemapCol(target), r) ? target : -1;
 }
 
+bool TAdvStringGrid::StepOntoStaticEdit(bool Forward, const AnsiString& EditText) {
+  const int target = StaticEditNeighbour(Forward);
+  if (target < 0) return false;
+  if (ValidateCell(EditText)) {
+    HideInplaceEdit();
+    SetCol(target);
+  }
+  return true;
+}
+
 bool TAdvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) {
   const bool hidden = NumHiddenRows() > 0;
   // With hidden rows the row is a real one: its property object (in the hidden-row store or in the

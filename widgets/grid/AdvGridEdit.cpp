@@ -349,15 +349,7 @@ bool TAdvStringGrid::SelectCell(int ACol, int ARow) {
       if (ARow == RowCount() - 1) return false;
     }
   }
-  if (FSearchFooter->GetVisible()) {
-    const int bottom = GetClientRect().bottom - FSearchPanel->Height() + 2;
-    // Ends where the top row can go no further.
-    while (ARow <= RowCount() - 1 && CellRect(ACol, ARow).bottom > bottom && TopRow() + 1 < RowCount()) {
-      const int top = TopRow();
-      SetTopRow(top + 1);
-      if (TopRow() == top) break;
-    }
-  }
+  if (FSearchFooter->GetVisible()) ScrollClearOfSearchPanel(ACol, ARow);
   if (ACol < 0 || ARow < 0) return false;
   const int real = RemapCol(ACol);
   if (!GetOptions().Contains(goRangeSelect) && IsMergedNonBaseCell(real, ARow)) {

@@ -340,15 +340,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
     if (TopRow() >= RowCount() - VisibleRowCount() && keptTop < RowCount()) SetTopRow(keptTop);
     EndUpdate();
   }
-  if (searching && (key == VK_DOWN || key == VK_NEXT) && Row() == RowCount() - 1) {
-    const int bottom = GetClientRect().bottom - FSearchPanel->Height() + 2;
-    // Ends where the top row can go no further (a client area lower than a row and the footer).
-    while (CellRect(Col(), Row()).bottom > bottom && TopRow() + 1 < RowCount()) {
-      const int top = TopRow();
-      SetTopRow(top + 1);
-      if (TopRow() == top) break;
-    }
-  }
+  if (searching && (key == VK_DOWN || key == VK_NEXT) && Row() == RowCount() - 1) ScrollClearOfSearchPanel(Col(), Row());
   key = static_cast<Word>(Message.WParam);
   unlockHScroll();
 

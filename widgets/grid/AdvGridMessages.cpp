@@ -53,7 +53,6 @@ winsys::CursorImage DrawZoneCursor(const TZoneCursor& z) {
 }
 
 // Cursor resources of the program: any module handle but none.
-HINSTANCE ProgramModule() { return HInstance ? HInstance : reinterpret_cast<HINSTANCE>(1); }
 
 }  // namespace
 

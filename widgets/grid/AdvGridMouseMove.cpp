@@ -49,7 +49,7 @@ HCURSOR HandCursor() {
                                                           GetBValue(px));
       }
     winsys::RegisterCursorImage(8009, image);
-    return LoadCursor(HInstance ? HInstance : reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCE(8009));
+    return LoadCursor(ProgramModule(), MAKEINTRESOURCE(8009));
   }();
   return handle;
 }

@@ -239,11 +239,13 @@ void TAdvStringGrid::FlatSetScrollProp(int Index, int NewValue, bool Redraw) {
   FlatSB_SetScrollProp(Handle(), static_cast<UINT>(Index), NewValue, Redraw);
 }
 
-void TAdvStringGrid::FlatShowScrollBar(int Code, bool Show) {
-  if (!FFlatInit || !HandleAllocated()) return;
+bool TAdvStringGrid::HasScrollBar(int Code) const {
   const TScrollStyle style = GetScrollBars();
-  if (Code == SB_HORZ && style != ssHorizontal && style != ssBoth) return;
-  if (Code == SB_VERT && style != ssVertical && style != ssBoth) return;
+  return style == ssBoth || style == (Code == SB_VERT ? ssVertical : ssHorizontal);
+}
+
+void TAdvStringGrid::FlatShowScrollBar(int Code, bool Show) {
+  if (!FFlatInit || !HandleAllocated() || !HasScrollBar(Code)) return;
   FlatSB_ShowScrollBar(Handle(), Code, Show);
 }
 
@@ -277,24 +279,16 @@ void TAdvStringGrid::FlatUpdate() {
   if (cols) UpdateHScrollBar();
 }
 
-void TAdvStringGrid::UpdateVScrollBar() {
-  const TScrollStyle style = GetScrollBars();
-  if ((style != ssVertical && style != ssBoth) || !FFlatInit || !HandleAllocated()) return;
-  SCROLLINFO si{};
-  si.cbSize = sizeof(si);
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  GetScrollInfo(Handle(), SB_VERT, &si);
-  FlatSetScrollInfo(SB_VERT, &si, true);
-}
+void TAdvStringGrid::UpdateVScrollBar() { SyncFlatScrollBar(SB_VERT); }
+void TAdvStringGrid::UpdateHScrollBar() { SyncFlatScrollBar(SB_HORZ); }
 
-void TAdvStringGrid::UpdateHScrollBar() {
-  const TScrollStyle style = GetScrollBars();
-  if ((style != ssHorizontal && style != ssBoth) || !FFlatInit || !HandleAllocated()) return;
+void TAdvStringGrid::SyncFlatScrollBar(int Code) {
+  if (!HasScrollBar(Code) || !FFlatInit || !HandleAllocated()) return;
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  GetScrollInfo(Handle(), SB_HORZ, &si);
-  FlatSetScrollInfo(SB_HORZ, &si, true);
+  GetScrollInfo(Handle(), Code, &si);
+  FlatSetScrollInfo(Code, &si, true);
 }
 
 // ---- drag scrolling ---------------------------------------------------------------------------------

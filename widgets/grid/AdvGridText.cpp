@@ -27,7 +27,6 @@ bool StartsFormula(const AnsiString& s) {
   return (!s.empty() && s[0] == '=') || (IsEncodedWideStr(s) && s.size() >= 4 && s[3] == '=');
 }
 
-UINT HorzFlag(TAlignment HA) { return HA == taRightJustify ? DT_RIGHT : HA == taCenter ? DT_CENTER : 0; }
 UINT VertFlag(TVAlignment VA) { return VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0; }
 
 // Right-to-left reading swaps the sides a text is aligned to.
@@ -191,7 +190,7 @@ UINT TAdvStringGrid::PlainTextFlags(AnsiString& Text, TAlignment HA, TVAlignment
     f |= DT_END_ELLIPSIS;
   }
   f |= DT_EXPANDTABS | DT_NOPREFIX | (WW ? UINT(DT_WORDBREAK | DT_EDITCONTROL) : NoWrapFlag());
-  f |= HorzFlag(HA) | VertFlag(VA);
+  f |= DrawTextAlignment(HA) | VertFlag(VA);
   return BiDiFlags(f, UseRightToLeftAlignment());
 }
 
@@ -315,7 +314,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     C->Brush()->SetStyle(bsClear);
     const UINT wrap = WW || FMultilinecells ? UINT(DT_WORDBREAK) : UINT(DT_SINGLELINE);
     RECT tr = r;
-    const UINT flags = BiDiFlags(DT_END_ELLIPSIS | DT_NOPREFIX | VertFlag(VA) | HorzFlag(HA) | wrap,
+    const UINT flags = BiDiFlags(DT_END_ELLIPSIS | DT_NOPREFIX | VertFlag(VA) | DrawTextAlignment(HA) | wrap,
                                  UseRightToLeftAlignment());
     DrawTextExW(C->Handle(), w.data(), static_cast<int>(w.size()), &tr, flags, nullptr);
     C->Brush()->SetStyle(style);

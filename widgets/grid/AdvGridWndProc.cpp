@@ -39,7 +39,6 @@ constexpr int kPanDeadZone = 5;
 constexpr int kPanMarkSize = 26;
 constexpr TColor kMarkKey = TColor(0x808000);
 
-HINSTANCE ProgramModule() { return HInstance ? HInstance : reinterpret_cast<HINSTANCE>(1); }
 
 // The pan cursors, 8000 (neutral) and 8001..8008 (down, left, right, up, up-right, up-left,
 // down-right, down-left): a ring with a dot and, for a direction, an arrow head outside it.

@@ -269,14 +269,7 @@ void TAdvInplaceEdit::KeyPress(char& Key) {
 void TAdvInplaceEdit::WalkOut(Word& Key, bool Forward) {
   TAdvStringGrid* g = FAdvGrid;
   Key = 0;
-  const int target = g->StaticEditNeighbour(Forward);
-  if (target >= 0) {
-    if (g->ValidateCell(GetText())) {
-      g->HideInplaceEdit();
-      g->SetCol(target);
-    }
-    return;
-  }
+  if (g->StepOntoStaticEdit(Forward, GetText())) return;
   if (g->ValidateCell(GetText())) g->HideInplaceEdit();
   g->WalkAdvance(Forward, g->GetNavigation()->GetCursorWalkAlwaysEdit());
   if (g->GetNavigation()->GetCursorWalkAlwaysEdit()) Key = VK_RETURN;

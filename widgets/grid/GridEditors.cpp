@@ -280,14 +280,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WalkOut(bool Forward) {
-  const int target = FGrid->StaticEditNeighbour(Forward);
-  if (target >= 0) {
-    if (FGrid->ValidateCell(GetText())) {
-      FGrid->HideInplaceEdit();
-      FGrid->SetCol(target);
-    }
-    return;
-  }
+  if (FGrid->StepOntoStaticEdit(Forward, GetText())) return;
   if (FGrid->CanFocus()) FGrid->SetFocus();
   FGrid->WalkAdvance(Forward, true);
   if (FGrid->GetNavigation()->GetCursorWalkAlwaysEdit()) FGrid->ShowEditor();

@@ -2,8 +2,8 @@
 #include "widgets/gridservices/GridDragDrop.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
@@ -40,10 +40,6 @@ void TGridDropSource::QueryDrag() {
 
 void TGridDropSource::DragDropStop() {
   if (FGrid->FDragDropSettings->GetShowCells()) FGrid->FreeDragImage();
-}
-
-void TGridDropSource::CurrentEffect(DWORD Effect) {
-  if (Effect == DROPEFFECT_COPY || Effect == DROPEFFECT_MOVE) FLastEffect = Effect;
 }
 
 // ---- the target ----------------------------------------------------------------------------------------
@@ -170,13 +166,9 @@ void TGridDropTarget::DropRTF(POINT Pt, const AnsiString& RTF) {
 }
 
 int TGridDropTarget::DroppedFileKind(const AnsiString& FileName) {
-  const std::size_t slash = FileName.find_last_of("/\\");
-  const std::size_t dot = FileName.rfind('.');
-  if (dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash)) return 0;
-  AnsiString ext = FileName.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::toupper(ch); });
-  if (ext == ".CSV") return 1;
-  if (ext == ".XLS" || ext == ".XLSX") return 2;
+  const AnsiString ext = ExtractFileExt(FileName);
+  if (SameText(ext, ".csv")) return 1;
+  if (SameText(ext, ".xls") || SameText(ext, ".xlsx")) return 2;
   return 0;
 }
 

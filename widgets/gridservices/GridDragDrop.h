@@ -12,13 +12,9 @@ class TGridDropSource : public asgdd::TASGDropSource {
   explicit TGridDropSource(TAdvStringGrid* AGrid) : FGrid(AGrid) {}
   void QueryDrag() override;
   void DragDropStop() override;
-  void CurrentEffect(DWORD Effect) override;
-  // The last copy or move effect a target offered.
-  DWORD LastEffect() const { return FLastEffect; }
 
  private:
   TAdvStringGrid* FGrid;
-  DWORD FLastEffect = DROPEFFECT_NONE;
 };
 
 class TGridDropTarget : public asgdd::TASGDropTarget {

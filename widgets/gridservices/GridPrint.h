@@ -17,7 +17,7 @@ struct TPrintRun {
   bool SelectedOnly = false;
   double DpiRatio = 1, ScreenToPrint = 1, Scale = 1;
   int PageWidth = 0, PageBottom = 0;
-  int LineGap = 0, TextIndent = 4, PrintFontSize = 0;
+  int LineGap = 0, PrintFontSize = 0;
   int HeaderTextHeight = 0, FooterTextHeight = 0;
   int CellSpacing = 0, HeaderHeight = 0, FooterReserve = 0;
   bool RepeatFixedCols = false;
@@ -27,7 +27,6 @@ struct TPrintRun {
   int Y = 0;
   TFont WorkFont, SavedFont;
   TBrush WorkBrush, SavedBrush;
-  TPen SavedPen;
   int CachedRow = -1, CachedHeight = 0;
   TDateTime Clock = 0;  // read once, so every page of a run shows the same time
 
@@ -35,6 +34,10 @@ struct TPrintRun {
   // Screen pixels as page units, rounded.
   int ToPage(double Pixels) const { return static_cast<int>(std::lround(Pixels * ScreenToPrint)); }
 };
+
+// Header and footer positions.
+inline bool IsTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
+inline bool IsBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
 
 // An eighth of a height that may have come out negative: 0 then.
 inline int PrintEighth(int v) { return v > 0 ? v / 8 : 0; }

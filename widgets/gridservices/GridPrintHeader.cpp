@@ -11,13 +11,6 @@
 #include "widgets/grid/HTMLOutputs.h"
 #include "widgets/gridservices/GridPrint.h"
 
-namespace {
-
-bool IsTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
-bool IsBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
-
-}  // namespace
-
 void TAdvStringGrid::PrintHeaderFooter(TPrintRun& Run) {
   FPrintFontScale = Run.Scale;
   if (!PrintPageDrawn(Run)) return;
@@ -58,8 +51,7 @@ void TAdvStringGrid::PrintHeaderFooter(TPrintRun& Run) {
   FPrintSlots[ppNone] = AnsiString();
 
   TFont savedFont;
-  savedFont.SetPixelsPerInch(C->Font()->GetPixelsPerInch());  // restored exactly
-  savedFont.Assign(C->Font());
+  savedFont.AssignExact(C->Font());
   TBrush savedBrush;
   savedBrush.Assign(C->Brush());
   C->Brush()->SetStyle(bsClear);
@@ -87,16 +79,10 @@ void TAdvStringGrid::PrintHeaderFooter(TPrintRun& Run) {
   auto htmlAt = [&](int Left, int Top, int Right, int Bottom, TFont* Font, bool Measure) {
     POINT p[2] = {{Left, Top}, {Right, Bottom}};
     LPtoDP(dc, p, 2);
-    const int mode = SetMapMode(dc, MM_TEXT);
     const int size = C->Font()->GetSize();
     C->Font()->SetSize(Font->GetSize());
-    THTMLOutputs o;
-    HTMLDrawEx(C, htmlTitle, TRect(p[0].x, p[0].y, p[1].x, Measure ? p[0].y + 65535 : p[1].y), FGridImages, 0, 0, -1,
-               -1, 1, false, Measure, true, false, false, false, true, false, Run.DpiRatio, FURLColor, clNone, clNone,
-               clGray, o.Anchor, o.Strip, o.FocusAnchor, o.AnchorHint, o.XSize, o.YSize, o.HyperLinks, o.MouseLink,
-               o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue, o.ControlType, FPictureCache.get(),
-               FPictureContainer, nullptr);
-    SetMapMode(dc, mode);
+    const THTMLOutputs o =
+        PrintHTML(Run, htmlTitle, TRect(p[0].x, p[0].y, p[1].x, Measure ? p[0].y + 65535 : p[1].y), Measure);
     C->Font()->SetSize(size);
     POINT h[2] = {{0, 0}, {0, o.YSize}};
     DPtoLP(dc, h, 2);

@@ -109,17 +109,10 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
 
   if (tt == ttHTML) {
     TFont saved;
-    saved.SetPixelsPerInch(c->Font()->GetPixelsPerInch());  // restored exactly
-    saved.Assign(c->Font());
+    saved.AssignExact(c->Font());
     const int limit = ps->GetNoAutoSize() ? ColWidths(dcol) + 12 : 65535;
-    const int mode = SetMapMode(dc, MM_TEXT);
     c->Font()->SetSize(static_cast<int>(std::trunc(Run.PrintFontSize * Run.Scale)));
-    THTMLOutputs o;
-    HTMLDrawEx(c, text, TRect(0, 0, limit, 65535), FGridImages, 0, 0, -1, -1, 1, false, true, true, false, false,
-               false, true, false, Run.DpiRatio, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor,
-               o.AnchorHint, o.XSize, o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID,
-               o.ControlValue, o.ControlType, FPictureCache.get(), FPictureContainer, nullptr);
-    SetMapMode(dc, mode);
+    const THTMLOutputs o = PrintHTML(Run, text, TRect(0, 0, limit, 65535), true);
     c->Font()->Assign(&saved);
     POINT p[2] = {{0, 0}, {o.XSize, o.YSize}};
     DPtoLP(dc, p, 2);
@@ -140,8 +133,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   bool ww = FWordWrapEx;
   TCellGradientDirection gd;
   TFont saved;
-  saved.SetPixelsPerInch(c->Font()->GetPixelsPerInch());  // restored exactly
-  saved.Assign(c->Font());
+  saved.AssignExact(c->Font());
   Run.WorkFont.Assign(c->Font());
   Run.WorkFont.SetSize(Run.PrintFontSize);
   GetVisualProperties(dcol, ARow, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &Run.WorkFont, ha, va,
@@ -176,13 +168,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
     picture = TPoint(Run.ToPage(p.x), Run.ToPage(p.y));
   }
   HFONT previous = nullptr;
-  if (rotated) {
-    LOGFONTA lf{};
-    GetObject(c->Font()->Handle(), sizeof lf, &lf);
-    lf.lfEscapement = lf.lfOrientation = -10 * angle;
-    c->TextExtent(AnsiString());
-    previous = static_cast<HFONT>(SelectObject(dc, CreateFontIndirect(&lf)));
-  }
+  if (rotated) SelectRotatedFont(c, -angle, previous);
   if (text.empty()) text = "gh";
   const int gh = std::abs(c->TextHeight("gh"));
   int widest = 0;
@@ -209,7 +195,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
     const int h = static_cast<int>(std::lround(std::fabs(std::sin(a) * widest)) +
                                    std::lround(std::fabs(std::cos(a) * size.y)));
     size = TPoint(w, h);
-    DeleteObject(SelectObject(dc, previous));
+    RestoreRotatedFont(c, previous);
   }
   size.x = std::max<int>(size.x, picture.x);
   size.y = std::max<int>(size.y, picture.y);

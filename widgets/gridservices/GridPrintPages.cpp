@@ -10,9 +10,6 @@
 
 namespace {
 
-bool IsTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
-bool IsBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
-
 int ScreenDpi() {
   const int dpi = GetDeviceCaps(GetScreenDC(), LOGPIXELSX);
   return dpi > 0 ? dpi : 96;
@@ -94,7 +91,6 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
   Run.PrintFontSize = ps->GetFont()->GetSize();
   Canvas->Font()->SetHeight(MapFontHeight(Run.PrintFontSize));
   Run.LineGap = std::abs(Canvas->TextHeight("gh")) / 8;
-  Run.TextIndent = 4;
   Run.CachedRow = -1;
 
   // 4-5: the page.

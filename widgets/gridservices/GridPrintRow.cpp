@@ -31,6 +31,11 @@ TRect ToDevice(HDC dc, const TRect& R) {
                std::max(p[0].y, p[1].y));
 }
 
+// A text's room in its cell: 4 units in from the side it is aligned to (from both when centred).
+TRect Padded(const TRect& R, TAlignment A) {
+  return TRect(A == taRightJustify ? R.left : R.left + 4, R.top, A == taLeftJustify ? R.right : R.right - 4, R.bottom);
+}
+
 }  // namespace
 
 bool TAdvStringGrid::PrintPageDrawn(const TPrintRun& Run) const {
@@ -68,6 +73,18 @@ int TAdvStringGrid::PrintRow(TPrintRun& Run, int Y, int First, int Last, int ARo
   }
   FPrintFontScale = 1;
   return rowHeight;
+}
+
+THTMLOutputs TAdvStringGrid::PrintHTML(TPrintRun& Run, const AnsiString& Html, const TRect& Device, bool Measure) {
+  HDC dc = Run.Canvas->Handle();
+  const int mode = SetMapMode(dc, MM_TEXT);
+  THTMLOutputs o;
+  HTMLDrawEx(Run.Canvas, Html, Device, FGridImages, 0, 0, -1, -1, 1, false, Measure, true, false, false, false, true,
+             false, Run.DpiRatio, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor, o.AnchorHint,
+             o.XSize, o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue,
+             o.ControlType, FPictureCache.get(), FPictureContainer, nullptr);
+  SetMapMode(dc, mode);
+  return o;
 }
 
 void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int RowHeight) {
@@ -111,37 +128,29 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
   C->Rectangle(R);
   C->Pen()->SetColor(pen);
 
-  // 6: alignment, line height, widest line.
+  // 6: alignment, line height.
   const unsigned short alignment = GetCellAlignment(ACol, ARow);
   const auto a = static_cast<TAlignment>(alignment & 0xFF);
   const auto cellVA = static_cast<TVAlignment>(alignment >> 8);
   int L = std::abs(C->TextHeight("gh")) + rowSpacing;
   L += PrintEighth(L);
-  int widest = 0;
-  {
-    AnsiString rest = text;
-    do {
-      widest = std::max(widest, C->TextWidth(GetNextLine(rest, FMultilinecells)));
-    } while (!rest.empty());
-  }
 
-  // 7: rotation.
+  // 7: rotation, placed by the widest line.
   TCellGraphic* g = GetCellGraphic(rc, ARow);
   const bool rotated = g && g->GetCellType() == ctRotated;
   HFONT previous = nullptr;
   int A = 0, B = 0, Cx = 0, D = 0, angle = 0;
   if (rotated) {
     angle = g->GetCellAngle();
+    int widest = 0;
+    AnsiString rest = text;
+    do {
+      widest = std::max(widest, C->TextWidth(GetNextLine(rest, FMultilinecells)));
+    } while (!rest.empty());
     // The page turns text counter-clockwise as the screen does, which the placement below expects;
     // only a printer whose landscape is not a turn by 270 degrees turns it the other way.
-    int turn = 10 * angle;
-    if (FPrinterRotationFix && Run.Mode == prPrint && Printer()->DeviceCapabilities(DC_ORIENTATION) != 270)
-      turn = -10 * angle;
-    LOGFONTA lf{};
-    GetObject(C->Font()->Handle(), sizeof lf, &lf);
-    lf.lfEscapement = lf.lfOrientation = turn;
-    C->TextExtent(AnsiString());
-    previous = static_cast<HFONT>(SelectObject(dc, CreateFontIndirect(&lf)));
+    const bool turnBack = FPrinterRotationFix && Run.Mode == prPrint && Printer()->DeviceCapabilities(DC_ORIENTATION) != 270;
+    SelectRotatedFont(C, turnBack ? -angle : angle, previous);
     const double d = angle * M_PI / 180.0;
     A = std::abs(static_cast<int>(std::trunc(std::cos(d) * widest)));
     B = std::abs(static_cast<int>(std::trunc(std::sin(d) * L)));
@@ -211,17 +220,10 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
   if (T.right > Run.PageWidth) T.right = FPrintColOffsets[static_cast<std::size_t>(Run.BandLast + 1)];
   const UINT rtl = UseRightToLeftAlignment() ? UINT(DT_RTLREADING) : 0u;
   if (tt == ttHTML) {
-    const TRect d = ToDevice(dc, T);
-    const int mode = SetMapMode(dc, MM_TEXT);
     const int size = C->Font()->GetSize();
     C->Font()->SetSize(static_cast<int>(std::trunc(Run.PrintFontSize * Run.Scale)));
     C->Brush()->SetStyle(bsClear);
-    THTMLOutputs o;
-    HTMLDrawEx(C, text, d, FGridImages, 0, 0, -1, -1, 1, false, false, true, false, false, false, true, false,
-               Run.DpiRatio, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor, o.AnchorHint, o.XSize,
-               o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue,
-               o.ControlType, FPictureCache.get(), FPictureContainer, nullptr);
-    SetMapMode(dc, mode);
+    PrintHTML(Run, text, ToDevice(dc, T), false);
     C->Font()->SetSize(size);
     C->Font()->SetHeight(MapFontHeight(Run.WorkFont.GetSize()));
     C->Brush()->SetStyle(bsSolid);
@@ -233,19 +235,16 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
     C->TextRect(T, T.left, T.top, AnsiString());
     T.left += static_cast<int>(std::lround(2 * stp));
     WideString w = DecodeWideStr(text);
-    UINT flags = DT_NOPREFIX | (a == taRightJustify ? UINT(DT_RIGHT) : a == taCenter ? UINT(DT_CENTER) : UINT(DT_LEFT));
+    UINT flags = DT_NOPREFIX | DrawTextAlignment(a);
     if (FWordWrapEx) flags |= DT_WORDBREAK;
     RECT r = T;
     DrawTextExW(dc, w.data(), static_cast<int>(w.size()), &r, flags, nullptr);
   } else if (ww && ps->GetNoAutoSize() && !rotated) {
     C->TextRect(T, T.left, T.top, AnsiString());
     T.left += static_cast<int>(std::lround(2 * stp));
-    RECT r = a == taRightJustify ? TRect(T.left, T.top, T.right - 4, T.bottom)
-             : a == taCenter     ? TRect(T.left + 4, T.top, T.right - 4, T.bottom)
-                                 : TRect(T.left + 4, T.top, T.right, T.bottom);
-    const UINT align = a == taRightJustify ? UINT(DT_RIGHT) : a == taCenter ? UINT(DT_CENTER) : UINT(DT_LEFT);
+    RECT r = Padded(T, a);
     DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r,
-              align | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | rtl);
+              DrawTextAlignment(a) | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | rtl);
   } else if (LinesInText(text, FMultilinecells) <= 1) {
     TRect tr(T.left, T.top, T.right, T.top - RowHeight - rowSpacing);
     AnsiString rest = text;
@@ -262,16 +261,13 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
       RECT clip = R;
       ExtTextOutA(dc, place.left, place.top, ETO_CLIPPED, &clip, line.data(), static_cast<UINT>(line.size()), nullptr);
     } else {
-      const UINT align = a == taRightJustify ? UINT(DT_RIGHT) : a == taCenter ? UINT(DT_CENTER) : UINT(DT_LEFT);
       RECT r;
-      UINT flags = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL | DT_TOP | align | rtl;
+      UINT flags = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL | DT_TOP | DrawTextAlignment(a) | rtl;
       if (FEnhTextSize && ps->GetNoAutoSize()) {
         r = TRect(tr.left + FXYOffset.x, tr.top + FXYOffset.y, tr.right, tr.bottom);
         flags |= DT_END_ELLIPSIS;
       } else {
-        r = a == taRightJustify ? TRect(tr.left, tr.top, tr.right - 4, tr.bottom)
-            : a == taCenter     ? TRect(tr.left + 4, tr.top, tr.right - 4, tr.bottom)
-                                : TRect(tr.left + 4, tr.top, tr.right, tr.bottom);
+        r = Padded(tr, a);
       }
       C->Brush()->SetStyle(bsClear);
       DrawTextA(dc, line.data(), static_cast<int>(line.size()), &r, flags);
@@ -309,7 +305,7 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
   if (graphic) PrintCellGraphic(Run, ACol, ARow, g, P, R);
 
   // 11: the rotated font goes, the cell's font and brush come back.
-  if (previous) DeleteObject(SelectObject(dc, previous));
+  RestoreRotatedFont(C, previous);
   C->Font()->Assign(&Run.SavedFont);
   C->Brush()->Assign(&Run.SavedBrush);
 

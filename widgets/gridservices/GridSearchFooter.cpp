@@ -297,6 +297,16 @@ void TAdvStringGrid::SearchScrollClear() {
   if (Row() > top + visible - 2 && visible + FixedRows() < RowCount()) SetTopRow(std::min(top + 2, RowCount() - 1));
 }
 
+void TAdvStringGrid::ScrollClearOfSearchPanel(int ACol, int ARow) {
+  const int bottom = GetClientRect().bottom - FSearchPanel->Height() + 2;
+  // Ends where the top row can go no further (a client area lower than a row and the footer).
+  while (ARow <= RowCount() - 1 && CellRect(ACol, ARow).bottom > bottom && TopRow() + 1 < RowCount()) {
+    const int top = TopRow();
+    SetTopRow(top + 1);
+    if (TopRow() == top) break;
+  }
+}
+
 void TAdvStringGrid::SearchEditChange(TObject* Sender) {
   TRetEdit* edit = FSearchPanel->EditControl();
   const AnsiString text = edit->GetText();

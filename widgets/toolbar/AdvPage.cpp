@@ -211,14 +211,7 @@ void TAdvPage::Loaded() {
   FToolBars->Clear();
   for (int i = 0; i < ControlCount(); ++i) {
     auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i));
-    if (!bar) continue;
-    int at = FToolBars->Count();
-    for (int j = 0; j < FToolBars->Count(); ++j)
-      if (static_cast<TControl*>(FToolBars->Get(j))->Left() > bar->Left()) {
-        at = j;
-        break;
-      }
-    FToolBars->Insert(at, bar);
+    if (bar) InsertByLeft(*FToolBars, bar);
   }
   UpdateAdvToolBarsPosition();
   UpdateAllToolBars();

@@ -11,14 +11,7 @@ void TAdvPage::GetSequencialToolBarList(TDbgList* List) const {
   const bool designing = ComponentState().Contains(csDesigning);
   for (int i = 0; i < ControlCount(); ++i) {
     auto* bar = dynamic_cast<TAdvToolBar*>(Controls(i));
-    if (!bar || (!bar->GetVisible() && !designing) || List->IndexOf(bar) >= 0) continue;
-    int at = List->Count();
-    for (int j = 0; j < List->Count(); ++j)
-      if (static_cast<TControl*>(List->Get(j))->Left() > bar->Left()) {
-        at = j;
-        break;
-      }
-    List->Insert(at, bar);
+    if (bar && (bar->GetVisible() || designing) && List->IndexOf(bar) < 0) advtoolbar::InsertByLeft(*List, bar);
   }
 }
 

@@ -98,14 +98,7 @@ void TAdvCustomQuickAccessToolBar::GetSequentialControlList(TDbgList* List) cons
   if (!List) return;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (!c || (!c->GetVisible() && !Designing()) || IsOwnPart(c) || FHiddenList->IndexOf(c) >= 0) continue;
-    int at = List->Count();
-    for (int j = 0; j < List->Count(); ++j)
-      if (At(*List, j)->Left() > c->Left()) {
-        at = j;
-        break;
-      }
-    List->Insert(at, c);
+    if (c && (c->GetVisible() || Designing()) && !IsOwnPart(c) && FHiddenList->IndexOf(c) < 0) InsertByLeft(*List, c);
   }
 }
 
@@ -191,7 +184,6 @@ void TAdvCustomQuickAccessToolBar::UpdateControlsPos(bool Redraw) {
 
 void TAdvCustomQuickAccessToolBar::UpdateControlsVisiblity() {
   if (!Pager() || FUpdateCount > 0 || FSizing || FInternalUpdate || Loading()) return;
-  const bool internal = FInternalUpdate;
   const TRect c = GetMyClientRect();
   int k = -1;
   for (int i = 0; i < FControlList->Count() && k < 0; ++i)
@@ -199,10 +191,7 @@ void TAdvCustomQuickAccessToolBar::UpdateControlsVisiblity() {
   if (k >= 0) {
     FInternalUpdate = true;
     if (!GetShowScrollButton()) SetShowScrollButton(true);
-    for (int i = FControlList->Count() - 1; i >= k; --i) {
-      if (FHiddenList->Count() == 0) FHiddenList->Add(FControlList->Get(i));
-      else FHiddenList->Insert(0, FControlList->Get(i));
-    }
+    for (int i = FControlList->Count() - 1; i >= k; --i) FHiddenList->Insert(0, FControlList->Get(i));
     if (FCustomizeButton && FCustomizeButton->GetVisible() && FCustomizeButton->Parent() == this)
       FCustomizeButton->SetVisible(false);
   } else if (FHiddenList->Count() > 0) {
@@ -231,7 +220,7 @@ void TAdvCustomQuickAccessToolBar::UpdateControlsVisiblity() {
       }
     }
   }
-  FInternalUpdate = internal;
+  FInternalUpdate = false;
   UpdateControlList();
   // The controls just hidden go above the visible area and the overflow button takes its place.
   if (k >= 0) UpdateControlsPos(false);

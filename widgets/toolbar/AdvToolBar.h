@@ -62,6 +62,18 @@ using TDockableTo = Set<TDockAlign, 4>;
 
 inline bool IsHorizontal(TDockAlign A) { return A == daTop || A == daBottom; }
 
+// Puts C into a list of controls that runs left to right: before the first one further right
+// (controls at the same left keep the order they came in).
+inline void InsertByLeft(TList& L, TControl* C) {
+  int at = L.Count();
+  for (int j = 0; j < L.Count(); ++j)
+    if (static_cast<TControl*>(L.Get(j))->Left() > C->Left()) {
+      at = j;
+      break;
+    }
+  L.Insert(at, C);
+}
+
 // Posted to a menu toolbar when a menu it dropped has closed.
 constexpr UINT CN_DROPDOWNCLOSED = WM_USER + 0x1000;
 // Whether a menu toolbar follows the menu loop of its popup now, and whether one runs the keyboard

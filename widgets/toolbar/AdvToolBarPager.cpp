@@ -554,8 +554,7 @@ void TAdvToolBarPager::Dispatch(TMessage& Message) {
     case winsys::WM_DRAGHITTEST: {
       // The desktop may move the form by the caption itself (the sdl backend): where a press would.
       const TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-      Message.Result = FCanMove && FCaption->GetVisible() && Parent() && p.x >= GetCaptionRect().left &&
-                       p.x < GetCaptionRect().right && p.y >= GetCaptionRect().top && p.y < GetCaptionRect().bottom;
+      Message.Result = FCanMove && FCaption->GetVisible() && Parent() && GetCaptionRect().Contains(p);
       return;
     }
     default: TCustomControl::Dispatch(Message);

@@ -329,7 +329,6 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   // begins with beeps. Escape, Left, Right and Down leave the mode; Alt again leaves it.
   void OnShortCutTime(TObject* Sender);
   bool KeyTipsArmed() const { return FKeyTipArmed; }
-  AnsiString KeyTipTyped() const { return FKeyTipTyped; }
 
  protected:
   void Loaded() override;
@@ -376,7 +375,6 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   TAdvGlowButton *FMDIClose = nullptr, *FMDIMin = nullptr, *FMDIMax = nullptr;  // owned as components
   TCustomImageList* FMDIGlyphs = nullptr;  // owned as a component
   bool FMDIButtonsVisible = false;
-  IMDIChild* FMDIChild = nullptr;  // the active MDI child read last
   IPagerQuickAccessBar* FQAT = nullptr;
   TControl* FQATControl = nullptr;  // the same object as a control
   HWND FSubclassedForm = nullptr;  // weak: checked with IsWindow before use

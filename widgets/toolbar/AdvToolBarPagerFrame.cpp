@@ -33,8 +33,6 @@ TMDIHook& MDIHook() {
   return hook;
 }
 
-bool Contains(const TRect& R, TPoint P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
-
 }  // namespace
 
 // ---- caption geometry and the quick access toolbar's place -----------------------------------------
@@ -199,7 +197,7 @@ void TAdvToolBarPager::OnCaptionMinBtnClick(TObject* Sender) {
 void TAdvToolBarPager::WMLButtonDblClk(TMessage& Message) {
   if (!FCaptionButtons.Contains(cbMaximize) || !FindParentForm()) return;
   const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-  if (!Contains(GetCaptionRect(), p)) return;
+  if (!GetCaptionRect().Contains(p)) return;
   ToggleFormMaximized();
   UpdateCaptionButtons(true);
 }
@@ -256,7 +254,7 @@ LRESULT TAdvToolBarPager::SubclassProc(HWND, UINT Msg, WPARAM WParam, LPARAM LPa
   if (Msg == CM_MOUSEWHEEL) {
     TPoint p;
     GetCursorPos(&p);
-    const bool over = HandleAllocated() && Contains(GetClientRect(), ScreenToClient(p));
+    const bool over = HandleAllocated() && GetClientRect().Contains(ScreenToClient(p));
     if (over || (HandleAllocated() && GetFocus() == Handle())) {
       const int active = GetActivePageIndex();
       if (static_cast<SHORT>(HIWORD(WParam)) > 0) {
@@ -326,7 +324,6 @@ void TAdvToolBarPager::InstallMDIHook() {
   if (!form || (hook.Filter && IsWindow(hook.Form))) return;  // one hook in the process
   hook.Pager = this;
   hook.Form = form->Handle();
-  FMDIChild = nullptr;
   hook.Filter = AddWindowFilter(hook.Form, [](HWND, UINT Msg, WPARAM WParam, LPARAM LParam, const WindowFilterNext& Next) {
     if (Msg == WM_WINDOWPOSCHANGED && MDIHook().Pager) MDIHook().Pager->Invalidate();
     return Next(Msg, WParam, LParam);
@@ -338,7 +335,6 @@ void TAdvToolBarPager::RemoveMDIHook() {
   auto& hook = MDIHook();
   if (hook.Filter && IsWindow(hook.Form)) RemoveWindowFilter(hook.Filter);
   hook = TMDIHook();
-  FMDIChild = nullptr;
 }
 
 void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
@@ -363,8 +359,8 @@ void TAdvToolBarPager::SetMDIButtonsVisible(bool Value) {
 
 void TAdvToolBarPager::UpdateMDIButtonsShowing() {
   auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  FMDIChild = FAutoMDIButtons && host ? host->ActiveMDIChild() : nullptr;
-  const bool visible = FAutoMDIButtons && FMDIChild && FMDIChild->ChildWindowState() == wsMaximized;
+  IMDIChild* child = FAutoMDIButtons && host ? host->ActiveMDIChild() : nullptr;
+  const bool visible = FAutoMDIButtons && child && child->ChildWindowState() == wsMaximized;
   if (visible == FMDIButtonsVisible) return;
   FMDIButtonsVisible = visible;
   UpdateMDIButtons(true);
@@ -420,9 +416,9 @@ void TAdvToolBarPager::UpdateMDIButtons(bool Redraw) {
 // The active child read afresh, when the MDI buttons may act on it: shown for a maximised child.
 IMDIChild* TAdvToolBarPager::MDIChildToActOn() {
   auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  FMDIChild = host ? host->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !FMDIChild || FMDIChild->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return nullptr;
-  return FMDIChild;
+  IMDIChild* child = host ? host->ActiveMDIChild() : nullptr;
+  if (!FAutoMDIButtons || !child || child->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return nullptr;
+  return child;
 }
 
 void TAdvToolBarPager::OnMDICloseBtnClick(TObject*) {

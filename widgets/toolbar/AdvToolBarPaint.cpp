@@ -291,8 +291,7 @@ void TAdvCustomToolBar::PaintCaptionStrip() {
   if (horizontal) {
     const TRect opt = GetOptionIndicatorRect();
     if (opt.left >= 0) t.right = opt.left;
-    UINT align = FCaptionAlignment == taRightJustify ? DT_RIGHT : FCaptionAlignment == taCenter ? DT_CENTER : DT_LEFT;
-    DrawCaptionLine(t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
+    DrawCaptionLine(t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DrawTextAlignment(FCaptionAlignment));
     return;
   }
   if (FCaption.empty()) return;  // a vertical caption shows Caption only
