@@ -97,7 +97,7 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
 
   // 1-3: the cell's print appearance on the canvas.
   Run.SavedBrush.Assign(C->Brush());
-  Run.SavedFont.Assign(C->Font());
+  Run.SavedFont.AssignExact(C->Font());  // put back exactly, at the canvas's resolution
   Run.WorkBrush.Assign(C->Brush());
   Run.WorkFont.Assign(C->Font());
   Run.WorkFont.SetSize(Run.PrintFontSize);

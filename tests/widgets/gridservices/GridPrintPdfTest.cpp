@@ -180,4 +180,17 @@ TEST_F(GridPrintPdf, TwoBandsOfCyrillicRowsPrintToAPdfFile) {
                     794, static_cast<int>(-bottom * q)));
 }
 
+// The printer's canvas keeps its font through the printed cells: each cell's font is put back exactly,
+// at the canvas's own resolution (through whole points a 600-dpi height of 28 came back as 25).
+TEST_F(GridPrintPdf, TheCanvasFontComesBackExactlyAfterTheRows) {
+  TAdvStringGrid* g = TankGrid();
+  std::vector<int> before, after;
+  g->OnPrintPage = [&](TObject*, TCanvas* c, int, int, int) { before.push_back(c->Font()->GetHeight()); };
+  g->OnPrintPageDone = [&](TObject*, TCanvas* c, int, int, int, int, int) { after.push_back(c->Font()->GetHeight()); };
+  Printer()->SetOutputFile((dir / "fonts.pdf").string());
+  g->Print();
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
