@@ -1897,6 +1897,15 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void BalloonNeedText(NMHDR* Header);
   // The background picture or gradient slice of one cell (real column RC), from the text step.
   void DrawCellBackground(TCanvas* C, int ACol, int ARow, const TRect& R, bool Fixed, bool Selected, bool Focused);
+  // The tiled background's phase along one axis: the extent of the lines from First up to Index. It is
+  // kept for one paint pass, in which cells come line after line, so each cell adds only the lines
+  // since the one before instead of every line above it.
+  struct TTilePhase {
+    int Pass = -1, First = 0, Index = 0;
+    long long Extent = 0;
+  };
+  long long TileExtent(TTilePhase& Phase, int First, int Index, bool Rows);
+  TTilePhase FTileCols, FTileRows;
   // The cells a bdFixed background picture covers (its top-left and bottom-right corners' cells).
   TRect WallpaperCells();
   // The "cw=" / "rh=" hint while a column or row is sized.

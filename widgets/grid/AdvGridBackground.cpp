@@ -155,11 +155,16 @@ void TAdvStringGrid::DrawCellBackground(TCanvas* C, int ACol, int ARow, const TR
   // this cell.
   const int firstCol = cells == bcNormal ? FixedCols() : 0;
   const int firstRow = cells == bcNormal ? FixedRows() : 0;
-  long long dx = 0, dy = 0;
-  for (int c = firstCol; c < ACol; ++c) dx += ColWidths(c);
-  for (int r = firstRow; r < ARow; ++r) dy += RowHeights(r);
+  const long long dx = TileExtent(FTileCols, firstCol, ACol, false);
+  const long long dy = TileExtent(FTileRows, firstRow, ARow, true);
   const int px = static_cast<int>(dx % b->Width()), py = static_cast<int>(dy % b->Height());
   Tile(C, b, TPoint(R.left - 1 - px, R.top - 1 - py), R);
+}
+
+long long TAdvStringGrid::TileExtent(TTilePhase& Phase, int First, int Index, bool Rows) {
+  if (Phase.Pass != PaintPass() || Phase.First != First || Index < Phase.Index) Phase = {PaintPass(), First, First, 0};
+  for (; Phase.Index < Index; ++Phase.Index) Phase.Extent += Rows ? RowHeights(Phase.Index) : ColWidths(Phase.Index);
+  return Phase.Extent;
 }
 
 void TAdvStringGrid::NCPaintProc() {

@@ -28,14 +28,14 @@ class GridBackground : public GridTest {
     g = NewGrid<TAdvStringGrid>(3, 3, 300, 200);
     return g;
   }
-  // A 10 x 10 picture: red left half, blue right half.
-  void Picture(TBackGroundDisplay d, TBackGroundCells cells, int left = 0, int top = 0) {
+  // A 10 x 10 picture: red left half, blue right half (with Rows, red top half, blue bottom half).
+  void Picture(TBackGroundDisplay d, TBackGroundCells cells, int left = 0, int top = 0, bool Rows = false) {
     TBitmap b;
     b.SetSize(10, 10);
     b.Canvas()->Brush()->SetColor(clRed);
-    b.Canvas()->FillRect(TRect(0, 0, 5, 10));
+    b.Canvas()->FillRect(Rows ? TRect(0, 0, 10, 5) : TRect(0, 0, 5, 10));
     b.Canvas()->Brush()->SetColor(clBlue);
-    b.Canvas()->FillRect(TRect(5, 0, 10, 10));
+    b.Canvas()->FillRect(Rows ? TRect(0, 5, 10, 10) : TRect(5, 0, 10, 10));
     TBackGround* bg = g->GetBackGround();
     bg->SetBitmap(&b);
     bg->SetDisplay(d);
@@ -80,6 +80,25 @@ TEST_F(GridBackground, ATiledPictureFillsTheAreaOutsideTheCellsAndRunsOnThroughT
   EXPECT_NE(At(207, 150), kBlue);
   EXPECT_TRUE(At(1, 30) == kRed || At(1, 30) == kBlue) << "the fixed column is tiled";
   EXPECT_NE(At(46, 50), kBlue) << "normal cells are not";
+}
+
+// A cell's tiles are shifted by the extent of the columns and rows before it, whatever their sizes:
+// they start one pixel before the cell's painted area (one pixel inside its rectangle), moved back by
+// that extent modulo the tile.
+TEST_F(GridBackground, ATilesPhaseCountsTheWidthsAndHeightsBeforeTheCell) {
+  Small();
+  g->SetColWidths(1, 43);
+  g->SetRowHeights(1, 23);
+  const TRect r = g->CellRect(2, 2);
+  const int px = g->ColWidths(1) % 10, py = g->RowHeights(1) % 10;
+  ASSERT_NE(px, 0);
+  ASSERT_NE(py, 0);
+  Picture(bdTile, bcNormal);
+  for (int k = 1; k < 10; ++k)
+    EXPECT_EQ(At(r.left + k, r.top + 5), (k + px) % 10 < 5 ? kRed : kBlue) << "column pixel " << k;
+  Picture(bdTile, bcNormal, 0, 0, true);
+  for (int k = 1; k < 10; ++k)
+    EXPECT_EQ(At(r.left + 5, r.top + k), (k + py) % 10 < 5 ? kRed : kBlue) << "row pixel " << k;
 }
 
 TEST_F(GridBackground, AFixedPictureStandsAtItsPlaceInsideAndOutsideTheCells) {
