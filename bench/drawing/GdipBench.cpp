@@ -145,6 +145,37 @@ void BM_PlainCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCairo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A status panel 300 pixels wide showing a long message, as its anti-aliased text path does it: the
+// text measured in a layout 1,000 wide (where it wraps and its last visible line is trimmed), then
+// drawn trimmed to the panel. The time should grow with the length, not with its square.
+void BM_PanelTextTrimming(benchmark::State& state) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 22);
+  HDC dc = CreateSurfaceDC(s, POINT(0, 0), nullptr);
+  AnsiString text;
+  const AnsiString word = "Нет ответа от БО по каналу "_a;
+  while (text.size() < std::size_t(state.range(0))) text += word + std::to_string(text.size() % 8 + 1) + "; ";
+  text.resize(std::size_t(state.range(0)));
+  TGPFontFamily family(u"Tahoma");
+  TGPFont font(&family, 8, FontStyleRegular, UnitPoint);
+  TGPStringFormat fmt(0, 0);
+  fmt.SetLineAlignment(StringAlignmentCenter);
+  fmt.SetTrimming(StringTrimmingEllipsisCharacter);
+  TGPSolidBrush ink(MakeColor(0, 0, 0));
+  const TGPRectF panel = MakeRect(4.0f, 1.0f, 300.0f, 19.0f), wide = MakeRect(4.0f, 1.0f, 1000.0f, 19.0f);
+  for (auto _ : state) {
+    TGPGraphics g(dc);
+    TGPRectF box{};
+    g.MeasureString(text, -1, &font, wide, &fmt, box);
+    g.DrawString(text, -1, &font, panel, &fmt, &ink);
+    benchmark::DoNotOptimize(box);
+  }
+  cairo_surface_flush(s);
+  state.SetComplexityN(state.range(0));
+  DestroySurfaceDC(dc);
+  cairo_surface_destroy(s);
+}
+BENCHMARK(BM_PanelTextTrimming)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

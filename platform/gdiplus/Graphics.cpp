@@ -2,6 +2,7 @@
 // clipping and laid-out text.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/gdiplus/GdiPlusInternal.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -18,6 +19,8 @@ struct Box {
 };
 constexpr double kFar = 1 << 20;  // well inside cairo's fixed-point range
 constexpr Box kEverywhere{-kFar, -kFar, kFar, kFar};
+// Mitred corners sharper than this ratio of miter length to pen width are bevelled (as GDI+ pens are).
+constexpr double kMiterLimit = 10;
 
 // The box around every point of a path, control points included: it holds the whole curve.
 Box PathBox(const GpPath& path) {
@@ -232,6 +235,7 @@ void SetPen(cairo_t* cr, const GpPen* pen) {
                          : cap == LineCapSquare || cap == LineCapSquareAnchor ? CAIRO_LINE_CAP_SQUARE
                                                                              : CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, kMiterLimit);
   std::vector<double> d;
   switch (pen->dash) {
     case DashStyleDash: d = {3, 1}; break;
@@ -337,10 +341,10 @@ GpStatus GdipGetCompositingQuality(GpGraphics* g, int* quality) {
 }
 
 namespace {
-// A stroke reaches past its path by half the pen, more at mitred corners, and anti-aliasing by a
-// pixel: room enough for all of them.
+// A stroke reaches past its path by half the pen, at a mitred corner by up to the miter limit
+// times that, and anti-aliasing and the half-pixel shift by a pixel more: room enough for all.
 Box Widened(Box b, const GpPen* pen) {
-  double m = 2 * (pen ? std::max<REAL>(pen->width, 1.0f) : 1.0f) + 2;
+  double m = (pen ? kMiterLimit * std::max<REAL>(pen->width, 1.0f) / 2 : 1.0) + 2;
   return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
 }
 }  // namespace
@@ -475,41 +479,99 @@ struct TextLayout {
 
 constexpr char32_t kEllipsis[] = U"\u2026";
 
+// How many characters from the start of s fit in limit together with extra. The scan stops at the
+// first that does not fit, so trimming a long text costs what is kept, not what is cut.
+size_t FittingPrefix(gdi::FontInstance* fi, std::u32string_view s, double extra, double limit) {
+  double w = extra;
+  for (size_t i = 0; i < s.size(); ++i) {
+    w += fi->Get(s[i]).advance;
+    if (w > limit) return i;
+  }
+  return extra > limit ? 0 : s.size();
+}
+
+bool WiderThan(gdi::FontInstance* fi, std::u32string_view s, double limit) { return FittingPrefix(fi, s, 0, limit) < s.size(); }
+
+// The text trimmed to limit as the format says; ul, the hot-key character in it (-1: none), follows
+// the character it marks or becomes -1 when that character is cut away.
+std::u32string Trimmed(gdi::FontInstance* fi, std::u32string_view s, GpStringTrimming t, bool truncated, double limit,
+                       int& ul) {
+  const bool ellipsis = t == StringTrimmingEllipsisCharacter || t == StringTrimmingEllipsisWord || t == StringTrimmingEllipsisPath;
+  const int ell = ellipsis ? fi->Width(kEllipsis) : 0;
+  std::u32string joined;
+  if (t == StringTrimmingEllipsisPath) {
+    const size_t sep = s.find_last_of(U"\\/");
+    if (sep != std::u32string::npos && sep > 0) {
+      const std::u32string_view tail = s.substr(sep);
+      const size_t head = FittingPrefix(fi, s.substr(0, sep), ell + fi->Width(tail), limit);
+      // In the head the hot key keeps its place; in the tail it moves with the tail.
+      if (ul >= int(sep)) ul = ul - int(sep) + int(head) + 1;
+      else if (ul >= int(head)) ul = -1;
+      joined.append(s.substr(0, head)).append(kEllipsis).append(tail);
+      s = joined;
+    }
+  }
+  if (!WiderThan(fi, s, limit) && !(truncated && t != StringTrimmingEllipsisPath)) return std::u32string(s);
+  size_t keep = FittingPrefix(fi, s, ell, limit);
+  if (t == StringTrimmingWord || t == StringTrimmingEllipsisWord) {
+    size_t k = keep;
+    while (k > 0 && k < s.size() && s[k] != ' ') --k;
+    if (k > 0) keep = k;
+  }
+  while (keep > 0 && s[keep - 1] == ' ') --keep;
+  if (ul >= int(keep)) ul = -1;
+  std::u32string out(s.substr(0, keep));
+  if (ellipsis) out += kEllipsis;
+  return out;
+}
+
 TextLayout Layout(const std::u32string& input, gdi::FontInstance* fi, const GpRectF& box, const GpStringFormat& fmt) {
   TextLayout out;
   out.lineHeight = fi->height + fi->externalLeading;
-  // Hot-key prefixes.
-  std::u32string text;
+  // Hot-key prefixes; without them the text is the input as it is.
+  std::u32string stripped;
   std::vector<int> source;  // index in the input of each kept character
   int underline = -1;
-  for (size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '&' && fmt.hotkeyPrefix != HotkeyPrefixNone) {
-      if (i + 1 < input.size() && input[i + 1] == '&') {
-        text.push_back('&');
-        source.push_back(int(i));
-        ++i;
+  if (fmt.hotkeyPrefix != HotkeyPrefixNone) {
+    for (size_t i = 0; i < input.size(); ++i) {
+      if (input[i] == '&') {
+        if (i + 1 < input.size() && input[i + 1] == '&') {
+          stripped.push_back('&');
+          source.push_back(int(i));
+          ++i;
+          continue;
+        }
+        if (fmt.hotkeyPrefix == HotkeyPrefixShow && i + 1 < input.size()) underline = int(stripped.size());
         continue;
       }
-      if (fmt.hotkeyPrefix == HotkeyPrefixShow && i + 1 < input.size()) underline = int(text.size());
-      continue;
+      stripped.push_back(input[i]);
+      source.push_back(int(i));
     }
-    text.push_back(input[i]);
-    source.push_back(int(i));
   }
+  const std::u32string_view text = fmt.hotkeyPrefix != HotkeyPrefixNone ? std::u32string_view(stripped) : input;
+  auto inputIndex = [&](size_t i) { return source.empty() ? int(i) : i >= source.size() ? int(input.size()) : source[i]; };
   double limit = box.Width > 0 ? box.Width : 1e9;
   bool wrap = !(fmt.flags & StringFormatFlagsNoWrap) && box.Width > 0;
   auto width = [&](std::u32string_view s) { return fi->Width(s); };
+  // Lines that fit the height: whole lines with LineLimit, partly visible ones otherwise. Lines are
+  // broken only until one more than these is known.
+  size_t visibleCap = std::numeric_limits<size_t>::max();
+  if (box.Height > 0 && out.lineHeight > 0) {
+    double fit = box.Height / out.lineHeight;
+    size_t n = (fmt.flags & StringFormatFlagsLineLimit) ? size_t(std::floor(fit + 1e-6)) : size_t(std::ceil(fit - 1e-6));
+    visibleCap = std::max<size_t>(n, 1);
+  }
   // Break into lines: paragraphs, then words.
   struct Span {
     size_t from, to;
   };
   std::vector<Span> spans;
   size_t pos = 0;
-  while (pos <= text.size()) {
+  while (pos <= text.size() && spans.size() <= visibleCap) {
     size_t end = text.find_first_of(U"\r\n", pos);
     if (end == std::u32string::npos) end = text.size();
     size_t start = pos;
-    while (wrap && start < end) {
+    while (wrap && start < end && spans.size() <= visibleCap) {
       size_t i = start, lastBreak = std::u32string::npos;
       int w = 0;
       while (i < end) {
@@ -525,58 +587,33 @@ TextLayout Layout(const std::u32string& input, gdi::FontInstance* fi, const GpRe
       start = cut;
       while (start < end && text[start] == ' ') ++start;
     }
+    if (spans.size() > visibleCap) break;
     spans.push_back({start, end});
     if (end >= text.size()) break;
     // CR LF and LF CR are one break each.
     pos = end + (end + 1 < text.size() && text[end] != text[end + 1] && (text[end + 1] == '\r' || text[end + 1] == '\n') ? 2 : 1);
   }
-  // Lines that fit the height: whole lines with LineLimit, partly visible ones otherwise.
-  size_t visible = spans.size();
-  if (box.Height > 0 && out.lineHeight > 0) {
-    double fit = box.Height / out.lineHeight;
-    size_t n = (fmt.flags & StringFormatFlagsLineLimit) ? size_t(std::floor(fit + 1e-6)) : size_t(std::ceil(fit - 1e-6));
-    visible = std::min(visible, std::max<size_t>(n, 1));
-  }
-  bool truncated = visible < spans.size();
+  const size_t visible = std::min(spans.size(), visibleCap);
+  const bool truncated = visible < spans.size();
   for (size_t li = 0; li < visible; ++li) {
     TextLine line;
+    const size_t from = spans[li].from;
     size_t to = spans[li].to;
-    while (to > spans[li].from && text[to - 1] == ' ' && !(fmt.flags & StringFormatFlagsMeasureTrailingSpaces)) --to;
-    line.text = text.substr(spans[li].from, to - spans[li].from);
-    if (underline >= int(spans[li].from) && underline < int(to)) line.underline = underline - int(spans[li].from);
-    bool last = li + 1 == visible;
-    bool tooWide = width(line.text) > limit;
-    if ((last && truncated) || tooWide) {
-      GpStringTrimming t = fmt.trimming;
-      bool ellipsis = t == StringTrimmingEllipsisCharacter || t == StringTrimmingEllipsisWord || t == StringTrimmingEllipsisPath;
-      std::u32string whole = last && truncated ? text.substr(spans[li].from) : line.text;
-      for (char32_t& c : whole)
+    while (to > from && text[to - 1] == ' ' && !(fmt.flags & StringFormatFlagsMeasureTrailingSpaces)) --to;
+    const std::u32string_view shown = text.substr(from, to - from);
+    const bool last = li + 1 == visible;
+    if (fmt.trimming != StringTrimmingNone && ((last && truncated) || WiderThan(fi, shown, limit))) {
+      // The last visible line of a text that goes on shows as much of the rest as fits.
+      const std::u32string_view whole = last && truncated ? text.substr(from) : shown;
+      int ul = underline - int(from);
+      if (ul < 0 || ul >= int(whole.size())) ul = -1;
+      line.text = Trimmed(fi, whole, fmt.trimming, last && truncated, limit, ul);
+      line.underline = ul;
+      for (char32_t& c : line.text)
         if (c == '\r' || c == '\n') c = ' ';
-      if (t != StringTrimmingNone) {
-        int ell = ellipsis ? width(kEllipsis) : 0;
-        std::u32string s = whole;
-        if (t == StringTrimmingEllipsisPath) {
-          size_t sep = s.find_last_of(U"\\/");
-          if (sep != std::u32string::npos && sep > 0) {
-            std::u32string head = s.substr(0, sep), tail = s.substr(sep);
-            while (!head.empty() && width(head) + ell + width(tail) > limit) head.pop_back();
-            s = head + kEllipsis + tail;
-          }
-        }
-        if (width(s) > limit || (last && truncated && t != StringTrimmingEllipsisPath)) {
-          size_t keep = s.size();
-          while (keep > 0 && width(std::u32string_view(s).substr(0, keep)) + ell > limit) --keep;
-          if (t == StringTrimmingWord || t == StringTrimmingEllipsisWord) {
-            size_t k = keep;
-            while (k > 0 && k < s.size() && s[k] != ' ') --k;
-            if (k > 0) keep = k;
-          }
-          while (keep > 0 && s[keep - 1] == ' ') --keep;
-          s = s.substr(0, keep) + (ellipsis ? std::u32string(kEllipsis) : std::u32string());
-        }
-        line.text = s;
-        if (line.underline >= int(line.text.size())) line.underline = -1;
-      }
+    } else {
+      line.text = shown;
+      if (underline >= int(from) && underline < int(to)) line.underline = underline - int(from);
     }
     line.width = width(line.text);
     out.maxWidth = std::max(out.maxWidth, line.width);
@@ -584,7 +621,7 @@ TextLayout Layout(const std::u32string& input, gdi::FontInstance* fi, const GpRe
   }
   if (visible > 0) {
     size_t lastTo = truncated ? spans[visible - 1].to : text.size();
-    out.fitted = lastTo == 0 ? 0 : (lastTo >= source.size() ? int(input.size()) : source[lastTo]);
+    out.fitted = lastTo == 0 ? 0 : inputIndex(lastTo);
   }
   return out;
 }

@@ -25,11 +25,13 @@
 //   through the theme painter (classic frame controls when themes are off); only COMBO and BUTTON
 //   show hot, and BUTTON pressed while MouseDown.
 // - Hit tests. The point (XPos, YPos) reports: the anchor whose text it lies over (AnchorVal, its
-//   number in MouseLink, its rectangle in HoverRect: all only when the point lies within that
-//   anchor's line), a picture inside a live anchor (AnchorVal, and its ALT picture is shown), or an
-//   inline control ("ctrl" in AnchorVal, ControlRect/ID/Value/Type). The result is true for a
-//   control or a picture inside a live anchor under the point, or, with HitTest, for anchor text
-//   under the point; callers that need the result pass HitTest.
+//   number in MouseLink, the part of it on the point's line in HoverRect: all only when the point
+//   lies within that line), a picture inside a live anchor (AnchorVal, and its ALT picture is shown),
+//   or an inline control ("ctrl" in AnchorVal, ControlRect/ID/Value/Type). Everything is found where
+//   its line is placed (alignment, paragraph indent), by the pass that draws the line or, with
+//   HitTest, measures it in place; with MeasureOnly only HitTest runs that pass. The result is true
+//   for a control or a picture inside a live anchor under the point, or, with HitTest, for anchor
+//   text under the point; MeasureOnly answers false.
 // - The canvas's font, brush colour (solid) and, in the grid dialect, pen colour and width are as
 //   on entry when the call returns. Nothing is kept between calls; URL pictures stay in the cache.
 // - No input raises, hangs or loops: every line consumes text, tags without ">" swallow the rest.

@@ -160,31 +160,21 @@ bool Engine::Run(const AnsiString& input) {
 
   TRect lineRect = A.Rect;
   lineRect.left += 1;
+  // Hit tests need the line where it goes: with MeasureOnly they still get their positioned pass.
+  const bool secondPass = !A.MeasureOnly || A.HitTest;
   while (!text.empty()) {
     UseFont(&measureFont);
     const bool inAnchorBefore = inAnchor;
     const AnsiString linkBefore = currentLink;
     const int anchorsBefore = anchorCount, listBefore = listLevel, imagesBefore = imageCount;
     const int offsetBefore = lineOffset;
-    // An anchor counts as under the point only when the point lies within its own line.
-    const AnsiString anchorValBefore = A.AnchorVal;
-    const int mouseLinkBefore = A.MouseLink;
-    const TRect hoverRectBefore = A.HoverRect;
-    const bool overBefore = pointerOverAnchor;
-    auto keepAnchorHitWithin = [&](const TRect& band) {
-      if (A.YPos > band.top && A.YPos <= band.bottom) return;
-      A.AnchorVal = anchorValBefore;
-      A.MouseLink = mouseLinkBefore;
-      A.HoverRect = hoverRectBefore;
-      pointerOverAnchor = overBefore;
-    };
     sub = sup = false;
     Line ln;
     ln.Height = GhHeight();
     const int minHeight = ln.Height;
     const std::size_t sizeBefore = text.size();
 
-    DrawLine(text, lineRect, true, ln);
+    DrawLine(text, lineRect, true, false, ln);
     // Every line consumes something; this holds by the rules, and is made sure of here.
     if (text.size() == sizeBefore) text.remove_prefix(std::max<std::size_t>(1, TagText(text).size()));
 
@@ -200,21 +190,30 @@ bool Engine::Run(const AnsiString& input) {
       pr.left += (pr.right - pr.left - ln.Width) / 2;
     pr.left += indent;
     pr.bottom = pr.top + ln.Height + ln.SubDrop + ln.SupLift;
-    keepAnchorHitWithin(pr);
 
-    if (!A.MeasureOnly) {
+    if (secondPass) {
       UseFont(&drawFont);
       anchorCount = anchorsBefore;
       listLevel = listBefore;
       imageCount = imagesBefore;
       lineOffset = offsetBefore;
+      // What the point finds counts only when the point lies within this line.
+      const AnsiString anchorValBefore = A.AnchorVal;
+      const int mouseLinkBefore = A.MouseLink;
+      const TRect hoverRectBefore = A.HoverRect;
       const AnsiString markup = std::move(ln.Markup);
       std::string_view rest = markup;
       Line drawn = std::move(ln);
-      DrawLine(rest, pr, A.HitTest, drawn);
-      if (A.HitTest) keepAnchorHitWithin(pr);
+      DrawLine(rest, pr, A.HitTest || A.MeasureOnly, true, drawn);
+      if (!(A.YPos > pr.top && A.YPos <= pr.bottom)) {
+        A.AnchorVal = anchorValBefore;
+        A.MouseLink = mouseLinkBefore;
+        A.HoverRect = hoverRectBefore;
+      }
       const int textBottom = pr.bottom - drawn.SubDrop - drawn.TextLift;
-      if (drawn.ControlHit || (drawn.AnchorHit && Between(A.YPos, textBottom - minHeight, textBottom))) result = true;
+      if (!A.MeasureOnly &&
+          (drawn.ControlHit || (drawn.AnchorHit && A.HitTest && Between(A.YPos, textBottom - minHeight, textBottom))))
+        result = true;
       drawFont.Assign(C->Font());
     }
 
@@ -239,10 +238,10 @@ bool Engine::Run(const AnsiString& input) {
   return result;
 }
 
-void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, Line& ln) {
+void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, bool positioned, Line& ln) {
   TRect r = lineRect;
   r.bottom -= ln.SubDrop;
-  Pass p{measuring, r, r, ln, {}};
+  Pass p{measuring, positioned, r, r, ln, {}};
   ln.Width = 0;
   ln.AnchorHit = ln.ControlHit = false;
   ln.Markup.clear();
@@ -268,8 +267,12 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
     }
   }
 
+  // The line ends where its text does, without a trailing blank, in both modes.
   ln.Width -= p.trailing;
+  if (!measuring) p.pen.left -= p.trailing;
   A.XSize = std::max(A.XSize, ln.Width);
+  // The point lies over the part of an anchor that goes on to the next line.
+  if (pointerOverAnchor) CloseHover(p);
   if (!measuring && inAnchor && anchorCount - 1 == A.FocusLink) {
     focusRect.right = p.pen.left;
     focusRect.bottom = r.bottom;
@@ -294,24 +297,17 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   if (sub) ln.SubDrop = std::max(ln.SubDrop, int(unsigned(h) / 4));
   if (sup) ln.SupLift = std::max(ln.SupLift, int(unsigned(h) / 4));
   ln.Height = std::max(ln.Height, h);
-  A.StripVal += frag;
+  if (!(p.positioned && A.MeasureOnly)) A.StripVal += frag;
   if (hidden) {
     text.remove_prefix(end);
     return;
   }
 
-  int w = 0, natural = -1;
+  int w = 0, natural = -1, left = 0;
   if (p.measuring) {
     w = FragmentWidth(frag, p.r, &natural);
+    left = PenX(p);
     ln.Width += w;
-    const int x = A.XPos - p.r.left;
-    if (inAnchor && x >= ln.Width - w && x <= ln.Width) {
-      ln.AnchorHit = true;
-      if (A.YPos > p.r.top) {
-        A.AnchorVal = currentLink;
-        pointerOverAnchor = true;
-      }
-    }
   } else {
     TRect wr(p.pen.left, p.r.top, p.r.right, p.r.bottom);
     if (sup) wr.bottom -= ln.SupLift;
@@ -349,7 +345,15 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
         C->LineTo(x, y);
       }
     }
+    left = wr.left;
     p.pen.left = wr.left + w;
+  }
+  if (p.positioned && inAnchor && A.XPos >= left && A.XPos <= left + w) {
+    ln.AnchorHit = true;
+    if (A.YPos > p.r.top) {
+      A.AnchorVal = currentLink;
+      pointerOverAnchor = true;
+    }
   }
 
   // A fragment fits while the line is narrower than the rectangle; a word wider than the whole
@@ -359,7 +363,7 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   const bool first = p.plain.empty();
   const bool fits = ln.Width < avail || wm >= avail || (!first && p.plain.back() != ' ');
   p.plain += frag;
-  if (!fits && A.WordWrap) {
+  if (!fits && A.WordWrap && !p.positioned) {
     p.lineEnd = true;
     ln.Width -= wm;
     return;
@@ -374,7 +378,7 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   const bool blankEnd =
       office ? end <= frag.size() && frag[end - 1] == ' ' : src.back() == ' ' && frag == src;
   p.trailing = blankEnd ? Metrics().blank : 0;
-  if (p.measuring && !fits && !first && !office) text = {};
+  if (p.measuring && !p.positioned && !fits && !first && !office) text = {};
 }
 
 void Engine::Tag(Pass& p, std::string_view text) {
@@ -401,7 +405,7 @@ void Engine::Tag(Pass& p, std::string_view text) {
     case htBold: AddStyle(fsBold, on); break;
     case htBreak:
       p.lineEnd = true;
-      A.StripVal += '\r';
+      if (!(p.positioned && A.MeasureOnly)) A.StripVal += '\r';
       break;
     case htBlink:
       if (on && !A.BlinkOn) SetFontColor(entryBackground);

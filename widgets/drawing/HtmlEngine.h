@@ -72,6 +72,9 @@ class Engine {
   // What one HTMLDrawLine call works on besides the call state.
   struct Pass {
     bool measuring;
+    // The second call of a line: its markup is fixed and its rectangle is where the line goes, so
+    // it alone hit-tests and it never wraps.
+    bool positioned;
     TRect r;    // the line rectangle (its subscript drop taken off)
     TRect pen;  // the working rectangle; its left edge is the current x
     Line& ln;
@@ -81,12 +84,16 @@ class Engine {
   };
 
   // Both take what they consume off the front of text.
-  void DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, Line& ln);
+  void DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, bool positioned, Line& ln);
+  // The current x on the canvas: the measured width in measuring mode, the pen when drawing.
+  int PenX(const Pass& p) const { return p.measuring ? p.r.left + p.ln.Width : p.pen.left; }
   void Fragment(Pass& p, std::string_view& text);
   void Tag(Pass& p, std::string_view text);
 
   // Tag families (HtmlTags.cpp).
   void Anchor(Pass& p, std::string_view tag, bool closing);
+  // The anchor under the point ends on this line: its part here is the hover rectangle.
+  void CloseHover(Pass& p);
   void Body(Pass& p, std::string_view tag);
   void OfficeBody(Pass& p, std::string_view tag);
   void Font(Pass& p, std::string_view tag, bool closing);
@@ -96,8 +103,13 @@ class Engine {
   // Inline pictures and controls (HtmlInline.cpp).
   void Image(Pass& p, std::string_view tag);
   void Control(Pass& p, std::string_view tag);
-  // Inline sources ("IDX:", "SSYS:", "LSYS:") drawn at the pen, setting the control size.
-  void InlinePicture(Pass& p, const AnsiString& src);
+  // Inline sources ("IDX:", "SSYS:", "LSYS:") drawn at the pen when draw, setting the control size.
+  void InlinePicture(Pass& p, const AnsiString& src, bool draw);
+  // A picture by any source, WIDTH and HEIGHT (both above 0 stretch it): sized, drawn when draw.
+  void PlacePicture(Pass& p, const AnsiString& src, int w, int h, bool draw);
+  // Whether the point lies over a picture or control of the control size at the pen, in a
+  // positioned pass.
+  bool Over(const Pass& p) const;
   void DrawControl(Pass& p, const TControlTag& ct, int width);
   // A picture object by name or address (added to the cache and loaded when new); null when none.
   THTMLPicture* FindPicture(const AnsiString& src);

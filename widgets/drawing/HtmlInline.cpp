@@ -41,7 +41,7 @@ void Engine::TilePicture(THTMLPicture* pic, const TRect& area, bool once, bool r
   C->Refresh();  // the saved state may predate the canvas's own objects
 }
 
-void Engine::InlinePicture(Pass& p, const AnsiString& src) {
+void Engine::InlinePicture(Pass& p, const AnsiString& src, bool draw) {
   const AnsiString up = UpperCase(src);
   if (up.find("IDX:") != AnsiString::npos) {
     const int index = MarkupInt(std::string_view(src).substr(std::min<std::size_t>(4, src.size())));
@@ -49,9 +49,9 @@ void Engine::InlinePicture(Pass& p, const AnsiString& src) {
     if (images && index >= 0 && index < images->Count()) {
       controlWidth = DpiX(images->Width());
       controlHeight = DpiY(images->Height());
-      if (!p.measuring && !A.Printing) {
+      if (draw && !A.Printing) {
         images->Draw(C, p.pen.left, p.r.top, index, true);
-      } else if (!p.measuring) {
+      } else if (draw) {
         TBitmap bmp;
         images->GetBitmap(index, &bmp);
         const int w = int(std::lround(images->Width() * A.ResFactor)), h = int(std::lround(images->Height() * A.ResFactor));
@@ -62,44 +62,53 @@ void Engine::InlinePicture(Pass& p, const AnsiString& src) {
   const bool small = up.find("SSYS:") != AnsiString::npos;
   if (small || up.find("LSYS:") != AnsiString::npos) {
     TSize size;
-    DrawShellIcon(C, p.pen.left, p.r.top, src.substr(std::min<std::size_t>(5, src.size())), !small, !p.measuring,
+    DrawShellIcon(C, p.pen.left, p.r.top, src.substr(std::min<std::size_t>(5, src.size())), !small, draw,
                   A.Printing, A.ResFactor, size);
     controlWidth = DpiX(size.cx);
     controlHeight = DpiY(size.cy);
   }
 }
 
+void Engine::PlacePicture(Pass& p, const AnsiString& src, int w, int h, bool draw) {
+  const bool stretched = w > 0 && h > 0;
+  controlWidth = controlHeight = 0;
+  InlinePicture(p, src, draw);
+  THTMLPicture* pic = FindPicture(src);
+  if (!pic || pic->Empty()) return;
+  if (draw) {
+    if (stretched) {
+      pic->SetStretch(true);
+      C->StretchDraw(TRect(p.pen.left, p.r.top, p.pen.left + w, p.r.top + h), pic);
+    } else {
+      if (!office && pic->GetFrameCount() > 1) {
+        // An animation frame replaces the last one drawn there.
+        SetTextBackground(entryBackground);
+        C->Pen()->SetColor(entryBackground);
+        C->Rectangle(p.pen.left, p.r.top, p.pen.left + pic->GetMaxWidth(), p.r.top + pic->GetMaxHeight());
+      }
+      // A GIF frame is the whole composed screen, so it goes at the pen, not at its own offset.
+      C->Draw(p.pen.left, p.r.top, pic);
+    }
+  }
+  controlWidth = DpiX(stretched ? w : pic->GetMaxWidth());
+  controlHeight = DpiY(stretched ? h : pic->GetMaxHeight());
+}
+
 void Engine::Image(Pass& p, std::string_view tag) {
   ++imageCount;
   const AnsiString up = AnsiUpperCase(tag);
   // Sources keep their case: file names on this system depend on it.
-  AnsiString src = TagAttribute(tag, up, "SRC", true);
-  if (up.find("ALT") != AnsiString::npos && hoveredImage == imageCount) src = TagAttribute(tag, up, "ALT", true);
+  const AnsiString src = TagAttribute(tag, up, "SRC", true);
   const int w = std::clamp(MarkupInt(TagAttribute(tag, up, "WIDTH", false)), -kMaxPixels, kMaxPixels);
   const int h = std::clamp(MarkupInt(TagAttribute(tag, up, "HEIGHT", false)), -kMaxPixels, kMaxPixels);
-  const bool stretched = w > 0 && h > 0;
-  controlWidth = controlHeight = 0;
-  InlinePicture(p, src);
-  THTMLPicture* pic = FindPicture(src);
-  if (pic && !pic->Empty()) {
-    if (!p.measuring) {
-      if (stretched) {
-        pic->SetStretch(true);
-        C->StretchDraw(TRect(p.pen.left, p.r.top, p.pen.left + w, p.r.top + h), pic);
-      } else {
-        if (!office && pic->GetFrameCount() > 1) {
-          // An animation frame replaces the last one drawn there.
-          SetTextBackground(entryBackground);
-          C->Pen()->SetColor(entryBackground);
-          C->Rectangle(p.pen.left, p.r.top, p.pen.left + pic->GetMaxWidth(), p.r.top + pic->GetMaxHeight());
-        }
-        // A GIF frame is the whole composed screen, so it goes at the pen, not at its own offset.
-        C->Draw(p.pen.left, p.r.top, pic);
-      }
-    }
-    controlWidth = DpiX(stretched ? w : pic->GetMaxWidth());
-    controlHeight = DpiY(stretched ? h : pic->GetMaxHeight());
+  const bool hasAlt = up.find("ALT") != AnsiString::npos;
+  // A picture of a live anchor under the point shows its ALT picture instead, in this very pass.
+  if (hasAlt && inAnchor && p.positioned) {
+    PlacePicture(p, src, w, h, false);
+    if (Over(p)) hoveredImage = imageCount;
   }
+  PlacePicture(p, hasAlt && hoveredImage == imageCount ? TagAttribute(tag, up, "ALT", true) : src, w, h,
+               !p.measuring);
   HitAndAdvance(p, nullptr);
   if (p.overflow) return;
   const int gh = GhHeight();
@@ -185,27 +194,32 @@ void Engine::DrawControl(Pass& p, const TControlTag& ct, int w) {
   }
 }
 
+bool Engine::Over(const Pass& p) const {
+  const int x = PenX(p);
+  return p.positioned && A.XPos > x && A.XPos < x + controlWidth && A.YPos > p.r.top && A.YPos < p.r.top + controlHeight;
+}
+
 void Engine::HitAndAdvance(Pass& p, const TControlTag* ct) {
   Line& ln = p.ln;
-  const int x = A.XPos - p.r.left;
-  const bool over = x > ln.Width && x < ln.Width + controlWidth && A.YPos > p.r.top && A.YPos < p.r.top + controlHeight;
+  const bool over = Over(p);
   if (!ct) {
     if (over && inAnchor) {
       ln.ControlHit = true;
       A.AnchorVal = currentLink;
       hoveredImage = imageCount;
     }
-  } else if (over || (A.HitTest && A.ControlID == ct->ID)) {
+  } else if (p.positioned && (over || (A.HitTest && A.ControlID == ct->ID))) {
+    const int x = PenX(p);
     ln.ControlHit = true;
     A.AnchorVal = "ctrl";
-    A.ControlRect = TRect(p.r.left + ln.Width, p.r.top, p.r.left + ln.Width + controlWidth, p.r.top + controlHeight);
+    A.ControlRect = TRect(x, p.r.top, x + controlWidth, p.r.top + controlHeight);
     A.ControlValue = ct->Value;
     A.ControlID = ct->ID;
     A.ControlType = ct->Type;
     hoveredImage = imageCount;
   }
   // What does not fit the rest of the line starts the next one, unless it is wider than a line.
-  if (ln.Width + controlWidth > p.r.Width() && controlWidth < p.r.Width()) {
+  if (!p.positioned && ln.Width + controlWidth > p.r.Width() && controlWidth < p.r.Width()) {
     p.overflow = true;
     return;
   }

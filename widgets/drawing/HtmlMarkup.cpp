@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -40,13 +41,15 @@ AnsiString ReplaceUntilGone(AnsiString s, std::string_view from, std::string_vie
   return s;
 }
 
+// An entity is the character it names, as the working code page encodes it.
 struct Entity {
   std::string_view name;
   char ch;
+  constexpr Entity(std::string_view n, char32_t named) : name(n), ch(rtl::cp1251::FromCodePoint(named)) {}
 };
-constexpr Entity kEntities[] = {{"&amp;", '&'},     {"&quot;", '"'},     {"&sect;", '\xA7'},
-                                {"&permil;", '\x89'}, {"&reg;", '\xAE'},   {"&copy;", '\xA9'},
-                                {"&para;", '\xB6'},  {"&trade;", '\x99'}, {"&euro;", '\x80'}};
+constexpr Entity kEntities[] = {{"&amp;", U'&'},       {"&quot;", U'"'},     {"&sect;", U'\u00A7'},
+                                {"&permil;", U'\u2030'}, {"&reg;", U'\u00AE'},  {"&copy;", U'\u00A9'},
+                                {"&para;", U'\u00B6'},   {"&trade;", U'\u2122'}, {"&euro;", U'\u20AC'}};
 
 struct NamedColor {
   std::string_view name;

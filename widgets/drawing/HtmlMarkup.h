@@ -12,7 +12,8 @@ constexpr TMarkupColor kMarkupNoColor = 0x1FFFFFFF;
 
 // Text preparation before layout, in this order.
 // The entities "&amp;" "&quot;" "&sect;" "&permil;" "&reg;" "&copy;" "&para;" "&trade;" "&euro;"
-// (any case) until none is left, so an encoded ampersand followed by "amp;" ends as one "&".
+// (any case) until none is left, so an encoded ampersand followed by "amp;" ends as one "&". Each is
+// the character it names in the code page of our strings ("&euro;" is 0x88).
 AnsiString DecodeEntities(std::string_view s);
 // "<#1>" -> "#1": the "<" and the first ">" after it removed, the text between kept.
 AnsiString UnwrapHashTags(std::string_view s);

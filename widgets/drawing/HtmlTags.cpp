@@ -52,7 +52,7 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
       }
       if (Has(up, "TITLE")) A.AnchorHint = TagAttribute(tag, up, "TITLE", true);
     }
-    anchorStartX = p.ln.Width;
+    anchorStartX = PenX(p);
     anchorStartTop = p.r.top;
     return;
   }
@@ -64,13 +64,7 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
   }
   if (!A.KeepColors) SetFontColor(baseFont.GetColor());
   inAnchor = false;
-  if (pointerOverAnchor) {
-    // An anchor begun on an earlier line is reported from this line's start.
-    const bool sameLine = anchorStartTop == p.r.top;
-    A.HoverRect = TRect(sameLine ? anchorStartX + p.r.left : p.r.left, p.r.top, p.r.left + p.ln.Width, p.r.bottom);
-    A.MouseLink = anchorCount;
-    pointerOverAnchor = false;
-  }
+  if (pointerOverAnchor) CloseHover(p);
   if (anchorCount - 1 == A.FocusLink) {
     focusRect.right = p.pen.left;
     focusRect.bottom = p.pen.bottom - p.ln.TextLift;
@@ -78,6 +72,14 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
     InflateRect(&focusRect, 1, 0);
     if (!p.measuring) C->DrawFocusRect(focusRect);
   }
+}
+
+void Engine::CloseHover(Pass& p) {
+  // An anchor begun on an earlier line is reported from this line's start.
+  const bool sameLine = anchorStartTop == p.r.top;
+  A.HoverRect = TRect(sameLine ? anchorStartX : p.r.left, p.r.top, PenX(p), p.r.bottom);
+  A.MouseLink = anchorCount;
+  pointerOverAnchor = false;
 }
 
 void Engine::Body(Pass& p, std::string_view tag) {
@@ -104,7 +106,7 @@ void Engine::OfficeBody(Pass& p, std::string_view tag) {
   auto picture = [&](std::string_view name, bool once, bool right) {
     if (!Has(up, name)) return;
     const AnsiString src = TagAttribute(tag, up, name, true);
-    InlinePicture(p, src);
+    InlinePicture(p, src, true);
     TilePicture(FindPicture(src), drawRect, once, right);
   };
   picture("BACKGROUND", false, false);

@@ -459,3 +459,115 @@ TEST(GdiPlusPaths, ArcsCoverExactlyTheirSweep) {
   }
   GdiplusShutdown(token);
 }
+
+// A sharp mitred corner reaches far past its path; the clip shortcut that skips a hole away from
+// what is drawn must count that reach, or the corner paints inside the hole.
+TEST_F(GdiPlus, AMitredCornerStaysOutOfAClipHole) {
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(0xFF000000, 4, UnitWorld, &pen), Ok);
+  // The corner at (60, 25) is sharp (a miter 9 times the pen width, within the limit of 10): its
+  // tip reaches about 18 pixels right of the corner.
+  const GpPointF points[] = {{15, 20}, {60, 25}, {15, 30}};
+  GpPath* path = nullptr;
+  GdipCreatePath(FillModeAlternate, &path);
+  GdipAddPathPolygon(path, points, 3);
+  ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+  ASSERT_NE(Px(74, 25), RGB(255, 255, 255)) << "the tip of the miter";
+  EXPECT_EQ(Px(90, 25), RGB(255, 255, 255)) << "the miter ends";
+
+  PatBlt(dc, 0, 0, W, H, WHITENESS);
+  const GpRectF hole{72, 22, 10, 6};
+  GpRegion* r = nullptr;
+  GdipCreateRegionRect(&hole, &r);
+  GdipSetClipRegion(g, r, CombineModeExclude);
+  ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+  EXPECT_EQ(Px(74, 25), RGB(255, 255, 255)) << "inside the hole";
+  EXPECT_NE(Px(70, 25), RGB(255, 255, 255)) << "left of the hole";
+  GdipDeleteRegion(r);
+  GdipDeletePath(path);
+  GdipDeletePen(pen);
+}
+
+namespace {
+
+struct TextFixture {
+  GpFontFamily* fam = nullptr;
+  GpFont* font = nullptr;
+  GpStringFormat* fmt = nullptr;
+  TextFixture() {
+    GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &fam);
+    GdipCreateFont(fam, 8, FontStyleRegular, UnitPoint, &font);
+    GdipCreateStringFormat(StringFormatFlagsNoWrap, 0, &fmt);
+  }
+  ~TextFixture() {
+    GdipDeleteStringFormat(fmt);
+    GdipDeleteFont(font);
+    GdipDeleteFontFamily(fam);
+  }
+};
+
+}  // namespace
+
+// Trimming keeps what fits to the pixel, at any length, and a hot key on a kept character keeps
+// its underline, also when a path loses its middle folders.
+TEST_F(GdiPlus, TrimmedTextFitsItsBoxAndKeepsItsHotKey) {
+  TextFixture t;
+  GpBrush* black = Solid(0xFF000000);
+  const GpRectF unbounded{0, 0, 0, 0};
+  GpRectF box{};
+  GdipMeasureString(g, u"\u2026", -1, t.font, &unbounded, t.fmt, &box, nullptr, nullptr);
+  const float ellipsis = box.Width;
+  GdipMeasureString(g, u"W", -1, t.font, &unbounded, t.fmt, &box, nullptr, nullptr);
+  const float widest = box.Width;
+  // A long text trimmed by character with an ellipsis: as much as fits, whatever the length.
+  GdipSetStringFormatTrimming(t.fmt, StringTrimmingEllipsisCharacter);
+  GdipSetStringFormatFlags(t.fmt, StringFormatFlagsNoWrap | StringFormatFlagsNoClip);
+  for (int n : {30, 1000, 16000}) {
+    std::u16string text;
+    for (int i = 0; i < n; ++i) text += u"WiWmx"[i % 5];
+    const GpRectF layout{0, 0, 87, 20};
+    ASSERT_EQ(GdipMeasureString(g, text.c_str(), -1, t.font, &layout, t.fmt, &box, nullptr, nullptr), Ok);
+    EXPECT_LE(box.Width, 87) << n;
+    EXPECT_GT(box.Width, 87 - widest - 1) << n << ": one more character would not fit";
+    EXPECT_GT(box.Width, ellipsis) << n;
+  }
+  // The hot key: shown and hidden differ by the underline, in plain and in path trimming.
+  GdipSetStringFormatFlags(t.fmt, StringFormatFlagsNoWrap);
+  auto ink = [&](const char16_t* text, GpStringTrimming trimming, int prefix, float width) {
+    PatBlt(dc, 0, 0, W, H, WHITENESS);
+    GdipSetStringFormatTrimming(t.fmt, trimming);
+    GdipSetStringFormatHotkeyPrefix(t.fmt, prefix);
+    const GpRectF layout{0, 0, width, 20};
+    GdipDrawString(g, text, -1, t.font, &layout, t.fmt, black);
+    int count = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) count += Px(x, y) != RGB(255, 255, 255);
+    return count;
+  };
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    GpStringTrimming trimming;
+    float width;
+    bool underlined;
+  } cases[] = {
+      {"path: the file name keeps its hot key", u"C:\\data\\year\\month\\&file.txt", StringTrimmingEllipsisPath, 70,
+       true},
+      {"path: a kept folder keeps its hot key", u"C:\\&data\\year\\month\\file.txt", StringTrimmingEllipsisPath, 75,
+       true},
+      {"path: a dropped folder loses its hot key", u"C:\\data\\&year\\month\\file.txt", StringTrimmingEllipsisPath, 75,
+       false},
+      {"character: a kept character", u"&Settings of the unit", StringTrimmingEllipsisCharacter, 60, true},
+      {"character: a cut character", u"Settings of the &unit", StringTrimmingEllipsisCharacter, 60, false},
+  };
+  for (const Case& c : cases) {
+    const int shown = ink(c.text, c.trimming, HotkeyPrefixShow, c.width);
+    const int hidden = ink(c.text, c.trimming, HotkeyPrefixHide, c.width);
+    if (c.underlined) {
+      EXPECT_GT(shown, hidden) << c.name;
+    } else {
+      EXPECT_EQ(shown, hidden) << c.name;
+    }
+  }
+  GdipDeleteBrush(black);
+}

@@ -37,6 +37,94 @@ TEST_F(HtmlRender, AnchorUnderThePoint) {
   }
 }
 
+// Anchors are found where their line is placed (alignment, paragraph indent) and where wrapping
+// put their words; the placed pass lays out the line's markup as it is and never wraps it again.
+// Glyphs are 4 pixels wide and lines 10 high; a line starts 1 pixel in.
+TEST_F(HtmlRender, AnchorsAreFoundWhereTheLineIsPlaced) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int right;          // of the rectangle (0, 0, right, 60)
+    TPoint at;
+    const char* anchor; // "" for none
+    TRect hover;
+  } cases[] = {
+      {"left, over the link", "ab <A href=\"L\">cd</A>", 200, {15, 5}, "L", {13, 0, 21, 10}},
+      {"left, over the text before", "ab <A href=\"L\">cd</A>", 200, {10, 5}, "", {}},
+      {"indent, over the link", "<P indent=\"40\">ab <A href=\"L\">cd</A>", 200, {55, 5}, "L", {53, 0, 61, 10}},
+      {"indent, over the blank space", "<P indent=\"40\">ab <A href=\"L\">cd</A>", 200, {15, 5}, "", {}},
+      {"centre, over the link", "<P align=\"center\">ab <A href=\"L\">cd</A>", 200, {105, 5}, "L", {102, 0, 110, 10}},
+      {"centre, left of the line", "<P align=\"center\">ab <A href=\"L\">cd</A>", 200, {15, 5}, "", {}},
+      {"right, over the link at the edge", "<P align=\"right\">ab <A href=\"L\">cd</A>", 200, {195, 5}, "L",
+       {192, 0, 200, 10}},
+      {"right, where the link would be unplaced", "<P align=\"right\">ab <A href=\"L\">cd</A>", 200, {15, 5}, "", {}},
+      {"wrapped right, first part", "<P align=\"right\">aaaa <A href=\"L\">bb cc</A>", 41, {35, 5}, "L",
+       {33, 0, 41, 10}},
+      {"wrapped right, second part", "<P align=\"right\">aaaa <A href=\"L\">bb cc</A>", 41, {35, 15}, "L",
+       {33, 10, 41, 20}},
+      {"wrapped right, left of the second part", "<P align=\"right\">aaaa <A href=\"L\">bb cc</A>", 41, {5, 15}, "",
+       {}},
+      {"wrapped left, second line", "aaaa <A href=\"L\">bb cc</A>", 25, {5, 15}, "L", {1, 10, 21, 20}},
+  };
+  for (const Case& c : cases)
+    for (bool office : {false, true})
+      for (bool hitTest : {true, false}) {
+        const std::string name = std::string(c.name) + (office ? ", office" : ", grid") + (hitTest ? ", hit-tested" : ", drawn");
+        Clear();
+        HtmlCall call;
+        call.text = c.text;
+        call.rect = TRect(0, 0, c.right, 60);
+        call.x = c.at.x;
+        call.y = c.at.y;
+        call.hitTest = hitTest;
+        const HtmlResult r = office ? Office(call) : Grid(call);
+        const bool found = *c.anchor != 0;
+        EXPECT_EQ(r.anchor, c.anchor) << name;
+        EXPECT_EQ(r.mouseLink, found ? 1 : -1) << name;
+        EXPECT_EQ(r.hit, found && hitTest) << name;
+        if (found) {
+          EXPECT_EQ(r.hoverRect, c.hover) << name;
+        }
+      }
+}
+
+TEST_F(HtmlRender, TheLinkOfARightAlignedLineIsDrawnAndMeasuredWhole) {
+  // The placed pass is exactly as wide as the line: it must not push the last word out again.
+  for (bool hitTest : {false, true}) {
+    Clear();
+    HtmlCall call;
+    call.text = "<P align=\"right\">ab <A href=\"L\">cd</A>";
+    call.hitTest = hitTest;
+    const HtmlResult r = Grid(call);
+    EXPECT_EQ(r.strip, "ab cdab cd") << "both passes take the whole line";
+    EXPECT_EQ(r.ySize, 10) << "one line";
+    if (!hitTest) {
+      EXPECT_EQ(Cells(0, 2, 193), "xx") << "cd drawn at the right edge";
+    }
+  }
+}
+
+TEST_F(HtmlRender, MeasureOnlyHitTestsThePlacedLines) {
+  HtmlCall call;
+  call.text = "<P indent=\"40\">ab <A href=\"L\">cd</A><BR>x<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"30\">";
+  call.measureOnly = true;
+  call.hitTest = true;
+  call.x = 15;
+  call.y = 5;
+  HtmlResult r = Grid(call);
+  EXPECT_EQ(r.anchor, "") << "the blank space of the indent";
+  EXPECT_FALSE(r.hit) << "MeasureOnly answers false";
+  EXPECT_EQ(r.strip, "ab cd\rx") << "each fragment once";
+  call.x = 55;
+  EXPECT_EQ(Grid(call).anchor, "L");
+  // A control asked for by its ID is found on its placed line.
+  call.controlID = "e";
+  call.x = call.y = -100;
+  r = Grid(call);
+  EXPECT_EQ(r.controlRect, TRect(45, 10, 75, 26));
+  EXPECT_FALSE(Ink(50, 15)) << "nothing drawn";
+}
+
 TEST_F(HtmlRender, AnAnchorOverTwoLinesReportsThePartUnderThePoint) {
   HtmlCall call;
   call.text = "aaaa <A href=\"L\">bb cc</A>";
@@ -109,8 +197,8 @@ TEST_F(HtmlRender, ControlUnderThePoint) {
       continue;
     }
     EXPECT_EQ(r.anchor, "ctrl") << c.name;
-    // The drawing pass places controls without the text before them: callers pass HitTest.
-    EXPECT_EQ(r.controlRect, c.hitTest ? TRect(5, 0, 35, 16) : TRect(1, 0, 31, 16)) << c.name;
+    // Drawn or hit-tested, the control is reported where it is drawn, after the text before it.
+    EXPECT_EQ(r.controlRect, TRect(5, 0, 35, 16)) << c.name;
     EXPECT_EQ(r.controlID, "e1") << c.name;
     EXPECT_EQ(r.controlValue, "val") << c.name;
     EXPECT_EQ(r.controlType, "EDIT") << c.name;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <random>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/HtmlMarkup.h"
 
@@ -13,7 +14,7 @@ namespace {
 AnsiString SweepEntities(AnsiString s) {
   static const std::pair<const char*, const char*> table[] = {
       {"&amp;", "&"},       {"&quot;", "\""}, {"&sect;", "\xA7"},  {"&permil;", "\x89"}, {"&reg;", "\xAE"},
-      {"&copy;", "\xA9"},   {"&para;", "\xB6"}, {"&trade;", "\x99"}, {"&euro;", "\x80"}};
+      {"&copy;", "\xA9"},   {"&para;", "\xB6"}, {"&trade;", "\x99"}, {"&euro;", "\x88"}};
   if (s.find('&') == AnsiString::npos) return s;
   while (true) {
     const AnsiString before = s;
@@ -46,7 +47,7 @@ TEST(MarkupText, EntitiesDecodedBeforeLayout) {
       {"&amp;amp;", "&"},
       {"&AMP;", "&"},
       {"a&quot;b", "a\"b"},
-      {"&sect;&permil;&reg;&copy;&para;&trade;&euro;", "\xA7\x89\xAE\xA9\xB6\x99\x80"},
+      {"&sect;&permil;&reg;&copy;&para;&trade;&euro;", "\xA7\x89\xAE\xA9\xB6\x99\x88"},
       {"&nbsp;&lt;&gt;", "&nbsp;&lt;&gt;"},  // these wait for the fragments
       {"&amp;lt;", "&lt;"},
       {"&amp;quot;", "\""},
@@ -55,6 +56,13 @@ TEST(MarkupText, EntitiesDecodedBeforeLayout) {
       {"&am p;", "&am p;"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeEntities(c.s), c.r) << c.s;
+}
+
+TEST(MarkupText, EntitiesAreTheCharactersTheyNameInTheCodePage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&euro;", "€"}, {"&sect;", "§"}, {"&permil;", "‰"}, {"&reg;", "®"},
+      {"&copy;", "©"}, {"&para;", "¶"}, {"&trade;", "™"}, {"&quot;&amp;", "\"&"}};
+  for (auto [entity, shown] : cases) EXPECT_EQ(AnsiToUtf8(DecodeEntities(entity)), shown) << entity;
 }
 
 TEST(MarkupText, EntityDecodingEqualsRepeatedSweeps) {
