@@ -15,8 +15,8 @@
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 namespace {
 class TFuzzBar : public TAdvToolBar {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "widgets/toolbar/AdvToolBarStyler.h"
-#include "widgets/toolbar/ToolBarStyleFile.h"
+#include "widgets/toolbar/styling/AdvToolBarStyler.h"
+#include "widgets/toolbar/styling/ToolBarStyleFile.h"
 
 namespace {
 AnsiString BlockOf(TCustomAdvToolBarStyler& s) {

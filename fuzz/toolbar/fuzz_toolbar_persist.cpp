@@ -12,8 +12,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
 
 namespace {
 class TFuzzPanel : public TAdvDockPanel {

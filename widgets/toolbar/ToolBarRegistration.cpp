@@ -2,17 +2,17 @@
 #include "widgets/toolbar/ToolBarRegistration.h"
 
 #include "widgets/controls/ControlsRegistration.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/AdvQuickAccessToolBar.h"
-#include "widgets/toolbar/AdvToolBar.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarCustomizer.h"
-#include "widgets/toolbar/AdvToolBarPager.h"
-#include "widgets/toolbar/AdvToolBarForm.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/CompactWindow.h"
-#include "widgets/toolbar/DBAdvToolBarButton.h"
-#include "widgets/toolbar/ToolBarContainer.h"
+#include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/pager/AdvQuickAccessToolBar.h"
+#include "widgets/toolbar/pager/AdvToolBarForm.h"
+#include "widgets/toolbar/pager/AdvToolBarPager.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/toolbar/AdvToolBar.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/CompactWindow.h"
+#include "widgets/toolbar/toolbar/DBAdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/ToolBarContainer.h"
 
 void RegisterToolBarClasses() {
   static const bool done = [] {

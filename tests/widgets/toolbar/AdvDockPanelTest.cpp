@@ -1,7 +1,7 @@
 // The dock panel: rows, their arithmetic, the panel's size, and moving toolbars along and across rows.
 #include "DockFixture.h"
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 
 using namespace advtoolbar;
 

@@ -1,7 +1,7 @@
 // A pager page: its toolbar list and places, fitting the toolbars to its width by size steps and
 // compact mode (with fake toolbars whose steps are scripted), scrolling, its parent rules and paint.
 #include "PagerFixture.h"
-#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 
 using namespace advtoolbar;
 using advglowbutton::bsGlyph;

@@ -5,7 +5,7 @@
 
 #include "ToolBarFixture.h"
 #include "platform/forms/MenuEngine.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 using namespace advtoolbar;
 

@@ -5,7 +5,7 @@
 #include "platform/graphics/Gdi.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/drawing/OlderLook.h"
-#include "widgets/toolbar/AdvToolBarForm.h"
+#include "widgets/toolbar/pager/AdvToolBarForm.h"
 
 namespace {
 

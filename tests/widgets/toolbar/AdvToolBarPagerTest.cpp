@@ -5,7 +5,7 @@
 
 #include "PagerFixture.h"
 #include "platform/forms/MenuEngine.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 

@@ -1,7 +1,7 @@
 // The toolbar's paint, probed pixel by pixel: grip styles, right handle glyphs, title bar, border.
 #include "ToolBarFixture.h"
 #include "platform/forms/Hints.h"
-#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 
 using namespace advtoolbar;
 

@@ -3,7 +3,7 @@
 
 #include "ToolBarFixture.h"
 #include "platform/classes/Filer.h"
-#include "widgets/toolbar/AdvToolBarStyler.h"
+#include "widgets/toolbar/styling/AdvToolBarStyler.h"
 
 using namespace advtoolbar;
 

@@ -2,7 +2,7 @@
 // theme rule.
 #include "ToolBarFixture.h"
 #include "platform/classes/Filer.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 

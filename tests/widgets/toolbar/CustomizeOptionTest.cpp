@@ -1,8 +1,8 @@
 // The customize entry of a toolbar's option window (its size, pressed look on hover, the dialog on
 // a release over it) and the gradient tool window.
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvToolBarCustomizer.h"
-#include "widgets/toolbar/CustomizeOption.h"
+#include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/customizer/CustomizeOption.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/CustomizerForm.h"
+#include "widgets/toolbar/customizer/CustomizerForm.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/forms/Db.h"
 #include "platform/forms/MenusTestKit.h"
 #include "platform/rtl/CodePage.h"
-#include "widgets/toolbar/DBAdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/DBAdvToolBarButton.h"
 
 namespace {
 

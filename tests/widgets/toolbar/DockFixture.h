@@ -1,6 +1,6 @@
 #pragma once
 // A dock panel as a form resource leaves it: loaded (and, while toolbars are being added, loading).
-#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 
 class TLoadedPanel : public TAdvDockPanel {
  public:

@@ -1,10 +1,10 @@
 // A picture of a form with a top dock panel of two rows and a floating toolbar.
 #include "ToolBarFixture.h"
 #include "tests/platform/forms/MenusTestKit.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 using namespace advtoolbar;
 

@@ -1,7 +1,7 @@
 // The floating window: its frame and size around the toolbar, the row arithmetic, and the edge drags
 // that change the number of rows.
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
 
 using namespace advtoolbar;
 

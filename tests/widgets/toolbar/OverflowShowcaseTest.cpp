@@ -3,10 +3,10 @@
 #include "ToolBarFixture.h"
 #include "platform/rtl/CodePage.h"
 #include "tests/platform/forms/MenusTestKit.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/CompactWindow.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/CompactWindow.h"
 
 using namespace advtoolbar;
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvToolBarPager.h"
+#include "widgets/toolbar/pager/AdvToolBarPager.h"
 
 // A pager that can be told it was loaded, as a form file would.
 class TTestPager : public TAdvToolBarPager {

@@ -3,7 +3,7 @@
 #include "PagerFixture.h"
 
 #include "widgets/controls/AdvOfficeStatusBar.h"
-#include "widgets/toolbar/AdvToolBarForm.h"
+#include "widgets/toolbar/pager/AdvToolBarForm.h"
 
 using namespace advtoolbar;
 

@@ -8,7 +8,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/winsys/WindowFilters.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/toolbar/AdvDockPanel.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 
 namespace {
 

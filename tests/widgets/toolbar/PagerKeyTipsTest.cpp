@@ -7,7 +7,7 @@
 #include "PagerFixture.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/StdCtrls.h"
-#include "widgets/toolbar/AdvPage.h"
+#include "widgets/toolbar/pager/AdvPage.h"
 
 using namespace advtoolbar;
 

@@ -1,7 +1,7 @@
 // Picture of a pager page whose toolbars fit a narrow form: the rightmost toolbars stepped to
 // smaller buttons and collapsed into compact buttons, with the quick access toolbar in the caption.
 #include "PagerFixture.h"
-#include "widgets/toolbar/AdvQuickAccessToolBar.h"
+#include "widgets/toolbar/pager/AdvQuickAccessToolBar.h"
 
 using namespace advtoolbar;
 using advglowbutton::bsLarge;

@@ -2,7 +2,7 @@
 // state, separators, clipped tabs and group captions; the Vista button face and the scroll button.
 #include "PagerFixture.h"
 #include "widgets/controls/OfficeDrawing.h"
-#include "widgets/toolbar/VistaButton.h"
+#include "widgets/toolbar/styling/VistaButton.h"
 
 using namespace advtoolbar;
 

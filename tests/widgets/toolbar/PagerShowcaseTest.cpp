@@ -1,7 +1,7 @@
 // Pictures of the pager: three pages, two tab groups, a selected and a hovered tab; and the same
 // pager narrowed until its tabs squeeze and scroll.
 #include "PagerFixture.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 

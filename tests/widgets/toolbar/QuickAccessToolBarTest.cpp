@@ -3,9 +3,9 @@
 // and the arrow button class itself.
 #include "PagerFixture.h"
 #include "platform/forms/Forms.h"
-#include "widgets/toolbar/AdvQuickAccessToolBar.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/OptionWindow.h"
+#include "widgets/toolbar/pager/AdvQuickAccessToolBar.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
 

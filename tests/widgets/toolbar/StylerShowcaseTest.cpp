@@ -1,8 +1,8 @@
 // A picture of every office and fantasy look: per look a toolbar with glow buttons and swatches of
 // what the look paints (dock and toolbar gradients, caption bar, glow faces, tab group, pager tab).
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/ToolBarDrawing.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/ToolBarDrawing.h"
 
 using namespace advtoolbar;
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/ToolBarAppearance.h"
+#include "widgets/toolbar/styling/ToolBarAppearance.h"
 
 using namespace advtoolbar;
 

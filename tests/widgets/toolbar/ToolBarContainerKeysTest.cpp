@@ -2,8 +2,8 @@
 // buttons, the arrows among them, and whether the focus is inside the toolbar.
 #include "ToolBarFixture.h"
 #include "platform/rtl/CodePage.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/ToolBarContainer.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/ToolBarContainer.h"
 
 using namespace advtoolbar;
 

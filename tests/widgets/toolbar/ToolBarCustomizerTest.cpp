@@ -10,8 +10,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 namespace {
 

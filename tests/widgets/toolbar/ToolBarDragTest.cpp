@@ -4,8 +4,8 @@
 #include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "platform/forms/Screen.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
 
 using namespace advtoolbar;
 

@@ -6,7 +6,7 @@
 #include "platform/forms/Hints.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/StdEdits.h"
-#include "widgets/toolbar/ToolBarDrawing.h"
+#include "widgets/toolbar/styling/ToolBarDrawing.h"
 
 using namespace advtoolbar;
 

@@ -14,8 +14,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
-#include "widgets/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
+#include "widgets/toolbar/toolbar/AdvToolBar.h"
 
 // A parent that says which family host it is.
 class TTestHost : public TCustomControl, public IAdvToolBarHost {

@@ -2,8 +2,8 @@
 // (a fake here: our window system has no MDI, and a plain form has no child).
 #include "ToolBarFixture.h"
 #include "platform/forms/Menus.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/MDIHost.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 

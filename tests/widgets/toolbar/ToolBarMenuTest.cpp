@@ -11,9 +11,9 @@
 #include "platform/forms/Menus.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/controls/AdvMenus.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/MDIHost.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 

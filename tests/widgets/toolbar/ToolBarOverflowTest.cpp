@@ -2,12 +2,12 @@
 // stretch's separator with the last of them, and come back as room returns; the option window shows
 // them with its items, and its check-menu popups show and hide the toolbar's controls.
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/AdvToolBarButton.h"
 #include "platform/forms/Menus.h"
-#include "widgets/toolbar/AdvToolBarCustomizer.h"
-#include "widgets/toolbar/CustomizeOption.h"
-#include "widgets/toolbar/OptionWindow.h"
+#include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
+#include "widgets/toolbar/customizer/CustomizeOption.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
+#include "widgets/toolbar/toolbar/OptionWindow.h"
 
 using namespace advtoolbar;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PagerFixture.h"
-#include "widgets/toolbar/AdvPage.h"
+#include "widgets/toolbar/pager/AdvPage.h"
 
 using namespace advtoolbar;
 

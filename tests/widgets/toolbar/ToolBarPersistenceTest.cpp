@@ -7,8 +7,8 @@
 #include "ToolBarFixture.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SettingsStore.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/FloatingWindow.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
 
 using namespace advtoolbar;
 

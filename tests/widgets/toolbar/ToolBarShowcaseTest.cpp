@@ -1,6 +1,6 @@
 // A picture of toolbars in each layout, for a person to look at; pixel probes check what matters.
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 using advglowbutton::bsGlyph;

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/AdvToolBarStylers.h"
-#include "widgets/toolbar/ToolBarStyleFile.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/styling/ToolBarStyleFile.h"
 
 using namespace advtoolbar;
 

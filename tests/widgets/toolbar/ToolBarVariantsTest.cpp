@@ -2,7 +2,7 @@
 // three at a time, and the toolbar collapses into a compact button whose window holds its controls.
 #include "ToolBarFixture.h"
 #include "platform/rtl/CodePage.h"
-#include "widgets/toolbar/CompactWindow.h"
+#include "widgets/toolbar/toolbar/CompactWindow.h"
 
 using namespace advtoolbar;
 using advglowbutton::bsGlyph;

@@ -1,7 +1,7 @@
 // The quick access toolbar's arrow button: only its glyph in the normal state, a face when pressed,
 // a click on the release of the mouse wherever it is, none while disabled.
 #include "ToolBarFixture.h"
-#include "widgets/toolbar/VistaButton.h"
+#include "widgets/toolbar/styling/VistaButton.h"
 
 using namespace advtoolbar;
 

@@ -5,9 +5,9 @@
 
 #include "platform/forms/Application.h"
 #include "platform/winsys/WindowFilters.h"
-#include "widgets/toolbar/AdvToolBarForm.h"
-#include "widgets/toolbar/AdvToolBarPager.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
+#include "widgets/toolbar/pager/AdvToolBarForm.h"
+#include "widgets/toolbar/pager/AdvToolBarPager.h"
 
 namespace {
 void Report(const char* what, int a, int b) {

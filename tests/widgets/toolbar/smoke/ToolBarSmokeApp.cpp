@@ -6,9 +6,9 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
-#include "widgets/toolbar/AdvDockPanel.h"
-#include "widgets/toolbar/FloatingWindow.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
+#include "widgets/toolbar/docking/FloatingWindow.h"
 
 namespace {
 void Report(const char* what, TControl* c, TPoint p) {

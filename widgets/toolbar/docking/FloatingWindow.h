@@ -1,0 +1,58 @@
+#pragma once
+// The window of a floating toolbar: borderless and on top, a frame of BorderWidth pixels in
+// BorderColor around the toolbar, and edges that change the toolbar's number of rows when dragged.
+//
+// Rules a user can check:
+// - The toolbar sits at (BorderWidth + 1, BorderWidth + 1); the window is 2 x BorderWidth + 2 wider
+//   and higher than the toolbar. A clNone BorderColor draws no frame.
+// - Within 5 pixels of the left or right edge the cursor is the east-west arrow, of the top or
+//   bottom edge the north-south arrow.
+// - Dragging the right edge outwards by more than 5 pixels (then by more than 2 at a time) takes a
+//   row away; inwards adds one. The bottom edge adds rows downwards and takes them away upwards.
+//   The left and top edges do the same mirrored and keep the opposite edge in place. Dragging back
+//   past the size of one row more (or less) takes the step back.
+#include "platform/forms/Forms.h"
+#include "widgets/toolbar/toolbar/AdvToolBar.h"
+
+class TFloatingWindow : public TCustomForm, public IAdvToolBarHost {
+  RK4T_CLASS(TFloatingWindow, TCustomForm)
+ public:
+  TFloatingWindow(TComponent* AOwner, int Dummy);
+  explicit TFloatingWindow(TComponent* AOwner) : TFloatingWindow(AOwner, 0) {}
+  advtoolbar::TToolBarHostKind ToolBarHostKind() const override { return advtoolbar::TToolBarHostKind::FloatingWindow; }
+
+  TAdvCustomToolBar* GetAdvCustomToolBar() const { return FToolBar; }
+  void SetAdvCustomToolBar(TAdvCustomToolBar* Value) { FToolBar = Value; }
+  int GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);
+  TColor GetBorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { FBorderColor = Value; }
+  void SetWindowSize();
+  bool Resizing() const { return FResizing; }
+
+  RK4T_PROPERTY(AdvCustomToolBar);
+  RK4T_PROPERTY(BorderWidth).Default(2);
+  RK4T_PROPERTY(BorderColor).Default(TColor(0x6D6D6D));  // the value a new window has
+
+ protected:
+  void Loaded() override;
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  enum class TEdge { None, Left, Top, Right, Bottom };
+  // One step of rows, or its taking back, for the edge being dragged.
+  void DragEdge(int X, int Y);
+  bool Rows(int Delta);
+
+  TAdvCustomToolBar* FToolBar = nullptr;
+  int FBorderWidth = 2;
+  TColor FBorderColor = TColor(RGB(109, 109, 109));
+  TCursor FRemembered = crDefault;
+  bool FResizing = false;
+  TEdge FEdge = TEdge::None;
+  int FDirection = 0;
+  int FLastX = 0, FLastY = 0;
+};
