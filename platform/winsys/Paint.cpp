@@ -355,6 +355,20 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   w->update.Clear();
   w->erase = false;
   ++w->validations;
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    // This paint covers the children under its update region: a child that painted first (its
+    // own UpdateWindow) would be left under the parent's pixels, so each paints again after it.
+    for (HWND c : std::vector<HWND>(w->children)) {
+      Window* cw = Win(c);
+      if (!cw || !(cw->style & WS_VISIBLE) || !update.Intersects(cw->rect)) continue;
+      RectSet sub = update;
+      sub.Intersect(cw->rect);
+      if (!(cw->client == RECT(0, 0, cw->rect.Width(), cw->rect.Height()))) cw->ncDirty = true;
+      sub.Offset(-(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
+      InvalidateInternal(c, sub, true, true);
+    }
+    w = Win(hwnd);
+  }
   POINT origin = ClientOriginInTop(hwnd);
   RectSet clip = VisibleRegion(hwnd, true);
   RectSet inTop = update;

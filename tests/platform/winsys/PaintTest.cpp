@@ -136,6 +136,27 @@ TEST_F(Painting, ChildrenPaintAfterTheirParentAndStayInsideIt) {
   EXPECT_EQ(Pixel(top, 85, 15), kWhite);
 }
 
+TEST_F(Painting, AChildPaintedBeforeItsParentIsPaintedAgainOverIt) {
+  // A parent without WS_CLIPCHILDREN paints over its children; a grandchild that painted first
+  // through its own UpdateWindow must not stay covered.
+  HWND top = Colored(Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN), kWhite);
+  HWND page = Colored(Child(top, 0, 0, 90, 90), kGreen);
+  HWND sheet = Colored(Child(page, 5, 5, 80, 80, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN), kBlue);
+  HWND grid = Colored(Child(sheet, 10, 10, 30, 30), kRed);
+  winsys::Flush();
+  InvalidateRect(page, nullptr, TRUE);
+  UpdateWindow(grid);
+  ASSERT_EQ(Pixel(top, 25, 25), kRed);
+  paints.clear();
+  winsys::Flush();
+  ASSERT_GE(paints.size(), 3u);
+  EXPECT_EQ(paints.front().hwnd, page);
+  EXPECT_EQ(paints.back().hwnd, grid);
+  EXPECT_EQ(Pixel(top, 25, 25), kRed);
+  EXPECT_EQ(Pixel(top, 8, 8), kBlue);
+  EXPECT_EQ(Pixel(top, 2, 2), kGreen);
+}
+
 TEST_F(Painting, ClipChildrenDecidesWhetherAParentInvalidationReachesItsChildren) {
   HWND top = Colored(Top(0, 0, 100, 100), kWhite);
   HWND child = Colored(Child(top, 10, 10, 30, 30), kRed);
