@@ -97,7 +97,8 @@ class TCustomTabControl : public TCustomControl {
   TRect StripRect();
   bool ArrowsShown();
   TRect ArrowRect(int Which);  // 0 back, 1 forward
-  int TabExtent(int Index);
+  // The length of tab Index along the strip: its image room, its text and padding (or TabWidth).
+  virtual int TabExtent(int Index);
   // The room a tab keeps before its text for its image: the image and a gap, along the tab.
   virtual int ImageRoom(int TabIndex);
   bool Vertical() const { return FTabPosition == tpLeft || FTabPosition == tpRight; }

@@ -21,6 +21,15 @@ std::unique_ptr<TFont> MenuFontCopy(int Smaller = 0, TColor Colour = clNone) {
   return f;
 }
 
+// The notes font: the menu font 2 points smaller, but never below 7 points, where the face has no
+// crisp glyphs left and a notes line reads as a grey smear.
+std::unique_ptr<TFont> NotesFontCopy(TColor Colour) {
+  constexpr int kLeastNotesPoints = 7;
+  auto f = MenuFontCopy(0, Colour);
+  f->SetSize(std::max(f->GetSize() - 2, kLeastNotesPoints));
+  return f;
+}
+
 void RefreshOf(TMenu* Menu, bool Remeasure) { RefreshMenu(GetAdvMenuIntf(Menu), Remeasure, false); }
 
 // The glyph bitmaps are drawn transparent, in the transparent colour they carry (automatic unless
@@ -332,7 +341,7 @@ void TMenuGlyphs::Assign(const TPersistent* Source) {
 // ---- TSelectedItem -----------------------------------------------------------------------------------
 
 TSelectedItem::TSelectedItem()
-    : TCheckRadioBar(TColor(0x3E80FE)), FFont(MenuFontCopy(0, clWindowText)), FNotesFont(MenuFontCopy(2, clWindowText)) {
+    : TCheckRadioBar(TColor(0x3E80FE)), FFont(MenuFontCopy(0, clWindowText)), FNotesFont(NotesFontCopy(clWindowText)) {
   FColor = TColor(0xC2EEFF);
 }
 
@@ -505,7 +514,7 @@ TCustomAdvMenuStyler::TCustomAdvMenuStyler(TComponent* AOwner)
       FSeparator(std::make_unique<TSeparator>()),
       FFont(MenuFontCopy()),
       FBackgroundCache(std::make_unique<TBitmap>()),
-      FNotesFont(MenuFontCopy(2, TColor(0x808080))),
+      FNotesFont(NotesFontCopy(TColor(0x808080))),
       FButtonAppearance(std::make_unique<advmenus::TButtonAppearance>()) {}
 
 TCustomAdvMenuStyler::~TCustomAdvMenuStyler() = default;

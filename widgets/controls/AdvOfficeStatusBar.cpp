@@ -228,6 +228,8 @@ void TAdvOfficeStatusBar::FlipChildren(bool) {
 
 void TAdvOfficeStatusBar::UpdateStatusBar() {
   if (ComponentState().Contains(csDestroying) || !FPanels) return;
+  if (FSimplePanel && (FTickCount == 5 || FTickCount == 10) && UpperCase(FSimpleText).find("<BLINK") != AnsiString::npos)
+    Invalidate();
   for (int i = 0; i < FPanels->Count(); ++i) {
     TAdvOfficeStatusPanel* p = FPanels->GetItem(i);
     switch (p->GetStyle()) {
@@ -290,6 +292,14 @@ void TAdvOfficeStatusBar::AutoSizePanels() {
     AnsiString text;
     int imageWidth = 0;
     switch (p->GetStyle()) {
+      case psHTML: {
+        int widest = 0;
+        UsePanelFont(c, p);
+        RunHTML(c, p->GetText(), TRect(0, 0, 1000, 100), true, false, FTickCount > 5, TPoint(0, 0), &widest);
+        c->Font()->Assign(GetFont());
+        p->SetWidth(std::max(widest + 10, p->GetMinWidth()));
+        continue;
+      }
       case psText: case psTime: case psDate: text = p->GetText(); break;
       case psNumLock: text = "NUM"; break;
       case psCapsLock: text = "CAP"; break;
@@ -307,6 +317,24 @@ void TAdvOfficeStatusBar::AutoSizePanels() {
                                       false, calc);
     p->SetWidth(std::max(calc.Width() + imageWidth + 12, p->GetMinWidth()));
   }
+}
+
+TRect TAdvOfficeStatusBar::HTMLTextRect(int Index) const {
+  if (Index < 0) return TRect(3, 3, Width() - 1, Height() - 1);
+  if (Index >= FPanels->Count()) return TRect();
+  const TAdvOfficeStatusPanel* p = FPanels->GetItem(Index);
+  const TRect ct = ContentRect(p, PanelPaintRect(Index));
+  return TRect(ct.left + p->GetHTMLOffsetX(), ct.top + p->GetHTMLOffsetY(), ct.right, ct.bottom);
+}
+
+AnsiString TAdvOfficeStatusBar::IsAnchor(int X, int Y) const {
+  // Links are looked for where they are drawn: only HTML text, in the rectangle it is drawn in.
+  const int index = FSimplePanel ? -1 : GetPanel(X);
+  if (!FSimplePanel && (index < 0 || FPanels->GetItem(index)->GetStyle() != psHTML)) return {};
+  const TAdvOfficeStatusPanel* p = index < 0 ? nullptr : FPanels->GetItem(index);
+  MeasureCanvas mc;
+  UsePanelFont(&mc.canvas, p);
+  return RunHTML(&mc.canvas, p ? p->GetText() : FSimpleText, HTMLTextRect(index), true, true, true, TPoint(X, Y));
 }
 
 // ---- hints, links, actions ---------------------------------------------------------------------------

@@ -14,7 +14,15 @@
 //   MinWidth; lock panels are sized for "NUM", "CAP" or "SCRL" whatever the key state.
 // - Button panels show a hot look under the pointer and a pressed look while pressed.
 //   OnPanelClick / OnPanelRightClick (press) and OnPanelDblClick name the panel, -1 beyond them.
-// - A link is opened in the desktop's program only when it is an http, https or mailto link
+// - psHTML panels (the default style) and the simple panel show their text as mini-HTML in the
+//   office dialect, HTMLOffsetX / HTMLOffsetY pixels into the panel's content, word-wrapped, links in
+//   URLColor; text inside <BLINK> shows on ticks 6 .. 10 only. AutoSize HTML panels take the width
+//   of their widest line + 10.
+// - Links of psHTML panels and of the simple panel are found where they are drawn. Over a link the
+//   pointer becomes the hand and OnAnchorEnter names it (again when another link is reached); off it
+//   the pointer returns to the arrow and OnAnchorExit is raised with an empty text. With AnchorHint
+//   the panel's office hint shows the link as its notes, next to the pointer. A press on a link (any
+//   button) opens it in the desktop's program when it is an http, https or mailto link
 //   (ShellOpenLink, never through a shell); any other link raises OnAnchorClick.
 // - With SizeGrip on a sizeable form that is not maximised, the bottom-right corner sizes the
 //   form; the 4 pixels along the bottom and right edges let the form have the pointer.
@@ -22,8 +30,7 @@
 //   it off.
 // - A bar and the external styler it uses watch each other: freeing either leaves nothing
 //   dangling. Without an external styler the bar's own internal one ("InternalStyler") colours it.
-// Not built yet: HTML panel text, the simple panel's text, links under the pointer and link hints
-// wait for the office variant of the mini-HTML renderer. There is no form designer, so the designer's panel sizing does not exist.
+// There is no form designer, so the designer's panel sizing does not exist.
 #include <functional>
 #include <memory>
 
@@ -64,6 +71,12 @@ class TAdvOfficeStatusBar : public TCustomControl {
   int PanelFixedSize() const;
   int GetPanel(int X) const;
   TRect GetSimplePanelRect() const { return TRect(0, 0, Width(), Height()); }
+  // The rectangle DrawAllPanels paints panel Index in (its edges kept off the bar's frame).
+  TRect PanelPaintRect(int Index) const;
+  // The rectangle the text of an HTML panel, or of the simple panel (Index -1), is laid out in.
+  TRect HTMLTextRect(int Index) const;
+  // The link under a client point: of the simple panel, or of the psHTML panel there; empty for none.
+  AnsiString IsAnchor(int X, int Y) const;
   bool HasSizeGrip() const;
   void InvalidatePanel(int Index);
   void AutoSizePanels();
@@ -197,6 +210,19 @@ class TAdvOfficeStatusBar : public TCustomControl {
   void MouseLeft();
   // The appearance and colour set a panel paints with.
   TVistaBackground* AppearanceOf(const TAdvOfficeStatusPanel* Panel) const;
+  // An external styler with a border colour draws a top line: panels keep a pixel off it.
+  bool ExternalBorder() const;
+  // A panel's content rectangle within the rectangle it is painted in (empty: nothing to draw).
+  TRect ContentRect(const TAdvOfficeStatusPanel* Panel, const TRect& R) const;
+  // The canvas font of a panel's text (nullptr: the simple panel's): the bar's font in the
+  // appearance's text style.
+  void UsePanelFont(TCanvas* Canvas, const TAdvOfficeStatusPanel* Panel) const;
+  // The office renderer over an HTML text: drawn, or with HitTest laid out to find the link at At.
+  // Returns the link under At (hit-tested only) and the widest line in XSize.
+  AnsiString RunHTML(TCanvas* Canvas, const AnsiString& Text, const TRect& R, bool HitTest, bool KeepColors,
+                     bool BlinkOn, TPoint At, int* XSize = nullptr) const;
+  // Hand pointer and OnAnchorEnter / OnAnchorExit for the link under the pointer.
+  void TrackAnchor(int X, int Y);
 
   std::unique_ptr<TCustomAdvOfficeStatusBarStyler> FInternalOfficeStatusBarStyler;
   TCustomAdvOfficeStatusBarStyler* FOfficeStatusBarStyler = nullptr;
@@ -213,6 +239,7 @@ class TAdvOfficeStatusBar : public TCustomControl {
   TCustomImageList* FDisabledImages = nullptr;
   TPictureContainer* FPictureContainer = nullptr;
   int FHintPanel = -1;
+  AnsiString FLastAnchor;
   bool FAnchorHint = false;
   int FHotPanel = -1;
   int FDownPanel = -1;

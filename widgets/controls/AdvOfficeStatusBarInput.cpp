@@ -37,7 +37,22 @@ void TAdvOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
     FHintPanel = p;
   }
   Track(this, FHotPanel, p, Y);
+  TrackAnchor(X, Y);
   TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TAdvOfficeStatusBar::TrackAnchor(int X, int Y) {
+  const AnsiString anchor = IsAnchor(X, Y);
+  if (!anchor.empty()) {
+    if (GetCursor() != crDefault && anchor == FLastAnchor) return;
+    FLastAnchor = anchor;
+    SetCursor(crHandPoint);
+    if (FAnchorHint && Application) Application->CancelHint();
+    if (OnAnchorEnter) OnAnchorEnter(this, anchor);
+  } else if (GetCursor() == crHandPoint) {
+    SetCursor(crDefault);
+    if (OnAnchorExit) OnAnchorExit(this, "");
+  }
 }
 
 void TAdvOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -46,6 +61,8 @@ void TAdvOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int 
   Track(this, FDownPanel, p, Y);
   if (Button == mbLeft && OnPanelClick) OnPanelClick(this, p);
   else if (Button == mbRight && OnPanelRightClick) OnPanelRightClick(this, p);
+  const AnsiString link = IsAnchor(X, Y);
+  if (!link.empty()) AnchorClick(link);
 }
 
 void TAdvOfficeStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -64,6 +81,8 @@ void TAdvOfficeStatusBar::DblClick() {
 void TAdvOfficeStatusBar::MouseLeft() {
   ClearTracked(this, FDownPanel);
   ClearTracked(this, FHotPanel);
+  // Leaving the bar leaves its link too.
+  TrackAnchor(-1, -1);
 }
 
 void TAdvOfficeStatusBar::HintShow(TMessage& Message) {
@@ -72,7 +91,18 @@ void TAdvOfficeStatusBar::HintShow(TMessage& Message) {
   if (!info) return;
   int p = GetPanel(info->CursorPos.x);
   if (p < 0) return;
-  FHintControl->SetOfficeHint(FPanels->GetItem(p)->GetOfficeHint());
+  TAdvOfficeStatusPanel* panel = FPanels->GetItem(p);
+  FHintControl->SetOfficeHint(panel->GetOfficeHint());
+  if (FAnchorHint && panel->GetStyle() == psHTML) {
+    // The link under the pointer becomes the hint's notes, shown next to the pointer.
+    const AnsiString link = IsAnchor(info->CursorPos.x, info->CursorPos.y);
+    if (!link.empty()) {
+      const TPoint at = ClientToScreen(info->CursorPos);
+      info->HintPos = TPoint(at.x + 10, at.y - 10);
+      FHintControl->GetOfficeHint()->SetTitle("");
+      FHintControl->GetOfficeHint()->GetNotes()->SetText(link);
+    }
+  }
   info->HintControl = FHintControl.get();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/controls/ToolBarFormCaption.h"
 #include "widgets/drawing/AdvStyleIF.h"
 #include "widgets/drawing/DrawingRoutines.h"
+#include "widgets/drawing/HtmlDraw.h"
 
 namespace {
 
@@ -68,23 +69,67 @@ void TAdvOfficeStatusBar::Paint() {
   }
 }
 
+TRect TAdvOfficeStatusBar::PanelPaintRect(int Index) const {
+  const int n = FPanels->Count(), W = Width(), H = Height();
+  if (Index < 0 || Index >= n) return TRect();
+  const int fixed = PanelFixedSize();
+  int x = 0;
+  TRect r;
+  for (int i = 0; i <= Index; ++i) {
+    r = TRect(x, 0, 0, H - 1);
+    if (i == FStretchPanel) r.right = std::max(x + W - fixed, x);
+    else if (i == n - 1 && FStretchPanel == -1) r.right = std::max(W, x);
+    else r.right = x + FPanels->GetItem(i)->GetWidth();
+    x += r.right - r.left;
+  }
+  if (r.left == 0) r.left = 1;
+  if (r.right == W - 1) r.right = W - 2;
+  return r;
+}
+
+bool TAdvOfficeStatusBar::ExternalBorder() const {
+  return FOfficeStatusBarStyler && FOfficeStatusBarStyler->GetBorderColor() != clNone;
+}
+
+TRect TAdvOfficeStatusBar::ContentRect(const TAdvOfficeStatusPanel* Panel, const TRect& R) const {
+  TRect ct = R;
+  if (ExternalBorder()) {
+    ct.top += 1;
+    ct.bottom -= 1;
+  }
+  ct.left += 2;
+  ct.right -= 2;
+  if (Panel->GetIndex() == FPanels->Count() - 1 && HasSizeGrip()) ct.right -= 15;
+  return ct;
+}
+
+void TAdvOfficeStatusBar::UsePanelFont(TCanvas* Canvas, const TAdvOfficeStatusPanel* Panel) const {
+  TVistaBackground* a = Panel ? AppearanceOf(Panel) : FCurrentOfficeStatusBarStyler->GetPanelAppearanceLight();
+  Canvas->Font()->Assign(GetFont());
+  Canvas->Font()->SetStyle(a->GetTextStyle());
+}
+
+AnsiString TAdvOfficeStatusBar::RunHTML(TCanvas* Canvas, const AnsiString& Text, const TRect& R, bool HitTest,
+                                        bool KeepColors, bool BlinkOn, TPoint At, int* XSize) const {
+  AnsiString anchor, strip, focus;
+  int xs = 0, ys = 0, links = 0, mouse = -1;
+  TRect hover;
+  const bool hit = AdvOfficeStatusBar::HTMLDrawEx(Canvas, Text, R, FImages, At.x, At.y, -1, -1, 1, HitTest, false,
+                                                  false, KeepColors, BlinkOn, false, true, 1.0, FURLColor, clNone,
+                                                  clNone, clGray, anchor, strip, focus, xs, ys, links, mouse, hover,
+                                                  nullptr, FPictureContainer, 0);
+  if (XSize) *XSize = xs;
+  return hit && HitTest ? anchor : AnsiString();
+}
+
 void TAdvOfficeStatusBar::DrawAllPanels() {
   TCanvas* c = Canvas();
   const int W = Width(), H = Height();
   if (FSimplePanel) {
     DrawSimplePanel();
   } else {
-    const int n = FPanels->Count();
-    const int fixed = PanelFixedSize();
-    int x = 0;
-    for (int i = 0; i < n; ++i) {
-      TRect r(x, 0, 0, H - 1);
-      if (i == FStretchPanel) r.right = std::max(x + W - fixed, x);
-      else if (i == n - 1 && FStretchPanel == -1) r.right = std::max(W, x);
-      else r.right = x + FPanels->GetItem(i)->GetWidth();
-      x += r.right - r.left;
-      if (r.left == 0) r.left = 1;
-      if (r.right == W - 1) r.right = W - 2;
+    for (int i = 0; i < FPanels->Count(); ++i) {
+      const TRect r = PanelPaintRect(i);
       // A paint of one panel leaves the others alone.
       if (RectVisible(c->Handle(), &r)) DrawPanel(FPanels->GetItem(i), r);
     }
@@ -143,25 +188,19 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R
   if (Rect.IsEmpty()) return;
   TCanvas* c = Canvas();
   TRect r = Rect;
-  if (FOfficeStatusBarStyler && FOfficeStatusBarStyler->GetBorderColor() != clNone) {
+  if (ExternalBorder()) {
     r.top += 1;
     r.bottom -= 1;
   }
   DrawPanelBackGround(Panel, r);
-  TRect ct = r;
-  ct.left += 2;
-  ct.right -= 2;
-  if (Panel->GetIndex() == FPanels->Count() - 1 && HasSizeGrip()) {
-    ct.right -= 15;
-    if (ct.IsEmpty()) return;
-  }
+  TRect ct = ContentRect(Panel, Rect);
+  if (Panel->GetIndex() == FPanels->Count() - 1 && HasSizeGrip() && ct.IsEmpty()) return;
   TVistaBackground* a = AppearanceOf(Panel);
   const int index = Panel->GetIndex();
   const bool pressed = Panel->GetButton() && index == FDownPanel;
   const bool hot = Panel->GetButton() && index == FHotPanel && !pressed;
   const TColor textColour = SetOf(a, pressed, hot).Text;
-  c->Font()->Assign(GetFont());
-  c->Font()->SetStyle(a->GetTextStyle());
+  UsePanelFont(c, Panel);
   c->Font()->SetColor(Panel->GetEnabled() ? textColour : kGrey);
   c->Brush()->SetStyle(bsClear);
 
@@ -187,7 +226,9 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R
 
   switch (Panel->GetStyle()) {
     case psHTML:
-      // Drawn by the office variant of the mini-HTML renderer, which is not here yet.
+      RunHTML(c, Panel->GetText(),
+              TRect(ct.left + Panel->GetHTMLOffsetX(), ct.top + Panel->GetHTMLOffsetY(), ct.right, ct.bottom), false,
+              false, FTickCount > 5, TPoint(0, 0));
       break;
     case psProgress: {
       TProgressStyle* p = Panel->GetProgress();
@@ -268,9 +309,10 @@ void TAdvOfficeStatusBar::DrawSimplePanel() {
   TVistaBackground* light = FCurrentOfficeStatusBarStyler->GetPanelAppearanceLight();
   advofficestatusbar::DrawVistaGradient(c, TRect(0, 0, Width(), Height()), light->GetColor(), light->GetColorTo(),
                                         light->GetColorMirror(), light->GetColorMirrorTo(), true, clNone, true);
+  UsePanelFont(c, nullptr);
   c->Font()->SetColor(light->GetTextColor());
   c->Brush()->SetStyle(bsClear);
-  // SimpleText is mini-HTML: drawn by the office variant of the renderer, which is not here yet.
+  RunHTML(c, FSimpleText, HTMLTextRect(-1), false, false, FTickCount > 5, TPoint(0, 0));
 }
 
 void TAdvOfficeStatusBar::DrawSizeGrip(const TRect& R) {

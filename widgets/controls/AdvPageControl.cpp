@@ -19,6 +19,22 @@ int TextWidthIn(TFont* Font, const AnsiString& Text) {
   return size.cx;
 }
 
+// The width of a caption as a tab shows it: one line, "&" marking the accelerator.
+int CaptionWidthIn(TFont* Font, const AnsiString& Caption) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->Handle());
+  RECT r{0, 0, 0, 0};
+  DrawText(dc, Caption.c_str(), int(Caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return r.right - r.left;
+}
+
+// Room before a tab's caption (its drawing starts that far in) and after it.
+constexpr int kCaptionPad = 4;
+// Room a close button takes before the caption.
+constexpr int kCloseRoom = 14;
+
 }  // namespace
 
 // ---- TTabMargin -------------------------------------------------------------------------------------
@@ -130,6 +146,8 @@ void TAdvPageControl::ChangeActivePage(TAdvTabSheet* Page) {
   FActivePage = Page;
   UpdateTabForActiveFont(old);
   UpdateTabForActiveFont(Page);
+  // The active tab measures its caption in ActiveFont.
+  TabsChanged();
   if (form && form->ActiveControl() == Page) Page->SelectFirst();
 }
 
@@ -220,6 +238,8 @@ void TAdvPageControl::MoveTab(int CurIndex, int NewIndex) {
 void TAdvPageControl::UpdateTab(TAdvTabSheet* Page) {
   int ti = Page->GetTabIndex();
   if (ti < 0 || ti >= FTabs->Count()) return;
+  // The tab's length follows its caption, which the strip's entry may not show.
+  TabsChanged();
   if (FTabBorder3D) FTabs->Put(ti, Page->GetCaption());
   else if (Page == FActivePage && (FActiveFont->GetStyle().Contains(fsBold) || FActiveFont->GetStyle().Contains(fsItalic)))
     UpdateTabForActiveFont(Page);
@@ -321,6 +341,14 @@ int TAdvPageControl::ImageRoom(int TabIndex) {
   if (FTabBorder3D) return TCustomTabControl::ImageRoom(TabIndex);
   // Every tab keeps the margins' and the images' room before its text, as a tab with an image does.
   return FMarginRoom + 4;
+}
+
+int TAdvPageControl::TabExtent(int Index) {
+  auto* page = dynamic_cast<TAdvTabSheet*>(TabObject(Index));
+  if (FTabBorder3D || GetTabWidth() > 0 || !page) return TCustomTabControl::TabExtent(Index);
+  TFont* font = page == FActivePage ? FActiveFont.get() : GetFont();
+  return kCaptionPad + FMarginRoom + (page->GetShowClose() ? kCloseRoom : 0) + CaptionWidthIn(font, page->GetCaption()) +
+         kCaptionPad;
 }
 
 int TAdvPageControl::ImagesSize() const {

@@ -4,8 +4,10 @@
 // Pages and tabs
 // - Two index spaces: the page index (place in the page list, every page) and the tab index (place
 //   in the strip, only pages whose tab shows). IndexOfTabAtEx and TabRectEx speak page indexes.
-// - A tab is as wide as its page's tab text (AdvTabSheet.h) plus the margins and the Images width
-//   (height for left and right tabs); its caption is drawn whole.
+// - A tab holds its whole caption (in ActiveFont on the active tab): 4 pixels of room, the left
+//   margin, the Images width and a close button before it, 4 pixels and the right margin after it
+//   (along the height for left and right tabs). TabBorder3D and TabWidth size tabs as the plain
+//   strip does.
 // - Only the active page is visible. A page with TabEnable False cannot become active by click,
 //   key or ActivePage; the strip's selection stays on the active page.
 // - Every change of the active page by the user asks OnCanChange (from and to page index) first;
@@ -245,6 +247,7 @@ class TAdvPageControl : public TCustomTabControl {
   void ChangeActivePage(TAdvTabSheet* Page);
   void SetTabMargins();
   int ImageRoom(int TabIndex) override;
+  int TabExtent(int Index) override;
   int ImagesSize() const;
   void TabMarginChange(int NewValue, int OldValue, int Index);
   bool IsOnButton(int PageIndex, int X, int Y);

@@ -143,14 +143,15 @@ void DrawGauge(TCanvas* Canvas, TRect R, int Value, const TGaugeSettings& S) {
     Canvas->Font()->SetStyle(S.Font->GetStyle());
   }
   const TSize ext = Canvas->TextExtent(text);
+  // A text wider than a narrow gauge ("100%" in 20 pixels) stays within the gauge.
   if (S.Orientation == goHorizontal) {
-    Canvas->TextOut(R.left + R.Width() / 2 - ext.cx / 2, R.top + R.Height() / 2 - ext.cy / 2, text);
+    Canvas->TextRect(G, R.left + R.Width() / 2 - ext.cx / 2, R.top + R.Height() / 2 - ext.cy / 2, text);
     return;
   }
   auto upright = std::make_unique<TFont>();
   upright->Assign(Canvas->Font());
   Canvas->Font()->SetOrientation(900);
-  Canvas->TextOut(R.left + R.Width() / 2 - ext.cy / 2, R.top + R.Height() / 2 + ext.cx / 2, text);
+  Canvas->TextRect(G, R.left + R.Width() / 2 - ext.cy / 2, R.top + R.Height() / 2 + ext.cx / 2, text);
   Canvas->Font()->Assign(upright.get());
 }
 

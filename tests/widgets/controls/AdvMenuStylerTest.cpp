@@ -34,8 +34,9 @@ TEST(AdvMenuStyler, DefaultsOfANewStyler) {
   EXPECT_EQ(s.GetRootItem()->GetSelectedColor(0), TColor(0xF2E8E8));
   EXPECT_EQ(s.GetButtonAppearance()->GetHoverBorderColor(), TColor(0x6A240A));
   EXPECT_EQ(s.GetButtonAppearance()->GetCaptionFont()->GetName(), "Segoe UI");
-  // The notes font is the menu font two points smaller, grey.
-  EXPECT_EQ(s.GetNotesFont()->GetSize(), s.GetFont()->GetSize() - 2);
+  // The notes font is the menu font two points smaller, grey, but legible: no smaller than 7 points.
+  EXPECT_EQ(s.GetNotesFont()->GetSize(), std::max(s.GetFont()->GetSize() - 2, 7));
+  EXPECT_EQ(s.GetSelectedItem()->GetNotesFont()->GetSize(), s.GetNotesFont()->GetSize());
   EXPECT_EQ(s.GetNotesFont()->GetColor(), TColor(0x808080));
   // The glyphs come from the program's resources: a 4 x 7 arrow, a 16 x 16 check and radio dot.
   EXPECT_EQ(s.GetGlyphs()->GetSubMenu()->GetWidth(), 4);

@@ -38,6 +38,7 @@ TEST_F(OfficeButtonsShowcase, EveryStateIsSavedAsPng) {
   TAdvOfficeButton* hot[2] = {};
   TAdvOfficeButton* focused = nullptr;
   TAdvOfficeButton* wrapped[2] = {};
+  std::vector<TAdvOfficeRadioButton*> checkedRadios;
   for (int column = 0; column < 2; ++column) {
     int y = 10;
     for (const Row& r : rows) {
@@ -46,10 +47,15 @@ TEST_F(OfficeButtonsShowcase, EveryStateIsSavedAsPng) {
       b->SetParent(form);
       b->SetBounds(10 + column * 250, y, 240, 22);
       b->SetCaption(r.caption);
+      // Each radio button in a group of its own, so the checked ones stay checked beside the others.
+      if (auto* radio = dynamic_cast<TAdvOfficeRadioButton*>(b)) radio->SetGroupIndex(int(&r - rows) + 1);
       r.state(b);
       if (b->GetTag() != 0) {
         if (auto* box = dynamic_cast<TAdvOfficeCheckBox*>(b)) box->SetState(b->GetTag() == 1 ? cbChecked : cbGrayed);
-        else static_cast<TAdvOfficeRadioButton*>(b)->SetChecked(b->GetTag() == 1);
+        else if (b->GetTag() == 1) {
+          static_cast<TAdvOfficeRadioButton*>(b)->SetChecked(true);
+          checkedRadios.push_back(static_cast<TAdvOfficeRadioButton*>(b));
+        }
       }
       if (&r == &rows[11]) hot[column] = b;
       if (&r == &rows[12] && column == 0) focused = b;
@@ -96,6 +102,8 @@ TEST_F(OfficeButtonsShowcase, EveryStateIsSavedAsPng) {
   SavePng(form, "officebuttons_showcase.png");
   // Every control shows its mark, the wrapped ones (resized after their neighbours) too.
   for (TAdvOfficeButton* b : wrapped) EXPECT_NE(Pixel(b, 1, 10), Pixel(form, 2, 2));
+  // The checked radio buttons show checked.
+  for (TAdvOfficeRadioButton* r : checkedRadios) EXPECT_TRUE(r->GetChecked());
 }
 
 }  // namespace

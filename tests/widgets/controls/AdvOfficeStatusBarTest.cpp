@@ -434,6 +434,139 @@ TEST_F(StatusBarTest, ButtonPanelsTrackTheMouseAndClicksNameThePanel) {
   EXPECT_EQ(bar->HotPanel(), -1);
 }
 
+// The bar in the fixed-metrics face: glyphs are boxes 4 pixels wide with ink on rows 2 .. 7 of a
+// 10-pixel line. Panel 1 starts at x = 300: its HTML text at 300 + 2 (content) + 2 (HTMLOffsetX), its
+// first glyph one pixel further, so at 305 .. 309, rows 4 .. 9.
+class HtmlStatusBarTest : public StatusBarTest {
+ protected:
+  void MakeFixedBar() {
+    MakeBar();
+    bar->SetUseSystemFont(false);
+    bar->GetFont()->SetName(kFixedMetricsFace);
+    bar->GetFont()->SetHeight(-8);
+    bar->GetFont()->SetColor(clBlack);
+  }
+  COLORREF At(int x, int y) {
+    bar->Invalidate();
+    Pump();
+    return Pixel(bar, x, y);
+  }
+  static constexpr COLORREF kBlack = 0;
+};
+
+TEST_F(HtmlStatusBarTest, HtmlPanelsAndTheSimplePanelDrawTheirMarkup) {
+  MakeFixedBar();
+  const COLORREF background = At(307, 7);
+  P(1)->SetText("ab");  // a panel made in code is psHTML
+  EXPECT_EQ(At(307, 7), kBlack);
+  EXPECT_EQ(At(311, 7), kBlack) << "second glyph";
+  EXPECT_EQ(At(307, 2), background) << "above the text: HTMLOffsetY";
+  P(1)->SetHTMLOffsetX(20);
+  EXPECT_EQ(At(307, 7), background);
+  EXPECT_EQ(At(325, 7), kBlack);
+  P(1)->SetHTMLOffsetX(2);
+  P(1)->SetText("<A href=\"x\">ab</A>");
+  EXPECT_EQ(At(307, 7), Rgb(clBlue)) << "links in URLColor";
+  // Blinking text shows on ticks 6 .. 10 only.
+  P(1)->SetText("<BLINK>ab</BLINK>");
+  EXPECT_EQ(bar->TickCount(), 0);
+  EXPECT_NE(At(307, 7), kBlack);
+  for (int i = 0; i < 6; ++i) SendMessage(bar->Handle(), WM_TIMER, 0, 0);
+  EXPECT_EQ(bar->TickCount(), 6);
+  EXPECT_EQ(At(307, 7), kBlack);
+  // The same panel as plain text shows the tags.
+  P(1)->SetStyle(psText);
+  P(1)->SetText("ab");
+  bar->SetAntiAlias(aaNone);
+  EXPECT_EQ(At(307, 7), background) << "plain text is placed by its own rules";
+  // The simple panel's text from (3, 3), one pixel in.
+  bar->SetSimplePanel(true);
+  bar->SetSimpleText("<B>ab</B>");
+  EXPECT_EQ(At(6, 8), kBlack);
+  EXPECT_EQ(At(10, 8), kBlack);
+}
+
+TEST_F(HtmlStatusBarTest, LinksUnderThePointerShowTheHandAndClicksReachAnchorClick) {
+  MakeFixedBar();
+  std::vector<std::string> events;
+  bar->OnAnchorEnter = [&](TObject*, const AnsiString& a) { events.push_back("enter " + a); };
+  bar->OnAnchorExit = [&](TObject*, const AnsiString& a) { events.push_back("exit " + a); };
+  bar->OnAnchorClick = [&](TObject*, const AnsiString& a) { events.push_back("click " + a); };
+  P(1)->SetText("<A href=\"page2\">ab</A> cd <A href=\"page3\">ef</A>");  // links at 305..313, 329..337
+  P(2)->SetStyle(psText);
+  P(2)->SetText("<A href=\"plain\">ab</A>");
+  struct Step {
+    int x;
+    const char* link;  // what IsAnchor finds
+    TCursor cursor;
+  } steps[] = {
+      {307, "page2", crHandPoint}, {311, "page2", crHandPoint}, {320, "", crDefault},
+      {331, "page3", crHandPoint}, {307, "page2", crHandPoint}, {370, "", crDefault},  // a psText panel
+      {303, "", crDefault},  // the panel's margin, left of the offset text
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(bar->IsAnchor(s.x, 7), s.link) << s.x;
+    MoveTo(bar, s.x, 7);
+    EXPECT_EQ(bar->GetCursor(), s.cursor) << s.x;
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"enter page2", "exit ", "enter page3", "enter page2", "exit "}));
+  events.clear();
+  ClickAt(bar, 331, 7);
+  ClickAt(bar, 320, 7);
+  POINT p = bar->ClientToScreen(TPoint(307, 7));
+  winsys::MouseMove(p);
+  winsys::MouseButtonEvent(winsys::MouseButton::Right, true, p);
+  winsys::MouseButtonEvent(winsys::MouseButton::Right, false, p);
+  Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"enter page3", "click page3", "exit ", "enter page2", "click page2"}));
+  // Leaving the bar leaves the link.
+  events.clear();
+  MoveTo(form, 400, 50);
+  EXPECT_EQ(bar->GetCursor(), crDefault);
+  EXPECT_EQ(events, (std::vector<std::string>{"exit "}));
+  // The simple panel's links, where its text is drawn.
+  bar->SetSimplePanel(true);
+  bar->SetSimpleText("<A href=\"all\">ab</A>");
+  EXPECT_EQ(bar->IsAnchor(6, 8), "all");
+  EXPECT_EQ(bar->IsAnchor(14, 8), "");
+}
+
+TEST_F(HtmlStatusBarTest, WithAnchorHintTheLinkIsTheHintsNotesNextToThePointer) {
+  MakeFixedBar();
+  P(1)->SetText("<A href=\"page2\">ab</A> cd");
+  P(1)->GetOfficeHint()->SetTitle("Терминал"_a);
+  auto show = [&](int x) {
+    THintInfo info;
+    info.CursorPos = TPoint(x, 7);
+    bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+  };
+  THintInfo info = show(307);
+  EXPECT_EQ(bar->HintControl()->GetOfficeHint()->GetTitle(), "Терминал"_a) << "AnchorHint off";
+  bar->SetAnchorHint(true);
+  info = show(307);
+  EXPECT_EQ(bar->HintControl()->GetOfficeHint()->GetTitle(), "");
+  ASSERT_EQ(bar->HintControl()->GetOfficeHint()->GetNotes()->Count(), 1);
+  EXPECT_EQ(bar->HintControl()->GetOfficeHint()->GetNotes()->Strings(0), "page2");
+  const TPoint cursor = bar->ClientToScreen(TPoint(307, 7));
+  EXPECT_EQ(info.HintPos, TPoint(cursor.x + 10, cursor.y - 10));
+  show(320);
+  EXPECT_EQ(bar->HintControl()->GetOfficeHint()->GetTitle(), "Терминал"_a) << "off the link";
+  EXPECT_EQ(P(1)->GetOfficeHint()->GetTitle(), "Терминал"_a) << "the panel's own hint is kept";
+}
+
+TEST_F(HtmlStatusBarTest, AutoSizedHtmlPanelsTakeTheirWidestLine) {
+  MakeFixedBar();
+  P(1)->SetText("ab<BR><B>abcdef</B>");
+  P(1)->SetAutoSize(true);
+  EXPECT_EQ(P(1)->GetWidth(), 24 + 10);
+  P(1)->SetText("a");
+  EXPECT_EQ(P(1)->GetWidth(), 20) << "MinWidth";
+  P(1)->SetMinWidth(10);
+  P(1)->SetText("b");
+  EXPECT_EQ(P(1)->GetWidth(), 4 + 10);
+}
+
 TEST_F(StatusBarTest, OnlyWebAndMailLinksOpenOthersRaiseTheEvent) {
   TShellSpawn saved = ShellSpawnHook();
   std::vector<std::string> opened;

@@ -99,10 +99,11 @@ TEST_F(AdvPageControlShowcase, ConsoleLookAndEveryStyleAreSavedAsPng) {
   tab.Canvas()->Brush()->SetColor(TColor(0xC0A080));
   tab.Canvas()->Pen()->SetColor(TColor(0x804020));
   tab.Canvas()->RoundRect(0, 0, 12, 24, 6, 6);
+  // The bottom-left pixel names the transparent colour: the corners' magenta.
+  tab.Canvas()->SetPixels(0, 19, clFuchsia);
   bitmaps->SetTabBackGround(&tab);
   tab.Canvas()->Brush()->SetColor(TColor(0xF0E0C0));
   tab.Canvas()->RoundRect(0, 0, 12, 24, 6, 6);
-  tab.Canvas()->Pixels(0, 19);
   tab.Canvas()->SetPixels(0, 19, clFuchsia);
   bitmaps->SetTabBackGroundActive(&tab);
   bitmaps->SetActivePage(bitmaps->Pages(2));
@@ -124,6 +125,11 @@ TEST_F(AdvPageControlShowcase, ConsoleLookAndEveryStyleAreSavedAsPng) {
   EXPECT_EQ(GetRValue(h), 255);
   EXPECT_GT(GetGValue(h), 0xC0);
   EXPECT_LT(GetBValue(h), 0x80);
+  // The bitmap tabs show none of their transparent magenta.
+  int magenta = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < bitmaps->Width(); ++x) magenta += Pixel(bitmaps, x, y) == Rgb(clFuchsia);
+  EXPECT_EQ(magenta, 0);
 }
 
 }  // namespace

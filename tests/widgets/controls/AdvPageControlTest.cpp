@@ -423,6 +423,48 @@ TEST_F(AdvPageControlTest, ImagesAndMarginsTakeRoomBeforeTheCaption) {
   EXPECT_EQ(pc->TabRectEx(0).Height(), plain + 4);
 }
 
+// Every tab holds its whole caption with room on both sides: the plain, the bold active one, with
+// a close button and with margins (the console's first tab among them).
+TEST_F(AdvPageControlTest, TabsHoldTheirWholeCaptions) {
+  struct Case {
+    const char* name;
+    std::function<void(TAdvPageControl*)> setUp;
+  } cases[] = {
+      {"plain", [](TAdvPageControl*) {}},
+      {"bold active font", [](TAdvPageControl* pc) { pc->GetActiveFont()->SetStyle(TFontStyles{fsBold}); }},
+      {"close button", [](TAdvPageControl* pc) { pc->Pages(1)->SetShowClose(true); }},
+      {"margins", [](TAdvPageControl* pc) {
+         pc->GetTabMargin()->SetLeftMargin(6);
+         pc->GetTabMargin()->SetRightMargin(5);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto* pc = Make({"Hover me", "Измерения по системе"_a, "Wj", "Графики"_a}, 600);
+    pc->SetDefaultTabColor(clLime);
+    pc->SetActiveColor(clSkyBlue);
+    pc->SetActivePage(pc->Pages(1));
+    c.setUp(pc);
+    Pump();
+    for (int i = 0; i < 4; ++i) {
+      const TRect r = pc->TabRectEx(i);
+      // The caption's ink: dark pixels inside the tab's outline.
+      int left = r.right, right = r.left - 1;
+      for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + 1; x < r.right - 1; ++x) {
+          const COLORREF p = Pixel(pc, x, y);
+          if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 250) left = std::min(left, x), right = std::max(right, x);
+        }
+      ASSERT_LE(left, right) << c.name << ", tab " << i << ": a caption is drawn";
+      if (!(i == 1 && std::string(c.name) == "close button")) {
+        EXPECT_GE(left - r.left, 3) << c.name << ", tab " << i;
+      }
+      EXPECT_GE(r.right - 1 - right, 3) << c.name << ", tab " << i << ": room after the caption";
+    }
+    forms.pop_back();
+    delete form;
+  }
+}
+
 TEST_F(AdvPageControlTest, AnOwnerDrawnTabKeepsItsOutlineAndLeavesTheRestToTheHandler) {
   auto* pc = Make({"Alpha", "Beta", "Gamma"});
   pc->SetDefaultTabColor(clLime);
@@ -458,7 +500,8 @@ class AdvPageControlLook : public AdvPageControlTest, public ::testing::WithPara
 
 TEST_P(AdvPageControlLook, TheActiveTabOpensIntoItsFramedPage) {
   Look look = GetParam();
-  auto* pc = Make({"First page", "Second page", "Third page"});
+  // Tall enough that side tabs, which hold their whole captions, leave strip below them.
+  auto* pc = Make({"First page", "Second page", "Third page"}, 400, 300);
   pc->SetTabPosition(look.pos);
   pc->SetTabStyle(look.style);
   pc->SetDefaultTabColor(clLime);

@@ -238,4 +238,28 @@ TEST_F(Gauge, TextIsCentredAndOnlyWhereThereIsOne) {
   EXPECT_NE(draw(150), draw(100));
 }
 
+TEST_F(Gauge, TextWiderThanTheGaugeStaysInside) {
+  // "100%" in a gauge 20 pixels wide (a status panel of the console), and upright in a narrow one.
+  auto font = std::make_unique<TFont>();
+  font->SetName("DejaVu Sans");
+  font->SetSize(8);
+  font->SetColor(clBlack);
+  s.Font = font.get();
+  s.ShowPercentage = true;
+  for (TGaugeOrientation o : {goHorizontal, goVertical}) {
+    SetUp();
+    s.Font = font.get();
+    s.ShowPercentage = true;
+    s.Orientation = o;
+    const TRect g = o == goHorizontal ? TRect(50, 10, 70, 24) : TRect(50, 10, 62, 30);
+    DrawGauge(bmp.Canvas(), g, 100, s);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (At(x, y) != ColorToRGB(clWhite)) (PtInRect(&g, POINT(x, y)) ? inside : outside)++;
+    EXPECT_GT(inside, 0) << o;
+    EXPECT_EQ(outside, 0) << o;
+  }
+}
+
 }  // namespace

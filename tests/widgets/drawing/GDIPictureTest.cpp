@@ -25,9 +25,7 @@ std::vector<unsigned char> Ico() {
   TBitmap bmp;
   TMemoryStream bytes;
   bmp.LoadFromStream(gdiptest::StreamOf(bytes, fixtures::Png()));
-  TIcon icon;
-  icon.AssignFromBitmap(&bmp);
-  return gdiptest::SavedBytes(icon);
+  return gdiptest::IcoOf(bmp);
 }
 
 std::vector<unsigned char> Bytes(TGDIPPicture& pic) { return gdiptest::SavedBytes(pic); }

@@ -95,6 +95,13 @@ inline std::vector<unsigned char> SavedBytes(TGraphic& g) {
   return std::vector<unsigned char>(p, p + out.Size());
 }
 
+// The bytes of an icon file made from a bitmap, its transparent colour becoming transparent.
+inline std::vector<unsigned char> IcoOf(TBitmap& bmp) {
+  TIcon icon;
+  icon.AssignFromBitmap(&bmp);
+  return SavedBytes(icon);
+}
+
 // A rounded rectangle of corner radius r: four quarter arcs joined by the path.
 inline void RoundRectPath(TGPGraphicsPath& p, float x, float y, float w, float h, float r) {
   p.AddArc(x, y, r * 2, r * 2, 180, 90);

@@ -1,5 +1,6 @@
 // A picture for people: a glow-style button face, a path-gradient pill, text in each trimming
-// mode and a picture of each format, drawn through the GDI+ layer into png/gdip-showcase.png.
+// mode and a picture of each format (an icon with transparent corners among them), drawn through
+// the GDI+ layer into png/gdip-showcase.png.
 #include <gtest/gtest.h>
 
 #include "GdipCanvas.h"
@@ -48,6 +49,26 @@ void GlowButton(TGPGraphics& g, float x, float y, float w, float h, const AnsiSt
   g.DrawString(caption, -1, &font, MakeRect(x, y, w, h), &fmt, &ink);
 }
 
+// A warning icon: a yellow triangle with a red mark, its magenta corners transparent.
+std::vector<unsigned char> WarningIco() {
+  TBitmap bmp;
+  bmp.SetSize(32, 32);
+  TCanvas* c = bmp.Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(TRect(0, 0, 32, 32));
+  c->Brush()->SetColor(clYellow);
+  c->Pen()->SetColor(TColor(0x004080));
+  const TPoint triangle[] = {{16, 2}, {30, 29}, {2, 29}};
+  c->Polygon(triangle, 3);
+  c->Brush()->SetColor(clRed);
+  c->Pen()->SetColor(clRed);
+  c->Rectangle(14, 10, 18, 21);
+  c->Rectangle(14, 23, 18, 27);
+  bmp.SetTransparentColor(clFuchsia);
+  bmp.SetTransparent(true);
+  return gdiptest::IcoOf(bmp);
+}
+
 }  // namespace
 
 TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
@@ -88,7 +109,7 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
   // One picture of each format, each drawn into a 32 x 32 cell (a BMP keeps its own size).
   struct Pic {
     std::vector<unsigned char> bytes;
-  } pics[] = {{fixtures::Bmp()}, {fixtures::Png()}, {fixtures::Jpeg()}, {fixtures::Gif()}};
+  } pics[] = {{fixtures::Bmp()}, {fixtures::Png()}, {fixtures::Jpeg()}, {fixtures::Gif()}, {WarningIco()}};
   TCanvas canvas;
   canvas.SetHandle(s.dc());
   int x = 10;
@@ -110,4 +131,6 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
   EXPECT_EQ(s.Px(259, 9), RGB(240, 240, 240));              // outside the pill's corner
   EXPECT_EQ(s.Px(10, 210), RGB(255, 0, 0));                 // the BMP's red pixel, unscaled
   EXPECT_LE(Diff(s.Px(61, 213), RGB(255, 0, 0)), 24);       // the PNG's, scaled
+  EXPECT_EQ(s.Px(203, 211), RGB(240, 240, 240));            // the icon's transparent corner
+  EXPECT_EQ(s.Px(210, 235), RGB(255, 255, 0));              // its triangle
 }

@@ -1,6 +1,6 @@
-// Pictures of the mini-HTML renderer with real fonts, for people to look at: the grid's dialect
-// with every tag family, a hovered anchor, pictures and inline controls; the office dialect as
-// the status bar's panels and the office buttons' captions show it.
+// A picture of the mini-HTML renderer with real fonts, for people to look at: the grid's dialect
+// with every tag family, a hovered anchor, pictures and inline controls. The office dialect is
+// pictured in the real status bar and office buttons (the controls' html_office.png).
 #include "DrawingGuiFixture.h"
 #include "PictureFixture.h"
 #include "platform/graphics/GifBuilder.h"
@@ -112,58 +112,6 @@ TEST_F(HtmlShowcase, GridDialect) {
   // The hovered anchor takes the hover colours: its background in the info colour.
   EXPECT_EQ(c->Pixels(links.left + 110, links.top + 1), TColor(GetSysColor(COLOR_INFOBK)));
   EXPECT_EQ(c->Pixels(links.left + 30, links.top + 1), clWhite);
-}
-
-TEST_F(HtmlShowcase, OfficeDialect) {
-  auto bmp = pictures::WhiteBitmap(640, 150);
-  TCanvas* c = bmp->Canvas();
-  c->Font()->SetName("Tahoma");
-  c->Font()->SetSize(8);
-  // A status bar of five panels as the console writes them.
-  const char* panels[] = {
-      "<BODY bgcolor=\"#F6F9FD\" bgcolorto=\"#C3DAF9\" dir=\"v\"><IMG src=\"ok\" wrap> Связь с БО установлена",
-      "<BODY bgcolor=\"#F6F9FD\" bgcolorto=\"#C3DAF9\" dir=\"v\">Порт: <B>COM1</B>",
-      "<BODY bgcolor=\"#F6F9FD\" bgcolorto=\"#C3DAF9\" dir=\"v\">&Адрес БО:",
-      "<BODY bgcolor=\"#FFE0A0\" bgcolorto=\"#F8B040\" dir=\"v\"><FONT color=\"clMaroon\">100</FONT>",
-      "<BODY bgcolor=\"#F6F9FD\" bgcolorto=\"#C3DAF9\"><A>Подробно</A> & справка",
-  };
-  const int widths[] = {200, 100, 90, 60, 150};
-  int x = 10;
-  for (int i = 0; i < 5; ++i) {
-    const TRect r(x, 10, x + widths[i], 32);
-    AnsiString anchor, strip, focus;
-    int xs, ys, links, mouse;
-    TRect hover;
-    AdvOfficeStatusBar::HTMLDrawEx(c, Utf8ToAnsi(panels[i]), r, nullptr, -1, -1, -1, 0, 1, false, false, false,
-                                   false, true, false, false, 1.0, clBlue, clNone, clNone, clGray, anchor, strip, focus,
-                                   xs, ys, links, mouse, hover, &cache, container.get(), 0);
-    c->Pen()->SetColor(TColor(0x00B99D7F));
-    c->Brush()->SetStyle(bsClear);
-    c->Rectangle(r.left, r.top, r.right, r.bottom);
-    x += widths[i] + 2;
-  }
-  // Office check box and radio button captions, with the prefix rule, an offset and line spacing.
-  const char* captions[] = {"Опрос &каналов", "&Активный режим БО",
-                            "<B>Режим:</B> автоматический<BR><OF x=\"12\">с записью в архив<BR>и журнал</OF>"};
-  x = 10;
-  for (const char* caption : captions) {
-    const TRect r(x + 18, 50, x + 200, 140);
-    c->Pen()->SetColor(clGray);
-    c->Brush()->SetColor(clWhite);
-    c->Rectangle(x + 2, 52, x + 15, 65);
-    AnsiString anchor, strip, focus;
-    int xs, ys, links, mouse;
-    TRect hover;
-    AdvOfficeButtons::HTMLDrawEx(c, Utf8ToAnsi(caption), r, nullptr, -1, -1, -1, 0, 1, false, false, false, false,
-                                 true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, strip, focus, xs, ys,
-                                 links, mouse, hover, &cache, container.get(), 2);
-    x += 210;
-  }
-  SaveBitmapToPng(bmp->Handle(), PngPath("html_office.png").c_str());
-  // The first panel's gradient runs from its light top colour to its darker bottom colour.
-  const int topRed = c->Pixels(150, 11) & 0xFF, bottomRed = c->Pixels(150, 30) & 0xFF;
-  EXPECT_GE(topRed, 0xF0);
-  EXPECT_LE(bottomRed, 0xC8);
 }
 
 }  // namespace
