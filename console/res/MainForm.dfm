@@ -25,31 +25,26 @@
     Panels = <
       item
         Alignment = taCenter
-        Style = psText
         Text = ''
         Width = 300
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = 'Терминал'
         Width = 65
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = ''
         Width = 50
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = 'Адрес БО'
         Width = 60
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = ''
         Width = 50
       end
@@ -64,33 +59,27 @@
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = ''
         Width = 20
       end
       item
         Alignment = taCenter
-        Style = psText
         Text = 'TX'
         Width = 20
       end
       item
-        Style = psText
         Text = ''
         Width = 20
       end
       item
-        Style = psText
         Text = 'Ошибка CRC'
         Width = 75
       end
       item
-        Style = psText
         Text = ''
         Width = 21
       end
       item
-        Style = psText
         Text = ''
         Width = 50
       end>
