@@ -1,4 +1,4 @@
-// The printer: 600-dpi pages collected in a PDF document and queued as one job at the end.
+// The printer: pages drawn in vectors into a PDF document, queued as one job at the end.
 #include "platform/forms/Printers.h"
 
 #include <cairo-pdf.h>
@@ -126,24 +126,18 @@ TPrinter::PageSize TPrinter::Media() {
 
 void TPrinter::MakePage() {
   if (FDC) return;
-  PageSize s = Media();
-  int w = HundredthsToPixels(s.width), h = HundredthsToPixels(s.height);
-  if (FOrientation == poLandscape) std::swap(w, h);
-  FPage = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  if (cairo_surface_status(FPage) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(FPage);
-    FPage = nullptr;
+  // Until a document begins the canvas draws nowhere; it measures text all the same.
+  FIdle = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  FDC = CreateVectorDC(FIdle, PageWidth(), PageHeight());
+  if (!FDC) {
+    cairo_surface_destroy(FIdle);
+    FIdle = nullptr;
     throw EPrinter("Out of memory for the printer page");
   }
-  FDC = CreateSurfaceDC(FPage, POINT(0, 0), nullptr);
   SetDCResolution(FDC, kDpi, kDpi);
   FCanvas->SetHandle(FDC);
   // Point sizes on the page map at the printer's resolution (fonts assigned to it keep their points).
   FCanvas->Font()->SetPixelsPerInch(kDpi);
-  cairo_t* cr = cairo_create(FPage);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
 }
 
 void TPrinter::FreePage() {
@@ -151,8 +145,8 @@ void TPrinter::FreePage() {
   FCanvas->SetHandle(nullptr);
   DestroySurfaceDC(FDC);
   FDC = nullptr;
-  cairo_surface_destroy(FPage);
-  FPage = nullptr;
+  cairo_surface_destroy(FIdle);
+  FIdle = nullptr;
 }
 
 HDC TPrinter::Handle() {
@@ -160,8 +154,15 @@ HDC TPrinter::Handle() {
   return FDC;
 }
 
-int TPrinter::PageWidth() { return cairo_image_surface_get_width((MakePage(), FPage)); }
-int TPrinter::PageHeight() { return cairo_image_surface_get_height((MakePage(), FPage)); }
+TPrinter::PageSize TPrinter::PagePixels() {
+  const PageSize s = Media();
+  PageSize px{HundredthsToPixels(s.width), HundredthsToPixels(s.height)};
+  if (FOrientation == poLandscape) std::swap(px.width, px.height);
+  return px;
+}
+
+int TPrinter::PageWidth() { return PagePixels().width; }
+int TPrinter::PageHeight() { return PagePixels().height; }
 
 int TPrinter::DeviceCapabilities(int Capability) {
   // Our pages turn text as the screen does: landscape is portrait turned by 270 degrees.
@@ -181,54 +182,46 @@ void TPrinter::BeginDoc() {
     close(fd);
     file = name;
   }
-  double wPt = PageWidth() * 72.0 / kDpi, hPt = PageHeight() * 72.0 / kDpi;
-  FDocument = cairo_pdf_surface_create(file.c_str(), wPt, hPt);
+  // The page is drawn straight into the PDF: vectors, text as text, fonts embedded. Its user space
+  // stays the canvas's 600 pixels per inch; the device scale turns them into points.
+  const PageSize px = PagePixels();
+  FDocument = cairo_pdf_surface_create(file.c_str(), px.width * 72.0 / kDpi, px.height * 72.0 / kDpi);
   if (cairo_surface_status(FDocument) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(FDocument);
     FDocument = nullptr;
     if (FOutputFile.empty()) std::remove(file.c_str());
     throw EPrinter("The print job cannot be written");
   }
+  cairo_surface_set_device_scale(FDocument, 72.0 / kDpi, 72.0 / kDpi);
+  cairo_pdf_surface_set_metadata(FDocument, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str());
+  RetargetVectorDC(FDC, FDocument);
   FDocumentFile = file;
   FPrinting = true;
   FAborted = false;
   FPageNumber = 1;
 }
 
-void TPrinter::EmitPage() {
-  cairo_surface_flush(FPage);
-  cairo_t* cr = cairo_create(FDocument);
-  cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
-  cairo_set_source_surface(cr, FPage, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_show_page(FDocument);
-  cr = cairo_create(FPage);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_mark_dirty(FPage);
-}
-
 void TPrinter::NewPage() {
   if (!FPrinting) throw EPrinter("Printer is not currently printing");
-  EmitPage();
+  cairo_surface_show_page(FDocument);
   ++FPageNumber;
 }
 
-void TPrinter::CloseDocument() {
+bool TPrinter::CloseDocument() {
+  // The canvas lets go of the document before it is finished.
+  RetargetVectorDC(FDC, FIdle);
   cairo_surface_finish(FDocument);
+  const bool written = cairo_surface_status(FDocument) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(FDocument);
   FDocument = nullptr;
   FPrinting = false;
+  return written;
 }
 
 void TPrinter::EndDoc() {
   if (!FPrinting) throw EPrinter("Printer is not currently printing");
-  EmitPage();
-  bool written = cairo_surface_status(FDocument) == CAIRO_STATUS_SUCCESS;
-  CloseDocument();
+  cairo_surface_show_page(FDocument);
+  const bool written = CloseDocument();
   std::string file = std::move(FDocumentFile);
   if (!FOutputFile.empty()) {
     if (!written) throw EPrinter("The print job cannot be written");

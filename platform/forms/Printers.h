@@ -1,7 +1,9 @@
 #pragma once
-// TPrinter: the class library's printer. Pages are drawn on a canvas at a fixed 600 pixels per inch
-// and collected in a PDF document; EndDoc hands that document to the print spooler as one job, or
-// leaves it in a chosen file. Nothing reaches the spooler before EndDoc, so Abort discards the lot.
+// TPrinter: the class library's printer. Its canvas counts 600 pixels per inch and draws straight
+// into a PDF document, in vectors: text stays text (selectable, its fonts embedded), lines and fills
+// stay shapes, pictures go in as images. EndDoc hands the document to the print spooler as one job,
+// or leaves it in a chosen file. Nothing reaches the spooler before EndDoc, so Abort discards the lot.
+// Outside a document the canvas measures text but draws nowhere.
 #include <cairo.h>
 
 #include <memory>
@@ -78,10 +80,10 @@ class TPrinter {
     int width, height;  // hundredths of a millimetre, portrait
   };
   PageSize Media();
+  PageSize PagePixels();  // the page in device pixels, with the orientation
   void MakePage();
   void FreePage();
-  void EmitPage();
-  void CloseDocument();
+  bool CloseDocument();  // false when the document could not be written
 
   std::unique_ptr<TPrintSpooler> FSpooler;
   std::vector<std::string> FPrinters;
@@ -91,7 +93,7 @@ class TPrinter {
   AnsiString FTitle;
   std::string FOutputFile;
   std::unique_ptr<TCanvas> FCanvas;
-  cairo_surface_t* FPage = nullptr;      // the page being drawn
+  cairo_surface_t* FIdle = nullptr;      // what the canvas draws on outside a document
   cairo_surface_t* FDocument = nullptr;  // the PDF
   std::string FDocumentFile;
   HDC FDC = nullptr;

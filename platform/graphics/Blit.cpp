@@ -100,7 +100,7 @@ cairo_surface_t* BrushTile(DC* dc, Brush* b) {
 
 BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int ws, int hs, DWORD rop) {
   bool needSrc = UsesSource(rop);
-  if (needSrc && !src) return FALSE;
+  if (needSrc && (!src || !src->Raster())) return FALSE;  // a vector page has no pixels to copy
   if (w == 0 || h == 0) return TRUE;
   if (std::abs(w) > 1 << 15 || std::abs(h) > 1 << 15 || std::abs(ws) > 1 << 15 || std::abs(hs) > 1 << 15) return FALSE;
   if (1LL * std::abs(w) * std::abs(h) > kMaxBltPixels) return FALSE;
@@ -126,7 +126,9 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    // On a vector page a copy lays the picture over the page (the same for an opaque source); a
+    // replacing operator would make the page fall back to an image.
+    cairo_set_operator(cr, dst->Raster() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(cr, s, sx, sy);
     cairo_rectangle(cr, x + dst->OffX(), y + dst->OffY(), w, h);
     cairo_fill(cr);
@@ -244,7 +246,7 @@ BOOL MaskBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, HBITM
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT key) {
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
-  if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  if (!d || !s || !s->Raster() || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
   MapBox(s, xs, ys, ws, hs);
   MapBox(d, x, y, w, h);
   if (w > 1 << 15 || h > 1 << 15 || 1LL * w * h > kMaxBltPixels) return FALSE;
@@ -272,7 +274,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
 BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION bf) {
   DC* d = ToDC(dst);
   DC* s = ToDC(src);
-  if (!d || !s || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  if (!d || !s || !s->Raster() || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
   MapBox(s, xs, ys, ws, hs);
   MapBox(d, x, y, w, h);
   if (s->bitmap) s->bitmap->PullBits();

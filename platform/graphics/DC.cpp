@@ -32,7 +32,7 @@ void DC::UpdateMatrix() {
 }
 
 void DC::UpdateClip() {
-  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int w = Width(), h = Height();
   std::vector<RECT> c = RectRegion(RECT(0, 0, w, h));
   if (hasBaseClip) c = IntersectWithRect(baseClip, RECT(0, 0, w, h));
   if (st.hasUserClip) {
@@ -163,9 +163,13 @@ std::vector<Bitmap*>& BottomUpDibs() {
   return v;
 }
 
-DC* NewDC(cairo_surface_t* surface, bool own) {
+// A DC on `surface`; a vector width and height make it a vector DC of that size.
+DC* NewDC(cairo_surface_t* surface, bool own, int vectorWidth = 0, int vectorHeight = 0) {
   auto* dc = new DC;
   dc->ownSurface = own;
+  dc->vector = vectorWidth > 0;
+  dc->vectorWidth = vectorWidth;
+  dc->vectorHeight = vectorHeight;
   SelectInto(dc->st, static_cast<Object*>(GetStockObject(BLACK_PEN)), reinterpret_cast<Object**>(&dc->st.pen));
   SelectInto(dc->st, static_cast<Object*>(GetStockObject(WHITE_BRUSH)), reinterpret_cast<Object**>(&dc->st.brush));
   SelectInto(dc->st, static_cast<Object*>(GetStockObject(SYSTEM_FONT)), reinterpret_cast<Object**>(&dc->st.font));
@@ -214,6 +218,18 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip) {
 }
 
 void DestroySurfaceDC(HDC h) { DeleteDC(h); }
+
+HDC CreateVectorDC(cairo_surface_t* surface, int width, int height) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0) return nullptr;
+  return reinterpret_cast<HDC>(NewDC(surface, false, width, height));
+}
+
+bool RetargetVectorDC(HDC h, cairo_surface_t* surface) {
+  DC* dc = ToDC(h);
+  if (!dc || !dc->vector || !surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+  dc->Retarget(surface);
+  return true;
+}
 
 HDC CreateCompatibleDC(HDC) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
@@ -609,7 +625,7 @@ bool SetDCResolution(HDC h, int dpiX, int dpiY) {
 int GetDeviceCaps(HDC h, int index) {
   DC* dc = ToDC(h);
   if (!dc) return 0;
-  int w = cairo_image_surface_get_width(dc->surface), hh = cairo_image_surface_get_height(dc->surface);
+  int w = dc->Width(), hh = dc->Height();
   switch (index) {
     case LOGPIXELSX: return dc->dpiX;
     case LOGPIXELSY: return dc->dpiY;
@@ -794,7 +810,7 @@ int ClipComplexity(DC* dc) {
 // The DC's current clip in device coordinates (the whole surface when there is none).
 std::vector<RECT> DeviceClip(DC* dc) {
   if (dc->st.hasUserClip) return dc->st.userClip;
-  int w = cairo_image_surface_get_width(dc->surface), hh = cairo_image_surface_get_height(dc->surface);
+  int w = dc->Width(), hh = dc->Height();
   return RectRegion(RECT(-dc->origin.x, -dc->origin.y, w - dc->origin.x, hh - dc->origin.y));
 }
 RECT LogicalToDevice(DC* dc, RECT r) {

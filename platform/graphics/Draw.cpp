@@ -709,7 +709,7 @@ COLORREF GetPixel(HDC h, int x, int y) {
   bool visible = false;
   for (const RECT& r : dc->Clip())
     if (r.Contains(POINT(sx, sy))) { visible = true; break; }
-  if (!visible) return CLR_INVALID;
+  if (!visible || !dc->Raster()) return CLR_INVALID;
   cairo_surface_flush(dc->surface);
   auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
   int stride = cairo_image_surface_get_stride(dc->surface) / 4;
@@ -733,7 +733,7 @@ BOOL SetPixelV(HDC h, int x, int y, COLORREF color) { return SetPixel(h, x, y, c
 
 BOOL ExtFloodFill(HDC h, int x, int y, COLORREF color, UINT type) {
   DC* dc = ToDC(h);
-  if (!dc || !dc->st.brush || dc->st.brush->style == BS_NULL) return FALSE;
+  if (!dc || !dc->Raster() || !dc->st.brush || dc->st.brush->style == BS_NULL) return FALSE;
   MapPoint(dc, x, y);
   int sx = x + dc->OffX(), sy = y + dc->OffY();
   const auto& clip = dc->Clip();

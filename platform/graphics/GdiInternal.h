@@ -130,6 +130,10 @@ struct DC : Object {
   ~DC() override;
   cairo_surface_t* surface = nullptr;  // drawing target (not owned unless ownSurface)
   bool ownSurface = false;
+  // A vector DC draws on a surface without pixels (a PDF page) of vectorWidth x vectorHeight device
+  // pixels; its pixel operations go through a scratch image (ForEachPixel).
+  bool vector = false;
+  int vectorWidth = 0, vectorHeight = 0;
   cairo_t* cr = nullptr;
   bool memory = false;
   Bitmap* bitmap = nullptr;  // memory DC: selected bitmap (null: the default 1x1)
@@ -163,6 +167,9 @@ struct DC : Object {
   void UpdateClip();     // recompute clip and apply it to cr
   void UpdateMatrix();   // translation of cr
   void Retarget(cairo_surface_t* s);
+  bool Raster() const { return !vector; }
+  int Width() const { return vector ? vectorWidth : cairo_image_surface_get_width(surface); }
+  int Height() const { return vector ? vectorHeight : cairo_image_surface_get_height(surface); }
   const std::vector<RECT>& Clip() {
     if (clipDirty) UpdateClip();
     return clip;

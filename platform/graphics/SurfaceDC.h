@@ -10,6 +10,14 @@
 // SelectClipRgn on this DC further restricts drawing, never widens it past `clip`.
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip);
 void DestroySurfaceDC(HDC dc);
+// A DC drawing in vectors on any Cairo surface (a PDF page) of width x height device pixels, for the
+// printer. Drawing stays vectors and text stays text; operations on pixels (raster operations other
+// than copies, inversions, rectangle gradients) draw through a scratch image of the area, which starts
+// white, as a page does; GetPixel answers CLR_INVALID, flood fills and blits from it fail.
+// Destroyed with DestroySurfaceDC.
+HDC CreateVectorDC(cairo_surface_t* surface, int width, int height);
+// Points a vector DC at another surface, keeping its selected objects, modes and clip.
+bool RetargetVectorDC(HDC dc, cairo_surface_t* surface);
 // The pixels per inch a DC reports and maps with (96 until set; a printer page uses its own).
 bool SetDCResolution(HDC dc, int dpiX, int dpiY);
 

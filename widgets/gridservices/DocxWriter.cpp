@@ -1,6 +1,9 @@
 // The .docx writer: a new document of the caption and one table, or the table put into an existing
 // document after the paragraph of a bookmark (else at the end of its body), where only the main
 // document part is rewritten.
+#include <algorithm>
+#include <string>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -39,8 +42,13 @@ std::string Paragraph(const AnsiString& Text, TDocAlign Align) {
 std::string TableXml(const TDocTable& Table) {
   std::string x;
   if (!Table.Caption.empty()) x += Paragraph(Table.Caption, TDocAlign::Left);
+  auto width = [](const std::vector<TDocCell>& Row) {
+    std::size_t n = 0;
+    for (const TDocCell& c : Row) n += static_cast<std::size_t>(std::max(1, c.Span));
+    return n;
+  };
   std::size_t cols = 0;
-  for (const auto& r : Table.Rows) cols = std::max(cols, r.size());
+  for (const auto& r : Table.Rows) cols = std::max(cols, width(r));
   x += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>";
   for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
     x += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
@@ -49,9 +57,16 @@ std::string TableXml(const TDocTable& Table) {
   x += "</w:tblGrid>";
   for (const auto& r : Table.Rows) {
     x += "<w:tr>";
-    for (std::size_t c = 0; c < cols; ++c) {
+    std::size_t covered = 0;
+    for (std::size_t c = 0; covered < cols; ++c) {
       const TDocCell cell = c < r.size() ? r[c] : TDocCell{};
-      x += "<w:tc><w:tcPr><w:tcW w:w=\"0\" w:type=\"auto\"/></w:tcPr>" + Paragraph(cell.Text, cell.Align) + "</w:tc>";
+      const int span = std::max(1, cell.Span);
+      covered += static_cast<std::size_t>(span);
+      x += "<w:tc><w:tcPr><w:tcW w:w=\"0\" w:type=\"auto\"/>";
+      if (span > 1) x += "<w:gridSpan w:val=\"" + std::to_string(span) + "\"/>";
+      if (cell.VMerge == TDocMerge::Restart) x += "<w:vMerge w:val=\"restart\"/>";
+      if (cell.VMerge == TDocMerge::Continue) x += "<w:vMerge/>";
+      x += "</w:tcPr>" + Paragraph(cell.Text, cell.Align) + "</w:tc>";
     }
     x += "</w:tr>";
   }

@@ -1,6 +1,7 @@
 #include "widgets/gridservices/GridCSV.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/OemCodePage.h"
@@ -140,7 +141,7 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
   const char d = FFieldDelimiter ? FFieldDelimiter : ',';
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
-  int last = -1;
+  gridfile::TFileProgress progress(this);
   AnsiString line;
   for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     ExportNotification(esExportNewRow, r);
@@ -152,11 +153,7 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     }
     line += "\r\n";
     out.Write(line);
-    if (OnFileProgress) {
-      const int p = gridfile::ProgressPercent(r, RowCount() - 1);
-      if (p != last) OnFileProgress(this, static_cast<short>(p));
-      last = p;
-    }
+    progress.Report(r, RowCount() - 1);
   }
   ExportNotification(esExportDone, -1);
   out.Commit();
@@ -170,10 +167,22 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   } catch (const EFOpenError&) {
     throw EAdvGridError("Cannot open file " + FileName);
   }
+  // A file of no bytes holds no table: the grid stays as it is (as for the native file).
+  if (bytes.empty()) return;
   TGridFileLoad busy(this, FileName);
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
   int row = Insert ? RowCount() : fr;
+  // Rows inserted under a shown floating footer go before it: its texts wait aside, its row takes
+  // the first line, and they come back in the new last row.
+  std::vector<AnsiString> footer;
+  if (Insert && FooterRowFixed()) {
+    row = RowCount() - 1;
+    for (int c = 0; c < ColCount(); ++c) {
+      footer.push_back(GetCellEx(c, row));
+      SetCellEx(c, row, AnsiString());
+    }
+  }
 
   char d = FFieldDelimiter;
   if (!d) {
@@ -198,7 +207,7 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   std::string_view physical;
   if (!FLoadCSVFirstLine) lines.Next(physical);
   long long read = 0;
-  int last = -1;
+  gridfile::TFileProgress progress(this);
   AnsiString converted;
   while ((MaxRows <= 0 || read < MaxRows) && row < gridfile::MaxFileRows && lines.Next(physical)) {
     std::string_view line = physical;
@@ -249,13 +258,10 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
     }
     ++row;
     ++read;
-    if (OnFileProgress && lineCount > 0) {
-      const int p = gridfile::ProgressPercent(read, lineCount);
-      if (p != last) OnFileProgress(this, static_cast<short>(p));
-      last = p;
-    }
+    if (lineCount > 0) progress.Report(read, lineCount);
   }
   SetRowCountEx(row + FFixedFooters);
+  for (std::size_t c = 0; c < footer.size(); ++c) SetCellEx(static_cast<int>(c), RowCount() - 1, footer[c]);
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   CellsLoaded();
 }

@@ -19,7 +19,10 @@
 //   to the delimiter is dropped; a line ending with the delimiter stores nothing for its last field.
 // - Reading starts at the first normal row (SaveFixedCells off) or row 0, or below the last row
 //   when inserting; columns grow to take the fields, rows in steps of 1000 and are trimmed at the
-//   end. Reading stops at 10,000,000 rows; fields past column 65,535 are dropped.
+//   end. Reading stops at 10,000,000 rows; fields past column 65,535 are dropped. A file of no bytes
+//   changes nothing.
+// - Inserting under a shown floating footer (fsFixedLastRow) starts in the footer's row; the
+//   footer's texts move to the new last row.
 // - "Cannot Create file " + name and "Cannot open file " + name (EAdvGridError). A new file is
 //   written beside the target and renamed over it, so a failure leaves the old file whole.
 #include <string_view>

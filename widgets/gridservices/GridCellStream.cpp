@@ -9,6 +9,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 TGridCellPropIO::TGridCellPropIO(TComponent* AOwner)
     : TComponent(AOwner), FCellProperties(std::make_unique<TCellProperties>(nullptr, 0, 0)) {}
@@ -254,41 +255,85 @@ std::unique_ptr<TGridPropIO> gridstream::ReadGridHeader(TStream* Stream) { retur
 
 namespace {
 
+// One stored cell as read.
+struct TReadCell {
+  int X = 0, Y = 0;  // where it goes
+  AnsiString Text;
+  std::unique_ptr<TGridCellPropIO> Props;
+  TReadGraphic Graphic;
+};
+
+// The whole stream, read and checked before the grid changes. A file's failure names the file.
+struct TReadCells {
+  std::unique_ptr<TGridPropIO> Header;
+  std::vector<int> Widths, Heights;
+  std::vector<TReadCell> Cells;
+};
+
+TReadCells ReadCells(TStream* Stream, TPoint P, const AnsiString& FileName) {
+  auto corrupt = [&](const AnsiString& Why) {
+    AnsiString m = "File contains no data or corrupt file " + FileName;
+    if (!Why.empty()) m += (FileName.empty() ? "" : ": ") + Why;
+    throw EAdvGridError(m);
+  };
+  TReadCells out;
+  const Int64 start = Stream->Position();
+  try {
+    out.Header = ReadRecord<TGridPropIO>(Stream);
+    const TGridPropIO& h = *out.Header;
+    if (h.GetColCount() > gridfile::MaxFileCols || h.GetRowCount() > gridfile::MaxFileRows ||
+        static_cast<long long>(h.GetColCount()) * h.GetRowCount() > office::Limits().MaxCells)
+      corrupt(AnsiString());
+    if (h.GetFullGrid() &&
+        (!ParseSizes(h.GetColWidths(), h.GetColCount(), out.Widths) || !ParseSizes(h.GetRowHeights(), h.GetRowCount(), out.Heights)))
+      corrupt(AnsiString());
+    // Cells of a part go to P, counted from the first one stored; a full grid's to their own places.
+    int dx = 0, dy = 0;
+    bool first = true;
+    while (Stream->Size() - Stream->Position() >= 2) {
+      TReadCell& cell = out.Cells.emplace_back();
+      const std::unique_ptr<TGridCellIO> record = ReadRecord<TGridCellIO>(Stream);
+      if (first && !h.GetFullGrid()) {
+        dx = record->GetCol();
+        dy = record->GetRow();
+      }
+      first = false;
+      cell.X = record->GetCol() + P.X - dx;
+      cell.Y = record->GetRow() + P.Y - dy;
+      cell.Text = record->GetCell();
+      if (!record->GetHasProp()) continue;
+      cell.Props = ReadRecord<TGridCellPropIO>(Stream);
+      if (cell.Props->GetHasGraphic()) cell.Graphic = ReadGraphic(Stream, record->GetCol(), record->GetRow(), cell.X, cell.Y);
+    }
+  } catch (const EAdvGridError& e) {
+    Stream->SetPosition(start);
+    if (FileName.empty() || e.Message().rfind("File contains no data or corrupt file ", 0) == 0) throw;
+    corrupt(e.Message());
+  } catch (const Exception& e) {
+    Stream->SetPosition(start);
+    if (FileName.empty()) throw;
+    corrupt(e.Message());
+  }
+  return out;
+}
+
 void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& FileName) {
   TGridFileLoad busy(G, FileName);
-  const std::unique_ptr<TGridPropIO> header = ReadRecord<TGridPropIO>(Stream);
-  const bool full = header->GetFullGrid();
-  auto corrupt = [&] { throw EAdvGridError("File contains no data or corrupt file " + FileName); };
-  if (header->GetColCount() > gridfile::MaxFileCols || header->GetRowCount() > gridfile::MaxFileRows) corrupt();
-  if (full) {
-    std::vector<int> widths, heights;
-    if (!ParseSizes(header->GetColWidths(), header->GetColCount(), widths) ||
-        !ParseSizes(header->GetRowHeights(), header->GetRowCount(), heights))
-      corrupt();
+  TReadCells read = ReadCells(Stream, P, FileName);
+  if (read.Header->GetFullGrid()) {
     G->Clear();
-    G->SetRowCountEx(header->GetRowCount());
-    G->SetColCountEx(header->GetColCount());
-    for (int i = 0; i < G->ColCount() && i < static_cast<int>(widths.size()); ++i) G->SetColWidths(i, widths[i]);
-    for (int j = 0; j < G->RowCount() && j < static_cast<int>(heights.size()); ++j) G->SetRowHeights(j, heights[j]);
+    G->SetRowCountEx(read.Header->GetRowCount());
+    G->SetColCountEx(read.Header->GetColCount());
+    for (int i = 0; i < G->ColCount() && i < static_cast<int>(read.Widths.size()); ++i) G->SetColWidths(i, read.Widths[i]);
+    for (int j = 0; j < G->RowCount() && j < static_cast<int>(read.Heights.size()); ++j) G->SetRowHeights(j, read.Heights[j]);
   }
-  int dx = 0, dy = 0;
-  bool first = true;
-  while (Stream->Size() - Stream->Position() >= 2) {
-    const std::unique_ptr<TGridCellIO> cell = ReadRecord<TGridCellIO>(Stream);
-    if (first && !full) {
-      dx = cell->GetCol();
-      dy = cell->GetRow();
-    }
-    first = false;
-    const int x = cell->GetCol() + P.X - dx, y = cell->GetRow() + P.Y - dy;
-    const bool inside = x >= 0 && y >= 0 && x < G->ColCount() && y < G->RowCount();
-    if (inside) G->SetCellEx(x, y, cell->GetCell());
-    if (!cell->GetHasProp()) continue;
-    const std::unique_ptr<TGridCellPropIO> props = ReadRecord<TGridCellPropIO>(Stream);
-    if (inside) gridstream::CopyCellProperties(props->GetCellProperties(), G->GetCellProperties(x, y), true);
-    if (!props->GetHasGraphic()) continue;
-    TReadGraphic graphic = ReadGraphic(Stream, cell->GetCol(), cell->GetRow(), x, y);
-    if (inside) ApplyGraphic(G, x, y, std::move(graphic));
+  for (TReadCell& cell : read.Cells) {
+    const int x = cell.X, y = cell.Y;
+    if (x < 0 || y < 0 || x >= G->ColCount() || y >= G->RowCount()) continue;
+    G->SetCellEx(x, y, cell.Text);
+    if (!cell.Props) continue;
+    gridstream::CopyCellProperties(cell.Props->GetCellProperties(), G->GetCellProperties(x, y), true);
+    if (cell.Graphic.Record) ApplyGraphic(G, x, y, std::move(cell.Graphic));
   }
 }
 
@@ -310,7 +355,7 @@ void TAdvStringGrid::SaveRectToBinStream(TRect R, TStream* Stream) {
   ExportNotification(esExportStart, -1);
   TGridCellIO cell(nullptr);
   TGridCellPropIO props(nullptr);
-  int last = -1;
+  gridfile::TFileProgress progress(this);
   for (int r = R.Top; r <= R.Bottom; ++r) {
     ExportNotification(esExportNewRow, r);
     for (int c = R.Left; c <= R.Right; ++c) {
@@ -330,11 +375,7 @@ void TAdvStringGrid::SaveRectToBinStream(TRect R, TStream* Stream) {
       WriteComponent(Stream, &props);
       if (props.GetHasGraphic()) WriteGraphic(Stream, graphic);
     }
-    if (OnFileProgress) {
-      const int p = gridfile::ProgressPercent(r, R.Bottom - R.Top);
-      if (p != last) OnFileProgress(this, static_cast<short>(p));
-      last = p;
-    }
+    progress.Report(r, R.Bottom - R.Top);
   }
   ExportNotification(esExportDone, -1);
 }

@@ -322,6 +322,9 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
   if (!GetOptions().Contains(goEditing) && !always && !FMouseActions->GetRangeSelectAndEdit()) return 0;
   const std::string_view text(Text);
   int i = ARow, count = 0, lastCol = ACol, lastRow = ARow;
+  // A shown floating footer keeps the last row: the pasted rows end before it, and new ones go in
+  // before it.
+  auto dataRows = [&] { return RowCount() - (FooterRowFixed() ? 1 : 0); };
   if (FUndoRedo) FUndoRedo->StartSequence();
   ForEachLine(text, [&](std::string_view line, bool final, bool more) {
     ImportNotification(FFullPaste ? isImportNewRow : isImportSelRow, i);
@@ -335,7 +338,7 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
         AnsiString value = DecodeMultiLineField(raw);
         if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow())
           SetColCountEx(j + 1);
-        if (j < ColCount() && i < RowCount() && (always || IsEditable(RemapCol(j), i))) {
+        if (j < ColCount() && i < dataRows() && (always || IsEditable(RemapCol(j), i))) {
           bool allow = true;
           if (IsEncodedWideStr(value)) {
             WideString w = DecodeWideStr(value);
@@ -356,8 +359,12 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
     }
     if (!final) {
       ++i;
-      if (more && i == RowCount() && i < gridfile::MaxFileRows && FNavigation->GetAllowClipboardRowGrow())
-        SetRowCountEx(i + 1);
+      if (more && i == dataRows() && RowCount() < gridfile::MaxFileRows && FNavigation->GetAllowClipboardRowGrow()) {
+        if (FooterRowFixed())
+          InsertRows(i, 1);
+        else
+          SetRowCountEx(i + 1);
+      }
     }
   });
   if (FUndoRedo) FUndoRedo->StopSequence();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/forms/Screen.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/HourGlass.h"
 
 namespace {
 
@@ -26,6 +26,18 @@ std::vector<std::string_view> TextLines(std::string_view t) {
 }
 
 AnsiString Blanks(std::size_t n) { return AnsiString(n, ' '); }
+
+// A fixed-width row is one line: each line break of a cell (CR LF, a lone CR or LF) becomes a blank.
+AnsiString BreaksAsBlanks(const AnsiString& t) {
+  if (t.find_first_of("\r\n") == AnsiString::npos) return t;
+  AnsiString out;
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    out += t[i] == '\r' || t[i] == '\n' ? ' ' : t[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -70,7 +82,7 @@ void TAdvStringGrid::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {
     ExportNotification(esExportNewRow, r);
     line.clear();
     for (int i = startCol; i <= endCol; ++i) {
-      const AnsiString t = SaveCell(column(i), r);
+      const AnsiString t = BreaksAsBlanks(SaveCell(column(i), r));
       const std::size_t w = static_cast<std::size_t>(std::max(0, Widths->GetInteger(i - startCol)));
       if (t.size() >= w) {
         line.append(t, 0, w);
@@ -94,6 +106,8 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   } catch (const EFOpenError&) {
     throw EAdvGridError("File " + FileName + " not found");
   }
+  // A file of no bytes holds no table: the grid stays as it is (as for the native file).
+  if (bytes.empty()) return;
   TGridFileLoad busy(this, FileName);
   const int n = Positions->Count();
   const int fields = std::max(0, n - 1);
@@ -130,12 +144,7 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
 }
 
 void TAdvStringGrid::SaveToASCIIInt(const AnsiString& FileName, bool Append) {
-  const TCursor oldCursor = Screen->GetCursor();
-  Screen->SetCursor(crHourGlass);
-  struct RestoreCursor {
-    TCursor c;
-    ~RestoreCursor() { Screen->SetCursor(c); }
-  } restore{oldCursor};
+  THourGlass wait;
   gridfile::TFileOut out(FileName, Append, "Cannot create file " + FileName);
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();

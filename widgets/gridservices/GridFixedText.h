@@ -3,13 +3,15 @@
 // AppendToASCII and MaxCharsInCol (TAdvStringGrid's).
 //
 // Rules a user can check:
-// - SaveToFixed writes each saved cell cut or padded with blanks to its width; the caller's Widths
+// - SaveToFixed writes one line per row: each line break of a cell (CR LF, lone CR, lone LF) as one
+//   blank, then the cell cut or padded with blanks to its width; the caller's Widths
 //   list is completed with MaxCharsInCol + 1 for every saved column it lacks. "Cannot Create file "
 //   + name when the file cannot be made (a new file replaces the old one only when whole).
 // - LoadFromFixed takes 1-based start positions plus the position after the last field, sorts the
 //   caller's list in place, sets ColCount to FixedCols + fields and grows the rows as lines come;
 //   MaxRows -1 reads every line, any other value max(MaxRows, 1) lines; DoTrim drops the blanks
-//   around each field. "File " + name + " not found" when the file cannot be read.
+//   around each field. "File " + name + " not found" when the file cannot be read. A file of no
+//   bytes changes nothing.
 // - The aligned layout gives column c MaxCharsInCol(c) + 1 characters at full width, every column
 //   written; cells are aligned as in the grid (centring adds a blank on both sides until the width
 //   is reached); with Multilinecells the further lines of a cell go on continuation lines under

@@ -1,31 +1,13 @@
 #include "widgets/gridservices/GridOffice.h"
 
-#include "platform/forms/Screen.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/HourGlass.h"
 
 namespace {
-
-class THourGlass {
- public:
-  THourGlass() {
-    if (Screen) {
-      FSaved = Screen->Cursor();
-      Screen->SetCursor(crHourGlass);
-    }
-  }
-  ~THourGlass() {
-    if (Screen) Screen->SetCursor(FSaved);
-  }
-  THourGlass(const THourGlass&) = delete;
-  THourGlass& operator=(const THourGlass&) = delete;
-
- private:
-  TCursor FSaved = crDefault;
-};
 
 void RefuseLegacy(const AnsiString& FileName, std::string_view Extension) {
   if (SameText(ExtractFileExt(FileName), Extension))
@@ -143,15 +125,26 @@ void TAdvStringGrid::SaveToDOCWith(office::IDocumentWriter& Writer, const AnsiSt
     auto& row = table.Rows.emplace_back();
     for (int c = 0; c < ColCount(); ++c) {
       const int rc = RemapCol(c);
+      // Merged cells as spans: the base cell covers its columns (and starts a vertical run); below it
+      // the run continues under its first column; the other covered cells are left out.
+      if (IsMergedNonBaseCell(rc, r)) {
+        const TPoint base = BaseCell(rc, r);
+        if (base.X == rc && base.Y < r)
+          row.push_back({AnsiString(), office::TDocAlign::Left, CellSpan(base.X, base.Y).X + 1, office::TDocMerge::Continue});
+        continue;
+      }
+      const TPoint span = CellSpan(rc, r);
       TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
       TAlignment ha = taLeftJustify;
       TVAlignment va = vtaTop;
       bool ww = false;
       TCellGradientDirection gd = GradientVertical;
       GetDefaultProps(rc, r, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
-      row.push_back({SaveCell(rc, r), ha == taRightJustify ? office::TDocAlign::Right
-                                      : ha == taCenter     ? office::TDocAlign::Center
-                                                           : office::TDocAlign::Left});
+      row.push_back({SaveCell(rc, r),
+                     ha == taRightJustify ? office::TDocAlign::Right
+                     : ha == taCenter     ? office::TDocAlign::Center
+                                          : office::TDocAlign::Left,
+                     std::max(0, span.X) + 1, span.Y > 0 ? office::TDocMerge::Restart : office::TDocMerge::None});
     }
   }
   if (Append)
@@ -166,24 +159,27 @@ void TAdvStringGrid::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString
 }
 
 void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
+  // Every record is read before the grid changes: a source failing half-way leaves it as it was.
   const std::vector<AnsiString> names = Source.FieldNames();
   const int n = static_cast<int>(names.size());
   if (FixedCols() + n > gridfile::MaxFileCols) throw EAdvGridError("Too many fields: " + IntToStr(n));
+  std::vector<std::vector<AnsiString>> records;
+  const int count = Source.RecordCount();
+  if (count > 0 && FixedRows() + count <= gridfile::MaxFileRows) records.reserve(static_cast<std::size_t>(count));
+  for (std::vector<AnsiString> values; Source.Next(values);) {
+    if (FixedRows() + static_cast<long long>(records.size()) >= gridfile::MaxFileRows ||
+        static_cast<long long>(records.size() + 1) * std::max(n, 1) > office::Limits().MaxCells)
+      throw EAdvGridError("Too many records: more than " + IntToStr(static_cast<int>(records.size())));
+    values.resize(static_cast<std::size_t>(n));
+    records.push_back(std::move(values));
+  }
   SetColCountEx(FixedCols() + n);
   if (FixedRows() > 0)
     for (int i = 0; i < n; ++i) SetCellEx(FixedCols() + i, FixedRows() - 1, names[static_cast<std::size_t>(i)]);
-  const int count = Source.RecordCount();
-  if (count > 0 && FixedRows() + count <= gridfile::MaxFileRows) SetRowCountEx(FixedRows() + count);
-  std::vector<AnsiString> values;
-  // The grid grows before a record needs the row, so no empty row trails the last one.
-  int row = FixedRows();
-  for (; Source.Next(values); ++row) {
-    if (row >= gridfile::MaxFileRows) throw EAdvGridError("Too many records: more than " + IntToStr(gridfile::MaxFileRows));
-    if (row >= RowCount()) SetRowCountEx(row + 1);
-    for (int i = 0; i < n; ++i)
-      LoadCell(FixedCols() + i, row, static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : AnsiString());
-  }
-  // A source that could not count beforehand has counted now.
-  if (count < 0 && row > FixedRows()) SetRowCountEx(row);
+  // A source that knew its count sized the grid for it; one that did not, for what it gave.
+  const int rows = count > 0 && FixedRows() + count <= gridfile::MaxFileRows ? count : static_cast<int>(records.size());
+  if (rows > 0) SetRowCountEx(FixedRows() + std::max(rows, static_cast<int>(records.size())));
+  for (std::size_t r = 0; r < records.size(); ++r)
+    for (int i = 0; i < n; ++i) LoadCell(FixedCols() + i, FixedRows() + static_cast<int>(r), records[r][static_cast<std::size_t>(i)]);
   CellsLoaded();
 }

@@ -10,15 +10,17 @@
 #include "platform/rtl/NumConv.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace gridfile {
 
 AnsiString EncodeText(std::string_view Text) {
   AnsiString out(Text);
-  if (out.find_first_of("\r\n") == AnsiString::npos) return out;
+  const bool lf = out.find('\n') != AnsiString::npos;
+  if (!lf && out.find('\r') == AnsiString::npos) return out;
   for (char& c : out) {
     if (c == '\r')
-      c = '\t';
+      c = lf ? '\t' : kLoneCR;
     else if (c == '\n')
       c = '\b';
   }
@@ -26,8 +28,12 @@ AnsiString EncodeText(std::string_view Text) {
 }
 
 AnsiString DecodeText(std::string_view Text, bool Multiline) {
-  if (Text.find_first_of("\b\r") == std::string_view::npos) return AnsiString(Text);
-  return FileToLf(Text, Multiline);
+  if (Text.find_first_of("\b\r") != std::string_view::npos) return FileToLf(Text, Multiline);
+  if (Text.find(kLoneCR) == std::string_view::npos) return AnsiString(Text);
+  AnsiString out(Text);
+  for (char& c : out)
+    if (c == kLoneCR) c = '\r';
+  return FileToLf(out, Multiline);
 }
 
 int LenientInt(std::string_view s) {
@@ -78,6 +84,14 @@ int ProgressPercent(long long Index, long long Last) {
   const double d = static_cast<double>(std::max(1LL, Last));
   // The default rounding mode takes halves to the even neighbour.
   return static_cast<int>(std::nearbyint(static_cast<double>(Index) * 100.0 / d));
+}
+
+void TFileProgress::Report(long long Index, long long Last) {
+  if (!FGrid->OnFileProgress) return;
+  const int p = ProgressPercent(Index, Last);
+  if (p == FLast) return;
+  FLast = p;
+  FGrid->OnFileProgress(FGrid, static_cast<short>(p));
 }
 
 TFileOut::TFileOut(const AnsiString& FileName, bool Append, const AnsiString& CreateError) {
@@ -169,23 +183,6 @@ std::string_view CutField(std::string_view& s) {
   return field;
 }
 
-// Raises OnFileProgress when the percentage changed since the last call.
-class TProgress {
- public:
-  explicit TProgress(TAdvStringGrid* Grid) : FGrid(Grid) {}
-  void Report(long long Index, long long Last) {
-    if (!FGrid->OnFileProgress) return;
-    const int p = ProgressPercent(Index, Last);
-    if (p == FLast) return;
-    FLast = p;
-    FGrid->OnFileProgress(FGrid, static_cast<short>(p));
-  }
-
- private:
-  TAdvStringGrid* FGrid;
-  int FLast = -1;
-};
-
 // Lets the application handle what waits, at most every 50 ms.
 class TMessagePump {
  public:
@@ -254,8 +251,10 @@ class TStreamLines {
   throw EAdvGridError("File contains no data or corrupt file " + FileName);
 }
 
+// A header's counts, checked before the grid takes them: within the grid's limits and the cell bound
+// (a sparse file may declare far more cells than it holds, and every later save would walk them).
 void CheckCounts(long long Cols, long long Rows, const AnsiString& FileName) {
-  if (Cols > MaxFileCols || Rows > MaxFileRows) Corrupt(FileName);
+  if (Cols > MaxFileCols || Rows > MaxFileRows || Cols * Rows > office::Limits().MaxCells) Corrupt(FileName);
 }
 
 }  // namespace
@@ -281,7 +280,7 @@ void TAdvStringGrid::SaveToFile(const AnsiString& FileName) {
   }
   out.Write(line);
   ExportNotification(esExportStart, -1);
-  TProgress progress(this);
+  TFileProgress progress(this);
   const int lastRow = GetSaveRowCount() - 1;
   for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     ExportNotification(esExportNewRow, r);
@@ -321,12 +320,12 @@ void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {
     const std::string_view colField = CutField(rest);
     const long long cols = static_cast<long long>(LenientInt(colField)) + fc;
     const long long rows = static_cast<long long>(LenientInt(rest)) + fr;
+    if (cols < 1 || rows < 1) Corrupt(FileName);
     CheckCounts(cols, rows, FileName);
     SetColCountEx(static_cast<int>(cols));
     SetRowCountEx(static_cast<int>(rows));
-    if (cols < 1 || rows < 1) Corrupt(FileName);
   }
-  TProgress progress(this);
+  TFileProgress progress(this);
   TMessagePump pump;
   while (lines.Next(line)) {
     if (line.substr(0, 2) == "cw") {
@@ -397,51 +396,94 @@ void TAdvStringGrid::SaveToStream(TStream* Stream) {
   ExportNotification(esExportDone, -1);
 }
 
+namespace {
+
+// One line of the stream reader, split; false for a line that ends the load.
+struct TStreamLine {
+  bool Width = false;
+  long long Col = 0, Row = 0;  // a cell's, counted from the save start; a width line's column
+  int Value = 0;               // a width line's width
+  std::string_view Text;       // a cell's text, still encoded
+};
+
+bool SplitStreamLine(std::string_view Line, TStreamLine& Out) {
+  if (Line.substr(0, 2) == "cw") {
+    const std::string_view rest = Line.substr(std::min<std::size_t>(3, Line.size()));
+    const std::size_t comma = rest.find(',');
+    Out.Width = true;
+    Out.Col = StrToInt(rest.substr(0, comma));
+    Out.Value = StrToInt(comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1));
+    return true;
+  }
+  std::string_view rest = Line;
+  const std::string_view colField = CutField(rest);
+  if (colField.empty()) return false;
+  const std::string_view rowField = CutField(rest);
+  if (rowField.empty()) return false;
+  Out.Width = false;
+  Out.Col = StrToInt(colField);
+  Out.Row = StrToInt(rowField);
+  Out.Text = rest;
+  return true;
+}
+
+}  // namespace
+
 void TAdvStringGrid::LoadFromStream(TStream* Stream) {
   TGridFileLoad busy(this, AnsiString());
+  const Int64 begin = Stream->Position();
   TStreamLines lines(Stream);
-  if (!lines.AtEnd()) {
-    const AnsiString header = lines.ReadLine();
-    if (!header.empty()) {
-      const std::size_t comma = header.find(',');
-      const std::string_view colField = std::string_view(header).substr(0, comma);
-      const std::string_view rowField =
-          comma == AnsiString::npos ? std::string_view() : std::string_view(header).substr(comma + 1);
-      const long long cols = static_cast<long long>(StrToInt(colField)) + GetSaveStartCol();
-      const long long rows = static_cast<long long>(StrToInt(rowField)) + GetSaveStartRow();
-      CheckCounts(cols, rows, AnsiString());
-      SetColCountEx(static_cast<int>(cols));
-      SetRowCountEx(static_cast<int>(rows));
+  // First pass: every line is read and checked, nothing changes; a failure puts the stream back.
+  long long cols = ColCount(), rows = RowCount();
+  bool header = false;
+  Int64 stop = -1;
+  try {
+    if (!lines.AtEnd()) {
+      const AnsiString first = lines.ReadLine();
+      if (!first.empty()) {
+        const std::size_t comma = first.find(',');
+        const std::string_view colField = std::string_view(first).substr(0, comma);
+        const std::string_view rowField =
+            comma == AnsiString::npos ? std::string_view() : std::string_view(first).substr(comma + 1);
+        cols = static_cast<long long>(StrToInt(colField)) + GetSaveStartCol();
+        rows = static_cast<long long>(StrToInt(rowField)) + GetSaveStartRow();
+        CheckCounts(cols, rows, AnsiString());
+        header = true;
+      }
     }
+    const Int64 body = lines.Position();
+    TStreamLine item;
+    while (!lines.AtEnd()) {
+      const Int64 pos = lines.Position();
+      const AnsiString line = lines.ReadLine();
+      if (!SplitStreamLine(line, item)) {
+        stop = pos;
+        break;
+      }
+      if (item.Width && (item.Col < 0 || item.Col >= cols)) throw EInvalidGridOperation("Grid index out of range");
+    }
+    lines.Rewind(body);
+  } catch (...) {
+    lines.Rewind(begin);
+    throw;
+  }
+  // Second pass: the checked lines go in.
+  if (header) {
+    SetColCountEx(static_cast<int>(cols));
+    SetRowCountEx(static_cast<int>(rows));
   }
   const int startCol = GetSaveStartCol(), startRow = GetSaveStartRow();
-  while (!lines.AtEnd()) {
-    const Int64 pos = lines.Position();
+  TStreamLine item;
+  while (!lines.AtEnd() && lines.Position() != stop) {
     const AnsiString line = lines.ReadLine();
-    if (line.compare(0, 2, "cw") == 0) {
-      const std::string_view rest = std::string_view(line).substr(std::min<std::size_t>(3, line.size()));
-      const std::size_t comma = rest.find(',');
-      const std::string_view colField = rest.substr(0, comma);
-      const std::string_view widthField = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      const int c = StrToInt(colField);
-      SetColWidths(c, StrToInt(widthField));
+    SplitStreamLine(line, item);
+    if (item.Width) {
+      SetColWidths(static_cast<int>(item.Col), item.Value);
       continue;
     }
-    std::string_view rest = line;
-    const std::string_view colField = CutField(rest);
-    if (colField.empty()) {
-      lines.Rewind(pos);
-      break;
-    }
-    const std::string_view rowField = CutField(rest);
-    if (rowField.empty()) {
-      lines.Rewind(pos);
-      break;
-    }
-    const long long c = static_cast<long long>(StrToInt(colField)) + startCol;
-    const long long r = static_cast<long long>(StrToInt(rowField)) + startRow;
+    const long long c = item.Col + startCol, r = item.Row + startRow;
     if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount())
-      LoadCell(static_cast<int>(c), static_cast<int>(r), DecodeText(rest, FMultilinecells));
+      LoadCell(static_cast<int>(c), static_cast<int>(r), DecodeText(item.Text, FMultilinecells));
   }
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   CellsLoaded();

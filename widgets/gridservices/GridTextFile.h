@@ -6,9 +6,11 @@
 // Rules a user can check:
 // - Layout: "cols,rows", then "cw c,width" per saved column, then "c,r,text" per non-empty cell, row
 //   by row. Texts are the grid's bytes unchanged; only the file name is converted at the system call.
-// - A text holding a CR or an LF is written with every CR as TAB and every LF as BS, so no text can
-//   break its line; a text read back with a BS in it turns TAB into CR and BS into LF. Without
-//   Multilinecells only the part before the first CR is stored.
+// - A text holding an LF is written with every CR as TAB and every LF as BS, so no text can break its
+//   line; a text read back with a BS in it turns TAB into CR and BS into LF. A text holding CRs but no
+//   LF is written with every CR as VT (11), and a text read back with a VT and no BS turns VT into CR
+//   (so a lone CR survives; a VT of a text without a BS comes back as a CR). Without Multilinecells
+//   only the part before the first CR is stored.
 // - SaveToFile writes a temporary file beside the target, flushes it and renames it over the
 //   target (keeping its permission bits): a failure ("Cannot Create " + name when the file cannot be
 //   made, the class library's write error otherwise) leaves the old file whole and no temporary.
@@ -16,14 +18,16 @@
 //   a sign, "$", "x", "X" or "0x" for hexadecimal and stop at the first other character (empty reads
 //   0); a line without a comma is cell (0,0); lines outside the counts are ignored. Lines end at CR LF,
 //   LF or CR. "Cannot open file " + name when the file cannot be read; "File contains no data or
-//   corrupt file " + name when the header gives no column or row (raised after the counts are set) or
-//   more than 65,536 columns or 10,000,000 rows (raised before anything changes).
+//   corrupt file " + name when the header gives no column or row, more than 65,536 columns,
+//   10,000,000 rows or more cells than office::Limits().MaxCells (20,000,000): all raised before
+//   anything changes, so a failed load leaves the grid as it was.
 // - Loading never empties the grid: cells the file does not name keep their texts.
 // - A load processes pending messages at most every 50 ms; a LoadFromFile, SaveToFile or stream load
 //   of the same grid started meanwhile raises "Grid is busy loading " + the running load's file name.
 // - The stream pair counts cells from the save start, writes every column's width and reads strictly:
 //   a bad number raises the conversion error, a width line outside the grid "Grid index out of
-//   range"; a line that is neither a width nor a cell line ends the load with the stream at its start.
+//   range", both before anything changes (the stream goes back to where the load began); a line that
+//   is neither a width nor a cell line ends the load with the stream at its start.
 // - OnFileProgress hears a percentage only when it changes; halves round to the even neighbour.
 #include <memory>
 #include <string_view>
@@ -39,6 +43,8 @@ namespace gridfile {
 inline constexpr int MaxFileCols = 65536;
 inline constexpr int MaxFileRows = 10'000'000;
 
+// What a CR of a text without an LF is written as.
+inline constexpr char kLoneCR = '\x0B';
 // The writer's line-break encoding and the reader's decoding.
 AnsiString EncodeText(std::string_view Text);
 AnsiString DecodeText(std::string_view Text, bool Multiline);
@@ -46,6 +52,18 @@ AnsiString DecodeText(std::string_view Text, bool Multiline);
 int LenientInt(std::string_view Field);
 // round(Index / max(1, Last) * 100), halves to even.
 int ProgressPercent(long long Index, long long Last);
+
+// Raises the grid's OnFileProgress with ProgressPercent(Index, Last) when it differs from the last
+// value raised in the same operation (the first is always raised); nothing without a handler.
+class TFileProgress {
+ public:
+  explicit TFileProgress(TAdvStringGrid* Grid) : FGrid(Grid) {}
+  void Report(long long Index, long long Last);
+
+ private:
+  TAdvStringGrid* FGrid;
+  int FLast = -1;
+};
 
 // The lines of a text, ended by CR LF, LF or CR; no line after a final line end.
 class TLineSplitter {

@@ -15,6 +15,7 @@
 #include "platform/rtl/StringList.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeZip.h"
 
 namespace {
 
@@ -22,14 +23,11 @@ AnsiString Replace(std::string_view s, std::string_view from, std::string_view t
   return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
+// A CR goes as a character reference: a parser turns a raw CR LF into LF.
 AnsiString EscapeXml(const AnsiString& t) {
-  return Replace(Replace(Replace(Replace(t, "&", "$amp"), ">", "&gt;"), "<", "&lt;"), "\"", "&quot;");
+  return Replace(Replace(Replace(Replace(Replace(t, "&", "$amp"), ">", "&gt;"), "<", "&lt;"), "\"", "&quot;"), "\r",
+                 "&#13;");
 }
-
-// No external entity, DTD or network fetch ever: every load the parser asks for is refused.
-xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
-
-void Silent(void*, const char*, ...) {}
 
 bool Blank(const xmlChar* s) {
   for (; s && *s; ++s)
@@ -104,14 +102,7 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   } catch (const Exception&) {
     throw Exception("XML file not found");
   }
-  static const bool init = [] {
-    xmlInitParser();
-    xmlSetExternalEntityLoader(RefuseExternal);
-    // The parse error comes back as our exception; nothing goes to standard error.
-    xmlSetGenericErrorFunc(nullptr, Silent);
-    return true;
-  }();
-  (void)init;
+  office::InitXml();
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
   if (!ctxt) throw Exception("XMLDOM server component not found");
   // Entities are expanded by the parser (NOENT) under its amplification limits; NONET and the

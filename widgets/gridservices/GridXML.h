@@ -4,7 +4,8 @@
 // Rules a user can check:
 // - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
 //   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". Texts are
-//   escaped in this order: "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". Cells
+//   escaped in this order: "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;", CR ->
+//   "&#13;" (a parser would turn a raw CR LF into LF, so a multi-line cell comes back whole). Cells
 //   covered by a merge are skipped; empty cells only with ExportEmptyCells ("" with QuoteEmptyCells).
 //   Lines end with CR LF. "Cannot Create file " + name.
 // - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal

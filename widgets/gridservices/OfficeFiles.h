@@ -119,9 +119,13 @@ class ISpreadsheetWriter {
 };
 
 enum class TDocAlign { Left, Center, Right };
+// A cell of a vertically merged run: its first row (Restart) or a row below it (Continue).
+enum class TDocMerge { None, Restart, Continue };
 struct TDocCell {
   AnsiString Text;
   TDocAlign Align = TDocAlign::Left;
+  int Span = 1;  // table columns the cell covers
+  TDocMerge VMerge = TDocMerge::None;
 };
 struct TDocTable {
   AnsiString Caption;

@@ -22,16 +22,21 @@ AnsiString ZipErrorText(int code) {
 void Silent(void*, const char*, ...) {}
 void SilentStructured(void*, xmlError*) {}
 
+// No external entity, DTD or network fetch ever: every load the parser asks for is refused.
+xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+}  // namespace
+
 void InitXml() {
   static const bool done = [] {
     xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternal);
+    // Parse errors come back as our exceptions; nothing goes to standard error.
     xmlSetGenericErrorFunc(nullptr, Silent);
     return true;
   }();
   (void)done;
 }
-
-}  // namespace
 
 TZipReader::TZipReader(const AnsiString& FileName) : FFileName(FileName) {
   if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");

@@ -104,4 +104,8 @@ class TZipWriter {
 // XML text escaping of UTF-8 text for element content and attribute values.
 std::string XmlEscape(std::string_view Utf8);
 
+// Starts libxml2 once for every reader of the grid: its error output silenced (errors come back as
+// our exceptions) and every external entity refused.
+void InitXml();
+
 }  // namespace office

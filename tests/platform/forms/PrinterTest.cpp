@@ -236,3 +236,33 @@ TEST_F(PrinterTest, FontsKeepTheirPointSizeOnThePage) {
 }
 
 }  // namespace
+
+// The page is drawn in vectors: its text is text in an embedded font, and the operations that need
+// pixels (an inversion, a pattern blit) still land where they should on the white page.
+TEST_F(PrinterTest, PagesAreVectorsWithTextAndEmbeddedFonts) {
+  const std::string pdf = (dir / "vector.pdf").string();
+  printer->SetOutputFile(pdf);
+  printer->BeginDoc();
+  TCanvas* c = printer->Canvas();
+  c->Font()->SetName("DejaVu Sans");
+  c->Font()->SetSize(12);
+  c->TextOut(600, 600, Utf8ToAnsi("Уровень 1234,5 мм"));
+  const RECT square(600, 1200, 1200, 1800);
+  InvertRect(c->Handle(), &square);  // white becomes black
+  PatBlt(c->Handle(), 1800, 1200, 600, 600, BLACKNESS);
+  EXPECT_EQ(GetPixel(c->Handle(), 700, 1300), CLR_INVALID);  // a page has no pixels to read
+  printer->EndDoc();
+  const std::string text = ShellOutput("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("Уровень 1234,5 мм"), std::string::npos) << text;
+  const std::string fonts = ShellOutput("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find(" yes yes "), std::string::npos) << fonts;
+  // At 60 dpi: the inverted square from (60, 120) to (120, 180), the blackened one from (180, 120).
+  cairo_surface_t* p = Render(pdf, 1);
+  ASSERT_EQ(cairo_surface_status(p), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(Dark(p, 90, 150));
+  EXPECT_TRUE(Dark(p, 210, 150));
+  EXPECT_FALSE(Dark(p, 150, 150));
+  EXPECT_FALSE(Dark(p, 90, 200));
+  cairo_surface_destroy(p);
+}

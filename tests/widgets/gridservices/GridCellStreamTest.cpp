@@ -223,7 +223,7 @@ TEST(CellStream, CorruptHeadersLeaveTheGridAsItWasAndBadRecordsRaise) {
     EXPECT_EQ(g->GetCellEx(1, 1), "keep");
   }
 
-  // A truncated stream and a record of another class raise the reader's error; cells read before stay.
+  // A truncated stream and a record of another class raise the reader's error before any cell goes in.
   auto g = NewGrid(3, 3);
   g->SetCellEx(0, 0, "first");
   g->SetCellEx(2, 2, "last");
@@ -233,7 +233,7 @@ TEST(CellStream, CorruptHeadersLeaveTheGridAsItWasAndBadRecordsRaise) {
   auto h = NewGrid(3, 3);
   TStringStream cut(whole.substr(0, whole.size() - 5));
   EXPECT_THROW(h->LoadFromBinStream(&cut), EReadError);
-  EXPECT_EQ(h->GetCellEx(0, 0), "first");
+  EXPECT_EQ(h->GetCellEx(0, 0), "");
   EXPECT_EQ(h->GetCellEx(2, 2), "");
   // A header where a cell record belongs.
   TGridPropIO partial(nullptr);
@@ -549,9 +549,9 @@ TEST(CellStreamGraphics, DamagedGraphicRecordsRaiseTheGridErrorNamingTheCell) {
       EXPECT_EQ(message.rfind("Damaged graphic of cell 1, 0 in the cell stream: ", 0), 0u) << c.what << ": " << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
     }
-    // The cells before stay loaded; the damaged cell keeps its text and its old graphic.
-    EXPECT_EQ(g->GetCellEx(0, 0), "kept") << c.what;
-    EXPECT_EQ(g->GetCellEx(1, 0), "x") << c.what;
+    // Nothing of the stream went in: the cells keep their texts and the old graphic.
+    EXPECT_EQ(g->GetCellEx(0, 0), "") << c.what;
+    EXPECT_EQ(g->GetCellEx(1, 0), "") << c.what;
     EXPECT_EQ(g->GetCellType(1, 0), ctCheckBox) << c.what;
     EXPECT_FALSE(g->GetFileLoading());
   }

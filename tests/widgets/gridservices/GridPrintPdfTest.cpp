@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/forms/Printers.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -125,6 +126,29 @@ TEST_F(GridPrintPdf, TwoBandsOfCyrillicRowsPrintToAPdfFile) {
   EXPECT_EQ(pages, g->GetPrintPageCount());
   EXPECT_GE(pages, 4) << "two bands of at least two pages";
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+
+  // A document, not pictures: every font embedded, every cell's text and each page's label and title
+  // found as text, and a page of this text grid stays small.
+  const std::string fonts = ShellOutput("pdffonts '" + pdf + "'");
+  int fontLines = 0;
+  std::istringstream fontList(fonts);
+  for (std::string line; std::getline(fontList, line);) {
+    if (line.empty() || line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0) continue;
+    ++fontLines;
+    EXPECT_NE(line.find(" yes yes "), std::string::npos) << "not embedded: " << line;
+  }
+  EXPECT_GE(fontLines, 1) << fonts;
+  const std::string text = ShellOutput("pdftotext '" + pdf + "' -");
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c)
+      EXPECT_NE(text.find(AnsiToUtf8(g->GetCellEx(c, r))), std::string::npos) << AnsiToUtf8(g->GetCellEx(c, r));
+  for (int p = 1; p <= pages; ++p) {
+    SCOPED_TRACE(p);
+    const std::string page = ShellOutput("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + pdf + "' -");
+    EXPECT_NE(page.find("Ведомость резервуаров РК-4Т"), std::string::npos);
+    EXPECT_NE(page.find("Лист "), std::string::npos);
+  }
+  EXPECT_LE(std::filesystem::file_size(pdf) / pages, 60u * 1024u);
   ASSERT_EQ(pageWidth, 2100);
   ASSERT_LT(last, 11) << "more than one band";
   EXPECT_EQ(first, 0);

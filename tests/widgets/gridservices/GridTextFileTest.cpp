@@ -103,11 +103,12 @@ TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
     const char* multi;    // with it
   } cases[] = {
       {"a\r\nb", "a\t\bb", "a", "a\r\nb"},
-      {"a\rb", "a\tb", "a\tb", "a\tb"},      // without a BS to mark it, a lone CR reads back as the TAB
+      {"a\rb", "a\vb", "a", "a\rb"},        // a lone CR goes as VT and comes back
       {"a\nb", "a\bb", "a\nb", "a\nb"},        // a lone LF is coded too
       {"a\tb", "a\tb", "a\tb", "a\tb"},        // a TAB alone is no line break
       {"a\tb\r\nc", "a\tb\t\bc", "a", "a\rb\r\nc"},  // with a CR the TAB comes back as a CR
       {"\r\n", "\t\b", "", "\r\n"},
+      {"\rx\r", "\vx\v", "", "\rx\r"},
   };
   const int n = static_cast<int>(std::size(cases));
   auto g = NewGrid(1, n);
@@ -222,12 +223,17 @@ TEST_F(NativeFile, ErrorsNameTheFileAndHugeHeadersChangeNothing) {
   g->LoadFromFile(name);
   EXPECT_EQ(g->ColCount(), 65536);
   EXPECT_EQ(g->GetCellEx(65535, 2), "last");
-  // A header that gives no columns: raised after the counts were set.
+  // A header that gives no columns, or more cells than the bound, changes nothing either.
   g->SetColCountEx(3);
-  WriteOs(name, "garbage\r\n0,0,x\r\n");
-  EXPECT_EQ(message([&] { g->LoadFromFile(name); }), "File contains no data or corrupt file " + name);
-  EXPECT_EQ(g->ColCount(), 1);
-  EXPECT_EQ(g->GetCellEx(0, 0), "");
+  g->SetRowCountEx(3);
+  g->SetCellEx(1, 1, "kept");
+  for (const char* header : {"garbage", "0,5", "5,0", "65536,400"}) {
+    WriteOs(name, std::string(header) + "\r\n0,0,x\r\n");
+    EXPECT_EQ(message([&] { g->LoadFromFile(name); }), "File contains no data or corrupt file " + name) << header;
+    EXPECT_EQ(g->ColCount(), 3);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->GetCellEx(1, 1), "kept");
+  }
 }
 
 TEST_F(NativeFile, AWriteFailingHalfwayLeavesTheOldFileWholeAndNoTemporary) {
@@ -511,10 +517,10 @@ TEST(GridStreams, StreamReaderStopsAtTheFirstOtherLineAndRaisesOnBadNumbers) {
       {"3,20000000\r\n", "EAdvGridError: File contains no data or corrupt file "},
   };
   for (const auto& c : cases) EXPECT_EQ(load(c.bytes, pos), c.error) << c.bytes;
-  // Lines read before the bad one stay applied.
+  // Every line is checked before any goes in: lines before the bad one are not applied either.
   g->SetCellEx(0, 2, "");
   EXPECT_NE(load("3,3\r\n0,2,first\r\nq,1,t\r\n", pos), "ok");
-  EXPECT_EQ(g->GetCellEx(0, 2), "first");
+  EXPECT_EQ(g->GetCellEx(0, 2), "");
   EXPECT_FALSE(g->GetFileLoading());
 }
 
