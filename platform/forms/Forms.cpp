@@ -710,7 +710,7 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Close() {
-  if (FFormState.Contains(fsModal)) {
+  if (FFormState.Contains(fsModal) || FFormState.Contains(fsWaited)) {
     FModalResult = mrCancel;
     return;
   }
@@ -781,9 +781,7 @@ int TCustomForm::ShowModal() {
     do {
       if (!Application) throw EInvalidOperation("No application object for a modal loop");
       Application->HandleMessage();
-      if (Application->Terminated()) FModalResult = mrCancel;
-      else if (FModalResult != mrNone) CloseModal();
-    } while (FModalResult == mrNone);
+    } while (!ModalLoopEnds());
     SendMessage(Handle(), CM_DEACTIVATE, 0, 0);
     restore();
     Hide();
@@ -794,6 +792,44 @@ int TCustomForm::ShowModal() {
   }
   if (activeBefore && IsWindow(activeBefore) && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
   return FModalResult;
+}
+
+bool TCustomForm::ModalLoopEnds() {
+  if (Application->Terminated()) FModalResult = mrCancel;
+  else if (FModalResult != mrNone) CloseModal();
+  return FModalResult != mrNone;
+}
+
+TModalResult TCustomForm::WaitFor(const std::function<bool()>& Done) {
+  if (!Application) throw EInvalidOperation("No application object to wait in");
+  if (FFormState.Contains(fsModal) || FFormState.Contains(fsWaited))
+    throw EInvalidOperation("The form is waited on already");
+  FFormState.Include(fsWaited);
+  FModalResult = mrNone;
+  TModalResult result = mrNone;
+  try {
+    for (;;) {
+      if (Done && Done()) break;
+      if (Application->Terminated()) {
+        result = mrCancel;
+        break;
+      }
+      Application->HandleMessage();
+      if (Done && Done()) break;
+      if (ModalLoopEnds()) {
+        result = FModalResult;
+        break;
+      }
+    }
+  } catch (...) {
+    FFormState.Exclude(fsWaited);
+    if (FVisible) Hide();
+    throw;
+  }
+  FFormState.Exclude(fsWaited);
+  FModalResult = result;
+  if (FVisible) Hide();
+  return result;
 }
 
 // ---- focus -----------------------------------------------------------------------------------------

@@ -15,7 +15,8 @@ RK4T_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
           poMainFormCenter, poOwnerFormCenter)
 RK4T_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 RK4T_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
-enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+// fsWaited: code waits on the shown form through WaitFor.
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated, fsWaited };
 using TFormState = Set<TFormStateItem, 8>;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -190,6 +191,13 @@ class TCustomForm : public TScrollingWinControl {
   // Frees the form once the messages pending now are handled.
   void Release();
   virtual int ShowModal();
+  // How code waits on a form it showed (a dialog that is not modal): messages are handled until
+  // Done() holds, the form's ModalResult is set or the program terminates. While the form is waited
+  // on, a close request (the frame's close button, Alt+F4, the window manager, Close()) sets its
+  // ModalResult to mrCancel, as for a modal form; OnCloseQuery or OnClose may refuse, and the wait
+  // goes on. Returns mrNone when Done() ended the wait, otherwise the ModalResult (mrCancel when the
+  // program terminates); ModalResult keeps what it returned. The form is hidden when the wait ends.
+  TModalResult WaitFor(const std::function<bool()>& Done);
   TModalResult GetModalResult() const { return FModalResult; }
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -274,6 +282,9 @@ class TCustomForm : public TScrollingWinControl {
   virtual void Deactivate();
   virtual void Paint();
   void CloseModal();
+  // After each message of a modal loop or a wait: a ModalResult set closes the form (OnCloseQuery and
+  // OnClose may refuse: ModalResult goes back to mrNone); termination cancels. True when the loop ends.
+  bool ModalLoopEnds();
   // Places the form as Position says, before it is first shown.
   void ApplyPosition();
   void ShowingChanged(bool Activate);

@@ -603,7 +603,8 @@ void SetLockKey(int vk, bool on) {
 }
 
 void CloseRequest(HWND top) {
-  if (Win(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+  // A disabled window waits for another (a dialog): its frame takes no input, its close button included.
+  if (Win(top) && IsWindowEnabled(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 namespace {

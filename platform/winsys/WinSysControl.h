@@ -50,6 +50,8 @@ void SetLockKey(int vk, bool on);
 void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8);
 // The character (8-bit code page) a key gives in the current layout, for Alt mnemonics.
 void SetLayoutChar(int vk, BYTE ch);
+// The desktop asks to close a window (its frame's close button, the window manager's Alt+F4): the
+// window gets SC_CLOSE, unless it is disabled.
 void CloseRequest(HWND top);
 void NativeMoved(HWND top, POINT screenPos);
 void NativeResized(HWND top, int width, int height);
