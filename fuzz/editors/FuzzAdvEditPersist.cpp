@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   list.StrToList(text);
   if (list.Count() > TRangeList::kMaxIntegers) __builtin_trap();
   int n = list.Count();
-  bool negative = false;
-  for (int i = 0; i < n; ++i) negative = negative || list.GetInteger(i) < 0;
-  AnsiString written = list.ToRangeStr();
-  // Negative numbers cannot be read back; every other list reads as it was written.
+  AnsiString written = list.ToRangeStr();  // sorts the list
+  // Every list reads back as it was written, negative numbers too.
   TRangeList again;
-  if (!negative && (!again.StrToList(written) || again.Count() != n)) __builtin_trap();
+  if (!again.StrToList(written) || again.Count() != n) __builtin_trap();
+  for (int i = 0; i < n; ++i)
+    if (again.GetInteger(i) != list.GetInteger(i)) __builtin_trap();
   return 0;
 }

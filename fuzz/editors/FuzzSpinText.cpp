@@ -1,5 +1,6 @@
 // Text typed or pasted into a spin edit: whatever it holds, reading it, checking its characters and
-// stepping it never fails, and a step leaves a value of the edit's kind (or the text unchanged).
+// stepping it never fails, a step leaves a value of the edit's kind (or the text unchanged), and the
+// text written from the value it reads as reads as the same value.
 // Input: kind and paging in the first byte, the caret in the second, the locale in the third, then
 // the text.
 #include <cstddef>
@@ -58,5 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case sptTime: ok = TryStrToTime(after, d); break;
   }
   if (!ok) __builtin_trap();
+  // Leaving writes the text from the value it reads as; that text reads as itself.
+  spin.SetText(AnsiString(text));
+  spin.SetSpinType(kind);
+  AnsiString shown = spin.GetText();
+  spin.SetSpinType(kind);
+  if (spin.GetText() != shown) __builtin_trap();
   return 0;
 }

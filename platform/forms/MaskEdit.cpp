@@ -70,6 +70,14 @@ TEditMask::TEditMask(std::string_view Mask) {
     s.Case = cs;
     FSlots.push_back(s);
   }
+  // A blank the user could type would take typed characters for empty places ("000;1;1" and a typed
+  // "1"); such a mask gets the usual blank. A space blank is harmless: blanks read as spaces anyway.
+  if (FBlank != ' ')
+    for (int i = 0; i < Length(); ++i)
+      if (!IsLiteral(i) && Accept(i, FBlank)) {
+        FBlank = '_';
+        break;
+      }
 }
 
 char TEditMask::Accept(int Index, char Ch) const {

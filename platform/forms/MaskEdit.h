@@ -3,7 +3,8 @@
 //
 // A mask is up to three fields separated by ';': the mask proper, the save-literals flag ('0' keeps
 // only what the user typed in Text, anything else keeps the literals too; default '1') and the
-// blank character shown in empty positions (default '_'). Mask characters:
+// blank character shown in empty positions (default '_'; a blank that a position of the mask would
+// take as typed input, such as '1' in "000;1;1", is replaced by '_'). Mask characters:
 //   L letter required     l letter optional       A letter/digit required  a letter/digit optional
 //   C any char required   c any char optional     0 digit required         9 digit optional
 //   # digit, + or - optional

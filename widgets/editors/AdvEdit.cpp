@@ -2,6 +2,8 @@
 // clipboard.
 #include "widgets/editors/AdvEdit.h"
 
+#include <algorithm>
+
 #include "platform/forms/Forms.h"
 #include "platform/forms/Hints.h"
 #include "platform/rtl/ShellOpen.h"
@@ -151,6 +153,12 @@ void TAdvEdit::PostKeyTo(HWND Window, Word Key, bool Up) {
 }
 
 // ---- typed characters -----------------------------------------------------------------------------
+
+bool TAdvEdit::PointIsDecimal() const {
+  // From the main keyboard as from the keypad, unless the format settings make it the thousand
+  // separator.
+  return (FEditType == etFloat || FEditType == etMoney) && FormatSettings.ThousandSeparator != '.';
+}
 
 void TAdvEdit::ToggleSign(int Caret) {
   AnsiString v = GetText();
@@ -323,6 +331,7 @@ void TAdvEdit::WMChar(TMessage& Message) {
   }
   // 8. The keypad's decimal key (bit 6 of the scan code).
   if (FExcelStyleDecimalSeparator && (key == '.' || key == ',') && (Message.LParam & (1 << 22))) key = D;
+  if (PointIsDecimal() && key == '.') key = D;
   int caret = GetSelStart(), selLen = GetSelLength();
   // 9. Backspace stays out of the prefix.
   if (k == 8 && pre > 0 && selLen == 0 && caret <= pre) return;
@@ -559,6 +568,7 @@ void TAdvEdit::WMPaste(TMessage&) {
   if (GetReadOnly()) return;
   AnsiString clip = ClipboardText();
   const char D = FormatSettings.DecimalSeparator;
+  if (PointIsDecimal()) std::replace(clip.begin(), clip.end(), '.', D);
   if (!clip.empty()) {
     AnsiString v = GetText();
     int pre = int(FPrefix.size());

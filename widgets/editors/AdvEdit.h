@@ -12,10 +12,14 @@
 //   "," "-" ";" but never two separators together or at the start; etHex takes hexadecimal
 //   digits; etAlphaNumeric letters and digits; etValidChars only ValidChars. The caret never goes
 //   into the prefix or the suffix. LengthLimit bounds the integer part; TabOnFullLength moves on
-//   when it is full. The keypad's decimal key types D with ExcelStyleDecimalSeparator.
-// - Pasting follows the same rules per type: a paste that would break them changes nothing.
+//   when it is full. The keypad's decimal key types D with ExcelStyleDecimalSeparator; in etFloat
+//   and etMoney a point from any key is D unless T is a point (Russian settings: "1.5" types
+//   "1,5", a point where D already is is refused like a second D).
+// - Pasting follows the same rules per type: a paste that would break them changes nothing. A
+//   point pasted into etFloat and etMoney is D as a typed one is.
 // - Text is the value without prefix and suffix; numbers are written with Precision decimals
-//   (etMoney with thousand separators), etHex upper-cased; an empty number reads as 0.
+//   (etMoney with thousand separators), etHex upper-cased; an empty number reads as 0, and a
+//   number left empty (without AllowNumericNullValue) or as a lone "-" shows 0 when the focus leaves.
 // - GetInt keeps the sign; GetFloat of an empty or "-" value is 0; nothing raises.
 // - ShowError colours an invalid value (OnValueValidate) with ErrorColor and ErrorFontColor; the
 //   colour the edit had comes back afterwards.
@@ -490,6 +494,8 @@ class TAdvEdit : public TCustomEdit {
   // The decimal rules of etFloat and etMoney; false when the character is dropped, Closing false
   // when the closing steps are skipped.
   bool DecimalRule(char& Key, bool& Closing);
+  // A point typed or pasted stands for D (etFloat and etMoney).
+  bool PointIsDecimal() const;
   void ToggleSign(int Caret);
   void ClosingSteps();
   void PostKeyTo(HWND Window, Word Key, bool Up);

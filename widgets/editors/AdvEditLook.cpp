@@ -310,7 +310,8 @@ void TAdvEdit::WMKillFocus(TMessage& Message) {
     FIsModified = modified;
     TCustomEdit::SetModified(modified);
   }
-  if (GetText().empty() && !FAllowNumericNullValue) {
+  // A number left empty (unless that is allowed) or as a lone sign is the 0 it reads as.
+  if ((GetText().empty() && !FAllowNumericNullValue) || GetText() == "-") {
     if (FEditType == etNumeric) SetText("0");
     else if (FEditType == etFloat || FEditType == etMoney) SetFloat(0);
   }

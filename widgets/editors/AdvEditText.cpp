@@ -139,14 +139,35 @@ void TRangeList::Show() const {
   for (int i = 0; i < Count(); ++i) std::fprintf(stderr, "%d\n", GetInteger(i));
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view S) {
+  while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
+  while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
+  return S;
+}
+
+// One item: "n" or "a-b", each number with its own sign and blanks around it. The dash of a range
+// is the first one after the first number's opening character, so "-2-1" is -2 to 1 and "-5--3"
+// is -5 to -3.
+bool ReadRangeItem(std::string_view Item, Integer& A, Integer& B) {
+  Item = Trimmed(Item);
+  size_t dash = Item.empty() ? std::string_view::npos : Item.find('-', 1);
+  if (dash == std::string_view::npos) {
+    if (!TryStrToInt(Item, A)) return false;
+    B = A;
+    return true;
+  }
+  return TryStrToInt(Trimmed(Item.substr(0, dash)), A) && TryStrToInt(Trimmed(Item.substr(dash + 1)), B);
+}
+
+}  // namespace
+
 bool TRangeList::StrToList(std::string_view Text) {
   Clear();
   bool ok = true;
   // The list starts empty, so duplicates are found in a set instead of by walking the list.
   std::unordered_set<int> seen;
-  auto add = [&](int n) {
-    if (seen.insert(n).second) TList::Add(AsItem(n));
-  };
   std::string_view rest = Text;
   while (!rest.empty()) {
     size_t comma = rest.find(','), semi = rest.find(';');
@@ -154,29 +175,18 @@ bool TRangeList::StrToList(std::string_view Text) {
     std::string_view item = sep == std::string_view::npos ? rest : rest.substr(0, sep);
     rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
     Integer a = 0, b = 0;
-    if (size_t dash = item.find('-'); dash != std::string_view::npos) {
-      if (!TryStrToInt(item.substr(0, dash), a) || !TryStrToInt(item.substr(dash + 1), b)) {
-        ok = false;
-        continue;
-      }
-      if (b < a) continue;
-      // A range of more integers than any page list holds is refused, as is a list that grows past it.
-      if (std::int64_t(b) - a + 1 > kMaxIntegers || std::int64_t(b) - a + 1 + Count() > kMaxIntegers) {
-        ok = false;
-        continue;
-      }
-      for (std::int64_t n = a; n <= b; ++n) add(int(n));
-    } else {
-      if (!TryStrToInt(item, a)) {
-        ok = false;
-        continue;
-      }
-      if (Count() >= kMaxIntegers) {
-        ok = false;
-        continue;
-      }
-      add(a);
+    if (!ReadRangeItem(item, a, b)) {
+      ok = false;
+      continue;
     }
+    if (b < a) continue;
+    // A range of more integers than any page list holds is refused, as is a list that grows past it.
+    if (std::int64_t(b) - a + 1 + Count() > kMaxIntegers) {
+      ok = false;
+      continue;
+    }
+    for (std::int64_t n = a; n <= b; ++n)
+      if (seen.insert(int(n)).second) TList::Add(AsItem(int(n)));
   }
   return ok;
 }

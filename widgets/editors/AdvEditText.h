@@ -13,9 +13,12 @@
 // - ReadLeadingInt: leading blanks, a sign, "$" or "0x" for hexadecimal, then digits up to the first
 //   other character, keeping the sign ("-12,5" reads -12); nothing readable is 0.
 // - Range texts: items split at "," or ";", "a-b" adds a to b (none when b < a), a single number
-//   adds itself; duplicates are skipped. A text that would add more than 100,000 integers, or an
-//   item that is no number, makes the reading false (what was read before stays).
-// - A list writes as runs "1-3,5,7" in ascending order; an empty list writes an empty text.
+//   adds itself; duplicates are skipped. Numbers may be negative and have blanks around them:
+//   "-2-1" is -2 to 1, "-5--3" is -5 to -3, " 1 - 3" is 1 to 3. A text that would add more than
+//   100,000 integers, or an item that is no number, makes the reading false (what was read before
+//   stays).
+// - A list writes as runs "1-3,5,7" in ascending order; an empty list writes an empty text. Every
+//   list of up to 100,000 integers reads back from what it writes.
 #include <string_view>
 
 #include "platform/rtl/Lists.h"

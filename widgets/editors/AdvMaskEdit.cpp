@@ -220,11 +220,19 @@ void TAdvMaskEdit::Dispatch(TMessage& Message) {
         Message.WParam = VK_TAB;
         if (HandleAllocated()) PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
       }
-      // Esc: CanUndo decides whether the text at focus comes back.
+      // Esc with CanUndo: the text at focus comes back and the parent hears the Esc as well.
       if (Message.WParam == VK_ESCAPE && FCanUndo) {
         SetEditText(FOldString);
         SelectAll();
         if (Parent() && Parent()->HandleAllocated()) PostMessage(Parent()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+      }
+      break;
+    case CM_WANTSPECIALKEY:
+      // With CanUndo the Esc is the edit's, masked or not, so that the form's cancel button does
+      // not take it first; the edit passes it on once the text is back.
+      if (Message.WParam == VK_ESCAPE && FCanUndo) {
+        Message.Result = 1;
         return;
       }
       break;

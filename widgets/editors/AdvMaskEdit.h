@@ -9,8 +9,11 @@
 // - While focused the edit shows FocusColor and FocusFontColor; ShowModified paints typed text in
 //   ModifiedColor.
 // - Switching Flat off gives the window colour whatever the colour was before.
-// - Esc with CanUndo brings back the text the edit had when the focus came (CanUndo alone decides)
-//   and passes Esc on to the parent window.
+// - Esc with CanUndo brings back the text the edit had when the focus came, selects it and passes
+//   Esc on to the parent window (a form's cancel button answers it after the text is back).
+// - Esc without CanUndo follows the mask edit: an edit with a mask whose text changed since the
+//   focus came puts that text back itself and keeps the Esc (a cancel button does not answer it);
+//   otherwise the text stays and Esc goes to the form.
 // - The label sits where LabelPosition says, LabelMargin away, in LabelFont.
 #include "platform/forms/MaskEdit.h"
 #include "widgets/editors/AdvEdit.h"

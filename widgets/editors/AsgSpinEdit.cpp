@@ -1,6 +1,8 @@
 #include "widgets/editors/AsgSpinEdit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
@@ -17,6 +19,19 @@ void SeparatorPositions(const AnsiString& Text, char Sep, int& First, int& Secon
   First = a == AnsiString::npos ? 0 : int(a) + 1;
   size_t b = a == AnsiString::npos ? AnsiString::npos : Text.find(Sep, a + 1);
   Second = b == AnsiString::npos ? 0 : int(b) + 1;
+}
+
+// Blanks, a sign and decimal digits only: an integer, whatever its size.
+bool IsDecimalNumber(const AnsiString& Text) {
+  size_t i = Text.find_first_not_of(' ');
+  if (i != AnsiString::npos && (Text[i] == '-' || Text[i] == '+')) ++i;
+  if (i == AnsiString::npos || i >= Text.size()) return false;
+  return Text.find_first_not_of("0123456789", i) == AnsiString::npos;
+}
+
+// A step past the ends of the integer type stops at them.
+int Saturated(std::int64_t Value) {
+  return int(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -60,8 +75,12 @@ TDateTime TAsgSpinEdit::CheckDateValue(TDateTime Value) const {
 }
 
 int TAsgSpinEdit::GetValue() const {
+  AnsiString t = GetText();
   Integer v;
-  return TryStrToInt(GetText(), v) ? v : FMinValue;
+  if (TryStrToInt(t, v)) return v;
+  // A number beyond the integer type reads as the end of it it passed.
+  if (IsDecimalNumber(t)) return t.find('-') != AnsiString::npos ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  return FMinValue;
 }
 
 void TAsgSpinEdit::SetValue(int Value) {
@@ -111,7 +130,11 @@ void TAsgSpinEdit::SetTimeValue(TDateTime Value) {
 
 void TAsgSpinEdit::SetSpinType(TAsgSpinType Value) {
   FSpinType = Value;
-  switch (Value) {
+  WriteValue();
+}
+
+void TAsgSpinEdit::WriteValue() {
+  switch (FSpinType) {
     case sptNormal: SetValue(GetValue()); break;
     case sptFloat: SetFloatValue(GetFloatValue()); break;
     case sptDate: SetDateValue(GetDateValue()); break;
@@ -174,7 +197,7 @@ void TAsgSpinEdit::DoInc(bool Page) {
     return;
   }
   switch (FSpinType) {
-    case sptNormal: SetValue(GetValue() + FIncrement); break;
+    case sptNormal: SetValue(Saturated(std::int64_t(GetValue()) + FIncrement)); break;
     case sptFloat: SetFloatValue(GetFloatValue() + (Page ? 1.0 : FIncrementFloat)); break;
     case sptDate: StepDate(1); break;
     case sptTime: StepTime(1); break;
@@ -187,7 +210,7 @@ void TAsgSpinEdit::DoDec(bool Page) {
     return;
   }
   switch (FSpinType) {
-    case sptNormal: SetValue(GetValue() - FIncrement); break;
+    case sptNormal: SetValue(Saturated(std::int64_t(GetValue()) - FIncrement)); break;
     case sptFloat: SetFloatValue(GetFloatValue() - (Page ? 1.0 : FIncrementFloat)); break;
     case sptDate: StepDate(-1); break;
     case sptTime: StepTime(-1); break;
@@ -308,23 +331,9 @@ void TAsgSpinEdit::DoEnter() {
 
 void TAsgSpinEdit::DoExit() {
   TCustomMaskEdit::DoExit();
-  switch (FSpinType) {
-    case sptNormal:
-      if (CheckValue(GetValue()) != GetValue()) SetValue(GetValue());
-      break;
-    case sptFloat:
-      if (CheckFloatValue(GetFloatValue()) != GetFloatValue()) SetFloatValue(GetFloatValue());
-      break;
-    case sptDate:
-      if (CheckDateValue(GetDateValue()) != GetDateValue()) SetDateValue(GetDateValue());
-      break;
-    case sptTime: {
-      // Kept as it is, only written again.
-      TDateTime t = GetTimeValue();
-      if (FMinDateValue != FMaxDateValue && (t < FMinDateValue || t > FMaxDateValue)) SetTimeValue(t);
-      break;
-    }
-  }
+  // What is shown is what is stored: a text that is no value, or one outside the limits, gives way
+  // to the value it reads as.
+  WriteValue();
 }
 
 // ---- window and layout ----------------------------------------------------------------------------
@@ -396,8 +405,10 @@ void TAsgSpinEdit::Dispatch(TMessage& Message) {
       }
       break;
     case WM_CHAR:
-      // The numeric keypad's decimal key (scan code bit 6, key data bit 22) types the locale's one.
-      if (FExcelStyleDecimalSeparator && Message.WParam == '.' && (Message.LParam & (1 << 22)))
+      // A point is the decimal separator in a float, from whichever key; with
+      // ExcelStyleDecimalSeparator the numeric keypad's decimal key (scan code bit 6, key data bit
+      // 22) types it in every kind.
+      if (Message.WParam == '.' && (FSpinType == sptFloat || (FExcelStyleDecimalSeparator && (Message.LParam & (1 << 22)))))
         Message.WParam = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
       break;
     case WM_PASTE: case WM_CUT:

@@ -5,14 +5,20 @@
 // Behaviour a user can check:
 // - Only characters the kind can use can be typed; anything else beeps. A "-" only at the start and
 //   only once; one decimal separator; no more decimals than Precision; at most two time separators.
+//   In a float a point is the decimal separator whatever the format settings say (under Russian
+//   settings "1.5" types "1,5"); a point where one is already is refused like a second one.
 //   With EditorEnabled off nothing can be typed, pasted, cut or deleted: only the buttons and keys
 //   change the value.
 // - The buttons, Up/Down and PageUp/PageDown step the value: integers by Increment (paging too),
 //   floats by IncrementFloat (paging by 1), dates and times in the field the caret stands in (day,
 //   month, year in the order of the short date format; hours, minutes, seconds). A time wraps
 //   round midnight; a year step from 29 February to a year without one gives 28 February.
-// - Values stay within their limits (equal limits: none); leaving the edit brings an outside value
-//   back in. A text that is no value reads as the lower limit (a time as 0:00:00).
+// - Values stay within their limits (equal limits: none); an integer without limits stops at the
+//   ends of its type (Up on 2147483647 stays there). A text that is no value reads as the lower
+//   limit (a time as 0:00:00, an empty date as today), a number beyond the integer type as its end.
+// - Leaving the edit writes the text again from the value it reads as, so what is shown is what is
+//   stored: "", "-" or "abc" in a 5..50 integer shows 5, "70" shows 50, "1,50" in a float of
+//   Precision 0 shows "1,5".
 // - With ReturnIsTab, Return moves to the next control as Tab does.
 // - A disabled spin edit shows its spin buttons disabled too.
 // - Number and date texts follow the format settings.
@@ -131,6 +137,8 @@ class TAsgSpinEdit : public TCustomMaskEdit {
   void Dispatch(TMessage& Message) override;
 
  private:
+  // The text written again from the value it reads as, in the kind's form (clamped, but a time).
+  void WriteValue();
   void StepDate(int Dir);
   void StepTime(int Dir);
   void Layout();

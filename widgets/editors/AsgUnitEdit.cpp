@@ -6,6 +6,8 @@
 TAsgUnitEditBtn::TAsgUnitEditBtn(TComponent* AOwner) : TAsgEditBtn(AOwner), FUnits(std::make_unique<TStringList>()) {
   FUnitSpace = 20;
   SetRightAlign(true);
+  // The button opens a list: it says so, as the grid's unit editor does, instead of standing blank.
+  SetButtonCaption("...");
 }
 
 TAsgUnitEditBtn::~TAsgUnitEditBtn() = default;

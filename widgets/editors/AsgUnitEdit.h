@@ -4,7 +4,8 @@
 // Behaviour a user can check:
 // - The value is right-aligned; the current unit (UnitID) is drawn in the UnitSpace pixels (20 at
 //   start) between the text and the button, black on white.
-// - The button or F4 opens the list of Units under the edit; choosing one makes it the UnitID,
+// - The button reads "..." (until ButtonCaption says otherwise); it or F4 opens the list of Units
+//   under the edit; choosing one makes it the UnitID,
 //   dismissing the list changes nothing. OnClickBtn is never fired.
 // - UnitSpace 0 leaves no unit area: the text then ends 3 pixels before the button.
 // - Assigning a missing list to Units keeps the current units; a list is copied, never taken over.

@@ -66,6 +66,10 @@ TEST_F(MaskEditTest, TypingFillsTheMask) {
       {">LL-000;0;_", "ab123", "AB-123", "AB123", 6},
       {"LLL;1;_", "Мир", "Мир", "Мир", 3},
       {"000;1;_", "12345", "123", "123", 3},                           // typing past the end is refused
+      // A blank the mask would take as typed input gives way to '_': a typed "1" stays a "1".
+      {"000;1;1", "1", "1__", "1  ", 1},
+      {"000;1;1", "121", "121", "121", 3},
+      {"000;1;a", "1", "1aa", "1  ", 1},                               // a blank no position takes stays
   };
   for (const Case& c : cases) {
     TMaskEdit* e = Make(c.mask);

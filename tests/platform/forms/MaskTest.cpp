@@ -28,6 +28,10 @@ TEST_F(MaskTest, FieldsLiteralsAndBlanks) {
       {"00/00/0000;1;_", "__.__.____", true, '_'},
       {"!90:00;1;_", "__:__", true, '_'},
       {"000;0;*", "***", false, '*'},
+      {"000;1;1", "___", true, '_'},  // a blank a position would take is no blank
+      {"LL00;1;x", "____", true, '_'},
+      {"CC;1;#", "__", true, '_'},
+      {"00;1;x", "xx", true, 'x'},
       {"(999) 000-0000;1; ", "(   )    -    ", true, ' '},
       {"\\A\\;00", "A;__", true, '_'},  // escaped letters and separators are literals
       {"LL_00", "__ __", true, '_'},    // '_' stands for a space literal

@@ -3,6 +3,9 @@
 // separator 0xA0) unless a case says otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -84,7 +87,13 @@ TEST_F(AdvEditText, RangeTextsBothWays) {
       {"1,x,2", false, {1, 2}},  // what could be read stays
       {"2,2,1-3", true, {2, 1, 3}},
       {"1-", false, {}},
-      {"-5", false, {}},
+      {"-5", true, {-5}},         // negative numbers have their own sign
+      {"-2-1", true, {-2, -1, 0, 1}},
+      {"-5--3", true, {-5, -4, -3}},
+      {" 1 - 3 ; 5 ", true, {1, 2, 3, 5}},  // blanks around numbers
+      {"--5", false, {}},
+      {"1-2-3", false, {}},
+      {"1,,2", false, {1, 2}},
       {"", true, {}},
       {"1-100001", false, {}},            // more integers than any page list
       {"1-60000,70001-130000", false, {1}},  // the second run would pass the limit
@@ -99,14 +108,54 @@ TEST_F(AdvEditText, RangeTextsBothWays) {
   TRangeList l;
   for (int n : {7, 1, 2, 3, 5}) l.Add(n);
   EXPECT_EQ(l.ToRangeStr(), "1-3,5,7");
-  TRangeList runs;
-  for (int n : {-2, -1, 0, 4}) runs.Add(n);
-  EXPECT_EQ(runs.ToRangeStr(), "-2-0,4");  // a run from -2 is written like any other
-  TRangeList empty;
-  EXPECT_EQ(empty.ToRangeStr(), "");
   EXPECT_EQ(l.Add(3), 3);  // already there: its index plus one
   EXPECT_TRUE(l.InList(5));
   EXPECT_FALSE(l.InList(4));
+}
+
+// What the writer makes, the reader reads back: the same integers, and true.
+void ExpectRoundTrip(const std::vector<int>& items, const char* written = nullptr) {
+  TRangeList l;
+  for (int n : items) l.Add(n);
+  AnsiString text = l.ToRangeStr();
+  if (written) {
+    EXPECT_EQ(text, written);
+  }
+  TRangeList back;
+  EXPECT_TRUE(back.StrToList(text)) << text;
+  std::vector<int> sorted = items;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(Items(back), sorted) << text;
+}
+
+TEST_F(AdvEditText, RangeListsReadBackWhatTheyWrite) {
+  struct Case {
+    std::vector<int> items;
+    const char* written;
+  } cases[] = {
+      {{7, 1, 2, 3, 5}, "1-3,5,7"},
+      {{-2, -1, 0, 1, 5}, "-2-1,5"},
+      {{-2, -1, 0, 4}, "-2-0,4"},  // a run from -2 is written like any other
+      {{-5, -4, -3}, "-5--3"},
+      {{-7, -3, -1}, "-7,-3,-1"},
+      {{-1, 0}, "-1-0"},
+      {{0}, "0"},
+      {{INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX}, "-2147483648--2147483647,2147483646-2147483647"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) ExpectRoundTrip(c.items, c.written);
+  // A run as long as the reader takes.
+  std::vector<int> longRun;
+  for (int n = -50000; n < 50000; ++n) longRun.push_back(n);
+  ExpectRoundTrip(longRun, "-50000-49999");
+  // Lists of small integers around zero, where signs and dashes meet most.
+  std::mt19937 random(7);
+  for (int k = 0; k < 300; ++k) {
+    std::vector<int> items(random() % 12);
+    for (int& n : items) n = int(random() % 21) - 10;
+    ExpectRoundTrip(items);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The enhanced mask edit: a full mask fires OnMaskComplete once per key release and tabs on, the
-// focus colours, Flat off, Esc with CanUndo, and the label.
+// focus colours, Flat off, Esc with and without CanUndo and a mask, and the label.
 #include "EditorsFixture.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/FormatSettings.h"
@@ -90,6 +90,47 @@ TEST_F(AdvMaskEditTest, FocusColoursEscAndFlat) {
   mask->SetFlat(false);
   EXPECT_EQ(mask->GetColor(), clWindow) << "the window colour, whatever it was";
   EXPECT_EQ(mask->GetBorderStyle(), bsSingle);
+}
+
+TEST_F(AdvMaskEditTest, EscWithAndWithoutCanUndoAndAMask) {
+  // A cancel button shows whether Esc went on to the form.
+  auto* cancel = Make<TButton>(200, 100);
+  cancel->SetCancel(true);
+  int cancels = 0;
+  cancel->OnClick = [&](TObject*) { ++cancels; };
+  struct Case {
+    const char* name;
+    const char* editMask;
+    bool canUndo;
+    const char* typed;  // over the first characters, after the focus came
+    const char* after;  // edit text after Esc
+    bool formGetsEsc;
+  } cases[] = {
+      {"CanUndo, changed", "!99/99/0000;1;_", true, "99", "01.02.2003", true},
+      {"CanUndo, unchanged", "!99/99/0000;1;_", true, "", "01.02.2003", true},
+      {"masked, changed", "!99/99/0000;1;_", false, "99", "01.02.2003", false},
+      {"masked, unchanged", "!99/99/0000;1;_", false, "", "01.02.2003", true},
+      {"no mask, CanUndo, changed", "", true, "99", "01.02.2003", true},
+      {"no mask, changed", "", false, "99", "9901.02.2003", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mask->SetEditMask(c.editMask);
+    mask->SetCanUndo(c.canUndo);
+    other->SetFocus();
+    Pump();
+    mask->SetEditText("01.02.2003");
+    mask->SetFocus();
+    Pump();
+    mask->SetSelStart(0);
+    mask->SetSelLength(0);
+    Keys(c.typed);
+    int before = cancels;
+    edittest::Play("{Esc}");
+    Pump();
+    EXPECT_EQ(mask->GetEditText(), c.after);
+    EXPECT_EQ(cancels > before, c.formGetsEsc);
+  }
 }
 
 TEST_F(AdvMaskEditTest, LabelTopCenterAndReturnIsTab) {

@@ -19,23 +19,14 @@ TFormatSettings UsSettings() {
   return s;
 }
 
-class SpinEditTest : public EditorsTest {
+class SpinEditTest : public RussianEditorsTest {
  protected:
   void SetUp() override {
-    EditorsTest::SetUp();
-    saved = FormatSettings;
-    FormatSettings = TFormatSettings::Russian();
-    other = Make<TEdit>(20, 200);
+    RussianEditorsTest::SetUp();
     spin = Make<TAsgSpinEdit>(20, 20, 120);
     spin->SetName("Spin");
   }
-  void TearDown() override {
-    FormatSettings = saved;
-    EditorsTest::TearDown();
-  }
-  TFormatSettings saved;
   TAsgSpinEdit* spin = nullptr;
-  TEdit* other = nullptr;
 };
 
 TEST_F(SpinEditTest, ANewSpinEditShowsZeroAndStepsWithinItsLimits) {
@@ -269,20 +260,39 @@ TEST_F(SpinEditTest, ReturnMovesOnAsTabWhenAsked) {
   EXPECT_TRUE(other->Focused());
 }
 
-TEST_F(SpinEditTest, TheKeypadDecimalKeyTypesTheLocaleSeparator) {
-  spin->SetSpinType(sptFloat);
-  spin->SetText("1");
+TEST_F(SpinEditTest, APointIsTheDecimalSeparatorOfAFloat) {
+  const LPARAM keypad = LPARAM(0x53) << 16, mainKey = LPARAM(0x34) << 16;
+  struct Case {
+    TAsgSpinType kind;
+    bool excelStyle;
+    LPARAM key;
+    const char* text;
+  } cases[] = {
+      {sptFloat, false, mainKey, "1,"},  // under Russian settings too
+      {sptFloat, false, keypad, "1,"},
+      {sptFloat, true, mainKey, "1,"},
+      {sptNormal, false, mainKey, "1"},
+      {sptDate, false, keypad, "1."},  // the point is the date separator here
+  };
   spin->SetFocus();
   Pump();
-  spin->SetSelStart(1);
-  const LPARAM keypad = LPARAM(0x53) << 16, mainKey = LPARAM(0x34) << 16;
-  spin->Perform(WM_CHAR, '.', keypad);
-  EXPECT_EQ(spin->GetText(), "1");  // off: the point is the date separator here
-  spin->SetExcelStyleDecimalSeparator(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind) * 10 + c.excelStyle);
+    spin->SetSpinType(c.kind);
+    spin->SetExcelStyleDecimalSeparator(c.excelStyle);
+    spin->SetText("1");
+    spin->SetSelStart(1);
+    spin->Perform(WM_CHAR, '.', c.key);
+    EXPECT_EQ(spin->GetText(), c.text);
+  }
+  // A point where the separator already is counts as a second one.
+  spin->SetSpinType(sptFloat);
+  spin->SetText("1,5");
+  spin->SetSelStart(3);
+  int before = Beeps();
   spin->Perform(WM_CHAR, '.', mainKey);
-  EXPECT_EQ(spin->GetText(), "1");
-  spin->Perform(WM_CHAR, '.', keypad);
-  EXPECT_EQ(spin->GetText(), "1,");
+  EXPECT_EQ(spin->GetText(), "1,5");
+  EXPECT_EQ(Beeps(), before + 1);
 }
 
 TEST_F(SpinEditTest, GeometryOfTheButtonAndTheTextRectangle) {

@@ -6,7 +6,9 @@
 #include "platform/forms/EditFixture.h"
 #include "platform/forms/MenusTestKit.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/graphics/Theme.h"
+#include "platform/rtl/FormatSettings.h"
 
 class EditorsTest : public GuiTest {
  protected:
@@ -73,4 +75,21 @@ class EditorsTest : public GuiTest {
   }
 
   TForm* form = nullptr;
+};
+
+// Under the Russian format settings the console uses, with a plain edit that takes the focus away.
+class RussianEditorsTest : public EditorsTest {
+ protected:
+  void SetUp() override {
+    EditorsTest::SetUp();
+    saved = FormatSettings;
+    FormatSettings = TFormatSettings::Russian();
+    other = Make<TEdit>(20, 200);
+  }
+  void TearDown() override {
+    FormatSettings = saved;
+    EditorsTest::TearDown();
+  }
+  TFormatSettings saved;
+  TEdit* other = nullptr;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCellW = 190, kCellH = 44, kLabelW = 150, kHeaderH = 22;
+constexpr int kCellW = 190, kCellH = 44, kLabelW = 210, kHeaderH = 22, kRows = 24;
 const char* const kStates[] = {"normal", "hot", "focused", "pressed/dropped", "disabled"};
 
 class Showcase : public EditorsTest {
@@ -27,7 +27,7 @@ class Showcase : public EditorsTest {
     EditorsTest::SetUp();
     form->SetBounds(100, 100, 300, 260);
     Pump();
-    int w = kLabelW + kCellW * 5, h = kHeaderH + kCellH * 26;
+    int w = kLabelW + kCellW * 5, h = kHeaderH + kCellH * kRows;
     out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr = cairo_create(out);
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
@@ -51,8 +51,13 @@ class Showcase : public EditorsTest {
   // One row: a fresh control per state, put in that state and copied with a margin around it.
   void Row(int row, const std::string& name, const std::function<TWinControl*()>& make,
            const std::function<void(TWinControl*)>& press) {
+    ASSERT_LT(row, kRows);
     int y = kHeaderH + row * kCellH;
     Label(4, y + 20, name);
+    // The first column's copies start at kLabelW and would cover a longer label.
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, name.c_str(), &ext);
+    EXPECT_LE(4 + ext.x_advance, kLabelW) << name;
     for (int state = 0; state < 5; ++state) {
       TWinControl* c = make();
       c->SetLeft(20);
