@@ -1,11 +1,13 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing,
 // keeps the grid within its limits and leaves it loadable; a grid it loaded saves and loads again
-// to the same cells when no field holds a line break or a lone quote.
+// to the same cells when no field holds a line break or a lone quote. The two grids live across
+// inputs, cut back before each; the files go to memory (/dev/shm) where there is one.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,7 +17,22 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_csv_" + std::to_string(getpid()) + ".csv";
+const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
+const std::string kName = kDir + "fuzz_csv_" + std::to_string(getpid()) + ".csv";
+
+// A grid of the given size with no fixed cells' leftovers, no texts and the reader's defaults.
+TAdvStringGrid& Reset(TAdvStringGrid& g, int cols, int rows) {
+  g.OnFileProgress = nullptr;
+  g.SetFixedColsEx(0);
+  g.SetFixedRowsEx(0);
+  g.SetColCountEx(cols);
+  g.SetRowCountEx(rows);
+  g.SetFixedColsEx(1);
+  g.SetFixedRowsEx(1);
+  g.Clear();
+  g.SetFieldDelimiter(0);
+  return g;
+}
 const std::string kAgain = kName + ".again";
 }  // namespace
 
@@ -24,9 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   std::ofstream(kName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-  TAdvStringGrid g(nullptr);
-  g.SetColCountEx(3);
-  g.SetRowCountEx(3);
+  static TAdvStringGrid first(nullptr), second(nullptr);
+  TAdvStringGrid& g = Reset(first, 3, 3);
   g.SetJavaCSV(flags & 1);
   g.SetOemConvert(flags & 2);
   g.SetLoadCSVFirstLine(!(flags & 4));
@@ -42,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.OnFileProgress = nullptr;
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
-  TAdvStringGrid h(nullptr);
-  h.SetColCountEx(g.ColCount());
-  h.SetRowCountEx(g.RowCount());
+  TAdvStringGrid& h = Reset(second, g.ColCount(), g.RowCount());
   h.SetFixedColsEx(g.GetFixedColsEx());
   h.SetFixedRowsEx(g.GetFixedRowsEx());
   h.SetJavaCSV(g.GetJavaCSV());

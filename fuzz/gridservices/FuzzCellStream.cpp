@@ -48,17 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g->SetCellEx(1, 1, "before");
   const TPoint at(data[0] % 7 - 1, data[1] % 7 - 1);
   TStringStream s(AnsiString(reinterpret_cast<const char*>(data) + 2, size - 2));
+  bool failed = true;
   try {
     g->LoadAtPointFromBinStream(at, &s);
+    failed = false;
   } catch (const EReadError&) {
   } catch (const EConvertError&) {
   } catch (const EInvalidGridOperation&) {
   } catch (const EAdvGridError& e) {
-    if (e.Message().rfind("Damaged graphic of cell ", 0) != 0) {
-      Require(e.Message() == "File contains no data or corrupt file ");
-      Require(g->ColCount() == 5 && g->RowCount() == 5 && g->GetCellEx(1, 1) == "before");
-    }
+    if (e.Message().rfind("Damaged graphic of cell ", 0) != 0) Require(e.Message() == "File contains no data or corrupt file ");
   }
+  // The whole stream is read before the grid changes: a failure leaves it as it was.
+  if (failed) Require(g->ColCount() == 5 && g->RowCount() == 5 && g->GetCellEx(1, 1) == "before");
   Require(!g->GetFileLoading());
   Require(g->ColCount() <= 65536 && g->RowCount() <= 10000000);
   // Small grids only: a stream may ask for 65,536 columns.

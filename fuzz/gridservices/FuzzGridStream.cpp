@@ -20,14 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.SetRowCountEx(4);
   g.SetExportFixedCells(size > 0 && (data[0] & 1));
   g.SetMultilinecells(size > 0 && (data[0] & 2));
+  g.SetCellEx(3, 3, "before");
   TStringStream s(AnsiString(reinterpret_cast<const char*>(data), size));
+  bool failed = true;
   try {
     g.LoadFromStream(&s);
+    failed = false;
   } catch (const EConvertError&) {
   } catch (const EInvalidGridOperation&) {
   } catch (const EAdvGridError& e) {
     Require(e.Message() == "File contains no data or corrupt file ");
   }
+  // A failed load changed nothing and left the stream where it began.
+  if (failed) Require(g.ColCount() == 4 && g.RowCount() == 4 && g.GetCellEx(3, 3) == "before" && s.Position() == 0);
   Require(s.Position() >= 0 && s.Position() <= s.Size());
   Require(!g.GetFileLoading());
   Require(g.ColCount() <= 65536 && g.RowCount() <= 10000000);

@@ -1,12 +1,15 @@
 // A spreadsheet file read by the grid: either the bytes as they are (first byte 'P': a zip as found)
 // or a package we zip from parts ("--part NAME" lines, each followed by the part's text), so that the
-// XML inside is mutated directly. Only the readers' own messages come out and the bounds hold.
+// XML inside is mutated directly. Only the readers' own messages come out and the bounds hold, and a
+// refused file leaves the grid as it was. One grid serves every input; the file goes to memory
+// (/dev/shm) where there is one.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,7 +21,8 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_xlsx_" + std::to_string(getpid()) + ".xlsx";
+const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
+const std::string kName = kDir + "fuzz_xlsx_" + std::to_string(getpid()) + ".xlsx";
 
 void Package(const std::string& text) {
   // A package of no parts is no file at all: nothing of the last input may stay behind.
@@ -50,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Exception&) {
     return 0;  // a part name libzip refuses
   }
-  TAdvStringGrid g(nullptr);
+  static TAdvStringGrid g(nullptr);
+  g.SetColCountEx(5);
+  g.SetRowCountEx(5);
+  g.Clear();
+  g.SetCellEx(4, 4, "before");
   g.SetExportFixedCells(data[0] & 1);
   try {
     auto sheets = g.GetXLSSheets(kName);
@@ -60,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EAdvGridError& e) {
     const AnsiString m = e.Message();
     Require(m.rfind("Cannot read file ", 0) == 0 || m.rfind("Excel worksheet too large: ", 0) == 0);
+    // The first load is the one that can fail: nothing of it went in.
+    if (g.GetCellEx(4, 4) == "before") Require(g.ColCount() == 5 && g.RowCount() == 5);
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
   return 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,16 @@ inline void WriteOs(const AnsiString& name, const std::string& bytes) {
 inline std::string Golden(const char* name) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
   return ReadOs((std::filesystem::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name).string());
+}
+
+// The message of what f raises (as UTF-8), "no error" when it raises nothing.
+inline std::string Message(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return AnsiToUtf8(e.Message());
+  }
+  return "no error";
 }
 
 // A grid of c x r cells without a window.

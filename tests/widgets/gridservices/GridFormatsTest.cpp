@@ -26,15 +26,6 @@ namespace {
 
 using namespace gridtest;
 
-std::string Message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return AnsiToUtf8(e.Message());
-  }
-  return "";
-}
-
 // Everything a failed load must leave alone.
 struct TSnapshot {
   int cols, rows;
@@ -166,7 +157,7 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
     const TSnapshot before = Snap(g.get());
     const std::string m = Message([&] { (*c.load)(g.get(), file); });
     if (!c.error) {
-      EXPECT_EQ(m, "");
+      EXPECT_EQ(m, "no error");
       EXPECT_EQ(Snap(g.get()) == before, c.unchanged);
       continue;
     }
@@ -200,7 +191,7 @@ TEST(GridFormats, AStreamThatFailsLeavesTheGridAndTheStream) {
     m.WriteBuffer("xy", 2);
     m.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
     m.SetPosition(2);
-    EXPECT_NE(Message([&] { g->LoadFromStream(&m); }), "");
+    EXPECT_NE(Message([&] { g->LoadFromStream(&m); }), "no error");
     EXPECT_TRUE(Snap(g.get()) == before);
     EXPECT_EQ(m.Position(), 2);
   }

@@ -40,15 +40,6 @@ std::vector<std::string> Rows(TAdvStringGrid* g) {
   return out;
 }
 
-std::string Message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return AnsiToUtf8(e.Message());
-  }
-  return "no error";
-}
-
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py"_a;
