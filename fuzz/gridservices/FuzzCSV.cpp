@@ -25,11 +25,11 @@ TAdvStringGrid& Reset(TAdvStringGrid& g, int cols, int rows) {
   g.OnFileProgress = nullptr;
   g.SetFixedColsEx(0);
   g.SetFixedRowsEx(0);
+  g.Clear();  // at the last input's size: cells beyond the counts would come back with them
   g.SetColCountEx(cols);
   g.SetRowCountEx(rows);
-  g.SetFixedColsEx(1);
-  g.SetFixedRowsEx(1);
-  g.Clear();
+  g.SetFixedColsEx(cols > 1 ? 1 : 0);
+  g.SetFixedRowsEx(rows > 1 ? 1 : 0);
   g.SetFieldDelimiter(0);
   return g;
 }
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   std::ofstream(kName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-  static TAdvStringGrid first(nullptr), second(nullptr);
-  TAdvStringGrid& g = Reset(first, 3, 3);
+  static TAdvStringGrid loaded(nullptr), again(nullptr);
+  TAdvStringGrid& g = Reset(loaded, 3, 3);
   g.SetJavaCSV(flags & 1);
   g.SetOemConvert(flags & 2);
   g.SetLoadCSVFirstLine(!(flags & 4));
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.OnFileProgress = nullptr;
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
-  TAdvStringGrid& h = Reset(second, g.ColCount(), g.RowCount());
+  TAdvStringGrid& h = Reset(again, g.ColCount(), g.RowCount());
   h.SetFixedColsEx(g.GetFixedColsEx());
   h.SetFixedRowsEx(g.GetFixedRowsEx());
   h.SetJavaCSV(g.GetJavaCSV());

@@ -23,17 +23,21 @@ const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/"
 const std::string kName = kDir + "fuzz_gridfile_" + std::to_string(getpid()) + ".tbl";
 const std::string kAgain = kName + ".again";
 
+// Cleared at the size the last input left (cells beyond the counts would come back with them), then
+// cut to 3 x 3.
 TAdvStringGrid& Reset(TAdvStringGrid& g) {
+  g.Clear();
   g.SetColCountEx(3);
   g.SetRowCountEx(3);
-  g.Clear();
   return g;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TAdvStringGrid first(nullptr), second(nullptr);
-  office::Limits().MaxCells = 200000;
+  // Every cell of a declared size costs the reset and the round trip: the bound is kept small, and
+  // headers beyond it are refused as they are at full size.
+  office::Limits().MaxCells = 4096;
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   TAdvStringGrid& g = Reset(first);
   g.SetCellEx(2, 2, "before");
@@ -47,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
   Require(static_cast<long long>(g.ColCount()) * g.RowCount() <= office::Limits().MaxCells);
-  // The round trip walks every cell, so only small grids.
-  if (static_cast<long long>(g.ColCount()) * g.RowCount() > 20000) return 0;
   g.SaveToFile(kAgain);
   TAdvStringGrid& h = Reset(second);
   h.SetMultilinecells(true);

@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // a part name libzip refuses
   }
   static TAdvStringGrid g(nullptr);
+  g.Clear();  // at the last input's size: cells beyond the counts would come back with them
   g.SetColCountEx(5);
   g.SetRowCountEx(5);
-  g.Clear();
   g.SetCellEx(4, 4, "before");
   g.SetExportFixedCells(data[0] & 1);
   try {

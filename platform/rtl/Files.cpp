@@ -402,7 +402,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(File
     throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err));
   }
   if (existed) fchmod(handle_, mode);
-  buffer_.reserve(kBufferSize);
+  // The buffer grows with what is written: a small file costs no megabyte.
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }

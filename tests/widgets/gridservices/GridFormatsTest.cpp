@@ -122,7 +122,7 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
     const Load* load;
     std::string bytes;
     const char* error;  // the start of the message before the file's name; null: no error
-    bool unchanged;     // without an error: nothing changed either
+    bool unchanged = false;  // without an error: nothing changed either
   } cases[] = {
       {"native: a workbook", &native, xlsxBytes, "File contains no data or corrupt file "},
       {"native: a cell stream", &native, binBytes, "File contains no data or corrupt file "},
