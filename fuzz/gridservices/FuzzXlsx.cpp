@@ -4,6 +4,7 @@
 // refused file leaves the grid as it was. One grid serves every input; the file goes to memory
 // (/dev/shm) where there is one.
 #include <unistd.h>
+#include <zip.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -12,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <deque>
 
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
-#include "widgets/gridservices/OfficeZip.h"
 
 namespace {
 void Require(bool ok) {
@@ -25,20 +26,33 @@ const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/"
 const std::string kName = kDir + "fuzz_xlsx_" + std::to_string(getpid()) + ".xlsx";
 
 void Package(const std::string& text) {
-  // A package of no parts is no file at all: nothing of the last input may stay behind.
+  // A package of no parts is no file at all: nothing of the last input may stay behind. The parts
+  // are stored, not deflated: a compressor's state per part cost more than the whole read.
   std::remove(kName.c_str());
-  office::TZipWriter z(kName, false);
+  int err = 0;
+  zip_t* z = zip_open(kName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return;
+  std::deque<std::string> keep;  // libzip reads the parts at zip_close; a deque never moves them
   std::size_t at = 0;
   while ((at = text.find("--part ", at)) != std::string::npos) {
     const std::size_t nameEnd = text.find('\n', at);
     if (nameEnd == std::string::npos) break;
     const std::size_t next = text.find("\n--part ", nameEnd);
     const std::size_t end = next == std::string::npos ? text.size() : next;
-    z.Put(text.substr(at + 7, nameEnd - at - 7), text.substr(nameEnd + 1, end - nameEnd - 1));
+    const std::string& bytes = keep.emplace_back(text.substr(nameEnd + 1, end - nameEnd - 1));
+    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index =
+        src ? zip_file_add(z, text.substr(at + 7, nameEnd - at - 7).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      if (src) zip_source_free(src);
+    } else {
+      zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
     at = end;
   }
-  z.Commit();
+  if (zip_close(z) != 0) zip_discard(z);
 }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,14 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   office::Limits().MaxPartBytes = 1 << 20;
   office::Limits().MaxCells = 100000;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  try {
-    if (data[0] == 'P')
-      std::ofstream(kName, std::ios::binary | std::ios::trunc) << text;
-    else
-      Package(text);
-  } catch (const Exception&) {
-    return 0;  // a part name libzip refuses
-  }
+  if (data[0] == 'P')
+    std::ofstream(kName, std::ios::binary | std::ios::trunc) << text;
+  else
+    Package(text);
   static TAdvStringGrid g(nullptr);
   g.Clear();  // at the last input's size: cells beyond the counts would come back with them
   g.SetColCountEx(5);
