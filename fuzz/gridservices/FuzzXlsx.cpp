@@ -70,16 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.SetRowCountEx(5);
   g.SetCellEx(4, 4, "before");
   g.SetExportFixedCells(data[0] & 1);
+  // What a failed load must leave as it was: the counts and the last cell of the grid before it.
+  int cols = 0, rows = 0;
+  AnsiString last;
+  auto keep = [&] {
+    cols = g.ColCount();
+    rows = g.RowCount();
+    last = g.GetCellEx(cols - 1, rows - 1);
+  };
   try {
+    keep();
     auto sheets = g.GetXLSSheets(kName);
     Require(sheets->Count() >= 1);
     g.LoadFromXLSSheet(kName, sheets->Strings(sheets->Count() - 1));
+    keep();
     g.LoadFromXLS(kName);
   } catch (const EAdvGridError& e) {
     const AnsiString m = e.Message();
-    Require(m.rfind("Cannot read file ", 0) == 0 || m.rfind("Excel worksheet too large: ", 0) == 0);
-    // The first load is the one that can fail: nothing of it went in.
-    if (g.GetCellEx(4, 4) == "before") Require(g.ColCount() == 5 && g.RowCount() == 5);
+    if (m.rfind("Cannot read file ", 0) != 0 && m.rfind("Excel worksheet too large: ", 0) != 0) {
+      std::fprintf(stderr, "unexpected message: %s\n", m.c_str());
+      std::abort();
+    }
+    Require(g.ColCount() == cols && g.RowCount() == rows && g.GetCellEx(cols - 1, rows - 1) == last);
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
   return 0;

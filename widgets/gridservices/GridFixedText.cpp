@@ -106,16 +106,17 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   } catch (const EFOpenError&) {
     throw EAdvGridError("File " + FileName + " not found");
   }
-  // A file of no bytes holds no table: the grid stays as it is (as for the native file).
-  if (bytes.empty()) return;
-  TGridFileLoad busy(this, FileName);
+  // The caller's positions come back sorted whatever the file holds.
   const int n = Positions->Count();
-  const int fields = std::max(0, n - 1);
-  SetColCountEx(std::min(GetFixedColsEx() + fields, gridfile::MaxFileCols));
   std::vector<int> pos(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) pos[static_cast<std::size_t>(k)] = Positions->GetInteger(k);
   std::sort(pos.begin(), pos.end());
   for (int k = 0; k < n; ++k) Positions->SetInteger(k, pos[static_cast<std::size_t>(k)]);
+  // A file of no bytes holds no table: the grid stays as it is (as for the native file).
+  if (bytes.empty()) return;
+  TGridFileLoad busy(this, FileName);
+  const int fields = std::max(0, n - 1);
+  SetColCountEx(std::min(GetFixedColsEx() + fields, gridfile::MaxFileCols));
 
   const long long limit = MaxRows == -1 ? -1 : std::max(MaxRows, 1);
   const int startCol = GetSaveStartCol();

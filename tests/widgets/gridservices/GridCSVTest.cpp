@@ -235,6 +235,21 @@ TEST(FixedWidthFiles, WidthsAreCompletedAndPositionsSortedInPlace) {
     EXPECT_EQ(h->GetCellEx(1, 1), "34567");
     EXPECT_EQ(h->GetCellEx(1, 2), "t");  // cut at the line's end
   }
+  {
+    // An empty file loads nothing, but the caller's positions still come back sorted.
+    const AnsiString empty = tmp / "empty.txt"_a;
+    WriteOs(empty, "");
+    TIntList positions(0, 0);
+    for (int p : {9, 1, 4}) positions.Add(p);
+    auto h = NewGrid(2, 2);
+    h->SetCellEx(1, 1, "kept");
+    h->LoadFromFixed(empty, &positions);
+    EXPECT_EQ(positions.GetInteger(0), 1);
+    EXPECT_EQ(positions.GetInteger(1), 4);
+    EXPECT_EQ(positions.GetInteger(2), 9);
+    EXPECT_EQ(h->ColCount(), 2);
+    EXPECT_EQ(h->GetCellEx(1, 1), "kept");
+  }
   TIntList positions(0, 0);
   positions.Add(1);
   positions.Add(4);
