@@ -113,6 +113,20 @@ TEST_F(ToolBarFormTest, TheOutlineTakesTheLastPagersCaptionTextColourBlackForWhi
   EXPECT_EQ(GetPixel(GetDC(form->Handle()), 0, 150), COLORREF(0x000000));
 }
 
+// The outline is drawn without a filling: the client shows the form's Color, the outline its own.
+TEST_F(ToolBarFormTest, TheClientShowsTheFormsColourInsideTheOutline) {
+  for (TColor colour : {TColor(0x336699), clWhite, TColor(clBtnFace)}) {
+    form->SetColor(colour);
+    form->Invalidate();
+    Pump();
+    HDC dc = GetDC(form->Handle());
+    EXPECT_EQ(GetPixel(dc, 200, 150), ColorToRGB(colour));
+    EXPECT_EQ(GetPixel(dc, 20, 20), ColorToRGB(colour)) << "inside the rounded corner";
+    EXPECT_EQ(GetPixel(dc, 0, 150), COLORREF(0x808080)) << "the outline";
+    ReleaseDC(form->Handle(), dc);
+  }
+}
+
 // With the newer look the form leaves the pager's CanMove to the program.
 TEST_F(ToolBarFormTest, SizingLeavesThePagersCanMoveAloneOnTheNewerLook) {
   auto* pager = new TAdvToolBarPager(form);

@@ -48,6 +48,8 @@ void TAdvToolBarForm::Paint() {
   TCanvas* c = Canvas();
   c->Pen()->SetColor(FrameColor());
   c->Pen()->SetWidth(1);
+  // Only the outline: the client keeps the form's Color.
+  c->Brush()->SetStyle(bsClear);
   // Along the client area's edges. Width - 7 by Height - 7 assumed the system's sizing frame round
   // the client area, which this window does not have: it drew the outline 7 px inside the window.
   c->RoundRect(0, 0, ClientWidth(), ClientHeight(), CornerEllipse, CornerEllipse);

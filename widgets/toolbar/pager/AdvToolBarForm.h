@@ -9,7 +9,7 @@
 //   sizes by that corner).
 // - Maximised, it fills the work area of the monitor it stands on most.
 // - Its outline is a thin rounded frame in the caption text colour of its last pager (black for a
-//   white caption text, grey without a pager).
+//   white caption text, grey without a pager); inside it the client shows the form's Color.
 // - On the newer look (IsVista) the rounded window region and the 1 px client inset are not used,
 //   and neither is the 3 px overhang of the maximised window; the pager's CanMove is then the
 //   program's to set.
