@@ -46,7 +46,7 @@ TEST_F(ToolBarTest, NewOfficeStylerWearsTheBlueLook) {
   EXPECT_EQ(fantasy->GetStyle(), bsChocolate);
   EXPECT_EQ(fantasy->GetFont()->GetColor(), clMaroon);
   EXPECT_EQ(fantasy->GetButtonAppearance()->GetBorderCheckedColor(), TColor(0x7A868A));
-  EXPECT_EQ(fantasy->GetComponentStyle(), tsOffice2003Blue) << "a fantasy look hands on no style";
+  EXPECT_EQ(fantasy->GetComponentStyle(), tsCustom) << "a fantasy look hands no office look to glow buttons";
 }
 
 TEST_F(ToolBarTest, OfficeLooksWriteWhatTheirKindWrites) {
@@ -118,6 +118,32 @@ TEST_F(ToolBarTest, EveryLookIsDistinctAndFillsItsSets) {
     for (size_t j = i + 1; j < fantasy.size(); ++j) EXPECT_NE(fantasy[i], fantasy[j]) << i << " and " << j;
   EXPECT_TRUE(OfficePreset(bsCustom).empty());
   EXPECT_TRUE(FantasyPreset(bsUser).empty());
+}
+
+// Each decorative look dresses a toolbar's glow buttons in its own button colours: the hot and
+// pressed faces run from the colours the look lists, and no two looks share their faces.
+TEST_F(ToolBarTest, EachDecorativeLookGivesGlowButtonsItsOwnFaces) {
+  TForm* f = NewForm();
+  std::vector<std::vector<TColor>> faces;
+  for (int style = bsArctic; style <= bsWhidbey; ++style) {
+    if (style == bsUser) continue;
+    SCOPED_TRACE(GetEnumName(TypeInfo<TToolBarFantasyStyle>(), style));
+    auto* s = new TAdvToolBarFantasyStyler(f);
+    s->SetToolBarStyle(TToolBarFantasyStyle(style));
+    EXPECT_EQ(s->GetComponentStyle(), tsCustom) << "no office look of the buttons' own";
+    auto* bar = NewToolBar(f);
+    bar->SetToolBarStyler(s);
+    TAdvGlowButton* g = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
+    const TGlowButtonAppearance* a = g->GetAppearance();
+    const TButtonAppearance* b = s->GetButtonAppearance();
+    if (b->GetColorHot() != clNone) EXPECT_EQ(a->GetColorHotTo(), b->GetColorHot());
+    if (b->GetColorDown() != clNone) EXPECT_EQ(a->GetColorDownTo(), b->GetColorDown());
+    if (style != bsWhidbey) EXPECT_EQ(a->GetColorTo(), b->GetColor());
+    EXPECT_EQ(s->GetCompactGlowButtonAppearance()->GetColorHotTo(), a->GetColorHotTo());
+    faces.push_back({a->GetColorTo(), a->GetColorMirrorTo(), a->GetColorHotTo(), a->GetColorDownTo()});
+  }
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) EXPECT_NE(faces[i], faces[j]) << i << " and " << j;
 }
 
 TEST_F(ToolBarTest, SwitchingLooksBroadcastsAsEachStylerDoes) {

@@ -1,6 +1,8 @@
 // Dragging toolbars with the mouse: within and across the rows of a dock panel, tearing off into a
 // floating window, docking back, the limits that keep a toolbar docked, the close button and the
 // floating window following its form. The pointer is scripted: each step runs as the drag loop waits.
+#include <functional>
+
 #include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "platform/forms/Screen.h"
@@ -258,6 +260,62 @@ TEST_F(DragTest, TheCloseButtonDocksBackOrHides) {
       EXPECT_EQ(closed, 1);
     }
   }
+}
+
+// Every road out of the floating window frees it (none stays behind on screen, empty) and the
+// toolbar can float again; a locked panel with no row for the toolbar leaves it floating.
+TEST_F(DragTest, LeavingTheFloatingWindowByAnyRoadFreesItAndTheToolBarFloatsAgain) {
+  TAdvToolBar* a = Dock(top, 60, "A");
+  auto windows = [&] {
+    int n = 0;
+    for (int i = 0; i < form->ComponentCount(); ++i) n += dynamic_cast<TFloatingWindow*>(form->Components(i)) != nullptr;
+    return n;
+  };
+  const struct {
+    const char* Road;
+    std::function<void()> Leave;
+    TToolBarState State;
+  } roads[] = {
+      {"SetParent of a panel", [&] { a->SetParent(bottom); }, tsDocked},
+      {"SetParent of the panel it came from", [&] { a->SetParent(top); }, tsDocked},
+      {"SetAdvDockPanel", [&] { a->SetAdvDockPanel(bottom); }, tsDocked},
+      {"SetParent of the form", [&] { a->SetParent(form); }, tsFixed},
+      {"SetParent of none", [&] { a->SetParent(nullptr); }, tsFixed},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.Road);
+    if (!a->Parent()) a->SetParent(top);
+    a->SetToolBarFloating(TPoint(300, 250));
+    ASSERT_EQ(a->GetToolBarState(), tsFloating);
+    ASSERT_EQ(windows(), 1);
+    r.Leave();
+    EXPECT_EQ(a->GetToolBarState(), r.State);
+    EXPECT_EQ(a->FloatingWindow(), nullptr);
+    EXPECT_EQ(windows(), 0) << "no empty window stays behind";
+    if (!a->Parent()) a->SetParent(top);
+    a->SetToolBarFloating(TPoint(320, 260));
+    EXPECT_EQ(a->GetToolBarState(), tsFloating) << "floats again";
+    ASSERT_NE(a->FloatingWindow(), nullptr);
+    EXPECT_EQ(a->Parent(), a->FloatingWindow());
+    EXPECT_TRUE(a->FloatingWindow()->GetVisible());
+    EXPECT_EQ(a->FloatingWindow()->Left(), 320);
+    a->SetParent(top);
+    ASSERT_EQ(windows(), 0);
+  }
+
+  // A locked, loaded panel whose only row holds a full-size toolbar takes no floating one.
+  TAdvToolBar* wide = Dock(bottom, 60, "Wide");
+  wide->SetFullSize(true);
+  bottom->SetLockHeight(true);
+  a->SetToolBarFloating(TPoint(300, 250));
+  TFloatingWindow* w = a->FloatingWindow();
+  ASSERT_NE(w, nullptr);
+  a->SetFullSize(true);
+  a->SetParent(bottom);
+  EXPECT_EQ(a->GetToolBarState(), tsFloating);
+  EXPECT_EQ(a->Parent(), w) << "still in its window";
+  EXPECT_EQ(a->FloatingWindow(), w);
+  EXPECT_EQ(windows(), 1);
 }
 
 // Hiding the form hides the floating window within one 40 ms tick; showing it shows the window again.

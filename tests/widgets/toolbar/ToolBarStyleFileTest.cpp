@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ToolBarFixture.h"
@@ -214,14 +215,11 @@ TEST_F(StyleFileTest, CorruptFilesChangeNothingAndShortOnesMayLoad) {
   };
   for (const auto& c : cases) {
     TempFile file("corrupt");
-    file.Write(c.Make());
+    file.Write(c.Make());  // names Olive, a look the target does not wear
     auto* target = new TAdvToolBarOfficeStyler(Form());
     target->SetToolBarStyle(bsOffice2007Obsidian);
-    // Name the look the target already has, so only the block decides what changes.
-    std::vector<std::string> named = c.Make();
-    named[0] = "bsOffice2007Obsidian";
-    file.Write(named);
     const std::vector<std::string> before = Block(*target);
+    const TColor qat = target->GetQATAppearance()->GetColor();  // set by a look, not in the block
     if (c.Corrupt) {
       try {
         target->LoadFromFile(file.Path());
@@ -229,6 +227,8 @@ TEST_F(StyleFileTest, CorruptFilesChangeNothingAndShortOnesMayLoad) {
       } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Corrupt file") << c.What;
       }
+      EXPECT_EQ(target->GetStyle(), bsOffice2007Obsidian) << c.What << ": the look named is not applied";
+      EXPECT_EQ(target->GetQATAppearance()->GetColor(), qat) << c.What;
       EXPECT_EQ(Block(*target), before) << c.What << ": nothing applied";
     } else {
       EXPECT_NO_THROW(target->LoadFromFile(file.Path())) << c.What;
@@ -269,10 +269,77 @@ TEST_F(StyleFileTest, AValidFileIsAnnouncedInOneBroadcast) {
   auto* probe = new Probe(Form(), broadcasts);
   target->AddControl(probe);
   target->LoadFromFile(file.Path());
-  EXPECT_EQ(broadcasts, 2) << "colours, and the grip that changed from dots to none";
+  EXPECT_EQ(broadcasts, 1) << "colours, and the grip that changed from dots to none, in one";
   EXPECT_EQ(target->GetColor()->GetColor(), source->GetColor()->GetColor());
   EXPECT_EQ(bar->GetColor(), source->GetColor()->GetColor());
   target->RemoveControl(probe);
+}
+
+// A switch of look and the loading of a file reach every listener as one broadcast, which says "the
+// whole look" when several kinds of values changed; a toolbar then wears the new look whole.
+TEST_F(StyleFileTest, ASwitchOfLookOrALoadIsOneBroadcast) {
+  struct Listener : TCustomControl, IAdvToolBarStylerClient {
+    using TCustomControl::TCustomControl;
+    void UpdateMe(int Kind) override { Kinds.push_back(Kind); }
+    TCustomAdvToolBarStyler* GetToolBarStyler() const override { return nullptr; }
+    void SetToolBarStyler(TCustomAdvToolBarStyler*) override {}
+    std::vector<int> Kinds;
+  };
+  TempFile officeFile("office_one"), fantasyFile("fantasy_one");
+  {
+    auto* luna = new TAdvToolBarOfficeStyler(Form());
+    luna->SetToolBarStyle(bsOffice2007Luna);
+    luna->SaveToFile(officeFile.Path());
+    auto* green = new TAdvToolBarFantasyStyler(Form());
+    green->SetToolBarStyle(bsTerminalGreen);
+    green->SaveToFile(fantasyFile.Path());
+  }
+  auto* office = new TAdvToolBarOfficeStyler(Form());
+  auto* fantasy = new TAdvToolBarFantasyStyler(Form());
+  const struct {
+    const char* What;
+    TCustomAdvToolBarStyler* Styler;
+    std::function<void()> Do;
+  } cases[] = {
+      {"office look", office, [&] { office->SetToolBarStyle(bsOffice2007Obsidian); }},
+      {"office look back", office, [&] { office->SetToolBarStyle(bsOffice2003Olive); }},
+      {"office file", office, [&] { office->LoadFromFile(officeFile.Path()); }},
+      {"fantasy look", fantasy, [&] { fantasy->SetToolBarStyle(bsSilverFox); }},
+      {"fantasy look again", fantasy, [&] { fantasy->SetToolBarStyle(bsArctic); }},
+      {"fantasy file", fantasy, [&] { fantasy->LoadFromFile(fantasyFile.Path()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto* ear = new Listener(Form());
+    c.Styler->AddControl(ear);
+    auto* bar = NewToolBar(Form());
+    bar->SetToolBarStyler(c.Styler);
+    TAdvGlowButton* g = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
+    c.Do();
+    ASSERT_EQ(ear->Kinds.size(), 1u);
+    if (c.Styler == office) EXPECT_EQ(ear->Kinds[0], TCustomAdvToolBarStyler::ckAssignment) << "many kinds changed";
+    EXPECT_EQ(bar->GetColor(), c.Styler->GetColor()->GetColor());
+    if (c.Styler->GetComponentStyle() == tsCustom) {  // else the button wears the office look itself
+      EXPECT_EQ(g->GetAppearance()->GetColor(), c.Styler->GetGlowButtonAppearance()->GetColor());
+      EXPECT_EQ(g->GetAppearance()->GetColorHot(), c.Styler->GetGlowButtonAppearance()->GetColorHot());
+    }
+    c.Styler->RemoveControl(ear);
+    bar->SetToolBarStyler(nullptr);
+  }
+  // A batch of one kind is told as that kind; nested batches send once, at the outermost end.
+  auto* ear = new Listener(Form());
+  office->AddControl(ear);
+  {
+    TStylerUpdate outer(office);
+    office->SetBorderColor(clRed);
+    {
+      TStylerUpdate inner(office);
+      office->SetRightHandleColor(clBlue);
+    }
+    EXPECT_TRUE(ear->Kinds.empty());
+  }
+  EXPECT_EQ(ear->Kinds, std::vector<int>({TCustomAdvToolBarStyler::ckColors}));
+  office->RemoveControl(ear);
 }
 
 TEST_F(StyleFileTest, FileNamesThatCannotBeUsedAreReported) {

@@ -58,6 +58,10 @@ TAdvDockPanel::~TAdvDockPanel() {
 
 // ---- toolbars --------------------------------------------------------------------------------------
 
+bool TAdvDockPanel::CanTake(TAdvCustomToolBar* ToolBar) const {
+  return !FLockHeight || Designing() || !FPanelLoaded || IsAllowedInAnyRow(ToolBar) >= 0;
+}
+
 int TAdvDockPanel::AddToolBar(TAdvCustomToolBar* ToolBar) {
   int result;
   if (!FLockHeight || Designing() || !FPanelLoaded) {
@@ -180,7 +184,8 @@ void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
 void TAdvDockPanel::UpdateMe(int Kind) {
   if (!FActiveStyler) return;
   SetColor(FActiveStyler->GetDockColor()->GetColor());
-  if (Kind == TCustomAdvToolBarStyler::ckMenu) SetPopupMenuEx(GetPopupMenuEx());
+  if (Kind == TCustomAdvToolBarStyler::ckMenu || Kind == TCustomAdvToolBarStyler::ckAssignment)
+    SetPopupMenuEx(GetPopupMenuEx());
   Invalidate();
 }
 

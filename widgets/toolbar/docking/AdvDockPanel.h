@@ -110,6 +110,8 @@ class TAdvDockPanel : public TCustomControl, public IAdvToolBarHost, public IAdv
   void SetToolBarFullSize(TAdvCustomToolBar* ToolBar) { FRows->SetToolBarFullSize(ToolBar); }
   void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
   int IsAllowedInAnyRow(TAdvCustomToolBar* ToolBar) const;
+  // Whether AddToolBar would take the toolbar: a locked, loaded panel only into a row that allows it.
+  bool CanTake(TAdvCustomToolBar* ToolBar) const;
   // Where the panel keeps its rows; its Enabled, Key and Location go to the toolbars it holds.
   advtoolbar::TPersistence* GetPersistence() const { return FPersistence.get(); }
   void SetPersistence(advtoolbar::TPersistence* Value);

@@ -192,10 +192,7 @@ void TAdvCustomToolBar::MouseLeft() {
 // ---- the drag --------------------------------------------------------------------------------------
 
 bool TAdvCustomToolBar::AcceptableDockPanel(TAdvDockPanel* Panel) const {
-  if (!Panel || !FDockableTo.Contains(Panel->GetAlign())) return false;
-  if (Panel->GetLockHeight() && !Panel->Designing() && Panel->PanelLoaded())
-    return Panel->IsAllowedInAnyRow(const_cast<TAdvCustomToolBar*>(this)) >= 0;
-  return true;
+  return Panel && FDockableTo.Contains(Panel->GetAlign()) && Panel->CanTake(const_cast<TAdvCustomToolBar*>(this));
 }
 
 TRect TAdvCustomToolBar::DockTargetRect(TAdvDockPanel* Panel) const {
@@ -329,8 +326,7 @@ void TAdvCustomToolBar::Move(TShiftState, int X, int Y) {
     const TToolBarState before = FState;
     SetParent(t.Panel);
     if (FState == tsDocked && Parent() == t.Panel) {
-      FGrabPoint.x = 1;
-      FreeFloatingWindow();
+      FGrabPoint.x = 1;  // the floating window went with the parent change
       return;
     }
     if (FState != before) return;
@@ -400,7 +396,6 @@ void TAdvCustomToolBar::SetToolBarFloating(TPoint Point) {
 void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* Panel) {
   if (!Panel || Panel == FAdvDockPanel) return;
   SetParent(Panel);
-  if (FState == tsDocked && Parent() == Panel) FreeFloatingWindow();
 }
 
 void TAdvCustomToolBar::FreeFloatingWindow() {
@@ -433,7 +428,6 @@ void TAdvCustomToolBar::CloseBtnClick() {
   if (FState != tsFloating) return;
   if (FAutoDockOnClose && FLastDockPanel) {
     SetParent(FLastDockPanel);
-    FreeFloatingWindow();
     return;
   }
   if (FFloatingWindow) FFloatingWindow->Hide();

@@ -667,7 +667,8 @@ void TAdvToolBarPager::UpdateMe(int Kind) {
         b->GetAppearance()->Assign(FToolBarStyler->GetGlowButtonAppearance());
         b->Invalidate();
       }
-  if (Kind == TCustomAdvToolBarStyler::ckCaption) UpdateCaptionButtons(true);
+  if (Kind == TCustomAdvToolBarStyler::ckCaption || Kind == TCustomAdvToolBarStyler::ckAssignment)
+    UpdateCaptionButtons(true);
   UpdateShapeButton();
   if (FQAT) FQAT->UpdateMe(Kind);
 }

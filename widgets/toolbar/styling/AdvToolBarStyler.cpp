@@ -1,5 +1,7 @@
 #include "widgets/toolbar/styling/AdvToolBarStyler.h"
 
+#include <bit>
+#include <utility>
 #include <vector>
 
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
@@ -75,8 +77,19 @@ void TCustomAdvToolBarStyler::RemoveControl(TCustomControl* AControl) {
   if (i >= 0) FControlList->Delete(i);
 }
 
+void TCustomAdvToolBarStyler::EndUpdate() {
+  if (FChangeLock == 0 || --FChangeLock > 0 || FPendingKinds == 0) return;
+  const unsigned kinds = std::exchange(FPendingKinds, 0u);
+  // One kind alone is told as itself; several as the whole look.
+  const bool single = (kinds & (kinds - 1)) == 0;
+  Change(single ? std::countr_zero(kinds) : ckAssignment);
+}
+
 void TCustomAdvToolBarStyler::Change(int Kind) {
-  if (FChangeLock > 0) return;
+  if (FChangeLock > 0) {
+    FPendingKinds |= 1u << (Kind & 31);
+    return;
+  }
   // A snapshot: a reaction may register or unregister controls; one that left is skipped.
   std::vector<void*> snapshot(FControlList->List(), FControlList->List() + FControlList->Count());
   for (void* p : snapshot) {

@@ -5,8 +5,12 @@
 // Rules a user can check:
 // - Controls register with a styler (AddControl, no duplicate check) and hear each change as one
 //   integer kind through their UpdateMe: 1 background, 2 colours, 4 container, 5 drag grip, 6 menu
-//   styler, 7 glow buttons, 10 pager tabs, 11 pager caption, 12 quick access toolbar. Kinds 0, 3,
-//   8 and 9 are never sent by the styler.
+//   styler, 7 glow buttons, 10 pager tabs, 11 pager caption, 12 quick access toolbar, and 0 the
+//   whole look (listeners redo everything they take from the styler). Kinds 3, 8 and 9 are never
+//   sent.
+// - Between BeginUpdate and EndUpdate nothing is sent; the outermost EndUpdate sends one broadcast
+//   for what changed meanwhile: its kind when all changes were of one kind, else kind 0. A switch
+//   of look and the loading of a style file are such a batch: one broadcast each.
 // - Writers broadcast as their property says: some on every write (RoundEdges, the fonts, the
 //   background and right-handle bitmaps, AdvMenuStyler), most only on a change; ButtonAppearance,
 //   ColorHot, DragGripImage, SystemFont and AutoThemeAdapt never. Changes made inside a font, a
@@ -88,9 +92,13 @@ class TCustomAdvToolBarStyler : public TComponent {
   void ReleaseAllControls();
   void Change(int Kind);
   void UpdateStyle() { Change(ckColors); }
+  // Batches changes into one broadcast (nests).
+  void BeginUpdate() { ++FChangeLock; }
+  void EndUpdate();
 
   // The style file's property block (the lines after the style name): appended to Text, each line
-  // ended by CR LF; read from Reader, raising "Corrupt file" and changing nothing when it is bad.
+  // ended by CR LF; read from Reader, raising "Corrupt file" and changing nothing when it is bad,
+  // else applied in one broadcast.
   void SavePropToFile(AnsiString& Text);
   void LoadPropFromFile(TStyleFileReader& Reader);
 
@@ -234,7 +242,21 @@ class TCustomAdvToolBarStyler : public TComponent {
   bool FAutoThemeAdapt = false;
   TKDRStyle FComponentStyle = tsOffice2003Blue;
   bool FQATWideNotch = false;
-  int FChangeLock = 0;  // while above 0 no broadcast goes out (a style file being applied)
+  int FChangeLock = 0;       // while above 0 no broadcast goes out: the kinds wait in FPendingKinds
+  unsigned FPendingKinds = 0;  // bit k: a change of kind k waits for EndUpdate
+};
+
+// One batch of styler changes for a scope: a single broadcast at its end, also when it ends by an
+// exception.
+class TStylerUpdate {
+ public:
+  explicit TStylerUpdate(TCustomAdvToolBarStyler* Styler) : FStyler(Styler) { FStyler->BeginUpdate(); }
+  ~TStylerUpdate() { FStyler->EndUpdate(); }
+  TStylerUpdate(const TStylerUpdate&) = delete;
+  TStylerUpdate& operator=(const TStylerUpdate&) = delete;
+
+ private:
+  TCustomAdvToolBarStyler* FStyler;
 };
 
 // The styler's published properties in streaming order, for the stylers that publish them (each

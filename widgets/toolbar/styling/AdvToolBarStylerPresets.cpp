@@ -3,6 +3,8 @@
 // few base colours (blends towards white, black and its own neighbours), so that each stays a
 // coherent look of its own.
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "widgets/controls/OfficeDrawing.h"
 #include "widgets/toolbar/styling/AdvToolBarStylers.h"
@@ -29,6 +31,7 @@ TColor TextOn(TColor c) {
 }
 
 void Add(W& w, std::initializer_list<TPresetWrite> more) { w.insert(w.end(), more.begin(), more.end()); }
+void Add(W& w, const W& more) { w.insert(w.end(), more.begin(), more.end()); }
 
 // The warm hot, pressed and checked glow faces most office looks share.
 const W kGlowStates = {
@@ -582,6 +585,39 @@ const TFantasyBase kFantasyBases[] = {
      TColor(0xA1684A), TColor(0xA1684A), false, dsSingleLine},
 };
 
+// A decorative look's glow faces from its button colours: each state's top and bottom colour make a
+// glossy face (a lighter upper half over the top colour, the lower half running on to the bottom
+// colour). ComponentStyle tsCustom keeps glow buttons in these faces instead of an office look of
+// their own, so that each decorative look's buttons wear its colours.
+struct TFace {
+  TColor Top, Bottom, Border;
+};
+
+// The path of a glow appearance property, kept for the life of the program (writes hold C strings).
+const char* GlowPath(const std::string& Name) {
+  static std::set<std::string> paths;
+  return paths.insert("GlowButtonAppearance." + Name).first->c_str();
+}
+
+W FantasyGlow(const TFace* Normal, TFace Hot, TFace Down, TFace Checked) {
+  W w;
+  auto face = [&w](const std::string& state, TFace f) {
+    Add(w, {{GlowPath("Color" + state), C(Lighter(f.Top, 40))},
+            {GlowPath("Color" + state + "To"), C(f.Top)},
+            {GlowPath("ColorMirror" + state), C(Mix(f.Top, f.Bottom, 50))},
+            {GlowPath("ColorMirror" + state + "To"), C(f.Bottom)},
+            {GlowPath("BorderColor" + state), C(f.Border)},
+            {GlowPath("Gradient" + state), ggVertical},
+            {GlowPath("GradientMirror" + state), ggVertical}});
+  };
+  if (Normal) face("", *Normal);
+  face("Hot", Hot);
+  face("Down", Down);
+  face("Checked", Checked);
+  Add(w, {{"@CompactCopy", 0}, {"ComponentStyle", tsCustom}});
+  return w;
+}
+
 const W kChocolate = {
     {"Color.Color", C(0xD7EDEDu)},
     {"Color.ColorTo", C(0x8AC2C1u)},
@@ -670,6 +706,10 @@ W DerivedFantasy(const TFantasyBase& b) {
   };
   if (b.Style != bsArctic) Add(w, {{"ButtonAppearance.BorderColor", C(clNone)}});
   Add(w, {{"RoundEdges", b.Round}, {"DragGripStyle", b.Grip}, {"Bevel", bvNone}, {"UseBevel", 0}});
+  const TColor face = Lighter(to, 50), checked = Mix(hot, down, 50);
+  const TFace normal{face, dockTo, Mix(frame, face, 50)};
+  Add(w, FantasyGlow(&normal, {hot, Lighter(hot, 40), frame}, {down, Lighter(down, 40), frame},
+                     {checked, Lighter(checked, 40), Darker(frame, 20)}));
   return w;
 }
 
@@ -690,6 +730,10 @@ W FantasyWhidbey() {
     if (path == "CaptionAppearance.CaptionTextColor") q.Value = C(clWhite);
     w.push_back(q);
   }
+  // Its own glow states, in the hot and pressed colours of its buttons.
+  const TColor hot = TColor(0xEED2C1), down = TColor(0xE2B598), checked = Mix(hot, down, 50);
+  Add(w, FantasyGlow(nullptr, {hot, Lighter(hot, 40), Darker(hot, 30)}, {down, Lighter(down, 40), Darker(down, 35)},
+                     {checked, Lighter(checked, 40), Darker(checked, 35)}));
   return w;
 }
 
@@ -705,7 +749,13 @@ std::vector<TPresetWrite> OfficePreset(TToolBarStyle Style) {
 }
 
 std::vector<TPresetWrite> FantasyPreset(TToolBarFantasyStyle Style) {
-  if (Style == bsChocolate) return kChocolate;
+  if (Style == bsChocolate) {
+    W w = kChocolate;
+    const TFace normal{clBtnFace, clWhite, Mix(TColor(0x94CCCB), clBtnFace, 50)};
+    Add(w, FantasyGlow(&normal, {TColor(0xD9FFFF), TColor(0xC1FFFE), TColor(0x94CCCB)},
+                       {clBtnFace, clWhite, TColor(0x94CCCB)}, {TColor(0xD9FFFF), TColor(0xC1FFFE), TColor(0x7A868A)}));
+    return w;
+  }
   if (Style == bsWhidbey) return FantasyWhidbey();
   for (const TFantasyBase& b : kFantasyBases)
     if (b.Style == Style) return DerivedFantasy(b);

@@ -74,8 +74,11 @@ void LoadStyleFile(Styler* S, const TStyleName (&Names)[N], const AnsiString& Fi
   const AnsiString text = ReadWholeFile(FileName);
   TStyleFileReader reader(text);
   const int style = StyleOf(Names, reader.ReadLine());
+  // The whole file is checked before the look it names is applied: a bad file changes nothing.
+  const TStyleBlock block(reader);
+  TStylerUpdate batch(S);
   if (style >= 0) S->SetToolBarStyle(static_cast<decltype(S->GetStyle())>(style));
-  S->LoadPropFromFile(reader);
+  block.ApplyTo(*S);
 }
 
 template <class Styler, size_t N>
@@ -135,6 +138,7 @@ TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAd
 
 void TAdvToolBarOfficeStyler::SetToolBarStyle(TToolBarStyle Value) {
   if (Value == FStyle) return;
+  TStylerUpdate batch(this);
   FStyle = Value;
   SetComponentStyleValue(tsCustom);
   SetQATWideNotch(false);
@@ -185,6 +189,7 @@ TAdvToolBarFantasyStyler::TAdvToolBarFantasyStyler(TComponent* AOwner) : TCustom
 }
 
 void TAdvToolBarFantasyStyler::SetToolBarStyle(TToolBarFantasyStyle Value) {
+  TStylerUpdate batch(this);
   FStyle = Value;
   ApplyPreset(FantasyPreset(Value));
 }

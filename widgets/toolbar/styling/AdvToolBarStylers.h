@@ -9,16 +9,20 @@
 // - An office look renames the six fonts by the system font rule where their SystemFont is on,
 //   hands its own preset style on to glow buttons (none for bsOffice2003Classic and bsCustom) and
 //   ends in one colour broadcast. bsCustom and bsUser keep every colour; bsOfficeXP looks as
-//   bsWindowsXP.
+//   bsWindowsXP. Either styler tells its controls of a switch of look in one broadcast.
+// - A decorative look dresses glow buttons in faces of its own button colours (upper half lighter
+//   than the state's colour, lower half running on to its second colour) and keeps them from an
+//   office look of their own (ComponentStyle tsCustom); bsUser changes nothing.
 // - A form-wide style (IKDRStyle) picks the office look of the same place in the list.
 // - AutoThemeAdapt follows the desktop's colour scheme when the styler is loaded and when the theme
 //   changes; there is no such scheme here, so it picks bsOffice2003Classic.
-// - SaveToFile writes the style's name and the property block; LoadFromFile applies the named look
-//   first, then the block. Every style is written under its own name and recognised on load (files
-//   that named bsOffice2007Silver as "bsOffice2003Blue" and bsUser or the fantasy bsWhidbey as
-//   "bsArctic" still load as they always did). A file that cannot be opened raises "Cannot open
-//   file <name>", one that cannot be made "Cannot Create <name>"; a corrupt block raises "Corrupt
-//   file" and changes nothing but the look already named. The file is closed on every path.
+// - SaveToFile writes the style's name and the property block; LoadFromFile checks the whole file,
+//   then applies the named look and the block, in one broadcast. Every style is written under its
+//   own name and recognised on load (files that named bsOffice2007Silver as "bsOffice2003Blue" and
+//   bsUser or the fantasy bsWhidbey as "bsArctic" still load as they always did). A file that
+//   cannot be opened raises "Cannot open file <name>", one that cannot be made "Cannot Create
+//   <name>"; a corrupt block raises "Corrupt file" and changes nothing, not even the look. The file
+//   is closed on every path.
 #include "platform/forms/Controls.h"
 #include "widgets/toolbar/styling/AdvToolBarStyler.h"
 

@@ -374,7 +374,16 @@ AnsiString ValueOf(const std::vector<AnsiString>& Items, const AnsiString& Key) 
 
 struct CorruptLine {};
 
-void Read(const Line& l, S& s, const AnsiString& Raw) {
+// What a line says of its property: a value to set, or (an unknown gradient or grip) nothing.
+struct Parsed {
+  bool Set = false;
+  Int64 Number = 0;
+  AnsiString Text;
+};
+
+Parsed Value(Int64 N) { return Parsed{true, N, AnsiString()}; }
+
+Parsed Parse(const Line& l, const AnsiString& Raw) {
   if (l.Kind == Form::FontStyle) {
     size_t eq = Raw.find('=');
     const std::vector<AnsiString> names =
@@ -383,8 +392,7 @@ void Read(const Line& l, S& s, const AnsiString& Raw) {
     for (int i = 0; i < 4; ++i)
       if (std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return SameText(n, kFontStyles[i]); }))
         bits |= Int64(1) << i;
-    l.Set(s, bits);
-    return;
+    return Value(bits);
   }
   const AnsiString value = ValueOf(stylefile::ParseCommaText(Raw), l.Key);
   switch (l.Kind) {
@@ -392,33 +400,23 @@ void Read(const Line& l, S& s, const AnsiString& Raw) {
     case Form::Integer:
     case Form::FontSize: {
       Integer n;
-      if (l.Kind == Form::Colour && IdentToColor(value, n)) {
-        l.Set(s, n);
-        return;
-      }
+      if (l.Kind == Form::Colour && IdentToColor(value, n)) return Value(n);
       std::optional<Integer> parsed = stylefile::ParseInteger(value);
       if (!parsed) throw CorruptLine{};
-      l.Set(s, l.Kind == Form::Colour ? *parsed : std::clamp(*parsed, l.Min, l.Max));
-      return;
+      return Value(l.Kind == Form::Colour ? *parsed : std::clamp(*parsed, l.Min, l.Max));
     }
-    case Form::Boolean: l.Set(s, SameText(value, "TRUE") ? 1 : 0); return;
-    case Form::Direction: l.Set(s, SameText(value, "gdHorizontal") ? gdHorizontal : gdVertical); return;
+    case Form::Boolean: return Value(SameText(value, "TRUE") ? 1 : 0);
+    case Form::Direction: return Value(SameText(value, "gdHorizontal") ? gdHorizontal : gdVertical);
     case Form::Gradient:
-      if (int i = IndexOfName(kGradients, value); i >= 0) l.Set(s, i);
-      return;
+      if (int i = IndexOfName(kGradients, value); i >= 0) return Value(i);
+      return Parsed{};
     case Form::Grip:
-      if (int i = IndexOfName(kGrips, value); i >= 0) l.Set(s, i);
-      return;
-    case Form::FontName: l.SetText(s, value); return;
-    case Form::FontStyle: return;
+      if (int i = IndexOfName(kGrips, value); i >= 0) return Value(i);
+      return Parsed{};
+    case Form::FontName: return Parsed{true, 0, value};
+    case Form::FontStyle: break;
   }
-}
-
-void CopyCarried(S& From, S& To) {
-  for (const Line& l : Lines()) {
-    if (l.Kind == Form::FontName) l.SetText(To, l.GetText(From));
-    else l.Set(To, l.Get(From));
-  }
+  return Parsed{};
 }
 
 }  // namespace
@@ -431,24 +429,28 @@ void TCustomAdvToolBarStyler::SavePropToFile(AnsiString& Text) {
   for (const Line& l : Lines()) Text += Write(l, *this) + "\r\n";
 }
 
-void TCustomAdvToolBarStyler::LoadPropFromFile(TStyleFileReader& Reader) {
-  // Read into a copy: a corrupt file must leave this styler exactly as it was.
-  TCustomAdvToolBarStyler staging(nullptr);
-  CopyCarried(*this, staging);
+TStyleBlock::TStyleBlock(TStyleFileReader& Reader) {
   try {
-    for (const Line& l : Lines()) Read(l, staging, Reader.ReadLine());
+    for (const Line& l : Lines()) {
+      Parsed p = Parse(l, Reader.ReadLine());
+      FValues.push_back(TValue{p.Set, p.Number, std::move(p.Text)});
+    }
   } catch (...) {
     throw Exception("Corrupt file");
   }
-  const TDragGripStyle grip = GetDragGripStyle();
-  ++FChangeLock;
-  try {
-    CopyCarried(staging, *this);
-  } catch (...) {
-    --FChangeLock;
-    throw;
+}
+
+void TStyleBlock::ApplyTo(TCustomAdvToolBarStyler& Styler) const {
+  const std::vector<Line>& lines = Lines();
+  for (size_t i = 0; i < lines.size() && i < FValues.size(); ++i) {
+    if (!FValues[i].Set) continue;
+    if (lines[i].Kind == Form::FontName) lines[i].SetText(Styler, FValues[i].Text);
+    else lines[i].Set(Styler, FValues[i].Number);
   }
-  --FChangeLock;
-  Change(ckColors);
-  if (grip != GetDragGripStyle()) Change(ckGrip);
+}
+
+void TCustomAdvToolBarStyler::LoadPropFromFile(TStyleFileReader& Reader) {
+  const TStyleBlock block(Reader);  // a corrupt block raises before anything changes
+  TStylerUpdate batch(this);
+  block.ApplyTo(*this);
 }

@@ -13,12 +13,12 @@
 // - Lines are taken by position: a line with another key gives an empty value. Past the end of the
 //   file every line is empty, so a file missing only its last ten (gradient) lines loads; a colour
 //   or integer that does not convert fails the whole file with "Corrupt file".
-// - A file is read whole into a copy of the styler first: a corrupt file changes nothing, a valid
-//   one is applied at once and announced in one colour broadcast (and a grip broadcast when the
-//   grip changed). Steps read as 1 to 256, the floating border width as 0 to 32 and font sizes as
-//   1 to 200.
+// - A block is read and checked whole before anything is applied: a corrupt file changes nothing,
+//   a valid one is applied at once and announced in one broadcast. Steps read as 1 to 256, the
+//   floating border width as 0 to 32 and font sizes as 1 to 200.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/StringList.h"
@@ -36,6 +36,23 @@ class TStyleFileReader {
  private:
   std::string_view FText;
   size_t FPos = 0;
+};
+
+// A property block read and checked whole, to be applied later (after the look the file names).
+class TStyleBlock {
+ public:
+  // Reads the block's lines; raises "Corrupt file" when a colour or integer does not convert.
+  explicit TStyleBlock(TStyleFileReader& Reader);
+  // Writes every value read through the styler's setters, in line order.
+  void ApplyTo(TCustomAdvToolBarStyler& Styler) const;
+
+ private:
+  struct TValue {
+    bool Set = false;  // false: the line leaves its property as it is
+    Int64 Number = 0;
+    AnsiString Text;  // font names
+  };
+  std::vector<TValue> FValues;
 };
 
 namespace stylefile {

@@ -281,6 +281,10 @@ void TAdvCustomToolBar::ForgetDockPanel(TAdvDockPanel* Panel) {
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
   if (AParent == Parent()) return;
   const TToolBarHostKind oldKind = HostKind();
+  // A panel that would refuse a floating toolbar leaves it in its window.
+  if (auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
+      panel && oldKind == TToolBarHostKind::FloatingWindow && !panel->CanTake(this))
+    return;
   TCustomControl::SetParent(AParent);
   FSavedState = FState;
   bool undocked = false;
@@ -322,6 +326,9 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     FState = tsFixed;
     leavePanel();
   }
+  // Whatever took the toolbar out of its floating window, the window is left empty: it goes, so
+  // that the toolbar can float again.
+  if (FFloatingWindow && Parent() != FFloatingWindow && FState != tsFloating) FreeFloatingWindow();
   SetControlsPosition(true);
   if (!Loading() && undocked && OnUnDocked) OnUnDocked(this);
   if (!Loading() && docked && OnDocked) OnDocked(this, docked);
@@ -607,21 +614,14 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
 void TAdvCustomToolBar::UpdateMe(int Kind) {
   if (!FCurrentToolBarStyler) return;
   SetColor(FCurrentToolBarStyler->GetColor()->GetColor());
-  switch (Kind) {
-    case TCustomAdvToolBarStyler::ckColors:
-    case TCustomAdvToolBarStyler::ckGlow:
-      UpdateAllGlowButtons();
-      break;
-    case TCustomAdvToolBarStyler::ckGrip:
-      SetControlsPosition(true);
-      break;
-    case TCustomAdvToolBarStyler::ckContainer:
-      // The containers take their frame from the styler.
-      for (int i = 0; i < FControlList->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FControlList->Get(i)); c->ClassName() == "TAdvToolBarContainer") c->Invalidate();
-      break;
-    default:
-      break;
+  using S = TCustomAdvToolBarStyler;
+  const bool all = Kind == S::ckAssignment;  // the whole look
+  if (all || Kind == S::ckColors || Kind == S::ckGlow) UpdateAllGlowButtons();
+  if (all || Kind == S::ckGrip) SetControlsPosition(true);
+  if (all || Kind == S::ckContainer) {
+    // The containers take their frame from the styler.
+    for (int i = 0; i < FControlList->Count(); ++i)
+      if (auto* c = static_cast<TControl*>(FControlList->Get(i)); c->ClassName() == "TAdvToolBarContainer") c->Invalidate();
   }
   Invalidate();
 }

@@ -4,7 +4,10 @@
 //
 // Rules a user can check:
 // - State: docked (in a dock panel's row), floating (in its own tool window) or fixed (on any other
-//   parent). A new toolbar is docked until it gets a parent; a form makes it fixed.
+//   parent). A new toolbar is docked until it gets a parent; a form makes it fixed. Leaving the
+//   floating window by any road (SetParent, SetAdvDockPanel, a drag, the close button) frees it, so
+//   the toolbar can float again; a locked panel that has no row for a floating toolbar leaves it
+//   floating.
 // - Position: daTop and daBottom are horizontal (controls run left to right, the grip is at the
 //   left), daLeft and daRight vertical (top to bottom, the grip at the top).
 // - The control list keeps the children in layout order: a horizontal toolbar by Left, a vertical
