@@ -182,9 +182,14 @@ void EnsureNative(Window& w) {
 }
 
 // The smallest size the window accepts, as its WM_GETMINMAXINFO answers it, goes to the backend.
+// As under Windows, the system's smallest size binds overlapped windows and those with a sizing
+// frame; a popup without one (a floating tool window, a drop-down) is as small as its program makes
+// it, unless it asks for more.
 void ApplyMinSize(HWND hwnd) {
+  const Window* win = Win(hwnd);
+  const bool tracked = win && ((win->style & WS_THICKFRAME) || !(win->style & (WS_POPUP | WS_CHILD)));
   MINMAXINFO mmi{};
-  mmi.ptMinTrackSize = POINT(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN));
+  mmi.ptMinTrackSize = tracked ? POINT(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)) : POINT(1, 1);
   RECT screen = winsys::CurrentBackend().ScreenRect();
   mmi.ptMaxTrackSize = POINT(screen.Width(), screen.Height());
   mmi.ptMaxSize = mmi.ptMaxTrackSize;

@@ -70,6 +70,35 @@ TEST_F(BackendEvents, MinimumSizeComesFromGetMinMaxInfo) {
   EXPECT_EQ(r, work);
 }
 
+// The system's smallest size binds overlapped and sizing-framed windows only: a popup without a
+// sizing frame keeps the size its program gives it (a 45-pixel floating tool window stayed 112 wide
+// under sdl), unless its WM_GETMINMAXINFO asks for more.
+TEST_F(BackendEvents, APopupWithoutASizingFrameHasNoSystemMinimum) {
+  const struct {
+    DWORD Style;
+    bool Asks;
+    SIZE Min;
+  } cases[] = {
+      {WS_OVERLAPPEDWINDOW, false, SIZE(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN))},
+      {WS_POPUP | WS_THICKFRAME, false, SIZE(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN))},
+      {WS_POPUP, false, SIZE(1, 1)},
+      {WS_POPUP | WS_BORDER, false, SIZE(1, 1)},
+      {WS_POPUP, true, SIZE(30, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Style) + (c.Asks ? " asks" : ""));
+    handlers.erase(WM_GETMINMAXINFO);
+    if (c.Asks)
+      handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lp, LRESULT&) {
+        reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT(30, 20);
+        return true;
+      };
+    HWND h = Top(0, 0, 45, 22, c.Style | WS_VISIBLE);
+    EXPECT_EQ(winsys::Headless()->Native(h)->minSize, c.Min);
+    DestroyWindow(h);
+  }
+}
+
 TEST_F(BackendEvents, AResizeByTheUserResizesTheSurfaceAndRepaints) {
   HWND h = Top(10, 10, 100, 80, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   winsys::Flush();

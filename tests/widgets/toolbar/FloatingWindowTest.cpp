@@ -55,6 +55,26 @@ TEST_F(FloatingTest, WindowFramesTheToolBar) {
   EXPECT_EQ(Pixel(window, 1, 20), RGB(255, 255, 255)) << "clNone draws no frame";
 }
 
+// A narrow toolbar's window is as narrow as the toolbar: its native window has no system minimum
+// that a desktop would widen it to (the title strip covered only part of a wider window).
+TEST_F(FloatingTest, ANarrowToolBarsWindowIsExactlyItsSize) {
+  auto* narrow = new TAdvToolBar(form);
+  narrow->SetToolBarCaption("x");
+  auto* w = new TTestFloatingWindow(form);
+  narrow->SetParent(w);
+  w->SetAdvCustomToolBar(narrow);
+  DropGlow(narrow, 22, 22, advglowbutton::bsGlyph);
+  w->SetWindowSize();
+  w->Show();
+  Pump();
+  EXPECT_EQ(w->ClientWidth(), narrow->Width() + 6);
+  ASSERT_LT(w->Width(), GetSystemMetrics(SM_CXMIN)) << "narrower than the system's smallest window";
+  const auto* native = winsys::Headless()->Native(w->Handle());
+  ASSERT_NE(native, nullptr);
+  EXPECT_LE(native->minSize.cx, w->Width());
+  EXPECT_LE(native->minSize.cy, w->Height());
+}
+
 TEST_F(FloatingTest, RowArithmetic) {
   EXPECT_EQ(bar->GetMaxFloatingRowCount(), 4);
   int h = 0, w = 0;
