@@ -239,6 +239,38 @@ TEST_F(VistaButtonFaceTest, TheFrameFollowsTheButtonsPlaceInItsGroup) {
   EXPECT_EQ(ColorToRGB(bmp.Canvas()->GetPixels(20, 0)), ColorToRGB(clLime));
 }
 
+// The face's own halves: the upper runs from Color down to ColorTo, the lower from ColorMirrorTo
+// at its top down to ColorMirror at the bottom; a split button held down shades its pressed part.
+TEST_F(VistaButtonFaceTest, TheHalvesRunTheirOwnWayAndAHeldSplitPartIsShaded) {
+  auto near = [](COLORREF c, TColor want) {
+    const COLORREF w = ColorToRGB(want);
+    return std::abs(int(GetRValue(c)) - int(GetRValue(w))) < 40 && std::abs(int(GetGValue(c)) - int(GetGValue(w))) < 40 &&
+           std::abs(int(GetBValue(c)) - int(GetBValue(w))) < 40;
+  };
+  bmp.SetSize(40, 40);
+  TVistaButtonArgs a;
+  a.Color = clRed, a.ColorTo = clYellow, a.ColorMirror = clBlue, a.ColorMirrorTo = clLime;
+  a.BorderColor = clNone;
+  a.DrawBorder = false;
+  DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 40), a);
+  auto at = [&](int x, int y) { return ColorToRGB(bmp.Canvas()->GetPixels(x, y)); };
+  EXPECT_TRUE(near(at(20, 1), clRed)) << std::hex << at(20, 1);
+  EXPECT_TRUE(near(at(20, 18), clYellow)) << std::hex << at(20, 18);
+  EXPECT_TRUE(near(at(20, 21), clLime)) << std::hex << at(20, 21) << ": the lower half starts at ColorMirrorTo";
+  EXPECT_TRUE(near(at(20, 38), clBlue)) << std::hex << at(20, 38) << ": and ends at ColorMirror";
+
+  // Held down with the button part pressed: that part is 10 % darker, the drop-down part is not.
+  a.Color = a.ColorTo = a.ColorMirror = a.ColorMirrorTo = TColor(0xC0C0C0);
+  a.ShowDropDown = a.DropDownSplit = a.Down = true;
+  DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 40), a);
+  EXPECT_EQ(at(10, 30), ColorToRGB(ScaleColor(TColor(0xC0C0C0), -10)));
+  EXPECT_EQ(at(36, 30), COLORREF(0xC0C0C0));
+  a.DownState = 2;  // the drop-down part pressed
+  DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 40), a);
+  EXPECT_EQ(at(10, 30), COLORREF(0xC0C0C0));
+  EXPECT_EQ(at(36, 30), ColorToRGB(ScaleColor(TColor(0xC0C0C0), -10)));
+}
+
 TEST_F(VistaButtonFaceTest, TheDropDownArrowPointsDownOrRightInTheMiddleOfItsStrip) {
   struct Case {
     const char* Name;

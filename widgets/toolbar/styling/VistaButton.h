@@ -1,9 +1,14 @@
 #pragma once
 // The Vista button face of the pager's scroll buttons and the quick access toolbar's buttons: a face
 // in two gradient halves, a frame shaped by the button's place in a group, focus frames, a glyph, a
-// caption and a drop-down arrow. It is the glow button's face under the toolbar family's names.
+// caption and a drop-down arrow.
 //
 // Rules a user can check:
+// - The upper half runs from Color at the top to ColorTo; the lower half, one pixel higher, from
+//   ColorMirrorTo at its top to ColorMirror at the bottom (radial halves glow from the face's top
+//   and bottom edge). Each half first fills solid in its outer colour.
+// - A split drop-down button held down shades its pressed part (the drop-down part for DownState 2)
+//   10 % darker; a pressed button part gives the drop-down part a radial upper half.
 // - ScaleColor scales each channel of the resolved colour: a zero channel becomes max(0, Percent),
 //   any other round(min(100, Percent + 100) / 100 x channel), halves to even. 0x000080 at -5 gives
 //   0x00007A; a positive Percent never brightens a non-zero channel.
@@ -22,7 +27,7 @@
 //   pointing down with ArrowDown, else right, lit by white pixels below or beside it.
 #include "platform/forms/Controls.h"
 #include "widgets/controls/GlowButtonAppearance.h"
-#include "widgets/controls/GlowButtonFace.h"
+#include "widgets/toolbar/styling/ToolBarDrawing.h"
 
 namespace advtoolbar {
 
