@@ -135,6 +135,30 @@ TEST_F(AdvPageTest, PlacesItsToolbarsSideBySideInListOrder) {
   EXPECT_EQ(page->GetAdvToolBarCount(), 0) << "a freed toolbar leaves the list";
 }
 
+// A toolbar on a page is no taller than the page (its bottom caption stays in sight, also when the
+// page shrinks under toolbars placed by hand), and its small glow buttons stack only as deep as
+// fits above that caption.
+TEST_F(AdvPageTest, AToolbarIsNoTallerThanItsPageAndItsCaptionStaysInSight) {
+  page->SetBounds(0, 0, 400, 78);
+  TAdvToolBar* bar = page->CreateAdvToolBar();
+  for (const char* c : {"Connect", "Read", "Write"}) DropGlow(bar, 60, 22, bsLabel, c);
+  bar->SetBounds(3, 3, 190, 80);
+  EXPECT_EQ(bar->Height(), 78 - 6);
+  const int captionTop = bar->Height() - bar->GetCaptionHeight();
+  for (int i = 0; i < bar->ControlCount(); ++i) {
+    TControl* c = bar->Controls(i);
+    EXPECT_LE(c->Top() + c->Height(), captionTop) << c->GetText() << " above the caption";
+  }
+  EXPECT_EQ(bar->Controls(2)->Left(), bar->Controls(0)->Left() + 60) << "the third starts a column";
+  page->SetBounds(0, 0, 400, 120);
+  EXPECT_EQ(bar->Height(), 120 - 6);
+  EXPECT_EQ(bar->Controls(2)->Left(), bar->Controls(0)->Left()) << "with room, three to a column";
+
+  page->SetAutoPosition(false);
+  page->SetBounds(0, 0, 400, 60);
+  EXPECT_EQ(bar->Top() + bar->Height(), 60 - 3) << "placed by hand, it shrinks with the page";
+}
+
 // Shrinking steps the smallest saving first among steps to the same state, and a step to labels
 // before any step to glyphs; the right end is scanned first, so on equal terms the rightmost wins.
 TEST_F(AdvPageTest, ShrinkingTakesTheSmallestLabelStepsFirst) {

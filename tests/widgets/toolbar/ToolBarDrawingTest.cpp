@@ -237,6 +237,39 @@ TEST(ToolBarDrawing, CaptionsMeasureFitAndLeaveTheirRectangleWhenEmpty) {
   EXPECT_GT(wideRight, room.right + 40) << "the whole caption where there is room";
 }
 
+// A pager caption or tab caption that does not fit stays on one line inside its rectangle and ends
+// in an ellipsis (it used to wrap into clipped lines, or be cut mid-word).
+TEST(ToolBarDrawing, ACaptionThatDoesNotFitIsOneLineEndingInAnEllipsis) {
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetSize(8);
+  font.SetColor(clBlack);
+  const TRect room(10, 5, 60, 65);  // tall enough for three wrapped lines
+  const AnsiString caption = "Settings of the unit";
+  for (TAntiAlias aa : {aaClearType, aaNone}) {
+    SCOPED_TRACE(int(aa));
+    Sheet fitted(200, 80), cut(200, 80);
+    fitted.C()->Font()->Assign(&font);
+    TRect tr;
+    DrawCaptionText(fitted.C(), taLeftJustify, room, caption, u"", &font, true, true, aa, tr);
+    int top = 80, bottom = 0, right = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (fitted.At(x, y) != RGB(255, 255, 255)) {
+          top = std::min(top, y), bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
+        }
+    ASSERT_LT(top, bottom) << "something is drawn";
+    EXPECT_LE(bottom - top, 14) << "one line";
+    EXPECT_LE(right, room.right);
+    // The same caption merely cut at the rectangle's edge looks different at its end.
+    cut.C()->Font()->Assign(&font);
+    cut.C()->Brush()->SetStyle(bsClear);
+    TRect r = room;
+    cut.C()->TextRect(r, caption, DT_SINGLELINE | DT_VCENTER);
+    EXPECT_FALSE(Sheet::Diff(fitted, cut).empty());
+  }
+}
+
 TEST(ToolBarDrawing, WindowGlyphsStandWhereTheirArithmeticPutsThem) {
   const struct {
     const char* What;

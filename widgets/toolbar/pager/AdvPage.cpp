@@ -197,8 +197,15 @@ void TAdvPage::SetAutoPosition(bool Value) {
 
 void TAdvPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (AWidth != Width()) FLastWidth = Width();
+  const int before = Height();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   UpdateAdvToolBarsPosition();
+  // Toolbars placed by hand shrink with the page too (a toolbar is no taller than its page).
+  if (!FAutoPosition && Height() < before)
+    for (int i = 0; i < FToolBars->Count(); ++i) {
+      auto* bar = static_cast<TAdvToolBar*>(FToolBars->Get(i));
+      bar->SetBounds(bar->Left(), bar->Top(), bar->Width(), bar->Height());
+    }
 }
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {

@@ -12,7 +12,7 @@ using advglowbutton::bsLarge;
 using advglowbutton::TButtonSizeState;
 
 namespace {
-constexpr int kMargin = 3;      // between the page's edges and its toolbars, and between toolbars
+constexpr int kMargin = advtoolbar::PageMargin;
 constexpr int kScrollStep = 5;  // pixels the toolbars move in one pass of a scroll
 
 TAdvToolBar* BarAt(const TDbgList& L, int I) { return static_cast<TAdvToolBar*>(L.Get(I)); }

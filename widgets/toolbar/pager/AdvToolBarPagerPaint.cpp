@@ -312,21 +312,14 @@ void TAdvToolBarPager::DrawTab(int Index) {
     X.left += list->Width() + 2;
   }
   X.right -= 2;
-  // The caption on a bitmap of the tab's height, so that a caption wider than a squeezed tab is cut.
-  int content = 0;
-  const int bw = GetRealTabWidth(Index, content) - CurrentLeftMargin(grouped);
-  if (bw > 0 && T.Height() > 0 && X.Width() > 0) {
-    TBitmap text;
-    text.SetSize(bw, T.Height());
-    text.Canvas()->CopyRect(TRect(0, 0, X.Width(), X.Height()), c, X);
+  // A caption wider than a squeezed tab ends in an ellipsis inside it.
+  if (T.Height() > 0 && X.Width() > 0) {
     c->Font()->Assign(tabs->GetFont());
     c->Font()->SetColor(k.Text);
-    text.Canvas()->Font()->Assign(c->Font());
-    text.Canvas()->Brush()->SetStyle(bsClear);
+    c->Brush()->SetStyle(bsClear);
     TRect textRect;
-    DrawCaptionText(text.Canvas(), taLeftJustify, TRect(0, 0, bw, T.Height()), P->GetText(), P->GetWideCaption(),
-                    text.Canvas()->Font(), enabled, true, FAntiAlias, textRect);
-    c->CopyRect(X, text.Canvas(), TRect(0, 0, X.Width(), X.Height()));
+    DrawCaptionText(c, taLeftJustify, X, P->GetText(), P->GetWideCaption(), c->Font(), enabled, true, FAntiAlias,
+                    textRect);
   }
   if (partly) {
     const TRect shown(std::max(T.left, S.left), T.top, std::min(T.right, S.right), T.bottom);

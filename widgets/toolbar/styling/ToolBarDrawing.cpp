@@ -441,10 +441,12 @@ void DrawCaptionText(TCanvas* Canvas, TAlignment Alignment, const TRect& R, cons
                      const WideString& WideCaption, TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias,
                      TRect& TextRect) {
   if (Caption.empty() && WideCaption.empty()) return;
-  TCaptionText text(Canvas, Font, Enabled, AntiAlias);
+  // One line, cut with an ellipsis where it does not fit: a wrapped caption bar or tab would show
+  // its later lines clipped, a cut one a word broken off.
+  TCaptionText text(Canvas, Font, Enabled, AntiAlias, StringFormatFlagsNoWrap);
   const int a = int(Alignment);
   text.Format.SetAlignment(a == 1 ? StringAlignmentFar : a == 2 ? StringAlignmentCenter : StringAlignmentNear);
-  text.Format.SetTrimming(StringTrimmingNone);
+  text.Format.SetTrimming(StringTrimmingEllipsisCharacter);
   const TGPRectF layout = MakeRect(float(R.left), float(R.top), float(R.Width()), float(R.Height()));
   TGPRectF b{};
   if (AntiAlias != aaNone) {
@@ -452,9 +454,9 @@ void DrawCaptionText(TCanvas* Canvas, TAlignment Alignment, const TRect& R, cons
   } else {
     TRect m(R.left, R.top, R.left + 2, R.top);
     int th = Caption.empty() ? DrawWideText(Canvas, WideCaption.c_str(), int(WideCaption.size()), &m,
-                                         DT_CALCRECT | DT_WORDBREAK)
-                             : Canvas->TextRect(m, Caption, DT_CALCRECT | DT_WORDBREAK);
-    b = MakeRect(float(m.left), float(m.top), float(m.right - m.left), float(th));
+                                         DT_CALCRECT | DT_SINGLELINE)
+                             : Canvas->TextRect(m, Caption, DT_CALCRECT | DT_SINGLELINE);
+    b = MakeRect(float(m.left), float(m.top), float(std::min(m.right, R.right) - m.left), float(th));
   }
   TextRect = RoundedRect(b);
   if (!Draw) return;
@@ -464,7 +466,7 @@ void DrawCaptionText(TCanvas* Canvas, TAlignment Alignment, const TRect& R, cons
     return;
   }
   Canvas->Brush()->SetStyle(bsClear);
-  UINT flags = DT_VCENTER | DT_SINGLELINE | (a == 1 ? UINT(DT_RIGHT) : a == 2 ? UINT(DT_CENTER) : 0u);
+  UINT flags = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | (a == 1 ? UINT(DT_RIGHT) : a == 2 ? UINT(DT_CENTER) : 0u);
   TRect r = R;
   if (Caption.empty()) DrawWideText(Canvas, WideCaption.c_str(), int(WideCaption.size()), &r, flags);
   else Canvas->TextRect(r, Caption, flags);

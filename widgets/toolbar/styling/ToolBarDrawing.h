@@ -18,6 +18,8 @@
 // - DrawFittedCaption with Ellipsis drops characters until the caption plus "..." fits, down to
 //   "..." alone. An empty caption gives the rectangle (0, 0, 0, 0); DrawCaptionText with no caption
 //   leaves the rectangle as it was.
+// - DrawCaptionText (pager tabs and the caption bar) writes one line, vertically centred, and ends a
+//   caption that does not fit its rectangle with an ellipsis.
 // - RemoveNonFocusableControls drops hint windows and windowed controls that cannot take the
 //   focus; windowless controls stay.
 #include "platform/forms/Controls.h"

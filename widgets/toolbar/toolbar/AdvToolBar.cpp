@@ -1,5 +1,7 @@
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
 
+#include <algorithm>
+
 #include "platform/classes/Filer.h"
 #include "widgets/controls/DBAdvGlowButton.h"
 #include "widgets/toolbar/customizer/AdvToolBarCustomizer.h"
@@ -757,9 +759,14 @@ void TAdvCustomToolBar::SetFullSize(bool Value) {
 void TAdvCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FState == tsDocked && FAdvDockPanel && !FAllowBoundChange)
     FAdvDockPanel->SetToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  // On a page no taller than the page, so that a caption at the bottom stays in sight.
+  if (HostKind() == TToolBarHostKind::Page && Parent()->ClientHeight() > 2 * PageMargin)
+    AHeight = std::min(AHeight, std::max(0, Parent()->ClientHeight() - std::max(ATop, 0) - PageMargin));
   const int w = Width(), h = Height();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if ((Width() != w || Height() != h) && !FArranging && !Loading()) UpdateRULists();
+  // The columns of a ribbon toolbar of given height stack as deep as the new height lets them.
+  if (Height() != h && !FArranging && !Loading() && !GetAutoSize() && OnRibbonParent()) SetControlsPosition(false);
 }
 
 void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {

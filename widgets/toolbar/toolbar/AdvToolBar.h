@@ -16,8 +16,9 @@
 // - Layout: the controls stand side by side from the grip offset (2 with no grip, on a page or in a
 //   compact window and while floating; else the grip width + 2 = 9), 2 pixels from the edge, below
 //   the caption when a top caption is shown. On a page or in a compact window small glow buttons
-//   stack three to a column as wide as the widest of them; a large glow button and any other
-//   control take a column each. Floating with several rows, a control that does not fit within
+//   stack up to three to a column (as many as fit above a bottom caption), as wide as the widest
+//   of them; a large glow button and any other control take a column each. On a page a toolbar is
+//   no taller than the page less its 3-pixel margin below. Floating with several rows, a control that does not fit within
 //   Width - 2 starts the next row. Invisible and overflowed controls are moved out of sight.
 // - AutoSize: the toolbar is as long as its controls need (60 when empty, 15 when nothing shows,
 //   plus the 14-pixel popup indicator while it is shown) and as thick as the largest control + 4,
@@ -60,6 +61,8 @@ RK4T_ENUM(TCaptionPosition, cpTop, cpBottom)
 // whether key tips take the mouse (so a click anywhere ends them); nothing changes either.
 constexpr int SHORTCUT_DELAY = 700;
 constexpr bool CANCAPTURE = true;
+// Between a pager page's edges and its toolbars, and between the toolbars.
+constexpr int PageMargin = 3;
 RK4T_ENUM(TAdvSeparatorStyle, ssOffice2003, ssBlank)
 using TDockableTo = Set<TDockAlign, 4>;
 

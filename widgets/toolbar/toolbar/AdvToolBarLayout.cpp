@@ -1,5 +1,6 @@
 // The toolbar's layout of its controls and its automatic size.
 #include <algorithm>
+#include <climits>
 
 #include "widgets/toolbar/docking/FloatingWindow.h"
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
@@ -93,6 +94,10 @@ void TAdvCustomToolBar::LayoutFloating(bool UpdateSizeToo) {
 }
 
 void TAdvCustomToolBar::LayoutRibbon(int X, int Y) {
+  // A column holds up to three small glow buttons, as many as fit above a bottom caption when the
+  // toolbar's height is given (an auto-sized one grows to its controls instead).
+  const int bottom = GetAutoSize() ? INT_MAX
+                                   : Height() - (FShowCaption && FCaptionPosition == cpBottom ? FCaptionHeight : 2);
   int x = X, colX = x, colY = Y, colW = 0, count = 1;
   for (int i = 0; i < FControlList->Count(); ++i) {
     TControl* c = At(FControlList.get(), i);
@@ -108,6 +113,12 @@ void TAdvCustomToolBar::LayoutRibbon(int X, int Y) {
       colW = 0;
       count = 1;
       continue;
+    }
+    if (count > 1 && colY + c->Height() > bottom) {
+      colX = x;
+      colY = Y;
+      colW = 0;
+      count = 1;
     }
     PlaceControl(c, colX, colY);
     if (c->Width() > colW) {
