@@ -116,6 +116,7 @@ bool SdlKeyTranslator::Handle(const SDL_Event& e) {
           if (c != '?') SetLayoutChar(vk, static_cast<BYTE>(c));
         }
         lastKeyVk_ = vk;
+        lastKeyAltGr_ = (mod & KMOD_RALT) != 0;
       } else if (vk == lastKeyVk_) {
         lastKeyVk_ = 0;
       }
@@ -140,12 +141,11 @@ bool SdlKeyTranslator::Handle(const SDL_Event& e) {
           return true;
         }
       }
-      if (Held(VK_LMENU)) {
-        // A shortcut: what the key types in the active layout is its mnemonic, translated from the
-        // WM_SYSKEYDOWN still waiting in the queue.
-        if (typed && lastKeyVk_) SetLayoutChar(lastKeyVk_, typed);
-        return true;
-      }
+      // What the key types in the active layout is its character (not a third-level one): the
+      // mnemonic of an Alt chord, translated from the WM_SYSKEYDOWN still waiting in the queue, and
+      // the character its WM_KEYDOWN stands for (key tips are typed by it).
+      if (typed && lastKeyVk_ && !lastKeyAltGr_) SetLayoutChar(lastKeyVk_, typed);
+      if (Held(VK_LMENU)) return true;  // a shortcut types nothing
       if (Held(VK_CONTROL)) return true;
       TextEvent(e.text.text);
       return true;

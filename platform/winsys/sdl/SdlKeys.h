@@ -4,9 +4,11 @@
 // - A key is its position (scancode) as a virtual key, whatever the layout.
 // - What is typed comes from SDL's text events, in the 8-bit code page, so a Cyrillic layout types
 //   Cyrillic.
-// - Left Alt held makes a key a shortcut: the text the key types now (in the active layout, so that
-//   Alt+П works with "us,ru" and Russian active) becomes the character of its WM_SYSCHAR, for menus,
-//   labels and buttons alike, and nothing is typed.
+// - The text a key types now (in the active layout, so П with "us,ru" and Russian active) is the
+//   key's character for the window system (GetKeyNameText names the key by it), third-level
+//   characters typed with AltGr aside.
+// - Left Alt held makes a key a shortcut: that character becomes the character of its WM_SYSCHAR,
+//   for menus, labels and buttons alike (Alt+П), and nothing is typed.
 // - Right Alt is AltGr, the layouts' third-level shift: it is no Alt to the window system, keys held
 //   with it stay ordinary keys, and what they type ("@" and "{" on a German keyboard) arrives as text.
 // - Text typed with Ctrl held is not text: Ctrl+C copies and types no "c".
@@ -26,6 +28,7 @@ class SdlKeyTranslator {
 
  private:
   int lastKeyVk_ = 0;            // the key just pressed: a text event that follows is what it types
+  bool lastKeyAltGr_ = false;    // ... with AltGr held: a third-level character, not the key's own
   bool kpDecimalText_ = false;  // the next text event is the keypad decimal key's own
 };
 

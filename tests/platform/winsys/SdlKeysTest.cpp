@@ -170,6 +170,37 @@ TEST_F(SdlKeys, LayoutsTimesAltChords) {
   }
 }
 
+// The key's name is what it types in the active layout, Alt or not, so that a program can match
+// what a key stands for (key tips): G under "us,ru" with Russian active is П; a third-level
+// character typed with AltGr is not the key's own.
+TEST_F(SdlKeys, AKeyIsNamedByWhatItTypesInTheActiveLayout) {
+  struct Case {
+    const Layout* layout;
+    Chord chord;
+    SDL_Scancode key;
+    const char* name;
+  };
+  const Case cases[] = {
+      {&kUs, kPlain, SDL_SCANCODE_G, "G"},
+      {&kUsRuRussianActive, kPlain, SDL_SCANCODE_G, "П"},
+      {&kUsRuRussianActive, kShift, SDL_SCANCODE_C, "С"},
+      {&kRuUsLatinActive, kPlain, SDL_SCANCODE_G, "G"},
+      {&kDe, kAltGr, SDL_SCANCODE_Q, "Q"},
+  };
+  for (const Case& c : cases) {
+    const LayoutKey* key = nullptr;
+    for (const LayoutKey& k : c.layout->keys)
+      if (k.scancode == c.key) key = &k;
+    ASSERT_TRUE(key);
+    Press(*key, c.chord);
+    char name[16] = {};
+    const UINT scan = MapVirtualKey(winsys::SdlScancodeToVk(c.key, nullptr), MAPVK_VK_TO_VSC);
+    ASSERT_EQ(GetKeyNameText(LONG(scan << 16), name, sizeof name), 1);
+    EXPECT_EQ(AnsiToUtf8(name), c.name) << c.layout->name << ", chord " << c.chord;
+    log.clear();
+  }
+}
+
 TEST_F(SdlKeys, TextTypedWithAltGrArrivesWhole) {
   std::string typed;
   handlers[WM_CHAR] = [&](HWND, WPARAM ch, LPARAM, LRESULT&) {

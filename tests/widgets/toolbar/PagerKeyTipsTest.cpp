@@ -1,12 +1,17 @@
 // The pager's key-tip state machine: Alt or F10 arms it, a 50 ms timer shows the tips after the key
 // is released or Alt has been held 700 ms; typing narrows, selects a tab or presses a shape button;
 // Escape, the arrows, Down and Alt+letter; losing the focus ends the mode.
+#include <SDL.h>
+
+#include <cstring>
 #include <map>
 #include <string>
 
 #include "PagerFixture.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/winsys/sdl/SdlKeys.h"
 #include "widgets/toolbar/pager/AdvPage.h"
 
 using namespace advtoolbar;
@@ -175,7 +180,7 @@ TEST_F(PagerKeyTipsTest, TypingNarrowsSelectsAndBeeps) {
   // A full match selects the tab and moves into its toolbars' tips.
   pager->SetActivePageIndex(2);
   pager->ShowShortCutHintOfAllPages();
-  Tap('h');
+  Tap('H');
   EXPECT_EQ(pager->GetActivePageIndex(), 0);
   EXPECT_FALSE(pager->KeyTipMode());
   EXPECT_TRUE(home->ToolBarKeyTipsShown());
@@ -262,4 +267,69 @@ TEST_F(PagerKeyTipsTest, LosingTheFocusEndsKeyTipMode) {
   pager->ShowShortCutHintOfAllPages();
   ClickAt(300, 120);
   EXPECT_FALSE(pager->KeyTipMode());
+}
+
+// Key tips are typed by the characters the keys type in the active layout: with "us,ru" and Russian
+// active, SDL reports the G key with the symbol "g" of the first layout and the text "п"; the tab
+// tip "П" and then the button tip "С" (the C key) are typed. With the Latin layout active the same
+// keys type "g" and "c": the Cyrillic tips do not match, the Latin ones do.
+TEST_F(PagerKeyTipsTest, CyrillicKeyTipsAreTypedUnderAUsRuLayout) {
+  winsys::SdlKeyTranslator keys;
+  auto press = [&](SDL_Scancode sc, SDL_Keycode sym, const char* text) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    keys.Handle(e);
+    SDL_Event t;
+    std::memset(&t, 0, sizeof t);
+    t.type = SDL_TEXTINPUT;
+    std::strncpy(t.text.text, text, sizeof t.text.text - 1);
+    keys.Handle(t);  // the text comes in the same round of events as its key
+    Pump();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    keys.Handle(e);
+    Pump();
+  };
+  TAdvToolBar* bar = home->CreateAdvToolBar();
+  auto* save = new TAdvGlowButton(form);
+  save->SetShortCutHint("С"_a);
+  save->SetParent(bar);
+  auto* latin = new TAdvGlowButton(form);
+  latin->SetShortCutHint("C");
+  latin->SetParent(bar);
+  int saved = 0, latinClicks = 0;
+  save->OnClick = [&](TObject*) { ++saved; };
+  latin->OnClick = [&](TObject*) { ++latinClicks; };
+  home->SetShortCutHint("П"_a);
+  pager->SetActivePageIndex(2);
+  Pump();
+
+  for (bool russian : {true, false}) {
+    SCOPED_TRACE(russian ? "Russian active" : "Latin active");
+    pager->SetActivePageIndex(2);
+    pager->SetFocus();
+    pager->ShowShortCutHintOfAllPages();
+    const int beeps = winsys::Headless()->Beeps();
+    press(SDL_SCANCODE_G, 'g', russian ? "п" : "g");
+    if (!russian) {
+      EXPECT_EQ(pager->GetActivePageIndex(), 2) << "g is no tab's tip";
+      EXPECT_EQ(winsys::Headless()->Beeps(), beeps + 1);
+      pager->HideShortCutHintOfAllPages(true);
+      // The Latin tip on the same page is typed by its letter as before.
+      home->SetShortCutHint("G");
+      pager->SetFocus();
+      pager->ShowShortCutHintOfAllPages();
+      press(SDL_SCANCODE_G, 'g', "g");
+    }
+    ASSERT_EQ(pager->GetActivePageIndex(), 0);
+    ASSERT_TRUE(home->ToolBarKeyTipsShown());
+    press(SDL_SCANCODE_C, 'c', russian ? "с" : "c");
+    EXPECT_EQ(saved, 1) << "С pressed once, under the Russian layout only";
+    EXPECT_EQ(latinClicks, russian ? 0 : 1);
+    EXPECT_FALSE(home->ToolBarKeyTipsShown());
+  }
 }

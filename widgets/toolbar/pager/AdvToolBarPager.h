@@ -25,6 +25,9 @@
 // - Styler: an assigned ToolBarStyler, else the internal one (not the office look the pager starts
 //   with). Every colour the pager draws comes from the current styler.
 // - With ShowNonSelectedTabs off only the active tab, the hot tab and tabs fading out show a face.
+// - Key tips (tabs, then the active page's buttons) are typed by the characters the keys type in
+//   the active layout, without regard to case: a Cyrillic tip is typed under a Cyrillic layout.
+//   A key that types nothing (Shift) adds nothing.
 #include <deque>
 #include <functional>
 #include <memory>

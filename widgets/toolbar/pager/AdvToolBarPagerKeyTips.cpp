@@ -178,7 +178,10 @@ void TAdvToolBarPager::WMKeyDown(TMessage& Message) {
 }
 
 void TAdvToolBarPager::TypeKeyTip(Word Key) {
-  FKeyTipTyped += static_cast<char>(Key & 0xFF);
+  // The character the key types in the active layout; a key that types none (Shift) adds nothing.
+  const char ch = advtoolbar::KeyTipChar(Key);
+  if (!ch) return;
+  FKeyTipTyped += ch;
   const AnsiString typed = AnsiUpperCase(FKeyTipTyped);
   bool found = false;
   int visibleTips = 0;

@@ -63,6 +63,12 @@ constexpr int SHORTCUT_DELAY = 700;
 constexpr bool CANCAPTURE = true;
 // Between a pager page's edges and its toolbars, and between the toolbars.
 constexpr int PageMargin = 3;
+// The character a key types in the active layout, in capitals (key tips are typed by it, so a
+// Cyrillic tip is typed under a Cyrillic layout whatever key code the key has); 0 for a key that
+// types none.
+char KeyTipChar(Word Key);
+// Whether a key tip takes the character: a letter (of any alphabet the code page holds) or a digit.
+bool IsKeyTipLetter(char C);
 RK4T_ENUM(TAdvSeparatorStyle, ssOffice2003, ssBlank)
 using TDockableTo = Set<TDockAlign, 4>;
 

@@ -46,6 +46,18 @@ void FocusPager(TAdvCustomToolBar* Bar) {
 }
 }  // namespace
 
+char advtoolbar::KeyTipChar(Word Key) {
+  const UINT scan = MapVirtualKey(Key, MAPVK_VK_TO_VSC);
+  char name[16] = {};
+  // A key that types a character is named by it; every other key has a longer name.
+  return scan && GetKeyNameText(LONG(scan << 16), name, sizeof name) == 1 ? name[0] : 0;
+}
+
+bool advtoolbar::IsKeyTipLetter(char C) {
+  const std::string_view c(&C, 1);
+  return (C >= '0' && C <= '9') || AnsiUpperCase(c) != AnsiLowerCase(c);
+}
+
 TWinControl* TAdvCustomToolBar::GetFirstTabControl(bool CanFocusOnly) {
   if (FCompact && FCompactButton) return FCompactButton->CanFocus() ? FCompactButton : nullptr;
   TControlArray list;
@@ -76,14 +88,14 @@ void TAdvCustomToolBar::OnGlowButtonKeyDown(TObject* Sender, Word& Key, TShiftSt
   if (!sender) return;
   auto* page = dynamic_cast<TAdvPage*>(Parent());
   if (page && page->ToolBarKeyTipsShown()) {
-    const bool typed = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z');
-    if (!typed) {
+    const char ch = KeyTipChar(Key);
+    if (!IsKeyTipLetter(ch)) {
       page->HideShortCutHintOfAllToolBars();
       // Escape goes back one level: to the tabs' key tips.
       if (auto* pager = dynamic_cast<TAdvToolBarPager*>(page->Parent()); pager && Key == VK_ESCAPE)
         pager->ShowShortCutHintOfAllPages();
     } else {
-      page->SetKeyTipText(page->KeyTipText() + static_cast<char>(Key));
+      page->SetKeyTipText(page->KeyTipText() + ch);
       if (page->HasShortCut(page->KeyTipText())) page->HideShortCutHintOfAllToolBars();
     }
   }
@@ -138,7 +150,7 @@ bool TAdvCustomToolBar::MatchShortCut(TWinControl* Container, const AnsiString& 
 
 bool TAdvCustomToolBar::MatchGlowButton(TAdvCustomGlowButton* G, const AnsiString& KeyTip, int& PartialMatches) {
   const AnsiString tip = G->GetShortCutHint();
-  if (SameText(tip, KeyTip)) {
+  if (AnsiSameText(tip, KeyTip)) {
     if (!G->GetVisible() || !G->GetEnabled()) return false;  // passed over
     FocusIfPossible(G);
     G->Invalidate();
@@ -146,7 +158,7 @@ bool TAdvCustomToolBar::MatchGlowButton(TAdvCustomGlowButton* G, const AnsiStrin
     return true;
   }
   if (tip.empty()) return false;
-  if (tip.size() >= KeyTip.size() && SameText(tip.substr(0, KeyTip.size()), KeyTip)) ++PartialMatches;
+  if (tip.size() >= KeyTip.size() && AnsiSameText(tip.substr(0, KeyTip.size()), KeyTip)) ++PartialMatches;
   else G->HideShortCutHint();
   return false;
 }
