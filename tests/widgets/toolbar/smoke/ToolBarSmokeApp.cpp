@@ -1,10 +1,11 @@
 // A form with a top dock panel and one toolbar on the sdl backend, for the smoke test: it reports
-// where the toolbar's grip and the panel are on the screen and every docking and undocking, and ends
-// once the toolbar is docked again after floating.
+// where the toolbar's grip and the panel are on the screen, every docking and undocking and the size
+// of the floating window, and ends once the toolbar is docked again after floating.
 #include <cstdio>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
 #include "widgets/toolbar/docking/AdvDockPanel.h"
@@ -36,11 +37,27 @@ int main() {
     b->SetParent(bar);
   }
   bool floated = false;
+  // Once floating, the window is named for the test and the size it frames the toolbar with reported,
+  // for the test to compare with the native window's.
+  TTimer measure(nullptr);
+  measure.SetEnabled(false);
+  measure.SetInterval(200);
+  measure.OnTimer = [&](TObject*) {
+    measure.SetEnabled(false);
+    if (TFloatingWindow* w = bar->FloatingWindow()) {
+      w->SetText("rk4t-toolbar-floating");
+      // The size the window frames the toolbar with.
+      const int frame = 2 * w->GetBorderWidth() + 2;
+      std::printf("floating %d %d\n", bar->Width() + frame, bar->Height() + frame);
+      std::fflush(stdout);
+    }
+  };
   bar->OnUnDocked = [&](TObject*) {
     floated = true;
     TFloatingWindow* w = bar->FloatingWindow();
     std::printf("undocked %d %d\n", w ? w->Left() : -1, w ? w->Top() : -1);
     std::fflush(stdout);
+    measure.SetEnabled(true);
   };
   bar->OnDocked = [&](TObject*, TWinControl*) {
     std::printf("docked\n");

@@ -1,10 +1,14 @@
 // The sdl backend under Xvfb with a window manager: a toolbar dragged by its grip with xdotool is torn
-// off into a window of its own and docked back into its panel in the same drag.
+// off into a window of its own, exactly its size, and docked back into its panel in the same drag.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <sstream>
+
 #include "SmokeSession.h"
+#include "TestPictures.h"
+#include "XScreenCapture.h"
 
 namespace {
 
@@ -31,6 +35,26 @@ TEST(ToolBarSmoke, ATornOffToolBarDocksBack) {
   std::this_thread::sleep_for(200ms);
   for (int step = 1; step <= 6; ++step) move(gx + (bx - gx) * step / 6, gy + (by - gy) * step / 6);
   EXPECT_TRUE(WaitFor([&] { return s.Output().find("undocked") != std::string::npos; }, 10s)) << "not torn off: " << s.Output();
+  // The native floating window is exactly as large as the program made it (the system's smallest
+  // window size once widened it beyond the toolbar).
+  int fw = 0, fh = 0;
+  EXPECT_TRUE(WaitFor([&] { return PointAfter(s.Output(), "floating", fw, fh); }, 5s)) << s.Output();
+  if (fw > 0) {
+    ASSERT_EQ(s.Xdotool({"search", "--sync", "--onlyvisible", "--name", "rk4t-toolbar-floating", "getwindowgeometry"}), 0)
+        << s.XdotoolLog();
+    const std::string geometry = s.XdotoolLog();
+    const auto at = geometry.find("Geometry: ");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    int nw = 0, nh = 0;
+    char x = 0;
+    std::istringstream(geometry.substr(at + 10)) >> nw >> x >> nh;
+    EXPECT_EQ(nw, fw) << geometry;
+    EXPECT_EQ(nh, fh) << geometry;
+    if (cairo_surface_t* shot = CaptureXScreen(s.Session().Display())) {
+      cairo_surface_write_to_png(shot, PngPath("toolbar_sdl_floating.png").c_str());
+      cairo_surface_destroy(shot);
+    }
+  }
   for (int step = 1; step <= 6; ++step) move(bx + (px - bx) * step / 6, by + (py - by) * step / 6);
   ASSERT_EQ(s.Xdotool({"mouseup", "1"}), 0) << s.XdotoolLog();
   const bool ended = WaitFor([&] { return ::waitpid(s.App().pid, nullptr, WNOHANG) == s.App().pid; }, 15s);
