@@ -40,6 +40,13 @@ const Layout kDe{"de",
                   {SDL_SCANCODE_A, 'a', "a", "A", "a"}, {SDL_SCANCODE_B, 'b', "b", "B", "b"},
                   {SDL_SCANCODE_C, 'c', "c", "C", "c"}}};
 
+// The key of a layout at a scan code.
+const LayoutKey& KeyOf(const Layout& L, SDL_Scancode Sc) {
+  for (const LayoutKey& k : L.keys)
+    if (k.scancode == Sc) return k;
+  throw std::logic_error("no such key");
+}
+
 enum Chord { kPlain, kShift, kLeftAlt, kLeftAltShift, kAltGr, kCtrl };
 
 SDL_Event KeyEvt(bool down, SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
@@ -160,11 +167,7 @@ TEST_F(SdlKeys, LayoutsTimesAltChords) {
       {&kDe, kShift, SDL_SCANCODE_7, "keydown char:/"},
   };
   for (const Case& c : cases) {
-    const LayoutKey* key = nullptr;
-    for (const LayoutKey& k : c.layout->keys)
-      if (k.scancode == c.key) key = &k;
-    ASSERT_TRUE(key);
-    Press(*key, c.chord);
+    Press(KeyOf(*c.layout, c.key), c.chord);
     EXPECT_EQ(Got(winsys::SdlScancodeToVk(c.key, nullptr)), c.expected)
         << c.layout->name << ", chord " << c.chord << ", " << SDL_GetScancodeName(c.key);
   }
@@ -188,11 +191,7 @@ TEST_F(SdlKeys, AKeyIsNamedByWhatItTypesInTheActiveLayout) {
       {&kDe, kAltGr, SDL_SCANCODE_Q, "Q"},
   };
   for (const Case& c : cases) {
-    const LayoutKey* key = nullptr;
-    for (const LayoutKey& k : c.layout->keys)
-      if (k.scancode == c.key) key = &k;
-    ASSERT_TRUE(key);
-    Press(*key, c.chord);
+    Press(KeyOf(*c.layout, c.key), c.chord);
     char name[16] = {};
     const UINT scan = MapVirtualKey(winsys::SdlScancodeToVk(c.key, nullptr), MAPVK_VK_TO_VSC);
     ASSERT_EQ(GetKeyNameText(LONG(scan << 16), name, sizeof name), 1);
@@ -207,11 +206,7 @@ TEST_F(SdlKeys, TextTypedWithAltGrArrivesWhole) {
     typed += static_cast<char>(ch);
     return true;
   };
-  auto key = [](SDL_Scancode sc) -> const LayoutKey& {
-    for (const LayoutKey& k : kDe.keys)
-      if (k.scancode == sc) return k;
-    throw std::logic_error("no such key");
-  };
+  auto key = [](SDL_Scancode sc) -> const LayoutKey& { return KeyOf(kDe, sc); };
   // "a@b{c}" on a German keyboard.
   Press(key(SDL_SCANCODE_A), kPlain);
   Press(key(SDL_SCANCODE_Q), kAltGr);

@@ -16,15 +16,6 @@ TextRenderingHint HintOf(TAntiAlias AntiAlias) {
   return AntiAlias == aaAntiAlias ? TextRenderingHintAntiAlias : TextRenderingHintClearTypeGridFit;
 }
 
-int GdipStyleOf(TFont* Font) {
-  int style = 0;
-  TFontStyles s = Font->GetStyle();
-  if (s.Contains(fsBold)) style += 1;
-  if (s.Contains(fsItalic)) style += 2;
-  if (s.Contains(fsUnderline)) style += 4;
-  return style;
-}
-
 // The GDI+ text objects of one caption: graphics, family, font, format and brush.
 struct TCaptionText {
   TGPGraphics Graphics;
@@ -35,7 +26,7 @@ struct TCaptionText {
   TCaptionText(TCanvas* Canvas, TFont* F, bool Enabled, TAntiAlias AntiAlias, int Flags = 0)
       : Graphics(Canvas->Handle()),
         Family(AnsiToWide(F->GetName())),
-        Font(&Family, float(F->GetSize()), GdipStyleOf(F), UnitPoint),
+        Font(&Family, float(F->GetSize()), advtoolbar::GdipFontStyle(F), UnitPoint),
         Format(Flags, 0),
         Brush(advtoolbar::ColorToARGB(Enabled ? F->GetColor() : TColor(0x808080))) {
     Graphics.SetSmoothingMode(SmoothingModeAntiAlias);
@@ -108,6 +99,19 @@ void CenterRect(TRect& R, int W, int H) {
 
 ARGB ColorToARGB(TColor Color) { return ::ColorToARGB(Color); }
 
+LinearGradientMode GradientMode(TGDIPGradient Kind) {
+  switch (Kind) {
+    case advglowbutton::ggDiagonalForward: return LinearGradientModeForwardDiagonal;
+    case advglowbutton::ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
+    default: return LinearGradientModeVertical;
+  }
+}
+
+int GdipFontStyle(TFont* Font) {
+  const TFontStyles s = Font->GetStyle();
+  return (s.Contains(fsBold) ? 1 : 0) + (s.Contains(fsItalic) ? 2 : 0) + (s.Contains(fsUnderline) ? 4 : 0);
+}
+
 void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
                        TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
                        const AnsiString& Caption, TFont* Font, bool Enabled, bool Focused, TAntiAlias AntiAlias,
@@ -121,14 +125,6 @@ void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor Col
 // ---- the two-half face -----------------------------------------------------------------------------
 
 namespace {
-
-LinearGradientMode ModeOf(advtoolbar::TGDIPGradient Kind) {
-  switch (Kind) {
-    case advglowbutton::ggDiagonalForward: return LinearGradientModeForwardDiagonal;
-    case advglowbutton::ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
-    default: return LinearGradientModeVertical;
-  }
-}
 
 void FillRadial(TGPGraphics& G, const TGPRectF& Ellipse, TGPPointF Centre, TColor CentreColor, TColor Surround,
                 const TGPRectF& Fill) {
@@ -171,7 +167,7 @@ void DrawVistaGradientEx(TCanvas* Canvas, const TRect& R, TColor Color, TColor C
     } else {
       TGPLinearGradientBrush brush(MakeRect(float(R.left), float(R.top + h2), float(w), float(h2)),
                                    advtoolbar::ColorToARGB(ColorMirror), advtoolbar::ColorToARGB(ColorMirrorTo),
-                                   ModeOf(GradientMirror));
+                                   advtoolbar::GradientMode(GradientMirror));
       g.FillRectangle(&brush, MakeRect(float(R.left + 1), float(R.top + h2 + 1), float(w - 1), float(h2 + 1)));
     }
     // Upper half.
@@ -186,7 +182,7 @@ void DrawVistaGradientEx(TCanvas* Canvas, const TRect& R, TColor Color, TColor C
       TGPRectF over = Gradient == ggVertical ? MakeRect(float(R.left), float(R.top), float(w), float(h / 2))
                                              : MakeRect(float(R.left), float(R.top), float(w), float(h));
       TGPLinearGradientBrush brush(over, advtoolbar::ColorToARGB(Color), advtoolbar::ColorToARGB(ColorTo),
-                                   ModeOf(Gradient));
+                                   advtoolbar::GradientMode(Gradient));
       g.FillRectangle(&brush, upperFill);
     }
     // Border and focus.

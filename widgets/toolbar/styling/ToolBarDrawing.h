@@ -36,6 +36,10 @@ namespace advtoolbar {
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal);
 void CenterRect(TRect& R, int W, int H);
 ARGB ColorToARGB(TColor Color);
+// The GDI+ brush mode of a linear gradient kind (radial has none: vertical).
+LinearGradientMode GradientMode(TGDIPGradient Kind);
+// The GDI+ style of a font: 1 bold, 2 italic, 4 underline.
+int GdipFontStyle(TFont* Font);
 void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
                        TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
                        const AnsiString& Caption, TFont* Font, bool Enabled, bool Focused, TAntiAlias AntiAlias,

@@ -40,14 +40,6 @@ using advglowbutton::TGDIPGradient;
 
 int Rnd(double v) { return int(std::nearbyint(v)); }
 
-LinearGradientMode ModeOf(TGDIPGradient Kind) {
-  switch (Kind) {
-    case advglowbutton::ggDiagonalForward: return LinearGradientModeForwardDiagonal;
-    case advglowbutton::ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
-    default: return LinearGradientModeVertical;
-  }
-}
-
 // One gradient half of the face: a solid fill in the half's outer colour, then its gradient (a
 // path gradient on an ellipse centred on the face's outer edge, or a linear one). R's right and
 // bottom, counted from the face's origin, serve as extents, so the lower half's ellipse is as high
@@ -73,7 +65,7 @@ void DrawVistaButtonHalf(TGPGraphics& G, TPoint Origin, const TRect& R, TColor A
     brush.SetSurroundColors(&surround, count);
     G.FillRectangle(&brush, fill);
   } else {
-    TGPLinearGradientBrush brush(MakeRect(l, t, w, h), ::ColorToARGB(A), ::ColorToARGB(B), ModeOf(Kind));
+    TGPLinearGradientBrush brush(MakeRect(l, t, w, h), ::ColorToARGB(A), ::ColorToARGB(B), GradientMode(Kind));
     G.FillRectangle(&brush, fill);
   }
   G.ResetClip();
@@ -118,15 +110,10 @@ void DrawEdge(TGPGraphics& G, TColor Colour, int X1, int Y1, int X2, int Y2) {
   o.Draw(G, Colour);
 }
 
-void DrawVistaFrame(TGPGraphics& G, TColor Colour, int X, int Y, int W, int H, int Radius) {
+// The closed frame of a lone button (dotted: the focus frame).
+void DrawVistaFrame(TGPGraphics& G, TColor Colour, int X, int Y, int W, int H, int Radius, bool Dotted = false) {
   TGPPen pen(::ColorToARGB(Colour), 1.0f);
-  if (Radius > 0) DrawGDIPRoundRect(&G, &pen, X, Y, W, H, Radius);
-  else DrawGDIPRect(&G, &pen, X, Y, W, H);
-}
-
-void DrawVistaFocusFrame(TGPGraphics& G, TColor Colour, int X, int Y, int W, int H, int Radius) {
-  TGPPen pen(::ColorToARGB(Colour), 1.0f);
-  pen.SetDashStyle(DashStyleDot);
+  if (Dotted) pen.SetDashStyle(DashStyleDot);
   if (Radius > 0) DrawGDIPRoundRect(&G, &pen, X, Y, W, H, Radius);
   else DrawGDIPRect(&G, &pen, X, Y, W, H);
 }
@@ -164,11 +151,6 @@ void DrawVistaFrameRight(TGPGraphics& G, TColor Colour, int X, int Y, int W, int
   o.Line(X + W, Y + H, X, Y + H);
   o.Draw(G, Colour);
   DrawJoinedLeftEdge(G, Colour, X, Y, H, Hot);
-}
-
-int GdipStyleOf(TFont* Font) {
-  const TFontStyles s = Font->GetStyle();
-  return (s.Contains(fsBold) ? 1 : 0) + (s.Contains(fsItalic) ? 2 : 0) + (s.Contains(fsUnderline) ? 4 : 0);
 }
 
 }  // namespace
@@ -215,7 +197,7 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
     }
     if (A.Focused) {
       DrawVistaFrame(g, TColor(0xE4AD89), x + 1, y + 1, w - 2, h - 2, radius);
-      DrawVistaFocusFrame(g, clGray, x + 2, y + 2, w - 4, h - 4, radius);
+      DrawVistaFrame(g, clGray, x + 2, y + 2, w - 4, h - 4, radius, true);
     }
   }
 
@@ -246,7 +228,7 @@ TPoint DrawVistaButton(TCanvas* Canvas, const TRect& R, const TVistaButtonArgs& 
       tg->SetTextRenderingHint(A.AntiAlias == aaAntiAlias ? TextRenderingHintAntiAliasGridFit
                                                           : TextRenderingHintClearTypeGridFit);
       family = std::make_unique<TGPFontFamily>(AnsiToWide(font->GetName()));
-      gfont = std::make_unique<TGPFont>(family.get(), float(font->GetSize()), GdipStyleOf(font), UnitPoint);
+      gfont = std::make_unique<TGPFont>(family.get(), float(font->GetSize()), GdipFontStyle(font), UnitPoint);
       format = std::make_unique<TGPStringFormat>(A.WordWrap ? 0 : 4096, 0);
       format->SetAlignment(layoutKind == 4 ? StringAlignmentNear : layoutKind == 5 ? StringAlignmentFar
                                                                                     : StringAlignmentCenter);
