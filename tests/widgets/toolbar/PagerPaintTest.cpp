@@ -269,6 +269,16 @@ TEST_F(VistaButtonFaceTest, TheHalvesRunTheirOwnWayAndAHeldSplitPartIsShaded) {
   DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 40), a);
   EXPECT_EQ(at(10, 30), COLORREF(0xC0C0C0));
   EXPECT_EQ(at(36, 30), ColorToRGB(ScaleColor(TColor(0xC0C0C0), -10)));
+  // With the button part pressed, the drop-down part's upper half glows from its top edge whatever
+  // the gradient says: ColorTo at the top middle, Color towards the corners.
+  a.DownState = 0;
+  a.Color = clWhite, a.ColorTo = clRed;
+  a.Gradient = advglowbutton::ggVertical;
+  a.ShowDropDown = a.DropDownSplit = a.Down = true;
+  a.DropDownAtBottom = true;
+  DrawVistaButton(bmp.Canvas(), TRect(0, 0, 40, 40), a);
+  EXPECT_TRUE(GetRValue(at(20, 29)) > 200 && GetGValue(at(20, 29)) < 100) << std::hex << at(20, 29) << ": the part's top middle";
+  EXPECT_TRUE(near(at(1, 33), clWhite)) << std::hex << at(1, 33) << ": towards its corner";
 }
 
 TEST_F(VistaButtonFaceTest, TheDropDownArrowPointsDownOrRightInTheMiddleOfItsStrip) {
