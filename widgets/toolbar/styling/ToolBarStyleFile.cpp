@@ -374,12 +374,7 @@ AnsiString ValueOf(const std::vector<AnsiString>& Items, const AnsiString& Key) 
 
 struct CorruptLine {};
 
-// What a line says of its property: a value to set, or (an unknown gradient or grip) nothing.
-struct Parsed {
-  bool Set = false;
-  Int64 Number = 0;
-  AnsiString Text;
-};
+using Parsed = TStyleBlock::TValue;
 
 Parsed Value(Int64 N) { return Parsed{true, N, AnsiString()}; }
 
@@ -431,10 +426,7 @@ void TCustomAdvToolBarStyler::SavePropToFile(AnsiString& Text) {
 
 TStyleBlock::TStyleBlock(TStyleFileReader& Reader) {
   try {
-    for (const Line& l : Lines()) {
-      Parsed p = Parse(l, Reader.ReadLine());
-      FValues.push_back(TValue{p.Set, p.Number, std::move(p.Text)});
-    }
+    for (const Line& l : Lines()) FValues.push_back(Parse(l, Reader.ReadLine()));
   } catch (...) {
     throw Exception("Corrupt file");
   }

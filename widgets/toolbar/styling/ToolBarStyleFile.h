@@ -41,17 +41,18 @@ class TStyleFileReader {
 // A property block read and checked whole, to be applied later (after the look the file names).
 class TStyleBlock {
  public:
+  // What one line says of its property.
+  struct TValue {
+    bool Set = false;  // false (an unknown gradient or grip name): the property stays as it is
+    Int64 Number = 0;
+    AnsiString Text;  // font names
+  };
   // Reads the block's lines; raises "Corrupt file" when a colour or integer does not convert.
   explicit TStyleBlock(TStyleFileReader& Reader);
   // Writes every value read through the styler's setters, in line order.
   void ApplyTo(TCustomAdvToolBarStyler& Styler) const;
 
  private:
-  struct TValue {
-    bool Set = false;  // false: the line leaves its property as it is
-    Int64 Number = 0;
-    AnsiString Text;  // font names
-  };
   std::vector<TValue> FValues;
 };
 
