@@ -99,6 +99,12 @@ void TAdvCustomToolBar::LayoutRibbon(int X, int Y) {
   const int bottom = GetAutoSize() ? INT_MAX
                                    : Height() - (FShowCaption && FCaptionPosition == cpBottom ? FCaptionHeight : 2);
   int x = X, colX = x, colY = Y, colW = 0, count = 1;
+  auto newColumn = [&] {
+    colX = x;
+    colY = Y;
+    colW = 0;
+    count = 1;
+  };
   for (int i = 0; i < FControlList->Count(); ++i) {
     TControl* c = At(FControlList.get(), i);
     if (!c->GetVisible()) {
@@ -108,31 +114,17 @@ void TAdvCustomToolBar::LayoutRibbon(int X, int Y) {
     if (!IsSmallGlowButton(c)) {
       PlaceControl(c, x, Y);
       x += c->Width();
-      colX = x;
-      colY = Y;
-      colW = 0;
-      count = 1;
+      newColumn();
       continue;
     }
-    if (count > 1 && colY + c->Height() > bottom) {
-      colX = x;
-      colY = Y;
-      colW = 0;
-      count = 1;
-    }
+    if (count > 1 && colY + c->Height() > bottom) newColumn();
     PlaceControl(c, colX, colY);
     if (c->Width() > colW) {
       x += c->Width() - colW;
       colW = c->Width();
     }
-    if (++count > 3) {
-      colX = x;
-      colY = Y;
-      colW = 0;
-      count = 1;
-    } else {
-      colY += c->Height();
-    }
+    if (++count > 3) newColumn();
+    else colY += c->Height();
   }
 }
 
