@@ -26,6 +26,9 @@ void TMainForm::DoCreate() {
   SetPanelText(4, ReadSetting("AdrBO"));
   SetNoDataTimeout(ReadTimeoutSetting(kNoDataTimeoutSetting));
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);
+  // The reader and the assembler tick only while they have work: a silent line costs nothing.
+  RSTimer->SetReadyCheck([this] { return PortHasInput(); });
+  GetRSListTimer->SetReadyCheck([this] { return !RxFifo.Empty(); });
   TForm::DoCreate();
 }
 

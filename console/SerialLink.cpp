@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/winsys/WinSysControl.h"
+
 TSerialLink::~TSerialLink() { ClosePort(); }
 
 void TSerialLink::FailPort(const TSerialError& error) {
@@ -39,11 +41,20 @@ bool TSerialLink::OpenPort(const AnsiString& name) {
   }
   CommHandle = h;
   FPortName = name;
+  FWakeFd = CommPortOf(h)->Handle();
+  winsys::AddWakeDescriptor(FWakeFd);
   return true;
+}
+
+bool TSerialLink::PortHasInput() const {
+  TSerialPort* port = CommPortOf(CommHandle);
+  return port && port->WaitReadable(0);
 }
 
 void TSerialLink::ClosePort() {
   if (CommHandle == INVALID_HANDLE_VALUE) return;
+  winsys::RemoveWakeDescriptor(FWakeFd);  // the port may have closed its descriptor already (device gone)
+  FWakeFd = -1;
   CloseHandle(CommHandle);
   CommHandle = INVALID_HANDLE_VALUE;
 }

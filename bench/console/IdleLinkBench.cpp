@@ -1,14 +1,15 @@
-// CPU use of the console at rest: the main window up, its port open on a pseudo-terminal whose
-// other end stays silent, the reader and the assembler ticking. Reports CPU time per wall second as
-// "cpu_percent" (percent of one core). Headless backend, real clock; the settings go to a scratch
-// folder.
+// The console at rest: the main window up, its port open on rk4t-unitsim, the line silent (the
+// console sends nothing, the unit answers nothing); beside it, in the same run, a bare loop that
+// sleeps 10 ms at a time. Counters: "cpu_percent" (CPU time per wall second, percent of one core)
+// and "wakeups_per_second" (the process's voluntary context switches: each time it slept and was
+// woken). Headless backend, real clock; RK4T_BENCH_BACKEND=sdl with a display runs the console on
+// the sdl backend. The settings go to a scratch folder.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,15 +20,27 @@
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "console/Settings.h"
+#include "harness/UnitSimHarness.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "platform/winsys/sdl/SdlBackend.h"
 
 namespace {
 
+void BM_BareSleepLoop10ms(benchmark::State& state) {
+  TProcessLoad load;
+  for (auto _ : state) SleepTenMillisecondsAtATime(state.range(0));
+  load.Report(state);
+}
+
 void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
-  winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+  const char* which = std::getenv("RK4T_BENCH_BACKEND");
+  if (which && std::string(which) == "sdl")
+    winsys::UseBackend(winsys::CreateSdlBackend());
+  else
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
   winsys::UseManualClock(false);
   std::string dir = (std::filesystem::temp_directory_path() / "rk4t-bench-console-XXXXXX").string();
   if (!::mkdtemp(dir.data())) {
@@ -35,12 +48,14 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
     return;
   }
   rtl::settings::SetSettingsFolder(dir);
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    state.SkipWithError("no pseudo-terminal");
+  harness::TUnitSimProcess sim;
+  try {
+    sim.Start({"--quiet"});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
     return;
   }
-  WriteSetting("CurrCOMM", ::ptsname(master));
+  WriteSetting("CurrCOMM", sim.PtyPath());
   WriteSetting("AdrBO", "100");
 
   {
@@ -55,22 +70,21 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
       state.SkipWithError("the port did not open");
     } else {
       const auto seconds = std::chrono::seconds(state.range(0));
-      double cpu = 0, wall = 0;
+      TProcessLoad load;
       for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = CpuSeconds();
         while (std::chrono::steady_clock::now() - start < seconds) Application->HandleMessage();
-        cpu += CpuSeconds() - cpu0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       }
-      state.counters["cpu_percent"] = 100.0 * cpu / wall;
+      load.Report(state);
+      state.SetLabel(winsys::CurrentBackend().Name());
     }
   }  // the application frees its forms
-  ::close(master);
+  sim.Stop();
   rtl::settings::SetSettingsFolder("");
   std::filesystem::remove_all(dir);
 }
 
+BENCHMARK(BM_BareSleepLoop10ms)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_IdleConsoleWithOpenPort)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/winsys/WinSysControl.h"
 
 TApplication* Application = nullptr;
 
@@ -99,6 +100,17 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Run() {
   if (!FMainForm) return;
+  winsys::HandleTerminationSignals([this] {
+    try {
+      if (FMainForm && CloseMainFormHook) CloseMainFormHook(FMainForm);
+    } catch (...) {
+      HandleException(this);
+    }
+    Terminate();
+  });
+  struct TSignalsBack {
+    ~TSignalsBack() { winsys::HandleTerminationSignals(nullptr); }
+  } signalsBack;
   if (FShowMainForm && ShowMainFormHook) ShowMainFormHook(FMainForm);
   do {
     HandleMessage();

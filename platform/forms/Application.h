@@ -51,7 +51,9 @@ class TApplication : public TComponent {
   bool GetShowMainForm() const { return FShowMainForm; }
   void SetShowMainForm(bool Value) { FShowMainForm = Value; }
 
-  // Shows the main form and handles messages until the application terminates.
+  // Shows the main form and handles messages until the application terminates. Meanwhile SIGTERM
+  // and SIGINT (a logout, a service stop, Ctrl+C) close the main form as its close button does, its
+  // close handlers run, and the program ends whatever they answer; a second signal ends it at once.
   void Run();
   // Handles one message, waiting for one (and running OnIdle first) when none is pending.
   void HandleMessage();
@@ -110,6 +112,7 @@ class TApplication : public TComponent {
   // How the main form is shown and how an exception is displayed; the form and dialog layers set
   // these. Without them Run does not show the main form and exceptions go to standard error.
   static inline std::function<void(TComponent* MainForm)> ShowMainFormHook;
+  static inline std::function<void(TComponent* MainForm)> CloseMainFormHook;
   static inline std::function<void(const AnsiString& Title, const AnsiString& Text)> ExceptionDisplayHook;
   // Called by CreateForm once the form object is whole (the form layer reads its resource there).
   static inline std::function<void(TComponent* Form)> FormCreatedHook;

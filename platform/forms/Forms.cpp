@@ -48,6 +48,9 @@ bool InstallHooks() {
   TApplication::ShowMainFormHook = [](TComponent* MainForm) {
     if (auto* f = dynamic_cast<TCustomForm*>(MainForm)) f->Show();
   };
+  TApplication::CloseMainFormHook = [](TComponent* MainForm) {
+    if (auto* f = dynamic_cast<TCustomForm*>(MainForm)) f->Close();
+  };
   TApplication::FormCreatedHook = [](TComponent* Form) {
     if (auto* f = dynamic_cast<TCustomForm*>(Form)) f->AfterConstruction();
   };

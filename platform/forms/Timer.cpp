@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/forms/Application.h"
+#include "platform/winsys/WinSysControl.h"
 
 // All timers share one hidden window; the timer id picks the component.
 struct TTimerWindow {
@@ -69,6 +70,12 @@ void TTimer::UpdateTimer() {
   FRunning = false;
   if (FEnabled && FInterval != 0 && !ComponentState().Contains(csLoading))
     FRunning = SetTimer(window, FId, FInterval, nullptr) != 0;
+  if (FRunning && FReady) winsys::SetTimerReadyCheck(window, FId, FReady);
+}
+
+void TTimer::SetReadyCheck(std::function<bool()> Ready) {
+  FReady = std::move(Ready);
+  if (FRunning) winsys::SetTimerReadyCheck(TTimerWindow::Handle(), FId, FReady);
 }
 
 void TTimer::SetEnabled(bool Value) {

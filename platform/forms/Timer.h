@@ -22,6 +22,11 @@ class TTimer : public TComponent {
   RK4T_PROPERTY(Interval).Default(1000u);
   RK4T_EVENT(OnTimer);
 
+  // A timer with work only at times (the reader of a line): while ReadyCheck answers false it
+  // neither fires nor wakes the program; once it answers true the timer fires at its next tick (at
+  // once when that has passed). Empty: the timer ticks at its interval.
+  void SetReadyCheck(std::function<bool()> Ready);
+
   // Whether the window-system timer is set right now.
   bool Running() const { return FRunning; }
 
@@ -36,4 +41,5 @@ class TTimer : public TComponent {
   Cardinal FInterval = 1000;
   bool FRunning = false;
   UINT_PTR FId = 0;
+  std::function<bool()> FReady;
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The seam between the window system and what shows its top-level windows: a backend presents
 // their surfaces and feeds input back through the entry points of WinSysControl.h.
+#include <poll.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,9 +62,10 @@ class Backend {
   virtual void RaiseNative(HWND hwnd) { (void)hwnd; }
   virtual void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) = 0;
 
-  // Waits until an event arrives or timeoutMs passes (-1: no limit), then hands every pending event
-  // to the window system. Returns true when at least one event was handed over.
-  virtual bool Pump(int timeoutMs) = 0;
+  // Waits until an event arrives, one of the program's descriptors in wake is ready (its revents
+  // say how; every other revents is 0) or timeoutMs passes (-1: no limit), then hands every pending
+  // event to the window system. Returns true when at least one event was handed over.
+  virtual bool Pump(int timeoutMs, std::span<pollfd> wake) = 0;
   // A loop has nothing left and is about to wait: a backend that scripts input hands over its next
   // step here and answers true. Never called when a loop only looks for new events.
   virtual bool FeedWaitingLoop() { return false; }

@@ -70,7 +70,7 @@ bool TakeDueTimer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     std::size_t best = st.timers.size();
     for (std::size_t i = 0; i < st.timers.size(); ++i) {
       const Timer& t = st.timers[i];
-      if (t.due > now + slack) continue;
+      if (t.due > now + slack || (t.ready && !t.ready())) continue;
       if (!t.internal) {
         MSG probe = MakeMsg(t.hwnd, WM_TIMER, t.id, 0);
         if (!InFilter(probe, hwnd, lo, hi)) continue;
@@ -215,7 +215,7 @@ namespace winsys::detail {
 std::int64_t NextTimerDue(std::int64_t after) {
   std::int64_t best = -1;
   for (const Timer& t : S().timers)
-    if ((t.internal || t.due > after) && (best < 0 || t.due < best)) best = t.due;
+    if ((t.internal || t.due > after) && (best < 0 || t.due < best) && (!t.ready || t.ready())) best = t.due;
   return best;
 }
 
@@ -443,9 +443,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   // round nothing new is worth it, and an idle loop wakes once per timer tick instead of thrice.
   std::int64_t us = RealMicros();
   if (us - st.lastPumpMicros >= 1000) {
-    winsys::CurrentBackend().Pump(0);
+    winsys::CurrentBackend().Pump(0, {});
     st.lastPumpMicros = RealMicros();
   }
+  if (remove) RunTerminationRequest();
   st.seenSerial = st.newSerial;
   st.seenAt = winsys::Now();
   auto found = [&] {
@@ -489,7 +490,7 @@ BOOL WaitMessage() {
   if (backend.FeedWaitingLoop()) return TRUE;
   std::int64_t due = NextTimerDue(st.seenAt);
   if (st.manualClock) {
-    if (backend.Pump(0)) return TRUE;
+    if (backend.Pump(0, {})) return TRUE;
     if (due < 0)
       throw ELoopStalled("WaitMessage: the loop would wait for ever (manual clock, no timer set, no input)");
     st.manualNow = std::max(st.manualNow, due);
@@ -497,7 +498,9 @@ BOOL WaitMessage() {
   }
   int timeout = -1;
   if (due >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(due - winsys::Now(), 0, 1 << 30));
-  backend.Pump(timeout);
+  std::vector<pollfd> wake = WakeSet();
+  backend.Pump(timeout, wake);
+  NoteWoken(wake);
   st.lastPumpMicros = RealMicros();
   return TRUE;
 }
@@ -597,6 +600,17 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   st.timers.push_back(t);
   return hwnd ? (id ? id : 1) : id;
 }
+
+namespace winsys {
+BOOL SetTimerReadyCheck(HWND hwnd, UINT_PTR id, std::function<bool()> ready) {
+  for (Timer& t : S().timers)
+    if (!t.internal && t.hwnd == hwnd && t.id == id) {
+      t.ready = std::move(ready);
+      return TRUE;
+    }
+  return FALSE;
+}
+}  // namespace winsys
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   auto& timers = S().timers;

@@ -113,6 +113,13 @@ struct Timer {
   std::int64_t due = 0;
   TIMERPROC proc = nullptr;
   std::function<void()> internal;  // the window system's own timers (caret, scroll repeat)
+  std::function<bool()> ready;     // set: the timer fires only while it answers true
+};
+
+// A descriptor the loop's wait covers (the serial port).
+struct WakeDescriptor {
+  int fd = -1;
+  bool reported = false;  // woke a wait already: it wakes another only once it was found drained
 };
 
 struct ScrollTrack {
@@ -182,6 +189,7 @@ struct State {
   POINT lastMessagePos;
   std::vector<Timer> timers;
   UINT_PTR nextTimerId = 0x7F00;
+  std::vector<WakeDescriptor> wakeDescriptors;
   bool manualClock = false;
   std::int64_t manualNow = 0;
   // Input.
@@ -266,5 +274,11 @@ void RaiseWithOwned(HWND top);  // to the top of its band of the z-order, its ow
 // The earliest due time of the timers due after a moment (internal timers at any time); -1: none.
 std::int64_t NextTimerDue(std::int64_t after = std::numeric_limits<std::int64_t>::min());
 void RunGetMessageHooks(MSG* msg, UINT removeFlags);
+// The descriptors a wait covers now (the program's, unless they woke a wait already and wait to be
+// drained; the signal pipe), and what a wait found on them.
+std::vector<pollfd> WakeSet();
+void NoteWoken(const std::vector<pollfd>& wake);
+// A termination signal came: its handler runs (once).
+void RunTerminationRequest();
 
 }  // namespace winsys::detail

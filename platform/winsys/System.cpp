@@ -42,6 +42,7 @@ void Reset() {
   st.queue.clear();
   st.quitPosted = false;
   st.timers.clear();
+  st.wakeDescriptors.clear();
   std::fill(std::begin(st.keys), std::end(st.keys), 0);
   std::fill(std::begin(st.layoutChar), std::end(st.layoutChar), 0);
   st.lastCharKey = 0;

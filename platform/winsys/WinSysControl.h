@@ -2,6 +2,7 @@
 // Set-up of the window system (backend, clock) and the entry points through which a backend
 // delivers input. Tests use the headless backend and the manual clock.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ bool ManualClock();
 void AdvanceClock(std::int64_t ms);
 // Runs every message waiting now (posted, input, paint, due timers) without waiting.
 void ProcessPending();
+
+// A window timer with work only at times (the reader of a line): while ready answers false the
+// timer neither fires nor wakes the loop; once it answers true the timer fires at its next due time
+// (at once when that has passed). Setting the timer again keeps the check; killing it drops it.
+BOOL SetTimerReadyCheck(HWND hwnd, UINT_PTR id, std::function<bool()> ready);
+// Descriptors the loop's wait covers besides the display (a serial port): data arriving on one
+// wakes a sleeping loop. Data left waiting wakes it once; later waits sleep over it until a look
+// finds it drained, so a timer that takes the data at its own pace does not make the loop spin.
+void AddWakeDescriptor(int fd);
+void RemoveWakeDescriptor(int fd);
+// SIGTERM and SIGINT become one call of handler from the message loop (the program's own way to
+// end); a further signal has its former effect (by default: the end at once). A null handler gives
+// both signals their former dispositions back.
+void HandleTerminationSignals(std::function<void()> handler);
 
 // Input from a backend. Points are in screen coordinates; top is the top-level window under them
 // when the backend knows it.

@@ -153,6 +153,32 @@ TEST_F(MainWindow, TheDisabledEntriesStayDisabled) {
   EXPECT_FALSE(MainForm->N8->GetEnabled());
 }
 
+TEST_F(MainWindow, TheLinkTicksOnlyWhileTheLineBringsBytes) {
+  StartOnPty();
+  int reads = 0, passes = 0;
+  const TNotifyEvent reader = MainForm->RSTimer->OnTimer, assembler = MainForm->GetRSListTimer->OnTimer;
+  MainForm->RSTimer->OnTimer = [&, reader](TObject* s) { ++reads, reader(s); };
+  MainForm->GetRSListTimer->OnTimer = [&, assembler](TObject* s) { ++passes, assembler(s); };
+  Advance(1000);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(passes, 0);
+  // An answer is read, then assembled and dispatched.
+  MainForm->mmCMD50GetStatusBO->Click();
+  FromUnit(Frame(100, 50));
+  EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+  EXPECT_GE(reads, 1);
+  EXPECT_GE(passes, 1);
+  const int readsThen = reads, passesThen = passes;
+  Advance(1000);
+  EXPECT_EQ(reads, readsThen);
+  EXPECT_EQ(passes, passesThen);
+  // A zero byte ends a pass: the next pass takes the rest of the queue with no more bytes coming.
+  MainForm->mmCMD50GetStatusBO->Click();
+  FromUnit(std::string(1, '\0') + Frame(100, 50));
+  EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+  EXPECT_GE(passes, passesThen + 2);
+}
+
 TEST_F(MainWindow, TheAnswerTimeOutRunsFromTheFirstUnansweredSend) {
   StartOnPty({{"WaitAnsewer", "4"}});
   std::vector<TSeen> seen;

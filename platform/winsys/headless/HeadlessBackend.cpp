@@ -1,6 +1,6 @@
 #include "platform/winsys/headless/HeadlessBackend.h"
 
-#include <ctime>
+#include <poll.h>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -29,13 +29,12 @@ bool HeadlessBackend::FeedWaitingLoop() {
   return true;
 }
 
-bool HeadlessBackend::Pump(int timeoutMs) {
-  if (timeoutMs < 0)
+bool HeadlessBackend::Pump(int timeoutMs, std::span<pollfd> wake) {
+  if (timeoutMs < 0 && wake.empty())
     throw EInvalidOperation("headless backend: the message loop would wait for ever (no timer set, no input)");
-  if (timeoutMs > 0) {
-    timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+  if (timeoutMs != 0 || !wake.empty()) {
+    for (pollfd& p : wake) p.revents = 0;
+    ::poll(wake.data(), wake.size(), timeoutMs);  // a signal ends it early: the loop looks again
   }
   return false;
 }

@@ -26,9 +26,9 @@ class HeadlessBackend : public Backend {
   void MinimizeNative(HWND hwnd, bool minimize) override { windows_[hwnd].minimized = minimize; }
   void RaiseNative(HWND hwnd) override { ++windows_[hwnd].raised; }
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
-  // Nothing arrives from outside: waiting means sleeping until the time-out. Waiting without one
-  // would never end and raises instead.
-  bool Pump(int timeoutMs) override;
+  // No input arrives from outside: waiting means sleeping until the time-out or one of the
+  // program's descriptors is ready. Waiting on neither would never end and raises instead.
+  bool Pump(int timeoutMs, std::span<pollfd> wake) override;
   bool FeedWaitingLoop() override;
   void SetCursorShape(CursorShape shape) override {
     cursor_ = shape;

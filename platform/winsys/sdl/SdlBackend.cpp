@@ -30,8 +30,20 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The window system turns SIGTERM and SIGINT into the program's own end.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw EInvalidOperation(std::string("sdl backend: cannot open the display: ") + SDL_GetError());
+    // The X connection SDL uses is known through a window only: a hidden one of our own gives it
+    // from the start, so that the wait sleeps on it before the program shows any window.
+    helper_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    x11_ = helper_ ? x11::DisplayOf(helper_) : nullptr;
+    if (!x11_) {
+      if (helper_) SDL_DestroyWindow(helper_);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw EInvalidOperation("sdl backend: the display is not an X display");
+    }
+    x11::EndOnLostConnection();
     SDL_StartTextInput();
     selection_ = x11::SelectionOwner::Open();
   }
@@ -41,6 +53,7 @@ class SdlBackend : public Backend {
     for (auto& [id, c] : drawnCursors_)
       if (c) SDL_FreeCursor(c);
     for (auto& [hwnd, win] : windows_) SDL_DestroyWindow(win);
+    SDL_DestroyWindow(helper_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -62,7 +75,6 @@ class SdlBackend : public Backend {
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
     if (info.owner && !info.popup) owners_[hwnd] = info.owner;
-    if (!x11_) x11_ = x11::DisplayOf(win);
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
     // Windows that draw their own caption and frame are moved and sized by the desktop itself.
     if (!(flags & SDL_WINDOW_POPUP_MENU)) SDL_SetWindowHitTest(win, &SdlBackend::HitTest, this);
@@ -174,22 +186,25 @@ class SdlBackend : public Backend {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size()));
   }
 
-  bool Pump(int timeoutMs) override {
+  bool Pump(int timeoutMs, std::span<pollfd> wake) override {
+    for (pollfd& p : wake) p.revents = 0;
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
-    if (x11_ && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
       if (needFlush_) {
         x11::Flush(x11_);  // requests still in Xlib's buffer would wait for the next event otherwise
         needFlush_ = false;
       }
       if (!x11::EventsQueued(x11_)) {
-        pollfd pfd[2] = {{x11::ConnectionFd(x11_), POLLIN, 0}, {selection_ ? selection_->Fd() : -1, POLLIN, 0}};
-        int ready = ::poll(pfd, selection_ ? 2 : 1, timeoutMs);
+        std::vector<pollfd> all{{x11::ConnectionFd(x11_), POLLIN, 0}};
+        if (selection_) all.push_back({selection_->Fd(), POLLIN, 0});
+        const std::size_t own = all.size();
+        all.insert(all.end(), wake.begin(), wake.end());
+        const int ready = ::poll(all.data(), all.size(), timeoutMs);
+        for (std::size_t i = 0; i < wake.size(); ++i) wake[i].revents = all[own + i].revents;
         if (selection_) selection_->Serve();
-        if (ready <= 0 || pfd[0].revents == 0) return false;
+        if (ready <= 0 || all[0].revents == 0) return false;
       }
-    } else if (!x11_ && timeoutMs != 0) {
-      SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
     if (selection_) selection_->Serve();
     SDL_PumpEvents();
@@ -434,7 +449,8 @@ class SdlBackend : public Backend {
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   SdlKeyTranslator keys_;
   std::map<int, SDL_Cursor*> drawnCursors_;
-  void* x11_ = nullptr;  // the X connection (Display*) SDL uses, once a window exists
+  SDL_Window* helper_ = nullptr;  // hidden, never shown: it tells the X connection
+  void* x11_ = nullptr;           // the X connection (Display*) SDL uses
   std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
   std::vector<std::string> dropFiles_;  // another program's drop, collected until it completes
   std::string dropText_;

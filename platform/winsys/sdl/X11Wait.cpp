@@ -4,6 +4,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace winsys::x11 {
 void* DisplayOf(SDL_Window* window) {
@@ -15,6 +19,16 @@ void* DisplayOf(SDL_Window* window) {
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
 bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 int ConnectionFd(void* display) { return ConnectionNumber(static_cast<Display*>(display)); }
+
+namespace {
+int LostConnection(Display*) {
+  const std::string line = std::string(program_invocation_short_name) + ": the connection to the X display was lost\n";
+  [[maybe_unused]] ssize_t n = ::write(2, line.data(), line.size());
+  ::_exit(1);
+}
+}  // namespace
+
+void EndOnLostConnection() { XSetIOErrorHandler(LostConnection); }
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize) {
   if (close && minimize && maximize) return;
   SDL_SysWMinfo wm;

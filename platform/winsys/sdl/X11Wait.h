@@ -12,6 +12,9 @@ void* DisplayOf(SDL_Window* window);
 void Flush(void* display);
 bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
 int ConnectionFd(void* display);
+// A lost X connection ends the program at once with one line on standard error: nothing more is
+// written to the dead connection (no window is destroyed, no exit handler runs).
+void EndOnLostConnection();
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);

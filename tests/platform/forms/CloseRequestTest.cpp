@@ -1,10 +1,13 @@
 // Close requests on forms that code waits on: a modal form (ShowModal) and a shown form waited on
 // through WaitFor end their wait with mrCancel whichever way the close is asked for; refusals,
 // the code's own end of a wait, termination and disabled callers.
+#include <signal.h>
+
 #include <functional>
 #include <string>
 
 #include "FormsFixture.h"
+#include "platform/forms/Timer.h"
 #include "platform/forms/StdCtrls.h"
 
 namespace {
@@ -138,6 +141,48 @@ TEST_F(CloseRequests, ADisabledCallerIgnoresTheDesktopsCloseRequest) {
   winsys::CloseRequest(caller->Handle());
   Pump();
   EXPECT_FALSE(caller->Visible());
+}
+
+TEST_F(CloseRequests, ATerminationSignalClosesTheMainFormThroughItsHandlersAndEndsTheProgram) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool refuse;       // OnCloseQuery says no: the program ends all the same
+    bool underDialog;  // the signal comes while a modal dialog waits
+  };
+  for (const Case& c : {Case{"SIGTERM", SIGTERM, false, false}, Case{"SIGINT, close refused", SIGINT, true, false},
+                        Case{"SIGTERM under a modal dialog", SIGTERM, false, true}}) {
+    SCOPED_TRACE(c.name);
+    app.reset();  // a fresh application: its first form is the main one
+    app = std::make_unique<TApplication>(nullptr);
+    TForm* main = nullptr;
+    app->CreateForm(main);
+    int queries = 0, closes = 0;
+    main->OnCloseQuery = [&](TObject*, bool& canClose) {
+      ++queries;
+      canClose = !c.refuse;
+    };
+    main->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    TForm* dialog = NewForm(200, 100);
+    int dialogAnswer = -1;
+    TTimer timer(app.get());
+    timer.SetInterval(50);
+    timer.OnTimer = [&](TObject*) {
+      timer.SetEnabled(false);
+      ::raise(c.signal);  // only noted here: the loop handles it
+      EXPECT_FALSE(app->Terminated());
+      if (c.underDialog) dialogAnswer = dialog->ShowModal();
+    };
+    app->Run();
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(closes, c.refuse ? 0 : 1);
+    EXPECT_EQ(dialogAnswer, c.underDialog ? mrCancel : -1);
+    // Once Run is over the signals have their former effect again.
+    struct sigaction now{};
+    ::sigaction(c.signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
 }
 
 }  // namespace

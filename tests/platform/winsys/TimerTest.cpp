@@ -1,6 +1,13 @@
 // Window timers on the manual clock.
 #include "WinSysFixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class Timers : public WinSysTest {
@@ -72,6 +79,36 @@ void TimerCallback(HWND, UINT msg, UINT_PTR, DWORD) {
   if (msg == WM_TIMER) g_callbackTimes.push_back(winsys::Now());
 }
 
+TEST_F(Timers, ATimerWithoutWorkNeitherFiresNorWakesTheLoop) {
+  HWND w = Top(0, 0, 10, 10);
+  SetTimer(w, 1, 10, nullptr);
+  bool work = false;
+  ASSERT_TRUE(winsys::SetTimerReadyCheck(w, 1, [&] { return work; }));
+  EXPECT_FALSE(winsys::SetTimerReadyCheck(w, 2, [] { return true; }));
+  winsys::AdvanceClock(100);
+  EXPECT_TRUE(ticks.empty());
+  // Nothing left to wait for: the loop would sleep for ever.
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_THROW(WaitMessage(), ELoopStalled);
+  // Work came: the timer fires at once (its time passed), then at its interval.
+  work = true;
+  winsys::ProcessPending();
+  winsys::AdvanceClock(25);
+  std::vector<Tick> want{{w, 1, 100}, {w, 1, 110}, {w, 1, 120}};
+  EXPECT_EQ(ticks, want);
+  work = false;
+  winsys::AdvanceClock(50);
+  // Setting the timer again keeps the check.
+  SetTimer(w, 1, 10, nullptr);
+  winsys::AdvanceClock(50);
+  EXPECT_EQ(ticks, want);
+  work = true;
+  winsys::ProcessPending();
+  want.push_back({w, 1, 225});
+  EXPECT_EQ(ticks, want);
+}
+
 TEST_F(Timers, CallbackTimersWithoutAWindowGetTheirOwnIds) {
   g_callbackTimes.clear();
   UINT_PTR id1 = SetTimer(nullptr, 0, 25, TimerCallback);
@@ -112,6 +149,98 @@ TEST_F(Timers, KeepFiringInsideANestedLoopStartedByATimer) {
   EXPECT_TRUE(answered);
   EXPECT_EQ(outerTicks, 10);  // ticks at 10..100 all ran, nine of them inside the nested loop
   EXPECT_EQ(winsys::Now() - start, 100);
+}
+
+// The real clock and a pipe standing for the serial port: a reader timer that waits for bytes.
+class WakeDescriptors : public Timers {
+ protected:
+  // Counts the waits that may sleep.
+  class Counting : public winsys::HeadlessBackend {
+   public:
+    bool Pump(int timeoutMs, std::span<pollfd> wake) override {
+      if (timeoutMs != 0) ++waits;
+      return HeadlessBackend::Pump(timeoutMs, wake);
+    }
+    int waits = 0;
+  };
+  void SetUp() override {
+    Timers::SetUp();
+    auto backend = std::make_unique<Counting>();
+    counting = backend.get();
+    winsys::UseBackend(std::move(backend));
+    winsys::UseManualClock(false);
+    start = winsys::Now();
+    ASSERT_EQ(::pipe2(pipe_, O_NONBLOCK), 0);
+  }
+  void TearDown() override {
+    if (writer.joinable()) writer.join();
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+    Timers::TearDown();
+  }
+  bool Readable() const {
+    pollfd p{pipe_[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
+  // The loop until a quit posted at ms.
+  void RunUntil(int ms) {
+    SetTimer(nullptr, 0, static_cast<UINT>(ms), [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      PostQuitMessage(0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  }
+  void WriteAfter(int ms) {
+    writer = std::thread([this, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      [[maybe_unused]] ssize_t n = ::write(pipe_[1], "x", 1);
+    });
+  }
+  Counting* counting = nullptr;
+  int pipe_[2] = {-1, -1};
+  std::thread writer;
+};
+
+TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot) {
+  HWND w = Top(0, 0, 10, 10);
+  winsys::AddWakeDescriptor(pipe_[0]);
+  std::vector<std::int64_t> reads;
+  handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+    char c;
+    while (::read(pipe_[0], &c, 1) == 1) reads.push_back(winsys::Now() - start);
+    return true;
+  };
+  // The reader asks for 10 ms but ticks only while bytes wait: a silent line costs no wake-up.
+  SetTimer(w, 1, 10, nullptr);
+  winsys::SetTimerReadyCheck(w, 1, [this] { return Readable(); });
+  WriteAfter(150);
+  RunUntil(300);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_GE(reads[0], 150);
+  EXPECT_LT(reads[0], 250);  // woken by the byte, not by the end at 300 ms
+  EXPECT_LE(counting->waits, 6);  // ticking every 10 ms would be 30
+
+  // A reader with a long interval: the byte wakes the loop once, then it sleeps until the tick.
+  writer.join();
+  reads.clear();
+  counting->waits = 0;
+  start = winsys::Now();
+  SetTimer(w, 1, 200, nullptr);
+  WriteAfter(30);
+  RunUntil(300);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_GE(reads[0], 195);
+  EXPECT_LE(counting->waits, 6);  // spinning on the waiting byte would be thousands
+  // Taken out of the wait: bytes no longer wake it.
+  winsys::RemoveWakeDescriptor(pipe_[0]);
+  writer.join();
+  start = winsys::Now();
+  SetTimer(w, 1, 10, nullptr);
+  WriteAfter(30);
+  RunUntil(150);
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_GE(reads[1], 145);  // read when the loop woke for the end, not when the byte came
 }
 
 }  // namespace
