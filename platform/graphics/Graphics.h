@@ -117,7 +117,15 @@ class TFont : public TGraphicsObject {
  private:
   void FreeHandle();
   Integer HeightOfSize(Integer Points) const;  // the character height of a size at PixelsPerInch
+  LOGFONTA Description() const;
   HFONT FHandle = nullptr;
+  LOGFONTA FDescription{};  // what FHandle was made from
+  // The handles of the faces left last, kept for a switch back (normal, bold, underlined, say).
+  struct Spare {
+    HFONT handle = nullptr;
+    LOGFONTA description{};
+  };
+  Spare FSpares[3];
   TColor FColor = clWindowText;
   Integer FHeight = -11;
   AnsiString FName = "MS Sans Serif";

@@ -1,4 +1,5 @@
 // TFont, TPen and TBrush: property groups over GDI handles.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/graphics/Graphics.h"
@@ -75,7 +76,11 @@ PTypeInfo TypeInfoFontCharset() {
 
 TFont::TFont() = default;
 
-TFont::~TFont() { FreeHandle(); }
+TFont::~TFont() {
+  FreeHandle();
+  for (Spare& s : FSpares)
+    if (s.handle) DeleteObject(s.handle);
+}
 
 void TFont::FreeHandle() {
   if (FHandle) DeleteObject(FHandle);
@@ -83,26 +88,44 @@ void TFont::FreeHandle() {
 }
 
 void TFont::Changed() {
-  FreeHandle();
+  // Text that switches between a few faces makes no new handle at every switch: the one left is
+  // kept, the longest unused spare goes.
+  if (FHandle) {
+    if (FSpares[2].handle) DeleteObject(FSpares[2].handle);
+    std::move_backward(std::begin(FSpares), std::end(FSpares) - 1, std::end(FSpares));
+    FSpares[0] = Spare{FHandle, FDescription};
+    FHandle = nullptr;
+  }
   TGraphicsObject::Changed();
 }
 
 HFONT TFont::GetHandle() {
   if (!FHandle) {
-    LOGFONTA lf{};
-    lf.lfHeight = FHeight;
-    lf.lfEscapement = FOrientation;
-    lf.lfOrientation = FOrientation;
-    lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = FStyle.Contains(fsItalic);
-    lf.lfUnderline = FStyle.Contains(fsUnderline);
-    lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
-    lf.lfCharSet = FCharset;
-    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
-    std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
-    FHandle = CreateFontIndirect(&lf);
+    FDescription = Description();
+    for (Spare& s : FSpares)
+      if (s.handle && std::memcmp(&FDescription, &s.description, sizeof FDescription) == 0) {
+        FHandle = s.handle;
+        s.handle = nullptr;
+        break;
+      }
+    if (!FHandle) FHandle = CreateFontIndirect(&FDescription);
   }
   return FHandle;
+}
+
+LOGFONTA TFont::Description() const {
+  LOGFONTA lf{};
+  lf.lfHeight = FHeight;
+  lf.lfEscapement = FOrientation;
+  lf.lfOrientation = FOrientation;
+  lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = FStyle.Contains(fsItalic);
+  lf.lfUnderline = FStyle.Contains(fsUnderline);
+  lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+  lf.lfCharSet = FCharset;
+  lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+  std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+  return lf;
 }
 
 void TFont::SetHandle(HFONT Value) {

@@ -52,29 +52,51 @@ Engine::~Engine() = default;
 int Engine::GhHeight() { return TextHeight(); }
 
 const Engine::FaceMetrics& Engine::Metrics() {
-  // The faces a text switches between, most recent first.
-  static thread_local FaceMetrics recent[8];
+  // The faces texts switch between, replaced in turn when a new one comes.
+  static thread_local FaceMetrics known[8];
+  static thread_local int next = 0;
+  static thread_local std::uint64_t faces = 0;
   TFont* f = C->Font();
   const int height = f->GetHeight();
   const TFontStyles style = f->GetStyle();
-  const AnsiString name = f->GetName();
+  const TFontCharset charset = f->GetCharset();
+  const TFontPitch pitch = f->GetPitch();
   // A rotated font selected by an R tag measures as the canvas font it was made from.
-  auto same = [&](const FaceMetrics& m) {
-    return m.textHeight >= 0 && m.height == height && m.dpi == dpiY && m.style == style && m.name == name;
+  for (const FaceMetrics& m : known)
+    if (m.textHeight >= 0 && m.height == height && m.dpi == dpiY && m.style == style && m.charset == charset &&
+        m.pitch == pitch && m.name == f->GetName())
+      return m;
+  FaceMetrics& m = known[next];
+  next = (next + 1) % 8;
+  m = FaceMetrics{f->GetName(), height, dpiY, style, charset, pitch, C->TextHeight("gh"), C->TextWidth(" "), ++faces};
+  return m;
+}
+
+int Engine::CachedWidth(const AnsiString& frag) {
+  struct Entry {
+    std::uint64_t face = 0;
+    AnsiString text;
+    int width = 0;
   };
-  FaceMetrics* found = std::find_if(std::begin(recent), std::end(recent), same);
-  if (found == std::end(recent)) {
-    found = std::end(recent) - 1;
-    *found = FaceMetrics{name, height, dpiY, style, C->TextHeight("gh"), C->TextWidth(" ")};
+  static constexpr std::size_t kEntries = 4096;  // a power of two
+  static thread_local std::vector<Entry> cache(kEntries);
+  const std::uint64_t face = Metrics().id;
+  std::uint64_t h = 1469598103934665603ull ^ face;
+  for (unsigned char c : frag) h = (h ^ c) * 1099511628211ull;
+  Entry& e = cache[h & (kEntries - 1)];
+  if (e.face != face || e.text != frag) {
+    e.face = face;
+    e.text = frag;
+    e.width = C->TextWidth(frag);
   }
-  std::rotate(std::begin(recent), found, found + 1);
-  return recent[0];
+  return e.width;
 }
 
 int Engine::FragmentWidth(const AnsiString& frag, const TRect& rect, int* natural) {
   if (natural) *natural = -1;
   if ((dtFlags & DT_NOPREFIX) && frag.find('\t') == AnsiString::npos) {
-    const int w = C->TextWidth(frag);
+    // Blanks between tags are as wide as the face's blank, which is known already.
+    const int w = frag.find_first_not_of(' ') == AnsiString::npos ? int(frag.size()) * Metrics().blank : CachedWidth(frag);
     if (natural) *natural = w;
     if (w <= rect.Width() || !(dtFlags & DT_END_ELLIPSIS)) return w;
   }
@@ -155,13 +177,16 @@ bool Engine::Run(const AnsiString& input) {
   dtFlags = DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING;
   if (noPrefix) dtFlags |= DT_NOPREFIX;
   if (!A.WordWrap) dtFlags |= DT_END_ELLIPSIS;
-  const AnsiString prepared = Prepare(input, office, noPrefix);
-  std::string_view text = prepared;
+  // Most texts need no preparation at all: they are laid out as they come.
+  const bool plain = input.find_first_of("&#\r\n") == AnsiString::npos;
+  const AnsiString prepared = plain ? AnsiString() : Prepare(input, office, noPrefix);
+  std::string_view text = plain ? std::string_view(input) : std::string_view(prepared);
+  A.StripVal.reserve(2 * text.size());
 
   TRect lineRect = A.Rect;
   lineRect.left += 1;
   // Hit tests need the line where it goes: with MeasureOnly they still get their positioned pass.
-  const bool secondPass = !A.MeasureOnly || A.HitTest;
+  secondPass = !A.MeasureOnly || A.HitTest;
   while (!text.empty()) {
     UseFont(&measureFont);
     const bool inAnchorBefore = inAnchor;
@@ -242,10 +267,15 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
   TRect r = lineRect;
   r.bottom -= ln.SubDrop;
   Pass p{measuring, positioned, r, r, ln, {}};
+  drawing = !measuring;
   ln.Width = 0;
   ln.AnchorHit = ln.ControlHit = false;
   ln.Markup.clear();
-  if (measuring) ln.measured.clear();
+  if (measuring) {
+    ln.measured.clear();
+    ln.measured.reserve(8);
+    ln.Markup.reserve(text.size());
+  }
   ln.nextMeasured = 0;
   if (office && !measuring) p.pen.left = r.left + lineOffset;
   if (!measuring && paragraphBackground) FillStrip(TRect(drawRect.left, r.top, drawRect.right, r.top + ln.Height));
@@ -267,6 +297,7 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
     }
   }
 
+  if (!measuring) FlushRun();
   // The line ends where its text does, without a trailing blank, in both modes.
   ln.Width -= p.trailing;
   if (!measuring) p.pen.left -= p.trailing;
@@ -313,7 +344,10 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
     if (sup) wr.bottom -= ln.SupLift;
     if (sub) wr.bottom += ln.SubDrop;
     wr.bottom -= ln.TextLift;
+    natural = MeasuredWidth(ln, frag);
+    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(frag, wr);
     if (shadow) {
+      FlushRun();
       const TColor color = CanvasFont()->GetColor();
       SetFontColor(A.ShadowColor);
       TRect sr = wr;
@@ -323,13 +357,28 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
     }
     // Blanks on a clear background without underline or strike-through show nothing.
     const TFontStyles style = CanvasFont()->GetStyle();
-    if (textBackground != kNoColor || style.Contains(fsUnderline) || style.Contains(fsStrikeOut) ||
-        frag.find_first_not_of(' ') != AnsiString::npos) {
-      TRect dr = wr;
-      C->TextRect(dr, frag, dtFlags);
+    const bool visible = textBackground != kNoColor || style.Contains(fsUnderline) || style.Contains(fsStrikeOut) ||
+                         frag.find_first_not_of(' ') != AnsiString::npos;
+    // A fragment known to fit needs no ellipsis. A run stays one DrawText call only where that
+    // draws the same: no prefixes, tabs or ellipses.
+    const UINT flags = natural >= 0 && natural <= wr.Width() ? dtFlags & ~UINT(DT_END_ELLIPSIS) : dtFlags;
+    const bool joinable = !shadow && !error && (flags & DT_NOPREFIX) && !(flags & DT_END_ELLIPSIS) &&
+                          frag.find('\t') == AnsiString::npos;
+    if (joinable && pending.active && pending.right == wr.left && pending.rect.top == wr.top && pending.rect.bottom == wr.bottom) {
+      pending.text += frag;
+      pending.right += w;
+    } else if (visible) {
+      FlushRun();
+      if (joinable) {
+        pending.text = frag;
+        pending.rect = wr;
+        pending.right = wr.left + w;
+        pending.active = true;
+      } else {
+        TRect dr = wr;
+        C->TextRect(dr, frag, flags);
+      }
     }
-    natural = MeasuredWidth(ln, frag);
-    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(frag, wr);
     if (inAnchor && anchorCount - 1 == A.FocusLink) A.FocusAnchor = currentLink;
     if (error) {
       // A red zig-zag under the fragment, its phase fixed by x so that neighbours join up.
@@ -381,7 +430,16 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   if (p.measuring && !p.positioned && !fits && !first && !office) text = {};
 }
 
+void Engine::FlushRun() {
+  if (!pending.active) return;
+  pending.active = false;
+  TRect r = pending.rect;
+  C->TextRect(r, pending.text, dtFlags & ~UINT(DT_END_ELLIPSIS));
+}
+
 void Engine::Tag(Pass& p, std::string_view text) {
+  // Tags change faces and colours or draw: what is placed so far is drawn first.
+  if (!p.measuring) FlushRun();
   const std::string_view tag = TagText(text);
   if (office) {
     const char a = UpCase(text[1]), b = UpCase(text[2]);

@@ -3,6 +3,7 @@
 // engine that both dialects share. Each line is laid out twice: a measuring pass takes the line's
 // markup off the text and sizes it, then a drawing pass (or, with HitTest, a second measuring
 // pass) runs over exactly that markup at the line's final place.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -131,13 +132,29 @@ class Engine {
   // The canvas takes this font unless it already has it.
   void UseFont(const TFont* f);
   TFont* CanvasFont() const { return C->Font(); }
-  void SetFontColor(TColor c) { CanvasFont()->SetColor(c); }
+  // Colours matter only to a pass that draws.
+  void SetFontColor(TColor c) {
+    if (drawing) CanvasFont()->SetColor(c);
+  }
   void AddStyle(TFontStyle s, bool on);
   int DpiX(int v);
   int DpiY(int v);
 
+  // Text the drawing pass has placed but not drawn yet: neighbouring fragments in one face and
+  // background reach the canvas as one run, drawn when anything else is about to change or draw.
+  struct PendingRun {
+    AnsiString text;
+    TRect rect;
+    int right = 0;
+    bool active = false;
+  };
+  void FlushRun();
+
   Args& A;
   TCanvas* C;
+  PendingRun pending;
+  bool drawing = false;     // the current pass draws
+  bool secondPass = false;  // every line gets a placed pass after its measuring one
   bool office;
   TRect drawRect;
   TFont baseFont, measureFont, drawFont;
@@ -169,9 +186,15 @@ class Engine {
     AnsiString name;
     int height = 0, dpi = 0;
     TFontStyles style;
+    TFontCharset charset = 0;
+    TFontPitch pitch = fpDefault;
     int textHeight = -1, blank = 0;
+    std::uint64_t id = 0;  // names the face in the width cache
   };
   const FaceMetrics& Metrics();
+  // The width of a fragment as TextWidth gives it, remembered by face and text across calls: grids
+  // draw the same cells again and again.
+  int CachedWidth(const AnsiString& frag);
   int dpiY = 96;
 };
 

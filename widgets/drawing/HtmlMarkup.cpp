@@ -1,5 +1,6 @@
 #include "widgets/drawing/HtmlMarkup.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/rtl/CodePage.h"
@@ -217,7 +218,8 @@ AnsiString TagAttribute(std::string_view tag, std::string_view name, bool keepCa
 }
 
 AnsiString TagAttribute(std::string_view tag, std::string_view up, std::string_view name, bool keepCase) {
-  std::size_t at = up.find(UpperCase(name));
+  const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  std::size_t at = upper ? up.find(name) : up.find(UpperCase(name));
   if (name.empty() || at == AnsiString::npos) return AnsiString();
   std::size_t open = up.find('"', at);
   if (open == AnsiString::npos) return AnsiString();

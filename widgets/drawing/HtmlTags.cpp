@@ -38,7 +38,9 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
       }
     }
     if (!A.KeepColors && !(hovered && A.HoverFontColor != kNoColor)) SetFontColor(A.URLColor);
-    if (office) {
+    if (!p.positioned && secondPass) {
+      // The placed pass reads the link and title of this very tag; this one only sizes the line.
+    } else if (office) {
       // The first quoted value is the link, whatever attribute holds it; every A is live.
       const std::size_t open = tag.find('"');
       const std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
@@ -143,9 +145,9 @@ void Engine::Font(Pass& p, std::string_view tag, bool closing) {
   }
   const AnsiString up = AnsiUpperCase(tag);
   if (Has(up, "FACE")) f->SetName(TagAttribute(tag, up, "FACE", false));
-  if (Has(up, " COLOR")) {
+  if (!p.measuring && !A.KeepColors && Has(up, " COLOR")) {
     const AnsiString v = TagAttribute(tag, up, " COLOR", false);
-    if (!v.empty() && !A.KeepColors) SetFontColor(TColor(MarkupColor(v)));
+    if (!v.empty()) SetFontColor(TColor(MarkupColor(v)));
   }
   if (Has(up, "BGCOLOR") && !p.measuring && !A.KeepColors) {
     fontBgSlot = textBackground;
@@ -154,7 +156,7 @@ void Engine::Font(Pass& p, std::string_view tag, bool closing) {
   }
   int points = 0;
   // Sizes beyond any screen are kept to what a line can still show.
-  if (FontSize(tag, points)) f->SetSize(std::clamp(points, -kMaxFontPoints, kMaxFontPoints));
+  if (Has(up, "SIZE") && FontSize(tag, points)) f->SetSize(std::clamp(points, -kMaxFontPoints, kMaxFontPoints));
 }
 
 void Engine::Paragraph(Pass& p, std::string_view tag, bool closing) {

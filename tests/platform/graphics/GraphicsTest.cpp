@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include "GifBuilder.h"
 #include "ImageFixtures.h"
@@ -90,6 +91,38 @@ TEST(Fonts, SizeAndHeightAndChangeNotification) {
   b.SetStyle(bsClear);
   b.SetColor(clRed);
   EXPECT_EQ(b.GetStyle(), bsSolid) << "a colour makes a clear brush solid";
+}
+
+// Text that switches between a few faces (normal, bold, underlined) gets the handle of each face
+// back instead of a new one at every switch, and never the handle of another face.
+TEST(Fonts, SwitchingBetweenFacesReusesTheirHandles) {
+  TFont f;
+  auto describe = [&] {
+    LOGFONTA lf{};
+    EXPECT_EQ(GetObject(f.Handle(), sizeof lf, &lf), int(sizeof lf));
+    return std::make_tuple(lf.lfWeight, bool(lf.lfUnderline), lf.lfHeight);
+  };
+  const HFONT normal = f.Handle();
+  f.SetStyle(TFontStyles{fsBold});
+  const HFONT bold = f.Handle();
+  f.SetStyle(TFontStyles{fsUnderline});
+  const HFONT underlined = f.Handle();
+  EXPECT_NE(bold, normal);
+  EXPECT_NE(underlined, bold);
+  for (int round = 0; round < 3; ++round) {
+    f.SetStyle(TFontStyles());
+    EXPECT_EQ(f.Handle(), normal);
+    EXPECT_EQ(describe(), std::make_tuple(LONG(FW_NORMAL), false, LONG(-11)));
+    f.SetStyle(TFontStyles{fsBold});
+    EXPECT_EQ(f.Handle(), bold);
+    EXPECT_EQ(describe(), std::make_tuple(LONG(FW_BOLD), false, LONG(-11)));
+    f.SetStyle(TFontStyles{fsUnderline});
+    EXPECT_EQ(f.Handle(), underlined);
+    EXPECT_EQ(describe(), std::make_tuple(LONG(FW_NORMAL), true, LONG(-11)));
+  }
+  // A face not among the kept ones is made anew.
+  f.SetHeight(-20);
+  EXPECT_EQ(describe(), std::make_tuple(LONG(FW_NORMAL), true, LONG(-20)));
 }
 
 class BitmapCanvas : public ::testing::Test {

@@ -231,3 +231,32 @@ TEST_F(HtmlRender, CanvasStateIsRestored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Neighbouring words in one face reach the canvas together, and a fragment that fits is drawn
+// without the ellipsis rule: neither may change a pixel against words drawn one by one.
+TEST_F(HtmlRender, WordsInOneFaceDrawAsTheyWouldOneByOne) {
+  Canvas()->Font()->SetName("Tahoma");
+  Canvas()->Font()->SetSize(8);
+  auto draw = [&](const char* text, bool wrap) {
+    Clear();
+    HtmlCall call;
+    call.text = Utf8ToAnsi(text);
+    call.rect = TRect(0, 0, W, 40);
+    call.wordWrap = wrap;
+    Grid(call);
+    std::vector<TColor> v;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < W; ++x) v.push_back(Px(x, y));
+    return v;
+  };
+  const auto together = draw("<U>Уровень канала</U> 1234,5 мм <B>Итог</B>", true);
+  // Empty tags between the words make every word a call of its own.
+  const auto apart = draw("<U>Уровень <S></S>канала</U> <S></S>1234,5 <S></S>мм <B>Итог</B>", true);
+  EXPECT_EQ(together, apart);
+  EXPECT_EQ(draw("<U>Уровень канала</U> 1234,5 мм <B>Итог</B>", false), together) << "no wrapping, nothing cut";
+  EXPECT_NE(together, draw("", true)) << "the text is drawn";
+}
+
+}  // namespace
