@@ -1,6 +1,8 @@
 // Names, lines and the parser of the daily archive files.
 #include "console/DailyArchive.h"
 
+#include "console/NumberText.h"
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
@@ -12,7 +14,6 @@ namespace {
 const char* const kMonths[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                  "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The first word of a cell's text, at most kArchiveWordMax characters.
 AnsiString FirstWord(const std::string& text) {

@@ -2,6 +2,8 @@
 // the indicators.
 #include "console/MainDebugMega.h"
 
+#include "console/NumberText.h"
+
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
@@ -52,7 +54,7 @@ bool TMainForm::OpenCommPort(const AnsiString& Name) {
   return false;
 }
 
-Byte TMainForm::UnitAddress() const { return static_cast<Byte>(StrToInt(PanelText(4)) & 0xFF); }
+Byte TMainForm::UnitAddress() const { return static_cast<Byte>(IntegerValue(PanelText(4)) & 0xFF); }
 
 int TMainForm::SendRawFrame(int Length) {
   TXBar->SetPosition(10);

@@ -1,5 +1,7 @@
 // The console's own polling of the channels and the no-data supervision of the accounting table.
 #include "console/MainDebugMega.h"
+
+#include "console/NumberText.h"
 #include "console/MeasurementRecord.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
@@ -19,8 +21,7 @@ void TMainForm::QerryTimerTimer(TObject*) {
     if (SensorConstCache.PollEntry(0) == 0) return;
   }
   // Without a unit address the tick is skipped quietly instead of raising every 4.5 s.
-  Integer address = 0;
-  if (!TryStrToInt(PanelText(4), address)) return;
+  if (!ParseInteger(PanelText(4))) return;
   SendRequest(CMD52GetMesChannel, {static_cast<Byte>(SensorConstCache.PollEntry(PollIndex) & 0xFF)});
   PollIndex = (PollIndex + 1) % kPollTableEntries;
 }

@@ -1,6 +1,8 @@
 // The measurement record's fields and texts.
 #include "console/MeasurementRecord.h"
 
+#include "console/NumberText.h"
+
 #include <cmath>
 
 #include "platform/rtl/CodePage.h"
@@ -46,7 +48,6 @@ constexpr TColumn kColumns[kRecordColumns] = {
 // Accounting columns 1 to 5 by the summary column they show.
 constexpr int kAccountingFrom[6] = {0, 2, 5, 6, 8, 7};
 
-AnsiString TwoDigits(int value) { return (value < 10 ? "0" : "") + IntToStr(value); }
 AnsiString Clock(int hour, int minute, int second) {
   return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
 }

@@ -1,5 +1,7 @@
 #include "console/Protocol.h"
 
+#include "console/NumberText.h"
+
 #include <array>
 
 #include "platform/rtl/CodePage.h"
@@ -37,8 +39,6 @@ bool MeasurementLengthOk(const Byte* data, int dataBytes) {
   if (data[1] == 0) return dataBytes == 55 || dataBytes >= 61;
   return dataBytes == 3 || dataBytes >= 9;
 }
-
-AnsiString TwoDigits(int value) { return (value < 10 ? "0" : "") + IntToStr(value); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "console/Settings.h"
 
+#include "console/NumberText.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/Registry.h"
@@ -24,9 +26,9 @@ void WriteSetting(std::string_view name, std::string_view value) {
 }
 
 std::optional<int> ParseTimeout(const TTimeoutSetting& setting, std::string_view text) {
-  Integer value = 0;
-  if (!TryStrToInt(text, value) || value < setting.Min || value > setting.Max) return std::nullopt;
-  return value;
+  const std::optional<Int64> value = ParseInteger(text);
+  if (!value || *value < setting.Min || *value > setting.Max) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 int ReadTimeoutSetting(const TTimeoutSetting& setting) {

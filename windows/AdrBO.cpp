@@ -1,5 +1,7 @@
 #include "windows/AdrBO.h"
 
+#include "console/NumberText.h"
+
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "console/Settings.h"
@@ -18,8 +20,8 @@ void TSetAdrBOForm::DoCreate() {
 }
 
 int CheckedUnitAddress(const AnsiString& Text, TWinControl* Window) {
-  Integer value = 0;
-  if (TryStrToInt(Text, value) && value >= 0 && value <= 255) return value;
+  const std::optional<Int64> value = ParseInteger(Text);
+  if (value && *value >= 0 && *value <= 255) return static_cast<int>(*value);
   ShowMessageDialogFor(MessagesForm, "Адрес БО должен быть целым числом от 0 до 255"_a, "Сообщение системы"_a,
                        MsgKindWarning, MainForm, Window);
   return -1;

@@ -1,5 +1,7 @@
 #include "windows/ConstBO.h"
 
+#include "console/NumberText.h"
+
 #include <cmath>
 
 #include "console/MainDebugMega.h"
@@ -37,8 +39,6 @@ const char kConstBOFile[] = "ConstBO.txt";
 constexpr std::size_t kLineMax = 55;
 constexpr std::size_t kWordMax = 51;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i) {
@@ -56,15 +56,13 @@ std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i) {
 
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text) {
   if (Row == kConstBOScaledRow) {
-    Extended value = 0;
-    if (!TryStrToFloat(Text, value) || !std::isfinite(value)) return std::nullopt;
-    const Extended scaled = std::trunc(value * 100);
+    const std::optional<Extended> value = ParseDecimal(Text);
+    if (!value) return std::nullopt;
+    const Extended scaled = std::trunc(*value * 100);
     if (std::fabs(scaled) > 1e15L) return std::nullopt;
     return static_cast<Int64>(scaled);
   }
-  Int64 value = 0;
-  if (!TryStrToInt64(Text, value)) return std::nullopt;
-  return value;
+  return ParseInteger(Text);
 }
 
 AnsiString ConstBOCellText(int Row, Word Wire) {
@@ -189,15 +187,14 @@ bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>
   for (int k = 0; k < kConnectionEntries; ++k) {
     for (int col = 1; col <= 2; ++col) {
       const AnsiString text = TableConnection->Cells(col, k + 1);
-      Integer value = 0;
-      const bool number = TryStrToInt(text, value);
-      if (!number || value < 0 || value > 255) {
-        Tell(CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text, number,
-                        Action),
+      const std::optional<Int64> value = ParseInteger(text);
+      if (!value || *value < 0 || *value > 255) {
+        Tell(CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text,
+                             value.has_value(), Action),
              MsgKindWarning);
         return false;
       }
-      Image[static_cast<std::size_t>(2 * k + col - 1)] = static_cast<Byte>(value);
+      Image[static_cast<std::size_t>(2 * k + col - 1)] = static_cast<Byte>(*value);
     }
   }
   return true;

@@ -1,5 +1,7 @@
 #include "windows/GetArcData.h"
 
+#include "console/NumberText.h"
+
 #include <algorithm>
 
 #include "console/MainDebugMega.h"
@@ -63,12 +65,10 @@ void ShowMemoryPie(TPieSeries* Series, const TUnitMemoryState& State) {
   Series->Add(State.UsedBytes(), "Занято"_a, kUsedColor);
 }
 
-AnsiString TwoDigitNumber(int Value) { return (Value < 10 ? "0" : "") + IntToStr(Value); }
-
 std::array<AnsiString, kArcColumns> ArcRecordCells(const Byte* r) {
   std::array<AnsiString, kArcColumns> cells;
-  cells[0] = TwoDigitNumber(r[3]) + "." + TwoDigitNumber(r[4]) + "." + TwoDigitNumber(r[5]);
-  cells[1] = TwoDigitNumber(r[2]) + "." + TwoDigitNumber(r[1]) + "." + TwoDigitNumber(r[0]);
+  cells[0] = TwoDigits(r[3]) + "." + TwoDigits(r[4]) + "." + TwoDigits(r[5]);
+  cells[1] = TwoDigits(r[2]) + "." + TwoDigits(r[1]) + "." + TwoDigits(r[0]);
   for (int v = 0; v < 4; ++v) cells[static_cast<std::size_t>(2 + v)] = IntToStr(BigEndian16(r + 6 + 2 * v));
   cells[6] = ((r[14] & 0x80) != 0 ? "-" : "+") + IntToStr(r[14] & 0x7F);
   return cells;

@@ -67,8 +67,6 @@ struct TBlockReadCursor {
 void ShowMemoryPie(TPieSeries* Series, const TUnitMemoryState& State);
 // The number of whole records in an answer's data.
 inline int WholeRecords(int DataBytes) { return DataBytes > 0 ? DataBytes / kUnitRecordSize : 0; }
-// A number below 10 with a "0" in front.
-AnsiString TwoDigitNumber(int Value);
 // The seven cell texts of an archive record: date, time, values 1-4, signed byte.
 std::array<AnsiString, kArcColumns> ArcRecordCells(const Byte* Record);
 // Sends a block request (74, 84) for a range through the main window.

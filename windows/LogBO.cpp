@@ -1,5 +1,7 @@
 #include "windows/LogBO.h"
 
+#include "console/NumberText.h"
+
 #include "console/MainDebugMega.h"
 #include "console/Protocol.h"
 #include "platform/rtl/CodePage.h"
@@ -19,8 +21,8 @@ AnsiString Word16(const Byte* p) { return IntToStr(p[0] << 8 | p[1]); }
 }  // namespace
 
 AnsiString LogRecordLine(const Byte* r) {
-  AnsiString line = TwoDigitNumber(r[0]) + "/" + TwoDigitNumber(r[1]) + "/" + TwoDigitNumber(r[2]) + "  " +
-                    TwoDigitNumber(r[3]) + ":" + TwoDigitNumber(r[4]) + ":" + TwoDigitNumber(r[5]);
+  AnsiString line = TwoDigits(r[0]) + "/" + TwoDigits(r[1]) + "/" + TwoDigits(r[2]) + "  " +
+                    TwoDigits(r[3]) + ":" + TwoDigits(r[4]) + ":" + TwoDigits(r[5]);
   line += (r[6] & 0x80) != 0 ? "  Код ошибки: "_a : " Код события: "_a;
   line += IntToHex(r[6], 2);
   line += " B1:2 " + Word16(r + 7) + " B3:4 " + Word16(r + 9) + " B5:6 " + Word16(r + 11) + " B7:8 " + Word16(r + 13);

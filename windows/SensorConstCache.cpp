@@ -1,6 +1,8 @@
 // The sensor-constant cache, the readers and writers of the constants files.
 #include "windows/SensorConstCache.h"
 
+#include "console/NumberText.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -30,7 +32,6 @@ void TSensorConstCache::SetFloat(int Cell, float Value) {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipBlanks(std::string_view s, std::size_t i) {

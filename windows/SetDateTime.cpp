@@ -1,5 +1,7 @@
 #include "windows/SetDateTime.h"
 
+#include "console/NumberText.h"
+
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "platform/rtl/CodePage.h"
@@ -12,8 +14,6 @@ namespace {
 
 const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Марта",    "Апреля",  "Мая",    "Июня",
                                          "Июля",   "Августа", "Сентября", "Октября", "Ноября", "Декабря"};
-
-AnsiString TwoDigits(int value) { return (value < 10 ? "0" : "") + IntToStr(value); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "windows/SetRegimeBO.h"
 
+#include "console/NumberText.h"
+
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "platform/forms/Application.h"
@@ -24,12 +26,13 @@ void TFormSetRegimeBO::AdvGlowButton1Click(TObject*) { RegimeEditResult = 0; }
 void TFormSetRegimeBO::CancelBtnClick(TObject*) { RegimeEditResult = 1; }
 
 AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
-  Integer word = 0;
-  if (!TryStrToInt(Text, word)) {
+  const std::optional<Int64> typed = ParseInteger(Text);
+  if (!typed || *typed < INT32_MIN || *typed > INT32_MAX) {
     ShowMessageDialogFor(MessagesForm, "Значение \""_a + Text + "\" не является целым числом: режим БО не изменен"_a,
                          "Сообщение системы"_a, MsgKindWarning, MainForm, Caller);
     return Text;
   }
+  const auto word = static_cast<Integer>(*typed);
   TFormSetRegimeBO* editor = FormSetRegimeBO;
   editor->Show();
   editor->ActiveReg->SetChecked((word & kActiveBit) != 0);

@@ -1,5 +1,7 @@
 #include "windows/TarTab.h"
 
+#include "console/NumberText.h"
+
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "console/Protocol.h"
@@ -210,8 +212,9 @@ bool TTarTabForm::TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Po
     // Row 1's level cell stands for the marker and is not read.
     for (int col = row == 1 ? 2 : 1; col <= 2; ++col) {
       const AnsiString text = grid->Cells(col, row);
-      Int64 value = 0;
-      const bool number = TryStrToInt64(text, value);
+      const std::optional<Int64> parsed = ParseInteger(text);
+      const bool number = parsed.has_value();
+      const Int64 value = parsed.value_or(0);
       if (!number || value < kFieldMin || value > kFieldMax) {
         Tell("Таблица "_a + IntToStr(N) + ", строка "_a + IntToStr(row) + ", " + grid->Cells(col, 0) +
                  ": значение "_a + text +

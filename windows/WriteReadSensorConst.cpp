@@ -1,5 +1,7 @@
 #include "windows/WriteReadSensorConst.h"
 
+#include "console/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,14 +78,13 @@ Extended WireFactor(int Scale) {
 int SensorConstScale(int Row) { return kSensorRows[Row].Scale; }
 
 std::optional<Int64> ChannelConstWireValue(const AnsiString& Text) {
-  Int64 value = 0;
-  if (!TryStrToInt64(Text, value)) return std::nullopt;
-  return value;
+  return ParseInteger(Text);
 }
 
 std::optional<Int64> SensorConstWireValue(int Row, const AnsiString& Text) {
-  Extended value = 0;
-  if (!TryStrToFloat(Text, value) || !std::isfinite(value)) return std::nullopt;
+  const std::optional<Extended> typed = ParseDecimal(Text);
+  if (!typed) return std::nullopt;
+  Extended value = *typed;
   const int scale = SensorConstScale(Row);
   if (scale != 1) {
     // Rounded to 15 significant digits first, so that 1.0023 x 10000 is 10023, not 10022.

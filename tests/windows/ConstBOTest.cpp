@@ -18,6 +18,9 @@ TEST(ConstBOCells, WireValuesAndTheirTexts) {
       {8, "2,25", 225}, {8, "1,239", 123}, {8, "0,29", 29},   {8, "0,45", 45},  {8, "-1,5", -150},
       {8, "3", 300},    {8, "abc", std::nullopt},            {8, "", std::nullopt}, {0, "-1", -1},
       {0, "256", 256},  {1, "70000", 70000}, {9, "1,5", std::nullopt},          {0, "", std::nullopt},
+      // The console's one integer rule: blanks around, a sign, decimal digits; no hexadecimal.
+      {0, " 5", 5},     {0, "5 ", 5},    {0, "+5", 5},        {0, "$10", std::nullopt}, {0, "0x10", std::nullopt},
+      {8, " 2,25 ", 225}, {8, "$10", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ConstBOWireValue(c.row, c.text), c.wire) << c.row << " " << c.text;
   struct Back {

@@ -16,7 +16,8 @@ TEST_F(LinkWindows, TheUnitAddressWindowTakesOnlyAnAddressFrom0To255) {
     const char* address;  // panel 4 and "AdrBO" afterwards; null: refused
   };
   const Case cases[] = {{"120", "120"}, {"0", "0"},     {"255", "255"}, {"256", nullptr}, {"-1", nullptr},
-                        {"abc", nullptr}, {"", nullptr}, {"12.5", nullptr}, {"1e2", nullptr}, {"$10", "16"}};
+                        {"abc", nullptr}, {"", nullptr}, {"12.5", nullptr}, {"1e2", nullptr}, {"$10", nullptr},
+                        {"0x10", nullptr}, {" 42 ", "42"}, {"+7", "7"}};
   for (const Case& c : cases) {
     MainForm->SetPanelText(4, "77");
     WriteSetting("AdrBO", "77");

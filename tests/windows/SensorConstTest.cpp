@@ -26,6 +26,9 @@ TEST(SensorConstCells, WireValuesOfBothBlocks) {
   EXPECT_EQ(ChannelConstWireValue("-1"), -1);
   EXPECT_EQ(ChannelConstWireValue("1,5"), std::nullopt);
   EXPECT_EQ(ChannelConstWireValue(""), std::nullopt);
+  EXPECT_EQ(ChannelConstWireValue(" 150 "), 150);
+  EXPECT_EQ(ChannelConstWireValue("$10"), std::nullopt);
+  EXPECT_EQ(SensorConstWireValue(4, " 2,78 "), 2780);
 
   struct Fit {
     int row;

@@ -246,6 +246,8 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
       {2, 1, "-32769", "Таблица 3, строка 1, Объем, 10л: значение -32769 вне допустимого диапазона."},
       {1, 9, "1,5", "Таблица 3, строка 9, Уровень, мм: значение 1,5 не является целым числом."},
       {2, 200, "", "Таблица 3, строка 200, Объем, 10л: значение  не является целым числом."},
+      {1, 20, "$10", "Таблица 3, строка 20, Уровень, мм: значение $10 не является целым числом."},
+      {2, 21, "0x10", "Таблица 3, строка 21, Объем, 10л: значение 0x10 не является целым числом."},
   };
   const std::string before = Read("TarTab3.txt");
   for (const Case& c : cases) {
@@ -269,6 +271,9 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
     EXPECT_EQ(Read("TarTab3.txt"), before) << c.text;
     TarTabForm->TarTable3->SetCells(c.col, c.row, old);
   }
+  // Blanks around a number are no fault.
+  TarTabForm->TarTable3->SetCells(1, 9, " 80 ");
+  EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
   // Row 1's level cell stands for the marker and is never read.
   TarTabForm->TarTable3->SetCells(1, 1, "junk");
   EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
