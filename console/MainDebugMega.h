@@ -12,8 +12,9 @@
 // - Every request takes the unit address from status panel 4 (its low byte); a panel that holds no
 //   number stops the request with the conversion error.
 // - The answer time-out ("WaitAnsewer" seconds) runs from the first send that is still unanswered: a
-//   later send leaves it running, a good frame of any code stops it, a bad one does not. Its message
-//   "Истек интервал ожидания ответа от БО." is shown once at a time.
+//   later send leaves it running, a good frame of any code stops it, a bad one does not. When it
+//   runs out every service window's transfer in flight ends (bars and labels hidden, a late answer
+//   ignored), then "Истек интервал ожидания ответа от БО." is shown, once at a time.
 // - A bad frame (wrong LRC, odd, not upper-case hexadecimal, longer than 1024 characters) blinks the
 //   CRC indicator for 500 ms and is dropped. A good frame blinks RX for 100 ms, a send TX.
 // - A good answer shorter than its command's data is dropped after stopping the time-out.
@@ -239,6 +240,8 @@ class TMainForm : public TForm, public TSerialLink {
   // ---- the dispatcher (MainDebugMegaDispatch.cpp) ----------------------------------------------
   // Checks the complete frame in RxFrame and acts on its command code.
   void DispatchResponse();
+  // Every service window's transfer in flight ends: its bar and label go, a late answer is ignored.
+  void EndTransfers();
 
   // ---- measurements (MainDebugMegaMeasure.cpp) -------------------------------------------------
   // The answer-52 case of the dispatcher, on the decoded frame.

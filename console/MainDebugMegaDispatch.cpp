@@ -24,6 +24,16 @@ void TMainForm::AdoptAddress(Byte Address) {
   if (SetAdrBOForm) SetAdrBOForm->AdrBOText->SetText(text);
 }
 
+void TMainForm::EndTransfers() {
+  if (SensorConstForm) SensorConstForm->AnswerTimedOut();
+  if (TarTabForm) TarTabForm->AnswerTimedOut();
+  if (ConstBOForm) ConstBOForm->AnswerTimedOut();
+  if (RelaySettingsForm) RelaySettingsForm->AnswerTimedOut();
+  if (Form2) Form2->AnswerTimedOut();
+  if (frmLogBO) frmLogBO->AnswerTimedOut();
+  if (frmConstMemoryDump) frmConstMemoryDump->AnswerTimedOut();
+}
+
 void TMainForm::DispatchResponse() {
   struct TFrameDone {
     TSerialLink* link;

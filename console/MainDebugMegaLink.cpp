@@ -125,6 +125,8 @@ void TMainForm::AssembleFrames() {
 
 void TMainForm::WaitAnsewerTimerTimer(TObject*) {
   WaitAnsewerTimer->SetEnabled(false);
+  // Before the message waits: an answer that comes while it is shown finds no transfer to drive.
+  EndTransfers();
   if (FTimeoutShown) return;
   FTimeoutShown = true;
   struct TShown {

@@ -4,6 +4,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
@@ -22,8 +23,7 @@ void TSetAdrBOForm::DoCreate() {
 int CheckedUnitAddress(const AnsiString& Text, TWinControl* Window) {
   const std::optional<Int64> value = ParseInteger(Text);
   if (value && *value >= 0 && *value <= 255) return static_cast<int>(*value);
-  ShowMessageDialogFor(MessagesForm, "Адрес БО должен быть целым числом от 0 до 255"_a, "Сообщение системы"_a,
-                       MsgKindWarning, MainForm, Window);
+  TellConst(Window, "Адрес БО должен быть целым числом от 0 до 255"_a, MsgKindWarning);
   return -1;
 }
 

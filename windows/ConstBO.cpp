@@ -146,10 +146,6 @@ void TConstBOForm::DoCreate() {
   }
 }
 
-bool TConstBOForm::Ask(const char* Question) { return AskConstQuestion(this, Question); }
-
-void TConstBOForm::Tell(const AnsiString& Text, int Kind) { TellConst(this, Text, Kind); }
-
 bool TConstBOForm::LoadConstBOForm() {
   if (!EnsureUnitConstFolder(this)) return false;
   if (!EnsureUnitConstFile(kConnectionFile, DefaultConnectionTableText(), this)) return false;
@@ -189,9 +185,10 @@ bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>
       const AnsiString text = TableConnection->Cells(col, k + 1);
       const std::optional<Int64> value = ParseInteger(text);
       if (!value || *value < 0 || *value > 255) {
-        Tell(CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text,
-                             value.has_value(), Action),
-             MsgKindWarning);
+        TellConst(this,
+                  CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text,
+                                  value.has_value(), Action),
+                  MsgKindWarning);
         return false;
       }
       Image[static_cast<std::size_t>(2 * k + col - 1)] = static_cast<Byte>(*value);
@@ -205,7 +202,8 @@ bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const
     const AnsiString text = Const_BO->Cells(1, row);
     const std::optional<Int64> value = ConstBOWireValue(row, text);
     if (!value || *value < kWordFieldMin || *value > kWordFieldMax) {
-      Tell(CellRefusalText(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action), MsgKindWarning);
+      TellConst(this, CellRefusalText(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action),
+                MsgKindWarning);
       return false;
     }
     const auto wire = static_cast<Word>(*value & 0xFFFF);
@@ -216,18 +214,20 @@ bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const
 }
 
 void TConstBOForm::WriteTableConnectionClick(TObject*) {
-  if (!Ask("Записать таблицу в БО?")) return;
+  if (!AskConstQuestion(this, "Записать таблицу в БО?")) return;
   std::array<Byte, 2 * kConnectionEntries> image{};
   if (!TableConnectionImage(image, kWriteCancelled)) return;
   if (!SaveTableConnection()) {
-    Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
+    TellConst(this, "Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
   SendConstRequest(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadTableConnectionClick(TObject*) {
-  if (Ask("Прочитать таблицу из БО?")) SendConstRequest(CMD63ReadTableConnection, nullptr, 0);
+  if (!AskConstQuestion(this, "Прочитать таблицу из БО?")) return;
+  SendConstRequest(CMD63ReadTableConnection, nullptr, 0);
+  FConnectionReadPending = true;
 }
 
 bool TConstBOForm::CalcTableConnectionSignature() {
@@ -250,18 +250,20 @@ void TConstBOForm::ReadSignaturesConnectionTableClick(TObject*) {
 
 void TConstBOForm::WriteConstBOClick(TObject*) {
   Const_BO->FocusCell(0, 0);  // ends an edit in progress
-  if (!Ask("Записать основные константы в БО?")) return;
+  if (!AskConstQuestion(this, "Записать основные константы в БО?")) return;
   std::array<Byte, 2 * kConstBORows> image{};
   if (!ConstBOImage(image, kWriteCancelled)) return;
   if (!SaveConstBO()) {
-    Tell("Невозможно записть таблицу в БО."_a, MsgKindWarning);
+    TellConst(this, "Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
   SendConstRequest(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadConstBOClick(TObject*) {
-  if (Ask("Прочитать основные константы из БО?")) SendConstRequest(CMD66ReadConstBO, nullptr, 0);
+  if (!AskConstQuestion(this, "Прочитать основные константы из БО?")) return;
+  SendConstRequest(CMD66ReadConstBO, nullptr, 0);
+  FConstReadPending = true;
 }
 
 void TConstBOForm::SignBOClick(TObject*) {
@@ -288,6 +290,8 @@ void TConstBOForm::ShowConstBOBlock(const Byte* Data) {
     Const_BO->SetCells(1, row, ConstBOCellText(row, static_cast<Word>(Data[2 * row] * 256 + Data[2 * row + 1])));
 }
 
+void TConstBOForm::AnswerTimedOut() { FConnectionReadPending = FConstReadPending = false; }
+
 void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD62WriteTableConnection:
@@ -295,23 +299,25 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
                         MsgKindInfo, MainForm);
       break;
     case CMD63ReadTableConnection:
-      if (DataBytes != 2 * kConnectionEntries) return;
+      if (!FConnectionReadPending || DataBytes < 2 * kConnectionEntries) return;
+      FConnectionReadPending = false;
       ShowTableConnectionBlock(Data);
-      Tell("Таблица подключений прочитана из БО"_a, MsgKindInfo);
-      if (Ask("Сохранить таблицу подключений в файле?")) SaveTableConnection();
+      TellConst(this, "Таблица подключений прочитана из БО"_a, MsgKindInfo);
+      if (AskConstQuestion(this, "Сохранить таблицу подключений в файле?")) SaveTableConnection();
       else ReloadTableConnection();
       break;
     case CMD64SignTableConnection:
       ReportSignature(this, ConnectionSignature, Data);
       break;
     case CMD65WriteConstBO:
-      Tell("Таблица основных констант записана в БО"_a, MsgKindInfo);
+      TellConst(this, "Таблица основных констант записана в БО"_a, MsgKindInfo);
       break;
     case CMD66ReadConstBO:
-      if (DataBytes != 2 * kConstBORows) return;
+      if (!FConstReadPending || DataBytes < 2 * kConstBORows) return;
+      FConstReadPending = false;
       ShowConstBOBlock(Data);
-      Tell("Таблица основных констант прочитана БО"_a, MsgKindInfo);
-      if (Ask("Сохранить таблицу основных в файле?")) SaveConstBO();
+      TellConst(this, "Таблица основных констант прочитана БО"_a, MsgKindInfo);
+      if (AskConstQuestion(this, "Сохранить таблицу основных в файле?")) SaveConstBO();
       else ReloadConstBO();
       break;
     case CMD67SignConstBO:

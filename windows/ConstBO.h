@@ -15,7 +15,8 @@
 //   is compared with that value ("Сигнатура совпадает" / "Сигнатура не совпадает"), which is kept,
 //   so the same answer twice reports the same.
 // - A block read from the unit fills its grid and offers to save it; "Нет" reloads that block's
-//   file alone. Answers of the wrong length change nothing.
+//   file alone. Answers 63 and 66 are taken only for a read in flight (none after the answer
+//   time-out) and at least as long as their block; bytes past the block are ignored.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -89,11 +90,13 @@ class TConstBOForm : public TForm {
   // False, after a warning naming the cell, when a cell holds no number or one outside its field.
   bool CalcTableConnectionSignature();
   bool CalcConstBOSignature();
-  // Answers 63 and 66: the unit's block into the grid (Data holds exactly the block).
+  // Answers 63 and 66: the unit's block into the grid (Data holds at least the block).
   void ShowTableConnectionBlock(const Byte* Data);
   void ShowConstBOBlock(const Byte* Data);
   // The dispatcher's cases of answers 62..67 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 
  protected:
   void DoCreate() override;
@@ -102,10 +105,11 @@ class TConstBOForm : public TForm {
   // The wire images from the grids; false after the warning (Action ends its text).
   bool TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action);
   bool ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action);
-  bool Ask(const char* Question);
-  void Tell(const AnsiString& Text, int Kind);
   bool ReloadTableConnection();
   bool ReloadConstBO();
+  // Requests 63 and 66 wait for their answers.
+  bool FConnectionReadPending = false;
+  bool FConstReadPending = false;
 };
 
 extern TConstBOForm* ConstBOForm;

@@ -4,6 +4,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "console/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -59,14 +60,11 @@ TfrmConstMemoryDump::~TfrmConstMemoryDump() {
   if (frmConstMemoryDump == this) frmConstMemoryDump = nullptr;
 }
 
-void TfrmConstMemoryDump::Warn(const AnsiString& Text) {
-  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, MsgKindWarning, MainForm, this);
-}
 
 void TfrmConstMemoryDump::AdvGlowButton1Click(TObject*) {
   // Zeros or a half-read image would overwrite the unit's constants.
   if (!ImageRead) {
-    Warn("Образ памяти не прочитан. Запись отменена."_a);
+    TellConst(this, "Образ памяти не прочитан. Запись отменена."_a, MsgKindWarning);
     return;
   }
   pbWriteReadProcess->SetPosition(0);
@@ -96,7 +94,7 @@ bool TfrmConstMemoryDump::SaveImage(const AnsiString& FileName) {
     WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(DumpImage.data()), DumpImage.size()));
     return true;
   } catch (const Exception&) {
-    Warn("Невозможно записать файл "_a + FileName + ".");
+    TellConst(this, "Невозможно записать файл "_a + FileName + ".", MsgKindWarning);
     return false;
   }
 }
@@ -131,6 +129,12 @@ void TfrmConstMemoryDump::StoreBlock(const Byte* Data) {
   }
 }
 
+void TfrmConstMemoryDump::AnswerTimedOut() {
+  if (Sequence == sqNone) return;
+  Sequence = sqNone;
+  pbWriteReadProcess->SetVisible(false);
+}
+
 void TfrmConstMemoryDump::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD86WriteMemoryDumpBlock:
@@ -144,7 +148,7 @@ void TfrmConstMemoryDump::HandleAnswer(Byte Code, const Byte* Data, int DataByte
       SendEepromBlock(DumpOffset, kDumpBlockSize);
       break;
     case CMD87ReadMemoryDumpBlock:
-      if (Sequence != sqReading || DumpOffset >= kDumpImageSize || DataBytes != kReadAnswerBytes) return;
+      if (Sequence != sqReading || DumpOffset >= kDumpImageSize || DataBytes < kReadAnswerBytes) return;
       StoreBlock(Data);
       DumpOffset += kDumpBlockSize;
       pbWriteReadProcess->SetPosition(pbWriteReadProcess->GetPosition() + 1);

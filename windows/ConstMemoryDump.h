@@ -12,8 +12,9 @@
 //   before. It is refused with a warning, nothing sent, until a complete image was read from the
 //   unit in this run (a read started and not finished counts as none).
 // - Answers 86 and 87 act only while their own sequence runs and below the end of the memory, and an
-//   87 only with exactly 128 bytes; any other stops just the answer time-out. A missing answer
-//   leaves the progress bar where it was.
+//   87 only with 128 bytes at least (bytes past them are ignored); any other stops just the answer
+//   time-out. A missing answer ends the sequence at the answer time-out: the progress bar is
+//   hidden and a late answer changes nothing.
 // - "Сохранить в файл" writes exactly the image to the chosen name, ".bin" added unless the name
 //   ends with it in any case; a file that cannot be written whole is named in a warning and any old
 //   file of that name stays as it was.
@@ -96,9 +97,10 @@ class TfrmConstMemoryDump : public TForm {
   bool SaveImage(const AnsiString& FileName);
   // The dispatcher's cases of answers 86 and 87 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 
  private:
-  void Warn(const AnsiString& Text);
   void AppendLine(const AnsiString& Line, TColor Color);
 };
 

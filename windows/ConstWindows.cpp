@@ -4,9 +4,13 @@
 #include "console/MessageForm.h"
 #include "platform/rtl/CodePage.h"
 
+bool AskConstQuestion(TWinControl* Calling, const AnsiString& Question) {
+  return ShowMessageDialogFor(MessagesForm, Question, "Диалог системы"_a, MsgKindQuestion, MainForm, Calling) ==
+         MsgResultYes;
+}
+
 bool AskConstQuestion(TWinControl* Calling, const char* Question) {
-  return ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(Question), "Диалог системы"_a, MsgKindQuestion, MainForm,
-                              Calling) == MsgResultYes;
+  return AskConstQuestion(Calling, Utf8ToAnsi(Question));
 }
 
 void TellConst(TWinControl* Calling, const AnsiString& Text, int Kind) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the two constants windows share: their questions and reports (through the message dialog,
-// the window itself blocked), the warning that names a refused cell, the requests and the report
-// of a signature answer.
+// What the service windows share: their questions and reports (through the message dialog, the
+// window itself blocked), the warning that names a refused cell, the requests and the report of a
+// signature answer.
 #include "platform/forms/Controls.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -12,6 +12,7 @@ inline constexpr char kWriteCancelled[] = "Запись отменена.";
 inline constexpr char kSignCancelled[] = "Чтение сигнатуры отменено.";
 
 // "Да"/"Нет" (caption "Диалог системы"); true for "Да".
+bool AskConstQuestion(TWinControl* Calling, const AnsiString& Question);
 bool AskConstQuestion(TWinControl* Calling, const char* Question);
 // A report with the caption "Сообщение системы".
 void TellConst(TWinControl* Calling, const AnsiString& Text, int Kind);

@@ -6,6 +6,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "console/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
@@ -106,10 +107,12 @@ void TForm2::AppendRecords(const Byte* Data, int DataBytes) {
   }
 }
 
+void TForm2::AnswerTimedOut() { ReadCursor.Running = false; }
+
 void TForm2::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD73GetArcState:
-      if (DataBytes != kArcStateBytes) return;
+      if (DataBytes < kArcStateBytes) return;
       MemoryState = TUnitMemoryState::From(Data, kArcWrappedAt);
       ShowMemoryPie(Series1, MemoryState);
       break;
@@ -120,7 +123,7 @@ void TForm2::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       if (const auto next = ReadCursor.Step()) RequestArcRange(*next);
       break;
     case CMD75EraseArc:
-      ShowMessageDialogFor(MessagesForm, "Команда выполнена"_a, "Сообщение системы"_a, MsgKindInfo, MainForm, this);
+      TellConst(this, "Команда выполнена"_a, MsgKindInfo);
       break;
     default:
       break;

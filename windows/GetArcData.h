@@ -11,8 +11,9 @@
 //   Every whole 16-byte record of an answer becomes a row below the rows shown (a part-record at
 //   the end is ignored). A new read starts again from 0 and appends below.
 // - Answers 74 that come while no read of this window runs, or carry more than 128 bytes, change
-//   nothing (the answer time-out is stopped all the same). Each window keeps its own memory state
-//   and read position, so the event log window's answers never steer this read.
+//   nothing (the answer time-out is stopped all the same); a read ends at the answer time-out.
+//   Each window keeps its own memory state and read position, so the event log window's answers
+//   never steer this read.
 // - "#75 стереть" erases the unit's archive at once; its answer reports "Команда выполнена".
 // - "Очистить таблицу" leaves the two blank rows at the top.
 #include <array>
@@ -111,6 +112,8 @@ class TForm2 : public TForm {
   void AppendRecords(const Byte* Data, int DataBytes);
   // The dispatcher's cases of answers 73..75 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 };
 
 extern TForm2* Form2;

@@ -44,10 +44,12 @@ void TfrmLogBO::Button1Click(TObject*) { Memo1->Lines()->Clear(); }
 
 void TfrmLogBO::RequestLogRange(const TBlockRange& Range) { SendBlockRequest(CMD84ReadLogBlock, Range); }
 
+void TfrmLogBO::AnswerTimedOut() { ReadCursor.Running = false; }
+
 void TfrmLogBO::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD83GetLogState:
-      if (DataBytes != kLogStateBytes) return;
+      if (DataBytes < kLogStateBytes) return;
       MemoryState = TUnitMemoryState::From(Data, kLogWrappedAt);
       ShowMemoryPie(Series1, MemoryState);
       break;

@@ -9,7 +9,8 @@
 //   "  Код ошибки: " when bit 7 of the code is set, the code in upper-case hexadecimal. A record
 //   that happens to hold CR LF is shown like any other; a part-record at the end is ignored.
 // - The window keeps its own memory state and read position: the archive window's answers never
-//   end or steer this read, and answers 84 outside a read of this window change nothing.
+//   end or steer this read, and answers 84 outside a read of this window change nothing. A read
+//   ends at the answer time-out.
 // - "#85 Очистка журнала" asks the unit to clear its log at once; "Очистка" clears only the text.
 #include <array>
 
@@ -60,6 +61,8 @@ class TfrmLogBO : public TForm {
   void RequestLogRange(const TBlockRange& Range);
   // The dispatcher's cases of answers 83 and 84 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 };
 
 extern TfrmLogBO* frmLogBO;

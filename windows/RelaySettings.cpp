@@ -2,6 +2,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "console/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -97,14 +98,7 @@ TRelaySettingsForm::~TRelaySettingsForm() {
   if (RelaySettingsForm == this) RelaySettingsForm = nullptr;
 }
 
-bool TRelaySettingsForm::Ask(const char* Question) {
-  return ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(Question), "Диалог системы"_a, MsgKindQuestion, MainForm,
-                              this) == MsgResultYes;
-}
 
-void TRelaySettingsForm::Tell(const AnsiString& Text, int Kind) {
-  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, this);
-}
 
 void TRelaySettingsForm::ComboEditorOff() {
   if (TGridCombo* combo = RelaySettingsGrid->GridCombo()) combo->SetEnabled(false);
@@ -136,8 +130,8 @@ bool TRelaySettingsForm::LoadRelaySettings() {
   } catch (const Exception&) {
     KeepShape();
   }
-  if (!Ask("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?")) {
-    Tell("Место хранения констнат не определено. Работа с константами не возможна"_a, MsgKindWarning);
+  if (!AskConstQuestion(this, "Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?")) {
+    TellConst(this, "Место хранения констнат не определено. Работа с константами не возможна"_a, MsgKindWarning);
     return false;
   }
   PutHeaders();
@@ -152,7 +146,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     RelaySettingsGrid->SaveToFile(path);
   } catch (const Exception& e) {
     // The defaults stay in the grid for this session.
-    Tell(e.Message(), MsgKindWarning);
+    TellConst(this, e.Message(), MsgKindWarning);
   }
   return true;
 }
@@ -163,7 +157,7 @@ bool TRelaySettingsForm::SaveRelaySettings() {
     RelaySettingsGrid->SaveToFile(UnitConstFilePath(kRelayFile));
     return true;
   } catch (const Exception& e) {
-    Tell(e.Message(), MsgKindError);
+    TellConst(this, e.Message(), MsgKindError);
     return false;
   }
 }
@@ -175,7 +169,7 @@ bool TRelaySettingsForm::RelayCodes(std::array<Byte, kRelayOutputs>& Codes, cons
     const std::optional<Byte> code = RelayCodeOfTexts(signal, state);
     if (!code) {
       const bool signalBad = !RelayCodeOfSignalText(signal);
-      Tell("РЕЛЕ #"_a + IntToStr(row) + ", " + Utf8ToAnsi(kHeaders[signalBad ? 2 : 3]) + ": значение \""_a +
+      TellConst(this, "РЕЛЕ #"_a + IntToStr(row) + ", " + Utf8ToAnsi(kHeaders[signalBad ? 2 : 3]) + ": значение \""_a +
                (signalBad ? signal : state) + "\" не распознано. "_a + Utf8ToAnsi(Action),
            MsgKindWarning);
       return false;
@@ -188,7 +182,7 @@ bool TRelaySettingsForm::RelayCodes(std::array<Byte, kRelayOutputs>& Codes, cons
 void TRelaySettingsForm::btnWriteRelaySettingsClick(TObject*) {
   RelaySettingsGrid->FocusCell(0, 0);  // ends an edit in progress
   ComboEditorOff();
-  if (!Ask("Записать настройки РЕЛЕ в БО?")) return;
+  if (!AskConstQuestion(this, "Записать настройки РЕЛЕ в БО?")) return;
   std::array<Byte, kRelayOutputs> codes{};
   if (!RelayCodes(codes, "Запись отменена.")) return;
   if (!SaveRelaySettings()) return;
@@ -198,7 +192,9 @@ void TRelaySettingsForm::btnWriteRelaySettingsClick(TObject*) {
 
 void TRelaySettingsForm::btnReadRelaySettingsClick(TObject*) {
   RelaySettingsGrid->FocusCell(0, 0);
-  if (Ask("Прочитать настройки РЕЛЕ из БО?")) MainForm->SendRequest(CMD69ReadRelaySettings);
+  if (!AskConstQuestion(this, "Прочитать настройки РЕЛЕ из БО?")) return;
+  MainForm->SendRequest(CMD69ReadRelaySettings);
+  FReadPending = true;
 }
 
 bool TRelaySettingsForm::CalcRelaySettingsSignature() {
@@ -241,22 +237,25 @@ void TRelaySettingsForm::ShowRelaySettingsBlock(const Byte* Data) {
   }
 }
 
+void TRelaySettingsForm::AnswerTimedOut() { FReadPending = false; }
+
 void TRelaySettingsForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD68WriteRelaySettings:
-      Tell("Настройки выходов РЕЛЕ записаны в БО"_a, MsgKindInfo);
+      TellConst(this, "Настройки выходов РЕЛЕ записаны в БО"_a, MsgKindInfo);
       break;
     case CMD69ReadRelaySettings:
-      if (DataBytes != kRelayOutputs) return;
+      if (!FReadPending || DataBytes < kRelayOutputs) return;
+      FReadPending = false;
       ShowRelaySettingsBlock(Data);
-      Tell("Настройки выходов РЕЛЕ прочитаны из БО"_a, MsgKindInfo);
-      if (Ask("Сохранить настройки в файле?")) SaveRelaySettings();
+      TellConst(this, "Настройки выходов РЕЛЕ прочитаны из БО"_a, MsgKindInfo);
+      if (AskConstQuestion(this, "Сохранить настройки в файле?")) SaveRelaySettings();
       else LoadRelaySettings();
       break;
     case CMD70SignRelaySettings: {
       // The computed signature is kept: the same answer again gives the same report.
       const int unit = Data[0] * 256 + Data[1];
-      Tell(RelaySignature == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
+      TellConst(this, RelaySignature == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
       break;
     }
     default:

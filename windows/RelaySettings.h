@@ -21,7 +21,8 @@
 //   the grid's "Cannot Create <name>" and sends nothing.
 // - The signature is the CRC-16 of the eight codes as the grid holds them at the request; the
 //   unit's answer is compared with it, which is kept.
-// - An answer 69 must carry exactly eight codes; any other length changes nothing.
+// - An answer 69 is taken only for a read in flight (none after the answer time-out) and with eight
+//   codes at least; bytes past them are ignored.
 #include <array>
 #include <optional>
 
@@ -86,17 +87,19 @@ class TRelaySettingsForm : public TForm {
   void ShowRelaySettingsBlock(const Byte* Data);
   // The dispatcher's cases of answers 68..70 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
   // The grid's in-place combo editor off (ends a drop-down in progress).
   void ComboEditorOff();
 
  private:
-  bool Ask(const char* Question);
-  void Tell(const AnsiString& Text, int Kind);
   // The eight codes from the grid; false after the warning (Action ends its text).
   bool RelayCodes(std::array<Byte, kRelayOutputs>& Codes, const char* Action);
   // The headers of row 0 and column 0 as the window shows them.
   void PutHeaders();
   void KeepShape();
+  // A request 69 waits for its answer.
+  bool FReadPending = false;
 };
 
 extern TRelaySettingsForm* RelaySettingsForm;

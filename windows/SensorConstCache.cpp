@@ -10,6 +10,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -185,9 +186,7 @@ bool Refuse(const TMessage& m, TWinControl* calling) {
   Tell(Utf8ToAnsi(m.Text), m.Caption, m.Kind, calling);
   return false;
 }
-bool Ask(const AnsiString& question, TWinControl* calling) {
-  return Tell(question, "Диалог системы", MsgKindQuestion, calling) == MsgResultYes;
-}
+bool Ask(const AnsiString& question, TWinControl* calling) { return AskConstQuestion(calling, question); }
 
 const char* const kNoPlace = "Место хранения констант не определено. Работа с константами не возможна";
 

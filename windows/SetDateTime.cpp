@@ -4,6 +4,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"
@@ -59,7 +60,7 @@ void TSetDateTimeForm::FormClose(TObject*, TCloseAction&) { CheckTimeBO->SetChec
 void TSetDateTimeForm::ShowTimeBO(const Byte* Data) { TimeBO->SetCaption(UnitClockText(Data)); }
 
 void TSetDateTimeForm::TimeSetAnswered() {
-  ShowMessageDialogFor(MessagesForm, "Синхронизация завершена"_a, "Сообщение системы"_a, MsgKindInfo, MainForm, this);
+  TellConst(this, "Синхронизация завершена"_a, MsgKindInfo);
 }
 
 RK4T_PUBLISHED(TSetDateTimeForm)

@@ -4,6 +4,7 @@
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "windows/ConstWindows.h"
 #include "console/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -143,14 +144,7 @@ TAdvOfficeCheckBox* TTarTabForm::UnitBox(int N) const { return Numbered<TAdvOffi
 int TTarTabForm::ActiveTable() const { return TarTabPageControl->GetActivePageIndex() + 1; }
 int TTarTabForm::VolumeUnitMarker(int N) const { return UnitBox(N)->GetChecked() ? kVolumeInTens : kVolumeInLitres; }
 
-bool TTarTabForm::Ask(const AnsiString& Question) {
-  return ShowMessageDialogFor(MessagesForm, Question, "Диалог системы"_a, MsgKindQuestion, MainForm, this) ==
-         MsgResultYes;
-}
 
-void TTarTabForm::Tell(const AnsiString& Text, int Kind) {
-  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, this);
-}
 
 bool TTarTabForm::LoadTarTable(int N) {
   const AnsiString service = PathJoin(WorkingFolder(), "Служебные"_a);
@@ -161,12 +155,12 @@ bool TTarTabForm::LoadTarTable(int N) {
   } steps[] = {{service, "Служебные"}, {folder, "Градуировочные таблицы"}};
   for (const auto& step : steps) {
     if (DirectoryExists(step.path)) continue;
-    if (!Ask("Папка "_a + Utf8ToAnsi(step.name) + " отстутвует. Создать ее?"_a)) {
-      Tell(Utf8ToAnsi(kNoPlace), MsgKindWarning);
+    if (!AskConstQuestion(this, "Папка "_a + Utf8ToAnsi(step.name) + " отстутвует. Создать ее?"_a)) {
+      TellConst(this, Utf8ToAnsi(kNoPlace), MsgKindWarning);
       return false;
     }
     if (!CreateDir(step.path)) {
-      Tell("Не удается создать папку "_a + Utf8ToAnsi(step.name) + ". Работа с константами невозможна"_a,
+      TellConst(this, "Не удается создать папку "_a + Utf8ToAnsi(step.name) + ". Работа с константами невозможна"_a,
            MsgKindWarning);
       return false;
     }
@@ -174,14 +168,14 @@ bool TTarTabForm::LoadTarTable(int N) {
   AnsiString name = FindTarFile(N);
   if (name.empty()) {
     name = TarFileName(N);
-    if (!Ask("Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a)) {
-      Tell(Utf8ToAnsi(kNoPlace), MsgKindWarning);
+    if (!AskConstQuestion(this, "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a)) {
+      TellConst(this, Utf8ToAnsi(kNoPlace), MsgKindWarning);
       return false;
     }
     try {
       WriteFileAtomic(PathJoin(folder, name), DefaultTarTableText());
     } catch (const Exception&) {
-      Tell("Невозможно создать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
+      TellConst(this, "Невозможно создать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
       return false;
     }
   }
@@ -189,7 +183,7 @@ bool TTarTabForm::LoadTarTable(int N) {
   try {
     bytes = ReadFileBytes(PathJoin(folder, name));
   } catch (const Exception&) {
-    Tell("Невозможно прочитать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
+    TellConst(this, "Невозможно прочитать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
     return false;
   }
   const TTarTableFile file = ParseTarTableFile(bytes);
@@ -216,7 +210,7 @@ bool TTarTabForm::TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Po
       const bool number = parsed.has_value();
       const Int64 value = parsed.value_or(0);
       if (!number || value < kFieldMin || value > kFieldMax) {
-        Tell("Таблица "_a + IntToStr(N) + ", строка "_a + IntToStr(row) + ", " + grid->Cells(col, 0) +
+        TellConst(this, "Таблица "_a + IntToStr(N) + ", строка "_a + IntToStr(row) + ", " + grid->Cells(col, 0) +
                  ": значение "_a + text +
                  (number ? " вне допустимого диапазона. "_a : " не является целым числом. "_a) + Utf8ToAnsi(Action),
              MsgKindWarning);
@@ -234,7 +228,7 @@ bool TTarTabForm::SaveTarTable() { return SaveTable(ActiveTable()); }
 bool TTarTabForm::SaveTable(int N) {
   AnsiString name = FindTarFile(N);
   if (name.empty()) name = TarFileName(N);
-  if (!Ask("Сохранить таблицу в файл "_a + name + " ?"_a)) {
+  if (!AskConstQuestion(this, "Сохранить таблицу в файл "_a + name + " ?"_a)) {
     LoadTarTable(N);
     return false;
   }
@@ -243,7 +237,7 @@ bool TTarTabForm::SaveTable(int N) {
   try {
     WriteFileAtomic(PathJoin(TarFolder(), name), TarTableFileText(VolumeUnitMarker(N), points));
   } catch (const Exception&) {
-    Tell("Невозможно создать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
+    TellConst(this, "Невозможно создать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
     return false;
   }
   return true;
@@ -340,6 +334,10 @@ void TTarTabForm::StoreTarTabBlock(const Byte* Data) {
     MainForm->SendTableReadRequest(static_cast<Byte>(FReadTable), static_cast<Byte>(TarTabBlockCounter));
 }
 
+void TTarTabForm::AnswerTimedOut() {
+  if (FTransfer != tfNone) EndTransfer();
+}
+
 void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD59WriteTarTabBlock:
@@ -352,10 +350,10 @@ void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
         return;
       }
       EndTransfer();
-      Tell("Таблица отправлена в БО"_a, MsgKindInfo);
+      TellConst(this, "Таблица отправлена в БО"_a, MsgKindInfo);
       break;
     case CMD60ReadTarTabBlock:
-      if (FTransfer != tfRead || DataBytes != 2 + 4 * kTarTabBlockPoints) return;
+      if (FTransfer != tfRead || DataBytes < 2 + 4 * kTarTabBlockPoints) return;
       TarTabProgress->SetVisible(true);
       StoreTarTabBlock(Data);
       TarTabProgress->SetPosition(TarTabProgress->GetPosition() + 1);
@@ -370,7 +368,7 @@ void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
     case CMD61SignTarTab: {
       // The computed signature is kept: the same answer again gives the same report.
       const int unit = Data[1] * 256 + Data[2];
-      Tell(TarTabSignature == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
+      TellConst(this, TarTabSignature == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
       break;
     }
     default:

@@ -17,7 +17,9 @@
 // - A write prepares the eleven frames at the click (point 1 = marker and row 1's volume) after
 //   the file was saved, and sends the next one on every answer 59; a read requests block after
 //   block of the table and grid active at its start. An answer 59 or 60 with no transfer of its
-//   kind running changes nothing; an answer 60 must carry table, block and 32 points exactly.
+//   kind running changes nothing; an answer 60 must carry table, block and 32 points (bytes past
+//   them are ignored). A transfer whose answer does not come ends at the answer time-out: the bar
+//   and the label are hidden, and a late answer 59 or 60 changes nothing.
 // - The signature is the CRC-16 of the 1408 bytes a write sends (marker and row 1's volume
 //   included); the unit's answer is compared with it, which is kept.
 // - The completion messages: "Таблица отправлена в БО" after the eleventh answer 59,
@@ -144,6 +146,8 @@ class TTarTabForm : public TForm {
   void StoreTarTabBlock(const Byte* Data);
   // The dispatcher's cases of answers 59..61 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 
   // Slot last sent during a write (0..11).
   int TarTabWriteCount = 0;
@@ -159,8 +163,6 @@ class TTarTabForm : public TForm {
   void DoCreate() override;
 
  private:
-  bool Ask(const AnsiString& Question);
-  void Tell(const AnsiString& Text, int Kind);
   bool SaveTable(int N);
   // The grid's points; false after the warning when a cell holds no 16-bit integer.
   bool TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Points, const char* Action);

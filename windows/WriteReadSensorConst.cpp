@@ -316,6 +316,11 @@ void TSensorConstForm::ShowSensorConstBlock(int Index, const Byte* Block) {
   }
 }
 
+void TSensorConstForm::AnswerTimedOut() {
+  FChannelRead.reset();
+  FSensorRead.reset();
+}
+
 void TSensorConstForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   // Data[0] echoes the sensor address or the sheet; the rest is the answer's own.
   switch (Code) {
@@ -323,7 +328,7 @@ void TSensorConstForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) 
       TellConst(this, "Запись констант канала завершена"_a, MsgKindInfo);
       break;
     case CMD54ReadConstChannel: {
-      if (DataBytes != 1 + kChannelBlockBytes || !FChannelRead) return;
+      if (DataBytes < 1 + kChannelBlockBytes || !FChannelRead) return;
       const TPendingRead read = *FChannelRead;
       FChannelRead.reset();
       ShowChannelConstBlock(read.Sheet, Data + 1);
@@ -339,7 +344,7 @@ void TSensorConstForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) 
       TellConst(this, "Запись констант датчика завершена"_a, MsgKindInfo);
       break;
     case CMD57ReadConstSens: {
-      if (DataBytes != 1 + kSensorBlockBytes || !FSensorRead) return;
+      if (DataBytes < 1 + kSensorBlockBytes || !FSensorRead) return;
       const TPendingRead read = *FSensorRead;
       FSensorRead.reset();
       ShowSensorConstBlock(read.Sheet, Data + 1);

@@ -18,7 +18,8 @@
 //   requests name the channel by the sheet's index 0..7.
 // - A read remembers its sheet and address: the answer fills that sheet, however the sheets were
 //   switched meanwhile, and "Да" saves it to that address's file ("Нет" re-reads the file into the
-//   cache only). An answer without a read in flight or of the wrong length changes nothing.
+//   cache only). An answer without a read in flight (none after the answer time-out) or shorter
+//   than its block changes nothing; bytes past the block are ignored.
 // - A signature answer is compared with the CRC-16 sent for, which is kept: the same answer twice
 //   reports the same.
 #include <array>
@@ -107,6 +108,8 @@ class TSensorConstForm : public TForm {
   bool CalcSensorConstSignature();
   // The dispatcher's cases of answers 53..58 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
+  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
+  void AnswerTimedOut();
 
  protected:
   void DoCreate() override;

@@ -114,8 +114,10 @@ TEST_F(TarTabWithUnit, AReadTheUnitLeavesUnansweredEndsWithTheTimeOut) {
   OpenWindow();
   TarTabForm->ReadTblFromBO->Click();
   EXPECT_EQ(NextDialog(), kTimeoutText);
-  EXPECT_TRUE(TarTabForm->TarTabProgress->Visible());
-  EXPECT_TRUE(TarTabForm->ActionName->Visible());
+  // The read ended with the time-out: no bar, no label, nothing running.
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_FALSE(TarTabForm->ActionName->Visible());
+  EXPECT_EQ(TarTabForm->Transfer(), TTarTabForm::tfNone);
   EXPECT_EQ(TarTabForm->TableGrid(1)->Cells(2, 2), "5");
   // The next press starts over from block 1.
   TarTabForm->ReadTblFromBO->Click();

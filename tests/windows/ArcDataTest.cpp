@@ -255,6 +255,36 @@ TEST_F(ArcWindow, EraseAnswerReportsDone) {
   EXPECT_EQ(messages[0].kind, MsgKindInfo);
 }
 
+TEST_F(ArcWindow, AStateAnswerLongerThanItsDataIsTakenAndTheRestIgnored) {
+  Open();
+  struct Case {
+    std::vector<Byte> extra;
+    Word writePointer;
+  };
+  const Case cases[] = {{{}, 48}, {{0x55}, 64}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 80}};
+  for (const Case& c : cases) {
+    std::vector<Byte> raw{100, 73, 2, 0, 0, static_cast<Byte>(c.writePointer), 0, 0, 0, 0, 0};
+    raw.insert(raw.end(), c.extra.begin(), c.extra.end());
+    FromUnit(Frame(raw));
+    EXPECT_EQ(Form2->MemoryState.Capacity, 512) << c.extra.size();
+    EXPECT_EQ(Form2->MemoryState.WritePointer, c.writePointer) << c.extra.size();
+  }
+}
+
+TEST_F(ArcWindow, AReadEndsAtTheAnswerTimeOutAndALateBlockChangesNothing) {
+  Open();
+  State73(512, 300);
+  Click(Form2->MSG74);
+  EXPECT_EQ(Sent(), Frame({100, 74, 0, 0, 1, 44}));
+  EXPECT_TRUE(Form2->ReadCursor.Running);
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(Form2->ReadCursor.Running);
+  FromUnit(Block(Records(8, 0)));
+  EXPECT_EQ(Form2->ARC_DATA->RowCount(), 2);
+  EXPECT_EQ(Sent(), "");
+}
+
 TEST_F(ArcWindow, FaultyOrUnaskedAnswersChangeNothing) {
   Open();
   State73(512, 48);
@@ -267,7 +297,6 @@ TEST_F(ArcWindow, FaultyOrUnaskedAnswersChangeNothing) {
   badBlock[badBlock.size() - 4] = badBlock[badBlock.size() - 4] == '0' ? '1' : '0';
   const std::string faulty[] = {
       Frame({100, 73, 0, 1, 0, 1, 0, 0, 0, 0}),        // short
-      Frame({100, 73, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0}),  // overlong
       badLrc, odd,
       Block(Records(2, 0)),  // no read running
   };

@@ -321,18 +321,32 @@ TEST_F(ConstBOWindow, BlocksReadFromTheUnitFillTheGridAndOfferTheFile) {
   StartOnPty();
   OpenWithDefaults();
   ConstBOForm->Const_BO->SetCells(1, 3, "77");  // an unsaved edit of the other block
-  FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
+  // A read asked for with "Да"; the answers after it are queued.
+  auto requestRead = [&](TAdvGlowButton* button, std::initializer_list<int> then) {
+    answers.assign({MsgResultYes});
+    answers.insert(answers.end(), then);
+    Click(button);
+    Sent();
+    Shown();
+  };
+  const std::string table = Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0});
+  // Unasked, the block changes nothing.
+  FromUnit(table);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"1", "2", "3", "4", "5", "6", "7", "8"}));
+  requestRead(ConstBOForm->ReadTableConnection, {});
+  FromUnit(table);
   EXPECT_EQ(Shown(), Texts({"Таблица подключений прочитана из БО", "Сохранить таблицу подключений в файле?"}));
   // "Нет": the table's file comes back, the other grid keeps its edit.
   EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 3), "77");
-  answers = {MsgResultYes};
-  FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
+  requestRead(ConstBOForm->ReadTableConnection, {MsgResultYes});
+  FromUnit(table);
   Shown();
   EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), Texts({"10", "11", "12", "13", "14", "15", "16", "255"}));
   EXPECT_EQ(Read("ConnectionTable.txt"),
             "10; 1;\r\n11; 2;\r\n12; 3;\r\n13; 4;\r\n14; 5;\r\n15; 6;\r\n16; 7;\r\n255; 0;\r\n");
-  answers = {MsgResultYes};
+  requestRead(ConstBOForm->ReadConstBO, {MsgResultYes});
   FromUnit(Frame({100, 66, 0x07, 0x00, 0, 100, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 0xE1, 0xFF, 0xFF}));
   EXPECT_EQ(Shown(), Texts({"Таблица основных констант прочитана БО", "Сохранить таблицу основных в файле?"}));
   EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9),
@@ -344,6 +358,39 @@ TEST_F(ConstBOWindow, BlocksReadFromTheUnitFillTheGridAndOfferTheFile) {
   EXPECT_EQ(Shown(), Texts({"Таблица подключений успешно записана в БО", "Таблица основных констант записана в БО"}));
 }
 
+TEST_F(ConstBOWindow, BlocksLongerThanTheirTablesAreTakenAndReadsEndAtTheTimeOut) {
+  StartOnPty();
+  OpenWithDefaults();
+  // 63 and 66 with their block and 0, 1 or 16 bytes more: the grids show the block.
+  for (int extra : {0, 1, 16}) {
+    answers = {MsgResultYes, MsgResultYes, MsgResultYes, MsgResultYes};  // both reads, both saves
+    Click(ConstBOForm->ReadTableConnection);
+    Click(ConstBOForm->ReadConstBO);
+    Sent();
+    std::vector<Byte> table{100, 63}, constants{100, 66};
+    for (int i = 0; i < 16 + extra; ++i) table.push_back(static_cast<Byte>(i < 16 ? 40 + i : 0xEE));
+    for (int i = 0; i < 20 + extra; ++i) constants.push_back(static_cast<Byte>(i < 20 ? i % 2 : 0xEE));
+    ConstBOForm->TableConnection->SetCells(1, 8, "x");
+    FromUnit(Frame(table));
+    EXPECT_EQ(ConstBOForm->TableConnection->Cells(1, 8), "54") << extra;
+    EXPECT_EQ(ConstBOForm->TableConnection->Cells(2, 8), "55") << extra;
+    ConstBOForm->Const_BO->SetCells(1, 9, "x");
+    FromUnit(Frame(constants));
+    EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 9), "1") << extra;
+    EXPECT_EQ(Shown().size(), 6u) << extra;  // each question, report and save question
+  }
+  // A read without answer ends at the time-out: the late block changes nothing.
+  answers = {MsgResultYes};
+  Click(ConstBOForm->ReadTableConnection);
+  Sent();
+  Shown();
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(ConstBOForm->TableConnection->Cells(1, 1), "40");  // as the last read left it
+}
+
 TEST_F(ConstBOWindow, FaultyAnswersChangeNothing) {
   StartOnPty();
   OpenWithDefaults();
@@ -351,12 +398,16 @@ TEST_F(ConstBOWindow, FaultyAnswersChangeNothing) {
   badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
   std::string odd = Frame({100, 63, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8});
   odd.erase(5, 1);
+  // Both reads wait for their answers.
+  answers = {MsgResultYes, MsgResultYes};
+  Click(ConstBOForm->ReadTableConnection);
+  Click(ConstBOForm->ReadConstBO);
+  Sent();
+  Shown();
   const std::string answers_[] = {
-      Frame({100, 63, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),                  // short
-      Frame({100, 63, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),            // overlong
-      Frame({100, 66, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),      // short
-      Frame({100, 66, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),  // overlong
-      Frame({100, 64, 9}),                                                              // short
+      Frame({100, 63, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),              // short
+      Frame({100, 66, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}),  // short
+      Frame({100, 64, 9}),                                                          // short
       badLrc,
       odd,
   };

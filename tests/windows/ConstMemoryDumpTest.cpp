@@ -247,6 +247,50 @@ TEST_F(DumpWindow, TheWriteSendsTheImageIn106Blocks) {
   EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(DumpWindow, ABlockLongerThan128BytesIsTakenAndTheRestIgnored) {
+  Open();
+  Click(frmConstMemoryDump->AdvGlowButton2);
+  Sent();
+  std::vector<Byte> block(144);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<Byte>(i < 128 ? i : 0xEE);
+  // The first 128 bytes of each length of answer land at the block's offset.
+  for (int length : {128, 129, 144}) {
+    const int offset = frmConstMemoryDump->DumpOffset;
+    FromUnit(Answer87(block.data(), length));
+    EXPECT_EQ(frmConstMemoryDump->DumpOffset, offset + 128) << length;
+    EXPECT_EQ(Sent(), Request87(offset + 128)) << length;
+    for (int i : {0, 127}) EXPECT_EQ(frmConstMemoryDump->DumpImage[offset + i], i) << length;
+  }
+  EXPECT_EQ(frmConstMemoryDump->DumpImage[3 * 128], 0);
+  EXPECT_EQ(Lines(), 24);
+}
+
+TEST_F(DumpWindow, ASequenceEndsAtTheAnswerTimeOutAndALateAnswerChangesNothing) {
+  Open();
+  const std::vector<Byte> block(128, 0x77);
+  // A read: the bar goes with the time-out, the late block is not stored.
+  Click(frmConstMemoryDump->AdvGlowButton2);
+  Sent();
+  EXPECT_TRUE(frmConstMemoryDump->pbWriteReadProcess->Visible());
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(frmConstMemoryDump->pbWriteReadProcess->Visible());
+  FromUnit(Answer87(block.data(), 128));
+  EXPECT_EQ(frmConstMemoryDump->DumpImage[0], 0);
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(Sent(), "");
+  EXPECT_FALSE(frmConstMemoryDump->ImageRead);
+  // A write likewise: the late answer 86 sends no next block.
+  frmConstMemoryDump->ImageRead = true;
+  Click(frmConstMemoryDump->AdvGlowButton1);
+  EXPECT_NE(Sent(), "");
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(frmConstMemoryDump->pbWriteReadProcess->Visible());
+  FromUnit(Frame({100, 86, 0, 0}));
+  EXPECT_EQ(Sent(), "");
+}
+
 TEST_F(DumpWindow, AnswersOutsideTheirSequenceOrOfTheWrongLengthChangeNothing) {
   Open();
   const std::vector<Byte> zeros(kDumpImageSize, 0);
@@ -262,10 +306,10 @@ TEST_F(DumpWindow, AnswersOutsideTheirSequenceOrOfTheWrongLengthChangeNothing) {
     EXPECT_EQ(Lines(), 0);
     EXPECT_EQ(Sent(), "") << f;
   }
-  // During a read: short, overlong, damaged and the write's answer move nothing.
+  // During a read: short, damaged and the write's answer move nothing.
   Click(frmConstMemoryDump->AdvGlowButton2);
   Sent();
-  for (const std::string& f : {Answer87(block.data(), 127), Answer87(block.data(), 129), badLrc, odd,
+  for (const std::string& f : {Answer87(block.data(), 127), badLrc, odd,
                                Frame({100, 86, 0, 0})}) {
     FromUnit(f);
     EXPECT_EQ(Image(), zeros) << f;

@@ -161,6 +161,34 @@ TEST_F(LogWindow, EachWindowKeepsItsOwnStateAndRead) {
   EXPECT_EQ(frmLogBO->Series1->ValueColor(1), TColor(0xFF));
 }
 
+TEST_F(LogWindow, AStateAnswerLongerThanItsDataIsTakenAndTheRestIgnored) {
+  Open();
+  const std::vector<Byte> extras[] = {{}, {0x55}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
+  Word writePointer = 32;
+  for (const std::vector<Byte>& extra : extras) {
+    std::vector<Byte> raw{100, 83, 4, 0, 0, static_cast<Byte>(writePointer), 0};
+    raw.insert(raw.end(), extra.begin(), extra.end());
+    FromUnit(Frame(raw));
+    EXPECT_EQ(frmLogBO->MemoryState.Capacity, 1024) << extra.size();
+    EXPECT_EQ(frmLogBO->MemoryState.WritePointer, writePointer) << extra.size();
+    EXPECT_EQ(frmLogBO->Series1->YValue(1), writePointer) << extra.size();
+    writePointer += 16;
+  }
+}
+
+TEST_F(LogWindow, AReadEndsAtTheAnswerTimeOutAndALateBlockChangesNothing) {
+  Open();
+  State83(1024, 200);
+  Click(frmLogBO->btnCMD84);
+  EXPECT_EQ(Sent(), Frame({100, 84, 0, 0, 0, 200}));
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(frmLogBO->ReadCursor.Running);
+  FromUnit(Block(84, 8, 0));
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(Sent(), "");
+}
+
 TEST_F(LogWindow, FaultyOrUnaskedAnswersChangeNothing) {
   Open();
   State83(1024, 48);
@@ -172,7 +200,6 @@ TEST_F(LogWindow, FaultyOrUnaskedAnswersChangeNothing) {
   badBlock[badBlock.size() - 4] = badBlock[badBlock.size() - 4] == '0' ? '1' : '0';
   const std::string faulty[] = {
       Frame({100, 83, 0, 1, 0, 1}),        // short
-      Frame({100, 83, 0, 1, 0, 1, 0, 0}),  // overlong
       badLrc, odd,
       Block(84, 2, 0),  // no read running
   };

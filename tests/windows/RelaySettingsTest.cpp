@@ -286,11 +286,24 @@ TEST_F(RelayWindow, AFileThatCannotBeWrittenIsReportedAndNothingIsSent) {
 TEST_F(RelayWindow, AnswersFillTheGridAndOfferTheFile) {
   StartOnPty();
   OpenWithDefaults();
+  // A read asked for with "Да": its answer is awaited.
+  auto requestRead = [&] {
+    answers.push_front(MsgResultYes);
+    Click(RelaySettingsForm->btnReadRelaySettings);
+    EXPECT_EQ(Sent(), Frame({100, 69}));
+    EXPECT_EQ(Shown(), Texts({"Прочитать настройки РЕЛЕ из БО?"}));
+  };
   const std::string block = Frame({100, 69, 0x91, 0x80, 0x00, 0x48, 0xC8, 0x51, 0x10, 0x37});
+  requestRead();
   FromUnit(block);
   EXPECT_EQ(Shown(), Texts({"Настройки выходов РЕЛЕ прочитаны из БО", "Сохранить настройки в файле?"}));
   // "Нет": the file comes back over the unit's copy.
   EXPECT_EQ(Row(1), Texts({"#1", "X4 pin 2", "Не используется.", "Лог 1"}));
+  // The same block again, unasked: nothing happens.
+  FromUnit(block);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Row(1), Texts({"#1", "X4 pin 2", "Не используется.", "Лог 1"}));
+  requestRead();
   answers = {MsgResultYes};
   FromUnit(block);
   Shown();
@@ -314,19 +327,48 @@ TEST_F(RelayWindow, AnswersFillTheGridAndOfferTheFile) {
   FromUnit(Frame({100, 68}));
   EXPECT_EQ(Shown(), Texts({"Сигнатура совпадает", "Сигнатура совпадает", "Сигнатура не совпадает",
                             "Настройки выходов РЕЛЕ записаны в БО"}));
-  // Faulty answers 69 change nothing.
+  // Faulty answers 69 change nothing, also while a read waits.
+  requestRead();
   std::string badLrc = Frame({100, 69, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11});
   badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
   std::string odd = Frame({100, 69, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11});
   odd.erase(5, 1);
-  const std::string faulty[] = {Frame({100, 69, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}),
-                                Frame({100, 69, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}), badLrc, odd,
+  const std::string faulty[] = {Frame({100, 69, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}), badLrc, odd,
                                 Frame({100, 70, 1})};
   for (const std::string& f : faulty) {
     FromUnit(f);
     EXPECT_TRUE(Shown().empty()) << f;
     EXPECT_EQ(Row(1), Texts({"#1", "X4 pin 2", "Канал 1 \"Авар. максимум\"", "Лог 1"})) << f;
   }
+}
+
+TEST_F(RelayWindow, AnAnswerLongerThanEightCodesIsTakenAndAReadEndsAtTheTimeOut) {
+  StartOnPty();
+  OpenWithDefaults();
+  auto requestRead = [&] {
+    answers = {MsgResultYes, MsgResultNo};  // read it; do not keep it in the file
+    Click(RelaySettingsForm->btnReadRelaySettings);
+    EXPECT_EQ(Sent(), Frame({100, 69}));
+  };
+  // Bytes past the eight codes are ignored, however many.
+  const std::vector<Byte> extras[] = {{0x12}, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 1, 2, 3}};
+  for (const std::vector<Byte>& extra : extras) {
+    requestRead();
+    Shown();
+    std::vector<Byte> raw{100, 69, 0x91, 0x80, 0x00, 0x48, 0xC8, 0x51, 0x10, 0x37};
+    raw.insert(raw.end(), extra.begin(), extra.end());
+    FromUnit(Frame(raw));
+    EXPECT_EQ(Shown(), Texts({"Настройки выходов РЕЛЕ прочитаны из БО", "Сохранить настройки в файле?"}))
+        << extra.size();
+  }
+  // No answer within the time-out: the late one is not taken.
+  requestRead();
+  Shown();
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  FromUnit(Frame({100, 69, 0x91, 0x80, 0x00, 0x48, 0xC8, 0x51, 0x10, 0x37}));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Row(1), Texts({"#1", "X4 pin 2", "Не используется.", "Лог 1"}));
 }
 
 TEST_F(RelayWindow, TheCombosOfferTheirListsAndEscClosesTheWindow) {

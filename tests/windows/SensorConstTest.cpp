@@ -413,9 +413,8 @@ TEST_F(SensorConstWindow, FaultyAnswersChangeNothing) {
   odd.erase(9, 1);
   auto shorter = [](std::vector<Byte> v) { v.pop_back(); return v; };
   auto longer = [](std::vector<Byte> v) { v.push_back(1); return v; };
-  const std::string faulty[] = {frame(shorter(channel)), frame(longer(channel)), frame(shorter(sensor)),
-                                frame(longer(sensor)),   badLrc,                 odd,
-                                Frame({100, 55, 0, 1}),  Frame({100, 58})};
+  const std::string faulty[] = {frame(shorter(channel)), frame(shorter(sensor)), badLrc, odd, Frame({100, 55, 0, 1}),
+                                Frame({100, 58})};
   for (const std::string& a : faulty) {
     FromUnit(a);
     EXPECT_TRUE(Shown().empty()) << a;
@@ -426,6 +425,42 @@ TEST_F(SensorConstWindow, FaultyAnswersChangeNothing) {
   FromUnit(frame(channel));
   EXPECT_EQ(Shown().size(), 2u);
   EXPECT_EQ(SensorConstForm->ChannelGrid(0)->Cells(1, 4), "65793");
+}
+
+TEST_F(SensorConstWindow, BlocksLongerThanTheirConstantsAreTakenAndReadsEndAtTheTimeOut) {
+  StartOnPty();
+  Open();
+  auto block = [](Byte code, int bytes, int extra) {
+    std::vector<Byte> raw{100, code, 1};
+    for (int i = 0; i < bytes + extra; ++i) raw.push_back(static_cast<Byte>(i < bytes ? 2 : 0xEE));
+    return Frame(raw);
+  };
+  // Each read answered with its block and 0, 1 or 16 bytes more: the grid shows the block.
+  for (int extra : {0, 1, 16}) {
+    SensorConstForm->ChannelGrid(0)->SetCells(1, 0, "x");
+    SensorConstForm->SensorGrid(0)->SetCells(1, 1, "x");
+    SensorConstForm->BtnReadConstChannel1->Click();
+    SensorConstForm->ReadConstSens1Btn->Click();
+    Sent();
+    FromUnit(block(54, kChannelBlockBytes, extra));
+    FromUnit(block(57, kSensorBlockBytes, extra));
+    EXPECT_EQ(Shown().size(), 4u) << extra;  // received and the save question, twice
+    EXPECT_EQ(SensorConstForm->ChannelGrid(0)->Cells(1, 0), "514") << extra;
+    EXPECT_EQ(SensorConstForm->ChannelGrid(0)->Cells(1, 8), "514") << extra;
+    EXPECT_EQ(SensorConstForm->SensorGrid(0)->Cells(1, 1), "51,4") << extra;
+    EXPECT_EQ(SensorConstForm->SensorGrid(0)->Cells(1, 27), "514") << extra;
+  }
+  // Reads without answer end at the time-out; the late blocks change nothing.
+  SensorConstForm->BtnReadConstChannel1->Click();
+  SensorConstForm->ReadConstSens1Btn->Click();
+  Sent();
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  SensorConstForm->ChannelGrid(0)->SetCells(1, 0, "x");
+  FromUnit(block(54, kChannelBlockBytes, 0));
+  FromUnit(block(57, kSensorBlockBytes, 0));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(SensorConstForm->ChannelGrid(0)->Cells(1, 0), "x");
 }
 
 TEST_F(SensorConstWindow, SignaturesCompareTheGridAsItIsNow) {

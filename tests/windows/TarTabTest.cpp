@@ -358,6 +358,65 @@ TEST_F(TarTabWindow, AReadStoresElevenBlocksIntoTheTableItStartedOn) {
   EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
 }
 
+TEST_F(TarTabWindow, ABlockLongerThan32PointsIsTakenAndTheRestIgnored) {
+  StartOnPty();
+  OpenWithDefaults();
+  auto point = [](int k) { return TTarTabPoint{k, 3 * k}; };
+  const AnsiString row97 = TarTabForm->TarTable1->Cells(2, 97);
+  Click(TarTabForm->ReadTblFromBO);
+  Sent();
+  // Blocks 1 to 3 with 0, 1 and 17 bytes past their points.
+  const int extras[] = {0, 1, 17};
+  for (int block = 1; block <= 3; ++block) {
+    std::string frame = Block60(1, static_cast<Byte>(block), point);
+    const std::string text = frame.substr(1, frame.size() - 5);  // the bytes before the LRC, as hex
+    std::vector<Byte> raw;
+    for (std::size_t i = 0; i < text.size(); i += 2)
+      raw.push_back(static_cast<Byte>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    raw.insert(raw.end(), static_cast<std::size_t>(extras[block - 1]), 0xEE);
+    FromUnit(FrameOf(raw));
+    EXPECT_EQ(Sent(), FrameOf({100, 60, 1, static_cast<Byte>(block + 1)})) << block;
+  }
+  EXPECT_EQ(Column(1, 2, 95, 96), (std::vector<AnsiString>{"285", "288"}));
+  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 97), row97);  // block 4 is not read yet
+}
+
+TEST_F(TarTabWindow, ATransferEndsAtTheAnswerTimeOutAndALateAnswerDrivesNothing) {
+  StartOnPty();
+  OpenWithDefaults();
+  auto point = [](int k) { return TTarTabPoint{k, 1}; };
+  const AnsiString row40 = TarTabForm->TarTable1->Cells(2, 40);
+  // A read cut after its first block: the bar and the label go with the time-out message.
+  Click(TarTabForm->ReadTblFromBO);
+  Sent();
+  FromUnit(Block60(1, 1, point));
+  EXPECT_EQ(Sent(), FrameOf({100, 60, 1, 2}));
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_FALSE(TarTabForm->ActionName->Visible());
+  EXPECT_EQ(TarTabForm->Transfer(), TTarTabForm::tfNone);
+  FromUnit(Block60(1, 2, point));
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 40), row40);
+  // A write likewise: the late answer 59 sends no next block.
+  answers = {MsgResultYes};
+  Click(TarTabForm->WriteTablToBo);
+  Shown();
+  EXPECT_NE(Sent(), "");
+  FromUnit(Frame({100, 59, 1, 1}));
+  EXPECT_NE(Sent(), "");
+  EXPECT_TRUE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_EQ(TarTabForm->ActionName->Caption(), Utf8ToAnsi("Запись"));
+  Advance(4000);
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+  EXPECT_FALSE(TarTabForm->ActionName->Visible());
+  FromUnit(Frame({100, 59, 1, 2}));
+  EXPECT_EQ(Sent(), "");
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(TarTabWindow, AnswersOutsideTheirTransferOrOfTheWrongShapeChangeNothing) {
   StartOnPty();
   OpenWithDefaults();
@@ -374,9 +433,7 @@ TEST_F(TarTabWindow, AnswersOutsideTheirTransferOrOfTheWrongShapeChangeNothing) 
   std::string odd = good;
   odd.erase(9, 1);
   std::vector<Byte> shortBlock{100, 60, 1, 1, 0, 1, 0, 1};
-  std::vector<Byte> longBlock{100, 60, 1, 1};
-  longBlock.resize(4 + 4 * kTarTabBlockPoints + 1, 9);
-  const std::string faulty[] = {badLrc, odd, FrameOf(shortBlock), FrameOf(longBlock), FrameOf({100, 60, 1})};
+  const std::string faulty[] = {badLrc, odd, FrameOf(shortBlock), FrameOf({100, 60, 1})};
   for (const std::string& f : faulty) {
     FromUnit(f);
     EXPECT_EQ(Sent(), "") << f;

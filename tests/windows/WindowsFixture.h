@@ -48,8 +48,8 @@ class WindowsTest : public ConsoleTest {
     Pump();
   }
   // Frame text of the raw bytes (address, code, data) with their LRC.
-  static std::string Frame(std::initializer_list<Byte> bytes) {
-    std::vector<Byte> raw(bytes);
+  static std::string Frame(std::initializer_list<Byte> bytes) { return Frame(std::vector<Byte>(bytes)); }
+  static std::string Frame(std::vector<Byte> raw) {
     raw.push_back(FrameLrc(raw.data(), raw.size()));
     return EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1);
   }
