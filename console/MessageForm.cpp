@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMinWidth = 220;
 constexpr int kButtonTop = 55;
-constexpr int kCascade = 24;  // offset of a dialog opened over a waiting one
 
 // How many live blocks hold each window disabled.
 std::map<TWinControl*, int>& BlockCounts() {
@@ -52,13 +51,42 @@ TInputBlock::~TInputBlock() {
   }
 }
 
+// One call waiting on a dialog, for exactly as long as its loop runs, however it ends.
+struct TMessageWait {
+  TMessagesForm* dialog;
+  AnsiString text, caption;
+  int kind;
+  int answer = -1;
+  TMessageWait(TMessagesForm* d, const AnsiString& t, const AnsiString& c, int k)
+      : dialog(d), text(t), caption(c), kind(k) {
+    dialog->FCalls.push_back(this);
+    if (dialog->FCalls.size() == 1) WaitingDialogs().push_back(dialog);
+    dialog->MsgAnswer = -1;
+    dialog->Prepare(text, caption, kind);
+  }
+  ~TMessageWait() {
+    auto& calls = dialog->FCalls;
+    calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
+    if (!calls.empty()) {
+      // The older call's message comes back, and it waits on.
+      TMessageWait* older = calls.back();
+      dialog->MsgAnswer = -1;
+      dialog->Prepare(older->text, older->caption, older->kind);
+      if (TWinControl* first = dialog->ActiveControl(); first && dialog->Visible()) first->SetFocus();
+      return;
+    }
+    auto& list = WaitingDialogs();
+    list.erase(std::remove(list.begin(), list.end(), dialog), list.end());
+    dialog->Prepare(AnsiString(), AnsiString(), -1);
+    dialog->Close();
+  }
+  TMessageWait(const TMessageWait&) = delete;
+  TMessageWait& operator=(const TMessageWait&) = delete;
+};
+
 void TMessagesForm::Answer(int Result) {
   MsgAnswer = Result;
-  for (TControl* c : {static_cast<TControl*>(ImgErrorIcon), static_cast<TControl*>(ImgInfoIcon),
-                      static_cast<TControl*>(ImgQestionIcon), static_cast<TControl*>(ImgWarningIcon),
-                      static_cast<TControl*>(BtnOk), static_cast<TControl*>(BtnYes), static_cast<TControl*>(BtnNo)})
-    c->SetVisible(false);
-  Close();
+  if (!FCalls.empty()) FCalls.back()->answer = Result;
 }
 
 void TMessagesForm::BtnOkClick(TObject*) { Answer(MsgResultOk); }
@@ -66,6 +94,11 @@ void TMessagesForm::BtnYesClick(TObject*) { Answer(MsgResultYes); }
 void TMessagesForm::BtnNoClick(TObject*) { Answer(MsgResultNo); }
 
 void TMessagesForm::Prepare(const AnsiString& Text, const AnsiString& Caption, int Kind) {
+  for (TControl* c : {static_cast<TControl*>(ImgErrorIcon), static_cast<TControl*>(ImgInfoIcon),
+                      static_cast<TControl*>(ImgQestionIcon), static_cast<TControl*>(ImgWarningIcon),
+                      static_cast<TControl*>(BtnOk), static_cast<TControl*>(BtnYes), static_cast<TControl*>(BtnNo)})
+    c->SetVisible(false);
+  if (Kind < 0) return;  // put away between calls
   MsgText->SetCaption(Text);
   SetCaption(Caption);
   int width = std::max(MsgText->Width() + 100, kMinWidth);
@@ -92,24 +125,6 @@ void TMessagesForm::Prepare(const AnsiString& Text, const AnsiString& Caption, i
   }
 }
 
-// Registers a dialog as waiting for exactly as long as its call's loop runs, however it ends.
-struct TMessageWait {
-  TMessagesForm* dialog;
-  explicit TMessageWait(TMessagesForm* d) : dialog(d) {
-    dialog->MsgAnswer = -1;
-    dialog->FWaiting = true;
-    WaitingDialogs().push_back(dialog);
-  }
-  ~TMessageWait() {
-    dialog->FWaiting = false;
-    auto& list = WaitingDialogs();
-    list.erase(std::remove(list.begin(), list.end(), dialog), list.end());
-    if (dialog->MsgAnswer == -1) dialog->Close();
-  }
-  TMessageWait(const TMessageWait&) = delete;
-  TMessageWait& operator=(const TMessageWait&) = delete;
-};
-
 int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
                       TWinControl* Owner) {
   return ShowMessageDialogFor(Dialog, Text, Caption, Kind, Owner, nullptr);
@@ -118,35 +133,38 @@ int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiS
 int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
                          TWinControl* Owner, TWinControl* CallingWindow) {
   if (MessageDialogHook) return MessageDialogHook(Text, Caption, Kind);
-  // A dialog that is waiting already keeps its own call; this one gets a dialog of its own.
-  std::unique_ptr<TMessagesForm> extra;
-  if (!Dialog || Dialog->Waiting()) {
-    extra.reset(CreateForm<TMessagesForm>(nullptr));
-    Dialog = extra.get();
+  std::unique_ptr<TMessagesForm> own;
+  if (!Dialog) {
+    own.reset(CreateForm<TMessagesForm>(nullptr));
+    Dialog = own.get();
   }
-  std::vector<TMessagesForm*>& waiting = WaitingDialogs();
-  std::vector<TWinControl*> blocked{Owner, CallingWindow};
-  blocked.insert(blocked.end(), waiting.begin(), waiting.end());
-  TInputBlock block(blocked);
-
-  Dialog->Prepare(Text, Caption, Kind);
-  if (!waiting.empty()) {
-    const TMessagesForm* top = waiting.back();
-    Dialog->SetPosition(poDesigned);
-    Dialog->SetBounds(top->Left() + kCascade, top->Top() + kCascade, Dialog->Width(), Dialog->Height());
-  }
-  TMessageWait record(Dialog);
+  TInputBlock block({Owner, CallingWindow});
+  TMessageWait call(Dialog, Text, Caption, Kind);
   Dialog->Show();
   if (TWinControl* first = Dialog->ActiveControl()) first->SetFocus();
-
-  while (Dialog->MsgAnswer == -1) {
-    if (!Application || Application->Terminated()) {
-      Dialog->Answer(Kind == MsgKindQuestion ? MsgResultNo : MsgResultOk);
-      break;
+  // Closed by the window manager or the program ending: a question counts as "Нет", a report as OK.
+  const int closed = Kind == MsgKindQuestion ? MsgResultNo : MsgResultOk;
+  if (Dialog->FormState().Contains(fsWaited)) {
+    // An older call's wait holds the window: this call's loop takes a close request as its own.
+    while (call.answer == -1) {
+      if (!Application || Application->Terminated()) {
+        call.answer = closed;
+        break;
+      }
+      Application->HandleMessage();
+      if (Dialog->ModalResult() != mrNone) {
+        Dialog->SetModalResult(mrNone);
+        if (call.answer == -1) call.answer = closed;
+      }
     }
-    Application->HandleMessage();
+  } else if (Application) {
+    Dialog->WaitFor([&call] { return call.answer != -1; });
+    if (call.answer == -1) call.answer = closed;
+  } else {
+    call.answer = closed;
   }
-  return Dialog->MsgAnswer;
+  Dialog->MsgAnswer = call.answer;
+  return call.answer;
 }
 
 RK4T_PUBLISHED(TMessagesForm)

@@ -10,11 +10,13 @@
 //   presses it.
 // - A call waits in the program's message loop: timers, the serial link and the windows it does not
 //   disable go on. The owner (and the calling window) take no input until the call returns.
-// - Each call shows a dialog of its own and returns its own button. A dialog opened while another
-//   waits stands on top of it, a little offset, and the older one takes no input until the newer
-//   returns. A window disabled by two calls is enabled again only when both have returned.
-// - When the program ends while a dialog waits, the wait ends: a question answers "Нет", any other
-//   kind "OK".
+// - Every call shows its message in the one dialog window and returns its own button. A call made
+//   while another waits (an answer that comes during a question) puts its message, icon and
+//   buttons in the window in place of the older one's; once answered, the window shows the older
+//   call's message again and goes on waiting for it. A window disabled by two calls is enabled
+//   again only when both have returned.
+// - When the program ends while a dialog waits, or the window manager closes it (its close button,
+//   Alt+F4), the wait ends: a question answers "Нет", any other kind "OK".
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +28,8 @@
 
 enum TMsgKind { MsgKindInfo = 0, MsgKindError = 1, MsgKindQuestion = 2, MsgKindWarning = 3 };
 enum TMsgResult { MsgResultOk = 0, MsgResultYes = 1, MsgResultNo = 2 };
+
+struct TMessageWait;
 
 class TMessagesForm : public TForm {
   RK4T_CLASS(TMessagesForm, TForm)
@@ -61,23 +65,22 @@ class TMessagesForm : public TForm {
   RK4T_HANDLER(BtnNoClick);
 
   // Whether a call is waiting on this dialog.
-  bool Waiting() const { return FWaiting; }
-  // Lays the dialog out for text and kind, as a call shows it.
+  bool Waiting() const { return !FCalls.empty(); }
+  // Lays the dialog out for text and kind, as a call shows it: only that kind's icon and buttons.
   void Prepare(const AnsiString& Text, const AnsiString& Caption, int Kind);
 
  private:
-  friend int ShowMessageDialogFor(TMessagesForm*, const AnsiString&, const AnsiString&, int, TWinControl*,
-                                  TWinControl*);
   friend struct TMessageWait;
-  // Records the answer and puts the dialog away: icons and buttons hidden, the window closed.
+  // The newest waiting call takes Result.
   void Answer(int Result);
-  bool FWaiting = false;
+  // The calls waiting on this dialog, oldest first; the window shows the newest.
+  std::vector<TMessageWait*> FCalls;
 };
 
 extern TMessagesForm* MessagesForm;
 
-// Shows text in dialog (another dialog of its class when that one is waiting already) and waits
-// for a button; owner takes no input meanwhile. Returns MsgResultOk, MsgResultYes or MsgResultNo.
+// Shows text in dialog and waits for a button; owner takes no input meanwhile. Returns
+// MsgResultOk, MsgResultYes or MsgResultNo.
 int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
                       TWinControl* Owner);
 // The same for a service window's message: CallingWindow takes no input either.

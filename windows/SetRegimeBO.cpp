@@ -42,7 +42,8 @@ AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
   {
     TInputBlock block({Caller});
     RegimeEditResult = -1;
-    while (RegimeEditResult == -1 && Application && !Application->Terminated()) Application->HandleMessage();
+    // Closed by the window manager (or the program ending) counts as "Отмена": the result stays -1.
+    if (Application) editor->WaitFor([] { return RegimeEditResult != -1; });
     if (RegimeEditResult == 0) {
       const int boxes = (editor->ActiveReg->GetChecked() ? kActiveBit : 0) |
                         (editor->ChkUseOBEH->GetChecked() ? kOBEHBit : 0) |

@@ -1,5 +1,6 @@
 // The message dialog: layout per kind and text, keys, the answers, nested calls and quitting.
 #include "ConsoleFixture.h"
+#include "platform/winsys/WinSysControl.h"
 
 namespace {
 
@@ -122,40 +123,72 @@ TEST_F(MessageDialog, TheOwnerAndTheCallingWindowTakeNoInputWhileItWaits) {
   EXPECT_TRUE(service->Enabled());
 }
 
-TEST_F(MessageDialog, NestedCallsEachReturnTheirOwnButton) {
+TEST_F(MessageDialog, ANestedCallTakesTheOneWindowAndGivesItBack) {
   // A question waits; a timer reports an error on top of it; the error is confirmed first, then the
-  // question is answered: each call gets its own answer.
+  // question is answered: one window throughout, and each call gets its own answer.
   int inner = -1;
-  TMessagesForm* first = nullptr;
-  TMessagesForm* second = nullptr;
   Then([&] {
-    first = OpenDialog();
-    ASSERT_EQ(first, MessagesForm);
+    ASSERT_EQ(OpenDialog(), MessagesForm);
     inner = ShowMessageDialog(MessagesForm, "Истек интервал ожидания ответа от БО."_a, "Сообщение системы"_a,
                               MsgKindError, owner);
-    // Back in the question's loop: it still waits, and takes input again.
-    EXPECT_EQ(OpenDialog(), first);
-    EXPECT_TRUE(first->Enabled());
+    // Back in the question's loop: the window shows the question again and waits for it.
+    EXPECT_EQ(OpenDialog(), MessagesForm);
+    EXPECT_TRUE(MessagesForm->Visible());
+    EXPECT_EQ(MessagesForm->MsgText->Caption(), "СОМ порт не выбран. Выбрать?"_a);
+    EXPECT_EQ(MessagesForm->Caption(), "Диалог системы"_a);
+    EXPECT_TRUE(MessagesForm->BtnYes->Visible());
+    EXPECT_TRUE(MessagesForm->ImgQestionIcon->Visible());
+    EXPECT_FALSE(MessagesForm->BtnOk->Visible());
+    EXPECT_FALSE(MessagesForm->ImgErrorIcon->Visible());
     EXPECT_FALSE(owner->Enabled());
   });
   Then([&] {
-    second = OpenDialog();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_FALSE(first->Enabled());  // the older dialog waits for the newer
-    EXPECT_TRUE(first->Visible());
-    EXPECT_TRUE(first->BtnYes->Visible());
-    EXPECT_FALSE(second->BtnYes->Visible());
-    EXPECT_EQ(second->Left(), first->Left() + 24);
-    Press(second->BtnOk);
+    // The error stands in the same window, alone: its icon and OK, none of the question's.
+    EXPECT_EQ(WaitingMessageDialogs().size(), 1u);
+    EXPECT_EQ(OpenDialog(), MessagesForm);
+    EXPECT_EQ(MessagesForm->MsgText->Caption(), "Истек интервал ожидания ответа от БО."_a);
+    EXPECT_TRUE(MessagesForm->BtnOk->Visible());
+    EXPECT_TRUE(MessagesForm->ImgErrorIcon->Visible());
+    EXPECT_FALSE(MessagesForm->BtnYes->Visible());
+    EXPECT_FALSE(MessagesForm->BtnNo->Visible());
+    EXPECT_FALSE(MessagesForm->ImgQestionIcon->Visible());
+    Press(MessagesForm->BtnOk);
   });
-  Then([&] { Press(first->BtnYes); });
+  Then([&] { Press(MessagesForm->BtnYes); });
   const int outer = ShowMessageDialog(MessagesForm, "СОМ порт не выбран. Выбрать?"_a, "Диалог системы"_a,
                                       MsgKindQuestion, owner);
   EXPECT_EQ(inner, MsgResultOk);
   EXPECT_EQ(outer, MsgResultYes);
   EXPECT_TRUE(owner->Enabled());  // disabled by both calls, enabled when both returned
   EXPECT_EQ(OpenDialog(), nullptr);
+  EXPECT_FALSE(MessagesForm->Visible());
+}
+
+TEST_F(MessageDialog, ClosedByTheWindowManagerAReportIsOkAndAQuestionNo) {
+  for (int kind : {MsgKindInfo, MsgKindError, MsgKindWarning, MsgKindQuestion}) {
+    Then([] { winsys::CloseRequest(MessagesForm->Handle()); });
+    EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, kind, owner),
+              kind == MsgKindQuestion ? MsgResultNo : MsgResultOk);
+    EXPECT_FALSE(MessagesForm->Visible());
+    EXPECT_TRUE(owner->Enabled());
+    EXPECT_EQ(OpenDialog(), nullptr);
+  }
+  // A nested report closed so: the question under it still waits for its own button.
+  int inner = -1;
+  Then([&] {
+    inner = ShowMessageDialog(MessagesForm, "Команда выполнена"_a, "Сообщение системы"_a, MsgKindInfo, owner);
+  });
+  Then([] { winsys::CloseRequest(MessagesForm->Handle()); });
+  Then([] {
+    EXPECT_TRUE(MessagesForm->Visible());
+    EXPECT_TRUE(MessagesForm->BtnYes->Visible());
+    Press(MessagesForm->BtnYes);
+  });
+  EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, MsgKindQuestion, owner), MsgResultYes);
+  EXPECT_EQ(inner, MsgResultOk);
+  // The next call shows and waits as usual.
+  Then([] { Press(MessagesForm->BtnNo); });
+  EXPECT_EQ(ShowMessageDialog(MessagesForm, "Выбрать?"_a, "Диалог системы"_a, MsgKindQuestion, owner), MsgResultNo);
 }
 
 TEST_F(MessageDialog, QuittingEndsTheWait) {

@@ -1,6 +1,7 @@
 // The mode word editor: the boxes it opens with, what OK and Cancel return, the bits it keeps,
 // a text that is no number, quitting while it waits; and the address and port windows' pictures.
 #include "WindowsFixture.h"
+#include "platform/winsys/WinSysControl.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST_F(ModeWord, QuittingWhileTheEditorWaitsGivesTheTextBack) {
   EXPECT_EQ(EditRegimeBO("256", Caller()), "256");
   EXPECT_FALSE(FormSetRegimeBO->Visible());
   EXPECT_TRUE(Caller()->Enabled());
+}
+
+TEST_F(ModeWord, ClosedByTheWindowManagerTheEditorCountsAsCancelled) {
+  StartOnPty();
+  Then([] { Press(FormSetRegimeBO->ChkUseOBEH); });
+  Then([] { winsys::CloseRequest(FormSetRegimeBO->Handle()); });
+  EXPECT_EQ(EditRegimeBO("256", Caller()), "256");
+  EXPECT_FALSE(FormSetRegimeBO->Visible());
+  EXPECT_TRUE(Caller()->Enabled());
+  // The link keeps working afterwards.
+  MainForm->SendRequest(CMD81GetBOInfo);
+  EXPECT_EQ(Sent(), ":64514B\r\n");
+  // And the editor opens again as usual.
+  Then([] { Press(FormSetRegimeBO->AdvGlowButton1); });
+  EXPECT_EQ(EditRegimeBO("512", Caller()), "512");
 }
 
 TEST_F(ModeWord, ShowcasesOfTheEditorAndTheLinkWindows) {
