@@ -1128,12 +1128,14 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   bool IsHiddenRow(int ARow) const;
   void HideRow(int ARow) { HideRows(ARow, ARow); }
   void UnHideRow(int ARow);
-  // Rows of the range hidden already stay as they are; the others are hidden.
+  // Rows of the range hidden already stay as they are; the others are hidden, but never the last
+  // shown row (a grid always shows one): the range's last row then stays.
   void HideRows(int FromRow, int ToRow);
   void HideRowsEx(int FromRow, int ToRow);
   void UnHideRows(int FromRow, int ToRow);
   void UnHideRowsAll();
-  // Display rows, ascending, none hidden yet: all hidden in one pass.
+  // Display rows, ascending, none hidden yet: all hidden in one pass; of a list of every row the
+  // last one stays.
   void HideRowList(TIntList* Rows);
   void UnHideRowList();
   TGridItem* HiddenRowItem(int Index) const { return FHiddenRowItems.at(static_cast<std::size_t>(Index)).get(); }
@@ -2081,6 +2083,13 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void RemoveRowsFast(int ARow, int ACount, bool ShiftRecords, bool Heights);
   // Lowers the real index of every hidden row behind removed display rows [ARow, ARow + ACount).
   void ShiftRecordsForRemoval(int ARow, int ACount);
+  // Before display rows [ARow, ARow + ACount) leave the grid for good (not hidden): the blocks they
+  // cut are split, the undo history forgets them and the hidden rows behind them move up.
+  void RowsRemoving(int ARow, int ACount);
+  // Inserts ACount empty rows at display row ARow. ARealRow is the real index they take: the blocks
+  // they cut are split and the hidden rows and the undo history from there on move down. A negative
+  // ARealRow only makes room (hidden rows coming back).
+  void InsertRowsAt(int ARow, int ACount, int ARealRow, bool UpdateCellControls);
   // Current and top row after a removal: kept when still inside, else the last row (before the
   // footers) or, with no row left, the selection hidden.
   void RestoreCurrentRow(int OldRow, int OldTop, int Footers);
@@ -2105,8 +2114,33 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   }
   // Puts every hidden row's cells back into the store past the rows, so the store frees them.
   void ReleaseHiddenRows();
+  // Shows the hidden rows of a real range (only those a node hid with ByNodeOnly), in one pass.
+  void RestoreRows(int FromRow, int ToRow, bool ByNodeOnly);
+  // Shows every hidden row (only those a node hid with ByNodeOnly) in one pass.
+  void RestoreAllRows(bool ByNodeOnly);
+  void NoteFixedRows(int Before);
+  void RestoreFixedCounts();
+  // HideRows for a node that contracts: the rows are the node's to show again.
+  void HideNodeRows(int FromRow, int ToRow);
+  // Shows every hidden row; marks, by display row, the ones no node had hidden.
+  std::vector<char> ShowHiddenRows();
+  // Rows from display row First on take the order Source gives: an old display row each (at most
+  // once) or -1 for a new empty row; old rows not named leave (the caller frees their objects).
+  // Heights and the per-row lists follow; no hidden row may exist.
+  void ReorderRows(int First, const std::vector<int>& Source);
   void DoRowSelectRepaint(int AKey);
   void ResetAppearance(int ACol, int ARow, TCellProperties* P);
+
+  // Index spaces for the base grid's blocks and the undo history.
+  int RealRowOf(int ARow) const override { return RemapRowInv(ARow); }
+  int ShownRowOf(int ARealRow) const override;
+  int RealColOf(int ACol) const override { return RemapCol(ACol); }
+  int ShownColOf(int ARealCol) const override;
+  int RealRowCount() const override { return TotalRowCount(); }
+  int RealColCount() const override { return TotalColCount(); }
+  TGridStore::TRowData* HiddenRowData(int ARealRow) const override;
+  void InsertRealRow(int ARealRow) override;
+  void RemoveRealRow(int ARealRow) override;
 
   // ---- cell painting (AdvGridPaint.cpp, AdvGridText.cpp) -----------------------------------------------
   void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
@@ -2362,6 +2396,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   std::vector<bool> FVisibleColFlags;
   std::vector<int> FHiddenColWidths;
   int FHiddenColCount = 0;
+  // Rows hidden while set are the nodes' (contracting), not the user's.
+  bool FHidingByNode = false;
+  // The fixed counts hiding lowered (0: none), given back when rows or columns show again.
+  int FFixedRowsByHiding = 0, FFixedColsByHiding = 0;
   std::vector<std::unique_ptr<TGridItem>> FHiddenRowItems;
   mutable std::vector<int> FColToReal, FColToDispl, FRowToReal, FRowToDispl;
   mutable bool FColMapValid = false, FRowMapValid = false;
@@ -2462,6 +2500,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int FGroupedColumn = -1, FOrigGridWidth = -1;
   int FGroupedColWidth = 0;
   AnsiString FGroupedColHeader, FGroupedColFooter;
+  // The grouped column's texts in every fixed row, and whether it was hidden.
+  std::vector<AnsiString> FGroupedColFixed;
+  bool FGroupedColHidden = false;
   int FRememberedTopRow = 0, FRememberedLeftCol = 0;
   // Filter: the fixed-row count from the moment it was switched on.
   int FFilterFixedRows = 0;

@@ -10,6 +10,13 @@
 
 void TAdvStringGrid::SetRowCountEx(int Value) {
   if (RowCount() == TBaseGrid::GetFixedRows() && FFixedRowAlways) UnHideSelection();
+  // Rows past the new count stay in the store (a larger count shows them again), but leave the
+  // real rows: hidden rows after them close up behind the last row kept, and keep their cells.
+  const int kept = std::max(Value, 1);
+  if (kept < RowCount()) {
+    RowsRemoving(kept, RowCount() - kept);
+    InvalidateRowMap();
+  }
   TBaseGrid::SetRowCount(Value);
   if (FFixedRowAlways && FRequestedFixedRows < RowCount() && TBaseGrid::GetFixedRows() != FRequestedFixedRows)
     TBaseGrid::SetFixedRows(FRequestedFixedRows);
@@ -20,6 +27,19 @@ void TAdvStringGrid::SetRowCountEx(int Value) {
 }
 
 void TAdvStringGrid::SetColCountEx(int Value) {
+  const int kept = std::max(Value, 1);
+  if (kept < ColCount()) {
+    // Columns past the new count stay in the store as they are; a hidden one among them is shown
+    // when a larger count brings it back, so that the count never reaches past the store's order.
+    const int first = RemapCol(kept), total = TotalColCount();
+    SplitBlocksInCols(first, total - 1);
+    for (int c = first; c < total; ++c)
+      if (IsHiddenColumn(c)) {
+        SetVisibleCol(c, true);
+        --FHiddenColCount;
+      }
+    InvalidateColMap();
+  }
   TBaseGrid::SetColCount(Value);
   if (FFixedColAlways && FRequestedFixedCols < ColCount() && TBaseGrid::GetFixedCols() != FRequestedFixedCols)
     TBaseGrid::SetFixedCols(FRequestedFixedCols);
@@ -39,6 +59,7 @@ void TAdvStringGrid::SetFixedRowsEx(int Value) {
   int effective = Value;
   if (FFixedRowAlways && effective >= RowCount()) effective = RowCount() - 1;
   TBaseGrid::SetFixedRows(effective);
+  FFixedRowsByHiding = 0;
   if (!Loading()) FRequestedFixedRows = Value;
 }
 
@@ -49,6 +70,7 @@ int TAdvStringGrid::GetFixedColsEx() const {
 
 void TAdvStringGrid::SetFixedColsEx(int Value) {
   TBaseGrid::SetFixedCols(Value);
+  FFixedColsByHiding = 0;
   if (!Loading()) FRequestedFixedCols = Value;
 }
 

@@ -111,7 +111,7 @@ void TAdvStringGrid::HideCellEdit() { HideEditControl(Col(), Row()); }
 
 void TAdvStringGrid::RestoreCache() {
   SetCellEx(GetRealCol(), Row(), FEditStartText);
-  SetCellEx(Col(), Row(), GetCellEx(Col(), Row()));
+  SetCellEx(GetRealCol(), Row(), GetCellEx(GetRealCol(), Row()));
 }
 
 void TAdvStringGrid::UpdateActiveCells(int OldCol, int OldRow, int NewCol, int NewRow) {

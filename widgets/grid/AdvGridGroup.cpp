@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 
 namespace {
 // Compared with the first value, so that the first row always opens a group.
@@ -38,61 +39,79 @@ void TAdvStringGrid::Group(int ACol) {
   // Column 0 carries the node buttons and is never put back: no grouping by it.
   if (ACol < FixedCols() || ACol == 0) return;
   if (FGroupedColumn != -1) UnGroup();
-  if (RowCount() <= FixedRows() || ACol >= TotalColCount()) return;
+  // The headers need a column besides the node buttons once the grouped column is gone.
+  if (TotalRowCount() <= FixedRows() || ACol >= TotalColCount() || TotalColCount() < 3) return;
   const TGrouping* grouping = FGrouping.get();
   const bool summary = grouping->GetSummary();
+  const bool mergeHeader = grouping->GetMergeHeader(), mergeSummary = grouping->GetMergeSummary();
   Locked([&] {
+    if (FUndoRedo) FUndoRedo->Reset();
+    // Rows hidden by the user are grouped with the others (by their own value) and hidden again.
+    std::vector<char> hidden = ShowHiddenRows();
+    SplitEveryBlock();
     FGroupedColumn = ACol;
+    FGroupedColHidden = IsHiddenColumn(ACol);
     FGroupedColWidth = GetAllColWidths(ACol);
+    FGroupedColFixed.clear();
+    for (int r = 0; r < FixedRows(); ++r) FGroupedColFixed.push_back(GetGridCell(ACol, r));
     if (FixedRows() > 0) FGroupedColHeader = GetCellEx(ACol, 0);
     if (FFixedFooters > 0) FGroupedColFooter = GetCellEx(ACol, RowCount() - 1);
     if (FSortSettings->GetAutoSortForGrouping()) {
       FSortSettings->SetColumn(ACol);
+      InitSortXRef();
       QSort();
+      // The marks follow their rows: entry p of the cross-reference is where row p came from.
+      std::vector<char> sorted(hidden.size(), 0);
+      for (int p = 0; p < FSortXRef->Count() && p < static_cast<int>(hidden.size()); ++p) {
+        const int from = FSortXRef->GetInteger(p);
+        if (from >= 0 && from < static_cast<int>(hidden.size())) sorted[static_cast<std::size_t>(p)] = hidden[static_cast<std::size_t>(from)];
+      }
+      hidden = std::move(sorted);
     }
-    const int h = ACol == 1 ? 2 : 1;
-    const bool mergeHeader = grouping->GetMergeHeader(), mergeSummary = grouping->GetMergeSummary();
-    auto summaryRow = [&](int r) {
-      InsertRows(r, 1);
-      AddSummary(r);
-      if (!mergeSummary) GroupRowColors(r, -1, false);
+    // The new order in one pass: a header before each run of equal values, a summary after it.
+    const int first = FixedRows(), last = RowCount() - FFixedFooters;
+    // The grouping's nodes are the only ones among the rows it groups.
+    for (int j = first; j < last; ++j) {
+      if (IsNode(j)) RemoveCellGraphic(0, j, ctNode);
+      else if (IsSummary(j)) RemoveCellGraphic(0, j, ctSummary);
+      if (HasCellProperties(0, j)) GetCellProperties(0, j)->SetNodeLevel(0);
+    }
+    FNodeCount = 0;
+    struct TRun {
+      int Header, Rows, Shown;
+      AnsiString Value;
     };
-    AnsiString v = kStartText;
-    int last = -1, j = FixedRows();
-    while (j <= RowCount() - FFixedFooters - 1) {
-      if (GetCellEx(ACol, j) != v) {
-        if (last != -1) {
-          if (summary && last > FixedRows()) {
-            // The summary of the group before the previous one goes above the previous header.
-            summaryRow(last);
-            AddNode(last + 1, j - last);
-            ++j;
-          } else {
-            AddNode(last, j - last);
-          }
-        }
-        InsertRows(j, 1);
-        SetCellEx(h, j, GetCellEx(ACol, j + 1));
-        if (!mergeHeader) GroupRowColors(j, -1, true);
-        last = j;
-        ++j;
+    std::vector<TRun> runs;
+    std::vector<int> source;
+    source.reserve(static_cast<std::size_t>(RowCount() - first) * 2);
+    for (int j = first; j < last; ++j) {
+      const AnsiString v = GetCellEx(ACol, j);
+      if (runs.empty() || v != runs.back().Value) {
+        if (!runs.empty() && summary) source.push_back(-1);
+        runs.push_back({first + static_cast<int>(source.size()), 0, 0, v});
+        source.push_back(-1);
       }
-      if (j < RowCount() - 1) v = GetCellEx(ACol, j);
-      ++j;
+      source.push_back(j);
+      ++runs.back().Rows;
+      runs.back().Shown += !hidden[static_cast<std::size_t>(j)];
     }
-    if (last != -1) {
-      if (summary && last > FixedRows()) {
-        summaryRow(last);
-        ++last;
-        ++j;
+    if (!runs.empty() && summary) source.push_back(-1);
+    for (int j = last; j < RowCount(); ++j) source.push_back(j);
+    std::vector<char> marks(static_cast<std::size_t>(first), 0);
+    for (int src : source) marks.push_back(src >= 0 && hidden[static_cast<std::size_t>(src)]);
+    ReorderRows(first, source);
+    const int h = ACol == 1 ? 2 : 1;
+    for (const TRun& run : runs) {
+      SetCellEx(h, run.Header, run.Value);
+      if (!mergeHeader) GroupRowColors(run.Header, -1, true);
+      // The span counts the rows that stay shown, as the nodes count rows.
+      AddNode(run.Header, run.Shown + 1);
+      if (summary) {
+        const int s = run.Header + run.Rows + 1;
+        AddSummary(s);
+        if (!mergeSummary) GroupRowColors(s, -1, false);
       }
-      AddNode(last, j - last);
-      if (!mergeHeader) GroupRowColors(last, -1, true);
-    } else {
-      AddNode(FixedRows(), j - 1);
     }
-    // Without a group (only footer rows) a summary row would belong to nothing and never go.
-    if (summary && last != -1) summaryRow(j);
     RemoveCols(ACol, 1);
     if (mergeHeader || mergeSummary) {
       for (int r = FixedRows(); r < RowCount(); ++r) {
@@ -105,39 +124,58 @@ void TAdvStringGrid::Group(int ACol) {
         }
       }
     }
+    TIntList again(-1, -1);
+    for (int r = 0; r < static_cast<int>(marks.size()); ++r)
+      if (marks[static_cast<std::size_t>(r)]) again.Add(r);
+    HideRowList(&again);
     SetRowEx(std::min(FixedRows(), RowCount() - 1));
   });
 }
 
 void TAdvStringGrid::UnGroup() {
   if (FGroupedColumn <= 0) return;
-  ExpandAll();
-  const int c = FGroupedColumn;
-  const int t = c == 1 ? 2 : 1;
-  InsertCols(c, 1);
-  SetAllColWidths(c, FGroupedColWidth);
-  if (FixedRows() > 0) SetCellEx(c, 0, FGroupedColHeader);
-  if (FFixedFooters > 0) SetCellEx(c, RowCount() - 1, FGroupedColFooter);
-  const bool summary = FGrouping->GetSummary() || FGrouping->GetMergeSummary();
-  AnsiString value;
-  for (int i = FixedRows(); i <= RowCount() - FFixedFooters - 1;) {
-    if (!IsNode(i)) {
-      if (!IsSummary(i)) SetCellEx(c, i, value);
-      ++i;
-      continue;
+  Locked([&] {
+    if (FUndoRedo) FUndoRedo->Reset();
+    // Rows a contracted node hid come back; rows the user hid are hidden again afterwards.
+    std::vector<char> hidden = ShowHiddenRows();
+    SplitEveryBlock();
+    const int c = FGroupedColumn;
+    const int first = FixedRows(), last = RowCount() - FFixedFooters;
+    // Every node row is a group header, every row marked as a summary goes with them; the other
+    // rows get the value of the header above them.
+    std::vector<int> source;
+    std::vector<AnsiString> values;
+    AnsiString value;
+    for (int i = first; i < last; ++i) {
+      if (IsNode(i) || IsSummary(i)) {
+        if (IsNode(i)) value = GetGridCell(1, i);
+        ClearPropRect(0, i, TotalColCount() - 1, i);
+        continue;
+      }
+      source.push_back(i);
+      values.push_back(value);
     }
-    const int s = i + GetNodeSpan(i);
-    // Only a row marked as a summary goes: the row after a span may be a data row.
-    if (summary && s < RowCount() && IsSummary(s)) {
-      ClearRows(s, 1);
-      IRemoveRows(s, 1, false);
-    }
-    value = GetCellEx(t, i);
-    RemoveNode(i);
-    ClearRows(i, 1);
-    IRemoveRows(i, 1, false);
-  }
-  FGroupedColumn = -1;
+    for (int i = last; i < RowCount(); ++i) source.push_back(i);
+    std::vector<char> marks(static_cast<std::size_t>(first), 0);
+    for (int i = 0; i < first; ++i) marks[static_cast<std::size_t>(i)] = hidden[static_cast<std::size_t>(i)];
+    for (int src : source) marks.push_back(hidden[static_cast<std::size_t>(src)]);
+    ReorderRows(first, source);
+    FNodeCount = 0;
+    for (int r = 0; r < RowCount(); ++r)
+      if (HasCellProperties(0, r)) GetCellProperties(0, r)->SetNodeLevel(0);
+    InsertCols(c, 1);
+    SetAllColWidths(c, FGroupedColWidth);
+    for (int r = 0; r < FixedRows() && r < static_cast<int>(FGroupedColFixed.size()); ++r)
+      SetCellEx(c, r, FGroupedColFixed[static_cast<std::size_t>(r)]);
+    if (FFixedFooters > 0) SetCellEx(c, RowCount() - 1, FGroupedColFooter);
+    for (std::size_t k = 0; k < values.size(); ++k) SetCellEx(c, first + static_cast<int>(k), values[k]);
+    if (FGroupedColHidden) HideColumn(c);
+    TIntList again(-1, -1);
+    for (int r = 0; r < static_cast<int>(marks.size()); ++r)
+      if (marks[static_cast<std::size_t>(r)]) again.Add(r);
+    HideRowList(&again);
+    FGroupedColumn = -1;
+  });
   Invalidate();
 }
 

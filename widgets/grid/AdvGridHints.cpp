@@ -26,7 +26,7 @@ void TAdvStringGrid::ShowHintProc(AnsiString& HintStr, bool& CanShow, THintInfo&
     const TRect R = CellRect(c, r);
     const int real = RemapCol(c);
     TPoint pos = IsComment(real, r, HintStr) ? TPoint(R.right, R.top) : TPoint(R.left, R.bottom + 6);
-    const AnsiString text = GetCellEx(c, r);
+    const AnsiString text = GetCellEx(real, r);
     const TTextType tt = TextType(text, FEnableHTML);
     if (tt == ttHTML && FAnchorHint) {
       THTMLOutputs o;

@@ -87,6 +87,17 @@ bool TAdvStringGrid::IsHiddenRow(int ARow) const {
   return d >= FRowToReal.size() || FRowToReal[d] != ARow;
 }
 
+int TAdvStringGrid::ShownRowOf(int ARealRow) const { return IsHiddenRow(ARealRow) ? -1 : RemapRow(ARealRow); }
+
+int TAdvStringGrid::ShownColOf(int ARealCol) const { return IsHiddenColumn(ARealCol) ? -1 : RemapColInv(ARealCol); }
+
+TGridStore::TRowData* TAdvStringGrid::HiddenRowData(int ARealRow) const {
+  if (FHiddenRowItems.empty() || ARealRow < 0) return nullptr;
+  const std::size_t i = static_cast<std::size_t>(HiddenRecordsBelow(ARealRow));
+  if (i >= FHiddenRowItems.size() || FHiddenRowItems[i]->GetIdx() != ARealRow) return nullptr;
+  return &FHiddenRowItems[i]->Row();
+}
+
 int TAdvStringGrid::HiddenRecordsBelow(int ARow) const {
   auto it = std::lower_bound(FHiddenRowItems.begin(), FHiddenRowItems.end(), ARow,
                              [](const std::unique_ptr<TGridItem>& g, int r) { return g->GetIdx() < r; });
@@ -129,7 +140,9 @@ void TAdvStringGrid::HideColumns(int FromCol, int ToCol) {
     }
     SetVisibleCol(c, false);
     ++FHiddenColCount;
+    const int fixed = TBaseGrid::GetFixedCols();
     TBaseGrid::SetColCount(ColCount() - 1);
+    if (TBaseGrid::GetFixedCols() < fixed) FFixedColsByHiding = std::max(FFixedColsByHiding, fixed);
   }
   ColWidthsChanged();
   Invalidate();
@@ -152,8 +165,26 @@ void TAdvStringGrid::UnHideColumns(int FromCol, int ToCol) {
     FColWidths.insert(FColWidths.begin() + d, width);
     FColWidths.pop_back();
   }
+  RestoreFixedCounts();
   ColWidthsChanged();
   Invalidate();
+}
+
+// Hiding leaves the fixed rows and columns as they are: when it leaves only fixed ones shown, the
+// class library lowers their count, and showing rows (columns) again brings it back.
+void TAdvStringGrid::NoteFixedRows(int Before) {
+  if (TBaseGrid::GetFixedRows() < Before) FFixedRowsByHiding = std::max(FFixedRowsByHiding, Before);
+}
+
+void TAdvStringGrid::RestoreFixedCounts() {
+  if (FFixedRowsByHiding > TBaseGrid::GetFixedRows() && FFixedRowsByHiding < RowCount()) {
+    TBaseGrid::SetFixedRows(FFixedRowsByHiding);
+    FFixedRowsByHiding = 0;
+  }
+  if (FFixedColsByHiding > TBaseGrid::GetFixedCols() && FFixedColsByHiding < ColCount()) {
+    TBaseGrid::SetFixedCols(FFixedColsByHiding);
+    FFixedColsByHiding = 0;
+  }
 }
 
 void TAdvStringGrid::UnHideColumnsAll() {
@@ -181,7 +212,8 @@ struct THideBatch {
 static THideBatch CollectHidden(const TAdvStringGrid& g, int From, int To, int pos) {
   THideBatch b;
   b.FirstDispl = From - pos;
-  for (int r = From, p = pos; r <= To; ++r) {
+  // The last shown row stays: a grid without rows would show an empty one that becomes real.
+  for (int r = From, p = pos; r <= To && static_cast<int>(b.Reals.size()) < g.RowCount() - 1; ++r) {
     if (p < g.NumHiddenRows() && g.HiddenRowItem(p)->GetIdx() == r) {
       ++p;
       continue;
@@ -213,6 +245,7 @@ void TAdvStringGrid::HideRows(int FromRow, int ToRow) {
                                                FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
                                                  ObjectSlotChanging(-1, -1, o, n2);
                                                }));
+    made.back()->SetByNode(FHidingByNode);
   }
   // Merge the new records with those of the range that were hidden already.
   const std::size_t end = static_cast<std::size_t>(HiddenRecordsBelow(ToRow + 1));
@@ -229,7 +262,9 @@ void TAdvStringGrid::HideRows(int FromRow, int ToRow) {
   FHiddenRowItems.insert(FHiddenRowItems.begin() + pos, std::make_move_iterator(merged.begin()),
                          std::make_move_iterator(merged.end()));
   InvalidateRowMap();
+  const int fixed = TBaseGrid::GetFixedRows();
   IRemoveRows(b.FirstDispl, n, false);
+  NoteFixedRows(fixed);
   CellControlsUpdate();
 }
 
@@ -249,6 +284,7 @@ void TAdvStringGrid::HideRowsEx(int FromRow, int ToRow) {
                                                FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
                                                  ObjectSlotChanging(-1, -1, o, n2);
                                                }));
+    made.back()->SetByNode(FHidingByNode);
   }
   for (auto& m : made) {
     const int at = HiddenRecordsBelow(m->GetIdx());
@@ -256,7 +292,9 @@ void TAdvStringGrid::HideRowsEx(int FromRow, int ToRow) {
   }
   InvalidateRowMap();
   // The rows below keep their own heights: hidden rows take theirs along.
+  const int fixed = TBaseGrid::GetFixedRows();
   RemoveRowsFast(b.FirstDispl, n, false, true);
+  NoteFixedRows(fixed);
   CellControlsUpdate();
 }
 
@@ -264,13 +302,25 @@ void TAdvStringGrid::UnHideRow(int ARow) { UnHideRows(ARow, ARow); }
 
 void TAdvStringGrid::UnHideRows(int FromRow, int ToRow) {
   if (!IsHiddenRow(FromRow) || ToRow < FromRow) return;
+  RestoreRows(FromRow, ToRow, false);
+}
+
+void TAdvStringGrid::RestoreRows(int FromRow, int ToRow, bool ByNodeOnly) {
+  if (ToRow < FromRow) return;
   const int pos = HiddenRecordsBelow(FromRow);
   const int end = HiddenRecordsBelow(ToRow + 1);
-  const int count = end - pos;
+  std::vector<char> back(static_cast<std::size_t>(end - pos));
+  int count = 0;
+  for (int i = pos; i < end; ++i) {
+    back[static_cast<std::size_t>(i - pos)] = !ByNodeOnly || FHiddenRowItems[static_cast<std::size_t>(i)]->ByNode();
+    count += back[static_cast<std::size_t>(i - pos)];
+  }
+  if (count == 0) return;
   const int p = FromRow - pos;
-  // The shown rows of the range come after the hidden ones in real order; both go to their place.
-  const int shown = std::min(RowCount() - p, std::max(0, (ToRow - FromRow + 1) - count));
-  InsertRows(p, count, false);
+  // The shown rows of the range and the rows coming back go to their places in real order; the
+  // records that stay keep theirs.
+  const int shown = std::min(RowCount() - p, std::max(0, (ToRow - FromRow + 1) - (end - pos)));
+  InsertRowsAt(p, count, -1, false);
   std::vector<TGridStore::TRowData> kept;
   std::vector<int> keptHeights;
   for (int k = 0; k < shown; ++k) {
@@ -278,18 +328,24 @@ void TAdvStringGrid::UnHideRows(int FromRow, int ToRow) {
     keptHeights.push_back(RowHeights(p + count + k));
   }
   std::size_t rec = static_cast<std::size_t>(pos), next = 0;
-  for (int r = FromRow, t = p; r <= ToRow && t < RowCount(); ++r, ++t) {
+  for (int r = FromRow, t = p; r <= ToRow && t < RowCount(); ++r) {
     if (rec < static_cast<std::size_t>(end) && FHiddenRowItems[rec]->GetIdx() == r) {
-      TGridItem* g = FHiddenRowItems[rec++].get();
-      FStore.PutRow(t, std::move(g->Row()));
-      SetRowHeightRaw(t, g->GetHeight());
+      TGridItem* g = FHiddenRowItems[rec].get();
+      if (back[rec++ - static_cast<std::size_t>(pos)]) {
+        FStore.PutRow(t, std::move(g->Row()));
+        SetRowHeightRaw(t++, g->GetHeight());
+      }
     } else if (next < kept.size()) {
       FStore.PutRow(t, std::move(kept[next]));
-      SetRowHeightRaw(t, keptHeights[next++]);
+      SetRowHeightRaw(t++, keptHeights[next++]);
     }
   }
-  FHiddenRowItems.erase(FHiddenRowItems.begin() + pos, FHiddenRowItems.begin() + end);
+  std::size_t w = static_cast<std::size_t>(pos);
+  for (std::size_t i = static_cast<std::size_t>(pos); i < static_cast<std::size_t>(end); ++i)
+    if (!back[i - static_cast<std::size_t>(pos)]) FHiddenRowItems[w++] = std::move(FHiddenRowItems[i]);
+  FHiddenRowItems.erase(FHiddenRowItems.begin() + static_cast<std::ptrdiff_t>(w), FHiddenRowItems.begin() + end);
   InvalidateRowMap();
+  RestoreFixedCounts();
   RowHeightsChanged();
   Invalidate();
   if (TControl* c = GetCellControls(1, p)) {
@@ -323,7 +379,13 @@ void TAdvStringGrid::HideRowList(TIntList* Rows) {
       ++count;
     }
   }
-  if (count == 0 || count >= n0) return;
+  if (count == 0) return;
+  // The last shown row stays, as with HideRows.
+  if (count >= n0) {
+    hide[static_cast<std::size_t>(n0 - 1)] = 0;
+    --count;
+    if (count == 0) return;
+  }
   const int columns = TotalColCount();
   std::vector<std::unique_ptr<TGridItem>> made;
   made.reserve(static_cast<std::size_t>(count));
@@ -337,6 +399,7 @@ void TAdvStringGrid::HideRowList(TIntList* Rows) {
                                                  FStore.TakeRow(d), [this](TObject* o, TObject* n2) {
                                                    ObjectSlotChanging(-1, -1, o, n2);
                                                  }));
+      made.back()->SetByNode(FHidingByNode);
       continue;
     }
     if (w != d) {
@@ -354,16 +417,32 @@ void TAdvStringGrid::HideRowList(TIntList* Rows) {
              });
   FHiddenRowItems = std::move(merged);
   InvalidateRowMap();
+  const int fixed = TBaseGrid::GetFixedRows();
   TBaseGrid::SetRowCount(n0 - count);
+  NoteFixedRows(fixed);
   FDataRowCount = RowCount();
   RowHeightsChanged();
   CellControlsUpdate();
 }
 
-void TAdvStringGrid::UnHideRowList() {
-  if (FHiddenRowItems.empty()) return;
+void TAdvStringGrid::UnHideRowList() { RestoreAllRows(false); }
+
+void TAdvStringGrid::RestoreAllRows(bool ByNodeOnly) {
+  std::vector<std::unique_ptr<TGridItem>> back, stay;
+  std::vector<int> target;
+  for (auto& g : FHiddenRowItems) {
+    if (ByNodeOnly && !g->ByNode()) {
+      stay.push_back(std::move(g));
+      continue;
+    }
+    // Its display row once back: its real row less the records that stay before it.
+    target.push_back(g->GetIdx() - static_cast<int>(stay.size()));
+    back.push_back(std::move(g));
+  }
+  FHiddenRowItems = std::move(stay);
+  if (back.empty()) return;
   const int oldCount = RowCount();
-  const int n = NumHiddenRows();
+  const int n = static_cast<int>(back.size());
   // Rows kept beyond the count would be taken for shown rows: they are garbage once rows return.
   for (int r = oldCount; r < oldCount + n; ++r) DropRow(r);
   TBaseGrid::SetRowCount(oldCount + n);
@@ -371,8 +450,8 @@ void TAdvStringGrid::UnHideRowList() {
   int old = oldCount - 1;
   int k = n - 1;
   for (int t = RowCount() - 1; t >= 0 && k >= 0; --t) {
-    TGridItem* g = FHiddenRowItems[static_cast<std::size_t>(k)].get();
-    if (g->GetIdx() == t) {
+    if (target[static_cast<std::size_t>(k)] == t) {
+      TGridItem* g = back[static_cast<std::size_t>(k)].get();
       FStore.PutRow(t, std::move(g->Row()));
       SetRowHeightRaw(t, g->GetHeight());
       --k;
@@ -385,11 +464,20 @@ void TAdvStringGrid::UnHideRowList() {
       --old;
     }
   }
-  FHiddenRowItems.clear();
   InvalidateRowMap();
+  RestoreFixedCounts();
   RowHeightsChanged();
   Invalidate();
   CellControlsUpdate();
+}
+
+std::vector<char> TAdvStringGrid::ShowHiddenRows() {
+  // Once every row is back its display row is its real one.
+  std::vector<char> marks(static_cast<std::size_t>(TotalRowCount()), 0);
+  for (const auto& g : FHiddenRowItems)
+    if (!g->ByNode()) marks[static_cast<std::size_t>(g->GetIdx())] = 1;
+  RestoreAllRows(false);
+  return marks;
 }
 
 void TAdvStringGrid::ReleaseHiddenRows() {

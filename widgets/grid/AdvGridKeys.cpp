@@ -143,7 +143,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
       swallow();
       return;
     }
-    const AnsiString text = GetCellEx(Col(), Row());
+    const AnsiString text = GetCellEx(realCol, Row());
     if (TextType(text, FEnableHTML) == ttHTML && AnsiUpperCase(text).find("<CONTROL") != AnsiString::npos) {
       Message.Result = 1;
       return;
@@ -236,7 +236,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
   }
   // A node row's header is one merged cell: Right and Left open and close its group, and the base
   // grid still moves afterwards.
-  if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(Col(), Row())) {
+  if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(RemapCol(Col()), Row())) {
     if (key == VK_RIGHT) ExpandNode(RealRowIndex(Row()));
     else ContractNode(RealRowIndex(Row()));
   }
@@ -419,7 +419,7 @@ void TAdvStringGrid::WMKeyDown(TMessage& Message) {
   }
   if (key == VK_F2) {
     InitValidate(Col(), Row());
-    if (HasHTMLControl(GetCellEx(Col(), Row()))) AdvanceHTMLEdit(Col(), Row(), AnsiString());
+    if (HasHTMLControl(GetCellEx(RemapCol(Col()), Row()))) AdvanceHTMLEdit(Col(), Row(), AnsiString());
   }
   // The window procedure reports the changed selection once the message is done.
 }

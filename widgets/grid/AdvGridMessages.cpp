@@ -176,7 +176,7 @@ void TAdvStringGrid::WMTimer(TMessage& Message) {
   }
   if (FEnableBlink) {
     FBlinkOn = !FBlinkOn;
-    auto blinking = [this](int c, int r) { return FIPos("<BLI", GetCellEx(c, r)) > 0; };
+    auto blinking = [this](int c, int r) { return FIPos("<BLI", GetCellEx(RemapCol(c), r)) > 0; };
     const int lastRow = std::min(TopRow() + VisibleRowCount(), RowCount()) - 1;
     const int lastCol = std::min(LeftCol() + VisibleColCount(), ColCount()) - 1;
     for (int r = TopRow(); r <= lastRow; ++r)

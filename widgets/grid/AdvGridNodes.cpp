@@ -169,7 +169,8 @@ void TAdvStringGrid::ExpandNodeInt(int ARow) {
       options.Exclude(goRowSelect);
       TBaseGrid::SetOptions(options);
     }
-    UnHideRows(from, to);
+    // Only the rows the node hid: rows the user hid inside the group stay hidden.
+    RestoreRows(from, to, true);
     if (rowSelect) {
       options.Include(goRowSelect);
       TBaseGrid::SetOptions(options);
@@ -196,19 +197,31 @@ void TAdvStringGrid::ContractNode(int ARow) {
       GetCellGraphic(0, i)->SetCellBoolean(false);
       if (TControl* c = GetCellControls(1, i + 1)) c->SetVisible(false);
       const int span = GetNodeSpan(i);
-      HideRows(RemapRowInv(start), RemapRowInv(i));
+      HideNodeRows(RemapRowInv(start), RemapRowInv(i));
       end = end - std::max(span, 1) - (i - start);
       i = start;
     } else {
       ++i;
     }
   }
-  if (i > start) HideRows(RemapRowInv(start), RemapRowInv(i - 1));
+  if (i > start) HideNodeRows(RemapRowInv(start), RemapRowInv(i - 1));
   CalcFooter(-1);
 }
 
+void TAdvStringGrid::HideNodeRows(int FromRow, int ToRow) {
+  FHidingByNode = true;
+  try {
+    HideRows(FromRow, ToRow);
+  } catch (...) {
+    FHidingByNode = false;
+    throw;
+  }
+  FHidingByNode = false;
+}
+
 void TAdvStringGrid::ExpandAll() {
-  UnHideRowList();
+  // The rows the nodes hid; rows the user hid stay hidden.
+  RestoreAllRows(true);
   for (int r = FixedRows(); r < RowCount(); ++r)
     if (IsNode(r)) GetCellGraphic(0, r)->SetCellBoolean(false);
   CalcFooter(-1);
@@ -228,7 +241,14 @@ void TAdvStringGrid::ContractAll() {
       for (int i = r + 1; i < end; ++i) rows.Add(i);
       r = end;
     }
-    HideRowList(&rows);
+    FHidingByNode = true;
+    try {
+      HideRowList(&rows);
+    } catch (...) {
+      FHidingByNode = false;
+      throw;
+    }
+    FHidingByNode = false;
     CellControlsUpdate();
     CalcFooter(-1);
   });
@@ -249,10 +269,8 @@ void Reveal(TAdvStringGrid* G, int ARow) {
 }  // namespace
 
 void TAdvStringGrid::InsertNormalRow(int ARow) {
-  InsertRows(RemapRow(ARow), 1, true);
-  for (auto& g : FHiddenRowItems)
-    if (g->GetIdx() > ARow) g->SetIdx(g->GetIdx() + 1);
-  InvalidateRowMap();
+  ARow = std::clamp(ARow, 0, TotalRowCount());
+  InsertRowsAt(RemapRow(ARow), 1, ARow, true);
 }
 
 void TAdvStringGrid::RemoveNormalRow(int ARow) { RemoveRows(RemapRow(ARow), 1); }
@@ -287,12 +305,8 @@ void TAdvStringGrid::InsertChildRow(int ARow, int Offset) {
   // ExpandOne may have contracted a group around the row again.
   Reveal(this, ARow);
   const int at = std::clamp(RemapRow(ARow) + Offset, 0, RowCount());
-  const int realAt = RemapRowInv(at);
   InsertRows(at, 1, true);
   if (level > 0) GetCellProperties(0, at)->SetNodeLevel(level);
-  for (auto& g : FHiddenRowItems)
-    if (g->GetIdx() >= realAt) g->SetIdx(g->GetIdx() + 1);
-  InvalidateRowMap();
 }
 
 void TAdvStringGrid::RemoveChildRow(int ARow) {

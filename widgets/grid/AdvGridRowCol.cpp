@@ -6,6 +6,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridFooters.h"
 
 // ---- shared steps ----------------------------------------------------------------------------------------
@@ -49,6 +50,14 @@ void TAdvStringGrid::ShiftRecordsForRemoval(int ARow, int ACount) {
   InvalidateRowMap();
 }
 
+void TAdvStringGrid::RowsRemoving(int ARow, int ACount) {
+  std::vector<int> reals;
+  for (int d = ARow; d < ARow + ACount; ++d) reals.push_back(RemapRowInv(d));
+  SplitBlocksInRows(reals);
+  if (FUndoRedo && !FUndoRedo->Applying()) FUndoRedo->RowsRemoved(reals);
+  ShiftRecordsForRemoval(ARow, ACount);
+}
+
 namespace {
 template <class V>
 void EraseRange(V& v, int First, int Count) {
@@ -79,11 +88,11 @@ void TAdvStringGrid::RemoveRows(int ARow, int ACount) {
   for (int i = 0; i < FCellControls->Count(); ++i)
     if (FCellControls->GetControl(i)->Y >= realAfter) FCellControls->GetControl(i)->Y -= ACount;
   const int columns = TotalColCount();
+  RowsRemoving(ARow, ACount);
   ClearPropRect(0, ARow, columns - 1, ARow + ACount - 1);
   SelectCell(Col(), Row());
   Locked([&] {
     const int oldTop = TopRow(), oldRow = Row();
-    ShiftRecordsForRemoval(ARow, ACount);
     if (FShowModified->GetEnabled()) EraseRange(FModifiedRowFlags, ARow, ACount);
     if (FMouseActions->GetDisjunctRowSelect()) EraseRange(FRowSelectFlags, ARow, ACount);
     const int n = RowCount();
@@ -116,7 +125,7 @@ void TAdvStringGrid::IRemoveRows(int ARow, int ACount, bool AdjustIndexes) {
         TBaseGrid::SetOptions(options);
       }
       if (FNodeCount > 0 && ColCount() > 1) SetCol(1);
-      if (AdjustIndexes) ShiftRecordsForRemoval(ARow, ACount);
+      if (AdjustIndexes) RowsRemoving(ARow, ACount);
       if (FMouseActions->GetDisjunctRowSelect() && !FMouseActions->GetRowSelectPersistent())
         EraseRange(FRowSelectFlags, ARow, ACount);
       const int n = RowCount();
@@ -147,8 +156,9 @@ void TAdvStringGrid::IRemoveRows(int ARow, int ACount, bool AdjustIndexes) {
 void TAdvStringGrid::RemoveRowsInternal(int ARow, int ACount) {
   if (ARow < 0 || ARow >= RowCount() || ACount <= 0) return;
   ACount = std::min(ACount, RowCount() - ARow);
+  RowsRemoving(ARow, ACount);
   ClearPropRect(0, ARow, TotalColCount() - 1, ARow + ACount - 1);
-  IRemoveRows(ARow, ACount, true);
+  IRemoveRows(ARow, ACount, false);
 }
 
 void TAdvStringGrid::RemoveRowsEx(int ARow, int ACount) { RemoveRowsFast(ARow, ACount, true, false); }
@@ -157,7 +167,7 @@ void TAdvStringGrid::RemoveRowsFast(int ARow, int ACount, bool ShiftRecords, boo
   if (ARow < 0 || ARow >= RowCount() || ACount <= 0) return;
   ACount = std::min(ACount, RowCount() - ARow);
   const int oldRow = Row(), oldTop = TopRow();
-  if (ShiftRecords) ShiftRecordsForRemoval(ARow, ACount);
+  if (ShiftRecords) RowsRemoving(ARow, ACount);
   Locked([&] {
     const int n = RowCount();
     // Texts and objects; RemoveRowsEx leaves the heights where they are.
@@ -262,25 +272,105 @@ void TAdvStringGrid::HideUnSelectedRows() {
 
 void TAdvStringGrid::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   if (ACount <= 0) return;
+  ARow = std::clamp(ARow, 0, RowCount());
+  // The rows go before display row ARow: hidden rows just above it stay above them.
+  InsertRowsAt(ARow, ACount, RemapRowInv(ARow), UpdateCellControls);
+}
+
+void TAdvStringGrid::InsertRowsAt(int ARow, int ACount, int ARealRow, bool UpdateCellControls) {
+  if (ACount <= 0) return;
   const int n = RowCount();
   ARow = std::clamp(ARow, 0, n);
+  const int real = ARealRow >= 0 ? ARealRow : RemapRowInv(ARow);
+  if (ARealRow >= 0) SplitBlocksAcrossRow(ARealRow);
   // What the store kept past the rows is no part of the new ones.
   for (int r = n; r < n + ACount; ++r) DropRow(r);
   SetRowCountEx(n + ACount);
   RotateRows(ARow, n, n + ACount);
   for (int r = ARow; r < ARow + ACount; ++r) SetRowHeightRaw(r, FDefaultRowHeight);
+  if (ARealRow >= 0) {
+    for (auto& g : FHiddenRowItems)
+      if (g->GetIdx() >= ARealRow) g->SetIdx(g->GetIdx() + ACount);
+    if (FUndoRedo && !FUndoRedo->Applying()) FUndoRedo->RowsInserted(ARealRow, ACount);
+  }
+  InvalidateRowMap();
   RowHeightsChanged();
   if (FShowModified->GetEnabled() && static_cast<std::size_t>(ARow) < FModifiedRowFlags.size())
     FModifiedRowFlags.insert(FModifiedRowFlags.begin() + ARow, static_cast<std::size_t>(ACount), 0);
   if (UpdateCellControls && FCellControls->Count() > 0) {
-    const int real = RemapRowInv(ARow);
     for (int i = 0; i < FCellControls->Count(); ++i)
       if (FCellControls->GetControl(i)->Y >= real) FCellControls->GetControl(i)->Y += ACount;
     CellControlsUpdate();
   }
-  InvalidateRowMap();
   Invalidate();
   if (!Destroying()) CellsChanged(TRect(0, ARow, ColCount() - 1, ARow + ACount));
+}
+
+void TAdvStringGrid::ReorderRows(int First, const std::vector<int>& Source) {
+  const int n = RowCount(), m = First + static_cast<int>(Source.size());
+  std::vector<TGridStore::TRowData> rows;
+  std::vector<int> heights;
+  rows.reserve(static_cast<std::size_t>(n - First));
+  for (int d = First; d < n; ++d) {
+    heights.push_back(RowHeights(d));
+    rows.push_back(FStore.TakeRow(d));
+  }
+  // Rows left over (named by no entry) drop their object references: the caller freed the objects.
+  std::vector<char> kept(rows.size(), 0);
+  for (int src : Source)
+    if (src >= First) kept[static_cast<std::size_t>(src - First)] = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!kept[i])
+      for (int c = 0, used = rows[i].CellsUsed(); c < used; ++c)
+        if (TObject* o = rows[i].GetObject(c)) ObjectSlotChanging(c, -1, o, nullptr);
+  // As row insertions do, new rows past the old count take nothing the store kept there.
+  for (int r = n; r < m; ++r) DropRow(r);
+  TBaseGrid::SetRowCount(m);
+  FDataRowCount = RowCount();
+  FMaxRowCount = std::max(FMaxRowCount, RowCount());
+  auto follow = [&](std::vector<std::uint8_t>& flags) {
+    if (flags.size() <= static_cast<std::size_t>(First)) return;
+    std::vector<std::uint8_t> old(flags.begin() + First, flags.end());
+    flags.resize(static_cast<std::size_t>(First));
+    for (int src : Source)
+      flags.push_back(src >= First && static_cast<std::size_t>(src - First) < old.size() ? old[static_cast<std::size_t>(src - First)]
+                                                                                          : 0);
+  };
+  follow(FModifiedRowFlags);
+  if (!FMouseActions->GetRowSelectPersistent()) follow(FRowSelectFlags);
+  std::vector<int> to(rows.size(), -1);
+  for (int i = 0; i < static_cast<int>(Source.size()); ++i) {
+    const int d = First + i, src = Source[static_cast<std::size_t>(i)];
+    if (src >= First) {
+      to[static_cast<std::size_t>(src - First)] = d;
+      FStore.PutRow(d, std::move(rows[static_cast<std::size_t>(src - First)]));
+      SetRowHeightRaw(d, heights[static_cast<std::size_t>(src - First)]);
+    } else {
+      SetRowHeightRaw(d, FDefaultRowHeight);
+    }
+  }
+  for (int i = 0; i < FCellControls->Count(); ++i) {
+    TControlItem* item = FCellControls->GetControl(i);
+    if (item->Y >= First && item->Y < n && to[static_cast<std::size_t>(item->Y - First)] >= 0)
+      item->Y = to[static_cast<std::size_t>(item->Y - First)];
+  }
+  InvalidateRowMap();
+  RowHeightsChanged();
+  if (Row() >= RowCount()) SetRowEx(RowCount() - 1);
+  if (TopRow() >= RowCount()) SetTopRow(std::max(std::min(FixedRows(), RowCount() - 1), 0));
+  CellControlsUpdate();
+  Invalidate();
+}
+
+void TAdvStringGrid::InsertRealRow(int ARealRow) {
+  ARealRow = std::clamp(ARealRow, 0, TotalRowCount());
+  InsertRowsAt(RemapRow(ARealRow), 1, ARealRow, true);
+}
+
+void TAdvStringGrid::RemoveRealRow(int ARealRow) {
+  if (ARealRow < 0 || ARealRow >= TotalRowCount()) return;
+  if (IsHiddenRow(ARealRow)) UnHideRows(ARealRow, ARealRow);
+  RemoveRows(RemapRow(ARealRow), 1);
 }
 
 void TAdvStringGrid::DoInsertRow(int ARow) {
@@ -334,6 +424,7 @@ void TAdvStringGrid::InsertCols(int ACol, int ACount) {
   const int total = TotalColCount();
   ACol = std::clamp(ACol, 0, total);
   const int displ = RemapColInv(ACol);
+  SplitBlocksAcrossCol(ACol);
   // The new columns are the ones past the last; they turn into place.
   for (int r = 0; r < std::max(RowCount(), FMaxRowCount); ++r)
     for (int c = total; c < total + ACount; ++c) {
@@ -345,6 +436,11 @@ void TAdvStringGrid::InsertCols(int ACol, int ACount) {
     }
   for (int i = 0; i < ACount; ++i) FStore.MoveCol(total + i, ACol + i);
   for (auto& g : FHiddenRowItems) {
+    // A hidden row's cells past the columns are no part of the new ones either.
+    for (int c = total; c < total + ACount; ++c) {
+      g->PutObject(c, nullptr);
+      g->Row().Put(c, {});
+    }
     RotateRecordCells(g->Row(), ACol, total, total + ACount);
     g->SetColumns(g->Columns() + ACount);
   }
@@ -362,6 +458,7 @@ void TAdvStringGrid::InsertCols(int ACol, int ACount) {
     FColWidths.resize(static_cast<std::size_t>(ColCount()));
     ColWidthsChanged();
   }
+  if (FUndoRedo && !FUndoRedo->Applying()) FUndoRedo->ColsInserted(ACol, ACount);
   Invalidate();
 }
 
@@ -369,14 +466,17 @@ void TAdvStringGrid::RemoveCols(int ACol, int ACount) {
   const int total = TotalColCount();
   if (ACol < 0 || ACol >= total || ACount <= 0) return;
   ACount = std::min(ACount, total - ACol);
-  ClearRealRect(ACol, 0, ACol + ACount - 1, RowCount() - 1, false);
   int hidden = 0;
   std::vector<int> shownDispl;
   for (int c = ACol; c < ACol + ACount; ++c) {
     if (IsHiddenColumn(c)) ++hidden;
     else shownDispl.push_back(RemapColInv(c));
   }
-  if (static_cast<int>(shownDispl.size()) >= ColCount()) return;  // the last shown column stays
+  // The last shown column stays, and so does every cell of a removal that cannot happen.
+  if (static_cast<int>(shownDispl.size()) >= ColCount()) return;
+  SplitBlocksInCols(ACol, ACol + ACount - 1);
+  if (FUndoRedo && !FUndoRedo->Applying()) FUndoRedo->ColsRemoved(ACol, ACount);
+  ClearRealRect(ACol, 0, ACol + ACount - 1, RowCount() - 1, false);
   for (int i = 0; i < ACount; ++i) FStore.MoveCol(ACol, total - 1);
   for (int r = 0; r < std::max(RowCount(), FMaxRowCount); ++r)
     for (int c = total - ACount; c < total; ++c) {
@@ -478,11 +578,12 @@ void TAdvStringGrid::ClearSelection() {
     for (int r = FixedRows(); r < RowCount(); ++r)
       if (RowIsSelected(r)) ClearRows(r, 1);
   } else if (FMouseActions->GetDisjunctColSelect()) {
+    // Selected columns are shown ones: the cells cleared are the real ones behind them.
     for (int c = FixedCols(); c < ColCount(); ++c)
-      if (GetColSelect(c)) ClearCols(c, 1);
+      if (GetColSelect(c)) ClearRealRect(RemapCol(c), 0, RemapCol(c), RowCount() - 1, false);
   } else {
     const TGridRect s = GetSelectionEx();
-    ClearRect(s.Left, s.Top, s.Right, s.Bottom);
+    for (int c = s.Left; c <= s.Right; ++c) ClearRealRect(RemapCol(c), s.Top, RemapCol(c), s.Bottom, false);
   }
 }
 
@@ -514,11 +615,7 @@ void TAdvStringGrid::SplitRowCells(int ARow) {
   }
 }
 
-void TAdvStringGrid::SplitAllCells() {
-  for (int r = 0; r < RowCount(); ++r)
-    for (int c = 0; c < ColCount(); ++c)
-      if (IsMergedCell(c, r)) SplitCells(c, r);
-}
+void TAdvStringGrid::SplitAllCells() { SplitEveryBlock(); }
 
 void TAdvStringGrid::MergeColumnCells(int ACol, bool MainMerge) {
   const int last = RowCount() - FFixedFooters - 1;

@@ -240,8 +240,10 @@ AnsiString TAdvStringGrid::SelectedText() {
   AnsiString out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     for (int c = R.Left; c <= R.Right; ++c) {
-      AnsiString s = GetCellEx(c, rows[k]);
-      if (s.find("{\\") != AnsiString::npos) s = RichPlainText(c, rows[k]);
+      // The selection counts shown columns; the cells are the real ones behind them.
+      const int rc = RemapCol(c);
+      AnsiString s = GetCellEx(rc, rows[k]);
+      if (s.find("{\\") != AnsiString::npos) s = RichPlainText(rc, rows[k]);
       if (LinesInText(s, FMultilinecells) > 1 && MultiLineClipboard) LineFeedsToCSV(s);
       out += s;
       if (c < R.Right) out += '\t';

@@ -1,6 +1,8 @@
 // The undo history of a grid's cell edits.
 #include "widgets/grid/AdvGridUndo.h"
 
+#include <algorithm>
+
 #include "widgets/grid/BaseGrid.h"
 
 TAdvGridUndoRedo::TAdvGridUndoRedo(TComponent* AOwner)
@@ -36,7 +38,8 @@ void TAdvGridUndoRedo::RegisterChange(int ACol, int ARow, const AnsiString& NewV
   Trim();
   TUndoRedoItem* item = FChanges->Add();
   item->SetCol(ACol);
-  item->SetRow(ARow);
+  // The grid's row is a shown one; the history keeps it real, so that hiding moves nothing.
+  item->SetRow(FLinkedGrid ? FLinkedGrid->RealRowOf(ARow) : ARow);
   item->SetValue(NewValue);
   item->SetOrigValue(OrigValue);
   FChangePos = FChanges->Count();
@@ -57,19 +60,96 @@ void TAdvGridUndoRedo::StopSequence() { AddMarker(false); }
 
 void TAdvGridUndoRedo::Reset() { FChanges->Clear(); }
 
+void TAdvGridUndoRedo::DropChange(int Index) {
+  FChanges->Delete(Index);
+  if (Index < FChangePos) --FChangePos;
+}
+
+void TAdvGridUndoRedo::RowsInserted(int ARealRow, int ACount) {
+  for (int i = 0; i < FChanges->Count(); ++i) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker() && item->GetRow() >= ARealRow) item->SetRow(item->GetRow() + ACount);
+  }
+}
+
+void TAdvGridUndoRedo::RowsRemoved(const std::vector<int>& ARealRows) {
+  if (ARealRows.empty()) return;
+  for (int i = 0; i < FChanges->Count();) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker()) {
+      const int r = item->GetRow();
+      const auto at = std::lower_bound(ARealRows.begin(), ARealRows.end(), r);
+      if (at != ARealRows.end() && *at == r) {
+        DropChange(i);
+        continue;
+      }
+      item->SetRow(r - static_cast<int>(at - ARealRows.begin()));
+    }
+    ++i;
+  }
+}
+
+void TAdvGridUndoRedo::ColsInserted(int ACol, int ACount) {
+  for (int i = 0; i < FChanges->Count(); ++i) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker() && !item->GetRowAdded() && item->GetCol() >= ACol) item->SetCol(item->GetCol() + ACount);
+  }
+}
+
+void TAdvGridUndoRedo::ColsRemoved(int ACol, int ACount) {
+  for (int i = 0; i < FChanges->Count();) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker() && !item->GetRowAdded() && item->GetCol() >= ACol) {
+      if (item->GetCol() < ACol + ACount) {
+        DropChange(i);
+        continue;
+      }
+      item->SetCol(item->GetCol() - ACount);
+    }
+    ++i;
+  }
+}
+
+void TAdvGridUndoRedo::RowAdded(int ARealRow) {
+  // Right after the open sequence's opening marker and the rows it added before: undoing removes
+  // the rows after their cells, redoing adds them before.
+  int at = FChanges->Count();
+  while (at > 0 && !FChanges->GetItem(at - 1)->GetSequenceStart()) --at;
+  while (at < FChanges->Count() && FChanges->GetItem(at)->GetRowAdded()) ++at;
+  TUndoRedoItem* item = static_cast<TUndoRedoItem*>(FChanges->Insert(at));
+  item->SetCol(-1);
+  item->SetRow(ARealRow);
+  item->SetRowAdded(true);
+  FChangePos = FChanges->Count();
+}
+
 bool TAdvGridUndoRedo::Apply(const TUndoRedoItem* Item, bool Undoing) {
   TBaseGrid* g = FLinkedGrid;
   const int c = Item->GetCol(), r = Item->GetRow();
+  if (Item->GetRowAdded()) {
+    if (Undoing ? r >= g->RealRowCount() : r > g->RealRowCount()) return false;
+    FApplying = true;
+    try {
+      if (Undoing) g->RemoveRealRow(r);
+      else g->InsertRealRow(r);
+    } catch (...) {
+      FApplying = false;
+      throw;
+    }
+    FApplying = false;
+    return true;
+  }
   // A marker, or a cell the grid no longer has.
-  if (Item->IsMarker() || r >= g->RowCount()) return false;
+  if (Item->IsMarker() || r >= g->RealRowCount()) return false;
   const AnsiString text = Undoing ? Item->GetOrigValue() : Item->GetValue();
+  const int shown = g->ShownRowOf(r);
   const TAdvGridUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
-  if (event) event(this, g, c, r, g->GetCellEx(c, r), text);
-  g->SetCellEx(c, r, text);
-  const int dc = g->DisplColIndex(c);
-  if (dc >= 0 && dc < g->ColCount()) {
+  if (event) event(this, g, c, shown >= 0 ? shown : r, shown >= 0 ? g->GetCellEx(c, shown) : g->GetCellReal(c, r), text);
+  g->SetCellReal(c, r, text);
+  const int dc = g->ShownColOf(c);
+  if (shown >= 0 && dc >= 0 && dc < g->ColCount()) {
     g->SetCol(dc);
-    g->SetRow(r);
+    g->SetRow(shown);
   }
   return true;
 }
@@ -88,7 +168,8 @@ void TAdvGridUndoRedo::Undo() {
     FLinkedGrid->Invalidate();
     return;
   }
-  if (Apply(item, true)) FLinkedGrid->RepaintCell(FLinkedGrid->Col(), item->GetRow());
+  if (Apply(item, true) && FLinkedGrid->ShownRowOf(item->GetRow()) >= 0 && !item->GetRowAdded())
+    FLinkedGrid->RepaintCell(FLinkedGrid->Col(), FLinkedGrid->ShownRowOf(item->GetRow()));
   --FChangePos;
 }
 

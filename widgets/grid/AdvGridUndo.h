@@ -13,8 +13,15 @@
 // - Undo and Redo write with SetCellEx (no validation, nothing recorded) and move the focus to the
 //   cell when it is still inside the grid; a cell that is no longer inside is passed over.
 // - A marker met on its own moves ChangePos past it and does nothing else.
+// - Changes keep real rows and columns (hidden rows counted), so that hiding moves none of them;
+//   a change in a hidden row goes back into it. Rows and columns the grid inserts or removes move
+//   the changes with their cells, and the changes of removed ones go. Sorting, grouping,
+//   ungrouping and loading a file empty the history.
+// - A paste that added rows records them: undoing it removes them, redoing adds them back before
+//   its cells are written again.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
@@ -37,8 +44,10 @@ class TUndoRedoItem : public TCollectionItem {
   void SetSequenceStart(bool Value) { FSequenceStart = Value; }
   bool GetSequenceStop() const { return FSequenceStop; }
   void SetSequenceStop(bool Value) { FSequenceStop = Value; }
-  // A sequence marker carries no cell.
-  bool IsMarker() const { return FCol < 0 || FRow < 0; }
+  bool GetRowAdded() const { return FRowAdded; }
+  void SetRowAdded(bool Value) { FRowAdded = Value; }
+  // A sequence marker carries no cell; a row added is no marker.
+  bool IsMarker() const { return !FRowAdded && (FCol < 0 || FRow < 0); }
 
   RK4T_PROPERTY(Value).NoDefault();
   RK4T_PROPERTY(OrigValue).NoDefault();
@@ -50,7 +59,7 @@ class TUndoRedoItem : public TCollectionItem {
  private:
   int FRow = 0, FCol = 0;
   AnsiString FValue, FOrigValue;
-  bool FSequenceStart = false, FSequenceStop = false;
+  bool FSequenceStart = false, FSequenceStop = false, FRowAdded = false;
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -81,6 +90,15 @@ class TAdvGridUndoRedo : public TComponent {
   bool CanRedo() const { return FChangePos < FChanges->Count(); }
   // Empties the history; ChangePos stays until the next change or marker.
   void Reset();
+  // The grid's rows and columns changed (real indices; rows removed ascending).
+  void RowsInserted(int ARealRow, int ACount);
+  void RowsRemoved(const std::vector<int>& ARealRows);
+  void ColsInserted(int ACol, int ACount);
+  void ColsRemoved(int ACol, int ACount);
+  // A row (real index) the open sequence added to the grid.
+  void RowAdded(int ARealRow);
+  // Undo or Redo is writing: what the grid changes then is the history's own doing.
+  bool Applying() const { return FApplying; }
 
   TUndoRedoCollection* Changes() const { return FChanges.get(); }
   TBaseGrid* LinkedGrid() const { return FLinkedGrid; }
@@ -103,12 +121,16 @@ class TAdvGridUndoRedo : public TComponent {
   void AddMarker(bool Start);
   // Drops the oldest changes until the bound leaves room for one more.
   void Trim();
-  // Writes the item's text before (Undoing) or after into its cell and moves the focus there.
-  // False when nothing was written (a marker, or a row the grid no longer has).
+  // Writes the item's text before (Undoing) or after into its cell and moves the focus there, or
+  // removes (adds back) a row the sequence added. False when nothing was written (a marker, or a
+  // row the grid no longer has).
   bool Apply(const TUndoRedoItem* Item, bool Undoing);
+  // Drops the change at Index (ChangePos follows).
+  void DropChange(int Index);
 
   std::unique_ptr<TUndoRedoCollection> FChanges;
   TBaseGrid* FLinkedGrid = nullptr;
   int FChangePos = 0;
   int FMaxLevel = 0;
+  bool FApplying = false;
 };

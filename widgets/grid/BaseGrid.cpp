@@ -34,6 +34,10 @@ void TBaseGrid::SetUndoRedo(TAdvGridUndoRedo* Value) {
   }
 }
 
+void TBaseGrid::ClearUndoHistory() {
+  if (FUndoRedo) FUndoRedo->Reset();
+}
+
 void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FUndoRedo) FUndoRedo = nullptr;
   TStringGrid::Notification(AComponent, Operation);
@@ -47,18 +51,45 @@ TCellProperties* TBaseGrid::Props(int ACol, int ARow) const {
 }
 
 TPoint TBaseGrid::TextCell(int ACol, int ARow) const {
-  if (TCellProperties* p = Props(ACol, ARow)) return p->GetBaseCell(ACol, ARow);
-  return TPoint(ACol, ARow);
+  TBlock b;
+  if (Props(ACol, ARow) && BlockOf(ACol, RealRowOf(ARow), b)) return TPoint(b.Col, b.Row);
+  return TPoint(ACol, RealRowOf(ARow));
+}
+
+std::string_view TBaseGrid::TextAtReal(int ACol, int ARealRow) const {
+  const int r = ShownRowOf(ARealRow);
+  if (r >= 0) return FStore.View(ACol, r);
+  const TGridStore::TRowData* d = HiddenRowData(ARealRow);
+  return d ? d->View(ACol) : std::string_view();
+}
+
+void TBaseGrid::PutTextAtReal(int ACol, int ARealRow, std::string_view S) {
+  const int r = ShownRowOf(ARealRow);
+  if (r >= 0) {
+    CheckCell(ACol, r);
+    FStore.Put(ACol, r, S);
+  } else if (TGridStore::TRowData* d = HiddenRowData(ARealRow)) {
+    d->Put(ACol, S);
+  }
 }
 
 AnsiString TBaseGrid::GetCellEx(int ACol, int ARow) {
-  TPoint b = TextCell(ACol, ARow);
-  AnsiString value(FStore.View(b.x, b.y));
-  if (b.y < FDataRowCount) {
-    GetDisplText(b.x, b.y, value);
+  int col = ACol, row = ARow;
+  AnsiString value;
+  TBlock b;
+  if (Props(ACol, ARow) && BlockOf(ACol, RealRowOf(ARow), b)) {
+    // The base cell's text, also while its row is hidden (the hooks then see the cell asked for).
+    value = AnsiString(TextAtReal(b.Col, b.Row));
+    col = b.Col;
+    if (const int shown = ShownRowOf(b.Row); shown >= 0) row = shown;
+  } else {
+    value = AnsiString(FStore.View(ACol, ARow));
+  }
+  if (row < FDataRowCount) {
+    GetDisplText(col, row, value);
     if (OnGetDisplWideText) {
       WideString w = DecodeWideStr(value);
-      GetDisplWideText(b.x, b.y, w);
+      GetDisplWideText(col, row, w);
       value = EncodeWideStr(w);
     }
   }
@@ -67,14 +98,33 @@ AnsiString TBaseGrid::GetCellEx(int ACol, int ARow) {
 
 void TBaseGrid::SetCellEx(int ACol, int ARow, const AnsiString& Value) {
   if (HasCellProperties(ACol, ARow)) {
-    TPoint b = TextCell(ACol, ARow);
-    CheckCell(b.x, b.y);
-    FStore.Put(b.x, b.y, Value);
-    if (Parent()) RepaintCell(ACol, ARow);
+    const TPoint b = TextCell(ACol, ARow);
+    PutTextAtReal(b.x, b.y, Value);
+    if (Parent()) {
+      const int dc = ShownColOf(ACol);
+      if (dc >= 0) RepaintCell(dc, ARow);
+    }
   } else {
     SetCells(ACol, ARow, Value);
   }
   if (FLastRowIsFooter && ARow == RowCount() - 1) FloatFooterUpdate();
+}
+
+AnsiString TBaseGrid::GetCellReal(int ACol, int ARealRow) const {
+  TBlock b;
+  if (PropsReal(ACol, ARealRow) && BlockOf(ACol, ARealRow, b)) return AnsiString(TextAtReal(b.Col, b.Row));
+  return AnsiString(TextAtReal(ACol, ARealRow));
+}
+
+void TBaseGrid::SetCellReal(int ACol, int ARealRow, const AnsiString& Value) {
+  const int shown = ShownRowOf(ARealRow);
+  if (shown >= 0) {
+    SetCellEx(ACol, shown, Value);
+    return;
+  }
+  TBlock b;
+  if (PropsReal(ACol, ARealRow) && BlockOf(ACol, ARealRow, b)) PutTextAtReal(b.Col, b.Row, Value);
+  else PutTextAtReal(ACol, ARealRow, Value);
 }
 
 AnsiString TBaseGrid::GetGridCell(int ACol, int ARow) const { return AnsiString(FStore.View(ACol, ARow)); }
@@ -200,7 +250,7 @@ void WithBlankText(TBaseGrid* g, int ACol, int ARow, bool empty, F&& Attach) {
 void TBaseGrid::SetObjectEx(int ACol, int ARow, TObject* Obj) {
   CheckCell(ACol, ARow);
   TPoint b = TextCell(ACol, ARow);
-  WithBlankText(this, ACol, ARow, FStore.View(b.x, b.y).empty(), [&] {
+  WithBlankText(this, ACol, ARow, TextAtReal(b.x, b.y).empty(), [&] {
     TCellProperties* p = Props(ACol, ARow);
     if (!p) {
       p = new TCellProperties(this, ACol, ARow);
@@ -215,7 +265,7 @@ void TBaseGrid::SetObjectEx(int ACol, int ARow, TObject* Obj) {
 void TBaseGrid::SetGraphicObjectEx(int ACol, int ARow, TObject* Obj) {
   CheckCell(ACol, ARow);
   TPoint b = TextCell(ACol, ARow);
-  WithBlankText(this, ACol, ARow, FStore.View(b.x, b.y).empty(),
+  WithBlankText(this, ACol, ARow, TextAtReal(b.x, b.y).empty(),
                 [&] { GetCellProperties(ACol, ARow)->SetGraphicObject(Obj); });
 }
 
@@ -255,55 +305,167 @@ void TBaseGrid::CopyRows(int ToRow, int FromRow) {
 
 // ---- merged cells ------------------------------------------------------------------------------------
 
+TCellProperties* TBaseGrid::PropsReal(int ACol, int ARealRow) const {
+  const int r = ShownRowOf(ARealRow);
+  if (r >= 0) return Props(ACol, r);
+  const TGridStore::TRowData* d = HiddenRowData(ARealRow);
+  TObject* o = d ? d->GetObject(ACol) : nullptr;
+  return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
+}
+
+TCellProperties* TBaseGrid::HiddenProps(int ACol, int ARealRow) {
+  if (TCellProperties* p = PropsReal(ACol, ARealRow)) return p;
+  TGridStore::TRowData* d = HiddenRowData(ARealRow);
+  if (!d) return nullptr;
+  auto* cp = new TCellProperties(this, ACol, ARealRow);
+  ObjectSlotChanging(ACol, ARealRow, d->GetObject(ACol), cp);
+  d->PutObject(ACol, cp);
+  return cp;
+}
+
+bool TBaseGrid::BlockOf(int ACol, int ARealRow, TBlock& B) const {
+  const TCellProperties* p = PropsReal(ACol, ARealRow);
+  if (!p || p->GetCellSpanX() < 0 || p->GetCellSpanY() < 0) return false;
+  if (p->GetIsBaseCell()) {
+    B = TBlock{ACol, ARealRow, p->GetCellSpanX(), p->GetCellSpanY()};
+    return true;
+  }
+  const int bc = ACol - p->GetCellSpanX(), br = ARealRow - p->GetCellSpanY();
+  const TCellProperties* base = bc >= 0 && br >= 0 ? PropsReal(bc, br) : nullptr;
+  // Offsets that lead to no base covering the cell belong to no block.
+  if (!base || !base->GetIsBaseCell() || base->GetCellSpanX() < p->GetCellSpanX() ||
+      base->GetCellSpanY() < p->GetCellSpanY())
+    return false;
+  B = TBlock{bc, br, base->GetCellSpanX(), base->GetCellSpanY()};
+  return true;
+}
+
+bool TBaseGrid::ShownBlock(int ADisplCol, int ARow, TGridRect& R) const {
+  const int c = RealColOf(ADisplCol);
+  TBlock b;
+  if (!Props(c, ARow) || !BlockOf(c, RealRowOf(ARow), b)) return false;
+  int first = -1, last = -1;
+  for (int i = b.Col; i <= b.Col + b.SpanX && first < 0; ++i) first = ShownColOf(i);
+  for (int i = b.Col + b.SpanX; i >= b.Col && last < 0; --i) last = ShownColOf(i);
+  int top = -1, bottom = -1;
+  for (int i = b.Row; i <= b.Row + b.SpanY && top < 0; ++i) top = ShownRowOf(i);
+  for (int i = b.Row + b.SpanY; i >= b.Row && bottom < 0; --i) bottom = ShownRowOf(i);
+  if (first < 0 || top < 0) return false;
+  R = TGridRect(first, top, last, bottom);
+  return true;
+}
+
 void TBaseGrid::MergeCells(int ACol, int ARow, int NCols, int NRows) {
   if (NCols < 1 || NRows < 1) return;
   CheckCell(ACol, ARow);
   if (NCols > MaxGridCols - ACol || NRows > MaxGridRows - ARow) CheckCell(MaxGridCols, MaxGridRows);
-  const int lastCol = ACol + NCols - 1, lastRow = ARow + NRows - 1;
+  // The rows are counted among the shown ones; hidden rows between them are part of the block.
+  const int lastCol = ACol + NCols - 1;
+  const int firstRow = RealRowOf(ARow), lastRow = RealRowOf(ARow + NRows - 1);
   // Blocks the new one overlaps are split first, so that no cell keeps a span into a broken block.
-  for (int r = ARow; r <= lastRow; ++r)
-    for (int c = ACol; c <= lastCol; ++c)
-      if (TCellProperties* p = Props(c, r))
-        if (p->GetCellSpanX() != -1 || p->GetCellSpanY() != -1) SplitCells(c, r);
-  for (int r = ARow; r <= lastRow; ++r)
+  for (int r = firstRow; r <= lastRow; ++r)
     for (int c = ACol; c <= lastCol; ++c) {
-      TCellProperties* p = GetCellProperties(c, r);
-      bool base = c == ACol && r == ARow;
+      TBlock b;
+      if (BlockOf(c, r, b)) SplitBlock(b);
+    }
+  for (int r = firstRow; r <= lastRow; ++r)
+    for (int c = ACol; c <= lastCol; ++c) {
+      const int shown = ShownRowOf(r);
+      TCellProperties* p = shown >= 0 ? GetCellProperties(c, shown) : HiddenProps(c, r);
+      if (!p) continue;
+      const bool base = c == ACol && r == firstRow;
       p->SetIsBaseCell(base);
       p->SetCellSpanX(base ? NCols - 1 : c - ACol);
-      p->SetCellSpanY(base ? NRows - 1 : r - ARow);
+      p->SetCellSpanY(base ? lastRow - firstRow : r - firstRow);
     }
-  for (int r = ARow; r <= lastRow; ++r)
-    for (int c = ACol; c <= lastCol; ++c) RepaintCell(c, r);
+  for (int r = ARow; r < ARow + NRows; ++r)
+    for (int c = ACol; c <= lastCol; ++c)
+      if (ShownColOf(c) >= 0) RepaintCell(ShownColOf(c), r);
+}
+
+void TBaseGrid::SplitBlock(const TBlock& B) {
+  for (int r = B.Row; r <= B.Row + B.SpanY; ++r)
+    for (int c = B.Col; c <= B.Col + B.SpanX; ++c)
+      if (TCellProperties* p = PropsReal(c, r)) {
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+        const int dc = ShownColOf(c), dr = ShownRowOf(r);
+        if (dc >= 0 && dr >= 0) RepaintCell(dc, dr);
+      }
 }
 
 void TBaseGrid::SplitCells(int ACol, int ARow) {
-  TPoint b = GetCellProperties(ACol, ARow)->GetBaseCell(ACol, ARow);
-  TCellProperties* base = GetCellProperties(b.x, b.y);
-  const int sx = base->GetCellSpanX(), sy = base->GetCellSpanY();
-  for (int r = b.y; r <= b.y + sy; ++r)
-    for (int c = b.x; c <= b.x + sx; ++c) {
-      TCellProperties* p = GetCellProperties(c, r);
-      p->SetIsBaseCell(true);
-      p->SetCellSpanX(-1);
-      p->SetCellSpanY(-1);
-    }
-  for (int r = b.y; r <= b.y + sy; ++r)
-    for (int c = b.x; c <= b.x + sx; ++c) RepaintCell(c, r);
+  TBlock b;
+  if (BlockOf(ACol, RealRowOf(ARow), b)) SplitBlock(b);
+  else GetCellProperties(ACol, ARow);  // a cell of no block gets its property object, nothing more
 }
 
-TPoint TBaseGrid::BaseCell(int ACol, int ARow) const { return TextCell(ACol, ARow); }
+void TBaseGrid::SplitBlocksAcrossRow(int ARealRow) {
+  if (ARealRow <= 0) return;
+  const int r = ARealRow - 1;
+  const int columns = RealColCount();
+  for (int c = 0; c < columns; ++c) {
+    TBlock b;
+    if (PropsReal(c, r) && BlockOf(c, r, b) && b.Row + b.SpanY >= ARealRow) SplitBlock(b);
+  }
+}
+
+void TBaseGrid::SplitBlocksInRows(const std::vector<int>& RealRows) {
+  const int columns = RealColCount();
+  for (int r : RealRows)
+    for (int c = 0; c < columns; ++c) {
+      TBlock b;
+      if (PropsReal(c, r) && BlockOf(c, r, b)) SplitBlock(b);
+    }
+}
+
+void TBaseGrid::SplitBlocksInCols(int First, int Last) {
+  const int rows = RealRowCount();
+  for (int r = 0; r < rows; ++r)
+    for (int c = std::max(First, 0); c <= Last; ++c) {
+      TBlock b;
+      if (PropsReal(c, r) && BlockOf(c, r, b)) SplitBlock(b);
+    }
+}
+
+void TBaseGrid::SplitBlocksAcrossCol(int ACol) {
+  if (ACol <= 0) return;
+  const int rows = RealRowCount();
+  for (int r = 0; r < rows; ++r) {
+    TBlock b;
+    if (PropsReal(ACol - 1, r) && BlockOf(ACol - 1, r, b) && b.Col + b.SpanX >= ACol) SplitBlock(b);
+  }
+}
+
+void TBaseGrid::SplitEveryBlock() {
+  const int rows = RealRowCount();
+  const int columns = RealColCount();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      TBlock b;
+      if (PropsReal(c, r) && BlockOf(c, r, b)) SplitBlock(b);
+    }
+}
+
+TPoint TBaseGrid::BaseCell(int ACol, int ARow) const {
+  // The first shown cell of the block stands for it.
+  const int dc = ShownColOf(ACol);
+  TGridRect R;
+  if (dc < 0 || !ShownBlock(dc, ARow, R)) return TPoint(ACol, ARow);
+  return TPoint(RealColOf(R.Left), R.Top);
+}
 
 bool TBaseGrid::IsBaseCell(int ACol, int ARow) const {
-  TCellProperties* p = Props(ACol, ARow);
-  return !p || p->GetIsBaseCell();
+  if (!Props(ACol, ARow)) return true;
+  return BaseCell(ACol, ARow) == TPoint(ACol, ARow);
 }
 
 bool TBaseGrid::IsBaseCellEx(int ACol, int ARow, int& BaseCol, int& BaseRow) const {
-  TPoint b = TextCell(ACol, ARow);
+  TPoint b = BaseCell(ACol, ARow);
   BaseCol = b.x;
   BaseRow = b.y;
-  return IsBaseCell(ACol, ARow);
+  return b == TPoint(ACol, ARow);
 }
 
 bool TBaseGrid::IsMergedCell(int ACol, int ARow) const {
@@ -312,51 +474,46 @@ bool TBaseGrid::IsMergedCell(int ACol, int ARow) const {
 }
 
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {
-  TCellProperties* p = Props(ACol, ARow);
-  return p && (p->GetCellSpanX() >= 1 || p->GetCellSpanY() >= 1) && !p->GetIsBaseCell();
+  return IsMergedCell(ACol, ARow) && !IsBaseCell(ACol, ARow);
 }
 
 bool TBaseGrid::IsXMergedCell(int ACol, int ARow) const {
-  if (!Props(ACol, ARow)) return false;
-  TPoint b = TextCell(ACol, ARow);
-  TCellProperties* base = Props(b.x, b.y);
-  return base && base->GetCellSpanX() > 0;
+  TBlock b;
+  return Props(ACol, ARow) && BlockOf(ACol, RealRowOf(ARow), b) && b.SpanX > 0;
 }
 
 bool TBaseGrid::IsYMergedCell(int ACol, int ARow) const {
-  if (!Props(ACol, ARow)) return false;
-  TPoint b = TextCell(ACol, ARow);
-  TCellProperties* base = Props(b.x, b.y);
-  return base && base->GetCellSpanY() > 0;
+  TBlock b;
+  return Props(ACol, ARow) && BlockOf(ACol, RealRowOf(ARow), b) && b.SpanY > 0;
 }
 
 TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
-  TCellProperties* p = Props(ACol, ARow);
-  if (!p || p->GetCellSpanX() == -1 || p->GetCellSpanY() == -1) return TPoint(0, 0);
-  TPoint b = p->GetBaseCell(ACol, ARow);
-  TCellProperties* base = Props(b.x, b.y);
-  if (!base) return TPoint(0, 0);
-  return TPoint(base->GetCellSpanX(), base->GetCellSpanY());
+  // Shown cells: a block over hidden rows or columns spans only the ones on screen.
+  const int dc = ShownColOf(ACol);
+  TGridRect R;
+  if (dc >= 0 && ShownBlock(dc, ARow, R)) return TPoint(R.Right - R.Left, R.Bottom - R.Top);
+  TBlock b;
+  if (Props(ACol, ARow) && BlockOf(ACol, RealRowOf(ARow), b)) return TPoint(b.SpanX, b.SpanY);
+  return TPoint(0, 0);
 }
 
 TPoint TBaseGrid::CellExt(int ACol, int ARow) const {
-  TCellProperties* p = Props(ACol, ARow);
-  if (!p || p->GetCellSpanX() == -1 || p->GetCellSpanY() == -1) return TPoint(0, 0);
-  TPoint b = p->GetBaseCell(ACol, ARow);
-  TPoint span = CellSpan(ACol, ARow);
-  return TPoint(b.x + span.x - ACol, b.y + span.y - ARow);
+  const int dc = ShownColOf(ACol);
+  TGridRect R;
+  if (dc < 0 || !ShownBlock(dc, ARow, R)) return TPoint(0, 0);
+  return TPoint(R.Right - dc, R.Bottom - ARow);
 }
 
 TGridRect TBaseGrid::FullCell(int ACol, int ARow) const {
-  TPoint b = TextCell(ACol, ARow);
-  TPoint span = CellSpan(ACol, ARow);
-  return TGridRect(b.x, b.y, b.x + span.x, b.y + span.y);
+  const TPoint b = BaseCell(ACol, ARow);
+  const TPoint span = CellSpan(ACol, ARow);
+  return TGridRect(b.x, b.y, RealColOf(ShownColOf(b.x) + span.x), b.y + span.y);
 }
 
 int TBaseGrid::MinRowSpan(int ARow) const {
   int best = RowCount();
   for (int c = 0; c < ColCount(); ++c) {
-    int y = CellSpan(c, ARow).y;
+    int y = CellSpan(RealColOf(c), ARow).y;
     if (y > 0 && y < best) best = y;
   }
   return best;
@@ -364,13 +521,14 @@ int TBaseGrid::MinRowSpan(int ARow) const {
 
 int TBaseGrid::MaxRowSpan(int ARow) const {
   int best = 0;
-  for (int c = 0; c < ColCount(); ++c) best = std::max(best, CellSpan(c, ARow).y);
+  for (int c = 0; c < ColCount(); ++c) best = std::max(best, CellSpan(RealColOf(c), ARow).y);
   return best;
 }
 
 bool TBaseGrid::RowSpanIdentical(int ARow1, int ARow2) const {
   bool merged = false;
-  for (int c = 0; c < ColCount(); ++c) {
+  for (int d = 0; d < ColCount(); ++d) {
+    const int c = RealColOf(d);
     if (CellSpan(c, ARow1).y > 0 && CellSpan(c, ARow2).y > 0) {
       merged = true;
       if (BaseCell(c, ARow1).y != BaseCell(c, ARow2).y) return false;
@@ -421,24 +579,20 @@ TRect TBaseGrid::GetCellRect(int ACol, int ARow) const {
 }
 
 TRect TBaseGrid::CellRect(int ACol, int ARow) const {
-  if (TCellProperties* p = Props(ACol, ARow)) {
-    if (p->GetCellSpanX() != -1 || p->GetCellSpanY() != -1) {
-      TPoint b = p->GetBaseCell(ACol, ARow);
-      TCellProperties* base = Props(b.x, b.y);
-      int sx = base ? std::max(base->GetCellSpanX(), 0) : 0, sy = base ? std::max(base->GetCellSpanY(), 0) : 0;
-      TRect first = GetCellRect(b.x, b.y), last = GetCellRect(b.x + sx, b.y + sy);
-      return TRect(std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
-                   std::max(first.bottom, last.bottom));
-    }
-    if (p->GetControl()) return GetCellRect(ACol, ARow);
+  TGridRect block;
+  if (ShownBlock(ACol, ARow, block)) {
+    TRect first = GetCellRect(block.Left, block.Top), last = GetCellRect(block.Right, block.Bottom);
+    return TRect(std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
+                 std::max(first.bottom, last.bottom));
   }
+  if (TCellProperties* p = Props(RealColOf(ACol), ARow); p && p->GetControl()) return GetCellRect(ACol, ARow);
   TRect r = TStringGrid::CellRect(ACol, ARow);
   return TRect(r.left, r.top, r.left + ColWidths(ACol), r.top + RowHeights(ARow));
 }
 
 TPoint TBaseGrid::CellSize(int ACol, int ARow) const {
-  TCellProperties* p = Props(ACol, ARow);
-  TRect r = p && (p->GetCellSpanX() != -1 || p->GetCellSpanY() != -1) ? CellRect(ACol, ARow) : GetCellRect(ACol, ARow);
+  TGridRect block;
+  TRect r = ShownBlock(ACol, ARow, block) ? CellRect(ACol, ARow) : GetCellRect(ACol, ARow);
   return TPoint(r.Width(), r.Height());
 }
 
@@ -457,7 +611,7 @@ void TBaseGrid::RepaintFixedMergedCols() {
   const int last = std::min(LeftCol() + VisibleColCount(), ColCount() - 1);
   for (int c = LeftCol(); c <= last; ++c)
     for (int r = 0; r < FixedRows(); ++r)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColOf(c), r)) RepaintCell(c, r);
 }
 
 void TBaseGrid::RepaintFixedMergedRows() {
@@ -465,7 +619,7 @@ void TBaseGrid::RepaintFixedMergedRows() {
   const int last = std::min(TopRow() + VisibleRowCount(), RowCount() - 1);
   for (int r = TopRow(); r <= last; ++r)
     for (int c = 0; c < FixedCols(); ++c)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColOf(c), r)) RepaintCell(c, r);
 }
 
 void TBaseGrid::TopLeftChanged() {
@@ -484,41 +638,38 @@ bool TBaseGrid::SelectCell(int ACol, int ARow) {
 }
 
 void TBaseGrid::SelectBaseCell() {
-  if (!HasCellProperties(Col(), Row())) return;
-  TPoint b = BaseCell(Col(), Row());
-  SetCol(b.x);
-  SetRow(b.y);
+  TGridRect block;
+  if (!ShownBlock(Col(), Row(), block)) return;
+  SetCol(block.Left);
+  SetRow(block.Top);
 }
 
 bool TBaseGrid::IsSelected(int ACol, int ARow) const {
   if (Selection().Contains(ACol, ARow)) return true;
-  TCellProperties* p = Props(ACol, ARow);
-  if (!p || (p->GetCellSpanX() == 0 && p->GetCellSpanY() == 0)) return false;
-  TGridRect block = FullCell(ACol, ARow);
+  TGridRect block;
+  if (!ShownBlock(ACol, ARow, block) || (block.Left == block.Right && block.Top == block.Bottom)) return false;
   return block.Contains(Col(), Row());
 }
 
 void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (TCellProperties* own = Props(Col(), Row())) {
-    TPoint b = own->GetBaseCell(Col(), Row());
-    TCellProperties* p = GetCellProperties(b.x, b.y);
+  // An arrow leaves a block as a whole: from its first or last shown cell on the way out.
+  TGridRect block;
+  if (ShownBlock(Col(), Row(), block)) {
     switch (Key) {
       case VK_LEFT:
-        if (Col() > b.x && Col() > FixedCols() && b.x > 0) SetCol(b.x);
+        if (Col() > block.Left && Col() > FixedCols() && block.Left > 0) SetCol(block.Left);
         break;
       case VK_UP:
-        if (Row() > b.y && Row() > FixedRows() && b.y > 0) SetRow(b.y);
+        if (Row() > block.Top && Row() > FixedRows() && block.Top > 0) SetRow(block.Top);
         break;
-      case VK_RIGHT: {
-        int last = b.x + p->GetCellSpanX();
-        if (last >= Col() && Col() < ColCount() - 1 && b.x < ColCount() - 1 && last < ColCount()) SetCol(last);
+      case VK_RIGHT:
+        if (block.Right >= Col() && Col() < ColCount() - 1 && block.Left < ColCount() - 1 && block.Right < ColCount())
+          SetCol(block.Right);
         break;
-      }
-      case VK_DOWN: {
-        int last = b.y + p->GetCellSpanY();
-        if (last >= Row() && Row() < RowCount() - 1 && b.y < RowCount() - 1) SetRow(std::min(last, RowCount() - 1));
+      case VK_DOWN:
+        if (block.Bottom >= Row() && Row() < RowCount() - 1 && block.Top < RowCount() - 1)
+          SetRow(std::min(block.Bottom, RowCount() - 1));
         break;
-      }
       default:
         break;
     }

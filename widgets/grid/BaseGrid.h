@@ -16,11 +16,17 @@
 //   grid still owns: it comes back when a slot takes it again, or is freed with the grid.
 // - Merging a block splits every block it overlaps first, so spans never break. An arrow key leaves
 //   a block as a whole; PageDown stops on the row before a footer row reserved by LastRowIsFooter.
+// - A block is kept in real rows and columns: hiding a row or column inside it leaves it whole, and
+//   it shows clipped to its shown cells. Its text is its base cell's, also while that cell is hidden;
+//   the first shown cell stands for it (BaseCell, painting, editing) and CellSpan counts shown cells.
+//   MergeCells counts its columns from a real column and its rows among the shown ones.
 // - Painting: each cell is filled, lined and drawn inside its own rectangle (grid lines of
 //   GridLineWidth at its right and bottom, one pixel for fixed cells); a block is drawn once per paint
 //   through whichever of its cells comes first, clipped so that it never covers the fixed cells; with
 //   ActiveRowShow the current row takes ActiveRowColor (the current cell too unless ShowSelection).
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/forms/Grids.h"
 #include "widgets/grid/CellProperties.h"
@@ -68,6 +74,8 @@ class TBaseGrid : public TStringGrid {
   // ---- merged cells --------------------------------------------------------------------------------
   virtual void MergeCells(int ACol, int ARow, int NCols, int NRows);
   virtual void SplitCells(int ACol, int ARow);
+  // Splits every block, hidden rows and columns included.
+  void SplitEveryBlock();
   TPoint BaseCell(int ACol, int ARow) const;
   bool IsBaseCell(int ACol, int ARow) const;
   bool IsBaseCellEx(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
@@ -118,6 +126,8 @@ class TBaseGrid : public TStringGrid {
   // The undo history the grid's accepted edits go to; the history's grid becomes this one.
   TAdvGridUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   void SetUndoRedo(TAdvGridUndoRedo* Value);
+  // Empties the linked history (rows moved or replaced under its cells).
+  void ClearUndoHistory();
   bool BaseWordWrap() const { return FWordWrap; }
   bool BaseShowSelection() const { return FShowSelection; }
 
@@ -137,6 +147,45 @@ class TBaseGrid : public TStringGrid {
  protected:
   friend class TAdvGridUndoRedo;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // ---- index spaces ----------------------------------------------------------------------------------
+  // The store is addressed by real column and shown row; a subclass that hides rows keeps them apart
+  // (their cells in HiddenRowData). Blocks and the undo history count real rows and columns, so that
+  // hiding never moves them. The base grid hides nothing.
+  virtual int RealRowOf(int ARow) const { return ARow; }
+  virtual int ShownRowOf(int ARealRow) const { return ARealRow; }  // -1 when hidden
+  virtual int RealColOf(int ACol) const { return ACol; }
+  virtual int ShownColOf(int ARealCol) const { return ARealCol; }  // -1 when hidden
+  virtual int RealRowCount() const { return RowCount(); }
+  virtual int RealColCount() const { return ColCount(); }
+  virtual TGridStore::TRowData* HiddenRowData(int /*ARealRow*/) const { return nullptr; }
+  // A row added or removed by the undo history at a real index; the history is not remapped.
+  virtual void InsertRealRow(int /*ARealRow*/) {}
+  virtual void RemoveRealRow(int /*ARealRow*/) {}
+  // Cells by real column and real row, hidden rows too; a merged cell reaches its base cell's text.
+  AnsiString GetCellReal(int ACol, int ARealRow) const;
+  void SetCellReal(int ACol, int ARealRow, const AnsiString& Value);
+  // The property object of a cell by real row, if any; never creates.
+  TCellProperties* PropsReal(int ACol, int ARealRow) const;
+
+  // A block by its base cell (real column and row) and its extents in real rows and columns.
+  struct TBlock {
+    int Col = 0, Row = 0, SpanX = 0, SpanY = 0;
+  };
+  // The block a cell (real column and row) belongs to; false for a cell of none.
+  bool BlockOf(int ACol, int ARealRow, TBlock& B) const;
+  // The shown part of the block a display cell belongs to, in display columns and rows; false for a
+  // cell of no block.
+  bool ShownBlock(int ADisplCol, int ARow, TGridRect& R) const;
+  void SplitBlock(const TBlock& B);
+  // Splits the blocks that reach both real row ARealRow - 1 and ARealRow (a row goes in between).
+  void SplitBlocksAcrossRow(int ARealRow);
+  // Splits the blocks with a cell in any of the real rows (ascending).
+  void SplitBlocksInRows(const std::vector<int>& RealRows);
+  // Splits the blocks with a cell in real columns [First, Last].
+  void SplitBlocksInCols(int First, int Last);
+  // Splits the blocks that reach both real column ACol - 1 and ACol (a column goes in between).
+  void SplitBlocksAcrossCol(int ACol);
+
   // ---- hooks of the string grid --------------------------------------------------------------------
   virtual bool IsFixed(int ACol, int ARow);
   virtual int NodeIndent(int ARow);
@@ -168,8 +217,12 @@ class TBaseGrid : public TStringGrid {
 
   // The property object in the slot, if any; never creates.
   TCellProperties* Props(int ACol, int ARow) const;
-  // The cell whose text a write to (ACol, ARow) reaches.
+  // The cell whose text a write to (ACol, ARow) reaches, in real column and real row.
   TPoint TextCell(int ACol, int ARow) const;
+  std::string_view TextAtReal(int ACol, int ARealRow) const;
+  void PutTextAtReal(int ACol, int ARealRow, std::string_view S);
+  // Gives a cell of a hidden row its own property object (grid defaults) when it has none.
+  TCellProperties* HiddenProps(int ACol, int ARealRow);
   // Drops the slot's reference and frees the object when no slot holds it any more.
   void FreeSlot(int ACol, int ARow);
   // Sum of the column widths (row heights) of [From, To).

@@ -17,17 +17,18 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     c->FillRect(ARect);
     return;
   }
-  int baseCol, baseRow;
-  if (!IsBaseCellEx(ACol, ARow, baseCol, baseRow)) {
-    // A block is drawn whole through the first of its cells that this paint meets.
-    TCellProperties* base = GetCellProperties(baseCol, baseRow);
-    if (base->GetPaintPass() == FPaintPass) return;
-    base->SetPaintPass(FPaintPass);
-    DrawCell(baseCol, baseRow, ARect, AState);
+  TGridRect block;
+  if (ShownBlock(ACol, ARow, block) && (block.Left != ACol || block.Top != ARow)) {
+    // A block is drawn whole through the first of its cells that this paint meets, as its first
+    // shown cell (its base cell may be hidden).
+    TCellProperties* first = Props(RealColOf(block.Left), block.Top);
+    if (!first || first->GetPaintPass() == FPaintPass) return;
+    first->SetPaintPass(FPaintPass);
+    DrawCell(block.Left, block.Top, ARect, AState);
     return;
   }
   // Drawn here whole: the block's other cells in view need not draw it again in this pass.
-  if (TCellProperties* p = Props(ACol, ARow)) p->SetPaintPass(FPaintPass);
+  if (TCellProperties* p = Props(RealColOf(ACol), ARow)) p->SetPaintPass(FPaintPass);
   if (IsFixed(ACol, ARow)) {
     AState.Include(gdFixed);
     AState.Exclude(gdSelected);

@@ -36,6 +36,9 @@ class TGridItem : public TCollectionItem {
   int Columns() const { return FColumns; }
   void SetColumns(int Value) { FColumns = Value; }
   void PutObject(int ACol, TObject* O);
+  // Hidden by contracting a node (expanding brings it back), not by the user or a filter.
+  bool ByNode() const { return FByNode; }
+  void SetByNode(bool Value) { FByNode = Value; }
 
   RK4T_PROPERTY(Idx).NoDefault();
   RK4T_PROPERTY(Height).NoDefault();
@@ -43,6 +46,7 @@ class TGridItem : public TCollectionItem {
  private:
   class TItems;
   int FIdx = 0, FHeight = 0, FColumns = 0;
+  bool FByNode = false;
   TGridStore::TRowData FRow;
   TSlotHook FHook;
   std::unique_ptr<TStrings> FItems;

@@ -364,6 +364,8 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
           InsertRows(i, 1);
         else
           SetRowCountEx(i + 1);
+        // Undoing the paste takes the row away again.
+        if (FUndoRedo) FUndoRedo->RowAdded(RealRowIndex(i));
       }
     }
   });

@@ -55,6 +55,7 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
   // The grid hears of what was stored also when a store (OnLoadCell) ends the import.
   auto loaded = [&] {
     CellsChanged(TRect(0, 0, ColCount(), RowCount()));
+    ClearUndoHistory();
     CellsLoaded();
   };
   try {
@@ -181,5 +182,6 @@ void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
   if (rows > 0) SetRowCountEx(FixedRows() + std::max(rows, static_cast<int>(records.size())));
   for (std::size_t r = 0; r < records.size(); ++r)
     for (int i = 0; i < n; ++i) LoadCell(FixedCols() + i, FixedRows() + static_cast<int>(r), records[r][static_cast<std::size_t>(i)]);
+  ClearUndoHistory();
   CellsLoaded();
 }

@@ -22,6 +22,8 @@ struct TAdvStringGrid::TSortRun {
         SaveColumn0(AGrid.FSortSettings->GetNormalCellsOnly() && AGrid.FixedCols() > 0) {
     if (SaveColumn0)
       for (int r = 0; r < Rows; ++r) Column0.push_back(G.GetGridCell(0, r));
+    // The rows move under the history's cells.
+    G.ClearUndoHistory();
     G.BeginUpdate();
     if (!Scratch) return;
     for (int r = Rows; r < Rows + 3; ++r) Beyond.push_back(G.FStore.TakeRow(r));

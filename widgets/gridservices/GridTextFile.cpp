@@ -150,6 +150,8 @@ using namespace gridfile;
 
 TGridFileLoad::TGridFileLoad(TAdvStringGrid* Grid, const AnsiString& FileName) : FGrid(Grid) {
   CheckIdle(Grid);
+  // What the history would put back belongs to the cells the file replaces.
+  Grid->ClearUndoHistory();
   FGrid->FFileLoading = true;
   FGrid->FFileLoadingName = FileName;
 }

@@ -176,5 +176,6 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     visit(records[i]);
     if (!Attributes) ++row;
   }
+  ClearUndoHistory();
   CellsLoaded();
 }

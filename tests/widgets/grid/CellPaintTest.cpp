@@ -506,3 +506,26 @@ TEST_F(CellPaint, CheckBoxesPerStyleAndTheCommentMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellPaint, ABlockOverHiddenRowsAndColumnsCoversOnlyItsShownCells) {
+  PaintGrid* g = Grid();  // 5 x 6 cells of 40 x 20
+  g->MergeCells(1, 1, 3, 1);  // real columns 1..3 of row 1
+  g->SetColors(1, 1, clLime);
+  g->MergeCells(1, 2, 1, 3);  // rows 2..4 of column 1
+  g->SetColors(1, 2, clAqua);
+  g->HideColumn(2);
+  g->HideRow(3);
+  g->FocusCell(3, 4);
+  Repaint(g);
+  // Shown: columns 0, 1, 3, 4 at x 0, 40, 80, 120; rows 0, 1, 2, 4, 5 at y 0, 20, 40, 60, 80.
+  EXPECT_EQ(g->CellRect(1, 1), TRect(40, 20, 120, 40));
+  EXPECT_EQ(PixelAt(g, 100, 30), RGBOf(clLime)) << "the block's last shown column";
+  EXPECT_NE(PixelAt(g, 140, 30), RGBOf(clLime)) << "the next shown column is not the block's";
+  EXPECT_EQ(g->CellRect(1, 2), TRect(40, 40, 80, 80));
+  EXPECT_EQ(PixelAt(g, 60, 70), RGBOf(clAqua)) << "the block's last shown row";
+  EXPECT_NE(PixelAt(g, 60, 90), RGBOf(clAqua)) << "the next shown row is not the block's";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // sub-groups, the group count, and random tables that must come back whole after ungrouping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -212,6 +213,76 @@ TEST(Grouping, HeaderAndSummaryLinesInTheCellBorders) {
 
 // Random tables grouped with random settings, sub-grouped and ungrouped again: every data row
 // comes back with all its cells, in its place.
+TEST(Grouping, AFilteredGridGroupsEveryRowAndUngroupsToTheSameRowsHidden) {
+  const Table t = {{"1", "B", "x"}, {"2", "A", "y"}, {"3", "B", "z"}, {"4", "A", "w"}, {"5", "C", "v"}};
+  for (bool sorted : {false, true}) {
+    auto g = Grid(t, 4);
+    g->GetSortSettings()->SetAutoSortForGrouping(sorted);
+    const Table before = Cells(g.get());
+    g->HideRow(3);  // "3 B z"
+    g->HideRow(5);  // "5 C v": its group has no shown row
+    g->Group(2);
+    EXPECT_EQ(g->TotalRowCount(), 6 + (sorted ? 3 : 5)) << "every row, and one header per group";
+    // Every data row is under the header of its own value, hidden ones too.
+    AnsiString head;
+    for (int r = 1; r < g->TotalRowCount(); ++r) {
+      const bool hidden = g->IsHiddenRow(r);
+      if (!hidden && g->IsNode(g->RemapRow(r))) {
+        head = g->GetCellsEx(1, r);
+        continue;
+      }
+      const AnsiString n = g->GetCellsEx(1, r);
+      const std::string want = t[static_cast<std::size_t>(std::stoi(n) - 1)][1];
+      EXPECT_EQ(head, want) << "row " << n << (hidden ? " (hidden)" : "");
+    }
+    EXPECT_EQ(g->NumHiddenRows(), 2);
+    g->UnGroup();
+    EXPECT_EQ(g->NumHiddenRows(), 2);
+    g->UnHideRowsAll();
+    Table after = Cells(g.get());
+    if (sorted) {
+      std::sort(after.begin() + 1, after.end());
+      Table want = before;
+      std::sort(want.begin() + 1, want.end());
+      EXPECT_EQ(after, want);
+    } else {
+      EXPECT_EQ(after, before) << "in its own order, every value back";
+    }
+  }
+}
+
+TEST(Grouping, UnGroupRemovesTheRowsMarkedAsSummariesWhateverTheSwitchSaysNow) {
+  auto g = Grid(kAABB, 4);
+  g->GetGrouping()->SetSummary(true);
+  g->Group(2);
+  ASSERT_EQ(Kinds(g.get()), "H..SH..S");
+  g->GetGrouping()->SetSummary(false);
+  g->GetGrouping()->SetMergeSummary(true);
+  g->UnGroup();
+  EXPECT_EQ(g->RowCount(), 5);
+  EXPECT_EQ(Kinds(g.get()), "....");
+  EXPECT_EQ(g->GetCellEx(2, 4), "B");
+  EXPECT_EQ(g->GetCellEx(3, 4), "z") << "no data row went for a summary";
+}
+
+TEST(Grouping, ContractingAndExpandingAGroupKeepsTheRowsTheUserHid) {
+  auto g = Grid(kAABB, 4);
+  g->HideRow(2);  // "2 A y"
+  g->Group(2);
+  ASSERT_EQ(Kinds(g.get()), "H.H..");
+  EXPECT_EQ(g->GetNodeSpan(1), 2) << "the span counts the shown rows";
+  g->ContractNode(1);
+  EXPECT_EQ(Kinds(g.get()), "HH..");
+  g->ExpandNode(1);
+  EXPECT_EQ(Kinds(g.get()), "H.H..");
+  EXPECT_EQ(g->NumHiddenRows(), 1);
+  g->ContractAll();
+  g->ExpandAll();
+  EXPECT_EQ(g->NumHiddenRows(), 1) << "expanding all shows only what the nodes hid";
+  g->UnGroup();
+  EXPECT_TRUE(g->IsHiddenRow(2));
+}
+
 TEST(Grouping, RandomTablesComeBackWholeAfterUngrouping) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     std::mt19937 rng(seed);

@@ -88,6 +88,18 @@ TEST(HiddenColumns, TheLastShownColumnNeverHides) {
   EXPECT_EQ(g->NumHiddenColumns(), 1);
 }
 
+TEST(HiddenColumns, TheSelectionsTextAndClearingReachTheRealColumnsShown) {
+  auto g = Filled(5, 4);
+  g->HideColumn(1);
+  g->SetSelection(TGridRect(1, 1, 2, 2));  // display columns 1..2 are real columns 2..3
+  EXPECT_EQ(g->SelectedText(), "2:1\t3:1\r\n2:2\t3:2");
+  g->ClearSelection();
+  EXPECT_EQ(g->GetCellEx(2, 1), "");
+  EXPECT_EQ(g->GetCellEx(3, 2), "");
+  EXPECT_EQ(g->GetCellEx(1, 1), "1:1") << "the hidden column keeps its cells";
+  EXPECT_EQ(g->GetCellEx(4, 1), "4:1");
+}
+
 TEST(HiddenRows, RowsTwoToFourOfTenHideShowAndFollowInsertsAndRemovalsAbove) {
   auto g = Filled(3, 10);
   g->SetRowHeights(3, 31);
@@ -105,14 +117,87 @@ TEST(HiddenRows, RowsTwoToFourOfTenHideShowAndFollowInsertsAndRemovalsAbove) {
   g->UnHideRow(1);
   g->RemoveRows(0, 1);  // a row above: the records move up with their rows
   EXPECT_EQ(g->HiddenRowItem(0)->GetIdx(), 1);
-  g->InsertRows(0, 1);  // the plain insertion leaves the records as they are
+  g->InsertRows(0, 1);  // an insertion above moves them down too
+  EXPECT_EQ(g->HiddenRowItem(0)->GetIdx(), 2);
   g->SetCellEx(0, 0, "new");
-  g->UnHideRows(1, 3);
+  g->UnHideRows(2, 4);
   EXPECT_EQ(g->NumHiddenRows(), 0);
-  const char* expected[] = {"new", "0:2", "0:3", "0:4", "0:1", "0:5"};
+  // Back between the neighbours they were hidden between.
+  const char* expected[] = {"new", "0:1", "0:2", "0:3", "0:4", "0:5"};
   for (int r = 0; r < 6; ++r) EXPECT_EQ(g->GetCellEx(0, r), expected[r]) << r;
-  EXPECT_EQ(g->RowHeights(2), 31);
-  EXPECT_TRUE(g->GetReadOnly(1, 3)) << "the property object came back with its row";
+  EXPECT_EQ(g->RowHeights(3), 31);
+  EXPECT_TRUE(g->GetReadOnly(1, 4)) << "the property object came back with its row";
+}
+
+TEST(HiddenRows, AHiddenRowInsideAMergedBlockKeepsReadsAndWritesInTheBlock) {
+  auto g = Filled(4, 7);
+  g->MergeCells(1, 2, 2, 3);  // real columns 1..2, rows 2..4
+  g->HideRow(3);
+  ASSERT_EQ(g->RemapRowInv(3), 4);
+  g->SetCellEx(2, 3, "W");  // display row 3 is real row 4, inside the block
+  EXPECT_EQ(g->GetCellEx(1, 2), "W");
+  EXPECT_EQ(g->GetCellEx(1, 1), "1:1") << "no write outside the block";
+  EXPECT_EQ(g->BaseCell(2, 3), TPoint(1, 2));
+  EXPECT_EQ(g->CellSpan(1, 2), TPoint(1, 1)) << "two shown rows of three";
+  g->HideRow(2);  // the base row itself: the block reads and writes its base's text still
+  EXPECT_EQ(g->GetCellEx(1, 2), "W");
+  EXPECT_EQ(g->BaseCell(2, 2), TPoint(1, 2)) << "the first shown cell stands for the block";
+  g->SetCellEx(1, 2, "V");
+  EXPECT_EQ(g->GetCellsEx(1, 2), "V");
+  g->UnHideRowsAll();
+  EXPECT_EQ(g->GetCellEx(1, 1), "1:1");
+  for (int r = 2; r <= 4; ++r) EXPECT_EQ(g->GetCellEx(2, r), "V") << r;
+  g->SplitCells(2, 4);
+  EXPECT_EQ(g->GetCellEx(2, 4), "2:4") << "the hidden cells kept their own texts";
+}
+
+TEST(HiddenRows, HidingEveryRowLeavesTheLastShownAndCyclesAddNoRow) {
+  auto g = Filled(2, 5);
+  g->SetFixedRowsEx(0);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    g->HideRows(0, 4);
+    EXPECT_EQ(g->RowCount(), 1);
+    EXPECT_EQ(g->GetCellEx(0, 0), "0:4") << "the range's last row stays";
+    g->UnHideRowsAll();
+    ASSERT_EQ(g->RowCount(), 5) << cycle;
+    ASSERT_EQ(g->TotalRowCount(), 5) << cycle;
+  }
+  TIntList all(-1, -1);
+  for (int r = 0; r < 5; ++r) all.Add(r);
+  g->HideRowList(&all);
+  EXPECT_EQ(g->RowCount(), 1);
+  g->UnHideRowList();
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(g->GetCellEx(1, r), "1:" + std::to_string(r));
+}
+
+TEST(HiddenRows, HidingEveryRowBelowTheFixedOnesGivesTheirCountBackWithTheRows) {
+  auto g = Filled(2, 4);  // one fixed row
+  for (bool list : {false, true}) {
+    if (list) {
+      TIntList rows(-1, -1);
+      for (int r = 1; r < 4; ++r) rows.Add(r);
+      g->HideRowList(&rows);
+    } else {
+      g->HideRows(1, 3);
+    }
+    ASSERT_EQ(g->RowCount(), 1) << list;
+    EXPECT_EQ(g->FixedRows(), 0) << "the class library lowers the fixed rows with the count";
+    if (list) g->UnHideRowList();
+    else g->UnHideRowsAll();
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->FixedRows(), 1) << "the header row is a header again";
+  }
+}
+
+TEST(HiddenRows, LoweringTheRowCountBelowHiddenRowsKeepsThem) {
+  auto g = Filled(2, 10);
+  g->HideRows(5, 7);
+  g->SetRowCountEx(4);  // shown rows 0..3 stay; 4, 8 and 9 leave the count
+  EXPECT_EQ(g->TotalRowCount(), 7);
+  g->UnHideRowsAll();
+  const char* expected[] = {"0:0", "0:1", "0:2", "0:3", "0:5", "0:6", "0:7"};
+  ASSERT_EQ(g->RowCount(), 7);
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(g->GetCellEx(0, r), expected[r]) << r;
 }
 
 TEST(HiddenRows, RemovingRowsAroundAHiddenOneKeepsItBetweenItsNeighbours) {

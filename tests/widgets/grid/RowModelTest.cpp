@@ -171,8 +171,11 @@ TEST_F(RowModel, RandomInsertRemoveHideShowMoveAndClearSequencesKeepTheRowsInSte
           m.shown[static_cast<std::size_t>(d)].height = h;
           break;
         }
-        case 3: {  // insert
+        case 3: {  // insert: the records behind the new rows move down with their neighbours
           const int d = pick(0, rows), k = pick(1, 3);
+          const int real = m.Real(d);
+          for (MRecord& rec : m.hidden)
+            if (rec.idx >= real) rec.idx += k;
           g->InsertRows(d, k);
           m.shown.insert(m.shown.begin() + d, static_cast<std::size_t>(k), MRow());
           if (static_cast<std::size_t>(d) < m.modified.size()) m.modified.insert(m.modified.begin() + d, static_cast<std::size_t>(k), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Streams.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
 
@@ -285,6 +286,81 @@ TEST(UndoRedo, APasteAndACutAreOneStepEach) {
   t.undo->Undo();
   EXPECT_EQ(t.Cell(1, 1), "A");
   EXPECT_EQ(t.Cell(2, 2), "D");
+}
+
+TEST(UndoRedo, RowInsertsAndRemovalsMoveTheHistoryWithItsCells) {
+  Linked t;
+  t.Change(1, 2, "two");
+  t.Change(1, 4, "four");
+  t.grid->InsertRows(0, 2);  // the cells are now in rows 4 and 6
+  t.grid->RemoveRows(6, 1);  // "four" leaves with its row, and so does its change
+  ASSERT_EQ(t.undo->Changes()->Count(), 1);
+  EXPECT_EQ(t.undo->ChangePos(), 1);
+  t.grid->SetCellEx(1, 2, "stays");
+  t.undo->Undo();
+  EXPECT_EQ(t.Cell(1, 4), "") << "the change went back into its own cell";
+  EXPECT_EQ(t.Cell(1, 2), "stays");
+  t.undo->Redo();
+  EXPECT_EQ(t.Cell(1, 4), "two");
+}
+
+TEST(UndoRedo, AChangeToARowHiddenSinceGoesBackIntoIt) {
+  Linked t;
+  t.Change(2, 3, "x");
+  t.grid->HideRow(1);  // the changed cell now shows in display row 2
+  t.grid->HideRow(3);  // and now not at all
+  t.undo->Undo();
+  EXPECT_EQ(t.grid->GetCellsEx(2, 3), "");
+  t.undo->Redo();
+  EXPECT_EQ(t.grid->GetCellsEx(2, 3), "x");
+  t.grid->UnHideRowsAll();
+  EXPECT_EQ(t.Cell(2, 3), "x");
+  EXPECT_EQ(t.Cell(2, 2), "");
+}
+
+TEST(UndoRedo, UndoingAPasteThatAddedRowsRemovesThem) {
+  Linked t;
+  t.grid->GetNavigation()->SetAllowClipboardAlways(true);
+  t.grid->SetCellEx(1, 5, "last");
+  t.grid->PasteText(1, 5, "a\r\nb\r\nc");
+  ASSERT_EQ(t.grid->RowCount(), 8);
+  t.undo->Undo();
+  EXPECT_EQ(t.grid->RowCount(), 6) << "the rows the paste added went with it";
+  EXPECT_EQ(t.Cell(1, 5), "last");
+  t.undo->Redo();
+  ASSERT_EQ(t.grid->RowCount(), 8);
+  EXPECT_EQ(t.Cell(1, 6), "b");
+  EXPECT_EQ(t.Cell(1, 7), "c");
+  t.undo->Undo();
+  EXPECT_EQ(t.grid->RowCount(), 6);
+}
+
+TEST(UndoRedo, SortingGroupingAndLoadingEmptyTheHistory) {
+  const std::vector<std::pair<const char*, void (*)(TAdvStringGrid*)>> cases = {
+      {"sort", [](TAdvStringGrid* g) { g->SortByColumn(1); }},
+      {"group", [](TAdvStringGrid* g) { g->Group(2); }},
+      {"ungroup",
+       [](TAdvStringGrid* g) {
+         g->Group(2);
+         g->GetUndoRedo()->RegisterChange(1, 1, "z", "y");
+         g->UnGroup();
+       }},
+      {"load",
+       [](TAdvStringGrid* g) {
+         TMemoryStream ms;
+         g->SaveToStream(&ms);
+         ms.SetPosition(0);
+         g->LoadFromStream(&ms);
+       }},
+  };
+  for (const auto& [name, op] : cases) {
+    Linked t;
+    for (int r = 1; r < 6; ++r) t.grid->SetCellEx(2, r, r % 2 ? "odd" : "even");
+    t.Change(1, 3, "edit");
+    op(t.grid.get());
+    EXPECT_EQ(t.undo->Changes()->Count(), 0) << name;
+    EXPECT_FALSE(t.undo->CanUndo()) << name;
+  }
 }
 
 }  // namespace
