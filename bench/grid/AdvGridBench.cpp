@@ -94,6 +94,35 @@ void BM_AdvGridFill(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvGridFill)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Every cell of 200,000 x 23 given its own colour (no two cells alike) and an alignment through
+// the appearance accessors, as a table of measurements with marked cells is: the heap bytes per
+// cell this adds.
+void BM_AdvGridStyledCells(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto pool = RowPool(kCols);
+  double perCell = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>(rows);
+    scene->Fill(pool);
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        scene->grid->SetColors(c, r, TColor(r * kCols + c));
+        scene->grid->SetAlignments(c, r, c % 3 == 0 ? taRightJustify : c % 3 == 1 ? taCenter : taLeftJustify);
+      }
+    state.PauseTiming();
+    perCell = double(mallinfo2().uordblks - before) / (double(rows) * kCols);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes_per_styled_cell"] = perCell;
+  state.SetItemsProcessed(state.iterations() * int64_t(rows) * kCols);
+}
+BENCHMARK(BM_AdvGridStyledCells)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Reading every cell through the text road.
 void BM_AdvGridReadAll(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

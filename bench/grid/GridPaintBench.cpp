@@ -90,6 +90,23 @@ void BM_PaintScreenHiddenRows(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintScreenHiddenRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Arg 0: plain cells; arg 1: every cell with its own colour and alignment (the property objects
+// painting reads).
+void BM_PaintScreenStyled(benchmark::State& state) {
+  Screen s(2000);
+  if (state.range(0))
+    for (int r = 1; r <= 2000; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        s.grid->SetColors(c, r, TColor(0xF0F0F0 - (r * kColumns + c) % 64));
+        s.grid->SetAlignments(c, r, c % 2 ? taRightJustify : taCenter);
+      }
+  s.grid->SetTopRow(1000);
+  int cells = s.Paint();
+  for (auto _ : state) cells = s.Paint();
+  Report(state, s, cells);
+}
+BENCHMARK(BM_PaintScreenStyled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -23,7 +23,7 @@ TColor TAdvStringGrid::GetColors(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetColors(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetBrushColor(Value);
+  StyledProps(ACol, ARow)->SetBrushColor(Value);
   RepaintAppearance(this, ACol, ARow, FUpdateCount);
 }
 
@@ -33,7 +33,7 @@ TColor TAdvStringGrid::GetColorsTo(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetColorsTo(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
+  StyledProps(ACol, ARow)->SetBrushColorTo(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -43,7 +43,7 @@ TCellGradientDirection TAdvStringGrid::GetGradientDir(int ACol, int ARow) const 
 }
 
 void TAdvStringGrid::SetGradientDir(int ACol, int ARow, TCellGradientDirection Value) {
-  GetCellProperties(ACol, ARow)->SetGradientDirection(Value);
+  StyledProps(ACol, ARow)->SetGradientDirection(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -53,7 +53,7 @@ TColor TAdvStringGrid::GetFontColors(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetFontColors(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetFontColor(Value);
+  StyledProps(ACol, ARow)->SetFontColor(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -63,7 +63,7 @@ TFontStyles TAdvStringGrid::GetFontStyles(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetFontStyles(int ACol, int ARow, TFontStyles Value) {
-  GetCellProperties(ACol, ARow)->SetFontStyle(Value);
+  StyledProps(ACol, ARow)->SetFontStyle(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -73,7 +73,7 @@ AnsiString TAdvStringGrid::GetFontNames(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetFontNames(int ACol, int ARow, const AnsiString& Value) {
-  GetCellProperties(ACol, ARow)->SetFontName(Value);
+  StyledProps(ACol, ARow)->SetFontName(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -83,7 +83,7 @@ int TAdvStringGrid::GetFontSizes(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetFontSizes(int ACol, int ARow, int Value) {
-  GetCellProperties(ACol, ARow)->SetFontSize(Value);
+  StyledProps(ACol, ARow)->SetFontSize(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
@@ -93,18 +93,19 @@ TAlignment TAdvStringGrid::GetAlignments(int ACol, int ARow) const {
 }
 
 void TAdvStringGrid::SetAlignments(int ACol, int ARow, TAlignment Value) {
-  GetCellProperties(ACol, ARow)->SetAlignment(Value);
+  StyledProps(ACol, ARow)->SetAlignment(Value);
   RepaintCell(RemapColInv(ACol), ARow);
 }
 
-bool TAdvStringGrid::GetReadOnly(int ACol, int ARow) { return GetCellProperties(ACol, ARow)->GetReadOnly(); }
+bool TAdvStringGrid::GetReadOnly(int ACol, int ARow) { return StyledProps(ACol, ARow)->GetReadOnly(); }
 
-void TAdvStringGrid::SetReadOnly(int ACol, int ARow, bool Value) { GetCellProperties(ACol, ARow)->SetReadOnly(Value); }
+void TAdvStringGrid::SetReadOnly(int ACol, int ARow, bool Value) { StyledProps(ACol, ARow)->SetReadOnly(Value); }
 
-bool TAdvStringGrid::GetWordWraps(int ACol, int ARow) { return GetCellProperties(ACol, ARow)->GetWordWrap(); }
+bool TAdvStringGrid::GetWordWraps(int ACol, int ARow) { return StyledProps(ACol, ARow)->GetWordWrap(); }
 
 void TAdvStringGrid::SetWordWraps(int ACol, int ARow, bool Value) {
-  GetCellProperties(ACol, ARow)->SetWordWrap(Value);
+  StyledProps(ACol, ARow)->SetWordWrap(Value);
+  RepaintCell(RemapColInv(ACol), ARow);
 }
 
 // ---- row colours -----------------------------------------------------------------------------------------
@@ -144,8 +145,8 @@ namespace {
 template <class Reset>
 void SetRowLook(TAdvStringGrid* g, int ARow, TColor Value, void (TCellProperties::*Set)(TColor), Reset&& ResetCell) {
   for (int c = g->FixedCols(); c < g->TotalColCount(); ++c) {
-    if (Value != clNone) (g->GetCellProperties(c, ARow)->*Set)(Value);
-    else if (g->HasCellProperties(c, ARow)) ResetCell(c, g->GetCellProperties(c, ARow));
+    if (Value != clNone) (g->StyledProps(c, ARow)->*Set)(Value);
+    else if (g->HasCellProperties(c, ARow)) ResetCell(c, g->StyledProps(c, ARow));
   }
   g->RepaintRow(ARow);
 }

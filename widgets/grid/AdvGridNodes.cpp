@@ -12,7 +12,7 @@ namespace {
 // The level a row's column-0 property object keeps; 0 without one (never creates it).
 int RowLevel(TAdvStringGrid* G, int ARow) {
   if (ARow < 0 || ARow >= G->RowCount() || !G->HasCellProperties(0, ARow)) return 0;
-  return G->GetCellProperties(0, ARow)->GetNodeLevel();
+  return G->StyledProps(0, ARow)->GetNodeLevel();
 }
 
 void AddRowLevel(TAdvStringGrid* G, int ARow, int Delta) {

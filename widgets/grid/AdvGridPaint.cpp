@@ -291,7 +291,7 @@ void TAdvStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, int ARow, TRect AR
   TCellGraphic* cellGraphic = GetGraphicDetails(rc, ARow, graphic);
   // The node button and its tree take the room of the row's level.
   if (rc == 0 && cellGraphic && cellGraphic->GetCellType() == ctNode && HasCellProperties(0, ARow))
-    graphic.Width = GetCellProperties(0, ARow)->GetNodeLevel() * 12 + 4;
+    graphic.Width = StyledProps(0, ARow)->GetNodeLevel() * 12 + 4;
 
   if (AState.Contains(gdSelected) && !AState.Contains(gdFocused) && FSelectionColor == clNone)
     c->Brush()->SetColor(clHighlight);

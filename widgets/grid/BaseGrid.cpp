@@ -160,13 +160,25 @@ void TBaseGrid::FreeSlot(int ACol, int ARow) {
 }
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
-  if (TCellProperties* p = Props(ACol, ARow)) return p;
+  if (TCellProperties* p = Props(ACol, ARow)) {
+    if (!p->OwnsLook()) {
+      TCellLook& own = p->Own();
+      own.OwnerCol = ACol;
+      own.OwnerRow = ARow;
+    }
+    return p;
+  }
   auto* cp = new TCellProperties(this, ACol, ARow);
   {
     std::unique_ptr<TCellProperties> guard(cp);
     SetObjects(ACol, ARow, cp);
     guard.release();
   }
+  CellDefaults(ACol, ARow, *cp, &cp->Own());
+  return cp;
+}
+
+void TBaseGrid::CellDefaults(int ACol, int ARow, TCellProperties& P, TCellLook* Look) {
   TFont font;
   TBrush brush;
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
@@ -175,17 +187,44 @@ TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
   bool ww = FWordWrap;
   TCellGradientDirection gd = GradientVertical;
   GetDefaultProps(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
-  cp->SetFooterCalc(acNONE);
-  cp->SetAlignment(ha);
-  cp->SetVAlignment(va);
-  cp->SetWordWrap(ww);
-  cp->SetFontName(font.GetName());
-  cp->SetFontSize(font.GetSize());
-  cp->SetFontStyle(font.GetStyle());
-  cp->SetFontColor(font.GetColor());
-  cp->SetBrushColor(brush.GetColor());
-  cp->SetBrushColorTo(colorTo);
-  cp->SetGradientDirection(gd);
+  P.FBrushColor = brush.GetColor();
+  P.SetAlignment(ha);
+  P.FVAlignment = static_cast<std::uint8_t>(va) & 3;
+  P.FWordWrap = ww;
+  if (Look) {
+    Look->FooterCalc = acNONE;
+    Look->FontName = font.GetName();
+    Look->FontSize = font.GetSize();
+    Look->FontStyle = font.GetStyle();
+    Look->FontColor = font.GetColor();
+    Look->BrushColorTo = colorTo;
+    Look->GradientDirection = gd;
+    return;
+  }
+  // One shared record per distinct set of defaults.
+  const auto key = std::make_tuple(font.GetName(), font.GetSize(), font.GetStyle().ToBits(),
+                                   static_cast<int>(font.GetColor()), static_cast<int>(colorTo), static_cast<int>(gd));
+  std::unique_ptr<TCellLook>& shared = FSharedLooks[key];
+  if (!shared) {
+    shared = std::make_unique<TCellLook>();
+    shared->Grid = this;
+    CellDefaults(ACol, ARow, P, shared.get());
+  }
+  P.FLook = shared.get();
+  P.FSharedLook = true;
+}
+
+TCellProperties* TBaseGrid::StyledProps(int ACol, int ARow) {
+  if (TCellProperties* p = Props(ACol, ARow)) return p;
+  // On a blank record until the defaults name the shared one.
+  static const TCellLook blank;
+  auto* cp = new TCellProperties(&blank);
+  {
+    std::unique_ptr<TCellProperties> guard(cp);
+    SetObjects(ACol, ARow, cp);
+    guard.release();
+  }
+  CellDefaults(ACol, ARow, *cp, nullptr);
   return cp;
 }
 

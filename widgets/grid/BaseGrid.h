@@ -24,7 +24,10 @@
 //   GridLineWidth at its right and bottom, one pixel for fixed cells); a block is drawn once per paint
 //   through whichever of its cells comes first, clipped so that it never covers the fixed cells; with
 //   ActiveRowShow the current row takes ActiveRowColor (the current cell too unless ShowSelection).
+#include <map>
+#include <memory>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -51,7 +54,13 @@ class TBaseGrid : public TStringGrid {
 
   // ---- property objects and object slots -----------------------------------------------------------
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
+  // The cell's own property object, made from the grid's defaults when the cell has none; an
+  // object that shares the grid's default looks gets its own record first (it knows its cell).
   TCellProperties* GetCellProperties(int ACol, int ARow);
+  // The object the per-cell appearance accessors write to: the cell's own, or a new one that
+  // shares the record of the defaults it starts from, so that a cell that only sets its colours,
+  // alignments, word wrap or read-only flag costs the object alone.
+  TCellProperties* StyledProps(int ACol, int ARow);
   // Frees the slot's object (when no other slot holds it) and keeps Value from then on.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   TObject* GetGridObject(int ACol, int ARow) const;
@@ -244,4 +253,10 @@ class TBaseGrid : public TStringGrid {
  private:
   // Property objects the grid owns that no slot holds at the moment.
   std::unordered_set<TCellProperties*> FDetached;
+  // Gives P the grid's defaults for the cell: the look's parts into Look, or with no Look into
+  // the shared record of those defaults.
+  void CellDefaults(int ACol, int ARow, TCellProperties& P, TCellLook* Look);
+  // The default looks new objects of StyledProps share, one record per distinct set of defaults.
+  // Destroyed after the objects (the destructor frees those first).
+  std::map<std::tuple<AnsiString, int, unsigned long long, int, int, int>, std::unique_ptr<TCellLook>> FSharedLooks;
 };

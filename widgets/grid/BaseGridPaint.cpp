@@ -18,7 +18,8 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     return;
   }
   TGridRect block;
-  if (ShownBlock(ACol, ARow, block) && (block.Left != ACol || block.Top != ARow)) {
+  const bool inBlock = ShownBlock(ACol, ARow, block);
+  if (inBlock && (block.Left != ACol || block.Top != ARow)) {
     // A block is drawn whole through the first of its cells that this paint meets, as its first
     // shown cell (its base cell may be hidden).
     TCellProperties* first = Props(RealColOf(block.Left), block.Top);
@@ -28,7 +29,8 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     return;
   }
   // Drawn here whole: the block's other cells in view need not draw it again in this pass.
-  if (TCellProperties* p = Props(RealColOf(ACol), ARow)) p->SetPaintPass(FPaintPass);
+  if (inBlock)
+    if (TCellProperties* p = Props(RealColOf(ACol), ARow)) p->SetPaintPass(FPaintPass);
   if (IsFixed(ACol, ARow)) {
     AState.Include(gdFixed);
     AState.Exclude(gdSelected);

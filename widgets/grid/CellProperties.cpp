@@ -4,18 +4,38 @@
 #include "widgets/grid/CellGraphic.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AGrid, int ACol, int ARow)
-    : FParentGrid(AGrid), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {}
+    : FLook(new TCellLook), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {
+  TCellLook& look = Own();
+  look.Grid = AGrid;
+  look.OwnerCol = ACol;
+  look.OwnerRow = ARow;
+}
+
+TCellProperties::TCellProperties(const TCellLook* Shared) : FLook(Shared), FSharedLook(true) {}
 
 // Only a cell graphic is the cell's own; anything else in the slot stays its owner's.
-TCellProperties::~TCellProperties() { delete dynamic_cast<TCellGraphic*>(FGraphicObject); }
+TCellProperties::~TCellProperties() {
+  if (FSharedLook) return;
+  delete dynamic_cast<TCellGraphic*>(FLook->GraphicObject);
+  delete FLook;
+}
+
+TCellLook& TCellProperties::Own() {
+  if (FSharedLook) {
+    FLook = new TCellLook(*FLook);
+    FSharedLook = false;
+  }
+  return const_cast<TCellLook&>(*FLook);
+}
 
 TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
-  if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return TPoint(ACol - FCellSpanX, ARow - FCellSpanY);
+  if (!FIsBaseCell && FLook->CellSpanX != -1 && FLook->CellSpanY != -1)
+    return TPoint(ACol - FLook->CellSpanX, ARow - FLook->CellSpanY);
   return TPoint(ACol, ARow);
 }
 
 void TCellProperties::RepaintOwner() {
-  if (FParentGrid) FParentGrid->RepaintCell(FOwnerCol, FOwnerRow);
+  if (FLook->Grid && FLook->OwnerCol >= 0) FLook->Grid->RepaintCell(FLook->OwnerCol, FLook->OwnerRow);
 }
 
 void TCellProperties::SetBrushColor(TColor Value) {
@@ -24,12 +44,12 @@ void TCellProperties::SetBrushColor(TColor Value) {
 }
 
 void TCellProperties::SetBrushColorTo(TColor Value) {
-  FBrushColorTo = Value;
+  Own().BrushColorTo = Value;
   RepaintOwner();
 }
 
 void TCellProperties::SetVAlignment(TVAlignment Value) {
-  FVAlignment = Value;
+  FVAlignment = static_cast<std::uint8_t>(Value) & 3;
   RepaintOwner();
 }
 
@@ -45,25 +65,25 @@ void TCellProperties::Assign(const TPersistent* Source) {
     return;
   }
   FIsBaseCell = src->FIsBaseCell;
-  FCellSpanX = src->FCellSpanX;
-  FCellSpanY = src->FCellSpanY;
-  FOwnerRow = src->FOwnerRow;
-  FOwnerCol = src->FOwnerCol;
+  SetCellSpanX(src->GetCellSpanX());
+  SetCellSpanY(src->GetCellSpanY());
+  SetOwnerRow(src->GetOwnerRow());
+  SetOwnerCol(src->GetOwnerCol());
   FAlignment = src->FAlignment;
-  FBorderColor = src->FBorderColor;
-  FBorderWidth = src->FBorderWidth;
+  SetBorderColor(src->GetBorderColor());
+  SetBorderWidth(src->GetBorderWidth());
   FBrushColor = src->FBrushColor;
-  FBrushStyle = src->FBrushStyle;
-  FFontColor = src->FFontColor;
-  FFontStyle = src->FFontStyle;
-  FFontName = src->FFontName;
-  FFontSize = src->FFontSize;
+  SetBrushStyle(src->GetBrushStyle());
+  SetFontColor(src->GetFontColor());
+  SetFontStyle(src->GetFontStyle());
+  SetFontName(src->GetFontName());
+  SetFontSize(src->GetFontSize());
   FReadOnly = src->FReadOnly;
-  FEditor = src->FEditor;
+  SetEditor(src->GetEditor());
   FVAlignment = src->FVAlignment;
   SetWordWrap(src->FWordWrap);
-  FNodeLevel = src->FNodeLevel;
-  FControl = src->FControl;
+  SetNodeLevel(src->GetNodeLevel());
+  SetControl(src->GetControl());
 }
 
 RK4T_PUBLISHED(TCellProperties)

@@ -12,76 +12,113 @@
 // - CellObject, GraphicObject and Control are references: freeing the properties leaves them alone.
 // - Assign copies from another TCellProperties only, and leaves BrushColorTo, GradientDirection,
 //   CellObject, GraphicObject, FooterCalc, PaintPass and the grid alone.
+// - Memory: what most cells set (brush colour, alignments, word wrap, read-only) lives in the
+//   object itself (24 bytes); everything else in a look record. The objects the per-cell
+//   appearance accessors make share the grid's record of the defaults they started from, and take
+//   a record of their own only when they set something kept there. Such a shared object knows no
+//   owner cell (OwnerCol and OwnerRow are -1) and its setters repaint nothing: the accessors do.
+#include <cstdint>
+
 #include "platform/forms/Controls.h"
 #include "widgets/grid/GridTypes.h"
 
 class TBaseGrid;
 
+// The rest of a cell's properties, kept apart from the object: owned by one object, or shared
+// (the grid's record of default looks, never written through an object).
+struct TCellLook {
+  TBaseGrid* Grid = nullptr;
+  int OwnerCol = -1, OwnerRow = -1;
+  TObject* CellObject = nullptr;
+  TObject* GraphicObject = nullptr;
+  TControl* Control = nullptr;
+  TColor BrushColorTo = clNone;
+  TColor FontColor = clNone;
+  TColor BorderColor = clBlack;
+  int FontSize = 0;
+  int CellSpanX = -1, CellSpanY = -1;
+  int BorderWidth = 0;
+  int PaintPass = 0;
+  int NodeLevel = 0;
+  TBrushStyle BrushStyle = bsSolid;
+  TFontStyles FontStyle;
+  TColumnCalcType FooterCalc = acNONE;
+  TEditorType Editor = edNormal;
+  TCellGradientDirection GradientDirection = GradientVertical;
+  AnsiString FontName;
+};
+
 class TCellProperties : public TPersistent {
   RK4T_CLASS(TCellProperties, TPersistent)
  public:
   TCellProperties(TBaseGrid* AGrid, int ACol, int ARow);
+  // An object on a shared look record: it owns nothing of it.
+  explicit TCellProperties(const TCellLook* Shared);
   // A cell graphic in the graphic slot goes with it: the grid stores one per cell, never shared.
   ~TCellProperties() override;
+  TCellProperties(const TCellProperties&) = delete;
+  TCellProperties& operator=(const TCellProperties&) = delete;
   void Assign(const TPersistent* Source) override;
 
   // The base cell of this cell: itself, or the block's top-left cell for a non-base cell of a block.
   TPoint GetBaseCell(int ACol, int ARow) const;
 
-  TBaseGrid* ParentGrid() const { return FParentGrid; }
+  TBaseGrid* ParentGrid() const { return FLook->Grid; }
+  // The look record is this object's own (not the grid's shared one).
+  bool OwnsLook() const { return !FSharedLook; }
 
-  int GetOwnerCol() const { return FOwnerCol; }
-  void SetOwnerCol(int Value) { FOwnerCol = Value; }
-  int GetOwnerRow() const { return FOwnerRow; }
-  void SetOwnerRow(int Value) { FOwnerRow = Value; }
-  TObject* GetCellObject() const { return FCellObject; }
-  void SetCellObject(TObject* Value) { FCellObject = Value; }
-  TObject* GetGraphicObject() const { return FGraphicObject; }
-  void SetGraphicObject(TObject* Value) { FGraphicObject = Value; }
-  TBrushStyle GetBrushStyle() const { return FBrushStyle; }
-  void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
+  int GetOwnerCol() const { return FLook->OwnerCol; }
+  void SetOwnerCol(int Value) { Own().OwnerCol = Value; }
+  int GetOwnerRow() const { return FLook->OwnerRow; }
+  void SetOwnerRow(int Value) { Own().OwnerRow = Value; }
+  TObject* GetCellObject() const { return FLook->CellObject; }
+  void SetCellObject(TObject* Value) { Own().CellObject = Value; }
+  TObject* GetGraphicObject() const { return FLook->GraphicObject; }
+  void SetGraphicObject(TObject* Value) { Own().GraphicObject = Value; }
+  TBrushStyle GetBrushStyle() const { return FLook->BrushStyle; }
+  void SetBrushStyle(TBrushStyle Value) { Own().BrushStyle = Value; }
   TColor GetBrushColor() const { return FBrushColor; }
   void SetBrushColor(TColor Value);
-  TColor GetBrushColorTo() const { return FBrushColorTo; }
+  TColor GetBrushColorTo() const { return FLook->BrushColorTo; }
   void SetBrushColorTo(TColor Value);
-  int GetFontSize() const { return FFontSize; }
-  void SetFontSize(int Value) { FFontSize = Value; }
-  TColor GetFontColor() const { return FFontColor; }
-  void SetFontColor(TColor Value) { FFontColor = Value; }
-  TFontStyles GetFontStyle() const { return FFontStyle; }
-  void SetFontStyle(TFontStyles Value) { FFontStyle = Value; }
-  int GetCellSpanY() const { return FCellSpanY; }
-  void SetCellSpanY(int Value) { FCellSpanY = Value; }
-  int GetCellSpanX() const { return FCellSpanX; }
-  void SetCellSpanX(int Value) { FCellSpanX = Value; }
-  int GetBorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int Value) { FBorderWidth = Value; }
-  TColor GetBorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { FBorderColor = Value; }
-  TAlignment GetAlignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; }
-  TVAlignment GetVAlignment() const { return FVAlignment; }
+  int GetFontSize() const { return FLook->FontSize; }
+  void SetFontSize(int Value) { Own().FontSize = Value; }
+  TColor GetFontColor() const { return FLook->FontColor; }
+  void SetFontColor(TColor Value) { Own().FontColor = Value; }
+  TFontStyles GetFontStyle() const { return FLook->FontStyle; }
+  void SetFontStyle(TFontStyles Value) { Own().FontStyle = Value; }
+  int GetCellSpanY() const { return FLook->CellSpanY; }
+  void SetCellSpanY(int Value) { Own().CellSpanY = Value; }
+  int GetCellSpanX() const { return FLook->CellSpanX; }
+  void SetCellSpanX(int Value) { Own().CellSpanX = Value; }
+  int GetBorderWidth() const { return FLook->BorderWidth; }
+  void SetBorderWidth(int Value) { Own().BorderWidth = Value; }
+  TColor GetBorderColor() const { return FLook->BorderColor; }
+  void SetBorderColor(TColor Value) { Own().BorderColor = Value; }
+  TAlignment GetAlignment() const { return static_cast<TAlignment>(FAlignment); }
+  void SetAlignment(TAlignment Value) { FAlignment = static_cast<std::uint8_t>(Value) & 3; }
+  TVAlignment GetVAlignment() const { return static_cast<TVAlignment>(FVAlignment); }
   void SetVAlignment(TVAlignment Value);
-  int GetPaintPass() const { return FPaintPass; }
-  void SetPaintPass(int Value) { FPaintPass = Value; }
+  int GetPaintPass() const { return FLook->PaintPass; }
+  void SetPaintPass(int Value) { Own().PaintPass = Value; }
   bool GetWordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   bool GetIsBaseCell() const { return FIsBaseCell; }
   void SetIsBaseCell(bool Value) { FIsBaseCell = Value; }
-  TColumnCalcType GetFooterCalc() const { return FFooterCalc; }
-  void SetFooterCalc(TColumnCalcType Value) { FFooterCalc = Value; }
-  int GetNodeLevel() const { return FNodeLevel; }
-  void SetNodeLevel(int Value) { FNodeLevel = Value; }
-  TEditorType GetEditor() const { return FEditor; }
-  void SetEditor(TEditorType Value) { FEditor = Value; }
-  AnsiString GetFontName() const { return FFontName; }
-  void SetFontName(const AnsiString& Value) { FFontName = Value; }
+  TColumnCalcType GetFooterCalc() const { return FLook->FooterCalc; }
+  void SetFooterCalc(TColumnCalcType Value) { Own().FooterCalc = Value; }
+  int GetNodeLevel() const { return FLook->NodeLevel; }
+  void SetNodeLevel(int Value) { Own().NodeLevel = Value; }
+  TEditorType GetEditor() const { return FLook->Editor; }
+  void SetEditor(TEditorType Value) { Own().Editor = Value; }
+  AnsiString GetFontName() const { return FLook->FontName; }
+  void SetFontName(const AnsiString& Value) { Own().FontName = Value; }
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
-  TCellGradientDirection GetGradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TCellGradientDirection Value) { FGradientDirection = Value; }
-  TControl* GetControl() const { return FControl; }
-  void SetControl(TControl* Value) { FControl = Value; }
+  TCellGradientDirection GetGradientDirection() const { return FLook->GradientDirection; }
+  void SetGradientDirection(TCellGradientDirection Value) { Own().GradientDirection = Value; }
+  TControl* GetControl() const { return FLook->Control; }
+  void SetControl(TControl* Value) { Own().Control = Value; }
 
   // The streaming order; no property declares a default, so every one is written.
   RK4T_PROPERTY(IsBaseCell).NoDefault();
@@ -111,34 +148,17 @@ class TCellProperties : public TPersistent {
  private:
   friend class TBaseGrid;
   void RepaintOwner();
+  // The look record to write: a shared one is copied first (the owner cell stays unknown).
+  TCellLook& Own();
 
-  TBaseGrid* FParentGrid;
-  int FOwnerCol;
-  int FOwnerRow;
-  TObject* FCellObject = nullptr;
-  TObject* FGraphicObject = nullptr;
-  TBrushStyle FBrushStyle = bsSolid;
+  const TCellLook* FLook;
   TColor FBrushColor = clNone;
-  TColor FBrushColorTo = clNone;
-  int FFontSize = 0;
-  TColor FFontColor = clNone;
-  TFontStyles FFontStyle;
-  int FCellSpanY = -1;
-  int FCellSpanX = -1;
-  int FBorderWidth = 0;
-  TColor FBorderColor = clBlack;
-  TAlignment FAlignment = taLeftJustify;
-  TVAlignment FVAlignment = vtaTop;
-  int FPaintPass = 0;
-  bool FWordWrap;
-  bool FIsBaseCell = true;
-  TColumnCalcType FFooterCalc = acNONE;
-  int FNodeLevel = 0;
-  TEditorType FEditor = edNormal;
-  AnsiString FFontName;
-  bool FReadOnly = false;
-  TCellGradientDirection FGradientDirection = GradientVertical;
-  TControl* FControl = nullptr;
   // Object slots of the grid that hold this object.
-  int FSlotRefs = 0;
+  std::uint16_t FSlotRefs = 0;
+  std::uint8_t FAlignment : 2 = 0;
+  std::uint8_t FVAlignment : 2 = 0;
+  bool FWordWrap : 1 = true;
+  bool FIsBaseCell : 1 = true;
+  bool FReadOnly : 1 = false;
+  bool FSharedLook : 1 = false;
 };

@@ -237,6 +237,50 @@ TEST_F(CellStore, NewObjectsTakeTheGridsDefaultsExceptThroughSetObjectEx) {
   EXPECT_EQ(g->GetObjectEx(4, 4), nullptr);
 }
 
+// Objects made for the appearance accessors share one record of the defaults they started from:
+// what one cell sets, or a later change of the grid's defaults, reaches no other cell.
+TEST_F(CellStore, StyledObjectsShareTheirDefaultsUntilACellSetsItsOwn) {
+  g->Font()->SetName("Courier");
+  g->Font()->SetColor(clRed);
+  TCellProperties* a = g->StyledProps(1, 1);
+  TCellProperties* b = g->StyledProps(2, 1);
+  EXPECT_EQ(g->StyledProps(1, 1), a) << "an existing object is kept";
+  EXPECT_FALSE(a->OwnsLook());
+  a->SetBrushColor(clBlue);
+  a->SetAlignment(taRightJustify);
+  a->SetFontColor(clGreen);
+  a->SetFontStyle(TFontStyles{fsBold});
+  EXPECT_TRUE(a->OwnsLook());
+  EXPECT_FALSE(b->OwnsLook());
+  EXPECT_EQ(b->GetBrushColor(), g->Color());
+  EXPECT_EQ(b->GetAlignment(), taLeftJustify);
+  EXPECT_EQ(b->GetFontColor(), clRed);
+  EXPECT_EQ(b->GetFontStyle(), TFontStyles{});
+  EXPECT_EQ(b->GetFontName(), "Courier");
+  EXPECT_EQ(a->GetFontName(), "Courier") << "the own record starts from the shared one";
+
+  g->Font()->SetName("Arial");
+  EXPECT_EQ(g->StyledProps(3, 1)->GetFontName(), "Arial");
+  EXPECT_EQ(b->GetFontName(), "Courier");
+
+  // Asked for through GetCellProperties, the object knows its cell (a shared one does not).
+  EXPECT_EQ(b->GetOwnerCol(), -1);
+  EXPECT_EQ(g->GetCellProperties(2, 1), b);
+  EXPECT_EQ(b->GetOwnerCol(), 2);
+  EXPECT_EQ(b->GetOwnerRow(), 1);
+  EXPECT_EQ(b->GetFontName(), "Courier");
+
+  // A block over styled cells keeps its spans in the cells' own records.
+  g->StyledProps(4, 2)->SetBrushColor(clYellow);
+  g->StyledProps(5, 3)->SetBrushColor(clLime);
+  g->MergeCells(4, 2, 2, 2);
+  EXPECT_EQ(g->GetCellProperties(5, 3)->GetBaseCell(5, 3), TPoint(4, 2));
+  EXPECT_EQ(g->GetCellEx(5, 3), "4,2");
+  EXPECT_EQ(g->StyledProps(5, 2)->GetBaseCell(5, 2), TPoint(4, 2));
+  EXPECT_EQ(g->StyledProps(5, 3)->GetBrushColor(), clLime) << "the cell keeps its colour";
+  EXPECT_EQ(g->StyledProps(1, 4)->GetCellSpanX(), -1) << "other shared objects are untouched";
+}
+
 TEST_F(CellStore, AssignCopiesItsFieldsAndLeavesTheRest) {
   TCellProperties src(g.get(), 1, 2), dst(g.get(), 3, 4);
   src.SetIsBaseCell(false);
