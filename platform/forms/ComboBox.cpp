@@ -460,7 +460,11 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     return;
   }
   c->FillRect(Rect);
-  if (Index >= 0 && Index < FItems->Count()) c->TextOut(Rect.left + 2, Rect.top + (Rect.Height() - c->TextHeight("Wg")) / 2, FItems->Get(Index));
+  if (Index < 0 || Index >= FItems->Count()) return;
+  const int y = Rect.top + (Rect.Height() - c->TextHeight("Wg")) / 2;
+  // Wide items as themselves: the 8-bit item is the code page's "?" for what it cannot hold.
+  if (FWideStrings) c->TextRectW(Rect, Rect.left + 2, y, FItems->GetWide(Index));
+  else c->TextOut(Rect.left + 2, y, FItems->Get(Index));
 }
 
 // The user picked an item: the text follows, the parent hears CBN_SELCHANGE.

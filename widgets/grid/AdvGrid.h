@@ -2329,6 +2329,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int FComboSelection = -1;
   // The cell a separate editor was opened on (real column, row); -1 when none.
   TPoint FEditControlCell{-1, -1};
+  // A date editor's value and check mark when it opened, and whether Esc closed it: a date editor
+  // stores only a value the user changed.
+  TDateTime FEditStartDate = 0;
+  bool FEditStartChecked = true;
+  bool FEditControlCancelled = false;
   bool FPlaceCaretAtClick = false;
   TGridCombo* FGridCombo = nullptr;
   TGridEditBtn* FGridEditBtn = nullptr;

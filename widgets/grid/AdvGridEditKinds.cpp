@@ -164,6 +164,9 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
       else if (!TryStrToDate(text, value)) value = Now();
     }
     p->SetDateTime(value);
+    FEditStartDate = p->GetDateTime();
+    FEditStartChecked = p->GetChecked();
+    FEditControlCancelled = false;
     p->SetBounds(R.left, R.top, W, p->Height() < H || time ? H : p->Height());
     show(p, true);
     focus(p);
@@ -180,6 +183,9 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
     TDateTime value = 0;
     if (!TryStrToDateTime(GetEditText(ACol, ARow), value)) value = Now();
     p->SetDateTimeEx(value);
+    FEditStartDate = p->GetDateTimeEx();
+    FEditStartChecked = p->GetChecked();
+    FEditControlCancelled = false;
     p->SetBounds(R.left, R.top, W, p->Height() < H ? H : p->Height());
     show(p, true);
     focus(p);
@@ -298,8 +304,13 @@ bool TAdvStringGrid::HideEditKind(int ARealCol, int ARow) {
   }
   if (IsDateKind(kind)) {
     TDateTimePicker* p = kind == edDateTimeEdit ? static_cast<TDateTimePicker*>(FDateTimePicker) : FGridDatePicker;
-    if (p && cell.x >= 0) {
-      done();
+    // A value the user did not change, or took back with Esc, leaves the cell's text as it was:
+    // an empty cell or one that is no date shows today in the picker, which is not the cell's.
+    const TDateTime now = !p ? 0 : kind == edDateTimeEdit ? FDateTimePicker->GetDateTimeEx() : p->GetDateTime();
+    const bool changed = p && !FEditControlCancelled && (now != FEditStartDate || p->GetChecked() != FEditStartChecked);
+    FEditControlCancelled = false;
+    if (p && cell.x >= 0) done();
+    if (p && cell.x >= 0 && changed) {
       AnsiString value;
       if (kind == edDateTimeEdit) {
         if (p->GetChecked())

@@ -291,6 +291,12 @@ void TAdvStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
   // Sizing and moving marks of the base grid's states.
   const TGridState gs = GridState();
   if (!Designing()) {
+    // The column the base grid sizes: at a border shared with columns sized to nothing it is the
+    // last of those, not the one the press point lies in.
+    if (gs == gsColSizing && !FColSizingActive && FSizingIndex >= 0 && FSizingIndex < ColCount()) {
+      FSizingProbeCell.x = FSizingIndex;
+      FSizingProbeExtent.x = ColWidths(FSizingIndex);
+    }
     FColSizingActive = gs == gsColSizing;
     FRowSizingActive = gs == gsRowSizing;
     if (gs == gsColMoving || gs == gsRowMoving) {

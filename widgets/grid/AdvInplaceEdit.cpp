@@ -187,7 +187,7 @@ void TAdvInplaceEdit::WMKeyDown(TMessage& Message) {
       if (g->CanFocus()) g->SetFocus();
       g->TabEdit(GetKeyState(VK_SHIFT) < 0);
     } else {
-      TakeBack(g->GetCurrentCell());
+      TakeBack(g->ValidatedText());
     }
     return;
   } else if (nav->GetCursorWalkEditor() && sh &&
@@ -202,7 +202,9 @@ void TAdvInplaceEdit::WMKeyDown(TMessage& Message) {
     rowStep = true;
   } else if (key == VK_RETURN && !nav->GetLineFeedOnEnter() && !ctrl) {
     if (!g->ValidateCell(GetText())) {
-      TakeBack(g->FPreEditText);
+      // The editor stays on its cell with what was typed (or the handler's text).
+      TakeBack(g->ValidatedText());
+      FRefusedEnter = true;
       return;
     }
     SetText(g->GetCurrentCell());
@@ -252,6 +254,12 @@ void TAdvInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TAdvInplaceEdit::KeyPress(char& Key) {
   TAdvStringGrid* g = FAdvGrid;
+  if (Key == '\r' && FRefusedEnter) {
+    FRefusedEnter = false;
+    Key = 0;
+    return;
+  }
+  FRefusedEnter = false;
   if (Key == '\r' && !g->GetNavigation()->GetLineFeedOnEnter() && !g->ValidateCell(GetText())) {
     SetText(g->GetCurrentCell());
     Key = 0;

@@ -80,6 +80,9 @@ class TAdvInplaceEdit : public TInplaceEdit {
 
   TAdvStringGrid* FAdvGrid;
   int FKeyDownCaret = 0;
+  // Enter's key-down was refused: its character must not reach the grid, which would close the
+  // editor the refusal keeps open.
+  bool FRefusedEnter = false;
   int FLengthLimit = 0;
   bool FVAlign = false;
   bool FWordWrap = false;

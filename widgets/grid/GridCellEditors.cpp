@@ -119,16 +119,9 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    // A cell text that is no date or time shows the current date and time.
-    const AnsiString cell = FGrid->GetCurrentCell();
-    TDateTime value = 0;
-    if (GetKind() == dtkTime) {
-      if (TryStrToTime(cell, value)) SetTime(value);
-      else SetDate(Now());
-    } else {
-      if (TryStrToDate(cell, value)) SetDate(value);
-      else SetDate(Now());
-    }
+    // The cell keeps its text exactly; the picker goes back to what it showed.
+    FGrid->FEditControlCancelled = true;
+    SetDateTime(FGrid->FEditStartDate);
   }
   if (Key == VK_RETURN && FGrid->GetNavigation()->GetAdvanceOnEnter()) {
     FGrid->HideInplaceEdit();
@@ -139,9 +132,10 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
     const AnsiString text = DisplayText();
+    const bool changed = GetDateTime() != FGrid->FEditStartDate || GetChecked() != FGrid->FEditStartChecked;
     FGrid->HideInplaceEdit();
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->SetCurrentCell(text);
+    if (changed) FGrid->SetCurrentCell(text);
     FGrid->TabEdit(grideditor::ShiftHeld());
     Key = 0;
     return;

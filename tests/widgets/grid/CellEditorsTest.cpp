@@ -160,25 +160,38 @@ TEST_F(CellEditors, SpinEventsBySourceAndType) {
 
 // ---- date picker --------------------------------------------------------------------------------------------
 
-TEST_F(CellEditors, DatePickerEscTakesTheValueBackFromTheCell) {
+// The picker shows today for a cell that holds no date; that is no value of the cell's: what the
+// user did not change, or took back with Esc, leaves the cell's text exactly as it was.
+TEST_F(CellEditors, DatePickerStoresOnlyAValueTheUserChanged) {
   struct Case {
     const char* cell;
-    bool today;  // the picker shows today after Esc
-  } cases[] = {{"05.03.2024", false}, {"не дата", true}};
+    int key;          // before the closing key; 0: none
+    int close;
+    const char* after;  // nullptr: the picker's new date
+  } cases[] = {
+      {"", 0, VK_ESCAPE, ""},
+      {"31.02.2024", 0, VK_ESCAPE, "31.02.2024"},
+      {"2024-03-05", 0, VK_ESCAPE, "2024-03-05"},
+      {"", 0, VK_RETURN, ""},
+      {"31.02.2024", 0, VK_RETURN, "31.02.2024"},
+      {"2024-03-05", 0, VK_TAB, "2024-03-05"},
+      {"05.03.2024", VK_UP, VK_ESCAPE, "05.03.2024"},
+      {"05.03.2024", VK_UP, VK_RETURN, nullptr},
+  };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.cell);
+    SCOPED_TRACE(std::string(k.cell) + " " + std::to_string(k.key) + " " + std::to_string(k.close));
     auto* g = KindGrid(edDateEdit);
-    g->SetCellEx(2, 2, Utf8ToAnsi(k.cell));
+    g->SetOptions(g->GetOptions() + TGridOptions{goTabs});
+    g->SetCellEx(2, 2, k.cell);
     Open(g);
     TGridDatePicker* p = g->GetDateTimePicker();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->Visible());
-    Key(VK_UP);  // the day field steps
-    Key(VK_ESCAPE);
+    if (k.key) Key(k.key);  // the day field steps
+    Key(k.close);
     EXPECT_FALSE(p->Visible());
-    const int expected = k.today ? static_cast<int>(std::floor(Now())) : static_cast<int>(EncodeDate(2024, 3, 5));
-    EXPECT_EQ(static_cast<int>(std::floor(p->GetDate())), expected);
-    EXPECT_EQ(g->GetCellEx(2, 2), FormatDateTime("dd.mm.yyyy", expected));
+    if (k.after) EXPECT_EQ(g->GetCellEx(2, 2), k.after);
+    else EXPECT_EQ(g->GetCellEx(2, 2), "06.03.2024");
   }
 }
 
@@ -193,13 +206,19 @@ TEST_F(CellEditors, TimeWriteBackUsesThePickersFormatAndLeavesTheTimeFormatAlone
   };
   Open(g);
   ASSERT_TRUE(g->GetDateTimePicker()->Visible());
+  Key(VK_UP);  // a changed value is stored
   EXPECT_THROW(g->HideInplaceEdit(), Exception);
   EXPECT_EQ(formatsSeen, std::vector<AnsiString>{"h:nn:ss"});
   EXPECT_EQ(FormatSettings.LongTimeFormat, "h:nn:ss");
   g->OnSetEditText = nullptr;
+  g->SetCellEx(2, 2, "10:30:15");
   Open(g);
   Key(VK_RETURN);
-  EXPECT_EQ(g->GetCellEx(2, 2), "10:30");
+  EXPECT_EQ(g->GetCellEx(2, 2), "10:30:15") << "unchanged: nothing stored";
+  Open(g);
+  Key(VK_UP);
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCellEx(2, 2), "11:30");
   EXPECT_EQ(FormatSettings.LongTimeFormat, "h:nn:ss");
 }
 
@@ -403,6 +422,29 @@ TEST_F(CellEditors, UnicodeComboWheelStaysInTheListAndAltDownEndsAnEditStyleEdit
   EXPECT_FALSE(h->GridUniCombo()->Visible());
   EXPECT_EQ(h->Row(), 3);
   EXPECT_EQ(h->GetWideCells(2, 2), u"δ");
+}
+
+
+// The list style shows the picked item in its face: a wide item as itself, not as the code page's
+// "?" for it.
+TEST_F(CellEditors, UnicodeListComboPaintsTheWideItemInItsFace) {
+  auto face = [&](const char16_t* item) {
+    auto* g = KindGrid(edUniComboList);
+    for (const char16_t* s : {u"?", item}) g->GridUniCombo()->GetUniItems()->Add(s);
+    g->SetWideCells(2, 2, item);
+    Open(g);
+    TGridUniCombo* c = g->GridUniCombo();
+    EXPECT_TRUE(c->Visible());
+    c->Invalidate();
+    Pump();
+    std::vector<COLORREF> px;
+    for (int y = 3; y < c->Height() - 3; ++y)
+      for (int x = 3; x < 24; ++x) px.push_back(PixelAt(c, x, y));
+    return px;
+  };
+  const auto question = face(u"?");
+  EXPECT_NE(face(u"β"), question);
+  EXPECT_NE(face(u"日"), question);
 }
 
 }  // namespace

@@ -641,4 +641,34 @@ TEST_F(GridEditors, OnEditChangeIsQuietWhileTheEditorLoadsAndHearsTyping) {
   EXPECT_EQ(heard, (std::vector<std::string>{"2,2 loaded!"}));
 }
 
+
+// Enter as Tab: a value the handler refuses leaves the editor open on its cell with what the user
+// typed (the cell follows the editor while it is open, as with every edit); Esc then puts the old
+// text back.
+TEST_F(GridEditors, ARefusedValueKeepsTheEditorOpenWithTheTypedText) {
+  for (int key : {VK_RETURN, VK_TAB}) {
+    SCOPED_TRACE(key);
+    auto* g = EditorGrid(edNormal);
+    g->SetOptions(g->GetOptions() + TGridOptions{goTabs});
+    int asked = 0;
+    g->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool& Valid) {
+      ++asked;
+      Valid = false;
+    };
+    g->SetCellEx(2, 2, "old");
+    Open(g);
+    g->AdvInplaceEditor()->SelectAll();
+    Type("typed");
+    Key(key);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(g->EditorMode());
+    ASSERT_TRUE(g->AdvInplaceEditor()->Visible());
+    EXPECT_EQ(g->AdvInplaceEditor()->GetText(), "typed");
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(2, 2));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->GetCellEx(2, 2), "old");
+  }
+}
+
 }  // namespace

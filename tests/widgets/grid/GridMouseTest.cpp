@@ -321,6 +321,33 @@ TEST_F(GridMouse, DisjunctRowsColumnsAndCellsFollowCtrlAndShift) {
   EXPECT_TRUE(g->GetSelectedCells(2, 3));
 }
 
+// ---- sizing a column ------------------------------------------------------------------------------------
+
+TEST_F(GridMouse, OnEndColumnSizeNamesTheColumnTheDragSized) {
+  NewMouseGrid();
+  g->SetOptions(With(g->GetOptions(), {goColSizing}));
+  std::vector<int> ended;
+  g->OnEndColumnSize = [&](TObject*, int c) { ended.push_back(c); };
+  // A plain border: the column left of it.
+  TPoint from = At(3, 0, 1, 10);
+  winsys::AdvanceClock(1000);
+  Down(from);
+  Move(TPoint(from.x + 15, from.y));
+  Up(TPoint(from.x + 15, from.y));
+  EXPECT_EQ(ended, std::vector<int>{2});
+  EXPECT_EQ(g->ColWidths(2), 55);
+  // Column 3 sized to nothing shares its border with column 2: dragging it open sizes column 3.
+  g->SetColWidths(3, 0);
+  ended.clear();
+  from = At(4, 0, 1, 10);
+  winsys::AdvanceClock(1000);
+  Down(from);
+  Move(TPoint(from.x + 20, from.y));
+  Up(TPoint(from.x + 20, from.y));
+  EXPECT_EQ(g->ColWidths(3), 20);
+  EXPECT_EQ(ended, std::vector<int>{3});
+}
+
 // ---- double click on a header border -----------------------------------------------------------------------
 
 TEST_F(GridMouse, ADoubleClickOnAHeaderBorderSizesTheColumnLeftOfItAndTheReleaseDoesNothingMore) {
