@@ -2156,6 +2156,8 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
                        TGridDrawState AState);
   // The check-box glyph of a style in R's top-left corner (the classic ones centred in R).
   void DrawCheck(TCanvas* C, const TRect& R, bool Checked, bool Enabled);
+  // The room a check box takes in its cell: the style's picture, at least CheckSize.
+  int CheckGlyphSize() const;
   // The other kinds of cell objects (AdvGridCellDraw.cpp): R is the cell less its margins, G the
   // placed graphic.
   void DrawCellObject(TCanvas* C, int ACol, int ARow, TRect R, TRect G, TCellGraphic* Graphic,

@@ -58,7 +58,8 @@ void TAdvStringGrid::PaintBackground() {
   const TBackGroundDisplay d = bg->GetDisplay();
   const bool gradient = d == bdGradientHorz || d == bdGradientVert;
   if (gradient && bg->GetColorTo() == clNone) return;
-  const int lastCol = ColCount() - 1, lastRow = RowCount() - 1;
+  // The row a floating footer reserves shows no cells: it is part of the empty area below them.
+  const int lastCol = ColCount() - 1, lastRow = RowCount() - (FLastRowIsFooter && RowCount() > 1 ? 2 : 1);
   const bool colShown = lastCol >= 0 && LeftCol() + VisibleColCount() > lastCol;
   const bool rowShown = lastRow >= 0 && TopRow() + VisibleRowCount() > lastRow;
   if (!colShown && !rowShown) return;

@@ -196,7 +196,7 @@ TPoint TAdvStringGrid::GetPrintGraphicSize(int ACol, int ARow, int Width, int He
   if (!g) return TPoint(0, 0);
   const bool countWidth =
       g->GetCellHAlign() == haBeforeText || g->GetCellHAlign() == haAfterText || GetCellEx(ACol, ARow).empty();
-  const int check = FControlLook->GetCheckSize();
+  const int check = CheckGlyphSize();
   switch (g->GetCellType()) {
     case ctBitmap:
       if (auto* b = dynamic_cast<TBitmap*>(g->CellContent)) return TPoint(b->Width(), b->Height());

@@ -1,5 +1,6 @@
 // The string grid's check boxes, comments and text markers, and the check-box glyph of each
 // control style.
+#include "platform/rtl/Resources.h"
 #include "widgets/drawing/AdvXPVS.h"
 #include "widgets/drawing/DrawingRoutines.h"
 #include "widgets/grid/AdvGrid.h"
@@ -184,7 +185,7 @@ bool TAdvStringGrid::IsInCheckBox(int ACol, int ARow, int X, int Y) {
   if (!g || !IsCheckKind(g->GetCellType())) return false;
   if (!FMouseActions->GetPreciseCheckBoxCheck()) return true;
   const TRect r = CellRect(DisplColIndex(ACol), ARow);
-  const int c = FControlLook->GetCheckSize();
+  const int c = CheckGlyphSize();
   // A place other than top or bottom counts as centred.
   const int top = g->GetCellVAlign() == vaTop      ? r.top + 2
                   : g->GetCellVAlign() == vaBottom ? r.bottom - c - 2
@@ -272,6 +273,27 @@ void TAdvStringGrid::RemoveAllMarkers() {
 }
 
 // ---- the check-box glyph -----------------------------------------------------------------------------
+
+int TAdvStringGrid::CheckGlyphSize() const {
+  // A picture larger than the check size takes its room: text beside the box starts after it.
+  auto pictureSize = [](const char* Name) {
+    TBitmap b;
+    b.LoadFromResourceName(HInstance, Name);
+    return b.Width();
+  };
+  switch (FControlLook->GetControlStyle()) {
+    case csKDR: {
+      static const int kdr = pictureSize("ASGCHK01");
+      return std::max(kdr, FControlLook->GetCheckSize());
+    }
+    case csGlyph: {
+      const TBitmap* glyph = FControlLook->GetCheckedGlyph();
+      return glyph->Empty() ? FControlLook->GetCheckSize() : std::max(glyph->Width(), FControlLook->GetCheckSize());
+    }
+    default:
+      return FControlLook->GetCheckSize();
+  }
+}
 
 void TAdvStringGrid::DrawCheck(TCanvas* C, const TRect& R, bool Checked, bool Enabled) {
   if (FControlLook->GetNoDisabledCheckRadioLook() || FControlLook->GetCheckAlwaysActive()) Enabled = true;

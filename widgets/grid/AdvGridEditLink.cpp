@@ -186,7 +186,8 @@ void TAdvStringGrid::RTFPaint(int ACol, int ARow, TRect Rect, TCanvas* ACanvas) 
   fr.rc.left = twips(left + mx, dpiX);
   fr.rc.top = twips(top + my, dpiY);
   fr.rc.right = fr.rc.left + twips(width - 2 * mx, dpiX);
-  fr.rc.bottom = fr.rc.top + twips(height - 2 * my, dpiY);
+  // The margin goes above the text only, as for plain text: a line that fits the row is not cut.
+  fr.rc.bottom = fr.rc.top + twips(height - my, dpiY);
   fr.rcPage = fr.rc;
   fr.chrg.cpMin = 0;
   fr.chrg.cpMax = -1;

@@ -109,7 +109,7 @@ TPoint TAdvStringGrid::GetCellGraphicSize(int ACol, int ARow) {
     case ctDataCheckBox:
     case ctVirtCheckBox:
     case ctRowCheckBox:
-      size = TPoint(FControlLook->GetCheckSize(), FControlLook->GetCheckSize());
+      size = TPoint(CheckGlyphSize(), CheckGlyphSize());
       break;
     case ctRadio:
       if (auto* items = dynamic_cast<TStrings*>(g->CellContent)) {
@@ -181,7 +181,7 @@ TCellGraphic* TAdvStringGrid::GetGraphicDetails(int ACol, int ARow, TCellGraphic
     Details.Width = W;
     Details.Height = H;
   };
-  const int check = FControlLook->GetCheckSize();
+  const int check = CheckGlyphSize();
   switch (g->GetCellType()) {
     case ctBitmap:
       if (auto* b = dynamic_cast<TBitmap*>(g->CellContent)) size(b->Width(), b->Height());

@@ -849,7 +849,7 @@ void TAdvStringGrid::AdvanceHTMLEdit(int ACol, int ARow, const AnsiString& Curre
   TRect r = CellRect(ACol, ARow);
   r.left += FXYOffset.x + 1;
   r.top += FXYOffset.y + 1;
-  if (HasCheckBox(real, ARow)) r.left += FControlLook->GetCheckSize();
+  if (HasCheckBox(real, ARow)) r.left += CheckGlyphSize();
   THTMLOutputs o;
   o.ControlID = next;
   const AnsiString text = GetCellEx(real, ARow);

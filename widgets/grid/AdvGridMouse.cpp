@@ -38,7 +38,7 @@ TAdvStringGrid::TCellHit TAdvStringGrid::HTMLHitTest(const AnsiString& Text, int
   TCellHit hit;
   TRect r = CellR;
   int dx = FXYOffset.x + 1;
-  if (HasCheckBox(RealCol, ARow)) dx += FControlLook->GetCheckSize();
+  if (HasCheckBox(RealCol, ARow)) dx += CheckGlyphSize();
   r.left += dx;
   r.top += FXYOffset.y + 1;
   AnsiString strip, focus, hint;

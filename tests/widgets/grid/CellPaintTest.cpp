@@ -528,4 +528,41 @@ TEST_F(CellPaint, ABlockOverHiddenRowsAndColumnsCoversOnlyItsShownCells) {
   EXPECT_NE(PixelAt(g, 60, 90), RGBOf(clAqua)) << "the next shown row is not the block's";
 }
 
+// A check box's text starts after the style's picture: the 20 x 20 KDR glyph does not cover it.
+TEST_F(CellPaint, TheCheckBoxTextStartsAfterTheStylesGlyph) {
+  PaintGrid* g = Grid();
+  g->SetColWidths(1, 100);
+  g->SetRowHeights(1, 24);
+  g->FocusCell(4, 5);
+  for (TGridControlStyle style : {csKDR, csWinXP, csClassic}) {
+    SCOPED_TRACE(int(style));
+    g->GetControlLook()->SetControlStyle(style);
+    g->AddCheckBox(1, 1, true, false);
+    const TRect cell = g->CellRect(1, 1);
+    auto ink = [&] {
+      std::vector<COLORREF> px;
+      for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+        for (int x = cell.left + 1; x < cell.right - 1; ++x) px.push_back(PixelAt(g, x, y));
+      return px;
+    };
+    g->SetCellEx(1, 1, "");
+    Repaint(g);
+    const auto bare = ink();
+    g->SetCellEx(1, 1, "WWW");
+    Repaint(g);
+    const auto text = ink();
+    const int w = cell.Width() - 2;
+    int glyphRight = -1, textLeft = w;
+    const COLORREF bg = bare[static_cast<std::size_t>(w - 1)];
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+      const int x = static_cast<int>(i) % w;
+      if (bare[i] != bg) glyphRight = std::max(glyphRight, x);
+      if (text[i] != bare[i]) textLeft = std::min(textLeft, x);
+    }
+    ASSERT_GE(glyphRight, 8) << "the glyph shows";
+    ASSERT_LT(textLeft, w) << "the text shows";
+    EXPECT_GT(textLeft, glyphRight) << "the text begins after the glyph";
+  }
+}
+
 }  // namespace

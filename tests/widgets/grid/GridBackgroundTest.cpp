@@ -532,6 +532,11 @@ TEST_F(GridBalloons, ShowcaseWallpaperGradientFooterSumsAndABalloon) {
   Pump();
   EXPECT_EQ(left->GetCellEx(2, 6), "165,00");
   EXPECT_EQ(right->GetCellEx(3, 6), "196,36");
+  // The row the floating footer reserves shows the background, not a white band.
+  for (TAdvStringGrid* t : {left, right}) {
+    const TRect reserved = t->CellRect(2, 6);
+    EXPECT_NE(PixelAt(t, reserved.left + 10, reserved.top + 10), RGBOf(clWhite));
+  }
 
   left->GetBalloon()->SetInitialDelay(50);
   left->GetBalloon()->SetEnable(true);

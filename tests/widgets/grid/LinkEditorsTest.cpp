@@ -308,7 +308,6 @@ TEST_F(LinkEditors, RichTextCellsArePaintedInsideTheirMargins) {
   g->Invalidate();
   Pump();
   const TRect cell = g->CellRect(1, 2);
-  winsys::SaveWindowPng(form->Handle(), PngPath("grid_rich_cell.png"));
   int minX = 1 << 20, maxX = -1, minY = 1 << 20, count = 0;
   for (int y = cell.top; y < cell.bottom; ++y)
     for (int x = cell.left; x < cell.right; ++x) {
@@ -324,6 +323,30 @@ TEST_F(LinkEditors, RichTextCellsArePaintedInsideTheirMargins) {
   EXPECT_GE(minX, cell.left + 6);
   EXPECT_GE(minY, cell.top + 4);
   EXPECT_LT(maxX, cell.left + 100) << "only the red run is red";
+  // The same run in a row of 20 pixels is whole: as many red rows of pixels as in the tall row.
+  auto redLines = [&](const TRect& r) {
+    int lines = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      bool red = false;
+      for (int x = r.left; x < r.right && !red; ++x) {
+        const COLORREF p = PixelAt(g, x, y);
+        red = GetRValue(p) > 200 && GetGValue(p) < 80 && GetBValue(p) < 80;
+      }
+      lines += red;
+    }
+    return lines;
+  };
+  const char* descenders = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                           "\\f0\\fs20\\cf1\\b Wgjpqy\\b0\\cf0  ok}";
+  g->SetCellEx(1, 1, descenders);
+  g->SetCellEx(1, 2, descenders);
+  g->SetXYOffset(TPoint(2, 2));
+  g->FocusCell(3, 3);
+  g->Invalidate();
+  Pump();
+  EXPECT_EQ(g->RowHeights(1), 20);
+  winsys::SaveWindowPng(form->Handle(), PngPath("grid_rich_cell.png"));
+  EXPECT_EQ(redLines(g->CellRect(1, 1)), redLines(g->CellRect(1, 2)));
 }
 
 TEST_F(LinkEditors, TheMeasuredSizeOfTwoRichLines) {
