@@ -196,16 +196,19 @@ void TAdvStringGrid::DrawSortIndicator(TCanvas* C, int ACol, int X, int Y) {
   }
   const bool descending = s->GetDirection() == sdDescending;
   if (s->GetUpGlyph()->Empty() || s->GetDownGlyph()->Empty()) {
+    // The whole outline in grey, its lit edges doubled in white one pixel outside: a white edge
+    // alone vanished on the light headers and left a grey slash.
     C->Pen()->SetWidth(1);
     if (descending) {
-      Line(C, clWhite, X + 4, Y - 4, X, Y + 4);
-      C->Pen()->SetColor(TColor(0x808080));
+      Line(C, clWhite, X + 5, Y - 4, X + 1, Y + 4);
+      Line(C, TColor(0x808080), X + 4, Y - 4, X, Y + 4);
       C->LineTo(X - 4, Y - 4);
       C->LineTo(X + 4, Y - 4);
     } else {
-      Line(C, clWhite, X - 4, Y + 4, X + 4, Y + 4);
+      Line(C, clWhite, X - 4, Y + 5, X + 5, Y + 5);
+      C->LineTo(X + 1, Y - 4);
+      Line(C, TColor(0x808080), X - 4, Y + 4, X + 4, Y + 4);
       C->LineTo(X, Y - 4);
-      C->Pen()->SetColor(TColor(0x808080));
       C->LineTo(X - 4, Y + 4);
     }
     C->Pen()->SetColor(clBlack);

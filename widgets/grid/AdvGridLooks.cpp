@@ -152,7 +152,7 @@ void TAdvStringGrid::SetStyle(TAdvGridStyle AStyle) {
       FSortSettings->SetHeaderColorTo(TColor(0xFCF9F2));
       FSortSettings->SetHeaderMirrorColor(TColor(0xF9F1E1));
       FSortSettings->SetHeaderMirrorColorTo(TColor(0xF6ECD8));
-      FSelectionTextColor = clWhite;
+      // The selection stays light blue: its text stays dark (white on it could hardly be read).
     }
   }
   Invalidate();

@@ -785,18 +785,33 @@ TEST_F(CellObjectsPaint, SortGlyphsByDirectionAndUserGlyphs) {
   g->GetSortSettings()->SetColumn(1);
   const TRect h = g->CellRect(1, 0);
   const COLORREF grey = RGB(0x80, 0x80, 0x80);
-  // The widest grey row of the header: the descending outline has its grey edge across the top,
-  // the ascending one only a grey slope.
-  auto widestGrey = [&] {
-    int widest = 0;
-    for (int y = h.top; y < h.bottom; ++y) widest = std::max(widest, CountColour(g, TRect(h.left + 8, y, h.right, y + 1), grey));
-    return widest;
+  // A whole grey triangle on the light header: its widest grey row is its base, at the bottom when
+  // ascending and at the top when descending, and the grey rows above and below narrow to its tip.
+  struct Rows {
+    int widest = 0, at = -1, first = -1, last = -1;
+  };
+  auto greyRows = [&] {
+    Rows r;
+    for (int y = h.top; y < h.bottom; ++y) {
+      const int n = CountColour(g, TRect(h.left + 8, y, h.right, y + 1), grey);
+      if (n == 0) continue;
+      if (r.first < 0) r.first = y;
+      r.last = y;
+      if (n > r.widest) r.widest = n, r.at = y;
+    }
+    return r;
   };
   Repaint(g);
-  EXPECT_LE(widestGrey(), 2) << "ascending";
+  const Rows rise = greyRows();
+  EXPECT_GE(rise.widest, 8) << "ascending";
+  EXPECT_EQ(rise.at, rise.last) << "ascending: the base at the bottom";
+  EXPECT_GE(rise.last - rise.first, 7) << "ascending: a triangle, not a line";
   g->GetSortSettings()->SetDirection(sdDescending);
   Repaint(g);
-  EXPECT_GE(widestGrey(), 8) << "descending";
+  const Rows fall = greyRows();
+  EXPECT_GE(fall.widest, 8) << "descending";
+  EXPECT_EQ(fall.at, fall.first) << "descending: the base at the top";
+  EXPECT_GE(fall.last - fall.first, 7) << "descending: a triangle, not a line";
 
   // The user's glyphs, one per direction, in place of the outline.
   TBitmap up, down;

@@ -352,8 +352,10 @@ TEST_F(CellPaint, Showcase) {
   form->SetColor(clWhite);
   const TGridLook looks[] = {glStandard, glSoft, glClassic, glKDR, glXP, glListView, glVista};
   const char* names[] = {"glStandard", "glSoft", "glClassic", "glKDR", "glXP", "glListView", "glVista"};
+  PaintGrid* vista = nullptr;
   for (int i = 0; i < 7; ++i) {
     auto* g = new PaintGrid(form);
+    vista = g;
     g->SetParent(form);
     g->SetBorderStyle(bsNone);
     g->SetScrollBars(ssNone);
@@ -425,6 +427,15 @@ TEST_F(CellPaint, Showcase) {
   form->Show();
   Pump();
   winsys::SaveWindowPng(form->Handle(), PngPath("grid_cell_painting.png"));
+  // The selected cell's text reads dark on the Vista look's light blue.
+  const TRect focused = vista->CellRect(1, 1);
+  int darkest = 255 * 3;
+  for (int y = focused.top + 1; y < focused.bottom - 1; ++y)
+    for (int x = focused.left + 1; x < focused.right - 1; ++x) {
+      const COLORREF p = PixelAt(vista, x, y);
+      darkest = std::min(darkest, GetRValue(p) + GetGValue(p) + GetBValue(p));
+    }
+  EXPECT_LT(darkest, 3 * 100);
   // The selection shows the preset's colour.
   const TRect sel = g->CellRect(1, 6);
   EXPECT_EQ(PixelAt(g, sel.left + 5, sel.bottom - 3), RGBOf(TColor(0x5EC1F1)));

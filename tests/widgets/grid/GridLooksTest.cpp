@@ -59,7 +59,7 @@ TEST_F(GridLooks, PresetColourTable) {
     EXPECT_EQ(g->GetSelectionColor(), r.selection);
     EXPECT_EQ(g->GetControlLook()->GetFixedGradientFrom(), r.synced ? r.from : clNone);
     EXPECT_EQ(g->GetControlLook()->GetFixedGradientTo(), r.synced ? r.to : clNone);
-    EXPECT_EQ(g->GetSelectionTextColor(), r.style == gsWindowsVista ? clWhite : clBlack);
+    EXPECT_EQ(g->GetSelectionTextColor(), clBlack) << "every preset's selection is light";
     EXPECT_EQ(g->GetLook(), glXP) << "a preset keeps the look";
   }
 }
