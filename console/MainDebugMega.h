@@ -50,6 +50,8 @@
 #include "widgets/controls/GradientLabel.h"
 #include "widgets/grid/AdvGrid.h"
 
+struct TAlarmText;
+
 class TMainForm : public TForm, public TSerialLink {
   RK4T_CLASS(TMainForm, TForm)
  public:
@@ -254,6 +256,8 @@ class TMainForm : public TForm, public TSerialLink {
   void ShowNoSignalRow(int Channel);
   // Column 0 of the accounting table rewritten centred, the flag on row Channel + 1.
   void MarkLatestRow(int Channel);
+  // The alarm cell of an accounting row: the text in its colour, "-" in the table's own.
+  void ShowAlarmCell(int Row, const TAlarmText& Alarm);
   TAdvStringGrid* ChannelGrid(int Channel) const;
   TAdvTabSheet* ChannelSheet(int Channel) const;
   void MMShortTableVisibleClick(TObject* Sender);

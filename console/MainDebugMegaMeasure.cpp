@@ -1,5 +1,8 @@
 // Answer 52 and the live tables: the summary, the accounting and the channels' detailed tables.
 #include "console/MainDebugMega.h"
+
+#include <algorithm>
+
 #include "console/MeasurementRecord.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
@@ -48,6 +51,9 @@ void TMainForm::InitDisplays() {
     TAdvStringGrid* grid = ChannelGrid(c);
     grid->SetCellEx(0, 0, "Время"_a);
     for (int col = 1; col < kRecordColumns; ++col) grid->SetCellEx(col, 0, Utf8ToAnsi(kRecordTitles[col]));
+    // The titles wrap as in the summary table ("Адрес датчика", "Плотность жидк"): a one-line
+    // title row would show only their first words.
+    grid->SetRowHeights(0, std::max(grid->RowHeights(0), SystemSvodGrid->RowHeights(0)));
   }
   for (int col = 0; col < kAccountingColumns; ++col) SmallTableInfo->SetCellEx(col, 0, Utf8ToAnsi(kAccountingTitles[col]));
   ShareOutAccountingTable(true);
@@ -85,11 +91,7 @@ void TMainForm::ShowAccountingRow(int Channel) {
   SmallTableInfo->SetCellEx(0, row, rec.DateTimeText());
   SmallTableInfo->SetCellEx(11, row, IntToStr(rec.SensorAddress()));
   const TAlarmText alarm = AlarmText(rec.Alarms());
-  SmallTableInfo->SetCellEx(10, row, alarm.Text);
-  if (alarm.Color) {
-    SmallTableInfo->GetCellProperties(10, row)->SetFontColor(*alarm.Color);
-    SmallTableInfo->RepaintCell(10, row);
-  }
+  ShowAlarmCell(row, alarm);
   for (int col = 1; col <= 9; ++col) SmallTableInfo->SetCellEx(col, row, rec.AccountingText(col));
   MarkLatestRow(Channel);
 }
@@ -120,8 +122,16 @@ void TMainForm::ShowNoSignalRow(int Channel) {
   SystemSvodGrid->SetCellEx(1, row, text);
   SmallTableInfo->SetCellEx(11, row, text);
   for (int col = 2; col < kRecordColumns; ++col) SystemSvodGrid->SetCellEx(col, row, "-");
-  for (int col = 1; col <= 10; ++col) SmallTableInfo->SetCellEx(col, row, "-");
+  for (int col = 1; col <= 9; ++col) SmallTableInfo->SetCellEx(col, row, "-");
+  ShowAlarmCell(row, AlarmText(0));
   MarkLatestRow(Channel);
+}
+
+void TMainForm::ShowAlarmCell(int Row, const TAlarmText& Alarm) {
+  SmallTableInfo->SetCellEx(10, Row, Alarm.Text);
+  // A "-" left in the last alarm's colour would read as that alarm.
+  SmallTableInfo->GetCellProperties(10, Row)->SetFontColor(Alarm.Color.value_or(SmallTableInfo->Font()->GetColor()));
+  SmallTableInfo->RepaintCell(10, Row);
 }
 
 void TMainForm::MarkLatestRow(int Channel) {

@@ -66,6 +66,6 @@ AnsiString PcTimeText();
 
 struct TAlarmText {
   AnsiString Text;
-  std::optional<TColor> Color;  // none: the cell keeps its colour
+  std::optional<TColor> Color;  // none (no alarm): the table's own text colour
 };
 TAlarmText AlarmText(Byte Flags);

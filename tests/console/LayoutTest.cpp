@@ -83,6 +83,17 @@ TEST_F(Layout, ATinyTableStopsAt6Points) {
 
 // The page "Графики" stays disabled: its tab writes the caption in the system's grey text colour on
 // the tabs' lime, where an enabled tab that is not active writes black.
+TEST_F(Layout, EveryTitleOfTheSummaryAndDetailedTablesFitsItsRow) {
+  // Titles wrapped into their columns ("Адрес датчика", "Плотность жидк") show every line.
+  StartConsole();
+  std::vector<TAdvStringGrid*> tables{MainForm->SystemSvodGrid};
+  for (int c = 0; c < 8; ++c) tables.push_back(MainForm->ChannelGrid(c));
+  for (TAdvStringGrid* t : tables)
+    for (int col = 0; col < t->GetColCountEx(); ++col)
+      EXPECT_LE(t->GetCellTextSize(col, 0, true).y, t->RowHeights(0))
+          << AnsiToUtf8(t->Name()) << " " << AnsiToUtf8(t->GetCellEx(col, 0));
+}
+
 TEST_F(Layout, TheDisabledChartsTabWritesItsCaptionInGreyText) {
   StartConsole();
   ASSERT_FALSE(MainForm->AdvTabSheet3->GetEnabled());

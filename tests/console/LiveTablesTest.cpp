@@ -132,11 +132,21 @@ TEST_F(LiveTables, AMeasurementFillsItsRowsAndAppendsOneDetailedRow) {
   EXPECT_EQ(detail->GetCellEx(1, 2), "18");
   EXPECT_EQ(MainForm->DigitalDataChannel3->GetCaption(), "Адрес 18"_a);
   EXPECT_EQ(small->GetCellEx(10, 3), "Пар"_a);
-  // No alarm bit: "-" in the colour the last record left.
-  Answer52(Measurement(2, 18, true, {{4, 0x08}}));
-  EXPECT_EQ(small->GetCellEx(10, 3), "-");
-  EXPECT_EQ(small->GetCellProperties(10, 3)->GetFontColor(), TColor(0x0600FF));
-  EXPECT_EQ(detail->GetRowCountEx(), 4);
+  // No alarm bit, then no signal: "-" in the table's own colour, not in the last alarm's.
+  struct Plain {
+    const char* what;
+    std::vector<Byte> record;
+  };
+  const Plain plain[] = {{"no alarm", Measurement(2, 18, true, {{4, 0x08}})}, {"no signal", {18, 1, 2}}};
+  for (const Plain& p : plain) {
+    Answer52(Measurement(2, 18, true, {{4, 0x10}}));
+    ASSERT_EQ(small->GetCellProperties(10, 3)->GetFontColor(), TColor(0x0600FF));
+    Answer52(p.record);
+    EXPECT_EQ(small->GetCellEx(10, 3), "-") << p.what;
+    EXPECT_EQ(small->GetCellProperties(10, 3)->GetFontColor(), small->Font()->GetColor()) << p.what;
+    EXPECT_NE(small->Font()->GetColor(), TColor(0x0600FF));
+  }
+  EXPECT_EQ(detail->GetRowCountEx(), 6);  // three more measurements; the no-signal record adds none
   EXPECT_TRUE(shownErrors.empty());
 }
 
