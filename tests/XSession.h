@@ -166,6 +166,11 @@ class XSession {
     wm_.Stop();
     server_.Stop();
   }
+  // The X server dies at once (SIGKILL): its clients lose their connection.
+  void KillServer() {
+    if (server_.pid > 0) ::kill(server_.pid, SIGKILL);
+    server_.Stop();
+  }
   std::string Display() const { return ":" + std::to_string(display_); }
 
  private:

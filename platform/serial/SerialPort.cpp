@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,6 +38,39 @@ speed_t SpeedConstant(unsigned baud) {
     case 230400: return B230400;
     default: return 0;
   }
+}
+
+// Unix98 pseudo-terminal slaves (devices.txt: majors 136-143).
+bool IsPseudoTerminal(dev_t device) { return ::major(device) >= 136 && ::major(device) <= 143; }
+
+// Whether a process other than this one has the character device open, as far as /proc shows
+// (all of them to root, who alone gets past the kernel's refusal of a flagged device).
+bool OpenElsewhere(dev_t device) {
+  const std::string self = std::to_string(::getpid());
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return false;
+  bool found = false;
+  while (!found) {
+    dirent* p = ::readdir(proc);
+    if (!p) break;
+    const std::string pid = p->d_name;
+    if (pid == self || pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const std::string fds = "/proc/" + pid + "/fd";
+    DIR* d = ::opendir(fds.c_str());
+    if (!d) continue;
+    while (dirent* f = ::readdir(d)) {
+      struct stat st{};
+      if (f->d_name[0] != '.' && ::stat((fds + "/" + f->d_name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+          st.st_rdev == device) {
+        found = true;
+        break;
+      }
+    }
+    ::closedir(d);
+  }
+  ::closedir(proc);
+  return found;
 }
 
 }  // namespace
@@ -121,22 +155,29 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     if (error_.Kind != sekNotATerminal) error_ = DescribeOpenError(path, ENOTTY);
     return false;
   }
-  // Two guards: TIOCEXCL refuses later opens by ordinary users, the lock also refuses root and
-  // every program that takes the same advisory lock. Root opens a port another program holds
-  // with TIOCEXCL alone, so a flag already set means busy too (and stays the holder's).
+  // Two guards: the lock refuses every program that takes the same advisory lock (root too), and
+  // TIOCEXCL refuses later opens of a real device by ordinary users. A flag found set belongs to
+  // a holder that still has the device open, or to one that died: a pseudo-terminal keeps the flag
+  // while its other end lives, and the kernel refuses every ordinary user's open until then. So on
+  // a pseudo-terminal the lock alone guards us, and a set flag whose lock is free and whose device
+  // no other process has open is stale and taken over.
+  struct stat st{};
+  const bool pty = ::fstat(fd, &st) == 0 && IsPseudoTerminal(st.st_rdev);
   int exclusive = 0;
-  if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
-    ::close(fd);
-    error_ = DescribeOpenError(path, EBUSY);
-    return false;
-  }
+  const bool flagged = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
     error_ = DescribeOpenError(path, err == EWOULDBLOCK ? EBUSY : err);
     return false;
   }
-  if (::ioctl(fd, TIOCEXCL) != 0) {
+  if (flagged && OpenElsewhere(st.st_rdev)) {
+    ::close(fd);
+    error_ = DescribeOpenError(path, EBUSY);
+    return false;
+  }
+  if (flagged) ::ioctl(fd, TIOCNXCL);
+  if (!pty && ::ioctl(fd, TIOCEXCL) != 0) {
     int err = errno;
     ::close(fd);
     error_ = DescribeOpenError(path, err);
@@ -297,8 +338,8 @@ bool TSerialPort::Write(const void* data, std::size_t count) {
 
 void TSerialPort::Close() {
   if (fd_ < 0) return;
-  // Another process (the simulator) may keep the tty open; leave it reopenable. The flag is ours:
-  // Open refuses a port whose flag was already set.
+  // Another process (the simulator) may keep the tty open; leave it reopenable. A flag set is ours:
+  // Open refuses a port whose flag another living holder set.
   ::ioctl(fd_, TIOCNXCL);
   ::flock(fd_, LOCK_UN);
   ::close(fd_);

@@ -38,6 +38,7 @@ struct NativeWindowInfo {
   bool closable = true;     // false: the frame offers no close button
   bool minimizable = true;  // false: nor a minimise button
   bool maximizable = true;  // false: nor a maximise button
+  bool dialog = false;      // a dialog frame: the desktop treats it as a dialog
   HWND owner = nullptr;    // top-level owner window, if any
 };
 
@@ -60,6 +61,12 @@ class Backend {
   virtual void MaximizeNative(HWND hwnd, bool maximize) { (void)hwnd; (void)maximize; }
   virtual void MinimizeNative(HWND hwnd, bool minimize) { (void)hwnd; (void)minimize; }
   virtual void RaiseNative(HWND hwnd) { (void)hwnd; }
+  // Before a window is shown: the window of ours the desktop keeps it above (its owner, or the
+  // window it is shown over); null: none.
+  virtual void SetNativeTransientFor(HWND hwnd, HWND parent) {
+    (void)hwnd;
+    (void)parent;
+  }
   virtual void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) = 0;
 
   // Waits until an event arrives, one of the program's descriptors in wake is ready (its revents

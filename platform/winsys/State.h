@@ -104,6 +104,7 @@ struct Window {
   cairo_surface_t* surface = nullptr;
   RectSet dirty;               // surface rectangles not yet presented
   bool native = false;
+  HWND transientFor = nullptr;  // the window of ours it was last shown over (none: owned or first)
 };
 
 struct Timer {

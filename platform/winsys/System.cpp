@@ -367,6 +367,32 @@ std::string TextAsUtf8() {
   return {};
 }
 
+// Text crosses to other programs with LF line ends and comes back with CR LF, the form of the
+// class library's text formats (grids and memos split rows at CR LF). A lone CR reads as a line end.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (text[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string WithLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 // The HTML document of an "HTML Format" fragment: the bytes from StartHTML to EndHTML of its header,
 // or empty when there is none or the header does not fit the bytes.
 std::string HtmlAsUtf8() {
@@ -429,6 +455,8 @@ BOOL OpenClipboard(HWND owner) {
   if (auto text = winsys::CurrentBackend().GetClipboardText(); text && !text->empty() && *text != c.lastShared) {
     DropHandedOut();
     c.data.clear();
+    c.lastShared = *text;
+    text = WithCrLf(*text);
     WideString wide = Utf8ToWide(*text);
     std::vector<char> w((wide.size() + 1) * 2, 0);
     std::memcpy(w.data(), wide.data(), wide.size() * 2);
@@ -437,7 +465,6 @@ BOOL OpenClipboard(HWND owner) {
     std::vector<char> a(ansi.begin(), ansi.end());
     a.push_back(0);
     c.data[CF_TEXT] = std::move(a);
-    c.lastShared = *text;
   }
   return TRUE;
 }
@@ -447,7 +474,7 @@ BOOL CloseClipboard() {
   if (!c.open) return FALSE;
   c.open = false;
   if (c.changed) {
-    std::string text = TextAsUtf8();
+    std::string text = WithLf(TextAsUtf8());
     std::string html = HtmlAsUtf8();
     if (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT) || !html.empty()) {
       winsys::CurrentBackend().SetClipboardText(text, html);

@@ -130,12 +130,20 @@ std::vector<HWND>& Siblings(Window& w) {
   return S().topLevels;
 }
 
+// A topmost window, or one shown over a topmost one: the desktop keeps such a window above the
+// window it was shown over, so it shares the topmost band.
+bool InTopmostBand(const Window* w) {
+  for (int depth = 0; w && depth < 16; ++depth, w = Win(w->transientFor))
+    if (w->exStyle & WS_EX_TOPMOST) return true;
+  return false;
+}
+
 // Top-level z-order: topmost windows stay above the others.
 void PlaceTopLevel(HWND hwnd, bool toTop) {
   auto& list = S().topLevels;
   list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
   Window* w = Win(hwnd);
-  bool topmost = w && (w->exStyle & WS_EX_TOPMOST);
+  bool topmost = InTopmostBand(w);
   if (!toTop) {
     list.insert(list.begin(), hwnd);
     return;
@@ -144,20 +152,46 @@ void PlaceTopLevel(HWND hwnd, bool toTop) {
     list.push_back(hwnd);
     return;
   }
-  auto it = std::find_if(list.begin(), list.end(), [](HWND h) {
-    Window* o = Win(h);
-    return o && (o->exStyle & WS_EX_TOPMOST);
-  });
+  auto it = std::find_if(list.begin(), list.end(), [](HWND h) { return InTopmostBand(Win(h)); });
   list.insert(it, hwnd);
+}
+
+// Menus, drop-downs and hints: frameless pop-ups that never take the keyboard from their owner.
+bool IsPopup(const Window& w) {
+  return (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION &&
+         (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST));
+}
+
+// The window of ours a top-level window without an owner is shown over: the active one, or else
+// the highest one shown; a dialog goes over the highest stay-on-top one when the active one is
+// not (the desktop may have handed the activation to another window between two dialogs). The
+// desktop keeps the window above that one, so that no dialog opens under a stay-on-top window.
+HWND TransientParent(HWND hwnd) {
+  auto fits = [&](HWND h) {
+    const Window* o = Win(h);
+    if (!o || h == hwnd || o->parent || !o->native || !(o->style & WS_VISIBLE) || o->destroying || o->minimized ||
+        IsPopup(*o))
+      return false;
+    // Never over a window that is itself shown over this one.
+    for (int depth = 0; o && depth < 16; ++depth, o = Win(o->transientFor ? o->transientFor : Root(o->owner)))
+      if (o->handle == hwnd) return false;
+    return true;
+  };
+  HWND highest = nullptr;
+  for (auto it = S().topLevels.rbegin(); it != S().topLevels.rend() && !highest; ++it)
+    if (fits(*it)) highest = *it;
+  const HWND active = fits(S().active) ? S().active : nullptr;
+  const bool dialog = Win(hwnd) && (Win(hwnd)->exStyle & WS_EX_DLGMODALFRAME);
+  if (active && dialog && !InTopmostBand(Win(active)) && InTopmostBand(Win(highest))) return highest;
+  return active ? active : highest;
 }
 
 winsys::NativeWindowInfo NativeInfo(const Window& w) {
   winsys::NativeWindowInfo info;
   info.screenRect = w.rect;
   info.titleUtf8 = WideToUtf8(WideText(w));
-  // Menus, drop-downs and hints: frameless pop-ups that never take the keyboard from their owner.
-  info.popup = (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION &&
-               (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST));
+  info.popup = IsPopup(w);
+  info.dialog = (w.exStyle & WS_EX_DLGMODALFRAME) != 0;
   info.toolWindow = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
   info.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
   info.noActivate = (w.exStyle & WS_EX_NOACTIVATE) != 0;
@@ -767,6 +801,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       EnsureNative(*w);
       ApplyMinSize(hwnd);
       if (!Win(hwnd)) return FALSE;
+      Window& shown = *Win(hwnd);
+      shown.transientFor = shown.owner || IsPopup(shown) ? nullptr : TransientParent(hwnd);
+      const HWND over = shown.owner && !IsPopup(shown) ? Root(shown.owner) : shown.transientFor;
+      winsys::CurrentBackend().SetNativeTransientFor(hwnd, over);
       winsys::CurrentBackend().ShowNative(hwnd, true, !(flags & SWP_NOACTIVATE));
     }
     if (hiding && w->native) winsys::CurrentBackend().ShowNative(hwnd, false, false);

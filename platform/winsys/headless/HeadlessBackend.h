@@ -25,6 +25,7 @@ class HeadlessBackend : public Backend {
   void MaximizeNative(HWND hwnd, bool maximize) override { windows_[hwnd].maximized = maximize; }
   void MinimizeNative(HWND hwnd, bool minimize) override { windows_[hwnd].minimized = minimize; }
   void RaiseNative(HWND hwnd) override { ++windows_[hwnd].raised; }
+  void SetNativeTransientFor(HWND hwnd, HWND parent) override { windows_[hwnd].transientFor = parent; }
   void Present(HWND hwnd, cairo_surface_t* surface, const std::vector<RECT>& dirty) override;
   // No input arrives from outside: waiting means sleeping until the time-out or one of the
   // program's descriptors is ready. Waiting on neither would never end and raises instead.
@@ -79,6 +80,7 @@ class HeadlessBackend : public Backend {
     int presents = 0;
     std::vector<RECT> lastDirty;
     int raised = 0;  // times the program asked the desktop to bring it to the front
+    HWND transientFor = nullptr;  // the window the desktop keeps it above
   };
   const NativeWindow* Native(HWND hwnd) const;
   CursorShape Cursor() const { return cursor_; }

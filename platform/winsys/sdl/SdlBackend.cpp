@@ -74,8 +74,8 @@ class SdlBackend : public Backend {
     if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
-    if (info.owner && !info.popup) owners_[hwnd] = info.owner;
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
+    if (info.dialog) x11::MarkAsDialog(win);
     // Windows that draw their own caption and frame are moved and sized by the desktop itself.
     if (!(flags & SDL_WINDOW_POPUP_MENU)) SDL_SetWindowHitTest(win, &SdlBackend::HitTest, this);
   }
@@ -85,7 +85,6 @@ class SdlBackend : public Backend {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
-    owners_.erase(hwnd);
     SDL_DestroyWindow(it->second);
     windows_.erase(it);
   }
@@ -98,11 +97,14 @@ class SdlBackend : public Backend {
       SDL_HideWindow(win);
       return;
     }
-    // An owned window stays above its owner: the window manager is told it belongs to it.
-    if (auto it = owners_.find(hwnd); it != owners_.end())
-      if (SDL_Window* owner = Find(it->second)) SDL_SetWindowModalFor(win, owner);
     SDL_ShowWindow(win);
     if (activate) SDL_RaiseWindow(win);
+  }
+
+  // The window manager keeps the window above the parent it is told of (WM_TRANSIENT_FOR).
+  void SetNativeTransientFor(HWND hwnd, HWND parent) override {
+    needFlush_ = true;
+    if (SDL_Window* win = Find(hwnd)) x11::SetTransientFor(win, parent ? Find(parent) : nullptr);
   }
 
   void MoveNative(HWND hwnd, const RECT& r) override {
@@ -445,7 +447,6 @@ class SdlBackend : public Backend {
 
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
-  std::map<HWND, HWND> owners_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   SdlKeyTranslator keys_;
   std::map<int, SDL_Cursor*> drawnCursors_;

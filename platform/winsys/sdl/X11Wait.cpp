@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <errno.h>
 #include <unistd.h>
@@ -44,6 +46,31 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
   long value[5] = {kFunctions | kDecorations, allowed, kAll, 0, 0};
   XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
 }
+namespace {
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& wm) {
+  SDL_VERSION(&wm.version);
+  return window && SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
+}
+}  // namespace
+
+void MarkAsDialog(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return;
+  Display* d = wm.info.x11.display;
+  Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(d, wm.info.x11.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+}
+
+void SetTransientFor(SDL_Window* window, SDL_Window* parent) {
+  SDL_SysWMinfo wm, pm;
+  if (!X11Of(window, wm)) return;
+  if (X11Of(parent, pm))
+    XSetTransientForHint(wm.info.x11.display, wm.info.x11.window, pm.info.x11.window);
+  else
+    XDeleteProperty(wm.info.x11.display, wm.info.x11.window, XA_WM_TRANSIENT_FOR);
+}
+
 void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects) {
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);

@@ -18,6 +18,10 @@ void EndOnLostConnection();
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
+// Tells the window manager the window is a dialog (_NET_WM_WINDOW_TYPE_DIALOG); read when it maps.
+void MarkAsDialog(SDL_Window* window);
+// The window the window manager keeps this one above (WM_TRANSIENT_FOR); null: none.
+void SetTransientFor(SDL_Window* window, SDL_Window* parent);
 // Shows only these rectangles (x, y, width, height in window coordinates) of the window, or all of
 // it again for none (the X shape extension).
 void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -181,9 +182,10 @@ TEST(SerialPort, PortHeldByAnotherProcessIsBusyAndItsHoldIsLeftAlone) {
       int exclusive = 0;
       if (::ioctl(fd, TIOCGEXCL, &exclusive) != 0) ::_exit(13);
       // Let go the way each holder does (a pseudo-terminal keeps the flag past the last close).
+      // Our port guards a pseudo-terminal by its lock alone: a flag would outlive a crash.
       if (hold == ExclusiveFlagOnly) ::ioctl(fd, TIOCNXCL);
       port.Close();
-      ::_exit(exclusive == (hold != LockOnly) ? 0 : 14);
+      ::_exit(exclusive == (hold == ExclusiveFlagOnly) ? 0 : 14);
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
@@ -210,6 +212,77 @@ TEST(SerialPort, PortHeldByAnotherProcessIsBusyAndItsHoldIsLeftAlone) {
     ASSERT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
     ::close(fd);
+  }
+}
+
+// A holder that died (SIGKILL, a crash) leaves what it set on the pseudo-terminal: the exclusive
+// flag stays while the far end lives. A flag whose lock is free and whose device nobody has open
+// is stale and the port is taken; a living holder of the lock still makes it busy. An ordinary
+// user, whom the kernel refuses a flagged terminal, reopens the port after our own port's holder
+// was killed.
+TEST(SerialPort, WhatAHolderThatDiedLeftDoesNotKeepThePortBusy) {
+  enum Holder { RawFlagAndLock, OurPortObject };
+  struct Case {
+    const char* name;
+    Holder holder;
+    bool lockHeldByALivingProcess;
+    bool ordinaryUser;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a flag and a lock left by a raw holder", RawFlagAndLock, false, false, true},
+      {"our port killed", OurPortObject, false, false, true},
+      {"our port killed, reopened by an ordinary user", OurPortObject, false, true, true},
+      {"a flag left, the lock held by another living process", RawFlagAndLock, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      TSerialPort port;
+      if (c.holder == OurPortObject) {
+        if (!port.Open(pty.SlavePath())) ::_exit(10);
+      } else {
+        int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(11);
+      }
+      char r = 'r';
+      if (::write(ready[1], &r, 1) != 1) ::_exit(12);
+      for (;;) ::pause();
+    }
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    ::kill(holder, SIGKILL);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // A living process that locks the device without opening it again: its own descriptor.
+    int locker = -1;
+    if (c.lockHeldByALivingProcess) {
+      locker = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(locker, 0);
+      ASSERT_EQ(::flock(locker, LOCK_EX | LOCK_NB), 0);
+    }
+    pid_t opener = ::fork();
+    ASSERT_GE(opener, 0);
+    if (opener == 0) {
+      if (c.ordinaryUser && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(20);
+      TSerialPort port;
+      const bool opened = port.Open(pty.SlavePath());
+      if (!opened && port.LastError().Kind != sekBusy) ::_exit(21);
+      ::_exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(opener, &status, 0), opener);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.opens ? 0 : 1) << "20 no ordinary user, 21 refused for another reason";
+    if (locker >= 0) ::close(locker);
   }
 }
 

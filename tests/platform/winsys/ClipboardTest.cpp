@@ -110,6 +110,47 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) 
   EXPECT_TRUE(winsys::Headless()->ClipboardTargets().empty());
 }
 
+TEST_F(ClipboardTest, LineEndsAreCrLfInsideAndLfForOtherPrograms) {
+  HWND w = Top(0, 0, 10, 10);
+  // Another program's text: its line ends become CR LF in both text formats.
+  struct Case {
+    const char* name;
+    std::string foreign, inside;
+  } cases[] = {
+      {"LF rows of tab columns", "1\t2\n3\t4\n", "1\t2\r\n3\t4\r\n"},
+      {"CR LF stays", "a\r\nb", "a\r\nb"},
+      {"a lone CR", "a\rb", "a\r\nb"},
+      {"empty rows", "a\n\n\nb", "a\r\n\r\n\r\nb"},
+      {"mixed, CR LF not doubled", "a\r\n\nb\r", "a\r\n\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    winsys::Headless()->SetForeignClipboard(c.foreign);
+    ASSERT_TRUE(OpenClipboard(w));
+    EXPECT_EQ(Read(CF_TEXT), c.inside + '\0');
+    const std::string wide = Read(CF_UNICODETEXT);
+    std::string narrowed;
+    for (std::size_t i = 0; i + 1 < wide.size(); i += 2) narrowed += wide[i];
+    EXPECT_EQ(narrowed, c.inside + '\0');
+    CloseClipboard();
+  }
+  // Ours leaves with LF; what we hold keeps CR LF, and the HTML document goes as it is.
+  const UINT html = RegisterClipboardFormat("HTML Format");
+  const std::string fragment = "StartHTML:00000038\r\nEndHTML:00000052\r\n<p>a</p>\r\n<p>b";
+  ASSERT_EQ(fragment.size(), 52u);
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("r1\tc\r\nr2\r\n", 11));
+  SetClipboardData(html, Bytes(fragment.data(), fragment.size()));
+  CloseClipboard();
+  EXPECT_EQ(winsys::Headless()->GetClipboardText(), std::optional<std::string>("r1\tc\nr2\n"));
+  EXPECT_EQ(winsys::Headless()->ClipboardHtml(), "<p>a</p>\r\n<p>b");
+  ASSERT_TRUE(OpenClipboard(w));
+  EXPECT_EQ(Read(CF_TEXT), std::string("r1\tc\r\nr2\r\n", 11));
+  EXPECT_NE(Read(html), "<none>");
+  CloseClipboard();
+}
+
 TEST_F(ClipboardTest, BadHandlesAndClosedClipboardFailQuietly) {
   HANDLE text = Bytes("a", 2);
   EXPECT_EQ(SetClipboardData(CF_TEXT, text), nullptr);  // not open: the caller keeps the block
