@@ -51,8 +51,23 @@ MSG MakeMsg(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 constexpr std::int64_t kTimerSlackMs = 2;
 
+// How early a timer may fire with one that wakes the loop (real clock only): a fifth of its
+// interval for the short timers of the user interface, none for time-outs of a second or more.
+// Ten grids each ticking every 500 ms at their own moments would otherwise wake an idle program
+// twenty times a second beside a 100 ms clock.
+std::int64_t Tolerance(const Timer& t) {
+  if (S().manualClock) return 0;
+  const std::int64_t ms = t.interval;
+  return std::max<std::int64_t>(kTimerSlackMs, ms >= 50 && ms < 1000 ? std::min<std::int64_t>(ms / 5, 100) : 0);
+}
+
 void Reschedule(Timer& t) {
   std::int64_t now = winsys::Now();
+  // Fired early with another: from now on it keeps that one's step.
+  if (!S().manualClock && t.due > now + kTimerSlackMs) {
+    t.due = now + t.interval;
+    return;
+  }
   t.due += t.interval;
   if (t.due <= now) t.due = now + t.interval;  // behind by a whole interval: no backlog of ticks
 }
@@ -61,16 +76,15 @@ void Reschedule(Timer& t) {
 // *out set for a window or callback timer.
 bool TakeDueTimer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   auto& st = S();
-  // On the real clock a timer due within kTimerSlackMs of one that wakes the loop goes with it:
+  // On the real clock a timer due within its tolerance of one that wakes the loop goes with it:
   // two 10 ms timers a few milliseconds apart would otherwise wake the program twice every 10 ms
   // for ever. The manual clock keeps exact times.
-  const std::int64_t slack = st.manualClock ? 0 : kTimerSlackMs;
   for (;;) {
     std::int64_t now = winsys::Now();
     std::size_t best = st.timers.size();
     for (std::size_t i = 0; i < st.timers.size(); ++i) {
       const Timer& t = st.timers[i];
-      if (t.due > now + slack || (t.ready && !t.ready())) continue;
+      if (t.due > now + Tolerance(t) || (t.ready && !t.ready())) continue;
       if (!t.internal) {
         MSG probe = MakeMsg(t.hwnd, WM_TIMER, t.id, 0);
         if (!InFilter(probe, hwnd, lo, hi)) continue;

@@ -369,15 +369,16 @@ std::string TextAsUtf8() {
 
 // Text crosses to other programs with LF line ends and comes back with CR LF, the form of the
 // class library's text formats (grids and memos split rows at CR LF). A lone CR reads as a line end.
-std::string WithCrLf(const std::string& text) {
-  std::string out;
+template <class Text>
+Text WithCrLf(const Text& text) {
+  Text out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r') {
-      out += "\r\n";
+      out += {'\r', '\n'};
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else if (text[i] == '\n') {
-      out += "\r\n";
+      out += {'\r', '\n'};
     } else {
       out += text[i];
     }
@@ -456,12 +457,12 @@ BOOL OpenClipboard(HWND owner) {
     DropHandedOut();
     c.data.clear();
     c.lastShared = *text;
-    text = WithCrLf(*text);
-    WideString wide = Utf8ToWide(*text);
+    // Line ends counted once the text is decoded: an overlong UTF-8 form is a line end too.
+    const WideString wide = WithCrLf(Utf8ToWide(*text));
     std::vector<char> w((wide.size() + 1) * 2, 0);
     std::memcpy(w.data(), wide.data(), wide.size() * 2);
     c.data[CF_UNICODETEXT] = std::move(w);
-    AnsiString ansi = Utf8ToAnsi(*text);
+    AnsiString ansi = WideToAnsi(wide);
     std::vector<char> a(ansi.begin(), ansi.end());
     a.push_back(0);
     c.data[CF_TEXT] = std::move(a);

@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -241,6 +243,39 @@ TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot
   RunUntil(150);
   ASSERT_EQ(reads.size(), 2u);
   EXPECT_GE(reads[1], 145);  // read when the loop woke for the end, not when the byte came
+}
+
+TEST_F(WakeDescriptors, ShortTimersFallInStepWithAClockInsteadOfWakingTheLoopOnTheirOwn) {
+  HWND w = Top(0, 0, 10, 10);
+  std::map<UINT_PTR, std::vector<std::int64_t>> fired;
+  handlers[WM_TIMER] = [&](HWND, WPARAM id, LPARAM, LRESULT&) {
+    fired[id].push_back(winsys::Now() - start);
+    return true;
+  };
+  // A 100 ms clock, two 500 ms timers set at their own moments, and a one-second time-out.
+  SetTimer(w, 1, 100, nullptr);
+  auto after = [&](int ms) {
+    const std::int64_t until = winsys::Now() + ms;
+    while (winsys::Now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  after(30);
+  SetTimer(w, 2, 500, nullptr);
+  after(40);
+  SetTimer(w, 3, 500, nullptr);
+  SetTimer(w, 4, 1000, nullptr);
+  const std::int64_t timeoutSet = winsys::Now() - start;
+  counting->waits = 0;
+  RunUntil(1650);
+  // Past the first round the 500 ms timers tick with the clock.
+  for (UINT_PTR id : {2, 3}) {
+    ASSERT_GE(fired[id].size(), 2u) << id;
+    for (std::size_t i = 1; i < fired[id].size(); ++i)
+      EXPECT_NE(std::find(fired[1].begin(), fired[1].end(), fired[id][i]), fired[1].end()) << id << " at " << fired[id][i];
+  }
+  // The time-out keeps its time.
+  ASSERT_FALSE(fired[4].empty());
+  EXPECT_GE(fired[4][0], timeoutSet + 1000);
+  EXPECT_LE(counting->waits, 16 + 4);  // the clock's own wake-ups and the first round's
 }
 
 }  // namespace

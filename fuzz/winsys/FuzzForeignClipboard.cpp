@@ -1,0 +1,68 @@
+// Text another program put on the clipboard, as both text formats read it: whatever the bytes
+// (broken UTF-8, zero bytes, any mix of CR and LF), every line end arrives as CR LF, each format
+// ends at its terminating zero, and the text offered back to other programs has no CR LF left.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/winsys/WinSys.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+
+namespace {
+
+void CheckLineEnds(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) std::abort();
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) std::abort();
+  }
+}
+
+// The block of a format: its bytes up to the terminating zero, which must be there.
+std::string Block(UINT format, std::size_t unit) {
+  HANDLE h = GetClipboardData(format);
+  if (!h) return {};
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  const std::size_t size = GlobalSize(h);
+  if (size < unit) std::abort();
+  std::string out;
+  for (std::size_t i = 0; i + unit <= size; i += unit) {
+    bool zero = true;
+    for (std::size_t k = 0; k < unit; ++k) zero = zero && p[i + k] == 0;
+    if (zero) return out;
+    const bool ascii = unit == 1 || p[i + 1] == 0;
+    out += ascii ? p[i] : 'x';  // only a whole unit is a CR or an LF
+  }
+  std::abort();  // no terminating zero
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    return true;
+  }();
+  (void)ready;
+  winsys::Headless()->SetForeignClipboard(std::string(reinterpret_cast<const char*>(data), size));
+  if (!OpenClipboard(nullptr)) std::abort();
+  const std::string ansi = Block(CF_TEXT, 1), wide = Block(CF_UNICODETEXT, 2);
+  CloseClipboard();
+  CheckLineEnds(ansi);
+  CheckLineEnds(wide);
+  // Our copy of it goes back to other programs with LF line ends.
+  if (!OpenClipboard(nullptr)) std::abort();
+  EmptyClipboard();
+  HANDLE h = GlobalAlloc(GHND, ansi.size() + 1);
+  std::memcpy(GlobalLock(h), ansi.c_str(), ansi.size() + 1);
+  GlobalUnlock(h);
+  SetClipboardData(CF_TEXT, h);
+  CloseClipboard();
+  const std::string offered = winsys::Headless()->GetClipboardText().value_or("");
+  if (offered.find("\r\n") != std::string::npos) std::abort();
+  return 0;
+}
