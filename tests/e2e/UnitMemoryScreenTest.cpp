@@ -139,7 +139,10 @@ TEST_F(MemoryWindowsOnScreen, TheThreeWindowsFilled) {
   frmConstMemoryDump->Show();
   frmConstMemoryDump->AdvGlowButton2->Click();
   ASSERT_TRUE(RunUntil([] { return frmConstMemoryDump->DumpOffset >= 48 * kDumpBlockSize; }, 20000));
-  MainForm->RSTimer->SetEnabled(false);  // the rest of the answers wait on the line
+  // The rest of the answers wait on the line. The answer time-out would end the transfer and hide its
+  // bar: bytes already read still send the next request, which starts it again, so it is made long.
+  MainForm->WaitAnsewerTimer->SetInterval(3600 * 1000);
+  MainForm->RSTimer->SetEnabled(false);
   Shoot(frmConstMemoryDump, "console_sdl_constants_image_window.png");
   EXPECT_TRUE(frmConstMemoryDump->pbWriteReadProcess->Visible());
 }
