@@ -78,9 +78,12 @@ std::optional<Byte> RelayCodeOfSignalText(const AnsiString& Signal) {
   const auto& names = RelaySignalNames();
   for (int i = 0; i < kRelaySignalCount; ++i)
     if (names[static_cast<std::size_t>(i)] == Signal) return RelaySignalCode(i);
-  // The unit's codes that name no entry come back as they were shown.
+  // The unit's codes that name no entry come back as they were shown. A code text the window never
+  // shows (type 0 reads "not used") is refused rather than read as another code than it shows again.
   for (int code = 0; code < 256; ++code)
-    if (CodeText(static_cast<Byte>(code)) == Signal) return static_cast<Byte>(code & ~kActiveHigh);
+    if (CodeText(static_cast<Byte>(code)) == Signal)
+      return RelayCodeSignalText(static_cast<Byte>(code)) == Signal ? std::optional<Byte>(code & ~kActiveHigh)
+                                                                    : std::nullopt;
   return std::nullopt;
 }
 

@@ -44,7 +44,8 @@ bool DecodeIcoDib(const unsigned char* p, size_t n, DecodedImage& out, std::stri
   if (n < 40) { error = "icon image too short"; return false; }
   int w = int(Le32(p + 4)), h2 = int(Le32(p + 8)), bpp = Le16(p + 14);
   std::uint32_t hdr = Le32(p);
-  if (w <= 0 || w > 1024 || h2 <= 0 || h2 > 2048 || hdr < 40 || hdr > n) { error = "bad icon header"; return false; }
+  // The height counts the colour rows and the mask: under 2 there is no row of the picture.
+  if (w <= 0 || w > 1024 || h2 < 2 || h2 > 2048 || hdr < 40 || hdr > n) { error = "bad icon header"; return false; }
   int h = h2 / 2;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) { error = "unsupported icon depth"; return false; }
   std::uint32_t colors = Le32(p + 32);

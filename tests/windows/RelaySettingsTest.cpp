@@ -61,7 +61,9 @@ TEST(RelayCodes, TheSignalNamesAndTheirCodes) {
   // Texts the window does not offer have no code.
   const std::pair<const char*, const char*> unknown[] = {
       {"", "Лог 1"}, {"Канал 9 \"Пар\"", "Лог 1"}, {"Код 0x5", "Лог 1"}, {"Код 0x5g", "Лог 1"},
-      {"Канал 1 \"Пар\"", ""}, {"Канал 1 \"Пар\"", "Лог 2"}, {"код 0x51", "Лог 0"}};
+      {"Канал 1 \"Пар\"", ""}, {"Канал 1 \"Пар\"", "Лог 2"}, {"код 0x51", "Лог 0"},
+      // code texts the window never shows: type 0 is "not used", a named entry shows its name
+      {"Код 0x0F", "Лог 0"}, {"Код 0x85", "Лог 1"}, {"Код 0x91", "Лог 1"}};
   for (const auto& [signal, state] : unknown) EXPECT_EQ(RelayCodeOfTexts(A(signal), A(state)), std::nullopt) << signal;
 }
 

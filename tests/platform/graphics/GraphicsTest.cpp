@@ -321,7 +321,12 @@ TEST(ImageDecoding, EachFormatDecodes) {
   dht.resize(400, 0x01);
   const std::vector<unsigned char> hugeGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x46, 0x38, 0x61, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x99, 0x4D, 0xC9, 0xB1, 0x0D, 0x00, 0x3B};
   const std::vector<unsigned char> flatGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x00, 0x00, 0x81, 0x02, 0x00, 0xEF, 0xFF, 0xFF, 0x21, 0xFF, 0x00, 0xF9, 0x04, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00};
-  const std::vector<unsigned char>* bads[] = {&dht, &hugeGif, &flatGif};
+  // An icon whose bitmap height, colour rows and mask together, is 1: no row of the picture.
+  std::vector<unsigned char> flatIco = {0, 0, 1, 0, 1, 0, 8, 8, 0, 0, 1, 0, 32, 0, 72, 0, 0, 0, 22, 0, 0, 0};
+  const unsigned char dib[] = {40, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0};
+  flatIco.insert(flatIco.end(), std::begin(dib), std::end(dib));
+  flatIco.resize(22 + 40 + 32 + 4 + 32, 0);
+  const std::vector<unsigned char>* bads[] = {&dht, &hugeGif, &flatGif, &flatIco};
   for (const std::vector<unsigned char>* bad : bads) {
     gfx::DecodedImage img;
     EXPECT_FALSE(gfx::DecodeImage(bad->data(), bad->size(), img, error));
