@@ -33,8 +33,6 @@ const char* const kConstBOCaptions[kConstBORows] = {
 const char* const kConstBODefaults[kConstBORows] = {"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"};
 const char* const kConnectionHeaders[3] = {"#опроса", "Адрес датчика", "#таблицы"};
 
-const char kConnectionFile[] = "ConnectionTable.txt";
-const char kConstBOFile[] = "ConstBO.txt";
 // Characters of a line, and of a "ConstBO.txt" word, that the readers look at.
 constexpr std::size_t kLineMax = 55;
 constexpr std::size_t kWordMax = 51;
@@ -148,7 +146,7 @@ void TConstBOForm::DoCreate() {
 
 bool TConstBOForm::LoadConstBOForm() {
   if (!EnsureUnitConstFolder(this)) return false;
-  if (!EnsureUnitConstFile(kConnectionFile, DefaultConnectionTableText(), this)) return false;
+  if (!EnsureUnitConstFile(kConnectionTableFile, DefaultConnectionTableText(), this)) return false;
   ReloadTableConnection();
   if (!EnsureUnitConstFile(kConstBOFile, DefaultConstBOText(), this)) return false;
   ReloadConstBO();
@@ -157,7 +155,7 @@ bool TConstBOForm::LoadConstBOForm() {
 
 bool TConstBOForm::ReloadTableConnection() {
   try {
-    ReadConnectionTableInto(ReadFileBytes(UnitConstFilePath(kConnectionFile)), TableConnection);
+    ReadConnectionTableInto(ReadFileBytes(UnitConstFilePath(kConnectionTableFile)), TableConnection);
     return true;
   } catch (const Exception&) {
     return false;
@@ -174,7 +172,7 @@ bool TConstBOForm::ReloadConstBO() {
 }
 
 bool TConstBOForm::SaveTableConnection() {
-  return SaveUnitConstFile(kConnectionFile, ConnectionTableFileText(TableConnection), this);
+  return SaveUnitConstFile(kConnectionTableFile, ConnectionTableFileText(TableConnection), this);
 }
 
 bool TConstBOForm::SaveConstBO() { return SaveUnitConstFile(kConstBOFile, ConstBOFileText(Const_BO), this); }

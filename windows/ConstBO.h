@@ -150,3 +150,4 @@ void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid);
 AnsiString ConnectionTableFileText(TStringGrid* Grid);
 AnsiString ConstBOFileText(TStringGrid* Grid);
 AnsiString DefaultConstBOText();
+inline constexpr char kConstBOFile[] = "ConstBO.txt";

@@ -16,7 +16,6 @@ TRelaySettingsForm* RelaySettingsForm = nullptr;
 
 namespace {
 
-const char kRelayFile[] = "RelaySettings.tbl";
 const char kNotUsed[] = "Не используется.";
 const char* const kSignalTypes[4] = {"Авар. максимум", "Максимум", "Минимум", "Пар"};
 const char* const kStates[2] = {"Лог 0", "Лог 1"};
@@ -112,6 +111,15 @@ void TRelaySettingsForm::PutHeaders() {
   for (int row = 1; row < kRows; ++row) RelaySettingsGrid->SetCells(0, row, "#" + IntToStr(row));
 }
 
+void TRelaySettingsForm::PutDefaultSettings() {
+  PutHeaders();
+  for (int row = 1; row < kRows; ++row) {
+    RelaySettingsGrid->SetCells(1, row, kPins[row - 1]);
+    RelaySettingsGrid->SetCells(2, row, Utf8ToAnsi(kNotUsed));
+    RelaySettingsGrid->SetCells(3, row, Utf8ToAnsi(kStates[1]));
+  }
+}
+
 void TRelaySettingsForm::KeepShape() {
   // A file may say other counts; the window's table stays four columns by nine rows.
   RelaySettingsGrid->SetColCountEx(kCols);
@@ -122,7 +130,7 @@ void TRelaySettingsForm::KeepShape() {
 
 bool TRelaySettingsForm::LoadRelaySettings() {
   TPortTimersOff timers(false);
-  const AnsiString path = UnitConstFilePath(kRelayFile);
+  const AnsiString path = UnitConstFilePath(kRelaySettingsFile);
   for (int row = 1; row < kRows; ++row)
     for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
   PutHeaders();
@@ -137,12 +145,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     TellConst(this, "Место хранения констнат не определено. Работа с константами не возможна"_a, MsgKindWarning);
     return false;
   }
-  PutHeaders();
-  for (int row = 1; row < kRows; ++row) {
-    RelaySettingsGrid->SetCells(1, row, kPins[row - 1]);
-    RelaySettingsGrid->SetCells(2, row, Utf8ToAnsi(kNotUsed));
-    RelaySettingsGrid->SetCells(3, row, Utf8ToAnsi(kStates[1]));
-  }
+  PutDefaultSettings();
   // The engineer asked for the file: its folders are made when missing.
   ForceDirectories(PathJoin(WorkingFolder(), "Служебные"_a, "Константы БО"_a));
   try {
@@ -157,7 +160,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
 bool TRelaySettingsForm::SaveRelaySettings() {
   TPortTimersOff timers(true);
   try {
-    RelaySettingsGrid->SaveToFile(UnitConstFilePath(kRelayFile));
+    RelaySettingsGrid->SaveToFile(UnitConstFilePath(kRelaySettingsFile));
     return true;
   } catch (const Exception& e) {
     TellConst(this, e.Message(), MsgKindError);

@@ -32,6 +32,7 @@
 
 inline constexpr int kRelayOutputs = 8;
 inline constexpr int kRelaySignalCount = 33;
+inline constexpr char kRelaySettingsFile[] = "RelaySettings.tbl";
 
 // The 33 texts: entry 0 "Не используется.", entry 4(c-1)+t channel c's signal of type t.
 const std::array<AnsiString, kRelaySignalCount>& RelaySignalNames();
@@ -79,6 +80,8 @@ class TRelaySettingsForm : public TForm {
 
   // Loads the file into the grid, offering the default table when it cannot be read.
   bool LoadRelaySettings();
+  // The default table: every output's pin, "Не используется." and "Лог 1".
+  void PutDefaultSettings();
   // Writes the grid to the file; false after the message when it cannot be written.
   bool SaveRelaySettings();
   // RelaySignature from the grid; false after the warning naming a text without a code.

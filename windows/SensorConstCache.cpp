@@ -262,7 +262,7 @@ AnsiString DefaultChannelConstText() { return ValueLines(kDefaultChannelConst); 
 AnsiString DefaultSensorConstText() { return ValueLines(kDefaultSensorConst); }
 
 bool ReadConnectionTable() {
-  const AnsiString path = PathJoin(UnitConstFolder(), "ConnectionTable.txt");
+  const AnsiString path = PathJoin(UnitConstFolder(), kConnectionTableFile);
   return FileExists(path) && ReadInto(path, kPollTableFirstCell, kPollTableEntries, false);
 }
 
@@ -274,7 +274,7 @@ int ReadChannelConst(int Address) {
 bool LoadConnectionTable(TWinControl* CallingWindow) {
   return EnsureFolder(WorkingFolder(), kServiceStep, CallingWindow) &&
          EnsureFolder(ServiceFolder(), kUnitConstStep, CallingWindow) &&
-         LoadFile(UnitConstFolder(), "ConnectionTable.txt", DefaultConnectionTableText(), kPollTableFirstCell,
+         LoadFile(UnitConstFolder(), kConnectionTableFile, DefaultConnectionTableText(), kPollTableFirstCell,
                   kPollTableEntries, false, CallingWindow);
 }
 
@@ -312,6 +312,7 @@ bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWi
 }
 
 AnsiString UnitConstFilePath(const AnsiString& Name) { return PathJoin(UnitConstFolder(), Name); }
+AnsiString SensorConstFilePath(const AnsiString& Name) { return PathJoin(SensorConstFolder(), Name); }
 
 bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow) {
   if (!DirectoryExists(ServiceFolder()) || !WriteFile(UnitConstFilePath(Name), Bytes))

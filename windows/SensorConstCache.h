@@ -35,6 +35,7 @@ inline constexpr int kPollTableFirstCell = 9;
 inline constexpr int kPollTableEntries = 8;
 inline constexpr int kSensorConstFirstCell = 17;
 inline constexpr int kSensorConstRows = 28;
+inline constexpr char kConnectionTableFile[] = "ConnectionTable.txt";
 // Characters of a line that the readers look at.
 inline constexpr std::size_t kConstLineMax = 51;
 
@@ -95,5 +96,7 @@ bool EnsureUnitConstFolder(TWinControl* CallingWindow);
 // A file of the folder, created with Defaults on consent; false after the refusal's warning.
 bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWinControl* CallingWindow);
 AnsiString UnitConstFilePath(const AnsiString& Name);
+// A file of "Служебные/Константы датчиков".
+AnsiString SensorConstFilePath(const AnsiString& Name);
 // Replaces the file with Bytes; the warning and false when it cannot (or without "Служебные").
 bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow);

@@ -47,10 +47,11 @@ const char kLitresTitle[] = "Объем, л";
 const char kTensTitle[] = "Объем, 10л";
 const char kNoPlace[] = "Место хранения констант не определено. Работа с константами не возможна";
 
+}  // namespace
+
 AnsiString TarFolder() { return PathJoin(WorkingFolder(), "Служебные"_a, "Градуировочные таблицы"_a); }
 AnsiString TarFileName(int N) { return "TarTab" + IntToStr(N) + ".txt"; }
 
-// The file of table N in whatever case it was written; empty when there is none.
 AnsiString FindTarFile(int N) {
   TSearchRec rec;
   AnsiString found;
@@ -58,8 +59,6 @@ AnsiString FindTarFile(int N) {
   FindClose(rec);
   return found;
 }
-
-}  // namespace
 
 // ---- the file format -------------------------------------------------------------------------------
 

@@ -61,6 +61,11 @@ TTarTableFile ParseTarTableFile(std::string_view Bytes);
 AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
 // The table written when a file is missing and the engineer agrees.
 AnsiString DefaultTarTableText();
+// "Служебные/Градуировочные таблицы" below the working folder, and the name of a new file of table N.
+AnsiString TarFolder();
+AnsiString TarFileName(int N);
+// The name of table N's file as it lies in the folder, in whatever case; empty when there is none.
+AnsiString FindTarFile(int N);
 // The 1408-byte wire image: point 1 = Marker and point 1's volume; every value's low 16 bits, high
 // byte first.
 std::array<Byte, kTarTabImageBytes> TarTabImage(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);

@@ -1,0 +1,65 @@
+// rk4t-settings --service-files as scripts/run --simulator starts it: in an empty working folder it
+// writes every default file and names each; a second run writes nothing and keeps an edited file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ShellOutput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Tool() {
+  const char* build = std::getenv("RK4T_BUILD_DIR");
+  return std::string(build ? build : ".") + "/console/rk4t-settings";
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ServiceFilesTool, WritesTheMissingDefaultsOnceAndKeepsWhatIsThere) {
+  const fs::path work = fs::temp_directory_path() / ("rk4t-service-files-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  // Without a display variable or with one: the tool never opens a window.
+  const std::string run = "cd '" + work.string() + "' && '" + Tool() + "' --service-files";
+  int status = -1;
+  const std::string first = ShellOutput(run, &status);
+  ASSERT_EQ(status, 0) << first;
+
+  std::set<std::string> named, found;
+  std::istringstream lines(first);
+  for (std::string line; std::getline(lines, line);) named.insert(line);
+  for (const auto& e : fs::recursive_directory_iterator(work))
+    if (e.is_regular_file()) found.insert(fs::relative(e.path(), work).string());
+  EXPECT_EQ(named, found);
+  EXPECT_EQ(found.size(), 8u + 3u + 16u);
+  const fs::path unit = work / "Служебные" / "Константы БО";
+  EXPECT_EQ(Read(unit / "ConnectionTable.txt"),
+            "1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+  const std::string table = Read(work / "Служебные" / "Градуировочные таблицы" / "TarTab5.txt");
+  EXPECT_EQ(table.substr(0, 24), "100; 0;\r\n10; 5;\r\n20; 15;");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 352);
+
+  std::ofstream(unit / "ConstBO.txt", std::ios::binary) << "512;\r\n";
+  fs::remove(unit / "RelaySettings.tbl");
+  const std::string second = ShellOutput(run, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(second, "Служебные/Константы БО/RelaySettings.tbl\n") << "only the removed file comes back";
+  EXPECT_EQ(Read(unit / "ConstBO.txt"), "512;\r\n");
+
+  ShellOutput(run + " extra 2>/dev/null", &status);
+  EXPECT_NE(status, 0) << "an argument after the option is refused";
+  fs::remove_all(work);
+}
+
+}  // namespace
