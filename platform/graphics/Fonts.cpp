@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
@@ -70,6 +71,10 @@ cairo_font_face_t* FaceFor(const std::string& family, bool bold, bool italic, st
     if (bold && weight < FC_WEIGHT_DEMIBOLD) {
       FcPatternDel(match, FC_EMBOLDEN);
       FcPatternAddBool(match, FC_EMBOLDEN, FcTrue);
+      // A bitmap strike emboldened by smearing each row a pixel sideways fills the gaps of small
+      // glyphs ("м" reads as "н"): the outlines are emboldened instead.
+      FcPatternDel(match, FC_EMBEDDED_BITMAP);
+      FcPatternAddBool(match, FC_EMBEDDED_BITMAP, FcFalse);
     }
     int slant = 0;
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
@@ -95,6 +100,78 @@ cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em, double xscale = 
   cairo_matrix_init_scale(&fm, em * xscale, em);
   cairo_matrix_init_identity(&ctm);
   return cairo_scaled_font_create(face, &fm, &ctm, FontOptions());
+}
+
+// Dark pixels of a glyph in the bitmap strike of the face for em pixels; -1 when there is none.
+int StrikeInk(cairo_font_face_t* face, int em, char32_t cp) {
+  cairo_scaled_font_t* sf = Scaled(face, em);
+  int ink = -1;
+  if (FT_Face ft = cairo_ft_scaled_font_lock_face(sf)) {
+    if (FT_Load_Char(ft, cp, FT_LOAD_SBITS_ONLY) == 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+      const FT_Bitmap& b = ft->glyph->bitmap;
+      ink = 0;
+      for (unsigned y = 0; y < b.rows; ++y)
+        for (unsigned x = 0; x < b.width; ++x) {
+          const unsigned char* row = b.buffer + int(y) * b.pitch;
+          ink += b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+        }
+    }
+    cairo_ft_scaled_font_unlock_face(sf);
+  }
+  cairo_scaled_font_destroy(sf);
+  return ink;
+}
+
+// Tahoma's bold file: its outlines are not bold, and neither are some of its bitmap strikes, but
+// most of them are (true bold pixels of the classic look). The face and the pixel sizes whose
+// strike is bolder than the regular face's strike; no face when it is not installed.
+struct BoldStrikes {
+  cairo_font_face_t* face = nullptr;
+  std::vector<int> sizes;
+};
+
+const BoldStrikes& TahomaBoldStrikes() {
+  static const BoldStrikes strikes = [] {
+    BoldStrikes b;
+    InitFonts();
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("Tahoma"));
+    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return b;
+    FcChar8* fam = nullptr;
+    int weight = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
+        SameText(reinterpret_cast<char*>(fam), "Tahoma") && weight >= FC_WEIGHT_BOLD) {
+      b.face = cairo_ft_font_face_create_for_pattern(match);
+      std::vector<int> sizes;
+      cairo_scaled_font_t* probe = Scaled(b.face, 64);
+      if (FT_Face ft = cairo_ft_scaled_font_lock_face(probe)) {
+        for (int i = 0; i < ft->num_fixed_sizes; ++i) sizes.push_back(int(ft->available_sizes[i].y_ppem >> 6));
+        cairo_ft_scaled_font_unlock_face(probe);
+      }
+      cairo_scaled_font_destroy(probe);
+      // A stem letter tells a bold strike: its stroke is wider than the regular one.
+      cairo_font_face_t* regular = FaceFor("Tahoma", false, false, nullptr);
+      for (int em : sizes)
+        if (StrikeInk(b.face, em, U'l') > std::max(0, StrikeInk(regular, em, U'l'))) b.sizes.push_back(em);
+    }
+    FcPatternDestroy(match);
+    return b;
+  }();
+  return strikes;
+}
+
+// The bold file's face when it has a bold strike for this upright, unstretched pixel size.
+cairo_font_face_t* BoldStrikeFace(const std::string& family, bool italic, double em, double xscale) {
+  if (!SameText(family, "Tahoma") || italic || xscale != 1.0 || em != std::floor(em)) return nullptr;
+  const BoldStrikes& b = TahomaBoldStrikes();
+  return b.face && std::count(b.sizes.begin(), b.sizes.end(), int(em)) ? b.face : nullptr;
 }
 
 int Round(double v) { return int(std::lround(v)); }
@@ -336,6 +413,10 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   // A width asks for the average character width: the glyphs are stretched or narrowed to it.
   double xscale = 1.0;
   if (lf.lfWidth > 0 && avgWidth > 0) xscale = std::clamp(lf.lfWidth / (avgWidth * scale), 0.05, 20.0);
+  // Bold Tahoma at a size its bold file has a bitmap strike for takes that strike (the metrics
+  // tables above are the same in both files); rotated text is drawn from the emboldened outlines.
+  if (bold && lf.lfEscapement == 0)
+    if (cairo_font_face_t* strike = BoldStrikeFace(family, lf.lfItalic != 0, em, xscale)) cface = strike;
   fi->font = Scaled(cface, em, xscale);
   fi->fallback = Scaled(FaceFor("DejaVu Sans", bold, lf.lfItalic != 0, nullptr), em, xscale);
   fi->ascent = Round(winAscent * scale);

@@ -1,9 +1,13 @@
 // Fonts, measuring and formatted text.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "GdiFixture.h"
 #include "platform/graphics/FontCache.h"
 #include "platform/rtl/CodePage.h"
+#include "TestPictures.h"
 
 class Text : public GdiCanvas {
  protected:
@@ -365,4 +369,102 @@ TEST_F(Text, FixedMetricsFaceHasTheDocumentedMetrics) {
   EXPECT_EQ(ink.bottom, 28);
   SelectObject(dc, font);
   DeleteObject(f);
+}
+
+namespace {
+
+std::string Picture(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& r : rows) out += "\n" + r;
+  return out;
+}
+
+}  // namespace
+
+class SmallText : public GdiCanvas {
+ protected:
+  struct Drawn {
+    std::vector<std::string> rows;  // dark pixels (below mid-grey) over their bounding box
+    int darkness = 0;               // the sum of 255 - grey over the canvas
+  };
+  // One glyph (UTF-8) drawn black on white in a fresh canvas.
+  Drawn Glyph(const char* utf8, int height, int weight) {
+    Clear(kWhite);
+    HFONT f = Font("MS Sans Serif", height, weight);
+    HGDIOBJ was = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    const AnsiString s = Utf8ToAnsi(utf8);
+    TextOutA(dc, 10, 10, s.c_str(), int(s.size()));
+    SelectObject(dc, was);
+    DeleteObject(f);
+    Drawn d;
+    auto grey = [&](int x, int y) {
+      const COLORREF p = Px(x, y);
+      return (GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3;
+    };
+    int left = W, right = -1, top = H, bottom = -1;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        d.darkness += 255 - grey(x, y);
+        if (grey(x, y) < 128) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = y;
+      }
+    for (int y = top; y <= bottom; ++y) {
+      std::string row;
+      for (int x = left; x <= right; ++x) row += grey(x, y) < 128 ? '#' : '.';
+      d.rows.push_back(row);
+    }
+    return d;
+  }
+  // Rows that are partly dark between the stems (the columns light in the bottom row): the
+  // diagonals of "м" make some, "н" has none (its gap is open or its bar is whole).
+  static int RowsBetween(const std::vector<std::string>& rows) {
+    int n = 0;
+    for (const std::string& r : rows) {
+      int inner = 0, dark = 0;
+      for (std::size_t x = 0; x < r.size(); ++x)
+        if (rows.back()[x] == '.') ++inner, dark += r[x] == '#';
+      n += dark > 0 && dark < inner;
+    }
+    return n;
+  }
+};
+
+TEST_F(SmallText, BoldEmAndEnKeepTheShapesThatTellThemApart) {
+  // Bold Tahoma at the sizes its bold bitmap strikes are bold comes from them, at other sizes from
+  // emboldened outlines; an emboldened regular strike smears the gaps of "м" shut ("мининум"). At 8
+  // pixels and below an "м" is four pixels wide and stays out of this.
+  for (int height : {-9, -10, -11, -12, -13, -15, -16, -20}) {
+    const Drawn en = Glyph("н", height, FW_BOLD), em = Glyph("м", height, FW_BOLD);
+    EXPECT_EQ(RowsBetween(en.rows), 0) << height << ": \"н\" drawn as" << Picture(en.rows);
+    EXPECT_GE(RowsBetween(em.rows), 2) << height << ": \"м\" drawn as" << Picture(em.rows);
+    EXPECT_NE(em.rows, en.rows) << height;
+    EXPECT_GT(em.darkness, Glyph("м", height, FW_NORMAL).darkness * 5 / 4) << height << ": not bold" << Picture(em.rows);
+  }
+}
+
+TEST_F(SmallText, ShowcaseOfSmallBoldCaptions) {
+  // The captions of the console's constant tables at the sizes of the forms (8 pt is 11 pixels).
+  HDC page = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(GetScreenDC(), 760, 330);
+  HGDIOBJ oldBitmap = SelectObject(page, bitmap);
+  RECT all(0, 0, 760, 330);
+  FillRect(page, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(page, TRANSPARENT);
+  const AnsiString text = Utf8ToAnsi("Уставка минимум, максимум; Параметр расчета E2; мм мн нм м н");
+  int y = 6;
+  for (int height : {-8, -9, -10, -11, -12, -13, -15, -16, -20})
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      HFONT f = Font("MS Sans Serif", height, weight);
+      HGDIOBJ was = SelectObject(page, f);
+      const AnsiString line = Utf8ToAnsi(std::to_string(-height) + " px ") + text;
+      TextOutA(page, 6, y, line.c_str(), int(line.size()));
+      SelectObject(page, was);
+      DeleteObject(f);
+      y += -height + 6;
+    }
+  const std::string out = PngPath("graphics_small_bold_text.png");
+  EXPECT_TRUE(SaveBitmapToPng(bitmap, out.c_str())) << out;
+  SelectObject(page, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(page);
 }
