@@ -324,9 +324,18 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
 
   int lh = fi->height + ((fmt & DT_EXTERNALLEADING) ? fi->externalLeading : 0);
   if ((fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)) {
-    // An edit control shows no partly visible last line.
+    // An edit control shows no partly visible last line; with an ellipsis asked for, the last line
+    // shown ends in one, so that the cut is seen.
     size_t visible = std::max<int>(1, rc->Height() / std::max(1, lh));
-    if (lines.size() > visible) lines.resize(visible);
+    if (lines.size() > visible) {
+      lines.resize(visible);
+      Line& last = lines.back();
+      const std::u32string_view ellipsis(kEllipsis);
+      const bool marked = last.text.size() >= ellipsis.size() &&
+                          std::u32string_view(last.text).substr(last.text.size() - ellipsis.size()) == ellipsis;
+      if ((fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !marked)
+        layout.EndEllipsis(last, limit, (fmt & DT_WORD_ELLIPSIS) != 0);
+    }
   }
   int total = int(lines.size()) * lh;
   if (params) params->uiLengthDrawn = UINT(text.size());

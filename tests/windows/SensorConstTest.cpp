@@ -159,6 +159,23 @@ TEST_F(SensorConstWindow, WithoutTheConnectionTableTheWindowCloses) {
   EXPECT_FALSE(SensorConstForm->Visible());
 }
 
+TEST_F(SensorConstWindow, ACaptionTooLongForItsColumnEndsInDots) {
+  // The caption columns keep their widths, so a long caption ("Х расстояние от основного датчика
+  // до дна") cannot show whole in its one-line row: its grid marks the cut with an ellipsis.
+  StartConsole({{"AdrBO", "100"}});
+  int tooLong = 0;
+  for (int i = 0; i < 8; ++i)
+    for (TAdvStringGrid* g : {SensorConstForm->ChannelGrid(i), SensorConstForm->SensorGrid(i)}) {
+      g->Canvas()->Font()->Assign(g->GetFixedFont());
+      for (int row = 0; row < g->RowCount(); ++row) {
+        if (g->Canvas()->TextWidth(g->Cells(0, row)) + 4 <= g->ColWidths(0)) continue;
+        ++tooLong;
+        EXPECT_TRUE(g->GetEnhTextSize()) << g->Name() << " row " << row << " is cut without a mark";
+      }
+    }
+  EXPECT_GE(tooLong, 8 * 2) << "the channel caption of row 6 and the sensor caption of row 8 at least";
+}
+
 TEST_F(SensorConstWindow, EveryRequestGoesOutAsExactBytes) {
   StartOnPty();
   Open();

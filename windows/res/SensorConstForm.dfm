@@ -91,6 +91,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -148,6 +149,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -243,6 +245,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -300,6 +303,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -395,6 +399,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -452,6 +457,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -547,6 +553,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -604,6 +611,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -699,6 +707,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -756,6 +765,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -851,6 +861,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -908,6 +919,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -1003,6 +1015,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -1060,6 +1073,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -1155,6 +1169,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssNone
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]
@@ -1212,6 +1227,7 @@
             FixedFont.Height = -11
             FixedFont.Name = 'Tahoma'
             FixedFont.Style = [fsBold]
+            EnhTextSize = True
             ScrollBars = ssVertical
             TabOrder = 0
             Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing]

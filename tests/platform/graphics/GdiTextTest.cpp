@@ -311,6 +311,33 @@ TEST_F(Text, TabsLinesAndEditControlRules) {
   RECT small(0, 0, 200, tm.tmHeight * 2 - 1);
   DrawTextA(dc, "one\ntwo\nthree", -1, &small, DT_EDITCONTROL);
   EXPECT_LE(Ink().bottom, tm.tmHeight);
+  // With an ellipsis asked for, the last line shown ends in one when lines are left out; a line
+  // already cut keeps its one ellipsis, and text that fits gets none.
+  const int narrow3 = Width("three...");
+  const struct {
+    const char* text;
+    int width, lines;
+    UINT flags;
+    const char* shown;
+  } cut[] = {
+      {"one two three", narrow3, 1, DT_END_ELLIPSIS, "one..."},
+      {"one two three", narrow3, 2, DT_END_ELLIPSIS, "one\ntwo..."},
+      {"one\ntwo\nthree", 200, 2, DT_END_ELLIPSIS, "one\ntwo..."},
+      {"one two", narrow3, 2, DT_END_ELLIPSIS, "one\ntwo"},
+      {"one\ntwo\nthree", 200, 2, 0, "one\ntwo"},
+      {"threefold one", Width("threef..."), 1, DT_END_ELLIPSIS, "threef..."},
+  };
+  for (const auto& c : cut) {
+    const RECT r(0, 0, c.width, tm.tmHeight * c.lines + tm.tmHeight / 2);
+    RECT drawn = r;
+    Clear(kWhite);
+    DrawTextA(dc, c.text, -1, &drawn, DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX | c.flags);
+    const auto shown = Snapshot();
+    Clear(kWhite);
+    RECT again = r;
+    DrawTextA(dc, c.shown, -1, &again, DT_NOPREFIX);
+    EXPECT_EQ(Snapshot(), shown) << c.text << " in " << c.lines << " lines should show " << c.shown;
+  }
   // A word wider than the rectangle stays whole, unless the edit-control rule breaks it.
   RECT narrow(0, 0, 20, 0);
   EXPECT_EQ(DrawTextA(dc, "Unbreakable", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), tm.tmHeight);

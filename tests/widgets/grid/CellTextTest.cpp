@@ -106,6 +106,10 @@ TEST_F(CellText, PlacementByAlignmentWrapEllipsisAndLines) {
       {"lines without Multilinecells: the first only", "ab\r\ncd", taLeftJustify, vtaTop, false, false, false, 2, 4,
        8, 9},
       {"Multilinecells shows both", "ab\r\ncd", taLeftJustify, vtaTop, false, false, true, 2, 4, 8, 19},
+      {"wrapped past the cell's foot: the lines that fit", "abcdefghijkl abcdefghijkl abcdefghijkl abcdefghijkl",
+       taLeftJustify, vtaTop, true, false, false, 2, 4, 48, 29},
+      {"wrapped past the cell's foot with EnhTextSize: the last line shown ends in dots",
+       "abcdefghijkl abcdefghijkl abcdefghijkl abcdefghijkl", taLeftJustify, vtaTop, true, true, false, 2, 4, 60, 29},
   };
   g->SetColWidths(1, W);
   for (const Case& k : cases) {
