@@ -1,0 +1,122 @@
+// The real start of rk4t-console with a full day behind it: the built program started as a child
+// process on an Xvfb display with openbox (sdl backend), its working folder holding today's archive
+// files of all eight channels (range(0) lines each), its settings in a scratch folder. The time runs
+// from starting the process to the line it writes when its main window is up, mapped and painted
+// (RK4T_STARTUP_MARK); "cpu_s" is the CPU time (user and system) the program had used by then, as it
+// reports it. Each start is stopped with SIGTERM before the next.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/console/StartFixture.h"
+#include "tests/XSession.h"
+
+extern char** environ;
+
+namespace {
+
+struct TStart {
+  double Wall = 0;  // seconds
+  double Cpu = 0;   // seconds
+  std::string Error;
+};
+
+// Runs the console in Folder until its start-up mark, then stops it.
+TStart StartConsole(const std::string& Display, const std::string& Folder) {
+  TStart result;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    result.Error = "no pipe";
+    return result;
+  }
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back("DISPLAY=" + Display);
+  env.push_back("RK4T_BACKEND=sdl");
+  env.push_back("RK4T_SETTINGS_DIR=" + Folder);
+  env.push_back("RK4T_STARTUP_MARK=1");
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = RK4T_CONSOLE_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 2);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&fa, Folder.c_str());
+  pid_t pid = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out[1]);
+  if (rc != 0) {
+    ::close(out[0]);
+    result.Error = "cannot start " + program;
+    return result;
+  }
+  const std::string mark = "main window shown, cpu ";
+  std::string text;
+  const auto deadline = start + std::chrono::seconds(30);
+  while (text.find(mark) == std::string::npos || text.find('\n', text.find(mark)) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{out[0], POLLIN, 0};
+    char buf[512];
+    ssize_t n = 0;
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 || (n = ::read(out[0], buf, sizeof buf)) <= 0) {
+      result.Error = "no start-up mark from the console: " + text;
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  if (result.Error.empty()) {
+    result.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.Cpu = std::atof(text.c_str() + text.find(mark) + mark.size());
+  }
+  ::close(out[0]);
+  xsession::Child child;
+  child.pid = pid;
+  child.Stop();
+  return result;
+}
+
+void BM_ProgramStartToMainWindow(benchmark::State& state) {
+  benchfiles::TScratch scratch;
+  if (!scratch.Ok()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  benchfiles::WriteTodaysArchives(static_cast<int>(state.range(0)));
+  xsession::XSession x;
+  std::string error;
+  if (!x.Start(scratch.Dir(), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double cpu = 0;
+  for (auto _ : state) {
+    const TStart s = StartConsole(x.Display(), scratch.Dir());
+    if (!s.Error.empty()) {
+      state.SkipWithError(s.Error.c_str());
+      break;
+    }
+    state.SetIterationTime(s.Wall);
+    cpu += s.Cpu;
+  }
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  x.Stop();
+}
+
+BENCHMARK(BM_ProgramStartToMainWindow)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
