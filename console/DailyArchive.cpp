@@ -1,6 +1,9 @@
 // Names, lines and the parser of the daily archive files.
 #include "console/DailyArchive.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/NumberText.h"
 
 #include "platform/rtl/CodePage.h"
@@ -14,15 +17,16 @@ namespace {
 const char* const kMonths[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                  "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
-
 // The first word of a cell's text, at most kArchiveWordMax characters.
-AnsiString FirstWord(const std::string& text) {
+std::string_view FirstWord(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   std::size_t end = i;
   while (end < text.size() && !IsBlank(text[end]) && end - i < kArchiveWordMax) ++end;
   return text.substr(i, end - i);
 }
+
+std::vector<AnsiString> Texts(std::span<const std::string_view> Cells) { return {Cells.begin(), Cells.end()}; }
 
 }  // namespace
 
@@ -40,30 +44,37 @@ AnsiString ArchiveLine(const std::vector<AnsiString>& Cells) {
   return line + "\r\n";
 }
 
-std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes, std::vector<AnsiString>* Unfinished) {
-  std::vector<std::vector<AnsiString>> rows;
-  std::vector<AnsiString> row;
-  std::string cell;
-  bool header = true;
-  for (std::size_t p = 0; p < Bytes.size(); ++p) {
+std::size_t ArchiveRowCount(std::string_view Bytes) {
+  std::size_t ends = 0;
+  for (std::size_t p = Bytes.find("\r\n"); p != std::string_view::npos; p = Bytes.find("\r\n", p + 2)) ++ends;
+  return ends == 0 ? 0 : ends - 1;
+}
+
+void ForEachArchiveRow(std::string_view Bytes, const std::function<void(std::span<const std::string_view> Cells)>& Row,
+                       std::vector<AnsiString>* Unfinished) {
+  if (Unfinished) Unfinished->clear();
+  std::size_t p = Bytes.find("\r\n");
+  if (p == std::string_view::npos) return;  // the header is not complete
+  p += 2;
+  std::array<std::string_view, kArchiveColumns> cells;
+  std::size_t count = 0, cellStart = p;
+  for (; p < Bytes.size(); ++p) {
     const char c = Bytes[p];
     if (c == '\r' && p + 1 < Bytes.size() && Bytes[p + 1] == '\n') {
-      if (!header) rows.push_back(std::move(row));
-      header = false;
-      row.clear();
-      row.reserve(kArchiveColumns);
-      cell.clear();
-      ++p;
-      continue;
+      Row(std::span<const std::string_view>(cells.data(), count));
+      count = 0;
+      cellStart = ++p + 1;
+    } else if (c == '\t') {
+      // Only a cell's first kArchiveCellMax bytes are looked at.
+      if (count < kArchiveColumns) cells[count++] = FirstWord(Bytes.substr(cellStart, std::min(p - cellStart, kArchiveCellMax)));
+      cellStart = p + 1;
     }
-    if (header) continue;
-    if (c == '\t') {
-      if (row.size() < kArchiveColumns) row.push_back(FirstWord(cell));
-      cell.clear();
-      continue;
-    }
-    if (cell.size() < kArchiveCellMax) cell += c;
   }
-  if (Unfinished) *Unfinished = header ? std::vector<AnsiString>() : std::move(row);
+  if (Unfinished) *Unfinished = Texts(std::span<const std::string_view>(cells.data(), count));
+}
+
+std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes, std::vector<AnsiString>* Unfinished) {
+  std::vector<std::vector<AnsiString>> rows;
+  ForEachArchiveRow(Bytes, [&rows](std::span<const std::string_view> Cells) { rows.push_back(Texts(Cells)); }, Unfinished);
   return rows;
 }

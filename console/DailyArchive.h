@@ -11,6 +11,7 @@
 //   a row per CR LF; text after a line's last TAB, cells past column 22 and a last line without
 //   CR LF give no cells of the table. A file without a complete row leaves the table as it was.
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,3 +37,8 @@ AnsiString ArchiveLine(const std::vector<AnsiString>& Cells);
 // without CR LF ended with their TABs (they give chart points, not a row).
 std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes,
                                                   std::vector<AnsiString>* Unfinished = nullptr);
+// The same rows without a copy: Row is called for each with its cells' words, which point into Bytes.
+void ForEachArchiveRow(std::string_view Bytes, const std::function<void(std::span<const std::string_view> Cells)>& Row,
+                       std::vector<AnsiString>* Unfinished = nullptr);
+// How many rows they are: the line ends after the header's.
+std::size_t ArchiveRowCount(std::string_view Bytes);

@@ -32,6 +32,8 @@
 // - A channel without answer 52 for the no-data time-out counts as silent; the sweep every 3 s
 //   empties its accounting row and writes "не подключен" in the last column. Time-out 0: never.
 #include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "console/SerialLink.h"
@@ -299,9 +301,19 @@ class TMainForm : public TForm, public TSerialLink {
   static void AddChartPoint(TFastLineSeries* Line, TPointSeries* Points, double X, double Y);
   // Every level and mass line titled "Канал №N " as a reloaded archive leaves them.
   void SetArchiveTitles();
-  // The level and mass points of archive lines' cells, in order; a time or a number that does not
-  // convert skips its point.
-  void AddArchivePoints(int Channel, const std::vector<std::vector<AnsiString>>& Lines);
+  // The level and mass points of a channel's archive lines, its series looked up once for a day of them.
+  class TArchivePoints {
+   public:
+    TArchivePoints(const TMainForm& Form, int Channel);
+    // One line's cells; a time or a number that does not convert skips its point.
+    void Add(std::span<const std::string_view> Cells);
+
+   private:
+    TFastLineSeries* FLevelLine;
+    TPointSeries* FLevelPoints;
+    TFastLineSeries* FMassLine;
+    TPointSeries* FMassPoints;
+  };
   void Chart1ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Chart2ClickLegend(TChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 #define RK4T_CHANNEL_CHART_HANDLERS(N)                                                                  \

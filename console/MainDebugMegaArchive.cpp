@@ -60,18 +60,26 @@ void TMainForm::LoadTodayArchive(int Channel) {
   } catch (const Exception&) {
     return;  // an archive file never stops the start
   }
-  std::vector<AnsiString> unfinished;
-  const std::vector<std::vector<AnsiString>> rows = ParseArchive(bytes, &unfinished);
   SetArchiveTitles();
-  AddArchivePoints(Channel, rows);
-  AddArchivePoints(Channel, {unfinished});
-  // Without a complete row the grid could not keep one fixed row: the table stays as it was.
-  if (rows.empty()) return;
+  TArchivePoints points(*this, Channel);
+  // A day's file holds tens of thousands of rows: the table grows once, and each row goes in as it
+  // is read, without a copy of the file's cells in between.
+  const int count = static_cast<int>(ArchiveRowCount(bytes));
   TAdvStringGrid* grid = ChannelGrid(Channel);
   const int first = grid->GetRowCountEx();
-  grid->SetRowCountEx(first + static_cast<int>(rows.size()));
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t col = 0; col < rows[i].size(); ++col)
-      grid->SetCellEx(static_cast<int>(col), first + static_cast<int>(i), rows[i][col]);
-  grid->SetFixedRowsEx(1);
+  if (count > 0) grid->SetRowCountEx(first + count);
+  int row = first;
+  std::vector<AnsiString> unfinished;
+  ForEachArchiveRow(
+      bytes,
+      [&](std::span<const std::string_view> cells) {
+        points.Add(cells);
+        for (std::size_t col = 0; col < cells.size(); ++col) grid->SetCellEx(static_cast<int>(col), row, AnsiString(cells[col]));
+        ++row;
+      },
+      &unfinished);
+  const std::vector<std::string_view> last(unfinished.begin(), unfinished.end());
+  points.Add(last);
+  // Without a complete row the grid could not keep one fixed row: the table stays as it was.
+  if (count > 0) grid->SetFixedRowsEx(1);
 }

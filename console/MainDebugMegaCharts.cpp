@@ -114,19 +114,18 @@ void TMainForm::SetArchiveTitles() {
   }
 }
 
-void TMainForm::AddArchivePoints(int Channel, const std::vector<std::vector<AnsiString>>& Lines) {
+TMainForm::TArchivePoints::TArchivePoints(const TMainForm& Form, int Channel)
+    : FLevelLine(Form.LevelLine(Channel)),
+      FLevelPoints(Form.LevelPoints(Channel)),
+      FMassLine(Form.MassLine(Channel)),
+      FMassPoints(Form.MassPoints(Channel)) {}
+
+void TMainForm::TArchivePoints::Add(std::span<const std::string_view> Cells) {
   constexpr std::size_t kLevelCol = 2, kMassCol = 6;
-  // A day's file holds tens of thousands of lines: the series are looked up once.
-  TFastLineSeries* const levelLine = LevelLine(Channel);
-  TPointSeries* const levelPoints = LevelPoints(Channel);
-  TFastLineSeries* const massLine = MassLine(Channel);
-  TPointSeries* const massPoints = MassPoints(Channel);
-  for (const std::vector<AnsiString>& cells : Lines) {
-    TDateTime time;
-    if (cells.empty() || !TryStrToTime(cells[0], time)) continue;
-    const double x = time - std::floor(time);
-    double y;
-    if (cells.size() > kLevelCol && TryStrToFloat(cells[kLevelCol], y)) AddChartPoint(levelLine, levelPoints, x, y);
-    if (cells.size() > kMassCol && TryStrToFloat(cells[kMassCol], y)) AddChartPoint(massLine, massPoints, x, y);
-  }
+  TDateTime time;
+  if (Cells.empty() || !TryStrToTime(AnsiString(Cells[0]), time)) return;
+  const double x = time - std::floor(time);
+  double y;
+  if (Cells.size() > kLevelCol && TryStrToFloat(AnsiString(Cells[kLevelCol]), y)) AddChartPoint(FLevelLine, FLevelPoints, x, y);
+  if (Cells.size() > kMassCol && TryStrToFloat(AnsiString(Cells[kMassCol]), y)) AddChartPoint(FMassLine, FMassPoints, x, y);
 }

@@ -229,7 +229,10 @@ int TChartSeries::AddXY(double X, double Y, const AnsiString& Label, TColor Colo
                                                  : static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), X) - xs.begin());
   xs.insert(xs.begin() + at, X);
   FY.FValues.insert(FY.FValues.begin() + at, Y);
-  FLabels.insert(FLabels.begin() + at, Label);
+  if (!Label.empty() || !FLabels.empty()) {
+    FLabels.resize(xs.size() - 1);  // a first label gives the points before it empty ones
+    FLabels.insert(FLabels.begin() + static_cast<std::ptrdiff_t>(at), Label);
+  }
   FColors.insert(FColors.begin() + at, Color);
   if (FYRangeValid) {
     FMinY = std::min(FMinY, Y);
@@ -250,7 +253,7 @@ void TChartSeries::Delete(int Index) {
   if (Index < 0 || Index >= Count()) throw EChartError("Index out of range: %d", {Index});
   FX.FValues.erase(FX.FValues.begin() + Index);
   FY.FValues.erase(FY.FValues.begin() + Index);
-  FLabels.erase(FLabels.begin() + Index);
+  if (!FLabels.empty()) FLabels.erase(FLabels.begin() + Index);
   FColors.erase(FColors.begin() + Index);
   FYRangeValid = false;
   Changed();
@@ -267,7 +270,7 @@ void TChartSeries::Clear() {
 
 AnsiString TChartSeries::XLabel(int Index) const {
   if (Index < 0 || Index >= Count()) throw EChartError("Index out of range: %d", {Index});
-  return FLabels[Index];
+  return Label(Index);
 }
 
 TColor TChartSeries::ValueColor(int Index) const {
@@ -439,9 +442,9 @@ AnsiString TPieSeries::MarkText(int Index) const {
   switch (FMarksStyle) {
     case smsValue: return value;
     case smsPercent: return percent;
-    case smsLabel: return FLabels[Index];
-    case smsLabelPercent: return FLabels[Index] + " " + percent;
-    case smsLabelValue: return FLabels[Index] + " " + value;
+    case smsLabel: return Label(Index);
+    case smsLabelPercent: return Label(Index) + " " + percent;
+    case smsLabelValue: return Label(Index) + " " + value;
   }
   return percent;
 }

@@ -200,7 +200,9 @@ class TChartSeries : public TComponent {
   bool FActive = true;
   bool FShowInLegend = true;
   TChartValueList FX, FY;
+  // Empty while every label is: a day of points costs no label storage.
   std::vector<AnsiString> FLabels;
+  AnsiString Label(int Index) const { return FLabels.empty() ? AnsiString() : FLabels[static_cast<std::size_t>(Index)]; }
   std::vector<TColor> FColors;
   double FMinY = 0, FMaxY = 0;
   bool FYRangeValid = false;

@@ -430,8 +430,13 @@ class TGridStore {
  private:
   Row* RowAt(int ARow) const;
   Row& RowFor(int ARow);
+  // The row being filled at its end keeps room to grow; any other change gives the room back.
+  void CloseOpenRow();
   struct Page;
   std::vector<std::unique_ptr<Page>> FPages;
+  int FOpenRow = -1;
+  std::size_t FOpenWords = 0;  // what its block holds
+  std::size_t FRowWords = 0;   // the size of the row filled before it
 };
 
 class TStringGrid;

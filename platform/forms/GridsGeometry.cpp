@@ -331,7 +331,8 @@ namespace {
 }  // namespace
 
 void TCustomGrid::InvalidateRect(const TGridRect& R) {
-  if (!HandleAllocated()) return;
+  // A hidden grid is painted whole when it shows: filling one cell by cell costs no geometry.
+  if (!HandleAllocated() || !IsWindowVisible(FHandle)) return;
   auto span = [this](bool h, int lo, int hi, int& a, int& b) {
     int client = AxisClient(h), fixed = AxisFixed(h), count = AxisCount(h);
     a = client;

@@ -1,17 +1,34 @@
 // The string grid's cell store and its row and column views.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <functional>
 #include <string_view>
 
 #include "platform/forms/Grids.h"
 
+namespace {
+// Blocks come from malloc, so that the row being filled grows by realloc.
+struct TBlockFree {
+  void operator()(std::uint32_t* P) const { std::free(P); }
+};
+using TBlock = std::unique_ptr<std::uint32_t[], TBlockFree>;
+
+TBlock NewBlock(std::size_t Words) {
+  void* p = std::malloc(Words * sizeof(std::uint32_t));
+  if (!p) throw std::bad_alloc();
+  return TBlock(static_cast<std::uint32_t*>(p));
+}
+}  // namespace
+
 // A row's texts live in one block: [n][end of cell 0 .. end of cell n-1][characters]. A write
 // rebuilds the block, which costs the row's length; rows of a grid are short and reading is what
 // painting does many times over.
 struct TGridStore::Row {
-  std::unique_ptr<std::uint32_t[]> Block;
+  TBlock Block;
   std::unique_ptr<std::vector<TObject*>> Objects;
 
   std::uint32_t Count() const { return Block ? Block[0] : 0; }
@@ -29,26 +46,47 @@ struct TGridStore::Row {
     std::size_t chars = n ? Block[n] : 0;
     return ((1 + n) * 4 + chars + 3) / 4 * 4;
   }
-  // S into cell C past the last one: the old block's ends and characters are copied as they are,
-  // the cells between left empty. A row filled from left to right costs one copy per cell.
-  void Append(std::uint32_t C, std::string_view S) {
+  std::size_t Words() const { return BlockBytes() / 4; }
+  // The block reallocated to hold Words words; a block that cannot shrink stays as it is.
+  void Resize(std::size_t Words) {
+    void* p = std::realloc(Block.get(), Words * sizeof(std::uint32_t));
+    if (!p) {
+      if (Words > this->Words()) throw std::bad_alloc();
+      return;
+    }
+    (void)Block.release();
+    Block.reset(static_cast<std::uint32_t*>(p));
+  }
+  // S into cell C past the last one: the ends move up to make room for the new ones, the cells
+  // between are left empty. The block holds Room words (its contents' size when Room is smaller); a
+  // block too small grows to at least Grow words. Returns the words it holds.
+  std::size_t Append(std::uint32_t C, std::string_view S, std::size_t Room = 0, std::size_t Grow = 0) {
     const std::uint32_t n = Count();
     const std::size_t oldChars = n ? Block[n] : 0;
     const std::size_t chars = oldChars + S.size();
     if (chars > 0xFFFFFFF0u) throw EInvalidGridOperation("Grid row too large");
     const std::size_t cells = static_cast<std::size_t>(C) + 1;
-    std::unique_ptr<std::uint32_t[]> b(new std::uint32_t[1 + cells + (chars + 3) / 4]);
-    b[0] = static_cast<std::uint32_t>(cells);
-    char* text = reinterpret_cast<char*>(b.get() + 1 + cells);
+    const std::size_t words = 1 + cells + (chars + 3) / 4;
+    // S may point into this row's block, whose characters move.
+    std::string copy;
     if (n) {
-      std::memcpy(b.get() + 1, Block.get() + 1, n * sizeof(std::uint32_t));
-      std::memcpy(text, Block.get() + 1 + n, oldChars);
+      const char* old = reinterpret_cast<const char*>(Block.get() + 1 + n);
+      const std::less<const char*> before;
+      if (!before(S.data(), old) && before(S.data(), old + oldChars)) S = copy.assign(S);
     }
+    std::size_t held = std::max(Room, Words());
+    if (words > held) {
+      held = std::max(words, Grow);
+      Resize(held);
+    }
+    std::uint32_t* b = Block.get();
+    char* text = reinterpret_cast<char*>(b + 1 + cells);
+    if (n) std::memmove(text, b + 1 + n, oldChars);
+    b[0] = static_cast<std::uint32_t>(cells);
     for (std::size_t i = n; i < C; ++i) b[1 + i] = static_cast<std::uint32_t>(oldChars);
-    // S may point into this row's block, which stays until the new one is complete.
     std::memcpy(text + oldChars, S.data(), S.size());
     b[cells] = static_cast<std::uint32_t>(chars);
-    Block = std::move(b);
+    return held;
   }
   // Rebuilds the block from a list of cells (trailing empty cells dropped).
   void Rebuild(const std::vector<std::string_view>& Cells) {
@@ -62,7 +100,7 @@ struct TGridStore::Row {
     for (std::size_t i = 0; i < n; ++i) chars += Cells[i].size();
     if (chars > 0xFFFFFFF0u) throw EInvalidGridOperation("Grid row too large");
     std::size_t words = 1 + n + (chars + 3) / 4;
-    std::unique_ptr<std::uint32_t[]> b(new std::uint32_t[words]);
+    TBlock b = NewBlock(words);
     b[0] = static_cast<std::uint32_t>(n);
     char* text = reinterpret_cast<char*>(b.get() + 1 + n);
     std::uint32_t pos = 0;
@@ -76,7 +114,10 @@ struct TGridStore::Row {
   void Put(std::uint32_t C, std::string_view S) {
     std::uint32_t n = Count();
     if (C >= n && S.empty()) return;
-    if (C >= n) return Append(C, S);
+    if (C >= n) {
+      Append(C, S);
+      return;
+    }
     // S may point into this row's block: the new block is built before the old one goes.
     std::vector<std::string_view> cells(std::max<std::size_t>(n, C + 1));
     for (std::uint32_t i = 0; i < n; ++i) cells[i] = Cell(i);
@@ -121,7 +162,32 @@ void TGridStore::Put(int ACol, int ARow, std::string_view S) {
   if (ACol < 0 || ARow < 0) return;
   Row* r = RowAt(ARow);
   if (!r && S.empty()) return;
-  RowFor(ARow).Put(static_cast<std::uint32_t>(ACol), S);
+  Row& row = RowFor(ARow);
+  const auto col = static_cast<std::uint32_t>(ACol);
+  if (col < row.Count()) {
+    if (ARow == FOpenRow) CloseOpenRow();
+    row.Put(col, S);
+    return;
+  }
+  if (S.empty()) return;
+  // Tables are filled row by row, left to right: the row being filled grows by half again at a
+  // time, starting from the size of the row filled before it.
+  if (ARow != FOpenRow) {
+    CloseOpenRow();
+    FOpenRow = ARow;
+    FOpenWords = row.Words();
+  }
+  FOpenWords = row.Append(col, S, FOpenWords, std::max(FRowWords, FOpenWords + FOpenWords / 2));
+}
+
+void TGridStore::CloseOpenRow() {
+  if (FOpenRow < 0) return;
+  if (Row* r = RowAt(FOpenRow); r && r->Block) {
+    FRowWords = r->Words();
+    r->Resize(FRowWords);
+  }
+  FOpenRow = -1;
+  FOpenWords = 0;
 }
 
 TObject* TGridStore::GetObject(int ACol, int ARow) const {
@@ -161,6 +227,7 @@ void TGridStore::ForEachObject(const std::function<void(int ACol, int ARow, TObj
 }
 
 void TGridStore::MoveRow(int From, int To) {
+  CloseOpenRow();
   if (From == To || From < 0 || To < 0) return;
   int step = From < To ? 1 : -1;
   Row moving;
@@ -176,6 +243,7 @@ void TGridStore::MoveRow(int From, int To) {
 }
 
 void TGridStore::RotateRows(int First, int Middle, int Last) {
+  CloseOpenRow();
   if (First < 0 || Middle <= First || Last <= Middle) return;
   // Moves one row's contents, making a page only where contents land.
   auto move = [this](int from, int to) {
@@ -210,6 +278,7 @@ void TGridStore::RotateRows(int First, int Middle, int Last) {
 }
 
 void TGridStore::ExchangeRows(int A, int B) {
+  CloseOpenRow();
   if (A == B || A < 0 || B < 0) return;
   Row* a = RowAt(A);
   Row* b = RowAt(B);
@@ -222,12 +291,13 @@ void TGridStore::ExchangeRows(int A, int B) {
 }
 
 void TGridStore::CopyRow(int From, int To) {
+  CloseOpenRow();
   if (From == To || From < 0 || To < 0) return;
   Row copy;
   if (const Row* f = RowAt(From)) {
     if (f->Block) {
       const std::size_t words = f->BlockBytes() / 4;
-      copy.Block.reset(new std::uint32_t[words]);
+      copy.Block = NewBlock(words);
       std::copy(f->Block.get(), f->Block.get() + words, copy.Block.get());
     }
     if (f->Objects) copy.Objects = std::make_unique<std::vector<TObject*>>(*f->Objects);
@@ -347,6 +417,7 @@ int TGridStore::TRowData::CellsUsed() const {
 }
 
 TGridStore::TRowData TGridStore::TakeRow(int ARow) {
+  CloseOpenRow();
   TRowData d;
   Row* r = RowAt(ARow);
   if (r && (r->Block || r->Objects)) d.FRow = std::make_unique<Row>(std::move(*r));
@@ -354,6 +425,7 @@ TGridStore::TRowData TGridStore::TakeRow(int ARow) {
 }
 
 void TGridStore::PutRow(int ARow, TRowData&& Data) {
+  CloseOpenRow();
   if (ARow < 0) return;
   if (Data.FRow && (Data.FRow->Block || Data.FRow->Objects)) RowFor(ARow) = std::move(*Data.FRow);
   else if (Row* r = RowAt(ARow)) *r = Row();
@@ -361,6 +433,7 @@ void TGridStore::PutRow(int ARow, TRowData&& Data) {
 }
 
 void TGridStore::MoveCol(int From, int To) {
+  CloseOpenRow();
   if (From == To || From < 0 || To < 0) return;
   std::uint32_t lo = static_cast<std::uint32_t>(std::min(From, To));
   std::uint32_t hi = static_cast<std::uint32_t>(std::max(From, To));
@@ -386,7 +459,10 @@ void TGridStore::MoveCol(int From, int To) {
   }
 }
 
-void TGridStore::Clear() { FPages.clear(); }
+void TGridStore::Clear() {
+  CloseOpenRow();
+  FPages.clear();
+}
 
 std::size_t TGridStore::MemoryUsed() const {
   std::size_t bytes = FPages.capacity() * sizeof(FPages[0]);

@@ -198,13 +198,12 @@ BOOL HideCaret(HWND hwnd) {
 UINT GetCaretBlinkTime() { return 530; }
 
 int GetSystemMetrics(int index) {
-  RECT screen = winsys::CurrentBackend().ScreenRect();
-  RECT work = winsys::CurrentBackend().WorkArea();
+  // Only the screen's sizes ask the display (a round trip each): controls ask for the fixed ones often.
   switch (index) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return screen.Width();
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.Height();
-    case SM_CXFULLSCREEN: return work.Width();
-    case SM_CYFULLSCREEN: return work.Height();
+    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return winsys::CurrentBackend().ScreenRect().Width();
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return winsys::CurrentBackend().ScreenRect().Height();
+    case SM_CXFULLSCREEN: return winsys::CurrentBackend().WorkArea().Width();
+    case SM_CYFULLSCREEN: return winsys::CurrentBackend().WorkArea().Height();
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 20;

@@ -90,6 +90,29 @@ TEST_F(ChartTest, PointsStaySortedByXWithTheirLabelsAndColours) {
   EXPECT_THROW(chart->LeftAxis()->SetMinMax(5, 1), EChartError);
 }
 
+// Points without a label keep no label text, so the first labelled point, wherever it lands, must
+// leave the earlier points' labels empty and every later one in step.
+TEST_F(ChartTest, LabelsStayWithTheirPointsWhenOnlySomeHaveOne) {
+  TFastLineSeries& s = *lines[0];
+  auto labels = [&] {
+    std::vector<AnsiString> all;
+    for (int i = 0; i < s.Count(); ++i) all.push_back(s.XLabel(i));
+    return all;
+  };
+  s.AddXY(1, 1);
+  s.AddXY(4, 4);
+  EXPECT_EQ(labels(), (std::vector<AnsiString>{"", ""}));
+  s.AddXY(2, 2, "b");  // lands between the two
+  s.AddXY(5, 5);
+  s.AddXY(0, 0, "z");
+  EXPECT_EQ(labels(), (std::vector<AnsiString>{"z", "", "b", "", ""}));
+  s.Delete(2);
+  EXPECT_EQ(labels(), (std::vector<AnsiString>{"z", "", "", ""}));
+  s.Clear();
+  s.AddXY(3, 3, "c");
+  EXPECT_EQ(labels(), (std::vector<AnsiString>{"c"}));
+}
+
 // Default colours depend on the chart alone: the same chart built twice looks the same.
 TEST_F(ChartTest, DefaultSeriesColoursAreNumberedPerChart) {
   auto build = [&](std::vector<TChartSeries*>* made = nullptr) {

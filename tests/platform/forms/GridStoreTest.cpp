@@ -104,6 +104,81 @@ TEST(GridStore, ATextTakenFromTheSameRowIsCopiedSafely) {
   EXPECT_EQ(s.Get(1, 0), "x");
 }
 
+// The row being filled at its end keeps room to grow: whatever the store does between two of its
+// cells (other rows written, rows moved, copied, taken out, columns moved, middle cells rewritten,
+// everything cleared), every cell reads as a plain table of texts says it should.
+TEST(GridStore, ARowBeingFilledStaysWholeWhateverHappensBetweenItsCells) {
+  constexpr int kRows = 6, kCols = 8;
+  using Table = std::vector<std::vector<std::string>>;
+  TGridStore s;
+  Table model(kRows, std::vector<std::string>(kCols));
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<std::string> aside;
+  TGridStore::TRowData taken;
+  for (int step = 0; step < 20000; ++step) {
+    const int op = pick(20), a = pick(kRows), b = pick(kRows);
+    if (op < 12) {
+      // Mostly the next cell of a row, as tables are filled; now and then a long text.
+      const int col = op < 9 ? int(std::find(model[a].begin(), model[a].end(), std::string()) - model[a].begin()) % kCols
+                             : pick(kCols);
+      const std::string text = pick(10) ? std::to_string(step) : std::string(pick(300), char('a' + pick(26)));
+      s.Put(col, a, text);
+      model[a][col] = text;
+    } else if (op == 12) {
+      s.ExchangeRows(a, b);
+      std::swap(model[a], model[b]);
+    } else if (op == 13) {
+      s.MoveRow(a, b);
+      auto row = model[a];
+      model.erase(model.begin() + a);
+      model.insert(model.begin() + b, row);
+    } else if (op == 14) {
+      s.CopyRow(a, b);
+      model[b] = model[a];
+    } else if (op == 15) {
+      taken = s.TakeRow(a);
+      aside = model[a];
+      model[a].assign(kCols, "");
+      s.PutRow(b, std::move(taken));
+      model[b] = aside;
+    } else if (op == 16) {
+      const int from = pick(kCols), to = pick(kCols);
+      s.MoveCol(from, to);
+      for (auto& row : model) {
+        if (from < to) std::rotate(row.begin() + from, row.begin() + from + 1, row.begin() + to + 1);
+        else std::rotate(row.begin() + to, row.begin() + from, row.begin() + from + 1);
+      }
+    } else if (op == 17) {
+      const int c = pick(kCols);
+      s.Put(c, a, s.View(pick(kCols), a));  // a text from the row's own block
+      model[a][c] = std::string(s.View(c, a));
+    } else if (op == 18 && pick(50) == 0) {
+      s.Clear();
+      model.assign(kRows, std::vector<std::string>(kCols));
+    } else if (op == 19) {
+      const int middle = std::min(a, b) + 1, last = std::max(a, b) + 1;
+      if (middle < last) {
+        s.RotateRows(std::min(a, b), middle, last);
+        std::rotate(model.begin() + std::min(a, b), model.begin() + middle, model.begin() + last);
+      }
+    }
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) ASSERT_EQ(s.Get(c, r), model[r][c]) << "cell " << c << "," << r << " after step " << step;
+  }
+}
+
+// Filling a table row by row leaves room to grow in the last row alone.
+TEST(GridStoreMemory, RowsFilledOneAfterAnotherGiveBackTheirRoom) {
+  const long long before = HeapInUse();
+  TGridStore s;
+  for (int r = 0; r < 4096; ++r)
+    for (int c = 0; c < 23; ++c) s.Put(c, r, std::to_string(r * 7 + c) + ",5");
+  const long long used = HeapInUse() - before;
+  // The allocator's own header per block is the rest.
+  EXPECT_LT(used, static_cast<long long>(s.MemoryUsed()) + 4096 * 24);
+}
+
 TEST(GridStore, MovingRowsAcrossAnEmptyStretchStaysSparse) {
   TGridStore s;
   Tag t(3);
