@@ -453,8 +453,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     TRect r = Rect;
     auto place = [&](TAlign align) {
       std::vector<TControl*> list;
+      // A hidden container that is shown in place of others (a page of a page control) is laid out
+      // too, so that its children's anchors see its real size before it is first shown.
+      const TControlStyle hiddenPage{csAcceptsControls, csNoDesignVisible};
       for (TControl* c : FControls)
-        if (c->FAlign == align && c->FVisible) list.push_back(c);
+        if (c->FAlign == align && (c->FVisible || (c->FControlStyle * hiddenPage) == hiddenPage)) list.push_back(c);
       auto key = [&](TControl* c) {
         switch (align) {
           case alTop: return c->FTop;

@@ -122,6 +122,25 @@ TEST_F(Layout, TheDisabledChartsTabWritesItsCaptionInGreyText) {
   EXPECT_EQ(channels.count(grey), 0u);
 }
 
+TEST_F(Layout, EveryChannelTableKeepsItsMarginsOnItsSheetAsTheWindowGrows) {
+  // The channel sheets lie on a page that is not shown at start: their tables still follow the
+  // window, so each keeps the margins of the form and its scroll bars stay in sight.
+  StartConsole();
+  MainForm->SetWindowState(wsNormal);
+  MainForm->SetBounds(0, 0, 1024, 740);
+  Pump();
+  MainForm->AdvPageControl1->SetActivePageIndex(1);
+  Pump();
+  for (int c = 0; c < 8; ++c) {
+    TAdvStringGrid* grid = MainForm->ChannelGrid(c);
+    const TRect sheet = grid->Parent()->ClientRect(), table = grid->BoundsRect();
+    EXPECT_EQ(table.TopLeft(), TPoint(3, 8)) << c;
+    EXPECT_EQ(sheet.right - table.right, 837 - 829) << c;
+    EXPECT_EQ(sheet.bottom - table.bottom, 536 - 506) << c;
+    EXPECT_GT(table.Width(), 826) << c << ": grew with the window";
+  }
+}
+
 TEST_F(Layout, GroupBoxesShareOutTheWindowsGrowth) {
   StartConsole();
   MainForm->SetWindowState(wsNormal);

@@ -133,6 +133,47 @@ TEST_F(Controls, AnchoredControlsKeepTheirDistancesWhenTheParentResizes) {
   for (Panel* p : panels) EXPECT_EQ(p->BoundsRect(), TRect(10, 20, 110, 70));
 }
 
+// A page of a page control: a container shown in place of its siblings, hidden until chosen.
+class Page : public TCustomControl {
+  RK4T_CLASS(Page, TCustomControl)
+ public:
+  explicit Page(TComponent* AOwner) : TCustomControl(AOwner) {
+    FControlStyle = FControlStyle + TControlStyle{csAcceptsControls, csNoDesignVisible};
+    FAlign = alClient;
+    FVisible = false;
+  }
+};
+RK4T_PUBLISHED(Page)
+
+TEST_F(Controls, AHiddenPageIsLaidOutSoItsAnchoredChildrenFitWhenItIsShown) {
+  TForm* f = NewForm();
+  f->SetClientWidth(400);
+  f->SetClientHeight(300);
+  auto* first = new Page(f);
+  first->SetParent(f);
+  first->SetVisible(true);
+  auto* second = new Page(f);
+  second->SetParent(f);
+  // A table 8 pixels in from every side of the page that is not shown yet, as a form places it.
+  auto* table = new Panel(f);
+  table->SetParent(second);
+  table->SetBounds(8, 8, 384, 284);
+  table->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+  EXPECT_EQ(second->BoundsRect(), TRect(0, 0, 400, 300)) << "laid out while hidden";
+  f->SetClientWidth(600);
+  f->SetClientHeight(450);
+  EXPECT_EQ(table->BoundsRect(), TRect(8, 8, 592, 442));
+  first->SetVisible(false);
+  second->SetVisible(true);
+  EXPECT_EQ(table->BoundsRect(), TRect(8, 8, 592, 442)) << "the table fits the page shown";
+  // A hidden control of another kind is left where it is.
+  auto* hidden = new Panel(f);
+  hidden->SetParent(f);
+  hidden->SetVisible(false);
+  hidden->SetAlign(alClient);
+  EXPECT_EQ(hidden->BoundsRect(), TRect(0, 0, 50, 50));
+}
+
 TEST_F(Controls, AnchorsFollowTheWindowResizedByTheWindowSystem) {
   TForm* f = NewForm();
   f->SetClientWidth(400);
