@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "ShellOutput.h"
+#include "tools/unitsim/UnitState.h"
+#include "windows/ConstBO.h"
+#include "windows/SensorConstCache.h"
 
 namespace {
 
@@ -60,6 +64,26 @@ TEST(ServiceFilesTool, WritesTheMissingDefaultsOnceAndKeepsWhatIsThere) {
   ShellOutput(run + " extra 2>/dev/null", &status);
   EXPECT_NE(status, 0) << "an argument after the option is refused";
   fs::remove_all(work);
+}
+
+TEST(ServiceFilesTool, TheSimulatorIsWiredAsTheDefaultFilesSay) {
+  // A fresh simulator and fresh default files agree: channel k polls sensor k with table k, so all
+  // eight channels show at once, and the main constants read back as the file holds them.
+  const unitsim::TUnitState unit;
+  std::istringstream connection(DefaultConnectionTableText());
+  int k = 0;
+  for (std::string line; std::getline(connection, line); ++k) {
+    int sensor = -1, table = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d; %d;", &sensor, &table), 2) << line;
+    ASSERT_LT(k, 8);
+    EXPECT_EQ(sensor, unit.Connection[2 * k]) << "channel " << k + 1;
+    EXPECT_EQ(table, unit.Connection[2 * k + 1]) << "channel " << k + 1;
+  }
+  EXPECT_EQ(k, 8);
+  std::istringstream constants(DefaultConstBOText());
+  int row = 0;
+  for (std::string line; std::getline(constants, line); ++row) EXPECT_EQ(std::stoi(line), unit.ConstWord(row)) << row;
+  EXPECT_EQ(row, 10);
 }
 
 }  // namespace
