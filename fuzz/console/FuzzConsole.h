@@ -10,6 +10,7 @@
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MessageForm.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
@@ -20,8 +21,7 @@
 inline std::string StartFuzzConsole(const char* name) {
   winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
   winsys::UseManualClock(true);
-  std::string dir = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-  if (::mkdtemp(dir.data()) == nullptr) __builtin_trap();
+  std::string dir = FuzzScratchFolder(name);
   rtl::settings::SetSettingsFolder(dir);
   SetWorkingFolder(dir);
   new TApplication(nullptr);

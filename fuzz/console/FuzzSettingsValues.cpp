@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/Settings.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/rtl/SettingsStore.h"
 
 namespace {
@@ -16,8 +17,7 @@ void Check(bool ok) {
 
 const std::string& Folder() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rk4t-fuzz-settings-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) __builtin_trap();
+    std::string pattern = FuzzScratchFolder("rk4t-fuzz-settings");
     rtl::settings::SetProblemHandler([](const AnsiString&) {});
     rtl::settings::SetSettingsFolder(pattern);
     return pattern;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     FormatSettings = TFormatSettings::Russian();
-    return AnsiString("/tmp/fuzz_advedit_persist." + std::to_string(getpid()) + ".ini");
+    return AnsiString(FuzzScratchFile("fuzz_advedit_persist", ".ini"));
   }();
   if (size < 1) return 0;
   auto type = static_cast<TAdvEditType>(data[0] % 12);

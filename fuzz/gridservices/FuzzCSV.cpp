@@ -1,7 +1,7 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing,
 // keeps the grid within its limits and leaves it loadable; a grid it loaded saves and loads again
 // to the same cells when no field holds a line break or a lone quote. The two grids live across
-// inputs, cut back before each; the files go to memory (/dev/shm) where there is one.
+// inputs, cut back before each; the files go to memory where there is one.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,25 +11,19 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
-const std::string kName = kDir + "fuzz_csv_" + std::to_string(getpid()) + ".csv";
+const std::string kName = FuzzScratchFile("fuzz_csv", ".csv");
 
-// A grid of the given size with no fixed cells' leftovers, no texts and the reader's defaults.
+// An empty grid of the given size with the reader's defaults.
 TAdvStringGrid& Reset(TAdvStringGrid& g, int cols, int rows) {
-  g.OnFileProgress = nullptr;
-  g.SetFixedColsEx(0);
-  g.SetFixedRowsEx(0);
-  g.Clear();  // at the last input's size: cells beyond the counts would come back with them
-  g.SetColCountEx(cols);
-  g.SetRowCountEx(rows);
-  g.SetFixedColsEx(cols > 1 ? 1 : 0);
-  g.SetFixedRowsEx(rows > 1 ? 1 : 0);
+  ResetGrid(g, {cols, rows, cols > 1 ? 1 : 0, rows > 1 ? 1 : 0});
   g.SetFieldDelimiter(0);
   return g;
 }

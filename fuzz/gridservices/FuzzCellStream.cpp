@@ -1,12 +1,14 @@
 // Arbitrary bytes as a binary cell stream, loaded at a point taken from the input: only the reader's
 // stream errors, the conversion error, the corrupt-file error or a damaged cell graphic come out; a
 // header over the limits or with sizes that do not fit changes nothing; the grid is not left busy.
-// Whatever graphics were loaded are then painted, measured and freed with the grid.
+// Whatever graphics were loaded are then painted, measured and freed when the next input empties the
+// grid (one grid serves every input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Grids.h"
 #include "platform/winsys/WinSysControl.h"
@@ -25,26 +27,34 @@ class FuzzGrid : public TAdvStringGrid {
   void Paint(TCanvas* C, int ACol, int ARow) { DrawGridCell(C, ACol, ARow, TRect(0, 0, 80, 30), TGridDrawState()); }
 };
 
-void SetUpOnce() {
-  static const bool ready = [] {
+// One form and grid for every input, built once.
+FuzzGrid& Grid() {
+  static FuzzGrid* grid = [] {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
-    return true;
+    static TForm* form = new TForm(nullptr, 0);
+    form->SetBounds(0, 0, 400, 300);
+    auto* g = new FuzzGrid(form);
+    g->SetParent(form);
+    // The windows are made now, not by the first input's painting: the window system's statics are
+    // then older than this handler, which frees the form at exit before them.
+    g->HandleNeeded();
+    std::atexit([] {
+      delete form;
+      winsys::Reset();
+    });
+    return g;
   }();
-  (void)ready;
+  return *grid;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  SetUpOnce();
-  std::unique_ptr<TForm> form(new TForm(nullptr, 0));
-  form->SetBounds(0, 0, 400, 300);
-  auto* g = new FuzzGrid(form.get());
-  g->SetParent(form.get());
-  g->SetColCountEx(5);
-  g->SetRowCountEx(5);
+  static const TGridShape shape = TGridShape::Of(Grid(), 5, 5);
+  FuzzGrid* g = &Grid();
+  ResetGrid(*g, shape);
   g->SetCellEx(1, 1, "before");
   const TPoint at(data[0] % 7 - 1, data[1] % 7 - 1);
   TStringStream s(AnsiString(reinterpret_cast<const char*>(data) + 2, size - 2));

@@ -9,13 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_columnstore_" + std::to_string(getpid()) + ".ini";
+const std::string kName = FuzzScratchFile("fuzz_columnstore", ".ini");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

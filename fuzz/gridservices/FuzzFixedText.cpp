@@ -1,21 +1,21 @@
 // Arbitrary bytes as a fixed-width file read by positions taken from the input: the reader raises
 // nothing, sorts the positions, keeps the grid within its limits; the grid saves again in the
 // fixed-width and aligned layouts.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_fixedtext_" + std::to_string(getpid()) + ".txt";
+const std::string kName = FuzzScratchFile("fuzz_fixedtext", ".txt");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t skip = 2 + static_cast<std::size_t>(count);
   std::ofstream(kName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data) + skip, static_cast<std::streamsize>(size - skip));
-  TAdvStringGrid g(nullptr);
+  static TAdvStringGrid grid(nullptr);
+  static const TGridShape shape = TGridShape::Of(grid);
+  TAdvStringGrid& g = ResetGrid(grid, shape);
   g.SetMultilinecells(data[1] & 1);
   g.LoadFromFixed(kName, &positions, data[1] & 2 ? 2 : -1, data[1] & 4);
   for (int k = 1; k < positions.Count(); ++k) Require(positions.GetInteger(k - 1) <= positions.GetInteger(k));

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a grid's native text file: the lenient reader raises nothing but the corrupt-file
 // error, which comes before anything changes; a grid it loaded saves and loads again to the same
 // cells. The two grids live across inputs and are cut back to 3 x 3 before each (making a grid per
-// input cost more than the load), and the files go to memory (/dev/shm) where there is one.
+// input cost more than the load), and the files go to memory where there is one.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -19,27 +21,18 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
-const std::string kName = kDir + "fuzz_gridfile_" + std::to_string(getpid()) + ".tbl";
+const std::string kName = FuzzScratchFile("fuzz_gridfile", ".tbl");
 const std::string kAgain = kName + ".again";
-
-// Cleared at the size the last input left (cells beyond the counts would come back with them), then
-// cut to 3 x 3.
-TAdvStringGrid& Reset(TAdvStringGrid& g) {
-  g.Clear();
-  g.SetColCountEx(3);
-  g.SetRowCountEx(3);
-  return g;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TAdvStringGrid first(nullptr), second(nullptr);
+  static const TGridShape shape = TGridShape::Of(first, 3, 3);
   // Every cell of a declared size costs the reset and the round trip: the bound is kept small, and
   // headers beyond it are refused as they are at full size.
   office::Limits().MaxCells = 4096;
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  TAdvStringGrid& g = Reset(first);
+  TAdvStringGrid& g = ResetGrid(first, shape);
   g.SetCellEx(2, 2, "before");
   g.SetMultilinecells(size > 0 && data[0] & 1);
   try {
@@ -52,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
   Require(static_cast<long long>(g.ColCount()) * g.RowCount() <= office::Limits().MaxCells);
   g.SaveToFile(kAgain);
-  TAdvStringGrid& h = Reset(second);
+  TAdvStringGrid& h = ResetGrid(second, shape);
   h.SetMultilinecells(true);
   h.LoadFromFile(kAgain);
   Require(h.ColCount() == g.ColCount() && h.RowCount() == g.RowCount());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "platform/forms/Grids.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -15,9 +16,9 @@ void Require(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TAdvStringGrid g(nullptr);
-  g.SetColCountEx(4);
-  g.SetRowCountEx(4);
+  static TAdvStringGrid grid(nullptr);
+  static const TGridShape shape = TGridShape::Of(grid, 4, 4);
+  TAdvStringGrid& g = ResetGrid(grid, shape);
   g.SetExportFixedCells(size > 0 && (data[0] & 1));
   g.SetMultilinecells(size > 0 && (data[0] & 2));
   g.SetCellEx(3, 3, "before");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/rtl/Files.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -16,10 +17,10 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kLook = "/tmp/fuzz_lookfile_" + std::to_string(getpid()) + ".txt";
+const std::string kLook = FuzzScratchFile("fuzz_lookfile", ".txt");
 const std::string kBefore = kLook + ".before";
 const std::string kAfter = kLook + ".after";
-const std::string kPrint = "/tmp/fuzz_printsettings_" + std::to_string(getpid()) + ".ini";
+const std::string kPrint = FuzzScratchFile("fuzz_printsettings", ".ini");
 
 void Write(const std::string& name, const std::uint8_t* data, std::size_t size) {
   std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -7,13 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_mdb_" + std::to_string(getpid()) + ".mdb";
+const std::string kName = FuzzScratchFile("fuzz_mdb", ".mdb");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,13 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_xml_" + std::to_string(getpid()) + ".xml";
+const std::string kName = FuzzScratchFile("fuzz_xml", ".xml");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -15,7 +16,7 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kName = "/tmp/fuzz_xls_" + std::to_string(getpid()) + ".xls";
+const std::string kName = FuzzScratchFile("fuzz_xls", ".xls");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,19 +2,18 @@
 // or a package we zip from parts ("--part NAME" lines, each followed by the part's text), so that the
 // XML inside is mutated directly. Only the readers' own messages come out and the bounds hold, and a
 // refused file leaves the grid as it was. One grid serves every input; the file goes to memory
-// (/dev/shm) where there is one.
-#include <unistd.h>
-#include <zip.h>
-
+// where there is one.
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <deque>
+#include <utility>
+#include <vector>
 
+#include "fuzz/FuzzScratch.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -22,35 +21,22 @@ namespace {
 void Require(bool ok) {
   if (!ok) std::abort();
 }
-const std::string kDir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
-const std::string kName = kDir + "fuzz_xlsx_" + std::to_string(getpid()) + ".xlsx";
+const std::string kName = FuzzScratchFile("fuzz_xlsx", ".xlsx");
 
 void Package(const std::string& text) {
-  // A package of no parts is no file at all: nothing of the last input may stay behind. The parts
-  // are stored, not deflated: a compressor's state per part cost more than the whole read.
+  // A package of no parts is no file at all: nothing of the last input may stay behind.
   std::remove(kName.c_str());
-  int err = 0;
-  zip_t* z = zip_open(kName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return;
-  std::deque<std::string> keep;  // libzip reads the parts at zip_close; a deque never moves them
+  std::vector<std::pair<std::string, std::string>> parts;
   std::size_t at = 0;
   while ((at = text.find("--part ", at)) != std::string::npos) {
     const std::size_t nameEnd = text.find('\n', at);
     if (nameEnd == std::string::npos) break;
     const std::size_t next = text.find("\n--part ", nameEnd);
     const std::size_t end = next == std::string::npos ? text.size() : next;
-    const std::string& bytes = keep.emplace_back(text.substr(nameEnd + 1, end - nameEnd - 1));
-    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-    const zip_int64_t index =
-        src ? zip_file_add(z, text.substr(at + 7, nameEnd - at - 7).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-      if (src) zip_source_free(src);
-    } else {
-      zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
+    parts.emplace_back(text.substr(at + 7, nameEnd - at - 7), text.substr(nameEnd + 1, end - nameEnd - 1));
     at = end;
   }
-  if (zip_close(z) != 0) zip_discard(z);
+  WriteStoredZip(kName, parts);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     new TApplication(nullptr);
-    return "/tmp/fuzz_customizer." + std::to_string(getpid()) + ".ini";
+    return FuzzScratchFile("fuzz_customizer", ".ini");
   }();
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     new TApplication(nullptr);
-    return AnsiString("/tmp/fuzz_toolbar_persist." + std::to_string(getpid()) + ".ini");
+    return AnsiString(FuzzScratchFile("fuzz_toolbar_persist", ".ini"));
   }();
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

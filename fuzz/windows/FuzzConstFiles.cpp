@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/MessageForm.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "windows/SensorConstCache.h"
@@ -41,8 +42,7 @@ std::string& Folder() {
 }
 
 void Start() {
-  std::string dir = (std::filesystem::temp_directory_path() / "rk4t-fuzz-const-XXXXXX").string();
-  Check(::mkdtemp(dir.data()) != nullptr);
+  std::string dir = FuzzScratchFolder("rk4t-fuzz-const");
   Folder() = dir;
   std::filesystem::create_directories(std::filesystem::path(dir) / "Служебные" / "Константы БО");
   std::filesystem::create_directories(std::filesystem::path(dir) / "Служебные" / "Константы датчиков");
