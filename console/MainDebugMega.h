@@ -304,7 +304,8 @@ class TMainForm : public TForm, public TSerialLink {
   // The level and mass points of a channel's archive lines, its series looked up once for a day of them.
   class TArchivePoints {
    public:
-    TArchivePoints(const TMainForm& Form, int Channel);
+    // Room for Lines more lines' points.
+    TArchivePoints(const TMainForm& Form, int Channel, int Lines);
     // One line's cells; a time or a number that does not convert skips its point.
     void Add(std::span<const std::string_view> Cells);
 

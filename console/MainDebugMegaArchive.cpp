@@ -61,10 +61,10 @@ void TMainForm::LoadTodayArchive(int Channel) {
     return;  // an archive file never stops the start
   }
   SetArchiveTitles();
-  TArchivePoints points(*this, Channel);
-  // A day's file holds tens of thousands of rows: the table grows once, and each row goes in as it
-  // is read, without a copy of the file's cells in between.
+  // A day's file holds tens of thousands of rows: the table and the series grow once, and each row
+  // goes in as it is read, without a copy of the file's cells in between.
   const int count = static_cast<int>(ArchiveRowCount(bytes));
+  TArchivePoints points(*this, Channel, count + 1);
   TAdvStringGrid* grid = ChannelGrid(Channel);
   const int first = grid->GetRowCountEx();
   if (count > 0) grid->SetRowCountEx(first + count);

@@ -114,11 +114,15 @@ void TMainForm::SetArchiveTitles() {
   }
 }
 
-TMainForm::TArchivePoints::TArchivePoints(const TMainForm& Form, int Channel)
+TMainForm::TArchivePoints::TArchivePoints(const TMainForm& Form, int Channel, int Lines)
     : FLevelLine(Form.LevelLine(Channel)),
       FLevelPoints(Form.LevelPoints(Channel)),
       FMassLine(Form.MassLine(Channel)),
-      FMassPoints(Form.MassPoints(Channel)) {}
+      FMassPoints(Form.MassPoints(Channel)) {
+  for (TChartSeries* s : {static_cast<TChartSeries*>(FLevelLine), static_cast<TChartSeries*>(FLevelPoints),
+                          static_cast<TChartSeries*>(FMassLine), static_cast<TChartSeries*>(FMassPoints)})
+    s->Reserve(s->Count() + Lines);
+}
 
 void TMainForm::TArchivePoints::Add(std::span<const std::string_view> Cells) {
   constexpr std::size_t kLevelCol = 2, kMassCol = 6;

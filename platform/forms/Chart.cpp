@@ -249,6 +249,15 @@ int TChartSeries::AddY(double Y, const AnsiString& Label, TColor Color) {
   return AddXY(Count() == 0 ? 0 : FX.FValues.back() + 1, Y, Label, Color);
 }
 
+void TChartSeries::Reserve(int Count) {
+  if (Count <= this->Count()) return;
+  const auto n = static_cast<std::size_t>(Count);
+  FX.FValues.reserve(n);
+  FY.FValues.reserve(n);
+  FColors.reserve(n);
+  if (!FLabels.empty()) FLabels.reserve(n);
+}
+
 void TChartSeries::Delete(int Index) {
   if (Index < 0 || Index >= Count()) throw EChartError("Index out of range: %d", {Index});
   FX.FValues.erase(FX.FValues.begin() + Index);

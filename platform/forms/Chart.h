@@ -149,6 +149,8 @@ class TChartSeries : public TComponent {
   // Adds a point kept in ascending order of X (after points of equal X); returns its index.
   virtual int AddXY(double X, double Y, const AnsiString& Label = "", TColor Color = clTeeColor);
   int AddY(double Y, const AnsiString& Label = "", TColor Color = clTeeColor);
+  // Room for Count points in all, so that a day of points goes in without the storage regrowing.
+  void Reserve(int Count);
   void Delete(int Index);
   void Clear();
   int Count() const { return FX.Count(); }

@@ -682,7 +682,8 @@ bool TCustomEdit::Wrapping() {
   if (w != FRowWidth || int(FRowStarts.size()) != FBuffer.LineCount()) {
     // New width or lost step: everything is measured again, lazily.
     FRowWidth = w;
-    FRowStarts.assign(size_t(FBuffer.LineCount()), TLineRows());
+    FRowStarts.clear();
+    FRowStarts.resize(size_t(FBuffer.LineCount()));
     FRowPrefix.assign(size_t(FBuffer.LineCount()) + 1, 0);
     FRowValid = 0;
   }
@@ -705,14 +706,15 @@ const std::vector<int>& TCustomEdit::LineRows(int Line) {
 }
 
 const std::vector<int>& TCustomEdit::MeasuredRows(int Line) {
+  static const std::vector<int> kOneRow;
   TLineRows& line = FRowStarts[size_t(Line)];
-  std::vector<int>& rows = line.Starts;
   if (!line.Measured) {
     line.Measured = true;
-    rows.clear();
+    line.Starts.reset();
     const AnsiString& s = FBuffer.Line(Line);
     // Most lines fit: one measurement of the whole line settles them.
-    if (XOfCol(Line, int(s.size())) <= FRowWidth) return rows;
+    if (XOfCol(Line, int(s.size())) <= FRowWidth) return kOneRow;
+    std::vector<int> rows;
     int x = 0, rowStart = 0, lastBreak = -1;
     for (int i = 0; i < int(s.size()); ++i) {
       int w = CharWidthAt(Line, i);
@@ -728,8 +730,9 @@ const std::vector<int>& TCustomEdit::MeasuredRows(int Line) {
       x += w;
       if (s[size_t(i)] == ' ') lastBreak = i + 1;
     }
+    if (!rows.empty()) line.Starts = std::make_unique<std::vector<int>>(std::move(rows));
   }
-  return rows;
+  return line.Starts ? *line.Starts : kOneRow;
 }
 
 int TCustomEdit::RowOfLine(int Line) { return Wrapping() ? RowsBefore(Line) : Line; }
@@ -777,8 +780,18 @@ void TCustomEdit::NoteChange(int Start, int Removed, int Inserted, int OldLineCo
     int newBlock = lEnd - l1 + 1;
     int oldBlock = newBlock - (newCount - OldLineCount);
     if (oldBlock >= 1 && l1 + oldBlock <= OldLineCount) {
-      FRowStarts.erase(FRowStarts.begin() + l1, FRowStarts.begin() + l1 + oldBlock);
-      FRowStarts.insert(FRowStarts.begin() + l1, size_t(newBlock), TLineRows());
+      // The changed lines are measured again: their entries are fresh ones, as many as the lines now.
+      const int common = std::min(oldBlock, newBlock);
+      for (int i = l1; i < l1 + common; ++i) FRowStarts[size_t(i)] = TLineRows();
+      const auto at = FRowStarts.begin() + l1 + common;
+      if (oldBlock > newBlock) {
+        FRowStarts.erase(at, at + (oldBlock - newBlock));
+      } else if (newBlock > oldBlock) {
+        const size_t from = size_t(l1 + common), added = size_t(newBlock - oldBlock);
+        FRowStarts.resize(FRowStarts.size() + added);
+        std::move_backward(FRowStarts.begin() + std::ptrdiff_t(from), FRowStarts.end() - std::ptrdiff_t(added), FRowStarts.end());
+        for (size_t i = from; i < from + added; ++i) FRowStarts[i] = TLineRows();
+      }
       FRowPrefix.resize(size_t(newCount) + 1);
       FRowValid = std::min(FRowValid, l1);
     } else {

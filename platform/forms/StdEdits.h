@@ -244,10 +244,11 @@ class TCustomEdit : public TCustomControl {
   TAlignment FAlignment = taLeftJustify;
   DWORD FEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   DWORD FScrollBarsWanted = 0;
-  // Where rows after the first start, per line; a line that fits one row holds no allocation.
+  // Where rows after the first start, per line; a line that fits one row holds no allocation, and
+  // every line costs two words (a memo of a hundred thousand lines keeps one of these each).
   struct TLineRows {
+    std::unique_ptr<std::vector<int>> Starts;
     bool Measured = false;
-    std::vector<int> Starts;
   };
   std::vector<TLineRows> FRowStarts;
   std::vector<int> FRowPrefix;               // rows before each line, valid up to FRowValid

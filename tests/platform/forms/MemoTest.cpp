@@ -171,4 +171,63 @@ TEST_F(MemoTest, WordWrapBreaksLongLinesIntoRowsAtSpaces) {
   EXPECT_EQ(yOf(int(SendMessage(m->Handle(), EM_LINEINDEX, 1, 0))), yOf(0) + lh);
 }
 
+// Wrapped rows are kept per line and only the lines an edit touched are measured again: after
+// every kind of edit (lines added, removed, replaced, joined and split) each line starts on the
+// row where a memo given the same text afresh starts it.
+TEST_F(MemoTest, WrappedRowsFollowEveryEditAsAFreshMemoLaysThemOut) {
+  TMemo* m = Make();
+  m->SetWidth(120);
+  auto* fresh = new TMemo(form);
+  fresh->SetParent(form);
+  fresh->SetBounds(10, 120, 120, 100);
+  Pump();
+  const std::string longLine = "alpha beta gamma delta epsilon zeta eta theta";
+  m->SetText("one\r\n" + longLine + "\r\nthree");
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Edit edits[] = {
+      {"a long line added", [&] { m->Lines()->Add(longLine); }},
+      {"a short line inserted first", [&] { m->Lines()->Insert(0, "zero"); }},
+      {"a long line inserted in the middle", [&] { m->Lines()->Insert(2, longLine + " " + longLine); }},
+      {"a line replaced by a short one", [&] { m->Lines()->Put(3, "short"); }},
+      {"a line deleted", [&] { m->Lines()->Delete(1); }},
+      {"two lines joined", [&] {
+         const int end = int(m->Perform(EM_LINEINDEX, 0, 0)) + int(m->Lines()->Get(0).size());
+         m->SetSelStart(end);
+         m->SetSelLength(2);
+         m->SetSelText("");
+       }},
+      {"a line split in two", [&] {
+         m->SetSelStart(int(m->Perform(EM_LINEINDEX, 1, 0)) + 10);
+         m->SetSelLength(0);
+         m->SetSelText("\r\n");
+       }},
+      {"three lines typed over two", [&] {
+         m->SetSelStart(int(m->Perform(EM_LINEINDEX, 0, 0)));
+         m->SetSelLength(int(m->Perform(EM_LINEINDEX, 2, 0)));
+         m->SetSelText(longLine + "\r\nx\r\n");
+       }},
+  };
+  for (const Edit& e : edits) {
+    e.apply();
+    Pump();
+    fresh->SetText(m->GetText());
+    Pump();
+    ASSERT_EQ(fresh->Lines()->Count(), m->Lines()->Count()) << e.what;
+    for (int line = 0; line < m->Lines()->Count(); ++line) {
+      // Below the first line's row: the two may be scrolled differently.
+      auto rowOf = [line](TMemo* memo) {
+        auto y = [memo](int l) {
+          const LRESULT at = memo->Perform(EM_LINEINDEX, WPARAM(l), 0);
+          return int(short(HIWORD(memo->Perform(EM_POSFROMCHAR, WPARAM(at), 0))));
+        };
+        return y(line) - y(0);
+      };
+      EXPECT_EQ(rowOf(m), rowOf(fresh)) << e.what << ", line " << line;
+    }
+  }
+}
+
 }  // namespace
