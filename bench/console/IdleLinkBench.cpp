@@ -6,23 +6,18 @@
 // the sdl backend. The settings go to a scratch folder.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench/CpuTime.h"
+#include "bench/console/SimLink.h"
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
-#include "console/Settings.h"
-#include "harness/UnitSimHarness.h"
 #include "platform/forms/Application.h"
-#include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/sdl/SdlBackend.h"
@@ -42,22 +37,11 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
   else
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
   winsys::UseManualClock(false);
-  std::string dir = (std::filesystem::temp_directory_path() / "rk4t-bench-console-XXXXXX").string();
-  if (!::mkdtemp(dir.data())) {
-    state.SkipWithError("no scratch folder");
+  benchfiles::TSimLink link;
+  if (!link.Start({"--quiet"})) {
+    state.SkipWithError(link.Error().c_str());
     return;
   }
-  rtl::settings::SetSettingsFolder(dir);
-  harness::TUnitSimProcess sim;
-  try {
-    sim.Start({"--quiet"});
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  WriteSetting("CurrCOMM", sim.PtyPath());
-  WriteSetting("AdrBO", "100");
-
   {
     TApplication application(nullptr);
     RegisterConsoleClasses();
@@ -79,9 +63,6 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
       state.SetLabel(winsys::CurrentBackend().Name());
     }
   }  // the application frees its forms
-  sim.Stop();
-  rtl::settings::SetSettingsFolder("");
-  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_BareSleepLoop10ms)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

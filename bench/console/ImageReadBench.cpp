@@ -6,20 +6,17 @@
 // real clock; the settings go to a scratch folder.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "bench/console/SimLink.h"
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/Settings.h"
-#include "harness/UnitSimHarness.h"
 #include "platform/forms/Application.h"
-#include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "windows/ConstMemoryDump.h"
@@ -41,22 +38,12 @@ bool RunUntil(const std::function<bool()>& Done, std::chrono::seconds Limit) {
 void BM_ImageReadAt9600Baud(benchmark::State& state) {
   winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
   winsys::UseManualClock(false);
-  std::string dir = (std::filesystem::temp_directory_path() / "rk4t-bench-image-XXXXXX").string();
-  if (!::mkdtemp(dir.data())) {
-    state.SkipWithError("no scratch folder");
+  benchfiles::TSimLink link;
+  const std::string requests = link.Dir() + "/requests.log", answers = link.Dir() + "/answers.log";
+  if (!link.Start({"--quiet", "--baud", std::to_string(kBaud), "--log", requests, "--answer-log", answers})) {
+    state.SkipWithError(link.Error().c_str());
     return;
   }
-  rtl::settings::SetSettingsFolder(dir);
-  const std::string requests = dir + "/requests.log", answers = dir + "/answers.log";
-  harness::TUnitSimProcess sim;
-  try {
-    sim.Start({"--quiet", "--baud", std::to_string(kBaud), "--log", requests, "--answer-log", answers});
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  WriteSetting("CurrCOMM", sim.PtyPath());
-  WriteSetting("AdrBO", "100");
   {
     TApplication application(nullptr);
     RegisterConsoleClasses();
@@ -91,10 +78,7 @@ void BM_ImageReadAt9600Baud(benchmark::State& state) {
       state.counters["ratio"] = wire > 0 ? read / wire : 0;
     }
   }  // the application frees its forms
-  sim.Stop();
   winsys::Reset();
-  rtl::settings::SetSettingsFolder("");
-  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_ImageReadAt9600Baud)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

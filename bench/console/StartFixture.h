@@ -21,7 +21,7 @@ namespace benchfiles {
 class TScratch {
  public:
   TScratch() {
-    dir_ = (std::filesystem::temp_directory_path() / "rk4t-bench-startup-XXXXXX").string();
+    dir_ = (std::filesystem::temp_directory_path() / "rk4t-bench-XXXXXX").string();
     ok_ = ::mkdtemp(dir_.data()) != nullptr;
     savedWork_ = WorkingFolder();
     if (!ok_) return;
