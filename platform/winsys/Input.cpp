@@ -569,14 +569,15 @@ void KeyEvent(int vk, bool down, bool extended, int scanCode) {
     st.lastCharKey = 0;
   }
   HWND target = st.focus ? st.focus : st.active;
-  if (!target) return;
+  // As a click, a key never reaches a disabled window.
+  if (!target || !IsEnabledChain(target)) return;
   PostInput(target, msg, static_cast<WPARAM>(vk), lp);
 }
 
 void TextEvent(const std::string& utf8) {
   auto& st = S();
   HWND target = st.focus ? st.focus : st.active;
-  if (!target) return;
+  if (!target || !IsEnabledChain(target)) return;
   // A window that takes UTF-16 gets every character; an 8-bit one its code page's.
   if (Window* w = Win(target); w && w->unicode) {
     for (char16_t c : Utf8ToWide(utf8)) PostMessageW(target, WM_CHAR, c, 1);
@@ -696,6 +697,17 @@ void NativeActivated(HWND top, bool active) {
   if (!w) return;
   if (active) {
     if (w->exStyle & WS_EX_NOACTIVATE) return;
+    if (w->style & WS_DISABLED) {
+      // A disabled window takes no keyboard: the desktop handed it one (a dialog over it went away
+      // for a moment, or the user clicked it), so the dialog it waits for is activated in its place
+      // and the desktop asked to give that one the keyboard again, as Windows does on a click on a
+      // disabled owner. Without such a dialog nothing of ours is active.
+      const HWND over = EnabledWindowOver(top);
+      if (!over) return;
+      if (st.active == over) winsys::CurrentBackend().RaiseNative(over);
+      else SetActiveWindow(over);
+      return;
+    }
     st.nativeActivation = true;
     SetActiveWindow(top);
     st.nativeActivation = false;

@@ -271,6 +271,9 @@ HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const voi
 WPARAM MouseKeyFlags();
 void DestroyAll();
 void ActivateAnotherWindow(HWND leaving);
+// The highest enabled window shown over top (its owned windows and those the desktop keeps above
+// it, and theirs): the dialog a disabled window waits for. Null when there is none.
+HWND EnabledWindowOver(HWND top);
 void RaiseWithOwned(HWND top);  // to the top of its band of the z-order, its owned windows above it  // the active window goes away: its owner or the next one
 // The earliest due time of the timers due after a moment (internal timers at any time); -1: none.
 std::int64_t NextTimerDue(std::int64_t after = std::numeric_limits<std::int64_t>::min());

@@ -283,6 +283,22 @@ void RaiseWithOwned(HWND top) {
   for (HWND o : owned) RaiseWithOwned(o);
 }
 
+HWND EnabledWindowOver(HWND top) {
+  auto& list = S().topLevels;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const Window* w = Win(*it);
+    if (!w || *it == top || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) || w->destroying || w->minimized ||
+        IsPopup(*w))
+      continue;
+    for (int depth = 0; w && depth < 16; ++depth) {
+      const HWND over = w->owner ? Root(w->owner) : w->transientFor;
+      if (over == top) return *it;
+      w = Win(over);
+    }
+  }
+  return nullptr;
+}
+
 void ActivateAnotherWindow(HWND leaving) {
   auto& st = S();
   if (st.active != leaving) return;

@@ -44,6 +44,7 @@ class SdlBackend : public Backend {
       throw EInvalidOperation("sdl backend: the display is not an X display");
     }
     x11::EndOnLostConnection();
+    x11::OutliveFailedRequests();  // after SDL's start, which sets a handler that passes them on to exit
     SDL_StartTextInput();
     selection_ = x11::SelectionOwner::Open();
   }

@@ -28,9 +28,19 @@ int LostConnection(Display*) {
   [[maybe_unused]] ssize_t n = ::write(2, line.data(), line.size());
   ::_exit(1);
 }
+int FailedRequest(Display* display, XErrorEvent* e) {
+  char text[160] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  const std::string line = std::string(program_invocation_short_name) + ": X request " +
+                           std::to_string(e->request_code) + "." + std::to_string(e->minor_code) + " failed (" + text +
+                           ") and was ignored\n";
+  [[maybe_unused]] ssize_t n = ::write(2, line.data(), line.size());
+  return 0;
+}
 }  // namespace
 
 void EndOnLostConnection() { XSetIOErrorHandler(LostConnection); }
+void OutliveFailedRequests() { XSetErrorHandler(FailedRequest); }
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize) {
   if (close && minimize && maximize) return;
   SDL_SysWMinfo wm;

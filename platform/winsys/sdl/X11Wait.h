@@ -15,6 +15,10 @@ int ConnectionFd(void* display);
 // A lost X connection ends the program at once with one line on standard error: nothing more is
 // written to the dead connection (no window is destroyed, no exit handler runs).
 void EndOnLostConnection();
+// A failed request (a window the window manager has just destroyed, such as the frame of a window
+// it stopped managing) is ignored with one line on standard error instead of ending the program:
+// Xlib's default handler exits from inside the call, and SDL's windows then cannot be taken down.
+void OutliveFailedRequests();
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);

@@ -173,6 +173,56 @@ TEST_F(BackendEvents, OnlyTheProgramsOwnActivationsAskTheDesktopToRaise) {
   EXPECT_EQ(winsys::Headless()->Native(a)->raised, raisedA + 1);
 }
 
+// The desktop may hand the keyboard to a window that waits, disabled, for a dialog (the dialog went
+// away for a moment between two messages, or the user clicked the window): the dialog is activated
+// in its place and the desktop asked to give it the keyboard back; keys never reach the disabled
+// window's controls. Dialogs are owned or only shown over the window; without one nothing is active.
+TEST_F(BackendEvents, ADisabledWindowTheDesktopActivatesPassesTheKeyboardToItsDialog) {
+  enum Relation { Owned, ShownOver, None };
+  for (Relation relation : {Owned, ShownOver, None}) {
+    HWND service = Top(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND button = Child(service, 10, 10, 80, 24);
+    SetFocus(button);
+    HWND dialog = nullptr;
+    if (relation != None) {
+      dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Recorder", "dialog", WS_POPUP | WS_CAPTION, 50, 50, 200, 100,
+                              relation == Owned ? service : nullptr, nullptr, nullptr, nullptr);
+      EnableWindow(service, FALSE);
+      ShowWindow(dialog, SW_SHOW);
+      ASSERT_EQ(GetActiveWindow(), dialog);
+    } else {
+      EnableWindow(service, FALSE);
+    }
+    const int raised = dialog ? winsys::Headless()->Native(dialog)->raised : 0;
+    winsys::NativeActivated(dialog ? dialog : service, false);
+    winsys::NativeActivated(service, true);
+    EXPECT_EQ(GetActiveWindow(), dialog) << relation;
+    EXPECT_NE(GetFocus(), button) << relation;
+    if (dialog) EXPECT_EQ(winsys::Headless()->Native(dialog)->raised, raised + 1) << relation;
+    // Focus put on the button by the program itself still lets no key through.
+    SetFocus(button);
+    log.clear();
+    winsys::KeyEvent(VK_RETURN, true, false);
+    winsys::TextEvent("x");
+    winsys::KeyEvent(VK_RETURN, false, false);
+    winsys::ProcessPending();
+    EXPECT_TRUE(Of(WM_KEYDOWN, button).empty()) << relation;
+    EXPECT_TRUE(Of(WM_CHAR, button).empty()) << relation;
+    EXPECT_TRUE(Of(WM_KEYDOWN, service).empty()) << relation;
+    // Enabled again, the window takes the desktop's activation and the keys.
+    if (dialog) DestroyWindow(dialog);
+    EnableWindow(service, TRUE);
+    winsys::NativeActivated(service, true);
+    EXPECT_EQ(GetActiveWindow(), service) << relation;
+    SetFocus(button);
+    winsys::KeyEvent(VK_RETURN, true, false);
+    winsys::ProcessPending();
+    EXPECT_EQ(Of(WM_KEYDOWN, button).size(), 1u) << relation;
+    winsys::KeyEvent(VK_RETURN, false, false);
+    DestroyWindow(service);
+  }
+}
+
 TEST_F(BackendEvents, TheCaretBlinksByInvertingItsRectangle) {
   HWND h = Top(0, 0, 50, 50);
   winsys::Flush();

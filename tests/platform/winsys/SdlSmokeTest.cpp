@@ -202,3 +202,17 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
 }
 
 }  // namespace
+
+// A window hidden and at once moved and shown again, as a dialog that shows one message after
+// another: the window manager takes its frame away meanwhile, and a request on the gone frame
+// fails. The program goes on instead of ending (and then hanging while its windows go down).
+TEST_F(SdlSmoke, ARequestOnAFrameTheWindowManagerTookAwayDoesNotEndTheProgram) {
+  StartApp({"--hide-and-move"});
+  int status = -1;
+  const bool ended = WaitFor([&] { return ::waitpid(app.pid, &status, WNOHANG) == app.pid; }, 20s);
+  if (ended) app.pid = -1;
+  const std::string out = ReadFile(appOut);
+  ASSERT_TRUE(ended) << out;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("survived"), std::string::npos) << out;
+}

@@ -1,7 +1,9 @@
 // A small program on the sdl backend for the smoke test: one window that reports the first click
 // and the text typed until Enter, then quits; with --clipboard it first puts text and HTML on the
 // clipboard for other programs to read; with --two-windows it shows "rk4t-smoke-a" and
-// "rk4t-smoke-b", which report each key that reaches them ("key a 88"), and quits on Escape.
+// "rk4t-smoke-b", which report each key that reaches them ("key a 88"), and quits on Escape; with
+// --hide-and-move it hides, moves and shows one window again and again, as a dialog that shows one
+// message after another does, and says "survived" at the end.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -139,6 +141,38 @@ int TwoWindows(bool dialogs) {
   return static_cast<int>(m.wParam);
 }
 
+// Runs the loop for ms milliseconds.
+void Pump(int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  MSG m;
+  while (GetTickCount() < end) {
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    Sleep(5);
+  }
+}
+
+// The window manager takes a hidden window's frame away while the program may already be moving
+// the window again: a request on the gone frame fails, which must not end the program.
+int HideAndMove() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SmokeMoved";
+  RegisterClass(&wc);
+  HWND w = CreateWindowEx(WS_EX_DLGMODALFRAME, "SmokeMoved", "rk4t-smoke-moved", WS_CAPTION | WS_SYSMENU, 100, 100, 220,
+                          100, nullptr, nullptr, nullptr, nullptr);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (int i = 0; i < 12; ++i) {
+    ShowWindow(w, SW_SHOW);
+    Pump(150);  // managed, framed
+    ShowWindow(w, SW_HIDE);
+    SetWindowPos(w, nullptr, 100 + 10 * (i % 2), 100, 220 + 20 * (i % 2), 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  std::printf("survived\n");
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 // Puts Cyrillic text and an HTML fragment larger than one X request chunk on the clipboard.
@@ -170,6 +204,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 1 && std::string(argv[1]) == "--two-windows") return TwoWindows(false);
   if (argc > 1 && std::string(argv[1]) == "--two-dialogs") return TwoWindows(true);
+  if (argc > 1 && std::string(argv[1]) == "--hide-and-move") return HideAndMove();
   WNDCLASS wc;
   wc.lpfnWndProc = Proc;
   wc.lpszClassName = "SmokeWindow";
