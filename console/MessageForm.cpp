@@ -125,20 +125,11 @@ void TMessagesForm::Prepare(const AnsiString& Text, const AnsiString& Caption, i
   }
 }
 
-int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
-                      TWinControl* Owner) {
-  return ShowMessageDialogFor(Dialog, Text, Caption, Kind, Owner, nullptr);
-}
+namespace {
 
-int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
-                         TWinControl* Owner, TWinControl* CallingWindow) {
-  if (MessageDialogHook) return MessageDialogHook(Text, Caption, Kind);
-  std::unique_ptr<TMessagesForm> own;
-  if (!Dialog) {
-    own.reset(CreateForm<TMessagesForm>(nullptr));
-    Dialog = own.get();
-  }
-  TInputBlock block({Owner, CallingWindow});
+// Shows the message in the dialog and waits for its answer; the dialog is put away (or shows an
+// older call's message again) when it returns.
+int WaitForAnswer(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind) {
   TMessageWait call(Dialog, Text, Caption, Kind);
   Dialog->Show();
   if (TWinControl* first = Dialog->ActiveControl()) first->SetFocus();
@@ -165,6 +156,34 @@ int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const An
   }
   Dialog->MsgAnswer = call.answer;
   return call.answer;
+}
+
+}  // namespace
+
+int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
+                      TWinControl* Owner) {
+  return ShowMessageDialogFor(Dialog, Text, Caption, Kind, Owner, nullptr);
+}
+
+int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
+                         TWinControl* Owner, TWinControl* CallingWindow) {
+  if (MessageDialogHook) return MessageDialogHook(Text, Caption, Kind);
+  std::unique_ptr<TMessagesForm> own;
+  if (!Dialog) {
+    own.reset(CreateForm<TMessagesForm>(nullptr));
+    Dialog = own.get();
+  }
+  // The window that has the keyboard now gets it back once the windows are enabled again: the
+  // service window that asked, not whichever window the desktop picks when the dialog goes.
+  const HWND before = GetActiveWindow();
+  int answer;
+  {
+    TInputBlock block({Owner, CallingWindow});
+    answer = WaitForAnswer(Dialog, Text, Caption, Kind);
+  }
+  if (before && before != GetActiveWindow() && IsWindowVisible(before) && IsWindowEnabled(before))
+    SetActiveWindow(before);
+  return answer;
 }
 
 RK4T_PUBLISHED(TMessagesForm)

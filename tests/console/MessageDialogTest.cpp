@@ -112,6 +112,7 @@ TEST_F(MessageDialog, TheFirstButtonTakesEnterAndSpace) {
 TEST_F(MessageDialog, TheOwnerAndTheCallingWindowTakeNoInputWhileItWaits) {
   TForm* service = NewForm<TForm>(200, 100);
   service->Show();
+  ASSERT_EQ(GetActiveWindow(), service->Handle());
   Then([&] {
     EXPECT_FALSE(owner->Enabled());
     EXPECT_FALSE(service->Enabled());
@@ -121,6 +122,13 @@ TEST_F(MessageDialog, TheOwnerAndTheCallingWindowTakeNoInputWhileItWaits) {
   ShowMessageDialogFor(MessagesForm, "Сигнатура совпадает"_a, "Сообщение системы"_a, MsgKindInfo, owner, service);
   EXPECT_TRUE(owner->Enabled());
   EXPECT_TRUE(service->Enabled());
+  // A report and at once a question (a read's report, then whether to keep what it read): the window
+  // that asked has the keyboard again after each, whatever the desktop does when the dialog goes.
+  for (int kind : {MsgKindInfo, MsgKindQuestion}) {
+    Then([&] { Press(kind == MsgKindQuestion ? OpenDialog()->BtnNo : OpenDialog()->BtnOk); });
+    ShowMessageDialogFor(MessagesForm, "Прочитано"_a, "Сообщение системы"_a, kind, owner, service);
+    EXPECT_EQ(GetActiveWindow(), service->Handle()) << kind;
+  }
 }
 
 TEST_F(MessageDialog, ANestedCallTakesTheOneWindowAndGivesItBack) {

@@ -86,23 +86,14 @@ class ConsoleOnScreen : public ::testing::Test {
                          (dir_ / "console.out").string(), dir_.string());
     return console_.pid > 0 && !Window("РК-4Т").empty();
   }
-  // The id of the console's visible window whose title holds text, waiting for it; empty when none
-  // came. The program's titles are UTF-8 in both name properties, which xdotool's search does not
-  // match, so the console's windows are found by class and their names compared here.
+  // The id of the console's visible window whose title holds text (the highest such), waiting for
+  // it; empty when none came.
   std::string Window(const std::string& text, std::chrono::milliseconds within = 15s) {
-    const fs::path out = dir_ / "search.out";
     std::string found;
     WaitFor(
         [&] {
-          fs::remove(out);
-          RunToEnd({xdotool_, "search", "--onlyvisible", "--class", "rk4t-console"}, Env(), out.string(), 10s);
-          std::istringstream ids(ReadFile(out));
-          for (std::string id; ids >> id;) {
-            const fs::path name = dir_ / "name.out";
-            fs::remove(name);
-            RunToEnd({xdotool_, "getwindowname", id}, Env(), name.string(), 10s);
-            if (ReadFile(name).find(text) != std::string::npos) found = id;
-          }
+          for (const auto& [id, title] : XWindowTitles(session_.Display(), "rk4t-console"))
+            if (title.find(text) != std::string::npos) found = std::to_string(id);
           return !found.empty();
         },
         within);
@@ -117,26 +108,18 @@ class ConsoleOnScreen : public ::testing::Test {
     }
     return Window(text, 1s).empty();
   }
-  // Gives window the keyboard and types keys (xdotool key names) into it, one by one.
-  void Keys(const std::string& window, const std::vector<std::string>& keys) {
+  // Gives window the keyboard and types keys (xdotool key names) into it, with a pause of gap after
+  // each.
+  void Keys(const std::string& window, const std::vector<std::string>& keys, std::chrono::milliseconds gap = 150ms) {
     const std::string log = (dir_ / "xdotool.log").string();
     RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
     // The window manager reports the window active before X has given it the keyboard.
-    const fs::path focus = dir_ / "focus.out";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          fs::remove(focus);
-          RunToEnd({xdotool_, "getwindowfocus"}, Env(), focus.string(), 10s);
-          std::string id;
-          std::istringstream(ReadFile(focus)) >> id;
-          return id == window;
-        },
-        10s))
+    EXPECT_TRUE(WaitFor([&] { return std::to_string(XFocusWindow(session_.Display())) == window; }, 10s))
         << "window " << window << " never got the keyboard";
-    for (const std::string& k : keys) {
-      EXPECT_EQ(RunToEnd({xdotool_, "key", k}, Env(), log, 10s), 0) << ReadFile(log);
-      std::this_thread::sleep_for(150ms);
-    }
+    std::vector<std::string> command{xdotool_, "key", "--delay", std::to_string(gap.count())};
+    command.insert(command.end(), keys.begin(), keys.end());
+    EXPECT_EQ(RunToEnd(command, Env(), log, 10s + gap * keys.size()), 0) << ReadFile(log);
+    std::this_thread::sleep_for(gap);
   }
   std::vector<std::string> Env() const { return {"DISPLAY=" + session_.Display()}; }
   // The screen once probe holds on it (polled), or the last one taken after the time ran out.

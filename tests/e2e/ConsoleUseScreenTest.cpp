@@ -1,6 +1,9 @@
-// The real rk4t-console on the sdl backend under Xvfb, used as an engineer would: the accounting
-// table's titles after dialogs and a change of mode; a calibration write that the unit leaves
-// unanswered.
+// The real rk4t-console on the sdl backend under Xvfb, used as an engineer would: every service
+// window's buttons clicked with the mouse at the middle of where they are drawn, each checked by the
+// request the simulator got; the accounting table's titles after dialogs and a change of mode; a
+// calibration write that the unit leaves unanswered.
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,8 +19,33 @@ namespace {
 
 using namespace e2e;
 
+// A button: its caption, the middle of where it is drawn in its window's client area, the
+// request its click sends first and the start of that request's data (empty: not looked at).
+struct TButtonCase {
+  const char* caption;
+  int x, y;
+  int code;
+  const char* data = "";
+};
+// A window opened from the menu (xdotool keys from the main window), then clicks at (x, y)
+// that only switch a page or a box, then its buttons; closed by its "Закрыть" at close.
+struct TWindowCase {
+  const char* title;
+  std::vector<std::string> menu;
+  std::vector<std::pair<int, int>> pageClicks;
+  std::vector<TButtonCase> buttons;
+  std::pair<int, int> close;
+};
+
 class ConsoleInUse : public ConsoleOnScreen {
  protected:
+  // Every file the windows read at opening is there, so they open without questions.
+  void WriteServiceFiles() {
+    WriteConstantsFiles();
+    WriteRelayTable();
+    WriteDefaultCalibrationTables(dir_.string());
+  }
+
   fs::path RequestLog() const { return dir_ / "requests.log"; }
   // The frames the simulator got after the first `from` bytes of its log.
   std::vector<std::string> RequestsSince(std::size_t from) const {
@@ -28,9 +56,144 @@ class ConsoleInUse : public ConsoleOnScreen {
       if (line.size() >= 5 && line[0] == ':') frames.push_back(line);
     return frames;
   }
+  std::size_t LogSize() const { return ReadFile(RequestLog()).size(); }
   // A frame's command code.
   static int Code(const std::string& frame) { return std::stoi(frame.substr(3, 2), nullptr, 16); }
+
+  // The console's message dialog when it is shown ("Диалог системы" asks, "Сообщение системы"
+  // reports), at once: empty when none is.
+  std::string Dialog() {
+    for (const auto& [id, title] : XWindowTitles(session_.Display(), "rk4t-console"))
+      if (title == "Диалог системы" || title == "Сообщение системы") return std::to_string(id);
+    return {};
+  }
+  // Types keys into the dialog and waits until it has gone (it may come back at once with the next
+  // message), so that no key meant for it reaches the window below.
+  void Answer(const std::string& dialog, const std::vector<std::string>& keys) {
+    XUnmapWatch gone(session_.Display(), std::stoul(dialog));
+    Keys(dialog, keys, 40ms);
+    EXPECT_TRUE(gone.Wait(5000)) << "the dialog stayed after " << keys.back();
+  }
+  // Answers every dialog ("OK"; a question "Нет") until none is shown and the line has been quiet
+  // for a while: a read's blocks, its report and the question whether to keep what it read.
+  void Settle() {
+    std::size_t size = LogSize();
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < 700ms) {
+      if (const std::string dialog = Dialog(); !dialog.empty()) {
+        Answer(dialog, {"Tab", "Return"});
+        quietSince = std::chrono::steady_clock::now();
+      } else if (const std::size_t now = LogSize(); now != size) {
+        size = now;
+        quietSince = std::chrono::steady_clock::now();
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  // Clicks a button and returns the first request that follows (empty: none came). A question
+  // before the request (a write asks first) is answered "Да".
+  std::string ClickAndSee(const std::string& window, const TButtonCase& b) {
+    const std::size_t before = LogSize();
+    Click(window, b.x, b.y);
+    std::string frame;
+    WaitFor(
+        [&] {
+          if (const auto frames = RequestsSince(before); !frames.empty()) {
+            frame = frames.front();
+            return true;
+          }
+          if (const std::string question = Dialog(); !question.empty()) {
+            if (!questionShot_.empty()) {
+              ScreenWithPainted(question)->Save(questionShot_);
+              questionShot_.clear();
+            }
+            Answer(question, {"Return"});
+          }
+          return false;
+        },
+        10s);
+    if (frame.empty()) {
+      // What stood in the way, for the report.
+      ScreenShot shot(session_.Display());
+      if (shot.Taken()) shot.Save("console_sdl_service_button_without_request.png");
+    }
+    // What follows (more blocks, a report, a question to keep the answer) is answered "OK" or "Нет".
+    Settle();
+    return frame;
+  }
+  std::string questionShot_;  // the picture the next question is saved as, once
 };
+
+TEST_F(ConsoleInUse, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
+  WriteServiceFiles();
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--log", RequestLog().string()});
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "3"}}))
+      << ConsoleOutput();
+  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  const std::string main = Window("РК-4Т");
+  const std::string settings[] = {"F10", "Right"};
+  auto menu = [&](std::initializer_list<std::string> path, int downs) {
+    std::vector<std::string> keys(path);
+    keys.insert(keys.end(), downs, "Down");
+    keys.push_back("Return");
+    return keys;
+  };
+  const TWindowCase windows[] = {
+      {"Константы датчиков", menu({settings[0], settings[1]}, 8), {}, {
+           {"#53 Запись блока констант", 172, 281, 53},
+           {"#54 Чтение блока констант", 172, 311, 54},
+           {"#55 Проверка сигнатур", 172, 341, 55}}, {286, 408}},
+      // The sheet "Константы датчика" of the same window.
+      {"Константы датчиков", menu({settings[0], settings[1]}, 8), {{175, 50}}, {
+           {"#56 Запись блока констант", 172, 281, 56},
+           {"#57 Чтение блока констант", 172, 311, 57},
+           {"#58 Проверка сигнатур", 172, 341, 58}}, {286, 408}},
+      {"Константы блока обработки", menu({settings[0], settings[1]}, 5), {}, {
+           {"#62 Запись таблицы подключений", 176, 340, 62},
+           {"#63 Чтение таблицы подключений", 176, 372, 63},
+           {"#64 Чтение сигнатур таблицы подключений", 176, 404, 64},
+           {"#65 Запись", 540, 340, 65},
+           {"#66 Чтение", 540, 372, 66},
+           {"#67 Чтение сигнатур", 540, 404, 67}}, {676, 464}},
+      {"Градуировочные таблицы", menu({settings[0], settings[1]}, 6), {}, {
+           {"Запись таблицы", 424, 72, 59},
+           {"Чтение таблицы", 424, 104, 60},
+           {"Сигнатура", 424, 136, 61}}, {424, 467}},
+      {"Настройка РЕЛЕ", menu({settings[0], settings[1]}, 4), {}, {
+           // The codes of the table's file: signal type and channel, the active level in the top bit.
+           {"Записать в БО", 60, 228, 68, "9180438080388080"},
+           {"Прочитать из БО", 176, 228, 69},
+           {"Чтение сигнатур", 292, 228, 70}}, {412, 228}},
+      // "Текущие дата и время в БО" unticked first: its reading every second would stand between.
+      {"Настройка даты и времени", menu({settings[0], settings[1]}, 7), {{324, 208}}, {
+           {"Прочитать настройки", 322, 40, 78},
+           {"Синхронизировать", 322, 72, 77}}, {322, 272}},
+  };
+  int shot = 0;
+  questionShot_ = "console_sdl_service_question.png";
+  Settle();
+  for (const TWindowCase& w : windows) {
+    Keys(main, w.menu, 40ms);
+    const std::string window = Window(w.title);
+    ASSERT_FALSE(window.empty()) << w.title << "\n" << ConsoleOutput();
+    for (const auto& [x, y] : w.pageClicks) Click(window, x, y);
+    Settle();  // what the opening asks or reads
+    {
+      const auto picture = ScreenWithPainted(window);
+      ASSERT_TRUE(picture->Taken());
+      picture->Save("console_sdl_service_buttons_" + std::to_string(++shot) + ".png");
+    }
+    for (const TButtonCase& b : w.buttons) {
+      const std::string frame = ClickAndSee(window, b);
+      EXPECT_EQ(frame.empty() ? -1 : Code(frame), b.code) << w.title << ": " << b.caption;
+      if (*b.data && !frame.empty()) EXPECT_EQ(frame.substr(5, std::strlen(b.data)), b.data) << w.title << ": " << b.caption;
+    }
+    Click(window, w.close.first, w.close.second);
+    ASSERT_TRUE(WaitFor([&] { return Window(w.title, 300ms).empty(); }, 10s)) << w.title;
+  }
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
 
 TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
   // Polling with an empty poll table, the unit's information reported, then its active mode switched
@@ -76,7 +239,7 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
 }
 
 TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {
-  WriteDefaultCalibrationTables(dir_.string());  // the window opens without a question
+  WriteServiceFiles();
   harness::TUnitSimProcess unit;
   unit.Start({"--quiet", "--silent", "59", "--log", RequestLog().string()});
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "2"}}))
