@@ -124,19 +124,26 @@ class XSession {
       error = "Xvfb or openbox missing (scripts/setup installs them)";
       return false;
     }
-    // A display number nobody uses: its lock file is free.
-    for (int n = 90 + ::getpid() % 100; n < 400 && display_ == 0; ++n)
-      if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        display_ = n;
-    if (display_ == 0) {
-      error = "no free display number";
-      return false;
+    // A display number nobody uses. Tests started together may pick the same free number: the
+    // server that takes the number writes its id into the lock file, and the other one ends at once,
+    // so a number counts as ours only once its lock file names our server.
+    auto ours = [&](int n) {
+      std::istringstream lock(ReadFile("/tmp/.X" + std::to_string(n) + "-lock"));
+      pid_t holder = 0;
+      return (lock >> holder) && holder == server_.pid && fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+    };
+    for (int n = 90 + ::getpid() % 100; n < 400 && display_ == 0; ++n) {
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      server_.pid = Spawn({xvfb, ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                          {}, (dir / "xvfb.log").string());
+      if (server_.pid <= 0) break;
+      WaitFor([&] { return ours(n) || server_.Ended(); }, 10s);
+      if (ours(n)) display_ = n;
+      else server_.Stop();
     }
-    server_.pid = Spawn({xvfb, Display(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
-                        (dir / "xvfb.log").string());
-    if (server_.pid <= 0 ||
-        !WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); }, 10s)) {
-      error = "Xvfb did not start: " + ReadFile(dir / "xvfb.log");
+    if (display_ == 0) {
+      error = "Xvfb did not start on a free display: " + ReadFile(dir / "xvfb.log");
       return false;
     }
     wm_.pid = Spawn({openbox}, {"DISPLAY=" + Display()}, (dir / "openbox.log").string());
