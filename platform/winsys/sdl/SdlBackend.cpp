@@ -96,8 +96,13 @@ class SdlBackend : public Backend {
     if (!win) return;
     if (!show) {
       SDL_HideWindow(win);
+      // Moved or shown again only once the window manager has let go of it.
+      x11::WaitUntilReleased(win, 1000);
       return;
     }
+    // SDL would map the window itself and wait for it without end: mapped here first, it only
+    // takes note. A window that never came is left to SDL as it was.
+    if (!(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) x11::MapUntilShown(win, 250, 8);
     SDL_ShowWindow(win);
     if (activate) SDL_RaiseWindow(win);
   }

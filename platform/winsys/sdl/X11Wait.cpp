@@ -72,6 +72,48 @@ void MarkAsDialog(SDL_Window* window) {
   XChangeProperty(d, wm.info.x11.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
 }
 
+void WaitUntilReleased(SDL_Window* window, int timeoutMs) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return;
+  Display* d = wm.info.x11.display;
+  const Window w = wm.info.x11.window;
+  const Atom state = XInternAtom(d, "WM_STATE", False);
+  auto released = [&] {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(d, w, state, 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
+                                            &data) == Success &&
+                         data && count > 0 && reinterpret_cast<long*>(data)[0] != WithdrawnState;
+    if (data) XFree(data);
+    if (managed) return false;
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return true;
+    if (children) XFree(children);
+    return parent == root;
+  };
+  for (int waited = 0; !released() && waited < timeoutMs; waited += 2) ::usleep(2000);
+}
+
+bool MapUntilShown(SDL_Window* window, int attemptMs, int attempts) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return false;
+  Display* d = wm.info.x11.display;
+  const Window w = wm.info.x11.window;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    XMapRaised(d, w);
+    XFlush(d);
+    for (int waited = 0; waited < attemptMs; waited += 2) {
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, w, &wa) && wa.map_state != IsUnmapped) return true;
+      ::usleep(2000);
+    }
+  }
+  return false;
+}
+
 void SetTransientFor(SDL_Window* window, SDL_Window* parent) {
   SDL_SysWMinfo wm, pm;
   if (!X11Of(window, wm)) return;

@@ -24,6 +24,15 @@ void OutliveFailedRequests();
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
 // Tells the window manager the window is a dialog (_NET_WM_WINDOW_TYPE_DIALOG); read when it maps.
 void MarkAsDialog(SDL_Window* window);
+// Waits (at most timeoutMs) until the window manager has let go of a window just hidden: no
+// WM_STATE left and the window back on the root. A window mapped again sooner may be dropped by the
+// manager, and SDL then waits for ever for it to be shown; requests on the frame the manager is
+// taking away fail.
+void WaitUntilReleased(SDL_Window* window, int timeoutMs);
+// Maps a hidden window and waits until it is mapped, asking again when the window manager let the
+// request go (it does so when the request comes while it is still taking in the window's last
+// withdrawal); false when the window never came. SDL waits without end for a window it maps.
+bool MapUntilShown(SDL_Window* window, int attemptMs, int attempts);
 // The window the window manager keeps this one above (WM_TRANSIENT_FOR); null: none.
 void SetTransientFor(SDL_Window* window, SDL_Window* parent);
 // Shows only these rectangles (x, y, width, height in window coordinates) of the window, or all of

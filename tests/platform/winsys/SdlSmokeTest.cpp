@@ -204,12 +204,13 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
 }  // namespace
 
 // A window hidden and at once moved and shown again, as a dialog that shows one message after
-// another: the window manager takes its frame away meanwhile, and a request on the gone frame
-// fails. The program goes on instead of ending (and then hanging while its windows go down).
-TEST_F(SdlSmoke, ARequestOnAFrameTheWindowManagerTookAwayDoesNotEndTheProgram) {
+// another. The window manager takes the frame away meanwhile (a request on the gone frame fails),
+// and it may let the new request to show the window go while it is still taking in the withdrawal
+// (SDL then waited for ever). The program goes on instead of ending or hanging.
+TEST_F(SdlSmoke, AWindowHiddenAndShownAgainAtOnceComesBackAndTheProgramGoesOn) {
   StartApp({"--hide-and-move"});
   int status = -1;
-  const bool ended = WaitFor([&] { return ::waitpid(app.pid, &status, WNOHANG) == app.pid; }, 20s);
+  const bool ended = WaitFor([&] { return ::waitpid(app.pid, &status, WNOHANG) == app.pid; }, 40s);
   if (ended) app.pid = -1;
   const std::string out = ReadFile(appOut);
   ASSERT_TRUE(ended) << out;

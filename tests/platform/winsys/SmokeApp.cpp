@@ -162,9 +162,9 @@ int HideAndMove() {
                           100, nullptr, nullptr, nullptr, nullptr);
   std::printf("ready\n");
   std::fflush(stdout);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 30; ++i) {
     ShowWindow(w, SW_SHOW);
-    Pump(150);  // managed, framed
+    Pump(80);  // managed, framed
     ShowWindow(w, SW_HIDE);
     SetWindowPos(w, nullptr, 100 + 10 * (i % 2), 100, 220 + 20 * (i % 2), 100, SWP_NOZORDER | SWP_NOACTIVATE);
   }
