@@ -47,6 +47,14 @@ struct TGridStore::Row {
     return ((1 + n) * 4 + chars + 3) / 4 * 4;
   }
   std::size_t Words() const { return BlockBytes() / 4; }
+  // Whether S points into this row's characters.
+  bool Holds(std::string_view S) const {
+    const std::uint32_t n = Count();
+    if (n == 0) return false;
+    const char* text = reinterpret_cast<const char*>(Block.get() + 1 + n);
+    const std::less<const char*> before;
+    return !before(S.data(), text) && before(S.data(), text + Block[n]);
+  }
   // The block reallocated to hold Words words; a block that cannot shrink stays as it is.
   void Resize(std::size_t Words) {
     void* p = std::realloc(Block.get(), Words * sizeof(std::uint32_t));
@@ -69,11 +77,7 @@ struct TGridStore::Row {
     const std::size_t words = 1 + cells + (chars + 3) / 4;
     // S may point into this row's block, whose characters move.
     std::string copy;
-    if (n) {
-      const char* old = reinterpret_cast<const char*>(Block.get() + 1 + n);
-      const std::less<const char*> before;
-      if (!before(S.data(), old) && before(S.data(), old + oldChars)) S = copy.assign(S);
-    }
+    if (Holds(S)) S = copy.assign(S);
     std::size_t held = std::max(Room, Words());
     if (words > held) {
       held = std::max(words, Grow);
@@ -165,14 +169,21 @@ void TGridStore::Put(int ACol, int ARow, std::string_view S) {
   Row& row = RowFor(ARow);
   const auto col = static_cast<std::uint32_t>(ACol);
   if (col < row.Count()) {
-    if (ARow == FOpenRow) CloseOpenRow();
+    // The rewrite makes the row's block afresh, at its size (S may point into the old one).
+    if (ARow == FOpenRow) {
+      FOpenRow = -1;
+      FOpenWords = 0;
+    }
     row.Put(col, S);
     return;
   }
   if (S.empty()) return;
   // Tables are filled row by row, left to right: the row being filled grows by half again at a
   // time, starting from the size of the row filled before it.
+  std::string kept;
   if (ARow != FOpenRow) {
+    // Giving the other row its size back may move its block, where S may point.
+    if (Row* open = FOpenRow >= 0 ? RowAt(FOpenRow) : nullptr; open && open->Holds(S)) S = kept.assign(S);
     CloseOpenRow();
     FOpenRow = ARow;
     FOpenWords = row.Words();

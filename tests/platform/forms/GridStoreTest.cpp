@@ -150,9 +150,11 @@ TEST(GridStore, ARowBeingFilledStaysWholeWhateverHappensBetweenItsCells) {
         else std::rotate(row.begin() + to, row.begin() + from, row.begin() + from + 1);
       }
     } else if (op == 17) {
-      const int c = pick(kCols);
-      s.Put(c, a, s.View(pick(kCols), a));  // a text from the row's own block
-      model[a][c] = std::string(s.View(c, a));
+      // A text taken from a row's own block: this row's, or another's (the one being filled).
+      const int c = pick(kCols), from = pick(kCols);
+      const std::string text(s.View(from, b));
+      s.Put(c, a, s.View(from, b));
+      model[a][c] = text;
     } else if (op == 18 && pick(50) == 0) {
       s.Clear();
       model.assign(kRows, std::vector<std::string>(kCols));
