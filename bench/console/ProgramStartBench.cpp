@@ -3,7 +3,8 @@
 // files of all eight channels (range(0) lines each), its settings in a scratch folder. The time runs
 // from starting the process to the line it writes when its main window is up, mapped and painted
 // (RK4T_STARTUP_MARK); "cpu_s" is the CPU time (user and system) the program had used by then, as it
-// reports it. Each start is stopped with SIGTERM before the next.
+// reports it. Each start is stopped with SIGTERM before the next. $RK4T_CONSOLE_PROGRAM names another
+// build of the program to time (one of an earlier commit, beside this one on the same machine).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -46,7 +47,8 @@ TStart StartConsole(const std::string& Display, const std::string& Folder) {
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::string program = RK4T_CONSOLE_PROGRAM;
+  const char* other = std::getenv("RK4T_CONSOLE_PROGRAM");
+  std::string program = other && *other ? other : RK4T_CONSOLE_PROGRAM;
   char* argv[] = {program.data(), nullptr};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
