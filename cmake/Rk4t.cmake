@@ -19,6 +19,7 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RK4T_EMBED_OUT)
   return()
 endif()
 set(RK4T_HELPERS_FILE ${CMAKE_CURRENT_LIST_FILE})
+set(RK4T_SUITES_FILE ${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
 
 # Unity builds. Most of a compile here is headers (the platform's, the standard library's, Google
 # Test's) and the inline code they bring, paid again by every source file; several sources of a target
@@ -142,19 +143,34 @@ function(rk4t_unity_all)
 endfunction()
 
 # rk4t_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One Google Test executable; each test case becomes its own CTest test, so ctest -j spreads them.
+# One Google Test executable; each test case becomes its own CTest test, so ctest -j spreads them, or
+# with RK4T_TEST_PER_SUITE each suite (cmake/GTestSuites.cmake).
 # Every test gets the 300 s time-out, its labels and RK4T_BUILD_DIR / RK4T_SOURCE_DIR.
 function(rk4t_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # The test code itself builds at -O1 in the optimised trees: the code under test keeps its level,
-  # and the bodies the assertion macros expand to cost a quarter less to compile.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  # The test code itself builds without optimisation in every tree: the code under test keeps its
+  # level, and the bodies the assertion macros expand to cost a fifth less to compile than at -O1
+  # (two fifths under the sanitizers).
+  target_compile_options(${name} PRIVATE -O0)
   if("core" IN_LIST T_LABELS)
     # The core suites also run under the sanitizers (scripts/test builds target core_tests).
     add_dependencies(core_tests ${name})
+  endif()
+  set(props "TIMEOUT 300")
+  string(APPEND props " ENVIRONMENT [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==]")
+  if(T_LABELS)
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
+  endif()
+  if(RK4T_TEST_PER_SUITE)
+    # One test a suite (cmake/GTestSuites.cmake), read by ctest after the executable is built.
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${file} CONTENT
+      "include([==[${RK4T_SUITES_FILE}]==])\nrk4t_add_suites([==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n  [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==] [==[${T_LABELS}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -163,11 +179,6 @@ function(rk4t_test name)
   # gtest_discover_tests passes its PROPERTIES on element by element, which shifts every pair after an
   # empty label list and splits list values (two variables, two labels). So the properties are set
   # in a file of our own that ctest reads after the discovered tests, with the list values whole.
-  set(props "TIMEOUT 300")
-  string(APPEND props " ENVIRONMENT [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==]")
-  if(T_LABELS)
-    string(APPEND props " LABELS [==[${T_LABELS}]==]")
-  endif()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${props})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
