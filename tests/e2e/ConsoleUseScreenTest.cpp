@@ -47,6 +47,17 @@ class ConsoleInUse : public ConsoleOnScreen {
   }
 
   fs::path RequestLog() const { return dir_ / "requests.log"; }
+  // Starts the simulator (its requests logged; options: more of its options) and the console on its
+  // line with an answer time-out of waitAnswer seconds; true once the console's window is up,
+  // maximised, with the port open.
+  bool StartOnUnit(harness::TUnitSimProcess& unit, std::vector<std::string> options, const char* waitAnswer) {
+    options.insert(options.begin(), "--quiet");
+    options.insert(options.end(), {"--log", RequestLog().string()});
+    unit.Start(options);
+    if (!StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", waitAnswer}})) return false;
+    std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+    return true;
+  }
   // The frames the simulator got after the first `from` bytes of its log.
   std::vector<std::string> RequestsSince(std::size_t from) const {
     const std::string all = ReadFile(RequestLog());
@@ -127,10 +138,7 @@ class ConsoleInUse : public ConsoleOnScreen {
 TEST_F(ConsoleInUse, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
   WriteServiceFiles();
   harness::TUnitSimProcess unit;
-  unit.Start({"--quiet", "--log", RequestLog().string()});
-  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "3"}}))
-      << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(StartOnUnit(unit, {}, "3")) << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   const std::string settings[] = {"F10", "Right"};
   auto menu = [&](std::initializer_list<std::string> path, int downs) {
@@ -199,10 +207,7 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
   // Polling with an empty poll table, the unit's information reported, then its active mode switched
   // on from the menu: the measurements it sends fill the rows under titles that stay drawn.
   harness::TUnitSimProcess unit;
-  unit.Start({"--quiet", "--log", RequestLog().string()});
-  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "3"}}))
-      << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(StartOnUnit(unit, {}, "3")) << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Режим запроса информации"
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "#81"
@@ -241,10 +246,7 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
 TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {
   WriteServiceFiles();
   harness::TUnitSimProcess unit;
-  unit.Start({"--quiet", "--silent", "59", "--log", RequestLog().string()});
-  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "2"}}))
-      << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(StartOnUnit(unit, {"--silent", "59"}, "2")) << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string tables = Window("Градуировочные таблицы");
