@@ -1,5 +1,5 @@
 // The archive, event log and constants backup image windows on the sdl backend under Xvfb with
-// openbox, filled from the unit simulator: pictures of the X screen. Their menu entries are
+// openbox, filled from the unit simulator (pictures of the X screen), and their buttons clicked. Their menu entries are
 // disabled, so this test runs the console's forms in its own process and opens the windows directly.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "TestPictures.h"
@@ -21,10 +24,12 @@
 #include "console/Settings.h"
 #include "harness/UnitSimHarness.h"
 #include "platform/forms/Application.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "platform/winsys/sdl/SdlBackend.h"
 #include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
@@ -65,13 +70,18 @@ class MemoryWindowsOnScreen : public ::testing::Test {
 
   // The console's forms in this process, their port on the simulator.
   void StartConsole() {
-    unit_.Start({"--quiet", "--archive-records", "40", "--log-records", "24"});
+    unit_.Start({"--quiet", "--archive-records", "40", "--log-records", "24", "--log", (dir_ / "requests.log").string()});
     WriteSetting("CurrCOMM", AnsiString(unit_.PtyPath()));
     WriteSetting("AdrBO", "100");
     WriteSetting("WaitAnsewer", "10");
+    // On this display, also after an earlier test of this program put the headless backend back.
+    winsys::UseBackend(winsys::CreateSdlBackend());
     new TApplication(nullptr);
     RegisterConsoleClasses();
-    MessageDialogHook = [](const AnsiString&, const AnsiString&, int) { return MsgResultOk; };
+    MessageDialogHook = [this](const AnsiString& text, const AnsiString&, int) {
+      messages_.push_back(AnsiToUtf8(text));
+      return MsgResultOk;
+    };
     CreateConsoleForms();
     MainForm->Show();
     ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 5000)) << "the port was not opened";
@@ -109,10 +119,33 @@ class MemoryWindowsOnScreen : public ::testing::Test {
     cairo_surface_destroy(shot);
   }
 
+  // The command codes of the requests the simulator got after the first `from` bytes of its log.
+  std::vector<int> RequestsSince(std::size_t from) const {
+    const std::string all = ReadFile(dir_ / "requests.log");
+    std::vector<int> codes;
+    std::istringstream lines(all.size() > from ? all.substr(from) : std::string());
+    for (std::string line; std::getline(lines, line);)
+      if (line.size() >= 5 && line[0] == ':') codes.push_back(std::stoi(line.substr(3, 2), nullptr, 16));
+    return codes;
+  }
+  // Clicks the window whose title holds title at (x, y) of its client area with xdotool.
+  void Click(const std::string& title, int x, int y) {
+    std::string id;
+    for (const auto& [window, name] : XWindowTitles(session_.Display(), ""))
+      if (name.find(title) != std::string::npos) id = std::to_string(window);
+    ASSERT_FALSE(id.empty()) << title;
+    const std::string log = (dir_ / "xdotool.log").string();
+    ASSERT_EQ(RunToEnd({Which("xdotool"), "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"},
+                       {"DISPLAY=" + session_.Display()}, log, 10s),
+              0)
+        << ReadFile(log);
+  }
+
   fs::path dir_;
   XSession session_;
   harness::TUnitSimProcess unit_;
   bool started_ = false;
+  std::vector<std::string> messages_;  // the dialogs' texts, in order
 };
 
 TEST_F(MemoryWindowsOnScreen, TheThreeWindowsFilled) {
@@ -145,6 +178,57 @@ TEST_F(MemoryWindowsOnScreen, TheThreeWindowsFilled) {
   MainForm->RSTimer->SetEnabled(false);
   Shoot(frmConstMemoryDump, "console_sdl_constants_image_window.png");
   EXPECT_TRUE(frmConstMemoryDump->pbWriteReadProcess->Visible());
+}
+
+// The menu entries of these windows are disabled, so the console's own screen test cannot reach
+// them: here each button, clicked with the mouse at the middle of where it is drawn (client
+// coordinates read off the pictures), sends its own request, or, for the image write before any
+// read, gives its refusal.
+TEST_F(MemoryWindowsOnScreen, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
+  if (Which("xdotool").empty()) GTEST_SKIP() << "xdotool missing (scripts/setup installs it)";
+  StartConsole();
+  struct Button {
+    const char* caption;
+    int x, y;
+    int code;                  // the request it sends first, or
+    const char* refusal = "";  // the message it gives instead
+  };
+  struct Case {
+    TForm* form;
+    const char* title;
+    std::vector<Button> buttons;
+    std::function<bool()> idle;  // a transfer the button started has ended
+  };
+  const Case cases[] = {
+      {Form2, "Архивные данные", {{"#73 Иформация о состоянии памяти", 658, 20, 73}, {"#74 Получить данные", 658, 52, 74},
+                                  {"#75 стереть", 658, 84, 75}},
+       [] { return !Form2->ReadCursor.Running; }},
+      {frmLogBO, "Журнал событий", {{"#83 Информация", 734, 20, 83}, {"#84 Получить данные из журнала", 734, 52, 84},
+                                    {"#85 Очистка журнала", 734, 84, 85}},
+       [] { return !frmLogBO->ReadCursor.Running; }},
+      {frmConstMemoryDump, "111", {{"#86 Запись констант во внешний ЕЕПРОМ", 722, 20, -1,
+                                    "Образ памяти не прочитан. Запись отменена."},
+                                   {"#86 Чтение констант из внешнего ЕЕПРОМ", 722, 52, 87}},
+       [] { return true; }},
+  };
+  for (const Case& c : cases) {
+    c.form->Show();
+    RunUntil([] { return false; }, 600);  // shown, placed by the window manager, painted
+    for (const Button& b : c.buttons) {
+      const std::size_t before = ReadFile(dir_ / "requests.log").size(), said = messages_.size();
+      Click(c.title, b.x, b.y);
+      if (*b.refusal) {
+        ASSERT_TRUE(RunUntil([&] { return messages_.size() > said; }, 5000)) << b.caption;
+        EXPECT_EQ(messages_[said], b.refusal) << b.caption;
+        EXPECT_TRUE(RequestsSince(before).empty()) << b.caption;
+        continue;
+      }
+      ASSERT_TRUE(RunUntil([&] { return !RequestsSince(before).empty(); }, 5000)) << b.caption;
+      EXPECT_EQ(RequestsSince(before).front(), b.code) << b.caption;
+      ASSERT_TRUE(RunUntil(c.idle, 10000)) << b.caption;
+    }
+    c.form->Hide();
+  }
 }
 
 }  // namespace

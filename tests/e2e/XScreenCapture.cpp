@@ -54,8 +54,8 @@ std::vector<std::pair<unsigned long, std::string>> XWindowTitles(const std::stri
       XWindowAttributes wa;
       if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) continue;
       XClassHint hint{};
-      if (!XGetClassHint(d, w, &hint)) continue;
-      const bool ours = (hint.res_class && std::string(hint.res_class).find(className) != std::string::npos) ||
+      if (!className.empty() && !XGetClassHint(d, w, &hint)) continue;
+      const bool ours = className.empty() || (hint.res_class && std::string(hint.res_class).find(className) != std::string::npos) ||
                         (hint.res_name && std::string(hint.res_name).find(className) != std::string::npos);
       if (hint.res_class) XFree(hint.res_class);
       if (hint.res_name) XFree(hint.res_name);

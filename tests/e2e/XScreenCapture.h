@@ -13,7 +13,7 @@ cairo_surface_t* CaptureXScreen(const std::string& display);
 #include <vector>
 
 // The viewable client windows of display (as the window manager lists them) whose class holds
-// className: their ids and UTF-8 titles, bottom first. Read in one go, without starting a program.
+// className (any class for an empty one): their ids and UTF-8 titles, bottom first. Read in one go, without starting a program.
 std::vector<std::pair<unsigned long, std::string>> XWindowTitles(const std::string& display, const std::string& className);
 
 // The window that has the keyboard of display (0: none).
