@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "platform/classes/Filer.h"
 #include "platform/graphics/GdiInternal.h"
@@ -220,7 +222,7 @@ TCanvas* TBitmap::Canvas() {
 
 HBITMAP TBitmap::GetHandle() { return FHandle; }
 
-void TBitmap::NewImage(int w, int h, bool alpha) {
+void TBitmap::NewImage(int w, int h, bool alpha, bool white) {
   if (FCanvas) static_cast<TBitmapCanvas*>(FCanvas.get())->FreeContext();
   if (FHandle) DeleteObject(FHandle);
   if (FMaskHandle) DeleteObject(FMaskHandle);
@@ -246,7 +248,7 @@ void TBitmap::NewImage(int w, int h, bool alpha) {
     FWidth = FHeight = 0;
     throw EOutOfResources("Out of system resources");
   }
-  if (FPixelFormat != pf1bit) {  // a new bitmap is white, as the class library's are
+  if (white && FPixelFormat != pf1bit) {  // a new bitmap is white, as the class library's are
     MemDC m(FHandle);
     PatBlt(m.dc, 0, 0, FWidth, FHeight, WHITENESS);
   }
@@ -324,7 +326,7 @@ void TBitmap::Assign(const TPersistent* Source) {
     FTransparent = src->FTransparent;
     bool alpha = src->FHandle && GetBitmapSurface(src->FHandle) &&
                  cairo_image_surface_get_format(GetBitmapSurface(src->FHandle)) == CAIRO_FORMAT_ARGB32;
-    NewImage(src->FWidth, src->FHeight, alpha);
+    NewImage(src->FWidth, src->FHeight, alpha, !src->FHandle);
     if (FHandle && src->FHandle) {
       cairo_surface_t* from = GetBitmapSurface(src->FHandle);
       cairo_surface_t* to = GetBitmapSurface(FHandle);
@@ -364,7 +366,7 @@ void TBitmap::LoadFromPixels(int AWidth, int AHeight, const std::uint32_t* Argb,
   if (HasAlpha)
     for (size_t i = 0; i < size_t(AWidth) * AHeight && !alpha; ++i) alpha = (Argb[i] >> 24) != 0xFF;
   FPixelFormat = alpha ? pf32bit : pf24bit;
-  NewImage(AWidth, AHeight, alpha);
+  NewImage(AWidth, AHeight, alpha, false);  // every pixel is written below
   cairo_surface_t* s = GetBitmapSurface(FHandle);
   cairo_surface_flush(s);
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
@@ -385,16 +387,35 @@ void TBitmap::LoadFromPixels(int AWidth, int AHeight, const std::uint32_t* Argb,
   TGraphic::Changed(this);
 }
 
-void TBitmap::LoadFromStream(TStream* Stream) {
-  std::vector<unsigned char> data = ReadRest(Stream);
+namespace {
+// A picture file's pixels as a bitmap takes them: the first frame, and whether it was 1-bit.
+struct TBitmapPixels {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Argb;
+  bool Alpha = false, Mono = false;
+};
+
+TBitmapPixels DecodeBitmapFile(const std::vector<unsigned char>& data) {
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeImage(data.data(), data.size(), img, error) || img.frames.empty())
     throw EInvalidGraphic("Bitmap image is not valid");
   int bits = 24;
   if (img.format == gfx::ImageFormat::Bmp && data.size() >= 30) bits = data[28] | (data[29] << 8);
-  LoadFromPixels(img.width, img.height, img.frames[0].data(), img.hasAlpha);
-  if (bits == 1 && !img.hasAlpha) SetPixelFormat(pf1bit);
+  TBitmapPixels out{img.width, img.height, std::move(img.frames[0]), img.hasAlpha, false};
+  out.Mono = bits == 1 && !img.hasAlpha;
+  return out;
+}
+
+void LoadPixels(TBitmap* Into, const TBitmapPixels& p) {
+  Into->LoadFromPixels(p.Width, p.Height, p.Argb.data(), p.Alpha);
+  if (p.Mono) Into->SetPixelFormat(pf1bit);
+}
+}  // namespace
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+  const TBitmapPixels p = DecodeBitmapFile(ReadRest(Stream));
+  LoadPixels(this, p);
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
@@ -439,28 +460,35 @@ void TBitmap::WriteData(TStream* Stream) {
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, std::string_view ResName) {
-  TResourceStream rs(Instance, ResName, RT_BITMAP);
-  std::vector<unsigned char> data = ReadRest(&rs);
-  if (data.size() >= 2 && !(data[0] == 'B' && data[1] == 'M')) {
-    // A bitmap resource is a DIB without the file header: add one.
-    if (data.size() < 40) throw EInvalidGraphic("Bitmap image is not valid");
-    std::uint32_t hdr = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t(data[3]) << 24);
-    int bpp = data[14] | (data[15] << 8);
-    std::uint32_t colors = data[32] | (data[33] << 8) | (data[34] << 16) | (std::uint32_t(data[35]) << 24);
-    if (bpp <= 8 && colors == 0) colors = 1u << bpp;
-    std::uint32_t offset = 14 + hdr + (bpp <= 8 ? colors * 4 : 0);
-    std::uint32_t size = std::uint32_t(data.size() + 14);
-    unsigned char fh[14] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-      fh[2 + i] = (size >> (8 * i)) & 0xFF;
-      fh[10 + i] = (offset >> (8 * i)) & 0xFF;
+  // Resources are compiled in and never change (a replaced one is other bytes): each is decoded once
+  // and its pixels serve every bitmap loaded from it, as menus and buttons load the same glyphs for
+  // each instance.
+  static std::map<std::pair<const void*, std::size_t>, TBitmapPixels> decoded;
+  TResourceData res;
+  if (!FindResourceData(ResName, RT_BITMAP, res)) throw EResNotFound("Resource %s not found", {ResName});
+  auto it = decoded.find({res.Data, res.Size});
+  if (it == decoded.end()) {
+    TResourceStream rs(Instance, ResName, RT_BITMAP);
+    std::vector<unsigned char> data = ReadRest(&rs);
+    if (data.size() >= 2 && !(data[0] == 'B' && data[1] == 'M')) {
+      // A bitmap resource is a DIB without the file header: add one.
+      if (data.size() < 40) throw EInvalidGraphic("Bitmap image is not valid");
+      std::uint32_t hdr = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t(data[3]) << 24);
+      int bpp = data[14] | (data[15] << 8);
+      std::uint32_t colors = data[32] | (data[33] << 8) | (data[34] << 16) | (std::uint32_t(data[35]) << 24);
+      if (bpp <= 8 && colors == 0) colors = 1u << bpp;
+      std::uint32_t offset = 14 + hdr + (bpp <= 8 ? colors * 4 : 0);
+      std::uint32_t size = std::uint32_t(data.size() + 14);
+      unsigned char fh[14] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+      for (int i = 0; i < 4; ++i) {
+        fh[2 + i] = (size >> (8 * i)) & 0xFF;
+        fh[10 + i] = (offset >> (8 * i)) & 0xFF;
+      }
+      data.insert(data.begin(), fh, fh + 14);
     }
-    data.insert(data.begin(), fh, fh + 14);
+    it = decoded.emplace(std::make_pair(res.Data, res.Size), DecodeBitmapFile(data)).first;
   }
-  TMemoryStream ms;
-  if (!data.empty()) ms.WriteBuffer(data.data(), int(data.size()));
-  ms.SetPosition(0);
-  LoadFromStream(&ms);
+  LoadPixels(this, it->second);
 }
 
 TColor TBitmap::GetTransparentColor() {
@@ -510,6 +538,39 @@ void* TBitmap::ScanLine(int Row) {
   // The caller may write: the surface is told at the next draw through mark_dirty there.
   cairo_surface_mark_dirty(s);
   return cairo_image_surface_get_data(s) + size_t(Row) * cairo_image_surface_get_stride(s);
+}
+
+void TBitmap::MapPixels(TBitmap* Source, const std::function<COLORREF(COLORREF)>& Fn) {
+  if (!Source || GetEmpty()) return;
+  const int w = FWidth, h = FHeight;
+  if (Source->FWidth < w || Source->FHeight < h) throw EInvalidGraphicOperation("Source bitmap is too small");
+  cairo_surface_t* to = GetBitmapSurface(FHandle);
+  cairo_surface_t* from = Source->FHandle ? GetBitmapSurface(Source->FHandle) : nullptr;
+  auto wordPixels = [](cairo_surface_t* s) {
+    const cairo_format_t f = s ? cairo_image_surface_get_format(s) : CAIRO_FORMAT_INVALID;
+    return f == CAIRO_FORMAT_RGB24 || f == CAIRO_FORMAT_ARGB32;
+  };
+  if (FPixelFormat == pf1bit || !wordPixels(to) || !wordPixels(from)) {
+    // Black-and-white bitmaps keep their own rule for what a written colour becomes.
+    TCanvas* dst = Canvas();
+    TCanvas* src = Source->Canvas();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) dst->SetPixels(x, y, static_cast<TColor>(Fn(ColorToRGB(src->Pixels(x, y)))));
+    return;
+  }
+  if ((FCanvas && FCanvas->HandleAllocated()) || (Source->FCanvas && Source->FCanvas->HandleAllocated())) GdiFlush();
+  cairo_surface_flush(from);
+  cairo_surface_flush(to);
+  const auto* src = cairo_image_surface_get_data(from);
+  auto* dst = cairo_image_surface_get_data(to);
+  const int srcStride = cairo_image_surface_get_stride(from), dstStride = cairo_image_surface_get_stride(to);
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(src + size_t(y) * srcStride);
+    auto* out = reinterpret_cast<std::uint32_t*>(dst + size_t(y) * dstStride);
+    for (int x = 0; x < w; ++x) out[x] = gdi::ToPixel(Fn(gdi::FromPixel(in[x])));
+  }
+  cairo_surface_mark_dirty(to);
+  TGraphic::Changed(this);
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {

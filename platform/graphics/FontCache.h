@@ -3,6 +3,7 @@
 // Measuring and drawing both go through the glyph cache here, so a measured width is the drawn width.
 #include <cairo.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,13 @@ struct FontInstance {
 
   const Glyph& Get(char32_t cp);
   int Width(std::u32string_view text, int charExtra = 0);
+  // The advances of the 256 characters of the 8-bit code page, looked up once: every edit control
+  // asks for all of them when it is made.
+  const int* AnsiAdvances();
 
  private:
+  std::array<int, 256> ansi_{};
+  bool ansiKnown_ = false;
   Glyph low_[0x500];
   std::unordered_map<char32_t, Glyph> high_;
   Glyph Load(char32_t cp);

@@ -341,6 +341,14 @@ const FontInstance::Glyph& FontInstance::Get(char32_t cp) {
   return it->second;
 }
 
+const int* FontInstance::AnsiAdvances() {
+  if (!ansiKnown_) {
+    for (int c = 0; c < 256; ++c) ansi_[c] = Get(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(c))).advance;
+    ansiKnown_ = true;
+  }
+  return ansi_.data();
+}
+
 int FontInstance::Width(std::u32string_view text, int charExtra) {
   int w = 0;
   for (char32_t c : text) w += Get(c).advance + charExtra;

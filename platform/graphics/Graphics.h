@@ -407,6 +407,11 @@ class TBitmap : public TGraphic {
 
   // Row Row of the pixels as 32-bit words 0x00RRGGBB (0xAARRGGBB premultiplied for pf32bit).
   void* ScanLine(int Row);
+  // Every pixel (x, y) of this bitmap becomes Fn(the colour Source's canvas reads at (x, y)), as
+  // Canvas()->SetPixels(x, y, Fn(Source->Canvas()->Pixels(x, y))) over the whole bitmap would (the
+  // pixels written are opaque), with one change notice. Source may be this bitmap; it must be at
+  // least as large. Straight over the pixels: glyph shading no longer costs a call per pixel.
+  void MapPixels(TBitmap* Source, const std::function<COLORREF(COLORREF)>& Fn);
 
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;  // BMP; PNG, JPEG and GIF are accepted too
@@ -425,7 +430,7 @@ class TBitmap : public TGraphic {
   RK4T_PROPERTY(TransparentMode).Default(tmAuto);
 
  private:
-  void NewImage(int w, int h, bool alpha);
+  void NewImage(int w, int h, bool alpha, bool white = true);  // white: filled, else left to the caller
   void CanvasChanging(TObject*);
   HBITMAP FHandle = nullptr;
   HBITMAP FMaskHandle = nullptr;

@@ -574,8 +574,8 @@ BOOL GetTextMetricsA(HDC h, TEXTMETRICA* tm) {
 BOOL GetCharWidth32A(HDC h, UINT first, UINT last, int* widths) {
   DC* dc = ToDC(h);
   if (!dc || !widths || last < first || last > 0xFF) return FALSE;
-  FontInstance* fi = FontOf(dc);
-  for (UINT c = first; c <= last; ++c) widths[c - first] = dc->LenToLogical(fi->Get(rtl::cp1251::ToCodePoint(BYTE(c))).advance, false);
+  const int* advances = FontOf(dc)->AnsiAdvances();
+  for (UINT c = first; c <= last; ++c) widths[c - first] = dc->LenToLogical(advances[c], false);
   return TRUE;
 }
 

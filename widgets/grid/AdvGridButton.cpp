@@ -211,13 +211,10 @@ void TAdvGridButton::SetGlyph(TBitmap* Value) {
   if (FGlyphDisabled->Empty() && !FGlyph->Empty()) {
     // The disabled picture: each pixel a grey of half its brightness, lifted by 96.
     FGlyphDisabled->Assign(FGlyph.get());
-    TCanvas* c = FGlyphDisabled->Canvas();
-    for (int y = 0; y < FGlyphDisabled->Height(); ++y)
-      for (int x = 0; x < FGlyphDisabled->Width(); ++x) {
-        const COLORREF p = ColorToRGB(c->Pixels(x, y));
-        const int grey = ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2 + 96;
-        c->SetPixels(x, y, TColor(RGB(grey, grey, grey)));
-      }
+    FGlyphDisabled->MapPixels(FGlyphDisabled.get(), [](COLORREF p) {
+      const int grey = ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2 + 96;
+      return RGB(grey, grey, grey);
+    });
   }
   if (FShaded) GenerateShade();
   Invalidate();
@@ -228,12 +225,8 @@ void TAdvGridButton::GenerateShade() {
   const int w = FGlyph->Width(), h = FGlyph->Height();
   FShade->SetSize(w, h);
   // The glyph's transparent colour stays, every other pixel becomes the grey of the shadow.
-  TCanvas* src = FGlyph->Canvas();
-  TCanvas* dst = FShade->Canvas();
-  const COLORREF key = ColorToRGB(src->Pixels(0, h - 1));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      dst->SetPixels(x, y, ColorToRGB(src->Pixels(x, y)) == key ? TColor(key) : TColor(0x808080));
+  const COLORREF key = ColorToRGB(FGlyph->Canvas()->Pixels(0, h - 1));
+  FShade->MapPixels(FGlyph.get(), [key](COLORREF p) { return p == key ? key : COLORREF(0x808080); });
 }
 
 void TAdvGridButton::SetLook(int Look) {

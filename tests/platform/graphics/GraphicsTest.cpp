@@ -272,6 +272,104 @@ TEST(Bitmaps, ResourceBitmapWithoutFileHeader) {
   EXPECT_THROW(b.LoadFromResourceName(HInstance, "NoSuchBitmap"), Exception);
 }
 
+TEST(Bitmaps, ResourceBitmapsShareTheirDecodingButNotTheirPixels) {
+  // Each resource is decoded once; every bitmap loaded from it still owns its pixels, and a resource
+  // registered again under the name gives its new picture.
+  cairo_surface_t* s = fixtures::Picture(false);
+  static std::vector<unsigned char> first = gfx::EncodeBmp(s, false);
+  cairo_surface_destroy(s);
+  RegisterResource("SHAREDBITMAP", RT_BITMAP, first.data(), first.size());
+  TBitmap a, b;
+  a.LoadFromResourceName(HInstance, "SharedBitmap");
+  a.Canvas()->SetPixels(1, 0, clRed);
+  b.LoadFromResourceName(HInstance, "SharedBitmap");
+  EXPECT_EQ(b.Canvas()->Pixels(1, 0), clLime);
+  EXPECT_EQ(b.Canvas()->Pixels(3, 2), C(0x808080));
+
+  static std::vector<unsigned char> second;
+  TBitmap mono;
+  mono.SetMonochrome(true);
+  mono.SetSize(9, 2);
+  mono.Canvas()->SetPixels(0, 0, clWhite);
+  TMemoryStream ms;
+  mono.SaveToStream(&ms);
+  second.assign(static_cast<const unsigned char*>(ms.Memory()), static_cast<const unsigned char*>(ms.Memory()) + ms.Size());
+  RegisterResource("SHAREDBITMAP", RT_BITMAP, second.data(), second.size());
+  TBitmap fromFile;
+  ms.SetPosition(0);
+  fromFile.LoadFromStream(&ms);
+  for (int pass = 0; pass < 2; ++pass) {  // decoded, then from what the first load kept
+    TBitmap c;
+    c.LoadFromResourceName(HInstance, "SharedBitmap");
+    EXPECT_EQ(c.Width(), 9);
+    EXPECT_EQ(c.GetPixelFormat(), fromFile.GetPixelFormat());
+    EXPECT_EQ(c.Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(c.Canvas()->Pixels(1, 0), clBlack);
+  }
+  // A resource that is not a picture is refused each time, not remembered as one.
+  static const char junk[] = "BMnotabitmap";
+  RegisterResource("JUNKBITMAP", RT_BITMAP, junk, sizeof junk);
+  for (int pass = 0; pass < 2; ++pass) EXPECT_THROW(a.LoadFromResourceName(HInstance, "JunkBitmap"), EInvalidGraphic);
+}
+
+TEST(Bitmaps, MapPixelsWritesWhatPixelByPixelWritingWould) {
+  // Against the canvas one pixel at a time: opaque 24-bit, 32-bit with a half-transparent row,
+  // black-and-white; from the bitmap itself and from another one.
+  const auto grey = [](COLORREF p) {
+    const int g = ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2 + 96;
+    return RGB(g, g, g);
+  };
+  const auto load = [](TBitmap& b, int kind) {
+    if (kind == 2) {
+      b.SetMonochrome(true);
+      b.SetSize(5, 3);
+      b.Canvas()->SetPixels(2, 1, clWhite);
+      return;
+    }
+    cairo_surface_t* s = fixtures::Picture(kind == 1);
+    std::vector<std::uint32_t> px(12);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const std::uint32_t p = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s))[y * cairo_image_surface_get_stride(s) / 4 + x];
+        const std::uint32_t a = p >> 24;
+        auto un = [&](int shift) { return a ? (((p >> shift) & 0xFF) * 255 + a / 2) / a : 0; };
+        px[size_t(y) * 4 + x] = (a << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
+      }
+    cairo_surface_destroy(s);
+    b.LoadFromPixels(4, 3, px.data(), kind == 1);
+  };
+  for (int kind = 0; kind < 3; ++kind)
+    for (bool self : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << (self ? ", in place" : ", from another"));
+      TBitmap source, fast, slow;
+      load(source, kind);
+      fast.Assign(&source);
+      slow.Assign(&source);
+      if (!self) {
+        fast.SetSize(3, 2);
+        slow.SetSize(3, 2);
+      }
+      int changes = 0;
+      fast.OnChange = [&](TObject*) { ++changes; };
+      fast.MapPixels(self ? &fast : &source, grey);
+      TBitmap* from = self ? &slow : &source;
+      for (int y = 0; y < slow.Height(); ++y)
+        for (int x = 0; x < slow.Width(); ++x)
+          slow.Canvas()->SetPixels(x, y, C(grey(ColorToRGB(from->Canvas()->Pixels(x, y)))));
+      EXPECT_GE(changes, 1);
+      for (int y = 0; y < slow.Height(); ++y)
+        for (int x = 0; x < slow.Width(); ++x) EXPECT_EQ(fast.Canvas()->Pixels(x, y), slow.Canvas()->Pixels(x, y)) << x << "," << y;
+      if (kind < 2) {  // and the words underneath, alpha included
+        for (int y = 0; y < slow.Height(); ++y)
+          EXPECT_EQ(0, std::memcmp(fast.ScanLine(y), slow.ScanLine(y), size_t(slow.Width()) * 4)) << y;
+      }
+    }
+  TBitmap small, big;
+  small.SetSize(2, 2);
+  big.SetSize(3, 3);
+  EXPECT_THROW(big.MapPixels(&small, grey), EInvalidGraphicOperation);
+}
+
 TEST(ImageDecoding, EachFormatDecodes) {
   struct Case {
     const char* name;

@@ -134,13 +134,10 @@ void TAdvCustomToolBarButton::SetGlyph(TBitmap* Value) {
   if (makeDisabled && !FGlyph->Empty()) {
     // A grey copy: every pixel's mean, halved and lifted to 96, so the bottom-left rule still holds.
     FGlyphDisabled->Assign(FGlyph.get());
-    TCanvas* c = FGlyphDisabled->Canvas();
-    for (int y = 0; y < FGlyphDisabled->Height(); ++y)
-      for (int x = 0; x < FGlyphDisabled->Width(); ++x) {
-        COLORREF p = ColorToRGB(c->GetPixels(x, y));
-        const int g = 96 + ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2;
-        c->SetPixels(x, y, TColor(RGB(g, g, g)));
-      }
+    FGlyphDisabled->MapPixels(FGlyphDisabled.get(), [](COLORREF p) {
+      const int g = 96 + ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2;
+      return RGB(g, g, g);
+    });
   }
   Invalidate();
 }

@@ -433,12 +433,9 @@ void TAdvCustomToolBarButton::GenerateShade() {
   }
   const int w = source->Width(), h = source->Height();
   FShade->SetSize(w, h);
-  const TColor tc = source->Canvas()->GetPixels(0, h - 1);
+  const COLORREF tc = ColorToRGB(source->Canvas()->GetPixels(0, h - 1));
   // A grey silhouette of the glyph on its own transparent colour.
-  TCanvas* c = FShade->Canvas();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      c->SetPixels(x, y, source->Canvas()->GetPixels(x, y) == tc ? tc : TColor(0x808080));
+  FShade->MapPixels(source, [tc](COLORREF p) { return p == tc ? tc : COLORREF(0x808080); });
 }
 
 // ---- the menu button -------------------------------------------------------------------------------
