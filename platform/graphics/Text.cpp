@@ -575,6 +575,10 @@ BOOL GetCharWidth32A(HDC h, UINT first, UINT last, int* widths) {
   DC* dc = ToDC(h);
   if (!dc || !widths || last < first || last > 0xFF) return FALSE;
   const int* advances = FontOf(dc)->AnsiAdvances();
+  if (!dc->Mapped()) {
+    std::copy(advances + first, advances + last + 1, widths);
+    return TRUE;
+  }
   for (UINT c = first; c <= last; ++c) widths[c - first] = dc->LenToLogical(advances[c], false);
   return TRUE;
 }
