@@ -13,6 +13,7 @@
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "widgets/drawing/CellValues.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
@@ -64,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int r = first; r < g.RowCount(); ++r)
     for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
       const AnsiString t = g.GetCellEx(c, r);
-      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
-      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
+      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks, and
+      // rich text, which the writer saves as its plain text.
+      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty() || TextType(t, false) == ttRTF) continue;
       Require(h.GetCellEx(c, r) == t);
     }
   return 0;

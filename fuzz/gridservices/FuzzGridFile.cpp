@@ -13,6 +13,7 @@
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "widgets/drawing/CellValues.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // What the line-break coding gives back: with an LF the TABs come back as CRs, without one
       // the VTs (a lone CR's mark) as CRs, other texts byte for byte.
       AnsiString want = g.GetCellEx(c, r);
+      // Rich text is saved as its plain text.
+      if (TextType(want, false) == ttRTF) continue;
       const bool lf = want.find('\n') != AnsiString::npos;
       for (char& ch : want) {
         if (lf && ch == '\t') ch = '\r';
