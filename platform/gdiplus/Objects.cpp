@@ -886,6 +886,7 @@ GpStatus ImageFromBytes(const std::vector<unsigned char>& data, GpImage** image,
     case gfx::ImageFormat::Jpeg: im->raw = ImageFormatJPEG; break;
     case gfx::ImageFormat::Gif: im->raw = ImageFormatGIF; break;
     case gfx::ImageFormat::Ico: im->raw = ImageFormatIcon; break;
+    case gfx::ImageFormat::Tiff: im->raw = ImageFormatTIFF; break;
     default: break;
   }
   for (size_t i = 0; i < img.frames.size(); ++i) {

@@ -1,4 +1,5 @@
-// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp.
+// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp,
+// TIFFs in TiffCodec.cpp.
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
@@ -159,6 +160,10 @@ ImageFormat SniffImageFormat(const void* data, std::size_t size) {
   if (p[0] == 0xFF && p[1] == 0xD8) return ImageFormat::Jpeg;
   if (std::memcmp(p, "GIF8", 4) == 0) return ImageFormat::Gif;
   if (size >= 6 && p[0] == 0 && p[1] == 0 && p[2] == 1 && p[3] == 0) return ImageFormat::Ico;
+  // Classic and big TIFF, in either byte order.
+  if ((p[0] == 'I' && p[1] == 'I' && (p[2] == 42 || p[2] == 43) && p[3] == 0) ||
+      (p[0] == 'M' && p[1] == 'M' && p[2] == 0 && (p[3] == 42 || p[3] == 43)))
+    return ImageFormat::Tiff;
   return ImageFormat::Unknown;
 }
 
@@ -169,6 +174,7 @@ const char* ImageFormatName(ImageFormat f) {
     case ImageFormat::Jpeg: return "JPEG";
     case ImageFormat::Gif: return "GIF";
     case ImageFormat::Ico: return "ICO";
+    case ImageFormat::Tiff: return "TIFF";
     default: return "";
   }
 }
@@ -188,6 +194,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
   out.format = f;
   if (f == ImageFormat::Gif) return DecodeGif(p, size, out, error);
+  if (f == ImageFormat::Tiff) return DecodeTiff(p, size, out, error);
   if (f == ImageFormat::Jpeg && !JpegTablesSane(p, size)) {
     error = "corrupt JPEG Huffman table";
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO) and PNG/BMP encoding.
+// Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO, TIFF) and PNG/BMP encoding.
 #include <cairo.h>
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 namespace gfx {
 
-enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico };
+enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico, Tiff };
 
 // The format by the file's first bytes.
 ImageFormat SniffImageFormat(const void* data, std::size_t size);
@@ -38,6 +38,12 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
 // its rectangle cleared, 3: the screen as before it) applies first. Frames reaching past the
 // screen are clipped; damaged data gives the frames read so far.
 bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// A TIFF's first page, whatever kind of page libtiff reads as RGBA (bilevel, grey, palette, RGB,
+// CMYK, YCbCr, with or without alpha, strips or tiles, any compression it knows), turned upright by
+// its orientation tag; one frame. A page that cannot be read whole is an error: a damaged file gives
+// no picture rather than a partial one.
+bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // An ARGB32 (premultiplied) surface of one frame; the caller owns it.
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame = 0);

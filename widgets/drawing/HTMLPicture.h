@@ -3,7 +3,7 @@
 //
 // Rules a user can check:
 // - A picture keeps the bytes of its image file unchanged: SaveToStream and the streamed "Data"
-//   give back exactly what was loaded. It decodes them (BMP, PNG, JPEG, GIF, ICO) when loaded;
+//   give back exactly what was loaded. It decodes them (BMP, PNG, JPEG, GIF, ICO, TIFF) when loaded;
 //   bytes that are no readable image raise Exception "Could not load image. Invalid format" from
 //   LoadFromStream/ReadData (LoadFromFile swallows it and leaves the picture empty). Such a picture
 //   is not empty but has no image: it draws nothing and measures 0 x 0.

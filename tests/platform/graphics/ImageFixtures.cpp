@@ -1,6 +1,11 @@
 // The JPEG fixture, written with the single-header encoder that accompanies the decoder.
 #include "ImageFixtures.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -29,6 +34,12 @@ std::vector<unsigned char> Jpeg() {
       },
       &out, 16, 16, 3, rgb, 95);
   return out;
+}
+
+std::vector<unsigned char> PictureFile(const std::string& name) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  std::ifstream f(std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace fixtures

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "GifBuilder.h"
@@ -42,6 +43,10 @@ inline std::vector<unsigned char> Bmp() {
 }
 
 std::vector<unsigned char> Jpeg();  // 16x16, left half red, right half blue
+
+// A file of tests/platform/graphics/pictures, made by other programs (see the scripts there); empty
+// when missing.
+std::vector<unsigned char> PictureFile(const std::string& name);
 
 // A two-frame 2x2 GIF: frame 1 red/green/blue/white, frame 2 all blue, each shown 10/100 s.
 inline std::vector<unsigned char> Gif() {

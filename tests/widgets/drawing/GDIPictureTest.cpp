@@ -75,7 +75,7 @@ TEST(GDIPPicture, EveryFormatKeepsItsBytesAndSize) {
     int w, h;
   } cases[] = {
       {"bmp", fixtures::Bmp(), 4, 3}, {"png", fixtures::Png(), 4, 3},  {"jpeg", fixtures::Jpeg(), 16, 16},
-      {"gif", fixtures::Gif(), 2, 2}, {"ico", Ico(), 4, 3},
+      {"gif", fixtures::Gif(), 2, 2}, {"ico", Ico(), 4, 3},   {"tiff", fixtures::PictureFile("rgb-lzw.tif"), 24, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +133,22 @@ TEST(GDIPPicture, BmpDrawsAtOwnSizeWithoutItsTransparentColourOthersScale) {
     EXPECT_LE(Diff(s.Px(16, 12), RGB(0, 0, 0)), 24);
     EXPECT_EQ(s.Px(35, 35), RGB(255, 255, 0));
   }
+  // A TIFF scales as well: its quadrants (red, green / blue, white) fill twice its size.
+  for (const char* file : {"rgb-lzw.tif", "two-pages.tif"}) {
+    SCOPED_TRACE(file);
+    TGDIPPicture pic;
+    Load(pic, fixtures::PictureFile(file));
+    Surface s(60, 40, RGB(255, 255, 0));
+    TCanvas canvas;
+    canvas.SetHandle(s.dc());
+    canvas.StretchDraw(TRect(0, 0, 48, 32), &pic);
+    canvas.SetHandle(nullptr);
+    EXPECT_EQ(s.Px(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(s.Px(45, 2), RGB(0, 255, 0));
+    EXPECT_EQ(s.Px(2, 29), RGB(0, 0, 255));
+    EXPECT_EQ(s.Px(45, 29), RGB(255, 255, 255));
+    EXPECT_EQ(s.Px(50, 35), RGB(255, 255, 0));
+  }
 }
 
 TEST(GDIPPicture, UndecodableBytesMeasureZeroAndDrawNothing) {
@@ -144,6 +160,10 @@ TEST(GDIPPicture, UndecodableBytesMeasureZeroAndDrawNothing) {
       {"cut png", std::vector<unsigned char>(png.begin(), png.begin() + 30)},
       {"metafile header", {0x01, 0, 0, 0, 0x6C, 0, 0, 0, ' ', 'E', 'M', 'F'}},
       {"tiff header", {'I', 'I', 42, 0, 8, 0, 0, 0}},
+      {"tiff cut short", [] {
+         auto t = fixtures::PictureFile("rgb-lzw.tif");
+         return std::vector<unsigned char>(t.begin(), t.begin() + 150);
+       }()},
       {"noise", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
   for (const Case& c : cases) {

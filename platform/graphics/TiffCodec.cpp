@@ -1,0 +1,136 @@
+// TIFF decoding through libtiff's RGBA reader, from memory, with libtiff's messages kept off the
+// terminal and its allocations bounded.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/ImageCodec.h"
+
+namespace gfx {
+namespace {
+
+// One allocation libtiff may make for a strip, a tile or a table: a damaged header can ask for
+// gigabytes; a genuine page within the pixel limits never needs this much at once.
+constexpr tmsize_t kMaxTiffAllocation = tmsize_t(256) << 20;
+
+struct TiffMemoryFile {
+  const unsigned char* data;
+  toff_t size;
+  toff_t pos = 0;
+  std::string firstError;
+};
+
+tmsize_t TiffReadProc(thandle_t h, void* buf, tmsize_t n) {
+  auto* f = static_cast<TiffMemoryFile*>(h);
+  if (n <= 0 || f->pos >= f->size) return 0;
+  toff_t k = std::min<toff_t>(toff_t(n), f->size - f->pos);
+  std::memcpy(buf, f->data + f->pos, size_t(k));
+  f->pos += k;
+  return tmsize_t(k);
+}
+
+tmsize_t TiffWriteProc(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t TiffSeekProc(thandle_t h, toff_t off, int whence) {
+  auto* f = static_cast<TiffMemoryFile*>(h);
+  toff_t base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->size : 0;
+  // Offsets come from the file: a sum past the range of toff_t is a damaged file, not a position.
+  if (off > ~toff_t(0) - base) return toff_t(-1);
+  f->pos = base + off;  // past the end is allowed; reads there give nothing
+  return f->pos;
+}
+
+int TiffCloseProc(thandle_t) { return 0; }
+toff_t TiffSizeProc(thandle_t h) { return static_cast<TiffMemoryFile*>(h)->size; }
+int TiffMapProc(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmapProc(thandle_t, void*, toff_t) {}
+
+int OnTiffError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  auto* f = static_cast<TiffMemoryFile*>(user);
+  if (f->firstError.empty()) {
+    char text[256];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    f->firstError = std::string(module ? module : "TIFF") + ": " + text;
+  }
+  return 1;
+}
+
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+  void operator()(TIFF* t) const { TIFFClose(t); }
+};
+struct OptionsFreer {
+  void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
+
+}  // namespace
+
+bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
+  out = DecodedImage();
+  TiffMemoryFile file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}};
+  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+  if (!options) {
+    error = "out of memory";
+    return false;
+  }
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &OnTiffError, &file);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &OnTiffWarning, &file);
+  // "m": no memory mapping, so libtiff reads through the procedures above and never touches the
+  // caller's bytes directly.
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rm", &file, TiffReadProc, TiffWriteProc, TiffSeekProc,
+                                                          TiffCloseProc, TiffSizeProc, TiffMapProc, TiffUnmapProc, options.get()));
+  auto fail = [&](const char* what) {
+    error = file.firstError.empty() ? what : file.firstError;
+    return false;
+  };
+  if (!tif) return fail("not a readable TIFF");
+  std::uint32_t w = 0, h = 0;
+  if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
+      h == 0)
+    return fail("TIFF page without a size");
+  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::size_t(w) * h > kMaxImagePixels) {
+    error = "TIFF image too large";
+    return false;
+  }
+  char why[1024] = "";
+  if (!TIFFRGBAImageOK(tif.get(), why)) {
+    error = std::string("unsupported TIFF page: ") + why;
+    return false;
+  }
+  std::vector<std::uint32_t> raster(std::size_t(w) * h);
+  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, raster.data(), ORIENTATION_TOPLEFT, 1))
+    return fail("damaged TIFF image data");
+  // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
+  bool alpha = false;
+  for (std::uint32_t& px : raster) {
+    std::uint32_t r = TIFFGetR(px), g = TIFFGetG(px), b = TIFFGetB(px), a = TIFFGetA(px);
+    if (a != 255) {
+      alpha = true;
+      if (a == 0) {
+        px = 0;
+        continue;
+      }
+      auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
+      r = un(r);
+      g = un(g);
+      b = un(b);
+    }
+    px = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  out.width = int(w);
+  out.height = int(h);
+  out.format = ImageFormat::Tiff;
+  out.hasAlpha = alpha;
+  out.frames.push_back(std::move(raster));
+  out.delays.push_back(0);
+  return true;
+}
+
+}  // namespace gfx

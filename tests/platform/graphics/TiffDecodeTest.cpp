@@ -1,0 +1,136 @@
+// TIFF pages of the kinds other programs write, read through the common decoder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "platform/graphics/ImageCodec.h"
+
+namespace {
+
+constexpr std::uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF, K = 0xFF000000;
+
+int Channel(std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+
+// Every channel, alpha included, within tol.
+bool Near(std::uint32_t a, std::uint32_t b, int tol) {
+  for (int shift : {0, 8, 16, 24})
+    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tol) return false;
+  return true;
+}
+
+std::string Hex(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", c);
+  return text;
+}
+
+// The picture of pictures/make-tiffs.sh: 24 x 16, one colour per quadrant.
+struct Quadrants {
+  std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// Patches the value of a SHORT or LONG tag of the first page of a little-endian TIFF.
+void PatchTag(std::vector<unsigned char>& t, int tag, std::uint32_t value) {
+  auto le16 = [&](std::size_t i) { return unsigned(t[i] | (t[i + 1] << 8)); };
+  auto le32 = [&](std::size_t i) { return std::uint32_t(le16(i) | (le16(i + 2) << 16)); };
+  ASSERT_EQ(t[0], 'I');
+  std::size_t ifd = le32(4);
+  for (unsigned i = 0, n = le16(ifd); i < n; ++i) {
+    std::size_t e = ifd + 2 + 12 * i;
+    if (int(le16(e)) != tag) continue;
+    const unsigned width = le16(e + 2) == 3 ? 2 : 4;
+    for (unsigned k = 0; k < width; ++k) t[e + 8 + k] = (value >> (8 * k)) & 0xFF;
+    return;
+  }
+  FAIL() << "no tag " << tag;
+}
+
+}  // namespace
+
+TEST(TiffDecoding, EveryKindOfPageReadsAsItsPicture) {
+  struct Case {
+    const char* file;
+    Quadrants expected;
+    int tolerance;
+  } cases[] = {
+      {"rgb-lzw.tif", {R, G, B, W}, 0},
+      {"palette.tif", {R, G, B, W}, 0},
+      // Grey levels of the four colours (Pillow's luma weights).
+      {"grey-deflate.tif", {0xFF4C4C4C, 0xFF969696, 0xFF1D1D1D, W}, 0},
+      {"grey16.tif", {K, W, K, W}, 0},
+      {"bilevel-g4.tif", {K, W, K, W}, 0},
+      {"cmyk.tif", {R, G, B, W}, 0},
+      {"jpeg.tif", {R, G, B, W}, 24},
+      {"bottom-up.tif", {R, G, B, W}, 0},
+      // Alpha kept straight: half-transparent green, fully transparent blue.
+      {"rgba-tiled.tif", {R, 0x8000FF00, 0, W}, 2},
+      {"two-pages.tif", {R, G, B, W}, 0},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = fixtures::PictureFile(c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    EXPECT_EQ(gfx::SniffImageFormat(bytes.data(), bytes.size()), gfx::ImageFormat::Tiff) << c.file;
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << c.file << ": " << error;
+    EXPECT_EQ(img.format, gfx::ImageFormat::Tiff) << c.file;
+    ASSERT_EQ(img.width, 24) << c.file;
+    ASSERT_EQ(img.height, 16) << c.file;
+    ASSERT_EQ(img.frames.size(), 1u) << c.file << ": the first page only";
+    EXPECT_EQ(img.hasAlpha, c.expected.topRight >> 24 != 0xFF) << c.file;
+    // Probes away from the quadrant borders (a lossy page blurs them) and at the corners.
+    const struct {
+      int x, y;
+      std::uint32_t want;
+    } probes[] = {
+        {0, 0, c.expected.topLeft},      {5, 3, c.expected.topLeft},       {23, 0, c.expected.topRight},
+        {18, 3, c.expected.topRight},    {0, 15, c.expected.bottomLeft},   {5, 12, c.expected.bottomLeft},
+        {23, 15, c.expected.bottomRight}, {18, 12, c.expected.bottomRight},
+    };
+    for (const auto& p : probes) {
+      const std::uint32_t got = img.frames[0][std::size_t(p.y) * 24 + p.x];
+      EXPECT_TRUE(Near(got, p.want, c.tolerance))
+          << c.file << " at " << p.x << "," << p.y << ": " << Hex(got) << ", want " << Hex(p.want);
+    }
+  }
+}
+
+TEST(TiffDecoding, DamagedFilesGiveNoPictureAndAReason) {
+  const auto good = fixtures::PictureFile("rgb-lzw.tif");
+  ASSERT_GT(good.size(), 100u);
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* reason;  // a part of the error text; null: any
+  };
+  std::vector<Case> cases;
+  cases.push_back({"header only", {good.begin(), good.begin() + 8}, nullptr});
+  cases.push_back({"cut after the image data", {good.begin(), good.begin() + 150}, nullptr});
+  auto wide = good;
+  PatchTag(wide, 256, std::uint32_t(gfx::kMaxImageSide) + 1);  // ImageWidth
+  cases.push_back({"wider than the limit", wide, "too large"});
+  auto many = good;
+  PatchTag(many, 257, 8000);  // ImageLength: 24 x 8000 pixels from a strip of 16 rows
+  cases.push_back({"rows that are not there", many, nullptr});
+  auto away = good;
+  PatchTag(away, 273, 0x7FFFFFF0);  // StripOffsets past the end of the file
+  cases.push_back({"image data outside the file", away, nullptr});
+  auto depth = good;
+  PatchTag(depth, 258, 13);  // BitsPerSample
+  cases.push_back({"a sample size nobody writes", depth, nullptr});
+  for (const Case& c : cases) {
+    gfx::DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error)) << c.name;
+    EXPECT_TRUE(img.frames.empty()) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+    if (c.reason) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+  }
+}
