@@ -20,6 +20,10 @@ bool IsKeyMsg(MSG& Msg) {
   if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {
     if (TCustomForm* form = GetParentForm(control)) {
       if (form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
+      // An MDI child's keys reach its frame's menu and actions too.
+      if (form->GetFormStyle() == fsMDIChild && form->HandleAllocated())
+        if (auto* frame = dynamic_cast<TCustomForm*>(FindControl(GetParent(GetParent(form->Handle())))))
+          if (frame->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
     }
   }
   try {
@@ -331,6 +335,7 @@ TCustomForm::~TCustomForm() {
     }
   }
   if (Screen) Screen->RemoveForm(this);
+  ReleaseMDIChildren();
   FCanvas->FreeHandle();
   FCanvas->SetControl(nullptr);
 }
@@ -341,7 +346,8 @@ void TCustomForm::AfterConstruction() {
   if (!FNoResource) InitInheritedComponent(this, TForm::StaticClass());
   FFormState.Exclude(fsCreating);
   DoCreate();
-  if (FFormState.Contains(fsVisible)) {
+  // An MDI child is shown as it is made.
+  if (FFormState.Contains(fsVisible) || FFormStyle == fsMDIChild) {
     FFormState.Exclude(fsVisible);
     Show();
   }
@@ -406,7 +412,8 @@ void TCustomForm::PaintWindow(HDC DC) {
 
 TRect TCustomForm::FrameExtents() const {
   // The window manager draws the frame; the form's Width and Height include it, as the form
-  // resources expect.
+  // resources expect. An MDI child's frame is part of its window, drawn by our window system.
+  if (FFormStyle == fsMDIChild) return TRect(0, 0, 0, 0);
   switch (FFormBorderStyle) {
     case bsNone: return TRect(0, 0, 0, 0);
     case bsSingle: case bsDialog: return TRect(3, 22, 3, 3);
@@ -460,6 +467,7 @@ void TCustomForm::UpdateBounds() {
   if (!FHandle) return;
   RECT r;
   GetWindowRect(FHandle, &r);
+  if (FFormStyle == fsMDIChild && ::GetParent(FHandle)) MapWindowPoints(nullptr, ::GetParent(FHandle), reinterpret_cast<POINT*>(&r), 2);
   TRect f = FrameExtents();
   int l = r.left - f.left, t = r.top - f.top;
   int w = r.Width() + f.left + f.right, h = r.Height() + f.top + f.bottom;
@@ -501,7 +509,12 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     }
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
-  if (FNoActivate) Params.ExStyle |= WS_EX_NOACTIVATE;
+  if (FFormStyle == fsMDIChild) {
+    Params.WndParent = MDIParentClient();
+    Params.Style = (Params.Style & ~WS_POPUP) | WS_CHILD | WS_CLIPSIBLINGS;
+    Params.ExStyle = (Params.ExStyle & ~(WS_EX_TOPMOST | WS_EX_NOACTIVATE)) | WS_EX_MDICHILD;
+  }
+  if (FNoActivate && FFormStyle != fsMDIChild) Params.ExStyle |= WS_EX_NOACTIVATE;
   if (FAlphaBlend) Params.ExStyle |= WS_EX_LAYERED;
   if (!FEnabled) Params.Style |= WS_DISABLED;
 }
@@ -509,6 +522,12 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FAlphaBlend) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  if (FFormStyle == fsMDIForm) {
+    FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                   FHandle, nullptr, nullptr, nullptr);
+    PlaceMDIClient();
+    SendMDIMenus();
+  }
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -555,6 +574,7 @@ void TCustomForm::SetMenu(TComponent* Value) {
   if (FMenu) FMenu->FreeNotification(this);
   // The bar follows at once: set, swapped or taken away while the form is open.
   HookFormMenu(this);
+  SendMDIMenus();
 }
 
 void TCustomForm::SetWindowMenu(TComponent* Value) {
@@ -562,6 +582,7 @@ void TCustomForm::SetWindowMenu(TComponent* Value) {
   if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
   FWindowMenu = Value;
   if (FWindowMenu) FWindowMenu->FreeNotification(this);
+  SendMDIMenus();
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* Value) {
@@ -648,7 +669,7 @@ void TCustomForm::ShowingChanged(bool DoActivate) {
     ShowWindow(FHandle, cmd);
     if (FFormStyle == fsStayOnTop)
       SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (DoActivate && !FNoActivate) {
+    if (DoActivate && !FNoActivate && FFormStyle != fsMDIChild) {
       SetActiveWindow(FHandle);
       if (GetActiveWindow() == FHandle && !FActive) {
         // Already the active window: no WM_ACTIVATE comes, focus as activation would.
@@ -683,6 +704,7 @@ void TCustomForm::SetVisible(bool Value) {
     if (Value && FHandle && !IsWindowVisible(FHandle)) ShowingChanged(!FShowNoActivate);
     return;
   }
+  if (!Value && FFormStyle == fsMDIChild && !ComponentState().Contains(csDestroying)) throw EInvalidOperation("Cannot hide an MDI Child Form");
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
   ShowingChanged(!FShowNoActivate);
@@ -718,7 +740,9 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
+  // An MDI child cannot hide: closing minimises it, unless OnClose frees it.
   TCloseAction action = caHide;
+  if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
   if (action == caNone) return;
   if (Application && Application->GetMainForm() == this) {
@@ -987,6 +1011,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
       }
       return;
     }
+    case WM_MDIACTIVATE:
+      if (FFormStyle == fsMDIChild) {
+        MDIActivated(reinterpret_cast<HWND>(Message.LParam) == FHandle);
+        return;
+      }
+      break;
     case WM_MOUSEACTIVATE:
       if (FNoActivate) {
         Message.Result = MA_NOACTIVATE;

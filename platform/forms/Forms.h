@@ -15,6 +15,7 @@ RK4T_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
           poMainFormCenter, poOwnerFormCenter)
 RK4T_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 RK4T_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
+RK4T_ENUM(TTileMode, tbHorizontal, tbVertical)
 // fsWaited: code waits on the shown form through WaitFor.
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated, fsWaited };
 using TFormState = Set<TFormStateItem, 8>;
@@ -164,6 +165,26 @@ class TCustomForm : public TScrollingWinControl {
   // The frame around the client area: left, top (with the caption), right, bottom.
   virtual TRect FrameExtents() const;
 
+  // ---- MDI ---------------------------------------------------------------------------------------
+  // An fsMDIForm form (the program's main form) holds an MDI client window in the client area its
+  // aligned controls leave; fsMDIChild forms are made inside it, shown at once, and closing one
+  // minimises it unless OnClose says otherwise. Set FormStyle before the window is made.
+  HWND ClientHandle() const { return FClientHandle; }
+  // The active child, none on a form that is not an MDI frame or has no child.
+  TCustomForm* ActiveMDIChild() const;
+  // The children, top of the z-order first.
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int Index) const;
+  void Cascade();
+  // Horizontal tiling stacks the children one under another, vertical places them side by side.
+  void Tile();
+  void ArrangeIcons();
+  // Activates the child below the active one (the active one goes to the bottom), or the bottom one.
+  void Next();
+  void Previous();
+  TTileMode GetTileMode() const { return FTileMode; }
+  void SetTileMode(TTileMode Value) { FTileMode = Value; }
+
   // ---- focus -------------------------------------------------------------------------------------
   TWinControl* GetActiveControl() const { return FActiveControl; }
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -251,6 +272,7 @@ class TCustomForm : public TScrollingWinControl {
   RK4T_PROPERTY(Position).Default(poDesigned);
   RK4T_PROPERTY(Scaled).Default(true);
   RK4T_PROPERTY(TextHeight).Stored(false);
+  RK4T_PROPERTY(TileMode).Default(tbHorizontal);
   RK4T_PROPERTY(WindowMenu);
   RK4T_PROPERTY(WindowState).Default(wsNormal);
   RK4T_EVENT(OnActivate);
@@ -266,7 +288,9 @@ class TCustomForm : public TScrollingWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void UpdateBounds() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   void Dispatch(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
   void PaintWindow(HDC DC) override;
@@ -288,6 +312,13 @@ class TCustomForm : public TScrollingWinControl {
   // Places the form as Position says, before it is first shown.
   void ApplyPosition();
   void ShowingChanged(bool Activate);
+  bool IsMDIChild() const { return FFormStyle == fsMDIChild; }
+  // The MDI frame's client window that a child is made in; raises without one.
+  HWND MDIParentClient() const;
+  void MDIActivated(bool Active);
+  void PlaceMDIClient();
+  void ReleaseMDIChildren();
+  void SendMDIMenus();
 
   TFormState FFormState;
   TWinControl* FActiveControl = nullptr;
@@ -296,6 +327,8 @@ class TCustomForm : public TScrollingWinControl {
   TFormBorderStyle FFormBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;
+  TTileMode FTileMode = tbHorizontal;
+  HWND FClientHandle = nullptr;  // the MDI client window of an fsMDIForm form
   TPosition FPosition = poDesigned;
   TWindowState FWindowState = wsNormal;
   bool FKeyPreview = false;

@@ -232,6 +232,40 @@ int LayoutBar(HWND hwnd, BarInfo& b, int width) {
   return height + 1;  // a line under the bar
 }
 
+// The maximised MDI child of a frame window, none when its active child is not maximised.
+HWND MaximizedMDIChild(HWND frame) {
+  HWND client = winsys::FindMDIClient(frame);
+  if (!client) return nullptr;
+  BOOL maximized = FALSE;
+  HWND child = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+  return maximized ? child : nullptr;
+}
+
+// The maximised child's minimise, restore and close boxes at the bar's right end (window
+// coordinates), each with the command it sends the child; empty without such a child.
+struct MDIBarBox {
+  RECT rect;
+  UINT kind;
+  WPARAM command;
+};
+std::vector<MDIBarBox> MDIBarBoxes(HWND hwnd, const BarInfo& b) {
+  HWND child = MaximizedMDIChild(hwnd);
+  if (!child) return {};
+  const LONG style = GetWindowLong(child, GWL_STYLE);
+  if (!(style & WS_SYSMENU)) return {};
+  const int size = std::max<int>(8, b.bar.Height() - 5), top = b.bar.top + (b.bar.Height() - 1 - size) / 2;
+  RECT close(b.bar.right - 2 - size, top, b.bar.right - 2, top + size);
+  std::vector<MDIBarBox> boxes;
+  if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+    RECT restore(close.left - 2 - size, top, close.left - 2, top + size);
+    RECT min(restore.left - size, top, restore.left, top + size);
+    boxes.push_back({min, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0u : UINT(DFCS_INACTIVE)), SC_MINIMIZE});
+    boxes.push_back({restore, DFCS_CAPTIONRESTORE | ((style & WS_MAXIMIZEBOX) ? 0u : UINT(DFCS_INACTIVE)), SC_RESTORE});
+  }
+  boxes.push_back({close, DFCS_CAPTIONCLOSE, SC_CLOSE});
+  return boxes;
+}
+
 void PaintBar(HWND hwnd) {
   auto it = Bars().find(hwnd);
   if (it == Bars().end() || !M(it->second.menu)) return;
@@ -250,6 +284,7 @@ void PaintBar(HWND hwnd) {
     bool hot = static_cast<int>(i) == b.hot;
     DrawItem(hwnd, b.menu, item, dc, r, hot, true, !b.keyboard, hot && !b.open && !b.keyboard);
   }
+  for (MDIBarBox& box : MDIBarBoxes(hwnd, b)) DrawFrameControl(dc, &box.rect, DFC_CAPTION, box.kind);
   ReleaseDC(hwnd, dc);
 }
 
@@ -1187,6 +1222,18 @@ bool MenuBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {  // a quick second click on the bar opens it as the first did
       if (wParam != HTMENU || gTracker) return false;
+      {
+        // The maximised MDI child's boxes act on the child.
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        const POINT at(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+        for (const MDIBarBox& box : MDIBarBoxes(hwnd, found->second))
+          if (box.rect.Contains(at)) {
+            if (!(box.kind & DFCS_INACTIVE)) PostMessage(MaximizedMDIChild(hwnd), WM_SYSCOMMAND, box.command, 0);
+            result = 0;
+            return true;
+          }
+      }
       Tracker t;
       t.owner = hwnd;
       t.barWindow = hwnd;

@@ -455,6 +455,8 @@ void MouseButtonEvent(MouseButton button, bool down, POINT screenPt) {
       if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
       if (!Win(target)) return;
     }
+    MDIChildPressed(target);
+    if (!Win(target)) return;
   }
   bool client = hit == HTCLIENT;
   UINT msg = ButtonMsg(button, down, client);

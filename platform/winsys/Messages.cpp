@@ -132,7 +132,7 @@ LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 int FrameWidth(const Window& w) {
   int edge = 0;
   bool nativeFrame = !w.parent && (w.style & WS_CAPTION) == WS_CAPTION;
-  if (!nativeFrame) {
+  if (!nativeFrame && !MDIChildFrameless(w)) {
     if (w.style & WS_THICKFRAME) edge += 3;
     else if (w.style & WS_DLGFRAME) edge += 3;
     else if (w.style & WS_BORDER) edge += 1;
@@ -161,6 +161,7 @@ LRESULT DefaultHitTest(HWND hwnd, LPARAM lParam) {
   if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL) && p.x >= w->client.right && p.y >= w->client.bottom &&
       p.x < w->client.right + vsb && p.y < w->client.bottom + hsb)
     return HTSIZE;
+  if (IsMDIChildWindow(*w) && !w->maximized) return MDIChildHitTest(*w, p);
   if (!w->parent && (w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) {
     int f = FrameWidth(*w);
     bool l = p.x < f, r = p.x >= whole.right - f, t = p.y < f, b = p.y >= whole.bottom - f;
@@ -670,6 +671,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       r->top += f;
       r->right -= f;
       r->bottom -= f;
+      if (IsMDIChildWindow(*w)) MDIChildCalcSize(*w, r);
       const int vsb = BarThickness(*w, SB_VERT), hsb = BarThickness(*w, SB_HORZ);
       if ((w->style & WS_VSCROLL) && r->right - r->left >= vsb) r->right -= vsb;
       if ((w->style & WS_HSCROLL) && r->bottom - r->top >= hsb) r->bottom -= hsb;
@@ -698,7 +700,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const char* text = reinterpret_cast<const char*>(lParam);
       if (w->unicode) w->wtext = AnsiToWide(text ? text : "");
       else w->text = text ? text : "";
-      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, WideToUtf8(WideText(*w)));
+      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, winsys::MDIFrameTitleUtf8(hwnd));
+      MDIChildTextChanged(hwnd);
       return TRUE;
     }
     case WM_GETTEXT: return CopyOut(AnsiText(*w), wParam, lParam);
@@ -743,8 +746,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (S().scrollTrack.active && S().scrollTrack.hwnd == hwnd) ScrollBarMouse(WM_CANCELMODE, POINT());
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
+    case WM_NCLBUTTONUP:
+      if (IsMDIChildWindow(*w)) MDIChildNcButton(hwnd, msg, static_cast<int>(wParam));
+      return 0;
     case WM_NCLBUTTONDOWN: {
       int hit = static_cast<int>(wParam);
+      if (IsMDIChildWindow(*w) && MDIChildNcButton(hwnd, msg, hit)) return 0;
       if (hit == HTVSCROLL || hit == HTHSCROLL)
         ScrollBarNcDown(hwnd, hit, POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       else if (hit == HTCAPTION)
@@ -757,10 +764,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:
+      if (IsMDIChildWindow(*w) && MDIChildNcButton(hwnd, msg, static_cast<int>(wParam))) return 0;
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         ScrollBarNcDown(hwnd, static_cast<int>(wParam), POINT(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       else if (wParam == static_cast<WPARAM>(HTCAPTION) && (w->style & WS_MAXIMIZEBOX))
-        SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        SendMessage(hwnd, WM_SYSCOMMAND, w->maximized || w->minimized ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     case WM_SYSKEYDOWN:
       // Alt as the key data says it was when F4 went down: the chord counts when handled after Alt's release.
@@ -801,6 +809,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_NEXTWINDOW: case SC_PREVWINDOW:
+          if (IsMDIChildWindow(*w))
+            SendMessage(w->parent, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
+          break;
         default: break;
       }
       return 0;
@@ -825,7 +837,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const char16_t* text = reinterpret_cast<const char16_t*>(lParam);
       if (w->unicode) w->wtext = text ? text : u"";
       else w->text = WideToAnsi(text ? text : u"");
-      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, WideToUtf8(WideText(*w)));
+      if (!w->parent && w->native) winsys::CurrentBackend().SetNativeTitle(hwnd, winsys::MDIFrameTitleUtf8(hwnd));
+      MDIChildTextChanged(hwnd);
       return TRUE;
     }
     case WM_GETTEXT: return CopyOut(WideText(*w), wParam, lParam);

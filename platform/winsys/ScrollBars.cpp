@@ -222,6 +222,7 @@ void DrawNonClient(HWND hwnd) {
       InflateRect(&r, -1, -1);
     }
   }
+  if (IsMDIChildWindow(*w)) DrawMDIChildCaption(hwnd, dc);
   if (w->exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   if (w->style & WS_VSCROLL) DrawBar(hwnd, dc, SB_VERT);

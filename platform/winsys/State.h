@@ -253,6 +253,18 @@ int BarThickness(const Window& w, int bar);
 void DrawNonClient(HWND hwnd);
 // Registers a class of the common controls on its first use; false for any other name.
 bool RegisterBuiltinClass(const std::string& name);
+bool RegisterMDIClientClass(const std::string& name);
+// MDI children: windows with WS_EX_MDICHILD inside an MDI client, whose frame the window system draws.
+bool IsMDIChildWindow(const Window& w);
+bool MDIChildFrameless(const Window& w);  // maximised: no frame at all
+void MDIChildCalcSize(const Window& w, RECT* r);  // the caption off the top (after the border)
+void DrawMDIChildCaption(HWND hwnd, HDC dc);
+LRESULT MDIChildHitTest(const Window& w, POINT windowPt);  // outside the client area
+bool MDIChildNcButton(HWND hwnd, UINT msg, int hit);  // the caption's boxes pressed and released
+bool MDIShowWindow(HWND hwnd, int cmd);  // maximise, minimise, restore of a child; false: not one
+void MDIChildShown(HWND hwnd, bool shown, bool activate);
+void MDIChildPressed(HWND target);  // a press in (a window of) a child activates it
+void MDIChildTextChanged(HWND hwnd);
 // Class names compare without case.
 std::string LowerName(const char* name);
 void ReleaseCaretFor(HWND hwnd);

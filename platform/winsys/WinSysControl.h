@@ -108,4 +108,10 @@ void RegisterCursorImage(int id, CursorImage image);
 // Keyboard to text, as the key-to-character step of TranslateMessage does it.
 int VkToChar(int vk, bool shift, bool caps);
 
+// The MDI client window among a frame window's descendants, none without one.
+HWND FindMDIClient(HWND frame);
+// The title the desktop shows for a top-level window: its text, with " - [Child]" while an MDI
+// child of it is active and maximised.
+std::string MDIFrameTitleUtf8(HWND top);
+
 }  // namespace winsys

@@ -382,7 +382,7 @@ HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const voi
                           int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   auto& st = S();
   auto it = st.classes.find(LowerName(className.c_str()));
-  if (it == st.classes.end() && RegisterBuiltinClass(className)) it = st.classes.find(LowerName(className.c_str()));
+  if (it == st.classes.end() && (RegisterBuiltinClass(className) || RegisterMDIClientClass(className))) it = st.classes.find(LowerName(className.c_str()));
   if (it == st.classes.end())
     throw EInvalidOperation("CreateWindowEx: window class \"" + className + "\" is not registered");
   if ((style & WS_CHILD) && !Win(parent)) throw EInvalidOperation("CreateWindowEx: a child window needs a parent");
@@ -542,6 +542,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   bool show = cmd != SW_HIDE;
   bool activate = !w->parent && show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
                   cmd != SW_SHOWMINNOACTIVE && !(w->exStyle & WS_EX_NOACTIVATE);
+  const bool mdiChild = IsMDIChildWindow(*w);
+  const bool activateChild = show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
+  if (mdiChild) {
+    MDIShowWindow(hwnd, cmd);
+    w = Win(hwnd);
+    if (!w) return FALSE;
+  }
   if (!w->parent && (cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
     bool maximize = cmd == SW_SHOWMAXIMIZED;
     if (maximize != w->maximized) {
@@ -592,6 +599,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     if (!activate) flags |= SWP_NOACTIVATE;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+    if (mdiChild) MDIChildShown(hwnd, show, activateChild);
   } else if (activate) {
     SetActiveWindow(hwnd);
   }
