@@ -265,6 +265,17 @@ bool TAdvEdit::DecimalRule(char& Key, bool& Closing) {
     }
     SetSelLength(1);
   }
+  // Digits beyond what the value holds exactly would change when it is read or formatted.
+  if (IsDigit(Key)) {
+    const int from = std::clamp(GetSelStart() - pre, 0, int(v.size()));
+    AnsiString after = v;
+    after.replace(size_t(from), size_t(std::min(GetSelLength(), int(v.size()) - from)), 1, Key);
+    if (advedit::ExactDigits(after, FPrecision) > advedit::kExactDigits) {
+      MessageBeep(0);
+      Closing = false;
+      return false;
+    }
+  }
   // 7. The decimal separator into an empty value.
   if (Key == D && v.empty() && caret == 0) {
     SetTextDirect(FPrefix + "0" + D + FSuffix);
@@ -568,7 +579,8 @@ void TAdvEdit::WMPaste(TMessage&) {
   if (GetReadOnly()) return;
   AnsiString clip = ClipboardText();
   const char D = FormatSettings.DecimalSeparator;
-  if (PointIsDecimal()) std::replace(clip.begin(), clip.end(), '.', D);
+  const bool number = FEditType == etNumeric || FEditType == etFloat || FEditType == etMoney;
+  if (number) clip = advedit::PastedNumber(clip, PointIsDecimal());
   if (!clip.empty()) {
     AnsiString v = GetText();
     int pre = int(FPrefix.size());
@@ -598,6 +610,10 @@ void TAdvEdit::WMPaste(TMessage&) {
         }
         break;
       case etFloat: case etMoney:
+        if (advedit::ExactDigits(candidate, FPrecision) > advedit::kExactDigits) {
+          MessageBeep(0);
+          break;
+        }
         if ((k == advedit::ncInteger || k == advedit::ncDecimal) && !(FPrecision == 0 && clip.find(D) != AnsiString::npos) &&
             (FSigned || noMinus)) {
           SetText(candidate);

@@ -310,6 +310,11 @@ void TAdvEdit::WMKillFocus(TMessage& Message) {
     FIsModified = modified;
     TCustomEdit::SetModified(modified);
   }
+  // An integer beyond the type shows the end of it that GetInt reads.
+  if (FEditType == etNumeric) {
+    AnsiString v = GetText(), clamped = advedit::ClampedInteger(v);
+    if (clamped != v) SetText(clamped);
+  }
   // A number left empty (unless that is allowed) or as a lone sign is the 0 it reads as.
   if ((GetText().empty() && !FAllowNumericNullValue) || GetText() == "-") {
     if (FEditType == etNumeric) SetText("0");

@@ -1,5 +1,6 @@
 #include "widgets/editors/AdvEditText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -69,6 +70,51 @@ AnsiString MixedCase(std::string_view Text) {
     }
   }
   return s;
+}
+
+AnsiString PastedNumber(std::string_view Text, bool PointIsDecimal) {
+  const char D = FormatSettings.DecimalSeparator, T = FormatSettings.ThousandSeparator;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\xA0'; };
+  size_t a = 0, b = Text.size();
+  while (a < b && blank(Text[a])) ++a;
+  while (b > a && blank(Text[b - 1])) --b;
+  AnsiString s;
+  for (char c : Text.substr(a, b - a)) {
+    if (c == T || c == ' ' || c == '\xA0') continue;
+    s += c == '.' && PointIsDecimal ? D : c;
+  }
+  return s;
+}
+
+int ExactDigits(std::string_view Text, int Precision) {
+  const char D = FormatSettings.DecimalSeparator;
+  int integer = 0, decimals = 0;
+  bool fraction = false, leading = true;
+  for (char c : Text) {
+    if (c == D) fraction = true;
+    if (!IsDigit(c)) continue;
+    if (fraction) ++decimals;
+    else if (!(leading && c == '0')) {
+      leading = false;
+      ++integer;
+    }
+  }
+  return integer + std::max(decimals, Precision);
+}
+
+AnsiString ClampedInteger(std::string_view Text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) negative = Text[i++] == '-';
+  if (i == Text.size()) return AnsiString(Text);
+  std::int64_t value = 0;
+  for (; i < Text.size(); ++i) {
+    if (!IsDigit(Text[i])) return AnsiString(Text);
+    value = std::min<std::int64_t>(value * 10 + (Text[i] - '0'), std::int64_t(1) << 40);
+  }
+  const std::int64_t lo = std::numeric_limits<Integer>::min(), hi = std::numeric_limits<Integer>::max();
+  if (negative ? -value >= lo : value <= hi) return AnsiString(Text);
+  return IntToStr(Integer(negative ? lo : hi));
 }
 
 unsigned HexValue(std::string_view Text) {

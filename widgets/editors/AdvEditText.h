@@ -10,6 +10,12 @@
 //   other letters are lower-cased; "Mc", "Mac", " I" and " II" start a new word ("McDonald",
 //   "MacArthur", "Henry VIII" keeps "II" upper).
 // - Hexadecimal value: digits and A-F/a-f count, any other character is 0; the sum wraps at 32 bits.
+// - A pasted number: blanks around it go, and so do thousand separators (the locale's, a blank or
+//   a no-break space) inside it; a point is the decimal separator where the thousand separator is
+//   not a point. "  1 234.5 " pastes as "1234,5" under Russian settings.
+// - Exact digits: a number keeps as many digits as a double holds exactly (15): the digits of the
+//   integer part without its leading zeros and the decimals, at least Precision of them, together.
+// - ClampedInteger: a text of a sign and digits beyond the 32-bit range becomes the end it passed.
 // - ReadLeadingInt: leading blanks, a sign, "$" or "0x" for hexadecimal, then digits up to the first
 //   other character, keeping the sign ("-12,5" reads -12); nothing readable is 0.
 // - Range texts: items split at "," or ";", "a-b" adds a to b (none when b < a), a single number
@@ -33,6 +39,15 @@ TNumberClass Classify(std::string_view Text);
 AnsiString MixedCase(std::string_view Text);
 unsigned HexValue(std::string_view Text);
 Integer ReadLeadingInt(std::string_view Text);
+
+// What a pasted text gives a number editor (see above); PointIsDecimal: the editor takes a point
+// as its decimal separator.
+AnsiString PastedNumber(std::string_view Text, bool PointIsDecimal);
+// Digits a double must hold exactly to keep Text as it shows with Precision decimals.
+int ExactDigits(std::string_view Text, int Precision);
+constexpr int kExactDigits = 15;
+// Text when it is no integer or within the 32-bit range, else the end of the range it passed.
+AnsiString ClampedInteger(std::string_view Text);
 
 }  // namespace advedit
 

@@ -247,9 +247,16 @@ void TAdvEdit::AutoSeparators() {
   }
   size_t d = body.find(FormatSettings.DecimalSeparator);
   AnsiString fraction = d == AnsiString::npos ? AnsiString() : body.substr(d, 255);
-  double whole = std::trunc(std::fabs(GetFloat()));
-  AnsiString integer = Format(FAutoThousandSeparator ? "%n" : "%f", {whole});
-  if (size_t cut = integer.find(FormatSettings.DecimalSeparator); cut != AnsiString::npos) integer.erase(cut);
+  // Grouped on the digits themselves: through a number, long values would lose their last digits.
+  AnsiString digits;
+  for (char c : body.substr(0, d))
+    if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+  if (digits.empty()) digits = "0";
+  AnsiString integer;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (FAutoThousandSeparator && i > 0 && (digits.size() - i) % 3 == 0) integer += FormatSettings.ThousandSeparator;
+    integer += digits[i];
+  }
   AnsiString now = sign + integer + fraction;
   if (now != v) FBlockChange = true;
   short precision = FPrecision;

@@ -7,6 +7,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/forms/StdEdits.h"
+#include "widgets/editors/AdvEditText.h"
 #include "widgets/editors/EditorLooks.h"
 
 namespace {
@@ -289,10 +291,18 @@ bool TAsgSpinEdit::IsValidChar(char& Key) {
     if (GetSelStart() != 0) valid = false;
     else if (Holds(text, '-') && !Holds(sel, '-')) valid = false;
   }
-  if (FSpinType == sptNormal && !(Key == '-' || digit)) valid = false;
+  // The clipboard, select-all and undo keys (control characters) work in every kind.
+  if (FSpinType == sptNormal && !(Key == '-' || digit || (c < 32 && Key != '\r'))) valid = false;
   if (FSpinType == sptFloat && Key != '\r' && Key != 27) {
     if (Key == fs.ThousandSeparator) valid = false;
     if (Key == fs.DecimalSeparator && Holds(text, fs.DecimalSeparator) && !Holds(sel, fs.DecimalSeparator)) valid = false;
+    if (digit && valid) {
+      // No more digits than the value holds exactly.
+      AnsiString after = text;
+      int from = std::clamp(GetSelStart(), 0, int(text.size()));
+      after.replace(size_t(from), size_t(std::min(GetSelLength(), int(text.size()) - from)), 1, Key);
+      if (advedit::ExactDigits(after, 0) > advedit::kExactDigits) valid = false;
+    }
     if (FPrecision > 0 && valid) {
       size_t at = text.find(fs.DecimalSeparator);
       int p = at == AnsiString::npos ? 0 : int(at) + 1;
@@ -303,6 +313,47 @@ bool TAsgSpinEdit::IsValidChar(char& Key) {
     valid = false;
   if (!FEditorEnabled && c >= 32) valid = false;
   return valid;
+}
+
+bool TAsgSpinEdit::CanHold(const AnsiString& Text) const {
+  const TFormatSettings& fs = FormatSettings;
+  auto count = [&](char C) { return std::count(Text.begin(), Text.end(), C); };
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char c = Text[i];
+    if (c >= '0' && c <= '9') continue;
+    if (c == '-' && i == 0 && (FSpinType == sptNormal || FSpinType == sptFloat)) continue;
+    if (FSpinType == sptFloat && c == fs.DecimalSeparator) continue;
+    if (FSpinType == sptDate && c == fs.DateSeparator) continue;
+    if (FSpinType == sptTime && c == fs.TimeSeparator) continue;
+    return false;
+  }
+  switch (FSpinType) {
+    case sptNormal: return true;
+    case sptFloat: return count(fs.DecimalSeparator) <= 1 && advedit::ExactDigits(Text, 0) <= advedit::kExactDigits;
+    case sptDate: return count(fs.DateSeparator) <= 2;
+    case sptTime: return count(fs.TimeSeparator) <= 2;
+  }
+  return false;
+}
+
+void TAsgSpinEdit::PasteChecked() {
+  const TFormatSettings& fs = FormatSettings;
+  AnsiString piece;
+  if (FSpinType == sptNormal || FSpinType == sptFloat) {
+    piece = advedit::PastedNumber(ClipboardText(), FSpinType == sptFloat && fs.ThousandSeparator != '.');
+  } else {
+    piece = Trim(ClipboardText());
+    if (FSpinType == sptTime) std::replace_if(piece.begin(), piece.end(), [](char c) { return c == '.' || c == ','; }, fs.TimeSeparator);
+  }
+  AnsiString text = GetText();
+  int from = std::clamp(GetSelStart(), 0, int(text.size()));
+  AnsiString after = text;
+  after.replace(size_t(from), size_t(std::min(GetSelLength(), int(text.size()) - from)), piece);
+  if (piece.empty() || !CanHold(after)) {
+    MessageBeep(0);
+    return;
+  }
+  SetSelText(piece);
 }
 
 void TAsgSpinEdit::KeyPress(char& Key) {
@@ -410,8 +461,14 @@ void TAsgSpinEdit::Dispatch(TMessage& Message) {
       // 22) types it in every kind.
       if (Message.WParam == '.' && (FSpinType == sptFloat || (FExcelStyleDecimalSeparator && (Message.LParam & (1 << 22)))))
         Message.WParam = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
+      // In a time a point or a comma, from the keypad too, separates the fields.
+      if (FSpinType == sptTime && (Message.WParam == '.' || Message.WParam == ','))
+        Message.WParam = static_cast<unsigned char>(FormatSettings.TimeSeparator);
       break;
-    case WM_PASTE: case WM_CUT:
+    case WM_PASTE:
+      if (FEditorEnabled && !FReadOnly) PasteChecked();
+      return;
+    case WM_CUT:
       if (!FEditorEnabled || FReadOnly) return;
       break;
     case WM_SIZE:

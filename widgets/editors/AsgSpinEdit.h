@@ -7,6 +7,12 @@
 //   only once; one decimal separator; no more decimals than Precision; at most two time separators.
 //   In a float a point is the decimal separator whatever the format settings say (under Russian
 //   settings "1.5" types "1,5"); a point where one is already is refused like a second one.
+//   In a time a point or a comma (the keypad's decimal key too) is the time separator. A float
+//   takes no more digits than a double holds exactly (15). The clipboard keys, Ctrl+A and Ctrl+Z
+//   work in every kind.
+// - A paste is checked as typing is: blanks around it and thousand separators go, a point is the
+//   decimal separator of a float and the separator of a time; a text the kind cannot hold beeps
+//   and changes nothing ("1 234,5" pastes into a float, which then keeps to its limits).
 //   With EditorEnabled off nothing can be typed, pasted, cut or deleted: only the buttons and keys
 //   change the value.
 // - The buttons, Up/Down and PageUp/PageDown step the value: integers by Increment (paging too),
@@ -135,10 +141,14 @@ class TAsgSpinEdit : public TCustomMaskEdit {
   void DoEnter() override;
   void DoExit() override;
   void Dispatch(TMessage& Message) override;
-
- private:
   // The text written again from the value it reads as, in the kind's form (clamped, but a time).
   void WriteValue();
+
+ private:
+  // A paste goes in as typed text would: blanks around it and thousand separators dropped, a point
+  // made the decimal (time) separator; a text the kind cannot take beeps and changes nothing.
+  void PasteChecked();
+  bool CanHold(const AnsiString& Text) const;
   void StepDate(int Dir);
   void StepTime(int Dir);
   void Layout();

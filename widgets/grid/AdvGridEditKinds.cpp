@@ -139,6 +139,8 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
     s->SetBounds(R.left, R.top, W, H);
     show(s, true);
     s->SetExcelStyleDecimalSeparator(FExcelStyleDecimalSeparator);
+    s->MarkOpened();
+    FEditControlCancelled = false;
     focus(s);
     postKey(s);
     // Opened by a click on a spin button drawn in the cell: that click steps once.
@@ -283,13 +285,21 @@ bool TAdvStringGrid::HideEditKind(int ARealCol, int ARow) {
   (void)ARealCol;
   (void)ARow;
   if (IsSpinKind(kind)) {
-    if (FGridSpin && cell.x >= 0) {
+    // Esc, or a value the user did not change, leaves the cell's text exactly as it was: the
+    // editor shows it in its own form ("12,5" as 12 in a whole-number spin). A value written goes
+    // within the limits, as the stand-alone spin keeps it.
+    TGridSpin* s = FGridSpin;
+    const bool changed = s && !FEditControlCancelled && s->ChangedSinceOpened();
+    FEditControlCancelled = false;
+    if (s && cell.x >= 0) {
       done();
-      switch (kind) {
-        case edSpinEdit: SetInts(cell.x, cell.y, FGridSpin->GetValue()); break;
-        case edFloatSpinEdit: SetFloats(cell.x, cell.y, FGridSpin->GetFloatValue()); break;
-        case edDateSpinEdit: SetDates(cell.x, cell.y, FGridSpin->GetDateValue()); break;
-        default: UpdateEditingCell(cell.x, cell.y, FGridSpin->GetText()); break;
+      if (changed) {
+        switch (kind) {
+          case edSpinEdit: SetInts(cell.x, cell.y, s->CheckValue(s->GetValue())); break;
+          case edFloatSpinEdit: SetFloats(cell.x, cell.y, s->CheckFloatValue(s->GetFloatValue())); break;
+          case edDateSpinEdit: SetDates(cell.x, cell.y, s->CheckDateValue(s->GetDateValue())); break;
+          default: UpdateEditingCell(cell.x, cell.y, TimeToStr(s->GetTimeValue())); break;
+        }
       }
     }
     FEditorActive = false;

@@ -113,7 +113,7 @@ void TAdvInplaceEdit::WMChar(TMessage& Message) {
     case edNormal: case edPassword: break;
     case edNumeric: case edPositiveNumeric: case edFloat:
       switch (FilterTypedChar(kind, ch, GetText(), GetSelStart(), GetSelLength(), CtrlHeld())) {
-        case TCharVerdict::Accept: break;
+        case TCharVerdict::Accept: Message.WParam = static_cast<unsigned char>(ch); break;
         case TCharVerdict::Beep: MessageBeep(0); return;
         case TCharVerdict::Drop: return;
       }

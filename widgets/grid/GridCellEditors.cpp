@@ -30,11 +30,14 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
+    FGrid->FEditControlCancelled = true;
     SetText(FGrid->GetEditStartText());
     if (GetSpinType() == sptNormal) SetValue(GetValue());
     else if (GetSpinType() == sptFloat) SetFloatValue(GetFloatValue());
-  } else if (!Commit()) {
-    return;
+  } else if (ChangedSinceOpened()) {
+    // What goes into the cell is what the spin shows after leaving: within its limits.
+    WriteValue();
+    if (!Commit()) return;
   }
   if (Key == VK_TAB && FGrid->GetOptions().Contains(goTabs)) {
     grideditor::HandOverTab(FGrid);

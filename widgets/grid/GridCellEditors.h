@@ -8,8 +8,9 @@
 //   value); both raise OnSpinClick (Home up, End down) with the whole-number value whatever the
 //   type. The spin buttons raise the event of the spin type (OnSpinClick, OnFloatSpinClick,
 //   OnDateSpinClick, OnTimeSpinClick). Esc brings back the text the edit started with, within the
-//   limits; Tab and Enter write the value into the cell and validate it (a refused value keeps the
-//   editor open with the cell's text).
+//   limits, and leaves the cell's text exactly as it was; Tab and Enter write the value into the
+//   cell, within the limits, and validate it (a refused value keeps the editor open with the cell's
+//   text); without a change they write nothing.
 // - Date picker: Esc takes the value back from the cell (a text that is no date or time shows the
 //   current date and time); Enter with AdvanceOnEnter moves on and opens the next editor; Tab with
 //   goTabs writes the picker's text and tabs; PgUp, PgDn and End end the edit. While the calendar is
@@ -37,6 +38,9 @@ class TGridSpin : public TAsgSpinEdit {
   void DownClick(TObject* Sender) override;
   // The grid event of the spin type with the editor's value.
   void DoClick(bool UpDown);
+  // The text the editor showed when it opened, to tell a change from a look at the cell.
+  void MarkOpened() { FOpenedText = GetText(); }
+  bool ChangedSinceOpened() const { return GetText() != FOpenedText; }
 
  protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -48,6 +52,7 @@ class TGridSpin : public TAsgSpinEdit {
  private:
   bool Commit();
   TAdvStringGrid* FGrid;
+  AnsiString FOpenedText;
 };
 
 class TGridDatePicker : public TDateTimePicker {

@@ -22,8 +22,10 @@ bool InSelection(std::string_view Text, char C, int SelStart, int SelLength) {
 
 }  // namespace
 
-TCharVerdict FilterTypedChar(TEditorType Kind, char Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl) {
+TCharVerdict FilterTypedChar(TEditorType Kind, char& Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl) {
   const bool hasMinus = Text.find('-') != std::string_view::npos;
+  const bool floatKind = Kind == edFloat || Kind == edFloatEditBtn;
+  if (floatKind && (Ch == '.' || Ch == ',') && Ch != FormatSettings.ThousandSeparator) Ch = FormatSettings.DecimalSeparator;
   switch (Kind) {
     case edNumeric: case edNumericEditBtn:
       if (IsControlKey(Ch) || IsDigit(Ch)) return TCharVerdict::Accept;
@@ -42,7 +44,7 @@ TCharVerdict FilterTypedChar(TEditorType Kind, char Ch, std::string_view Text, i
         if (SelStart == 0 && !hasMinus) return TCharVerdict::Accept;
         return InSelection(Text, '-', SelStart, SelLength) ? TCharVerdict::Accept : TCharVerdict::Beep;
       }
-      if (IsControlKey(Ch) || IsDigit(Ch) || Ch == ',' || Ch == '.') return TCharVerdict::Accept;
+      if (IsControlKey(Ch) || IsDigit(Ch)) return TCharVerdict::Accept;
       return Ctrl ? TCharVerdict::Accept : TCharVerdict::Drop;
     }
     default: return TCharVerdict::Accept;

@@ -11,7 +11,9 @@ enum class TCharVerdict { Accept, Beep, Drop };
 // A character typed into Text with the selection [SelStart, SelStart + SelLength): the numeric and
 // float kinds filter (edNumeric, edPositiveNumeric, edFloat and their edit-button kinds); every other
 // kind accepts. Ctrl held lets a float editor's other characters through (the clipboard keys).
-TCharVerdict FilterTypedChar(TEditorType Kind, char Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl);
+// A float kind takes a point or a comma (unless it is the thousand separator) as the decimal
+// separator: Ch becomes it, and a second one of either kind is dropped ("1.2.3" types "1,23").
+TCharVerdict FilterTypedChar(TEditorType Kind, char& Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl);
 
 // The text a paste makes of Text: the selection replaced by Value (or Value inserted at the caret).
 // False when Value or the result is longer than Limit (> 0) or the kind refuses the result (the

@@ -301,7 +301,7 @@ void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WMChar(TMessage& Message) {
-  const char ch = static_cast<char>(Message.WParam);
+  char ch = static_cast<char>(Message.WParam);
   if (ch == '\r') {
     Message.Result = 0;
     return;
@@ -309,7 +309,7 @@ void TGridEditBtn::WMChar(TMessage& Message) {
   const TEditorType kind = FGrid->GetCurrentEditorType();
   if (kind == edNumericEditBtn || kind == edFloatEditBtn) {
     switch (FilterTypedChar(kind, ch, GetText(), GetSelStart(), GetSelLength(), CtrlHeld())) {
-      case TCharVerdict::Accept: break;
+      case TCharVerdict::Accept: Message.WParam = static_cast<unsigned char>(ch); break;
       case TCharVerdict::Beep: MessageBeep(0); return;
       case TCharVerdict::Drop: return;
     }

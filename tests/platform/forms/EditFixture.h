@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard scripts for the text controls: "abc" types text, {Key} presses a key, with S+, C+, A+
-// for Shift, Ctrl and Alt ("{S+Left}", "{C+c}", "{A+Down}").
+// for Shift, Ctrl and Alt ("{S+Left}", "{C+c}", "{A+Down}"); {NumDec} is the keypad's decimal key.
 #include <map>
 #include <string>
 
@@ -13,7 +13,7 @@ inline int VkOf(const std::string& name) {
       {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN}, {"Home", VK_HOME},
       {"End", VK_END}, {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"Back", VK_BACK}, {"Enter", VK_RETURN},
       {"Esc", VK_ESCAPE}, {"Tab", VK_TAB}, {"F4", VK_F4}, {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},
-      {"Space", VK_SPACE}};
+      {"Space", VK_SPACE}, {"NumDec", VK_DECIMAL}};
   if (auto it = keys.find(name); it != keys.end()) return it->second;
   if (name.size() == 1) return std::toupper(static_cast<unsigned char>(name[0]));
   ADD_FAILURE() << "unknown key " << name;

@@ -1,7 +1,11 @@
-// What the engineer types is what is stored: key sequences typed into each kind of editor under the
-// Russian format settings (decimal ",", thousand separator 0xA0, dates "dd.mm.yyyy"), with the text
-// shown and the value read after the focus has left.
+// What the engineer types or pastes is what is stored: key sequences typed into each kind of editor
+// under the Russian format settings (decimal ",", thousand separator 0xA0, dates "dd.mm.yyyy", the
+// keypad's decimal key typing ","), with the text shown and the value read after the focus has left.
+// The grid's spin editors go the same way in the grid's own suite.
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "EditorsFixture.h"
@@ -93,9 +97,19 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
       {SpinIntegerFree, "-2147483648{Down}{PgDn}", nullptr, "-2147483648", -2147483648.0},
       {SpinIntegerFree, "99999999999", nullptr, "2147483647", 2147483647.0},
       {SpinIntegerFree, "1.5", nullptr, "15", 15},  // no decimals in an integer: the point beeps
+      {SpinInteger, "1{NumDec}5", nullptr, "15", 15},
+      {SpinInteger, "{C+v}", " 1 234 ", "50", 50},  // blanks and thousand separators go, then the limit
+      {SpinInteger, "{C+v}", "12,5", "5", 5},       // no integer: refused, the empty text reads as 5
+      {SpinIntegerFree, "{C+v}", "-1\xA0" "234", "-1234", -1234},
+      {SpinIntegerFree, "12{C+a}{C+x}{C+v}{C+v}", nullptr, "1212", 1212},
+      {SpinIntegerFree, "12{C+a}{C+c}{Right}{C+v}", nullptr, "1212", 1212},
       {EditInteger, "-12", nullptr, "-12", -12},
       {EditInteger, "-", nullptr, "0", 0},
       {EditInteger, "{Back}", nullptr, "0", 0},
+      {EditInteger, "2147483648", nullptr, "2147483647", 2147483647.0},
+      {EditInteger, "99999999999", nullptr, "2147483647", 2147483647.0},
+      {EditInteger, "-2147483649", nullptr, "-2147483648", -2147483648.0},
+      {EditInteger, "{C+v}", " 1 234 ", "1234", 1234},
       // Floats: the point from the main keyboard is the decimal separator.
       {SpinFloat, "1.5", nullptr, "1,50", 1.5},
       {SpinFloat, "1,5", nullptr, "1,50", 1.5},
@@ -106,29 +120,53 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
       {SpinFloat, "{Back}", nullptr, "0,00", 0},
       {SpinFloat, "250.5", nullptr, "100,00", 100},
       {SpinFloat, "1.5{Up}", nullptr, "1,60", 1.6},
+      {SpinFloat, "1{NumDec}5", nullptr, "1,50", 1.5},
+      {SpinFloat, "{C+v}", "1.5", "1,50", 1.5},
+      {SpinFloat, "{C+v}", " 2,5 ", "2,50", 2.5},
+      {SpinFloat, "{C+v}", "1 234,5", "100,00", 100},
+      {SpinFloat, "{C+v}", "1\xA0" "234.5", "100,00", 100},
+      {SpinFloat, "7{C+a}{C+v}", "1.2.3", "7,00", 7},  // a second separator: the paste is refused
+      {SpinFloat, "{C+v}", "1,5x", "0,00", 0},
       {SpinFloatShort, "12.25", nullptr, "12,25", 12.25},
+      {SpinFloatShort, "9999999999999999999999", nullptr, "100", 100},
       {SpinFloatShort, "2.50", nullptr, "2,5", 2.5},
       {EditFloat, "1.5", nullptr, "1,50", 1.5},
       {EditFloat, "-3.25", nullptr, "-3,25", -3.25},
       {EditFloat, "1.5.7", nullptr, "1,75", 1.75},  // a second separator puts the caret behind the first
       {EditFloat, "{C+v}", "2.75", "2,75", 2.75},
+      {EditFloat, "{C+v}", " 1 234.5 ", "1234,50", 1234.5},
+      {EditFloat, "1{NumDec}5", nullptr, "1,50", 1.5},
+      {EditFloat, "9999999999999999999999999999999999999999", nullptr, "9999999999999,00", 9999999999999.0},
       // Money: thousand separators come by themselves.
       {EditMoney, "1234.5", nullptr, "1\xA0" "234,50", 1234.5},
       {EditMoney, "1234,5", nullptr, "1\xA0" "234,50", 1234.5},
       {EditMoney, ".75", nullptr, "0,75", 0.75},
       {EditMoney, "{Back}", nullptr, "0,00", 0},
+      {EditMoney, "1{NumDec}5", nullptr, "1,50", 1.5},
+      {EditMoney, "{C+v}", "1 234,5", "1\xA0" "234,50", 1234.5},
+      {EditMoney, "123456789012345678901234", nullptr, "1\xA0" "234\xA0" "567\xA0" "890\xA0" "123,00", 1234567890123.0},
       // Dates and times.
       {SpinDate, "08.03.2024", nullptr, "08.03.2024", d8mar},
       {SpinDate, "8.3.2024", nullptr, "08.03.2024", d8mar},
       {SpinDate, "31.02.2024", nullptr, "01.01.2024", d1jan},  // no date: the lower limit
       {SpinDate, "08.03.2030", nullptr, "31.12.2024", EncodeDate(2024, 12, 31)},
+      {SpinDate, "{C+v}", " 08.03.2024 ", "08.03.2024", d8mar},
+      {SpinDate, "{C+v}", "8 Mar", "31.12.2024", EncodeDate(2024, 12, 31)},  // refused: today, kept to 2024
       {SpinTime, "12:30", nullptr, "12:30:00", EncodeTime(12, 30, 0, 0)},
       {SpinTime, "7:5:9", nullptr, "7:05:09", EncodeTime(7, 5, 9, 0)},
       {SpinTime, "25:00", nullptr, "0:00:00", 0},
       {SpinTime, "{Back}", nullptr, "0:00:00", 0},
+      {SpinTime, "12.30", nullptr, "12:30:00", EncodeTime(12, 30, 0, 0)},
+      {SpinTime, "12,30", nullptr, "12:30:00", EncodeTime(12, 30, 0, 0)},
+      {SpinTime, "12{NumDec}30", nullptr, "12:30:00", EncodeTime(12, 30, 0, 0)},
+      {SpinTime, "{C+v}", " 7.5 ", "7:05:00", EncodeTime(7, 5, 0, 0)},
+      {SpinTime, "{C+v}", "7,15,30", "7:15:30", EncodeTime(7, 15, 30, 0)},
+      {SpinTime, "1{C+v}", "2:3:4:5", "1:00:00", EncodeTime(1, 0, 0, 0)},  // a third separator: refused
   };
+  // The keypad's decimal key types the Russian layout's comma.
+  winsys::SetLayoutChar(VK_DECIMAL, ',');
   for (const Typed& c : cases) {
-    SCOPED_TRACE(std::string(KindName(c.kind)) + ": " + c.keys);
+    SCOPED_TRACE(std::string(KindName(c.kind)) + ": " + c.keys + (c.clip ? std::string(" / ") + c.clip : ""));
     std::function<double()> read;
     TCustomEdit* e = MakeEditor(c.kind, read);
     if (c.clip) SetClipboardText(c.clip);
@@ -142,6 +180,57 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
     EXPECT_NEAR(read(), c.value, 1e-9);
     delete e;
     Pump();
+  }
+  winsys::SetLayoutChar(VK_DECIMAL, 0);
+}
+
+// Random digit strings typed into the number edits: the text shown after leaving is the digits the
+// edit took (those a double or the integer type holds; a digit refused beeps), and the value read
+// is that text's number.
+TEST_F(TypedValues, TypedDigitsAreTheValueReadOrRefusedWithABeep) {
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 40; ++round) {
+    std::string digits;
+    const int length = std::uniform_int_distribution<int>(1, 30)(random);
+    // Leading zeros now and then: they hold no digit of the value.
+    const int zeros = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 2 : 0;
+    for (int i = 0; i < length; ++i) digits += char('0' + (i < zeros ? 0 : std::uniform_int_distribution<int>(0, 9)(random)));
+    std::string significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+    for (TKind kind : {EditInteger, EditFloat, EditMoney}) {
+      SCOPED_TRACE(std::string(KindName(kind)) + ": " + digits);
+      std::function<double()> read;
+      TCustomEdit* e = MakeEditor(kind, read);
+      e->SetFocus();
+      Pump();
+      e->SelectAll();
+      const int beeps = Beeps();
+      edittest::Play(digits);
+      other->SetFocus();
+      Pump();
+      std::string expected;
+      double value;
+      if (kind == EditInteger) {
+        // Every digit goes in; beyond the type the end of it is shown and read.
+        const bool over = significant.size() > 10 || (significant.size() == 10 && significant > "2147483647");
+        expected = over ? "2147483647" : digits;
+        value = std::strtod(expected.c_str(), nullptr);
+        EXPECT_EQ(Beeps(), beeps);
+      } else {
+        // Two decimals are shown, so 13 digits of the whole part are what 15 exact digits leave.
+        const size_t taken = std::min<size_t>(significant.size(), 13);
+        std::string whole = significant.substr(0, taken);
+        value = std::strtod(whole.empty() ? "0" : whole.c_str(), nullptr);
+        if (whole.empty()) whole = "0";
+        if (kind == EditMoney)
+          for (int at = int(whole.size()) - 3; at > 0; at -= 3) whole.insert(size_t(at), "\xA0");
+        expected = whole + ",00";
+        EXPECT_EQ(Beeps() - beeps, int(significant.size() - taken));
+      }
+      EXPECT_EQ(e->GetText(), expected);
+      EXPECT_EQ(read(), value);
+      delete e;
+      Pump();
+    }
   }
 }
 

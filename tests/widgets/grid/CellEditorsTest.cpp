@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "platform/forms/EditFixture.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -79,6 +81,53 @@ TEST_F(CellEditors, SpinKeysAndLimits) {
     }
     EXPECT_EQ(g->GetCellEx(2, 2), k.cell);
     EXPECT_EQ(g->Row(), 2);
+  }
+}
+
+// A look at a cell leaves its text as it was; what the spin stores is what it shows after leaving.
+TEST_F(CellEditors, SpinStoresOnlyAChangeAndWithinItsLimits) {
+  struct Case {
+    TEditorType kind;
+    const char* cell;
+    const char* clip;  // clipboard text for a "{C+v}"
+    const char* keys;  // after the editor opened
+    const char* stored;
+  } cases[] = {
+      // Esc and Enter without a change: the cell's text exactly, whatever the spin made of it.
+      {edSpinEdit, "12,5", nullptr, "{Esc}", "12,5"},
+      {edSpinEdit, "12,5", nullptr, "{Enter}", "12,5"},
+      {edSpinEdit, "12,5", nullptr, "{Up}{Down}{Enter}", "12,5"},
+      {edFloatSpinEdit, "1.5", nullptr, "{Esc}", "1.5"},
+      {edFloatSpinEdit, "3,14159", nullptr, "{Enter}", "3,14159"},
+      {edDateSpinEdit, "", nullptr, "{Esc}", ""},
+      {edDateSpinEdit, "no date", nullptr, "{Enter}", "no date"},
+      {edSpinEdit, "50", nullptr, "{C+a}77{Esc}", "50"},
+      // A change goes in within the limits 0..100.
+      {edSpinEdit, "50", nullptr, "{C+a}150{Enter}", "100"},
+      {edSpinEdit, "50", nullptr, "{C+a}-20{Enter}", "0"},
+      {edSpinEdit, "50", nullptr, "{C+a}7{Enter}", "7"},
+      {edSpinEdit, "50", " 1 234 ", "{C+a}{C+v}{Enter}", "100"},
+      {edFloatSpinEdit, "5", nullptr, "{C+a}1.2.3{Enter}", "1,23"},
+      {edFloatSpinEdit, "5", nullptr, "{C+a}1,5.5{Enter}", "1,55"},
+      {edFloatSpinEdit, "5", "1.5", "{C+a}{C+v}{Enter}", "1,50"},
+      {edFloatSpinEdit, "5", "1 234,5", "{C+a}{C+v}{Enter}", "100,00"},
+      {edTimeSpinEdit, "8:00:00", nullptr, "{C+a}12.30{Enter}", "12:30:00"},
+      {edTimeSpinEdit, "8:00:00", "7,15", "{C+a}{C+v}{Enter}", "7:15:00"},
+      // The default editor's float kind takes one separator of either kind.
+      {edFloat, "5", nullptr, "{C+a}1.2.3{Enter}", "1,23"},
+      {edFloat, "5", nullptr, "{C+a}1,5.5{Enter}", "1,55"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.cell) + " " + k.keys);
+    auto* g = KindGrid(k.kind);
+    g->SetCellEx(2, 2, k.cell);
+    if (k.clip) SetClipboardText(k.clip);
+    Open(g);
+    edittest::Play(k.keys);
+    EXPECT_EQ(g->GetCellEx(2, 2), k.stored);
+    if ((k.kind == edFloat || k.kind == edFloatSpinEdit) && std::string(k.stored) != k.cell) {
+      EXPECT_NO_THROW(g->GetFloats(2, 2));
+    }
   }
 }
 

@@ -283,12 +283,15 @@ TEST_F(GridEditors, CharactersPerKind) {
       {edFloat, ' ', "1", 1, 0, false, D},           {edFloat, '-', "1", 1, 0, false, B},
       {edFloat, '-', "-1", 0, 1, false, A},          {edFloat, 'x', "1", 1, 0, false, D},
       {edFloat, 'x', "1", 1, 0, true, A},            {edFloat, '.', "1", 1, 0, false, A},
+      {edFloat, '.', "1,5", 3, 0, false, D},         {edFloat, '.', "1,5", 1, 1, false, A},
+      {edFloatEditBtn, '.', "2,5", 3, 0, false, D},
       {edFloatEditBtn, ',', "2,5", 3, 0, false, D},  {edNormal, 'x', "", 0, 0, false, A},
       {edEditBtn, '-', "--", 1, 0, false, A},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(1, k.ch) + " into \"" + k.text + "\" kind " + std::to_string(int(k.kind)));
-    EXPECT_EQ(int(FilterTypedChar(k.kind, k.ch, k.text, k.selStart, k.selLength, k.ctrl)), k.verdict);
+    char ch = k.ch;
+    EXPECT_EQ(int(FilterTypedChar(k.kind, ch, k.text, k.selStart, k.selLength, k.ctrl)), k.verdict);
   }
 }
 
