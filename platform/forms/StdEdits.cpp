@@ -1357,7 +1357,16 @@ void TCustomEdit::Paint() {
   HDC dc = c->Handle();
   EnsureMetrics();
   TRect client = GetClientRect();
-  formspaint::FillRect(dc, client, ColorToRGB(FColor));
+  // The parent's colour message decides the background: a handler that leaves the device context
+  // transparent has the edit's erase draw it (a see-through edit shows its parent there).
+  SetBkMode(dc, OPAQUE);
+  const UINT colorMsg = FReadOnly || !GetEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  if (Parent() && Parent()->HandleAllocated())
+    SendMessage(Parent()->Handle(), colorMsg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(FHandle));
+  else
+    Perform(CN_BASE + colorMsg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(FHandle));
+  if (GetBkMode(dc) == TRANSPARENT) Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+  else formspaint::FillRect(dc, client, ColorToRGB(FColor));
   c->Font()->Assign(GetFont());
   SelectObject(dc, GetFont()->Handle());
   TRect r = GetEditRect();

@@ -7,6 +7,9 @@
 // - Undo is one level and toggles (a second Ctrl+Z redoes). A run of typed characters is one step,
 //   and so is a run of Backspaces or of Deletes at one place: three Backspaces come back together.
 //   Moving the caret, a selection replaced or a change of direction starts a new step.
+// - The background is the edit's Color unless the colour message (WM_CTLCOLOREDIT, or
+//   WM_CTLCOLORSTATIC when read-only or disabled, reflected to the edit) leaves the device context
+//   transparent: then the edit's own erase draws it, and the text goes over what that drew.
 // - Esc goes to the form (its Cancel button closes a dialog) unless the edit takes changes back:
 //   an edit that does (the masked edit) puts back the text it had on getting the focus, as one
 //   undoable change with all selected, and keeps that Esc; the next Esc goes to the form.

@@ -705,17 +705,16 @@ void TAdvEdit::Dispatch(TMessage& Message) {
       return;
     case WM_ERASEBKGND:
       if (FTransparent && Parent() && Parent()->HandleAllocated()) {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        int saved = SaveDC(dc);
-        POINT origin;
-        SetWindowOrgEx(dc, Left(), Top(), &origin);
-        SendMessage(Parent()->Handle(), WM_ERASEBKGND, Message.WParam, 0);
-        SendMessage(Parent()->Handle(), WM_PAINT, Message.WParam, 0);
-        RestoreDC(dc, saved);
+        // The parent's erase and paint, shifted so its pixels land under the edit's client area.
+        PaintParentBackground(this, reinterpret_cast<HDC>(Message.WParam));
         Message.Result = 1;
         return;
       }
       break;
+    case CN_CTLCOLOREDIT: case CN_CTLCOLORSTATIC:
+      TCustomEdit::Dispatch(Message);
+      if (FTransparent) SetBkMode(reinterpret_cast<HDC>(Message.WParam), TRANSPARENT);
+      return;
     case WM_NCPAINT:
       TCustomEdit::Dispatch(Message);
       if (FFocusBorderColor != clNoColor || !GetEnabled()) DrawBorder();

@@ -456,4 +456,58 @@ TEST_F(EditTest, PaintsTextSelectionAndBorder) {
   EXPECT_EQ(at(o.x + 150, o.y + 8), ColorToRGB(clWindow));
 }
 
+// An edit that answers the colour message with a transparent background: its own erase paints the
+// background (here a yellow fill), not its Color; the others keep Color.
+class SeeThroughEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+  bool seeThrough = true;
+  int colorMessages = 0;
+
+ protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CN_CTLCOLOREDIT || Message.Msg == CN_CTLCOLORSTATIC) {
+      ++colorMessages;
+      TEdit::Dispatch(Message);
+      if (seeThrough) SetBkMode(reinterpret_cast<HDC>(Message.WParam), TRANSPARENT);
+      return;
+    }
+    if (Message.Msg == WM_ERASEBKGND) {
+      RECT r = GetClientRect();
+      HBRUSH b = CreateSolidBrush(RGB(255, 255, 0));
+      FillRect(reinterpret_cast<HDC>(Message.WParam), &r, b);
+      DeleteObject(b);
+      Message.Result = 1;
+      return;
+    }
+    TEdit::Dispatch(Message);
+  }
+};
+
+TEST_F(EditTest, AColourMessageLeftTransparentHasTheEraseDrawTheBackground) {
+  form = NewForm();
+  for (bool readOnly : {false, true}) {
+    for (bool seeThrough : {true, false}) {
+      SCOPED_TRACE(std::string(readOnly ? "read-only" : "editable") + (seeThrough ? ", transparent" : ", opaque"));
+      auto* e = new SeeThroughEdit(form);
+      e->seeThrough = seeThrough;
+      e->SetParent(form);
+      e->SetBounds(10, 10, 200, 21);
+      e->SetReadOnly(readOnly);
+      e->SetText("MMMM");
+      form->Show();
+      Pump();
+      e->Invalidate();
+      Pump();
+      winsys::Flush();
+      HDC dc = GetDC(e->Handle());
+      const COLORREF behind = GetPixel(dc, 150, 8);
+      ReleaseDC(e->Handle(), dc);
+      EXPECT_GT(e->colorMessages, 0);
+      EXPECT_EQ(behind, seeThrough ? RGB(255, 255, 0) : ColorToRGB(e->GetColor()));
+      delete e;
+    }
+  }
+}
+
 }  // namespace

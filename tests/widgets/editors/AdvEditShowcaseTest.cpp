@@ -1,5 +1,6 @@
 // The enhanced edits' looks, labels and an open lookup list in one picture for a human eye
-// (advedit_showcase.png in the build's png/): the form with the list window drawn where it stands.
+// (advedit_showcase.png in the build's png/): the form with the list window drawn where it stands;
+// a transparent edit over a gradient (advedit_transparent.png).
 #include <cairo.h>
 
 #include "EditorsFixture.h"
@@ -85,6 +86,69 @@ TEST_F(EditorsTest, AdvEditShowcase) {
   EXPECT_EQ(cairo_surface_write_to_png(out, PngPath("advedit_showcase.png").c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(out);
   EXPECT_EQ(lookup->LookupList()->Count(), 2);  // Andorra, Ankara
+}
+
+// A panel painted as a vertical gradient, one colour a row.
+class TGradientPanel : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  static COLORREF RowColor(int y) { return RGB(255 - std::min(2 * y, 255), 160, std::min(2 * y, 255)); }
+  void Paint() override {
+    for (int y = 0; y < Height(); ++y) {
+      Canvas()->Brush()->SetColor(TColor(RowColor(y)));
+      Canvas()->FillRect(TRect(0, y, Width(), y + 1));
+    }
+  }
+};
+
+// A transparent enhanced edit shows its parent behind the text (advedit_transparent.png); an opaque
+// one beside it keeps its colour.
+TEST_F(EditorsTest, TransparentAdvEditShowsItsParentBehindTheText) {
+  auto* panel = new TGradientPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 380, 120);
+  auto* see = new TAdvEdit(form);
+  see->SetParent(panel);
+  see->SetBounds(20, 30, 160, 24);
+  see->SetTransparent(true);
+  see->SetText("see-through");
+  auto* solid = new TAdvEdit(form);
+  solid->SetParent(panel);
+  solid->SetBounds(200, 30, 160, 24);
+  solid->SetText("opaque");
+  Pump();
+  winsys::Flush();
+  EXPECT_EQ(cairo_surface_write_to_png(winsys::WindowSurface(form->Handle()), PngPath("advedit_transparent.png").c_str()),
+            CAIRO_STATUS_SUCCESS);
+
+  // Right of the text, inside the client area: the panel's row there, or the edit's own colour.
+  auto probe = [&](TAdvEdit* e) {
+    TPoint p = e->ClientToScreen(TPoint(e->GetClientWidth() - 6, e->GetClientHeight() / 2));
+    TPoint inPanel = panel->ScreenToClient(p);
+    return std::pair(Pixel(panel, inPanel.x, inPanel.y), TGradientPanel::RowColor(inPanel.y));
+  };
+  auto [seen, row] = probe(see);
+  EXPECT_EQ(seen, row);
+  auto [opaque, behind] = probe(solid);
+  EXPECT_EQ(opaque, ColorToRGB(solid->GetColor()));
+  EXPECT_NE(opaque, behind);
+  // The text is drawn over the parent, and a new text leaves no trace of the old one.
+  auto darkPixels = [&](TAdvEdit* e) {
+    int n = 0;
+    for (int x = 2; x < 60; ++x)
+      for (int y = 2; y < e->GetClientHeight() - 2; ++y) {
+        TPoint in = panel->ScreenToClient(e->ClientToScreen(TPoint(x, y)));
+        COLORREF c = Pixel(panel, in.x, in.y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 150) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(darkPixels(see), 20);
+  see->SetText("");
+  Pump();
+  EXPECT_EQ(darkPixels(see), 0);
+  auto [after, rowAfter] = probe(see);
+  EXPECT_EQ(after, rowAfter);
 }
 
 }  // namespace
