@@ -6,7 +6,8 @@
 // Rules a user can check:
 // - One second after start the port named by the setting "CurrCOMM" is opened; "n/a" asks
 //   "СОМ порт не выбран. Выбрать?" instead. A port that cannot be opened shows "Порт занят" with the
-//   reason on a second line, and panel 2 and "CurrCOMM" become "n/a". A port that vanishes while
+//   reason on a second line, and panel 2 becomes "n/a"; "CurrCOMM" keeps the name, so the next
+//   start tries it again (only "Терминал" changes it). A port that vanishes while
 //   open is closed, the reader stops, panel 2 shows "n/a" and one error names it; "CurrCOMM" keeps
 //   the port's name.
 // - Every request takes the unit address from status panel 4 (its low byte); a panel that holds no
@@ -212,8 +213,9 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_FIELD(ShowMinLegendTimer);
 
   // ---- the link (MainDebugMegaLink.cpp) --------------------------------------------------------
-  // Opens and configures the port; false after the message "Порт занят" (panel 2 and "CurrCOMM"
-  // then "n/a"). The caller switches the reader and the assembler.
+  // Opens and configures the port and stores its name in "CurrCOMM"; false after the message
+  // "Порт занят" (panel 2 then "n/a", "CurrCOMM" as it was). The caller switches the reader and the
+  // assembler.
   bool OpenCommPort(const AnsiString& Name);
   // Sends TxFrame[1 .. length - 3] as a frame, blinks TX and starts the answer time-out.
   int SendRawFrame(int Length);

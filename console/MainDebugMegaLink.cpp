@@ -49,8 +49,8 @@ bool TMainForm::OpenCommPort(const AnsiString& Name) {
     return true;
   }
   Report("Порт занят"_a + "\n" + PortErrorText(PortError(), Name), MsgKindError);
+  // The stored name stays: an adapter unplugged at start is tried again at the next start.
   SetPanelText(2, AnsiString(kNoPort));
-  WriteSetting("CurrCOMM", kNoPort);
   return false;
 }
 

@@ -100,8 +100,8 @@ struct Child {
 
 // Runs a command to its end (or kills it after the time-out); returns its exit status or -1.
 inline int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
-                    std::chrono::milliseconds timeout) {
-  pid_t pid = Spawn(argv, env, out);
+                    std::chrono::milliseconds timeout, const std::string& cwd = {}) {
+  pid_t pid = Spawn(argv, env, out, cwd);
   if (pid <= 0) return -1;
   auto end = std::chrono::steady_clock::now() + timeout;
   int status = 0;

@@ -57,6 +57,8 @@ void TCOMMPortForm::BtnOkClick(TObject*) {
     seconds[i] = *value;
   }
   const bool ok = MainForm->OpenCommPort(COMMText->Text());
+  // The engineer's choice is kept even when the port is away now: the next start tries it.
+  WriteSetting("CurrCOMM", COMMText->Text());
   MainForm->RSTimer->SetEnabled(ok);
   MainForm->GetRSListTimer->SetEnabled(ok);
   MainForm->WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(seconds[1]) * 1000u);

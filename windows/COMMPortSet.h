@@ -9,7 +9,8 @@
 //   time-out an integer 0..86400 seconds (0: never). A bad value gives a warning naming the field,
 //   the window stays open and nothing changes.
 // - Then, in this order: the port is opened (the one held is closed first; a failure shows
-//   "Порт занят", panel 2 and "CurrCOMM" become "n/a" and the reader stays off), the answer
+//   "Порт занят", panel 2 becomes "n/a" and the reader stays off), "CurrCOMM" takes the name
+//   chosen whether it opened or not (the next start tries it again), the answer
 //   time-out takes the new interval, the eight channels take the no-data time-out (a running one
 //   is left alone when it stays the same), "WaitAnsewer" and "MainTableClearTimeOut" are written as
 //   typed, status panel 0 is emptied and the window closes.

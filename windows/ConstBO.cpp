@@ -12,6 +12,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstWindows.h"
+#include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
 #include "windows/SetRegimeBO.h"
 
@@ -118,6 +119,11 @@ AnsiString ConstBOFileText(TStringGrid* Grid) {
   return out;
 }
 
+AnsiString ConstBODamage(std::string_view Bytes) {
+  return ConstTextDamage(Bytes, kConstBORows, kLineMax,
+                         [](std::string_view line) { return ParseConstBOLine(line).has_value(); });
+}
+
 AnsiString DefaultConstBOText() {
   AnsiString out;
   for (const char* text : kConstBODefaults) out += AnsiString(text) + ";\r\n";
@@ -146,10 +152,12 @@ void TConstBOForm::DoCreate() {
 
 bool TConstBOForm::LoadConstBOForm() {
   if (!EnsureUnitConstFolder(this)) return false;
-  if (!EnsureUnitConstFile(kConnectionTableFile, DefaultConnectionTableText(), this)) return false;
-  ReloadTableConnection();
-  if (!EnsureUnitConstFile(kConstBOFile, DefaultConstBOText(), this)) return false;
-  ReloadConstBO();
+  AnsiString bytes;
+  if (!TakeUnitConstFile(kConnectionTableFile, DefaultConnectionTableText(), ConnectionTableDamage, this, bytes))
+    return false;
+  ReadConnectionTableInto(bytes, TableConnection);
+  if (!TakeUnitConstFile(kConstBOFile, DefaultConstBOText(), ConstBODamage, this, bytes)) return false;
+  ReadConstBOInto(bytes, Const_BO);
   return true;
 }
 

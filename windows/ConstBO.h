@@ -7,7 +7,9 @@
 //   row 8 the value x 100 truncated toward zero ("0,45" goes as 45 and comes back as "0,45").
 // - Both blocks live in "Служебные/Константы БО": "ConnectionTable.txt" ("<address>; <table>;"
 //   lines) and "ConstBO.txt" ("<text>;" lines), written as the grids hold the texts. Opening the
-//   window offers to create a missing folder or file with the default contents.
+//   window offers to create a missing folder or file with the default contents, and to replace an
+//   empty or damaged file (a control byte, no complete line, no line with a value), kept aside
+//   first; a file that cannot be read is named with the reason (windows/DamagedFiles.h).
 // - A write asks first, then checks every cell: a text that is no number or a value outside its
 //   field (bytes 0..255, constants -32768..65535) is named in a warning and nothing is saved or
 //   sent. Otherwise the file is saved, then the block is sent.
@@ -105,6 +107,7 @@ class TConstBOForm : public TForm {
   // The wire images from the grids; false after the warning (Action ends its text).
   bool TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action);
   bool ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action);
+  // A block's file back into its grid after a read the engineer did not save; silent.
   bool ReloadTableConnection();
   bool ReloadConstBO();
   // Requests 63 and 66 wait for their answers.
@@ -150,4 +153,6 @@ void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid);
 AnsiString ConnectionTableFileText(TStringGrid* Grid);
 AnsiString ConstBOFileText(TStringGrid* Grid);
 AnsiString DefaultConstBOText();
+// Why "ConstBO.txt"'s bytes cannot be taken; empty when they can.
+AnsiString ConstBODamage(std::string_view Bytes);
 inline constexpr char kConstBOFile[] = "ConstBO.txt";

@@ -10,6 +10,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/GridEditors.h"
+#include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
 
 TRelaySettingsForm* RelaySettingsForm = nullptr;
@@ -24,6 +25,8 @@ const char* const kPins[kRelayOutputs] = {"X4 pin 2", "X4 pin 7", "X4 pin 3", "X
                                           "X4 pin 4", "X4 pin 5", "X4 pin 6", "X4 pin 9"};
 constexpr int kCols = 4, kRows = kRelayOutputs + 1;
 constexpr Byte kActiveHigh = 0x80;
+// The grid's file writes line breaks inside texts as BS, TAB and VT.
+constexpr std::string_view kGridFileControls{"\b\t\n\v\r"};
 
 // A code's text when no entry names it.
 AnsiString CodeText(Byte Code) { return "Код 0x"_a + IntToHex(Code, 2); }
@@ -130,31 +133,51 @@ void TRelaySettingsForm::KeepShape() {
 
 bool TRelaySettingsForm::LoadRelaySettings() {
   TPortTimersOff timers(false);
-  const AnsiString path = UnitConstFilePath(kRelaySettingsFile);
-  for (int row = 1; row < kRows; ++row)
-    for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
-  PutHeaders();
-  try {
-    RelaySettingsGrid->LoadFromFile(path);
+  const TServiceFile file{UnitConstFilePath(kRelaySettingsFile), kRelaySettingsFile,
+                          Utf8ToAnsi("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"),
+                          "Место хранения констнат не определено. Работа с константами не возможна"_a,
+                          [](std::string_view bytes) { return ControlByteDamage(bytes, kGridFileControls); }};
+  AnsiString bytes;
+  TFileOffer offer = OfferServiceFile(file, this, bytes);
+  if (offer == TFileOffer::Use) {
+    // What the grid makes of the file decides the rest of the damage.
+    for (int row = 1; row < kRows; ++row)
+      for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
+    PutHeaders();
+    AnsiString damage;
+    try {
+      RelaySettingsGrid->LoadFromFile(file.Path);
+      if (!NamesAnOutput()) damage = "в нем нет настроек выходов"_a;
+    } catch (const EAdvGridError& e) {
+      if (e.Message().rfind("File contains no data or corrupt file ", 0) != 0) {
+        KeepShape();
+        TellConst(this, e.Message(), MsgKindWarning);
+        return false;
+      }
+      damage = "первая строка не задает размеры таблицы"_a;
+    }
     KeepShape();
-    return true;
-  } catch (const Exception&) {
-    KeepShape();
+    if (damage.empty()) return true;
+    offer = ReplaceDamagedFile(file, damage, this) ? TFileOffer::WriteDefaults : TFileOffer::Refused;
   }
-  if (!AskConstQuestion(this, "Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?")) {
-    TellConst(this, "Место хранения констнат не определено. Работа с константами не возможна"_a, MsgKindWarning);
-    return false;
-  }
+  if (offer == TFileOffer::Refused) return false;
   PutDefaultSettings();
   // The engineer asked for the file: its folders are made when missing.
   ForceDirectories(PathJoin(WorkingFolder(), "Служебные"_a, "Константы БО"_a));
   try {
-    RelaySettingsGrid->SaveToFile(path);
+    RelaySettingsGrid->SaveToFile(file.Path);
   } catch (const Exception& e) {
     // The defaults stay in the grid for this session.
     TellConst(this, e.Message(), MsgKindWarning);
   }
   return true;
+}
+
+bool TRelaySettingsForm::NamesAnOutput() const {
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 1; col < kCols; ++col)
+      if (!RelaySettingsGrid->Cells(col, row).empty()) return true;
+  return false;
 }
 
 bool TRelaySettingsForm::SaveRelaySettings() {

@@ -15,7 +15,10 @@
 // - The table lives in "Служебные/Константы БО/RelaySettings.tbl", the grid's own text file
 //   (Windows-1251, CR LF). Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and
 //   puts back the headers, so a file that names only some cells leaves the rest empty; the grid
-//   keeps its 4 x 9 shape whatever the file's counts say.
+//   keeps its 4 x 9 shape whatever the file's counts say. A file that is empty, holds a control byte
+//   the grid never writes, has a first line without the table's size or names no cell of the
+//   outputs is damaged: named with the reason and offered to be replaced by the default table, kept
+//   aside first; one that cannot be read is named with the reason (windows/DamagedFiles.h).
 // - The port reader and the frame assembler are off while the file is written or read: after a
 //   load each has its earlier state, after a save (failed or not) both run. A save that fails shows
 //   the grid's "Cannot Create <name>" and sends nothing.
@@ -101,6 +104,8 @@ class TRelaySettingsForm : public TForm {
   // The headers of row 0 and column 0 as the window shows them.
   void PutHeaders();
   void KeepShape();
+  // Whether a cell of the outputs (columns 1-3 of rows 1-8) holds a text.
+  bool NamesAnOutput() const;
   // A request 69 waits for its answer.
   bool FReadPending = false;
 };

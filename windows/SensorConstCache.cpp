@@ -11,6 +11,7 @@
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "windows/ConstWindows.h"
+#include "windows/DamagedFiles.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -226,21 +227,28 @@ bool CannotCreateFile(const AnsiString& name, TWinControl* calling) {
   return false;
 }
 
-// A file of an interactive reader, offered with default contents when missing.
-bool EnsureFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, TWinControl* calling) {
-  const AnsiString path = PathJoin(folder, name);
-  if (FileExists(path)) return true;
-  if (!Ask("Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a, calling))
-    return Refuse(kNoPlaceWarning, calling);
-  if (!WriteFile(path, defaults)) return CannotCreateFile(name, calling);
-  return true;
+// A file of an interactive reader: offered with default contents when missing, empty or damaged.
+TServiceFile OfferedFile(const AnsiString& folder, const AnsiString& name, TFileDamage damage) {
+  return {PathJoin(folder, name), name,
+          "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a, Utf8ToAnsi(kNoPlace),
+          std::move(damage)};
 }
 
-// The file of an interactive reader: offered with default contents when missing, then read.
+TFileDamage ConstFileDamage(int lines, bool floats) {
+  return [lines, floats](std::string_view bytes) {
+    return ConstTextDamage(bytes, lines, kConstLineMax, [floats](std::string_view line) {
+      return floats ? ScanConstFloat(line).has_value() : ScanConstInt(line).has_value();
+    });
+  };
+}
+
+// The file of an interactive reader, taken as above, then read.
 bool LoadFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, int firstCell,
               int lines, bool floats, TWinControl* calling) {
-  if (!EnsureFile(folder, name, defaults, calling)) return false;
-  if (!ReadInto(PathJoin(folder, name), firstCell, lines, floats)) return Refuse(kNoPlaceWarning, calling);
+  AnsiString bytes;
+  if (!TakeServiceFile(OfferedFile(folder, name, ConstFileDamage(lines, floats)), defaults, calling, bytes))
+    return false;
+  ParseConstFile(bytes, firstCell, lines, floats, SensorConstCache);
   return true;
 }
 
@@ -307,9 +315,12 @@ bool EnsureUnitConstFolder(TWinControl* CallingWindow) {
          EnsureFolder(ServiceFolder(), kUnitConstStep, CallingWindow);
 }
 
-bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWinControl* CallingWindow) {
-  return EnsureFile(UnitConstFolder(), Name, Defaults, CallingWindow);
+bool TakeUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TFileDamage Damage,
+                       TWinControl* CallingWindow, AnsiString& Bytes) {
+  return TakeServiceFile(OfferedFile(UnitConstFolder(), Name, std::move(Damage)), Defaults, CallingWindow, Bytes);
 }
+
+AnsiString ConnectionTableDamage(std::string_view Bytes) { return ConstFileDamage(kPollTableEntries, false)(Bytes); }
 
 AnsiString UnitConstFilePath(const AnsiString& Name) { return PathJoin(UnitConstFolder(), Name); }
 AnsiString SensorConstFilePath(const AnsiString& Name) { return PathJoin(SensorConstFolder(), Name); }

@@ -17,12 +17,16 @@
 //   counts as a line.
 // - The silent readers ask nothing: a missing folder or file gives false. The interactive readers
 //   offer to create a missing folder or file (with default contents) and report a refusal; only
-//   "Да" counts as consent.
+//   "Да" counts as consent. A file that is empty, holds a control byte, has no complete line or no
+//   line in its range with a number is damaged: it is named with the reason and offered to be
+//   replaced by the defaults, kept aside first; one that cannot be read is named with the reason
+//   (windows/DamagedFiles.h).
 // - The writers replace the file with each text followed by ";" and CR LF. A file that cannot be
 //   created or written gives the warning "Невозможно создать файл <name>. Работа с константами не
 //   возможна" and false; without "Служебные" nothing is written anywhere.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -93,8 +97,13 @@ bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>
 // ---- the unit constants' folder "Служебные/Константы БО" -----------------------------------------
 // The two folders, each offered for creation when missing; false after the refusal's warning.
 bool EnsureUnitConstFolder(TWinControl* CallingWindow);
-// A file of the folder, created with Defaults on consent; false after the refusal's warning.
-bool EnsureUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TWinControl* CallingWindow);
+// A file of the folder for an interactive reader (windows/DamagedFiles.h): a missing, empty or
+// damaged one is replaced with Defaults on consent; Bytes gets what to read. False after the
+// refusal's or the failure's warning.
+bool TakeUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, std::function<AnsiString(std::string_view)> Damage,
+                       TWinControl* CallingWindow, AnsiString& Bytes);
+// Why "ConnectionTable.txt"'s bytes cannot be taken; empty when they can.
+AnsiString ConnectionTableDamage(std::string_view Bytes);
 AnsiString UnitConstFilePath(const AnsiString& Name);
 // A file of "Служебные/Константы датчиков".
 AnsiString SensorConstFilePath(const AnsiString& Name);

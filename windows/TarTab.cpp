@@ -11,6 +11,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstBO.h"
+#include "windows/DamagedFiles.h"
 
 TTarTabForm* TarTabForm = nullptr;
 
@@ -98,6 +99,13 @@ AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPo
   return out;
 }
 
+AnsiString TarTableDamage(std::string_view Bytes) {
+  return ConstTextDamage(Bytes, kTarTabPoints, kTarLineMax, [](std::string_view line) {
+    std::size_t i = 0;
+    return ScanFileInt(line, i).has_value();
+  });
+}
+
 AnsiString DefaultTarTableText() {
   std::array<TTarTabPoint, kTarTabPoints> points{};
   for (int k = 1; k < kTarTabPoints; ++k) {
@@ -165,36 +173,22 @@ bool TTarTabForm::LoadTarTable(int N) {
     }
   }
   AnsiString name = FindTarFile(N);
-  if (name.empty()) {
-    name = TarFileName(N);
-    if (!AskConstQuestion(this, "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a)) {
-      TellConst(this, Utf8ToAnsi(kNoPlace), MsgKindWarning);
-      return false;
-    }
-    try {
-      WriteFileAtomic(PathJoin(folder, name), DefaultTarTableText());
-    } catch (const Exception&) {
-      TellConst(this, "Невозможно создать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
-      return false;
-    }
-  }
+  if (name.empty()) name = TarFileName(N);
+  const TServiceFile file{PathJoin(folder, name), name,
+                          "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a,
+                          Utf8ToAnsi(kNoPlace), TarTableDamage};
   AnsiString bytes;
-  try {
-    bytes = ReadFileBytes(PathJoin(folder, name));
-  } catch (const Exception&) {
-    TellConst(this, "Невозможно прочитать файл "_a + name + ". Работа с константами не возможна"_a, MsgKindWarning);
-    return false;
-  }
-  const TTarTableFile file = ParseTarTableFile(bytes);
-  if (file.Lines == 0) return true;
+  if (!TakeServiceFile(file, DefaultTarTableText(), this, bytes)) return false;
+  const TTarTableFile table = ParseTarTableFile(bytes);
+  if (table.Lines == 0) return true;
   TAdvStringGrid* grid = TableGrid(N);
-  if (file.Marker == kVolumeInTens || file.Marker == kVolumeInLitres) {
-    UnitBox(N)->SetChecked(file.Marker == kVolumeInTens);
-    grid->SetCells(2, 0, Utf8ToAnsi(file.Marker == kVolumeInTens ? kTensTitle : kLitresTitle));
+  if (table.Marker == kVolumeInTens || table.Marker == kVolumeInLitres) {
+    UnitBox(N)->SetChecked(table.Marker == kVolumeInTens);
+    grid->SetCells(2, 0, Utf8ToAnsi(table.Marker == kVolumeInTens ? kTensTitle : kLitresTitle));
   }
   for (int k = 0; k < kTarTabPoints; ++k) {
-    grid->SetCells(1, k + 1, IntToStr(file.Points[static_cast<std::size_t>(k)].Level));
-    grid->SetCells(2, k + 1, IntToStr(file.Points[static_cast<std::size_t>(k)].Volume));
+    grid->SetCells(1, k + 1, IntToStr(table.Points[static_cast<std::size_t>(k)].Level));
+    grid->SetCells(2, k + 1, IntToStr(table.Points[static_cast<std::size_t>(k)].Volume));
   }
   return true;
 }

@@ -9,8 +9,10 @@
 //   of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title "Объем, л"; any
 //   other value changes neither) and row 1 shows level 0. A number that cannot be read keeps the
 //   previous line's value, lines are cut at 51 characters, a last line without CR LF is not read,
-//   lines past 352 are ignored, and rows after the last line repeat it. A file without a single
-//   complete line leaves the grid as it was.
+//   lines past 352 are ignored, and rows after the last line repeat it.
+// - A file that is empty, holds a control byte, has no complete line or no line with a number is
+//   damaged: the window names the reason and offers the default table, keeping the file aside
+//   first; one that cannot be read is named with the reason (windows/DamagedFiles.h).
 // - Saving, writing and the signature check every cell first: a text that is no integer or lies
 //   outside -32768..65535 is named (row and column) in a warning and nothing is saved, sent or
 //   signed; the file is then untouched.
@@ -59,8 +61,10 @@ struct TTarTableFile {
 TTarTableFile ParseTarTableFile(std::string_view Bytes);
 // The file's text of 352 points: line 1 carries Marker in place of point 1's level.
 AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
-// The table written when a file is missing and the engineer agrees.
+// The table written when a file is missing or damaged and the engineer agrees.
 AnsiString DefaultTarTableText();
+// Why a table file's bytes cannot be taken; empty when they can.
+AnsiString TarTableDamage(std::string_view Bytes);
 // "Служебные/Градуировочные таблицы" below the working folder, and the name of a new file of table N.
 AnsiString TarFolder();
 AnsiString TarFileName(int N);

@@ -1,6 +1,7 @@
 // A calibration-table file of arbitrary bytes through the reader. Whatever the file holds, at most
-// 352 lines count, row 1's level reads 0, the rows after the last line repeat it, and the table
-// written back and read again gives the same marker and points.
+// 352 lines count, row 1's level reads 0, the rows after the last line repeat it, a file the window
+// takes as undamaged has lines, and the table written back and read again gives the same marker
+// and points (and is undamaged).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const TTarTableFile file = ParseTarTableFile(bytes);
   Check(file.Lines >= 0 && file.Lines <= kTarTabPoints);
+  Check(!TarTableDamage(bytes).empty() || file.Lines > 0);
   if (file.Lines == 0) return 0;
   Check(file.Points[0].Level == 0);
   for (int k = file.Lines; k < kTarTabPoints; ++k)
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AnsiString text = TarTableFileText(file.Marker, file.Points);
   const TTarTableFile again = ParseTarTableFile(text);
   Check(again.Lines == kTarTabPoints);
+  Check(TarTableDamage(text).empty());
   Check(again.Marker == file.Marker);
   Check(again.Points == file.Points);
   const auto image = TarTabImage(file.Marker, file.Points);

@@ -70,7 +70,8 @@ TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
     EXPECT_NE(seen[0].text.find(Utf8ToAnsi(c.reason)), AnsiString::npos) << AnsiToUtf8(seen[0].text);
     EXPECT_EQ(seen[0].caption, "Сообщение системы"_a);
     EXPECT_EQ(MainForm->PanelText(2), "n/a");
-    EXPECT_EQ(ReadSetting("CurrCOMM"), "n/a");
+    // The engineer's name stays for the next start.
+    EXPECT_EQ(ReadSetting("CurrCOMM"), c.stored);
     EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
     EXPECT_FALSE(MainForm->GetRSListTimer->GetEnabled());
     FreeConsoleForms();

@@ -186,6 +186,62 @@ TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 
+TEST_F(ConsoleOnScreen, ThePathOfScriptsRunSimulatorWithoutTheSensorOfChannelFour) {
+  // What "scripts/run --simulator --no-sensor 4" starts: the simulator with the script's options and
+  // that one, the default service files below the working folder, the console on the simulator.
+  const fs::path answers = dir_ / "answers.log";
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--active", "--active-period", "1000", "--no-sensor", "4", "--answer-log", answers.string()});
+  const char* build = std::getenv("RK4T_BUILD_DIR");
+  const std::string tool = std::string(build ? build : ".") + "/console/rk4t-settings";
+  ASSERT_EQ(RunToEnd({tool, "--service-files"}, {}, (dir_ / "service-files.out").string(), 20s, dir_.string()), 0)
+      << ReadFile(dir_ / "service-files.out");
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}})) << ConsoleOutput();
+  // Every channel has answered twice after the port opened, as the README's picture shows it.
+  auto answered = [&] {
+    const std::string all = ReadFile(answers);
+    std::size_t n = 0;
+    for (std::size_t at = all.find(":6434"); at != std::string::npos; at = all.find(":6434", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return answered() >= 1; }, 15s));
+  const std::size_t before = answered();
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 16; }, 25s));
+  const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+  ASSERT_TRUE(shot->Taken());
+  shot->Save("console_sdl_simulator_path.png");
+  EXPECT_TRUE(Window("Сообщение системы", 1s).empty()) << "no message on the simulator path";
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+TEST_F(ConsoleOnScreen, APortAwayAtStartKeepsItsNameAndOpensAtTheNextStart) {
+  // The adapter's name before it is plugged in: the simulator makes it later.
+  const std::string port = (dir_ / "adapter").string();
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", port}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}})) << ConsoleOutput();
+  const std::string error = Window("Сообщение системы");
+  ASSERT_FALSE(error.empty()) << ConsoleOutput();
+  ScreenWithPainted(error)->Save("console_sdl_port_away.png");
+  Keys(error, {"Return"});
+  console_.Stop();
+  EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), port);
+
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--link", port});
+  ASSERT_TRUE(StartConsole({})) << ConsoleOutput();
+  const auto holdsThePort = [&] {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(console_.pid) + "/fd", ec)) {
+      std::error_code rc;
+      if (fs::read_symlink(fd.path(), rc) == fs::path(unit.PtyPath())) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(holdsThePort, 15s)) << ConsoleOutput();
+  EXPECT_TRUE(Window("Сообщение системы", 2s).empty());
+  console_.Stop();
+  EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), port);
+}
+
 TEST_F(ConsoleOnScreen, AChannelSheetAfterTheReloadOfTodaysArchiveAndTheVolumeBars) {
   // Today's file of every channel holds 24 readings, one an hour; the console reads them back at
   // start and appends what the unit sends after them.

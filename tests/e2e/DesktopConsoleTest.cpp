@@ -75,7 +75,7 @@ TEST_F(DesktopConsole, AKilledConsoleLeavesThePortToTheNextAndSigtermEndsItWithi
 
   StartConsole();
   EXPECT_TRUE(WaitFor([&] { return HoldsThePort(); }, 15s)) << ReadFile(dir / "console.out");
-  // A port it could not open would be put aside in the settings.
+  // The port it holds is the one stored.
   EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), sim.PtyPath());
 
   ::kill(console.pid, SIGTERM);

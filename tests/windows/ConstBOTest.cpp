@@ -144,8 +144,6 @@ TEST_F(ConstBOWindow, TheFilesAreReadLineByLine) {
        "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
        Texts({"11", "12", "13", "14", "15", "16", "17", "18"}),
        Texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})},
-      {"empty files leave the grids", "", "", Texts({"1", "2", "3", "4", "5", "6", "7", "8"}),
-       Texts({"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"})},
       {"no CR LF, bad and over-long lines", longLine + "\r\nx\r\n\r\n40; 4;\r\n9; 9;\n",
        "\r\n" + std::string(80, 'x') + "\r\n5;",
        Texts({"1", "2", "3", "40", "5", "6", "7", "8"}),

@@ -165,7 +165,7 @@ TEST_F(LinkWindows, ThePortWindowsOkOpensThePortAndAppliesTheTimeOuts) {
     EXPECT_EQ(MainForm->RSTimer->GetEnabled(), c.opens);
     EXPECT_EQ(MainForm->GetRSListTimer->GetEnabled(), c.opens);
     EXPECT_EQ(MainForm->PanelText(2), c.opens ? c.port : AnsiString("n/a"));
-    EXPECT_EQ(ReadSetting("CurrCOMM"), c.opens ? c.port : AnsiString("n/a"));
+    EXPECT_EQ(ReadSetting("CurrCOMM"), c.port);  // chosen, so kept even when it did not open
     if (c.opens) {
       EXPECT_TRUE(shown.empty());
     } else {

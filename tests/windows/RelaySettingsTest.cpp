@@ -67,19 +67,6 @@ TEST(RelayCodes, TheSignalNamesAndTheirCodes) {
   for (const auto& [signal, state] : unknown) EXPECT_EQ(RelayCodeOfTexts(A(signal), A(state)), std::nullopt) << signal;
 }
 
-// The default table as the grid writes it on Windows: Windows-1251, CR LF.
-const char kDefaultFile[] =
-    "4,9\r\ncw 0,64\r\ncw 1,67\r\ncw 2,192\r\ncw 3,128\r\n"
-    "0,0,РЕЛЕ\r\n1,0,Описание\r\n2,0,Назанчение\r\n3,0,Активное состояние\r\n"
-    "0,1,#1\r\n1,1,X4 pin 2\r\n2,1,Не используется.\r\n3,1,Лог 1\r\n"
-    "0,2,#2\r\n1,2,X4 pin 7\r\n2,2,Не используется.\r\n3,2,Лог 1\r\n"
-    "0,3,#3\r\n1,3,X4 pin 3\r\n2,3,Не используется.\r\n3,3,Лог 1\r\n"
-    "0,4,#4\r\n1,4,X4 pin 8\r\n2,4,Не используется.\r\n3,4,Лог 1\r\n"
-    "0,5,#5\r\n1,5,X4 pin 4\r\n2,5,Не используется.\r\n3,5,Лог 1\r\n"
-    "0,6,#6\r\n1,6,X4 pin 5\r\n2,6,Не используется.\r\n3,6,Лог 1\r\n"
-    "0,7,#7\r\n1,7,X4 pin 6\r\n2,7,Не используется.\r\n3,7,Лог 1\r\n"
-    "0,8,#8\r\n1,8,X4 pin 9\r\n2,8,Не используется.\r\n3,8,Лог 1\r\n";
-
 class RelayWindow : public WindowsTest {
  protected:
   std::string Folder() const { return work_ + "/Служебные/Константы БО"; }
@@ -94,7 +81,7 @@ class RelayWindow : public WindowsTest {
   }
   // The window opened through the menu on the default file.
   void OpenWithDefaults() {
-    Write(Utf8ToAnsi(kDefaultFile));
+    Write(Utf8ToAnsi(kRelayDefaultFile));
     MainForm->MMRelaySettings->Click();
     Pump();
     ASSERT_TRUE(RelaySettingsForm->Visible());
@@ -140,7 +127,7 @@ TEST_F(RelayWindow, AMissingFileAcceptedAsDefaultIsWrittenAsOnWindows) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, A("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"));
   EXPECT_EQ(messages[0].caption, A("Диалог системы"));
-  EXPECT_EQ(Read(), Utf8ToAnsi(kDefaultFile));
+  EXPECT_EQ(Read(), Utf8ToAnsi(kRelayDefaultFile));
   EXPECT_TRUE(RelaySettingsForm->Visible());
   EXPECT_EQ(RelaySettingsForm->Caption(), A("Настройка РЕЛЕ"));
   EXPECT_TRUE(Grid()->Options().Contains(goEditing));
@@ -170,7 +157,7 @@ TEST_F(RelayWindow, DecliningTheDefaultClosesTheWindowAndTheTimersKeepTheirState
     EXPECT_EQ(MainForm->GetRSListTimer->GetEnabled(), c.assembler);
   }
   // A load of a good file gives each its state back too; a save leaves both on.
-  Write(Utf8ToAnsi(kDefaultFile));
+  Write(Utf8ToAnsi(kRelayDefaultFile));
   MainForm->RSTimer->SetEnabled(false);
   MainForm->GetRSListTimer->SetEnabled(true);
   EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings());
@@ -264,7 +251,7 @@ TEST_F(RelayWindow, ATextWithoutACodeIsNamedAndNothingIsSavedSentOrSigned) {
     EXPECT_EQ(RelaySettingsForm->RelaySignature, signature);
     messages.clear();
     EXPECT_EQ(Sent(), "") << c.text;
-    EXPECT_EQ(Read(), Utf8ToAnsi(kDefaultFile)) << c.text;
+    EXPECT_EQ(Read(), Utf8ToAnsi(kRelayDefaultFile)) << c.text;
     Grid()->SetCells(c.col, c.row, A(c.col == 2 ? "Не используется." : "Лог 1"));
   }
 }

@@ -199,11 +199,13 @@ TEST_F(TarTabWindow, FilesSetTheBoxAndTitleByTheirMarker) {
   EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
   EXPECT_EQ(Column(2, 1, 1, 2), (std::vector<AnsiString>{"0", "10"}));
   EXPECT_EQ(Column(2, 2, 1, 2), (std::vector<AnsiString>{"6", "7"}));
-  // A file without one complete line leaves the grid.
-  Write("TarTab2.txt", "100; 1;");
-  ASSERT_TRUE(TarTabForm->LoadTarTable(2));
-  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 2), "7");
   EXPECT_TRUE(messages.empty());
+  // A file without one complete line is damaged: declined, the grid and the file stay.
+  Write("TarTab2.txt", "100; 1;");
+  EXPECT_FALSE(TarTabForm->LoadTarTable(2));
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 2), "7");
+  EXPECT_EQ(Read("TarTab2.txt"), "100; 1;");
+  EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(TarTabWindow, SavingWritesTheMarkerToTheFileInAnyCase) {

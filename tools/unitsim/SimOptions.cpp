@@ -126,9 +126,18 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
       o.TimeStamps = false;
       o.TimeStampsGiven = true;
     } else if (name == "--no-sensor") {
-      std::set<int> channels;
-      if (!list(1, 8, channels)) return false;
-      for (int c : channels) o.SensorMissing |= 1u << (c - 1);
+      // "none" says every sensor answers, over a state file that remembers missing ones; a later
+      // list adds to it.
+      if (i + 1 < args.size() && !inlineValue && args[i + 1] == "none") {
+        ++i;
+        o.SensorMissing = 0;
+      } else if (inlineValue && value == "none") {
+        o.SensorMissing = 0;
+      } else {
+        std::set<int> channels;
+        if (!list(1, 8, channels)) return false;
+        for (int c : channels) o.SensorMissing |= 1u << (c - 1);
+      }
       o.SensorMissingGiven = true;
     } else if (name == "--archive-records") {
       if (!number(0, 255, n)) return false;
@@ -211,7 +220,8 @@ Unit:
       --speed X           how fast the measurements change: 1 normal, 10 ten times faster,
                           0 frozen (default 1)
       --no-time-stamps    measurements without the unit's time stamp (55- and 3-byte forms)
-      --no-sensor LIST    channels 1..8 whose sensor does not answer: they report "no signal"
+      --no-sensor LIST    channels 1..8 whose sensor does not answer: they report "no signal";
+                          "none": every sensor answers (a later LIST adds to it)
       --archive-records N archive records present at start (default 40)
       --log-records N     event log records present at start (default 12)
       --baud N            behave like a line of N baud (8N1, ten bits a character): send N / 10

@@ -356,12 +356,23 @@ TEST(UnitSimOptions, CommandLineIsParsedStrictly) {
   EXPECT_EQ(o.Speed, 0.0);
   EXPECT_EQ(o.LoadPath, "/tmp/x");
   EXPECT_EQ(o.SavePath, "/tmp/x");
+  // "none" clears what came before it, a list after it adds; the choice wins over a state file.
+  for (const auto& [args, mask] : std::vector<std::pair<std::vector<std::string>, unsigned>>{
+           {{"--no-sensor", "none"}, 0u},
+           {{"--no-sensor", "2,8", "--no-sensor", "none"}, 0u},
+           {{"--no-sensor=none", "--no-sensor", "4"}, 0x08u},
+           {{"--no-sensor", "none", "--no-sensor=1,3"}, 0x05u}}) {
+    TSimOptions n;
+    ASSERT_TRUE(ParseOptions(args, n, err)) << err;
+    EXPECT_EQ(n.SensorMissing, mask) << args.back();
+    EXPECT_TRUE(n.SensorMissingGiven);
+  }
   TSimOptions baud;
   ASSERT_TRUE(ParseOptions({"--baud", "9600"}, baud, err)) << err;
   EXPECT_EQ(baud.Baud, 9600);
   EXPECT_EQ(o.Baud, 0);
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--address", "0"}, {"--address", "256"}, {"--address"}, {"--silent", "5,x"}, {"--no-sensor", "9"},
+           {"--address", "0"}, {"--address", "256"}, {"--address"}, {"--silent", "5,x"}, {"--no-sensor", "9"}, {"--no-sensor", "None"},
            {"--split", "0"}, {"--split", "4:"}, {"--speed", "-1"}, {"--bogus"}, {"--active=1"}, {"--noise", "1e3"},
            {"--baud", "0"}, {"--baud", "9600x"}}) {
     TSimOptions x;
