@@ -1,6 +1,6 @@
-// Arbitrary bytes as a grid's native text file: the lenient reader raises nothing but the corrupt-file
-// error, which comes before anything changes; a grid it loaded saves and loads again to the same
-// cells. The two grids live across inputs and are cut back to 3 x 3 before each (making a grid per
+// Arbitrary bytes as a grid's native text file: the reader raises nothing but the corrupt-file error,
+// which comes before anything changes; a grid it loaded saves and loads again to the same cells,
+// every text byte for byte. The two grids live across inputs and are cut back to 3 x 3 before each (making a grid per
 // input cost more than the load), and the files go to memory where there is one.
 #include <unistd.h>
 
@@ -53,16 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int c = 0; c < g.ColCount(); ++c) {
     Require(h.ColWidths(c) == g.ColWidths(c));
     for (int r = 0; r < g.RowCount(); ++r) {
-      // What the line-break coding gives back: with an LF the TABs come back as CRs, without one
-      // the VTs (a lone CR's mark) as CRs, other texts byte for byte.
-      AnsiString want = g.GetCellEx(c, r);
-      // Rich text is saved as its plain text.
+      // Every text comes back byte for byte; rich text is saved as its plain text.
+      const AnsiString want = g.GetCellEx(c, r);
       if (TextType(want, false) == ttRTF) continue;
-      const bool lf = want.find('\n') != AnsiString::npos;
-      for (char& ch : want) {
-        if (lf && ch == '\t') ch = '\r';
-        else if (!lf && ch == gridfile::kLoneCR) ch = '\r';
-      }
       Require(h.GetCellEx(c, r) == want);
     }
   }

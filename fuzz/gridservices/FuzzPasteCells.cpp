@@ -1,6 +1,7 @@
 // Arbitrary bytes on the clipboard as the grid's private format, pasted with growth switches taken
-// from the input: only the cell stream's own errors come out, a header beyond 65,536 columns or
-// 10,000,000 rows is refused before the grid grows, and the grid never grows past the header.
+// from the input: only the cell stream's own errors come out, a block that fails (a header beyond the
+// native file's bounds included) is refused before the grid grows, and the grid never grows past the
+// header.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,15 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetClipboardData(RegisterClipboardFormat("TAdvStringGrid Cells"), h);
   CloseClipboard();
   const int col = flags >> 2 & 3, row = flags >> 4 & 3;
+  // A block that fails is refused whole: the grid has not grown.
+  bool failed = true;
   try {
     g.PasteFunc(col, row);
+    failed = false;
   } catch (const EReadError&) {
   } catch (const EConvertError&) {
   } catch (const EInvalidGridOperation&) {
   } catch (const EAdvGridError&) {
-    Require(!g.GetFileLoading());
   }
   Require(!g.GetFileLoading());
+  Require(!failed || (g.ColCount() == 3 && g.RowCount() == 3));
   Require(g.ColCount() <= std::max(3LL, col + cols) && g.RowCount() <= std::max(3LL, row + rows));
   return 0;
 }

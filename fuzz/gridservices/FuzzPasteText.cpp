@@ -1,6 +1,7 @@
 // Arbitrary bytes as clipboard text pasted at a cell under growth switches taken from the input:
-// nothing is raised, every field is counted (one per TAB and per line), the grid grows only as far
-// as the text reaches, and PasteSize agrees with the text's shape.
+// nothing is raised, every field is counted (at most one per TAB and per line end, fewer where
+// quotes hold them), the grid grows only as far as the text reaches, and PasteSize agrees with the
+// text's shape.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int col = flags >> 6 & 1, row = flags >> 7 & 1;
   const int n = g.PasteText(col, row, z);
   Require(g.ColCount() >= 3 && g.RowCount() >= 3);
-  std::size_t tabs = 0, crs = 0;
-  for (char c : upto) tabs += c == '\t', crs += c == '\r';
+  std::size_t tabs = 0, ends = 0;
+  for (char c : upto) tabs += c == '\t', ends += c == '\r' || c == '\n';
   if (flags & 3) {
-    Require(n == static_cast<int>(tabs + crs + 1));
+    Require(n >= 1 && n <= static_cast<int>(tabs + ends + 1));
     Require(g.ColCount() <= std::max<long long>(3, col + static_cast<long long>(tabs) + 1));
-    Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(crs) + 1));
+    Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(ends) + 1));
   } else {
     Require(n == 0);
   }
   const TPoint s = g.PasteSize(z);
-  Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(crs));
+  Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
   return 0;
 }

@@ -799,6 +799,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   virtual void AssignCells(TPersistent* Source);
   // After a reader stored its last cell: every footer is calculated again.
   virtual void CellsLoaded();
+  // Before a load that replaces the table stores its first cell: contracted nodes open, hidden rows
+  // show, merges split, the grouping and the undo history of the old table are forgotten.
+  void ResetForLoad();
   // After an edit of the cell (real column) was accepted: its column's footer is calculated again.
   virtual void UpdateCell(int ACol, int ARow);
   // Rectangle Left, Top, Right, Bottom in store indices.

@@ -169,20 +169,26 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   }
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
+  gridfile::CheckTextFile(bytes, FileName);
   TGridFileLoad busy(this, FileName);
+  if (!Insert) ResetForLoad();
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
-  int row = Insert ? RowCount() : fr;
-  // Rows inserted under a shown floating footer go before it: its texts wait aside, its row takes
-  // the first line, and they come back in the new last row.
-  std::vector<AnsiString> footer;
-  if (Insert && FooterRowFixed()) {
-    row = RowCount() - 1;
-    for (int c = 0; c < ColCount(); ++c) {
-      footer.push_back(GetCellEx(c, row));
-      SetCellEx(c, row, AnsiString());
+  // Rows inserted under a shown floating footer go in before it, so the footer row keeps its texts
+  // and its calculations and stays the last.
+  const bool beforeFooter = Insert && FooterRowFixed();
+  int row = beforeFooter ? RowCount() - 1 : Insert ? RowCount() : fr;
+  // False when the grid cannot take another row.
+  auto makeRoom = [&] {
+    if (beforeFooter) {
+      if (row < RowCount() - 1) return true;
+      if (RowCount() >= gridfile::MaxFileRows) return false;
+      InsertRows(row, std::min(1000, gridfile::MaxFileRows - RowCount()));
+    } else if (row >= RowCount() - FFixedFooters) {
+      SetRowCountEx(std::min(row + 1000, gridfile::MaxFileRows));
     }
-  }
+    return true;
+  };
 
   char d = FFieldDelimiter;
   if (!d) {
@@ -195,12 +201,13 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
 
   long long lineCount = 0;
   if (OnFileProgress) {
+    // Counted for the progress; the grid is sized for the lines at once, but not under a footer.
     gridfile::TLineSplitter counting(bytes);
     std::string_view l;
     while (counting.Next(l)) ++lineCount;
     if (!FLoadCSVFirstLine && lineCount > 0) --lineCount;
     const long long rows = std::min<long long>((Insert ? RowCount() : fr + FFixedFooters) + lineCount, gridfile::MaxFileRows);
-    SetRowCountEx(static_cast<int>(rows));
+    if (!beforeFooter) SetRowCountEx(static_cast<int>(rows));
   }
 
   gridfile::TLineSplitter lines(bytes);
@@ -212,7 +219,7 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   while ((MaxRows <= 0 || read < MaxRows) && row < gridfile::MaxFileRows && lines.Next(physical)) {
     std::string_view line = physical;
     if (FOemConvert) line = converted = OemToAnsi(physical);
-    if (row >= RowCount() - FFixedFooters) SetRowCountEx(std::min(row + 1000, gridfile::MaxFileRows));
+    if (!makeRoom()) break;
     int c = fc;
     auto store = [&](AnsiString text) {
       if (c >= gridfile::MaxFileCols) return;
@@ -260,8 +267,11 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
     ++read;
     if (lineCount > 0) progress.Report(read, lineCount);
   }
-  SetRowCountEx(row + FFixedFooters);
-  for (std::size_t c = 0; c < footer.size(); ++c) SetCellEx(static_cast<int>(c), RowCount() - 1, footer[c]);
+  if (beforeFooter) {
+    if (RowCount() - 1 > row) RemoveRows(row, RowCount() - 1 - row);
+  } else {
+    SetRowCountEx(row + FFixedFooters);
+  }
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   CellsLoaded();
 }

@@ -21,8 +21,10 @@
 //   when inserting; columns grow to take the fields, rows in steps of 1000 and are trimmed at the
 //   end. Reading stops at 10,000,000 rows; fields past column 65,535 are dropped. A file of no bytes
 //   changes nothing.
-// - Inserting under a shown floating footer (fsFixedLastRow) starts in the footer's row; the
-//   footer's texts move to the new last row.
+// - Inserting under a shown floating footer (fsFixedLastRow) puts the rows in before the footer's
+//   row, which keeps its texts and calculations and stays the last.
+// - A file holding a NUL byte (a binary file) is refused with "File contains no data or corrupt file "
+//   + name before anything changes. LoadFromCSV gives the file's table (ResetForLoad, GridTextFile.h).
 // - "Cannot Create file " + name and "Cannot open file " + name (EAdvGridError). A new file is
 //   written beside the target and renamed over it, so a failure leaves the old file whole.
 #include <string_view>

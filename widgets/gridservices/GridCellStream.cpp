@@ -1,6 +1,8 @@
 #include "widgets/gridservices/GridCellStream.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridFooters.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -317,9 +320,15 @@ TReadCells ReadCells(TStream* Stream, TPoint P, const AnsiString& FileName) {
   return out;
 }
 
-void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& FileName) {
+// Before cells are applied (Read already checked): what a paste needs of the grid.
+using TBeforeApply = std::function<void(const TReadCells& Read)>;
+
+void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& FileName, bool Replace,
+               const TBeforeApply& Before = nullptr, const std::function<int()>& RowEnd = nullptr) {
   TGridFileLoad busy(G, FileName);
   TReadCells read = ReadCells(Stream, P, FileName);
+  if (Before) Before(read);
+  if (Replace || read.Header->GetFullGrid()) G->ResetForLoad();
   if (read.Header->GetFullGrid()) {
     G->Clear();
     G->SetRowCountEx(read.Header->GetRowCount());
@@ -327,9 +336,10 @@ void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& F
     for (int i = 0; i < G->ColCount() && i < static_cast<int>(read.Widths.size()); ++i) G->SetColWidths(i, read.Widths[i]);
     for (int j = 0; j < G->RowCount() && j < static_cast<int>(read.Heights.size()); ++j) G->SetRowHeights(j, read.Heights[j]);
   }
+  const int rowEnd = RowEnd ? RowEnd() : G->RowCount();
   for (TReadCell& cell : read.Cells) {
     const int x = cell.X, y = cell.Y;
-    if (x < 0 || y < 0 || x >= G->ColCount() || y >= G->RowCount()) continue;
+    if (x < 0 || y < 0 || x >= G->ColCount() || y >= rowEnd) continue;
     G->SetCellEx(x, y, cell.Text);
     if (!cell.Props) continue;
     gridstream::CopyCellProperties(cell.Props->GetCellProperties(), G->GetCellProperties(x, y), true);
@@ -393,10 +403,39 @@ void TAdvStringGrid::SaveToBinFile(const AnsiString& FileName) {
   stream.SaveToFile(FileName);
 }
 
-void TAdvStringGrid::LoadAtPointFromBinStream(TPoint P, TStream* Stream) { LoadCells(this, P, Stream, AnsiString()); }
+TPoint gridstream::PasteCells(TAdvStringGrid* G, TPoint P, TStream* Stream, bool GrowCols, bool GrowRows) {
+  TPoint size;
+  const bool footer = G->GetFloatingFooter()->GetVisible() && G->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow;
+  auto dataEnd = [&] { return G->RowCount() - (footer ? 1 : 0); };
+  // The grid a paste leaves must stay one the native file can hold: checked on the header, before
+  // the block is read.
+  const Int64 start = Stream->Position();
+  const std::unique_ptr<TGridPropIO> header = ReadGridHeader(Stream);
+  Stream->SetPosition(start);
+  size = TPoint(header->GetColCount(), header->GetRowCount());
+  const long long cols = static_cast<long long>(P.X) + size.X, rows = static_cast<long long>(P.Y) + size.Y;
+  const long long newCols = GrowCols ? std::max<long long>(cols, G->ColCount()) : G->ColCount();
+  const long long newRows = GrowRows ? std::max<long long>(rows + (footer ? 1 : 0), G->RowCount()) : G->RowCount();
+  if (newCols > gridfile::MaxFileCols || newRows > gridfile::MaxFileRows || newCols * newRows > office::Limits().MaxCells)
+    throw EAdvGridError("Clipboard block too large: " + IntToStr(size.X) + " x " + IntToStr(size.Y) + " cells");
+  auto grow = [&](const TReadCells&) {
+    if (newCols > G->ColCount()) G->SetColCountEx(static_cast<int>(newCols));
+    if (rows > dataEnd() && GrowRows) {
+      // Under a shown floating footer the rows go in before it.
+      if (footer)
+        G->InsertRows(dataEnd(), static_cast<int>(rows - dataEnd()));
+      else
+        G->SetRowCountEx(static_cast<int>(rows));
+    }
+  };
+  LoadCells(G, P, Stream, AnsiString(), false, grow, dataEnd);
+  return size;
+}
+
+void TAdvStringGrid::LoadAtPointFromBinStream(TPoint P, TStream* Stream) { LoadCells(this, P, Stream, AnsiString(), false); }
 
 void TAdvStringGrid::LoadFromBinStream(TStream* Stream) {
-  LoadCells(this, TPoint(0, 0), Stream, AnsiString());
+  LoadCells(this, TPoint(0, 0), Stream, AnsiString(), true);
   // The nodes came with the cells: count them again.
   FNodeCount = CountNodeRows(this);
   if (FNodeCount > 0) RepaintCol(0);
@@ -406,7 +445,7 @@ void TAdvStringGrid::LoadFromBinFile(const AnsiString& FileName) {
   TGridFileLoad::CheckIdle(this);
   TMemoryStream stream;
   stream.LoadFromFile(FileName);
-  LoadCells(this, TPoint(0, 0), &stream, FileName);
+  LoadCells(this, TPoint(0, 0), &stream, FileName, true);
   FNodeCount = CountNodeRows(this);
   if (FNodeCount > 0) RepaintCol(0);
 }

@@ -26,6 +26,8 @@
 // - Saving reports OnFileProgress per row (changes only, halves to even).
 #include <memory>
 
+class TAdvStringGrid;
+
 #include "platform/classes/Component.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/StringList.h"
@@ -138,4 +140,10 @@ namespace gridstream {
 void CopyCellProperties(const TCellProperties* From, TCellProperties* To, bool KeepOwner);
 // Reads the stream's header record at its position.
 std::unique_ptr<TGridPropIO> ReadGridHeader(TStream* Stream);
+// A paste of the private clipboard format at P: the whole block is read and checked first; the
+// grid then grows (as allowed) to take it, its rows going in before a shown floating footer, whose
+// row no pasted cell overwrites. A grid that would pass 65,536 columns, 10,000,000 rows or
+// office::Limits().MaxCells cells refuses the block ("Clipboard block too large: ...") before it
+// changes. Yields the block's declared size.
+TPoint PasteCells(TAdvStringGrid* G, TPoint P, TStream* Stream, bool GrowCols, bool GrowRows);
 }  // namespace gridstream

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -57,41 +58,65 @@ bool TakeBytes(UINT Format, AnsiString& Out) {
 
 AnsiString UpToZero(const AnsiString& s) { return s.substr(0, s.find('\0')); }
 
-// A pasted field that holds a line break: enclosing quotes off, doubled ones single, 11 -> CR LF.
-AnsiString DecodeMultiLineField(std::string_view f) {
-  if (f.find('\n') == std::string_view::npos && f.find('\x0B') == std::string_view::npos) return AnsiString(f);
-  // Our own copy quotes the whole field and doubles the quotes inside it.
-  const bool quoted = f.size() >= 2 && f.front() == '"' && f.back() == '"';
-  if (quoted) {
-    f = f.substr(1, f.size() - 2);
-  } else {
-    if (!f.empty() && f.front() == '"') f.remove_prefix(1);
-    if (!f.empty() && f.back() == '"' && f.find('"') == f.size() - 1) f.remove_suffix(1);
-  }
-  AnsiString t;
-  t.reserve(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    t += f[i];
-    if (quoted && f[i] == '"' && i + 1 < f.size() && f[i + 1] == '"') ++i;
-  }
-  CSVToLineFeeds(t);
-  return t;
-}
+// One line of a clipboard text: its fields, and whether the last one was empty as written.
+struct TClipLine {
+  std::vector<AnsiString> Fields;
+  bool LastEmpty = false;
+};
 
-// The lines of a clipboard text: each ends at CR, one LF after it skipped; the last one at the end
-// (empty after a final line break). More tells whether text follows the line.
+// The lines of a clipboard text, as spreadsheet programs write it: fields end at TAB, lines at CR,
+// CR LF or LF; a field that starts with a double quote and has its closing one runs over TABs and
+// line ends, its doubled quotes single (what follows the closing quote up to the field's end is kept
+// as it stands). A field whose quote never closes is taken as it stands. With VTBreaks a VT in a
+// quoted field is a CR LF. Line gets each line, whether it is the last and whether text follows.
 template <class F>
-void ForEachLine(std::string_view Text, F&& Line) {
+void ForEachLine(std::string_view Text, bool VTBreaks, F&& Line) {
+  const std::size_t n = Text.size();
   std::size_t pos = 0;
+  TClipLine line;
   for (;;) {
-    const std::size_t cr = Text.find('\r', pos);
-    if (cr == std::string_view::npos) {
-      Line(Text.substr(pos), true, false);
-      return;
+    std::size_t end = Text.find_first_of("\t\r\n", pos);
+    if (end == std::string_view::npos) end = n;
+    AnsiString value(Text.substr(pos, end - pos));
+    bool empty = value.empty();
+    if (pos < n && Text[pos] == '"') {
+      AnsiString quoted;
+      std::size_t i = pos + 1;
+      bool closed = false;
+      while (i < n) {
+        if (Text[i] == '"') {
+          if (i + 1 < n && Text[i + 1] == '"') {
+            quoted += '"';
+            i += 2;
+            continue;
+          }
+          closed = true;
+          ++i;
+          break;
+        }
+        quoted += Text[i++];
+      }
+      if (closed) {
+        end = Text.find_first_of("\t\r\n", i);
+        if (end == std::string_view::npos) end = n;
+        quoted.append(Text.substr(i, end - i));
+        if (VTBreaks) CSVToLineFeeds(quoted);
+        value = std::move(quoted);
+        empty = false;
+      }
     }
-    std::size_t next = cr + 1;
-    if (next < Text.size() && Text[next] == '\n') ++next;
-    Line(Text.substr(pos, cr - pos), false, next < Text.size());
+    line.Fields.push_back(std::move(value));
+    line.LastEmpty = empty;
+    if (end < n && Text[end] == '\t') {
+      pos = end + 1;
+      continue;
+    }
+    std::size_t next = end;
+    if (next < n) next += Text[next] == '\r' && next + 1 < n && Text[next + 1] == '\n' ? 2 : 1;
+    const bool final = end >= n;
+    Line(line, final, next < n);
+    if (final) return;
+    line = TClipLine();
     pos = next;
   }
 }
@@ -102,13 +127,6 @@ void ForEachLine(std::string_view Text, F&& Line) {
 
 AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   AnsiString t = SaveCell(RemapCol(ACol), ARow);
-  if (t.find('\r') != AnsiString::npos) {
-    AnsiString noCr;
-    noCr.reserve(t.size());
-    for (char c : t)
-      if (c != '\r') noCr += c;
-    t = "\"" + CSVQuotes(noCr) + "\"";
-  }
   if (!FNavigation->GetCopyHTMLTagsToClipboard() &&
       (t.find("</") != AnsiString::npos || t.find("<B") != AnsiString::npos || t.find("<I") != AnsiString::npos)) {
     t = GetStrippedCell(ACol, ARow);
@@ -118,6 +136,9 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   if (ClipboardCSVLineBreaks && LinesInText(t, FMultilinecells) > 1) {
     t = CSVQuotes(t);
     LineFeedsToCSV(t);
+  } else if (t.find_first_of("\t\r\n\"") != AnsiString::npos) {
+    // Quoted as spreadsheet programs quote such cells, so the cell stays one field.
+    t = "\"" + CSVQuotes(t) + "\"";
   }
   return t;
 }
@@ -277,22 +298,14 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     ms.Write(bytes.data(), static_cast<int>(bytes.size()));
     ms.SetPosition(0);
     std::unique_ptr<TGridPropIO> header = gridstream::ReadGridHeader(&ms);
-    if (header->GetColCount() > gridfile::MaxFileCols || header->GetRowCount() > gridfile::MaxFileRows ||
-        header->GetColCount() < 0 || header->GetRowCount() < 0)
-      throw EAdvGridError("File contains no data or corrupt file ");
-    if (ACol + header->GetColCount() >= ColCount() && FNavigation->GetAllowClipboardColGrow())
-      SetColCountEx(std::min(ACol + header->GetColCount(), gridfile::MaxFileCols));
-    if (ARow + header->GetRowCount() >= RowCount() && FNavigation->GetAllowClipboardRowGrow())
-      SetRowCountEx(std::min(ARow + header->GetRowCount(), gridfile::MaxFileRows));
     ms.SetPosition(0);
-    LoadAtPointFromBinStream(TPoint(ACol, ARow), &ms);
+    const TPoint size = gridstream::PasteCells(this, TPoint(ACol, ARow), &ms, FNavigation->GetAllowClipboardColGrow(),
+                                               FNavigation->GetAllowClipboardRowGrow());
     const int handle = HandleAllocated() ? static_cast<int>(reinterpret_cast<std::intptr_t>(Handle())) : 0;
     const TPoint origin = header->GetID() == handle && handle != 0 ? FCopyOrigin : TPoint(-1, -1);
-    PasteNotify(origin,
-                TRect(ACol, ARow, ACol + header->GetColCount() - 1, ARow + header->GetRowCount() - 1),
-                FLastClipOperation);
+    PasteNotify(origin, TRect(ACol, ARow, ACol + size.X - 1, ARow + size.Y - 1), FLastClipOperation);
     PasteDone();
-    return header->GetColCount() * header->GetRowCount();
+    return size.X * size.Y;
   }
   const UINT richFormat = RegisterClipboardFormat(kRichFormat);
   if (FNavigation->GetAllowRTFClipboard() && IsClipboardFormatAvailable(richFormat)) {
@@ -326,36 +339,27 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
   // before it.
   auto dataRows = [&] { return RowCount() - (FooterRowFixed() ? 1 : 0); };
   if (FUndoRedo) FUndoRedo->StartSequence();
-  ForEachLine(text, [&](std::string_view line, bool final, bool more) {
+  ForEachLine(text, ClipboardCSVLineBreaks, [&](TClipLine& line, bool final, bool more) {
     ImportNotification(FFullPaste ? isImportNewRow : isImportSelRow, i);
     int j = ACol;
-    std::size_t pos = 0;
-    for (;;) {
-      const std::size_t tab = line.find('\t', pos);
-      const std::string_view raw = line.substr(pos, tab == std::string_view::npos ? line.size() - pos : tab - pos);
-      const bool lastField = tab == std::string_view::npos;
-      if (!(final && lastField && raw.empty())) {
-        AnsiString value = DecodeMultiLineField(raw);
-        if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow())
-          SetColCountEx(j + 1);
-        if (j < ColCount() && i < dataRows() && (always || IsEditable(RemapCol(j), i))) {
-          bool allow = true;
-          if (IsEncodedWideStr(value)) {
-            WideString w = DecodeWideStr(value);
-            if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, j, i, w, allow);
-            value = EncodeWideStr(w);
-          } else if (OnClipboardBeforePasteCell) {
-            OnClipboardBeforePasteCell(this, j, i, value, allow);
-          }
-          if (allow) PasteInCell(j, i, value);
+    for (std::size_t k = 0; k < line.Fields.size(); ++k, ++j, ++count) {
+      const bool lastField = k + 1 == line.Fields.size();
+      if (final && lastField && line.LastEmpty) continue;
+      AnsiString& value = line.Fields[k];
+      if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow()) SetColCountEx(j + 1);
+      if (j < ColCount() && i < dataRows() && (always || IsEditable(RemapCol(j), i))) {
+        bool allow = true;
+        if (IsEncodedWideStr(value)) {
+          WideString w = DecodeWideStr(value);
+          if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, j, i, w, allow);
+          value = EncodeWideStr(w);
+        } else if (OnClipboardBeforePasteCell) {
+          OnClipboardBeforePasteCell(this, j, i, value, allow);
         }
-        lastCol = std::max(lastCol, j);
-        lastRow = std::max(lastRow, i);
+        if (allow) PasteInCell(j, i, value);
       }
-      ++count;
-      ++j;
-      if (lastField) break;
-      pos = tab + 1;
+      lastCol = std::max(lastCol, j);
+      lastRow = std::max(lastRow, i);
     }
     if (!final) {
       ++i;
@@ -378,11 +382,9 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
 TPoint TAdvStringGrid::PasteSize(const char* Text) {
   if (!Text) return TPoint(0, -1);
   int x = 0, lines = 0;
-  ForEachLine(std::string_view(Text), [&](std::string_view line, bool, bool) {
-    int fields = 1;
-    for (char c : line) fields += c == '\t';
-    x = std::max(x, fields);
-    lines += !line.empty();
+  ForEachLine(std::string_view(Text), ClipboardCSVLineBreaks, [&](const TClipLine& line, bool, bool) {
+    x = std::max(x, static_cast<int>(line.Fields.size()));
+    lines += line.Fields.size() > 1 || !line.LastEmpty;
   });
   return TPoint(x, lines - 1);
 }

@@ -7,10 +7,11 @@
 // - The copied text (CF_TEXT) joins the cells of a row with TAB; with more than one row every row
 //   ends with CR LF, a one-row copy has no line break. Rows (columns) left out by disjunct row
 //   (column) selection leave no empty field.
-// - A cell holding a CR is copied in double quotes with its CRs removed and its double quotes
-//   doubled; a paste undoubles them. With CopyHTMLTagsToClipboard off a text with "</", "<B" or
-//   "<I" is copied without its markup; a rich text as its plain text. With ClipboardCSVLineBreaks a
-//   text still of several lines goes with character 11 for each CR LF, quoted.
+// - A cell holding a TAB, CR, LF or double quote is copied in double quotes with its double quotes
+//   doubled (as spreadsheet programs copy such cells); its text is otherwise kept byte for byte. With
+//   CopyHTMLTagsToClipboard off a text with "</", "<B" or "<I" is copied without its markup; a rich
+//   text as its plain text. With ClipboardCSVLineBreaks a text of several lines goes with character
+//   11 for each CR LF, quoted, and a paste turns 11 in a quoted field back into CR LF.
 // - With AllowRTFClipboard the top-left cell's rich text is added as "Rich Text Format"; with
 //   AllowFmtClipboard the rectangle as "TAdvStringGrid Cells" (the binary cell stream), both without
 //   emptying the clipboard. The selection first grows to whole merged cells.
@@ -20,11 +21,15 @@
 // - CopyToClipBoardAsHTML puts the grid's HTML (UTF-8) as "HTML Format" with byte offsets, and the
 //   same fragment in the 8-bit code page as CF_TEXT.
 // - Paste takes the private format (when allowed and present), else rich text into one cell, else
-//   text: lines end with CR (an LF after it is skipped), fields with TAB. A field holding LF or
-//   character 11 is a multi-line cell: its enclosing quotes go, doubled quotes become one, 11 becomes
-//   CR LF. The grid gains columns and rows as allowed (AllowClipboardColGrow / RowGrow), never past
-//   65,536 columns or 10,000,000 rows; a private-format header asking for more is refused before
-//   the grid grows. Fields outside the grid or on read-only cells are counted, not stored.
+//   text: lines end with CR, CR LF or LF, fields with TAB. A field that starts with a double quote
+//   runs to its closing quote over TABs and line ends, doubled quotes becoming one; one whose quote
+//   never closes is taken as it stands. The grid gains columns and rows as allowed
+//   (AllowClipboardColGrow / RowGrow), never past 65,536 columns or 10,000,000 rows; fields outside
+//   the grid or on read-only cells are counted, not stored. Under a shown floating footer the rows
+//   go in before it and nothing is pasted over it, in both formats.
+// - A private-format block is read whole and checked before the grid changes: one that would grow
+//   the grid past the native file's bounds (65,536 columns, 10,000,000 rows, 20,000,000 cells) is
+//   refused with "Clipboard block too large: <cols> x <rows> cells".
 // - Smart fill (AllowSmartClipboard), visiting column by column: one value fills the selection; two
 //   values in one row or column start a date/time, integer or floating-point series (FloatFormat),
 //   or the pasted block is repeated. A conversion error ends a series where it is.

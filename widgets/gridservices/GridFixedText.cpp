@@ -114,7 +114,9 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   for (int k = 0; k < n; ++k) Positions->SetInteger(k, pos[static_cast<std::size_t>(k)]);
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
+  gridfile::CheckTextFile(bytes, FileName);
   TGridFileLoad busy(this, FileName);
+  ResetForLoad();
   const int fields = std::max(0, n - 1);
   SetColCountEx(std::min(GetFixedColsEx() + fields, gridfile::MaxFileCols));
 

@@ -47,6 +47,8 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
   if (cols + colOffset > gridfile::MaxFileCols || rows + rowOffset > gridfile::MaxFileRows ||
       static_cast<std::int64_t>(cols + colOffset) * (rows + rowOffset) > office::Limits().MaxCells)
     throw EAdvGridError("Excel worksheet too large: " + sheet.Address);
+  TGridFileLoad::CheckIdle(this);
+  ResetForLoad();
   const int fixedCols = FixedCols(), fixedRows = FixedRows();
   SetColCountEx(cols + colOffset);
   SetRowCountEx(rows + rowOffset);
@@ -88,22 +90,27 @@ void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiStr
   const bool into = !SheetName.empty() && FileExists(FileName);
   const int fc = FExportFixedCells ? 0 : FixedCols(), fr = FExportFixedCells ? 0 : FixedRows();
   std::vector<std::vector<office::TSheetValue>> rows;
+  std::vector<office::TCellRange> merges;
   ExportNotification(esExportStart, -1);
   for (int r = fr; r < RowCount(); ++r) {
     ExportNotification(esExportNewRow, r);
     std::vector<office::TSheetValue>& row = rows.emplace_back();
     for (int c = fc; c < ColCount(); ++c) {
-      AnsiString t = SaveCell(RemapCol(c), r);
-      if (IsEncodedWideStr(t)) {
-        WideString w = DecodeWideStr(t);
-        w.erase(std::remove(w.begin(), w.end(), u'\r'), w.end());
-        t = EncodeWideStr(w);
-      } else {
-        t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+      const int rc = RemapCol(c);
+      // A merged range is its first cell's value over the whole range.
+      if (IsMergedNonBaseCell(rc, r)) {
+        row.emplace_back();
+        continue;
       }
-      row.push_back(office::ValueOfText(t));
+      if (IsMergedCell(rc, r)) {
+        const TPoint span = CellSpan(rc, r);
+        const int col = c - fc + 1, line = r - fr + 1;
+        merges.push_back({col, line, std::min(col + span.X, ColCount() - fc), std::min(line + span.Y, RowCount() - fr)});
+      }
+      row.push_back(office::ValueOfText(SaveCell(rc, r)));
     }
   }
+  if (!merges.empty()) Writer.Merge(merges);
   Writer.Write(FileName, SheetName, into, 1, rows);
   ExportNotification(esExportDone, -1);
 }

@@ -1,5 +1,6 @@
 #include "widgets/gridservices/GridTextFile.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,7 +15,10 @@
 
 namespace gridfile {
 
-AnsiString EncodeText(std::string_view Text) {
+namespace {
+
+// The classic line-break codec of the format, which other programs read.
+AnsiString EncodeClassic(std::string_view Text) {
   AnsiString out(Text);
   const bool lf = out.find('\n') != AnsiString::npos;
   if (!lf && out.find('\r') == AnsiString::npos) return out;
@@ -27,13 +31,79 @@ AnsiString EncodeText(std::string_view Text) {
   return out;
 }
 
-AnsiString DecodeText(std::string_view Text, bool Multiline) {
-  if (Text.find_first_of("\b\r") != std::string_view::npos) return FileToLf(Text, Multiline);
-  if (Text.find(kLoneCR) == std::string_view::npos) return AnsiString(Text);
+AnsiString DecodeClassic(std::string_view Text) {
   AnsiString out(Text);
-  for (char& c : out)
-    if (c == kLoneCR) c = '\r';
-  return FileToLf(out, Multiline);
+  if (Text.find('\b') != std::string_view::npos) {
+    for (char& c : out) {
+      if (c == '\t')
+        c = '\r';
+      else if (c == '\b')
+        c = '\n';
+    }
+  } else if (Text.find(kLoneCR) != std::string_view::npos) {
+    for (char& c : out)
+      if (c == kLoneCR) c = '\r';
+  }
+  return out;
+}
+
+// Bytes an escaped text never holds raw: line ends, NUL and the escape itself.
+bool Escaped(char c) { return c == '\0' || c == '\n' || c == '\r' || c == kEscape; }
+
+}  // namespace
+
+AnsiString EncodeText(std::string_view Text) {
+  if (Text.find_first_of(std::string_view("\0\b\t\n\v\r\x10", 7)) == std::string_view::npos) return AnsiString(Text);
+  AnsiString classic = EncodeClassic(Text);
+  if (Text.front() != kEscape && DecodeClassic(classic) == Text) return classic;
+  AnsiString out(1, kEscape);
+  out.reserve(Text.size() + 8);
+  for (char c : Text) {
+    if (Escaped(c)) {
+      out += kEscape;
+      out += static_cast<char>(c + 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+AnsiString DecodeText(std::string_view Text, bool Multiline) {
+  AnsiString out;
+  if (!Text.empty() && Text.front() == kEscape) {
+    out.reserve(Text.size());
+    for (std::size_t i = 1; i < Text.size(); ++i) {
+      if (Text[i] == kEscape && i + 1 < Text.size()) {
+        out += static_cast<char>(Text[++i] - 0x40);
+      } else {
+        out += Text[i];
+      }
+    }
+  } else {
+    if (Text.find_first_of("\b\v") == std::string_view::npos) return AnsiString(Text);
+    out = DecodeClassic(Text);
+  }
+  if (Multiline) return out;
+  return GetNextLine(out, false);
+}
+
+bool IsNumberField(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  const std::size_t digits = i;
+  while (i < s.size() && (hex ? std::isxdigit(static_cast<unsigned char>(s[i])) : std::isdigit(static_cast<unsigned char>(s[i]))))
+    ++i;
+  return i > digits && i == s.size();
 }
 
 int LenientInt(std::string_view s) {
@@ -78,6 +148,10 @@ bool TLineSplitter::Next(std::string_view& Line) {
   if (FPos < FText.size() && FText[FPos] == '\r') ++FPos;
   if (FPos < FText.size() && FText[FPos] == '\n' && (FPos == end || FText[end] == '\r')) ++FPos;
   return true;
+}
+
+void CheckTextFile(std::string_view Bytes, const AnsiString& FileName) {
+  if (Bytes.find('\0') != std::string_view::npos) throw EAdvGridError("File contains no data or corrupt file " + FileName);
 }
 
 int ProgressPercent(long long Index, long long Last) {
@@ -312,39 +386,54 @@ void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {
   } catch (const EFOpenError&) {
     throw EAdvGridError("Cannot open file " + FileName);
   }
-  TGridFileLoad busy(this, FileName);
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
+  // A file of no bytes holds no table: the grid stays as it is.
+  if (bytes.empty()) return;
+  // First pass: the header and every line must fit the format, or nothing changes.
+  CheckTextFile(bytes, FileName);
   TLineSplitter lines(bytes);
   std::string_view line;
+  long long cols = -1, rows = -1;
   if (lines.Next(line) && !line.empty()) {
     std::string_view rest = line;
     const std::string_view colField = CutField(rest);
-    const long long cols = static_cast<long long>(LenientInt(colField)) + fc;
-    const long long rows = static_cast<long long>(LenientInt(rest)) + fr;
+    if (!IsNumberField(colField) || !IsNumberField(rest)) Corrupt(FileName);
+    cols = static_cast<long long>(LenientInt(colField)) + fc;
+    rows = static_cast<long long>(LenientInt(rest)) + fr;
     if (cols < 1 || rows < 1) Corrupt(FileName);
     CheckCounts(cols, rows, FileName);
+  }
+  const std::size_t body = bytes.size() - (lines.Rest().size());
+  while (lines.Next(line)) {
+    if (line.empty()) continue;
+    std::string_view rest = line;
+    if (line.substr(0, 2) == "cw") {
+      rest = line.substr(std::min<std::size_t>(3, line.size()));
+      if (line.size() < 3 || line[2] != ' ') Corrupt(FileName);
+      const std::string_view colField = CutField(rest);
+      if (!IsNumberField(colField) || !IsNumberField(rest)) Corrupt(FileName);
+      continue;
+    }
+    if (!IsNumberField(CutField(rest)) || !IsNumberField(CutField(rest))) Corrupt(FileName);
+  }
+  TGridFileLoad busy(this, FileName);
+  ResetForLoad();
+  if (cols > 0) {
     SetColCountEx(static_cast<int>(cols));
     SetRowCountEx(static_cast<int>(rows));
   }
   TFileProgress progress(this);
   TMessagePump pump;
-  while (lines.Next(line)) {
+  TLineSplitter cells(std::string_view(bytes).substr(body));
+  while (cells.Next(line)) {
     if (line.substr(0, 2) == "cw") {
-      std::string_view rest = line.substr(std::min<std::size_t>(3, line.size()));
-      std::string_view colField;
-      std::string_view widthField;
-      const std::size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) {
-        widthField = line;
-      } else {
-        colField = rest.substr(0, comma);
-        widthField = rest.substr(comma + 1, 255);
-      }
-      const int c = LenientInt(colField);
-      if (c >= 0 && c < ColCount()) SetColWidths(c, LenientInt(widthField));
+      std::string_view rest = line.substr(3);
+      const int c = LenientInt(CutField(rest));
+      if (c >= 0 && c < ColCount()) SetColWidths(c, LenientInt(rest.substr(0, 255)));
       continue;
     }
+    // An empty line is cell (0,0) with no text.
     std::string_view rest = line;
     const int c = LenientInt(CutField(rest));
     const int r = LenientInt(CutField(rest));
@@ -356,6 +445,16 @@ void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {
   }
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   CellsLoaded();
+}
+
+void TAdvStringGrid::ResetForLoad() {
+  if (FNodeCount > 0) RemoveAllNodes();
+  FNodeCount = 0;
+  if (!FHiddenRowItems.empty()) RestoreAllRows(false);
+  SplitAllCells();
+  FGroupedColumn = -1;
+  FGroupedColFixed.clear();
+  ClearUndoHistory();
 }
 
 // ---- stream pair ------------------------------------------------------------------------------------------

@@ -8,19 +8,25 @@
 //   by row. Texts are the grid's bytes unchanged; only the file name is converted at the system call.
 // - A text holding an LF is written with every CR as TAB and every LF as BS, so no text can break its
 //   line; a text read back with a BS in it turns TAB into CR and BS into LF. A text holding CRs but no
-//   LF is written with every CR as VT (11), and a text read back with a VT and no BS turns VT into CR
-//   (so a lone CR survives; a VT of a text without a BS comes back as a CR). Without Multilinecells
-//   only the part before the first CR is stored.
+//   LF is written with every CR as VT (11), and a text read back with a VT and no BS turns VT into CR.
+//   A text this coding would not give back as it was (a TAB beside a CR, a VT, a BS, NUL, or one that
+//   starts with character 16) is written escaped instead: character 16, then the text with NUL, LF,
+//   CR and character 16 each as character 16 and the byte plus 64. So every text comes back as saved;
+//   without Multilinecells only the part before the first CR is stored.
 // - SaveToFile writes a temporary file beside the target, flushes it and renames it over the
 //   target (keeping its permission bits): a failure ("Cannot Create " + name when the file cannot be
 //   made, the class library's write error otherwise) leaves the old file whole and no temporary.
-// - LoadFromFile reads leniently and never raises on a malformed line: number fields skip blanks, take
-//   a sign, "$", "x", "X" or "0x" for hexadecimal and stop at the first other character (empty reads
-//   0); a line without a comma is cell (0,0); lines outside the counts are ignored. Lines end at CR LF,
-//   LF or CR. "Cannot open file " + name when the file cannot be read; "File contains no data or
-//   corrupt file " + name when the header gives no column or row, more than 65,536 columns,
-//   10,000,000 rows or more cells than office::Limits().MaxCells (20,000,000): all raised before
-//   anything changes, so a failed load leaves the grid as it was.
+// - LoadFromFile takes a file only when every line fits the grammar: the header "cols,rows", width
+//   lines "cw col,width", cell lines "col,row,text", empty lines (an empty header keeps the counts; an
+//   empty line later empties cell (0,0)). Number fields may have leading blanks, a sign and "$", "x",
+//   "X" or "0x" for hexadecimal digits, nothing else. Width and cell lines outside the counts are
+//   ignored. Lines end at CR LF, LF or CR. "Cannot open file " + name when the file cannot be read;
+//   "File contains no data or corrupt file " + name for a line outside the grammar, a NUL byte, a
+//   header with no column or row, more than 65,536 columns, 10,000,000 rows or more cells than
+//   office::Limits().MaxCells (20,000,000): all raised before anything changes, so a failed load
+//   leaves the grid as it was.
+// - A load that goes ahead gives the file's table (ResetForLoad): contracted nodes open, hidden rows
+//   show, merges split, the grouping and the undo history are forgotten before the cells go in.
 // - Loading never empties the grid: cells the file does not name keep their texts.
 // - A load processes pending messages at most every 50 ms; a LoadFromFile, SaveToFile or stream load
 //   of the same grid started meanwhile raises "Grid is busy loading " + the running load's file name.
@@ -45,11 +51,18 @@ inline constexpr int MaxFileRows = 10'000'000;
 
 // What a CR of a text without an LF is written as.
 inline constexpr char kLoneCR = '\x0B';
+// What starts an escaped text and each escaped byte in it.
+inline constexpr char kEscape = '\x10';
 // The writer's line-break encoding and the reader's decoding.
 AnsiString EncodeText(std::string_view Text);
 AnsiString DecodeText(std::string_view Text, bool Multiline);
 // A number field of the file reader.
 int LenientInt(std::string_view Field);
+// Whether a field is a number of the file reader and nothing else.
+bool IsNumberField(std::string_view Field);
+// Refuses the bytes of a text file that holds a NUL byte (a binary file taken for text) with
+// "File contains no data or corrupt file " + FileName.
+void CheckTextFile(std::string_view Bytes, const AnsiString& FileName);
 // round(Index / max(1, Last) * 100), halves to even.
 int ProgressPercent(long long Index, long long Last);
 
@@ -70,6 +83,8 @@ class TLineSplitter {
  public:
   explicit TLineSplitter(std::string_view Text) : FText(Text) {}
   bool Next(std::string_view& Line);
+  // What is left after the lines read so far.
+  std::string_view Rest() const { return FText.substr(FPos); }
 
  private:
   std::string_view FText;

@@ -15,6 +15,7 @@
 #include "platform/rtl/StringList.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 
 namespace {
@@ -23,10 +24,11 @@ AnsiString Replace(std::string_view s, std::string_view from, std::string_view t
   return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
-// A CR goes as a character reference: a parser turns a raw CR LF into LF.
+// Control characters, which XML cannot hold even as references, go as "_xHHHH_" (CR too: a parser
+// would turn a raw CR LF into LF).
 AnsiString EscapeXml(const AnsiString& t) {
-  return Replace(Replace(Replace(Replace(Replace(t, "&", "$amp"), ">", "&gt;"), "<", "&lt;"), "\"", "&quot;"), "\r",
-                 "&#13;");
+  return Replace(Replace(Replace(Replace(office::EncodeHexEscapes(t), "&", "$amp"), ">", "&gt;"), "<", "&lt;"), "\"",
+                 "&quot;");
 }
 
 bool Blank(const xmlChar* s) {
@@ -48,9 +50,11 @@ std::vector<xmlNodePtr> Children(xmlNodePtr n) {
 
 struct Decoder {
   bool latin1;
-  // The parser's UTF-8 back to 8-bit text: byte for byte for ISO-8859-1 documents.
-  AnsiString operator()(const xmlChar* s) const {
-    const std::string u = s ? reinterpret_cast<const char*>(s) : "";
+  // The parser's UTF-8 back to 8-bit text: byte for byte for ISO-8859-1 documents; "_xHHHH_"
+  // escapes of a value become their characters.
+  AnsiString operator()(const xmlChar* s, bool Value = false) const {
+    std::string u = s ? reinterpret_cast<const char*>(s) : "";
+    if (Value) u = office::DecodeHexEscapes(u);
     if (!latin1) return Utf8ToAnsi(u);
     const WideString w = Utf8ToWide(u);
     AnsiString out;
@@ -58,12 +62,6 @@ struct Decoder {
     return out;
   }
 };
-
-AnsiString Trimmed(const AnsiString& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == AnsiString::npos) return AnsiString();
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 }  // namespace
 
@@ -118,6 +116,8 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   const AnsiString declared = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "";
   const Decoder decode{SameText(declared, "ISO-8859-1") || SameText(declared, "latin1") || SameText(declared, "ISO_8859-1")};
 
+  TGridFileLoad::CheckIdle(this);
+  ResetForLoad();
   const int fc = FExportFixedCells ? 0 : FixedCols(), fr = FixedRows();
   SetColCountEx(FixedCols() + 1);
   SetRowCountEx(FixedRows() + 1);
@@ -143,7 +143,7 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       for (xmlAttrPtr a = node->properties; a; a = a->next) {
         header(a->name);
         xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-        store(fc + col, fr + row, unescape(decode(v)));
+        store(fc + col, fr + row, unescape(decode(v, true)));
         xmlFree(v);
         ++col;
       }
@@ -161,7 +161,11 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     } else if (kids.size() == 1) {
       header(node->name);
       xmlChar* content = xmlNodeGetContent(node);
-      AnsiString t = unescape(Trimmed(decode(content)));
+      // Trimmed before the escapes turn back, so an escaped line break at either end stays.
+      std::string u = content ? reinterpret_cast<const char*>(content) : "";
+      const std::size_t a = u.find_first_not_of(" \t\r\n");
+      u = a == std::string::npos ? std::string() : u.substr(a, u.find_last_not_of(" \t\r\n") - a + 1);
+      AnsiString t = unescape(decode(reinterpret_cast<const xmlChar*>(u.c_str()), true));
       xmlFree(content);
       if (FQuoteEmptyCells && t == "\"\"") t.clear();
       store(fc + col, fr + row, t);

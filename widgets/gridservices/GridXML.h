@@ -4,8 +4,9 @@
 // Rules a user can check:
 // - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
 //   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". Texts are
-//   escaped in this order: "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;", CR ->
-//   "&#13;" (a parser would turn a raw CR LF into LF, so a multi-line cell comes back whole). Cells
+//   escaped in this order: control characters but TAB and LF -> "_xHHHH_" (XML holds them in no
+//   form; CR too, as a parser would turn a raw CR LF into LF) and an underscore that would read as
+//   such an escape -> "_x005F_", "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". Cells
 //   covered by a merge are skipped; empty cells only with ExportEmptyCells ("" with QuoteEmptyCells).
 //   Lines end with CR LF. "Cannot Create file " + name.
 // - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal
@@ -13,7 +14,10 @@
 //   one declared ISO-8859-1 is taken byte for byte as 8-bit text (files of the old writer).
 // - Records are the document element's children; leaf elements (and, in attribute mode,
 //   attributes) fill consecutive columns; whitespace-only text is no node; an element's text is
-//   its subtree's text trimmed. Only "$amp" is turned back into "&", so "&lt;" in a cell stays.
+//   its subtree's text trimmed (blanks, TAB, CR, LF at either end go). "_xHHHH_" escapes turn back
+//   into their characters; of the writer's own escapes only "$amp" is turned back into "&", so
+//   "&lt;" in a cell stays.
+// - A load that goes ahead gives the file's table (ResetForLoad, GridTextFile.h).
 //   With SaveFixedCells the names fill the empty cells of row 0. A store above row 0 is skipped.
 // - "XML file not found", "XMLDOM Parsing error <code> on line <n>" (the parser's code and line),
 //   "XMLDOM server component not found" (Exception); the grid is unchanged then.

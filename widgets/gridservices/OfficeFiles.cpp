@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -45,6 +47,53 @@ AnsiString CellTextFromWide(std::u16string_view Wide) {
 
 AnsiString CellTextFromUtf8(std::string_view Utf8) { return CellTextFromWide(Utf8ToWide(Utf8)); }
 
+namespace {
+int HexEscapeAt(std::string_view s, std::size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  int v = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const char c = s[i];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+}  // namespace
+
+std::string DecodeHexEscapes(std::string_view Utf8) {
+  if (Utf8.find("_x") == std::string_view::npos) return std::string(Utf8);
+  std::string out;
+  out.reserve(Utf8.size());
+  for (std::size_t i = 0; i < Utf8.size(); ++i) {
+    const int v = HexEscapeAt(Utf8, i);
+    // Surrogate halves are no characters of their own.
+    if (v < 0 || (v >= 0xD800 && v <= 0xDFFF)) {
+      out += Utf8[i];
+      continue;
+    }
+    out += WideToUtf8(std::u16string(1, static_cast<char16_t>(v)));
+    i += 6;
+  }
+  return out;
+}
+
+std::string EncodeHexEscapes(std::string_view Utf8, bool Controls) {
+  std::string out;
+  out.reserve(Utf8.size());
+  char buf[8];
+  for (std::size_t i = 0; i < Utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(Utf8[i]);
+    if ((Controls && c < 0x20 && c != '\t' && c != '\n') || (c == '_' && HexEscapeAt(Utf8, i) >= 0)) {
+      std::snprintf(buf, sizeof buf, "_x%04X_", c);
+      out += buf;
+    } else {
+      out += Utf8[i];
+    }
+  }
+  return out;
+}
+
 AnsiString ValueText(const TSheetValue& Value) {
   switch (Value.Kind) {
     case TCellKind::Empty:
@@ -72,6 +121,13 @@ TSheetValue ValueOfText(const AnsiString& Text) {
     dot.DecimalSeparator = '.';
     double v = 0;
     if (TryStrToFloat(RemoveSeps(Text), v, dot) && std::isfinite(v)) return TSheetValue::OfNumber(v);
+  }
+  // Only a text that reads back the same is a date: "1.2" or "5.3.24" stay texts.
+  TDateTime d = 0;
+  if ((Text.find(FormatSettings.DateSeparator) != AnsiString::npos || Text.find(FormatSettings.TimeSeparator) != AnsiString::npos) &&
+      TryStrToDateTime(Text, d) && d > 0) {
+    const TSheetValue date = TSheetValue::OfDate(d);
+    if (ValueText(date) == Text) return date;
   }
   return TSheetValue::OfText(Text);
 }

@@ -11,7 +11,8 @@
 //   whose used range holds more than Limits().MaxCells cells are refused, never unpacked whole.
 // - Column letters are base 26 without a zero both ways: 1 A, 26 Z, 27 AA, 52 AZ, 53 BA, 702 ZZ,
 //   703 AAA, 16384 XFD.
-// - Texts the code page cannot hold travel as the grid's Unicode cells, both ways.
+// - Texts the code page cannot hold travel as the grid's Unicode cells, both ways. Control
+//   characters (CR, VT, ...) travel in workbooks as "_xHHHH_", a literal "_xHHHH_" as "_x005F_xHHHH_".
 // - A value's text: texts as they are, numbers as the platform's number texts, dates as its date
 //   texts (a date without time as a date, a time without date as a time), booleans "True"/"False".
 #include <cstdint>
@@ -54,9 +55,16 @@ std::string CellTextToUtf8(const AnsiString& Text);
 AnsiString CellTextFromUtf8(std::string_view Utf8);
 AnsiString CellTextFromWide(std::u16string_view Wide);
 
+// Spreadsheet files store characters XML cannot hold as "_xHHHH_" and an underscore that would read
+// as one as "_x005F_": Decode turns every such escape back into its character, Encode escapes such
+// underscores and (with Controls) the control characters but TAB and LF of a UTF-8 text.
+std::string DecodeHexEscapes(std::string_view Utf8);
+std::string EncodeHexEscapes(std::string_view Utf8, bool Controls = true);
+
 // The text a value is stored in a grid cell as (errors have none).
 AnsiString ValueText(const TSheetValue& Value);
-// A text the grid writes: a number when it classifies as one, else the text.
+// A text the grid writes: a number when it classifies as one, a date (or time) when it is exactly the
+// text ValueText gives for one, else the text.
 TSheetValue ValueOfText(const AnsiString& Text);
 
 // Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
@@ -112,6 +120,9 @@ class TWorkbookReader : public ISpreadsheetReader {
 class ISpreadsheetWriter {
  public:
   virtual ~ISpreadsheetWriter() = default;
+  // Cell ranges (1-based, counted like Write's rows from A1) the next Write merges; a writer that
+  // cannot merge ignores them.
+  virtual void Merge(const std::vector<TCellRange>& Ranges) { (void)Ranges; }
   // Rows of values from cell A<StartRow> on. An empty SheetName writes the library's first sheet.
   // IntoExisting adds the sheet to the workbook in FileName (or replaces the one of that name).
   virtual void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,

@@ -101,7 +101,7 @@ void TXlsxReader::ReadSharedStrings() {
       }
     } else if (n == TXmlStream::End) {
       if (x.Name() == "si" && inSi) {
-        FShared.push_back(CellTextFromUtf8(cur));
+        FShared.push_back(CellTextFromUtf8(DecodeHexEscapes(cur)));
         if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FZip.Fail("too many shared strings");
         inSi = false;
       } else if (x.Name() == "rPh" && phonetic > 0) {
@@ -166,10 +166,10 @@ TSheet TXlsxReader::ReadSheet(int Index) {
       value = TSheetValue::OfText(FShared[static_cast<std::size_t>(i)]);
     } else if (type == "inlineStr") {
       if (!hasIs && !hasV) return;
-      value = TSheetValue::OfText(CellTextFromUtf8(hasIs ? inlineText : v));
+      value = TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(hasIs ? inlineText : v)));
     } else if (type == "str" || type == "d") {
       if (!hasV) return;
-      value = TSheetValue::OfText(CellTextFromUtf8(v));
+      value = TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(v)));
     } else if (type == "b") {
       if (!hasV) return;
       value = TSheetValue::OfBoolean(v == "1" || v == "true");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -30,6 +31,9 @@ std::string NumberText(double v) {
   return std::string(buf, r.ptr);
 }
 
+// Serials before 1 March 1900 count a 29 February 1900 that never was (SerialToDateTime back).
+double DateTimeToSerial(double Value) { return Value >= 2 && Value < 62 ? Value - 1 : Value; }
+
 void CheckLimits(const AnsiString& FileName, int StartRow, const std::vector<std::vector<TSheetValue>>& Rows) {
   std::size_t cols = 0;
   for (const auto& r : Rows) cols = std::max(cols, r.size());
@@ -48,11 +52,13 @@ std::string SheetXml(int StartRow, const std::vector<std::vector<TSheetValue>>& 
     for (std::size_t c = 0; c < Rows[r].size(); ++c) {
       const TSheetValue& v = Rows[r][c];
       const std::string ref = ColumnLetters(static_cast<int>(c) + 1) + rn;
+      // A sheet put into a workbook brings no styles of its own: a date goes as its text.
+      const AnsiString text = v.Kind == TCellKind::Date ? ValueText(v) : v.Text;
       if (v.Kind == TCellKind::Number) {
         x += "<c r=\"" + ref + "\"><v>" + NumberText(v.Number) + "</v></c>";
-      } else if (!v.Text.empty()) {
-        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(CellTextToUtf8(v.Text)) +
-             "</t></is></c>";
+      } else if (!text.empty()) {
+        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+             XmlEscape(EncodeHexEscapes(CellTextToUtf8(text))) + "</t></is></c>";
       }
     }
     x += "</row>";
@@ -80,6 +86,7 @@ bool Erase(std::string& Xml, const std::string& Attribute, std::string_view Tag)
 
 class TXlsxWriter : public ISpreadsheetWriter {
  public:
+  void Merge(const std::vector<TCellRange>& Ranges) override { FMerges = Ranges; }
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
              const std::vector<std::vector<TSheetValue>>& Rows) override {
     CheckLimits(FileName, StartRow, Rows);
@@ -94,6 +101,7 @@ class TXlsxWriter : public ISpreadsheetWriter {
                 const std::vector<std::vector<TSheetValue>>& Rows);
   void WriteInto(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
                  const std::vector<std::vector<TSheetValue>>& Rows);
+  std::vector<TCellRange> FMerges;
 };
 
 void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
@@ -109,15 +117,35 @@ void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetNa
   if (!name.empty()) err = workbook_validate_sheet_name(wb, name.c_str());
   lxw_worksheet* ws = err ? nullptr : workbook_add_worksheet(wb, name.empty() ? nullptr : name.c_str());
   if (!ws && !err) err = LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED;
+  // Dates as numbers in a date format, as spreadsheet programs keep them.
+  lxw_format* dateOnly = workbook_add_format(wb);
+  lxw_format* timeOnly = workbook_add_format(wb);
+  lxw_format* dateTime = workbook_add_format(wb);
+  format_set_num_format(dateOnly, "dd.mm.yyyy");
+  format_set_num_format(timeOnly, "h:mm:ss");
+  format_set_num_format(dateTime, "dd.mm.yyyy h:mm:ss");
+  // Merged ranges first: a merge writes its first cell, which the cell's own value then replaces.
+  for (const TCellRange& m : FMerges) {
+    if (!ws || err) break;
+    const int top = StartRow - 2 + m.FirstRow;
+    err = worksheet_merge_range(ws, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(m.FirstCol - 1),
+                                static_cast<lxw_row_t>(top + m.LastRow - m.FirstRow), static_cast<lxw_col_t>(m.LastCol - 1), "",
+                                nullptr);
+  }
   for (std::size_t r = 0; ws && !err && r < Rows.size(); ++r) {
     const auto row = static_cast<lxw_row_t>(StartRow - 1 + static_cast<int>(r));
     for (std::size_t c = 0; !err && c < Rows[r].size(); ++c) {
       const TSheetValue& v = Rows[r][c];
       const auto col = static_cast<lxw_col_t>(c);
-      if (v.Kind == TCellKind::Number)
+      if (v.Kind == TCellKind::Number) {
         err = worksheet_write_number(ws, row, col, v.Number, nullptr);
-      else if (!v.Text.empty())
-        err = worksheet_write_string(ws, row, col, CellTextToUtf8(v.Text).c_str(), nullptr);
+      } else if (v.Kind == TCellKind::Date) {
+        lxw_format* f = v.Number < 1 ? timeOnly : v.Number == std::floor(v.Number) ? dateOnly : dateTime;
+        err = worksheet_write_number(ws, row, col, DateTimeToSerial(v.Number), f);
+      } else if (!v.Text.empty()) {
+        // The library escapes control characters itself, not an underscore that would read as one.
+        err = worksheet_write_string(ws, row, col, EncodeHexEscapes(CellTextToUtf8(v.Text), false).c_str(), nullptr);
+      }
     }
   }
   const lxw_error closed = workbook_close(wb);

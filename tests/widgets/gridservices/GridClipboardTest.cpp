@@ -69,16 +69,20 @@ TEST_F(GridClipboard, CopiedTextOfEachKindOfCellAndSelection) {
   } cases[] = {
       {"two rows end with CR LF each", {{"A", "B"}, {"C", "D"}}, {1, 1, 2, 2}, nullptr, std::string("A\tB\r\nC\tD\r\n\0", 11)},
       {"one row has no line break", {{"A", "B"}, {"C", "D"}}, {1, 1, 2, 1}, nullptr, std::string("A\tB\0", 4)},
-      {"a CR goes, the cell is quoted", {{"x\r\ny"}}, {1, 1, 1, 1}, nullptr, std::string("\"x\ny\"\0", 6)},
+      {"a line break is kept, the cell is quoted", {{"x\r\ny"}}, {1, 1, 1, 1}, nullptr, std::string("\"x\r\ny\"\0", 7)},
       {"quotes inside a quoted cell are doubled", {{"a\"b\r\nc"}}, {1, 1, 1, 1}, nullptr,
-       std::string("\"a\"\"b\nc\"\0", 9)},
+       std::string("\"a\"\"b\r\nc\"\0", 10)},
+      {"a TAB, a lone CR or a lone LF quotes the cell", {{"t\tb", "r\rs", "l\ns"}}, {1, 1, 3, 1}, nullptr,
+       std::string("\"t\tb\"\t\"r\rs\"\t\"l\ns\"\0", 18)},
+      {"a quote quotes the cell, a VT does not", {{"q\"", "v\vw"}}, {1, 1, 2, 1}, nullptr,
+       std::string("\"q\"\"\"\tv\vw\0", 10)},
       {"tags off strips markup, closed or not", {{"<B>bold</B>", "<B>bold"}}, {1, 1, 2, 1},
        [](TAdvStringGrid* g) { g->GetNavigation()->SetCopyHTMLTagsToClipboard(false); }, std::string("bold\tbold\0", 10)},
       {"tags on keep them", {{"<B>bold</B>"}}, {1, 1, 1, 1}, nullptr, std::string("<B>bold</B>\0", 12)},
       {"Cyrillic stays in the code page", {{"Уровень"}}, {1, 1, 1, 1}, nullptr, Utf8ToAnsi("Уровень") + '\0'},
       {"CSV line breaks with character 11", {{"p\r\nq"}}, {1, 1, 1, 1},
        [](TAdvStringGrid* g) { g->ClipboardCSVLineBreaks = true; g->SetMultilinecells(true); },
-       std::string("\"p\nq\"\0", 6)},
+       std::string("\"p\vq\"\0", 6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,8 +207,13 @@ TEST_F(GridClipboard, TextPasteFieldsGrowthQuotesAndWideFields) {
       {"without growth the fields outside are dropped", "a\tb\tc\r\nd\r\ne", false, 5, {{"a", "b"}, {"d"}}, {3, 3}},
       {"a quoted field over lines", "\"x\ny\"\tz", true, 2, {{"x\ny", "z"}}, {3, 3}},
       {"doubled quotes come back single", "\"a\"\"b\nc\"", true, 1, {{"a\"b\nc"}}, {3, 3}},
-      {"character 11 becomes CR LF", "\"p\x0Bq\"", true, 1, {{"p\r\nq"}}, {3, 3}},
+      {"character 11 stays without ClipboardCSVLineBreaks", "\"p\x0Bq\"", true, 1, {{"p\vq"}}, {3, 3}},
       {"a lone CR ends a line too", "a\rb", true, 2, {{"a"}, {"b"}}, {3, 3}},
+      {"a lone LF ends a line too", "a\nb\tc\n", true, 4, {{"a"}, {"b", "c"}}, {3, 3}},
+      {"a quoted field holds TAB, CR and LF", "\"t\tb\r\nc\rd\"\tz", true, 2, {{"t\tb\r\nc\rd", "z"}}, {3, 3}},
+      {"text after the closing quote stays", "\"a\"b\tc", true, 2, {{"ab", "c"}}, {3, 3}},
+      {"a quote that never closes is text", "\"a\tb\r\nc", true, 3, {{"\"a", "b"}, {"c"}}, {3, 3}},
+      {"a quote inside a field is text", "5\"\tx", true, 2, {{"5\"", "x"}}, {3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,8 +7,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/TempFolder.h"
+#include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace gridtest {
@@ -45,6 +50,19 @@ inline std::unique_ptr<TAdvStringGrid> NewGrid(int c, int r) {
   g->SetColCountEx(c);
   g->SetRowCountEx(r);
   return g;
+}
+
+// Runs a Python script with the given arguments; its standard output, or a test failure.
+inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
+  const AnsiString file = tmp / "script.py";
+  WriteOs(file, script);
+  // Debian's interpreter: the packages the tests use are Debian's.
+  std::string cmd = "/usr/bin/python3 '" + AnsiToUtf8(file) + "'";
+  for (const AnsiString& a : args) cmd += " '" + AnsiToUtf8(a) + "'";
+  int rc = 0;
+  const std::string out = ShellOutput(cmd + " 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << out;
+  return out;
 }
 
 }  // namespace gridtest

@@ -4,19 +4,27 @@
 // footer under CSV inserts and text pastes; merged cells in .docx; fixed-width rows stay one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
+#include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridCellStream.h"
 #include "widgets/gridservices/GridFooters.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -90,21 +98,41 @@ class BrokenSource : public office::IRecordSource {
   int FAt = 0;
 };
 
-// Wrong kind, truncated, empty and oversized files per format. An error must name the file and leave
-// the grid as it was; the text formats cannot tell a truncated or foreign file from a short one and
-// load what is there (marked `loads`).
+// A tiny PNG picture (1 x 1, grey), as a binary file of another program.
+const std::string kPng(
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0:~\x9bU\0\0\0\nIDATx\x9cc\xf8\x0f\0\x01\x01\x01\0\x1b\xb6\xeeV"
+    "\0\0\0\0IEND\xae B`\x82",
+    67);
+
+// Every reader against a file of every other kind, and truncated, empty, damaged and oversized
+// files of its own. An error must name the file and leave the grid as it was; the text readers
+// (CSV, fixed width) cannot tell another text file from their own and load it (marked `loads`),
+// but refuse every binary file.
 TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   TempFolder tmp;
   // Good files of each kind, to cut short and to pass off as another kind.
   auto source = Table();
   source->SetRowCountEx(5);
-  const AnsiString tbl = tmp / "good.tbl"_a, bin = tmp / "good.bin"_a, xlsx = tmp / "good.xlsx"_a;
+  const AnsiString tbl = tmp / "good.tbl"_a, bin = tmp / "good.bin"_a, xlsx = tmp / "good.xlsx"_a, csvFile = tmp / "good.csv"_a,
+                   xmlFile = tmp / "good.xml"_a, docx = tmp / "good.docx"_a, xls = tmp / "good.xls"_a;
   source->SaveToFile(tbl);
   source->SaveToBinFile(bin);
   source->SaveToXLS(xlsx);
-  const std::string tblBytes = ReadOs(tbl), binBytes = ReadOs(bin), xlsxBytes = ReadOs(xlsx);
+  source->SaveToCSV(csvFile);
+  source->SaveToXML(xmlFile, "list", "rec", nullptr, true);
+  source->SaveToDOC(docx);
+  Python(tmp, "import xlwt, sys\nwb = xlwt.Workbook()\nwb.add_sheet('A').write(0, 0, 'x')\nwb.save(sys.argv[1])\n", {xls});
+  const std::map<std::string, std::string> kinds = {
+      {"native file", ReadOs(tbl)},   {"cell stream", ReadOs(bin)}, {"xlsx", ReadOs(xlsx)},
+      {"CSV", ReadOs(csvFile)},       {"XML", ReadOs(xmlFile)},     {"docx", ReadOs(docx)},
+      {"xls", ReadOs(xls)},           {"png", kPng},                {"comma file of numbers", "1,2,3\r\n4,5,6\r\n0,1,x\r\n"},
+  };
+  const std::string& tblBytes = kinds.at("native file");
+  const std::string& binBytes = kinds.at("cell stream");
+  const std::string& xlsxBytes = kinds.at("xlsx");
   const std::string bigXlsx = XlsxWithCells(tmp / "big.xlsx"_a, "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>x</v></c></row>"
                                                                   "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
+  auto damaged = [](std::string b, std::size_t at, std::string_view with) { return b.replace(at, with.size(), with); };
   using Load = std::function<void(TAdvStringGrid*, const AnsiString&)>;
   const Load native = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); };
   const Load binary = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); };
@@ -117,38 +145,60 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   };
   const Load xml = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); };
   const Load sheet = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); };
-  struct Case {
+  const char* corrupt = "File contains no data or corrupt file ";
+  struct Reader {
     const char* name;
+    const Load* load;
+    std::vector<std::string> own;  // kinds it takes
+    const char* refusal;            // the start of its message for another kind; null: loads a text
+  };
+  const std::vector<Reader> readers = {
+      {"native", &native, {"native file"}, corrupt},
+      {"cell stream", &binary, {"cell stream"}, corrupt},
+      {"CSV", &csv, {"CSV"}, nullptr},
+      {"fixed width", &fixed, {"CSV"}, nullptr},
+      {"XML", &xml, {"XML"}, "XMLDOM Parsing error "},
+      {"workbook", &sheet, {"xlsx", "xls"}, "Cannot read file "},
+  };
+  const std::set<std::string> binaries = {"cell stream", "xlsx", "docx", "xls", "png"};
+  struct Case {
+    std::string name;
     const Load* load;
     std::string bytes;
     const char* error;  // the start of the message before the file's name; null: no error
     bool unchanged = false;  // without an error: nothing changed either
-  } cases[] = {
-      {"native: a workbook", &native, xlsxBytes, "File contains no data or corrupt file "},
-      {"native: a cell stream", &native, binBytes, "File contains no data or corrupt file "},
+  };
+  std::vector<Case> cases = {
       {"native: a header alone (truncated)", &native, tblBytes.substr(0, tblBytes.find("\r\n") + 2), nullptr, false},
+      {"native: a cell line cut short (truncated)", &native, tblBytes.substr(0, tblBytes.size() - 5), nullptr, false},
+      {"native: damaged header", &native, damaged(tblBytes, 0, "?"), corrupt},
+      {"native: damaged line", &native, damaged(tblBytes, tblBytes.size() / 2, "\n#"), corrupt},
       {"native: empty", &native, "", nullptr, true},
-      {"native: 65,536 x 10,000,000 declared", &native, "65536,10000000\r\n0,0,x\r\n", "File contains no data or corrupt file "},
-      {"native: 70,000 columns declared", &native, "70000,1\r\n", "File contains no data or corrupt file "},
-      {"native: no rows declared", &native, "4,0\r\n0,0,x\r\n", "File contains no data or corrupt file "},
-      {"cell stream: a native file", &binary, tblBytes, "File contains no data or corrupt file "},
-      {"cell stream: truncated", &binary, binBytes.substr(0, binBytes.size() * 2 / 3), "File contains no data or corrupt file "},
-      {"cell stream: empty", &binary, "", "File contains no data or corrupt file "},
-      {"cell stream: 65,536 x 10,000,000 declared", &binary, CellStreamHeader(65536, 10000000),
-       "File contains no data or corrupt file "},
-      {"CSV: a workbook", &csv, xlsxBytes, nullptr, false},
+      {"native: 65,536 x 10,000,000 declared", &native, "65536,10000000\r\n0,0,x\r\n", corrupt},
+      {"native: 70,000 columns declared", &native, "70000,1\r\n", corrupt},
+      {"native: no rows declared", &native, "4,0\r\n0,0,x\r\n", corrupt},
+      {"cell stream: truncated", &binary, binBytes.substr(0, binBytes.size() * 2 / 3), corrupt},
+      {"cell stream: damaged", &binary, damaged(binBytes, binBytes.size() / 2, "\xff\xff\xff\xff"), corrupt},
+      {"cell stream: empty", &binary, "", corrupt},
+      {"cell stream: 65,536 x 10,000,000 declared", &binary, CellStreamHeader(65536, 10000000), corrupt},
       {"CSV: truncated", &csv, "a,b\r\nc", nullptr, false},
+      {"CSV: damaged by a NUL byte", &csv, std::string("a,b\r\nc\0d\r\n", 10), corrupt},
       {"CSV: empty", &csv, "", nullptr, true},
-      {"fixed width: a workbook", &fixed, xlsxBytes, nullptr, false},
+      {"fixed width: damaged by a NUL byte", &fixed, std::string("abcd\0efgh\r\n", 11), corrupt},
       {"fixed width: empty", &fixed, "", nullptr, true},
-      {"XML: a native file", &xml, tblBytes, "XMLDOM Parsing error "},
       {"XML: truncated", &xml, "<list><rec><FIELD0>a</FIELD0>", "XMLDOM Parsing error "},
       {"XML: empty", &xml, "", "XMLDOM Parsing error "},
-      {"xlsx: a native file", &sheet, tblBytes, "Cannot read file "},
       {"xlsx: truncated", &sheet, xlsxBytes.substr(0, xlsxBytes.size() / 2), "Cannot read file "},
+      {"xlsx: damaged", &sheet, damaged(xlsxBytes, xlsxBytes.size() / 3, std::string(64, '\x55')), "Cannot read file "},
       {"xlsx: empty", &sheet, "", "Cannot read file "},
       {"xlsx: A1 to XFD1048576 used", &sheet, bigXlsx, "Excel worksheet too large: "},
   };
+  for (const Reader& r : readers)
+    for (const auto& [kind, bytes] : kinds) {
+      if (std::find(r.own.begin(), r.own.end(), kind) != r.own.end()) continue;
+      const char* error = r.refusal ? r.refusal : binaries.count(kind) ? corrupt : nullptr;
+      cases.push_back({std::string(r.name) + ": a " + kind, r.load, bytes, error, false});
+    }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AnsiString file = tmp / "файл.dat"_a;
@@ -163,7 +213,8 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
     }
     EXPECT_EQ(m.rfind(c.error, 0), 0u) << m;
     // The XML reader's texts are the parser's own (code and line); the others name the file.
-    if (c.load != &xml && c.load != &sheet) EXPECT_NE(m.find(AnsiToUtf8(file)), std::string::npos) << m;
+    if (c.load != &xml && std::string(c.error) != "Excel worksheet too large: ")
+      EXPECT_NE(m.find(AnsiToUtf8(file)), std::string::npos) << m;
     EXPECT_TRUE(Snap(g.get()) == before) << m;
   }
   // A database whose second record cannot be read.
@@ -172,6 +223,60 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   BrokenSource broken;
   EXPECT_EQ(Message([&] { g->LoadFromRecordSource(broken); }), "Cannot read file base.mdb: a damaged page");
   EXPECT_TRUE(Snap(g.get()) == before);
+}
+
+// A load over a table with hidden rows, merges, a contracted node and an undo history gives exactly
+// the file's table: no old row comes back, no old merge hides a new cell, undo has nothing to undo.
+TEST(GridFormats, ALoadReplacesTheWholeTable) {
+  TempFolder tmp;
+  auto source = NewGrid(3, 4);
+  source->SetFixedRowsEx(0);
+  source->SetFixedColsEx(0);
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) source->SetCellEx(c, r, "н"_a + IntToStr(c) + IntToStr(r));
+  using Io = std::function<void(TAdvStringGrid*, const AnsiString&)>;
+  const std::vector<std::tuple<const char*, Io, Io>> formats = {
+      {"native", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
+       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); }},
+      {"CSV", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToCSV(f); },
+       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromCSV(f); }},
+      {"xlsx", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXLS(f); },
+       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); }},
+      {"cell stream", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToBinFile(f); },
+       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); }},
+      {"XML", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
+       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }},
+  };
+  for (const auto& [name, save, load] : formats) {
+    SCOPED_TRACE(name);
+    const AnsiString file = tmp / ("table."_a + name);
+    save(source.get(), file);
+    // As many columns as the file: a comma file never takes columns away.
+    auto g = NewGrid(3, 7);
+    g->SetFixedRowsEx(0);
+    g->SetFixedColsEx(0);
+    auto undo = std::make_unique<TAdvGridUndoRedo>(nullptr);
+    g->SetUndoRedo(undo.get());
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 7; ++r) g->SetCellEx(c, r, "old" + IntToStr(c) + IntToStr(r));
+    undo->RegisterChange(0, 0, "old00", "before");
+    g->MergeCells(1, 1, 2, 2);
+    g->HideRow(2);
+    g->HideRow(4);
+    load(g.get(), file);
+    // XML has no fixed rows to name its fields in here: the first record is row 0.
+    EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 4));
+    EXPECT_EQ(g->NumHiddenRows(), 0);
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 4; ++r) {
+        EXPECT_FALSE(g->IsMergedCell(c, r)) << c << "," << r;
+        EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), AnsiToUtf8("н"_a + IntToStr(c) + IntToStr(r))) << c << "," << r;
+      }
+    g->UnHideRowsAll();
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_FALSE(undo->CanUndo());
+    g->SetUndoRedo(nullptr);
+  }
 }
 
 // The native stream reads strictly: a bad line anywhere, or a width outside the grid, raises before
@@ -197,95 +302,135 @@ TEST(GridFormats, AStreamThatFailsLeavesTheGridAndTheStream) {
   }
 }
 
-// A cell text through each format and back: what comes back, by format.
-TEST(GridFormats, CellTextsThroughEveryFormat) {
+class GridFormatsClipboard : public FormsTest {};
+
+// Cell texts through every format that writes and reads back, and through copy and paste: each comes
+// back as it was, but for what a format cannot hold, listed with it.
+TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   TempFolder tmp;
-  const AnsiString CR = "r\rs", LF = "l\ns", CRLF = "a\r\nb", TAB = "t\tb", QUOTES = "\"q\",\"", CYR = "Ёлка, №5"_a;
-  const std::vector<AnsiString> texts = {CR, LF, CRLF, TAB, QUOTES, CYR};
+  const AnsiString CR = "r\rs", LF = "l\ns", CRLF = "a\r\nb", TAB = "t\tb", VT = "v\vw", CTRL = "c\x01\x07\x1b\x1f" "d",
+                   BS = "a\bb", QUOTES = "\"q\",\"", CYR = "Ёлка, №5"_a, EMPTY = "", LOOK = "_x000D_ _x005F_",
+                   ESC = "\x10p", MIX = "t\tb\r\nc\rd\ne";
+  const std::vector<AnsiString> texts = {CR, LF, CRLF, TAB, VT, CTRL, BS, QUOTES, CYR, EMPTY, LOOK, ESC, MIX};
+  using Io = std::function<void(TAdvStringGrid*, TAdvStringGrid*, const AnsiString&)>;
+  auto viaFile = [](auto save, auto load) -> Io {
+    return [=](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString& f) {
+      save(from, f);
+      load(to, f);
+    };
+  };
   struct Format {
     const char* name;
-    std::function<void(TAdvStringGrid*, const AnsiString&)> save, load;
-    std::vector<AnsiString> back;  // per text above
+    Io io;
+    std::map<std::size_t, AnsiString> limits;  // what comes back where the format cannot hold a text
   };
   const std::vector<Format> formats = {
-      {"native file", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
-       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); }, {CR, LF, CRLF, TAB, QUOTES, CYR}},
-      {"cell stream file", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToBinFile(f); },
-       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); }, {CR, LF, CRLF, TAB, QUOTES, CYR}},
-      // Every line break comes back as CR LF; a TAB is no delimiter of a comma file.
-      {"CSV", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToCSV(f); },
-       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromCSV(f); }, {"r\r\ns", "l\r\ns", CRLF, TAB, QUOTES, CYR}},
-      // The parser turns a raw LF into LF and keeps the encoded CR.
-      {"XML", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
-       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }, {CR, LF, CRLF, TAB, QUOTES, CYR}},
-      // The workbook keeps LFs only.
-      {"xlsx", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXLS(f); },
-       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); }, {"rs", LF, "a\nb", TAB, QUOTES, CYR}},
-      // One line per row: every line break is a blank.
+      // An empty cell has no line: the cell loaded into keeps its text.
+      {"native file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
+                              [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); }),
+       {{9, "not empty"}}},
+      {"stream pair",
+       [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
+         TMemoryStream m;
+         from->SaveToStream(&m);
+         m.SetPosition(0);
+         to->LoadFromStream(&m);
+       },
+       {{9, "not empty"}}},
+      {"cell stream file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToBinFile(f); },
+                                   [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); }),
+       {}},
+      // Every line break comes back as CR LF, and a VT is the format's line break.
+      {"CSV", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToCSV(f); },
+                      [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromCSV(f); }),
+       {{0, "r\r\ns"}, {1, "l\r\ns"}, {4, "v\r\nw"}, {12, "t\tb\r\nc\r\nd\r\ne"}}},
+      {"XML", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
+                      [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }),
+       {}},
+      {"xlsx", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXLS(f); },
+                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); }),
+       {}},
+      // One line per row: every line break is a blank; trimming takes control characters at the ends.
       {"fixed width",
-       [](TAdvStringGrid* g, const AnsiString& f) {
-         TIntList w(0, 0);
-         for (int c = 0; c < g->ColCount(); ++c) w.Add(12);
-         g->SaveToFixed(f, &w);
+       viaFile(
+           [](TAdvStringGrid* g, const AnsiString& f) {
+             TIntList w(0, 0);
+             for (int c = 0; c < g->ColCount(); ++c) w.Add(20);
+             g->SaveToFixed(f, &w);
+           },
+           [](TAdvStringGrid* g, const AnsiString& f) {
+             TIntList p(0, 0);
+             for (int c = 0; c <= g->ColCount(); ++c) p.Add(1 + 20 * c);
+             g->LoadFromFixed(f, &p, -1, true);
+           }),
+       {{0, "r s"}, {1, "l s"}, {2, "a b"}, {11, "p"}, {12, "t\tb c d e"}}},
+      {"clipboard text",
+       [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
+         from->CopyToClipBoard();
+         to->PasteFunc(0, 0);
        },
-       [](TAdvStringGrid* g, const AnsiString& f) {
-         TIntList p(0, 0);
-         for (int c = 0; c <= g->ColCount(); ++c) p.Add(1 + 12 * c);
-         g->LoadFromFixed(f, &p, -1, true);
+       {}},
+      {"clipboard cells",
+       [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
+         from->GetNavigation()->SetAllowFmtClipboard(true);
+         to->GetNavigation()->SetAllowFmtClipboard(true);
+         from->CopyToClipBoard();
+         to->PasteFunc(0, 0);
        },
-       {"r s", "l s", "a b", TAB, QUOTES, CYR}},
+       {}},
   };
-  for (const Format& f : formats) {
-    SCOPED_TRACE(f.name);
-    auto g = NewGrid(static_cast<int>(texts.size()), 2);
+  const int n = static_cast<int>(texts.size());
+  auto grid = [&] {
+    auto g = NewGrid(n, 1);
     g->SetMultilinecells(true);
     g->SetFieldDelimiter(',');
     g->SetFixedRowsEx(0);
     g->SetFixedColsEx(0);
-    for (std::size_t i = 0; i < texts.size(); ++i) g->SetCellEx(static_cast<int>(i), 0, texts[i]);
-    const AnsiString file = tmp / ("texts."_a + f.name);
-    f.save(g.get(), file);
-    auto h = NewGrid(static_cast<int>(texts.size()), 2);
-    h->SetMultilinecells(true);
-    h->SetFixedRowsEx(0);
-    h->SetFixedColsEx(0);
-    h->SetExportFixedCells(true);
-    h->SetFieldDelimiter(',');
-    f.load(h.get(), file);
-    // XML and the workbook put the first record or row in row 0 too.
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      EXPECT_EQ(AnsiToUtf8(h->GetCellEx(static_cast<int>(i), 0)), AnsiToUtf8(f.back[i])) << "text " << i;
+    g->SetOptions(g->GetOptions() << goEditing);
+    return g;
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    auto g = grid();
+    for (int i = 0; i < n; ++i) g->SetCellEx(i, 0, texts[static_cast<std::size_t>(i)]);
+    auto h = grid();
+    h->SetCellEx(9, 0, "not empty");  // the empty text must come back empty
+    f.io(g.get(), h.get(), tmp / ("texts."_a + f.name));
+    for (int i = 0; i < n; ++i) {
+      const auto limit = f.limits.find(static_cast<std::size_t>(i));
+      const AnsiString& want = limit == f.limits.end() ? texts[static_cast<std::size_t>(i)] : limit->second;
+      EXPECT_EQ(AnsiToUtf8(h->GetCellEx(i, 0)), AnsiToUtf8(want)) << "text " << i;
+    }
   }
-  // Fixed width: each row is one line of the file, whatever its cells hold.
-  auto g = NewGrid(2, 2);
-  g->SetCellEx(0, 0, "a\r\nb\rc\nd");
-  g->SetCellEx(1, 1, "e");
-  TIntList w(0, 0);
-  w.Add(8);
-  w.Add(2);
-  g->SaveToFixed(tmp / "one.txt"_a, &w);
-  EXPECT_EQ(ReadOs(tmp / "one.txt"_a), "a b c d   \r\n        e \r\n");
 }
 
 // With the floating footer shown (style fsFixedLastRow) its row stays the last: inserted CSV rows and
-// pasted rows go before it and its texts stay with it.
-TEST(GridFormats, FloatingFooterKeepsTheLastRowUnderInsertsAndPastes) {
+// pasted rows (text or the grid's own cells) go before it, its texts and its calculation stay with
+// it, and the sum takes the new rows in.
+TEST_F(GridFormatsClipboard, FloatingFooterKeepsTheLastRowUnderInsertsAndPastes) {
   TempFolder tmp;
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
   const AnsiString file = tmp / "две.csv"_a;
-  WriteOs(file, "x,y\r\nz,w\r\n");
+  WriteOs(file, "x,12\r\nz,12\r\n");
   auto g = NewGrid(2, 4);
   g->SetFixedColsEx(0);
   g->SetCellEx(0, 1, "a");
+  g->SetCellEx(1, 1, "100");
+  g->SetCellEx(1, 2, "500");
   g->SetCellEx(0, 3, "Итого"_a);
-  g->SetCellEx(1, 3, "99");
   g->GetFloatingFooter()->SetVisible(true);
+  g->GetFloatingFooter()->SetColumnCalc(1, acSUM);
+  g->CalcFooter(-1);
+  ASSERT_EQ(g->GetCellEx(1, 3), "600,00");
   g->InsertFromCSV(file);
   ASSERT_EQ(g->RowCount(), 6);
   EXPECT_EQ(g->GetCellEx(0, 1), "a");
   EXPECT_EQ(g->GetCellEx(0, 3), "x");
-  EXPECT_EQ(g->GetCellEx(1, 4), "w");
+  EXPECT_EQ(g->GetCellEx(1, 4), "12");
   EXPECT_EQ(g->GetCellEx(0, 5), "Итого"_a);
-  EXPECT_EQ(g->GetCellEx(1, 5), "99");
+  EXPECT_EQ(g->GetCellEx(1, 5), "624,00");
+  EXPECT_EQ(g->GetFloatingFooter()->GetColumnCalc(1), acSUM);
 
   // A paste of three lines from row 4: one row is added before the footer for each line past it.
   g->SetOptions(g->GetOptions() << goEditing);
@@ -295,13 +440,122 @@ TEST(GridFormats, FloatingFooterKeepsTheLastRowUnderInsertsAndPastes) {
   EXPECT_EQ(g->GetCellEx(0, 5), "q");
   EXPECT_EQ(g->GetCellEx(0, 6), "r");
   EXPECT_EQ(g->GetCellEx(0, 7), "Итого"_a);
-  EXPECT_EQ(g->GetCellEx(1, 7), "99");
   // Without row growth the paste stops before the footer.
   g->GetNavigation()->SetAllowClipboardRowGrow(false);
   g->PasteText(0, 6, "s\r\nt");
   EXPECT_EQ(g->RowCount(), 8);
   EXPECT_EQ(g->GetCellEx(0, 6), "s");
   EXPECT_EQ(g->GetCellEx(0, 7), "Итого"_a);
+
+  // The grid's own cells, two rows of them, pasted on the last data row: without growth the second
+  // row stops at the footer, with it a row goes in before the footer.
+  auto from = NewGrid(2, 3);
+  from->SetFixedColsEx(0);
+  from->SetFixedRowsEx(0);
+  from->SetCellEx(0, 0, "c1");
+  from->SetCellEx(1, 0, "5");
+  from->SetCellEx(0, 1, "c2");
+  from->SetCellEx(1, 1, "7");
+  from->GetNavigation()->SetAllowFmtClipboard(true);
+  from->SetSelectionEx(TGridRect(0, 0, 1, 1));
+  from->CopySelectionToClipboard();
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  g->PasteFunc(0, 6);
+  EXPECT_EQ(g->RowCount(), 8);
+  EXPECT_EQ(g->GetCellEx(0, 6), "c1");
+  EXPECT_EQ(g->GetCellEx(0, 7), "Итого"_a);
+  g->GetNavigation()->SetAllowClipboardRowGrow(true);
+  g->PasteFunc(0, 6);
+  ASSERT_EQ(g->RowCount(), 9);
+  EXPECT_EQ(g->GetCellEx(0, 7), "c2");
+  EXPECT_EQ(g->GetCellEx(1, 7), "7");
+  EXPECT_EQ(g->GetCellEx(0, 8), "Итого"_a);
+  EXPECT_EQ(g->GetFloatingFooter()->GetColumnCalc(1), acSUM);
+  FormatSettings = saved;
+}
+
+// A block of the grid's own cells declaring more than the native file can hold is refused before the
+// grid grows.
+TEST_F(GridFormatsClipboard, AnOversizedCellBlockIsRefusedBeforeTheGridGrows) {
+  const std::string block = CellStreamHeader(65536, 10000000);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  HANDLE h = GlobalAlloc(GHND, block.size());
+  std::memcpy(GlobalLock(h), block.data(), block.size());
+  SetClipboardData(RegisterClipboardFormat("TAdvStringGrid Cells"), h);
+  CloseClipboard();
+  auto g = NewGrid(3, 3);
+  g->SetOptions(g->GetOptions() << goEditing);
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  EXPECT_EQ(Message([&] { g->PasteFunc(1, 1); }), "Clipboard block too large: 65536 x 10000000 cells");
+  EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
+}
+
+// Our workbook opened by openpyxl: merged ranges, dates and numbers as typed cells, Cyrillic and
+// control characters as texts; a workbook openpyxl writes, and one whose strings hold the escapes
+// spreadsheet programs write, read back by us.
+TEST(GridFormats, WorkbooksBetweenUsAndOpenpyxl) {
+  TempFolder tmp;
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
+  const AnsiString ours = tmp / "наша.xlsx"_a;
+  auto g = NewGrid(4, 3);
+  g->SetFixedRowsEx(0);
+  g->SetFixedColsEx(0);
+  const std::vector<std::vector<AnsiString>> cells = {
+      {"Канал"_a, "05.03.2024", "05.03.2024 12:30:00", "1234,5"},
+      {"строка\r\nвторая"_a, "объединено"_a, "", "12:30:00"},
+      {"v\vw", "5.3.24", "-0,25", "1.2"},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) g->SetCellEx(c, r, cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+  g->MergeCells(1, 1, 2, 1);
+  g->SaveToXLS(ours);
+  // openpyxl shows the escapes of control characters as they stand in the file.
+  EXPECT_EQ(Python(tmp,
+                   "import openpyxl, sys\n"
+                   "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                   "print([str(m) for m in ws.merged_cells.ranges])\n"
+                   "for row in ws.iter_rows(values_only=True): print(repr(row))\n",
+                   {ours}),
+            "['B2:C2']\n"
+            "('Канал', datetime.datetime(2024, 3, 5, 0, 0), datetime.datetime(2024, 3, 5, 12, 30), 1234.5)\n"
+            "('строка_x000D_\\nвторая', 'объединено', None, datetime.time(12, 30))\n"
+            "('v_x000B_w', '5.3.24', -0.25, '1.2')\n");
+  // And back into a grid: the same texts (the merge comes back as the range's first cell).
+  auto h = NewGrid(1, 1);
+  h->LoadFromXLS(ours);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(AnsiToUtf8(h->GetCellEx(c, r)), AnsiToUtf8(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
+          << c << "," << r;
+
+  const AnsiString theirs = tmp / "их.xlsx"_a;
+  Python(tmp,
+         "import openpyxl, sys, datetime\n"
+         "wb = openpyxl.Workbook(); ws = wb.active\n"
+         "ws.append(['Резервуар', 12, 2.5, datetime.date(2024, 3, 5)])\n"
+         "ws.append(['a', None, 'слитно', None])\n"
+         "ws.merge_cells('C2:D2')\n"
+         "wb.save(sys.argv[1])\n",
+         {theirs});
+  h->LoadFromXLS(theirs);
+  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, 0)), "Резервуар");
+  EXPECT_EQ(h->GetCellEx(1, 0), "12");
+  EXPECT_EQ(h->GetCellEx(2, 0), "2,5");
+  EXPECT_EQ(h->GetCellEx(3, 0), "05.03.2024");
+  EXPECT_EQ(h->GetCellEx(0, 1), "a");
+  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(2, 1)), "слитно");
+
+  // Strings as spreadsheet programs store CR and other control characters.
+  const AnsiString escaped = tmp / "escaped.xlsx"_a;
+  XlsxWithCells(escaped,
+                "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>строка 1_x000D_\nстрока 2</t></is></c>"
+                "<c r=\"B1\" t=\"inlineStr\"><is><t>v_x000B_w _x005F_x0041_ _x0416_</t></is></c></row>");
+  h->LoadFromXLS(escaped);
+  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, 0)), "строка 1\r\nстрока 2");
+  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(1, 0)), "v\vw _x0041_ Ж");
+  FormatSettings = saved;
 }
 
 // Merged cells go into .docx as spans, read back by python-docx: a cell of a span is the same cell.

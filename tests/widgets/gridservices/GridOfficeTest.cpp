@@ -13,6 +13,7 @@
 
 #include "platform/forms/Screen.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
@@ -37,19 +38,6 @@ std::string Row(TAdvStringGrid* g, int r) {
 std::vector<std::string> Rows(TAdvStringGrid* g) {
   std::vector<std::string> out;
   for (int r = 0; r < g->RowCount(); ++r) out.push_back(Row(g, r));
-  return out;
-}
-
-// Runs a Python script with the given arguments; its standard output, or a test failure.
-std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
-  const AnsiString file = tmp / "script.py"_a;
-  WriteOs(file, script);
-  // Debian's interpreter: the packages the tests use are Debian's.
-  std::string cmd = "/usr/bin/python3 '" + AnsiToUtf8(file) + "'";
-  for (const AnsiString& a : args) cmd += " '" + AnsiToUtf8(a) + "'";
-  int rc = 0;
-  const std::string out = ShellOutput(cmd + " 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << out;
   return out;
 }
 
@@ -227,7 +215,7 @@ class FakeWriter : public office::ISpreadsheetWriter {
   }
 };
 
-TEST_F(OfficeFiles, SavedValuesNumbersClassifiedCarriageReturnsRemoved) {
+TEST_F(OfficeFiles, SavedValuesNumbersAndDatesClassifiedTextsKept) {
   auto g = NewGrid(3, 2);
   const char* texts[3][2] = {{"h0", "12"}, {"h1", "1,5"}, {"h2", "a\r\nb"}};
   for (int c = 0; c < 3; ++c)
@@ -237,13 +225,19 @@ TEST_F(OfficeFiles, SavedValuesNumbersClassifiedCarriageReturnsRemoved) {
   g->SaveXLSTo(w, "x.xlsx", AnsiString());
   EXPECT_EQ(w.Start, 1);
   EXPECT_FALSE(w.Into);
-  EXPECT_EQ(w.Rows, (std::vector<std::vector<TSheetValue>>{{TSheetValue::OfNumber(1.5), TSheetValue::OfText("a\nb")}}));
+  EXPECT_EQ(w.Rows, (std::vector<std::vector<TSheetValue>>{{TSheetValue::OfNumber(1.5), TSheetValue::OfText("a\r\nb")}}));
 
+  // A date is a text that reads back as the same text; anything looser stays a text.
+  const double march5 = EncodeDate(2024, 3, 5), halfPast12 = EncodeTime(12, 30, 0, 0);
   const std::pair<const char*, TSheetValue> cases[] = {
       {"12", TSheetValue::OfNumber(12)},        {"-3,25", TSheetValue::OfNumber(-3.25)},
       {"1e3", TSheetValue::OfNumber(1000)},     {"12a", TSheetValue::OfText("12a")},
       {"-", TSheetValue::OfText("-")},          {"1,2,3", TSheetValue::OfText("1,2,3")},
-      {"", TSheetValue::OfText("")},            {"05.03.2024", TSheetValue::OfText("05.03.2024")}};
+      {"", TSheetValue::OfText("")},            {"05.03.2024", TSheetValue::OfDate(march5)},
+      {"05.03.2024 12:30:00", TSheetValue::OfDate(march5 + halfPast12)},
+      {"12:30:00", TSheetValue::OfDate(halfPast12)},
+      {"5.3.24", TSheetValue::OfText("5.3.24")}, {"1.2", TSheetValue::OfText("1.2")},
+      {"31.02.2024", TSheetValue::OfText("31.02.2024")}, {"05.03.2024x", TSheetValue::OfText("05.03.2024x")}};
   for (const auto& [text, value] : cases) EXPECT_EQ(office::ValueOfText(text), value) << text;
 }
 
@@ -391,7 +385,8 @@ TEST_F(OfficeFiles, RecordSourceMapping) {
   }
 }
 
-// Nothing in Debian writes database files, so the real adapter is only seen refusing what is not one.
+// Nothing in Debian writes database files, so the real adapter is only seen refusing what is not one
+// (or only the start of one).
 TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
   TempFolder tmp;
   auto g = NewGrid(2, 2);
@@ -399,10 +394,29 @@ TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
   const AnsiString missing = tmp / "нет.mdb"_a, text = tmp / "text.mdb"_a;
   EXPECT_EQ(Message([&] { g->LoadFromMDBTable(missing, "T"); }),
             "Cannot read file " + AnsiToUtf8(missing) + ": the file does not exist");
-  WriteOs(text, std::string(8192, 'x'));
-  const std::string m = Message([&] { g->LoadFromMDBSQL(text, "SELECT * FROM T"); });
-  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(text) + ": ", 0), 0u) << m;
-  EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  // Files that are not a database, or only the start of one: each named, the grid as it was, and
+  // nothing of the library on the terminal.
+  const std::string jet = std::string("\0\x01\0\0Standard Jet DB\0\x01", 21);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "the file is empty"},
+      {std::string(8192, 'x'), "not a database file"},
+      {jet + std::string(4096 - jet.size(), '\0'), "the file is truncated"},
+      {jet + std::string(3 * 4096 - jet.size(), '\0'), ""},  // the library's own reason
+  };
+  for (const auto& [bytes, reason] : cases) {
+    SCOPED_TRACE(reason);
+    WriteOs(text, bytes);
+    testing::internal::CaptureStderr();
+    const std::string m = Message([&] { g->LoadFromMDBSQL(text, "SELECT * FROM T"); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    if (reason.empty()) {
+      EXPECT_NE(m.find(AnsiToUtf8(text)), std::string::npos) << m;
+      EXPECT_NE(m, "no error");
+    } else {
+      EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(text) + ": " + reason);
+    }
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
 }
 
 // A grid of texts, numbers and Cyrillic through our writer, back through our reader and openpyxl.
@@ -423,17 +437,18 @@ TEST_F(OfficeFiles, XlsxRoundTripThroughOurReaderAndOpenpyxl) {
                         "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
                         "for row in ws.iter_rows(values_only=True): print(repr(row))\n",
                    {name}),
-            "('Канал', 'Уровень, мм', 'a&b <c>')\n(1, 1234.5, 'строка\\nвторая')\n(2, None, -0.25)\n");
+            "('Канал', 'Уровень, мм', 'a&b <c>')\n(1, 1234.5, 'строка_x000D_\\nвторая')\n(2, None, -0.25)\n");
 
   auto h = NewGrid(1, 1);
   h->LoadFromXLS(name);
-  EXPECT_EQ(Rows(h.get()), (std::vector<std::string>{"Канал|Уровень, мм|a&b <c>", "1|1234,5|строка\nвторая", "2||-0,25"}));
+  EXPECT_EQ(Rows(h.get()), (std::vector<std::string>{"Канал|Уровень, мм|a&b <c>", "1|1234,5|строка\r\nвторая", "2||-0,25"}));
   const auto sheets = h->GetXLSSheets(name);
   ASSERT_EQ(sheets->Count(), 1);
 }
 
 // Texts the code page cannot hold: the grid's Unicode cells go out whole and come back as Unicode
-// cells (a CR inside one is removed without breaking its characters).
+// cells (a CR inside one is kept as the escape spreadsheet files use, which openpyxl shows as it
+// stands, without breaking its characters).
 TEST_F(OfficeFiles, UnicodeCellsTravelWhole) {
   TempFolder tmp;
   auto g = NewGrid(2, 1);
@@ -445,10 +460,10 @@ TEST_F(OfficeFiles, UnicodeCellsTravelWhole) {
   g->SaveToXLS(xlsx);
   EXPECT_EQ(Python(tmp, "import openpyxl, sys\nprint(repr([c.value for c in openpyxl.load_workbook(sys.argv[1]).active[1]]))\n",
                    {xlsx}),
-            "['汉字 č\\nx', 'Ёж']\n");
+            "['汉字 č_x000D_\\nx', 'Ёж']\n");
   auto h = NewGrid(1, 1);
   h->LoadFromXLS(xlsx);
-  EXPECT_EQ(h->GetWideCells(0, 0), u"汉字 \u010D\nx");
+  EXPECT_EQ(h->GetWideCells(0, 0), u"汉字 \u010D\r\nx");
   EXPECT_EQ(h->GetCellEx(1, 0), "Ёж"_a);
 
   g->SaveToDOC(docx);

@@ -106,9 +106,15 @@ TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
       {"a\rb", "a\vb", "a", "a\rb"},        // a lone CR goes as VT and comes back
       {"a\nb", "a\bb", "a\nb", "a\nb"},        // a lone LF is coded too
       {"a\tb", "a\tb", "a\tb", "a\tb"},        // a TAB alone is no line break
-      {"a\tb\r\nc", "a\tb\t\bc", "a", "a\rb\r\nc"},  // with a CR the TAB comes back as a CR
       {"\r\n", "\t\b", "", "\r\n"},
       {"\rx\r", "\vx\v", "", "\rx\r"},
+      // Texts the coding above would change go escaped: character 16, then the text with NUL, LF,
+      // CR and 16 as 16 and the byte plus 64.
+      {"a\tb\r\nc", "\x10" "a\tb\x10M\x10Jc", "a\tb", "a\tb\r\nc"},  // a TAB beside a CR
+      {"v\vw", "\x10v\vw", "v\vw", "v\vw"},                             // a VT
+      {"a\bb", "\x10" "a\bb", "a\bb", "a\bb"},                         // a BS
+      {"\x10p", "\x10\x10Pp", "\x10p", "\x10p"},                         // the escape itself first
+      {"x\vy\rz", "\x10x\vy\x10Mz", "x\vy", "x\vy\rz"},
   };
   const int n = static_cast<int>(std::size(cases));
   auto g = NewGrid(1, n);
@@ -147,38 +153,35 @@ TEST(NativeFileFields, LenientNumbers) {
   for (const auto& c : cases) EXPECT_EQ(gridfile::LenientInt(c.field), c.value) << "'" << c.field << "'";
 }
 
-TEST_F(NativeFile, MalformedLinesAreReadLenientlyAndNeverRaise) {
+TEST_F(NativeFile, LenientFieldsAreReadAndLinesOutsideTheCountsIgnored) {
   auto g = NewGrid(3, 3);
   g->SetCellEx(2, 2, "kept");
   g->SetColWidths(1, 33);
-  const AnsiString name = tmp / "bad.tbl";
+  const AnsiString name = tmp / "lenient.tbl";
   WriteOs(name,
           " 3, 4\n"         // blanks before the numbers, LF line ends
           "cw 1,40\r"       // CR line end
           "cw 9,50\r\n"     // a width beyond the columns
-          "cw2\r\n"         // a width line without a comma: column 0, width 0
+          "cw 0, 0x1A\r\n"  // a hexadecimal width
           "$1,x2,hex\r\n"   // hexadecimal fields: cell (1,2)
-          "1abc,1,junk after the digits\r\n"
+          "+1,1,signed\r\n"
           "7,1,outside\r\n"
           "0,9,outside\r\n"
           "-1,0,negative\r\n"
-          "2,3,a,b,c\r\n"
-          "no comma at all\r\n"
-          "1,0\r\n");       // one comma: column 1, an empty row field (row 0), the text "0"
+          "2,3,a,b,c\r\n");
   g->LoadFromFile(name);
   EXPECT_EQ(g->ColCount(), 3);
   EXPECT_EQ(g->RowCount(), 4);
   EXPECT_EQ(g->ColWidths(1), 40);
-  EXPECT_EQ(g->ColWidths(0), 0);
+  EXPECT_EQ(g->ColWidths(0), 26);
   EXPECT_EQ(g->ColWidths(2), 64);
   EXPECT_EQ(g->GetCellEx(1, 2), "hex");
-  EXPECT_EQ(g->GetCellEx(1, 1), "junk after the digits");
+  EXPECT_EQ(g->GetCellEx(1, 1), "signed");
   EXPECT_EQ(g->GetCellEx(2, 3), "a,b,c");
-  EXPECT_EQ(g->GetCellEx(0, 0), "no comma at all");
-  EXPECT_EQ(g->GetCellEx(1, 0), "0");
   EXPECT_EQ(g->GetCellEx(2, 2), "kept");  // loading does not empty the grid
 
   // An empty line inside the file empties cell (0,0); an empty first line keeps the counts.
+  g->SetCellEx(0, 0, "z");
   WriteOs(name, "\r\n1,1,b\r\n\r\n");
   g->LoadFromFile(name);
   EXPECT_EQ(g->ColCount(), 3);
@@ -192,6 +195,44 @@ TEST_F(NativeFile, MalformedLinesAreReadLenientlyAndNeverRaise) {
   EXPECT_NO_THROW(g->LoadFromFile(name));
   EXPECT_EQ(g->GetCellEx(0, 0), "z");
   EXPECT_EQ(g->ColCount(), 3);
+}
+
+// A file is the grid's only when every line fits the format: one line that does not refuses the
+// whole file before anything changes.
+TEST_F(NativeFile, ALineOutsideTheFormatRefusesTheFile) {
+  const std::string good = "2,2\r\ncw 0,40\r\n0,0,a\r\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a comma file of numbers", "1,2,3\r\n4,5,6\r\n0,1,x\r\n"},
+      {"a header of one field", "12\r\n0,0,a\r\n"},
+      {"junk after a header number", "2a,2\r\n"},
+      {"a cell line without a comma", good + "no comma at all\r\n"},
+      {"a cell line with one comma", good + "1,0\r\n"},
+      {"junk after the column", good + "1abc,1,junk\r\n"},
+      {"an empty row field", good + "1,,x\r\n"},
+      {"a width line without a comma", good + "cw2\r\n"},
+      {"a width line without the blank", good + "cw0,10\r\n"},
+      {"a width that is no number", good + "cw 0,wide\r\n"},
+      {"a NUL byte in a text", good + std::string("1,1,a\0b\r\n", 9)},
+      {"a text file", "Уровень в резервуаре\r\n"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    auto g = NewGrid(5, 7);
+    g->SetCellEx(1, 1, "keep");
+    g->MergeCells(2, 2, 2, 2);
+    const AnsiString name = tmp / "wrong.tbl";
+    WriteOs(name, bytes);
+    try {
+      g->LoadFromFile(name);
+      ADD_FAILURE() << "no error";
+    } catch (const EAdvGridError& e) {
+      EXPECT_EQ(e.Message(), "File contains no data or corrupt file " + name);
+    }
+    EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(5, 7));
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+    EXPECT_EQ(g->ColWidths(0), 64);
+    EXPECT_TRUE(g->IsMergedCell(3, 3));
+  }
 }
 
 TEST_F(NativeFile, ErrorsNameTheFileAndHugeHeadersChangeNothing) {
