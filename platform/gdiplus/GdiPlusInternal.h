@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/Metafile.h"
 
 struct GpPath {
   struct Op {
@@ -92,6 +93,8 @@ struct GpStringFormat {
 struct GpImage {
   ~GpImage();
   std::vector<cairo_surface_t*> frames;  // ARGB32, premultiplied
+  // A metafile has no pixels: it is played at the size it is drawn at.
+  std::shared_ptr<const gfx::Metafile> metafile;
   int frame = 0;
   GUID raw = ImageFormatUndefined;
   bool isBitmap = false;

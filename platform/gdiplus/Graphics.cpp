@@ -408,7 +408,34 @@ GpStatus GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL
   return Ok;
 }
 
+// A metafile played into pixels of the size it is drawn at (transparent where it draws nothing);
+// null when that size is empty or too large for a surface.
+static cairo_surface_t* PlayedMetafile(const gfx::Metafile& mf, REAL w, REAL h) {
+  const int pw = int(std::ceil(std::abs(w))), ph = int(std::ceil(std::abs(h)));
+  if (pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384 || std::size_t(pw) * std::size_t(ph) > (std::size_t(1) << 26))
+    return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  HDC dc = CreateSurfaceDC(s, POINT(0, 0), nullptr);
+  mf.Play(dc, RECT(0, 0, pw, ph));
+  DestroySurfaceDC(dc);
+  GdiFlush();
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
 GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
+  if (g && image && image->metafile) {
+    if (w == 0 || h == 0) return Ok;
+    cairo_surface_t* played = PlayedMetafile(*image->metafile, w, h);
+    if (!played) return OutOfMemory;
+    GpImage pixels;
+    pixels.frames.push_back(played);  // freed with `pixels`
+    return GdipDrawImageRect(g, &pixels, x, y, w, h);
+  }
   if (!g || !image || !image->Surface()) return InvalidParameter;
   Scope s(g, false, Widened(RectBox(x, y, w, h), nullptr));
   if (!s.ok()) return InvalidParameter;
@@ -429,6 +456,8 @@ GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w
 }
 
 GpStatus GdipDrawImage(GpGraphics* g, GpImage* image, REAL x, REAL y) {
+  if (g && image && image->metafile)
+    return GdipDrawImageRect(g, image, x, y, REAL(image->metafile->Width()), REAL(image->metafile->Height()));
   if (!g || !image || !image->Surface()) return InvalidParameter;
   return GdipDrawImageRect(g, image, x, y, REAL(cairo_image_surface_get_width(image->Surface())),
                            REAL(cairo_image_surface_get_height(image->Surface())));

@@ -877,7 +877,16 @@ namespace {
 GpStatus ImageFromBytes(const std::vector<unsigned char>& data, GpImage** image, bool bitmap) {
   gfx::DecodedImage img;
   std::string error;
-  if (!gfx::DecodeImage(data.data(), data.size(), img, error)) return UnknownImageFormat;
+  if (!gfx::DecodeImage(data.data(), data.size(), img, error)) {
+    auto mf = std::make_shared<gfx::Metafile>();
+    if (!mf->Load(data.data(), data.size(), error)) return UnknownImageFormat;
+    auto* im = new GpImage;
+    im->isBitmap = bitmap;
+    im->raw = mf->Kind() == gfx::MetafileKind::Emf ? ImageFormatEMF : ImageFormatWMF;
+    im->metafile = std::move(mf);
+    *image = im;
+    return Ok;
+  }
   auto* im = new GpImage;
   im->isBitmap = bitmap;
   switch (img.format) {
@@ -1007,12 +1016,20 @@ GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format) {
 }
 
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width) {
+  if (image && width && image->metafile) {
+    *width = UINT(image->metafile->Width());
+    return Ok;
+  }
   if (!image || !width || !image->Surface()) return InvalidParameter;
   *width = UINT(cairo_image_surface_get_width(image->Surface()));
   return Ok;
 }
 
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height) {
+  if (image && height && image->metafile) {
+    *height = UINT(image->metafile->Height());
+    return Ok;
+  }
   if (!image || !height || !image->Surface()) return InvalidParameter;
   *height = UINT(cairo_image_surface_get_height(image->Surface()));
   return Ok;

@@ -7,8 +7,9 @@
 // - The format is told from the bytes, never from a file name. A BMP is drawn at its own size at
 //   the rectangle's top-left corner, its automatic transparent colour (the bottom-left pixel, as the
 //   class library's bitmap picks it) left out; PNG, JPEG, GIF (first frame), ICO and TIFF (first
-//   page) are scaled into the rectangle. Bytes that decode to nothing (metafiles, damaged files) draw
-//   nothing and measure 0 x 0, without an exception.
+//   page) are scaled into the rectangle, and WMF and EMF metafiles are played into it. A metafile
+//   measures its frame (EMF) or placeable bounds (WMF) in pixels at 96 per inch. Bytes that decode
+//   to nothing (damaged files) draw nothing and measure 0 x 0, without an exception.
 // - Width and Height are the last measured size: GetImageSizes, the loads, Assign and drawing a
 //   non-BMP measure; after form loading they stay 0 until the owner calls GetImageSizes.
 // - LoadFromFile never raises: a missing or unreadable file leaves the picture empty, no events.

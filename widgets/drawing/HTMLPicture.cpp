@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/graphics/Metafile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/Resources.h"
@@ -39,7 +40,10 @@ int Scale(int himetric, int perInch) {
 THTMLPicture::THTMLPicture() = default;
 THTMLPicture::~THTMLPicture() = default;
 
-void THTMLPicture::ReleaseImage() { FImage = nullptr; }
+void THTMLPicture::ReleaseImage() {
+  FImage = nullptr;
+  FMetafile.reset();
+}
 
 void THTMLPicture::TakeBytes(TStream* Stream) {
   Stream->SetPosition(0);
@@ -55,12 +59,26 @@ void THTMLPicture::TakeBytes(TStream* Stream) {
   FData = std::move(data);
   FDecoded.reset();
   FImage = nullptr;
+  FMetafile.reset();
   FFrameCount = -1;
 }
 
 void THTMLPicture::LoadPicture() {
   FrameLeft = FrameTop = 0;
   ScreenWidth = ScreenHeight = 0;
+  if (gfx::SniffMetafile(FData.data(), FData.size()) != gfx::MetafileKind::None) {
+    auto metafile = std::make_unique<gfx::Metafile>();
+    std::string error;
+    if (!metafile->Load(FData.data(), FData.size(), error)) {
+      ReleaseImage();
+      throw Exception(kInvalidFormat);
+    }
+    FImage = nullptr;
+    FHimetricWidth = metafile->HimetricWidth();
+    FHimetricHeight = metafile->HimetricHeight();
+    FMetafile = std::move(metafile);
+    return;
+  }
   if (!FDecoded) {
     auto image = std::make_unique<TRasterImage>();
     TMemoryStream bytes;
@@ -104,29 +122,30 @@ void THTMLPicture::LoadPicture() {
   FHimetricHeight = int(std::lround(FImage->Height() * double(kHimetricPerInch) / 96));
 }
 
-int THTMLPicture::GetWidth() const { return FImage ? Scale(FHimetricWidth, PixelsPerInchX) : 0; }
-int THTMLPicture::GetHeight() const { return FImage ? Scale(FHimetricHeight, PixelsPerInchY) : 0; }
+int THTMLPicture::GetWidth() const { return HasImage() ? Scale(FHimetricWidth, PixelsPerInchX) : 0; }
+int THTMLPicture::GetHeight() const { return HasImage() ? Scale(FHimetricHeight, PixelsPerInchY) : 0; }
 
 int THTMLPicture::GetMaxWidth() const {
-  if (!FImage) return 0;
+  if (!HasImage()) return 0;
   return ScreenWidth > 0 ? ScreenWidth : GetWidth();
 }
 
 int THTMLPicture::GetMaxHeight() const {
-  if (!FImage) return 0;
+  if (!HasImage()) return 0;
   return ScreenHeight > 0 ? ScreenHeight : GetHeight();
 }
 
 void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (FEmpty || !FImage || !ACanvas) return;
-  if (FStretch) {
-    FImage->Draw(ACanvas, Rect);
-    return;
-  }
+  if (FEmpty || !HasImage() || !ACanvas) return;
   HDC dc = ACanvas->Handle();
-  const int w = Scale(FHimetricWidth, GetDeviceCaps(dc, LOGPIXELSX));
-  const int h = Scale(FHimetricHeight, GetDeviceCaps(dc, LOGPIXELSY));
-  FImage->Draw(ACanvas, TRect(Rect.left, Rect.top, Rect.left + w, Rect.top + h));
+  TRect target = Rect;
+  if (!FStretch) {
+    const int w = Scale(FHimetricWidth, GetDeviceCaps(dc, LOGPIXELSX));
+    const int h = Scale(FHimetricHeight, GetDeviceCaps(dc, LOGPIXELSY));
+    target = TRect(Rect.left, Rect.top, Rect.left + w, Rect.top + h);
+  }
+  if (FMetafile) FMetafile->Play(dc, RECT(target.left, target.top, target.right, target.bottom));
+  else FImage->Draw(ACanvas, target);
 }
 
 void THTMLPicture::LoadFromStream(TStream* Stream) {

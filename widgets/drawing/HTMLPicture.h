@@ -3,11 +3,13 @@
 //
 // Rules a user can check:
 // - A picture keeps the bytes of its image file unchanged: SaveToStream and the streamed "Data"
-//   give back exactly what was loaded. It decodes them (BMP, PNG, JPEG, GIF, ICO, TIFF) when loaded;
+//   give back exactly what was loaded. It decodes them (BMP, PNG, JPEG, GIF, ICO, TIFF, and WMF and
+//   EMF metafiles, which are played at the size they are drawn at) when loaded;
 //   bytes that are no readable image raise Exception "Could not load image. Invalid format" from
 //   LoadFromStream/ReadData (LoadFromFile swallows it and leaves the picture empty). Such a picture
 //   is not empty but has no image: it draws nothing and measures 0 x 0.
-// - Sizes: the image's size in hundredths of a millimetre (taken from its pixels at 96 per inch)
+// - Sizes: the image's size in hundredths of a millimetre (taken from its pixels at 96 per inch; a
+//   metafile's from its frame or placeable bounds)
 //   read back at PixelsPerInchX/Y, so at the default 96 Width and Height are the pixel size. Draw
 //   without Stretch draws at natural size for the canvas's resolution, with Stretch into the
 //   rectangle.
@@ -29,6 +31,10 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
+
+namespace gfx {
+class Metafile;
+}
 
 using TDownloadProgressEvent = std::function<void(TObject* Sender, DWORD dwSize, DWORD dwTotSize)>;
 using TDownloadCancelEvent = std::function<void(TObject* Sender, bool& Cancel)>;
@@ -88,7 +94,7 @@ class THTMLPicture : public TGraphic {
   int NextChangeTime = -1;
   int AnimationTicks = -1;
   // True when the bytes are decoded into an image that can be drawn.
-  bool HasImage() const { return FImage != nullptr; }
+  bool HasImage() const { return FImage != nullptr || FMetafile != nullptr; }
 
   void DownLoadProgress(DWORD dwSize, DWORD dwTotSize);
   void DownLoadCancel(bool& Cancel);
@@ -121,6 +127,7 @@ class THTMLPicture : public TGraphic {
   int FFrameCount = -1;
   std::unique_ptr<TRasterImage> FDecoded;  // every frame of the bytes, composed
   TRasterImage* FImage = nullptr;          // FDecoded once a frame is selected; null: no image
+  std::unique_ptr<gfx::Metafile> FMetafile;  // the bytes when they are a metafile
   int FHimetricWidth = 0, FHimetricHeight = 0;
 };
 

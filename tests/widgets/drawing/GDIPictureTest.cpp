@@ -76,6 +76,8 @@ TEST(GDIPPicture, EveryFormatKeepsItsBytesAndSize) {
   } cases[] = {
       {"bmp", fixtures::Bmp(), 4, 3}, {"png", fixtures::Png(), 4, 3},  {"jpeg", fixtures::Jpeg(), 16, 16},
       {"gif", fixtures::Gif(), 2, 2}, {"ico", Ico(), 4, 3},   {"tiff", fixtures::PictureFile("rgb-lzw.tif"), 24, 16},
+      // Metafiles measure their frame (EMF) or placeable bounds (WMF) at 96 pixels per inch.
+      {"emf", fixtures::PictureFile("shapes.emf"), 162, 121}, {"wmf", fixtures::PictureFile("shapes.wmf"), 160, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +134,23 @@ TEST(GDIPPicture, BmpDrawsAtOwnSizeWithoutItsTransparentColourOthersScale) {
     EXPECT_LE(Diff(s.Px(28, 3), RGB(255, 255, 255)), 24);
     EXPECT_LE(Diff(s.Px(16, 12), RGB(0, 0, 0)), 24);
     EXPECT_EQ(s.Px(35, 35), RGB(255, 255, 0));
+  }
+  // Metafiles are played into the rectangle at its size: the drawing of shapes.svg at twice its size
+  // (red rectangle, green ellipse, blue triangle, white between them).
+  for (const char* file : {"shapes.wmf", "shapes.emf"}) {
+    SCOPED_TRACE(file);
+    TGDIPPicture pic;
+    Load(pic, fixtures::PictureFile(file));
+    Surface s(340, 250, RGB(255, 255, 0));
+    TCanvas canvas;
+    canvas.SetHandle(s.dc());
+    canvas.StretchDraw(TRect(0, 0, 320, 240), &pic);
+    canvas.SetHandle(nullptr);
+    EXPECT_EQ(s.Px(80, 60), RGB(255, 0, 0));
+    EXPECT_EQ(s.Px(228, 60), RGB(0, 192, 0));
+    EXPECT_EQ(s.Px(88, 190), RGB(0, 0, 255));
+    EXPECT_EQ(s.Px(150, 226), RGB(255, 255, 255));
+    EXPECT_EQ(s.Px(330, 245), RGB(255, 255, 0)) << "nothing outside the rectangle";
   }
   // A TIFF scales as well: its quadrants (red, green / blue, white) fill twice its size.
   for (const char* file : {"rgb-lzw.tif", "two-pages.tif"}) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PictureFixture.h"
+#include "tests/platform/graphics/ImageFixtures.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/GifBuilder.h"
 #include "platform/rtl/CodePage.h"
@@ -68,6 +69,41 @@ TEST(HTMLPicture, LoadsMeasuresAndSavesItsBytesUnchanged) {
   p.Draw(bmp->Canvas(), TRect(2, 2, 18, 18));
   EXPECT_EQ(bmp->Canvas()->Pixels(17, 17), clRed);
   EXPECT_EQ(bmp->Canvas()->Pixels(18, 18), clWhite);
+}
+
+// Metafiles: sized by their frame or placeable bounds, played at natural size or stretched; the
+// bytes stay as loaded. The drawing's red rectangle is at (10,10)-(70,50) of 160 x 120.
+TEST(HTMLPicture, MetafilesAreSizedByTheirFrameAndPlayed) {
+  for (const char* file : {"shapes.wmf", "shapes.emf"}) {
+    SCOPED_TRACE(file);
+    const auto bytes = fixtures::PictureFile(file);
+    THTMLPicture p;
+    LoadBytes(p, bytes);
+    ASSERT_TRUE(p.HasImage());
+    EXPECT_NEAR(p.Width(), 160, 2);
+    EXPECT_NEAR(p.Height(), 120, 1);
+    EXPECT_EQ(p.GetMaxWidth(), p.Width());
+    EXPECT_EQ(Saved(p), bytes);
+    auto bmp = WhiteBitmap(400, 300);
+    p.Draw(bmp->Canvas(), TRect(20, 20, 60, 60));  // natural size from (20,20), past the rectangle
+    EXPECT_EQ(bmp->Canvas()->Pixels(60, 50), clRed);
+    EXPECT_EQ(bmp->Canvas()->Pixels(95, 50), clWhite);
+    p.SetStretch(true);
+    bmp = WhiteBitmap(400, 300);
+    p.Draw(bmp->Canvas(), TRect(0, 0, 320, 240));
+    EXPECT_EQ(bmp->Canvas()->Pixels(120, 80), clRed);
+    EXPECT_EQ(bmp->Canvas()->Pixels(330, 250), clWhite);
+    THTMLPicture copy;
+    copy.Assign(&p);
+    EXPECT_EQ(copy.Width(), p.Width());
+  }
+  // A metafile whose header is damaged is no image, as other bytes are.
+  auto cut = fixtures::PictureFile("shapes.emf");
+  cut.resize(60);
+  cut[0] = 1;
+  THTMLPicture bad;
+  EXPECT_THROW(LoadBytes(bad, cut), Exception);
+  EXPECT_FALSE(bad.HasImage());
 }
 
 TEST(HTMLPicture, BytesThatAreNoImage) {

@@ -1,0 +1,63 @@
+#pragma once
+// Windows metafiles (WMF, with or without the placeable header, and EMF) played record by record
+// onto our GDI layer.
+//
+// Rules a caller can rely on:
+// - Load checks the header and keeps the bytes; records are checked one by one while playing, and
+//   a record that is damaged, cut short or of a kind the player does not know is skipped. Nothing in
+//   the bytes can make Play read outside them, allocate without bound or draw outside `dest`.
+// - The size: an EMF's frame (hundredths of a millimetre), a placeable WMF's bounds at its units per
+//   inch; a WMF without the placeable header measures its first window (origin and extent), a
+//   logical unit taken as a pixel at 96 per inch. Width and Height are that size in pixels at 96 per
+//   inch.
+// - Play maps the frame (EMF) or the window (WMF) onto `dest`, logical coordinates of the DC, and
+//   draws with the DC's own clip and `dest` both applied; the DC's objects, modes, mapping and clip
+//   are as before afterwards.
+// - Played: mapping modes (text, the metric ones, isotropic and anisotropic) with window and viewport
+//   origins and extents, the world transform (EMF), pens, brushes (solid, hatched, DIB patterns),
+//   fonts and text out, lines, polylines, polygons, Bezier curves, rectangles, rounded rectangles,
+//   ellipses, arcs, pies and chords, paths (filled, stroked, used as the clip), DIB bitmaps
+//   (StretchDIBits and the blits that carry a bitmap, embedded PNG and JPEG included), pattern blits,
+//   clipping by rectangles and regions, and saving and restoring the DC.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Gdi.h"
+
+namespace gfx {
+
+enum class MetafileKind { None, Wmf, Emf };
+
+// The kind by the first bytes (the placeable key, a WMF header or an EMF header with its signature).
+MetafileKind SniffMetafile(const void* data, std::size_t size);
+
+class Metafile {
+ public:
+  // False, with a reason, for bytes that are no metafile; the previous contents are dropped.
+  bool Load(const void* data, std::size_t size, std::string& error);
+  MetafileKind Kind() const { return kind_; }
+  bool Empty() const { return kind_ == MetafileKind::None; }
+  int Width() const;
+  int Height() const;
+  // The size in hundredths of a millimetre.
+  int HimetricWidth() const;
+  int HimetricHeight() const;
+  void Play(HDC dc, const RECT& dest) const;
+
+  // The frame in the metafile's own space: EMF reference-device pixels, WMF logical units.
+  struct Frame {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+
+ private:
+  std::vector<unsigned char> bytes_;
+  MetafileKind kind_ = MetafileKind::None;
+  std::size_t firstRecord_ = 0;
+  Frame frame_;
+  double inchesWide_ = 0, inchesHigh_ = 0;
+  double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;  // EMF reference device
+  int objects_ = 0;                                     // object table size
+};
+
+}  // namespace gfx

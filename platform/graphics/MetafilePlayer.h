@@ -1,0 +1,217 @@
+#pragma once
+// The state machine both metafile formats play through: the mapping from logical coordinates to the
+// target, the object table, the DC state stack, paths and clipping. Internal to Metafile.cpp and
+// the two record readers.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/CodePage.h"
+
+namespace gfx::mf {
+
+// Little-endian fields of one record; reads past its end give 0 (callers check Has first where a
+// missing field matters).
+struct Rec {
+  const unsigned char* p = nullptr;
+  std::size_t n = 0;
+  bool Has(std::size_t off, std::size_t len) const { return off <= n && len <= n - off; }
+  std::uint32_t U8(std::size_t o) const { return o < n ? p[o] : 0; }
+  std::uint32_t U16(std::size_t o) const { return Has(o, 2) ? std::uint32_t(p[o] | (p[o + 1] << 8)) : 0; }
+  int I16(std::size_t o) const { return std::int16_t(U16(o)); }
+  std::uint32_t U32(std::size_t o) const { return Has(o, 4) ? U16(o) | (U16(o + 2) << 16) : 0; }
+  int I32(std::size_t o) const { return std::int32_t(U32(o)); }
+  float F32(std::size_t o) const;
+};
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// x' = a x + c y + e, y' = b x + d y + f
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  Pt Apply(Pt p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  Affine Then(const Affine& next) const;  // this, then next
+  bool Invertible() const;
+};
+
+struct PenDef {
+  int style = PS_SOLID;  // with end cap, join and PS_GEOMETRIC bits
+  double width = 0;      // logical units; 0: one pixel
+  COLORREF color = 0;
+  bool null = false;
+};
+
+struct BrushDef {
+  UINT style = BS_SOLID;
+  COLORREF color = 0xFFFFFF;
+  int hatch = 0;
+  // A pattern brush: top-down 0xAARRGGBB pixels.
+  std::shared_ptr<const std::vector<std::uint32_t>> pattern;
+  int patternW = 0, patternH = 0;
+};
+
+struct FontDef {
+  LOGFONTA lf{};
+  bool wideFace = false;  // EMF: the face came as UTF-16 (already converted to 8 bits in lf)
+};
+
+struct Object {
+  enum Type { None, Pen, Brush, Font, Other } type = None;
+  PenDef pen;
+  BrushDef brush;
+  FontDef font;
+};
+
+// A clip region owned by the states that share it.
+struct Region {
+  HRGN h = nullptr;
+  explicit Region(HRGN r) : h(r) {}
+  ~Region();
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+};
+
+struct State {
+  int mapMode = 1;  // MM_TEXT
+  Pt winOrg{0, 0}, winExt{1, 1}, vpOrg{0, 0}, vpExt{1, 1};
+  Affine world;
+  PenDef pen;
+  BrushDef brush;
+  FontDef font;
+  COLORREF textColor = 0, bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  UINT textAlign = 0;
+  int polyFill = ALTERNATE;
+  int rop2 = R2_COPYPEN;
+  bool clockwise = false;
+  Pt cp;  // logical
+  std::shared_ptr<Region> clip;  // device coordinates of the target; null: the base clip
+};
+
+// One closed or open figure of a path, in target coordinates.
+struct Figure {
+  std::vector<Pt> pts;
+  bool closed = false;
+};
+
+// Pixels decoded from a DIB: top-down 0xAARRGGBB.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+};
+// A DIB's header (with its colours) and bits, or an embedded PNG or JPEG.
+bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,
+               Pixels& out);
+// A packed DIB (header, colours and bits in one run), as WMF records carry them.
+bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out);
+
+class Player {
+ public:
+  enum class Format { Wmf, Emf };
+  Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& frame, double pxPerMmX, double pxPerMmY,
+         int objects);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  State& St() { return st_; }
+  // Every change of the mapping ends with this.
+  void MappingChanged();
+  void SetMapMode(int mode);
+  void SetWindowOrg(double x, double y);
+  void SetWindowExt(double x, double y);
+  void SetViewportOrg(double x, double y);
+  void SetViewportExt(double x, double y);
+  void SetWorld(const Affine& w);
+
+  // Objects: EMF places them at an index, WMF at the lowest free one.
+  void PlaceObject(std::uint32_t index, Object obj);
+  void AddObject(Object obj);
+  void SelectObject(std::uint32_t index);  // EMF stock objects have the top bit set
+  void DeleteObject(std::uint32_t index);
+  void SelectStock(int stock);
+
+  void SaveDC();
+  void RestoreDC(int which);
+
+  // Drawing in logical coordinates. While a path is open, shapes go into it instead.
+  void MoveTo(Pt p);
+  void LineTo(Pt p);
+  void Polyline(const std::vector<Pt>& pts);
+  void PolylineTo(const std::vector<Pt>& pts);
+  void Polygon(const std::vector<std::vector<Pt>>& polys);
+  void PolyBezier(const std::vector<Pt>& pts);
+  void PolyBezierTo(const std::vector<Pt>& pts);
+  void Rectangle(Pt a, Pt b);
+  void RoundRect(Pt a, Pt b, double w, double h);
+  void Ellipse(Pt a, Pt b);
+  enum class ArcKind { Arc, ArcTo, Pie, Chord };
+  void Arc(ArcKind kind, Pt a, Pt b, Pt start, Pt end);
+  void SetPixel(Pt p, COLORREF c);
+  // Text: 8-bit bytes in the font's character set, or UTF-16. dx: logical advances, may be empty.
+  void Text(Pt at, UINT options, const RECT* rect, const std::u16string& text, const std::vector<int>& dx);
+  void Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop);
+  void PatBlt(Pt a, Pt b, DWORD rop);
+  // EMF region rectangles (reference-device units) with a brush of the table, or the selected one.
+  void FillRegionRects(const std::vector<RECT>& deviceRects, std::optional<std::uint32_t> brushIndex);
+
+  // Paths.
+  void BeginPath();
+  void EndPath() { pathOpen_ = false; }
+  void AbortPath();
+  void CloseFigure();
+  void FillPath(bool stroke, bool fill);
+  void SelectClipPath(int mode);
+
+  // Clipping.
+  void IntersectClip(Pt a, Pt b, bool exclude);
+  void OffsetClip(double dx, double dy);
+  // Rectangles in EMF reference-device units; null: back to the base clip (RGN_COPY only).
+  void SelectClipRects(const std::vector<RECT>* rects, int mode);
+
+  Format format() const { return format_; }
+  // Logical -> target.
+  Pt ToTarget(Pt p) const { return toTarget_.Apply(p); }
+  double ScaleX() const;
+  double ScaleY() const;
+
+ private:
+  void Realize();
+  void Shape(const std::vector<Figure>& figs, bool fill);
+  void AddToPath(const std::vector<Figure>& figs);
+  void StrokeFigures(const std::vector<Figure>& figs);
+  void FillFigures(const std::vector<Figure>& figs);
+  std::vector<Pt> EllipsePoints(Pt a, Pt b, double from, double sweep, bool full) const;
+  void ApplyClip(HRGN rgn, int mode);
+  HRGN BaseClipCopy() const;
+
+  HDC dc_;
+  RECT dest_;
+  Format format_;
+  Metafile::Frame frame_;
+  double pxPerMmX_, pxPerMmY_;
+  int saveLevel_ = 0;
+  State st_;
+  std::vector<State> saved_;
+  std::vector<Object> objects_;
+  Affine toTarget_;
+  HRGN base_ = nullptr;
+  bool pathOpen_ = false;
+  std::vector<Figure> path_;
+  // GDI objects made for the current state; remade when it changes.
+  bool dirty_ = true;
+  HGDIOBJ pen_ = nullptr, brush_ = nullptr, font_ = nullptr;
+  std::vector<HGDIOBJ> made_;
+  int budget_ = 0;  // points left to draw: a tiny file cannot ask for endless work
+};
+
+// Record loops of the two formats.
+void PlayEmf(Player& pl, const unsigned char* p, std::size_t n, std::size_t first);
+void PlayWmf(Player& pl, const unsigned char* p, std::size_t n, std::size_t first);
+
+}  // namespace gfx::mf

@@ -1,0 +1,302 @@
+// Metafiles played onto our GDI layer: drawings exported by another program compared with that
+// program's own PNG of them, and the player's handling of mapping, clipping and damaged records.
+#include "platform/graphics/Metafile.h"
+
+#include <gtest/gtest.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "TestPictures.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/SurfaceDC.h"
+
+namespace {
+
+// A white image surface with a DC on it.
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h) {
+    s_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s_);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    dc_ = CreateSurfaceDC(s_, POINT(0, 0), nullptr);
+  }
+  ~Canvas() {
+    DestroySurfaceDC(dc_);
+    cairo_surface_destroy(s_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  HDC dc() const { return dc_; }
+  std::uint32_t Px(int x, int y) const {
+    GdiFlush();
+    cairo_surface_flush(s_);
+    auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s_));
+    return d[y * (cairo_image_surface_get_stride(s_) / 4) + x] & 0xFFFFFF;
+  }
+  void Save(const std::string& name) const {
+    GdiFlush();
+    cairo_surface_write_to_png(s_, PngPath(name).c_str());
+  }
+  int w() const { return w_; }
+  int h() const { return h_; }
+
+ private:
+  int w_, h_;
+  cairo_surface_t* s_;
+  HDC dc_;
+};
+
+int MaxChannelDiff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  return d;
+}
+
+gfx::Metafile Load(const std::vector<unsigned char>& bytes) {
+  gfx::Metafile mf;
+  std::string error;
+  EXPECT_TRUE(mf.Load(bytes.data(), bytes.size(), error)) << error;
+  return mf;
+}
+
+}  // namespace
+
+// The played picture against the exporting program's PNG of the same drawing. Our polygons are not
+// anti-aliased and the fonts hint differently, so edges may differ; the colours of every area and
+// the places of every shape must not.
+TEST(Metafiles, ExportedDrawingsLookLikeTheirPngExport) {
+  struct Case {
+    const char* file;
+    const char* png;
+    gfx::MetafileKind kind;
+    int width, height;  // as measured
+  } cases[] = {
+      {"shapes.emf", "shapes.png", gfx::MetafileKind::Emf, 162, 121},
+      {"shapes.wmf", "shapes.png", gfx::MetafileKind::Wmf, 160, 120},
+      {"text.emf", "text.png", gfx::MetafileKind::Emf, 200, 83},
+      {"text.wmf", "text.png", gfx::MetafileKind::Wmf, 200, 80},
+      {"image.emf", "image.png", gfx::MetafileKind::Emf, 121, 83},
+      {"image.wmf", "image.png", gfx::MetafileKind::Wmf, 120, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = fixtures::PictureFile(c.file);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(gfx::SniffMetafile(bytes.data(), bytes.size()), c.kind);
+    gfx::Metafile mf = Load(bytes);
+    EXPECT_EQ(mf.Width(), c.width);
+    EXPECT_EQ(mf.Height(), c.height);
+    const auto pngBytes = fixtures::PictureFile(c.png);
+    gfx::DecodedImage png;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(pngBytes.data(), pngBytes.size(), png, error)) << error;
+    // Played at its own size: the frame is the drawing's page, a pixel or two larger at most.
+    Canvas canvas(mf.Width(), mf.Height());
+    mf.Play(canvas.dc(), RECT(0, 0, mf.Width(), mf.Height()));
+    canvas.Save(std::string("metafile_") + c.file + ".png");
+    const int w = std::min(png.width, canvas.w()), h = std::min(png.height, canvas.h());
+    int far = 0;
+    long total = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = MaxChannelDiff(canvas.Px(x, y), png.frames[0][std::size_t(y) * png.width + x]);
+        total += d;
+        if (d > 96) ++far;
+      }
+    const double farShare = double(far) / (w * h), mean = double(total) / (w * h);
+    EXPECT_LT(farShare, 0.04) << "pixels far from the export";
+    EXPECT_LT(mean, 8.0) << "mean difference of a channel";
+  }
+}
+
+namespace {
+
+// EMF files built record by record: a 10 x 10 mm frame on a reference device of 10 pixels per
+// millimetre, so the frame is 100 x 100 reference pixels.
+class EmfBuilder {
+ public:
+  EmfBuilder() {
+    Record(1, {0, 0, 99, 99, 0, 0, 1000, 1000, 0x464D4520, 0x10000, 0, 0, 8, 0, 0, 0, 1000, 1000, 100, 100, 0, 0, 0,
+               100000, 100000});
+  }
+  EmfBuilder& Record(std::uint32_t type, std::vector<std::int32_t> fields) {
+    Put(type);
+    Put(std::uint32_t(8 + 4 * fields.size()));
+    for (std::int32_t f : fields) Put(std::uint32_t(f));
+    return *this;
+  }
+  // SETWORLDTRANSFORM, or MODIFYWORLDTRANSFORM with a mode.
+  EmfBuilder& World(float m11, float m12, float m21, float m22, float dx, float dy, int modify = 0) {
+    std::vector<std::int32_t> f;
+    for (float v : {m11, m12, m21, m22, dx, dy}) {
+      std::int32_t i;
+      std::memcpy(&i, &v, 4);
+      f.push_back(i);
+    }
+    if (modify) f.push_back(modify);
+    return Record(modify ? 36 : 35, f);
+  }
+  // A black brush in slot 1 and the null pen, selected.
+  EmfBuilder& BlackFill() { return Record(39, {1, BS_SOLID, 0, 0}).Record(37, {1}).Record(37, {std::int32_t(0x80000008)}); }
+  std::vector<unsigned char> Bytes() {
+    std::vector<unsigned char> out = bytes_;
+    auto put = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xFF);
+    };
+    put(14);
+    put(20);
+    put(0);
+    put(16);
+    put(20);
+    for (int i = 0; i < 4; ++i) out[48 + i] = (out.size() >> (8 * i)) & 0xFF;
+    return out;
+  }
+
+ private:
+  void Put(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back((v >> (8 * i)) & 0xFF);
+  }
+  std::vector<unsigned char> bytes_;
+};
+
+// Which of the probes are black after playing bytes into (0,0)-(100,100) of a 120 x 120 canvas.
+std::string Inked(const std::vector<unsigned char>& bytes, const std::vector<POINT>& probes,
+                  RECT dest = RECT(0, 0, 100, 100)) {
+  gfx::Metafile mf;
+  std::string error;
+  if (!mf.Load(bytes.data(), bytes.size(), error)) return "not loaded: " + error;
+  Canvas canvas(120, 120);
+  mf.Play(canvas.dc(), dest);
+  std::string out;
+  for (POINT p : probes) out += canvas.Px(p.x, p.y) == 0 ? '#' : '.';
+  return out;
+}
+
+}  // namespace
+
+// Every mapping mode, the world transform and the viewport put the same square at (10,10)-(50,50)
+// of the frame.
+TEST(Metafiles, MappingModesPlaceShapesAlike) {
+  struct Case {
+    const char* name;
+    std::function<void(EmfBuilder&)> setUp;
+    std::vector<std::int32_t> square;
+  } cases[] = {
+      {"device pixels", [](EmfBuilder&) {}, {10, 10, 50, 50}},
+      {"tenths of a millimetre, y upwards", [](EmfBuilder& b) { b.Record(17, {2}); }, {10, -10, 50, -50}},
+      {"hundredths of a millimetre, origin moved",
+       [](EmfBuilder& b) { b.Record(17, {3}).Record(10, {-500, 500}); }, {-400, 400, 0, 0}},
+      {"anisotropic", [](EmfBuilder& b) { b.Record(17, {8}).Record(9, {1000, 500}).Record(11, {100, 100}); },
+       {100, 50, 500, 250}},
+      {"isotropic keeps the smaller scale",
+       [](EmfBuilder& b) { b.Record(17, {7}).Record(9, {1000, 2000}).Record(11, {100, 100}); }, {200, 200, 1000, 1000}},
+      {"viewport origin", [](EmfBuilder& b) { b.Record(12, {30, 30}); }, {-20, -20, 20, 20}},
+      {"world transform", [](EmfBuilder& b) { b.World(0.5f, 0, 0, 0.5f, 5, 5); }, {10, 10, 90, 90}},
+      // Left multiplication applies the new transform first: (x * 2 - 5) * 0.5 + 7.5 = x + 5.
+      {"world transform, modified",
+       [](EmfBuilder& b) { b.World(0.5f, 0, 0, 0.5f, 7.5f, 7.5f).World(2, 0, 0, 2, -5, -5, 2); }, {5, 5, 45, 45}},
+  };
+  const std::vector<POINT> probes = {{12, 12}, {48, 48}, {30, 30}, {8, 30}, {30, 8}, {52, 30}, {30, 52}, {90, 90}};
+  for (auto& c : cases) {
+    EmfBuilder b;
+    c.setUp(b);
+    b.BlackFill().Record(43, c.square);
+    EXPECT_EQ(Inked(b.Bytes(), probes), "###.....") << c.name;
+  }
+}
+
+// Clipping by rectangles, regions and paths, kept by SaveDC and given back by RestoreDC; nothing is
+// ever drawn outside the destination.
+TEST(Metafiles, ClippingFollowsTheDcStackAndStaysInsideTheDestination) {
+  const std::vector<POINT> probes = {{5, 50}, {25, 50}, {45, 50}, {65, 50}, {85, 50}};
+  struct Case {
+    const char* name;
+    std::function<void(EmfBuilder&)> records;
+    std::string inked;
+  } cases[] = {
+      {"intersect", [](EmfBuilder& b) { b.Record(30, {20, 0, 70, 100}); }, ".###."},
+      {"exclude", [](EmfBuilder& b) { b.Record(29, {20, 0, 70, 100}); }, "#...#"},
+      {"restored after a save",
+       [](EmfBuilder& b) { b.Record(30, {0, 0, 50, 100}).Record(33, {}).Record(30, {40, 0, 100, 100}).Record(34, {-1}); },
+       "###.."},
+      {"region replaced, then reset",
+       [](EmfBuilder& b) {
+         // RGNDATA: header of 32 bytes, one rectangle (60,0)-(100,100) in reference pixels.
+         b.Record(75, {48, RGN_COPY, 32, 1, 1, 16, 60, 0, 100, 100, 60, 0, 100, 100});
+       },
+       "...##"},
+      {"clip path",
+       [](EmfBuilder& b) {
+         b.Record(59, {}).Record(43, {0, 0, 30, 100}).Record(60, {}).Record(67, {RGN_COPY});
+       },
+       "##..."},
+  };
+  for (auto& c : cases) {
+    EmfBuilder b;
+    b.BlackFill();
+    c.records(b);
+    b.Record(43, {-1000, -1000, 1000, 1000});
+    EXPECT_EQ(Inked(b.Bytes(), probes), c.inked) << c.name;
+  }
+  EmfBuilder everywhere;
+  everywhere.BlackFill().Record(43, {-1000, -1000, 1000, 1000});
+  EXPECT_EQ(Inked(everywhere.Bytes(), {{19, 50}, {20, 20}, {59, 59}, {60, 50}, {40, 60}}, RECT(20, 20, 60, 60)), ".##..")
+      << "only inside the destination";
+}
+
+// A damaged file draws what it can and never reads past its bytes: records cut short, sizes and
+// counts that lie, objects that do not exist.
+TEST(Metafiles, DamagedRecordsAreSkipped) {
+  const auto shapes = fixtures::PictureFile("shapes.emf");
+  const auto wmf = fixtures::PictureFile("shapes.wmf");
+  ASSERT_GT(shapes.size(), 600u);
+  std::vector<std::vector<unsigned char>> damaged;
+  for (std::size_t cut : {std::size_t(220), std::size_t(500), shapes.size() - 3}) damaged.emplace_back(shapes.begin(), shapes.begin() + cut);
+  for (std::size_t cut : {std::size_t(60), std::size_t(200), wmf.size() - 1}) damaged.emplace_back(wmf.begin(), wmf.begin() + cut);
+  EmfBuilder lies;
+  lies.BlackFill()
+      .Record(3, {0, 0, 0, 0, 0x7FFFFFFF, 10, 10})        // polygon claiming two billion points
+      .Record(8, {0, 0, 0, 0, 3, 5, 1, 2, 2, 10, 10})      // poly-polygon counts beyond its points
+      .Record(37, {5000})                                   // an object that does not exist
+      .Record(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 1000, 9999, 0, 0, 0, 0, 0, 9999})  // text outside the record
+      .Record(81, {0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 9999, 40, 9999, 64, 0, SRCCOPY, 4, 4})  // bitmap outside
+      .Record(43, {10, 10, 50, 50});
+  damaged.push_back(lies.Bytes());
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    gfx::Metafile mf;
+    std::string error;
+    if (!mf.Load(damaged[i].data(), damaged[i].size(), error)) continue;  // a header cut short: refused
+    Canvas canvas(60, 60);
+    mf.Play(canvas.dc(), RECT(0, 0, 60, 60));
+  }
+  // The last one still draws its square after the lying records.
+  EXPECT_EQ(Inked(lies.Bytes(), {{30, 30}, {70, 70}}), "#.");
+}
+
+// A WMF without the placeable header measures its window and draws like the one with it.
+TEST(Metafiles, WmfWithoutPlaceableHeaderDrawsTheSame) {
+  const auto withHeader = fixtures::PictureFile("shapes.wmf");
+  const auto bare = fixtures::PictureFile("shapes-bare.wmf");
+  gfx::Metafile a = Load(withHeader), b = Load(bare);
+  EXPECT_EQ(b.Width(), 1999) << "its window, a unit taken as a pixel";
+  EXPECT_EQ(b.Height(), 1499);
+  Canvas ca(160, 120), cb(160, 120);
+  a.Play(ca.dc(), RECT(0, 0, 160, 120));
+  b.Play(cb.dc(), RECT(0, 0, 160, 120));
+  int differ = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) differ += ca.Px(x, y) != cb.Px(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(ca.Px(40, 30), 0xFF0000u) << "the red rectangle";
+}
