@@ -1,11 +1,13 @@
 // Arbitrary bytes as an Excel 97-2003 file: only the reader's own messages come out and the grid
-// stays within its bounds.
+// stays within its bounds. A sheet of ours is then put into the same file: it reads back with our
+// cell, or the file is refused with the writer's message and left as it was.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
@@ -35,5 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(m.rfind("Cannot read file ", 0) == 0 || m.rfind("Excel worksheet too large: ", 0) == 0);
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
+
+  TAdvStringGrid ours(nullptr);
+  ours.SetColCount(2);
+  ours.SetRowCount(2);
+  ours.SetExportFixedCells(true);
+  ours.SetCellEx(0, 0, "A");
+  ours.SetCellEx(1, 1, "FUZZCELL");
+  try {
+    ours.SaveToXLSSheet(kName, "FUZZ");
+  } catch (const EAdvGridError& e) {
+    Require(e.Message().rfind("Cannot Create file ", 0) == 0);
+    std::ifstream in(kName, std::ios::binary);
+    const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Require(left == std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+  }
+  TAdvStringGrid back(nullptr);
+  back.SetExportFixedCells(true);
+  back.LoadFromXLSSheet(kName, "FUZZ");
+  Require(back.GetCellEx(1, 1) == "FUZZCELL");
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "widgets/gridservices/CompoundFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/NumConv.h"
@@ -67,6 +68,9 @@ TCompoundFile::TCompoundFile(const AnsiString& FileName, std::string Bytes) : FF
       e.Name += c;
     }
     e.Type = static_cast<unsigned char>(dir[at + 66]);
+    std::memcpy(&e.Left, dir.data() + at + 68, 4);
+    std::memcpy(&e.Right, dir.data() + at + 72, 4);
+    std::memcpy(&e.Child, dir.data() + at + 76, 4);
     std::memcpy(&e.Start, dir.data() + at + 116, 4);
     std::uint32_t low, high;
     std::memcpy(&low, dir.data() + at + 120, 4);
@@ -133,6 +137,189 @@ bool TCompoundFile::ReadStream(std::u16string_view Name, std::string& Out) const
     return true;
   }
   return false;
+}
+
+std::vector<std::u16string> TCompoundFile::TopLevelStreams() const {
+  std::vector<std::u16string> out;
+  std::vector<std::uint32_t> todo{FEntries[0].Child};
+  std::vector<bool> seen(FEntries.size());
+  while (!todo.empty()) {
+    const std::uint32_t i = todo.back();
+    todo.pop_back();
+    if (i >= FEntries.size() || seen[i]) continue;  // a damaged tree is walked once, not followed out
+    seen[i] = true;
+    if (FEntries[i].Type == 2) out.push_back(FEntries[i].Name);
+    todo.push_back(FEntries[i].Right);
+    todo.push_back(FEntries[i].Left);
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::size_t kSector = 512, kMiniSector = 64, kMiniCutoff = 4096;
+constexpr std::uint32_t kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
+
+void Put16(std::string& s, std::size_t at, std::uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
+}
+void Put32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+}
+void Append32(std::string& s, std::uint32_t v) {
+  s.resize(s.size() + 4);
+  Put32(s, s.size() - 4, v);
+}
+std::size_t Sectors(std::size_t Bytes, std::size_t Size) { return (Bytes + Size - 1) / Size; }
+
+// Readers find an entry by this order of names.
+bool NameLess(const std::u16string& A, const std::u16string& B) {
+  if (A.size() != B.size()) return A.size() < B.size();
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (Fold(A[i]) != Fold(B[i])) return Fold(A[i]) < Fold(B[i]);
+  return false;
+}
+
+struct TNode {
+  std::uint32_t Left = kNoStream, Right = kNoStream;
+  bool Red = false;
+};
+
+// A balanced tree over Order[From, To): its root; nodes on the deepest level of an incomplete tree are
+// red, so every path holds the same number of black ones.
+std::uint32_t Balance(const std::vector<std::uint32_t>& Order, std::size_t From, std::size_t To, int Depth,
+                      int Deepest, bool Complete, std::vector<TNode>& Nodes) {
+  if (From >= To) return kNoStream;
+  const std::size_t mid = From + (To - From) / 2;
+  const std::uint32_t id = Order[mid];
+  Nodes[id].Left = Balance(Order, From, mid, Depth + 1, Deepest, Complete, Nodes);
+  Nodes[id].Right = Balance(Order, mid + 1, To, Depth + 1, Deepest, Complete, Nodes);
+  Nodes[id].Red = !Complete && Depth == Deepest;
+  return id;
+}
+
+}  // namespace
+
+std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::string>>& Streams) {
+  // Sector numbers of each regular stream, then the mini stream's own chain.
+  std::vector<std::uint32_t> fat;
+  auto chain = [&fat](std::size_t Count) {
+    if (Count == 0) return kEndOfChain;
+    const auto first = static_cast<std::uint32_t>(fat.size());
+    for (std::size_t i = 1; i < Count; ++i) fat.push_back(static_cast<std::uint32_t>(fat.size() + 1));
+    fat.push_back(kEndOfChain);
+    return first;
+  };
+  std::string body, mini;
+  std::vector<std::uint32_t> miniFat, starts;
+  for (const auto& [name, data] : Streams) {
+    if (data.size() >= kMiniCutoff) {
+      starts.push_back(chain(Sectors(data.size(), kSector)));
+      body += data;
+      body.resize(Sectors(body.size(), kSector) * kSector);
+    } else if (data.empty()) {
+      starts.push_back(kEndOfChain);
+    } else {
+      const auto first = static_cast<std::uint32_t>(miniFat.size());
+      const std::size_t n = Sectors(data.size(), kMiniSector);
+      for (std::size_t i = 1; i < n; ++i) miniFat.push_back(static_cast<std::uint32_t>(miniFat.size() + 1));
+      miniFat.push_back(kEndOfChain);
+      starts.push_back(first);
+      mini += data;
+      mini.resize(Sectors(mini.size(), kMiniSector) * kMiniSector);
+    }
+  }
+  const std::uint32_t miniStart = chain(Sectors(mini.size(), kSector));
+  body += mini;
+  body.resize(Sectors(body.size(), kSector) * kSector);
+  std::string miniFatBytes;
+  for (std::uint32_t v : miniFat) Append32(miniFatBytes, v);
+  miniFatBytes.resize(Sectors(miniFatBytes.size(), kSector) * kSector, '\xFF');
+  const std::uint32_t miniFatStart = miniFat.empty() ? kEndOfChain : chain(miniFatBytes.size() / kSector);
+  body += miniFatBytes;
+
+  // The directory: the root, then the streams; the root's child is the top of a balanced tree.
+  const std::size_t entries = Streams.size() + 1;
+  std::vector<std::uint32_t> order;
+  for (std::size_t i = 0; i < Streams.size(); ++i) order.push_back(static_cast<std::uint32_t>(i + 1));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return NameLess(Streams[a - 1].first, Streams[b - 1].first); });
+  std::vector<TNode> nodes(entries);
+  int deepest = 0;
+  while ((std::size_t(2) << deepest) - 1 < Streams.size()) ++deepest;
+  const bool complete = ((std::size_t(2) << deepest) - 1) == Streams.size();
+  const std::uint32_t top = Balance(order, 0, order.size(), 0, deepest, complete, nodes);
+  std::string dir(Sectors(entries * 128, kSector) * kSector, '\0');
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = i * 128;
+    const std::u16string name = i == 0 ? u"Root Entry" : Streams[i - 1].first;
+    for (std::size_t k = 0; k < name.size() && k < 31; ++k) Put16(dir, at + 2 * k, name[k]);
+    Put16(dir, at + 64, static_cast<std::uint32_t>((std::min<std::size_t>(name.size(), 31) + 1) * 2));
+    dir[at + 66] = static_cast<char>(i == 0 ? 5 : 2);
+    dir[at + 67] = static_cast<char>(i == 0 || !nodes[i].Red ? 1 : 0);
+    Put32(dir, at + 68, i == 0 ? kNoStream : nodes[i].Left);
+    Put32(dir, at + 72, i == 0 ? kNoStream : nodes[i].Right);
+    Put32(dir, at + 76, i == 0 ? top : kNoStream);
+    Put32(dir, at + 116, i == 0 ? (mini.empty() ? kEndOfChain : miniStart) : starts[i - 1]);
+    Put32(dir, at + 120, static_cast<std::uint32_t>(i == 0 ? mini.size() : Streams[i - 1].second.size()));
+  }
+  for (std::size_t i = entries; i < dir.size() / 128; ++i) {
+    Put32(dir, i * 128 + 68, kNoStream);
+    Put32(dir, i * 128 + 72, kNoStream);
+    Put32(dir, i * 128 + 76, kNoStream);
+  }
+  const std::uint32_t dirStart = chain(dir.size() / kSector);
+  body += dir;
+
+  // The allocation table covers every sector, its own and those of its extension (DIFAT) included.
+  const std::size_t used = fat.size();
+  std::size_t fatSectors = 0, difatSectors = 0;
+  for (;;) {
+    const std::size_t total = used + fatSectors + difatSectors;
+    const std::size_t needFat = Sectors(total, kSector / 4);
+    const std::size_t needDifat = needFat > kHeaderDifat ? Sectors(needFat - kHeaderDifat, kSector / 4 - 1) : 0;
+    if (needFat == fatSectors && needDifat == difatSectors) break;
+    fatSectors = needFat;
+    difatSectors = needDifat;
+  }
+  const auto firstFat = static_cast<std::uint32_t>(used);
+  for (std::size_t i = 0; i < fatSectors; ++i) fat.push_back(kFatSector);
+  const auto firstDifat = static_cast<std::uint32_t>(fat.size());
+  for (std::size_t i = 0; i < difatSectors; ++i) fat.push_back(kDifatSector);
+  std::string fatBytes;
+  for (std::uint32_t v : fat) Append32(fatBytes, v);
+  fatBytes.resize(fatSectors * kSector, '\xFF');
+  body += fatBytes;
+  std::string difat;
+  for (std::size_t i = kHeaderDifat; i < fatSectors; ++i) {
+    if ((difat.size() / 4) % (kSector / 4) == kSector / 4 - 1)
+      Append32(difat, static_cast<std::uint32_t>(firstDifat + difat.size() / kSector + 1));
+    Append32(difat, static_cast<std::uint32_t>(firstFat + i));
+  }
+  if (difatSectors > 0) {
+    difat.resize(difatSectors * kSector, '\xFF');
+    Put32(difat, difat.size() - 4, kEndOfChain);
+  }
+  body += difat;
+
+  std::string header(kSector, '\0');
+  header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  Put16(header, 0x18, 0x3E);  // minor version
+  Put16(header, 0x1A, 3);     // major version: 512-byte sectors
+  Put16(header, 0x1C, 0xFFFE);
+  Put16(header, 0x1E, 9);
+  Put16(header, 0x20, 6);
+  Put32(header, 0x2C, static_cast<std::uint32_t>(fatSectors));
+  Put32(header, 0x30, dirStart);
+  Put32(header, 0x38, kMiniCutoff);
+  Put32(header, 0x3C, miniFatStart);
+  Put32(header, 0x40, static_cast<std::uint32_t>(miniFat.empty() ? 0 : miniFatBytes.size() / kSector));
+  Put32(header, 0x44, difatSectors ? firstDifat : kEndOfChain);
+  Put32(header, 0x48, static_cast<std::uint32_t>(difatSectors));
+  for (std::size_t i = 0; i < kHeaderDifat; ++i)
+    Put32(header, 0x4C + 4 * i, i < fatSectors ? static_cast<std::uint32_t>(firstFat + i) : kNoStream);
+  return header + body;
 }
 
 }  // namespace office

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/RtlTypes.h"
@@ -19,12 +20,15 @@ class TCompoundFile {
   // The stream of that name (letter case ignored, ASCII names) anywhere in the directory; false when
   // there is none.
   bool ReadStream(std::u16string_view Name, std::string& Out) const;
+  // The names of the streams directly below the root, in directory order.
+  std::vector<std::u16string> TopLevelStreams() const;
   [[noreturn]] void Fail(const AnsiString& Reason) const;
 
  private:
   struct TEntry {
     std::u16string Name;
     int Type = 0;
+    std::uint32_t Left = 0xFFFFFFFF, Right = 0xFFFFFFFF, Child = 0xFFFFFFFF;
     std::uint32_t Start = 0;
     std::uint64_t Size = 0;
   };
@@ -40,5 +44,10 @@ class TCompoundFile {
   std::vector<TEntry> FEntries;
   std::string FMiniStream;
 };
+
+// A new compound file (version 3, 512-byte sectors) of streams directly below its root: streams under
+// the 4096-byte cutoff go to the mini stream, the directory is a balanced tree in the order readers
+// search it (length, then upper-case name).
+std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::string>>& Streams);
 
 }  // namespace office

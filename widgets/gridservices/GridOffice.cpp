@@ -7,15 +7,6 @@
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/HourGlass.h"
 
-namespace {
-
-void RefuseLegacy(const AnsiString& FileName, std::string_view Extension) {
-  if (SameText(ExtractFileExt(FileName), Extension))
-    throw EAdvGridError("Cannot write the legacy format, use .xlsx or .docx: " + FileName);
-}
-
-}  // namespace
-
 std::unique_ptr<TStringList> TAdvStringGrid::GetXLSSheets(const AnsiString& FileName) {
   THourGlass wait;
   auto reader = office::OpenSpreadsheet(FileName);
@@ -76,9 +67,11 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
 }
 
 void TAdvStringGrid::SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool) {
-  RefuseLegacy(FileName, ".xls");
   THourGlass wait;
-  auto writer = office::NewXlsxWriter();
+  // The workbook that is there decides the format a sheet goes into; a new one goes by its name.
+  const bool legacy = !SheetName.empty() && FileExists(FileName) ? office::IsCompoundFile(FileName)
+                                                                 : SameText(ExtractFileExt(FileName), ".xls");
+  auto writer = legacy ? office::NewXlsWriter() : office::NewXlsxWriter();
   SaveXLSTo(*writer, FileName, SheetName);
 }
 
@@ -89,12 +82,11 @@ void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiStr
   // (with a sheet name, into the workbook that is there).
   const bool into = !SheetName.empty() && FileExists(FileName);
   const int fc = FExportFixedCells ? 0 : FixedCols(), fr = FExportFixedCells ? 0 : FixedRows();
-  std::vector<std::vector<office::TSheetValue>> rows;
-  std::vector<office::TCellRange> merges;
+  office::TSheetData data;
   ExportNotification(esExportStart, -1);
   for (int r = fr; r < RowCount(); ++r) {
     ExportNotification(esExportNewRow, r);
-    std::vector<office::TSheetValue>& row = rows.emplace_back();
+    std::vector<office::TSheetValue>& row = data.Rows.emplace_back();
     for (int c = fc; c < ColCount(); ++c) {
       const int rc = RemapCol(c);
       // A merged range is its first cell's value over the whole range.
@@ -105,20 +97,20 @@ void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiStr
       if (IsMergedCell(rc, r)) {
         const TPoint span = CellSpan(rc, r);
         const int col = c - fc + 1, line = r - fr + 1;
-        merges.push_back({col, line, std::min(col + span.X, ColCount() - fc), std::min(line + span.Y, RowCount() - fr)});
+        data.Merges.push_back({col, line, std::min(col + span.X, ColCount() - fc), std::min(line + span.Y, RowCount() - fr)});
       }
       row.push_back(office::ValueOfText(SaveCell(rc, r)));
     }
   }
-  if (!merges.empty()) Writer.Merge(merges);
-  Writer.Write(FileName, SheetName, into, 1, rows);
+  for (int c = fc; c < ColCount(); ++c) data.ColumnWidths.push_back(ColWidths(c));
+  Writer.Write(FileName, SheetName, into, 1, data);
   ExportNotification(esExportDone, -1);
 }
 
 void TAdvStringGrid::SaveToDOCInt(const AnsiString& FileName, const AnsiString& BookmarkName, bool Append, bool) {
-  RefuseLegacy(FileName, ".doc");
   THourGlass wait;
-  auto writer = office::NewDocxWriter();
+  // A .doc is written as rich text, which word processors open as a document.
+  auto writer = SameText(ExtractFileExt(FileName), ".doc") ? office::NewRtfDocWriter() : office::NewDocxWriter();
   SaveToDOCWith(*writer, FileName, BookmarkName, Append);
 }
 

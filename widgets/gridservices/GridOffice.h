@@ -13,26 +13,33 @@
 //   skipped; CellsChanged and CellsLoaded follow, also when OnLoadCell ends the import. A range of more
 //   cells than Limits().MaxCells is refused before the grid changes.
 // - SaveToXLS writes a new workbook of the non-fixed cells (all with SaveFixedCells) from A1: SaveCell
-//   texts byte for byte (control characters as the format escapes them), texts that classify as
-//   numbers as numbers, texts that are exactly a date, date and time or time text as dates in a date
-//   format, merged cells as merged ranges holding their first cell's value. SaveToXLSSheet adds the
-//   sheet to an existing workbook, or replaces the one of that name, keeping every other part as it
-//   was (there dates go as their texts and merges are not written); a missing file becomes a new
-//   workbook with that sheet.
+//   texts byte for byte (control characters as the format escapes them); texts that classify as
+//   numbers as numbers, texts that are exactly a date, date and time or time text as dates in the
+//   grid's date format; merged cells as merged ranges holding their first cell's value; column
+//   widths. A name ending in .xls gives an Excel 97-2003 workbook, any other an .xlsx.
+//   SaveToXLSSheet adds the sheet to an existing workbook of either format (the file's content
+//   decides), or replaces the one of that name in its place, keeping every other sheet as it was; a
+//   missing file becomes a new workbook with that sheet. Past a format's bounds (.xls: 65,536 rows,
+//   256 columns, 32,767 characters a cell) nothing is written.
 // - A load that goes ahead gives the sheet's table (ResetForLoad, GridTextFile.h).
-// - SaveToDOC writes a new .docx: the grid's caption as a paragraph when it has one, then a table of
-//   every row and column with single borders, right and centred cells aligned so, line breaks kept.
-//   AppendToDoc puts the same after the paragraph holding the named bookmark, else at the end of the
-//   body, and rewrites only the document's main part.
-// - LoadFromMDBSQL runs the database library's SQL on a .mdb or .accdb file (read only). A file that
-//   is missing, empty, too short or does not start like a database raises "Cannot read file " + name
-//   + ": " + the reason before the library sees it; what it cannot run raises "Cannot run the query "
-//   + SQL + " on " + name + ": " + its reason. The library's own messages never reach the terminal. LoadFromMDBTable reads
-//   "SELECT * FROM " + table. The columns become the fields after the fixed columns, the last fixed row
-//   gets the field names, each record a row from the first non-fixed one (empty values as ""); the grid
-//   grows as records come and ends at the last one.
-// - Legacy names (.xls, .doc) are not written: "Cannot write the legacy format, use .xlsx or .docx: "
-//   + name. Every failure to write raises "Cannot Create file " + name + ": " + the reason.
+// - SaveToDOC writes a new document: the grid's caption as a paragraph when it has one, then a table of
+//   every row and column with single borders, right and centred cells aligned so, line breaks kept,
+//   merged blocks as merged cells. A .doc name gives rich text (which word processors open as a
+//   document), any other a .docx. AppendToDoc puts the same after the paragraph holding the named
+//   bookmark, else at the end of the body; in a .docx it rewrites only the main part, a rich-text
+//   .doc is rewritten whole, and a binary .doc is refused unchanged.
+// - LoadFromMDBSQL copies the tables the query names from the .mdb or .accdb file (read only) into an
+//   in-memory SQLite database and runs the query there (joins, grouping, ordering by expressions,
+//   SQLite's functions); a query SQLite refuses is tried in the database library's own SQL (Access
+//   forms such as TOP). Numbers come as the platform writes them, dates of the file's date columns as
+//   date texts. A file that is missing, empty, too short or does not start like a database raises
+//   "Cannot read file " + name + ": " + the reason before the library sees it; a query neither runs
+//   raises "Cannot run the query " + SQL + " on " + name + ": " + SQLite's message. The library's own
+//   messages never reach the terminal. LoadFromMDBTable reads "SELECT * FROM " + table. The columns
+//   become the fields after the fixed columns, the last fixed row gets the field names, each record a
+//   row from the first non-fixed one (empty values as ""); the grid grows as records come and ends at
+//   the last one.
+// - Every failure to write raises "Cannot Create file " + name + ": " + the reason.
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous
 //   cursor comes back on every path.
 #include "widgets/gridservices/OfficeFiles.h"

@@ -1,17 +1,29 @@
-// Database files (.mdb, .accdb) read-only through mdbtools: its SQL subset runs the query, its bound
-// values (UTF-8 texts) are the records.
+// Database files (.mdb, .accdb) read only. The tables a query names are copied through mdbtools into
+// an in-memory SQLite database, where the query runs, so joins, grouping, ordering by expressions and
+// SQLite's functions work. Column types come along (whole numbers, real numbers, texts; dates as
+// "YYYY-MM-DD HH:MM:SS" texts, which SQLite's date functions take and which sort as dates); a
+// result column that is a date column of the file is shown as the platform's date text. A query
+// SQLite refuses is tried in mdbtools' own SQL (Access forms such as TOP) before it is refused with
+// SQLite's message. A file that is missing, empty, too short or does not start like a database is
+// named as such before the library sees it; the library's own messages never reach the terminal.
 // mdbtools.h wraps its own includes in extern "C"; glib, included first, keeps its C++ parts out of it.
 #include <glib.h>
 #include <mdbsql.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -82,33 +94,134 @@ AnsiString NotADatabase(const AnsiString& FileName) {
   return AnsiString();
 }
 
-class TMdbQuery : public IRecordSource {
- public:
-  TMdbQuery(const AnsiString& FileName, const AnsiString& SQL) {
-    if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
-    if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
-    TQuietStderr quiet;
-    FSql.reset(mdb_sql_init());
-    if (!FSql) ReadFailure(FileName, "the database library cannot start");
-    std::string path = OsPath(FileName);
-    if (!mdb_sql_open(FSql.get(), path.data()) || !FSql->mdb) {
-      AnsiString why = quiet.LastLine();
-      ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);
-    }
-    mdb_sql_run_query(FSql.get(), AnsiToUtf8(SQL).c_str());
-    if (mdb_sql_has_error(FSql.get()) || !FSql->cur_table) {
-      AnsiString why = mdb_sql_has_error(FSql.get()) ? Utf8ToAnsi(mdb_sql_last_error(FSql.get())) : quiet.LastLine();
-      throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + (why.empty() ? AnsiString("no table") : why));
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The names a query may mean tables by: its words, and what stands in [], "" or ``.
+std::set<std::string> NamesIn(const std::string& Sql) {
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < Sql.size();) {
+    const char c = Sql[i];
+    if (c == '[' || c == '"' || c == '`') {
+      const char close = c == '[' ? ']' : c;
+      const std::size_t end = Sql.find(close, i + 1);
+      if (end == std::string::npos) break;
+      names.insert(Upper(Sql.substr(i + 1, end - i - 1)));
+      i = end + 1;
+    } else if (c == '\'') {
+      const std::size_t end = Sql.find('\'', i + 1);
+      i = end == std::string::npos ? Sql.size() : end + 1;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+      std::size_t end = i;
+      while (end < Sql.size() && (std::isalnum(static_cast<unsigned char>(Sql[end])) || Sql[end] == '_' ||
+                                  static_cast<unsigned char>(Sql[end]) >= 0x80))
+        ++end;
+      names.insert(Upper(Sql.substr(i, end - i)));
+      i = end;
+    } else {
+      ++i;
     }
   }
-  TMdbQuery(const TMdbQuery&) = delete;
-  TMdbQuery& operator=(const TMdbQuery&) = delete;
+  return names;
+}
 
+std::string Quoted(const std::string& Name) {
+  std::string q = "\"";
+  for (char c : Name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+const char* SqliteType(int MdbType) {
+  switch (MdbType) {
+    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT:
+      return "INTEGER";
+    case MDB_MONEY: case MDB_FLOAT: case MDB_DOUBLE: case MDB_NUMERIC:
+      return "REAL";
+    case MDB_DATETIME:
+      return "DATETIME";
+    default:
+      return "TEXT";
+  }
+}
+
+using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// The query's result, read from SQLite.
+class TSqliteQuery : public IRecordSource {
+ public:
+  TSqliteQuery(TSqlite Db, TStatement Statement) : FDb(std::move(Db)), FStatement(std::move(Statement)) {
+    for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
+      const char* type = sqlite3_column_decltype(FStatement.get(), i);
+      FDates.push_back(type && Upper(type) == "DATETIME");
+    }
+  }
+  std::vector<AnsiString> FieldNames() override {
+    std::vector<AnsiString> out;
+    for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
+      const char* name = sqlite3_column_name(FStatement.get(), i);
+      out.push_back(CellTextFromUtf8(name ? name : ""));
+    }
+    return out;
+  }
+  int RecordCount() override { return -1; }
+  bool Next(std::vector<AnsiString>& Values) override {
+    const int rc = sqlite3_step(FStatement.get());
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) throw EAdvGridError(AnsiString("Cannot run the query: ") + sqlite3_errmsg(FDb.get()));
+    Values.clear();
+    for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
+      // Numbers as the platform writes them (a decimal comma under Russian settings), like a date
+      // column's dates; texts as they are.
+      switch (sqlite3_column_type(FStatement.get(), i)) {
+        case SQLITE_INTEGER:
+          Values.push_back(IntToStr(static_cast<Int64>(sqlite3_column_int64(FStatement.get(), i))));
+          continue;
+        case SQLITE_FLOAT:
+          Values.push_back(ValueText(TSheetValue::OfNumber(sqlite3_column_double(FStatement.get(), i))));
+          continue;
+        case SQLITE_NULL:
+          Values.push_back(AnsiString());
+          continue;
+        default:
+          break;
+      }
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), i));
+      AnsiString value = text ? CellTextFromUtf8(text) : AnsiString();
+      TDateTime d = 0;
+      if (FDates[static_cast<std::size_t>(i)] && text && IsoToDateTime(text, d)) value = ValueText(TSheetValue::OfDate(d));
+      Values.push_back(std::move(value));
+    }
+    return true;
+  }
+
+ private:
+  static bool IsoToDateTime(const char* Text, TDateTime& Value) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(Text, "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+    TDateTime date = 0, time = 0;
+    if (!TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), date) ||
+        !TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(s), 0, time))
+      return false;
+    Value = date + time;
+    return true;
+  }
+  TSqlite FDb;
+  TStatement FStatement;
+  std::vector<bool> FDates;
+};
+
+// The query in mdbtools' own SQL, for what SQLite does not take.
+class TMdbQuery : public IRecordSource {
+ public:
+  TMdbQuery(std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> Sql) : FSql(std::move(Sql)) {}
   std::vector<AnsiString> FieldNames() override {
     std::vector<AnsiString> out;
     for (unsigned int i = 0; i < FSql->num_columns; ++i) {
       const auto* col = static_cast<const MdbSQLColumn*>(g_ptr_array_index(FSql->columns, i));
-      out.push_back(col && col->name ? Utf8ToAnsi(col->name) : AnsiString());
+      out.push_back(CellTextFromUtf8(col && col->name ? col->name : ""));
     }
     return out;
   }
@@ -119,19 +232,105 @@ class TMdbQuery : public IRecordSource {
     Values.clear();
     for (unsigned int i = 0; i < FSql->num_columns; ++i) {
       const char* v = i < FSql->bound_values->len ? static_cast<const char*>(g_ptr_array_index(FSql->bound_values, i)) : nullptr;
-      Values.push_back(v ? Utf8ToAnsi(v) : AnsiString());
+      Values.push_back(v ? CellTextFromUtf8(v) : AnsiString());
     }
     return true;
   }
 
  private:
-  std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> FSql{nullptr, mdb_sql_exit};
+  std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> FSql;
 };
+
+// Copies one table of the file into the SQLite database; Cells counts what was copied so far.
+void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, std::int64_t& Cells) {
+  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(Entry), mdb_free_tabledef);
+  if (!table || !mdb_read_columns(table.get())) ReadFailure(FileName, "a table cannot be read");
+  const unsigned n = table->num_cols;
+  std::string create = "CREATE TABLE " + Quoted(Entry->object_name) + " (", insert = "INSERT INTO " + Quoted(Entry->object_name) + " VALUES (";
+  std::vector<int> types;
+  for (unsigned i = 0; i < n; ++i) {
+    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+    types.push_back(col->col_type);
+    create += (i ? ", " : "") + Quoted(col->name) + " " + SqliteType(col->col_type);
+    insert += i ? ", ?" : "?";
+  }
+  create += ")";
+  insert += ")";
+  char* error = nullptr;
+  if (sqlite3_exec(Db, create.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const AnsiString reason = error ? Utf8ToAnsi(error) : AnsiString("the copy cannot be made");
+    sqlite3_free(error);
+    ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + reason);
+  }
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(Db, insert.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db)));
+  TStatement statement(raw, sqlite3_finalize);
+  const std::size_t size = Entry->mdb->bind_size;
+  std::vector<std::string> values(n, std::string(size, '\0'));
+  std::vector<int> lengths(n);
+  for (unsigned i = 0; i < n; ++i) mdb_bind_column(table.get(), static_cast<int>(i) + 1, values[i].data(), &lengths[i]);
+  mdb_rewind_table(table.get());
+  while (mdb_fetch_row(table.get())) {
+    Cells += n;
+    if (Cells > Limits().MaxCells) ReadFailure(FileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
+    for (unsigned i = 0; i < n; ++i) {
+      const int len = std::min<int>(lengths[i], static_cast<int>(size));
+      if (len <= 0)
+        sqlite3_bind_null(statement.get(), static_cast<int>(i) + 1);
+      else
+        sqlite3_bind_text(statement.get(), static_cast<int>(i) + 1, values[i].data(), static_cast<int>(strnlen(values[i].data(), static_cast<std::size_t>(len))), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+      ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db)));
+    sqlite3_reset(statement.get());
+  }
+}
 
 }  // namespace
 
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL) {
-  return std::make_unique<TMdbQuery>(FileName, SQL);
+  if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
+  if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
+  const std::string query = AnsiToUtf8(SQL);
+  TQuietStderr quiet;
+  std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> sql(mdb_sql_init(), mdb_sql_exit);
+  if (!sql) ReadFailure(FileName, "the database library cannot start");
+  std::string path = OsPath(FileName);
+  if (!mdb_sql_open(sql.get(), path.data()) || !sql->mdb) {
+    const AnsiString why = quiet.LastLine();
+    ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);
+  }
+  // Dates as SQLite reads and orders them.
+  mdb_set_date_fmt(sql->mdb, "%Y-%m-%d %H:%M:%S");
+  GPtrArray* catalog = mdb_read_catalog(sql->mdb, MDB_ANY);
+  if (!catalog) ReadFailure(FileName, "not a database file, or a damaged one");
+
+  sqlite3* rawDb = nullptr;
+  if (sqlite3_open_v2(":memory:", &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(rawDb);
+    ReadFailure(FileName, "the query engine cannot start");
+  }
+  TSqlite db(rawDb, sqlite3_close);
+  const std::set<std::string> named = NamesIn(query);
+  std::int64_t cells = 0;
+  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+  for (unsigned i = 0; i < sql->mdb->num_catalog; ++i) {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(sql->mdb->catalog, i));
+    if (entry->object_type != MDB_TABLE && entry->object_type != MDB_SYSTEM_TABLE) continue;
+    if (named.count(Upper(entry->object_name))) CopyTable(FileName, entry, db.get(), cells);
+  }
+  sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
+    return std::make_unique<TSqliteQuery>(std::move(db), TStatement(raw, sqlite3_finalize));
+  const AnsiString reason = Utf8ToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
+  sqlite3_finalize(raw);
+  mdb_set_date_fmt(sql->mdb, "%x %X");
+  mdb_sql_run_query(sql.get(), query.c_str());
+  if (!mdb_sql_has_error(sql.get()) && sql->cur_table) return std::make_unique<TMdbQuery>(std::move(sql));
+  throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
 }
 
 }  // namespace office

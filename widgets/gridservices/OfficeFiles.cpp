@@ -125,7 +125,7 @@ TSheetValue ValueOfText(const AnsiString& Text) {
   // Only a text that reads back the same is a date: "1.2" or "5.3.24" stay texts.
   TDateTime d = 0;
   if ((Text.find(FormatSettings.DateSeparator) != AnsiString::npos || Text.find(FormatSettings.TimeSeparator) != AnsiString::npos) &&
-      TryStrToDateTime(Text, d) && d > 0) {
+      (TryStrToDateTime(Text, d) || TryStrToTime(Text, d)) && d >= 0 && d < 2958466) {
     const TSheetValue date = TSheetValue::OfDate(d);
     if (ValueText(date) == Text) return date;
   }
@@ -224,6 +224,13 @@ double SerialToDateTime(double Serial, bool Date1904) {
   if (Date1904) return Serial + 1462;
   // Serials before 1 March 1900 count from 31 December 1899; below 1 they are times of no day.
   return Serial >= 1 && Serial < 61 ? Serial + 1 : Serial;
+}
+
+double DateTimeToSerial(double Value) { return Value >= 1 && Value < 61 ? Value - 1 : Value; }
+
+int DateFormatOf(double Value) {
+  const double whole = std::floor(Value);
+  return Value == whole ? 0 : whole == 0 ? 1 : 2;
 }
 
 bool IsDateFormat(int Id, std::string_view Code) {

@@ -2,8 +2,8 @@
 // Office files of the grid: the small interfaces its spreadsheet, document and database operations
 // work through (GridOffice.h holds the operations' rules), their values and the helpers they share.
 // Adapters: .xlsx read by our own reader (libzip, libxml2), .xls by our own (compound file, BIFF8), .xlsx
-// written through libxlsxwriter or, into an existing workbook, at zip level; .docx written by us;
-// .mdb and .accdb read through mdbtools.
+// written through libxlsxwriter or, into an existing workbook, at zip level; .xls written by us (BIFF8);
+// .docx and rich-text .doc written by us; .mdb and .accdb read through mdbtools and queried in SQLite.
 //
 // Rules a user can check:
 // - Every reader refuses a damaged, truncated or oversized file with EAdvGridError "Cannot read file "
@@ -117,16 +117,21 @@ class TWorkbookReader : public ISpreadsheetReader {
   int FActive = 0;
 };
 
+// What a sheet is written with: rows of values from cell A<StartRow> on, merged ranges in the sheet's
+// own cells (1-based), the widths of the columns written in screen pixels (none: the default width).
+struct TSheetData {
+  std::vector<std::vector<TSheetValue>> Rows;
+  std::vector<TCellRange> Merges;
+  std::vector<int> ColumnWidths;
+};
+
 class ISpreadsheetWriter {
  public:
   virtual ~ISpreadsheetWriter() = default;
-  // Cell ranges (1-based, counted like Write's rows from A1) the next Write merges; a writer that
-  // cannot merge ignores them.
-  virtual void Merge(const std::vector<TCellRange>& Ranges) { (void)Ranges; }
-  // Rows of values from cell A<StartRow> on. An empty SheetName writes the library's first sheet.
-  // IntoExisting adds the sheet to the workbook in FileName (or replaces the one of that name).
+  // An empty SheetName writes the format's first sheet. IntoExisting adds the sheet to the workbook
+  // in FileName (or replaces the one of that name).
   virtual void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
-                     const std::vector<std::vector<TSheetValue>>& Rows) = 0;
+                     const TSheetData& Data) = 0;
 };
 
 enum class TDocAlign { Left, Center, Right };
@@ -167,8 +172,17 @@ std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
+// Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
+// sheet and stream kept as it was.
+std::unique_ptr<ISpreadsheetWriter> NewXlsWriter();
 std::unique_ptr<IDocumentWriter> NewDocxWriter();
-// "SELECT * FROM table" and what else the library's SQL runs; its refusal raises EAdvGridError.
+// A .doc as rich text: the caption paragraph and the table; appending goes into a rich-text .doc at
+// its bookmark, and a binary (compound file) .doc is refused.
+std::unique_ptr<IDocumentWriter> NewRtfDocWriter();
+// Whether the file begins as a compound file (.xls, binary .doc).
+bool IsCompoundFile(const AnsiString& FileName);
+// The query over the tables it names, in SQLite (else in the database library's SQL); a refusal
+// raises EAdvGridError.
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL);
 
 // EAdvGridError "Cannot read file " + name + ": " + reason.
@@ -176,8 +190,14 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
 // EAdvGridError "Cannot Create file " + name + ": " + reason.
 [[noreturn]] void WriteFailure(const AnsiString& FileName, const AnsiString& Reason);
 
-// Excel's serial day number to TDateTime (the 1900 system counts a 29 February 1900 that never was).
+// Excel's serial day number to TDateTime (the 1900 system counts a 29 February 1900 that never was),
+// and a TDateTime to the 1900 system's serial day.
 double SerialToDateTime(double Serial, bool Date1904);
+double DateTimeToSerial(double Value);
+// The number formats a written date takes, as the grid's texts show it: a date, a time of no day,
+// both; DateFormatOf picks one for a value.
+inline constexpr const char* kDateFormatCodes[3] = {"dd.mm.yyyy", "h:mm:ss", "dd.mm.yyyy h:mm:ss"};
+int DateFormatOf(double Value);
 // Whether a number format shows a date or a time: the built-in ones and codes with d, m, y, h or s
 // outside quotes, escapes and colour or condition brackets.
 bool IsDateFormat(int Id, std::string_view Code);

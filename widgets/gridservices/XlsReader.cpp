@@ -10,6 +10,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "widgets/gridservices/BiffRecords.h"
 #include "widgets/gridservices/CompoundFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -17,12 +18,7 @@ namespace office {
 
 namespace {
 
-enum : std::uint16_t {
-  kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C, kWindow1 = 0x003D,
-  kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC, kLabelSst = 0x00FD,
-  kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRk = 0x027E, kFormat = 0x041E,
-  kBof = 0x0809,
-};
+using namespace biff;
 
 struct TRecord {
   std::uint16_t Type = 0;
@@ -97,7 +93,8 @@ class TReader {
     std::u16string out;
     out.reserve(std::min<std::size_t>(Count, 65536));
     while (out.size() < Count) {
-      if (Left() == 0) {
+      // Characters that run on into the next piece start it with an option byte of their own.
+      if (FPiece < FPieces.size() && FAt == FPieces[FPiece].size()) {
         Next();
         Wide = (U8() & 1) != 0;
       }
@@ -358,6 +355,16 @@ TSheet TXlsReader::ReadSheet(int Index) {
 }  // namespace
 
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName) { return std::make_unique<TXlsReader>(FileName); }
+
+bool IsCompoundFile(const AnsiString& FileName) {
+  char head[8] = {};
+  std::size_t n = 0;
+  if (FILE* f = std::fopen(OsPath(FileName).c_str(), "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  return n == 8 && std::string_view(head, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
 
 std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName) {
   if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");

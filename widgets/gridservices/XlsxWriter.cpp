@@ -31,39 +31,103 @@ std::string NumberText(double v) {
   return std::string(buf, r.ptr);
 }
 
-// Serials before 1 March 1900 count a 29 February 1900 that never was (SerialToDateTime back).
-double DateTimeToSerial(double Value) { return Value >= 2 && Value < 62 ? Value - 1 : Value; }
-
-void CheckLimits(const AnsiString& FileName, int StartRow, const std::vector<std::vector<TSheetValue>>& Rows) {
+void CheckLimits(const AnsiString& FileName, int StartRow, const TSheetData& Data) {
   std::size_t cols = 0;
-  for (const auto& r : Rows) cols = std::max(cols, r.size());
-  if (static_cast<std::size_t>(StartRow) - 1 + Rows.size() > 1048576 || cols > 16384)
+  for (const auto& r : Data.Rows) cols = std::max(cols, r.size());
+  if (static_cast<std::size_t>(StartRow) - 1 + Data.Rows.size() > 1048576 || cols > 16384)
     WriteFailure(FileName, "a worksheet holds at most 1048576 rows and 16384 columns");
 }
 
-// The sheet as our XML: inline strings, numbers as the shortest text that reads back the same.
-std::string SheetXml(int StartRow, const std::vector<std::vector<TSheetValue>>& Rows) {
+
+// The sheet as our XML: column widths, inline strings, numbers as the shortest text that reads back
+// the same, dates as numbers in the styles DateStyle, DateStyle + 1 and DateStyle + 2, merged ranges.
+std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle) {
   std::string x =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  if (!Data.ColumnWidths.empty()) {
+    x += "<cols>";
+    for (std::size_t c = 0; c < Data.ColumnWidths.size(); ++c) {
+      const std::string n = std::to_string(c + 1);
+      // Characters of the default font's digit, 7 pixels wide with 5 of padding.
+      const int px = std::max(0, Data.ColumnWidths[c]);
+      x += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + NumberText(px <= 12 ? px / 12.0 : (px - 5) / 7.0) +
+           "\" customWidth=\"1\"" + (px == 0 ? " hidden=\"1\"" : "") + "/>";
+    }
+    x += "</cols>";
+  }
+  x += "<sheetData>";
+  const auto& Rows = Data.Rows;
   for (std::size_t r = 0; r < Rows.size(); ++r) {
     const std::string rn = std::to_string(StartRow + static_cast<int>(r));
     x += "<row r=\"" + rn + "\">";
     for (std::size_t c = 0; c < Rows[r].size(); ++c) {
       const TSheetValue& v = Rows[r][c];
       const std::string ref = ColumnLetters(static_cast<int>(c) + 1) + rn;
-      // A sheet put into a workbook brings no styles of its own: a date goes as its text.
-      const AnsiString text = v.Kind == TCellKind::Date ? ValueText(v) : v.Text;
       if (v.Kind == TCellKind::Number) {
         x += "<c r=\"" + ref + "\"><v>" + NumberText(v.Number) + "</v></c>";
-      } else if (!text.empty()) {
-        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
-             XmlEscape(EncodeHexEscapes(CellTextToUtf8(text))) + "</t></is></c>";
+      } else if (v.Kind == TCellKind::Date && DateStyle >= 0) {
+        x += "<c r=\"" + ref + "\" s=\"" + std::to_string(DateStyle + DateFormatOf(v.Number)) + "\"><v>" +
+             NumberText(DateTimeToSerial(v.Number)) + "</v></c>";
+      } else if (v.Kind == TCellKind::Date) {
+        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(EncodeHexEscapes(CellTextToUtf8(ValueText(v)))) +
+             "</t></is></c>";
+      } else if (!v.Text.empty()) {
+        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(EncodeHexEscapes(CellTextToUtf8(v.Text))) +
+             "</t></is></c>";
       }
     }
     x += "</row>";
   }
-  return x + "</sheetData></worksheet>";
+  x += "</sheetData>";
+  if (!Data.Merges.empty()) {
+    x += "<mergeCells count=\"" + std::to_string(Data.Merges.size()) + "\">";
+    for (const TCellRange& m : Data.Merges)
+      x += "<mergeCell ref=\"" + ColumnLetters(m.FirstCol) + std::to_string(StartRow + m.FirstRow - 1) + ":" +
+           ColumnLetters(m.LastCol) + std::to_string(StartRow + m.LastRow - 1) + "\"/>";
+    x += "</mergeCells>";
+  }
+  return x + "</worksheet>";
+}
+
+// Adds the three date formats and their cell styles to a workbook's styles part; the index of the
+// first style, or -1 when the part is not as expected (the dates then go as their texts).
+int AddDateStyles(std::string& Styles) {
+  const std::size_t xfsAt = Styles.find("<cellXfs");
+  if (xfsAt == std::string::npos) return -1;
+  const std::size_t xfsOpenEnd = Styles.find('>', xfsAt), xfsEnd = Styles.find("</cellXfs>", xfsAt);
+  if (xfsOpenEnd == std::string::npos || xfsEnd == std::string::npos || Styles[xfsOpenEnd - 1] == '/') return -1;
+  int count = 0;
+  for (std::size_t at = Styles.find("<xf", xfsOpenEnd); at != std::string::npos && at < xfsEnd; at = Styles.find("<xf", at + 3))
+    if (Styles.compare(at, 4, "<xf ") == 0 || Styles.compare(at, 4, "<xf>") == 0 || Styles.compare(at, 4, "<xf/") == 0) ++count;
+  int id = 163;
+  for (std::size_t at = Styles.find("numFmtId=\""); at != std::string::npos; at = Styles.find("numFmtId=\"", at + 1))
+    id = std::max(id, StrToIntDef(Styles.substr(at + 10, Styles.find('"', at + 10) - at - 10), 0));
+  std::string fmts, xfs;
+  for (int i = 0; i < 3; ++i) {
+    fmts += "<numFmt numFmtId=\"" + std::to_string(id + 1 + i) + "\" formatCode=\"" + kDateFormatCodes[i] + "\"/>";
+    xfs += "<xf numFmtId=\"" + std::to_string(id + 1 + i) + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+  }
+  Styles.insert(xfsEnd, xfs);
+  if (const std::size_t n = Styles.find("<numFmts"); n != std::string::npos) {
+    const std::size_t open = Styles.find('>', n);
+    if (open == std::string::npos) return -1;
+    if (Styles[open - 1] == '/') {
+      Styles.replace(n, open + 1 - n, "<numFmts>" + fmts + "</numFmts>");  // an empty list
+    } else {
+      const std::size_t end = Styles.find("</numFmts>", n);
+      if (end == std::string::npos) return -1;
+      Styles.insert(end, fmts);
+    }
+  } else {
+    // numFmts comes first in the stylesheet.
+    const std::size_t sheet = Styles.find("<styleSheet");
+    const std::size_t open = sheet == std::string::npos ? sheet : Styles.find('>', sheet);
+    if (open == std::string::npos) return -1;
+    Styles.insert(open + 1, "<numFmts>" + fmts + "</numFmts>");
+  }
+  // Counts are hints; readers recount, so a stale one is left as it was.
+  return count;
 }
 
 // Inserts Text before the last occurrence of Tag; false when the tag is missing.
@@ -86,26 +150,23 @@ bool Erase(std::string& Xml, const std::string& Attribute, std::string_view Tag)
 
 class TXlsxWriter : public ISpreadsheetWriter {
  public:
-  void Merge(const std::vector<TCellRange>& Ranges) override { FMerges = Ranges; }
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
-             const std::vector<std::vector<TSheetValue>>& Rows) override {
-    CheckLimits(FileName, StartRow, Rows);
+             const TSheetData& Data) override {
+    CheckLimits(FileName, StartRow, Data);
     if (IntoExisting)
-      WriteInto(FileName, SheetName, StartRow, Rows);
+      WriteInto(FileName, SheetName, StartRow, Data);
     else
-      WriteNew(FileName, SheetName, StartRow, Rows);
+      WriteNew(FileName, SheetName, StartRow, Data);
   }
 
  private:
-  void WriteNew(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
-                const std::vector<std::vector<TSheetValue>>& Rows);
-  void WriteInto(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
-                 const std::vector<std::vector<TSheetValue>>& Rows);
-  std::vector<TCellRange> FMerges;
+  void WriteNew(const AnsiString& FileName, const AnsiString& SheetName, int StartRow, const TSheetData& Data);
+  void WriteInto(const AnsiString& FileName, const AnsiString& SheetName, int StartRow, const TSheetData& Data);
 };
 
 void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
-                           const std::vector<std::vector<TSheetValue>>& Rows) {
+                           const TSheetData& Data) {
+  const auto& Rows = Data.Rows;
   const std::string target = OsPath(FileName);
   const std::string temp = target + ".~" + std::to_string(getpid());
   lxw_workbook_options options{};
@@ -117,31 +178,33 @@ void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetNa
   if (!name.empty()) err = workbook_validate_sheet_name(wb, name.c_str());
   lxw_worksheet* ws = err ? nullptr : workbook_add_worksheet(wb, name.empty() ? nullptr : name.c_str());
   if (!ws && !err) err = LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED;
-  // Dates as numbers in a date format, as spreadsheet programs keep them.
-  lxw_format* dateOnly = workbook_add_format(wb);
-  lxw_format* timeOnly = workbook_add_format(wb);
-  lxw_format* dateTime = workbook_add_format(wb);
-  format_set_num_format(dateOnly, "dd.mm.yyyy");
-  format_set_num_format(timeOnly, "h:mm:ss");
-  format_set_num_format(dateTime, "dd.mm.yyyy h:mm:ss");
-  // Merged ranges first: a merge writes its first cell, which the cell's own value then replaces.
-  for (const TCellRange& m : FMerges) {
-    if (!ws || err) break;
-    const int top = StartRow - 2 + m.FirstRow;
-    err = worksheet_merge_range(ws, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(m.FirstCol - 1),
-                                static_cast<lxw_row_t>(top + m.LastRow - m.FirstRow), static_cast<lxw_col_t>(m.LastCol - 1), "",
-                                nullptr);
+  lxw_format* dates[3] = {};
+  for (int i = 0; ws && i < 3; ++i) {
+    dates[i] = workbook_add_format(wb);
+    format_set_num_format(dates[i], kDateFormatCodes[i]);
+  }
+  for (std::size_t c = 0; ws && !err && c < Data.ColumnWidths.size(); ++c) {
+    lxw_row_col_options hidden{};
+    hidden.hidden = Data.ColumnWidths[c] <= 0;
+    err = worksheet_set_column_pixels_opt(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                          static_cast<std::uint32_t>(std::max(0, Data.ColumnWidths[c])), nullptr, &hidden);
+  }
+  const auto rowOf = [&](int r) { return static_cast<lxw_row_t>(StartRow - 1 + r); };
+  // Merging first: the library writes an empty text into the range, which the cells then overwrite.
+  for (std::size_t i = 0; ws && !err && i < Data.Merges.size(); ++i) {
+    const TCellRange& m = Data.Merges[i];
+    err = worksheet_merge_range(ws, rowOf(m.FirstRow - 1), static_cast<lxw_col_t>(m.FirstCol - 1), rowOf(m.LastRow - 1),
+                                static_cast<lxw_col_t>(m.LastCol - 1), "", nullptr);
   }
   for (std::size_t r = 0; ws && !err && r < Rows.size(); ++r) {
-    const auto row = static_cast<lxw_row_t>(StartRow - 1 + static_cast<int>(r));
+    const auto row = rowOf(static_cast<int>(r));
     for (std::size_t c = 0; !err && c < Rows[r].size(); ++c) {
       const TSheetValue& v = Rows[r][c];
       const auto col = static_cast<lxw_col_t>(c);
       if (v.Kind == TCellKind::Number) {
         err = worksheet_write_number(ws, row, col, v.Number, nullptr);
       } else if (v.Kind == TCellKind::Date) {
-        lxw_format* f = v.Number < 1 ? timeOnly : v.Number == std::floor(v.Number) ? dateOnly : dateTime;
-        err = worksheet_write_number(ws, row, col, DateTimeToSerial(v.Number), f);
+        err = worksheet_write_number(ws, row, col, DateTimeToSerial(v.Number), dates[DateFormatOf(v.Number)]);
       } else if (!v.Text.empty()) {
         // The library escapes control characters itself, not an underscore that would read as one.
         err = worksheet_write_string(ws, row, col, EncodeHexEscapes(CellTextToUtf8(v.Text), false).c_str(), nullptr);
@@ -161,8 +224,8 @@ void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetNa
 }
 
 void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
-                            const std::vector<std::vector<TSheetValue>>& Rows) {
-  std::string workbookPart, relsPart, workbook, rels, types;
+                            const TSheetData& Data) {
+  std::string workbookPart, relsPart, workbook, rels, types, stylesPart, styles;
   std::string sheetPart;  // the part of the sheet of that name, when there is one
   std::set<std::string> ids, parts;
   std::optional<TRelationship> calcChain;
@@ -180,7 +243,9 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
       ids.insert(r.Id);
       if (r.Is("worksheet")) targets[r.Id] = r.Target;
       if (r.Is("calcChain")) calcChain = r;
+      if (r.Is("styles")) stylesPart = r.Target;
     }
+    if (!stylesPart.empty()) styles = zip.Read(stylesPart);
     TXmlStream x(zip, workbookPart);
     for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
       if (n != TXmlStream::Start || x.Name() != "sheet") continue;
@@ -191,8 +256,14 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   } catch (const Exception& e) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
-  const std::string sheet = SheetXml(StartRow, Rows);
+  // Dates need their styles in the workbook's styles part; without one they go as their texts.
+  bool dates = false;
+  for (const auto& row : Data.Rows)
+    for (const TSheetValue& v : row) dates = dates || v.Kind == TCellKind::Date;
+  const int dateStyle = styles.empty() || !dates ? -1 : AddDateStyles(styles);
+  const std::string sheet = SheetXml(StartRow, Data, dateStyle);
   TZipWriter out(FileName, true);
+  if (dateStyle >= 0) out.Put(stylesPart, styles);
   if (sheetPart.empty()) {
     if (const std::string name = AnsiToUtf8(SheetName);
         name.empty() || name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos)

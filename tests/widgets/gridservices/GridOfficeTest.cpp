@@ -20,6 +20,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
@@ -204,14 +205,14 @@ class FakeWriter : public office::ISpreadsheetWriter {
   AnsiString File, Sheet;
   bool Into = false;
   int Start = 0;
-  std::vector<std::vector<TSheetValue>> Rows;
+  office::TSheetData Data;
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
-             const std::vector<std::vector<TSheetValue>>& R) override {
+             const office::TSheetData& D) override {
     File = FileName;
     Sheet = SheetName;
     Into = IntoExisting;
     Start = StartRow;
-    Rows = R;
+    Data = D;
   }
 };
 
@@ -225,7 +226,7 @@ TEST_F(OfficeFiles, SavedValuesNumbersAndDatesClassifiedTextsKept) {
   g->SaveXLSTo(w, "x.xlsx", AnsiString());
   EXPECT_EQ(w.Start, 1);
   EXPECT_FALSE(w.Into);
-  EXPECT_EQ(w.Rows, (std::vector<std::vector<TSheetValue>>{{TSheetValue::OfNumber(1.5), TSheetValue::OfText("a\r\nb")}}));
+  EXPECT_EQ(w.Data.Rows, (std::vector<std::vector<TSheetValue>>{{TSheetValue::OfNumber(1.5), TSheetValue::OfText("a\r\nb")}}));
 
   // A date is a text that reads back as the same text; anything looser stays a text.
   const double march5 = EncodeDate(2024, 3, 5), halfPast12 = EncodeTime(12, 30, 0, 0);
@@ -241,18 +242,17 @@ TEST_F(OfficeFiles, SavedValuesNumbersAndDatesClassifiedTextsKept) {
   for (const auto& [text, value] : cases) EXPECT_EQ(office::ValueOfText(text), value) << text;
 }
 
-TEST_F(OfficeFiles, LegacyNamesRefused) {
-  TempFolder tmp;
-  auto g = NewGrid(2, 2);
-  const AnsiString xls = tmp / "old.XLS"_a, doc = tmp / "old.doc"_a;
-  EXPECT_EQ(Message([&] { g->SaveToXLS(xls); }), "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(xls));
-  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(xls, "a"); }),
-            "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(xls));
-  EXPECT_FALSE(FileExists(xls));
-  EXPECT_EQ(Message([&] { g->SaveToDOC(doc); }), "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(doc));
-  EXPECT_EQ(Message([&] { g->AppendToDoc(doc, "b"); }),
-            "Cannot write the legacy format, use .xlsx or .docx: " + AnsiToUtf8(doc));
-  EXPECT_FALSE(FileExists(doc));
+// Merged blocks go to the writer in the written sheet's cells; widths per column.
+TEST_F(OfficeFiles, MergesAndWidthsHandedToTheWriter) {
+  auto g = NewGrid(5, 5);
+  g->MergeCells(1, 1, 2, 2);
+  g->MergeCells(3, 3, 2, 2);
+  g->SetColWidths(2, 80);
+  FakeWriter w;
+  g->SetExportFixedCells(false);
+  g->SaveXLSTo(w, "x.xlsx", AnsiString());
+  EXPECT_EQ(w.Data.Merges, (std::vector<office::TCellRange>{{1, 1, 2, 2}, {3, 3, 4, 4}}));
+  EXPECT_EQ(w.Data.ColumnWidths, (std::vector<int>{g->ColWidths(1), 80, g->ColWidths(3), g->ColWidths(4)}));
 }
 
 TEST_F(OfficeFiles, WriteFailuresCarryTheNameAndTheReason) {
@@ -385,8 +385,7 @@ TEST_F(OfficeFiles, RecordSourceMapping) {
   }
 }
 
-// Nothing in Debian writes database files, so the real adapter is only seen refusing what is not one
-// (or only the start of one).
+// The real adapter refusing what is not a database (or only the start of one).
 TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
   TempFolder tmp;
   auto g = NewGrid(2, 2);
@@ -743,3 +742,264 @@ TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
 }
 
 }  // namespace
+
+// Workbooks of ours in the Excel 97-2003 format, read by xlrd (a reader nobody here wrote) and by our
+// own reader: texts with Cyrillic and line breaks (byte for byte), numbers, dates and times as typed cells, merged
+// ranges, column widths; a second sheet added keeps the first, a sheet of the same name is replaced
+// in its place, and a workbook xlwt wrote keeps its sheet and strings when ours is added.
+TEST_F(OfficeFiles, LegacyWorkbooksWrittenReadByXlrdAndOurReader) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Таблица.xls"_a;
+  auto g = NewGrid(4, 4);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  const char* cells[4][4] = {{"Канал", "Уровень, мм", "Дата", "Время"},
+                             {"1", "1234,5", "05.03.2024", "12:30:05"},
+                             {"строка\r\nвторая", "-0,25", "05.03.2024 12:30:05", "Σ ≠ ∞"},
+                             {"объединено", "", "", "{x}\\y"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) g->SetCellEx(c, r, r == 2 && c == 3 ? EncodeWideStr(u"Σ ≠ ∞") : Utf8ToAnsi(cells[r][c]));
+  g->MergeCells(0, 3, 3, 1);
+  g->SetColWidths(1, 140);
+  g->SaveToXLS(name);
+  const std::string dump =
+      "import xlrd, sys\n"
+      "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+      "for s in b.sheets():\n"
+      "    print('sheet', s.name, s.nrows, s.ncols, sorted(s.merged_cells))\n"
+      "    for r in range(s.nrows):\n"
+      "        out = []\n"
+      "        for c in range(s.ncols):\n"
+      "            x = s.cell(r, c)\n"
+      "            if x.ctype == xlrd.XL_CELL_DATE: out.append('date ' + str(xlrd.xldate_as_tuple(x.value, b.datemode)))\n"
+      "            elif x.ctype == xlrd.XL_CELL_NUMBER: out.append('num ' + repr(x.value))\n"
+      "            elif x.ctype == xlrd.XL_CELL_TEXT: out.append(repr(x.value))\n"
+      "            else: out.append('-')\n"
+      "        print(' | '.join(out))\n"
+      "    if s.name == 'Sheet1': print('width', s.colinfo_map[1].width * 7 // 256)\n";
+  const std::string first =
+      "sheet Sheet1 4 4 [(3, 4, 0, 3)]\n"
+      "'Канал' | 'Уровень, мм' | 'Дата' | 'Время'\n"
+      "num 1.0 | num 1234.5 | date (2024, 3, 5, 0, 0, 0) | date (0, 0, 0, 12, 30, 5)\n"
+      "'строка\\r\\nвторая' | num -0.25 | date (2024, 3, 5, 12, 30, 5) | 'Σ ≠ ∞'\n"
+      "'объединено' | - | - | '{x}\\\\y'\n"
+      "width 140\n";
+  EXPECT_EQ(Python(tmp, dump, {name}), first);
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLS(name);
+  EXPECT_EQ(Rows(back.get()),
+            (std::vector<std::string>{"Канал|Уровень, мм|Дата|Время", "1|1234,5|05.03.2024|12:30:05",
+                                      "строка\r\nвторая|-0,25|05.03.2024 12:30:05|" + AnsiToUtf8(EncodeWideStr(u"Σ ≠ ∞")),
+                                      "объединено|||{x}\\y"}));
+
+  auto second = NewGrid(2, 2);
+  second->SetFixedColsEx(0);
+  second->SetFixedRowsEx(0);
+  second->SetCellEx(0, 0, "Канал"_a);  // a text the first sheet has too
+  second->SetCellEx(1, 1, "новое"_a);
+  second->SaveToXLSSheet(name, "Второй"_a);
+  second->SetCellEx(1, 1, "заменено"_a);
+  second->SaveToXLSSheet(name, "Второй"_a);
+  EXPECT_EQ(Python(tmp, dump, {name}), first + "sheet Второй 2 2 []\n'Канал' | -\n- | 'заменено'\n");
+  back->LoadFromXLSSheet(name, "Второй"_a);
+  EXPECT_EQ(Rows(back.get()), (std::vector<std::string>{"Канал|", "|заменено"}));
+
+  const AnsiString theirs = tmp / "xlwt.xls"_a;
+  Python(tmp,
+         "import xlwt, sys\n"
+         "wb = xlwt.Workbook(encoding='utf-8')\n"
+         "a = wb.add_sheet('Данные')\n"
+         "a.write(0, 0, 'уровень'); a.write(0, 1, 12); a.write(1, 0, 'уровень')\n"
+         "wb.save(sys.argv[1])\n",
+         {theirs});
+  second->SaveToXLSSheet(theirs, "Наш"_a);
+  EXPECT_EQ(Python(tmp, dump, {theirs}),
+            "sheet Данные 2 2 []\n'уровень' | num 12.0\n'уровень' | -\n"
+            "sheet Наш 2 2 []\n'Канал' | -\n- | 'заменено'\n");
+}
+
+// Past what the format holds nothing is written: the message names the file.
+TEST_F(OfficeFiles, LegacyWorkbookLimitsRefusedBeforeWriting) {
+  TempFolder tmp;
+  struct Case {
+    const char* name;
+    int cols, rows;
+    std::string text;
+  } cases[] = {
+      {"257 columns", 257, 2, ""},
+      {"65537 rows", 2, 65537, ""},
+      {"a cell of 32768 characters", 2, 2, std::string(32768, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = NewGrid(c.cols, c.rows);
+    g->SetFixedColsEx(0);
+    g->SetFixedRowsEx(0);
+    g->SetCellEx(0, 0, c.text);
+    const AnsiString file = tmp / "big.xls"_a;
+    const std::string m = Message([&] { g->SaveToXLS(file); });
+    EXPECT_EQ(m.rfind("Cannot Create file " + AnsiToUtf8(file) + ": ", 0), 0u) << m;
+    EXPECT_FALSE(FileExists(file));
+  }
+  // A cell of 32767 characters is the most, and fits.
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, std::string(32767, 'y'));
+  g->SaveToXLS(tmp / "most.xls"_a);
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLS(tmp / "most.xls"_a);
+  EXPECT_EQ(back->GetCellEx(0, 0), std::string(32767, 'y'));
+  EXPECT_EQ(Python(tmp,
+                   "import xlrd, sys\n"
+                   "v = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).cell(0, 0).value\n"
+                   "print(len(v), set(v))\n",
+                   {tmp / "most.xls"_a}),
+            "32767 {'y'}\n");
+}
+
+// A .doc is rich text: unrtf (a reader nobody here wrote) finds the caption and the cells in order;
+// appending goes after the bookmark's paragraph or at the end; a binary .doc is refused untouched.
+TEST_F(OfficeFiles, DocWrittenAsRichTextReadByUnrtf) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Отчёт.doc"_a;
+  auto g = NewGrid(3, 3);
+  g->SetCaption("Резервуары"_a);
+  const char* cells[3][3] = {{"№", "Уровень", "a{b}\\c"}, {"1", "1234", "две\r\nстроки"}, {"объединено", "", "3"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) g->SetCellEx(c, r, Utf8ToAnsi(cells[r][c]));
+  g->MergeCells(0, 2, 2, 1);
+  g->SaveToDOC(name);
+  const std::string rtf = ReadOs(name);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  // The text unrtf reads. Its text output prints characters past Latin-1 by the format its
+  // configuration gives them: the configuration here writes them as &#N;, turned into UTF-8 below.
+  const AnsiString config = tmp / "unrtf"_a;
+  ASSERT_TRUE(ForceDirectories(config));
+  WriteOs(config + "/text.conf", ReadOs("/usr/share/unrtf/text.conf") + "unisymbol_print\n\t&#%;\n");
+  auto text = [&](const AnsiString& file) {
+    int rc = 0;
+    const std::string out =
+        ShellOutput("unrtf -P '" + AnsiToUtf8(config) + "' --text '" + AnsiToUtf8(file) + "' 2>/dev/null", &rc);
+    EXPECT_EQ(rc, 0);
+    std::u16string wide;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const std::size_t semi = out.compare(i, 2, "&#") == 0 ? out.find(';', i) : std::string::npos;
+      if (semi != std::string::npos && semi - i <= 8) {
+        wide += static_cast<char16_t>(std::stoi(out.substr(i + 2, semi - i - 2)));
+        i = semi;
+      } else {
+        wide += static_cast<char16_t>(static_cast<unsigned char>(out[i]));
+      }
+    }
+    return WideToUtf8(wide);
+  };
+  const std::string table = text(name);
+  const auto order = [&](const std::string& t, std::vector<const char*> parts) {
+    std::size_t at = 0;
+    for (const char* p : parts) {
+      const std::size_t next = t.find(p, at);
+      if (next == std::string::npos) return false;
+      at = next + 1;
+    }
+    return true;
+  };
+  EXPECT_TRUE(order(table, {"Резервуары", "№", "Уровень", "a{b}\\c", "1", "1234", "две", "объединено", "3"})) << table;
+
+  // A rich-text document with a bookmark in its second paragraph.
+  const AnsiString host = tmp / "host.doc"_a;
+  WriteOs(host,
+          "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+          "\\pard before\\par\n\\pard {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark}\\par\n\\pard after\\par\n}\n");
+  auto small = NewGrid(1, 1);
+  small->SetFixedRowsEx(0);
+  small->SetFixedColsEx(0);
+  small->SetCellEx(0, 0, "вставка"_a);
+  small->AppendToDoc(host, "mark");
+  small->SetCellEx(0, 0, "в конце"_a);
+  small->AppendToDoc(host, "нет такой"_a);
+  EXPECT_TRUE(order(text(host), {"before", "marked", "вставка", "after", "в конце"})) << text(host);
+
+  const AnsiString binary = tmp / "old.doc"_a;
+  const std::string compound = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1024, '\0');
+  WriteOs(binary, compound);
+  const std::string m = Message([&] { small->AppendToDoc(binary, "mark"); });
+  EXPECT_EQ(m.rfind("Cannot Create file " + AnsiToUtf8(binary) + ": ", 0), 0u) << m;
+  EXPECT_EQ(ReadOs(binary), compound);
+}
+
+// Queries on a database file Access made (the example database of Debian's mrtg-contrib package,
+// tests/widgets/gridservices/golden/Monitor.mdb): joins, grouping, ordering by an expression and
+// aggregates run in full; a date column shows as a date; an Access form SQLite lacks (TOP) still
+// runs; a query neither takes names the file and quotes the message.
+TEST_F(OfficeFiles, DatabaseQueriesAnsweredInFull) {
+  TempFolder tmp;
+  const AnsiString file = tmp / "Monitor.mdb"_a;
+  WriteOs(file, Golden("Monitor.mdb"));
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(1);
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"SELECT ID, LinePassword, LineSpeed, LastVisit FROM Monitor_Authenticate",
+       {"ID|LinePassword|LineSpeed|LastVisit", "1|12345678|33600|17.06.2000 20:36:24"}},
+      {"WITH n(k) AS (VALUES (1), (2), (3)) SELECT k, LineSpeed * k AS speed FROM n JOIN [Monitor_Authenticate] m "
+       "ON m.ID <= k ORDER BY -k",
+       {"k|speed", "3|100800", "2|67200", "1|33600"}},
+      {"WITH n(k) AS (VALUES (1), (2), (3), (4)) SELECT k % 2 AS odd, COUNT(*) AS c, SUM(LineSpeed) AS s, "
+       "MAX(upper(EMail_Address)) AS m FROM n, Monitor_Authenticate GROUP BY k % 2 ORDER BY odd DESC",
+       {"odd|c|s|m", "1|2|67200|NOBODY@SUNNYLINE.CO.ZA", "0|2|67200|NOBODY@SUNNYLINE.CO.ZA"}},
+      {"SELECT a.ID, strftime('%Y', b.LastVisit) AS y FROM Monitor_Authenticate a "
+       "LEFT JOIN monitor_authenticate b ON a.ID = b.ID",
+       {"ID|y", "1|2000"}},
+      {"SELECT TOP 1 ID, LineSpeed FROM Monitor_Authenticate", {"ID|LineSpeed", "1|33600"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    g->LoadFromMDBSQL(file, c.sql);
+    EXPECT_EQ(Rows(g.get()), c.rows);
+  }
+  g->LoadFromMDBTable(file, "Monitor_Authenticate");
+  EXPECT_EQ(g->ColCount(), 12);
+  EXPECT_EQ(g->GetCellEx(11, 1), "Example Circuit Added For Monitor Example To Potential New Clients");
+
+  const std::string m = Message([&] { g->LoadFromMDBSQL(file, "SELECT nope FROM Monitor_Authenticate"); });
+  EXPECT_EQ(m, "Cannot run the query SELECT nope FROM Monitor_Authenticate on " + AnsiToUtf8(file) +
+                   ": no such column: nope");
+  EXPECT_EQ(g->ColCount(), 12);
+}
+
+// Our .xlsx carries merges, and dates and times as typed cells, as openpyxl reads them: in a new
+// workbook and in a sheet put into openpyxl's own workbook.
+TEST_F(OfficeFiles, XlsxMergesAndDatesAlsoInASheetPutIntoOpenpyxlsWorkbook) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "05.03.2024");
+  g->SetCellEx(1, 0, "12:30:05");
+  g->SetCellEx(2, 0, "05.03.2024 12:30:05");
+  g->SetCellEx(0, 1, "объединено"_a);
+  g->MergeCells(0, 1, 3, 1);
+  const std::string dump =
+      "import openpyxl, sys\n"
+      "ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]\n"
+      "print(sorted(str(r) for r in ws.merged_cells.ranges))\n"
+      "for c in ws[1]: print(c.is_date, c.value, c.number_format)\n"
+      "print(ws['A2'].value)\n";
+  const std::string expected =
+      "['A2:C2']\n"
+      "True 2024-03-05 00:00:00 dd.mm.yyyy\n"
+      "True 12:30:05 h:mm:ss\n"
+      "True 2024-03-05 12:30:05 dd.mm.yyyy h:mm:ss\n"
+      "объединено\n";
+  const AnsiString fresh = tmp / "new.xlsx"_a;
+  g->SaveToXLS(fresh);
+  EXPECT_EQ(Python(tmp, dump, {fresh, "Sheet1"}), expected);
+  const AnsiString theirs = tmp / "theirs.xlsx"_a;
+  Python(tmp, "import openpyxl, sys\nwb = openpyxl.Workbook()\nwb.active['A1'] = 'x'\nwb.save(sys.argv[1])\n", {theirs});
+  g->SaveToXLSSheet(theirs, "Наш"_a);
+  EXPECT_EQ(Python(tmp, dump, {theirs, "Наш"_a}), expected);
+}
