@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "platform/graphics/FileIcons.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "widgets/drawing/HtmlEngine.h"
 
@@ -201,6 +204,31 @@ void PaintFileIcon(HDC dc, int x, int y, int s, bool folder) {
   DeleteObject(fill);
 }
 
+// Blends an ARGB32 icon (premultiplied) over the DC at (x, y).
+void BlendIcon(HDC dc, int x, int y, cairo_surface_t* icon) {
+  const int w = cairo_image_surface_get_width(icon), h = cairo_image_surface_get_height(icon);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bmp || !bits) {
+    if (bmp) DeleteObject(bmp);
+    return;
+  }
+  cairo_surface_flush(icon);
+  const auto* src = cairo_image_surface_get_data(icon);
+  const int stride = cairo_image_surface_get_stride(icon);
+  for (int row = 0; row < h; ++row)
+    std::memcpy(static_cast<unsigned char*>(bits) + std::size_t(row) * w * 4, src + std::size_t(row) * stride,
+                std::size_t(w) * 4);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  AlphaBlend(dc, x, y, w, h, mem, 0, 0, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+}
+
 }  // namespace
 
 void DrawShellIcon(TCanvas* Canvas, int X, int Y, const AnsiString& Source, bool Large, bool Draw, bool Printing,
@@ -208,16 +236,26 @@ void DrawShellIcon(TCanvas* Canvas, int X, int Y, const AnsiString& Source, bool
   const int s = Large ? 32 : 16;
   Size = TSize(s, s);
   if (!Draw || !Canvas) return;
+  // A whole number (nothing stands for 0) is a place in the list of common types; else a file name.
   int number = 0;
-  const bool folder = !Source.empty() && !MarkupWholeInt(Source, number) && DirectoryExists(Source);
+  const bool numbered = Source.empty() || MarkupWholeInt(Source, number);
+  if (numbered && (number < 0 || number >= gfx::kNumberedIconCount)) return;  // no icon at that place
+  cairo_surface_t* icon = numbered ? gfx::NumberedIcon(number, s) : gfx::FileTypeIcon(AnsiToUtf8(Source), s);
+  // Without an icon theme: a sheet, or a folder.
+  const bool folder = numbered ? (number == 3 || number == 4) : DirectoryExists(Source);
+  auto paint = [&](HDC dc, int x, int y) {
+    if (icon) BlendIcon(dc, x, y, icon);
+    else PaintFileIcon(dc, x, y, s, folder);
+  };
   if (!Printing) {
-    PaintFileIcon(Canvas->Handle(), X, Y, s, folder);
-    return;
+    paint(Canvas->Handle(), X, Y);
+  } else {
+    TBitmap bmp;
+    bmp.SetSize(s, s);
+    bmp.Canvas()->Brush()->SetColor(clWhite);
+    bmp.Canvas()->FillRect(TRect(0, 0, s, s));
+    paint(bmp.Canvas()->Handle(), 0, 0);
+    PrintBitmap(Canvas, TRect(X, Y, X + int(std::lround(s * Scale)), Y + int(std::lround(s * Scale))), &bmp);
   }
-  TBitmap bmp;
-  bmp.SetSize(s, s);
-  bmp.Canvas()->Brush()->SetColor(clWhite);
-  bmp.Canvas()->FillRect(TRect(0, 0, s, s));
-  PaintFileIcon(bmp.Canvas()->Handle(), 0, 0, s, folder);
-  PrintBitmap(Canvas, TRect(X, Y, X + int(std::lround(s * Scale)), Y + int(std::lround(s * Scale))), &bmp);
+  if (icon) cairo_surface_destroy(icon);
 }

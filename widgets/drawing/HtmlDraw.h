@@ -89,8 +89,10 @@ void SelectRotatedFont(TCanvas* Canvas, int Angle, HFONT& Previous);
 // Selects Previous again and deletes the rotated font.
 void RestoreRotatedFont(TCanvas* Canvas, HFONT& Previous);
 
-// A file icon at (X, Y): Large 32 pixels, else 16. Source names a file (a folder icon when it is an
-// existing folder) or is an icon number. Draws only when Draw; when printing the icon is copied as
-// a bitmap scaled by Scale. Size receives the icon's size.
+// A file icon at (X, Y): Large 32 pixels, else 16. Source names a file, whose type's icon comes from
+// the desktop's icon theme (platform/graphics/FileIcons.h), or is an icon number, a place in the
+// list of common types there (empty: 0); a number outside the list draws nothing. Without a theme
+// a plain sheet, or a folder, is drawn. Draws only when Draw; when printing the icon is copied as a
+// bitmap on white scaled by Scale. Size receives the icon's size.
 void DrawShellIcon(TCanvas* Canvas, int X, int Y, const AnsiString& Source, bool Large, bool Draw, bool Printing,
                    double Scale, TSize& Size);

@@ -1,11 +1,18 @@
 // A picture of the mini-HTML renderer with real fonts, for people to look at: the grid's dialect
 // with every tag family, a hovered anchor, pictures and inline controls. The office dialect is
 // pictured in the real status bar and office buttons (the controls' html_office.png).
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "DrawingGuiFixture.h"
 #include "PictureFixture.h"
 #include "platform/graphics/GifBuilder.h"
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
 #include "widgets/drawing/HtmlDraw.h"
 
 namespace {
@@ -112,6 +119,55 @@ TEST_F(HtmlShowcase, GridDialect) {
   // The hovered anchor takes the hover colours: its background in the info colour.
   EXPECT_EQ(c->Pixels(links.left + 110, links.top + 1), TColor(GetSysColor(COLOR_INFOBK)));
   EXPECT_EQ(c->Pixels(links.left + 30, links.top + 1), clWhite);
+}
+
+// File icons from the desktop's theme for a text file, a PDF, a PNG, a spreadsheet and a folder,
+// small and large, by name in mini-HTML and drawn directly; then the numbered icons.
+TEST_F(HtmlShowcase, FileIcons) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rk4t-showcase-icons-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder");
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  const auto png = pictures::SolidPng(4, 4, 0xFF2080C0);
+  const std::string files[] = {write("report.txt", "Уровень 1234,5 мм\n"), write("manual.pdf", "%PDF-1.4\n%%EOF\n"),
+                               write("photo.png", std::string(png.begin(), png.end())),
+                               write("table.xlsx", std::string("PK\x03\x04", 4) + std::string(60, '\0')),
+                               (dir / "folder").string()};
+  auto bmp = pictures::WhiteBitmap(560, 300);
+  TCanvas* c = bmp->Canvas();
+  c->Font()->SetName("Tahoma");
+  c->Font()->SetSize(8);
+  std::vector<std::vector<TColor>> looks;
+  for (int i = 0; i < 5; ++i) {
+    const int y = 10 + i * 40;
+    TSize size;
+    DrawShellIcon(c, 10, y + 8, Utf8ToAnsi(files[i]), false, true, false, 1.0, size);
+    EXPECT_EQ(size.cx, 16);
+    DrawShellIcon(c, 34, y, Utf8ToAnsi(files[i]), true, true, false, 1.0, size);
+    EXPECT_EQ(size.cx, 32);
+    c->TextOut(74, y + 10, Utf8ToAnsi(std::filesystem::path(files[i]).filename().string()));
+    std::vector<TColor> look;
+    for (int yy = 0; yy < 32; ++yy)
+      for (int xx = 0; xx < 32; ++xx) look.push_back(c->Pixels(34 + xx, y + yy));
+    looks.push_back(look);
+  }
+  AnsiString markup;
+  for (const std::string& f : files) markup += "<IMG src=\"SSYS:" + Utf8ToAnsi(f) + "\"> ";
+  markup += "<BR>";
+  for (const std::string& f : files) markup += "<IMG src=\"LSYS:" + Utf8ToAnsi(f) + "\"> ";
+  Cell(c, TRect(200, 20, 540, 90), "mini-HTML: SSYS and LSYS", markup);
+  AnsiString numbers;
+  for (int n = 0; n < 16; ++n) numbers += "<IMG src=\"LSYS:" + IntToStr(n) + "\">";
+  Cell(c, TRect(200, 120, 540, 200), "icon numbers 0 to 15 (15: none)", numbers);
+  SaveBitmapToPng(bmp->Handle(), PngPath("html_file_icons.png").c_str());
+  std::filesystem::remove_all(dir);
+  // Every type its own picture, and none a blank square.
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    EXPECT_NE(std::count(looks[i].begin(), looks[i].end(), clWhite), long(looks[i].size())) << files[i];
+    for (std::size_t j = i + 1; j < looks.size(); ++j) EXPECT_NE(looks[i], looks[j]) << files[i] << " / " << files[j];
+  }
 }
 
 }  // namespace
