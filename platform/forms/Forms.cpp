@@ -865,7 +865,8 @@ bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
 
 void TCustomForm::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
-  SetActiveWindow(Handle());
+  if (FFormStyle == fsMDIChild) SendMessage(::GetParent(Handle()), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
+  else SetActiveWindow(Handle());
   if (FActiveControl && FActiveControl->CanFocus()) ::SetFocus(FActiveControl->Handle());
   else ::SetFocus(Handle());
 }

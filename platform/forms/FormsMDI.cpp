@@ -48,6 +48,8 @@ void TCustomForm::SendMDIMenus() {
   if (!FClientHandle || !IsWindow(FClientHandle)) return;
   auto* menu = dynamic_cast<TMainMenu*>(FMenu);
   auto* windowMenu = dynamic_cast<TMenuItem*>(FWindowMenu);
+  // The menu learns that its form has a client now (a menu that lists the children hooks it).
+  if (menu && !menu->ComponentState().Contains(csDestroying)) menu->MenuChanged(menu, nullptr, false);
   SendMessage(FClientHandle, WM_MDISETMENU, reinterpret_cast<WPARAM>(menu ? menu->Handle() : nullptr),
               reinterpret_cast<LPARAM>(windowMenu ? windowMenu->Handle() : nullptr));
 }

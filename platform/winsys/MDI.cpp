@@ -201,10 +201,9 @@ void Activate(HWND client, HWND child) {
   }
   if (child && IsWindow(child)) {
     // One maximised child hands the maximised state on to the next.
-    if (wasMaximized && !IsZoomed(child) && (GetWindowLong(child, GWL_STYLE) & WS_MAXIMIZEBOX)) {
+    if (wasMaximized && !IsZoomed(child) && (GetWindowLong(child, GWL_STYLE) & WS_MAXIMIZEBOX))
       ShowWindow(child, SW_SHOWMAXIMIZED);
-      if (old && IsWindow(old) && IsZoomed(old)) ShowWindow(old, SW_RESTORE);
-    }
+    if (old && IsWindow(old) && IsZoomed(old) && IsWindow(child) && IsZoomed(child)) ShowWindow(old, SW_RESTORE);
     SendMessage(child, WM_NCACTIVATE, TRUE, 0);
     InvalidateFrame(child);
     SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));

@@ -45,6 +45,9 @@ IAdvMenu* GetAdvMenuIntf(TMenu* Menu) { return dynamic_cast<TAdvMenuCore*>(Menu)
 void RefreshMenu(IAdvMenu* Menu, bool Remeasure, bool Rebuild) {
   if (!Menu || !Menu->GetSelf()) return;
   if (Remeasure || Rebuild) Menu->RebuildItems();
+  // A main menu on an MDI frame (or child) keeps the client's window list.
+  if (auto* main = dynamic_cast<TAdvMainMenu*>(Menu->GetSelf()))
+    if (HWND client = GetMDIClientWnd(Menu)) main->HookMDIClient(client);
 }
 
 void SetMenuItemEvents(TMenu* Menu, TMenuItem* Item, bool Recursive, bool KeepOwnHandlers,
@@ -68,7 +71,13 @@ void SetMenuItemEvents(TMenu* Menu, TMenuItem* Item, bool Recursive, bool KeepOw
   walk(Menu->Items());
 }
 
-HWND GetMenuWnd(TMenu* Menu) { return Menu ? Menu->WindowHandle() : nullptr; }
+HWND GetMenuWnd(TMenu* Menu) {
+  if (!Menu) return nullptr;
+  // An MDI child's menu shows on its frame's bar.
+  if (auto* form = dynamic_cast<TCustomForm*>(Menu->Owner()); form && form->GetFormStyle() == fsMDIChild)
+    return form->HandleAllocated() && GetParent(form->Handle()) ? GetParent(GetParent(form->Handle())) : nullptr;
+  return Menu->WindowHandle();
+}
 
 TCustomForm* FindForm(HWND Window) {
   if (!Screen) return nullptr;

@@ -20,8 +20,11 @@
 // - Version reads "2.5.2.0" whatever is written.
 // - Keyboard: F10 and Alt go to the bar; arrows, Enter, Esc and "&" letters (Cyrillic too) walk
 //   the menus; the form dispatches the items' shortcuts.
-// Not here: the window list of an MDI frame (no MDI on this system) and the desktop's menu
-// animation, which the menus never touch.
+// - On an MDI frame form with a WindowMenu, the main menu keeps the window list: after a separator
+//   (found by its shortcut 0xABCD, made once) one radio item per child, "1 Chart", "2 Report", ...,
+//   sorted by caption, the active child's checked; choosing one activates that child. The list is
+//   made again whenever the MDI client asks (children made, activated, renamed or gone).
+// Not here: the desktop's menu animation, which the menus never touch.
 #include <functional>
 #include <memory>
 
@@ -62,6 +65,13 @@ void DrawMenuWindowBorder(TMenuItem* Item, TCanvas* Canvas);
 // The menu's window: the form whose bar a main menu is, the popup list's window for a popup menu.
 HWND GetMenuWnd(TMenu* Menu);
 TCustomForm* FindForm(HWND Window);
+// The MDI client a main menu's window list belongs to: a child form's parent window, a frame form's
+// client; none for any other menu.
+HWND GetMDIClientWnd(IAdvMenu* Menu);
+// The procedure installed on that client: it answers WM_MDIREFRESHMENU with the window list.
+LRESULT MDIClientWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+// The separator item before the window list is known by this shortcut.
+constexpr TShortCut kWindowListShortCut = TShortCut(0xABCD);
 // Makes a popup menu's drop-down translucent by its opacity; a main menu's opaque.
 void SetMenuOpacity(IAdvMenu* Menu, HWND Window);
 void SetMenuOpacity(TMenuItem* Item, TCanvas* Canvas);
@@ -154,7 +164,13 @@ class TAdvMainMenu : public TMainMenu, public TAdvMenuCore {
   RK4T_CLASS(TAdvMainMenu, TMainMenu)
  public:
   explicit TAdvMainMenu(TComponent* AOwner);
+  ~TAdvMainMenu() override;
   void RebuildItems() override;
+  // The window-list items' click: activates the child whose window the item's Tag holds.
+  void ActivateMDIChild(TObject* Sender);
+  // Installs MDIClientWndProc on Client, giving a client hooked before its procedure back.
+  void HookMDIClient(HWND Client);
+  HWND HookedMDIClient() const { return FMDIClient; }
   void MenuFontChanged(TObject* Sender);
   void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
   RK4T_ADV_MENU_PROPERTIES;
@@ -165,6 +181,11 @@ class TAdvMainMenu : public TMainMenu, public TAdvMenuCore {
   std::unique_ptr<TCustomAdvMenuStyler> NewInternalStyler() override;
   void StylerChanged() override;
   void UpdateEnded() override;
+
+ private:
+  void UnhookMDIClient();
+  HWND FMDIClient = nullptr;  // the client whose procedure this menu replaced
+  WNDPROC FMDIClientProc = nullptr;
 };
 
 class TAdvPopupMenu : public TPopupMenu, public TAdvMenuCore {

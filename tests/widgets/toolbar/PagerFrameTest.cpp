@@ -50,23 +50,6 @@ class TOtherButton : public TCustomControl {
   using TCustomControl::TCustomControl;
 };
 
-// A form hosting one MDI child, as the pager reads it.
-class TMDIForm : public TForm, public IMDIHost, public IMDIChild {
-  RK4T_CLASS(TMDIForm, TForm)
- public:
-  using TForm::TForm;
-  IMDIChild* ActiveMDIChild() override { return HasChild ? this : nullptr; }
-  TBorderIcons ChildBorderIcons() const override { return Icons; }
-  TWindowState ChildWindowState() const override { return State; }
-  void SetChildWindowState(TWindowState Value) override { State = Value; }
-  void CloseChild() override { ++Closed; }
-  bool HasChild = true;
-  TBorderIcons Icons{biSystemMenu, biMinimize, biMaximize};
-  TWindowState State = wsMaximized;
-  int Closed = 0;
-};
-
-
 class PagerFrameTest : public PagerTest {
  protected:
   void SetUp() override {
@@ -433,19 +416,23 @@ class PagerMDITest : public PagerTest {
  protected:
   void SetUp() override {
     ToolBarTest::SetUp();
-    mdi = CreateForm<TMDIForm>(nullptr);
-    mdi->SetBounds(100, 100, 600, 240);
-    forms.push_back(mdi);
-    mdi->Show();
+    mdi = NewMDIFrame(600, 240);
     form = mdi;
     pager = new TTestPager(mdi);
     pager->SetParent(mdi);
     pager->TabContentMeasurer = [](int) { return 40; };
     AddPage("A");
     pager->SetActivePageIndex(0);
-    Pump();
+    child = Child("Chart", TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   }
-  TMDIForm* mdi = nullptr;
+  TForm* Child(const AnsiString& caption, TBorderIcons icons) {
+    TForm* c = NewMDIChild(caption, icons, closed);
+    Pump();
+    return c;
+  }
+  TForm* mdi = nullptr;
+  TForm* child = nullptr;
+  int closed = 0;
 };
 
 TEST_F(PagerMDITest, AMaximisedChildsButtonsStandRightOfTheShortenedTabStrip) {
@@ -469,14 +456,15 @@ TEST_F(PagerMDITest, AMaximisedChildsButtonsStandRightOfTheShortenedTabStrip) {
     EXPECT_TRUE(b->GetVisible());
     EXPECT_TRUE(b->GetEnabled());
   }
-  // The child's border icons decide which are enabled.
-  mdi->Icons = TBorderIcons{biSystemMenu};
+  // The active child's border icons decide which are enabled.
+  TForm* bare = Child("Report", TBorderIcons{biSystemMenu});
+  ASSERT_EQ(mdi->ActiveMDIChild(), bare);
   pager->UpdateMDIButtons(true);
   EXPECT_TRUE(close->GetEnabled());
   EXPECT_FALSE(min->GetEnabled());
   EXPECT_FALSE(max->GetEnabled());
   // A child that is not maximised shows none.
-  mdi->State = wsNormal;
+  bare->SetWindowState(wsNormal);
   pager->Invalidate();
   Pump();
   EXPECT_FALSE(pager->GetMDIButtonsVisible());
@@ -488,18 +476,20 @@ TEST_F(PagerMDITest, TheMDIButtonsActOnTheMaximisedChild) {
   pager->SetAutoMDIButtons(true);
   Pump();
   pager->MDIMinButton()->Click();
-  EXPECT_EQ(mdi->State, wsMinimized);
-  mdi->State = wsMaximized;
+  EXPECT_EQ(child->GetWindowState(), wsMinimized);
+  child->SetWindowState(wsMaximized);
+  Pump();
   pager->MDIMaxButton()->Click();
-  EXPECT_EQ(mdi->State, wsNormal);
+  EXPECT_EQ(child->GetWindowState(), wsNormal);
   pager->MDICloseButton()->Click();  // not maximised any more: nothing
-  EXPECT_EQ(mdi->Closed, 0);
-  mdi->State = wsMaximized;
+  EXPECT_EQ(closed, 0);
+  child->SetWindowState(wsMaximized);
+  Pump();
   pager->MDICloseButton()->Click();
-  EXPECT_EQ(mdi->Closed, 1);
-  mdi->Icons = TBorderIcons{biSystemMenu};
+  EXPECT_EQ(closed, 1);
+  TForm* bare = Child("Report", TBorderIcons{biSystemMenu});
   pager->MDIMinButton()->Click();
-  EXPECT_EQ(mdi->State, wsMaximized);  // no minimise icon
+  EXPECT_EQ(bare->GetWindowState(), wsMaximized);  // no minimise icon
 }
 
 // The hook repaints the pager when the form moves; it is taken off by AutoMDIButtons false or the

@@ -70,6 +70,32 @@ class ToolBarTest : public ::testing::Test {
     forms.push_back(f);
     return f;
   }
+  // A shown MDI frame form at (100, 100).
+  TForm* NewMDIFrame(int width, int height) {
+    auto* f = new TForm(nullptr, 0);
+    forms.push_back(f);
+    f->SetFormStyle(fsMDIForm);
+    f->SetBounds(100, 100, width, height);
+    f->AfterConstruction();
+    f->Show();
+    return f;
+  }
+  // A maximised child of the frame; its closing is counted in closed and refused.
+  TForm* NewMDIChild(const AnsiString& caption, TBorderIcons icons, int& closed) {
+    auto* c = new TForm(nullptr, 0);
+    forms.insert(forms.begin(), c);
+    c->SetFormStyle(fsMDIChild);
+    c->SetBorderIcons(icons);
+    c->SetCaption(caption);
+    c->SetWindowState(wsMaximized);
+    c->OnClose = [&closed](TObject*, TCloseAction& action) {
+      ++closed;
+      action = caNone;
+    };
+    c->AfterConstruction();
+    app->ProcessMessages();
+    return c;
+  }
   TAdvToolBar* NewToolBar(TWinControl* parent, int left = 0, int top = 0) {
     auto* t = new TAdvToolBar(parent);
     t->SetParent(parent);

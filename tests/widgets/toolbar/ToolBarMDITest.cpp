@@ -1,44 +1,27 @@
-// The buttons of a maximized MDI child on a full-size menu toolbar, through the MDI-host interface
-// (a fake here: our window system has no MDI, and a plain form has no child).
+// The buttons of a maximized MDI child on a full-size menu toolbar of a real MDI frame.
 #include "ToolBarFixture.h"
 #include "platform/forms/Menus.h"
 #include "widgets/toolbar/docking/AdvDockPanel.h"
-#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 
 namespace {
 
-struct TFakeChild : IMDIChild {
-  TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
-  TWindowState state = wsMaximized;
-  int closed = 0;
-  TBorderIcons ChildBorderIcons() const override { return icons; }
-  TWindowState ChildWindowState() const override { return state; }
-  void SetChildWindowState(TWindowState Value) override { state = Value; }
-  void CloseChild() override { ++closed; }
-};
-
-class TMDIFrame : public TForm, public IMDIHost {
- public:
-  explicit TMDIFrame(TComponent* AOwner) : TForm(AOwner, 0) {}
-  IMDIChild* ActiveMDIChild() override { return hasChild ? &child : nullptr; }
-  TFakeChild child;
-  bool hasChild = true;
-};
-
 class MDITest : public ToolBarTest {
  protected:
   void SetUp() override {
     ToolBarTest::SetUp();
-    frame = new TMDIFrame(nullptr);
-    frame->SetBounds(100, 100, 500, 300);
-    forms.push_back(frame);
-    frame->Show();
+    frame = NewMDIFrame(500, 300);
     menu = new TMainMenu(frame);
     bar = NewToolBar(frame, 0, 0);
     bar->SetAutoSizeEx(false);
     bar->SetBounds(0, 0, 200, 26);
+    child = Child("Chart", TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+  }
+  TForm* Child(const AnsiString& caption, TBorderIcons icons) {
+    TForm* c = NewMDIChild(caption, icons, closed);
+    Pump();
+    return c;
   }
   void FullMenuBar() {
     bar->SetFullSize(true);
@@ -46,9 +29,11 @@ class MDITest : public ToolBarTest {
     bar->SetAutoMDIButtons(true);
     Pump();
   }
-  TMDIFrame* frame = nullptr;
+  TForm* frame = nullptr;
+  TForm* child = nullptr;
   TMainMenu* menu = nullptr;
   TAdvToolBar* bar = nullptr;
+  int closed = 0;
 };
 
 }  // namespace
@@ -62,9 +47,15 @@ TEST_F(MDITest, ButtonRectanglesAtTheFarEnd) {
   EXPECT_EQ(bar->GetMDICloseBtnRect().top, 2) << "a low toolbar keeps them 2 pixels down";
   bar->SetFullSize(false);
   EXPECT_EQ(bar->GetMDICloseBtnRect().left, 179 - bar->GetPopupIndicatorWidth()) << "clear of the option handle";
-  frame->child.icons = TBorderIcons{biMinimize};
+  TForm* bare = Child("Report", TBorderIcons{biMinimize});
+  ASSERT_EQ(frame->ActiveMDIChild(), bare);
   EXPECT_TRUE(bar->GetMDICloseBtnRect().IsEmpty()) << "no system menu, no buttons";
-  frame->hasChild = false;
+  for (TForm* c : {bare, child}) {
+    forms.erase(std::find(forms.begin(), forms.end(), c));
+    delete c;
+  }
+  Pump();
+  ASSERT_EQ(frame->ActiveMDIChild(), nullptr);
   EXPECT_TRUE(bar->GetMDIMinBtnRect().IsEmpty());
 }
 
@@ -103,27 +94,29 @@ TEST_F(MDITest, DrawingAndClicks) {
   EXPECT_EQ(Pixel(bar, cx, cy + 1), ColorToRGB(clBlack)) << "the cross";
   auto click = [&](const TRect& r) { winsys::headless::Click(bar->Handle(), POINT(r.left + 2, r.top + 2)); };
   click(min);
-  EXPECT_EQ(frame->child.state, wsMinimized);
-  frame->child.state = wsMaximized;
+  EXPECT_EQ(child->GetWindowState(), wsMinimized);
+  child->SetWindowState(wsMaximized);
   Pump();
   click(max);
-  EXPECT_EQ(frame->child.state, wsNormal);
+  EXPECT_EQ(child->GetWindowState(), wsNormal);
   Pump();
   EXPECT_FALSE(bar->GetMDIButtonsVisible()) << "a restored child: no buttons";
   click(close);
-  EXPECT_EQ(frame->child.closed, 0);
-  frame->child.state = wsMaximized;
-  frame->child.icons = TBorderIcons{biSystemMenu, biMinimize};
+  EXPECT_EQ(closed, 0);
+  // A child without a maximise box (maximised in code) shows a grey restore glyph that does nothing.
+  TForm* fixed = Child("Report", TBorderIcons{biSystemMenu, biMinimize});
+  ASSERT_EQ(frame->ActiveMDIChild(), fixed);
+  ASSERT_EQ(fixed->GetWindowState(), wsMaximized);
   bar->Invalidate();
   Pump();
   const int mx = max.left + (max.Width() - 8) / 2, my = max.top + (max.Height() - 8) / 2;
   EXPECT_EQ(Pixel(bar, mx + 3, my), ColorToRGB(TColor(0x808080))) << "a grey restore glyph";
   click(max);
-  EXPECT_EQ(frame->child.state, wsMaximized);
+  EXPECT_EQ(fixed->GetWindowState(), wsMaximized);
   // Pressed on close and released elsewhere: nothing; released on it: the child closes.
   winsys::headless::MouseDown(bar->Handle(), POINT(close.left + 2, close.top + 2));
   winsys::headless::MouseUp(bar->Handle(), POINT(10, 10));
-  EXPECT_EQ(frame->child.closed, 0);
+  EXPECT_EQ(closed, 0);
   click(close);
-  EXPECT_EQ(frame->child.closed, 1);
+  EXPECT_EQ(closed, 1);
 }

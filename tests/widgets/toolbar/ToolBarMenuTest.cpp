@@ -13,34 +13,18 @@
 #include "widgets/controls/AdvMenus.h"
 #include "widgets/toolbar/styling/AdvToolBarStylers.h"
 #include "widgets/toolbar/toolbar/AdvToolBarButton.h"
-#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 
 namespace {
 
-// A form that hosts MDI children for the window list, and a child it can name as active.
-class TChildForm : public TForm, public IMDIChild {
- public:
-  explicit TChildForm(TComponent* AOwner) : TForm(AOwner, 0) {}
-  TBorderIcons ChildBorderIcons() const override { return TBorderIcons{biSystemMenu}; }
-  TWindowState ChildWindowState() const override { return wsNormal; }
-  void SetChildWindowState(TWindowState) override {}
-  void CloseChild() override {}
-};
-
-class THostForm : public TForm, public IMDIHost {
- public:
-  explicit THostForm(TComponent* AOwner) : TForm(AOwner, 0) {}
-  IMDIChild* ActiveMDIChild() override { return active; }
-  IMDIChild* active = nullptr;
-};
-
 class MenuBarTest : public ToolBarTest {
  protected:
   void SetUp() override {
     ToolBarTest::SetUp();
-    form = new THostForm(nullptr);
+    // An MDI frame, whose children the window list names.
+    form = new TForm(nullptr, 0);
+    form->SetFormStyle(fsMDIForm);
     form->SetBounds(100, 100, 520, 300);
     forms.push_back(form);
     form->Show();
@@ -103,7 +87,7 @@ class MenuBarTest : public ToolBarTest {
     return r;
   }
 
-  THostForm* form = nullptr;
+  TForm* form = nullptr;
   TMainMenu* menu = nullptr;
   TMenuItem *file = nullptr, *tools = nullptr, *edit = nullptr, *view = nullptr, *help = nullptr;
   TAdvToolBar* bar = nullptr;
@@ -420,15 +404,20 @@ TEST_F(MenuBarTest, WindowListWhileTheWindowMenuIsOpen) {
   TMenuItem* window = Top("&Window", {"&Cascade"});
   bar->UpdateMenu();
   form->SetWindowMenu(window);
-  auto* one = new TChildForm(nullptr);
-  auto* two = new TChildForm(nullptr);
-  forms.push_back(one);
-  forms.push_back(two);
-  one->SetCaption("Tank 1");
+  auto child = [&](const AnsiString& caption) {
+    auto* c = new TForm(nullptr, 0);
+    forms.push_back(c);
+    c->SetFormStyle(fsMDIChild);
+    c->SetCaption(caption);
+    c->AfterConstruction();
+    return c;
+  };
+  TForm* one = child("Tank 1");
+  TForm* two = child("Tank two");
   bar->AddMDIChildMenu(one, "");
   bar->AddMDIChildMenu(two, "Tank 2");
   bar->AddMDIChildMenu(two, "Tank 2");  // twice: two entries
-  form->active = two;
+  ASSERT_EQ(form->ActiveMDIChild(), two) << "the newest child is active";
   std::vector<AnsiString> shown;
   std::vector<bool> checked;
   Then([&] {

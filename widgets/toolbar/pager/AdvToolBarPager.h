@@ -42,7 +42,6 @@
 #include "widgets/toolbar/pager/PagerQAT.h"
 #include "widgets/toolbar/pager/TabSettings.h"
 #include "widgets/toolbar/styling/AdvToolBarStyler.h"
-#include "widgets/toolbar/toolbar/MDIHost.h"
 
 class TAdvGlowButton;
 
@@ -367,7 +366,7 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   void ToggleFormMaximized();
   bool CaptionDoubleClickMaximizes() const;
   void InstallMDIHook();
-  IMDIChild* MDIChildToActOn();
+  TCustomForm* MDIChildToActOn();
   void RemoveMDIHook();
   void SetCaptionBarQATLeft();
   TCaptionButtons FCaptionButtons;

@@ -358,9 +358,9 @@ void TAdvToolBarPager::SetMDIButtonsVisible(bool Value) {
 }
 
 void TAdvToolBarPager::UpdateMDIButtonsShowing() {
-  auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  IMDIChild* child = FAutoMDIButtons && host ? host->ActiveMDIChild() : nullptr;
-  const bool visible = FAutoMDIButtons && child && child->ChildWindowState() == wsMaximized;
+  TCustomForm* form = FindParentForm();
+  TCustomForm* child = FAutoMDIButtons && form ? form->ActiveMDIChild() : nullptr;
+  const bool visible = FAutoMDIButtons && child && child->GetWindowState() == wsMaximized;
   if (visible == FMDIButtonsVisible) return;
   FMDIButtonsVisible = visible;
   UpdateMDIButtons(true);
@@ -375,10 +375,9 @@ TRect TAdvToolBarPager::GetMDIButtonsRectRect() const {
 void TAdvToolBarPager::UpdateMDIButtons(bool Redraw) {
   if (Designing()) return;
   TForm* form = FindParentForm();
-  auto* host = dynamic_cast<IMDIHost*>(form);
-  IMDIChild* child = host ? host->ActiveMDIChild() : nullptr;
+  TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
   if (!FMDIButtonsVisible || !FAutoMDIButtons || !form || form->GetBorderIcons().Empty() ||
-      (child && child->ChildWindowState() != wsMaximized)) {
+      (child && child->GetWindowState() != wsMaximized)) {
     for (TAdvGlowButton* b : {FMDIClose, FMDIMin, FMDIMax})
       if (b) b->SetVisible(false);
     return;
@@ -403,7 +402,7 @@ void TAdvToolBarPager::UpdateMDIButtons(bool Redraw) {
     FMDIMax->SetImageIndex(1);
     FMDIMin->SetImageIndex(2);
   }
-  const TBorderIcons icons = child ? child->ChildBorderIcons() : TBorderIcons();
+  const TBorderIcons icons = child ? child->GetBorderIcons() : TBorderIcons();
   FMDIClose->SetEnabled(icons.Contains(biSystemMenu));
   FMDIMin->SetEnabled(icons.Contains(biMinimize));
   FMDIMax->SetEnabled(icons.Contains(biMaximize));
@@ -414,28 +413,28 @@ void TAdvToolBarPager::UpdateMDIButtons(bool Redraw) {
 }
 
 // The active child read afresh, when the MDI buttons may act on it: shown for a maximised child.
-IMDIChild* TAdvToolBarPager::MDIChildToActOn() {
-  auto* host = dynamic_cast<IMDIHost*>(FindParentForm());
-  IMDIChild* child = host ? host->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !child || child->ChildWindowState() != wsMaximized || !FMDIButtonsVisible) return nullptr;
+TCustomForm* TAdvToolBarPager::MDIChildToActOn() {
+  TCustomForm* form = FindParentForm();
+  TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
+  if (!FAutoMDIButtons || !child || child->GetWindowState() != wsMaximized || !FMDIButtonsVisible) return nullptr;
   return child;
 }
 
 void TAdvToolBarPager::OnMDICloseBtnClick(TObject*) {
-  IMDIChild* child = MDIChildToActOn();
+  TCustomForm* child = MDIChildToActOn();
   if (!child) return;
-  child->CloseChild();
+  child->Close();
   UpdateMDIButtons(true);
 }
 
 void TAdvToolBarPager::OnMDIMaxBtnClick(TObject*) {
-  IMDIChild* child = MDIChildToActOn();
+  TCustomForm* child = MDIChildToActOn();
   if (!child) return;
-  if (child->ChildBorderIcons().Contains(biMaximize)) child->SetChildWindowState(wsNormal);
+  if (child->GetBorderIcons().Contains(biMaximize)) child->SetWindowState(wsNormal);
   UpdateMDIButtons(true);
 }
 
 void TAdvToolBarPager::OnMDIMinBtnClick(TObject*) {
-  IMDIChild* child = MDIChildToActOn();
-  if (child && child->ChildBorderIcons().Contains(biMinimize)) child->SetChildWindowState(wsMinimized);
+  TCustomForm* child = MDIChildToActOn();
+  if (child && child->GetBorderIcons().Contains(biMinimize)) child->SetWindowState(wsMinimized);
 }

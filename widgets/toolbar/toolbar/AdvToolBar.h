@@ -141,7 +141,6 @@ class TCompactWindow;
 class TAdvGlowButton;
 class TAdvPopupMenu;
 class TAdvToolBarMenuButton;
-class IMDIChild;
 
 // The base of every control placed on a toolbar: it knows its toolbar and the toolbar's
 // orientation, and re-sizes itself when the orientation changes.
@@ -660,8 +659,8 @@ class TAdvCustomToolBar : public TCustomControl {
   int IndexOfMenuButton(TAdvCustomToolBarButton* Button) const;
   void ForgetMenuReferences(TComponent* Gone);
   void LeaveMenuBarMode();
-  IMDIChild* ActiveChild() const;
-  IMDIChild* ClickableChild() const;
+  TCustomForm* ActiveChild() const;
+  TCustomForm* ClickableChild() const;
   void HookFrame();
   void UnhookFrame();
   void MDIMouseDown(TPoint P);

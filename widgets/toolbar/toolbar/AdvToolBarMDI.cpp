@@ -5,7 +5,6 @@
 #include "widgets/toolbar/pager/AdvToolBarPager.h"
 #include "widgets/toolbar/styling/ToolBarDrawing.h"
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
-#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 
@@ -24,9 +23,9 @@ std::map<HWND, TFrameHook>& FrameHooks() {
 bool InRect(const TRect& R, TPoint P) { return PtInRect(&R, P); }
 }  // namespace
 
-IMDIChild* TAdvCustomToolBar::ActiveChild() const {
-  auto* host = dynamic_cast<IMDIHost*>(GetParentForm(const_cast<TAdvCustomToolBar*>(this)));
-  return host ? host->ActiveMDIChild() : nullptr;
+TCustomForm* TAdvCustomToolBar::ActiveChild() const {
+  TCustomForm* form = GetMyParentForm();
+  return form ? form->ActiveMDIChild() : nullptr;
 }
 
 void TAdvCustomToolBar::HookFrame() {
@@ -92,8 +91,8 @@ void TAdvCustomToolBar::SetMDIButtonsVisible(bool Value) {
 }
 
 TRect TAdvCustomToolBar::GetMDICloseBtnRect() const {
-  IMDIChild* child = ActiveChild();
-  if (!child || !child->ChildBorderIcons().Contains(biSystemMenu)) return TRect(0, 0, 0, 0);
+  TCustomForm* child = ActiveChild();
+  if (!child || !child->GetBorderIcons().Contains(biSystemMenu)) return TRect(0, 0, 0, 0);
   const int less = FShowOptionIndicator && !FFullSize ? FPopupIndicatorWidth : 0;
   if (IsHorizontal(FPosition)) {
     const int x = Width() - 21 - less, y = std::max(2, (Height() - 18) / 2);
@@ -120,39 +119,39 @@ TRect TAdvCustomToolBar::GetMDIMinBtnRect() const {
 bool TAdvCustomToolBar::PtOnMDIClose(const TPoint& P) const { return InRect(GetMDICloseBtnRect(), P); }
 
 bool TAdvCustomToolBar::PtOnMDIMax(const TPoint& P) const {
-  IMDIChild* child = ActiveChild();
-  return child && child->ChildBorderIcons().Contains(biMaximize) && InRect(GetMDIMaxBtnRect(), P);
+  TCustomForm* child = ActiveChild();
+  return child && child->GetBorderIcons().Contains(biMaximize) && InRect(GetMDIMaxBtnRect(), P);
 }
 
 bool TAdvCustomToolBar::PtOnMDIMin(const TPoint& P) const {
-  IMDIChild* child = ActiveChild();
-  return child && child->ChildBorderIcons().Contains(biMinimize) && InRect(GetMDIMinBtnRect(), P);
+  TCustomForm* child = ActiveChild();
+  return child && child->GetBorderIcons().Contains(biMinimize) && InRect(GetMDIMinBtnRect(), P);
 }
 
-IMDIChild* TAdvCustomToolBar::ClickableChild() const {
-  IMDIChild* child = ActiveChild();
-  if (!FAutoMDIButtons || !child || child->ChildWindowState() != wsMaximized || !FMDIButtonsVisible || FState == tsFloating)
+TCustomForm* TAdvCustomToolBar::ClickableChild() const {
+  TCustomForm* child = ActiveChild();
+  if (!FAutoMDIButtons || !child || child->GetWindowState() != wsMaximized || !FMDIButtonsVisible || FState == tsFloating)
     return nullptr;
   return child;
 }
 
 void TAdvCustomToolBar::MDICloseBtnClick() {
-  if (IMDIChild* child = ClickableChild()) child->CloseChild();
+  if (TCustomForm* child = ClickableChild()) child->Close();
 }
 
 void TAdvCustomToolBar::MDIMaxBtnClick() {
-  if (IMDIChild* child = ClickableChild(); child && child->ChildBorderIcons().Contains(biMaximize))
-    child->SetChildWindowState(wsNormal);
+  if (TCustomForm* child = ClickableChild(); child && child->GetBorderIcons().Contains(biMaximize))
+    child->SetWindowState(wsNormal);
 }
 
 void TAdvCustomToolBar::MDIMinBtnClick() {
-  if (IMDIChild* child = ClickableChild(); child && child->ChildBorderIcons().Contains(biMinimize))
-    child->SetChildWindowState(wsMinimized);
+  if (TCustomForm* child = ClickableChild(); child && child->GetBorderIcons().Contains(biMinimize))
+    child->SetWindowState(wsMinimized);
 }
 
 void TAdvCustomToolBar::DrawMDIButtons() {
-  IMDIChild* child = ActiveChild();
-  if (!FAutoMDIButtons || !child || child->ChildWindowState() != wsMaximized || FState == tsFloating || !FCurrentToolBarStyler) {
+  TCustomForm* child = ActiveChild();
+  if (!FAutoMDIButtons || !child || child->GetWindowState() != wsMaximized || FState == tsFloating || !FCurrentToolBarStyler) {
     FMDIButtonsVisible = false;
     return;
   }
@@ -203,7 +202,7 @@ void TAdvCustomToolBar::DrawMDIButtons() {
   line(x + 1, y + 1, x + 7, y + 8);
   if (!max.IsEmpty()) {
     face(max, st.MDIMaxHot, st.MDIMaxDown);
-    c->Pen()->SetColor(child->ChildBorderIcons().Contains(biMaximize) ? clBlack : TColor(0x808080));
+    c->Pen()->SetColor(child->GetBorderIcons().Contains(biMaximize) ? clBlack : TColor(0x808080));
     x = max.left + (max.Width() - 8) / 2;
     y = max.top + (max.Height() - 8) / 2;
     if (horizontal) {
@@ -229,7 +228,7 @@ void TAdvCustomToolBar::DrawMDIButtons() {
   }
   if (!min.IsEmpty()) {
     face(min, st.MDIMinHot, st.MDIMinDown);
-    c->Pen()->SetColor(child->ChildBorderIcons().Contains(biMinimize) ? clBlack : TColor(0x808080));
+    c->Pen()->SetColor(child->GetBorderIcons().Contains(biMinimize) ? clBlack : TColor(0x808080));
     if (horizontal) {
       x = min.left + (min.Width() - 6) / 2;
       y = min.bottom - 6;

@@ -16,7 +16,6 @@
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
 #include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/toolbar/CompactWindow.h"
-#include "widgets/toolbar/toolbar/MDIHost.h"
 
 using namespace advtoolbar;
 
@@ -399,16 +398,14 @@ void TAdvCustomToolBar::AddWindowListItems() {
   TCustomForm* form = GetMyParentForm();
   auto* windowMenu = form ? dynamic_cast<TMenuItem*>(form->GetWindowMenu()) : nullptr;
   if (!windowMenu || !FBorrowedItem || !Within(windowMenu, FBorrowedItem)) return;
-  auto* host = dynamic_cast<IMDIHost*>(form);
-  IMDIChild* active = host ? host->ActiveMDIChild() : nullptr;
+  TCustomForm* active = form->ActiveMDIChild();
   for (int i = 0; i < FMDIChildList->Count(); ++i) {
     auto* item = new TMenuItem(this);
     item->SetCaption(FMDIChildList->Strings(i));
     item->SetTag(i);
     item->OnClick = [this](TObject* s) { OnMDIChildMenuClick(s); };
     item->SetRadioItem(true);
-    auto* child = dynamic_cast<IMDIChild*>(static_cast<TObject*>(FMDIChildList->Objects(i)));
-    item->SetChecked(active && child == active);
+    item->SetChecked(active && static_cast<TObject*>(FMDIChildList->Objects(i)) == active);
     windowMenu->Add(item);
     FWindowListItems->Add(item);
   }
