@@ -1,6 +1,9 @@
 // Text typed or pasted into a spin edit: whatever it holds, reading it, checking its characters and
 // stepping it never fails, a step leaves a value of the edit's kind (or the text unchanged), and the
-// text written from the value it reads as reads as the same value.
+// text written from the value it reads as reads as the same value. A paste of the text into an empty
+// edit is taken only as a text of the kind's characters (one decimal separator, at most two date or
+// time separators, a sign only in front), and what the paste rules make of a number text holds no
+// blank and no thousand separator, and an integer text clamped to the type reads as an integer.
 // Input: kind and paging in the first byte, the caret in the second, the locale in the third, then
 // the text.
 #include <cstddef>
@@ -8,10 +11,14 @@
 #include <memory>
 #include <string_view>
 
+#include <algorithm>
+
+#include "platform/forms/StdEdits.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "widgets/editors/AdvEditText.h"
 #include "widgets/editors/AsgSpinEdit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,5 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AnsiString shown = spin.GetText();
   spin.SetSpinType(kind);
   if (spin.GetText() != shown) __builtin_trap();
+
+  const TFormatSettings& fs = FormatSettings;
+  AnsiString number = advedit::PastedNumber(text, true);
+  for (char c : number)
+    if (c == ' ' || c == '\xA0' || c == fs.ThousandSeparator) __builtin_trap();
+  AnsiString clamped = advedit::ClampedInteger(number);
+  if (clamped != number && !TryStrToInt(clamped, i)) __builtin_trap();
+
+  SetClipboardText(AnsiString(text));
+  spin.SetText("");
+  spin.Perform(WM_PASTE, 0, 0);
+  AnsiString pasted = spin.GetText();
+  auto count = [&](char c) { return std::count(pasted.begin(), pasted.end(), c); };
+  for (size_t k = 0; k < pasted.size(); ++k) {
+    char c = pasted[k];
+    bool fits = (c >= '0' && c <= '9') || (c == '-' && k == 0 && (kind == sptNormal || kind == sptFloat)) ||
+                (kind == sptFloat && c == fs.DecimalSeparator) || (kind == sptDate && c == fs.DateSeparator) ||
+                (kind == sptTime && c == fs.TimeSeparator);
+    if (!fits) __builtin_trap();
+  }
+  if ((kind == sptFloat && count(fs.DecimalSeparator) > 1) || (kind == sptDate && count(fs.DateSeparator) > 2) ||
+      (kind == sptTime && count(fs.TimeSeparator) > 2))
+    __builtin_trap();
   return 0;
 }

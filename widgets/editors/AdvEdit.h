@@ -16,7 +16,14 @@
 //   and etMoney a point from any key is D unless T is a point (Russian settings: "1.5" types
 //   "1,5", a point where D already is is refused like a second D).
 // - Pasting follows the same rules per type: a paste that would break them changes nothing. A
-//   point pasted into etFloat and etMoney is D as a typed one is.
+//   point pasted into etFloat and etMoney is D as a typed one is; blanks around a pasted number and
+//   thousand separators in it (T, a blank, a no-break space) are dropped ("1 234,5").
+// - etFloat and etMoney keep no more digits than a double holds exactly (15, counting Precision
+//   decimals): a further digit, typed or pasted, beeps. etMoney groups the digits as typed, never
+//   through a number. An etNumeric value beyond the 32-bit range shows the end it passed once the
+//   focus leaves, which is what GetInt reads.
+// - Transparent: the parent shows behind the text (the edit's erase paints it, the colour message
+//   leaves the background transparent).
 // - Text is the value without prefix and suffix; numbers are written with Precision decimals
 //   (etMoney with thousand separators), etHex upper-cased; an empty number reads as 0, and a
 //   number left empty (without AllowNumericNullValue) or as a lone "-" shows 0 when the focus leaves.

@@ -113,6 +113,10 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
 
   if (IsSpinKind(kind) && FGridSpin) {
     TGridSpin* s = FGridSpin;
+    // The spin's own form of the cell's text is no change of the user's: the live update keeps
+    // out of it, so the cell keeps its text until the user changes the value.
+    const bool loading = FLoadingEditor;
+    FLoadingEditor = true;
     s->ReCreate();
     const AnsiString text = GetEditText(ACol, ARow);
     switch (kind) {
@@ -142,6 +146,7 @@ bool TAdvStringGrid::ShowEditKind(int ACol, int ARow, const TRect& R, int W, int
     s->MarkOpened();
     FEditControlCancelled = false;
     focus(s);
+    FLoadingEditor = loading;
     postKey(s);
     // Opened by a click on a spin button drawn in the cell: that click steps once.
     if (FSpinClickUp) s->DoInc(false);

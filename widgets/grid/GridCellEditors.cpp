@@ -30,10 +30,15 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
+    // The cell keeps its text exactly: a cell that followed the typing gets the start text back
+    // through the live update, and the spin's own form of it goes no further than the editor.
     FGrid->FEditControlCancelled = true;
     SetText(FGrid->GetEditStartText());
+    const bool loading = FGrid->FLoadingEditor;
+    FGrid->FLoadingEditor = true;
     if (GetSpinType() == sptNormal) SetValue(GetValue());
     else if (GetSpinType() == sptFloat) SetFloatValue(GetFloatValue());
+    FGrid->FLoadingEditor = loading;
   } else if (ChangedSinceOpened()) {
     // What goes into the cell is what the spin shows after leaving: within its limits.
     WriteValue();
@@ -106,6 +111,8 @@ void TGridSpin::DoExit() {
 }
 
 void TGridSpin::Change() {
+  // The grid loads the editor with the loading flag up; every other change is the user's.
+  if (!FGrid->FLoadingEditor) FChanged = true;
   TAsgSpinEdit::Change();
   if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->GetRowEx(), GetText());
 }

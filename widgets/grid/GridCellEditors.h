@@ -38,9 +38,10 @@ class TGridSpin : public TAsgSpinEdit {
   void DownClick(TObject* Sender) override;
   // The grid event of the spin type with the editor's value.
   void DoClick(bool UpDown);
-  // The text the editor showed when it opened, to tell a change from a look at the cell.
-  void MarkOpened() { FOpenedText = GetText(); }
-  bool ChangedSinceOpened() const { return GetText() != FOpenedText; }
+  // Whether the user changed the value (typing, pasting, stepping) since the editor opened: a look
+  // at the cell is no change, nor is the editor's own form of the cell's text.
+  void MarkOpened() { FChanged = false; }
+  bool ChangedSinceOpened() const { return FChanged; }
 
  protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -52,7 +53,7 @@ class TGridSpin : public TAsgSpinEdit {
  private:
   bool Commit();
   TAdvStringGrid* FGrid;
-  AnsiString FOpenedText;
+  bool FChanged = false;
 };
 
 class TGridDatePicker : public TDateTimePicker {

@@ -103,6 +103,7 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
       {SpinIntegerFree, "{C+v}", "-1\xA0" "234", "-1234", -1234},
       {SpinIntegerFree, "12{C+a}{C+x}{C+v}{C+v}", nullptr, "1212", 1212},
       {SpinIntegerFree, "12{C+a}{C+c}{Right}{C+v}", nullptr, "1212", 1212},
+      {SpinIntegerFree, "12{C+z}", nullptr, "0", 0},
       {EditInteger, "-12", nullptr, "-12", -12},
       {EditInteger, "-", nullptr, "0", 0},
       {EditInteger, "{Back}", nullptr, "0", 0},

@@ -96,7 +96,7 @@ TEST_F(CellEditors, SpinStoresOnlyAChangeAndWithinItsLimits) {
       // Esc and Enter without a change: the cell's text exactly, whatever the spin made of it.
       {edSpinEdit, "12,5", nullptr, "{Esc}", "12,5"},
       {edSpinEdit, "12,5", nullptr, "{Enter}", "12,5"},
-      {edSpinEdit, "12,5", nullptr, "{Up}{Down}{Enter}", "12,5"},
+      {edSpinEdit, "12,5", nullptr, "{Up}{Down}{Enter}", "12"},  // steps are changes
       {edFloatSpinEdit, "1.5", nullptr, "{Esc}", "1.5"},
       {edFloatSpinEdit, "3,14159", nullptr, "{Enter}", "3,14159"},
       {edDateSpinEdit, "", nullptr, "{Esc}", ""},
@@ -117,16 +117,23 @@ TEST_F(CellEditors, SpinStoresOnlyAChangeAndWithinItsLimits) {
       {edFloat, "5", nullptr, "{C+a}1.2.3{Enter}", "1,23"},
       {edFloat, "5", nullptr, "{C+a}1,5.5{Enter}", "1,55"},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.cell) + " " + k.keys);
-    auto* g = KindGrid(k.kind);
-    g->SetCellEx(2, 2, k.cell);
-    if (k.clip) SetClipboardText(k.clip);
-    Open(g);
-    edittest::Play(k.keys);
-    EXPECT_EQ(g->GetCellEx(2, 2), k.stored);
-    if ((k.kind == edFloat || k.kind == edFloatSpinEdit) && std::string(k.stored) != k.cell) {
-      EXPECT_NO_THROW(g->GetFloats(2, 2));
+  // Once the default editor was used, the cell follows the editor's text while it is typed.
+  for (bool live : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.cell) + " " + k.keys + (live ? ", live" : ""));
+      auto* g = KindGrid(k.kind);
+      g->SetCellEx(2, 2, k.cell);
+      if (live) {
+        OpenCell(g, 1, 2);
+        Key(VK_ESCAPE);
+      }
+      if (k.clip) SetClipboardText(k.clip);
+      Open(g);
+      edittest::Play(k.keys);
+      EXPECT_EQ(g->GetCellEx(2, 2), k.stored);
+      if ((k.kind == edFloat || k.kind == edFloatSpinEdit) && std::string(k.stored) != k.cell) {
+        EXPECT_NO_THROW(g->GetFloats(2, 2));
+      }
     }
   }
 }
