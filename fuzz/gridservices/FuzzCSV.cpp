@@ -1,12 +1,14 @@
-// Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing,
-// keeps the grid within its limits and leaves it loadable; a grid it loaded saves and loads again
-// to the same cells when no field holds a line break or a lone quote. The two grids live across
+// Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
+// its refusal of a file holding NUL (the grid untouched), keeps the grid within its limits and
+// leaves it loadable; a grid it loaded saves and loads again to the same cells when no field holds
+// a line break or a lone quote. The two grids live across
 // inputs, cut back before each; the files go to memory where there is one.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,7 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 16) g.SetFieldDelimiter(';');
   int progress = -1;
   if (flags & 32) g.OnFileProgress = [&](TObject*, short p) { Require(p > progress && p <= 100), progress = p; };
-  g.LoadFromCSV(kName, flags & 64 ? 3 : 0);
+  g.SetCellEx(2, 2, "before");
+  try {
+    g.LoadFromCSV(kName, flags & 64 ? 3 : 0);
+  } catch (const EAdvGridError& e) {
+    // Only a file holding a NUL byte is refused, before anything changes.
+    Require(e.Message() == "File contains no data or corrupt file " + kName);
+    Require(std::memchr(data + 1, 0, size - 1) != nullptr);
+    Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(2, 2) == "before");
+    return 0;
+  }
   Require(!g.GetFileLoading());
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
   if (static_cast<long long>(g.ColCount()) * g.RowCount() > 20000 || (flags & 2)) return 0;

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a fixed-width file read by positions taken from the input: the reader raises
-// nothing, sorts the positions, keeps the grid within its limits; the grid saves again in the
-// fixed-width and aligned layouts.
+// nothing but its refusal of a file holding NUL (the grid untouched), sorts the positions, keeps the
+// grid within its limits; the grid saves again in the fixed-width and aligned layouts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const TGridShape shape = TGridShape::Of(grid);
   TAdvStringGrid& g = ResetGrid(grid, shape);
   g.SetMultilinecells(data[1] & 1);
-  g.LoadFromFixed(kName, &positions, data[1] & 2 ? 2 : -1, data[1] & 4);
+  const int cols = g.ColCount(), rows = g.RowCount();
+  try {
+    g.LoadFromFixed(kName, &positions, data[1] & 2 ? 2 : -1, data[1] & 4);
+  } catch (const EAdvGridError& e) {
+    Require(e.Message() == "File contains no data or corrupt file " + kName);
+    Require(g.ColCount() == cols && g.RowCount() == rows && !g.GetFileLoading());
+    return 0;
+  }
   for (int k = 1; k < positions.Count(); ++k) Require(positions.GetInteger(k - 1) <= positions.GetInteger(k));
   Require(g.ColCount() >= 1 && g.RowCount() >= 1 && !g.GetFileLoading());
   if (static_cast<long long>(g.ColCount()) * g.RowCount() > 5000) return 0;

@@ -6,12 +6,17 @@
 // - Page measures are tenths of a millimetre, x to the right, y upwards from the page top, so all
 //   content lies at negative y.
 // - Eighths and halves are integer divisions truncating towards zero; a negative height counts as 0.
+// - Layout measures (column widths, row heights, header and footer text heights, the line gap) are
+//   taken at the printer's resolution whatever the canvas drawn on: a preview has the print's pages.
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/DateTime.h"
 #include "widgets/grid/PrintSettings.h"
 
 struct TPrintRun {
   TCanvas* Canvas = nullptr;
+  // Where texts are measured for the layout: the printer's resolution in every run, so that a
+  // preview on a screen lays out the very pages the printer gets (hinted screen glyphs are wider).
+  TCanvas* Measure = nullptr;
   TPrintMethod Mode = prPreview;
   int TotalPages = -1;  // -1 in the counting passes
   bool SelectedOnly = false;

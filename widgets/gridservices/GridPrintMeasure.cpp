@@ -100,7 +100,9 @@ int TAdvStringGrid::PrintRowHeight(TPrintRun& Run, int ARow) {
 // ---- cell size ---------------------------------------------------------------------------------------------
 
 TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
-  TCanvas* c = Run.Canvas;
+  TCanvas* c = Run.Measure ? Run.Measure : Run.Canvas;
+  // The measuring canvas starts from the font the page is drawn with.
+  if (c != Run.Canvas) c->Font()->Assign(Run.Canvas->Font());
   HDC dc = c->Handle();
   const TPrintSettings* ps = FPrintSettings.get();
   const int dcol = RemapColInv(ACol);
@@ -108,6 +110,9 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   TTextType tt = TextType(text, FEnableHTML);
 
   if (tt == ttHTML) {
+    // HTML is measured by its renderer on the page's own canvas.
+    c = Run.Canvas;
+    dc = c->Handle();
     TFont saved;
     saved.AssignExact(c->Font());
     const int limit = ps->GetNoAutoSize() ? ColWidths(dcol) + 12 : 65535;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/forms/Printers.h"
+#include "platform/graphics/SurfaceDC.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridPrint.h"
 
@@ -65,6 +66,16 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
   } restore{this, outer};
   const TPrintSettings* ps = FPrintSettings.get();
   HDC dc = Canvas->Handle();
+  // A preview measures on a canvas of the printer's resolution; a print on its own.
+  TBitmap measureBitmap;
+  Run.Measure = Canvas;
+  if (Method == prPreview || Method == prCalcPreview) {
+    measureBitmap.SetSize(1, 1);
+    Run.Measure = measureBitmap.Canvas();
+    SetDCResolution(Run.Measure->Handle(), TPrinter::kDpi, TPrinter::kDpi);
+    SetMapMode(Run.Measure->Handle(), MM_LOMETRIC);
+  }
+  TCanvas* M = Run.Measure;
   SizePrintTables();
   std::vector<int>& W = FPrintColWidths;
   std::vector<int>& pos = FPrintColOffsets;
@@ -81,16 +92,18 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
   Canvas->Pen()->SetColor(clBlack);
   Canvas->Pen()->SetStyle(ps->GetBorderStyle());
   Canvas->Pen()->SetWidth(ps->GetBorders() == pbDouble ? 10 : 2);
-  Canvas->Font()->Assign(ps->GetHeaderFont());
-  Canvas->Font()->SetHeight(MapFontHeight(ps->GetHeaderFont()->GetSize()));
-  Run.HeaderTextHeight = std::abs(Canvas->TextHeight("gh"));
-  Canvas->Font()->Assign(ps->GetFooterFont());
-  Canvas->Font()->SetHeight(MapFontHeight(ps->GetFooterFont()->GetSize()));
-  Run.FooterTextHeight = std::abs(Canvas->TextHeight("gh"));
-  Canvas->Font()->Assign(ps->GetFont());
+  M->Font()->Assign(ps->GetHeaderFont());
+  M->Font()->SetHeight(MapFontHeight(ps->GetHeaderFont()->GetSize()));
+  Run.HeaderTextHeight = std::abs(M->TextHeight("gh"));
+  M->Font()->Assign(ps->GetFooterFont());
+  M->Font()->SetHeight(MapFontHeight(ps->GetFooterFont()->GetSize()));
+  Run.FooterTextHeight = std::abs(M->TextHeight("gh"));
   Run.PrintFontSize = ps->GetFont()->GetSize();
-  Canvas->Font()->SetHeight(MapFontHeight(Run.PrintFontSize));
-  Run.LineGap = std::abs(Canvas->TextHeight("gh")) / 8;
+  for (TCanvas* c : {M, Canvas}) {
+    c->Font()->Assign(ps->GetFont());
+    c->Font()->SetHeight(MapFontHeight(Run.PrintFontSize));
+  }
+  Run.LineGap = std::abs(M->TextHeight("gh")) / 8;
   Run.CachedRow = -1;
 
   // 4-5: the page.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -759,6 +760,64 @@ TEST_F(GridPrint, ATitleWiderThanThePageIsCentredOnIt) {
   // Cut on both sides: ink at the page's left and right edges.
   EXPECT_TRUE(p.InkIn(0, -12, 4, -40));
   EXPECT_TRUE(p.InkIn(296, -12, 300, -40));
+}
+
+
+// The preview lays out the pages the printer gets: for a table of column layouts, a preview of the
+// printer's page on a screen-like canvas (127 pixels per inch, where hinted glyphs are wider than
+// on paper) has as many pages as the print, each with the same columns and rows.
+TEST_F(GridPrintJob, PreviewHasThePrintedPages) {
+  const int pageW = static_cast<int>(std::lround(Printer()->PageWidth() * 254.0 / TPrinter::kDpi));
+  const int pageH = static_cast<int>(std::lround(Printer()->PageHeight() * 254.0 / TPrinter::kDpi));
+  ASSERT_EQ(pageW % 2 + pageH % 2, 0) << "the page must map to whole pixels at 127 per inch";
+  TBitmap screen;
+  screen.SetSize(pageW / 2, pageH / 2);
+  SetDCResolution(screen.Canvas()->Handle(), 127, 127);
+  const TRect display(0, 0, pageW / 2, pageH / 2);
+  struct Layout {
+    int cols, rows, chars;
+  };
+  std::vector<Layout> layouts;
+  for (int chars : {3, 5, 7, 9, 11, 13})
+    for (int cols : {9, 16}) layouts.push_back({cols, 60, chars});
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(std::to_string(l.cols) + " columns of " + std::to_string(l.chars) + " characters");
+    Grid(l.cols, l.rows);
+    ps->SetNoAutoSize(false);
+    for (int c = 0; c < l.cols; ++c)
+      for (int r = 0; r < l.rows; ++r)
+        g->SetCellEx(c, r, "Уровень"_a.substr(0, static_cast<std::size_t>(std::min(l.chars, 7))) +
+                               AnsiString(static_cast<std::size_t>(std::max(0, l.chars - 7)), c % 2 ? 'm' : '4'));
+    using Pages = std::map<int, std::set<std::pair<int, int>>>;
+    Pages printed, previewed;
+    Pages* into = &printed;
+    int page = 1;
+    g->OnPrintPage = [&](TObject*, TCanvas*, int n, int, int) { page = n; };
+    g->OnCustomCellDraw = [&](TObject*, TCanvas*, int c, int r, TGridDrawState, TRect, bool printing) {
+      if (printing && into) (*into)[page].insert({c, r});
+    };
+    g->Print();
+    const int count = g->GetPrintPageCount();
+    ASSERT_GT(count, 1);
+    g->OnPrintPage = nullptr;
+    into = nullptr;
+    g->PrintPreview(screen.Canvas(), display);
+    EXPECT_EQ(g->GetPrintPageCount(), count);
+    into = &previewed;
+    for (page = 1; page <= count; ++page) {
+      g->SetPreviewPage(page);
+      g->PrintPreview(screen.Canvas(), display);
+    }
+    EXPECT_EQ(previewed.size(), printed.size());
+    for (const auto& [n, cells] : printed) {
+      const auto& seen = previewed[n];
+      // First and last cell of the page: its band's columns and its rows.
+      ASSERT_FALSE(cells.empty());
+      EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.begin(), *cells.begin()) << "page " << n;
+      EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.rbegin(), *cells.rbegin()) << "page " << n;
+      EXPECT_EQ(seen, cells) << "page " << n;
+    }
+  }
 }
 
 }  // namespace
