@@ -71,7 +71,10 @@ bool RecordDib(const Rec& r, std::size_t at, Pixels& px, bool& bottomUp) {
 }
 
 // Source y counted from the picture's top.
-int TopDownY(const Pixels& px, bool bottomUp, int y, int h) { return bottomUp ? px.h - y - h : y; }
+int TopDownY(const Pixels& px, bool bottomUp, int y, int h) {
+  const std::int64_t top = bottomUp ? std::int64_t(px.h) - y - h : y;
+  return int(std::clamp<std::int64_t>(top, -(1 << 24), 1 << 24));
+}
 
 void EmfPattern(Object& o, const Rec& r, std::size_t dibAt, bool mono) {
   o.type = Object::Brush;

@@ -20,7 +20,13 @@ constexpr int kPointBudget = 4'000'000;
 constexpr int kMaxPenWidth = 1000;
 constexpr int kMaxFontHeight = 2000;
 
-int Clamp(double v) { return int(std::lround(std::clamp(v, -kFar, kFar))); }
+// A whole number within [lo, hi]; what a damaged file makes of a value (infinite, not a number)
+// becomes lo.
+int Whole(double v, double lo, double hi) {
+  if (!(v >= lo)) return int(lo);
+  return int(std::lround(std::min(v, hi)));
+}
+int Clamp(double v) { return Whole(v, -kFar, kFar); }
 POINT ToPoint(Pt p) { return POINT(Clamp(p.x), Clamp(p.y)); }
 
 double Units(int mapMode) {
@@ -39,7 +45,7 @@ double Units(int mapMode) {
 void Flatten(std::vector<Pt>& out, Pt p0, Pt p1, Pt p2, Pt p3) {
   double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                std::hypot(p3.x - p2.x, p3.y - p2.y);
-  int n = std::clamp(int(len / 3), 1, 64);
+  int n = Whole(len / 3, 1, 64);
   for (int i = 1; i <= n; ++i) {
     double t = double(i) / n, u = 1 - t;
     out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
@@ -324,7 +330,7 @@ void Player::Realize() {
   if (s.pen.null || (s.pen.style & PS_STYLE_MASK) == PS_NULL) {
     pen_ = ::GetStockObject(NULL_PEN);
   } else {
-    int w = int(std::lround(std::min(s.pen.width * scale, double(kMaxPenWidth))));
+    int w = Whole(s.pen.width * scale, 0, kMaxPenWidth);
     int style = s.pen.style & PS_STYLE_MASK;
     if (style == PS_USERSTYLE || style == PS_ALTERNATE || style == PS_INSIDEFRAME) style = PS_SOLID;
     if (w <= 1) {
@@ -357,9 +363,9 @@ void Player::Realize() {
     default: brush_ = keep(CreateSolidBrush(s.brush.color)); break;
   }
   LOGFONTA lf = s.font.lf;
-  double h = std::min(std::abs(lf.lfHeight * ScaleY()), double(kMaxFontHeight));
-  lf.lfHeight = lf.lfHeight == 0 ? -12 : (lf.lfHeight < 0 ? -1 : 1) * std::max(1, int(std::lround(h)));
-  lf.lfWidth = int(std::lround(std::min(std::abs(lf.lfWidth * ScaleX()), double(kMaxFontHeight))));
+  double h = std::abs(lf.lfHeight * ScaleY());
+  lf.lfHeight = lf.lfHeight == 0 ? -12 : (lf.lfHeight < 0 ? -1 : 1) * Whole(h, 1, kMaxFontHeight);
+  lf.lfWidth = Whole(std::abs(lf.lfWidth * ScaleX()), 0, kMaxFontHeight);
   // A mapping that mirrors one axis turns angles the other way.
   if ((toTarget_.a * toTarget_.d - toTarget_.b * toTarget_.c) < 0) {
     lf.lfEscapement = -lf.lfEscapement;
@@ -384,7 +390,7 @@ std::vector<Pt> Player::EllipsePoints(Pt a, Pt b, double from, double sweep, boo
   Pt c{(a.x + b.x) / 2, (a.y + b.y) / 2};
   double rx = std::abs(b.x - a.x) / 2, ry = std::abs(b.y - a.y) / 2;
   double around = 2 * kPi * std::max(rx * ScaleX(), ry * ScaleY());
-  int n = std::clamp(int(around / 3 * std::abs(sweep) / (2 * kPi)), 4, 512);
+  int n = Whole(around / 3 * std::abs(sweep) / (2 * kPi), 4, 512);
   std::vector<Pt> pts;
   pts.reserve(std::size_t(n) + 1);
   for (int i = 0; i <= n; ++i) {
@@ -615,7 +621,7 @@ void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& t
     int placed = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       sum += dx[i] * ScaleX();
-      int next = int(std::lround(std::clamp(sum, -kFar, kFar)));
+      int next = Clamp(sum);
       scaled.push_back(next - placed);
       placed = next;
     }
@@ -639,7 +645,13 @@ void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& t
 
 void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop) {
   if (pathOpen_ || px.w <= 0 || px.h <= 0 || budget_ <= 0) return;
-  // The source rectangle, mirrored when its size is negative, kept inside the picture.
+  // The source rectangle, mirrored when its size is negative, kept inside the picture (first within
+  // a range where the sums below cannot overflow).
+  constexpr int kRange = 1 << 24;
+  sx = std::clamp(sx, -kRange, kRange);
+  sy = std::clamp(sy, -kRange, kRange);
+  sw = std::clamp(sw, -kRange, kRange);
+  sh = std::clamp(sh, -kRange, kRange);
   bool flipX = sw < 0, flipY = sh < 0;
   if (flipX) {
     sx += sw;

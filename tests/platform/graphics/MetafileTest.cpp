@@ -300,3 +300,62 @@ TEST(Metafiles, WmfWithoutPlaceableHeaderDrawsTheSame) {
   EXPECT_EQ(differ, 0);
   EXPECT_EQ(ca.Px(40, 30), 0xFF0000u) << "the red rectangle";
 }
+
+namespace {
+
+// A placeable WMF with a 1000 x 1000 window, built record by record (words, little-endian).
+class WmfBuilder {
+ public:
+  WmfBuilder& Record(unsigned function, std::vector<std::int16_t> params) {
+    records_.push_back(std::uint16_t((3 + params.size()) & 0xFFFF));
+    records_.push_back(std::uint16_t((3 + params.size()) >> 16));
+    records_.push_back(std::uint16_t(function));
+    for (std::int16_t p : params) records_.push_back(std::uint16_t(p));
+    return *this;
+  }
+  // Two bytes of text per word.
+  static std::vector<std::int16_t> Text(const std::string& s) {
+    std::vector<std::int16_t> w;
+    for (std::size_t i = 0; i < s.size(); i += 2)
+      w.push_back(std::int16_t((unsigned char)s[i] | ((i + 1 < s.size() ? (unsigned char)s[i + 1] : 0) << 8)));
+    return w;
+  }
+  std::vector<unsigned char> Bytes() const {
+    std::vector<std::uint16_t> words = {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 1000, 1440, 0, 0, 0};
+    const std::uint32_t total = std::uint32_t(9 + records_.size() + 3);
+    for (std::uint16_t w : {1, 9, 0x0300, int(total & 0xFFFF), int(total >> 16), 4, 0, 0, 0}) words.push_back(w);
+    words.insert(words.end(), records_.begin(), records_.end());
+    for (std::uint16_t w : {3, 0, 0}) words.push_back(w);  // end of file
+    std::vector<unsigned char> out;
+    for (std::uint16_t w : words) {
+      out.push_back(w & 0xFF);
+      out.push_back(w >> 8);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::uint16_t> records_;
+};
+
+}  // namespace
+
+// Text goes through the window mapping: its place, its height and its advances scale with it. The
+// fixed-metrics face draws each character as a box from the baseline up to 3/4 of the height.
+TEST(Metafiles, TextIsPlacedAndSizedThroughTheMapping) {
+  std::vector<std::int16_t> font = {-200, 0, 0, 0, 400, 0, 0, 0, 0};
+  const auto face = WmfBuilder::Text(std::string(kFixedMetricsFace) + '\0');
+  font.insert(font.end(), face.begin(), face.end());
+  std::vector<std::int16_t> textOut = {2};
+  for (auto w : WmfBuilder::Text("AB")) textOut.push_back(w);
+  textOut.insert(textOut.end(), {100, 100});  // y, x
+  std::vector<std::int16_t> extTextOut = {600, 100, 2, 0};
+  for (auto w : WmfBuilder::Text("AB")) extTextOut.push_back(w);
+  extTextOut.insert(extTextOut.end(), {300, 300});  // advances
+  WmfBuilder b;
+  b.Record(0x0103, {8}).Record(0x020B, {0, 0}).Record(0x020C, {1000, 1000}).Record(0x02FB, font).Record(0x012D, {0});
+  b.Record(0x0521, textOut).Record(0x0A32, extTextOut);
+  // At a tenth: 20-pixel characters 10 pixels apart from (10,10); the second line's advances 30.
+  EXPECT_EQ(Inked(b.Bytes(), {{14, 25}, {14, 12}, {24, 25}, {34, 25}, {14, 75}, {24, 75}, {44, 75}, {54, 75}}),
+            "#.#.#.#.");
+}

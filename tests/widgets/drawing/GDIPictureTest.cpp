@@ -152,6 +152,20 @@ TEST(GDIPPicture, BmpDrawsAtOwnSizeWithoutItsTransparentColourOthersScale) {
     EXPECT_EQ(s.Px(150, 226), RGB(255, 255, 255));
     EXPECT_EQ(s.Px(330, 245), RGB(255, 255, 0)) << "nothing outside the rectangle";
   }
+  // Where a metafile draws nothing, what was below shows: a red circle without a background.
+  for (const char* file : {"circle.emf", "circle.wmf"}) {
+    SCOPED_TRACE(file);
+    TGDIPPicture pic;
+    Load(pic, fixtures::PictureFile(file));
+    Surface s(80, 80, RGB(255, 255, 0));
+    TCanvas canvas;
+    canvas.SetHandle(s.dc());
+    canvas.StretchDraw(TRect(0, 0, 80, 80), &pic);
+    canvas.SetHandle(nullptr);
+    EXPECT_EQ(s.Px(40, 40), RGB(192, 0, 0));
+    EXPECT_EQ(s.Px(4, 4), RGB(255, 255, 0));
+    EXPECT_EQ(s.Px(74, 40), RGB(255, 255, 0));
+  }
   // A TIFF scales as well: its quadrants (red, green / blue, white) fill twice its size.
   for (const char* file : {"rgb-lzw.tif", "two-pages.tif"}) {
     SCOPED_TRACE(file);
