@@ -1111,6 +1111,11 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
   int DisplRowIndex(int ARow) const { return RemapRow(ARow); }
   int GetRealCol() const { return RemapCol(Col()); }
+  // The cell that stands for a block on screen, from and to displayed columns (rows are shown ones).
+  TPoint ShownBaseCell(int ADisplCol, int ARow) const {
+    const TPoint b = BaseCell(RemapCol(ADisplCol), ARow);
+    return TPoint(RemapColInv(b.x), b.y);
+  }
   int GetRealRow() const { return RemapRowInv(Row()); }
   int GetRowEx() const { return Row(); }
   // Sets the current row; OnRowUpdate reports each change of it once (OldRow -1 the first time).
@@ -2065,6 +2070,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // ---- index spaces, selection and row operations: shared steps ----------------------------------
   void ColumnMoved(int FromIndex, int ToIndex) override;
   void SortColumnsMoved(int RealFrom, int RealTo);
+  static int MovedIndex(int i, int From, int To);
   AnsiString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
   void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,

@@ -229,14 +229,12 @@ void TAdvStringGrid::SetUnSortedCell(int ACol, int ARow, const AnsiString& Value
 // ---- current cell and editor text ------------------------------------------------------------------------
 
 AnsiString TAdvStringGrid::GetCurrentCell() {
-  const TPoint b = BaseCell(GetRealCol(), Row());
-  return GetGridCell(b.x, b.y);
+  // A block's own text, which its base cell keeps even while that cell is hidden.
+  const TPoint t = TextCell(GetRealCol(), Row());
+  return AnsiString(TextAtReal(t.x, t.y));
 }
 
-void TAdvStringGrid::SetCurrentCell(const AnsiString& Value) {
-  const TPoint b = BaseCell(GetRealCol(), Row());
-  SetCellEx(b.x, b.y, Value);
-}
+void TAdvStringGrid::SetCurrentCell(const AnsiString& Value) { SetCellEx(GetRealCol(), Row(), Value); }
 
 void TAdvStringGrid::SetEditCell(const AnsiString& Value) {
   // SetEditText takes a display column: the base cell's real column is mapped back.
@@ -251,26 +249,22 @@ void TAdvStringGrid::SetEditCell(const AnsiString& Value) {
 
 AnsiString TAdvStringGrid::GetEditText(int ACol, int ARow) {
   FEditChangeMuted = true;
-  int c = RemapCol(ACol), r = ARow;
+  const int real = RemapCol(ACol);
   // The editor shows the text on the side the cell does.
-  if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetVAlign((GetCellAlignment(c, r) & 0xFF) == taRightJustify);
-  if (!IsBaseCell(c, r)) {
-    const TPoint b = BaseCell(c, r);
-    c = b.x;
-    r = b.y;
-  }
-  AnsiString s = TBaseGrid::GetEditText(c, r);
+  if (TAdvInplaceEdit* e = AdvInplaceEditor()) e->SetVAlign((GetCellAlignment(real, ARow) & 0xFF) == taRightJustify);
+  // A block's text is its base cell's, also while that cell's column or row is hidden.
+  const TPoint t = TextCell(real, ARow);
+  const int shown = ShownRowOf(t.y);
+  AnsiString s = shown >= 0 ? TBaseGrid::GetEditText(t.x, shown) : GetCellReal(t.x, t.y);
   return FEditWithTags ? s : HTMLStrip(s);
 }
 
 void TAdvStringGrid::SetEditText(int ACol, int ARow, const AnsiString& Value) {
-  int c = ACol, r = ARow;
-  if (!IsBaseCell(c, r)) {
-    const TPoint b = BaseCell(c, r);
-    c = b.x;
-    r = b.y;
-  }
-  TBaseGrid::SetEditText(RemapCol(c), r, Value);
+  const int real = RemapCol(ACol);
+  const TPoint t = TextCell(real, ARow);
+  const int shown = ShownRowOf(t.y);
+  if (shown >= 0) TBaseGrid::SetEditText(t.x, shown, Value);
+  else SetCellReal(t.x, t.y, Value);
 }
 
 // ---- headers --------------------------------------------------------------------------------------------

@@ -151,9 +151,16 @@ bool TAdvStringGrid::CanEditShow() {
   bool result = TBaseGrid::CanEditShow();
   if (Designing()) return result;
   const TPoint b = BaseCell(GetRealCol(), Row());
+  // The default editor closes through the base grid, which leaves the flag up: an editor no longer
+  // on screen is over, and the one opening now is a new edit (a click or F2 alike).
+  TInplaceEdit* inplace = InplaceEditor();
+  if (FEditorActive && IsDefaultEditorKind(FCurrentEditorType) && !(inplace && inplace->Visible()))
+    FEditorActive = false;
   if (result && !FEditorActive) {
-    // The cell about to be edited is the one its validation compares against.
-    if (!FEditInProgress) InitValidate(Col(), Row());
+    // The cell about to be edited is the one its validation compares against, with the text it
+    // holds now, whichever road opened the editor (an edit marked as going on may be a stale one
+    // of a cell the focus has left, or of text written since).
+    InitValidate(Col(), Row());
     FEditChangeMuted = true;
     FEditStartText = GetCurrentCell();
     FCurrentEditorType = FDefaultEditor;

@@ -206,8 +206,8 @@ void TAdvStringGrid::InitValidate(int ACol, int ARow) {
   FValidateCol = ACol;
   FValidateRow = ARow;
   const int real = RemapCol(ACol);
-  const TPoint b = BaseCell(real, ARow);
-  FPreEditText = GetGridCell(b.x, b.y);
+  const TPoint t = TextCell(real, ARow);
+  FPreEditText = AnsiString(TextAtReal(t.x, t.y));
   FPreEditWideText = GetWideCells(real, ARow);
 }
 

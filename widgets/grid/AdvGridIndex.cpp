@@ -6,6 +6,7 @@
 
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridFooters.h"
 
 // ---- remap tables ----------------------------------------------------------------------------------------
@@ -518,14 +519,17 @@ void TAdvStringGrid::ScrollInView(int ACol, int ARow) {
 
 // ---- moves ---------------------------------------------------------------------------------------------
 
+// Where index i stands after the one at From moved to To (the ones between shift by one).
+int TAdvStringGrid::MovedIndex(int i, int From, int To) {
+  if (i == From) return To;
+  if (From < i && i <= To) return i - 1;
+  if (To <= i && i < From) return i + 1;
+  return i;
+}
+
 // The sort column and the sort index list follow their data to its new place.
 void TAdvStringGrid::SortColumnsMoved(int RealFrom, int RealTo) {
-  auto adjust = [RealFrom, RealTo](int c) {
-    if (c == RealFrom) return RealTo;
-    if (RealFrom < c && c <= RealTo) return c - 1;
-    if (RealTo <= c && c < RealFrom) return c + 1;
-    return c;
-  };
+  auto adjust = [RealFrom, RealTo](int c) { return MovedIndex(c, RealFrom, RealTo); };
   FSortSettings->SetColumn(adjust(FSortSettings->GetColumn()));
   if (FSortSettings->GetIndexShow())
     for (int i = 0; i < FSortIndexes->Count(); ++i)
@@ -535,23 +539,21 @@ void TAdvStringGrid::SortColumnsMoved(int RealFrom, int RealTo) {
 void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
   // The base grid has moved the width and the current column with the column already.
   if (FEnhRowColMove) FMovedByMouse = true;
-  if (FHiddenColCount == 0) {
-    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-    SortColumnsMoved(FromIndex, ToIndex);
-    return;
-  }
-  // The store and the flags are kept by real column; hidden columns between move along.
+  // The store and the flags are kept by real column; hidden columns between move along, and so do
+  // the cells of hidden rows, which are kept apart from the store.
   const int rf = RemapCol(FromIndex), rt = RemapCol(ToIndex);
   FStore.MoveCol(rf, rt);
   const std::size_t hi = static_cast<std::size_t>(std::max(rf, rt)) + 1;
-  if (FVisibleColFlags.size() < hi) FVisibleColFlags.resize(hi, true);
-  if (FHiddenColWidths.size() < hi) FHiddenColWidths.resize(hi, 0);
   auto rotate = [&](auto& v) {
     if (rf < rt) std::rotate(v.begin() + rf, v.begin() + rf + 1, v.begin() + rt + 1);
     else std::rotate(v.begin() + rt, v.begin() + rf, v.begin() + rf + 1);
   };
-  rotate(FVisibleColFlags);
-  rotate(FHiddenColWidths);
+  if (FHiddenColCount > 0) {
+    if (FVisibleColFlags.size() < hi) FVisibleColFlags.resize(hi, true);
+    if (FHiddenColWidths.size() < hi) FHiddenColWidths.resize(hi, 0);
+    rotate(FVisibleColFlags);
+    rotate(FHiddenColWidths);
+  }
   for (auto& g : FHiddenRowItems) {
     TGridStore::TRowData& row = g->Row();
     std::vector<AnsiString> texts;
@@ -569,6 +571,7 @@ void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
   }
   InvalidateColMap();
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+  if (FUndoRedo && !FUndoRedo->Applying()) FUndoRedo->ColsMoved([rf, rt](int c) { return MovedIndex(c, rf, rt); });
   SortColumnsMoved(rf, rt);
   if (FFloatingFooter->GetVisible()) UpdateFooter();
 }

@@ -139,7 +139,8 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
     if (!FFixedRowAlways) BaseMouseMessage(Message);
     return;
   }
-  const TPoint base = BaseCell(ACol, ARow);
+  // The press counts on the block's first shown cell (displayed column, row).
+  const TPoint base = ShownBaseCell(ACol, ARow);
   ACol = base.x;
   ARow = base.y;
   const TRect cellR = CellRect(ACol, ARow);
@@ -409,7 +410,7 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
   if (!(ARow < FixedRows() && opts.Contains(goColSizing) && Near(X, cellR, 4)))
     if (OnClickCell) OnClickCell(this, ARow, ACol);
   if (OnCellValidate) RestartValidation();
-  if (IsMergedCell(ACol, ARow) && !IsFixed(ACol, ARow)) {
+  if (IsMergedCell(realCol, ARow) && !IsFixed(ACol, ARow)) {
     bool ok = true;
     if (OnCellChanging) OnCellChanging(this, Row(), Col(), ARow, ACol, ok);
     if (!ok) return;
@@ -422,7 +423,7 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
     if (normalCell && canEdit &&
         (FMouseActions->GetDirectEdit() || (FControlLook->GetDropDownAlwaysVisible() && HasCombo(realCol, ARow))) &&
         !HasStaticEdit(realCol, ARow)) {
-      const TPoint target = IsBaseCell(clickCol, clickRow) ? TPoint(clickCol, clickRow) : base;
+      const TPoint target = IsBaseCell(RemapCol(clickCol), clickRow) ? TPoint(clickCol, clickRow) : base;
       // The base grid's press may have opened the editor on this cell already; opening it again
       // would close it.
       if (!(FEditorActive && Col() == target.x && Row() == target.y)) {
@@ -704,7 +705,7 @@ void TAdvStringGrid::WMLButtonDblClk(TMessage& Message) {
     TGridOptions o = GetOptions();
     o.Include(goEditing);
     SetOptions(o);
-    const TPoint b = BaseCell(ACol, ARow);
+    const TPoint b = ShownBaseCell(ACol, ARow);
     const TRect br = CellRect(b.x, b.y);
     MouseDown(mbLeft, TShiftState(), br.left + 4, br.top + 4);
   }
@@ -725,7 +726,7 @@ void TAdvStringGrid::WMRButtonDown(TMessage& Message) {
       !IsFixed(ACol, ARow)) {
     const bool wasSelected = IsSelected(ACol, ARow);
     if (!wasSelected) {
-      const TPoint b = BaseCell(ACol, ARow);
+      const TPoint b = ShownBaseCell(ACol, ARow);
       const bool keep = FNavigation->GetKeepHorizScroll();
       const int left = LeftCol();
       if (keep) BeginUpdate();
@@ -849,7 +850,7 @@ void TAdvStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   int ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (FMouseActions->GetDisjunctCellSelect() && Button == mbLeft && ACol >= 0 && ARow >= 0) {
-    const TPoint b = BaseCell(ACol, ARow);
+    const TPoint b = ShownBaseCell(ACol, ARow);
     if (!IsFixed(b.x, b.y)) {
       bool canSelect = true;
       if (OnSelectCell) OnSelectCell(this, b.x, b.y, canSelect);
@@ -886,8 +887,8 @@ void TAdvStringGrid::HandleRadioClick(int ACol, int ARow, int XOffset, int YOffs
   TCanvas* c = Canvas();
   const int dc = RemapColInv(ACol);
   GetCellColor(dc, ARow, TGridDrawState(), c->Brush(), c->Font());
-  const TPoint b = BaseCell(dc, ARow);
-  TCellGraphic* g = GetCellGraphic(RemapCol(b.x), b.y);
+  const TPoint b = BaseCell(ACol, ARow);
+  TCellGraphic* g = GetCellGraphic(b.x, b.y);
   TStrings* items = GetRadioStrings(ACol, ARow);
   if (!g || !items) return;
   if (!IsFixed(dc, ARow)) {

@@ -14,6 +14,7 @@
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/AdvGridUndo.h"
 #include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/gridservices/GridFooters.h"
 
@@ -548,6 +549,12 @@ void TAdvStringGrid::RowMoved(int FromIndex, int ToIndex) {
   if (FooterRowFixed() && ToIndex == RowCount() - 1) return;
   const TMovedEvent handler = OnRowMoved;
   OnRowMoved = nullptr;
+  // The history keeps real rows: shown ones between the two places shift by one, hidden ones stay.
+  std::vector<int> moved;
+  if (FUndoRedo && !FUndoRedo->Applying()) {
+    const int lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
+    for (int d = lo; d <= hi; ++d) moved.push_back(RemapRowInv(d));
+  }
   try {
     TBaseGrid::RowMoved(FromIndex, ToIndex);
   } catch (...) {
@@ -556,6 +563,14 @@ void TAdvStringGrid::RowMoved(int FromIndex, int ToIndex) {
   }
   // The base grid moved the height with the row already.
   if (FEnhRowColMove) FMovedByMouse = true;
+  if (!moved.empty()) {
+    const int lo = std::min(FromIndex, ToIndex);
+    FUndoRedo->RowsMoved([&](int r) {
+      const auto at = std::find(moved.begin(), moved.end(), r);
+      if (at == moved.end()) return r;
+      return moved[static_cast<std::size_t>(MovedIndex(lo + static_cast<int>(at - moved.begin()), FromIndex, ToIndex) - lo)];
+    });
+  }
   OnRowMoved = handler;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
 }

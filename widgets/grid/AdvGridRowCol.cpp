@@ -517,6 +517,20 @@ void TAdvStringGrid::MergeCols(int ToCol, int FromCol, const AnsiString& Separat
 
 void TAdvStringGrid::ClearRealRect(int ACol1, int ARow1, int ACol2, int ARow2, bool RemapColumns) {
   const bool destroying = Destroying();
+  // A block the rectangle covers only in part stays whole: it loses its text (which all its cells
+  // show) but never its extent, so no cell it covers comes out with an older text of its own. A
+  // block covered wholly goes with its cells' properties.
+  auto covered = [&](const TBlock& b) {
+    for (int rr = b.Row; rr <= b.Row + b.SpanY; ++rr) {
+      const int d = ShownRowOf(rr);
+      if (d < ARow1 || d > ARow2) return false;
+      for (int cc = b.Col; cc <= b.Col + b.SpanX; ++cc) {
+        const int x = RemapColumns ? ShownColOf(cc) : cc;
+        if (x < ACol1 || x > ACol2) return false;
+      }
+    }
+    return true;
+  };
   for (int r = ARow1; r <= ARow2; ++r) {
     for (int c = ACol1; c <= ACol2; ++c) {
       const int col = RemapColumns ? RemapCol(c) : c;
@@ -527,6 +541,9 @@ void TAdvStringGrid::ClearRealRect(int ACol1, int ARow1, int ACol2, int ARow2, b
         SetCellEx(col, r, AnsiString());
         if (col != c) RepaintCell(c, r);
       }
+      TBlock b;
+      if (!destroying && !FSortScratch && HasCellProperties(col, r) && BlockOf(col, RealRowOf(r), b) && !covered(b))
+        continue;
       if (HasCellProperties(col, r)) {
         if (FSortScratch) NilCell(col, r);
         else SetCellProperties(col, r, nullptr);

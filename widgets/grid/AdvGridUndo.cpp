@@ -110,6 +110,20 @@ void TAdvGridUndoRedo::ColsRemoved(int ACol, int ACount) {
   }
 }
 
+void TAdvGridUndoRedo::RowsMoved(const std::function<int(int)>& NewIndex) {
+  for (int i = 0; i < FChanges->Count(); ++i) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker()) item->SetRow(NewIndex(item->GetRow()));
+  }
+}
+
+void TAdvGridUndoRedo::ColsMoved(const std::function<int(int)>& NewIndex) {
+  for (int i = 0; i < FChanges->Count(); ++i) {
+    TUndoRedoItem* item = FChanges->GetItem(i);
+    if (!item->IsMarker() && !item->GetRowAdded()) item->SetCol(NewIndex(item->GetCol()));
+  }
+}
+
 void TAdvGridUndoRedo::RowAdded(int ARealRow) {
   // Right after the open sequence's opening marker and the rows it added before: undoing removes
   // the rows after their cells, redoing adds them before.

@@ -16,7 +16,8 @@
 // - Changes keep real rows and columns (hidden rows counted), so that hiding moves none of them;
 //   a change in a hidden row goes back into it. Rows and columns the grid inserts or removes move
 //   the changes with their cells, and the changes of removed ones go. Sorting, grouping,
-//   ungrouping and loading a file empty the history.
+//   ungrouping and loading a file empty the history. A row or column moved takes its changes
+//   along (and the rows a paste added), so that undo goes back into the cell that was edited.
 // - A paste that added rows records them: undoing it removes them, redoing adds them back before
 //   its cells are written again.
 #include <functional>
@@ -95,6 +96,9 @@ class TAdvGridUndoRedo : public TComponent {
   void RowsRemoved(const std::vector<int>& ARealRows);
   void ColsInserted(int ACol, int ACount);
   void ColsRemoved(int ACol, int ACount);
+  // Rows or columns moved: each change's real row (column) becomes the one NewIndex gives.
+  void RowsMoved(const std::function<int(int)>& NewIndex);
+  void ColsMoved(const std::function<int(int)>& NewIndex);
   // A row (real index) the open sequence added to the grid.
   void RowAdded(int ARealRow);
   // Undo or Redo is writing: what the grid changes then is the history's own doing.

@@ -236,7 +236,8 @@ void TAdvStringGrid::CutSelectionToClipboard() {
         SetCellEx(rc, r, AnsiString());
       }
     if (FUndoRedo) FUndoRedo->StopSequence();
-    if (FNavigation->GetAllowFmtClipboard()) ClearPropRect(s.Left, s.Top, s.Right, s.Bottom);
+    if (FNavigation->GetAllowFmtClipboard())
+      for (int c = s.Left; c <= s.Right; ++c) ClearPropRect(RealColIndex(c), s.Top, RealColIndex(c), s.Bottom);
   }
   FLastClipOperation = coCut;
   if (NumHiddenColumns() > 0) Invalidate();
@@ -254,18 +255,27 @@ void TAdvStringGrid::CopyToClipBoardAsHTML() {
 }
 
 void TAdvStringGrid::CorrectSelection() {
+  // The selection is in displayed columns, blocks in real ones: each block a border cell meets is
+  // taken in whole as it shows, until no border cell reaches out any more.
   const TGridRect s = Selection();
   TGridRect n = s;
-  if (IsMergedCell(s.Left, s.Top)) {
-    const TPoint b = BaseCell(s.Left, s.Top);
-    n.Left = std::min(n.Left, b.X);
-    n.Top = std::min(n.Top, b.Y);
-  }
-  if (IsMergedCell(s.Right, s.Bottom)) {
-    const TPoint b = BaseCell(s.Right, s.Bottom);
-    const TPoint span = CellSpan(b.X, b.Y);
-    n.Right = std::max(n.Right, b.X + span.X);
-    n.Bottom = std::max(n.Bottom, b.Y + span.Y);
+  auto take = [&](int dc, int r) {
+    const int c = RemapCol(dc);
+    if (!IsMergedCell(c, r)) return false;
+    const TPoint b = BaseCell(c, r);
+    const TPoint span = CellSpan(b.x, b.y);
+    const int left = RemapColInv(b.x);
+    const TGridRect was = n;
+    n.Left = std::min(n.Left, left);
+    n.Top = std::min(n.Top, b.y);
+    n.Right = std::min(std::max(n.Right, left + span.x), ColCount() - 1);
+    n.Bottom = std::min(std::max(n.Bottom, b.y + span.y), RowCount() - 1);
+    return !(n == was);
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int dc = n.Left; dc <= n.Right && !grew; ++dc) grew = take(dc, n.Top) || take(dc, n.Bottom);
+    for (int r = n.Top; r <= n.Bottom && !grew; ++r) grew = take(n.Left, r) || take(n.Right, r);
   }
   if (!(n == s)) SetSelectionEx(n);
 }

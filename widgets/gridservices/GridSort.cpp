@@ -171,6 +171,14 @@ void TAdvStringGrid::QuickSortRowsIndexed(int Idx, int Left, int Right) {
 }
 
 void TAdvStringGrid::SortRowsInBracket(bool Indexed, const std::function<void(TSortRun&)>& Body) {
+  // Rows change places one by one: a block over several rows would come to cover rows it never
+  // held, so it is split first (its text stays in its first row, each other cell shows its own
+  // again); a block within one row goes along with its row.
+  for (int r = FixedRows(); r < RowCount(); ++r)
+    for (int c = 0; c < TotalColCount(); ++c) {
+      TBlock b;
+      if (HasCellProperties(c, r) && BlockOf(c, RealRowOf(r), b) && b.SpanY > 0) SplitBlock(b);
+    }
   if (FSortXRef->Count() != RowCount()) InitSortXRef();
   const int oldRow = Row();
   FSortTrackedRow = oldRow;
