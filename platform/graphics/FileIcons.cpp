@@ -302,10 +302,31 @@ std::string FileContentType(const std::string& path) {
   return type.empty() ? "application/octet-stream" : type;
 }
 
-cairo_surface_t* FileTypeIcon(const std::string& path, int size) {
-  if (!ValidSize(size)) return nullptr;
+namespace {
+
+// The icon names of a file's type. A grid repaints its file icons often: the type is looked up
+// again only when the file's time, size or existence changed.
+std::vector<std::string> IconNamesOf(const std::string& path) {
+  struct Known {
+    bool exists = false;
+    fs::file_time_type time{};
+    std::uintmax_t size = 0;
+    std::vector<std::string> names;
+  };
+  static std::map<std::string, Known> known;
+  std::error_code ec;
+  Known now;
+  now.exists = fs::exists(path, ec);
+  if (now.exists) {
+    now.time = fs::last_write_time(path, ec);
+    now.size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+  }
+  auto found = known.find(path);
+  if (found != known.end() && found->second.exists == now.exists && found->second.time == now.time &&
+      found->second.size == now.size)
+    return found->second.names;
   const std::string type = FileContentType(path);
-  std::vector<std::string> names;
+  std::vector<std::string>& names = now.names;
   GIcon* icon = g_content_type_get_icon(type.c_str());
   if (icon && G_IS_THEMED_ICON(icon))
     for (const gchar* const* n = g_themed_icon_get_names(G_THEMED_ICON(icon)); n && *n; ++n) names.push_back(*n);
@@ -315,7 +336,16 @@ cairo_surface_t* FileTypeIcon(const std::string& path, int size) {
     g_free(generic);
   }
   names.push_back(type == "inode/directory" ? "folder" : "application-x-generic");
-  return Themes().Icon(names, size);
+  if (known.size() >= 4096) known.clear();
+  known[path] = now;
+  return now.names;
+}
+
+}  // namespace
+
+cairo_surface_t* FileTypeIcon(const std::string& path, int size) {
+  if (!ValidSize(size)) return nullptr;
+  return Themes().Icon(IconNamesOf(path), size);
 }
 
 cairo_surface_t* NumberedIcon(int index, int size) {

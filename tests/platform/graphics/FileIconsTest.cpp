@@ -120,6 +120,16 @@ TEST(FileIcons, InstalledThemeHasAnIconPerType) {
   }
   EXPECT_EQ(gfx::NumberedIcon(-1, 16), nullptr);
   EXPECT_EQ(gfx::NumberedIcon(gfx::kNumberedIconCount, 16), nullptr);
+  // A file that becomes another kind of file gets the other icon.
+  const auto png = fixtures::Png();
+  const std::string changing = dir.Write("changing", "plain text\n").string();
+  cairo_surface_t* before = gfx::FileTypeIcon(changing, 32);
+  dir.Write("changing", std::string(png.begin(), png.end()));
+  cairo_surface_t* after = gfx::FileTypeIcon(changing, 32);
+  ASSERT_TRUE(before && after);
+  EXPECT_NE(Pixels(before), Pixels(after));
+  cairo_surface_destroy(before);
+  cairo_surface_destroy(after);
 }
 
 // A theme laid out here: the nearest size is taken and scaled, SVG is drawn, names fall back to the
