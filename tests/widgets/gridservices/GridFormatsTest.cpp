@@ -277,6 +277,24 @@ TEST(GridFormats, ALoadReplacesTheWholeTable) {
     EXPECT_FALSE(undo->CanUndo());
     g->SetUndoRedo(nullptr);
   }
+  // A grouped table: its group rows and the grouped column's memory go too.
+  const AnsiString file = tmp / "table.native"_a;
+  auto g = NewGrid(3, 7);
+  for (int r = 1; r < 7; ++r) {
+    g->SetCellEx(1, r, "v" + IntToStr(r));
+    g->SetCellEx(2, r, r < 4 ? "A" : "B");
+  }
+  g->Group(2);
+  ASSERT_EQ(g->GetGroupColumn(), 2);
+  g->LoadFromFile(file);
+  EXPECT_EQ(g->GetGroupColumn(), -1);
+  EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 4));
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_FALSE(g->IsNode(r)) << r;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), AnsiToUtf8("н"_a + IntToStr(c) + IntToStr(r)));
+  }
+  g->UnGroup();
+  EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 4));
 }
 
 // The native stream reads strictly: a bad line anywhere, or a width outside the grid, raises before

@@ -15,6 +15,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "tests/TestPictures.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -805,8 +806,12 @@ TEST_F(GridPrintJob, PreviewHasThePrintedPages) {
     EXPECT_EQ(g->GetPrintPageCount(), count);
     into = &previewed;
     for (page = 1; page <= count; ++page) {
+      screen.Canvas()->Brush()->SetColor(clWhite);
+      screen.Canvas()->FillRect(display);
       g->SetPreviewPage(page);
       g->PrintPreview(screen.Canvas(), display);
+      // One preview page for a person to compare with the printed PDF's.
+      if (page == 1 && l.cols == 16 && l.chars == 9) SaveDCToPng(screen.Canvas()->Handle(), PngPath("grid_preview_page1.png").c_str());
     }
     EXPECT_EQ(previewed.size(), printed.size());
     for (const auto& [n, cells] : printed) {
