@@ -152,7 +152,8 @@ using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // The query's result, read from SQLite.
 class TSqliteQuery : public IRecordSource {
  public:
-  TSqliteQuery(TSqlite Db, TStatement Statement) : FDb(std::move(Db)), FStatement(std::move(Statement)) {
+  TSqliteQuery(TSqlite Db, TStatement Statement, AnsiString What)
+      : FDb(std::move(Db)), FStatement(std::move(Statement)), FWhat(std::move(What)) {
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       const char* type = sqlite3_column_decltype(FStatement.get(), i);
       FDates.push_back(type && Upper(type) == "DATETIME");
@@ -170,7 +171,7 @@ class TSqliteQuery : public IRecordSource {
   bool Next(std::vector<AnsiString>& Values) override {
     const int rc = sqlite3_step(FStatement.get());
     if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) throw EAdvGridError(AnsiString("Cannot run the query: ") + sqlite3_errmsg(FDb.get()));
+    if (rc != SQLITE_ROW) throw EAdvGridError("Cannot run the query " + FWhat + ": " + Utf8ToAnsi(sqlite3_errmsg(FDb.get())));
     Values.clear();
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       // Numbers as the platform writes them (a decimal comma under Russian settings), like a date
@@ -210,6 +211,7 @@ class TSqliteQuery : public IRecordSource {
   }
   TSqlite FDb;
   TStatement FStatement;
+  AnsiString FWhat;  // the query and its file, for a failure half-way
   std::vector<bool> FDates;
 };
 
@@ -324,7 +326,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
 
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
-    return std::make_unique<TSqliteQuery>(std::move(db), TStatement(raw, sqlite3_finalize));
+    return std::make_unique<TSqliteQuery>(std::move(db), TStatement(raw, sqlite3_finalize), SQL + " on " + FileName);
   const AnsiString reason = Utf8ToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
   sqlite3_finalize(raw);
   mdb_set_date_fmt(sql->mdb, "%x %X");
