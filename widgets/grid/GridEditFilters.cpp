@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/TextUtils.h"
+#include "widgets/editors/AdvEditText.h"
 
 namespace {
 
@@ -53,6 +54,15 @@ TCharVerdict FilterTypedChar(TEditorType Kind, char& Ch, std::string_view Text, 
 
 bool PastedText(TEditorType Kind, std::string_view Text, int SelStart, int SelLength, std::string_view Value,
                 int Limit, AnsiString& Result) {
+  // A number pasted from elsewhere may have blanks around it and thousand separators in it; in a
+  // float a point is the decimal separator, as typed.
+  AnsiString number;
+  const bool numberKind = Kind == edNumeric || Kind == edPositiveNumeric || Kind == edNumericEditBtn ||
+                          Kind == edFloat || Kind == edFloatEditBtn;
+  if (numberKind) {
+    number = advedit::PastedNumber(Value, Kind == edFloat || Kind == edFloatEditBtn);
+    Value = number;
+  }
   if (Limit > 0 && static_cast<int>(Value.size()) > Limit) return false;
   const int len = static_cast<int>(Text.size());
   const int start = std::clamp(SelStart, 0, len);

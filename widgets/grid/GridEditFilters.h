@@ -18,5 +18,7 @@ TCharVerdict FilterTypedChar(TEditorType Kind, char& Ch, std::string_view Text, 
 // The text a paste makes of Text: the selection replaced by Value (or Value inserted at the caret).
 // False when Value or the result is longer than Limit (> 0) or the kind refuses the result (the
 // numeric kinds take integers, the float kinds integers and floats); the case kinds convert it.
+// A number kind drops blanks around Value and thousand separators in it, and a float kind takes a
+// point as the decimal separator: " 1 234.5 " pastes as "1234,5" under Russian settings.
 bool PastedText(TEditorType Kind, std::string_view Text, int SelStart, int SelLength, std::string_view Value,
                 int Limit, AnsiString& Result);

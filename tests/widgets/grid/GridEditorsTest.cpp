@@ -378,6 +378,10 @@ TEST_F(GridEditors, PastesPerKindAndLimit) {
       {edCapital, "", 0, 0, "abc", 0, "abc"},         {edNormal, "abc", 1, 1, "XYZ", 5, "aXYZc"},
       {edNormal, "abc", 3, 0, "XYZ", 5, nullptr},     {edNormal, "", 0, 0, "toolong", 5, nullptr},
       {edNumericEditBtn, "", 0, 0, "1.5", 0, nullptr}, {edNormal, "abc", 9, 7, "!", 0, "abc!"},
+      // Numbers from elsewhere: blanks around, thousand separators, a point for the decimal one.
+      {edNumeric, "", 0, 0, " 1 234 ", 0, "1234"},     {edFloat, "", 0, 0, " 1\xA0" "234.5\r\n", 0, "1234,5"},
+      {edFloat, "", 0, 0, "1.2.3", 0, nullptr},       {edFloat, "1,5", 3, 0, ".5", 0, nullptr},
+      {edFloatEditBtn, "", 0, 0, "2.5", 0, "2,5"},    {edNormal, "", 0, 0, " 1 234 ", 0, " 1 234 "},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.value) + " into \"" + k.text + "\"");
