@@ -15,8 +15,9 @@
 //   are as before afterwards.
 // - Played: mapping modes (text, the metric ones, isotropic and anisotropic) with window and viewport
 //   origins and extents, the world transform (EMF), pens, brushes (solid, hatched, DIB patterns),
-//   fonts and text out, lines, polylines, polygons, Bezier curves, rectangles, rounded rectangles,
-//   ellipses, arcs, pies and chords, paths (filled, stroked, used as the clip), DIB bitmaps
+//   fonts and text out, lines, polylines, polygons, Bezier curves, mixed point runs (POLYDRAW),
+//   rectangles, rounded rectangles, ellipses, arcs (ANGLEARC too), pies and chords, paths (filled,
+//   stroked, used as the clip), DIB bitmaps
 //   (StretchDIBits and the blits that carry a bitmap, embedded PNG and JPEG included), pattern blits,
 //   clipping by rectangles and regions, and saving and restoring the DC.
 #include <cstddef>

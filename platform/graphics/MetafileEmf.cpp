@@ -136,6 +136,34 @@ void EmfText(Player& pl, const Rec& r, bool wide) {
   pl.Text(at, options, rect ? &rc : nullptr, text, dx);
 }
 
+// POLYDRAW: points, then one type byte each (move, line, Bezier, with a close-figure flag).
+void EmfPolyDraw(Player& pl, const Rec& r, bool small) {
+  std::vector<Pt> pts = EmfPoints(r, small);
+  const std::size_t typesAt = 28 + pts.size() * (small ? 4 : 8);
+  if (pts.empty() || !r.Has(typesAt, pts.size())) return;
+  Pt figureStart = pl.St().cp;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const unsigned type = r.U8(typesAt + i);
+    switch (type & ~1u) {
+      case 6:  // PT_MOVETO
+        pl.MoveTo(pts[i]);
+        figureStart = pts[i];
+        break;
+      case 2: pl.LineTo(pts[i]); break;  // PT_LINETO
+      case 4:                            // PT_BEZIERTO: three points
+        if (i + 2 >= pts.size()) return;
+        pl.PolyBezierTo({pts[i], pts[i + 1], pts[i + 2]});
+        i += 2;
+        break;
+      default: return;  // not a point type: the rest cannot be trusted
+    }
+    if (r.U8(typesAt + i) & 1) {  // PT_CLOSEFIGURE
+      if (pl.PathOpen()) pl.CloseFigure();
+      else pl.LineTo(figureStart);
+    }
+  }
+}
+
 }  // namespace
 
 void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_t first) {
@@ -224,6 +252,9 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
         break;
       }
       case 40: pl.DeleteObject(r.U32(8)); break;
+      case 41: pl.AngleArc(P32(r, 8), r.U32(16), r.F32(20), r.F32(24)); break;
+      case 56: EmfPolyDraw(pl, r, false); break;
+      case 92: EmfPolyDraw(pl, r, true); break;
       case 42: pl.Ellipse(P32(r, 8), P32(r, 16)); break;
       case 43: pl.Rectangle(P32(r, 8), P32(r, 16)); break;
       case 44: pl.RoundRect(P32(r, 8), P32(r, 16), r.I32(24), r.I32(28)); break;

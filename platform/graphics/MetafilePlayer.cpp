@@ -594,6 +594,21 @@ void Player::Arc(ArcKind kind, Pt a, Pt b, Pt start, Pt end) {
   }
 }
 
+void Player::AngleArc(Pt c, double r, double startDeg, double sweepDeg) {
+  if (!(r > 0) || !std::isfinite(startDeg) || !std::isfinite(sweepDeg)) return;
+  const double from = startDeg * kPi / 180, sweep = std::clamp(sweepDeg, -3600.0, 3600.0) * kPi / 180;
+  std::vector<Pt> arc = EllipsePoints({c.x - r, c.y - r}, {c.x + r, c.y + r}, from, sweep, false);
+  Figure f{{ToTarget(st_.cp)}, false};
+  f.pts.insert(f.pts.end(), arc.begin(), arc.end());
+  if (pathOpen_) {
+    if (path_.empty() || path_.back().closed) path_.push_back(Figure{{f.pts[0]}, false});
+    path_.back().pts.insert(path_.back().pts.end(), f.pts.begin() + 1, f.pts.end());
+  } else {
+    Shape({f}, false);
+  }
+  st_.cp = {c.x + r * std::cos(from + sweep), c.y - r * std::sin(from + sweep)};
+}
+
 void Player::SetPixel(Pt p, COLORREF c) {
   if (pathOpen_) return;
   POINT q = ToPoint(ToTarget(p));

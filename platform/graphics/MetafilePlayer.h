@@ -152,6 +152,9 @@ class Player {
   void Ellipse(Pt a, Pt b);
   enum class ArcKind { Arc, ArcTo, Pie, Chord };
   void Arc(ArcKind kind, Pt a, Pt b, Pt start, Pt end);
+  // A line from the current position to the start of a circular arc (degrees, counter-clockwise
+  // as seen with y downwards), then the arc; the current position moves to its end.
+  void AngleArc(Pt centre, double radius, double startDeg, double sweepDeg);
   void SetPixel(Pt p, COLORREF c);
   // Text: 8-bit bytes in the font's character set, or UTF-16. dx: logical advances, may be empty.
   void Text(Pt at, UINT options, const RECT* rect, const std::u16string& text, const std::vector<int>& dx);
@@ -163,6 +166,7 @@ class Player {
   // Paths.
   void BeginPath();
   void EndPath() { pathOpen_ = false; }
+  bool PathOpen() const { return pathOpen_; }
   void AbortPath();
   void CloseFigure();
   void FillPath(bool stroke, bool fill);

@@ -359,3 +359,23 @@ TEST(Metafiles, TextIsPlacedAndSizedThroughTheMapping) {
   EXPECT_EQ(Inked(b.Bytes(), {{14, 25}, {14, 12}, {24, 25}, {34, 25}, {14, 75}, {24, 75}, {44, 75}, {54, 75}}),
             "#.#.#.#.");
 }
+
+// Paths built from mixed point runs and from an angle arc: a square from POLYDRAW's move, lines
+// and close flag, and a quarter disc from a line to the centre and a 90-degree arc.
+TEST(Metafiles, PolyDrawAndAngleArcBuildPaths) {
+  EmfBuilder square;
+  // Points (10,10) (50,10) (50,50) (10,50); types move, line, line, line with the close flag; the
+  // four type bytes make one field.
+  square.BlackFill().Record(59, {}).Record(56, {0, 0, 0, 0, 4, 10, 10, 50, 10, 50, 50, 10, 50, 0x03020206});
+  square.Record(60, {}).Record(62, {0, 0, 0, 0});
+  EXPECT_EQ(Inked(square.Bytes(), {{12, 12}, {48, 48}, {30, 30}, {8, 30}, {52, 30}}), "###..");
+  EmfBuilder quarter;
+  float start = 0, sweep = 90;
+  std::int32_t s32, w32;
+  std::memcpy(&s32, &start, 4);
+  std::memcpy(&w32, &sweep, 4);
+  quarter.BlackFill().Record(59, {}).Record(27, {50, 50}).Record(41, {50, 50, 40, s32, w32}).Record(61, {});
+  quarter.Record(60, {}).Record(62, {0, 0, 0, 0});
+  // From the centre (50,50) right to (90,50) and counter-clockwise up to (50,10): the upper right.
+  EXPECT_EQ(Inked(quarter.Bytes(), {{70, 30}, {55, 45}, {30, 30}, {70, 70}, {30, 70}}), "##...");
+}
