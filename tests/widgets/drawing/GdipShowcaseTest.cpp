@@ -109,7 +109,14 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
   // One picture of each format, each drawn into a 32 x 32 cell (a BMP keeps its own size).
   struct Pic {
     std::vector<unsigned char> bytes;
-  } pics[] = {{fixtures::Bmp()}, {fixtures::Png()}, {fixtures::Jpeg()}, {fixtures::Gif()}, {WarningIco()}};
+  } pics[] = {{fixtures::Bmp()},
+              {fixtures::Png()},
+              {fixtures::Jpeg()},
+              {fixtures::Gif()},
+              {WarningIco()},
+              {fixtures::PictureFile("rgba-tiled.tif")},
+              {fixtures::PictureFile("shapes.emf")},
+              {fixtures::PictureFile("circle.wmf")}};
   TCanvas canvas;
   canvas.SetHandle(s.dc());
   int x = 10;
@@ -133,4 +140,9 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
   EXPECT_LE(Diff(s.Px(61, 213), RGB(255, 0, 0)), 24);       // the PNG's, scaled
   EXPECT_EQ(s.Px(203, 211), RGB(240, 240, 240));            // the icon's transparent corner
   EXPECT_EQ(s.Px(210, 235), RGB(255, 255, 0));              // its triangle
+  EXPECT_LE(Diff(s.Px(252, 212), RGB(255, 0, 0)), 24);      // the TIFF's red quadrant
+  EXPECT_LE(Diff(s.Px(254, 238), RGB(240, 240, 240)), 24);  // its transparent one
+  EXPECT_EQ(s.Px(306, 218), RGB(255, 0, 0));                // the EMF's red rectangle
+  EXPECT_EQ(s.Px(362, 226), RGB(192, 0, 0));                // the WMF's circle
+  EXPECT_EQ(s.Px(347, 211), RGB(240, 240, 240));            // around it, nothing
 }
