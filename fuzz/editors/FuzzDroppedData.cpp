@@ -1,13 +1,22 @@
 // What a drop hands the grid and the edit: a CF_HDROP file list, a text block, a column integer or a
 // rich text, read through the drop layer's reader. Whatever the block holds, nothing is read past it
 // and the names and texts come back without zero bytes.
-// Input: the kind in the first byte (0 files, 1 text, 2 column, 3 rich text), then the block.
+// Input: the kind in the first byte (0 files, 1 text, 2 column, 3 rich text), then the block. With
+// bit 8 set the rest is what another program's drag offers instead: its type list (one name a line,
+// ended by an empty line), then the data it hands over for them, one chunk per type split at byte 1.
+// Its text arrives with CR LF line ends only, its files as names without zero bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/winsys/Ole.h"
+#include "platform/winsys/WinSysControl.h"
 #include "widgets/gridservices/AsgDragDrop.h"
 
 namespace {
@@ -68,6 +77,44 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Another program's offer: the types it names and the chunk each one hands over.
+class PeerOffer : public winsys::DesktopOffer {
+ public:
+  explicit PeerOffer(const std::string& input) {
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t end = input.find('\n', pos);
+      if (end == std::string::npos || end == pos) {
+        pos = end == std::string::npos ? input.size() : end + 1;
+        break;
+      }
+      types_.push_back(input.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    for (std::size_t k = 0; k < types_.size(); ++k) {
+      const std::size_t end = std::min(input.find('\x01', pos), input.size());
+      chunks_.push_back(input.substr(std::min(pos, input.size()), end - std::min(pos, input.size())));
+      pos = end + 1;
+    }
+  }
+  std::vector<std::string> Targets() const override { return types_; }
+  std::optional<std::string> Fetch(const std::string& target) override {
+    for (std::size_t k = 0; k < types_.size(); ++k)
+      if (types_[k] == target) return chunks_[k];
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::string> types_, chunks_;
+};
+
+void CheckCrLf(const AnsiString& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') Check(i + 1 < text.size() && text[i + 1] == '\n');
+    if (text[i] == '\n') Check(i > 0 && text[i - 1] == '\r');
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CLIPFORMAT formats[] = {CF_HDROP, CF_TEXT, asgdd::Unit().ColFormat(), asgdd::Unit().RTFFormat()};
   const CLIPFORMAT format = formats[data[0] & 3];
   asgdd::SetRTFAware(data[0] & 4);
-  OlePtr<IDataObject> object(new OneBlock(format, block));
+  const bool peer = data[0] & 8;
+  OlePtr<IDataObject> object = peer ? winsys::CreateDesktopDragData(std::make_shared<PeerOffer>(block))
+                                    : OlePtr<IDataObject>(new OneBlock(format, block));
   asgdd::TEnumFormats reader(object.get());
   if (reader.HasFile()) {
     TStringList files;
@@ -90,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(text.size() <= block.size() && rtf.size() <= block.size());
   Check(text.find('\0') == AnsiString::npos);
   const int col = reader.Col();
-  Check(format == formats[2] || col == -1);
+  Check(peer || format == formats[2] || col == -1);
+  if (peer) CheckCrLf(text);
   // A target takes the drop whatever it carries.
   OlePtr<asgdd::TASGDropTarget> target(new asgdd::TASGDropTarget);
   target->FAcceptCols = true;

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,19 @@ enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW,
 struct CursorImage {
   int width = 0, height = 0, hotX = 0, hotY = 0;
   std::vector<std::uint32_t> argb;
+};
+
+// Data between programs: bytes by target name ("UTF8_STRING", "text/rtf", "text/uri-list", ...), in
+// order of preference.
+struct TransferData {
+  std::vector<std::pair<std::string, std::string>> items;
+  const std::string* Find(const std::string& target) const {
+    for (const auto& [name, bytes] : items)
+      if (name == target) return &bytes;
+    return nullptr;
+  }
+  void Add(std::string target, std::string bytes) { items.emplace_back(std::move(target), std::move(bytes)); }
+  bool operator==(const TransferData&) const = default;
 };
 
 struct NativeWindowInfo {
@@ -103,10 +117,29 @@ class Backend {
   // so that an input method shows its composition next to it.
   virtual void SetTextInputRect(HWND topLevel, const RECT& rect) { (void)topLevel; (void)rect; }
 
-  // What other programs get of our clipboard, as UTF-8: its text and, when not empty, the HTML
-  // document of an "HTML Format" fragment (offered as text/html).
-  virtual void SetClipboardText(const std::string& utf8, const std::string& html) = 0;
-  virtual std::optional<std::string> GetClipboardText() = 0;
+  // The clipboard between programs, by target name (see Transfer). SetClipboard takes it for what we
+  // offer; ClipboardTargets names what another program offers (none while the clipboard is ours or
+  // nobody's) and ReadClipboard fetches one of its targets.
+  virtual void SetClipboard(const TransferData& offer) = 0;
+  virtual std::optional<std::vector<std::string>> ClipboardTargets() = 0;
+  virtual std::optional<std::string> ReadClipboard(const std::string& target) = 0;
+
+  // Drags out of the program, while DoDragDrop's pointer is over no window of ours. DragOutOver
+  // tells the program under the point (if any takes drops) where the drag is and what it may do;
+  // it answers the effect that program last agreed to (none while it has not answered or refuses).
+  // DragOutDrop drops there and waits until that program took the data: the effect it performed.
+  // The offer is read only when a program is under the point.
+  virtual DWORD DragOutOver(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) {
+    (void)screenPt;
+    (void)keys;
+    (void)allowed;
+    (void)offer;
+    return 0;
+  }
+  virtual void DragOutLeave() {}
+  virtual DWORD DragOutDrop() { return 0; }
+  // The drag ended (dropped anywhere or given up): its offer is no longer served.
+  virtual void DragOutEnd() {}
 };
 
 }  // namespace winsys

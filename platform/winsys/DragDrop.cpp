@@ -1,10 +1,14 @@
 // Drag and drop between our windows, and drops that other programs hand to the backend.
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/winsys/Ole.h"
 #include "platform/winsys/State.h"
+#include "platform/winsys/Transfer.h"
 #include "platform/winsys/WinSysControl.h"
 
 using namespace winsys::detail;
@@ -92,17 +96,28 @@ class FormatList : public TInterfacedObject, public IEnumFORMATETC {
   ULONG pos_;
 };
 
-// What another program dropped, as blocks by format.
-class DesktopData : public TInterfacedObject, public IDataObject {
+// Another program's drag: its targets become formats, each fetched once when first asked for.
+class PeerData : public TInterfacedObject, public IDataObject {
  public:
-  explicit DesktopData(std::map<CLIPFORMAT, std::vector<char>> blocks) : blocks_(std::move(blocks)) {}
+  explicit PeerData(std::shared_ptr<winsys::DesktopOffer> offer) : offer_(std::move(offer)) {
+    for (const std::string& target : winsys::WantedTargets(offer_->Targets(), true))
+      for (UINT format : winsys::FormatsOfTarget(target))
+        if (!targets_.count(static_cast<CLIPFORMAT>(format))) {
+          targets_[static_cast<CLIPFORMAT>(format)] = target;
+          order_.push_back(static_cast<CLIPFORMAT>(format));
+        }
+  }
   HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override {
     if (!medium) return E_INVALIDARG;
     HRESULT hr = QueryGetData(format);
     if (hr != S_OK) return hr;
-    const auto& bytes = blocks_.at(format->cfFormat);
+    const std::string& target = targets_.at(format->cfFormat);
+    auto cached = fetched_.find(target);
+    if (cached == fetched_.end()) cached = fetched_.emplace(target, offer_->Fetch(target)).first;
+    if (!cached->second) return DV_E_FORMATETC;
+    const std::vector<char> bytes = winsys::BlockOfTarget(format->cfFormat, target, *cached->second);
     HANDLE h = GlobalAlloc(GHND | GMEM_SHARE, bytes.size());
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
     GlobalUnlock(h);
     medium->tymed = TYMED_HGLOBAL;
     medium->hGlobal = h;
@@ -112,7 +127,7 @@ class DesktopData : public TInterfacedObject, public IDataObject {
   HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
   HRESULT QueryGetData(const FORMATETC* format) override {
     if (!format || format->dwAspect != DVASPECT_CONTENT || !(format->tymed & TYMED_HGLOBAL) ||
-        !blocks_.count(format->cfFormat))
+        !targets_.count(format->cfFormat))
       return DV_E_FORMATETC;
     return S_OK;
   }
@@ -125,7 +140,7 @@ class DesktopData : public TInterfacedObject, public IDataObject {
     if (!out) return E_INVALIDARG;
     if (direction != DATADIR_GET) return E_NOTIMPL;
     std::vector<FORMATETC> list;
-    for (const auto& [format, bytes] : blocks_) list.push_back(FORMATETC{format});
+    for (CLIPFORMAT f : order_) list.push_back(FORMATETC{f});
     *out = new FormatList(std::move(list));
     return S_OK;
   }
@@ -134,8 +149,72 @@ class DesktopData : public TInterfacedObject, public IDataObject {
   HRESULT EnumDAdvise(OlePtr<IUnknown>*) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  std::map<CLIPFORMAT, std::vector<char>> blocks_;
+  std::shared_ptr<winsys::DesktopOffer> offer_;
+  std::map<CLIPFORMAT, std::string> targets_;
+  std::vector<CLIPFORMAT> order_;
+  std::map<std::string, std::optional<std::string>> fetched_;
 };
+
+// An offer whose data is all at hand.
+class FixedOffer : public winsys::DesktopOffer {
+ public:
+  explicit FixedOffer(winsys::TransferData data) : data_(std::move(data)) {}
+  std::vector<std::string> Targets() const override {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : data_.items) names.push_back(name);
+    return names;
+  }
+  std::optional<std::string> Fetch(const std::string& target) override {
+    const std::string* bytes = data_.Find(target);
+    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+  }
+
+ private:
+  winsys::TransferData data_;
+};
+
+winsys::TransferData OfferOf(const std::vector<std::string>& filesUtf8, const std::string& textUtf8) {
+  winsys::TransferData data;
+  if (!filesUtf8.empty()) data.Add("text/uri-list", winsys::UriListOfFiles(filesUtf8));
+  else if (!textUtf8.empty()) data.Add("UTF8_STRING", textUtf8);
+  return data;
+}
+
+// What a drag of ours offers other programs: the data object's blocks, read once.
+winsys::TransferData OfferOfDataObject(IDataObject* data) {
+  winsys::FormatBlocks blocks;
+  OlePtr<IEnumFORMATETC> formats;
+  if (data->EnumFormatEtc(DATADIR_GET, &formats) != S_OK || !formats) return {};
+  FORMATETC f;
+  for (int guard = 0; guard < 64 && formats->Next(1, &f, nullptr) == S_OK; ++guard) {
+    f.tymed = TYMED_HGLOBAL;
+    STGMEDIUM m;
+    if (blocks.count(f.cfFormat) || data->GetData(&f, &m) != S_OK) continue;
+    const char* p = static_cast<const char*>(GlobalLock(m.hGlobal));
+    if (p) blocks[f.cfFormat].assign(p, p + GlobalSize(m.hGlobal));
+    GlobalUnlock(m.hGlobal);
+    ReleaseStgMedium(&m);
+  }
+  return winsys::OfferOfBlocks(blocks, true);
+}
+
+// Another program's drag while it is over our windows.
+struct DesktopDrag {
+  std::shared_ptr<winsys::DesktopOffer> offer;
+  OlePtr<IDataObject> data;
+  HWND targetWnd = nullptr;
+  OlePtr<IDropTarget> target;
+  DWORD effect = DROPEFFECT_NONE;
+  // The target hears from the drag every 50 ms while the pointer rests too, so it can scroll.
+  UINT_PTR repeat = 0;
+  POINT pt;
+  DWORD keys = 0, allowed = 0;
+};
+
+DesktopDrag& Desktop() {
+  static DesktopDrag drag;
+  return drag;
+}
 
 }  // namespace
 
@@ -206,9 +285,13 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
       auto& s = S();
       KillInternalTimer(repeat);
       s.drag = DragTrack();
+      winsys::CurrentBackend().DragOutEnd();
       // The press that began the drag was no click: the next press starts a new click sequence.
       s.lastClick.hwnd = nullptr;
-      winsys::CurrentBackend().CaptureMouse(hadCapture != nullptr);
+      // The desktop's pointer stays with us only while a button is still held: other programs
+      // get their clicks again.
+      const bool held = MouseKeyFlags() & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+      winsys::CurrentBackend().CaptureMouse(hadCapture != nullptr && held);
       HCURSOR c = s.cursor;
       s.cursor = nullptr;
       SetCursor(c);  // the window's own cursor again
@@ -216,6 +299,13 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
   } end{hadCapture, repeat};
   DWORD current = DROPEFFECT_NONE;
   DWORD lastKeys = static_cast<DWORD>(MouseKeyFlags());
+  // Over another program's window: the backend carries the drag there.
+  bool outside = false;
+  const std::function<winsys::TransferData()> offer = [&] { return OfferOfDataObject(data.get()); };
+  auto leaveOutside = [&] {
+    if (outside) backend.DragOutLeave();
+    outside = false;
+  };
   for (;;) {
     const DWORD keys = static_cast<DWORD>(MouseKeyFlags());
     const BOOL escape = st.drag.escape ? TRUE : FALSE;
@@ -223,7 +313,11 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
     const HRESULT q = source->QueryContinueDrag(escape, keys);
     const POINT pt = st.cursorPos;
     if (q == DRAGDROP_S_DROP) {
-      if (target && current != DROPEFFECT_NONE) {
+      if (outside) {
+        current = current != DROPEFFECT_NONE ? backend.DragOutDrop() & okEffects : DROPEFFECT_NONE;
+        if (current == DROPEFFECT_NONE) leaveOutside();
+        outside = false;
+      } else if (target && current != DROPEFFECT_NONE) {
         DWORD e = okEffects;
         target->Drop(data.get(), keys, pt, &e);
         current = e & okEffects;
@@ -235,6 +329,7 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
       return DRAGDROP_S_DROP;
     }
     if (q != S_OK) {
+      leaveOutside();
       if (target) target->DragLeave();
       *effect = DROPEFFECT_NONE;
       return q == DRAGDROP_S_CANCEL ? DRAGDROP_S_CANCEL : q;
@@ -258,6 +353,12 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
         target->DragOver(keys, pt, &e);
         current = e & okEffects;
       }
+      if (!WindowFromPoint(pt)) {
+        current = backend.DragOutOver(pt, keys, okEffects, offer) & okEffects;
+        outside = true;
+      } else {
+        leaveOutside();
+      }
       if (source->GiveFeedback(current) == DRAGDROP_S_USEDEFAULTCURSORS) ShowDragCursor(current);
       continue;
     }
@@ -265,6 +366,7 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
+        leaveOutside();
         if (target) target->DragLeave();
         *effect = DROPEFFECT_NONE;
         return DRAGDROP_S_CANCEL;
@@ -292,56 +394,89 @@ OlePtr<IDropTarget> RegisteredDropTarget(HWND hwnd) {
 bool Dragging() { return S().drag.active; }
 
 OlePtr<IDataObject> CreateDesktopDropData(const std::vector<std::string>& filesUtf8, const std::string& textUtf8) {
-  std::map<CLIPFORMAT, std::vector<char>> blocks;
-  if (!filesUtf8.empty()) {
-    DROPFILES header;
-    header.pFiles = sizeof(DROPFILES);
-    header.fWide = TRUE;
-    std::u16string names;
-    for (const auto& f : filesUtf8) {
-      names += Utf8ToWide(f);
-      names += u'\0';
-    }
-    names += u'\0';
-    std::vector<char> bytes(sizeof(DROPFILES) + names.size() * 2);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, names.data(), names.size() * 2);
-    blocks[CF_HDROP] = std::move(bytes);
-  } else if (!textUtf8.empty()) {
-    AnsiString ansi = Utf8ToAnsi(textUtf8);
-    blocks[CF_TEXT] = std::vector<char>(ansi.begin(), ansi.end());
-    blocks[CF_TEXT].push_back(0);
-    WideString wide = Utf8ToWide(textUtf8);
-    std::vector<char> w((wide.size() + 1) * 2, 0);
-    std::memcpy(w.data(), wide.data(), wide.size() * 2);
-    blocks[CF_UNICODETEXT] = std::move(w);
-  }
-  return OlePtr<IDataObject>(new DesktopData(std::move(blocks)));
+  return CreateDesktopDragData(std::make_shared<FixedOffer>(OfferOf(filesUtf8, textUtf8)));
 }
 
-// Another program dropped: it told us nothing while it dragged, so the target gets the whole drag
-// at once, as a copy.
+OlePtr<IDataObject> CreateDesktopDragData(std::shared_ptr<DesktopOffer> offer) {
+  return OlePtr<IDataObject>(new PeerData(std::move(offer)));
+}
+
+DWORD DesktopDragOver(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt, DWORD keys, DWORD allowed) {
+  auto& d = Desktop();
+  if (!offer) return DROPEFFECT_NONE;
+  if (offer != d.offer) {
+    DesktopDragLeave();
+    d.offer = offer;
+    d.data = CreateDesktopDragData(offer);
+  }
+  S().cursorPos = screenPt;
+  auto [w, t] = TargetAt(screenPt);
+  DWORD e = allowed;
+  if (w != d.targetWnd || !(t == d.target)) {
+    if (d.target) d.target->DragLeave();
+    d.targetWnd = w;
+    d.target = t;
+    if (d.target) d.target->DragEnter(d.data.get(), keys, screenPt, &e);
+  } else if (d.target) {
+    d.target->DragOver(keys, screenPt, &e);
+  }
+  d.effect = d.target ? e & allowed : DROPEFFECT_NONE;
+  d.pt = screenPt;
+  d.keys = keys;
+  d.allowed = allowed;
+  if (!d.repeat)
+    d.repeat = SetInternalTimer(50, [] {
+      auto& r = Desktop();
+      if (!r.target) return;
+      OlePtr<IDropTarget> target = r.target;
+      DWORD e = r.allowed;
+      target->DragOver(r.keys, r.pt, &e);
+      r.effect = e & r.allowed;
+    });
+  return d.effect;
+}
+
+void DesktopDragLeave() {
+  auto& d = Desktop();
+  if (d.repeat) KillInternalTimer(d.repeat);
+  OlePtr<IDropTarget> target = std::move(d.target);
+  d = DesktopDrag();
+  if (target) target->DragLeave();
+}
+
+DWORD DesktopDragDrop(POINT screenPt, DWORD keys, DWORD allowed) {
+  auto& d = Desktop();
+  if (!d.target || d.effect == DROPEFFECT_NONE) {
+    DesktopDragLeave();
+    return DROPEFFECT_NONE;
+  }
+  if (d.repeat) KillInternalTimer(d.repeat);
+  DesktopDrag drag = std::move(d);
+  d = DesktopDrag();
+  S().cursorPos = screenPt;
+  DWORD e = allowed;
+  drag.target->Drop(drag.data.get(), keys, screenPt, &e);
+  return e & allowed;
+}
+
+// The whole drag at once: enter, one move and the drop.
 void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8) {
   if (filesUtf8.empty() && textUtf8.empty()) return;
-  S().cursorPos = screenPt;
-  auto [w, target] = TargetAt(screenPt);
-  if (!target) return;
-  OlePtr<IDataObject> data = CreateDesktopDropData(filesUtf8, textUtf8);
+  auto offer = std::make_shared<FixedOffer>(OfferOf(filesUtf8, textUtf8));
   const DWORD keys = static_cast<DWORD>(MouseKeyFlags()) & ~static_cast<DWORD>(MK_LBUTTON);
-  DWORD e = DROPEFFECT_COPY;
-  target->DragEnter(data.get(), keys, screenPt, &e);
-  if (e == DROPEFFECT_NONE) {
-    target->DragLeave();
+  const DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  if (DesktopDragOver(offer, screenPt, keys, allowed) == DROPEFFECT_NONE ||
+      DesktopDragOver(offer, screenPt, keys, allowed) == DROPEFFECT_NONE) {
+    DesktopDragLeave();
     return;
   }
-  e = DROPEFFECT_COPY;
-  target->DragOver(keys, screenPt, &e);
-  if (e == DROPEFFECT_NONE) {
-    target->DragLeave();
-    return;
-  }
-  e = DROPEFFECT_COPY;
-  target->Drop(data.get(), keys, screenPt, &e);
+  DesktopDragDrop(screenPt, keys, allowed);
+}
+
+void DragOutAnswered() {
+  if (!S().drag.active) return;
+  S().drag.moved = true;
+  ++S().newSerial;
 }
 
 }  // namespace winsys

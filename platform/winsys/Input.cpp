@@ -726,7 +726,10 @@ void NativeActivated(HWND top, bool active) {
     st.focus = nullptr;
     SendMessage(focus, WM_KILLFOCUS, 0, 0);
   }
-  for (int vk = 0; vk < 256; ++vk) S().keys[vk] &= 0x01;
+  // A drag keeps its button and keys: a window shown under the pointer may take the keyboard
+  // while the button is still held.
+  if (!st.drag.active)
+    for (int vk = 0; vk < 256; ++vk) S().keys[vk] &= 0x01;
   st.active = nullptr;
 }
 

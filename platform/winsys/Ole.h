@@ -19,12 +19,14 @@
 // - Data travels in global memory blocks (GlobalAlloc); GetData hands the caller a block it frees
 //   (ReleaseStgMedium).
 #include <atomic>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics/Theme.h"
 #include "platform/winsys/WinSys.h"
+#include "platform/winsys/WinSysControl.h"
 
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
@@ -191,7 +193,10 @@ OlePtr<IDropTarget> RegisteredDropTarget(HWND hwnd);
 bool Dragging();
 // The resource numbers of the drawn cursors a drag shows for copy, move and link.
 constexpr int kDragCopyCursor = 0x7F60, kDragMoveCursor = 0x7F61, kDragLinkCursor = 0x7F62;
-// A data object holding what another program dropped: CF_HDROP with the names (UTF-16, wide flag
-// set) when there are names, else CF_TEXT and CF_UNICODETEXT when there is text.
+// A data object over what another program's drag offers: its targets become formats (see
+// Transfer.h), each fetched from the offer when first asked for.
+OlePtr<IDataObject> CreateDesktopDragData(std::shared_ptr<DesktopOffer> offer);
+// The same over names or text at hand: CF_HDROP with the names (UTF-16, wide flag set) when there
+// are names, else CF_TEXT and CF_UNICODETEXT when there is text.
 OlePtr<IDataObject> CreateDesktopDropData(const std::vector<std::string>& filesUtf8, const std::string& textUtf8);
 }  // namespace winsys

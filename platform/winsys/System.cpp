@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/State.h"
+#include "platform/winsys/Transfer.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 
@@ -337,10 +338,11 @@ Block* AsBlock(HANDLE mem) {
 struct Clipboard {
   bool open = false;
   bool changed = false;
-  HWND owner = nullptr;
+  HWND opener = nullptr;  // the window that has it open
+  HWND owner = nullptr;   // the window that last emptied it; none while another program's data is on it
   std::map<UINT, std::vector<char>> data;
   std::map<UINT, HANDLE> handedOut;  // blocks GetClipboardData returned; the clipboard frees them
-  std::string lastShared;            // what we last gave the backend, as UTF-8
+  winsys::TransferData lastSeen;     // what we last offered or took from another program
 };
 
 Clipboard& Clip() {
@@ -351,67 +353,6 @@ Clipboard& Clip() {
 void DropHandedOut() {
   for (auto& [format, h] : Clip().handedOut) GlobalFree(h);
   Clip().handedOut.clear();
-}
-
-std::string TextAsUtf8() {
-  auto& c = Clip();
-  if (auto it = c.data.find(CF_UNICODETEXT); it != c.data.end()) {
-    std::u16string wide(it->second.size() / 2, u'\0');
-    std::memcpy(wide.data(), it->second.data(), wide.size() * 2);
-    wide = wide.substr(0, wide.find(u'\0'));
-    return WideToUtf8(wide);
-  }
-  if (auto it = c.data.find(CF_TEXT); it != c.data.end())
-    return AnsiToUtf8(std::string(it->second.data(), strnlen(it->second.data(), it->second.size())));
-  return {};
-}
-
-// Text crosses to other programs with LF line ends and comes back with CR LF, the form of the
-// class library's text formats (grids and memos split rows at CR LF). A lone CR reads as a line end.
-template <class Text>
-Text WithCrLf(const Text& text) {
-  Text out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += {'\r', '\n'};
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      out += {'\r', '\n'};
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string WithLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
-
-// The HTML document of an "HTML Format" fragment: the bytes from StartHTML to EndHTML of its header,
-// or empty when there is none or the header does not fit the bytes.
-std::string HtmlAsUtf8() {
-  auto& c = Clip();
-  const UINT format = RegisterWindowMessage("HTML Format");
-  auto it = c.data.find(format);
-  if (it == c.data.end()) return {};
-  const std::string bytes(it->second.data(), strnlen(it->second.data(), it->second.size()));
-  auto offset = [&](std::string_view key) -> long long {
-    const std::size_t at = bytes.find(key);
-    if (at == std::string::npos || at > 200) return -1;
-    long long v = 0;
-    std::size_t i = at + key.size(), digits = 0;
-    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && digits < 10; ++i, ++digits) v = v * 10 + (bytes[i] - '0');
-    return digits ? v : -1;
-  };
-  const long long start = offset("StartHTML:"), end = offset("EndHTML:");
-  if (start < 0 || end < start || end > static_cast<long long>(bytes.size())) return {};
-  return bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 }  // namespace
@@ -445,27 +386,44 @@ HANDLE GlobalFree(HANDLE mem) {
   return nullptr;
 }
 
+// Another program's clipboard, read when it differs from what we last offered or took: some target
+// that what we know lacks or holds otherwise. Text alone equal to ours (a clipboard manager that
+// took our text over) keeps our private formats.
+namespace {
+
+void TakeForeignClipboard() {
+  auto& c = Clip();
+  auto& backend = winsys::CurrentBackend();
+  const auto offered = backend.ClipboardTargets();
+  if (!offered || offered->empty()) return;
+  winsys::TransferData foreign;
+  for (const std::string& target : winsys::WantedTargets(*offered, false))
+    if (auto bytes = backend.ReadClipboard(target)) foreign.Add(target, std::move(*bytes));
+  const bool known = std::all_of(foreign.items.begin(), foreign.items.end(), [&](const auto& item) {
+    const std::string* seen = c.lastSeen.Find(item.first);
+    return seen && *seen == item.second;
+  });
+  if (known) return;
+  if (foreign.items.size() == 1 && winsys::FormatsOfTarget(foreign.items[0].first).size() == 2 &&
+      foreign.items[0].second.empty())
+    return;  // an empty text replaces nothing
+  DropHandedOut();
+  c.data.clear();
+  c.owner = nullptr;
+  c.lastSeen = foreign;
+  for (const auto& [target, bytes] : foreign.items)
+    for (UINT format : winsys::FormatsOfTarget(target)) c.data[format] = winsys::BlockOfTarget(format, target, bytes);
+}
+
+}  // namespace
+
 BOOL OpenClipboard(HWND owner) {
   auto& c = Clip();
   if (c.open) return FALSE;
   c.open = true;
   c.changed = false;
-  c.owner = owner;
-  // Text another program put on the clipboard since we last shared ours replaces what we hold.
-  if (auto text = winsys::CurrentBackend().GetClipboardText(); text && !text->empty() && *text != c.lastShared) {
-    DropHandedOut();
-    c.data.clear();
-    c.lastShared = *text;
-    // Line ends counted once the text is decoded: an overlong UTF-8 form is a line end too.
-    const WideString wide = WithCrLf(Utf8ToWide(*text));
-    std::vector<char> w((wide.size() + 1) * 2, 0);
-    std::memcpy(w.data(), wide.data(), wide.size() * 2);
-    c.data[CF_UNICODETEXT] = std::move(w);
-    AnsiString ansi = WideToAnsi(wide);
-    std::vector<char> a(ansi.begin(), ansi.end());
-    a.push_back(0);
-    c.data[CF_TEXT] = std::move(a);
-  }
+  c.opener = owner;
+  TakeForeignClipboard();
   return TRUE;
 }
 
@@ -473,12 +431,11 @@ BOOL CloseClipboard() {
   auto& c = Clip();
   if (!c.open) return FALSE;
   c.open = false;
-  if (c.changed) {
-    std::string text = WithLf(TextAsUtf8());
-    std::string html = HtmlAsUtf8();
-    if (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT) || !html.empty()) {
-      winsys::CurrentBackend().SetClipboardText(text, html);
-      c.lastShared = text;
+  if (c.changed && !c.data.empty()) {
+    winsys::TransferData offer = winsys::OfferOfBlocks(c.data, false);
+    if (!offer.items.empty()) {
+      winsys::CurrentBackend().SetClipboard(offer);
+      c.lastSeen = std::move(offer);
     }
   }
   return TRUE;
@@ -489,6 +446,7 @@ BOOL EmptyClipboard() {
   if (!c.open) return FALSE;
   DropHandedOut();
   c.data.clear();
+  c.owner = c.opener;
   c.changed = true;
   return TRUE;
 }
@@ -514,11 +472,11 @@ HANDLE GetClipboardData(UINT format) {
   if (auto it = c.data.find(format); it != c.data.end()) {
     bytes = it->second;
   } else if (format == CF_TEXT && c.data.count(CF_UNICODETEXT)) {
-    AnsiString a = Utf8ToAnsi(TextAsUtf8());
+    AnsiString a = Utf8ToAnsi(winsys::TextOfBlocks(c.data));
     bytes.assign(a.begin(), a.end());
     bytes.push_back(0);
   } else if (format == CF_UNICODETEXT && c.data.count(CF_TEXT)) {
-    WideString w = Utf8ToWide(TextAsUtf8());
+    WideString w = Utf8ToWide(winsys::TextOfBlocks(c.data));
     bytes.assign((w.size() + 1) * 2, 0);
     std::memcpy(bytes.data(), w.data(), w.size() * 2);
   } else {

@@ -305,4 +305,4 @@ BOOL IsClipboardFormatAvailable(UINT format);
 UINT EnumClipboardFormats(UINT format);
 UINT RegisterClipboardFormat(const char* name);
 int GetClipboardFormatName(UINT format, char* buffer, int size);
-HWND GetClipboardOwner();
+HWND GetClipboardOwner();  // the window that last emptied it; null while another program's data is on it

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,28 @@ void TextEvent(const std::string& utf8);
 // GCS_RESULTSTR, the string kept in the window's input context.
 void ImeResultEvent(const std::string& utf8);
 void SetLockKey(int vk, bool on);
-// Another program dropped files (names in UTF-8) or, without names, text at a screen point: the drop
-// target under it gets drag enter, one drag over and the drop, with the effect copy.
+// Another program's drag over our windows. Its offer names the targets it has and fetches one when
+// asked (nothing when it cannot).
+class DesktopOffer {
+ public:
+  virtual ~DesktopOffer() = default;
+  virtual std::vector<std::string> Targets() const = 0;
+  virtual std::optional<std::string> Fetch(const std::string& target) = 0;
+};
+// The drag is at a screen point with these keys (MK_*) and the effects its source allows: the drop
+// target under the point gets DragEnter (after DragLeave to the one before, also when the offer is
+// new) or DragOver. The answer is the effect it chose, limited to the allowed ones; none over no target.
+DWORD DesktopDragOver(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt, DWORD keys, DWORD allowed);
+// The drag left our windows or was given up: the target gets DragLeave.
+void DesktopDragLeave();
+// The drop: the target gets Drop when its last answer was an effect (else DragLeave). The effect it
+// performed, limited to the allowed ones.
+DWORD DesktopDragDrop(POINT screenPt, DWORD keys, DWORD allowed);
+// Files (names in UTF-8) or, without names, text dropped at once at a screen point by a drag that
+// allows copy and move: drag enter, one drag over and the drop.
 void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8);
+// The program under a drag of ours answered (Backend::DragOutOver): the drag looks again.
+void DragOutAnswered();
 // The character (8-bit code page) a key gives in the current layout, for Alt mnemonics.
 void SetLayoutChar(int vk, BYTE ch);
 // The desktop asks to close a window (its frame's close button, the window manager's Alt+F4): the

@@ -649,6 +649,8 @@ TForm* TAdvStringGrid::SelectionToForm(const TGridRect& R) {
   }
   auto* form = new TForm(this, 0);
   form->SetBorderStyle(bsNone);
+  // Above everything and never active: the drag keeps the keyboard and the pointer where it began.
+  form->SetFormStyle(fsStayOnTop);
   form->SetBounds(0, 0, w, h);
   auto* image = new TImage(form);
   image->SetParent(form);

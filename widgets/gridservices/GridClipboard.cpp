@@ -312,7 +312,9 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     const TPoint size = gridstream::PasteCells(this, TPoint(ACol, ARow), &ms, FNavigation->GetAllowClipboardColGrow(),
                                                FNavigation->GetAllowClipboardRowGrow());
     const int handle = HandleAllocated() ? static_cast<int>(reinterpret_cast<std::intptr_t>(Handle())) : 0;
-    const TPoint origin = header->GetID() == handle && handle != 0 ? FCopyOrigin : TPoint(-1, -1);
+    // Another console's grid may have the same handle: only our own copy has an origin here.
+    const bool ours = handle != 0 && header->GetID() == handle && GetClipboardOwner() == Handle();
+    const TPoint origin = ours ? FCopyOrigin : TPoint(-1, -1);
     PasteNotify(origin, TRect(ACol, ARow, ACol + size.X - 1, ARow + size.Y - 1), FLastClipOperation);
     PasteDone();
     return size.X * size.Y;

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winsys/WinSysControl.h"
@@ -19,6 +21,40 @@ void HeadlessBackend::Present(HWND hwnd, cairo_surface_t*, const std::vector<REC
   auto& w = windows_[hwnd];
   ++w.presents;
   w.lastDirty = dirty;
+}
+
+DWORD HeadlessBackend::DragOutOver(POINT pt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) {
+  const bool over = peer_ && pt.x >= peer_->rect.left && pt.x < peer_->rect.right && pt.y >= peer_->rect.top &&
+                    pt.y < peer_->rect.bottom;
+  if (!over) {
+    DragOutLeave();
+    return 0;
+  }
+  if (!overPeer_) dragOffer_ = [data = offer()] { return data; };
+  overPeer_ = true;
+  const TransferData data = dragOffer_();
+  const bool takes = std::any_of(peer_->accepts.begin(), peer_->accepts.end(),
+                                 [&](const std::string& t) { return data.Find(t) != nullptr; });
+  const DWORD answer = takes && peer_->rule ? peer_->rule(keys, allowed) & allowed : 0;
+  peer_->answers.push_back(answer);
+  return answer;
+}
+
+void HeadlessBackend::DragOutLeave() {
+  if (overPeer_ && peer_) ++peer_->leaves;
+  overPeer_ = false;
+}
+
+DWORD HeadlessBackend::DragOutDrop() {
+  if (!overPeer_ || !peer_ || peer_->answers.empty() || peer_->answers.back() == 0) {
+    DragOutLeave();
+    return 0;
+  }
+  overPeer_ = false;
+  const TransferData data = dragOffer_();
+  for (const std::string& t : peer_->accepts)
+    if (const std::string* bytes = data.Find(t)) peer_->dropped.emplace_back(t, *bytes);
+  return peer_->answers.back();
 }
 
 bool HeadlessBackend::FeedWaitingLoop() {

@@ -60,14 +60,38 @@ class HeadlessBackend : public Backend {
     textInputWindow_ = topLevel;
     textInputRect_ = rect;
   }
-  void SetClipboardText(const std::string& utf8, const std::string& html) override {
-    clipboard_ = utf8;
-    clipboardHtml_ = html;
-    targets_ = {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8"};
-    if (!html.empty()) targets_.push_back("text/html");
+  void SetClipboard(const TransferData& offer) override {
+    ours_ = offer;
+    foreign_.reset();
   }
-  std::optional<std::string> GetClipboardText() override { return clipboard_; }
+  std::optional<std::vector<std::string>> ClipboardTargets() override {
+    if (!foreign_) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : foreign_->items) names.push_back(name);
+    return names;
+  }
+  std::optional<std::string> ReadClipboard(const std::string& target) override {
+    ++clipboardReads_;
+    if (const std::string* bytes = foreign_ ? foreign_->Find(target) : nullptr) return *bytes;
+    return std::nullopt;
+  }
 
+  // Drags out: a program of someone else's at a rectangle of the screen that takes drops of these
+  // targets and answers the effect its rule chooses from the key state and the allowed effects (0:
+  // it refuses). What it was dropped (target and bytes) and the effects it answered are kept.
+  struct DesktopPeer {
+    RECT rect;
+    std::vector<std::string> accepts;
+    std::function<DWORD(DWORD keys, DWORD allowed)> rule;
+    std::vector<std::pair<std::string, std::string>> dropped;
+    std::vector<DWORD> answers;
+    int leaves = 0;
+  };
+  void SetDesktopPeer(DesktopPeer peer) { peer_ = std::move(peer); }
+  DesktopPeer* Peer() { return peer_ ? &*peer_ : nullptr; }
+  DWORD DragOutOver(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) override;
+  void DragOutLeave() override;
+  DWORD DragOutDrop() override;
   // What tests look at.
   struct NativeWindow {
     NativeWindowInfo info;
@@ -94,16 +118,37 @@ class HeadlessBackend : public Backend {
   // Where an input method would show its composition: the caret's top-level window and rectangle.
   HWND TextInputWindow() const { return textInputWindow_; }
   RECT TextInputRect() const { return textInputRect_; }
-  // Text another program "copied".
-  void SetForeignClipboard(const std::string& utf8) {
-    clipboard_ = utf8;
-    clipboardHtml_.clear();
-    targets_.clear();
+  // Text another program "copied" (UTF8_STRING), or any targets.
+  void SetForeignClipboard(const std::string& utf8) { SetForeignClipboard(TransferData{{{"UTF8_STRING", utf8}}}); }
+  void SetForeignClipboard(TransferData data) {
+    foreign_ = std::move(data);
+    ours_.items.clear();
+  }
+  // The clipboard's text as other programs read it: ours or another program's (UTF8_STRING).
+  std::optional<std::string> GetClipboardText() const {
+    const TransferData& d = foreign_ ? *foreign_ : ours_;
+    if (const std::string* t = d.Find("UTF8_STRING")) return *t;
+    return std::nullopt;
   }
   // The selection targets we offer other programs for our clipboard (none while another program's
-  // text is on it), and the text/html we would serve.
-  const std::vector<std::string>& ClipboardTargets() const { return targets_; }
-  const std::string& ClipboardHtml() const { return clipboardHtml_; }
+  // data is on it), the bytes of one of them (empty when not offered) and the text/html we would serve.
+  std::vector<std::string> OfferedTargets() const {
+    if (ours_.items.empty()) return {};
+    std::vector<std::string> names{"TARGETS"};
+    for (const auto& [name, bytes] : ours_.items) names.push_back(name);
+    return names;
+  }
+  std::string OfferedClipboard(const std::string& target) const {
+    const std::string* bytes = ours_.Find(target);
+    return bytes ? *bytes : std::string();
+  }
+  const std::string& ClipboardHtml() const {
+    static const std::string none;
+    const std::string* html = ours_.Find("text/html");
+    return html ? *html : none;
+  }
+  // Reads of another program's clipboard so far.
+  int ClipboardReads() const { return clipboardReads_; }
 
  private:
   RECT screen_;
@@ -117,9 +162,12 @@ class HeadlessBackend : public Backend {
   int beeps_ = 0;
   HWND textInputWindow_ = nullptr;
   RECT textInputRect_;
-  std::optional<std::string> clipboard_;
-  std::string clipboardHtml_;
-  std::vector<std::string> targets_;
+  TransferData ours_;
+  std::optional<TransferData> foreign_;
+  int clipboardReads_ = 0;
+  std::optional<DesktopPeer> peer_;
+  bool overPeer_ = false;
+  std::function<TransferData()> dragOffer_;
 };
 
 // The headless backend in use, or null when another one is.

@@ -12,14 +12,21 @@
 #include <map>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/winsys/Ole.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/sdl/SdlKeys.h"
+#include "platform/winsys/sdl/X11Dnd.h"
 #include "platform/winsys/sdl/X11Selection.h"
 #include "platform/winsys/sdl/X11Wait.h"
 
 namespace winsys {
 
 namespace {
+
+// How long we wait for another program to hand over its clipboard or drag data.
+constexpr int kReadTimeoutMs = 2000;
+// How often a drag looks at the pointer.
+constexpr int kDragPollMs = 15;
 
 class SdlBackend : public Backend {
  public:
@@ -32,6 +39,8 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The window system turns SIGTERM and SIGINT into the program's own end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Drops from other programs come through our own XDND bridge: SDL marks no window for them.
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_DISABLE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw EInvalidOperation(std::string("sdl backend: cannot open the display: ") + SDL_GetError());
     // The X connection SDL uses is known through a window only: a hidden one of our own gives it
@@ -47,6 +56,10 @@ class SdlBackend : public Backend {
     x11::OutliveFailedRequests();  // after SDL's start, which sets a handler that passes them on to exit
     SDL_StartTextInput();
     selection_ = x11::SelectionOwner::Open();
+    if (selection_) {
+      x11::QuietFailuresOn(selection_->Connection());
+      dnd_ = std::make_unique<x11::DndBridge>(*selection_);
+    }
   }
 
   ~SdlBackend() override {
@@ -75,6 +88,7 @@ class SdlBackend : public Backend {
     if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
+    if (dnd_) dnd_->Accept(x11_, x11::XidOf(win));
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
     if (info.dialog) x11::MarkAsDialog(win);
     // Windows that draw their own caption and frame are moved and sized by the desktop itself.
@@ -86,6 +100,7 @@ class SdlBackend : public Backend {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
+    if (pressed_ == it->second) pressed_ = nullptr;
     SDL_DestroyWindow(it->second);
     windows_.erase(it);
   }
@@ -196,6 +211,13 @@ class SdlBackend : public Backend {
 
   bool Pump(int timeoutMs, std::span<pollfd> wake) override {
     for (pollfd& p : wake) p.revents = 0;
+    // A drag follows the pointer itself: over other programs' windows no event of the pointer may
+    // reach us (the capture does not outlast every change of our windows).
+    const bool dragging = Dragging();
+    if (dragging && (timeoutMs < 0 || timeoutMs > kDragPollMs)) timeoutMs = kDragPollMs;
+    bool followed = dragging && FollowDragPointer();
+    // Events a wait for another program's data left queued on our own connection go first.
+    if (selection_) selection_->Serve();
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
@@ -211,7 +233,8 @@ class SdlBackend : public Backend {
         const int ready = ::poll(all.data(), all.size(), timeoutMs);
         for (std::size_t i = 0; i < wake.size(); ++i) wake[i].revents = all[own + i].revents;
         if (selection_) selection_->Serve();
-        if (ready <= 0 || all[0].revents == 0) return false;
+        if (dragging) followed = FollowDragPointer() || followed;
+        if (ready <= 0 || all[0].revents == 0) return followed;
       }
     }
     if (selection_) selection_->Serve();
@@ -223,7 +246,7 @@ class SdlBackend : public Backend {
       any = true;
     }
     needFlush_ = true;  // SDL may have answered the events it read
-    return any;
+    return any || followed;
   }
 
   void SetCursorShape(CursorShape shape) override {
@@ -272,7 +295,16 @@ class SdlBackend : public Backend {
 
   void CaptureMouse(bool on) override {
     needFlush_ = true;
+    if (grabbed_ && !(on && Dragging())) {
+      x11::UngrabPointer(x11_);
+      grabbed_ = false;
+    }
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    int gx = 0, gy = 0;
+    if (on && Dragging() && selection_ && selection_->QueryPointer(gx, gy, dragDown_)) {
+      dragPointer_ = POINT(gx, gy);
+      if (pressed_) grabbed_ = x11::GrabPointer(pressed_) || grabbed_;
+    }
   }
   void WarpMouse(POINT p) override {
     needFlush_ = true;
@@ -302,20 +334,26 @@ class SdlBackend : public Backend {
     return all;
   }
 
-  void SetClipboardText(const std::string& utf8, const std::string& html) override {
+  void SetClipboard(const TransferData& offer) override {
     if (selection_) {
-      selection_->Own(utf8, html);
+      selection_->Own(x11::SelectionOwner::Which::Clipboard, offer);
       return;
     }
     needFlush_ = true;
-    SDL_SetClipboardText(utf8.c_str());
+    if (const std::string* text = offer.Find("UTF8_STRING")) SDL_SetClipboardText(text->c_str());
   }
-  std::optional<std::string> GetClipboardText() override {
-    if (selection_) {
-      selection_->Serve();
-      if (selection_->Owns()) return selection_->Text();
+  std::optional<std::vector<std::string>> ClipboardTargets() override {
+    if (!selection_) {
+      if (!SDL_HasClipboardText()) return std::nullopt;
+      return std::vector<std::string>{"UTF8_STRING"};
     }
-    if (!SDL_HasClipboardText()) return std::nullopt;
+    selection_->Serve();
+    if (selection_->OwnsClipboard()) return std::nullopt;
+    return selection_->Targets(x11::SelectionOwner::Which::Clipboard, 0, kReadTimeoutMs);
+  }
+  std::optional<std::string> ReadClipboard(const std::string& target) override {
+    if (selection_) return selection_->Read(x11::SelectionOwner::Which::Clipboard, target, 0, kReadTimeoutMs);
+    if (target != "UTF8_STRING") return std::nullopt;
     char* text = SDL_GetClipboardText();
     if (!text) return std::nullopt;
     std::string s = text;
@@ -323,7 +361,43 @@ class SdlBackend : public Backend {
     return s;
   }
 
+  DWORD DragOutOver(POINT pt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) override {
+    return dnd_ ? dnd_->Over(pt, keys, allowed, offer) : 0;
+  }
+  void DragOutLeave() override {
+    if (dnd_) dnd_->Leave();
+  }
+  DWORD DragOutDrop() override { return dnd_ ? dnd_->Drop() : 0; }
+  void DragOutEnd() override {
+    if (dnd_) dnd_->End();
+  }
+
  private:
+  // The pointer's place and left button during a drag, from the display itself: a move or the
+  // release goes to the window system. True when something changed.
+  bool FollowDragPointer() {
+    int gx = 0, gy = 0;
+    bool down = false;
+    if (!selection_ || !selection_->QueryPointer(gx, gy, down)) return false;
+    // SDL lets its capture go when the keyboard moves; the release must still come to SDL, or it
+    // takes the next press for the button still held.
+    if (down && pressed_) grabbed_ = x11::GrabPointer(pressed_) || grabbed_;
+    const POINT p(gx, gy);
+    bool changed = false;
+    if (!(p == dragPointer_)) {
+      dragPointer_ = p;
+      MouseMove(p);
+      changed = true;
+    }
+    if (dragDown_ && !down) {
+      MouseButtonEvent(MouseButton::Left, false, p);
+      swallowRelease_ = true;  // SDL may still bring the same release
+      changed = true;
+    }
+    dragDown_ = down;
+    return changed;
+  }
+
   SDL_Window* Find(HWND hwnd) const {
     auto it = windows_.find(hwnd);
     return it == windows_.end() ? nullptr : it->second;
@@ -379,6 +453,12 @@ class SdlBackend : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.type == SDL_MOUSEBUTTONDOWN) pressed_ = SDL_GetWindowFromID(e.button.windowID);
+        if (e.button.button == SDL_BUTTON_LEFT && (swallowRelease_ || e.type == SDL_MOUSEBUTTONDOWN)) {
+          const bool swallow = swallowRelease_ && e.type == SDL_MOUSEBUTTONUP;
+          swallowRelease_ = false;
+          if (swallow) break;
+        }
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE)
           MouseButtonEvent(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                            ScreenPoint(e.button.windowID, e.button.x, e.button.y));
@@ -395,29 +475,6 @@ class SdlBackend : public Backend {
       case SDL_TEXTINPUT:
         keys_.Handle(e);
         break;
-      // Another program's drop comes in pieces; it reaches the target under the mouse when complete.
-      case SDL_DROPBEGIN:
-        dropFiles_.clear();
-        dropText_.clear();
-        break;
-      case SDL_DROPFILE:
-      case SDL_DROPTEXT:
-        if (e.drop.file) {
-          if (e.type == SDL_DROPFILE) dropFiles_.emplace_back(e.drop.file);
-          else dropText_ += e.drop.file;
-          SDL_free(e.drop.file);
-        }
-        break;
-      case SDL_DROPCOMPLETE: {
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        auto files = std::move(dropFiles_);
-        auto text = std::move(dropText_);
-        dropFiles_.clear();
-        dropText_.clear();
-        DesktopDrop(POINT(gx, gy), files, text);
-        break;
-      }
       case SDL_WINDOWEVENT: {
         HWND hwnd = ById(e.window.windowID);
         if (!hwnd) break;
@@ -459,9 +516,13 @@ class SdlBackend : public Backend {
   SDL_Window* helper_ = nullptr;  // hidden, never shown: it tells the X connection
   void* x11_ = nullptr;           // the X connection (Display*) SDL uses
   std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
-  std::vector<std::string> dropFiles_;  // another program's drop, collected until it completes
-  std::string dropText_;
+  std::unique_ptr<x11::DndBridge> dnd_;             // drag and drop with other programs
   bool needFlush_ = true;  // something was asked of the display since the last flush
+  POINT dragPointer_;            // where a drag last saw the pointer
+  bool dragDown_ = false;        // and whether the left button was down
+  bool swallowRelease_ = false;  // the drag reported the left button's release before SDL did
+  SDL_Window* pressed_ = nullptr;  // the window of the last press
+  bool grabbed_ = false;           // a drag took the pointer for it
 };
 
 }  // namespace

@@ -1,16 +1,24 @@
 #pragma once
-// The owner of the X CLIPBOARD selection for our clipboard, on an X connection of its own (SDL
-// answers requests on its connection with its own data only, and a request we sent to ourselves on
-// SDL's connection would wait for an answer nobody reads).
+// Our selections on an X connection of our own (SDL answers requests on its connection with its
+// own data only, and a request we sent to ourselves on SDL's connection would wait for an answer
+// nobody reads): the owner of the CLIPBOARD and of a drag's XdndSelection, and the reader of other
+// programs' selections.
 //
 // Rules a user can check:
-// - Targets offered: TARGETS, UTF8_STRING, "text/plain;charset=utf-8" and, when there is HTML,
-//   "text/html"; any other target is refused (property None).
+// - Targets offered: TARGETS and the offer's targets, in its order; any other target is refused
+//   (property None).
 // - Data larger than a chunk goes by INCR: the requestor gets the size first, then chunks each time
-//   it deletes the property, then an empty chunk.
-// - Another program taking the selection ends our ownership; our text is then no longer served.
+//   it deletes the property, then an empty chunk. Reading another program's data follows INCR too.
+// - Another program taking the clipboard ends our ownership; our data is then no longer served.
+// - A read waits at most its time-out for the owner's answer; meanwhile our own selections are
+//   served (the owner may be reading ours) and every other event waits its turn.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/winsys/Backend.h"
 
 namespace winsys::x11 {
 
@@ -21,21 +29,37 @@ class SelectionOwner {
   ~SelectionOwner();
   SelectionOwner(const SelectionOwner&) = delete;
   SelectionOwner& operator=(const SelectionOwner&) = delete;
-  // Takes the selection for this text (and HTML, when not empty), both UTF-8.
-  void Own(const std::string& text, const std::string& html);
-  // Whether we still hold the selection, as far as the events read so far tell.
-  bool Owns() const { return owns_; }
-  const std::string& Text() const { return text_; }
+
+  enum class Which { Clipboard, Drag };
+  // Takes the selection for this offer.
+  void Own(Which which, const TransferData& offer);
+  // Whether we still hold the clipboard, as far as the events read so far tell.
+  bool OwnsClipboard() const;
+  // Another program's selection: the targets it offers and the bytes of one (nothing on refusal,
+  // no owner or time-out). time is the X timestamp to ask with (0: the current time).
+  std::optional<std::vector<std::string>> Targets(Which which, unsigned long time, int timeoutMs);
+  std::optional<std::string> Read(Which which, const std::string& target, unsigned long time, int timeoutMs);
+
+  // Where the pointer is on the screen and whether its left button is down, asked of the display.
+  bool QueryPointer(int& x, int& y, bool& leftDown) const;
+
   int Fd() const;
-  // Answers every request waiting on the connection; never blocks.
+  // Answers every request waiting on the connection and hands every client message to the hook;
+  // never blocks.
   void Serve();
+  // Client messages sent to our window (the drag-and-drop protocol); the event is an XEvent.
+  std::function<void(const void* event)> onClientMessage;
+
+  // The connection (Display*) and our window, for the drag-and-drop protocol on the same connection.
+  void* Connection() const;
+  unsigned long OwnWindow() const;
+  unsigned long InternAtom(const char* name) const;
+  std::string AtomName(unsigned long atom) const;
 
  private:
   SelectionOwner() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::string text_, html_;
-  bool owns_ = false;
 };
 
 }  // namespace winsys::x11

@@ -18,6 +18,12 @@ void* DisplayOf(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11) return wm.info.x11.display;
   return nullptr;
 }
+unsigned long XidOf(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11) return wm.info.x11.window;
+  return 0;
+}
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
 bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 int ConnectionFd(void* display) { return ConnectionNumber(static_cast<Display*>(display)); }
@@ -28,7 +34,12 @@ int LostConnection(Display*) {
   [[maybe_unused]] ssize_t n = ::write(2, line.data(), line.size());
   ::_exit(1);
 }
+Display*& QuietDisplay() {
+  static Display* quiet = nullptr;
+  return quiet;
+}
 int FailedRequest(Display* display, XErrorEvent* e) {
+  if (display == QuietDisplay()) return 0;
   char text[160] = "";
   XGetErrorText(display, e->error_code, text, sizeof text);
   const std::string line = std::string(program_invocation_short_name) + ": X request " +
@@ -41,6 +52,7 @@ int FailedRequest(Display* display, XErrorEvent* e) {
 
 void EndOnLostConnection() { XSetIOErrorHandler(LostConnection); }
 void OutliveFailedRequests() { XSetErrorHandler(FailedRequest); }
+void QuietFailuresOn(void* display) { QuietDisplay() = static_cast<Display*>(display); }
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize) {
   if (close && minimize && maximize) return;
   SDL_SysWMinfo wm;
@@ -112,6 +124,19 @@ bool MapUntilShown(SDL_Window* window, int attemptMs, int attempts) {
     }
   }
   return false;
+}
+
+bool GrabPointer(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return false;
+  const unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  return XGrabPointer(wm.info.x11.display, wm.info.x11.window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                      CurrentTime) == GrabSuccess;
+}
+
+void UngrabPointer(void* display) {
+  XUngrabPointer(static_cast<Display*>(display), CurrentTime);
+  XFlush(static_cast<Display*>(display));
 }
 
 void SetTransientFor(SDL_Window* window, SDL_Window* parent) {

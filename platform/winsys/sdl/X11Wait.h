@@ -9,6 +9,8 @@ struct SDL_Window;
 namespace winsys::x11 {
 // The X connection (Display*) behind an SDL window, or null when it is not on X11.
 void* DisplayOf(SDL_Window* window);
+// The X window (XID) of an SDL window, or 0.
+unsigned long XidOf(SDL_Window* window);
 void Flush(void* display);
 bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
 int ConnectionFd(void* display);
@@ -19,6 +21,9 @@ void EndOnLostConnection();
 // it stopped managing) is ignored with one line on standard error instead of ending the program:
 // Xlib's default handler exits from inside the call, and SDL's windows then cannot be taken down.
 void OutliveFailedRequests();
+// Requests on this connection may fail without a word (windows of other programs that went away
+// while we looked at them).
+void QuietFailuresOn(void* display);
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
@@ -33,6 +38,10 @@ void WaitUntilReleased(SDL_Window* window, int timeoutMs);
 // request go (it does so when the request comes while it is still taking in the window's last
 // withdrawal); false when the window never came. SDL waits without end for a window it maps.
 bool MapUntilShown(SDL_Window* window, int attemptMs, int attempts);
+// Takes the pointer for the window (its events come to it wherever the pointer is), as long as no
+// other program holds it; true when taken. Taken again while held, it changes nothing.
+bool GrabPointer(SDL_Window* window);
+void UngrabPointer(void* display);
 // The window the window manager keeps this one above (WM_TRANSIENT_FOR); null: none.
 void SetTransientFor(SDL_Window* window, SDL_Window* parent);
 // Shows only these rectangles (x, y, width, height in window coordinates) of the window, or all of

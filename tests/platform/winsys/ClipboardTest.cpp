@@ -1,6 +1,8 @@
-// The clipboard: text crosses to other programs as UTF-8, private formats stay in the process.
+// The clipboard: text crosses to other programs as UTF-8, rich text as text/rtf, formats registered
+// by name under a target of their own.
 #include "WinSysFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,8 +60,8 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
   EXPECT_EQ(EnumClipboardFormats(CF_TEXT), cells);
   EXPECT_EQ(EnumClipboardFormats(cells), 0u);
   CloseClipboard();
-  // The private format never left the process.
   EXPECT_EQ(winsys::Headless()->GetClipboardText(), std::optional<std::string>("x"));
+  EXPECT_EQ(winsys::Headless()->OfferedClipboard("application/x-rk4t-TAdvStringGrid Cells"), "abc");
   EXPECT_TRUE(IsClipboardFormatAvailable(cells));
   OpenClipboard(w);
   EXPECT_EQ(Read(cells), "abc");
@@ -98,16 +100,81 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) 
     EXPECT_EQ(winsys::Headless()->ClipboardHtml(), c.html);
     std::vector<std::string> targets = {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8"};
     if (!c.html.empty()) targets.push_back("text/html");
-    EXPECT_EQ(winsys::Headless()->ClipboardTargets(), targets);
+    EXPECT_EQ(winsys::Headless()->OfferedTargets(), targets);
   }
   // Text alone: no text/html; another program's text: we offer nothing.
   OpenClipboard(w);
   EmptyClipboard();
   SetClipboardData(CF_TEXT, Bytes("t", 2));
   CloseClipboard();
-  EXPECT_EQ(winsys::Headless()->ClipboardTargets().size(), 3u);
+  EXPECT_EQ(winsys::Headless()->OfferedTargets().size(), 3u);
   winsys::Headless()->SetForeignClipboard("x");
-  EXPECT_TRUE(winsys::Headless()->ClipboardTargets().empty());
+  EXPECT_TRUE(winsys::Headless()->OfferedTargets().empty());
+}
+
+TEST_F(ClipboardTest, RichTextAndPrivateFormatsCrossToOtherProgramsAndBack) {
+  HWND w = Top(0, 0, 10, 10);
+  const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+  const UINT cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  const std::string binary("\x01\0\xFF\r\nz", 6);
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("t", 2));
+  SetClipboardData(rtf, Bytes("{\\rtf1 \\b x}\0junk", 18));
+  SetClipboardData(cells, Bytes(binary.data(), binary.size()));
+  CloseClipboard();
+  // Rich text up to its zero; a private block byte for byte, zeros and line ends kept.
+  EXPECT_EQ(winsys::Headless()->OfferedClipboard("text/rtf"), "{\\rtf1 \\b x}");
+  EXPECT_EQ(winsys::Headless()->OfferedClipboard("application/x-rk4t-TAdvStringGrid Cells"), binary);
+  const std::vector<std::string> targets = winsys::Headless()->OfferedTargets();
+  EXPECT_EQ(std::count(targets.begin(), targets.end(), "text/rtf"), 1);
+
+  // Another program's: the text target it offers first of ours, rich text from either name, and a
+  // target of another program of ours becomes that registered format.
+  struct Case {
+    const char* name;
+    winsys::TransferData foreign;
+    std::string text, rich, cellsBlock;
+  } cases[] = {
+      {"a word processor's rich text", {{{"STRING", "\xAB" "caf\xBB"}, {"text/rtf", "{\\rtf1 caf\\'e9}"}}}, "\xAB" "caf\xBB",
+       "{\\rtf1 caf\\'e9}", "<none>"},
+      {"rich text by its other name, cut at a zero", {{{"application/rtf", std::string("{\\rtf1 a}\0b", 12)}}}, "<none>",
+       "{\\rtf1 a}", "<none>"},
+      {"another console's cells", {{{"UTF8_STRING", "Ж"}, {"application/x-rk4t-TAdvStringGrid Cells", binary}}},
+       "\xC6", "<none>", binary},
+      {"UTF-8 text before Latin-1", {{{"STRING", "\xC6"}, {"UTF8_STRING", "Ё"}}}, "\xA8", "<none>", "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    winsys::Headless()->SetForeignClipboard(c.foreign);
+    EXPECT_EQ(IsClipboardFormatAvailable(rtf), c.rich != "<none>");
+    ASSERT_TRUE(OpenClipboard(w));
+    EXPECT_EQ(Read(CF_TEXT), c.text == "<none>" ? c.text : c.text + '\0');
+    EXPECT_EQ(Read(rtf), c.rich == "<none>" ? c.rich : c.rich + '\0');
+    EXPECT_EQ(Read(cells), c.cellsBlock);
+    CloseClipboard();
+  }
+}
+
+TEST_F(ClipboardTest, OurOwnDataSeenAgainKeepsWhatWeHold) {
+  HWND w = Top(0, 0, 10, 10);
+  const UINT cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("a\r\nb", 5));
+  SetClipboardData(cells, Bytes("abc", 3));
+  CloseClipboard();
+  // A clipboard manager takes over our text alone: it is what we offered, so our cells stay.
+  winsys::Headless()->SetForeignClipboard("a\nb");
+  ASSERT_TRUE(OpenClipboard(w));
+  EXPECT_EQ(Read(cells), "abc");
+  EXPECT_EQ(Read(CF_TEXT), std::string("a\r\nb", 5));
+  CloseClipboard();
+  // An empty text from another program replaces nothing either; a new one does.
+  winsys::Headless()->SetForeignClipboard("");
+  EXPECT_TRUE(IsClipboardFormatAvailable(cells));
+  winsys::Headless()->SetForeignClipboard("c");
+  EXPECT_FALSE(IsClipboardFormatAvailable(cells));
 }
 
 TEST_F(ClipboardTest, LineEndsAreCrLfInsideAndLfForOtherPrograms) {

@@ -5,6 +5,7 @@
 #include "WinSysFixture.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/winsys/Ole.h"
+#include "platform/winsys/Transfer.h"
 
 namespace {
 
@@ -259,6 +260,189 @@ TEST_F(DragDropTest, DesktopDropsCarryNamesOrTextAndARefusingTargetGetsNoDrop) {
   t->calls.clear();
   winsys::headless::DropTextFromDesktop(POINT(900, 900), "x");  // over no window
   EXPECT_TRUE(t->calls.empty());
+}
+
+// Another program's drag: what it offers, and how often a target made it hand data over.
+class PeerOffer : public winsys::DesktopOffer {
+ public:
+  explicit PeerOffer(winsys::TransferData data) : data_(std::move(data)) {}
+  std::vector<std::string> Targets() const override {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : data_.items) names.push_back(name);
+    return names;
+  }
+  std::optional<std::string> Fetch(const std::string& target) override {
+    ++fetches;
+    const std::string* bytes = data_.Find(target);
+    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+  }
+  int fetches = 0;
+
+ private:
+  winsys::TransferData data_;
+};
+
+std::vector<CLIPFORMAT> Formats(IDataObject* data) {
+  OlePtr<IEnumFORMATETC> e;
+  std::vector<CLIPFORMAT> list;
+  if (data->EnumFormatEtc(DATADIR_GET, &e) != S_OK) return list;
+  FORMATETC f;
+  while (e->Next(1, &f, nullptr) == S_OK) list.push_back(f.cfFormat);
+  return list;
+}
+
+TEST_F(DragDropTest, AnotherProgramsDragMovesAcrossOurTargetsAndDropsWithItsKeysAndEffects) {
+  HWND a = Top(0, 0, 200, 200);
+  HWND b = Top(300, 0, 200, 200);
+  OlePtr<RecordingTarget> ta(new RecordingTarget), tb(new RecordingTarget);
+  ASSERT_EQ(RegisterDragDrop(a, ta.get()), S_OK);
+  ASSERT_EQ(RegisterDragDrop(b, tb.get()), S_OK);
+  tb->answer = DROPEFFECT_COPY;
+  const UINT rtf = RegisterClipboardFormat("Rich Text Format"), cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  auto offer = std::make_shared<PeerOffer>(winsys::TransferData{{{"image/png", "x"},
+                                                                  {"text/plain", "a\nb"},
+                                                                  {"UTF8_STRING", "Ж\nз"},
+                                                                  {"text/rtf", "{\\rtf1 r}"},
+                                                                  {"application/x-rk4t-TAdvStringGrid Cells", "C"},
+                                                                  {"text/uri-list", "file:///tmp/a%20b.csv\r\n"}}});
+  const DWORD both = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, both), both);
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(20, 10), MK_LBUTTON, both), both);
+  // Only what the source allows: a target's move is no answer to a copy-only drag.
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(20, 10), MK_LBUTTON, DROPEFFECT_COPY), DROPEFFECT_COPY);
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(350, 10), MK_LBUTTON | MK_CONTROL, both), DROPEFFECT_COPY);
+  EXPECT_EQ(winsys::DesktopDragDrop(POINT(360, 20), MK_CONTROL, both), DROPEFFECT_COPY);
+  EXPECT_EQ(ta->Names(), "enter over over leave");
+  EXPECT_EQ(tb->Names(), "enter drop");
+  EXPECT_EQ(tb->calls[0].keys, static_cast<DWORD>(MK_LBUTTON | MK_CONTROL));
+  EXPECT_EQ(tb->calls[1].pt, POINT(360, 20));
+  EXPECT_EQ(tb->calls[1].keys, static_cast<DWORD>(MK_CONTROL));
+
+  // Nothing was fetched before a target asked; the UTF-8 text wins over text/plain and gets CR LF.
+  EXPECT_EQ(offer->fetches, 0);
+  IDataObject* dropped = tb->dropped.get();
+  EXPECT_EQ(Formats(dropped), (std::vector<CLIPFORMAT>{CF_TEXT, CF_UNICODETEXT, static_cast<CLIPFORMAT>(rtf),
+                                                        static_cast<CLIPFORMAT>(cells), CF_HDROP}));
+  EXPECT_EQ(std::string(Block(dropped, CF_TEXT).data()), "Ж\r\nз"_a);
+  EXPECT_EQ(Block(dropped, CF_UNICODETEXT).size(), 10u);
+  EXPECT_EQ(offer->fetches, 1);
+  EXPECT_EQ(std::string(Block(dropped, static_cast<CLIPFORMAT>(rtf)).data()), "{\\rtf1 r}");
+  EXPECT_EQ(Block(dropped, static_cast<CLIPFORMAT>(cells)), std::vector<char>{'C'});
+  const std::vector<char> hdrop = Block(dropped, CF_HDROP);
+  ASSERT_GT(hdrop.size(), sizeof(DROPFILES));
+  std::u16string names((hdrop.size() - sizeof(DROPFILES)) / 2, u'\0');
+  std::memcpy(names.data(), hdrop.data() + sizeof(DROPFILES), names.size() * 2);
+  EXPECT_EQ(names, std::u16string(u"/tmp/a b.csv\0\0", 14));
+}
+
+TEST_F(DragDropTest, AnotherProgramsDragIsRefusedLeftAndRepeatedWhileThePointerRests) {
+  HWND a = Top(0, 0, 200, 200);
+  OlePtr<RecordingTarget> t(new RecordingTarget);
+  ASSERT_EQ(RegisterDragDrop(a, t.get()), S_OK);
+  auto offer = std::make_shared<PeerOffer>(winsys::TransferData{{{"UTF8_STRING", "x"}}});
+  // A target that refuses gets no drop, and the source hears of no effect.
+  t->answer = DROPEFFECT_NONE;
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, DROPEFFECT_COPY), DROPEFFECT_NONE);
+  EXPECT_EQ(winsys::DesktopDragDrop(POINT(10, 10), 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
+  EXPECT_EQ(t->Names(), "enter leave");
+  EXPECT_EQ(offer->fetches, 0);
+
+  // Over the target, it hears every 50 ms while the pointer rests (to scroll), until the drag leaves.
+  t->calls.clear();
+  t->answer = DROPEFFECT_MOVE;
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+  winsys::AdvanceClock(120);
+  EXPECT_EQ(t->Names(), "enter over over");
+  EXPECT_EQ(t->calls[2].pt, POINT(10, 10));
+  winsys::DesktopDragOver(offer, POINT(900, 900), MK_LBUTTON, DROPEFFECT_MOVE);  // off our windows
+  winsys::AdvanceClock(200);
+  EXPECT_EQ(t->Names(), "enter over over leave");
+  // A new drag starts over: the target hears of the new one from its enter.
+  auto second = std::make_shared<PeerOffer>(winsys::TransferData{{{"UTF8_STRING", "y"}}});
+  winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, DROPEFFECT_MOVE);
+  winsys::DesktopDragOver(second, POINT(10, 10), MK_LBUTTON, DROPEFFECT_MOVE);
+  EXPECT_EQ(t->Names(), "enter over over leave enter leave enter");
+  winsys::DesktopDragLeave();
+  winsys::AdvanceClock(200);
+  EXPECT_EQ(t->Names(), "enter over over leave enter leave enter leave");
+}
+
+TEST_F(DragDropTest, OurDragLeavesForAnotherProgramWhichAnswersTakesTheDataOrRefuses) {
+  HWND a = Top(0, 0, 200, 200);
+  OlePtr<RecordingTarget> t(new RecordingTarget);
+  ASSERT_EQ(RegisterDragDrop(a, t.get()), S_OK);
+  struct Case {
+    const char* name;
+    bool ctrl;
+    bool refuses;
+    DWORD effect;
+    std::vector<DWORD> feedback;
+  } cases[] = {
+      {"a move", false, false, DROPEFFECT_MOVE, {3, DROPEFFECT_MOVE, DROPEFFECT_MOVE, 3}},
+      {"a copy with Ctrl", true, false, DROPEFFECT_COPY, {3, DROPEFFECT_COPY, DROPEFFECT_COPY, 3}},
+      {"a refusal", false, true, DROPEFFECT_NONE, {3, 0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    winsys::HeadlessBackend::DesktopPeer peer;
+    peer.rect = RECT(400, 0, 600, 200);
+    peer.accepts = {"UTF8_STRING", "text/rtf"};
+    peer.rule = [refuses = c.refuses](DWORD keys, DWORD allowed) -> DWORD {
+      if (refuses) return 0;
+      return (keys & MK_CONTROL) || !(allowed & DROPEFFECT_MOVE) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    };
+    Backend().SetDesktopPeer(peer);
+    t->calls.clear();
+    // Our data object with text and rich text, as a grid's drag holds them.
+    OlePtr<IDataObject> data = winsys::CreateDesktopDragData(std::make_shared<PeerOffer>(
+        winsys::TransferData{{{"UTF8_STRING", "a\tb\nЖ"}, {"text/rtf", "{\\rtf1 q}"}}}));
+    OlePtr<RecordingSource> source(new RecordingSource);
+    winsys::headless::MouseDown(a, POINT(10, 10));
+    if (c.ctrl) winsys::KeyEvent(VK_CONTROL, true, false);
+    Backend().QueueInput([] { Move(POINT(450, 20)); });  // over the other program
+    Backend().QueueInput([] { Move(POINT(460, 20)); });
+    Backend().QueueInput([] { Move(POINT(50, 50)); });    // back over ours
+    Backend().QueueInput([] { Move(POINT(470, 30)); });   // and out again
+    Backend().QueueInput([] { Release(POINT(470, 30)); });
+    DWORD effect = 99;
+    EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+    if (c.ctrl) winsys::KeyEvent(VK_CONTROL, false, false);
+    EXPECT_EQ(effect, c.effect);
+    const auto* p = Backend().Peer();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->answers.size(), 3u);
+    // It left once when the drag came back over our window, and once more on a refused drop.
+    EXPECT_EQ(p->leaves, c.refuses ? 2 : 1);
+    EXPECT_EQ(t->Names(), "enter leave enter leave");
+    std::vector<DWORD> feedback(source->feedback.begin(), source->feedback.begin() + std::min<std::size_t>(4, source->feedback.size()));
+    EXPECT_EQ(feedback, c.feedback);
+    if (c.refuses) {
+      EXPECT_TRUE(p->dropped.empty());
+    } else {
+      // Text leaves with LF line ends, rich text as it is.
+      EXPECT_EQ(p->dropped, (std::vector<std::pair<std::string, std::string>>{{"UTF8_STRING", "a\tb\nЖ"},
+                                                                             {"text/rtf", "{\\rtf1 q}"}}));
+    }
+  }
+}
+
+TEST(TransferTest, UriListsNameLocalFilesOnly) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"escapes and CR LF", "file:///tmp/a%20b%D0%96.csv\r\nfile:///x\r\n", {"/tmp/a bЖ.csv", "/x"}},
+      {"localhost, comments, other schemes", "# c\nfile://localhost/etc/p\nhttp://h/x\nfile://host/y\n", {"/etc/p"}},
+      {"a broken escape stays, a zero drops the name", "file:///a%2\nfile:///b%00c\nfile:///%zz", {"/a%2", "/%zz"}},
+      {"no line end, blank lines", "\n\nfile:///last", {"/last"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(winsys::FilesOfUriList(c.list), c.files);
+  }
+  const std::vector<std::string> names = {"/tmp/пробел и %.txt", "/a\nb#c?d"};
+  EXPECT_EQ(winsys::FilesOfUriList(winsys::UriListOfFiles(names)), names);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(GridClipboard, HtmlFragmentOffsetsCountUtf8BytesAndTextIsTheSameIn8Bit) {
   EXPECT_NE(html.find("Уровень"), std::string::npos);
   // CF_TEXT: the same fragment in the 8-bit code page.
   EXPECT_EQ(Block(CF_TEXT), Utf8ToAnsi(block) + '\0');
-  EXPECT_EQ(winsys::Headless()->ClipboardTargets().back(), "text/html");
+  EXPECT_EQ(winsys::Headless()->OfferedTargets().back(), "text/html");
   EXPECT_EQ(winsys::Headless()->ClipboardHtml(), block.substr(97));
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// Drag and drop with other programs over the XDND protocol (version 5), on our own X connection.
+//
+// Rules a user can check:
+// - Our windows take drops: each has XdndAware and an XdndProxy naming our own window, so every
+//   message of another program's drag reaches us there and never SDL.
+// - As a target: XdndEnter names the types (the XdndTypeList when more than three); each
+//   XdndPosition goes to the drop target under the point (DragEnter, DragOver, DragLeave between
+//   our windows) with the keyboard's Ctrl and Shift and the effects of the source's XdndActionList
+//   and requested action; the XdndStatus answers accept or refusal and the action the target chose
+//   (copy, move or link). XdndDrop fetches the data from the XdndSelection when the target asks for
+//   it, and XdndFinished tells the source whether the drop was taken and what was done.
+// - As a source: over another program's window that is XdndAware (its XdndProxy is followed), we
+//   send XdndEnter with our types, XdndPosition with the action Ctrl asks for (copy with Ctrl, else
+//   move when allowed) and the allowed ones in XdndActionList, one at a time (the next waits for the
+//   last one's status). The drop goes only to a target that accepted; we then serve the XdndSelection
+//   until XdndFinished comes (10 s at most): its action is the drag's effect.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/winsys/Backend.h"
+#include "platform/winsys/sdl/X11Selection.h"
+
+namespace winsys::x11 {
+
+class DndBridge {
+ public:
+  explicit DndBridge(SelectionOwner& side);
+  ~DndBridge();
+  DndBridge(const DndBridge&) = delete;
+  DndBridge& operator=(const DndBridge&) = delete;
+
+  // A window of ours (XID, on the connection display) takes drops from other programs.
+  void Accept(void* display, unsigned long xid);
+  // A client message that reached our window (an XEvent).
+  void HandleMessage(const void* event);
+
+  // Our drag over a point outside our windows; see Backend::DragOutOver.
+  DWORD Over(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer);
+  void Leave();
+  DWORD Drop();
+  void End();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace winsys::x11

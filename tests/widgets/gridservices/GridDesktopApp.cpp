@@ -1,0 +1,154 @@
+// A console-like program with one grid on the sdl backend, for the smoke test of the clipboard and
+// drag and drop between programs. Its grid takes drops (rich text too), starts drags of cells and
+// of columns (from the header row), and copies and pastes its own cell format and rich text.
+// Arguments: the window's name suffix, its left edge, and a command file the program reads every
+// 50 ms, one command a line:
+//   fill                 cells "c<col>r<row>"; cell 1,1 yellow with red bold text; cell 2,2 rich text
+//   select c1 r1 c2 r2   the selection
+//   copy                 the selection to the clipboard
+//   paste                the clipboard at the selection
+//   where c r            prints "cell c r at x y": the cell's middle on the screen
+//   dump                 prints "row r: a|b|.." for every row and "props c r colour fontcolour bold" for
+//                        every cell with a colour, then "dumped"
+//   rich c r             prints "rich c r <the cell's text as stored>"
+// Each command is answered with a line ("copied", "pasted", ...); events print "dragstop <effect>"
+// and "dropcol <row> <col> <dragged column>".
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
+#include "platform/rtl/CodePage.h"
+#include "widgets/grid/AdvGrid.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string Hex(TColor c) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
+  return s;
+}
+
+void Run(TAdvStringGrid* g, const std::string& line) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  if (cmd == "fill") {
+    for (int c = 0; c < g->ColCount(); ++c)
+      for (int r = 0; r < g->RowCount(); ++r) g->SetCells(c, r, "c" + std::to_string(c) + "r" + std::to_string(r));
+    g->SetColors(1, 1, clYellow);
+    g->SetFontColors(1, 1, clRed);
+    TFontStyles bold;
+    bold << fsBold;
+    g->SetFontStyles(1, 1, bold);
+    g->SetCells(2, 2, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain \\b bold\\b0 end\\par}");
+    Say("filled");
+  } else if (cmd == "select") {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    in >> c1 >> r1 >> c2 >> r2;
+    g->SetSelectionEx(TGridRect(c1, r1, c2, r2));
+    Say("selected");
+  } else if (cmd == "copy") {
+    g->CopySelectionToClipboard();
+    Say("copied");
+  } else if (cmd == "paste") {
+    // Rich text goes only into an editable cell; editing stays off otherwise (see main).
+    TGridOptions options = g->GetOptions();
+    options.Include(goEditing);
+    g->SetOptions(options);
+    g->PasteSelectionFromClipboard();
+    options.Exclude(goEditing);
+    g->SetOptions(options);
+    Say("pasted");
+  } else if (cmd == "where") {
+    int c = 0, r = 0;
+    in >> c >> r;
+    const TRect cr = g->CellRect(c, r);
+    const TPoint p = g->ClientToScreen(TPoint((cr.left + cr.right) / 2, (cr.top + cr.bottom) / 2));
+    Say("cell " + std::to_string(c) + " " + std::to_string(r) + " at " + std::to_string(p.x) + " " + std::to_string(p.y));
+  } else if (cmd == "dump") {
+    for (int r = 0; r < g->RowCount(); ++r) {
+      std::string row = "row " + std::to_string(r) + ":";
+      for (int c = 0; c < g->ColCount(); ++c) row += (c ? "|" : " ") + AnsiToUtf8(g->Cells(c, r));
+      Say(row);
+    }
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c)
+        if (g->GetColors(c, r) != clNone && g->GetColors(c, r) != g->GetColor())
+          Say("props " + std::to_string(c) + " " + std::to_string(r) + " " + Hex(g->GetColors(c, r)) + " " +
+              Hex(g->GetFontColors(c, r)) + " " + (g->GetFontStyles(c, r).Contains(fsBold) ? "bold" : "plain"));
+    Say("dumped");
+  } else if (cmd == "rich") {
+    int c = 0, r = 0;
+    in >> c >> r;
+    Say("rich " + std::to_string(c) + " " + std::to_string(r) + " " + AnsiToUtf8(g->GetCellEx(c, r)));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s name left command-file\n", argv[0]);
+    return 2;
+  }
+  const std::string name = argv[1], commands = argv[3];
+  const int left = std::atoi(argv[2]);
+  TApplication application(nullptr);
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetCaption(("rk4t-grid-" + name).c_str());
+  main->SetBounds(left, 40, 380, 240);
+  auto* g = new TAdvStringGrid(main);
+  g->SetParent(main);
+  g->SetBounds(8, 8, 350, 180);
+  g->SetColCountEx(5);
+  g->SetRowCountEx(6);
+  g->SetDefaultColWidth(64);
+  g->SetDefRowHeightEx(24);
+  g->SetScrollBars(ssNone);
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  g->GetNavigation()->SetAllowRTFClipboard(true);
+  // Not editable (a press in the selection would start the editor, not a drag): pastes and drops
+  // write all the same.
+  g->GetNavigation()->SetAllowClipboardAlways(true);
+  g->GetDragDropSettings()->SetOleDropSource(true);
+  g->GetDragDropSettings()->SetOleDropTarget(true);
+  g->GetDragDropSettings()->SetOleDropRTF(true);
+  g->GetDragDropSettings()->SetOleColumnDragDrop(true);
+  g->OnOleDragStop = [](TObject*, int effect) { Say("dragstop " + std::to_string(effect)); };
+  g->OnOleDropCol = [](TObject*, int row, int col, int dropped) {
+    Say("dropcol " + std::to_string(row) + " " + std::to_string(col) + " " + std::to_string(dropped));
+  };
+
+  std::streamoff done = 0;
+  TTimer reader(Application);
+  reader.SetInterval(50);
+  reader.OnTimer = [&](TObject*) {
+    std::ifstream in(commands);
+    in.seekg(done);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written
+      done = in.tellg();
+      Run(g, line);
+    }
+  };
+  TTimer start(Application);
+  start.SetInterval(300);
+  start.OnTimer = [&](TObject*) {
+    start.SetEnabled(false);
+    Say("ready");
+  };
+  main->Show();
+  Application->Run();
+  return 0;
+}

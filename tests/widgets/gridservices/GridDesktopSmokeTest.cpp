@@ -1,0 +1,230 @@
+// Grids of two programs under Xvfb with openbox, and programs nobody here wrote: cells with their
+// colours and rich text cross the X clipboard from one grid to the other and reach xclip as
+// text/rtf; xdotool drags cells from grid to grid over XDND (a move clears the source, Ctrl
+// copies), cells into a GTK 3 window that takes them or refuses them, and text from that window
+// into a grid.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+
+namespace {
+
+using namespace xsession;
+
+// A program we started with its output file and, for our grids, its command file.
+struct Program {
+  Child child;
+  fs::path out, commands;
+  std::string Out() const { return ReadFile(out); }
+  bool Says(const std::string& text, std::chrono::milliseconds timeout = 10s) const {
+    return WaitFor([&] { return Out().find(text) != std::string::npos; }, timeout);
+  }
+};
+
+class GridDesktopSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the desktop cannot be tried without a display";
+    xdotool = Which("xdotool");
+    ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
+    dir = fs::temp_directory_path() / ("rk4t-grid-desktop-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(session.Start(dir, error)) << error;
+    env = {"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"};
+  }
+  void TearDown() override {
+    for (Program* p : {&a, &b, &peer}) p->child.Stop();
+    session.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void StartGrid(Program& p, const std::string& name, int left) {
+    p.out = dir / (name + ".out");
+    p.commands = dir / (name + ".commands");
+    std::ofstream(p.commands).close();
+    p.child.pid = Spawn({RK4T_GRID_DESKTOP_APP, name, std::to_string(left), p.commands.string()}, env, p.out.string());
+    ASSERT_GT(p.child.pid, 0);
+    ASSERT_TRUE(p.Says("ready")) << p.Out();
+  }
+  void StartPeer() {
+    // The system's Python, which has the Debian package of the GTK bindings.
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : Which("python3");
+    ASSERT_FALSE(python.empty());
+    peer.out = dir / "peer.out";
+    peer.child.pid = Spawn({python, RK4T_GTK_PEER, "520"}, env, peer.out.string());
+    ASSERT_GT(peer.child.pid, 0);
+    ASSERT_TRUE(peer.Says("ready", 20s)) << peer.Out();
+  }
+  // Sends a command and waits for its answer (the n-th time that answer appears).
+  std::string Ask(Program& p, const std::string& command, const std::string& answer) {
+    const std::string before = p.Out();
+    std::size_t seen = 0;
+    for (std::size_t at = before.find(answer); at != std::string::npos; at = before.find(answer, at + 1)) ++seen;
+    std::ofstream(p.commands, std::ios::app) << command << "\n";
+    std::string out;
+    const bool ok = WaitFor(
+        [&] {
+          out = p.Out();
+          std::size_t n = 0;
+          for (std::size_t at = out.find(answer); at != std::string::npos; at = out.find(answer, at + 1)) ++n;
+          return n > seen;
+        },
+        10s);
+    EXPECT_TRUE(ok) << command << ": " << out;
+    return out.substr(before.size());
+  }
+  // The middle of a grid cell, or of a zone of the GTK window, on the screen.
+  std::pair<int, int> Cell(Program& p, int c, int r) {
+    const std::string said = Ask(p, "where " + std::to_string(c) + " " + std::to_string(r),
+                                 "cell " + std::to_string(c) + " " + std::to_string(r) + " at");
+    std::istringstream in(said.substr(said.find(" at ") + 4));
+    int x = 0, y = 0;
+    in >> x >> y;
+    return {x, y};
+  }
+  std::pair<int, int> Zone(const std::string& name) {
+    const std::string out = peer.Out();
+    std::istringstream in(out.substr(out.find("zone " + name + " ") + 6 + name.size()));
+    int x = 0, y = 0;
+    in >> x >> y;
+    return {x, y};
+  }
+  // One grid line of a dump.
+  std::string Row(Program& p, int r) {
+    const std::string dump = Ask(p, "dump", "dumped");
+    const std::string key = "row " + std::to_string(r) + ": ";
+    const std::size_t at = dump.find(key);
+    if (at == std::string::npos) return "<none>";
+    return dump.substr(at + key.size(), dump.find('\n', at) - at - key.size());
+  }
+  // Presses at from, moves in steps to to and releases there; the key (ctrl, shift) held from the
+  // drag's first move on when one is named.
+  void Drag(std::pair<int, int> from, std::pair<int, int> to, const std::string& key = "") {
+    const fs::path log = dir / "xdotool.log";
+    auto run = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), xdotool);
+      ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
+    };
+    run({"mousemove", std::to_string(from.first), std::to_string(from.second)});
+    std::this_thread::sleep_for(200ms);
+    run({"mousedown", "1"});
+    std::this_thread::sleep_for(200ms);
+    // A few pixels inside the cell start the drag of what is selected.
+    run({"mousemove", std::to_string(from.first + 5), std::to_string(from.second)});
+    std::this_thread::sleep_for(200ms);
+    if (!key.empty()) run({"keydown", key});
+    for (int i = 1; i <= 12; ++i) {
+      const int x = from.first + (to.first - from.first) * i / 12;
+      const int y = from.second + (to.second - from.second) * i / 12;
+      run({"mousemove", std::to_string(x), std::to_string(y)});
+      std::this_thread::sleep_for(60ms);
+    }
+    run({"mousemove", std::to_string(to.first + 2), std::to_string(to.second)});
+    std::this_thread::sleep_for(300ms);
+    run({"mouseup", "1"});
+    if (!key.empty()) run({"keyup", key});
+    std::this_thread::sleep_for(300ms);
+  }
+
+  fs::path dir;
+  XSession session;
+  std::vector<std::string> env;
+  std::string xdotool;
+  Program a, b, peer;
+};
+
+TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
+  const std::string xclip = Which("xclip");
+  ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
+  StartGrid(a, "a", 20);
+  StartGrid(b, "b", 480);
+  Ask(a, "fill", "filled");
+  Ask(a, "select 1 1 2 2", "selected");
+  Ask(a, "copy", "copied");
+  // Another console takes the cells in its own format: texts, colours and the rich text.
+  Ask(b, "select 1 3 1 3", "selected");
+  Ask(b, "paste", "pasted");
+  const std::string dump = Ask(b, "dump", "dumped");
+  EXPECT_NE(dump.find("row 3: |c1r1|c2r1||\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("props 1 3 00FFFF 0000FF bold"), std::string::npos) << dump;
+  const std::string rich = Ask(b, "rich 2 4", "rich 2 4");
+  EXPECT_NE(rich.find("rich 2 4 {\\rtf1"), std::string::npos) << rich;
+  EXPECT_NE(rich.find("\\b bold\\b0 end"), std::string::npos) << rich;
+
+  // xclip sees the targets, and the rich text of a copied rich cell.
+  int reads = 0;
+  auto read = [&](const std::string& target) {
+    const fs::path out = dir / ("xclip" + std::to_string(++reads) + ".out");
+    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), 20s), 0)
+        << target << ": " << ReadFile(out);
+    return ReadFile(out);
+  };
+  Ask(a, "select 2 2 2 2", "selected");
+  Ask(a, "copy", "copied");
+  const std::string targets = read("TARGETS");
+  EXPECT_NE(targets.find("text/rtf\n"), std::string::npos) << targets;
+  EXPECT_NE(targets.find("application/x-rk4t-TAdvStringGrid Cells\n"), std::string::npos) << targets;
+  const std::string rtf = read("text/rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("\\b bold\\b0 end"), std::string::npos) << rtf;
+
+  // Rich text another program put on the clipboard goes into one cell.
+  const fs::path in = dir / "in.rtf";
+  std::ofstream(in) << "{\\rtf1\\ansi from \\i xclip\\i0}";
+  ASSERT_EQ(RunToEnd({xclip, "-i", "-selection", "clipboard", "-t", "text/rtf", in.string()}, env,
+                     (dir / "xclip-in.out").string(), 20s),
+            0);
+  Ask(b, "select 3 1 3 1", "selected");
+  Ask(b, "paste", "pasted");
+  const std::string pasted = Ask(b, "rich 3 1", "rich 3 1");
+  EXPECT_NE(pasted.find("rich 3 1 {\\rtf1\\ansi from \\i xclip\\i0}"), std::string::npos) << pasted;
+}
+
+TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCells) {
+  StartGrid(a, "a", 20);
+  StartGrid(b, "b", 480);
+  Ask(a, "fill", "filled");
+  // A move: the cell arrives in the other program and leaves the first one.
+  Ask(a, "select 1 1 1 1", "selected");
+  Drag(Cell(a, 1, 1), Cell(b, 2, 3));
+  EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
+  EXPECT_EQ(Row(b, 3), "||c1r1||");
+  EXPECT_EQ(Row(a, 1), "c0r1||c2r1|c3r1|c4r1");
+  // Ctrl: a copy, the source keeps its cell.
+  Ask(a, "select 3 2 3 2", "selected");
+  Drag(Cell(a, 3, 2), Cell(b, 1, 4), "ctrl");
+  EXPECT_TRUE(a.Says("dragstop 1")) << a.Out();
+  EXPECT_EQ(Row(b, 4), "|c3r2|||");
+  EXPECT_EQ(Row(a, 2).substr(Row(a, 2).rfind('|') - 4), "c3r2|c4r2");
+}
+
+TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
+  StartGrid(a, "a", 20);
+  StartPeer();
+  Ask(a, "fill", "filled");
+  // Taken as a move: the GTK side got the text, our cell is cleared.
+  Ask(a, "select 1 3 1 3", "selected");
+  Drag(Cell(a, 1, 3), Zone("accept"));
+  EXPECT_TRUE(peer.Says("received move c1r3")) << peer.Out();
+  EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
+  EXPECT_EQ(Row(a, 3), "c0r3||c2r3|c3r3|c4r3");
+  // Refused: nothing arrives and our cell stays.
+  Ask(a, "select 2 1 2 1", "selected");
+  Drag(Cell(a, 2, 1), Zone("refuse"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(peer.Out().find("c2r1"), std::string::npos) << peer.Out();
+  EXPECT_EQ(Row(a, 1), "c0r1|c1r1|c2r1|c3r1|c4r1");
+  // The GTK program's text dropped on a cell fills it and the next one (a TAB between).
+  Drag(Zone("source"), Cell(a, 2, 4));
+  EXPECT_TRUE(peer.Says("dragend")) << peer.Out();
+  EXPECT_EQ(Row(a, 4), "c0r4|c1r4|gtk|peer|c4r4");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+# Another program for the smoke test of drag and drop between programs: a GTK 3 window
+# "rk4t-gtk-peer" with three zones side by side. "accept" takes text drops (copy or move, as the
+# drag asks) and prints "received <action> <text>"; "refuse" turns every drag away and prints
+# "refused" when one is dropped on it anyway; "source" starts drags of the text "gtk\tpeer" (copy or
+# move) and prints "deleted" when a move took it and "dragend". Once shown it prints
+# "zone <name> <x> <y>" with the middle of each zone on the screen, then "ready".
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
+
+
+def say(line):
+    print(line, flush=True)
+
+
+ACTIONS = Gdk.DragAction.COPY | Gdk.DragAction.MOVE
+
+
+def zone(name, colour):
+    box = Gtk.EventBox()
+    box.set_size_request(150, 120)
+    label = Gtk.Label(label=name)
+    box.add(label)
+    box.override_background_color(Gtk.StateFlags.NORMAL, Gdk.RGBA(*colour))
+    return box
+
+
+def on_received(widget, context, x, y, data, info, time):
+    text = data.get_text() or ""
+    action = context.get_selected_action()
+    name = "move" if action == Gdk.DragAction.MOVE else "copy" if action == Gdk.DragAction.COPY else str(int(action))
+    say("received %s %s" % (name, text.replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")))
+    Gtk.drag_finish(context, True, action == Gdk.DragAction.MOVE, time)
+
+
+def on_refuse_motion(widget, context, x, y, time):
+    Gdk.drag_status(context, 0, time)
+    return True
+
+
+def on_refuse_drop(widget, context, x, y, time):
+    say("refused")
+    Gtk.drag_finish(context, False, False, time)
+    return True
+
+
+def on_get(widget, context, data, info, time):
+    data.set_text("gtk\tpeer", -1)
+
+
+def main():
+    window = Gtk.Window(title="rk4t-gtk-peer")
+    window.move(int(sys.argv[1]) if len(sys.argv) > 1 else 500, 400)
+    row = Gtk.Box(orientation=Gtk.Orientation.HORIZONTAL, spacing=10)
+    window.add(row)
+    accept = zone("accept", (0.8, 1.0, 0.8, 1.0))
+    accept.drag_dest_set(Gtk.DestDefaults.ALL, [], ACTIONS)
+    accept.drag_dest_add_text_targets()
+    accept.connect("drag-data-received", on_received)
+    refuse = zone("refuse", (1.0, 0.8, 0.8, 1.0))
+    refuse.drag_dest_set(0, [], ACTIONS)
+    refuse.drag_dest_add_text_targets()
+    refuse.connect("drag-motion", on_refuse_motion)
+    refuse.connect("drag-drop", on_refuse_drop)
+    source = zone("source", (0.8, 0.8, 1.0, 1.0))
+    source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], ACTIONS)
+    source.drag_source_add_text_targets()
+    source.connect("drag-data-get", on_get)
+    source.connect("drag-data-delete", lambda *a: say("deleted"))
+    source.connect("drag-end", lambda *a: say("dragend"))
+    for z in (accept, refuse, source):
+        row.pack_start(z, False, False, 0)
+    window.connect("destroy", Gtk.main_quit)
+    window.show_all()
+
+    def report():
+        for name, z in (("accept", accept), ("refuse", refuse), ("source", source)):
+            _, ox, oy = z.get_window().get_origin()
+            a = z.get_allocation()
+            say("zone %s %d %d" % (name, ox + a.width // 2, oy + a.height // 2))
+        say("ready")
+        return False
+
+    GLib.timeout_add(500, report)
+    Gtk.main()
+
+
+if __name__ == "__main__":
+    main()
