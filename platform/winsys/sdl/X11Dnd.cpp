@@ -175,6 +175,8 @@ struct DndBridge::Impl {
     in = Incoming();
     DWORD allowed = drag.allowed ? drag.allowed : DROPEFFECT_COPY;
     const DWORD effect = DesktopDragDrop(drag.pt, KeysNow() & ~static_cast<DWORD>(MK_LBUTTON), allowed | DROPEFFECT_COPY);
+    // A move asks the source to delete what it dragged, as toolkits expect of a target.
+    if (effect == DROPEFFECT_MOVE) side.Read(SelectionOwner::Which::Drag, "DELETE", drag.offer->time_, 1000);
     Send(drag.source, drag.source, finished, static_cast<long>(drag.echo), effect ? 1 : 0,
          static_cast<long>(effect ? ActionOf(effect) : None), 0, 0);
   }

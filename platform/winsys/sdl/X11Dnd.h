@@ -9,7 +9,8 @@
 //   our windows) with the keyboard's Ctrl and Shift and the effects of the source's XdndActionList
 //   and requested action; the XdndStatus answers accept or refusal and the action the target chose
 //   (copy, move or link). XdndDrop fetches the data from the XdndSelection when the target asks for
-//   it, and XdndFinished tells the source whether the drop was taken and what was done.
+//   it; after a move the source is asked for the DELETE target (it removes what was dragged); then
+//   XdndFinished tells the source whether the drop was taken and what was done.
 // - As a source: over another program's window that is XdndAware (its XdndProxy is followed), we
 //   send XdndEnter with our types, XdndPosition with the action Ctrl asks for (copy with Ctrl, else
 //   move when allowed) and the allowed ones in XdndActionList, one at a time (the next waits for the

@@ -221,10 +221,16 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(peer.Out().find("c2r1"), std::string::npos) << peer.Out();
   EXPECT_EQ(Row(a, 1), "c0r1|c1r1|c2r1|c3r1|c4r1");
-  // The GTK program's text dropped on a cell fills it and the next one (a TAB between).
-  Drag(Zone("source"), Cell(a, 2, 4));
+  // The GTK program's text dropped on a cell fills it and the next one (a TAB between). With Ctrl
+  // the grid takes a copy: GTK keeps its text.
+  Drag(Zone("source"), Cell(a, 2, 4), "ctrl");
   EXPECT_TRUE(peer.Says("dragend")) << peer.Out();
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|gtk|peer|c4r4");
+  EXPECT_EQ(peer.Out().find("deleted"), std::string::npos) << peer.Out();
+  // Without, a move where GTK allows one: GTK deletes its text.
+  Drag(Zone("source"), Cell(a, 1, 5));
+  EXPECT_TRUE(peer.Says("deleted")) << peer.Out();
+  EXPECT_EQ(Row(a, 5), "c0r5|gtk|peer|c3r5|c4r5");
 }
 
 }  // namespace
