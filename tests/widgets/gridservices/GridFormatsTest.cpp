@@ -99,10 +99,10 @@ class BrokenSource : public office::IRecordSource {
 };
 
 // A tiny PNG picture (1 x 1, grey), as a binary file of another program.
-const std::string kPng(
-    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0:~\x9bU\0\0\0\nIDATx\x9cc\xf8\x0f\0\x01\x01\x01\0\x1b\xb6\xeeV"
-    "\0\0\0\0IEND\xae B`\x82",
-    67);
+constexpr char kPngBytes[] =
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0:~\x9bU\0\0\0\nIDATx\x9c" "c\xf8\x0f\0\x01\x01\x01\0\x1b\xb6\xeeV"
+    "\0\0\0\0IEND\xae B`\x82";
+const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
 // Every reader against a file of every other kind, and truncated, empty, damaged and oversized
 // files of its own. An error must name the file and leave the grid as it was; the text readers
