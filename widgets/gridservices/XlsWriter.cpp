@@ -225,19 +225,19 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   TWorkbook wb;
   std::string stream;
   std::vector<std::pair<std::u16string, std::uint32_t>> sheets;
+  bool found = false;
   try {
     const TCompoundFile file(FileName, ReadFileBytes(FileName));
-    if (!file.ReadStream(u"Workbook", stream)) WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
+    found = file.ReadStream(u"Workbook", stream);
     // Every other stream (document properties and the like) is kept.
     for (const std::u16string& name : file.TopLevelStreams()) {
       std::string data;
       if (!SameName(name, u"Workbook") && file.ReadStream(name, data)) wb.OtherStreams.emplace_back(name, std::move(data));
     }
-  } catch (const EAdvGridError&) {
-    throw;
   } catch (const Exception& e) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
+  if (!found) WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
   std::vector<TRawRecord> globals = ReadRecords(FileName, stream, 0);
   if (globals.empty() || globals[0].Type != kBof || U16At(globals[0].Data, 0) != 0x0600)
     WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
