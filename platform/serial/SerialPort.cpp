@@ -43,10 +43,27 @@ speed_t SpeedConstant(unsigned baud) {
 // Unix98 pseudo-terminal slaves (devices.txt: majors 136-143).
 bool IsPseudoTerminal(dev_t device) { return ::major(device) >= 136 && ::major(device) <= 143; }
 
+// The pseudo-terminal index of a Unix98 slave (major 136 + index / 256, minor index % 256).
+int PtyIndex(dev_t device) { return static_cast<int>((::major(device) - 136) * 256 + ::minor(device)); }
+
+// The pseudo-terminal index whose master an open ptmx descriptor holds, from its fdinfo; -1 if none.
+int MasterIndex(const std::string& fdinfo) {
+  std::ifstream in(fdinfo);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("tty-index:", 0) == 0) return std::atoi(line.c_str() + 10);
+  return -1;
+}
+
 // Whether a process other than this one has the character device open, as far as /proc shows
-// (all of them to root, who alone gets past the kernel's refusal of a flagged device).
+// (all of them to root; an ordinary user sees their own processes). On a pseudo-terminal the
+// process holding its master is the far end of the line, not another holder, even when it keeps
+// a slave descriptor of its own.
 bool OpenElsewhere(dev_t device) {
   const std::string self = std::to_string(::getpid());
+  const bool pty = IsPseudoTerminal(device);
+  const int index = pty ? PtyIndex(device) : -1;
+  const dev_t ptmx = ::makedev(5, 2);
   DIR* proc = ::opendir("/proc");
   if (!proc) return false;
   bool found = false;
@@ -59,15 +76,16 @@ bool OpenElsewhere(dev_t device) {
     const std::string fds = "/proc/" + pid + "/fd";
     DIR* d = ::opendir(fds.c_str());
     if (!d) continue;
+    bool holdsDevice = false, holdsMaster = false;
     while (dirent* f = ::readdir(d)) {
       struct stat st{};
-      if (f->d_name[0] != '.' && ::stat((fds + "/" + f->d_name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
-          st.st_rdev == device) {
-        found = true;
-        break;
-      }
+      if (f->d_name[0] == '.' || ::stat((fds + "/" + f->d_name).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+      if (st.st_rdev == device) holdsDevice = true;
+      else if (pty && st.st_rdev == ptmx && MasterIndex("/proc/" + pid + "/fdinfo/" + f->d_name) == index)
+        holdsMaster = true;
     }
     ::closedir(d);
+    found = holdsDevice && !holdsMaster;
   }
   ::closedir(proc);
   return found;
@@ -155,12 +173,13 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     if (error_.Kind != sekNotATerminal) error_ = DescribeOpenError(path, ENOTTY);
     return false;
   }
-  // Two guards: the lock refuses every program that takes the same advisory lock (root too), and
-  // TIOCEXCL refuses later opens of a real device by ordinary users. A flag found set belongs to
-  // a holder that still has the device open, or to one that died: a pseudo-terminal keeps the flag
-  // while its other end lives, and the kernel refuses every ordinary user's open until then. So on
-  // a pseudo-terminal the lock alone guards us, and a set flag whose lock is free and whose device
-  // no other process has open is stale and taken over.
+  // Three guards: the lock refuses every program that takes the same advisory lock (root too),
+  // TIOCEXCL refuses later opens of a real device by ordinary users, and /proc shows a program that
+  // holds the device with neither (cat, a script, a modem manager): both would read the line.
+  // A flag found set belongs to a holder that still has the device open, or to one that died: a
+  // pseudo-terminal keeps the flag while its other end lives, and the kernel refuses every ordinary
+  // user's open until then. So on a pseudo-terminal the lock alone is set, and a flag whose lock is
+  // free and whose device no other process holds is stale and taken over.
   struct stat st{};
   const bool pty = ::fstat(fd, &st) == 0 && IsPseudoTerminal(st.st_rdev);
   int exclusive = 0;
@@ -171,7 +190,7 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     error_ = DescribeOpenError(path, err == EWOULDBLOCK ? EBUSY : err);
     return false;
   }
-  if (flagged && OpenElsewhere(st.st_rdev)) {
+  if (OpenElsewhere(st.st_rdev)) {
     ::close(fd);
     error_ = DescribeOpenError(path, EBUSY);
     return false;

@@ -166,6 +166,7 @@ TEST(SerialPort, PortHeldByAnotherProcessIsBusyAndItsHoldIsLeftAlone) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      pty.CloseMaster();  // another program, not the far end
       TSerialPort port;
       int fd = -1;
       if (hold == OurPortObject) {
@@ -283,6 +284,82 @@ TEST(SerialPort, WhatAHolderThatDiedLeftDoesNotKeepThePortBusy) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.opens ? 0 : 1) << "20 no ordinary user, 21 refused for another reason";
     if (locker >= 0) ::close(locker);
+  }
+}
+
+// Any other living program that has the device open is refused however it holds it, as a
+// Windows port would; one that died leaves nothing that keeps the port busy. The far end (the
+// test process, holding the master) is never another holder, also when it keeps a slave open
+// as the unit simulator does. The opener is a child of its own.
+TEST(SerialPort, EveryOtherLivingHolderOfTheDeviceIsRefused) {
+  enum Hold { Nobody, Plain, Flag, Lock, DeadWithFlag };
+  struct Case {
+    const char* name;
+    Hold hold;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"nobody else", Nobody, true},
+      {"a living holder with neither lock nor flag", Plain, false},
+      {"a living holder with the exclusive flag", Flag, false},
+      {"a living holder with the lock", Lock, false},
+      {"the flag of a holder that died", DeadWithFlag, true},
+  };
+  for (const bool farEndKeepsSlave : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (farEndKeepsSlave ? ", far end keeps its slave open" : ", far end holds the master only"));
+      TPty pty;
+      ASSERT_TRUE(pty.Ok());
+      int farSlave = -1;
+      if (farEndKeepsSlave) {
+        farSlave = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(farSlave, 0);
+      }
+      pid_t holder = -1;
+      if (c.hold != Nobody) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        holder = ::fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+          pty.CloseMaster();
+          if (farSlave >= 0) ::close(farSlave);
+          int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+          if (fd < 0) ::_exit(10);
+          if ((c.hold == Flag || c.hold == DeadWithFlag) && ::ioctl(fd, TIOCEXCL) != 0) ::_exit(11);
+          if (c.hold == Lock && ::flock(fd, LOCK_EX) != 0) ::_exit(11);
+          char r = 'r';
+          if (::write(ready[1], &r, 1) != 1) ::_exit(12);
+          for (;;) ::pause();
+        }
+        char r = 0;
+        ASSERT_EQ(::read(ready[0], &r, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        if (c.hold == DeadWithFlag) {
+          ::kill(holder, SIGKILL);
+          ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+          holder = -1;
+        }
+      }
+      pid_t opener = ::fork();
+      ASSERT_GE(opener, 0);
+      if (opener == 0) {
+        TSerialPort port;
+        const bool opened = port.Open(pty.SlavePath());
+        if (!opened && (port.LastError().Kind != sekBusy || port.LastError().Errno != EBUSY)) ::_exit(21);
+        ::_exit(opened ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(opener, &status, 0), opener);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), c.opens ? 0 : 1) << "21 refused for another reason";
+      if (holder > 0) {
+        ::kill(holder, SIGKILL);
+        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+      }
+      if (farSlave >= 0) ::close(farSlave);
+    }
   }
 }
 
