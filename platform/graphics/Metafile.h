@@ -18,7 +18,8 @@
 //   fonts and text out, lines, polylines, polygons, Bezier curves, mixed point runs (POLYDRAW),
 //   rectangles, rounded rectangles, ellipses, arcs (ANGLEARC too), pies and chords, paths (filled,
 //   stroked, used as the clip), DIB bitmaps
-//   (StretchDIBits and the blits that carry a bitmap, embedded PNG and JPEG included), pattern blits,
+//   (StretchDIBits, alpha blends and the blits that carry a bitmap, embedded PNG and JPEG included),
+//   pattern blits,
 //   clipping by rectangles and regions, and saving and restoring the DC.
 #include <cstddef>
 #include <string>

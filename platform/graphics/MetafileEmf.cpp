@@ -293,7 +293,7 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       }
       case 76:
       case 77:
-      case 114: {  // BITBLT, STRETCHBLT, ALPHABLEND
+      case 114: {  // BITBLT, STRETCHBLT, ALPHABLEND (its raster operation field holds the blend)
         Pt a = P32(r, 24);
         Pt b{a.x + r.I32(32), a.y + r.I32(36)};
         DWORD rop = r.U32(40);
@@ -305,7 +305,9 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
         }
         int sw = type == 76 ? r.I32(32) : r.I32(100), sh = type == 76 ? r.I32(36) : r.I32(104);
         int sx = r.I32(44), sy = TopDownY(px, bottomUp, r.I32(48), sh);
-        pl.Bitmap(a, b, px, sx, sy, sw, sh, type == 114 ? SRCCOPY : rop);
+        std::optional<Player::Blend> blend;
+        if (type == 114) blend = Player::Blend{int(r.U8(42)), (r.U8(43) & AC_SRC_ALPHA) != 0};
+        pl.Bitmap(a, b, px, sx, sy, sw, sh, rop, blend);
         break;
       }
       case 80: {  // SETDIBITSTODEVICE: drawn at its own size

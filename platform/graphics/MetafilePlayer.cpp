@@ -658,7 +658,8 @@ void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& t
   }
 }
 
-void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop) {
+void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop,
+                    std::optional<Blend> blend) {
   if (pathOpen_ || px.w <= 0 || px.h <= 0 || budget_ <= 0) return;
   // The source rectangle, mirrored when its size is negative, kept inside the picture (first within
   // a range where the sums below cannot overflow).
@@ -698,9 +699,30 @@ void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh
     for (int x = 0; x < sw; ++x) {
       int fx = flipX ? sw - 1 - x : x, fy = flipY ? sh - 1 - y : y;
       std::uint32_t c = px.px[std::size_t(sy + fy) * px.w + sx + fx];
-      bits[std::size_t(y) * sw + x] = c | 0xFF000000u;  // a plain DIB blit copies colours only
+      // A plain DIB blit copies colours only; a blend with per-pixel alpha takes them premultiplied.
+      bits[std::size_t(y) * sw + x] = blend && blend->srcAlpha ? c : (c | 0xFF000000u);
     }
   Realize();
+  if (blend) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), sw, -sh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* dib = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
+    if (!bmp || !dib) {
+      if (bmp) ::DeleteObject(bmp);
+      return;
+    }
+    std::memcpy(dib, bits.data(), bits.size() * 4);
+    HDC mem = CreateCompatibleDC(dc_);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    const BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(std::clamp(blend->constant, 0, 255)),
+                           BYTE(blend->srcAlpha ? AC_SRC_ALPHA : 0)};
+    ::AlphaBlend(dc_, x0, y0, x1 - x0, y1 - y0, mem, 0, 0, sw, sh, bf);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(bmp);
+    return;
+  }
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), sw, -sh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   ::StretchDIBits(dc_, x0, y0, x1 - x0, y1 - y0, 0, 0, sw, sh, bits.data(), &info, DIB_RGB_COLORS, rop);

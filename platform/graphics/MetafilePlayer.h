@@ -158,7 +158,14 @@ class Player {
   void SetPixel(Pt p, COLORREF c);
   // Text: 8-bit bytes in the font's character set, or UTF-16. dx: logical advances, may be empty.
   void Text(Pt at, UINT options, const RECT* rect, const std::u16string& text, const std::vector<int>& dx);
-  void Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop);
+  // A DIB's part stretched over a to b with the raster operation; with blend set, alpha-blended
+  // instead (constant alpha 0..255, per-pixel premultiplied alpha when srcAlpha).
+  struct Blend {
+    int constant = 255;
+    bool srcAlpha = false;
+  };
+  void Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop,
+              std::optional<Blend> blend = std::nullopt);
   void PatBlt(Pt a, Pt b, DWORD rop);
   // EMF region rectangles (reference-device units) with a brush of the table, or the selected one.
   void FillRegionRects(const std::vector<RECT>& deviceRects, std::optional<std::uint32_t> brushIndex);

@@ -379,3 +379,29 @@ TEST(Metafiles, PolyDrawAndAngleArcBuildPaths) {
   // From the centre (50,50) right to (90,50) and counter-clockwise up to (50,10): the upper right.
   EXPECT_EQ(Inked(quarter.Bytes(), {{70, 30}, {55, 45}, {30, 30}, {70, 70}, {30, 70}}), "##...");
 }
+
+// An alpha blend mixes its bitmap with what lies below: by the pixels' own (premultiplied) alpha,
+// or by a constant one.
+TEST(Metafiles, AlphaBlendMixesWithTheBackground) {
+  struct Case {
+    const char* name;
+    std::int32_t blend;  // op, flags, constant alpha, format
+    std::uint32_t pixel;
+    std::uint32_t expected;  // over white
+  } cases[] = {
+      {"per-pixel alpha: half red", 0x01FF0000, 0x80800000, 0xFF7F7F},
+      {"constant alpha: half blue", 0x00800000, 0xFF0000FF, 0x7F7FFF},
+      {"constant alpha times per-pixel alpha", 0x01800000, 0xFF00FF00, 0x7FFF7F},
+  };
+  const std::int32_t one = 0x3F800000;  // 1.0f
+  for (const Case& c : cases) {
+    EmfBuilder b;
+    b.Record(114, {0, 0, 0, 0, 10, 10, 40, 40, c.blend, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 108, 40, 148, 4, 1, 1,
+                   40, 1, 1, 1 | (32 << 16), 0, 4, 0, 0, 0, 0, std::int32_t(c.pixel)});
+    gfx::Metafile mf = Load(b.Bytes());
+    Canvas canvas(100, 100);
+    mf.Play(canvas.dc(), RECT(0, 0, 100, 100));
+    EXPECT_LE(MaxChannelDiff(canvas.Px(30, 30), c.expected), 3) << c.name << ": " << std::hex << canvas.Px(30, 30);
+    EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFu) << c.name;
+  }
+}
