@@ -34,8 +34,14 @@ void TMainForm::DoCreate() {
 
 AnsiString TMainForm::PanelText(int Index) const { return StatusBar1->Panels()->GetItem(Index)->Text(); }
 
+namespace {
+constexpr std::size_t kPanelChars = 200;
+}  // namespace
+
 void TMainForm::SetPanelText(int Index, const AnsiString& Text) {
-  StatusBar1->Panels()->GetItem(Index)->SetText(Text);
+  // A panel is one line no wider than the screen: a longer text (a hostile setting) is cut before
+  // anything measures it.
+  StatusBar1->Panels()->GetItem(Index)->SetText(VisibleText(Text, kPanelChars, 1));
 }
 
 void TMainForm::Report(const AnsiString& Text, int Kind) {

@@ -99,7 +99,7 @@ void TMessagesForm::Prepare(const AnsiString& Text, const AnsiString& Caption, i
                       static_cast<TControl*>(BtnOk), static_cast<TControl*>(BtnYes), static_cast<TControl*>(BtnNo)})
     c->SetVisible(false);
   if (Kind < 0) return;  // put away between calls
-  MsgText->SetCaption(Text);
+  MsgText->SetCaption(VisibleText(Text, kDialogLineChars, kDialogLines));
   SetCaption(Caption);
   int width = std::max(MsgText->Width() + 100, kMinWidth);
   SetWidth(width);
@@ -159,6 +159,23 @@ int WaitForAnswer(TMessagesForm* Dialog, const AnsiString& Text, const AnsiStrin
 }
 
 }  // namespace
+
+AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines) {
+  const char kEllipsis = '\x85';
+  AnsiString out;
+  std::size_t at = 0;
+  for (int line = 0; line < MaxLines; ++line) {
+    const std::size_t end = std::min(Text.find('\n', at), Text.size());
+    const std::size_t length = end - at;
+    out.append(Text.substr(at, std::min(length, MaxLineChars)));
+    if (length > MaxLineChars) out += kEllipsis;
+    if (end == Text.size()) return out;
+    at = end + 1;
+    if (line + 1 < MaxLines) out += '\n';
+  }
+  out += kEllipsis;  // lines past the last one shown
+  return out;
+}
 
 int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
                       TWinControl* Owner) {

@@ -3,7 +3,8 @@
 // questions ("Да", "Нет"), each with its 40 x 40 icon.
 //
 // Rules a user can check:
-// - The dialog is as wide as its text + 100 pixels, at least 220; "OK" is centred, "Да" and "Нет"
+// - The dialog is as wide as its text + 100 pixels, at least 220; a text is shown to 30 lines of
+//   120 characters at most (VisibleText), so no message grows past the screen; "OK" is centred, "Да" and "Нет"
 //   stand side by side 88 pixels apart, centred together. A text of more than two lines makes the
 //   dialog taller so that the buttons stay below it.
 // - It has no close box and no key of its own; the first button has the focus, so Enter or Space
@@ -19,6 +20,7 @@
 //   Alt+F4), the wait ends: a question answers "Нет", any other kind "OK".
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/ExtCtrls.h"
@@ -89,6 +91,13 @@ int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const An
 
 // The dialogs waiting now, oldest first.
 const std::vector<TMessagesForm*>& WaitingMessageDialogs();
+
+// What of a text a dialog or a status panel can show: at most MaxLines lines of at most
+// MaxLineChars characters, a cut marked with "\x85" (an ellipsis). Only that much of the text is
+// looked at, however long it is, so nothing measures a text no screen could show.
+AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines);
+inline constexpr std::size_t kDialogLineChars = 120;
+inline constexpr int kDialogLines = 30;
 
 // Tests and the fuzz targets answer dialogs through this hook: when set, it is asked instead of
 // showing a dialog and its answer is returned at once.

@@ -110,10 +110,10 @@ AnsiString ConstTextDamage(std::string_view Bytes, int Lines, std::size_t LineMa
 bool ReplaceDamagedFile(const TServiceFile& File, const AnsiString& Reason, TWinControl* Calling) {
   const AnsiString aside = AsideName(File.Path);
   const AnsiString asideName = File.Name + aside.substr(File.Path.size());
-  const AnsiString what = Reason.empty() ? " пуст. "_a : " поврежден: "_a + Reason + ". ";
+  const AnsiString what = Reason.empty() ? " пуст.\n"_a : " поврежден: "_a + Reason + ".\n";
   if (!AskConstQuestion(Calling, "Файл "_a + File.Name + what +
-                                     "Заменить его файлом со значениями по умолчанию? Прежний файл будет сохранен "
-                                     "под именем "_a + asideName + ".")) {
+                                     "Заменить его файлом со значениями по умолчанию?\nПрежний файл будет "
+                                     "сохранен под именем "_a + asideName + ".")) {
     Warn(Calling, "Файл "_a + File.Name + " оставлен без изменений"_a + Utf8ToAnsi(kNoWork));
     return false;
   }

@@ -10,9 +10,9 @@
 // - An empty file, or one whose bytes the window cannot take (a text file with a control byte other
 //   than TAB, CR and LF, with no line ended by CR LF, or with no line in its range that gives a
 //   value; the relay table when the grid refuses it or it names no cell of the outputs), is named in
-//   the question "Файл <name> пуст." or "Файл <name> поврежден: <reason>.", followed by
-//   "Заменить его файлом со значениями по умолчанию? Прежний файл будет сохранен под именем
-//   <name>.corrupt-<YYYYMMDD-HHMMSS>." (with "-2", "-3", ... when that name is taken).
+//   the question "Файл <name> пуст." or "Файл <name> поврежден: <reason>.", followed on two more
+//   lines by "Заменить его файлом со значениями по умолчанию?" and "Прежний файл будет сохранен
+//   под именем <name>.corrupt-<YYYYMMDD-HHMMSS>." (with "-2", "-3", ... when that name is taken).
 // - "Да" renames the file to that name in its folder before anything else; only then are the
 //   defaults written. When it cannot be renamed nothing is written and the warning names why.
 // - Any other answer: "Файл <name> оставлен без изменений. Работа с константами не возможна"; the

@@ -1,5 +1,7 @@
 #include "windows/TarTab.h"
 
+#include <algorithm>
+
 #include "console/NumberText.h"
 
 #include "console/MainDebugMega.h"
@@ -63,6 +65,26 @@ AnsiString FindTarFile(int N) {
 
 // ---- the file format -------------------------------------------------------------------------------
 
+namespace {
+
+// A "%d" of a table line: blanks, an optional sign, digits. A number past 32 bits is kept (so that
+// saving names it out of range instead of dropping it), past 18 digits as 10^18 with its sign.
+std::optional<Int64> ScanTarNumber(std::string_view s, std::size_t& i) {
+  constexpr Int64 kCap = 1'000'000'000'000'000'000;
+  std::size_t j = i;
+  while (j < s.size() && IsBlank(s[j])) ++j;
+  const bool negative = j < s.size() && s[j] == '-';
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+  if (j >= s.size() || s[j] < '0' || s[j] > '9') return std::nullopt;
+  Int64 value = 0;
+  for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j)
+    value = value >= kCap / 10 ? kCap : value * 10 + (s[j] - '0');
+  i = j;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 TTarTableFile ParseTarTableFile(std::string_view Bytes) {
   TTarTableFile file;
   TTarTabPoint current;
@@ -71,11 +93,11 @@ TTarTableFile ParseTarTableFile(std::string_view Bytes) {
     // "%d; %d;": a number that cannot be read keeps the previous line's value, and the volume is
     // read only after the level and its ";".
     std::size_t i = 0;
-    if (const auto level = ScanFileInt(line, i)) {
+    if (const auto level = ScanTarNumber(line, i)) {
       current.Level = *level;
       if (i < line.size() && line[i] == ';') {
         ++i;
-        if (const auto volume = ScanFileInt(line, i)) current.Volume = *volume;
+        if (const auto volume = ScanTarNumber(line, i)) current.Volume = *volume;
       }
     }
     if (k == 0) {
@@ -90,7 +112,7 @@ TTarTableFile ParseTarTableFile(std::string_view Bytes) {
   return file;
 }
 
-AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points) {
+AnsiString TarTableFileText(Int64 Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points) {
   AnsiString out;
   for (int k = 0; k < kTarTabPoints; ++k) {
     const TTarTabPoint& p = Points[static_cast<std::size_t>(k)];
@@ -102,7 +124,7 @@ AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPo
 AnsiString TarTableDamage(std::string_view Bytes) {
   return ConstTextDamage(Bytes, kTarTabPoints, kTarLineMax, [](std::string_view line) {
     std::size_t i = 0;
-    return ScanFileInt(line, i).has_value();
+    return ScanTarNumber(line, i).has_value();
   });
 }
 
@@ -120,7 +142,7 @@ std::array<Byte, kTarTabImageBytes> TarTabImage(int Marker, const std::array<TTa
   std::array<Byte, kTarTabImageBytes> image{};
   for (int k = 0; k < kTarTabPoints; ++k) {
     const TTarTabPoint& p = Points[static_cast<std::size_t>(k)];
-    const int level = k == 0 ? Marker : p.Level;
+    const Int64 level = k == 0 ? Marker : p.Level;
     Byte* at = image.data() + 4 * k;
     at[0] = static_cast<Byte>((level >> 8) & 0xFF);
     at[1] = static_cast<Byte>(level & 0xFF);
@@ -210,7 +232,7 @@ bool TTarTabForm::TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Po
         return false;
       }
       TTarTabPoint& p = Points[static_cast<std::size_t>(row - 1)];
-      (col == 1 ? p.Level : p.Volume) = static_cast<Integer>(value);
+      (col == 1 ? p.Level : p.Volume) = value;
     }
   }
   return true;

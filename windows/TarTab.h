@@ -8,7 +8,9 @@
 //   Lines are "<level>; <volume>;" with CR LF; line 1's level is the volume unit marker (100: tens
 //   of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title "Объем, л"; any
 //   other value changes neither) and row 1 shows level 0. A number that cannot be read keeps the
-//   previous line's value, lines are cut at 51 characters, a last line without CR LF is not read,
+//   previous line's value, a number past what a table holds (beyond 32 bits) is shown as written
+//   (beyond 18 digits as 10^18 with its sign) and so refused at saving like 70000, lines are cut at
+//   51 characters, a last line without CR LF is not read,
 //   lines past 352 are ignored, and rows after the last line repeat it.
 // - A file that is empty, holds a control byte, has no complete line or no line with a number is
 //   damaged: the window names the reason and offers the default table, keeping the file aside
@@ -49,18 +51,18 @@ inline constexpr int kVolumeInLitres = 1000;
 
 // ---- the file format (pure) ----------------------------------------------------------------------
 struct TTarTabPoint {
-  Integer Level = 0;
-  Integer Volume = 0;
+  Int64 Level = 0;  // a file's number as written; only -32768..65535 are saved or sent
+  Int64 Volume = 0;
   bool operator==(const TTarTabPoint&) const = default;
 };
 struct TTarTableFile {
   int Lines = 0;                                      // complete lines read, at most 352
-  Integer Marker = 0;                                 // line 1's first number as read (0 unread)
+  Int64 Marker = 0;                                   // line 1's first number as read (0 unread)
   std::array<TTarTabPoint, kTarTabPoints> Points{};  // point 1's level is 0
 };
 TTarTableFile ParseTarTableFile(std::string_view Bytes);
 // The file's text of 352 points: line 1 carries Marker in place of point 1's level.
-AnsiString TarTableFileText(int Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
+AnsiString TarTableFileText(Int64 Marker, const std::array<TTarTabPoint, kTarTabPoints>& Points);
 // The table written when a file is missing or damaged and the engineer agrees.
 AnsiString DefaultTarTableText();
 // Why a table file's bytes cannot be taken; empty when they can.

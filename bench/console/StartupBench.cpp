@@ -3,9 +3,15 @@
 // window shown and painted (the rows read back into the detailed tables, the charts given their
 // points). The whole program's start (loading, display, fonts) is ProgramStartBench's. Then
 // one row appended to an archive file of 10 and of 20,000 lines: the cost should not depend on the
-// file's length. Headless backend, manual clock; files in a scratch folder.
+// file's length. Then the start with a hostile settings file. Headless backend, manual clock; files in
+// a scratch folder.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +19,7 @@
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
+#include "console/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -69,7 +76,81 @@ void BM_AppendToArchiveFile(benchmark::State& state) {
   winsys::Reset();
 }
 
+// The start with a hostile settings file: 100 MB in one value the console reads, in a key name or
+// in a comment (range(0) picks which; 0 is a plain file). Timed from creating the windows to the
+// main window painted and the port question a second later; "rss_growth_MB" is how far the
+// process's peak memory rose during the case (the plain start runs first).
+void BM_StartUpWithHostileSettings(benchmark::State& state) {
+  struct Case {
+    const char* label;
+    std::string before;
+    char filler;
+    std::string after;
+  };
+  const std::string head = "rk4t-settings 1\n[ConfigRK4T_v004]\n";
+  const Case cases[] = {
+      {"plain", head + "AdrBO=sz:100\nCurrCOMM=sz:n/a\n", 0, ""},
+      {"AdrBO", head + "AdrBO=sz:", '1', "\n"},
+      {"CurrCOMM", head + "CurrCOMM=sz:", '/', "\n"},
+      {"WaitAnsewer", head + "WaitAnsewer=sz:", '9', "\n"},
+      {"MainTableClearTimeOut", head + "MainTableClearTimeOut=sz:", '9', "\n"},
+      {"key name", head + "[", 'K', "]\n"},
+      {"comment", head + "#", 'c', "\n"},
+  };
+  const Case& c = cases[state.range(0)];
+  state.SetLabel(c.label);
+  winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+  winsys::UseManualClock(true);
+  {
+    benchfiles::TScratch scratch;
+    if (!scratch.Ok()) {
+      state.SkipWithError("no scratch folder");
+      return;
+    }
+    TApplication application(nullptr);
+    RegisterConsoleClasses();
+    MessageDialogHook = [](const AnsiString&, const AnsiString&, int) { return MsgResultNo; };
+    rtl::settings::SetProblemHandler([](const AnsiString&) {});
+    long grownKb = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      {
+        std::ofstream out(scratch.Dir() + "/current-user.settings", std::ios::binary | std::ios::trunc);
+        out << c.before;
+        if (c.filler) {
+          const std::string chunk(1 << 20, c.filler);
+          for (int mb = 0; mb < 100; ++mb) out << chunk;
+        }
+        out << c.after;
+      }
+      rusage before{};
+      getrusage(RUSAGE_SELF, &before);
+      state.ResumeTiming();
+      CreateConsoleForms();
+      MainForm->Show();
+      Application->ProcessMessages();
+      winsys::AdvanceClock(1000);  // the start-up check: the port question
+      Application->ProcessMessages();
+      winsys::Flush();
+      state.PauseTiming();
+      rusage after{};
+      getrusage(RUSAGE_SELF, &after);
+      grownKb = std::max(grownKb, after.ru_maxrss - before.ru_maxrss);
+      FreeConsoleForms();
+      Application->ProcessMessages();
+      for (const auto& e : std::filesystem::directory_iterator(scratch.Dir()))
+        if (e.path().filename().string().find("current-user.settings") == 0) std::filesystem::remove(e.path());
+      state.ResumeTiming();
+    }
+    state.counters["rss_growth_MB"] = static_cast<double>(grownKb) / 1024.0;
+    MessageDialogHook = nullptr;
+    rtl::settings::SetProblemHandler(nullptr);
+  }
+  winsys::Reset();
+}
+
 BENCHMARK(BM_StartUpWithTodaysArchives)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartUpWithHostileSettings)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A thousand appends keep the short file far shorter than the long one.
 BENCHMARK(BM_AppendToArchiveFile)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

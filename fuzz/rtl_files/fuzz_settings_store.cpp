@@ -10,6 +10,9 @@
 namespace {
 // Any names and data the program can store must come back unchanged from the file.
 void CheckStoredBytesSurvive(std::string_view bytes) {
+  // A name or text escapes to at most three bytes a byte: up to 30,000 input bytes no line of the
+  // file passes the store's 65,536; a longer value the store refuses to write.
+  if (bytes.size() > 30000) return;
   rtl::settings::Key root;
   size_t third = bytes.size() / 3;
   std::string keyName(bytes.substr(0, third));

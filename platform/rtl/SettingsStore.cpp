@@ -21,6 +21,9 @@ namespace rtl::settings {
 namespace {
 
 constexpr std::string_view kHeader = "rk4t-settings 1";
+// Far longer than any line the programs write; a longer one is no settings file of theirs, and
+// reading it whole would cost as much memory as it is long.
+constexpr std::size_t kMaxLineBytes = 65536;
 
 // ---- text encoding of names and strings ----
 
@@ -253,6 +256,7 @@ bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error) {
     pos = end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLineBytes) return fail("line longer than 65536 bytes");
     if (!headerSeen) {
       if (line != kHeader) return fail("not a settings file (header missing)");
       headerSeen = true;
@@ -343,8 +347,22 @@ void Store::Refresh() {
     } else {
       char buf[65536];
       ssize_t n;
-      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-      if (n < 0) problem = "cannot be read";
+      std::size_t lineBytes = 0;
+      int lines = 1;
+      // A line past the limit ends the read at once: the rest is never held in memory.
+      while (problem.empty() && (n = read(fd, buf, sizeof buf)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+          if (buf[i] == '\n') {
+            lineBytes = 0;
+            ++lines;
+          } else if (++lineBytes > kMaxLineBytes + 1) {  // + 1: the CR of a CR LF
+            problem = Format("line %d: line longer than 65536 bytes", {lines});
+            break;
+          }
+        }
+        if (problem.empty()) text.append(buf, static_cast<size_t>(n));
+      }
+      if (problem.empty() && n < 0) problem = "cannot be read";
       close(fd);
     }
     AnsiString error;
@@ -382,7 +400,14 @@ void Store::Modify(const std::function<void(Key&)>& Change) {
   if (blocked_) throw Exception("The settings file " + Utf8ToAnsi(path_) + " is damaged");
   Change(root_);
   try {
-    WriteFileAtomic(Utf8ToAnsi(path_), SerializeStore(root_));
+    const std::string text = SerializeStore(root_);
+    // A value whose line the reader would refuse is not written: the file would read as damaged.
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      if (end - at > kMaxLineBytes) throw Exception("A settings line would be longer than 65536 bytes");
+    }
+    WriteFileAtomic(Utf8ToAnsi(path_), text);
   } catch (...) {
     loaded_ = false;  // the next access reads the file as it really is
     throw;

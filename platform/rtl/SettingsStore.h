@@ -16,7 +16,8 @@
 // Names and texts are the 8-bit strings written as UTF-8; bytes that would be ambiguous (control
 // characters, "%", "=", "[", "]", "\", "#", blanks at either end, 0x98) are written as %XX.
 // Keys nest at most kMaxKeyDepth deep: a file with a deeper key is damaged, and creating a deeper
-// key fails.
+// key fails. A line holds at most 65536 bytes (its line end aside): a file with a longer line is
+// damaged (its reading stops there), and a write that would make one fails.
 #include <functional>
 #include <memory>
 #include <string_view>

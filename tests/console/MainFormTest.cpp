@@ -2,6 +2,8 @@
 // requests, answers, the time-out, the indicators, address adoption and a vanishing port.
 #include <cstdio>
 
+#include <fstream>
+
 #include "ConsoleFixture.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -75,6 +77,65 @@ TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
     EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
     EXPECT_FALSE(MainForm->GetRSListTimer->GetEnabled());
     FreeConsoleForms();
+  }
+}
+
+TEST_F(MainWindow, HostileSettingsFilesAreSetAsideOrCutToWhatIsShown) {
+  struct Case {
+    const char* what;
+    std::string before, filler, after;  // the file: before, filler x 100 MB (or given), after
+    std::size_t fill;
+    bool setAside;
+  };
+  const std::string head = "rk4t-settings 1\n[ConfigRK4T_v004]\n";
+  const std::size_t mb100 = std::size_t{100} << 20;
+  const Case cases[] = {
+      {"AdrBO of 100 MB", head + "AdrBO=sz:", "1", "\n", mb100, true},
+      {"CurrCOMM of 100 MB", head + "AdrBO=sz:100\nCurrCOMM=sz:", "/", "\n", mb100, true},
+      {"WaitAnsewer of 100 MB", head + "WaitAnsewer=sz:", "9", "\n", mb100, true},
+      {"MainTableClearTimeOut of 100 MB", head + "MainTableClearTimeOut=sz:", "9", "\n", mb100, true},
+      {"a key name of 100 MB", head + "[", "K", "]\n", mb100, true},
+      {"a comment of 100 MB", head + "#", "c", "\nAdrBO=sz:100\n", mb100, true},
+      // Within the store's lines: what is shown is cut, what is stored stays.
+      {"AdrBO and CurrCOMM of 60,000 characters", head + "AdrBO=sz:" + std::string(60000, '7') + "\nCurrCOMM=sz:",
+       "x", "\n", 60000, false},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(dir_ + "/current-user.settings", std::ios::binary | std::ios::trunc);
+      out << c.before;
+      const std::string chunk(1 << 20, c.filler[0]);
+      for (std::size_t left = c.fill; left > 0; left -= std::min(left, chunk.size()))
+        out.write(chunk.data(), static_cast<std::streamsize>(std::min(left, chunk.size())));
+      out << c.after;
+    }
+    std::vector<TSeen> seen;
+    AnswerNextDialog(seen, c.setAside ? "BtnNo" : nullptr);  // "Нет" to the port question
+    StartConsole();
+    Advance(1000);
+    ASSERT_EQ(seen.size(), 1u) << c.what;
+    // Panel 4 and the dialog show a line no wider than the screen.
+    EXPECT_LE(MainForm->PanelText(4).size(), 201u) << c.what;
+    EXPECT_LE(seen[0].text.size(), 30u * 162u) << c.what;
+    EXPECT_LT(MessagesForm->Width(), 1400) << c.what;
+    if (c.setAside) {
+      // Set aside: the console starts on its defaults and asks for a port.
+      EXPECT_EQ(seen[0].text, "СОМ порт не выбран. Выбрать?"_a) << c.what;
+      EXPECT_EQ(MainForm->WaitAnsewerTimer->GetInterval(), 4000u) << c.what;
+      bool kept = false;
+      for (const auto& e : std::filesystem::directory_iterator(dir_))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+          kept = std::filesystem::file_size(e.path()) == c.before.size() + c.fill + c.after.size();
+          std::filesystem::remove(e.path());
+        }
+      EXPECT_TRUE(kept) << c.what;
+    } else {
+      EXPECT_EQ(seen[0].text.substr(0, 11), "Порт занят\n"_a) << c.what;
+      EXPECT_EQ(MainForm->PanelText(4), AnsiString(200, '7') + "\x85");
+      EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(60000, 'x'));  // the name stays as stored
+    }
+    FreeConsoleForms();
+    std::filesystem::remove(dir_ + "/current-user.settings");
   }
 }
 

@@ -234,6 +234,43 @@ TEST_F(MessageDialog, ALongTextWidensAndATallTextHeightensTheDialog) {
 }
 
 
+TEST(VisibleText, LinesAndCharactersPastWhatIsShownAreCut) {
+  struct Case {
+    std::string text;
+    std::size_t chars;
+    int lines;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"abc", 3, 1, "abc"},
+      {"abcd", 3, 1, "abc\x85"},
+      {"ab\ncd", 3, 1, "ab\x85"},
+      {"ab\ncdef\ng", 3, 3, "ab\ncde\x85\ng"},
+      {"a\nb\nc\nd", 5, 2, "a\nb\x85"},
+      {"a\n", 5, 2, "a\n"},
+      {"", 5, 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisibleText(c.text, c.chars, c.lines), c.shown) << c.text;
+}
+
+TEST_F(MessageDialog, AHugeTextIsCutBeforeTheDialogMeasuresIt) {
+  // 4 MB in one line and a million short lines: the dialog stays within a screen.
+  for (const std::string& text : {std::string(4 << 20, 'W'), [] {
+                                    std::string t;
+                                    for (int i = 0; i < 1000000; ++i) t += "line\n";
+                                    return t;
+                                  }()}) {
+    Then([&] {
+      TMessagesForm* d = OpenDialog();
+      EXPECT_LE(d->MsgText->Caption().size(), kDialogLines * (kDialogLineChars + 2));
+      EXPECT_LT(d->Width(), 1400);
+      EXPECT_LT(d->Height(), 768);
+      Press(d->BtnOk);
+    });
+    ShowMessageDialog(MessagesForm, text, "Сообщение системы"_a, MsgKindError, owner);
+  }
+}
+
 TEST_F(MessageDialog, ShowcaseOfEveryKind) {
   struct Case {
     int kind;

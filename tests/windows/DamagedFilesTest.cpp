@@ -142,8 +142,8 @@ class DamagedFiles : public WindowsTest {
         if (!c.bytes) {
           EXPECT_EQ(first, A(w.missingQuestion)) << where;
         } else {
-          const AnsiString opening = "Файл "_a + w.name + " " + A(c.named) + ". " +
-                                     A("Заменить его файлом со значениями по умолчанию? Прежний файл будет "
+          const AnsiString opening = "Файл "_a + w.name + " " + A(c.named) + ".\n" +
+                                     A("Заменить его файлом со значениями по умолчанию?\nПрежний файл будет "
                                        "сохранен под именем ") + w.name + ".corrupt-";
           EXPECT_EQ(first.substr(0, opening.size()), opening) << where << ": " << AnsiToUtf8(first);
         }

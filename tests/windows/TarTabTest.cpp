@@ -22,7 +22,7 @@ TEST(TarTableFile, LinesAreReadAsTheirPatternAllows) {
     const char* name;
     std::string bytes;
     int lines;
-    Integer marker;
+    Int64 marker;
     std::vector<std::pair<int, TTarTabPoint>> points;  // index and point
   };
   const std::string cut = std::string(50, ' ') + "12; 34;";
@@ -36,7 +36,9 @@ TEST(TarTableFile, LinesAreReadAsTheirPatternAllows) {
       {"a long line is cut at 51 characters", Lines({"500; 1;", cut.c_str()}), 2, 500, {{0, {0, 1}}, {1, {1, 1}}}},
       {"a last line without CR LF is not read", "100; 1;\r\n20; 2;\r\n30; 3;", 2, 100, {{1, {20, 2}}, {2, {20, 2}}}},
       {"lines past 352 are ignored", many, 352, 0, {{1, {1, 1001}}, {351, {351, 1351}}}},
-      {"a number beyond 32 bits is unreadable", Lines({"100; 1;", "10; 99999999999;"}), 2, 100, {{1, {10, 1}}}},
+      {"numbers beyond 32 bits are kept, beyond 18 digits as 10^18",
+       Lines({"100; 1;", "10; 99999999999;", "-123456789012345678901234567890; 2;"}), 3, 100,
+       {{1, {10, 99999999999}}, {2, {-1'000'000'000'000'000'000, 2}}}},
       {"nothing complete", "100; 1;", 0, 0, {}},
   };
   for (const Case& c : cases) {
@@ -279,6 +281,25 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
   // Row 1's level cell stands for the marker and is never read.
   TarTabForm->TarTable3->SetCells(1, 1, "junk");
   EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
+}
+
+TEST_F(TarTabWindow, ANumberPastThirtyTwoBitsIsShownAndRefusedByItsRow) {
+  StartOnPty();
+  OpenWithDefaults();
+  TarTabForm->TarTabPageControl->SetActivePageIndex(2);
+  std::string table = DefaultTarTableText();
+  table.replace(table.find("\r\n40; 42;\r\n") + 2, 7, "40; 99999999999;");
+  Write("TarTab3.txt", table);
+  ASSERT_TRUE(TarTabForm->LoadTarTable(3));
+  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 5), "99999999999");
+  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 6), "59");  // the next line as it was
+  answers = {MsgResultYes};
+  Click(TarTabForm->WriteTablToBo);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1].text, Utf8ToAnsi("Таблица 3, строка 5, Объем, 10л: значение 99999999999 вне допустимого "
+                                         "диапазона. Таблица не сохранена."));
+  EXPECT_EQ(Read("TarTab3.txt"), table);
+  EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(TarTabWindow, AWriteSendsElevenBlocksOneAnswerAtATime) {

@@ -282,6 +282,9 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
       {"binary garbage", std::string("\0\x01\x02rk4t", 7)},
       {"key 65 deep", "rk4t-settings 1\n[" + NestedPath(65) + "]\nv=sz:x\n"},
       {"key 300,000 deep", "rk4t-settings 1\n[" + NestedPath(300000) + "]\n"},
+      {"value line of 65,537 bytes", "rk4t-settings 1\n[K]\nv=sz:" + std::string(65537 - 5, 'x') + "\r\n"},
+      {"key line of 1 MB", "rk4t-settings 1\n[" + std::string(1 << 20, 'K') + "]\n"},
+      {"comment of 1 MB without a line end", "rk4t-settings 1\n#" + std::string(1 << 20, 'c')},
   };
   for (auto& tc : cases) {
     problems.clear();
@@ -300,6 +303,27 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
     EXPECT_EQ(problems.size(), 1u) << tc.what;  // reported once
     DeleteFile(StoreFile());
   }
+}
+
+TEST_F(Registry, LinesHoldAtMost64KiBAndALongerValueIsNotWritten) {
+  // The longest line is read and written back as it was.
+  const std::string longest = "v=sz:" + std::string(65536 - 5, 'x');
+  ForceDirectories(tmp / "rk4t-console");
+  std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary)
+      << "rk4t-settings 1\r\n[ConfigRK4T_v004]\r\n" << longest << "\r\n";
+  EXPECT_EQ(ReadSetting("v").size(), 65531u);
+  WriteSetting("AdrBO", "100");
+  EXPECT_NE(ReadOs(StoreFile()).find(longest + "\n"), std::string::npos);
+  // "CurrCOMM=sz:" takes 12 bytes of the line: 65524 bytes of text fit, one more is refused, and
+  // the file and the store stay as they were.
+  WriteSetting("CurrCOMM", AnsiString(65524, 'p'));
+  EXPECT_EQ(ReadSetting("CurrCOMM").size(), 65524u);
+  const std::string before = ReadOs(StoreFile());
+  EXPECT_THROW(WriteSetting("CurrCOMM", AnsiString(65525, 'q')), ERegistryException);
+  EXPECT_EQ(ReadOs(StoreFile()), before);
+  EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(65524, 'p'));
+  EXPECT_EQ(ReadSetting("AdrBO"), "100");
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(Registry, KeysNestAtMost64Deep) {
