@@ -195,7 +195,7 @@ winsys::TransferData OfferOfDataObject(IDataObject* data) {
     GlobalUnlock(m.hGlobal);
     ReleaseStgMedium(&m);
   }
-  return winsys::OfferOfBlocks(blocks, true);
+  return winsys::OfferOfBlocks(blocks);
 }
 
 // Another program's drag while it is over our windows.

@@ -432,7 +432,7 @@ BOOL CloseClipboard() {
   if (!c.open) return FALSE;
   c.open = false;
   if (c.changed && !c.data.empty()) {
-    winsys::TransferData offer = winsys::OfferOfBlocks(c.data, false);
+    winsys::TransferData offer = winsys::OfferOfBlocks(c.data);
     if (!offer.items.empty()) {
       winsys::CurrentBackend().SetClipboard(offer);
       c.lastSeen = std::move(offer);

@@ -101,13 +101,21 @@ std::string HtmlDocumentOfFragment(const std::vector<char>& block) {
   return bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-TransferData OfferOfBlocks(const FormatBlocks& blocks, bool forDrag) {
+TransferData OfferOfBlocks(const FormatBlocks& blocks) {
   TransferData offer;
   if (blocks.count(CF_TEXT) || blocks.count(CF_UNICODETEXT)) {
     const std::string text = WithLf(TextOfBlocks(blocks));
     offer.Add("UTF8_STRING", text);
     offer.Add("text/plain;charset=utf-8", text);
-    if (forDrag) offer.Add("text/plain", text);
+    offer.Add("text/plain", text);
+    // STRING is Latin-1 by definition: what it cannot carry becomes '?'. TEXT leaves the type to
+    // the owner: Latin-1 typed STRING when that carries the whole text, else UTF-8.
+    std::string latin1;
+    const std::u16string wide = Utf8ToWide(text);
+    for (char16_t c : wide) latin1 += c <= 0xFF ? static_cast<char>(c) : '?';
+    const bool whole = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c <= 0xFF; });
+    offer.Add("STRING", latin1);
+    offer.Add("TEXT", whole ? latin1 : text);
   }
   for (const auto& [format, block] : blocks) {
     const std::string name = FormatName(format);

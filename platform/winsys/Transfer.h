@@ -32,8 +32,8 @@ using FormatBlocks = std::map<UINT, std::vector<char>>;
 
 // The text of CF_UNICODETEXT (else CF_TEXT) as UTF-8, up to its zero; empty without either.
 std::string TextOfBlocks(const FormatBlocks& blocks);
-// What we offer other programs for these blocks. forDrag adds the plain "text/plain".
-TransferData OfferOfBlocks(const FormatBlocks& blocks, bool forDrag);
+// What we offer other programs for these blocks, on the clipboard and in a drag alike.
+TransferData OfferOfBlocks(const FormatBlocks& blocks);
 
 // The targets worth reading of those another program offers, in the order to read them: one text
 // target, one rich-text target, the private ones and (for drops) the URI list.

@@ -89,6 +89,7 @@ class SdlBackend : public Backend {
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
     if (dnd_) dnd_->Accept(x11_, x11::XidOf(win));
+    x11::SetWmName(win, info.titleUtf8);
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
     if (info.dialog) x11::MarkAsDialog(win);
     // Windows that draw their own caption and frame are moved and sized by the desktop itself.
@@ -138,7 +139,10 @@ class SdlBackend : public Backend {
 
   void SetNativeTitle(HWND hwnd, const std::string& t) override {
     needFlush_ = true;
-    if (SDL_Window* win = Find(hwnd)) SDL_SetWindowTitle(win, t.c_str());
+    if (SDL_Window* win = Find(hwnd)) {
+      SDL_SetWindowTitle(win, t.c_str());
+      x11::SetWmName(win, t);
+    }
   }
   void SetNativeMinSize(HWND hwnd, int w, int h) override {
     needFlush_ = true;

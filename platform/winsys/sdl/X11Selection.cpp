@@ -56,6 +56,7 @@ void SelectionOwner::Impl::Answer(const XSelectionRequestEvent& r) {
   reply.property = None;
   const int index = Index(r.selection);
   const std::string* data = nullptr;
+  ::Atom type = r.target;
   if (index >= 0 && owns[index]) {
     const TransferData& offer = offers[index];
     if (r.target == targets) {
@@ -67,17 +68,22 @@ void SelectionOwner::Impl::Answer(const XSelectionRequestEvent& r) {
     } else {
       for (const auto& [name, bytes] : offer.items)
         if (Intern(name) == r.target) data = &bytes;
+      // TEXT goes out in the type whose bytes it carries.
+      if (data && r.target == Intern("TEXT")) {
+        const std::string* latin1 = offer.Find("STRING");
+        type = latin1 && *latin1 == *data ? XA_STRING : Intern("UTF8_STRING");
+      }
     }
   }
   if (data && data->size() <= chunk) {
-    XChangeProperty(display, r.requestor, prop, r.target, 8, PropModeReplace,
+    XChangeProperty(display, r.requestor, prop, type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()));
     reply.property = prop;
   } else if (data) {
     long size = static_cast<long>(data->size());
     XSelectInput(display, r.requestor, PropertyChangeMask);
     XChangeProperty(display, r.requestor, prop, incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-    transfers.push_back({r.requestor, prop, r.target, *data, 0});
+    transfers.push_back({r.requestor, prop, type, *data, 0});
     reply.property = prop;
   }
   XSendEvent(display, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));

@@ -9,6 +9,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace winsys::x11 {
@@ -60,12 +61,17 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
   Display* d = wm.info.x11.display;
   Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-  // Flags: functions and decorations given. Functions: the allowed ones listed one by one (the
-  // "all but these" form is not read alike by every manager). Decorations: all.
-  constexpr long kFunctions = 1, kDecorations = 2, kAll = 1, kResize = 0x02, kMove = 0x04, kMinimize = 0x08,
+  // Flags: functions and decorations given. Both list the allowed ones one by one (the "all but
+  // these" form is not read alike by every manager); managers that draw buttons from the
+  // decorations rather than the functions leave out the same ones.
+  constexpr long kFunctions = 1, kDecorations = 2, kResize = 0x02, kMove = 0x04, kMinimize = 0x08,
                  kMaximize = 0x10, kClose = 0x20;
+  constexpr long kBorder = 0x02, kResizeHandle = 0x04, kTitle = 0x08, kMenu = 0x10, kMinimizeButton = 0x20,
+                 kMaximizeButton = 0x40;
   const long allowed = kResize | kMove | (close ? kClose : 0) | (minimize ? kMinimize : 0) | (maximize ? kMaximize : 0);
-  long value[5] = {kFunctions | kDecorations, allowed, kAll, 0, 0};
+  const long decorations = kBorder | kResizeHandle | kTitle | kMenu | (minimize ? kMinimizeButton : 0) |
+                           (maximize ? kMaximizeButton : 0);
+  long value[5] = {kFunctions | kDecorations, allowed, decorations, 0, 0};
   XChangeProperty(d, wm.info.x11.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value), 5);
 }
 namespace {
@@ -74,6 +80,19 @@ bool X11Of(SDL_Window* window, SDL_SysWMinfo& wm) {
   return window && SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
 }
 }  // namespace
+
+void SetWmName(SDL_Window* window, const std::string& utf8) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return;
+  Display* d = wm.info.x11.display;
+  // STRING is Latin-1: the UTF-8 bytes SDL leaves there read as mojibake to every tool that takes
+  // the type at its word.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const Atom type = ascii ? XA_STRING : XInternAtom(d, "UTF8_STRING", False);
+  for (Atom name : {XA_WM_NAME, XA_WM_ICON_NAME})
+    XChangeProperty(d, wm.info.x11.window, name, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
 
 void MarkAsDialog(SDL_Window* window) {
   SDL_SysWMinfo wm;

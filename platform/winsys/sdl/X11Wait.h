@@ -2,6 +2,7 @@
 // The few Xlib calls the sdl backend needs beyond SDL (its wait, the window manager's close
 // button, window shapes), kept apart: Xlib's macros clash with our names.
 #include <array>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -27,6 +28,9 @@ void QuietFailuresOn(void* display);
 // Asks the window manager for a frame without the buttons that are false (the Motif hints every
 // common window manager reads); the window keeps its other decorations.
 void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximize);
+// Sets WM_NAME and WM_ICON_NAME to the title in a type that carries it: STRING when it is ASCII,
+// UTF8_STRING otherwise (_NET_WM_NAME is SDL's).
+void SetWmName(SDL_Window* window, const std::string& utf8);
 // Tells the window manager the window is a dialog (_NET_WM_WINDOW_TYPE_DIALOG); read when it maps.
 void MarkAsDialog(SDL_Window* window);
 // Waits (at most timeoutMs) until the window manager has let go of a window just hidden: no

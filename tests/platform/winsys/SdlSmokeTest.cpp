@@ -167,10 +167,13 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
     const size_t eq = text.find(" = ");
     if (eq == std::string::npos) return -1L;
     std::istringstream in(text.substr(eq + 3));
-    std::string flags, value;
+    std::string flags, value, decor;
     std::getline(in, flags, ',');
     std::getline(in, value, ',');
-    return std::stol(value, nullptr, 16) | ((std::stol(flags, nullptr, 16) & 1) ? 0 : 0x1000);
+    std::getline(in, decor, ',');
+    // The decorations ride above the functions' bits: 0x2000 when not given.
+    return std::stol(value, nullptr, 16) | ((std::stol(flags, nullptr, 16) & 1) ? 0 : 0x1000) |
+           ((std::stol(flags, nullptr, 16) & 2) ? std::stol(decor, nullptr, 16) << 16 : 0x2000);
   };
   constexpr long kAll = 0x01, kMove = 0x04, kMinimize = 0x08, kMaximize = 0x10, kClose = 0x20;
   const long a = functions("rk4t-smoke-a"), b = functions("rk4t-smoke-b");
@@ -178,6 +181,38 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
   ASSERT_GE(b, 0);
   EXPECT_EQ(a & (kAll | kMove | kMinimize | kMaximize | kClose | 0x1000), kMove | kClose) << std::hex << a;
   EXPECT_EQ(b & (kAll | kMove | kMinimize | kMaximize | kClose | 0x1000), kMove) << std::hex << b;
+  // Nor are their buttons among the decorations, for managers that draw buttons from those.
+  constexpr long kAllDecor = 0x01 << 16, kMinimizeButton = 0x20 << 16, kMaximizeButton = 0x40 << 16, kTitle = 0x08 << 16;
+  for (long hints : {a, b})
+    EXPECT_EQ(hints & (kAllDecor | kMinimizeButton | kMaximizeButton | kTitle | 0x2000), kTitle) << std::hex << hints;
+}
+
+// The Russian title reads the same through WM_NAME as through _NET_WM_NAME, and a search by it finds
+// the window every time.
+TEST_F(SdlSmoke, TheRussianTitleReadsRightInWmName) {
+  const std::string xdotool = Which("xdotool"), xprop = Which("xprop");
+  ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
+  ASSERT_FALSE(xprop.empty()) << "xprop missing (scripts/setup installs x11-utils)";
+  StartApp({});
+  std::vector<std::string> utf8Env = env;
+  utf8Env.push_back("LC_ALL=C.UTF-8");
+  std::string id;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    fs::path out = dir / ("id" + std::to_string(attempt) + ".out");
+    EXPECT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "Настройка"}, utf8Env, out.string(), 15s), 0)
+        << ReadFile(out);
+    std::string found;
+    std::istringstream(ReadFile(out)) >> found;
+    EXPECT_FALSE(found.empty()) << "attempt " << attempt;
+    if (!found.empty()) id = found;
+  }
+  ASSERT_FALSE(id.empty());
+  fs::path out = dir / "wmname.out";
+  ASSERT_EQ(RunToEnd({xprop, "-id", id, "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME"}, utf8Env, out.string(), 5s), 0);
+  const std::string text = ReadFile(out);
+  EXPECT_NE(text.find("WM_NAME(UTF8_STRING) = \"rk4t-smoke Настройка\""), std::string::npos) << text;
+  EXPECT_NE(text.find("WM_ICON_NAME(UTF8_STRING) = \"rk4t-smoke Настройка\""), std::string::npos) << text;
+  EXPECT_NE(text.find("_NET_WM_NAME(UTF8_STRING) = \"rk4t-smoke Настройка\""), std::string::npos) << text;
 }
 
 TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
@@ -192,8 +227,12 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
         << target << ": " << ReadFile(out);
     return ReadFile(out);
   };
-  EXPECT_EQ(read("TARGETS"), "TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/html\n");
+  EXPECT_EQ(read("TARGETS"), "TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/plain\nSTRING\nTEXT\ntext/html\n");
   EXPECT_EQ(read("UTF8_STRING"), "Привет, мир");
+  EXPECT_EQ(read("text/plain"), "Привет, мир");
+  // Latin-1 cannot carry Cyrillic: STRING has '?' for it, TEXT goes out as UTF-8.
+  EXPECT_EQ(read("STRING"), "??????, ???");
+  EXPECT_EQ(read("TEXT"), "Привет, мир");
   // 300 KB: more than one chunk, so it comes by INCR.
   const std::string html = read("text/html");
   EXPECT_EQ(html.size(), std::string("<html><body><b>Ж</b></body></html>").size() + 300000);

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = Proc;
   wc.lpszClassName = "SmokeWindow";
   RegisterClass(&wc);
-  HWND w = CreateWindowEx(0, "SmokeWindow", "rk4t-smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200,
+  HWND w = CreateWindowEx(0, "SmokeWindow", Utf8ToAnsi("rk4t-smoke Настройка").c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200,
                           nullptr, nullptr, nullptr, nullptr);
   g_main = w;
   SetTimer(w, 1, 30000, nullptr);
