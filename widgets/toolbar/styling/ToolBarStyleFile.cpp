@@ -389,11 +389,15 @@ Parsed Parse(const Line& l, const AnsiString& Raw) {
         bits |= Int64(1) << i;
     return Value(bits);
   }
-  const AnsiString value = ValueOf(stylefile::ParseCommaText(Raw), l.Key);
+  const std::vector<AnsiString> items = stylefile::ParseCommaText(Raw);
+  const AnsiString value = ValueOf(items, l.Key);
   switch (l.Kind) {
     case Form::Colour:
     case Form::Integer:
     case Form::FontSize: {
+      // A broken byte inside a number splits the line into items; reading the first part alone
+      // would take a wrong value silently.
+      if (items.size() != 1) throw CorruptLine{};
       Integer n;
       if (l.Kind == Form::Colour && IdentToColor(value, n)) return Value(n);
       std::optional<Integer> parsed = stylefile::ParseInteger(value);
