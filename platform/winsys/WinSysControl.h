@@ -93,6 +93,9 @@ void NativeResized(HWND top, int width, int height);
 void NativeActivated(HWND top, bool active);
 void NativeExposed(HWND top);
 void NativeMinimized(HWND top, bool minimized);
+// The window manager minimised or restored a window. One without a minimise button (a dialog) is
+// restored at once instead.
+void DesktopMinimized(HWND top, bool minimized);
 // The window manager maximised or restored a window (its new size follows as NativeResized).
 void NativeMaximized(HWND top, bool maximized);
 

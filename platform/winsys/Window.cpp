@@ -1095,3 +1095,16 @@ HANDLE RemoveProp(HWND hwnd, const char* name) {
   return h;
 }
 
+namespace winsys {
+void DesktopMinimized(HWND top, bool minimized) {
+  Window* w = Win(top);
+  if (!w || w->parent) return;
+  // A window manager that offers minimise regardless takes a modal dialog away and its disabled
+  // owner with it: the window that asked for no minimise button is given back at once.
+  if (minimized && !NativeInfo(*w).minimizable) {
+    CurrentBackend().MinimizeNative(top, false);
+    return;
+  }
+  NativeMinimized(top, minimized);
+}
+}  // namespace winsys

@@ -489,7 +489,7 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_FOCUS_GAINED: NativeActivated(hwnd, true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
           case SDL_WINDOWEVENT_EXPOSED: NativeExposed(hwnd); break;
-          case SDL_WINDOWEVENT_MINIMIZED: NativeMinimized(hwnd, true); break;
+          case SDL_WINDOWEVENT_MINIMIZED: DesktopMinimized(hwnd, true); break;
           case SDL_WINDOWEVENT_MAXIMIZED: NativeMaximized(hwnd, true); break;
           case SDL_WINDOWEVENT_RESTORED:
             NativeMinimized(hwnd, false);

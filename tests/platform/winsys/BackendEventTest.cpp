@@ -133,6 +133,31 @@ TEST_F(BackendEvents, TheWindowManagerMaximisingIsReportedAsSuch) {
   EXPECT_EQ(Of(WM_SIZE, h).back().wParam, SIZE_RESTORED);
 }
 
+// A window manager that offers minimise on every frame: a modal dialog without a minimise button
+// is given back at once and stays active over its disabled owner; a window with the button goes.
+TEST_F(BackendEvents, TheDesktopMinimisingADialogWithoutTheButtonIsUndone) {
+  HWND service = Top(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Recorder", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50,
+                               200, 100, service, nullptr, nullptr, nullptr);
+  EnableWindow(service, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  winsys::Headless()->MinimizeNative(dialog, true);  // what the manager did
+  log.clear();
+  winsys::DesktopMinimized(dialog, true);
+  EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_FALSE(winsys::Headless()->Native(dialog)->minimized);
+  EXPECT_TRUE(Of(WM_SIZE, dialog).empty());
+  EXPECT_EQ(GetActiveWindow(), dialog);
+
+  EnableWindow(service, TRUE);
+  DestroyWindow(dialog);
+  winsys::DesktopMinimized(service, true);
+  EXPECT_TRUE(IsIconic(service));
+  ASSERT_EQ(Of(WM_SIZE, service).size(), 1u);
+  EXPECT_EQ(Of(WM_SIZE, service)[0].wParam, SIZE_MINIMIZED);
+}
+
 TEST_F(BackendEvents, LosingTheKeyboardToAnotherProgramDeactivatesAndTakesTheFocus) {
   HWND h = Top(0, 0, 100, 100);
   HWND edit = Child(h, 0, 0, 10, 10);

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "XSession.h"
 
@@ -185,6 +186,21 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
   constexpr long kAllDecor = 0x01 << 16, kMinimizeButton = 0x20 << 16, kMaximizeButton = 0x40 << 16, kTitle = 0x08 << 16;
   for (long hints : {a, b})
     EXPECT_EQ(hints & (kAllDecor | kMinimizeButton | kMaximizeButton | kTitle | 0x2000), kTitle) << std::hex << hints;
+
+  // Openbox offers minimise on every frame anyway: the dialog minimised through it comes back.
+  fs::path out = dir / "b.out";
+  RunToEnd({xdotool, "search", "--name", "rk4t-smoke-b"}, env, out.string(), 15s);
+  std::string id;
+  std::istringstream(ReadFile(out)) >> id;
+  ASSERT_FALSE(id.empty());
+  RunToEnd({xdotool, "windowminimize", id}, env, (dir / "min.out").string(), 10s);
+  auto state = [&] {
+    fs::path s = dir / "state.out";
+    RunToEnd({xprop, "-id", id, "WM_STATE"}, env, s.string(), 5s);
+    return ReadFile(s);
+  };
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(WaitFor([&] { return state().find("window state: Normal") != std::string::npos; }, 5s)) << state();
 }
 
 // The Russian title reads the same through WM_NAME as through _NET_WM_NAME, and a search by it finds
