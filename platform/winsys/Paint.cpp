@@ -1,6 +1,7 @@
 // Update regions, the paint cycle and device contexts over the top-level surfaces.
 #include <algorithm>
 #include <cairo.h>
+#include <cstring>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -224,6 +225,38 @@ HWND NextPaintWindow(HWND filter) {
 
 bool HasPendingPaint(HWND filter) { return NextPaintWindow(filter) != nullptr; }
 
+// The dirty rectangles whose pixels differ from what was presented, or that the screen may not
+// show; what they hold now becomes what was presented.
+std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
+  std::vector<RECT> changed;
+  const int width = cairo_image_surface_get_width(w.surface), height = cairo_image_surface_get_height(w.surface);
+  const int stride = cairo_image_surface_get_stride(w.surface);
+  const unsigned char* data = cairo_image_surface_get_data(w.surface);
+  if (!data) return dirty.Rects();
+  if (w.shown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    w.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    w.unshown = RectSet(RECT(0, 0, width, height));
+  }
+  for (const RECT& d : dirty.Rects()) {
+    const int l = std::max<LONG>(0, d.left), r = std::min<LONG>(width, d.right);
+    const int top = std::max<LONG>(0, d.top), b = std::min<LONG>(height, d.bottom);
+    if (r <= l || b <= top) continue;
+    bool differs = w.unshown.Intersects(d);
+    const std::size_t bytes = static_cast<std::size_t>(r - l) * 4;
+    for (int y = top; y < b; ++y) {
+      const unsigned char* row = data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(l) * 4;
+      uint32_t* seen = w.shown.data() + static_cast<std::size_t>(y) * width + l;
+      if (differs || std::memcmp(row, seen, bytes) != 0) {
+        differs = true;
+        std::memcpy(seen, row, bytes);
+      }
+    }
+    if (differs) changed.push_back(d);
+    w.unshown.Subtract(d);
+  }
+  return changed;
+}
+
 void PresentAll() {
   auto& st = S();
   DrawPendingCaret();
@@ -232,13 +265,15 @@ void PresentAll() {
     if (!w || w->dirty.Empty()) continue;
     if (!w->native || !(w->style & WS_VISIBLE) || !w->surface) {
       w->dirty.Clear();
+      w->unshown = RectSet(RECT(0, 0, w->rect.Width(), w->rect.Height()));
       continue;
     }
     cairo_surface_flush(w->surface);
     RectSet dirty = w->dirty;
     dirty.Intersect(RECT(0, 0, w->rect.Width(), w->rect.Height()));
     w->dirty.Clear();
-    if (!dirty.Empty()) winsys::CurrentBackend().Present(t, w->surface, dirty.Rects());
+    const std::vector<RECT> changed = ChangedSinceShown(*w, dirty);
+    if (!changed.empty()) winsys::CurrentBackend().Present(t, w->surface, changed);
   }
 }
 

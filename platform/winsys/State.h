@@ -103,6 +103,10 @@ struct Window {
   // Top-level windows only.
   cairo_surface_t* surface = nullptr;
   RectSet dirty;               // surface rectangles not yet presented
+  // The pixels last presented (rows of the surface's width) and where the screen may differ from
+  // them (never presented, exposed, resized, hidden): a repaint that changes no pixel is not sent.
+  std::vector<uint32_t> shown;
+  RectSet unshown;
   bool native = false;
   HWND transientFor = nullptr;  // the window of ours it was last shown over (none: owned or first)
 };

@@ -82,6 +82,37 @@ TEST_F(Painting, InvalidatedRectanglesMergeIntoOnePaintOfJustThatArea) {
   for (const RECT& r : native->lastDirty) EXPECT_TRUE(r == a || r == b) << r.left << "," << r.top;
 }
 
+// Only rectangles whose pixels changed reach the desktop; a repaint with the same picture sends
+// nothing, and what the desktop lost (an expose) is sent whatever it holds.
+TEST_F(Painting, ARepaintThatChangesNoPixelIsNotPresented) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  winsys::Flush();
+  const auto* native = winsys::Headless()->Native(top);
+  const int first = native->presents;
+  InvalidateRect(top, nullptr, TRUE);
+  winsys::Flush();
+  EXPECT_FALSE(paints.empty());
+  EXPECT_EQ(native->presents, first);
+
+  RECT a(10, 10, 20, 20), b(50, 60, 70, 80);
+  Colored(top, kRed);
+  InvalidateRect(top, &a, FALSE);
+  winsys::Flush();
+  EXPECT_EQ(native->presents, first + 1);
+  InvalidateRect(top, &a, FALSE);  // red again
+  InvalidateRect(top, &b, FALSE);  // white to red
+  winsys::Flush();
+  EXPECT_EQ(native->presents, first + 2);
+  ASSERT_EQ(native->lastDirty.size(), 1u);
+  EXPECT_EQ(native->lastDirty[0], b);
+
+  winsys::NativeExposed(top);
+  winsys::Flush();
+  EXPECT_EQ(native->presents, first + 3);
+  ASSERT_FALSE(native->lastDirty.empty());
+  EXPECT_EQ(native->lastDirty[0], RECT(0, 0, 100, 100));
+}
+
 TEST_F(Painting, ValidateRemovesPartsAndNoPaintComesForAValidWindow) {
   HWND top = Colored(Top(0, 0, 100, 100), kWhite);
   winsys::Flush();
