@@ -136,7 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const AnsiString text = reader.Text(), rtf = reader.RTF();
-  Check(text.size() <= block.size() && rtf.size() <= block.size());
+  // A peer's line ends may each grow by a CR.
+  const std::size_t most = peer ? 2 * block.size() : block.size();
+  Check(text.size() <= most && rtf.size() <= block.size());
   Check(text.find('\0') == AnsiString::npos);
   const int col = reader.Col();
   Check(peer || format == formats[2] || col == -1);
