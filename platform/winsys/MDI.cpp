@@ -98,7 +98,9 @@ void UpdateFrame(HWND client) {
   if (!f) return;
   HWND top = Root(frame);
   if (Window* t = Win(top); t && t->native) winsys::CurrentBackend().SetNativeTitle(top, winsys::MDIFrameTitleUtf8(top));
-  RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  // As a changed menu bar does: the frame hears of its frame changing (toolbars that show the
+  // maximised child's buttons repaint on that).
+  SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Refresh(HWND client, bool post) {
@@ -464,6 +466,13 @@ bool MDIShowWindow(HWND hwnd, int cmd) {
               MAKELPARAM(static_cast<WORD>(Win(hwnd)->client.Width()), static_cast<WORD>(Win(hwnd)->client.Height())));
   if (minimize || wasMinimized) ArrangeIcons(client);
   if (maximize && Clients()[client].active != hwnd && cmd != SW_SHOWMINNOACTIVE) Activate(client, hwnd);
+  // A minimised active child hands the activation to the next child that is not minimised.
+  if (minimize && Clients()[client].active == hwnd)
+    for (HWND k : ChildrenOf(client, true))
+      if (k != hwnd && !IsIconic(k)) {
+        Activate(client, k);
+        break;
+      }
   UpdateFrame(client);
   return true;
 }

@@ -52,10 +52,11 @@ struct PAINTSTRUCT {
 // active colours, on top, focused; a press anywhere in a child activates it), maximises a child to
 // the client's whole client area without its frame (activating another child while one is
 // maximised maximises the new one), and minimises one to a title bar 160 pixels wide at the
-// client's foot, left to right. The client answers the WM_MDI* messages; WM_MDIREFRESHMENU
-// answers the frame menu given with WM_MDISETMENU and lists nothing itself: a frame's main menu
-// keeps the window list. The frame's title shows "Frame - [Child]" while the active child is
-// maximised, and its menu bar then carries that child's minimise, restore and close boxes.
+// client's foot, left to right (the next child that is not minimised becomes active). The client
+// answers the WM_MDI* messages; WM_MDIREFRESHMENU answers the frame menu given with WM_MDISETMENU
+// and lists nothing itself: a frame's main menu keeps the window list. The frame's title shows
+// "Frame - [Child]" while the active child is maximised, and its menu bar then carries that
+// child's minimise, restore and close boxes.
 
 // Window classes and windows.
 ATOM RegisterClass(const WNDCLASS* wc);

@@ -126,7 +126,7 @@ TEST_F(MDITest, MaximisingFillsTheClientMergesTheTitleAndPassesOn) {
 TEST_F(MDITest, MinimisedChildrenLineUpAtTheFootAsTitleBars) {
   TForm* a = Child("Chart");
   TForm* b = Child("Report", 40, 40);
-  Child("Log", 70, 70);
+  TForm* c = Child("Log", 70, 70);
   const RECT area = ClientArea();
   a->SetWindowState(wsMinimized);
   b->SetWindowState(wsMinimized);
@@ -140,6 +140,11 @@ TEST_F(MDITest, MinimisedChildrenLineUpAtTheFootAsTitleBars) {
   Pump();
   EXPECT_EQ(a->BoundsRect(), TRect(10, 10, 210, 160));
   EXPECT_EQ(b->BoundsRect(), TRect(0, area.bottom - 25, 160, area.bottom));
+  // The active child minimised hands the activation on to the next one that is not minimised.
+  ASSERT_EQ(frame->ActiveMDIChild(), c);
+  c->SetWindowState(wsMinimized);
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), a);
 }
 
 // The caption's boxes act when pressed and released over them.
