@@ -8,6 +8,7 @@
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "platform/forms/Grids.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 void Require(bool ok) {
@@ -18,6 +19,9 @@ void Require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TAdvStringGrid grid(nullptr);
   static const TGridShape shape = TGridShape::Of(grid, 4, 4);
+  // Every cell of a declared size costs the next reset: the bound is kept small, and headers beyond
+  // it are refused as they are at full size.
+  office::Limits().MaxCells = 4096;
   TAdvStringGrid& g = ResetGrid(grid, shape);
   g.SetExportFixedCells(size > 0 && (data[0] & 1));
   g.SetMultilinecells(size > 0 && (data[0] & 2));
