@@ -123,6 +123,39 @@ void BM_AdvGridStyledCells(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvGridStyledCells)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The road the console takes: every cell of 200,000 x 23 styled through GetCellProperties (its
+// own brush colour, an alignment) and given a font colour from the few the console's alarm texts
+// use: the heap bytes per cell this adds. Run it on its own (--benchmark_filter): property objects
+// an earlier benchmark freed stay in their pool and would be taken again uncounted.
+void BM_AdvGridCellPropertiesRoad(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto pool = RowPool(kCols);
+  static const TColor kFontColors[] = {clBlack, clRed, clMaroon, clGreen};
+  double perCell = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>(rows);
+    scene->Fill(pool);
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        TCellProperties* p = scene->grid->GetCellProperties(c, r);
+        p->SetBrushColor(TColor(r * kCols + c));
+        p->SetAlignment(c % 3 == 0 ? taRightJustify : c % 3 == 1 ? taCenter : taLeftJustify);
+        p->SetFontColor(kFontColors[(r + c) % 4]);
+      }
+    state.PauseTiming();
+    perCell = double(mallinfo2().uordblks - before) / (double(rows) * kCols);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes_per_cell_beyond_text"] = perCell;
+  state.SetItemsProcessed(state.iterations() * int64_t(rows) * kCols);
+}
+BENCHMARK(BM_AdvGridCellPropertiesRoad)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Reading every cell through the text road.
 void BM_AdvGridReadAll(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/grid/ArchiveRows.h"
+#include "bench/grid/DistinctGroups.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
@@ -117,27 +118,7 @@ BENCHMARK(BM_InsertRemoveNearTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // rows in a shuffled order, so the sort before grouping has work): each group is one header and
 // one row. Arg 0 times Group, arg 1 UnGroup.
 void BM_GroupDistinct(benchmark::State& state) {
-  constexpr int kGroupRows = 100000;
-  auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  g->SetColCountEx(kColumns);
-  g->SetRowCountEx(kGroupRows + 1);
-  const auto pool = RowPool(kColumns);
-  unsigned seed = 777;
-  for (int r = 1; r <= kGroupRows; ++r) {
-    const auto& src = pool[static_cast<std::size_t>(r) % pool.size()];
-    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, r, src[static_cast<std::size_t>(c)]);
-    char key[16];
-    std::snprintf(key, sizeof key, "k%06d", r);
-    g->SetCellEx(3, r, key);
-  }
-  // Shuffled: the keys in a random order.
-  for (int r = kGroupRows; r > 1; --r) {
-    seed = seed * 1103515245u + 12345u;
-    const int other = 1 + static_cast<int>((seed >> 8) % static_cast<unsigned>(r));
-    const AnsiString a = g->GetCellEx(3, r), b = g->GetCellEx(3, other);
-    g->SetCellEx(3, r, b);
-    g->SetCellEx(3, other, a);
-  }
+  auto g = DistinctGroupGrid(kColumns);
   const bool ungroup = state.range(0) != 0;
   for (auto _ : state) {
     if (ungroup) {

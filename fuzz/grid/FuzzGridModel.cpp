@@ -1,16 +1,44 @@
 // The grid beside a plain model of its table, driven by the fuzzer's bytes: every step the same
 // operation on both, then the displayed and real contents, the mapping, the blocks and the undo
-// history compared. A disagreement is printed with the operations before it and aborts.
+// history compared. The grid stands on a form of the headless backend, so that edits through the
+// in-place editor and the clipboard are among the operations. A disagreement is printed with the
+// operations before it and aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "platform/forms/Forms.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
 #include "tests/widgets/grid/GridModel.h"
 
+namespace {
+TForm* Host() {
+  static TForm* form = [] {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    winsys::UseManualClock(true);
+    static TApplication app(nullptr);
+    TApplication::ExceptionDisplayHook = nullptr;
+    TForm* f = CreateForm<TForm>(nullptr);
+    f->SetBounds(0, 0, 560, 660);
+    f->Show();
+    return f;
+  }();
+  return form;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TAdvStringGrid grid(nullptr);
+  TForm* form = Host();
+  auto grid = std::make_unique<TAdvStringGrid>(nullptr);
+  grid->SetParent(form);
+  grid->SetBounds(4, 4, 540, 640);
+  grid->SetDefaultColWidth(56);
+  grid->SetDefRowHeightEx(18);
+  grid->SetFocus();
   TAdvGridUndoRedo undo(nullptr);
-  gridmodel::TDriver driver(&grid, &undo);
+  gridmodel::TDriver driver(grid.get(), &undo);
   gridmodel::TBytes source(data, size);
   for (int step = 0; step < 400 && !source.Done(); ++step) {
     const std::string why = driver.Step(source);
@@ -19,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
+  grid->SetUndoRedo(nullptr);
   return 0;
 }

@@ -23,6 +23,22 @@
 // - Assign copies looks, settings, dimensions, sizes and headers (not the event handlers); a source
 //   that is not a TAdvStringGrid is ignored.
 // - The window gets timer 111 every 500 ms for its own housekeeping.
+//
+// Where moves, blocks, clears, sorts and the editor meet, no text is lost and none lands in a cell
+// the user did not touch:
+// - MoveRow and MoveColumn take all of a row or column along: the cells of hidden rows, and the undo
+//   history (undo writes back into the cell that was edited; a paste's added row stays its own).
+// - A block is kept in real columns, the selection in displayed ones: cut, copy, paste into a
+//   selection, a click and the editor take a block as it shows, also beside a hidden column or with
+//   its base column hidden; its text is always its base cell's.
+// - A sort splits every block over several rows first: its text stays in its first row and each of
+//   its other cells shows its own text again. A block within one row goes along with its row.
+// - A clear that covers part of a block empties the block's text and leaves the block whole; one
+//   that covers it wholly takes it away with its cells' properties.
+// - RemoveRows that takes every row below the fixed rows leaves one empty row there: the fixed
+//   rows stay fixed (a header never turns into a data row that a sort would move).
+// - An editor, however it opens (F2, a click on the focused cell, a typed key), starts a new edit:
+//   validation compares with the text the cell holds then, and Esc puts exactly that text back.
 #include <array>
 #include <cstdint>
 #include <memory>

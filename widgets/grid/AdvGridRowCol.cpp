@@ -98,7 +98,9 @@ void TAdvStringGrid::RemoveRows(int ARow, int ACount) {
     const int n = RowCount();
     RotateRows(ARow, ARow + ACount, n);
     for (int r = n - ACount; r < n; ++r) DropRow(r);
-    TBaseGrid::SetRowCount(n - ACount);
+    // Every row below the fixed ones gone: an empty one stays, so that the fixed rows stay fixed.
+    const bool keepOne = FixedRows() > 0 && ARow >= FixedRows() && n - ACount <= FixedRows();
+    TBaseGrid::SetRowCount(n - ACount + (keepOne ? 1 : 0));
     FDataRowCount = RowCount();
     FMaxRowCount = std::max(RowCount(), FMaxRowCount - ACount);
     InvalidateRowMap();

@@ -160,22 +160,21 @@ void TBaseGrid::FreeSlot(int ACol, int ARow) {
 }
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
-  if (TCellProperties* p = Props(ACol, ARow)) {
-    if (!p->OwnsLook()) {
-      TCellLook& own = p->Own();
-      own.OwnerCol = ACol;
-      own.OwnerRow = ARow;
-    }
-    return p;
+  // Made on the shared record of the cell's defaults, as the accessors' objects are; asked for
+  // here, the object knows its cell.
+  TCellProperties* p = StyledProps(ACol, ARow);
+  p->SetOwnerCol(ACol);
+  p->SetOwnerRow(ARow);
+  return p;
+}
+
+const TCellLook* TBaseGrid::InternLook(const TCellLook& Look) {
+  std::unique_ptr<TCellLook>& kept = FInternedLooks[Look.Key()];
+  if (!kept) {
+    kept = std::make_unique<TCellLook>(Look);
+    kept->Grid = this;
   }
-  auto* cp = new TCellProperties(this, ACol, ARow);
-  {
-    std::unique_ptr<TCellProperties> guard(cp);
-    SetObjects(ACol, ARow, cp);
-    guard.release();
-  }
-  CellDefaults(ACol, ARow, *cp, &cp->Own());
-  return cp;
+  return kept.get();
 }
 
 void TBaseGrid::CellDefaults(int ACol, int ARow, TCellProperties& P, TCellLook* Look) {
@@ -212,6 +211,7 @@ void TBaseGrid::CellDefaults(int ACol, int ARow, TCellProperties& P, TCellLook* 
   }
   P.FLook = shared.get();
   P.FSharedLook = true;
+  P.FDefaultLook = true;
 }
 
 TCellProperties* TBaseGrid::StyledProps(int ACol, int ARow) {
@@ -691,6 +691,9 @@ bool TBaseGrid::IsSelected(int ACol, int ARow) const {
 }
 
 void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
+  // F2 inside a block (a range selection may leave the focus there) edits the block: the focus
+  // goes to its first shown cell before the editor opens, not after (which would close it).
+  if (Key == VK_F2) SelectBaseCell();
   // An arrow leaves a block as a whole: from its first or last shown cell on the way out.
   TGridRect block;
   if (ShownBlock(Col(), Row(), block)) {

@@ -8,8 +8,8 @@
 //   the text as wide text and gives it back in the encoded form, so an empty cell reads "|\"); rows
 //   at or after it are scratch rows and read raw. Writing never validates, raises events or formats.
 // - A cell reads its property object only when it has one: reading texts and painting never create
-//   one. GetCellProperties creates it from the grid's defaults; SetObjectEx from the bare
-//   constructor values.
+//   one. GetCellProperties creates it from the grid's defaults (and tells it its cell); SetObjectEx
+//   from the bare constructor values.
 // - Two slots may share one property object (CopyRows, CopyCols, Rows/Cols assignment); the grid
 //   counts the slots that hold it and frees it once, when a freeing operation drops the last one.
 //   Dropping a reference without freeing (NilCell/NilRow/NilCol, SetGridObject) keeps an object the
@@ -61,6 +61,9 @@ class TBaseGrid : public TStringGrid {
   // shares the record of the defaults it starts from, so that a cell that only sets its colours,
   // alignments, word wrap or read-only flag costs the object alone.
   TCellProperties* StyledProps(int ACol, int ARow);
+  // The grid's one record of a look (for objects on shared records): made on first use, kept
+  // while the grid lives.
+  const TCellLook* InternLook(const TCellLook& Look);
   // Frees the slot's object (when no other slot holds it) and keeps Value from then on.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   TObject* GetGridObject(int ACol, int ARow) const;
@@ -259,4 +262,5 @@ class TBaseGrid : public TStringGrid {
   // The default looks new objects of StyledProps share, one record per distinct set of defaults.
   // Destroyed after the objects (the destructor frees those first).
   std::map<std::tuple<AnsiString, int, unsigned long long, int, int, int>, std::unique_ptr<TCellLook>> FSharedLooks;
+  std::map<decltype(TCellLook().Key()), std::unique_ptr<TCellLook>> FInternedLooks;
 };

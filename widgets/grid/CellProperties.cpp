@@ -1,17 +1,78 @@
 #include "widgets/grid/CellProperties.h"
 
+#include <memory>
+#include <vector>
+
 #include "widgets/grid/BaseGrid.h"
 #include "widgets/grid/CellGraphic.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AGrid, int ACol, int ARow)
-    : FLook(new TCellLook), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {
-  TCellLook& look = Own();
-  look.Grid = AGrid;
-  look.OwnerCol = ACol;
-  look.OwnerRow = ARow;
+    : FLook(new TCellLook), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AGrid ? AGrid->BaseWordWrap() : true) {
+  Own().Grid = AGrid;
 }
 
-TCellProperties::TCellProperties(const TCellLook* Shared) : FLook(Shared), FSharedLook(true) {}
+TCellProperties::TCellProperties(const TCellLook* Shared) : FLook(Shared), FSharedLook(true), FDefaultLook(true) {}
+
+namespace {
+// Blocks of one size, handed out from slabs and taken back onto a free list (one GUI thread). With
+// the address sanitizer every object is its own allocation, so that it still sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct TPropsPool {
+  static constexpr std::size_t kBlock = sizeof(TCellProperties);
+  static constexpr std::size_t kPerSlab = 2048;
+  void* Free = nullptr;
+  std::vector<std::unique_ptr<unsigned char[]>> Slabs;
+  std::size_t Used = kPerSlab;
+  void* Take() {
+    if (Free) {
+      void* p = Free;
+      Free = *static_cast<void**>(p);
+      return p;
+    }
+    if (Used == kPerSlab) {
+      Slabs.emplace_back(new unsigned char[kBlock * kPerSlab]);
+      Used = 0;
+    }
+    return Slabs.back().get() + kBlock * Used++;
+  }
+  void Give(void* p) {
+    *static_cast<void**>(p) = Free;
+    Free = p;
+  }
+};
+TPropsPool& Pool() {
+  // Never destroyed: objects freed during static destruction still have their pool.
+  static TPropsPool* pool = new TPropsPool;
+  return *pool;
+}
+}  // namespace
+
+void* TCellProperties::operator new(std::size_t Size) {
+  if (!kPooled || Size != TPropsPool::kBlock) return ::operator new(Size);
+  return Pool().Take();
+}
+
+void TCellProperties::operator delete(void* P, std::size_t Size) {
+  if (!P) return;
+  if (!kPooled || Size != TPropsPool::kBlock) {
+    ::operator delete(P);
+    return;
+  }
+  Pool().Give(P);
+}
+
+const TCellLook* TCellProperties::InternedLook(const TCellLook& Look) { return Look.Grid->InternLook(Look); }
 
 // Only a cell graphic is the cell's own; anything else in the slot stays its owner's.
 TCellProperties::~TCellProperties() {
@@ -24,6 +85,7 @@ TCellLook& TCellProperties::Own() {
   if (FSharedLook) {
     FLook = new TCellLook(*FLook);
     FSharedLook = false;
+    FDefaultLook = false;
   }
   return const_cast<TCellLook&>(*FLook);
 }
@@ -35,7 +97,7 @@ TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
 }
 
 void TCellProperties::RepaintOwner() {
-  if (FLook->Grid && FLook->OwnerCol >= 0) FLook->Grid->RepaintCell(FLook->OwnerCol, FLook->OwnerRow);
+  if (FLook->Grid && FOwnerCol >= 0) FLook->Grid->RepaintCell(FOwnerCol, FOwnerRow);
 }
 
 void TCellProperties::SetBrushColor(TColor Value) {
@@ -44,7 +106,7 @@ void TCellProperties::SetBrushColor(TColor Value) {
 }
 
 void TCellProperties::SetBrushColorTo(TColor Value) {
-  Own().BrushColorTo = Value;
+  Restyle([&](TCellLook& L) { L.BrushColorTo = Value; });
   RepaintOwner();
 }
 

@@ -12,11 +12,15 @@
 // - CellObject, GraphicObject and Control are references: freeing the properties leaves them alone.
 // - Assign copies from another TCellProperties only, and leaves BrushColorTo, GradientDirection,
 //   CellObject, GraphicObject, FooterCalc, PaintPass and the grid alone.
-// - Memory: what most cells set (brush colour, alignments, word wrap, read-only) lives in the
-//   object itself (24 bytes); everything else in a look record. The objects the per-cell
-//   appearance accessors make share the grid's record of the defaults they started from, and take
-//   a record of their own only when they set something kept there. Such a shared object knows no
-//   owner cell (OwnerCol and OwnerRow are -1) and its setters repaint nothing: the accessors do.
+// - Memory: what most cells set (brush colour, alignments, word wrap, read-only) and the owner
+//   cell live in the object itself (32 bytes, from a pool); everything else in a look record.
+//   The objects GetCellProperties and the per-cell appearance accessors make share the grid's
+//   record of the defaults they started from. A look set on such an object (font colour, size,
+//   style or name, border, brush style or gradient) moves it to the grid's one record of that
+//   look, which cells of the same look share; anything else (spans, attached objects, editor,
+//   node level) gives it a record of its own. What one cell sets reaches no other cell.
+// - The accessors' objects know no owner cell (OwnerCol and OwnerRow are -1) and their setters
+//   repaint nothing (the accessors do); GetCellProperties gives the object its cell.
 #include <cstdint>
 
 #include "platform/forms/Controls.h"
@@ -28,7 +32,6 @@ class TBaseGrid;
 // (the grid's record of default looks, never written through an object).
 struct TCellLook {
   TBaseGrid* Grid = nullptr;
-  int OwnerCol = -1, OwnerRow = -1;
   TObject* CellObject = nullptr;
   TObject* GraphicObject = nullptr;
   TControl* Control = nullptr;
@@ -46,6 +49,13 @@ struct TCellLook {
   TEditorType Editor = edNormal;
   TCellGradientDirection GradientDirection = GradientVertical;
   AnsiString FontName;
+
+  auto Key() const {
+    return std::make_tuple(CellObject, GraphicObject, Control, static_cast<int>(BrushColorTo), static_cast<int>(FontColor),
+                           static_cast<int>(BorderColor), FontSize, CellSpanX, CellSpanY, BorderWidth, PaintPass,
+                           NodeLevel, static_cast<int>(BrushStyle), FontStyle.ToBits(), static_cast<int>(FooterCalc),
+                           static_cast<int>(Editor), static_cast<int>(GradientDirection), FontName);
+  }
 };
 
 class TCellProperties : public TPersistent {
@@ -56,6 +66,9 @@ class TCellProperties : public TPersistent {
   explicit TCellProperties(const TCellLook* Shared);
   // A cell graphic in the graphic slot goes with it: the grid stores one per cell, never shared.
   ~TCellProperties() override;
+  // Cells are many: objects come from a pool of equal blocks, without a heap header each.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* P, std::size_t Size);
   TCellProperties(const TCellProperties&) = delete;
   TCellProperties& operator=(const TCellProperties&) = delete;
   void Assign(const TPersistent* Source) override;
@@ -64,37 +77,37 @@ class TCellProperties : public TPersistent {
   TPoint GetBaseCell(int ACol, int ARow) const;
 
   TBaseGrid* ParentGrid() const { return FLook->Grid; }
-  // The look record is this object's own (not the grid's shared one).
-  bool OwnsLook() const { return !FSharedLook; }
+  // The object has a look of its own (not the grid's defaults it started from).
+  bool OwnsLook() const { return !FDefaultLook; }
 
-  int GetOwnerCol() const { return FLook->OwnerCol; }
-  void SetOwnerCol(int Value) { Own().OwnerCol = Value; }
-  int GetOwnerRow() const { return FLook->OwnerRow; }
-  void SetOwnerRow(int Value) { Own().OwnerRow = Value; }
+  int GetOwnerCol() const { return FOwnerCol; }
+  void SetOwnerCol(int Value) { FOwnerCol = Value; }
+  int GetOwnerRow() const { return FOwnerRow; }
+  void SetOwnerRow(int Value) { FOwnerRow = Value; }
   TObject* GetCellObject() const { return FLook->CellObject; }
   void SetCellObject(TObject* Value) { Own().CellObject = Value; }
   TObject* GetGraphicObject() const { return FLook->GraphicObject; }
   void SetGraphicObject(TObject* Value) { Own().GraphicObject = Value; }
   TBrushStyle GetBrushStyle() const { return FLook->BrushStyle; }
-  void SetBrushStyle(TBrushStyle Value) { Own().BrushStyle = Value; }
+  void SetBrushStyle(TBrushStyle Value) { Restyle([&](TCellLook& L) { L.BrushStyle = Value; }); }
   TColor GetBrushColor() const { return FBrushColor; }
   void SetBrushColor(TColor Value);
   TColor GetBrushColorTo() const { return FLook->BrushColorTo; }
   void SetBrushColorTo(TColor Value);
   int GetFontSize() const { return FLook->FontSize; }
-  void SetFontSize(int Value) { Own().FontSize = Value; }
+  void SetFontSize(int Value) { Restyle([&](TCellLook& L) { L.FontSize = Value; }); }
   TColor GetFontColor() const { return FLook->FontColor; }
-  void SetFontColor(TColor Value) { Own().FontColor = Value; }
+  void SetFontColor(TColor Value) { Restyle([&](TCellLook& L) { L.FontColor = Value; }); }
   TFontStyles GetFontStyle() const { return FLook->FontStyle; }
-  void SetFontStyle(TFontStyles Value) { Own().FontStyle = Value; }
+  void SetFontStyle(TFontStyles Value) { Restyle([&](TCellLook& L) { L.FontStyle = Value; }); }
   int GetCellSpanY() const { return FLook->CellSpanY; }
   void SetCellSpanY(int Value) { Own().CellSpanY = Value; }
   int GetCellSpanX() const { return FLook->CellSpanX; }
   void SetCellSpanX(int Value) { Own().CellSpanX = Value; }
   int GetBorderWidth() const { return FLook->BorderWidth; }
-  void SetBorderWidth(int Value) { Own().BorderWidth = Value; }
+  void SetBorderWidth(int Value) { Restyle([&](TCellLook& L) { L.BorderWidth = Value; }); }
   TColor GetBorderColor() const { return FLook->BorderColor; }
-  void SetBorderColor(TColor Value) { Own().BorderColor = Value; }
+  void SetBorderColor(TColor Value) { Restyle([&](TCellLook& L) { L.BorderColor = Value; }); }
   TAlignment GetAlignment() const { return static_cast<TAlignment>(FAlignment); }
   void SetAlignment(TAlignment Value) { FAlignment = static_cast<std::uint8_t>(Value) & 3; }
   TVAlignment GetVAlignment() const { return static_cast<TVAlignment>(FVAlignment); }
@@ -112,11 +125,11 @@ class TCellProperties : public TPersistent {
   TEditorType GetEditor() const { return FLook->Editor; }
   void SetEditor(TEditorType Value) { Own().Editor = Value; }
   AnsiString GetFontName() const { return FLook->FontName; }
-  void SetFontName(const AnsiString& Value) { Own().FontName = Value; }
+  void SetFontName(const AnsiString& Value) { Restyle([&](TCellLook& L) { L.FontName = Value; }); }
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   TCellGradientDirection GetGradientDirection() const { return FLook->GradientDirection; }
-  void SetGradientDirection(TCellGradientDirection Value) { Own().GradientDirection = Value; }
+  void SetGradientDirection(TCellGradientDirection Value) { Restyle([&](TCellLook& L) { L.GradientDirection = Value; }); }
   TControl* GetControl() const { return FLook->Control; }
   void SetControl(TControl* Value) { Own().Control = Value; }
 
@@ -148,11 +161,26 @@ class TCellProperties : public TPersistent {
  private:
   friend class TBaseGrid;
   void RepaintOwner();
-  // The look record to write: a shared one is copied first (the owner cell stays unknown).
+  // The look record to write: a shared one is copied first.
   TCellLook& Own();
+  // Changes a part of the look: an object on a shared record moves to the grid's record of the
+  // new look; one with a record of its own changes it in place.
+  template <class F>
+  void Restyle(F Change) {
+    if (!FSharedLook || !FLook->Grid) {
+      Change(Own());
+      return;
+    }
+    TCellLook look(*FLook);
+    Change(look);
+    FLook = InternedLook(look);
+    FDefaultLook = false;
+  }
+  static const TCellLook* InternedLook(const TCellLook& Look);
 
   const TCellLook* FLook;
   TColor FBrushColor = clNone;
+  int FOwnerCol = -1, FOwnerRow = -1;
   // Object slots of the grid that hold this object.
   std::uint16_t FSlotRefs = 0;
   std::uint8_t FAlignment : 2 = 0;
@@ -161,4 +189,5 @@ class TCellProperties : public TPersistent {
   bool FIsBaseCell : 1 = true;
   bool FReadOnly : 1 = false;
   bool FSharedLook : 1 = false;
+  bool FDefaultLook : 1 = false;
 };

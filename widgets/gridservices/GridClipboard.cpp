@@ -126,7 +126,17 @@ void ForEachLine(std::string_view Text, bool VTBreaks, F&& Line) {
 // ---- copy and cut ----------------------------------------------------------------------------------
 
 AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
-  AnsiString t = SaveCell(RemapCol(ACol), ARow);
+  // Each cell its own stored text; a block's first shown cell the block's text, also while the
+  // block's base column is hidden.
+  const int real = RemapCol(ACol);
+  AnsiString t;
+  if (IsMergedCell(real, ARow) && IsBaseCell(real, ARow)) {
+    const TPoint at = TextCell(real, ARow);
+    const int shown = ShownRowOf(at.y);
+    t = shown >= 0 ? SaveCell(at.x, shown) : GetCellReal(at.x, at.y);
+  } else {
+    t = SaveCell(real, ARow);
+  }
   if (!FNavigation->GetCopyHTMLTagsToClipboard() &&
       (t.find("</") != AnsiString::npos || t.find("<B") != AnsiString::npos || t.find("<I") != AnsiString::npos)) {
     t = GetStrippedCell(ACol, ARow);

@@ -9,7 +9,12 @@
 // equal rows is its own, and what a grown count shows from the rows kept past the old count), the
 // driver checks what it can (the same rows, grouped as they must be) and takes the grid's order.
 //
-// The grid test runs the driver from a fixed seed, the fuzz target from the fuzzer's bytes.
+// The grid is set up as the console's are: one fixed row and one fixed column. On a grid placed on a
+// form of the headless backend the driver also edits through the in-place editor (opened by F2 or by
+// a click on the focused cell, ended by Enter or Esc, some values refused by OnCellValidate) and
+// cuts, copies and pastes selections through the clipboard.
+//
+// The grid test runs the driver from fixed seeds, the fuzz target from the fuzzer's bytes.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -19,6 +24,9 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/forms/Application.h"
+#include "platform/forms/StdEdits.h"
+#include "platform/winsys/WinSysControl.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
 #include "widgets/grid/CellGraphic.h"
@@ -74,6 +82,7 @@ class TModel {
   std::vector<TEntry> History;
   int Pos = 0;
   int GroupedCol = -1;
+  int FixedRows = 0;
   bool GroupedHidden = false;
   std::vector<std::string> GroupedFixed;
 
@@ -183,8 +192,9 @@ class TModel {
       }
     }
     for (auto it = S.rbegin(); it != S.rend(); ++it) Rows.erase(Rows.begin() + *it);
-    // A grid shows one row at least: with every shown row gone an empty one stands after the rest.
-    if (ShownRows().empty()) {
+    // A grid shows a row below its fixed ones: with every such row gone an empty one stands after
+    // the rest.
+    if (static_cast<int>(ShownRows().size()) <= FixedRows) {
       Rows.emplace_back();
       Rows.back().Cells.assign(static_cast<std::size_t>(Cols()), std::string());
     }
@@ -231,6 +241,76 @@ class TModel {
   }
   void ClearHistory() { History.clear(); }
 
+  // Display row From to display row To: the shown rows between shift by one, hidden ones stay.
+  void MoveRow(int From, int To) {
+    const auto shown = ShownRows();
+    const int lo = std::min(From, To), hi = std::max(From, To);
+    std::vector<int> place;  // real rows at display lo..hi
+    for (int d = lo; d <= hi; ++d) place.push_back(shown[d]);
+    std::vector<TRow> old;
+    for (int r : place) old.push_back(Rows[r]);
+    std::map<int, int> to;  // old real row -> new real row
+    for (int d = lo; d <= hi; ++d) {
+      const int nd = d == From ? To : From < To ? (d > From ? d - 1 : d) : (d < From ? d + 1 : d);
+      to[place[d - lo]] = place[nd - lo];
+      Rows[place[nd - lo]] = old[d - lo];
+    }
+    for (TEntry& e : History)
+      if ((e.Type == TEntry::Change || e.Type == TEntry::RowAdded) && to.count(e.Row)) e.Row = to[e.Row];
+  }
+  // Real column From to real column To, hidden ones between moving along.
+  void MoveCol(int From, int To) {
+    auto rotate = [&](auto& v) {
+      if (From < To) std::rotate(v.begin() + From, v.begin() + From + 1, v.begin() + To + 1);
+      else std::rotate(v.begin() + To, v.begin() + From, v.begin() + From + 1);
+    };
+    for (TRow& r : Rows) rotate(r.Cells);
+    rotate(ColHidden);
+    auto moved = [&](int c) {
+      if (c == From) return To;
+      if (From < c && c <= To) return c - 1;
+      if (To <= c && c < From) return c + 1;
+      return c;
+    };
+    for (TEntry& e : History)
+      if (e.Type == TEntry::Change) e.Col = moved(e.Col);
+  }
+  // The displayed extent of a block: its shown columns and rows, as the screen shows it.
+  bool ShownExtent(const TBlock& k, int& l, int& t, int& r, int& b) const {
+    const auto sc = ShownCols();
+    l = t = r = b = -1;
+    for (int i = 0; i < static_cast<int>(sc.size()); ++i)
+      if (sc[i] >= k.Col && sc[i] < k.Col + k.W) {
+        if (l < 0) l = i;
+        r = i;
+      }
+    for (int i = k.Row; i < k.Row + k.H; ++i)
+      if (!Rows[i].Hidden) {
+        if (t < 0) t = DisplRow(i);
+        b = DisplRow(i);
+      }
+    return l >= 0 && t >= 0;
+  }
+  // A selection (display columns and rows) grown by every block a border cell meets.
+  void CorrectSelection(int& L, int& T, int& R, int& B) const {
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const TBlock& k : Blocks) {
+        int l, t, r, b;
+        if (!ShownExtent(k, l, t, r, b)) continue;
+        const bool cols = l <= R && r >= L, rows = t <= B && b >= T;
+        const bool onBorder = (cols && ((T >= t && T <= b) || (B >= t && B <= b))) ||
+                              (rows && ((L >= l && L <= r) || (R >= l && R <= r)));
+        if (!onBorder || (l >= L && r <= R && t >= T && b <= B)) continue;
+        L = std::min(L, l);
+        T = std::min(T, t);
+        R = std::max(R, r);
+        B = std::max(B, b);
+        grew = true;
+      }
+    }
+  }
+
   // ---- undo and redo as the history walks them ----------------------------------------------------------
   void Apply(const TEntry& e, bool Undoing) {
     if (e.Type == TEntry::Change) {
@@ -276,13 +356,19 @@ class TDriver {
   TDriver(TAdvStringGrid* AGrid, TAdvGridUndoRedo* AUndo) : G(AGrid), U(AUndo) {
     G->SetColCountEx(5);
     G->SetRowCountEx(8);
-    // No fixed rows: a count that reaches them lowers them, which the model leaves to other tests.
-    G->SetFixedRowsEx(0);
+    // One fixed row and column, as every grid of the console has; the operations keep a data row
+    // below the fixed one (a count that reaches the fixed rows lowers them: other tests see to that).
+    G->SetFixedRowsEx(1);
+    G->SetFixedColsEx(1);
     G->GetNavigation()->SetAllowClipboardAlways(true);
+    G->OnCellValidate = [](TObject*, int, int, AnsiString& v, bool& ok) { ok = v != kRefused; };
+    Interactive = G->HandleAllocated();
+    if (Interactive) G->SetOptions(G->GetOptions() + TGridOptions{goEditing});
     G->GetNavigation()->SetAllowClipboardColGrow(false);
     G->GetNavigation()->SetAllowClipboardRowGrow(true);
     G->SetUndoRedo(U);
     M.ColHidden.assign(5, false);
+    M.FixedRows = 1;
     for (int r = 0; r < 8; ++r) {
       TRow row;
       for (int c = 0; c < 5; ++c) {
@@ -315,6 +401,9 @@ class TDriver {
   std::ostringstream Log;
   std::vector<std::string> Recent;
 
+  static constexpr const char* kRefused = "no";
+  bool Interactive = false;
+
   static std::string Token(int i) {
     static const char* const kWords[] = {"a", "b", "c", "x", "y", "ab", "ba", "zz", "q1", "q2", "m", "n"};
     return kWords[static_cast<unsigned>(i) % (sizeof(kWords) / sizeof(kWords[0]))];
@@ -324,7 +413,9 @@ class TDriver {
   void Op(TBytes& B) {
     const int shownRows = static_cast<int>(M.ShownRows().size());
     const int shownCols = static_cast<int>(M.ShownCols().size());
-    switch (B.Next(24)) {
+    const int f = Fixed();
+    M.FixedRows = f;
+    switch (B.Next(Interactive ? 32 : 26)) {
       case 0:
       case 1: {  // a cell written directly, any real column
         const int c = B.Next(M.Cols()), d = B.Next(shownRows);
@@ -347,8 +438,9 @@ class TDriver {
         break;
       }
       case 5: {
-        if (shownRows < 2) break;
-        const int d = B.Next(shownRows), n = std::min(1 + B.Next(3), shownRows - 1);
+        // Every data row may go: the fixed row stays with an empty data row below it.
+        if (shownRows <= f) break;
+        const int d = f + B.Next(shownRows - f), n = 1 + B.Next(3);
         if (d + n > shownRows) break;
         Log << "RemoveRows(" << d << "," << n << ")\n";
         std::vector<int> S;
@@ -380,15 +472,18 @@ class TDriver {
       case 8:
         // Rows past a lowered count come back as they were when it grows: a grouped grid's
         // headers among them would come back as nodes of no group.
-        if (M.GroupedCol == -1) RowCount(1 + B.Next(16));
+        if (M.GroupedCol == -1) RowCount(f + 1 + B.Next(16));
         break;
       case 9:
         if (M.GroupedCol == -1) ColCount(2 + B.Next(kMaxCols - 1));
         break;
       case 10: {
-        const int f = Fixed();
         if (M.Total() <= f) break;
         const int a = f + B.Next(M.Total() - f), b = std::min(a + B.Next(4), M.Total() - 1);
+        // A data row stays shown below the fixed one (hiding them all is left to other tests).
+        int left = 0;
+        for (int r = f; r < M.Total(); ++r) left += !M.Rows[r].Hidden && (r < a || r > b);
+        if (left == 0) break;
         Log << "HideRows(" << a << "," << b << ")\n";
         G->HideRows(a, b);
         for (int r = a; r <= b; ++r)
@@ -410,14 +505,17 @@ class TDriver {
         break;
       case 13: {
         // The filter's road: display rows hidden in one pass, never all of them.
-        const int f = Fixed();
+        std::vector<int> ds;
+        for (int d = f; d < shownRows; ++d)
+          if (B.Next(3) == 0) ds.push_back(d);
+        // Never every data row: the last one picked stays shown.
+        if (!ds.empty() && static_cast<int>(ds.size()) >= shownRows - f) ds.pop_back();
         TIntList list(-1, -1);
         std::vector<int> reals;
-        for (int d = f; d < shownRows; ++d)
-          if (B.Next(3) == 0) {
-            list.Add(d);
-            reals.push_back(M.RealRow(d));
-          }
+        for (int d : ds) {
+          list.Add(d);
+          reals.push_back(M.RealRow(d));
+        }
         Log << "HideRowList(" << reals.size() << " rows)\n";
         G->HideRowList(&list);
         // A list of every row leaves the last one shown.
@@ -446,7 +544,9 @@ class TDriver {
         std::fill(M.ColHidden.begin(), M.ColHidden.end(), false);
         break;
       case 17: {
-        const int c = B.Next(M.Cols()), w = 1 + B.Next(3), d = B.Next(shownRows), h = 1 + B.Next(3);
+        // Blocks of data cells (with hidden columns or rows among them or not).
+        const int c = 1 + B.Next(std::max(1, M.Cols() - 1)), w = 1 + B.Next(3), d = f + B.Next(std::max(1, shownRows - f)),
+                  h = 1 + B.Next(3);
         if (c + w > M.Cols() || d + h > shownRows || w * h < 2) break;
         Log << "MergeCells(" << c << "," << d << "," << w << "," << h << ")\n";
         G->MergeCells(c, d, w, h);
@@ -476,7 +576,6 @@ class TDriver {
       }
       case 20: {
         Log << "UnGroup()\n";
-        const int f = Fixed();
         G->UnGroup();
         UnGroup(f);
         break;
@@ -494,6 +593,236 @@ class TDriver {
         U->Redo();
         M.Redo();
         break;
+      case 24:
+        MoveRow(B.Next(shownRows), B.Next(shownRows));
+        break;
+      case 25:
+        MoveColumn(B.Next(shownCols), B.Next(shownCols));
+        break;
+      case 26:
+      case 27:
+      case 28:
+        Edit(B, shownRows, shownCols);
+        break;
+      case 29:
+        Cut(B, shownRows, shownCols);
+        break;
+      case 30:
+        CopyPaste(B, shownRows, shownCols);
+        break;
+      case 31:
+        ClearSelection(B, shownRows, shownCols);
+        break;
+    }
+  }
+
+  // ---- moves --------------------------------------------------------------------------------------------
+  // A block over the rows or columns a move passes is left to the blocks' own tests.
+  bool BlockBetween(int rLo, int rHi, int cLo, int cHi) const {
+    for (const TBlock& k : M.Blocks)
+      if (k.Row <= rHi && k.Row + k.H - 1 >= rLo && k.Col <= cHi && k.Col + k.W - 1 >= cLo) return true;
+    return false;
+  }
+  void MoveRow(int from, int to) {
+    const int f = Fixed();
+    if (from < f || to < f || from == to || M.GroupedCol != -1) return;
+    const int a = M.RealRow(std::min(from, to)), b = M.RealRow(std::max(from, to));
+    if (BlockBetween(a, b, 0, M.Cols() - 1)) return;
+    Log << "MoveRow(" << from << "," << to << ")\n";
+    G->MoveRow(from, to);
+    M.MoveRow(from, to);
+  }
+  void MoveColumn(int from, int to) {
+    if (from < 1 || to < 1 || from == to) return;
+    const auto cols = M.ShownCols();
+    const int rf = cols[from], rt = cols[to];
+    if (BlockBetween(0, M.Total() - 1, std::min(rf, rt), std::max(rf, rt))) return;
+    Log << "MoveColumn(" << from << "," << to << ")\n";
+    G->MoveColumn(from, to);
+    M.MoveCol(rf, rt);
+  }
+
+  // ---- the in-place editor --------------------------------------------------------------------------------
+  void Pump() {
+    Application->ProcessMessages();
+    winsys::Flush();
+  }
+  void Key(int vk) {
+    winsys::KeyEvent(vk, true, false);
+    Pump();
+    winsys::KeyEvent(vk, false, false);
+    Pump();
+  }
+  void ClickCell(int dc, int d) {
+    const TRect cr = G->CellRect(dc, d);
+    const TPoint p = G->ClientToScreen(TPoint(cr.left + cr.Width() / 2, cr.top + cr.Height() / 2));
+    winsys::AdvanceClock(1000);  // never a double click
+    winsys::MouseMove(p);
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, true, p);
+    Pump();
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, p);
+    Pump();
+  }
+  void CloseEditor() {
+    for (int i = 0; i < 3 && G->EditorMode(); ++i) Key(VK_ESCAPE);
+  }
+
+  // Focus a data cell, open its editor by F2 or a click on the focused cell, type over its text,
+  // then Enter or Esc; a refused value is followed by Esc.
+  void Edit(TBytes& B, int shownRows, int shownCols) {
+    const int f = Fixed();
+    if (shownRows <= f || shownCols <= 1) return;
+    const int dc = 1 + B.Next(shownCols - 1), d = f + B.Next(shownRows - f);
+    const bool click = B.Next(2) == 1, enter = B.Next(4) != 0;
+    const std::string t = B.Next(5) == 0 ? std::string(kRefused) : Token(B.Next(64));
+    Log << "edit (" << dc << "," << d << ") by " << (click ? "click" : "F2") << ", \"" << t << "\", "
+        << (enter ? "Enter" : "Esc") << "\n";
+    G->FocusCell(dc, d);
+    Pump();
+    // Without range selection the focus goes to the block's first shown cell; the edit is recorded
+    // at the focused cell.
+    int ac = G->RemapCol(dc), ad = d;
+    const int real = M.RealRow(d);
+    int bc = ac, bd = ad;
+    if (M.Anchor(ac, real, bc, bd) && !G->GetOptions().Contains(goRangeSelect)) {
+      ac = bc;
+      ad = bd;
+    }
+    if (G->Col() != G->RemapColInv(ac) || G->Row() != ad) {
+      Failure = "the focus went to (" + std::to_string(G->Col()) + "," + std::to_string(G->Row()) + "), not (" +
+                std::to_string(G->RemapColInv(ac)) + "," + std::to_string(ad) + ")";
+      return;
+    }
+    const TRect cr = G->CellRect(G->Col(), G->Row());
+    const bool onScreen = cr.right > cr.left && cr.bottom > cr.top && cr.right <= G->ClientWidth() && cr.bottom <= G->ClientHeight();
+    // A click on a block while the focus sits inside it (off its first cell) is left out.
+    int fc = ac, fd = ad;
+    const bool inside = M.Anchor(ac, M.RealRow(ad), fc, fd) && (fc != ac || fd != ad);
+    if (click && onScreen && !inside) ClickCell(G->Col(), G->Row());
+    else Key(VK_F2);
+    // Either way the block's first shown cell is the one edited.
+    int bc2 = ac, bd2 = ad;
+    if (M.Anchor(ac, M.RealRow(ad), bc2, bd2)) {
+      ac = bc2;
+      ad = bd2;
+    }
+    if (!G->EditorMode() || !G->InplaceEditor()) {
+      Failure = "no editor opened";
+      return;
+    }
+    const std::string before = M.Text(ac, M.RealRow(ad));
+    if (G->InplaceEditor()->GetText() != before) {
+      Failure = "the editor shows \"" + std::string(G->InplaceEditor()->GetText()) + "\", the cell \"" + before + "\"";
+      CloseEditor();
+      return;
+    }
+    G->InplaceEditor()->SelectAll();
+    winsys::TextEvent(t);
+    Pump();
+    Key(enter ? VK_RETURN : VK_ESCAPE);
+    CloseEditor();
+    if (enter && t != kRefused && t != before) {
+      const int r = M.RealRow(ad);
+      M.History.push_back({TEntry::Change, ac, r, before, t});
+      M.Pos = static_cast<int>(M.History.size());
+      M.Write(ac, r, t);
+    }
+  }
+
+  // ---- selections and the clipboard -------------------------------------------------------------------------
+  void Select(int L, int T, int R, int Bm) { G->SetSelection(TGridRect(L, T, R, Bm)); }
+  bool PickRect(TBytes& B, int shownRows, int shownCols, int& L, int& T, int& R, int& Bm) {
+    const int f = Fixed();
+    if (shownRows <= f || shownCols <= 1) return false;
+    L = 1 + B.Next(shownCols - 1);
+    T = f + B.Next(shownRows - f);
+    R = std::min(L + B.Next(3), shownCols - 1);
+    Bm = std::min(T + B.Next(3), shownRows - 1);
+    return true;
+  }
+
+  // Cut: the selection grown by its blocks is emptied as one undo step.
+  void Cut(TBytes& B, int shownRows, int shownCols) {
+    int L, T, R, Bm;
+    if (!PickRect(B, shownRows, shownCols, L, T, R, Bm)) return;
+    Log << "select (" << L << "," << T << ")-(" << R << "," << Bm << "); CutSelectionToClipboard()\n";
+    Select(L, T, R, Bm);
+    G->CutSelectionToClipboard();
+    M.CorrectSelection(L, T, R, Bm);
+    const auto cols = M.ShownCols();
+    M.History.push_back(Marker(TEntry::Start));
+    for (int d = T; d <= Bm; ++d)
+      for (int dc = L; dc <= R; ++dc) {
+        const int c = cols[dc], r = M.RealRow(d);
+        M.History.push_back({TEntry::Change, c, r, M.Text(c, r), ""});
+        M.Write(c, r, "");
+      }
+    M.History.push_back(Marker(TEntry::Stop));
+    M.Pos = static_cast<int>(M.History.size());
+  }
+
+  // Copy one selection, paste into another: the text copied is every shown cell's (a block's in
+  // each of its cells), pasted from the second selection's first cell.
+  void CopyPaste(TBytes& B, int shownRows, int shownCols) {
+    int L, T, R, Bm, L2, T2, R2, B2;
+    if (!PickRect(B, shownRows, shownCols, L, T, R, Bm) || !PickRect(B, shownRows, shownCols, L2, T2, R2, B2)) return;
+    Log << "select (" << L << "," << T << ")-(" << R << "," << Bm << "); CopySelectionToClipboard(); select (" << L2
+        << "," << T2 << ")-(" << R2 << "," << B2 << "); PasteSelectionFromClipboard()\n";
+    Select(L, T, R, Bm);
+    G->CopySelectionToClipboard();
+    M.CorrectSelection(L, T, R, Bm);
+    const auto cols = M.ShownCols();
+    std::vector<std::vector<std::string>> v;
+    std::string want;
+    for (int d = T; d <= Bm; ++d) {
+      v.emplace_back();
+      for (int dc = L; dc <= R; ++dc) {
+        // A block's text in its first shown cell; its other cells copy what they keep under it.
+        int ac = cols[dc], ad = d;
+        const bool block = M.Anchor(cols[dc], M.RealRow(d), ac, ad);
+        const bool anchor = !block || (ac == cols[dc] && ad == d);
+        v.back().push_back(anchor ? M.Text(cols[dc], M.RealRow(d)) : M.Rows[M.RealRow(d)].Cells[cols[dc]]);
+        want += (dc > L ? "\t" : "") + v.back().back();
+      }
+      if (Bm > T) want += "\r\n";
+    }
+    const std::string got = ClipboardText();
+    if (got != want) {
+      Failure = "copied \"" + got + "\", model \"" + want + "\"";
+      return;
+    }
+    if (M.Total() + static_cast<int>(v.size()) > kMaxRows) return;
+    // One row is copied without a line end: an empty last field of the text's last line is not
+    // stored by the paste.
+    if (Bm == T && v[0].back().empty()) v[0].pop_back();
+    Select(L2, T2, R2, B2);
+    M.CorrectSelection(L2, T2, R2, B2);
+    PasteModel(L2, T2, v, [&] { G->PasteSelectionFromClipboard(); });
+  }
+
+  // ClearSelection: each selected column's cells; a block covered in part keeps its extent.
+  void ClearSelection(TBytes& B, int shownRows, int shownCols) {
+    int L, T, R, Bm;
+    if (!PickRect(B, shownRows, shownCols, L, T, R, Bm)) return;
+    Log << "select (" << L << "," << T << ")-(" << R << "," << Bm << "); ClearSelection()\n";
+    Select(L, T, R, Bm);
+    G->ClearSelection();
+    const auto cols = M.ShownCols();
+    for (int dc = L; dc <= R; ++dc) {
+      const int c = cols[dc];
+      for (int d = T; d <= Bm; ++d) M.Write(c, M.RealRow(d), "");
+      // One column at a time: a block of that one column, shown in rows T..Bm only, goes.
+      for (std::size_t i = 0; i < M.Blocks.size();) {
+        const TBlock& k = M.Blocks[i];
+        bool covered = k.W == 1 && k.Col == c;
+        for (int r = k.Row; r < k.Row + k.H && covered; ++r) {
+          const int d = M.DisplRow(r);
+          covered = d >= T && d <= Bm;
+        }
+        if (covered) M.Blocks.erase(M.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        else ++i;
+      }
     }
   }
 
@@ -512,20 +841,28 @@ class TDriver {
     }
     if (M.Total() + h > kMaxRows) return;
     Log << "PasteText(" << dc << "," << d << ",\"" << text << "\")\n";
+    PasteModel(dc, d, v, [&] { G->PasteText(dc, d, text.c_str()); });
+  }
+
+  // The grid pastes v at (display column, display row) by Run; the model follows.
+  template <class F>
+  void PasteModel(int dc, int d, const std::vector<std::vector<std::string>>& v, F Run) {
+    const int h = static_cast<int>(v.size());
+    const int shownRows = static_cast<int>(M.ShownRows().size()), shownCols = static_cast<int>(M.ShownCols().size());
     // A grown row shows what the store kept past the rows: read before the paste.
     std::vector<std::vector<std::string>> beyond;
     for (int k = 0; k < h; ++k) {
       beyond.emplace_back();
       for (int c = 0; c < M.Cols(); ++c) beyond.back().push_back(G->GetGridCell(c, shownRows + k));
     }
-    G->PasteText(dc, d, text.c_str());
+    Run();
     const auto cols = M.ShownCols();
     M.History.push_back(Marker(TEntry::Start));
     const std::size_t start = M.History.size();
     std::vector<int> added;
     for (int i = 0, row = d; i < h; ++i) {
       const int real = M.RealRow(row);
-      for (int j = 0; j < w; ++j) {
+      for (int j = 0; j < static_cast<int>(v[i].size()); ++j) {
         if (dc + j >= shownCols) continue;
         const int c = cols[dc + j];
         M.History.push_back({TEntry::Change, c, real, M.Text(c, real), v[i][j]});
@@ -585,29 +922,65 @@ class TDriver {
   }
 
   // The grid's sort order of equal rows is its own: the same rows must come back, in the shown
-  // places, and the model takes the grid's order.
+  // places, and the model takes the grid's order. A block within one row goes with its row; one
+  // over several rows (reached from a shown data row) is split first.
   void Sort(int dc) {
-    Log << "SplitAllCells(); SortByColumn(" << dc << ")\n";
-    G->SplitAllCells();
-    M.Blocks.clear();
+    Log << "SortByColumn(" << dc << ")\n";
     const int f = Fixed();
     const auto shown = M.ShownRows();
-    if (static_cast<int>(shown.size()) <= f + 1) return;
+    if (G->RowCount() < 2) return;
+    for (std::size_t i = 0; i < M.Blocks.size();) {
+      const TBlock& k = M.Blocks[i];
+      bool split = false;
+      for (int r = k.Row; r < k.Row + k.H && k.H > 1 && !split; ++r) split = !M.Rows[r].Hidden && M.DisplRow(r) >= f;
+      if (split) M.Blocks.erase(M.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
+    }
     G->SortByColumn(G->RemapCol(dc));
     M.ClearHistory();
-    std::multiset<std::pair<std::vector<std::string>, int>> before, after;
+    if (static_cast<int>(shown.size()) <= f) return;
+    // A row with the blocks that lie in it (column, width).
+    using TSig = std::tuple<std::vector<std::string>, int, std::vector<std::pair<int, int>>>;
+    std::multiset<TSig> before, after;
     std::vector<TRow> taken;
+    std::vector<std::vector<std::pair<int, int>>> takenBlocks;
     for (std::size_t d = static_cast<std::size_t>(f); d < shown.size(); ++d) {
-      before.insert({M.Rows[shown[d]].Cells, M.Rows[shown[d]].Kind});
+      std::vector<std::pair<int, int>> mine;
+      for (const TBlock& k : M.Blocks)
+        if (k.Row == shown[d] && k.H == 1) mine.push_back({k.Col, k.W});
+      std::sort(mine.begin(), mine.end());
+      before.insert({M.Rows[shown[d]].Cells, M.Rows[shown[d]].Kind, mine});
       TRow row = ReadRow(shown[d]);
-      after.insert({row.Cells, row.Kind});
+      std::vector<std::pair<int, int>> theirs = RowBlocks(static_cast<int>(d));
+      after.insert({row.Cells, row.Kind, theirs});
       taken.push_back(row);
+      takenBlocks.push_back(theirs);
     }
     if (before != after) {
-      Failure = "the sort changed the rows it sorted";
+      Failure = "the sort changed the rows it sorted or their blocks";
       return;
     }
-    for (std::size_t d = static_cast<std::size_t>(f), i = 0; d < shown.size(); ++d, ++i) M.Rows[shown[d]] = taken[i];
+    std::set<int> sorted(shown.begin() + f, shown.end());
+    for (std::size_t i = 0; i < M.Blocks.size();) {
+      if (M.Blocks[i].H == 1 && sorted.count(M.Blocks[i].Row)) M.Blocks.erase(M.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
+    }
+    for (std::size_t d = static_cast<std::size_t>(f), i = 0; d < shown.size(); ++d, ++i) {
+      M.Rows[shown[d]] = taken[i];
+      for (const auto& [c, w] : takenBlocks[i]) M.Blocks.push_back({c, shown[d], w, 1});
+    }
+  }
+
+  // The blocks whose base cell lies in a shown row, as the grid's cell properties keep them.
+  std::vector<std::pair<int, int>> RowBlocks(int d) {
+    std::vector<std::pair<int, int>> v;
+    for (int c = 0; c < M.Cols(); ++c) {
+      if (!G->HasCellProperties(c, d)) continue;
+      TCellProperties* p = G->GetCellProperties(c, d);
+      if (p->GetIsBaseCell() && p->GetCellSpanY() == 0 && p->GetCellSpanX() > 0) v.push_back({c, p->GetCellSpanX() + 1});
+    }
+    std::sort(v.begin(), v.end());
+    return v;
   }
 
   TRow ReadRow(int r) {
@@ -804,6 +1177,15 @@ class TDriver {
     if (h->Count() != static_cast<int>(M.History.size()) || U->ChangePos() != M.Pos) {
       why << "history: grid " << h->Count() << " items at " << U->ChangePos() << ", model " << M.History.size() << " at "
           << M.Pos << "\n";
+      for (int i = 0; i < h->Count(); ++i) {
+        const TUndoRedoItem* it = h->GetItem(i);
+        why << "  grid " << i << ": " << (it->GetSequenceStart() ? "start" : it->GetSequenceStop() ? "stop" : it->GetRowAdded() ? "row" : "")
+            << " " << it->GetCol() << "," << it->GetRow() << " \"" << it->GetOrigValue() << "\"->\"" << it->GetValue() << "\"\n";
+      }
+      for (std::size_t i = 0; i < M.History.size(); ++i) {
+        const TEntry& e = M.History[i];
+        why << "  model " << i << ": " << e.Type << " " << e.Col << "," << e.Row << " \"" << e.Orig << "\"->\"" << e.Value << "\"\n";
+      }
     } else {
       for (int i = 0; i < h->Count(); ++i) {
         const TUndoRedoItem* it = h->GetItem(i);

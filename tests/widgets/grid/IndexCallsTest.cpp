@@ -91,10 +91,12 @@ TEST_F(IndexCalls, AHiddenSelectionPaintsAndTakesKeysAndClicks) {
   Key(VK_DOWN);
   ClickAt(g->ClientToScreen(TPoint(3 * 40 + 10, 4 * 20 + 10)));
   EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(3, 4));
-  g->RemoveRows(1, g->RowCount() - 1);  // no normal row left: the selection goes out of the grid
+  // Every normal row removed: one empty row stays below the fixed one, which stays fixed.
+  g->RemoveRows(1, g->RowCount() - 1);
   g->Invalidate();
   Pump();
-  EXPECT_EQ(g->RowCount(), 1);
+  EXPECT_EQ(g->RowCount(), 2);
+  EXPECT_EQ(g->FixedRows(), 1);
 }
 
 }  // namespace

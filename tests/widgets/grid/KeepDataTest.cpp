@@ -112,6 +112,23 @@ TEST_F(KeepData, UndoOfAGrowingPasteAfterARowMoveRemovesTheRowItAdded) {
   EXPECT_EQ(g->GetCellEx(2, 9), "2:8");
 }
 
+TEST_F(KeepData, RemovingEveryDataRowKeepsTheHeaderAHeader) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "a data row hidden" : "all rows shown");
+    auto* g = NewTable();
+    if (hidden) g->HideRow(4);
+    g->RemoveRows(1, g->RowCount() - 1);
+    EXPECT_EQ(g->FixedRows(), 1);
+    ASSERT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(g->GetCellEx(2, 0), "2:0");
+    EXPECT_EQ(g->GetCellEx(2, 1), "") << "an empty data row";
+    if (hidden) {
+      g->UnHideRowsAll();
+      EXPECT_EQ(g->GetCellEx(2, 1), "2:4") << "the hidden row stays, before the empty one";
+    }
+  }
+}
+
 // ---- blocks with a hidden column on their left ------------------------------------------------------
 
 TEST_F(KeepData, CuttingABlockBesideAHiddenColumnEmptiesTheBlockOnly) {
