@@ -1174,14 +1174,18 @@ void TWinControl::Dispatch(TMessage& Message) {
         case VK_RETURN: case 0x2B /* VK_EXECUTE */: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
         default: break;
       }
+      bool offered = false;
       if (mask != 0 && Perform(CM_WANTSPECIALKEY, Message.WParam, Message.LParam) == 0 &&
           (Perform(WM_GETDLGCODE) & mask) == 0) {
+        offered = true;
         TCustomForm* form = GetParentForm(this);
         if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
       }
       // Alt and F10 are offered to the form's controls as dialog keys as well, so that a control
-      // may take them for a keyboard mode of its own; their release still asks for the menu.
-      if (key == VK_MENU || key == VK_F10) {
+      // may take them for a keyboard mode of its own; their release still asks for the menu. Any
+      // other key pressed while Alt is held is offered too (Alt+Shift switching the layout among
+      // them), so that such a mode sees that Alt was not tapped alone.
+      if (!offered && (key == VK_MENU || key == VK_F10 || GetKeyState(VK_MENU) < 0)) {
         TCustomForm* form = GetParentForm(this);
         if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
       }

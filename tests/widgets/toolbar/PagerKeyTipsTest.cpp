@@ -10,6 +10,7 @@
 #include "PagerFixture.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/winsys/sdl/SdlKeys.h"
 #include "widgets/toolbar/pager/AdvPage.h"
@@ -142,6 +143,53 @@ TEST_F(PagerKeyTipsTest, NothingWithoutTabStopOrAnActivePage) {
   Key(VK_MENU, false);
   Wait(100);
   EXPECT_FALSE(pager->KeyTipMode());
+}
+
+// A key pressed with Alt (Alt+Shift, the layout switch, in either order among them) is no Alt tap:
+// the tips stay hidden and the letters typed next reach the focused edit, not a tab or a button.
+TEST_F(PagerKeyTipsTest, AnotherKeyWithAltIsNoTap) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(100, 200, 120, 24);
+  TAdvToolBar* bar = home->CreateAdvToolBar();
+  auto* g = new TAdvGlowButton(form);
+  g->SetShortCutHint("B");
+  g->SetParent(bar);
+  int clicks = 0;
+  g->OnClick = [&](TObject*) { ++clicks; };
+  pager->SetActivePageIndex(2);
+  const struct {
+    const char* What;
+    std::vector<std::pair<int, bool>> Keys;
+  } chords[] = {
+      {"Alt, Shift, release Shift, release Alt", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_SHIFT, false}, {VK_MENU, false}}},
+      {"Alt, Shift, release Alt, release Shift", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_MENU, false}, {VK_SHIFT, false}}},
+      {"Shift, Alt, release Alt, release Shift", {{VK_SHIFT, true}, {VK_MENU, true}, {VK_MENU, false}, {VK_SHIFT, false}}},
+      {"Alt with Ctrl", {{VK_MENU, true}, {VK_CONTROL, true}, {VK_CONTROL, false}, {VK_MENU, false}}},
+      {"Alt with F5", {{VK_MENU, true}, {VK_F5, true}, {VK_F5, false}, {VK_MENU, false}}},
+  };
+  for (const auto& c : chords) {
+    SCOPED_TRACE(c.What);
+    edit->SetText("");
+    edit->SetFocus();
+    Pump();
+    for (auto [vk, down] : c.Keys) Key(vk, down);
+    Wait(800);
+    EXPECT_FALSE(pager->KeyTipsArmed());
+    EXPECT_FALSE(pager->KeyTipMode());
+    EXPECT_FALSE(Shown(home));
+    EXPECT_TRUE(edit->Focused());
+    winsys::headless::TypeText("nbh");
+    Pump();
+    EXPECT_EQ(edit->GetText(), "nbh");
+    EXPECT_EQ(pager->GetActivePageIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+  }
+  // Alt tapped alone still shows them.
+  edit->SetFocus();
+  Tap(VK_MENU);
+  Wait(100);
+  EXPECT_TRUE(pager->KeyTipMode());
 }
 
 // The form not being the active window: the timer disarms without showing anything.

@@ -262,6 +262,52 @@ TEST_F(DragTest, TheCloseButtonDocksBackOrHides) {
   }
 }
 
+// The floating window shows and hides with its toolbar by every road: from code, after the close
+// button, and while the form is hidden (the window comes back with the form only for a shown toolbar).
+TEST_F(DragTest, TheFloatingWindowFollowsTheToolBarsVisibility) {
+  TAdvToolBar* a = Dock(top, 60, "A");
+  a->SetToolBarFloating(TPoint(300, 250));
+  TFloatingWindow* w = a->FloatingWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->GetVisible());
+  a->SetVisible(false);
+  EXPECT_FALSE(w->GetVisible()) << "hidden from code: no empty frame stays";
+  a->SetVisible(true);
+  EXPECT_TRUE(w->GetVisible()) << "shown from code";
+
+  const TRect close = a->FWCloseBtnRect();
+  const POINT at{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+  winsys::headless::MouseDown(a->Handle(), at);
+  winsys::headless::MouseUp(a->Handle(), at);
+  ASSERT_FALSE(a->GetVisible());
+  ASSERT_FALSE(w->GetVisible());
+  a->SetVisible(true);
+  EXPECT_TRUE(w->GetVisible()) << "shown again after its close button";
+  EXPECT_EQ(a->FloatingWindow(), w);
+
+  // While the form is hidden the timer hides the window; only a toolbar still shown comes back.
+  for (bool hideToolBar : {false, true}) {
+    SCOPED_TRACE(hideToolBar);
+    form->Hide();
+    winsys::AdvanceClock(60);
+    Pump();
+    ASSERT_FALSE(w->GetVisible());
+    if (hideToolBar) a->SetVisible(false);
+    form->Show();
+    winsys::AdvanceClock(60);
+    Pump();
+    EXPECT_EQ(w->GetVisible(), !hideToolBar);
+  }
+  // A toolbar hidden before it floats floats in a hidden window.
+  a->SetParent(top);
+  ASSERT_FALSE(a->GetVisible());
+  a->SetToolBarFloating(TPoint(300, 250));
+  ASSERT_NE(a->FloatingWindow(), nullptr);
+  EXPECT_FALSE(a->FloatingWindow()->GetVisible());
+  a->SetVisible(true);
+  EXPECT_TRUE(a->FloatingWindow()->GetVisible());
+}
+
 // Every road out of the floating window frees it (none stays behind on screen, empty) and the
 // toolbar can float again; a locked panel with no row for the toolbar leaves it floating.
 TEST_F(DragTest, LeavingTheFloatingWindowByAnyRoadFreesItAndTheToolBarFloatsAgain) {

@@ -280,6 +280,45 @@ TEST_F(PersistenceTest, FloatingStateAndControlVisibility) {
   }
 }
 
+// A toolbar closed while floating comes back at the next start floating and hidden, its window too.
+TEST_F(PersistenceTest, AToolBarClosedWhileFloatingComesBackHidden) {
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed);
+    auto start = [&] {
+      TForm* f = NewForm(600, 300);
+      f->Show();
+      TLoadedPanel* p = Panel(f, daTop, "TopDock");
+      Point(p->GetPersistence(), plIniFile, "Dock");
+      p->Loaded();
+      auto* t = new TLoadedBar(f);
+      t->SetName("ToolBar1");
+      t->SetParent(p);
+      Drop(t, 30, 20);
+      Point(t->GetPersistence(), plIniFile, "Floating");
+      return std::pair{f, t};
+    };
+    auto [f, t] = start();
+    t->SetToolBarFloating(TPoint(300, 250));
+    if (closed) t->SetVisible(false);
+    forms.erase(std::find(forms.begin(), forms.end(), f));
+    delete f;
+
+    auto [g, u] = start();
+    u->Loaded();
+    ASSERT_EQ(u->GetToolBarState(), tsFloating);
+    ASSERT_NE(u->FloatingWindow(), nullptr);
+    EXPECT_EQ(u->GetVisible(), !closed);
+    winsys::AdvanceClock(60);
+    Pump();
+    EXPECT_EQ(u->FloatingWindow()->GetVisible(), !closed) << "no empty window at the start";
+    u->SetVisible(true);
+    EXPECT_TRUE(u->FloatingWindow()->GetVisible());
+    forms.erase(std::find(forms.begin(), forms.end(), g));
+    delete g;
+    std::filesystem::remove(folder + "/bars.ini");
+  }
+}
+
 // The settings object: setters notify on a change only, Assign copies without notifying, and a
 // panel hands Enabled, Key and Location to the toolbars in its rows.
 TEST_F(PersistenceTest, SettingsObjectNotifiesAndPanelsShareIt) {

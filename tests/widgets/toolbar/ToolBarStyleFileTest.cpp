@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "ToolBarFixture.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/toolbar/styling/AdvToolBarStylers.h"
+#include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 #include "widgets/toolbar/styling/ToolBarStyleFile.h"
 
 using namespace advtoolbar;
@@ -344,6 +346,46 @@ TEST_F(StyleFileTest, ASwitchOfLookOrALoadIsOneBroadcast) {
   }
   EXPECT_EQ(ear->Kinds, std::vector<int>({TCustomAdvToolBarStyler::ckColors}));
   office->RemoveControl(ear);
+}
+
+// A file with a larger button caption font (8 to 14 points) resizes the captioned buttons of a
+// toolbar already showing, as a toolbar made under the loaded look has them: no caption overlaps.
+TEST_F(StyleFileTest, ALargerCaptionFontFromAFileResizesTheButtons) {
+  auto* styler = new TAdvToolBarOfficeStyler(Form());
+  styler->GetButtonAppearance()->GetCaptionFont()->SetSize(8);
+  auto make = [&] {
+    auto* bar = new TAdvToolBar(Form());
+    bar->SetParent(Form());
+    bar->SetToolBarStyler(styler);
+    for (const AnsiString& caption : {"Связь"_a, "Чтение"_a, "Запись"_a}) {
+      auto* b = new TAdvToolBarButton(Form());
+      b->SetText(caption);
+      b->SetShowCaption(true);
+      b->SetParent(bar);
+    }
+    return bar;
+  };
+  auto widths = [](TAdvToolBar* bar) {
+    std::vector<int> w;
+    for (int i = 0; i < bar->ControlCount(); ++i) w.push_back(bar->Controls(i)->Width());
+    return w;
+  };
+  TAdvToolBar* shown = make();
+  const std::vector<int> before = widths(shown);
+
+  TempFile file("bigfont");
+  styler->SaveToFile(file.Path());
+  std::vector<std::string> lines = file.Lines();
+  lines[IndexOfKey(lines, "ButtonAppearance.CaptionFont.Size")] = "ButtonAppearance.CaptionFont.Size=14";
+  file.Write(lines);
+  styler->LoadFromFile(file.Path());
+  ASSERT_EQ(styler->GetButtonAppearance()->GetCaptionFont()->GetSize(), 14);
+
+  const std::vector<int> after = widths(shown);
+  EXPECT_EQ(after, widths(make())) << "as a toolbar made under the loaded look";
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i], before[i]) << i;
+  for (int i = 1; i < shown->ControlCount(); ++i)
+    EXPECT_GE(shown->Controls(i)->Left(), shown->Controls(i - 1)->Left() + shown->Controls(i - 1)->Width()) << i;
 }
 
 TEST_F(StyleFileTest, FileNamesThatCannotBeUsedAreReported) {

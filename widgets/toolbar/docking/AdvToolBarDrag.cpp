@@ -375,7 +375,10 @@ void TAdvCustomToolBar::SetFloating(int X, int Y, bool UsePoint) {
   if (FOwnerForm) FOwnerForm->RemoveFreeNotification(this);
   FOwnerForm = ownerForm;
   if (FOwnerForm) FOwnerForm->FreeNotification(this);
-  if (!FOwnerForm || !FOwnerForm->GetVisible() || w->GetVisible()) {
+  if (!GetVisible()) {
+    w->Hide();  // a hidden toolbar floats in a hidden window: no empty frame on screen
+    FShowLater = false;
+  } else if (!FOwnerForm || !FOwnerForm->GetVisible() || w->GetVisible()) {
     w->Hide();
     FShowLater = true;
   } else {
@@ -419,6 +422,17 @@ void TAdvCustomToolBar::FloatTimerTick() {
     FFloatingWindow->Hide();
     FShowLater = true;
   } else if (FOwnerForm->GetVisible() && !FFloatingWindow->GetVisible() && FShowLater) {
+    FShowLater = false;
+    FFloatingWindow->Show();
+  }
+}
+
+void TAdvCustomToolBar::FloatingWindowFollowsVisibility() {
+  FShowLater = GetVisible();
+  if (!FFloatingWindow) return;
+  if (!GetVisible()) {
+    FFloatingWindow->Hide();
+  } else if (FOwnerForm && FOwnerForm->GetVisible()) {
     FShowLater = false;
     FFloatingWindow->Show();
   }

@@ -89,6 +89,12 @@ void TAdvToolBarPager::CMDialogKey(TMessage& Message) {
     TCustomControl::CMDialogKey(Message);
     return;
   }
+  // Alt pressed while Shift or Ctrl is held is a chord (the layout switch among them), not a tap.
+  if (key == VK_MENU && (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0)) {
+    FKeyTipArmed = false;
+    TCustomControl::CMDialogKey(Message);
+    return;
+  }
   if (!FKeyTipMode && CanFocus()) {
     FAltHeld = true;
     FKeyTipArmed = true;

@@ -533,6 +533,7 @@ void TAdvCustomToolBar::Dispatch(TMessage& Message) {
     case CM_VISIBLECHANGED:
       TCustomControl::Dispatch(Message);
       if (FState == tsDocked && FAdvDockPanel && !Designing()) FAdvDockPanel->UpdateToolBarVisibility(this);
+      if (FState == tsFloating) FloatingWindowFollowsVisibility();
       if (auto* page = dynamic_cast<TAdvPage*>(Parent()); page && (FState == tsDocked || FState == tsFixed)) {
         page->UpdateAdvToolBarsPosition();
         if (GetVisible()) page->DecreaseToolBarSize();
@@ -619,6 +620,9 @@ void TAdvCustomToolBar::UpdateMe(int Kind) {
   using S = TCustomAdvToolBarStyler;
   const bool all = Kind == S::ckAssignment;  // the whole look
   if (all || Kind == S::ckColors || Kind == S::ckGlow) UpdateAllGlowButtons();
+  // A whole look (a style file among them) may bring other caption fonts: the buttons measure
+  // themselves again, as on a toolbar made under that look.
+  if (all && !Loading()) AdjustSizeOfAllButtons(false);
   if (all || Kind == S::ckGrip) SetControlsPosition(true);
   if (all || Kind == S::ckContainer) {
     // The containers take their frame from the styler.

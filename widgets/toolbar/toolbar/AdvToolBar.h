@@ -673,6 +673,8 @@ class TAdvCustomToolBar : public TCustomControl {
   TControl* LeavingSeparator(int Index) const;
   int RunLength(TControl* Control) const;
   void FloatTimerTick();
+  // A floating toolbar's window shows and hides with the toolbar (its form permitting).
+  void FloatingWindowFollowsVisibility();
   void KillFloatTimer();
   void FreeFloatingWindow();
   TCustomForm* DockRootForm() const;
