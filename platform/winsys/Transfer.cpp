@@ -123,7 +123,8 @@ TransferData OfferOfBlocks(const FormatBlocks& blocks) {
     if (name == "HTML Format") {
       if (std::string html = HtmlDocumentOfFragment(block); !html.empty()) offer.Add("text/html", std::move(html));
     } else if (name == "Rich Text Format") {
-      offer.Add(kRichTargets[0], UpToZero(block));
+      // Only rich text is offered as such: a drag of plain cells carries their text in this format too.
+      if (std::string rtf = UpToZero(block); rtf.rfind("{\\rtf", 0) == 0) offer.Add(kRichTargets[0], std::move(rtf));
     } else {
       offer.Add(kPrivateTargetPrefix + name, std::string(block.begin(), block.end()));
     }

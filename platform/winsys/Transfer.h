@@ -7,8 +7,8 @@
 //   "text/plain;charset=utf-8" (a drag adds "text/plain"). Text comes in from the first of
 //   UTF8_STRING, "text/plain;charset=utf-8", "text/plain" (UTF-8) and STRING (Latin-1) offered, with
 //   every line end made CR LF; it becomes both CF_TEXT and CF_UNICODETEXT.
-// - "Rich Text Format" goes out as "text/rtf" (up to its zero), and comes in from "text/rtf" or
-//   "application/rtf", zero-terminated.
+// - "Rich Text Format" goes out as "text/rtf" (up to its zero) when it is rich text ("{\rtf" first),
+//   and comes in from "text/rtf" or "application/rtf", zero-terminated.
 // - The document of an "HTML Format" fragment goes out as "text/html"; HTML does not come in.
 // - Every other format registered by name goes out and comes in as "application/x-rk4t-" followed by
 //   the name, its block byte for byte: two programs of ours exchange their private formats.

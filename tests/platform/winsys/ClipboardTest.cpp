@@ -157,6 +157,14 @@ TEST_F(ClipboardTest, RichTextAndPrivateFormatsCrossToOtherProgramsAndBack) {
   EXPECT_EQ(winsys::Headless()->OfferedClipboard("application/x-rk4t-TAdvStringGrid Cells"), binary);
   const std::vector<std::string> targets = winsys::Headless()->OfferedTargets();
   EXPECT_EQ(std::count(targets.begin(), targets.end(), "text/rtf"), 1);
+  // A plain text in the rich-text format is no rich text for other programs.
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("t", 2));
+  SetClipboardData(rtf, Bytes("c1r1", 5));
+  CloseClipboard();
+  const std::vector<std::string> plain = winsys::Headless()->OfferedTargets();
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), "text/rtf"), 0);
 
   // Another program's: the text target it offers first of ours, rich text from either name, and a
   // target of another program of ours becomes that registered format.

@@ -191,12 +191,12 @@ TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCells) {
   StartGrid(a, "a", 20);
   StartGrid(b, "b", 480);
   Ask(a, "fill", "filled");
-  // A move: the cell arrives in the other program and leaves the first one.
-  Ask(a, "select 1 1 1 1", "selected");
+  // A move: the cells arrive in the other program and leave the first one.
+  Ask(a, "select 1 1 2 1", "selected");
   Drag(Cell(a, 1, 1), Cell(b, 2, 3));
   EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
-  EXPECT_EQ(Row(b, 3), "||c1r1||");
-  EXPECT_EQ(Row(a, 1), "c0r1||c2r1|c3r1|c4r1");
+  EXPECT_EQ(Row(b, 3), "||c1r1|c2r1|");
+  EXPECT_EQ(Row(a, 1), "c0r1|||c3r1|c4r1");
   // Ctrl: a copy, the source keeps its cell.
   Ask(a, "select 3 2 3 2", "selected");
   Drag(Cell(a, 3, 2), Cell(b, 1, 4), "ctrl");
