@@ -241,6 +241,7 @@ TControl::TControl(TComponent* AOwner)
 void HintControlGone(TControl* Control);
 
 TControl::~TControl() {
+  UndockForGood();
   HintControlGone(this);
   formsdrag::ControlGone(this);
   if (gCaptureControl == this) gCaptureControl = nullptr;
@@ -586,6 +587,12 @@ void TControl::WndProc(TMessage& Message) {
     default: break;
   }
   Dispatch(Message);
+  // A docked control's site hears of its caption and visibility.
+  if (FHostDockSite && (Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_TEXTCHANGED)) {
+    TDockNotifyRec rec{Message.Msg, Message.WParam, Message.LParam};
+    TCMDockNotification n{this, &rec};
+    FHostDockSite->Perform(CM_DOCKNOTIFICATION, 0, reinterpret_cast<LPARAM>(&n));
+  }
 }
 
 void TControl::Dispatch(TMessage& Message) {

@@ -17,6 +17,7 @@ class TWinControl;
 class TCustomForm;
 class TControlActionLink;
 class TControlCanvas;
+struct DragAccess;  // the drag machinery's way to a control's drag and dock events
 
 RK4T_DECLARE_EXCEPTION(EInvalidOperationControl, EInvalidOperation);
 
@@ -158,6 +159,53 @@ class TDragControlObject : public TDragObject {
 };
 
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
+// The drag of a control with DragKind dkDock: it goes to a dock site, or floats where it is dropped.
+class TDragDockObject : public TDragControlObject {
+ public:
+  explicit TDragDockObject(TControl* AControl) : TDragControlObject(AControl) {}
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+  // Where the control goes if dropped now, in screen pixels: a site's rectangle while a site
+  // accepts it, else the floating rectangle under the mouse.
+  TRect DockRect;
+  TAlign DropAlign = alNone;
+  TControl* DropOnControl = nullptr;
+  // No site accepts it here: a drop floats the control.
+  bool Floating = true;
+  // Where the mouse holds the floating rectangle, from its top left corner.
+  TPoint GrabOffset;
+  // The size the control floats at.
+  TSize FloatSize;
+};
+
+// What the docking messages carry (in LParam).
+struct TCMDockClient {
+  TDragDockObject* DockSource;
+  TPoint MousePos;  // client pixels of the site
+};
+struct TCMUnDockClient {
+  TControl* NewTarget;  // the site it goes to; null when it floats or is destroyed
+  TControl* Client;
+};
+// A message a docked control had, passed on to its site.
+struct TDockNotifyRec {
+  UINT ClientMsg;
+  WPARAM MsgWParam;
+  LPARAM MsgLParam;
+};
+struct TCMDockNotification {
+  TControl* Client;
+  TDockNotifyRec* NotifyRec;
+};
+
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
 
 class TControlCanvas : public TCanvas {
   RK4T_CLASS(TControlCanvas, TCanvas)
@@ -309,6 +357,39 @@ class TControl : public TComponent {
   bool GetIsControl() const { return FIsControl; }
   void SetIsControl(bool Value) { FIsControl = Value; }
 
+  // ---- docking (Dock.cpp) ------------------------------------------------------------------------
+  // With dkDock a drag of the control (DragMode automatic, BeginDrag, or the desktop moving a form
+  // by its caption) docks it into the dock site under the mouse, or floats it where it is dropped.
+  TDragKind GetDragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  // The site the control is docked into; null while it floats or was never docked.
+  TWinControl* GetHostDockSite() const { return FHostDockSite; }
+  TWinControl* HostDockSite() const { return FHostDockSite; }
+  // The class of the window the control floats in: a form floats as itself (its own class), any
+  // other control in a new host form of this class.
+  TClass GetFloatingDockSiteClass() const { return FFloatingDockSiteClass; }
+  void SetFloatingDockSiteClass(TClass Value) { FFloatingDockSiteClass = Value; }
+  // The size it floats at when it leaves a site.
+  int GetUndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : FWidth; }
+  void SetUndockWidth(int Value) { FUndockWidth = Value; }
+  int GetUndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
+  void SetUndockHeight(int Value) { FUndockHeight = Value; }
+  // Not docked: a window of its own, or the only client of a floating host.
+  bool Floating() const;
+  // The screen rectangle it had when it last floated (its host's, for a hosted control).
+  TRect FloatingRect() const { return FFloatRect; }
+  // Docks the control into NewDockSite as a drop there would (the site may refuse: false); a null
+  // site floats it where it is.
+  bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+  // Takes the control out of its site and floats it at ScreenPos (the window's outer rectangle);
+  // false when the site refuses to let it go (OnUnDock).
+  bool ManualFloat(const TRect& ScreenPos);
+  // Moves the control into NewDockSite (null: floating) at ARect, in screen pixels; the old site
+  // is asked first (DoUnDock) and false means it kept the control.
+  virtual bool Dock(TWinControl* NewDockSite, const TRect& ARect);
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState ControlState() const { return FControlState; }
@@ -449,6 +530,11 @@ class TControl : public TComponent {
   bool FParentBiDiMode = true;
   TDragMode FDragMode = dmManual;
   TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
+  TWinControl* FHostDockSite = nullptr;
+  TClass FFloatingDockSiteClass = nullptr;
+  int FUndockWidth = 0, FUndockHeight = 0;
+  TRect FFloatRect;
   bool FIsControl = false;
   std::unique_ptr<TControlActionLink> FActionLink;
   TRect FAnchorBounds;
@@ -466,6 +552,7 @@ class TControl : public TComponent {
   RK4T_PROPERTY(Cursor).Default(crDefault);
   RK4T_PROPERTY(DragCursor).Default(crDrag);
   RK4T_PROPERTY(DragMode).Default(dmManual);
+  RK4T_PROPERTY(DragKind).Default(dkDrag);
   RK4T_PROPERTY(Hint).Stored(&TControl::IsHintStored);
   RK4T_PROPERTY(ParentBiDiMode).Default(true);
   RK4T_PROPERTY(ShowHint).Stored(&TControl::IsShowHintStored);
@@ -490,13 +577,24 @@ class TControl : public TComponent {
   RK4T_EVENT(OnDragOver);
   RK4T_EVENT(OnDragDrop);
   RK4T_EVENT(OnEndDrag);
+  RK4T_EVENT(OnStartDock);
+  RK4T_EVENT(OnEndDock);
 
  protected:
   virtual void DoStartDrag(TDragObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, int X, int Y);
   // The drag of this control was cancelled (Esc, CancelDrag, the mouse taken away).
   virtual void DragCanceled();
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
+  // Floats the control at ScreenRect: a form takes the rectangle as its own, any other control
+  // goes into a new host of FloatingDockSiteClass.
+  virtual void DoFloat(const TRect& ScreenRect);
+  // Leaves its site without a new one, as it is destroyed.
+  void UndockForGood();
   friend class TDragControlObject;
+  friend class TDragDockObject;
+  friend struct DragAccess;
 };
 
 // The controls a form stream holds; used by GetTabOrderList and the parent's child list.
@@ -597,6 +695,26 @@ class TWinControl : public TControl {
   void SelectFirst();
   TMouseWheelEvent OnMouseWheelEx;
 
+  // ---- docking (Dock.cpp) ------------------------------------------------------------------------
+  // A dock site takes controls dragged with DragKind dkDock: it offers itself while the mouse is in
+  // its influence rectangle (GetSiteInfo), may refuse (DockOver) and takes the control on the drop.
+  bool GetDockSite() const { return FDockSite; }
+  void SetDockSite(bool Value);
+  int DockClientCount() const { return int(FDockClients.size()); }
+  TControl* DockClients(int Index) const;
+  // The site's say over a control dragged over it: the dock rectangle it would take (Source's
+  // DockRect) and OnDockOver, which may refuse.
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  // The drop: CM_DOCKCLIENT docks the control, then OnDockDrop.
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  // Where the site takes Client (InfluenceRect, screen pixels; its window grown by 10 pixels) and
+  // whether it does at all; OnGetSiteInfo may change both.
+  virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -627,6 +745,11 @@ class TWinControl : public TControl {
   RK4T_PROPERTY(Ctl3D).Default(true);
   RK4T_PROPERTY(ParentCtl3D).Default(true);
   RK4T_PROPERTY(DoubleBuffered).Default(false);
+  RK4T_PROPERTY(DockSite).Default(false);
+  RK4T_EVENT(OnDockDrop);
+  RK4T_EVENT(OnDockOver);
+  RK4T_EVENT(OnGetSiteInfo);
+  RK4T_EVENT(OnUnDock);
   RK4T_EVENT(OnEnter);
   RK4T_EVENT(OnExit);
   RK4T_EVENT(OnKeyDown);
@@ -672,8 +795,21 @@ class TWinControl : public TControl {
   bool ReflectNotification(TMessage& Message);
   void DoAnchors(const TRect& Client);
   void PaintBackground(HDC DC);
+  // Docking: the site takes Client (ARect in screen pixels): by default it becomes a child there.
+  virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+  // Client is about to leave (it is still a child): nothing by default.
+  virtual void DoRemoveDockClient(TControl* Client);
+  // OnUnDock; when it allows, DoRemoveDockClient. False keeps the control.
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+  // Sets Source's DockRect to the rectangle the site would give: its client area on the screen.
+  virtual void PositionDockRect(TDragDockObject* Source);
+  // The default answers of the docking messages.
+  void CMDockClient(TMessage& Message);
+  friend class TDragDockObject;
 
   HWND FHandle = nullptr;
+  std::vector<TControl*> FDockClients;
+  bool FDockSite = false;
   HWND FParentWindow = nullptr;
   WNDPROC FDefWndProc = nullptr;
   std::vector<TControl*> FControls;     // every child in z-order, bottom first
@@ -780,6 +916,15 @@ namespace formsdrag {
 // the message belonged to the drag.
 bool HandleMessage(TWinControl* Host, TMessage& Message);
 bool Active();
+// The desktop moves Window by its caption (WM_MOVING) with Control's dock drag in it (the form
+// itself, or the control a floating host holds): while the desktop's left button stays down the
+// move is that control's dock drag, followed through the desktop's pointer, and it ends where the
+// button goes up. Without a desktop that tells its pointer nothing happens.
+void DesktopMove(TControl* Control, TWinControl* Window);
+// The window that shows the dock rectangle during a dock drag (null while none shows).
+HWND DockFeedbackWindow();
+// The dock sites of the program, the dock drag looks for one under the mouse among them.
+void RegisterDockSite(TWinControl* Site, bool Register);
 // Called by a control as it goes: a drag from or over it ends or forgets it.
 void ControlGone(TControl* Control);
 }  // namespace formsdrag

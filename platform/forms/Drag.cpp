@@ -1,10 +1,19 @@
 // Dragging controls onto controls: one drag at a time, driven by the mouse messages of the window
-// that holds the mouse for it, across every form of the program.
+// that holds the mouse for it, across every form of the program. A dock drag (DragKind dkDock)
+// looks for dock sites instead of drop targets and shows where the control would go with a frame
+// on the screen; one that the desktop drives (a form moved by its caption) follows the desktop's
+// pointer instead of the mouse messages.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/winsys/WinSysControl.h"
+
+struct DragAccess {
+  static void StartDock(TControl* Control, TDragDockObject*& Object) { Control->DoStartDock(Object); }
+};
 
 namespace {
 
@@ -18,8 +27,130 @@ struct TDragState_ {
   bool Active = false;                 // past the threshold: targets are being asked
   bool Accepted = false;
   TControl* Target = nullptr;
+  bool Dock = false;                   // a dock drag: targets are dock sites
+  bool Desktop = false;                // the desktop moves the window: its pointer drives the drag
+  TPoint LastPoll;
 };
 TDragState_ gDrag;
+
+// The timer of a drag the desktop drives, on the moving window.
+constexpr UINT_PTR kDesktopDockTimer = 0xD0C4;
+constexpr UINT kDesktopDockPollMs = 20;
+
+std::vector<TWinControl*>& DockSites() {
+  static std::vector<TWinControl*> sites;
+  return sites;
+}
+
+// ---- the dock rectangle on the screen: a frame of a grey dither, 3 pixels wide -------------------
+
+constexpr int kFrameWidth = 3;
+HWND gFeedback = nullptr;
+TRect gFeedbackRect;
+
+LRESULT FeedbackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      // The dither the desktop shows a drag frame with: every other pixel dark.
+      HBRUSH light = CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
+      FillRect(dc, &r, light);
+      DeleteObject(light);
+      HBRUSH dark = CreateSolidBrush(RGB(0x40, 0x40, 0x40));
+      auto dither = [&](int l, int t, int rr, int b) {
+        for (int y = t; y < b; ++y)
+          for (int x = l + ((y + l) & 1); x < rr; x += 2) {
+            RECT px{x, y, x + 1, y + 1};
+            FillRect(dc, &px, dark);
+          }
+      };
+      const int w = r.right, h = r.bottom, f = kFrameWidth;
+      dither(0, 0, w, std::min(f, h));
+      dither(0, std::max(0, h - f), w, h);
+      dither(0, f, std::min(f, w), h - f);
+      dither(std::max(0, w - f), f, w, h - f);
+      DeleteObject(dark);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+void HideFeedback() {
+  if (gFeedback && IsWindow(gFeedback)) DestroyWindow(gFeedback);
+  gFeedback = nullptr;
+  gFeedbackRect = TRect();
+}
+
+void ShowFeedback(const TRect& R) {
+  if (R.IsEmpty()) {
+    HideFeedback();
+    return;
+  }
+  if (gFeedback && R == gFeedbackRect) return;
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FeedbackProc;
+    wc.lpszClassName = "TDockFeedback";
+    RegisterClass(&wc);
+    registered = true;
+  }
+  if (!gFeedback) {
+    gFeedback = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, "TDockFeedback",
+                               "", WS_POPUP, R.left, R.top, R.Width(), R.Height(), nullptr, nullptr, nullptr, nullptr);
+    if (!gFeedback) return;
+  } else {
+    SetWindowPos(gFeedback, HWND_TOPMOST, R.left, R.top, R.Width(), R.Height(), SWP_NOACTIVATE);
+  }
+  gFeedbackRect = R;
+  ShowWindow(gFeedback, SW_SHOWNOACTIVATE);
+  // Only the frame shows: what lies inside stays in sight. The shape goes to the desktop's window,
+  // which exists once shown.
+  HRGN outer = CreateRectRgn(0, 0, R.Width(), R.Height());
+  if (R.Width() > 2 * kFrameWidth && R.Height() > 2 * kFrameWidth) {
+    HRGN inner = CreateRectRgn(kFrameWidth, kFrameWidth, R.Width() - kFrameWidth, R.Height() - kFrameWidth);
+    CombineRgn(outer, outer, inner, RGN_DIFF);
+    DeleteObject(inner);
+  }
+  SetWindowRgn(gFeedback, outer, TRUE);
+  InvalidateRect(gFeedback, nullptr, TRUE);
+}
+
+// ---- finding a dock site ---------------------------------------------------------------------------
+
+bool InsideDragged(TWinControl* Site, TControl* Control) {
+  for (TControl* c = Site; c; c = c->Parent())
+    if (c == Control) return true;
+  // The host it floats in is no site for it either.
+  return Control->Floating() && Site == Control->GetHostDockSite();
+}
+
+// The site under Pos that would take Control: the smallest influence rectangle holding Pos wins,
+// so that a site inside another is reachable.
+TWinControl* FindDockSite(TControl* Control, const TPoint& Pos) {
+  TWinControl* best = nullptr;
+  long bestArea = 0;
+  for (TWinControl* site : std::vector<TWinControl*>(DockSites())) {
+    if (!site->GetDockSite() || !site->Showing() || !site->Enabled() || InsideDragged(site, Control)) continue;
+    TRect influence;
+    bool canDock = true;
+    site->GetSiteInfo(Control, influence, Pos, canDock);
+    if (!canDock || !influence.Contains(Pos)) continue;
+    long area = long(influence.Width()) * influence.Height();
+    if (!best || area < bestArea) {
+      best = site;
+      bestArea = area;
+    }
+  }
+  return best;
+}
 
 TObject* SourceOf(TDragObject* o) {
   if (auto* c = dynamic_cast<TDragControlObject*>(o)) return c->Control;
@@ -37,8 +168,48 @@ void ShowDragCursor() {
   ::SetCursor(CursorHandle(gDrag.Object->GetDragCursor(gDrag.Accepted, p.x, p.y)));
 }
 
+// Asks the dock site under Pos, telling the previous one it was left, and shows the rectangle the
+// control would take.
+void DockTo(const TPoint& Pos) {
+  auto* o = static_cast<TDragDockObject*>(gDrag.Object);
+  o->DragPos = Pos;
+  TControl* control = o->Control;
+  TWinControl* site = FindDockSite(control, Pos);
+  if (gDrag.Target && gDrag.Target != site) {
+    auto* old = static_cast<TWinControl*>(gDrag.Target);
+    gDrag.Target = nullptr;
+    bool ignored = false;
+    TPoint p = old->ScreenToClient(Pos);
+    old->DockOver(o, p.x, p.y, dsDragLeave, ignored);
+    if (!gDrag.Object) return;
+  }
+  TDragState state = gDrag.Target == site ? dsDragMove : dsDragEnter;
+  gDrag.Target = site;
+  o->DragTarget = site;
+  gDrag.Accepted = false;
+  if (site) {
+    TPoint p = site->ScreenToClient(Pos);
+    gDrag.Accepted = true;
+    site->DockOver(o, p.x, p.y, state, gDrag.Accepted);
+    if (!gDrag.Object) return;
+  }
+  o->Floating = !gDrag.Accepted;
+  if (o->Floating) {
+    TPoint tl(Pos.x - o->GrabOffset.x, Pos.y - o->GrabOffset.y);
+    o->DockRect = TRect(tl.x, tl.y, tl.x + o->FloatSize.cx, tl.y + o->FloatSize.cy);
+  }
+  // The desktop shows the floating window moving itself; only a site's rectangle is drawn then.
+  if (gDrag.Desktop && o->Floating) HideFeedback();
+  else ShowFeedback(o->DockRect);
+  ::SetCursor(CursorHandle(crDefault));
+}
+
 // Asks the target under Pos, telling the previous one it was left.
 void DragTo(const TPoint& Pos) {
+  if (gDrag.Dock) {
+    DockTo(Pos);
+    return;
+  }
   TDragObject* o = gDrag.Object;
   o->DragPos = Pos;
   TControl* target = FindDragTarget(Pos, false);
@@ -63,6 +234,49 @@ void DragTo(const TPoint& Pos) {
   ShowDragCursor();
 }
 
+// Ends a dock drag: into the site that accepts it, or floating where it was dropped.
+void DockDone(TDragState_& d, bool Drop) {
+  auto* o = static_cast<TDragDockObject*>(d.Object);
+  HideFeedback();
+  if (d.Desktop && d.Host && d.Host->HandleAllocated()) KillTimer(d.Host->Handle(), kDesktopDockTimer);
+  auto* site = static_cast<TWinControl*>(d.Target);
+  if (site && d.Active) {
+    // The site hears it is left; the rectangle stays the one decided by the last move.
+    TRect rect = o->DockRect;
+    bool ignored = false;
+    TPoint p = site->ScreenToClient(o->DragPos);
+    site->DockOver(o, p.x, p.y, dsDragLeave, ignored);
+    o->DockRect = rect;
+  }
+  if (d.Source && d.Active) {
+    TControlState st = d.Source->ControlState();
+    st.Exclude(csClicked);
+    st.Exclude(csLButtonDown);
+    d.Source->SetControlState(st);
+    if (d.Source->MouseCapture()) d.Source->SetMouseCapture(false);
+  }
+  if (!d.Desktop && d.Active && d.Host && d.Host->HandleAllocated() && ::GetCapture() == d.Host->Handle())
+    ReleaseCapture();
+  ::SetCursor(CursorHandle(crDefault));
+  TControl* control = o->Control;
+  TObject* target = nullptr;
+  TPoint tp(0, 0);
+  if (Drop && d.Active && control) {
+    if (site && d.Accepted) {
+      tp = site->ScreenToClient(o->DragPos);
+      site->DockDrop(o, tp.x, tp.y);
+      // Its old site may have kept it.
+      o->Dropped = control->GetHostDockSite() == site;
+      if (o->Dropped) target = site;
+    } else if (!d.Desktop) {
+      // Dropped where no site takes it: it floats there. The desktop has put a moved window
+      // there itself.
+      o->Dropped = control->ManualFloat(o->DockRect);
+    }
+  }
+  o->Finished(target, tp.x, tp.y, o->Dropped);
+}
+
 // Ends the drag: a drop on an accepting target, or nothing.
 void DragDone(bool Drop) {
   if (!gDrag.Object) return;
@@ -74,6 +288,10 @@ void DragDone(bool Drop) {
   o->Cancelling = !Drop;
   o->Dropped = accepted;
   TObject* source = SourceOf(o);
+  if (d.Dock) {
+    DockDone(d, Drop);
+    return;
+  }
   if (d.Target && d.Active) {
     bool ignored = false;
     TPoint p = d.Target->ScreenToClient(pos);
@@ -100,6 +318,13 @@ TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? 
 
 void TDragObject::Finished(TObject*, int, int, bool) {}
 
+TCursor TDragDockObject::GetDragCursor(bool, int, int) { return crDefault; }
+
+void TDragDockObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
+  if (!Accepted && Cancelling) Control->DragCanceled();
+  Control->DoEndDock(Target, X, Y);
+}
+
 TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
   return Accepted ? Control->GetDragCursor() : crNoDrop;
 }
@@ -118,16 +343,38 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   if (!host) host = Parent();
   if (!host || !host->HandleAllocated()) throw EInvalidOperation("Control '%s' has no window to drag from", {Name()});
   TDragObject* object = nullptr;
-  DoStartDrag(object);
+  const bool dock = FDragKind == dkDock;
+  if (dock) {
+    TDragDockObject* d = nullptr;
+    DoStartDock(d);
+    object = d;
+  } else {
+    DoStartDrag(object);
+  }
   if (gDrag.Object) return;  // OnStartDrag began another drag
   gDrag.Source = this;
   gDrag.Host = host;
+  gDrag.Dock = dock;
   if (!object) {
-    gDrag.Owned = std::make_unique<TDragControlObject>(this);
+    if (dock) gDrag.Owned = std::make_unique<TDragDockObject>(this);
+    else gDrag.Owned = std::make_unique<TDragControlObject>(this);
     object = gDrag.Owned.get();
   }
   gDrag.Object = object;
   gDrag.Start = CursorPos();
+  if (auto* d = dynamic_cast<TDragDockObject*>(object)) {
+    // It floats at the size it has floating, held where the mouse holds it now.
+    TRect r;
+    if (Floating()) {
+      r = FHostDockSite ? FHostDockSite->BoundsRect() : BoundsRect();
+    } else {
+      TPoint tl = FParent ? FParent->ClientToScreen(TPoint(FLeft, FTop)) : TPoint(FLeft, FTop);
+      r = TRect(tl.x, tl.y, tl.x + GetUndockWidth(), tl.y + GetUndockHeight());
+    }
+    d->FloatSize = TSize(r.Width(), r.Height());
+    d->GrabOffset = TPoint(std::clamp<int>(gDrag.Start.x - r.left, 0, std::max(0, r.Width() - 1)),
+                           std::clamp<int>(gDrag.Start.y - r.top, 0, std::max(0, r.Height() - 1)));
+  }
   gDrag.Threshold = Threshold < 0 ? DefaultDragThreshold : Threshold;
   object->DragPos = gDrag.Start;
   // The host window takes the mouse: moves over other windows and forms still come to the drag.
@@ -171,7 +418,34 @@ void CancelDrag() { DragDone(false); }
 namespace formsdrag {
 
 bool HandleMessage(TWinControl* Host, TMessage& Message) {
-  if (!gDrag.Object || Host != gDrag.Host) return false;
+  if (!gDrag.Object) return false;
+  if (Host != gDrag.Host) {
+    // A release queued before the drag took the mouse reaches the window pressed on: the drag
+    // never began, the press was a click there, and the mouse is free again.
+    if (!gDrag.Active && !gDrag.Desktop && (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_RBUTTONUP)) {
+      TControl* source = gDrag.Source;
+      DragDone(true);
+      if (source && source->MouseCapture()) source->SetMouseCapture(false);
+    }
+    return false;
+  }
+  if (gDrag.Desktop) {
+    // The desktop has the mouse: its pointer, asked on a timer, drives the drag.
+    if (Message.Msg != WM_TIMER || Message.WParam != kDesktopDockTimer) return false;
+    POINT p;
+    bool down = false;
+    if (!winsys::DesktopPointer(&p, &down)) {
+      DragDone(false);
+      return true;
+    }
+    gDrag.Object->DragPos = TPoint(p.x, p.y);
+    if (!down) DragDone(true);
+    else if (TPoint(p.x, p.y) != gDrag.LastPoll) {
+      gDrag.LastPoll = TPoint(p.x, p.y);
+      DragTo(gDrag.LastPoll);
+    }
+    return true;
+  }
   switch (Message.Msg) {
     case WM_MOUSEMOVE: {
       TPoint pos = Host->ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
@@ -203,6 +477,53 @@ bool HandleMessage(TWinControl* Host, TMessage& Message) {
 }
 
 bool Active() { return gDrag.Object != nullptr; }
+
+void DesktopMove(TControl* Control, TWinControl* Window) {
+  if (gDrag.Object) {
+    if (gDrag.Desktop && gDrag.Source == Control && gDrag.Object) {
+      POINT p;
+      bool down = false;
+      if (winsys::DesktopPointer(&p, &down) && down && TPoint(p.x, p.y) != gDrag.LastPoll) {
+        gDrag.LastPoll = TPoint(p.x, p.y);
+        DragTo(gDrag.LastPoll);
+      }
+    }
+    return;
+  }
+  POINT p;
+  bool down = false;
+  const bool told = winsys::DesktopPointer(&p, &down);
+  if (!Control || !Window || !Window->HandleAllocated() || !told || !down) return;
+  TDragDockObject* object = nullptr;
+  DragAccess::StartDock(Control, object);
+  if (gDrag.Object) return;
+  gDrag.Source = Control;
+  gDrag.Host = Window;
+  gDrag.Dock = true;
+  gDrag.Desktop = true;
+  gDrag.Active = true;
+  if (!object) {
+    gDrag.Owned = std::make_unique<TDragDockObject>(Control);
+    object = static_cast<TDragDockObject*>(gDrag.Owned.get());
+  }
+  gDrag.Object = object;
+  gDrag.Start = TPoint(p.x, p.y);
+  gDrag.LastPoll = gDrag.Start;
+  TRect r = Window->BoundsRect();
+  object->FloatSize = TSize(r.Width(), r.Height());
+  object->GrabOffset = TPoint(p.x - r.left, p.y - r.top);
+  object->DragPos = gDrag.Start;
+  SetTimer(Window->Handle(), kDesktopDockTimer, kDesktopDockPollMs, nullptr);
+  DragTo(gDrag.Start);
+}
+
+HWND DockFeedbackWindow() { return gFeedback; }
+
+void RegisterDockSite(TWinControl* Site, bool Register) {
+  auto& sites = DockSites();
+  sites.erase(std::remove(sites.begin(), sites.end(), Site), sites.end());
+  if (Register) sites.push_back(Site);
+}
 
 void ControlGone(TControl* Control) {
   if (!gDrag.Object) return;

@@ -318,6 +318,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCa
   FWidth = 320;
   FHeight = 240;
   FCanvas->SetControl(this);
+  // A form floats as itself.
+  FFloatingDockSiteClass = ClassType();
   GetHorzScrollBar()->SetVisible(true);
   SetAutoScroll(false);
   if (Screen) Screen->AddForm(this);
@@ -412,8 +414,9 @@ void TCustomForm::PaintWindow(HDC DC) {
 
 TRect TCustomForm::FrameExtents() const {
   // The window manager draws the frame; the form's Width and Height include it, as the form
-  // resources expect. An MDI child's frame is part of its window, drawn by our window system.
-  if (FFormStyle == fsMDIChild) return TRect(0, 0, 0, 0);
+  // resources expect. An MDI child's frame is part of its window, drawn by our window system; a
+  // docked form has none.
+  if (FFormStyle == fsMDIChild || FParent) return TRect(0, 0, 0, 0);
   switch (FFormBorderStyle) {
     case bsNone: return TRect(0, 0, 0, 0);
     case bsSingle: case bsDialog: return TRect(3, 22, 3, 3);
@@ -438,13 +441,17 @@ TRect TCustomForm::GetClientRect() const {
 }
 
 TPoint TCustomForm::ClientOrigin() const {
-  if (FHandle) return TWinControl::ClientOrigin();
+  if (FHandle || FParent) return TWinControl::ClientOrigin();
   TRect f = FrameExtents();
   if (dynamic_cast<TMainMenu*>(FMenu)) f.top += GetSystemMetrics(SM_CYMENU);
   return TPoint(FLeft + f.left, FTop + f.top);
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (FParent) {
+    TScrollingWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    return;
+  }
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sized = AWidth != FWidth || AHeight != FHeight;
@@ -464,6 +471,10 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TCustomForm::UpdateBounds() {
+  if (FParent) {
+    TScrollingWinControl::UpdateBounds();
+    return;
+  }
   if (!FHandle) return;
   RECT r;
   GetWindowRect(FHandle, &r);
@@ -485,6 +496,11 @@ void TCustomForm::UpdateBounds() {
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TScrollingWinControl::CreateParams(Params);
+  if (FParent) {
+    // Docked: a child window without a frame.
+    Params.WinClassName = ClassName();
+    return;
+  }
   TRect f = FrameExtents();
   Params.X = FLeft + f.left;
   Params.Y = FTop + f.top;
@@ -617,7 +633,31 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 
 // ---- showing ---------------------------------------------------------------------------------------
 
-bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
+bool TCustomForm::Showing() const {
+  if (FParent) return TScrollingWinControl::Showing();
+  return FHandle && IsWindowVisible(FHandle);
+}
+
+void TCustomForm::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  // Between a window of its own and a child window the window is made anew.
+  const bool framing = (FParent == nullptr) != (AParent == nullptr);
+  if (framing && FHandle) {
+    if (FActive) {
+      FActive = false;
+      Deactivate();
+    }
+    if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    DestroyHandle();
+  }
+  TScrollingWinControl::SetParent(AParent);
+  if (framing && !AParent && FVisible && !ComponentState().Contains(csDestroying) && FCreated) {
+    HandleNeeded();
+    ShowingChanged(true);
+  }
+}
+
+TControl* TCustomForm::DesktopDockSource() { return FDragKind == dkDock ? this : nullptr; }
 
 void TCustomForm::ApplyPosition() {
   // Centred forms are centred each time they are shown (a dialog resized between showings stays
@@ -700,6 +740,10 @@ void TCustomForm::SetVisible(bool Value) {
     else FFormState.Exclude(fsVisible);
     return;
   }
+  if (FParent) {
+    TScrollingWinControl::SetVisible(Value);
+    return;
+  }
   if (FVisible == Value) {
     if (Value && FHandle && !IsWindowVisible(FHandle)) ShowingChanged(!FShowNoActivate);
     return;
@@ -713,7 +757,7 @@ void TCustomForm::SetVisible(bool Value) {
 void TCustomForm::Show() {
   FShowNoActivate = false;
   SetVisible(true);
-  if (FHandle && !FNoActivate) BringWindowToTop(FHandle);
+  if (FHandle && !FNoActivate && !FParent) BringWindowToTop(FHandle);
 }
 
 void TCustomForm::ShowNoActivate() {
@@ -1034,6 +1078,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_RELEASE:
       delete this;
       return;
+    case WM_MOVING:
+      // The desktop moving a dockable form by its caption drags it to the dock sites.
+      if (!FParent) {
+        if (TControl* source = DesktopDockSource()) formsdrag::DesktopMove(source, this);
+      }
+      break;
     case WM_SYSCOMMAND:
       if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) FWindowState = wsMinimized;
       if ((Message.WParam & 0xFFF0) == SC_MAXIMIZE) FWindowState = wsMaximized;

@@ -223,6 +223,9 @@ class TCustomForm : public TScrollingWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TFormState FormState() const { return FFormState; }
+  // A form given a parent (docked into a site) loses its frame and becomes a child window there;
+  // taken out again it gets its frame back as a window of its own.
+  void SetParent(TWinControl* AParent) override;
   bool Showing() const override;
   void SetVisible(bool Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -319,6 +322,9 @@ class TCustomForm : public TScrollingWinControl {
   void PlaceMDIClient();
   void ReleaseMDIChildren();
   void SendMDIMenus();
+  // The control whose dock drag a move of this form by the desktop is: the form itself with
+  // DragKind dkDock, else none (a floating host answers its client).
+  virtual TControl* DesktopDockSource();
 
   TFormState FFormState;
   TWinControl* FActiveControl = nullptr;

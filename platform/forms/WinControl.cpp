@@ -109,6 +109,11 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 
 TWinControl::~TWinControl() {
   Destroying();
+  formsdrag::RegisterDockSite(this, false);
+  // Its clients stay where they are, without a site; it leaves its own site.
+  for (TControl* c : FDockClients) c->FHostDockSite = nullptr;
+  FDockClients.clear();
+  UndockForGood();
   if (Screen && Screen->ActiveControl() == this) Screen->SetActiveControl(nullptr);
   if (FParent) {
     if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, false);
@@ -1217,6 +1222,8 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
+    case CM_DOCKCLIENT: CMDockClient(Message); return;
+    case CM_UNDOCKCLIENT: case CM_DOCKNOTIFICATION: return;
     case CM_ENTER: DoEnter(); return;
     case CM_EXIT: DoExit(); return;
     case CM_FOCUSCHANGED:

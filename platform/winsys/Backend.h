@@ -100,6 +100,13 @@ class Backend {
     SetCursorShape(CursorShape::Arrow);
   }
   virtual void CaptureMouse(bool on) { (void)on; }
+  // Where the pointer is and whether its left button is down, as the desktop knows it, also while
+  // the desktop moves a window and no mouse events reach the program; false when it cannot tell.
+  virtual bool DesktopPointer(POINT* screenPt, bool* leftDown) {
+    (void)screenPt;
+    (void)leftDown;
+    return false;
+  }
   virtual void WarpMouse(POINT screenPt) { (void)screenPt; }
 
   // Screen: the primary monitor, and every monitor (the primary first) with its work area.

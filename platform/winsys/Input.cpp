@@ -662,6 +662,15 @@ void NativeDragPressed(HWND top, POINT screenPt) {
   st.lastClick.pt = screenPt;
 }
 
+bool DesktopPointer(POINT* screenPt, bool* leftDown) {
+  POINT p;
+  bool down = false;
+  if (!winsys::CurrentBackend().DesktopPointer(&p, &down)) return false;
+  if (screenPt) *screenPt = p;
+  if (leftDown) *leftDown = down;
+  return true;
+}
+
 void NativeMoved(HWND top, POINT screenPos) {
   Window* w = Win(top);
   if (!w || w->parent || w->rect.TopLeft() == screenPos) return;

@@ -89,6 +89,8 @@ void SetLayoutChar(int vk, BYTE ch);
 // window gets SC_CLOSE, unless it is disabled.
 void CloseRequest(HWND top);
 void NativeMoved(HWND top, POINT screenPos);
+// The desktop's pointer and left button (Backend::DesktopPointer); false when the backend cannot tell.
+bool DesktopPointer(POINT* screenPt, bool* leftDown);
 void NativeResized(HWND top, int width, int height);
 void NativeActivated(HWND top, bool active);
 void NativeExposed(HWND top);

@@ -29,7 +29,19 @@
 //   active page's colours and a flat border, optionally with round corners; the border under the
 //   tabs is hidden unless TabSplitLine. TabBorder3D hands everything back to the plain strip.
 // - Painting is double buffered and skipped while BeginUpdate holds.
-// Not built: docking controls into the page control (the window system has no docking host).
+// Docking (DockSite)
+// - A control docked into the page control gets a page of its own (owned by the page control)
+//   and fills it; a form's caption becomes the page's caption. The page's tab shows while the
+//   control is visible, and a visible control's page becomes the active one. Later caption changes
+//   of the control rename the page (up to the first line break); hiding and showing it hides and
+//   shows the tab.
+// - While a control is dragged over it, the page control offers its whole window; a control that
+//   is a page's client already cannot dock into it again.
+// - Pressing on the tab of such a page drags its control out (plain tab style); dropped where no
+//   site takes it, it floats there. A double click on the tab floats it where it floated before.
+// - When the control has left, the next page is selected and its emptied page destroyed.
+// - On a dock site a press on the close button closes at once; the release that follows closes
+//   nothing more.
 #include <memory>
 
 #include "platform/forms/ComCtrls.h"
@@ -222,6 +234,12 @@ class TAdvPageControl : public TCustomTabControl {
   TRect CloseButtonRect(int PageIndex);
   int HotTab() const { return FHotTab; }
 
+  // ---- docking (AdvPageControlDock.cpp) ----------------------------------------------------------
+  void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
+  // The control docked into a page (null for a page of the form resource).
+  TControl* DockClientOf(TAdvTabSheet* Page) const;
+
  protected:
   friend class TAdvTabSheet;
   virtual void UpdateActivePage();
@@ -236,6 +254,12 @@ class TAdvPageControl : public TCustomTabControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* Client) override;
+  // The docking messages: a page for a control that docks, the page's tab and caption following
+  // its control, the emptied page destroyed.
+  bool DockMessage(TMessage& Message);
+  TAdvTabSheet* NewDockSheet(TControl* Client);
 
   void InsertPage(TAdvTabSheet* Page);
   void RemovePage(TAdvTabSheet* Page);
@@ -292,4 +316,7 @@ class TAdvPageControl : public TCustomTabControl {
   int FUpdateCount = 0;
   int FPendingTarget = -1;     // page index the user is moving to, while CanChange runs
   int FMarginRoom = 0;         // before every tab's text: Images' size and the margins
+  TAdvTabSheet* FNewDockSheet = nullptr;   // made for the control docking now
+  TAdvTabSheet* FUndockingPage = nullptr;  // the page of the control leaving now
+  bool FClosedAtPress = false;             // a dock site closed on the press: its release is spent
 };

@@ -1,6 +1,7 @@
 // The page control's answers to the user: page changes by mouse and keys, accelerators, hover
 // and close buttons.
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Forms.h"
 #include "widgets/controls/AdvPageControl.h"
@@ -67,6 +68,12 @@ TRect AroundButton(TRect r) {
 void TAdvPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   int active = GetActivePageIndex();
   if (!FTabBorder3D && active >= 0 && FActivePage->GetShowClose() && IsOnButton(active, X, Y)) {
+    if (GetDockSite()) {
+      // A dock site closes on the press.
+      FClosedAtPress = true;
+      CloseActivePage();
+      return;
+    }
     // Only pressed here; the release on the button closes.
     FCloseButtonDown = true;
     if (HandleAllocated()) {
@@ -76,10 +83,27 @@ void TAdvPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     return;
   }
   TCustomTabControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !GetDockSite() || GetStyle() != tsTabs) return;
+  int page = IndexOfTabAtEx(X, Y);
+  TControl* docked = page >= 0 ? DockClientOf(FPages[page]) : nullptr;
+  if (!docked) return;
+  if (Shift.Contains(ssDouble)) {
+    // Floats where it floated before it docked, or under the mouse at its floating size.
+    TRect r = docked->FloatingRect();
+    if (r.IsEmpty()) {
+      TPoint p = ClientToScreen(TPoint(X, Y));
+      r = TRect(p.x, p.y, p.x + docked->GetUndockWidth(), p.y + docked->GetUndockHeight());
+    }
+    SetMouseCapture(false);
+    docked->ManualFloat(r);
+    return;
+  }
+  docked->BeginDrag(false);
 }
 
 void TAdvPageControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomTabControl::MouseUp(Button, Shift, X, Y);
+  if (std::exchange(FClosedAtPress, false)) return;
   bool wasDown = FCloseButtonDown;
   FCloseButtonDown = false;
   int active = GetActivePageIndex();
@@ -139,6 +163,7 @@ void TAdvPageControl::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TAdvPageControl::Dispatch(TMessage& Message) {
+  if (DockMessage(Message)) return;
   switch (Message.Msg) {
     case CN_NOTIFY: {
       auto* n = reinterpret_cast<NMHDR*>(Message.LParam);

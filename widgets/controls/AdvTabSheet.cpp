@@ -15,7 +15,10 @@ TAdvTabSheet::TAdvTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TAdvTabSheet::~TAdvTabSheet() {
-  if (FAdvPageControl) FAdvPageControl->RemovePage(this);
+  if (FAdvPageControl) {
+    if (FAdvPageControl->FUndockingPage == this) FAdvPageControl->FUndockingPage = nullptr;
+    FAdvPageControl->RemovePage(this);
+  }
 }
 
 void TAdvTabSheet::CreateParams(TCreateParams& Params) {

@@ -41,6 +41,18 @@ class HeadlessBackend : public Backend {
     cursorImages_[id] = image;
   }
   void CaptureMouse(bool on) override { captured_ = on; }
+  // The pointer as the desktop tells it while it moves a window (tests set it; untold by default).
+  bool DesktopPointer(POINT* screenPt, bool* leftDown) override {
+    if (!desktopPointerSet_) return false;
+    *screenPt = desktopPointer_;
+    *leftDown = desktopLeftDown_;
+    return true;
+  }
+  void SetDesktopPointer(POINT screenPt, bool leftDown) {
+    desktopPointerSet_ = true;
+    desktopPointer_ = screenPt;
+    desktopLeftDown_ = leftDown;
+  }
   RECT ScreenRect() const override { return screen_; }
   RECT WorkArea() const override { return RECT(screen_.left, screen_.top, screen_.right, screen_.bottom - 40); }
   std::vector<MonitorArea> Monitors() const override {
@@ -159,6 +171,9 @@ class HeadlessBackend : public Backend {
   int cursorImage_ = 0;
   std::map<int, CursorImage> cursorImages_;
   bool captured_ = false;
+  bool desktopPointerSet_ = false;
+  POINT desktopPointer_;
+  bool desktopLeftDown_ = false;
   int beeps_ = 0;
   HWND textInputWindow_ = nullptr;
   RECT textInputRect_;

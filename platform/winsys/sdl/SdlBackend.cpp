@@ -55,6 +55,9 @@ class SdlBackend : public Backend {
     x11::EndOnLostConnection();
     x11::OutliveFailedRequests();  // after SDL's start, which sets a handler that passes them on to exit
     SDL_StartTextInput();
+    // The X events of the windows' frames: the window manager moves a frame step by step and
+    // tells the window inside only at the end.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     selection_ = x11::SelectionOwner::Open();
     if (selection_) {
       x11::QuietFailuresOn(selection_->Connection());
@@ -102,6 +105,7 @@ class SdlBackend : public Backend {
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
     if (pressed_ == it->second) pressed_ = nullptr;
+    for (auto f = frames_.begin(); f != frames_.end();) f = f->second == hwnd ? frames_.erase(f) : std::next(f);
     SDL_DestroyWindow(it->second);
     windows_.erase(it);
   }
@@ -121,6 +125,7 @@ class SdlBackend : public Backend {
     if (!(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) x11::MapUntilShown(win, 250, 8);
     SDL_ShowWindow(win);
     if (activate) SDL_RaiseWindow(win);
+    WatchFrameOf(hwnd, win);
   }
 
   // The window manager keeps the window above the parent it is told of (WM_TRANSIENT_FOR).
@@ -310,6 +315,12 @@ class SdlBackend : public Backend {
       if (pressed_) grabbed_ = x11::GrabPointer(pressed_) || grabbed_;
     }
   }
+  bool DesktopPointer(POINT* screenPt, bool* leftDown) override {
+    int x = 0, y = 0;
+    if (!selection_ || !selection_->QueryPointer(x, y, *leftDown)) return false;
+    *screenPt = POINT(x, y);
+    return true;
+  }
   void WarpMouse(POINT p) override {
     needFlush_ = true;
     SDL_WarpMouseGlobal(p.x, p.y);
@@ -407,6 +418,26 @@ class SdlBackend : public Backend {
     return it == windows_.end() ? nullptr : it->second;
   }
 
+  void WatchFrameOf(HWND hwnd, SDL_Window* win) {
+    if (const unsigned long frame = x11::WatchFrame(win)) frames_[frame] = hwnd;
+  }
+
+  // A frame moved by the window manager: the window inside hears of it as it goes.
+  void SystemEvent(const void* msg) {
+    if (const unsigned long frame = x11::MovedFrame(msg)) {
+      auto it = frames_.find(frame);
+      if (it == frames_.end()) return;
+      int x = 0, y = 0;
+      if (SDL_Window* win = Find(it->second); win && x11::ScreenPosition(win, &x, &y)) NativeMoved(it->second, POINT(x, y));
+    } else if (const unsigned long window = x11::ReparentedWindow(msg)) {
+      for (auto& [hwnd, win] : windows_)
+        if (x11::XidOf(win) == window) {
+          WatchFrameOf(hwnd, win);
+          break;
+        }
+    }
+  }
+
   HWND ById(Uint32 id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
@@ -479,6 +510,9 @@ class SdlBackend : public Backend {
       case SDL_TEXTINPUT:
         keys_.Handle(e);
         break;
+      case SDL_SYSWMEVENT:
+        SystemEvent(e.syswm.msg);
+        break;
       case SDL_WINDOWEVENT: {
         HWND hwnd = ById(e.window.windowID);
         if (!hwnd) break;
@@ -514,6 +548,7 @@ class SdlBackend : public Backend {
 
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
+  std::map<unsigned long, HWND> frames_;  // the window manager's frames around our windows
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   SdlKeyTranslator keys_;
   std::map<int, SDL_Cursor*> drawnCursors_;

@@ -185,4 +185,43 @@ void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects) 
   XShapeCombineRectangles(d, wm.info.x11.window, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet,
                           Unsorted);
 }
+
+unsigned long WatchFrame(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return 0;
+  Display* d = wm.info.x11.display;
+  Window w = wm.info.x11.window, frame = 0;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = w = parent;
+  }
+  if (frame) XSelectInput(d, frame, StructureNotifyMask);
+  return frame;
+}
+
+unsigned long MovedFrame(const void* sysWmMsg) {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(sysWmMsg);
+  if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& e = m->msg.x11.event;
+  return e.type == ConfigureNotify && e.xconfigure.event == e.xconfigure.window ? e.xconfigure.window : 0;
+}
+
+unsigned long ReparentedWindow(const void* sysWmMsg) {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(sysWmMsg);
+  if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& e = m->msg.x11.event;
+  return e.type == ReparentNotify ? e.xreparent.window : 0;
+}
+
+bool ScreenPosition(SDL_Window* window, int* x, int* y) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return false;
+  Display* d = wm.info.x11.display;
+  Window child = 0;
+  return XTranslateCoordinates(d, wm.info.x11.window, DefaultRootWindow(d), 0, 0, x, y, &child);
+}
 }  // namespace winsys::x11

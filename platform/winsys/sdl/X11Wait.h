@@ -51,4 +51,14 @@ void SetTransientFor(SDL_Window* window, SDL_Window* parent);
 // Shows only these rectangles (x, y, width, height in window coordinates) of the window, or all of
 // it again for none (the X shape extension).
 void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects);
+// The frame the window manager holds the window in (the root's child above it; 0 while the window
+// sits on the root), with its moves asked for: a manager moving a window by its frame tells the
+// window itself only once the move is over.
+unsigned long WatchFrame(SDL_Window* window);
+// What a system event of SDL (an SDL_SysWMmsg) tells of frames: the frame that moved, or the
+// window that was put into a frame; 0 for anything else.
+unsigned long MovedFrame(const void* sysWmMsg);
+unsigned long ReparentedWindow(const void* sysWmMsg);
+// Where the window's top left corner is on the screen now, asked of the X server.
+bool ScreenPosition(SDL_Window* window, int* x, int* y);
 }  // namespace winsys::x11
