@@ -548,6 +548,8 @@ void TAdvStringGrid::LoadFromStream(TStream* Stream) {
             comma == AnsiString::npos ? std::string_view() : std::string_view(first).substr(comma + 1);
         cols = static_cast<long long>(StrToInt(colField)) + GetSaveStartCol();
         rows = static_cast<long long>(StrToInt(rowField)) + GetSaveStartRow();
+        // A count below one would pass the cell bound and be raised to the grid's least size after it.
+        if (cols < 1 || rows < 1) Corrupt(AnsiString());
         CheckCounts(cols, rows, AnsiString());
         header = true;
       }

@@ -32,7 +32,8 @@
 //   of the same grid started meanwhile raises "Grid is busy loading " + the running load's file name.
 // - The stream pair counts cells from the save start, writes every column's width and reads strictly:
 //   a bad number raises the conversion error, a width line outside the grid "Grid index out of
-//   range", both before anything changes (the stream goes back to where the load began); a line that
+//   range", a header count below one or beyond the bounds the corrupt-file error, all before
+//   anything changes (the stream goes back to where the load began); a line that
 //   is neither a width nor a cell line ends the load with the stream at its start.
 // - OnFileProgress hears a percentage only when it changes; halves round to the even neighbour.
 #include <memory>

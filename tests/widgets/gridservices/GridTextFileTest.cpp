@@ -556,6 +556,9 @@ TEST(GridStreams, StreamReaderStopsAtTheFirstOtherLineAndRaisesOnBadNumbers) {
       {"3,a\r\n", "EConvertError: 'a' is not a valid integer value"},
       {"70000,3\r\n", "EAdvGridError: File contains no data or corrupt file "},
       {"3,20000000\r\n", "EAdvGridError: File contains no data or corrupt file "},
+      // Counts below one are no grid: one of them would pass the cell bound through the sign.
+      {"-444444444,44444\r\n", "EAdvGridError: File contains no data or corrupt file "},
+      {"3,-2\r\n", "EAdvGridError: File contains no data or corrupt file "},
   };
   for (const auto& c : cases) EXPECT_EQ(load(c.bytes, pos), c.error) << c.bytes;
   // Every line is checked before any goes in: lines before the bad one are not applied either.
