@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   g->GetDragDropSettings()->SetOleDropTarget(true);
   g->GetDragDropSettings()->SetOleDropRTF(true);
   g->GetDragDropSettings()->SetOleColumnDragDrop(true);
+  g->SetEnhRowColMove(false);  // a press on the header row drags the column
   g->OnOleDragStop = [](TObject*, int effect) { Say("dragstop " + std::to_string(effect)); };
   g->OnOleDropCol = [](TObject*, int row, int col, int dropped) {
     Say("dropcol " + std::to_string(row) + " " + std::to_string(col) + " " + std::to_string(dropped));

@@ -1,8 +1,8 @@
 // Grids of two programs under Xvfb with openbox, and programs nobody here wrote: cells with their
 // colours and rich text cross the X clipboard from one grid to the other and reach xclip as
-// text/rtf; xdotool drags cells from grid to grid over XDND (a move clears the source, Ctrl
-// copies), cells into a GTK 3 window that takes them or refuses them, and text from that window
-// into a grid.
+// text/rtf; xdotool drags cells and a column from grid to grid over XDND (a move clears the
+// source, Ctrl copies), cells into a GTK 3 window that takes them or refuses them, and text from
+// that window into a grid.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -187,7 +187,7 @@ TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   EXPECT_NE(pasted.find("rich 3 1 {\\rtf1\\ansi from \\i xclip\\i0}"), std::string::npos) << pasted;
 }
 
-TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCells) {
+TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCellsAndCarryAColumn) {
   StartGrid(a, "a", 20);
   StartGrid(b, "b", 480);
   Ask(a, "fill", "filled");
@@ -203,6 +203,9 @@ TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCells) {
   EXPECT_TRUE(a.Says("dragstop 1")) << a.Out();
   EXPECT_EQ(Row(b, 4), "|c3r2|||");
   EXPECT_EQ(Row(a, 2).substr(Row(a, 2).rfind('|') - 4), "c3r2|c4r2");
+  // A column header carries the column's index to the other program's handler.
+  Drag(Cell(a, 3, 0), Cell(b, 2, 0));
+  EXPECT_TRUE(b.Says("dropcol 0 2 3")) << b.Out();
 }
 
 TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
