@@ -159,6 +159,32 @@ TEST_F(AdvPageTest, AToolbarIsNoTallerThanItsPageAndItsCaptionStaysInSight) {
   EXPECT_EQ(bar->Top() + bar->Height(), 60 - 3) << "placed by hand, it shrinks with the page";
 }
 
+// An auto-sized toolbar on a page is held to the page's height as well: its columns stack no deeper
+// than fits above its bottom caption (the third small button used to sit over the caption).
+TEST_F(AdvPageTest, AnAutoSizedToolbarStacksOnlyAboveItsCaption) {
+  // The default page height leaves 60 px above the caption: the third button starts a column.
+  const struct {
+    int pageHeight;
+    bool threeToAColumn;
+  } cases[] = {{82, false}, {120, true}};
+  for (const auto [pageHeight, threeToAColumn] : cases) {
+    SCOPED_TRACE(pageHeight);
+    page->SetBounds(0, 0, 400, pageHeight);
+    TAdvToolBar* bar = page->CreateAdvToolBar();
+    bar->SetAutoSizeEx(true);
+    ASSERT_TRUE(bar->GetAutoSize());
+    for (const char* c : {"Connect", "Read", "Write"}) DropGlow(bar, 60, 22, bsLabel, c);
+    EXPECT_LE(bar->Top() + bar->Height(), pageHeight - 3) << "no taller than the page";
+    const int captionTop = bar->Height() - bar->GetCaptionHeight();
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+      TControl* c = bar->Controls(i);
+      EXPECT_LE(c->Top() + c->Height(), captionTop) << c->GetText() << " above the caption";
+    }
+    EXPECT_EQ(bar->Controls(2)->Left() == bar->Controls(0)->Left(), threeToAColumn);
+    delete bar;
+  }
+}
+
 // Shrinking steps the smallest saving first among steps to the same state, and a step to labels
 // before any step to glyphs; the right end is scanned first, so on equal terms the rightmost wins.
 TEST_F(AdvPageTest, ShrinkingTakesTheSmallestLabelStepsFirst) {

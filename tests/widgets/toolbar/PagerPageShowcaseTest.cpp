@@ -60,7 +60,7 @@ TEST_F(PagerPageShowcaseTest, ShowcaseOfAPageWithCompactToolbarsAndTheQuickAcces
     toolbars.push_back(bar);
   }
   home->UpdateAllToolBars();
-  form->SetClientWidth(215);
+  form->SetClientWidth(260);
   Pump();
   SavePng(form, "pager_page_compact_qat.png");
 

@@ -95,9 +95,13 @@ void TAdvCustomToolBar::LayoutFloating(bool UpdateSizeToo) {
 
 void TAdvCustomToolBar::LayoutRibbon(int X, int Y) {
   // A column holds up to three small glow buttons, as many as fit above a bottom caption when the
-  // toolbar's height is given (an auto-sized one grows to its controls instead).
-  const int bottom = GetAutoSize() ? INT_MAX
-                                   : Height() - (FShowCaption && FCaptionPosition == cpBottom ? FCaptionHeight : 2);
+  // toolbar's height is given. An auto-sized one grows to its controls, but on a page no further
+  // than the page lets it (its height is held there), so the same limit holds for it.
+  int height = GetAutoSize() ? INT_MAX : Height();
+  if (GetAutoSize() && HostKind() == TToolBarHostKind::Page && Parent()->ClientHeight() > 2 * PageMargin)
+    height = std::max(0, Parent()->ClientHeight() - std::max(Top(), 0) - PageMargin);
+  const int bottom =
+      height == INT_MAX ? INT_MAX : height - (FShowCaption && FCaptionPosition == cpBottom ? FCaptionHeight : 2);
   int x = X, colX = x, colY = Y, colW = 0, count = 1;
   auto newColumn = [&] {
     colX = x;
