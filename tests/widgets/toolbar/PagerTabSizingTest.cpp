@@ -203,6 +203,33 @@ TEST_F(PagerTabsTest, OverflowingTabsScrollAViewAtATimeWithTheScrollButtons) {
   EXPECT_EQ(pager->ScrollTabsPage(-1), 0);
 }
 
+// Each step of a tab scroll repaints the group captions with their tabs: what a step leaves on
+// screen is what a full repaint draws (the captions used to stay 5 px off their tabs).
+TEST_F(PagerTabsTest, GroupCaptionsFollowTheirTabsAtEachScrollStep) {
+  Build({92, 92, 92, 92, 92, 92, 92, 92}, 5, 6, false);
+  pager->GetTabGroups()->GetItem(0)->SetCaption("Group");
+  Pump();
+  const TRect area(0, pager->GetCaptionRect().top, pager->Width(), pager->GetTabsArea().bottom);
+  auto shot = [&] {
+    std::vector<COLORREF> v;
+    HDC dc = GetDC(pager->Handle());
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) v.push_back(GetPixel(dc, x, y));
+    ReleaseDC(pager->Handle(), dc);
+    return v;
+  };
+  pager->ScrollTabsPage(1);
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+    Pump();
+    const std::vector<COLORREF> stepped = shot();
+    pager->Invalidate();
+    Pump();
+    EXPECT_TRUE(stepped == shot()) << "the step left stale pixels";
+  }
+}
+
 TEST_F(PagerTabsTest, TheFirstTabThatDidNotFitMovesToTheStripsLeftEdge) {
   Build({92, 92, 92, 92, 92, 92, 92, 92, 92, 92, 92, 92}, -1, -1, false);  // three views
   EXPECT_EQ(pager->TabScroller()->Max(), 2);

@@ -400,8 +400,20 @@ int TAdvToolBarPager::ScrollTabsPage(int Delta) {
 }
 
 void TAdvToolBarPager::MoveAllTabs(int D) {
+  // The group captions stand above the tabs, in the caption bar outside the tabs area: they are
+  // repainted where they were and where they go.
+  auto invalidateGroups = [this] {
+    if (!HandleAllocated()) return;
+    for (int g = 0; g < FTabGroups->Count(); ++g) {
+      bool startShown = false, endShown = false;
+      const TRect r = GetTabGroupRect(g, startShown, endShown);
+      if (!r.IsEmpty()) InvalidateRect(Handle(), &r, TRUE);
+    }
+  };
+  invalidateGroups();
   for (int i = 0; i < GetAdvToolBarPageCount(); ++i) Page(i)->SetTabLeft(Page(i)->TabLeft() + D);
   InvalidateTab(-1);
+  invalidateGroups();
 }
 
 void TAdvToolBarPager::TabScrollTick() {
