@@ -24,6 +24,9 @@ void TMainForm::DoCreate() {
     ChannelDataPresent[c] = 0;
   }
   SetPanelText(4, ReadSetting("AdrBO"));
+  // The whole port name shows as the hint over the port panel only.
+  StatusBar1->SetShowHint(true);
+  StatusBar1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) { StatusBarMouseMove(Sender, Shift, X, Y); };
   SetNoDataTimeout(ReadTimeoutSetting(kNoDataTimeoutSetting));
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);
   // The reader and the assembler tick only while they have work: a silent line costs nothing.
@@ -42,6 +45,16 @@ void TMainForm::SetPanelText(int Index, const AnsiString& Text) {
   // A panel is one line no wider than the screen: a longer text (a hostile setting) is cut before
   // anything measures it.
   StatusBar1->Panels()->GetItem(Index)->SetText(VisibleText(Text, kPanelChars, 1));
+}
+
+void TMainForm::ShowPortName(const AnsiString& Name) {
+  const bool none = Name.empty() || Name == kNoPort;
+  SetPanelText(2, none ? AnsiString(kNoPort) : PortPanelName(Name));
+  FPortHint = none ? AnsiString() : Name;
+}
+
+void TMainForm::StatusBarMouseMove(TObject*, TShiftState, int X, int) {
+  StatusBar1->SetHint(StatusBar1->GetPanel(X) == 2 ? FPortHint : AnsiString());
 }
 
 void TMainForm::Report(const AnsiString& Text, int Kind) {

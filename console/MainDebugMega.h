@@ -466,11 +466,16 @@ class TMainForm : public TForm, public TSerialLink {
   // Status panel texts.
   AnsiString PanelText(int Index) const;
   void SetPanelText(int Index, const AnsiString& Text);
+  // The port panel: the port's short name, its whole name in the hint over that panel.
+  void ShowPortName(const AnsiString& Name);
+  AnsiString PortHint() const { return FPortHint; }
 
  protected:
   void DoCreate() override;
 
  private:
+  AnsiString FPortHint;
+  void StatusBarMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   // Shows a report of the main window and waits for OK.
   void Report(const AnsiString& Text, int Kind);
   // The port went away while open: reader off, panel 2 "n/a", one message naming it.
@@ -492,3 +497,7 @@ T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suff
 
 // The Russian reason for a port that cannot be opened or went away, naming the device.
 AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name);
+
+// What the port panel shows of a port: "COM1" as the setting names it, else the device the name
+// resolves to without "/dev/" ("ttyUSB0" for a /dev/serial/by-id/ link, "pts/5").
+AnsiString PortPanelName(const AnsiString& Name);

@@ -7,7 +7,11 @@
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -42,15 +46,28 @@ AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name) {
   return "Ошибка порта "_a + device + " (" + IntToStr(Error.Errno) + ").";
 }
 
+AnsiString PortPanelName(const AnsiString& Name) {
+  const AnsiString device = TSerialPort::DevicePathFor(Name);
+  if (device != Name && TSerialPort::DevicePathFor(device) == device && UpperCase(Name).rfind("COM", 0) == 0) return Name;
+  std::string path = OsPath(device);
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  AnsiString shown = Utf8ToAnsi(path);
+  if (shown.rfind("/dev/", 0) == 0) return shown.substr(5);
+  return ExtractFileName(shown);
+}
+
 bool TMainForm::OpenCommPort(const AnsiString& Name) {
   if (OpenPort(Name)) {
     WriteSetting("CurrCOMM", Name);
-    SetPanelText(2, Name);
+    ShowPortName(Name);
     return true;
   }
   Report("Порт занят"_a + "\n" + PortErrorText(PortError(), Name), MsgKindError);
   // The stored name stays: an adapter unplugged at start is tried again at the next start.
-  SetPanelText(2, AnsiString(kNoPort));
+  ShowPortName(AnsiString());
   return false;
 }
 
@@ -84,7 +101,7 @@ void TMainForm::PortLost() {
   const AnsiString name = PortName();
   const TSerialError error = PortError();
   RSTimer->SetEnabled(false);
-  SetPanelText(2, AnsiString(kNoPort));
+  ShowPortName(AnsiString());
   Report("Связь с портом "_a + name + " потеряна."_a + "\n" + PortErrorText(error, name), MsgKindError);
 }
 

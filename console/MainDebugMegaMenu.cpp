@@ -28,7 +28,7 @@ void TMainForm::CheckRSConnectOnStartProgTimer(TObject*) {
   const int answer = ShowMessageDialog(MessagesForm, "СОМ порт не выбран. Выбрать?"_a, "Диалог системы"_a,
                                        MsgKindQuestion, this);
   if (answer == MsgResultYes) COMMPortForm->Show();
-  else SetPanelText(2, name);
+  else ShowPortName(name);
 }
 
 void TMainForm::RestoreTimerTimer(TObject*) {

@@ -1,6 +1,7 @@
 // The main window's link on the manual clock, with the unit's end of a pseudo-terminal: start-up,
 // requests, answers, the time-out, the indicators, address adoption and a vanishing port.
 #include <cstdio>
+#include <filesystem>
 
 #include <fstream>
 
@@ -48,10 +49,46 @@ TEST_F(MainWindow, StartsWithTheFormsSettingsAndOpensThePortASecondLater) {
   EXPECT_TRUE(MainForm->PortOpen());
   EXPECT_TRUE(MainForm->RSTimer->GetEnabled());
   EXPECT_TRUE(MainForm->GetRSListTimer->GetEnabled());
-  EXPECT_EQ(MainForm->PanelText(2), AnsiString(pty.SlavePath()));
+  EXPECT_EQ(MainForm->PanelText(2), AnsiString(pty.SlavePath()).substr(5)) << "pts/N";
+  EXPECT_EQ(MainForm->PortHint(), AnsiString(pty.SlavePath()));
   EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(pty.SlavePath()));
   EXPECT_FALSE(MainForm->CheckRSConnectOnStartProg->GetEnabled());
   EXPECT_FALSE(MainForm->RestoreTimer->GetEnabled());
+}
+
+// The port panel is 50 pixels wide: it names the device the port is, the hint over it the whole name.
+TEST_F(MainWindow, ThePortPanelNamesItsDeviceAndItsHintTheWholeName) {
+  const std::string dir = ::testing::TempDir() + "rk4t-port-names";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/serial/by-id");
+  const std::string link = dir + "/serial/by-id/usb-Adapter_Serial_A1B2-if00-port0";
+  std::filesystem::create_symlink(pty.SlavePath(), link);
+  const std::string slave = pty.SlavePath();
+  struct Case {
+    AnsiString name, shown;
+  } cases[] = {
+      {"COM1", "COM1"},
+      {"com3", "com3"},
+      {"/dev/ttyUSB0", "ttyUSB0"},
+      {AnsiString(slave), AnsiString(slave.substr(5))},
+      {AnsiString(link), AnsiString(slave.substr(5))},
+      {AnsiString(dir + "/plain-file"), "plain-file"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PortPanelName(c.name), c.shown) << c.name;
+
+  StartConsole({{"CurrCOMM", AnsiString(link)}, {"AdrBO", "100"}});
+  Advance(1000);
+  ASSERT_TRUE(MainForm->PortOpen());
+  EXPECT_EQ(MainForm->PanelText(2), AnsiString(slave.substr(5)));
+  // The hint is the whole name over the port panel and nothing over the others.
+  TAdvOfficeStatusBar* bar = MainForm->StatusBar1;
+  const TRect port = bar->GetPanelRect(2);
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM((port.left + port.right) / 2, 5));
+  EXPECT_EQ(bar->GetHint(), AnsiString(link));
+  EXPECT_TRUE(bar->GetShowHint());
+  bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(bar->GetHint(), "");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {

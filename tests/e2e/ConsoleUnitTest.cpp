@@ -8,7 +8,7 @@ using namespace e2e;
 
 TEST_F(ConsoleWithUnit, EveryCommandOfTheMenuReachesTheUnitAndItsAnswerIsShown) {
   Start({});
-  EXPECT_EQ(MainForm->PanelText(2), AnsiString(sim.PtyPath()));
+  EXPECT_EQ(MainForm->PanelText(2), PortPanelName(AnsiString(sim.PtyPath())));
   struct Case {
     TMenuItem* TMainForm::*item;
     const char* request;

@@ -164,7 +164,7 @@ TEST_F(LinkWindows, ThePortWindowsOkOpensThePortAndAppliesTheTimeOuts) {
     EXPECT_EQ(MainForm->PortOpen(), c.opens);
     EXPECT_EQ(MainForm->RSTimer->GetEnabled(), c.opens);
     EXPECT_EQ(MainForm->GetRSListTimer->GetEnabled(), c.opens);
-    EXPECT_EQ(MainForm->PanelText(2), c.opens ? c.port : AnsiString("n/a"));
+    EXPECT_EQ(MainForm->PanelText(2), c.opens ? c.port.substr(5) : AnsiString("n/a"));
     EXPECT_EQ(ReadSetting("CurrCOMM"), c.port);  // chosen, so kept even when it did not open
     if (c.opens) {
       EXPECT_TRUE(shown.empty());
@@ -243,7 +243,7 @@ TEST_F(LinkWindows, YesToThePortQuestionAtStartOpensThePortWindow) {
   COMMPortForm->COMMText->SetText(pty.SlavePath());
   Click(COMMPortForm->BtnOk);
   EXPECT_TRUE(MainForm->PortOpen());
-  EXPECT_EQ(MainForm->PanelText(2), AnsiString(pty.SlavePath()));
+  EXPECT_EQ(MainForm->PanelText(2), AnsiString(pty.SlavePath()).substr(5));
 }
 
 }  // namespace

@@ -230,7 +230,11 @@ bool Engine::Run(const AnsiString& input) {
       std::string_view rest = markup;
       Line drawn = std::move(ln);
       DrawLine(rest, pr, A.HitTest || A.MeasureOnly, true, drawn);
-      if (!(A.YPos > pr.top && A.YPos <= pr.bottom)) {
+      // A link is hit inside its hover rectangle only: not in the blank after its last letter
+      // where the line wraps.
+      if (drawn.AnchorHit && A.MouseLink != mouseLinkBefore && (A.XPos < A.HoverRect.left || A.XPos > A.HoverRect.right))
+        drawn.AnchorHit = false;
+      if (!(A.YPos > pr.top && A.YPos <= pr.bottom) || (!drawn.AnchorHit && A.MouseLink != mouseLinkBefore)) {
         A.AnchorVal = anchorValBefore;
         A.MouseLink = mouseLinkBefore;
         A.HoverRect = hoverRectBefore;
@@ -268,7 +272,8 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
   r.bottom -= ln.SubDrop;
   Pass p{measuring, positioned, r, r, ln, {}};
   drawing = !measuring;
-  ln.Width = 0;
+  // A hit-tested line is placed where it is drawn: after an offset tag that is the offset in.
+  ln.Width = office && measuring && positioned ? lineOffset : 0;
   ln.AnchorHit = ln.ControlHit = false;
   ln.Markup.clear();
   if (measuring) {
@@ -499,7 +504,10 @@ void Engine::Tag(Pass& p, std::string_view text) {
       int n = 0;
       if (!IndentValue(tag, n)) break;
       n = std::clamp(n, -kMaxPixels, kMaxPixels);
-      if (p.measuring ? p.ln.Width < n : p.pen.left < drawRect.left + n) {
+      if (p.measuring && p.positioned) {
+        // Placed where the drawing pass puts the pen: n from the drawing rectangle's left.
+        p.ln.Width = std::max(p.ln.Width, drawRect.left + n - p.r.left);
+      } else if (p.measuring ? p.ln.Width < n : p.pen.left < drawRect.left + n) {
         p.ln.Width = std::max(p.ln.Width, n);
         p.pen.left = drawRect.left + n;
       }

@@ -88,6 +88,54 @@ TEST_F(HtmlRender, AnchorsAreFoundWhereTheLineIsPlaced) {
       }
 }
 
+// Every point of a link and the blanks around it, in both passes and both dialects: a hit lies
+// inside the link's hover rectangle, which lies where the link is drawn, after offsets and indents
+// too. Glyphs are 4 pixels wide and lines 10 high; a line starts 1 pixel in.
+TEST_F(HtmlRender, ALinkIsHitExactlyWhereItIsDrawn) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int right;      // of the rectangle (0, 0, right, 60)
+    int line;       // the link's line
+    int first, end; // the link's pixels on that line: [first, end)
+    bool officeOnly;
+  } cases[] = {
+      {"after an offset, the next line", "ab<OF x=\"16\">c<BR>f <A href=\"M\">gh</A></OF>", 200, 1, 25, 33, true},
+      {"after an offset, its own line", "ab<OF x=\"16\"><A href=\"M\">gh</A></OF>", 200, 0, 17, 25, true},
+      {"after an indent", "ab<IND x=\"30\"><A href=\"M\">gh</A>", 200, 0, 30, 38, false},
+      {"wrapped inside the link, left", "<A href=\"M\">aa bb</A> cc", 17, 0, 1, 9, false},
+      {"wrapped inside the link, right", "<P align=\"right\"><A href=\"M\">aa bb</A>", 17, 0, 9, 17, false},
+      {"wrapped inside the link, centre", "<P align=\"center\"><A href=\"M\">aa bb</A>", 19, 0, 6, 14, false},
+      {"indented paragraph", "<P indent=\"20\">x <A href=\"M\">gh</A>", 200, 0, 29, 37, false},
+  };
+  for (const Case& c : cases)
+    for (bool office : {false, true}) {
+      if (c.officeOnly && !office) continue;
+      for (bool hitTest : {true, false})
+        for (int x = c.first - 6; x <= c.end + 6; ++x) {
+          const std::string name = std::string(c.name) + (office ? ", office" : ", grid") +
+                                   (hitTest ? ", hit-tested" : ", drawn") + ", x " + std::to_string(x);
+          Clear();
+          HtmlCall call;
+          call.text = c.text;
+          call.rect = TRect(0, 0, c.right, 60);
+          call.x = x;
+          call.y = c.line * 10 + 5;
+          call.hitTest = hitTest;
+          const HtmlResult r = office ? Office(call) : Grid(call);
+          const bool inside = x >= c.first && x <= c.end;
+          ASSERT_EQ(r.anchor, inside ? "M" : "") << name;
+          EXPECT_EQ(r.hit, inside && hitTest) << name;
+          if (inside) {
+            EXPECT_EQ(r.hoverRect, TRect(c.first, c.line * 10, c.end, c.line * 10 + 10)) << name;
+          }
+          if (!hitTest && x == c.first) {
+            EXPECT_EQ(Cells(c.line * 10, 2, c.first), "xx") << name << ": drawn there";
+          }
+        }
+    }
+}
+
 TEST_F(HtmlRender, TheLinkOfARightAlignedLineIsDrawnAndMeasuredWhole) {
   // The placed pass is exactly as wide as the line: it must not push the last word out again.
   for (bool hitTest : {false, true}) {
