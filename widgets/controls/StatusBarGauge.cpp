@@ -143,15 +143,18 @@ void DrawGauge(TCanvas* Canvas, TRect R, int Value, const TGaugeSettings& S) {
     Canvas->Font()->SetStyle(S.Font->GetStyle());
   }
   const TSize ext = Canvas->TextExtent(text);
-  // A text wider than a narrow gauge ("100%" in 20 pixels) stays within the gauge.
+  // A text wider than a narrow gauge ("100%" in 20 pixels) stays within the gauge and is cut at its
+  // end: it starts at the gauge's start instead of being centred out of both sides.
   if (S.Orientation == goHorizontal) {
-    Canvas->TextRect(G, R.left + R.Width() / 2 - ext.cx / 2, R.top + R.Height() / 2 - ext.cy / 2, text);
+    const int x = ext.cx > G.Width() ? G.left : R.left + R.Width() / 2 - ext.cx / 2;
+    Canvas->TextRect(G, x, R.top + R.Height() / 2 - ext.cy / 2, text);
     return;
   }
   auto upright = std::make_unique<TFont>();
   upright->Assign(Canvas->Font());
   Canvas->Font()->SetOrientation(900);
-  Canvas->TextRect(G, R.left + R.Width() / 2 - ext.cy / 2, R.top + R.Height() / 2 + ext.cx / 2, text);
+  const int y = ext.cx > G.Height() ? G.bottom : R.top + R.Height() / 2 + ext.cx / 2;
+  Canvas->TextRect(G, R.left + R.Width() / 2 - ext.cy / 2, y, text);
   Canvas->Font()->Assign(upright.get());
 }
 

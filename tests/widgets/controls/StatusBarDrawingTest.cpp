@@ -262,4 +262,36 @@ TEST_F(Gauge, TextWiderThanTheGaugeStaysInside) {
   }
 }
 
+TEST_F(Gauge, TextWiderThanTheGaugeIsCutAtItsEnd) {
+  // "100%" in 20 pixels shows "100" from its start, as the same text drawn from the gauge's left.
+  auto font = std::make_unique<TFont>();
+  font->SetName("DejaVu Sans");
+  font->SetSize(8);
+  font->SetColor(clBlack);
+  s.Font = font.get();
+  s.ShowPercentage = true;
+  s.Orientation = goHorizontal;
+  const TRect g(50, 10, 70, 24);
+  DrawGauge(bmp.Canvas(), g, 100, s);
+  auto ink = [&](int x0, int x1) {
+    std::string cols;
+    for (int x = x0; x < x1; ++x) {
+      bool any = false;
+      for (int y = g.top + 2; y < g.bottom - 2; ++y) any = any || At(x, y) == ColorToRGB(clBlack);
+      cols += any ? '#' : '.';
+    }
+    return cols;
+  };
+  const std::string shown = ink(g.left + 2, g.right - 2);
+  // The reference: the text alone, drawn from the same left edge, black on white.
+  SetUp();
+  bmp.Canvas()->Font()->Assign(font.get());
+  bmp.Canvas()->Brush()->SetStyle(bsClear);
+  const TSize ext = bmp.Canvas()->TextExtent("100%");
+  bmp.Canvas()->TextOut(g.left, g.top + g.Height() / 2 - ext.cy / 2, "100%");
+  ASSERT_GT(ext.cx, g.Width());
+  EXPECT_EQ(shown, ink(g.left + 2, g.right - 2)) << "the first characters, not the last";
+  EXPECT_NE(shown.find('#'), std::string::npos);
+}
+
 }  // namespace
