@@ -14,25 +14,26 @@
 #include "tests/widgets/grid/GridModel.h"
 
 namespace {
-TForm* Host() {
-  static TForm* form = [] {
+void Setup() {
+  static const bool ready = [] {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     static TApplication app(nullptr);
     TApplication::ExceptionDisplayHook = nullptr;
-    TForm* f = CreateForm<TForm>(nullptr);
-    f->SetBounds(0, 0, 560, 660);
-    f->Show();
-    return f;
+    return true;
   }();
-  return form;
+  (void)ready;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TForm* form = Host();
+  Setup();
+  // A form of its own per input: its window and picture go with it.
+  std::unique_ptr<TForm> form(CreateForm<TForm>(nullptr));
+  form->SetBounds(0, 0, 560, 660);
+  form->Show();
   auto grid = std::make_unique<TAdvStringGrid>(nullptr);
-  grid->SetParent(form);
+  grid->SetParent(form.get());
   grid->SetBounds(4, 4, 540, 640);
   grid->SetDefaultColWidth(56);
   grid->SetDefRowHeightEx(18);
