@@ -1,5 +1,9 @@
 // The office and fantasy stylers: their looks, what switching does, the form-wide style and the
 // theme rule.
+#include <unistd.h>
+
+#include <functional>
+
 #include "ToolBarFixture.h"
 #include "platform/classes/Filer.h"
 #include "widgets/toolbar/styling/AdvToolBarStylers.h"
@@ -118,6 +122,50 @@ TEST_F(ToolBarTest, EveryLookIsDistinctAndFillsItsSets) {
     for (size_t j = i + 1; j < fantasy.size(); ++j) EXPECT_NE(fantasy[i], fantasy[j]) << i << " and " << j;
   EXPECT_TRUE(OfficePreset(bsCustom).empty());
   EXPECT_TRUE(FantasyPreset(bsUser).empty());
+}
+
+// A toolbar wears one look: a glow button added after a switch of look or a style file load is
+// painted as its neighbour of the same size and caption.
+TEST_F(ToolBarTest, GlowButtonsAddedAfterAChangeOfLookWearItAsTheirNeighbours) {
+  TForm* f = NewForm(400, 200);
+  f->Show();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("rk4t_look_" + std::to_string(getpid()) + ".txt")).string();
+  {
+    auto* source = new TAdvToolBarOfficeStyler(f);
+    source->SetToolBarStyle(bsOffice2007Obsidian);
+    source->SaveToFile(file);
+  }
+  auto shot = [&](TWinControl* c) {
+    Pump();
+    std::vector<COLORREF> v;
+    HDC dc = GetDC(c->Handle());
+    for (int y = 0; y < c->Height(); ++y)
+      for (int x = 0; x < c->Width(); ++x) v.push_back(GetPixel(dc, x, y));
+    ReleaseDC(c->Handle(), dc);
+    return v;
+  };
+  const struct {
+    const char* Road;
+    std::function<void(TAdvToolBarOfficeStyler*)> Change;
+  } roads[] = {
+      {"switch of look", [](TAdvToolBarOfficeStyler* s) { s->SetToolBarStyle(bsOffice2003Olive); }},
+      {"style file", [&](TAdvToolBarOfficeStyler* s) { s->LoadFromFile(file); }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.Road);
+    auto* s = new TAdvToolBarOfficeStyler(f);
+    auto* bar = NewToolBar(f);
+    bar->SetToolBarStyler(s);
+    TAdvGlowButton* before = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
+    const std::vector<COLORREF> old = shot(before);
+    r.Change(s);
+    TAdvGlowButton* after = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
+    EXPECT_NE(shot(before), old) << "the change shows";
+    EXPECT_TRUE(shot(before) == shot(after)) << "one look on one toolbar";
+    delete bar;
+  }
+  std::filesystem::remove(file);
 }
 
 // Each decorative look dresses a toolbar's glow buttons in its own button colours: the hot and

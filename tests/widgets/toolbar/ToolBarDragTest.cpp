@@ -8,6 +8,7 @@
 #include "platform/forms/Screen.h"
 #include "widgets/toolbar/docking/AdvDockPanel.h"
 #include "widgets/toolbar/docking/FloatingWindow.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 
 using namespace advtoolbar;
 
@@ -306,6 +307,27 @@ TEST_F(DragTest, TheFloatingWindowFollowsTheToolBarsVisibility) {
   EXPECT_FALSE(a->FloatingWindow()->GetVisible());
   a->SetVisible(true);
   EXPECT_TRUE(a->FloatingWindow()->GetVisible());
+}
+
+// A floating window wears its toolbar's look after a switch of look as it did when it opened.
+TEST_F(DragTest, TheFloatingWindowTakesANewLook) {
+  TAdvToolBar* a = Dock(top, 60, "A");
+  auto* s = new TAdvToolBarOfficeStyler(form);
+  a->SetParentStyler(false);
+  a->SetToolBarStyler(s);
+  a->SetToolBarFloating(TPoint(300, 250));
+  TFloatingWindow* w = a->FloatingWindow();
+  ASSERT_NE(w, nullptr);
+  const TColor oldBorder = w->GetBorderColor();
+  s->SetToolBarStyle(bsOffice2007Obsidian);
+  ASSERT_NE(s->GetFloatingWindowBorderColor(), oldBorder) << "the looks differ in the frame";
+  EXPECT_EQ(w->GetBorderColor(), s->GetFloatingWindowBorderColor());
+  EXPECT_EQ(w->GetBorderWidth(), s->GetFloatingWindowBorderWidth());
+  const TColor face = s->GetColor()->GetColorTo() != clNone ? s->GetColor()->GetColorTo() : s->GetColor()->GetColor();
+  EXPECT_EQ(w->GetColor(), face);
+  Pump();
+  if (s->GetFloatingWindowBorderColor() != clNone)
+    EXPECT_EQ(Pixel(w, 1, 20), ColorToRGB(s->GetFloatingWindowBorderColor())) << "the frame as painted";
 }
 
 // Every road out of the floating window frees it (none stays behind on screen, empty) and the

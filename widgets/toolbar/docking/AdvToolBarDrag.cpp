@@ -357,11 +357,7 @@ void TAdvCustomToolBar::SetFloating(int X, int Y, bool UsePoint) {
   w->SetCtl3D(false);
   w->SetFormStyle(fsStayOnTop);
   w->SetPosition(poDesigned);
-  if (TCustomAdvToolBarStyler* s = FCurrentToolBarStyler) {
-    w->SetBorderWidth(s->GetFloatingWindowBorderWidth());
-    w->SetBorderColor(s->GetFloatingWindowBorderColor());
-    w->SetColor(s->GetColor()->GetColorTo() != clNone ? s->GetColor()->GetColorTo() : s->GetColor()->GetColor());
-  }
+  DressFloatingWindow(w, FCurrentToolBarStyler);
   POINT at{X, Y};
   if (!UsePoint) GetCursorPos(&at);
   FDockedThickness = GetSizeAtDock(true);

@@ -1,4 +1,5 @@
 #include "widgets/toolbar/docking/FloatingWindow.h"
+#include "widgets/toolbar/styling/AdvToolBarStyler.h"
 
 #include <algorithm>
 
@@ -250,3 +251,12 @@ void TFloatingWindow::DragEdge(int X, int Y) {
 }
 
 RK4T_PUBLISHED(TFloatingWindow)
+
+void DressFloatingWindow(TFloatingWindow* Window, TCustomAdvToolBarStyler* Styler) {
+  if (!Window || !Styler) return;
+  Window->SetBorderWidth(Styler->GetFloatingWindowBorderWidth());
+  Window->SetBorderColor(Styler->GetFloatingWindowBorderColor());
+  Window->SetColor(Styler->GetColor()->GetColorTo() != clNone ? Styler->GetColor()->GetColorTo()
+                                                             : Styler->GetColor()->GetColor());
+  Window->Invalidate();
+}

@@ -56,3 +56,6 @@ class TFloatingWindow : public TCustomForm, public IAdvToolBarHost {
   int FDirection = 0;
   int FLastX = 0, FLastY = 0;
 };
+
+// Gives the window the frame and colour of a styler's look (at floating and at each change of look).
+void DressFloatingWindow(TFloatingWindow* Window, TCustomAdvToolBarStyler* Styler);

@@ -451,6 +451,9 @@ void TAdvCustomToolBar::InsertControl(TControl* Control) {
   if (FCurrentToolBarStyler &&
       (Control->ClassType() == TAdvGlowButton::StaticClass() || dynamic_cast<TDBAdvGlowButton*>(Control)))
     static_cast<TAdvCustomGlowButton*>(Control)->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+  // A glow button added later wears the look its neighbours were given by the last change of look.
+  if (FGlowStyleGiven != tsCustom && dynamic_cast<TAdvCustomGlowButton*>(Control))
+    if (IKDRStyle* st = AsKDRStyle(Control)) st->SetComponentStyle(FGlowStyleGiven);
   if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(Control)) {
     g->OnSetButtonSize = [this](TObject* s, int& w, int& h) { OnSetGlowButtonSize(s, w, h); };
     g->OnInternalClick = [this](TObject* s) { OnGlowButtonClick(s); };
@@ -624,6 +627,7 @@ void TAdvCustomToolBar::UpdateMe(int Kind) {
   // themselves again, as on a toolbar made under that look.
   if (all && !Loading()) AdjustSizeOfAllButtons(false);
   if (all || Kind == S::ckGrip) SetControlsPosition(true);
+  if (FFloatingWindow) DressFloatingWindow(FFloatingWindow, FCurrentToolBarStyler);
   if (all || Kind == S::ckContainer) {
     // The containers take their frame from the styler.
     for (int i = 0; i < FControlList->Count(); ++i)
@@ -640,6 +644,7 @@ void TAdvCustomToolBar::UpdateAllGlowButtons() {
     if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
       g->SetAppearance(FCompact ? FCurrentToolBarStyler->GetCompactGlowButtonAppearance()
                                 : FCurrentToolBarStyler->GetGlowButtonAppearance());
+      FGlowStyleGiven = style;
     }
     if (style != tsCustom)
       if (IKDRStyle* s = AsKDRStyle(c)) s->SetComponentStyle(style);

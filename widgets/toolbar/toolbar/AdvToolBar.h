@@ -702,6 +702,9 @@ class TAdvCustomToolBar : public TCustomControl {
   int FUpdateCount = 0;
   bool FFocused = false;
   bool FCompact = false;
+  // The office style the glow buttons were last handed by a change of look (tsCustom: none), which
+  // a glow button added later is handed too.
+  TKDRStyle FGlowStyleGiven = tsCustom;
   TAdvCustomToolBar* FCompactToolBar = nullptr;
   TComponent* FOwnerComponent = nullptr;
   TAdvDockPanel* FAdvDockPanel = nullptr;
