@@ -520,7 +520,11 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_CLOSE: CloseRequest(hwnd); break;
           case SDL_WINDOWEVENT_MOVED: NativeMoved(hwnd, POINT(e.window.data1, e.window.data2)); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: NativeResized(hwnd, e.window.data1, e.window.data2); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: NativeActivated(hwnd, true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // SDL has read the keyboard's state on the way in: locks changed elsewhere count.
+            SdlKeyTranslator::SyncLocks();
+            NativeActivated(hwnd, true);
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
           case SDL_WINDOWEVENT_EXPOSED: NativeExposed(hwnd); break;
           case SDL_WINDOWEVENT_MINIMIZED: DesktopMinimized(hwnd, true); break;

@@ -94,6 +94,13 @@ BYTE SingleChar(const char* utf8) {
 
 }  // namespace
 
+void SdlKeyTranslator::SyncLocks() {
+  const SDL_Keymod mod = SDL_GetModState();
+  SetLockKey(VK_CAPITAL, mod & KMOD_CAPS);
+  SetLockKey(VK_NUMLOCK, mod & KMOD_NUM);
+  SetLockKey(VK_SCROLL, mod & KMOD_SCROLL);
+}
+
 bool SdlKeyTranslator::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -120,10 +127,7 @@ bool SdlKeyTranslator::Handle(const SDL_Event& e) {
       } else if (vk == lastKeyVk_) {
         lastKeyVk_ = 0;
       }
-      if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) {
-        SetLockKey(VK_CAPITAL, mod & KMOD_CAPS);
-        SetLockKey(VK_NUMLOCK, mod & KMOD_NUM);
-      }
+      if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) SyncLocks();
       // The keypad's decimal key types through TranslateMessage (its WM_CHAR must carry the key's
       // data); the text event SDL sends for it only tells which character the layout gives.
       if (down) kpDecimalText_ = vk == VK_DECIMAL;

@@ -25,6 +25,9 @@ class SdlKeyTranslator {
   // Hands a key or text event to the window system (KeyEvent, TextEvent, SetLayoutChar). Returns
   // false for other events.
   bool Handle(const SDL_Event& e);
+  // The lock keys' toggle states from the keyboard's own state (Num, Caps and Scroll Lock): at start
+  // and whenever the program gets the keyboard back, a lock changed in another program is known.
+  static void SyncLocks();
 
  private:
   int lastKeyVk_ = 0;            // the key just pressed: a text event that follows is what it types

@@ -222,4 +222,24 @@ TEST_F(SdlKeys, TextTypedWithAltGrArrivesWhole) {
   EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
 }
 
+// The lock keys' toggles follow the keyboard's own state, Scroll Lock too, whichever program changed
+// it: what SDL knows of the keyboard when the window gets it back is what GetKeyState tells.
+TEST_F(SdlKeys, LockTogglesFollowTheKeyboardsState) {
+  const SDL_Keymod saved = SDL_GetModState();
+  const struct {
+    SDL_Keymod mod;
+    int num, caps, scroll;
+  } cases[] = {{KMOD_NUM, 1, 0, 0}, {SDL_Keymod(KMOD_CAPS | KMOD_SCROLL), 0, 1, 1}, {KMOD_NONE, 0, 0, 0},
+               {SDL_Keymod(KMOD_NUM | KMOD_CAPS | KMOD_SCROLL), 1, 1, 1}};
+  for (const auto& c : cases) {
+    SDL_SetModState(c.mod);
+    winsys::SdlKeyTranslator::SyncLocks();
+    EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, c.num) << c.mod;
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, c.caps) << c.mod;
+    EXPECT_EQ(GetKeyState(VK_SCROLL) & 1, c.scroll) << c.mod;
+  }
+  SDL_SetModState(saved);
+  winsys::SdlKeyTranslator::SyncLocks();
+}
+
 }  // namespace
