@@ -116,4 +116,15 @@ TEST_F(ToolBarTest, ShowcaseOfACompactToolBarWithItsWindow) {
   // The window's one-pixel frame in the styler's toolbar colour around the clone.
   EXPECT_EQ(ScreenPixel(w, 0, w->Height() / 2), ColorToRGB(styler->GetColor()->GetColor()));
   EXPECT_EQ(bar->CompactButton()->Width(), 45);
+  // Every button shows whole in the window, the widest caption too.
+  TAdvCustomToolBar* clone = w->GetAdvToolBar();
+  ASSERT_NE(clone, nullptr);
+  ASSERT_EQ(clone->ControlCount(), 3);
+  for (int i = 0; i < clone->ControlCount(); ++i) {
+    const TRect r = TRect(clone->Controls(i)->ClientToScreen(TPoint(0, 0)),
+                          clone->Controls(i)->ClientToScreen(TPoint(clone->Controls(i)->Width(), clone->Controls(i)->Height())));
+    const TRect win(w->ClientToScreen(TPoint(0, 0)), w->ClientToScreen(TPoint(w->ClientWidth(), w->ClientHeight())));
+    EXPECT_LE(r.right, win.right) << clone->Controls(i)->GetText();
+    EXPECT_LE(r.bottom, win.bottom) << clone->Controls(i)->GetText();
+  }
 }

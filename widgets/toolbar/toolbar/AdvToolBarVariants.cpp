@@ -271,12 +271,16 @@ void TAdvCustomToolBar::UpdateCompactWindow(bool MoveControls) {
   std::vector<TControl*> children;
   for (int i = 0; i < ControlCount(); ++i)
     if (Controls(i) != FCompactButton) children.push_back(Controls(i));
+  int reach = Width();
   for (TControl* c : children) {
     const int left = c->Left(), top = c->Top();
     c->SetParent(clone);
     c->SetBounds(left, top, c->Width(), c->Height());
+    if (c->GetVisible()) reach = std::max(reach, left + c->Width() + 2);
   }
   if (clone->FControlList->Count() == remembered.Count()) clone->FControlList->AssignList(&remembered);
+  // Columns the toolbar had no room for still show whole in the window.
+  if (reach > clone->Width()) clone->SetBounds(clone->Left(), clone->Top(), reach, clone->Height());
 }
 
 void TAdvCustomToolBar::UpdateCompactButton() {
