@@ -237,6 +237,8 @@ TEST_F(PagerTabsTest, TheFirstTabThatDidNotFitMovesToTheStripsLeftEdge) {
   EXPECT_EQ(pager->LeftTabIndex(), 5);
   Settle();
   EXPECT_EQ(pager->GetAdvPages(5)->TabLeft(), 64);
+  ASSERT_TRUE(pager->ScrollLeftButton() && pager->ScrollLeftButton()->GetVisible());
+  EXPECT_LE(pager->ScrollLeftButton()->Left() + pager->ScrollLeftButton()->Width(), 64) << "the button covers no tab";
   // Scrolling back from view 1 with the left index moved back to 0 by hand does nothing.
   pager->ChangeLeftTabIndexTo(0);
   Settle();

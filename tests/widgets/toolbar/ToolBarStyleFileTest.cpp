@@ -386,6 +386,8 @@ TEST_F(StyleFileTest, ALargerCaptionFontFromAFileResizesTheButtons) {
   for (size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i], before[i]) << i;
   for (int i = 1; i < shown->ControlCount(); ++i)
     EXPECT_GE(shown->Controls(i)->Left(), shown->Controls(i - 1)->Left() + shown->Controls(i - 1)->Width()) << i;
+  Form()->Show();
+  SavePng(shown, "toolbar_style_file_14pt.png");
 }
 
 TEST_F(StyleFileTest, FileNamesThatCannotBeUsedAreReported) {

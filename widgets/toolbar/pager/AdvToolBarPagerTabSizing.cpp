@@ -351,7 +351,8 @@ void TAdvToolBarPager::UpdateTabScroller() {
     }
     if (!Button) Button = MakeScrollButton(Left);
     Button->SetHeight(rect.Height() - 5);
-    Button->SetLeft(Left ? rect.left : rect.right - Button->Width());
+    // The left button stands in the margin before the strip, off the first tab shown.
+    Button->SetLeft(Left ? std::max(0, rect.left - Button->Width() - 1) : rect.right - Button->Width());
     Button->SetTop(rect.top);
     Button->SetVisible(true);
     Button->BringToFront();
