@@ -587,8 +587,9 @@ void TControl::WndProc(TMessage& Message) {
     default: break;
   }
   Dispatch(Message);
-  // A docked control's site hears of its caption and visibility.
-  if (FHostDockSite && (Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_TEXTCHANGED)) {
+  // A docked control's site hears of its caption and visibility. The message is looked at first:
+  // a control may be gone after others (CM_RELEASE).
+  if ((Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_TEXTCHANGED) && FHostDockSite) {
     TDockNotifyRec rec{Message.Msg, Message.WParam, Message.LParam};
     TCMDockNotification n{this, &rec};
     FHostDockSite->Perform(CM_DOCKNOTIFICATION, 0, reinterpret_cast<LPARAM>(&n));
