@@ -54,13 +54,6 @@ std::string EncodeText(std::string_view s) {
   return out;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool DecodeText(std::string_view s, AnsiString& out) {
   out.clear();
   size_t i = 0;
@@ -68,7 +61,7 @@ bool DecodeText(std::string_view s, AnsiString& out) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     if (b == '%') {
       if (i + 2 >= s.size()) return false;
-      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+      int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
       if (hi < 0 || lo < 0) return false;
       out += static_cast<char>(hi * 16 + lo);
       i += 3;
@@ -92,7 +85,7 @@ bool DecodeHex(std::string_view s, std::string& out) {
   out.clear();
   out.reserve(s.size() / 2);
   for (size_t i = 0; i < s.size(); i += 2) {
-    int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    int hi = HexDigitValue(s[i]), lo = HexDigitValue(s[i + 1]);
     if (hi < 0 || lo < 0) return false;
     out += static_cast<char>(hi * 16 + lo);
   }

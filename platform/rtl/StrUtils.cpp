@@ -168,6 +168,13 @@ AnsiString AnsiDequotedStr(std::string_view s, char quote) {
   return out;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 AnsiString IntToHex(Int64 value, int digits) {
   static const char kDigits[] = "0123456789ABCDEF";
   UInt64 v = static_cast<UInt64>(value);

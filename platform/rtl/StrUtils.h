@@ -39,6 +39,8 @@ AnsiString AnsiExtractQuotedStr(AnsiString& src, char quote);
 AnsiString AnsiDequotedStr(std::string_view s, char quote);
 
 AnsiString IntToHex(Int64 value, int digits);
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
 int LastDelimiter(std::string_view delimiters, std::string_view s);
 bool IsDelimiter(std::string_view delimiters, std::string_view s, int index);
 

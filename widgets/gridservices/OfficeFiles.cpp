@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
@@ -52,8 +53,7 @@ int HexEscapeAt(std::string_view s, std::size_t at) {
   if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
   int v = 0;
   for (std::size_t i = at + 2; i < at + 6; ++i) {
-    const char c = s[i];
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int d = HexDigitValue(s[i]);
     if (d < 0) return -1;
     v = v * 16 + d;
   }

@@ -31,12 +31,6 @@ namespace stylefile {
 namespace {
 bool Blank(char c) { return c != 0 && static_cast<unsigned char>(c) <= 32; }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 std::optional<Integer> ParseInteger(std::string_view t) {
@@ -47,7 +41,7 @@ std::optional<Integer> ParseInteger(std::string_view t) {
     if (hex.empty() || hex.size() > 8) return std::nullopt;
     Cardinal v = 0;
     for (char c : hex) {
-      int d = HexDigit(c);
+      int d = HexDigitValue(c);
       if (d < 0) return std::nullopt;
       v = v << 4 | Cardinal(d);
     }
