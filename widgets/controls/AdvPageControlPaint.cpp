@@ -375,12 +375,27 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
     f.SetOrientation(left ? -2700 : -900);
     C->Font()->Assign(&f);
   };
-  auto drawFocus = [&](TRect r, int o) {
+  // The focus outline goes around the caption as drawn from (x, y) in the canvas's font, one pixel
+  // clear of its cell, and stays inside the tab's border.
+  auto drawFocus = [&](TAdvTabSheet* page, int x, int y, const TRect& tab) {
+    int w = 0, h = 0;
+    if (left || right) {
+      TSize s = C->TextExtent(page->GetCaption());
+      w = s.cx, h = s.cy;
+    } else {
+      TRect calc(0, 0, 0, 0);
+      C->TextRect(calc, page->GetCaption(), DT_CALCRECT | DT_SINGLELINE);
+      w = calc.Width(), h = calc.Height();
+    }
+    TRect cap = top || bottom ? TRect(x, y, x + w, y + h)
+                : left        ? TRect(x, y - w, x + h, y)
+                              : TRect(x - h, y, x, y + w);
+    TRect r(std::max(cap.left - 2, tab.left + 1), std::max(cap.top - 2, tab.top + 1),
+            std::min(cap.right + 2, tab.right - 1), std::min(cap.bottom + 2, tab.bottom - 1));
     C->Brush()->SetStyle(bsClear);
     C->Pen()->SetColor(clBlack);
     C->Pen()->SetStyle(psDot);
-    if (top || bottom) C->Rectangle(r.left + 5, r.top + 3, r.right - 5 - o, r.bottom - 3);
-    else C->Rectangle(r.left + 5, r.top + 3, r.right - 5, r.bottom - 3 - o);
+    C->Rectangle(r.left, r.top, r.right, r.bottom);
     C->Pen()->SetStyle(psSolid);
   };
   auto drawClose = [&](TAdvTabSheet* page, const TRect& r, bool active) {
@@ -591,8 +606,8 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
     if (!page->GetEnabled()) C->Font()->SetColor(clGrayText);
     if (!ownerDraws) drawCaption(page, x, y, tab);
     if (active) {
+      if (FShowFocus && Focused()) drawFocus(page, x, y, focusRect);
       C->Font()->Assign(GetFont());
-      if (FShowFocus && Focused()) drawFocus(focusRect, 0);
     }
   }
 
@@ -615,8 +630,8 @@ void TAdvPageControl::DrawAllTabs(TCanvas* Canvas) {
     if (!page->GetEnabled()) C->Font()->SetColor(clGrayText);
     if (bottom) y -= 2;
     drawCaption(page, x, y, deferredRect);
+    if (FShowFocus && Focused()) drawFocus(page, x, y, deferredRect);
     C->Font()->Assign(GetFont());
-    if (FShowFocus && Focused()) drawFocus(deferredRect, FTabOverlap);
   }
 
   // 10. The outline of the tab under the mouse.

@@ -576,6 +576,75 @@ TEST_P(AdvPageControlLook, TheActiveTabOpensIntoItsFramedPage) {
   EXPECT_EQ(Pixel(pc, box.left + 2, box.top + 1), Rgb(clWhite));
 }
 
+TEST_F(AdvPageControlTest, TheFocusOutlineGoesAroundTheActiveCaption) {
+  struct Case {
+    const char* name;
+    TTabPosition pos;
+    std::function<void(TAdvPageControl*)> setUp;
+  } cases[] = {
+      {"top", tpTop, [](TAdvPageControl*) {}},
+      {"bottom", tpBottom, [](TAdvPageControl*) {}},
+      {"left", tpLeft, [](TAdvPageControl*) {}},
+      {"right", tpRight, [](TAdvPageControl*) {}},
+      {"gradient", tpTop, [](TAdvPageControl* pc) { pc->SetActiveColorTo(TColor(0xC08040)); }},
+      {"margins", tpTop, [](TAdvPageControl* pc) {
+         pc->GetTabMargin()->SetLeftMargin(6);
+         pc->GetTabMargin()->SetRightMargin(5);
+       }},
+      {"close button", tpTop, [](TAdvPageControl* pc) { pc->Pages(1)->SetShowClose(true); }},
+      {"bitmap tabs", tpTop, [](TAdvPageControl* pc) {
+         TBitmap tab;
+         tab.SetSize(12, 20);
+         tab.Canvas()->Brush()->SetColor(TColor(0xF0E0C0));
+         tab.Canvas()->FillRect(TRect(0, 0, 12, 20));
+         pc->SetTabBackGround(&tab);
+         pc->SetTabBackGroundActive(&tab);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto* pc = Make({"First", "Gradient", "Wide"}, 400, 300);
+    pc->SetTabPosition(c.pos);
+    pc->SetActiveColor(clSkyBlue);
+    pc->GetActiveFont()->SetColor(clRed);
+    pc->SetShowFocus(true);
+    pc->SetActivePage(pc->Pages(1));
+    c.setUp(pc);
+    pc->SetFocus();
+    Pump();
+    ASSERT_TRUE(pc->Focused()) << c.name;
+    // The caption's red ink and the outline's black dots inside the active tab.
+    const TRect r = pc->TabRectEx(1);
+    TRect ink(r.right, r.bottom, r.left - 1, r.top - 1), dots = ink;
+    std::vector<TPoint> dotted;
+    auto grow = [](TRect& b, int x, int y) {
+      b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x), b.bottom = std::max(b.bottom, y);
+    };
+    for (int y = r.top - 3; y < r.bottom + 3; ++y)
+      for (int x = r.left - 3; x < r.right + 3; ++x) {
+        const COLORREF p = Pixel(pc, x, y);
+        const int R = GetRValue(p), G = GetGValue(p), B = GetBValue(p);
+        if (R > G + 80 && R > B + 80) grow(ink, x, y);
+        if (p == RGB(0, 0, 0)) grow(dots, x, y), dotted.push_back(TPoint(x, y));
+      }
+    ASSERT_LE(ink.left, ink.right) << c.name << ": the caption is drawn";
+    ASSERT_FALSE(dotted.empty()) << c.name << ": the focus outline is drawn";
+    // Inclusive bounds: the outline lies clear of the ink on every side, and inside the tab.
+    EXPECT_LT(dots.left, ink.left) << c.name;
+    EXPECT_GT(dots.right, ink.right) << c.name;
+    EXPECT_LT(dots.top, ink.top) << c.name;
+    EXPECT_GT(dots.bottom, ink.bottom) << c.name;
+    for (const TPoint& d : dotted) {
+      EXPECT_FALSE(d.x >= ink.left && d.x <= ink.right && d.y >= ink.top && d.y <= ink.bottom)
+          << c.name << ": a dot on the caption at " << d.x << "," << d.y;
+      EXPECT_TRUE(d.x >= r.left - 1 && d.x <= r.right && d.y >= r.top - 1 && d.y <= r.bottom)
+          << c.name << ": a dot outside the tab at " << d.x << "," << d.y;
+    }
+    forms.pop_back();
+    delete form;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllSidesAndLooks, AdvPageControlLook,
                          ::testing::Values(Look{tpTop, tsClassic}, Look{tpTop, tsDotNet}, Look{tpTop, tsMorvane},
                                            Look{tpBottom, tsClassic}, Look{tpBottom, tsDotNet},
