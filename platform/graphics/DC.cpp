@@ -1,5 +1,6 @@
 // Device contexts: targets, selected objects, saved states, origins and clipping.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/graphics/GdiInternal.h"
@@ -74,12 +75,22 @@ int RoundDiv(long long num, long long den) {
 
 POINT DC::ToDevice(int x, int y) const {
   if (!Mapped()) return POINT(x + st.viewportOrg.x - st.windowOrg.x, y + st.viewportOrg.y - st.windowOrg.y);
+  if (World()) {
+    const double px = x * st.worldSx + st.worldDx - st.windowOrg.x, py = y * st.worldSy + st.worldDy - st.windowOrg.y;
+    const double sx = Metric() ? dpiX / 254.0 : 1.0, sy = Metric() ? -dpiY / 254.0 : 1.0;
+    return POINT(st.viewportOrg.x + int(std::lround(px * sx)), st.viewportOrg.y + int(std::lround(py * sy)));
+  }
   return POINT(st.viewportOrg.x + RoundDiv((long long)(x - st.windowOrg.x) * dpiX, 254),
                st.viewportOrg.y - RoundDiv((long long)(y - st.windowOrg.y) * dpiY, 254));
 }
 
 POINT DC::ToLogical(int x, int y) const {
   if (!Mapped()) return POINT(x - st.viewportOrg.x + st.windowOrg.x, y - st.viewportOrg.y + st.windowOrg.y);
+  if (World()) {
+    const double sx = Metric() ? 254.0 / dpiX : 1.0, sy = Metric() ? -254.0 / dpiY : 1.0;
+    const double px = (x - st.viewportOrg.x) * sx + st.windowOrg.x, py = (y - st.viewportOrg.y) * sy + st.windowOrg.y;
+    return POINT(int(std::lround((px - st.worldDx) / st.worldSx)), int(std::lround((py - st.worldDy) / st.worldSy)));
+  }
   return POINT(st.windowOrg.x + RoundDiv((long long)(x - st.viewportOrg.x) * 254, dpiX),
                st.windowOrg.y - RoundDiv((long long)(y - st.viewportOrg.y) * 254, dpiY));
 }
@@ -98,10 +109,12 @@ std::vector<POINT> DC::ToDraw(const POINT* pts, int count) const {
 }
 
 int DC::LenToDraw(int v, bool vertical) const {
+  if (World()) return int(std::lround(v * (vertical ? FactorY() : FactorX())));
   return Mapped() ? RoundDiv((long long)v * (vertical ? dpiY : dpiX), 254) : v;
 }
 
 int DC::LenToLogical(int v, bool vertical) const {
+  if (World()) return int(std::lround(v / (vertical ? FactorY() : FactorX())));
   return Mapped() ? RoundDiv((long long)v * 254, vertical ? dpiY : dpiX) : v;
 }
 
@@ -113,8 +126,11 @@ RECT DC::RectToLogical(const RECT& r) const {
 DC* ToDC(HDC dc) { return As<DC>(dc, Kind::DC); }
 
 DeviceSpace::DeviceSpace(DC* dc)
-    : dc_(dc), mode_(dc->st.mapMode), viewport_(dc->st.viewportOrg), window_(dc->st.windowOrg) {
+    : dc_(dc), mode_(dc->st.mapMode), viewport_(dc->st.viewportOrg), window_(dc->st.windowOrg),
+      world_{dc->st.worldSx, dc->st.worldSy, dc->st.worldDx, dc->st.worldDy} {
   dc->st.mapMode = MM_TEXT;
+  dc->st.worldSx = dc->st.worldSy = 1;
+  dc->st.worldDx = dc->st.worldDy = 0;
   dc->st.viewportOrg = POINT(0, 0);
   dc->st.windowOrg = POINT(0, 0);
   dc->UpdateMatrix();
@@ -122,6 +138,10 @@ DeviceSpace::DeviceSpace(DC* dc)
 
 DeviceSpace::~DeviceSpace() {
   dc_->st.mapMode = mode_;
+  dc_->st.worldSx = world_[0];
+  dc_->st.worldSy = world_[1];
+  dc_->st.worldDx = world_[2];
+  dc_->st.worldDy = world_[3];
   dc_->st.viewportOrg = viewport_;
   dc_->st.windowOrg = window_;
   dc_->UpdateMatrix();
@@ -698,6 +718,59 @@ int GetMapMode(HDC h) {
   DC_OR(0);
   return dc->st.mapMode;
 }
+int SetGraphicsMode(HDC h, int mode) {
+  DC_OR(0);
+  if (mode != GM_COMPATIBLE && mode != GM_ADVANCED) return 0;
+  if (mode == GM_COMPATIBLE && dc->World()) return 0;
+  int old = dc->st.graphicsMode;
+  dc->st.graphicsMode = mode;
+  return old;
+}
+int GetGraphicsMode(HDC h) {
+  DC_OR(0);
+  return dc->st.graphicsMode;
+}
+namespace {
+bool ValidWorld(const XFORM& x) {
+  return x.eM12 == 0 && x.eM21 == 0 && x.eM11 > 0 && x.eM22 > 0 && std::isfinite(x.eM11) && std::isfinite(x.eM22) &&
+         std::isfinite(x.eDx) && std::isfinite(x.eDy);
+}
+void SetWorld(DC* dc, double sx, double sy, double dx, double dy) {
+  dc->st.worldSx = sx;
+  dc->st.worldSy = sy;
+  dc->st.worldDx = dx;
+  dc->st.worldDy = dy;
+  dc->UpdateMatrix();
+}
+}  // namespace
+BOOL SetWorldTransform(HDC h, const XFORM* xf) {
+  DC_OR(FALSE);
+  if (!xf || dc->st.graphicsMode != GM_ADVANCED || !ValidWorld(*xf)) return FALSE;
+  SetWorld(dc, xf->eM11, xf->eM22, xf->eDx, xf->eDy);
+  return TRUE;
+}
+BOOL GetWorldTransform(HDC h, XFORM* xf) {
+  DC_OR(FALSE);
+  if (!xf) return FALSE;
+  *xf = XFORM{float(dc->st.worldSx), 0, 0, float(dc->st.worldSy), float(dc->st.worldDx), float(dc->st.worldDy)};
+  return TRUE;
+}
+BOOL ModifyWorldTransform(HDC h, const XFORM* xf, DWORD mode) {
+  DC_OR(FALSE);
+  if (dc->st.graphicsMode != GM_ADVANCED) return FALSE;
+  if (mode == MWT_IDENTITY) {
+    SetWorld(dc, 1, 1, 0, 0);
+    return TRUE;
+  }
+  if (!xf || !ValidWorld(*xf) || (mode != MWT_LEFTMULTIPLY && mode != MWT_RIGHTMULTIPLY)) return FALSE;
+  const DCState& s = dc->st;
+  // Row vectors: left multiplying applies xf first, right multiplying after the current transform.
+  if (mode == MWT_LEFTMULTIPLY)
+    SetWorld(dc, xf->eM11 * s.worldSx, xf->eM22 * s.worldSy, xf->eDx * s.worldSx + s.worldDx, xf->eDy * s.worldSy + s.worldDy);
+  else
+    SetWorld(dc, s.worldSx * xf->eM11, s.worldSy * xf->eM22, s.worldDx * xf->eM11 + xf->eDx, s.worldDy * xf->eM22 + xf->eDy);
+  return TRUE;
+}
 BOOL SetBrushOrgEx(HDC h, int x, int y, POINT* old) {
   DC_OR(FALSE);
   if (old) *old = dc->st.brushOrg;
@@ -861,7 +934,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
 int OffsetClipRgn(HDC h, int dx, int dy) {
   DC_OR(ERROR);
   if (dc->st.hasUserClip) {
-    OffsetRects(dc->st.userClip, dc->LenToDraw(dx, false), dc->Mapped() ? -dc->LenToDraw(dy, true) : dy);
+    OffsetRects(dc->st.userClip, dc->LenToDraw(dx, false), dc->Metric() ? -dc->LenToDraw(dy, true) : dc->LenToDraw(dy, true));
     dc->clipDirty = true;
   }
   return ClipComplexity(dc);

@@ -452,13 +452,21 @@ FontInstance* FontOf(DC* dc) {
   Font* f = dc->st.font;
   if (!f) f = static_cast<Font*>(Lookup(GetStockObject(SYSTEM_FONT)));
   if (dc->Mapped()) {
-    // Logical heights are tenths of a millimetre: the glyphs are made at the device's size.
-    if (!f->mapped || f->mappedDpi != dc->dpiY) {
+    // Logical heights are in logical units (tenths of a millimetre, or scaled pixels): the glyphs are
+    // made at the device's size, and stretched when the two axes scale differently.
+    const double fx = dc->FactorX(), fy = dc->FactorY();
+    if (!f->mapped || f->mappedX != fx || f->mappedY != fy) {
       LOGFONTA lf = f->lf;
       lf.lfHeight = lf.lfHeight == 0 ? 0 : (lf.lfHeight < 0 ? -1 : 1) * std::max(1, dc->LenToDraw(std::abs(lf.lfHeight), true));
-      lf.lfWidth = dc->LenToDraw(lf.lfWidth, false);
+      if (lf.lfWidth != 0) {
+        lf.lfWidth = std::max(1, dc->LenToDraw(lf.lfWidth, false));
+      } else if (std::fabs(fx / fy - 1) > 1e-6) {
+        const std::shared_ptr<FontInstance> natural = ResolveFont(lf);
+        lf.lfWidth = std::max(1, Round(natural->aveCharWidth * fx / fy));
+      }
       f->mapped = ResolveFont(lf);
-      f->mappedDpi = dc->dpiY;
+      f->mappedX = fx;
+      f->mappedY = fy;
     }
     return f->mapped.get();
   }

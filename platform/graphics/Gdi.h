@@ -111,6 +111,11 @@ enum : UINT {
   TA_BASELINE = 24, TA_RTLREADING = 256
 };
 enum : int { MM_TEXT = 1, MM_LOMETRIC = 2 };  // MM_LOMETRIC: tenths of a millimetre, y upwards
+enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
+enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3 };
+struct XFORM {
+  float eM11, eM12, eM21, eM22, eDx, eDy;
+};
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 
 // ---- raster operations ----
@@ -264,6 +269,15 @@ int GetMapMode(HDC dc);
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old);
 BOOL LPtoDP(HDC dc, POINT* pts, int count);
 BOOL DPtoLP(HDC dc, POINT* pts, int count);
+// The world transform: a scale and a shift of logical coordinates before the mapping mode, so that
+// device = mapping(x * eM11 + eDx, y * eM22 + eDy). Text, fonts, pens, clipping and LPtoDP/DPtoLP
+// follow it. It needs GM_ADVANCED, and GM_COMPATIBLE comes back only with the identity. Turns, shears
+// and mirrors are refused: eM12 and eM21 must be 0, eM11 and eM22 above 0.
+int SetGraphicsMode(HDC dc, int mode);
+int GetGraphicsMode(HDC dc);
+BOOL SetWorldTransform(HDC dc, const XFORM* xf);
+BOOL GetWorldTransform(HDC dc, XFORM* xf);
+BOOL ModifyWorldTransform(HDC dc, const XFORM* xf, DWORD mode);
 
 // ---- objects ----
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);

@@ -79,8 +79,8 @@ struct Font : Object {
   Font() : Object(Kind::Font) {}
   LOGFONTA lf{};
   std::shared_ptr<FontInstance> instance;  // resolved on first use
-  std::shared_ptr<FontInstance> mapped;    // the same font in device pixels of a metric-mode DC
-  int mappedDpi = 0;                       // the vertical resolution `mapped` was made for
+  std::shared_ptr<FontInstance> mapped;    // the same font in device pixels of a mapped DC
+  double mappedX = 0, mappedY = 0;         // the device pixels per logical unit `mapped` was made for
 };
 
 struct Bitmap : Object {
@@ -123,6 +123,9 @@ struct DCState {
   bool hasUserClip = false;
   std::vector<RECT> userClip;  // device coordinates
   int mapMode = MM_TEXT;
+  int graphicsMode = GM_COMPATIBLE;
+  // The world transform (scale and shift only).
+  double worldSx = 1, worldSy = 1, worldDx = 0, worldDy = 0;
 };
 
 struct DC : Object {
@@ -152,7 +155,13 @@ struct DC : Object {
   // The drawing code works in "drawing coordinates": logical ones in the text mode, device ones in the
   // metric mode, where the entry points scale and flip their arguments first (so thin lines, pixel
   // operations and glyphs keep working on whole device pixels).
-  bool Mapped() const { return st.mapMode == MM_LOMETRIC; }
+  // A world transform other than the identity scales the text mode too: it draws mapped as well.
+  bool Metric() const { return st.mapMode == MM_LOMETRIC; }
+  bool World() const { return st.worldSx != 1 || st.worldSy != 1 || st.worldDx != 0 || st.worldDy != 0; }
+  bool Mapped() const { return Metric() || World(); }
+  // Device pixels per logical unit.
+  double FactorX() const { return (Metric() ? dpiX / 254.0 : 1.0) * st.worldSx; }
+  double FactorY() const { return (Metric() ? dpiY / 254.0 : 1.0) * st.worldSy; }
   // Drawing -> surface coordinates.
   int OffX() const { return origin.x + (Mapped() ? 0 : st.viewportOrg.x - st.windowOrg.x); }
   int OffY() const { return origin.y + (Mapped() ? 0 : st.viewportOrg.y - st.windowOrg.y); }
@@ -191,6 +200,7 @@ class DeviceSpace {
   DC* dc_;
   int mode_;
   POINT viewport_, window_;
+  double world_[4];
 };
 void SelectInto(DCState& st, Object* obj, Object** slot);
 
