@@ -64,9 +64,6 @@ const char* const kGlyphNames[] = {nullptr,       "DBBTNFIRST",  "DBBTNPRIOR", "
 constexpr std::uint32_t kFace = 0xC0C0C0;
 constexpr std::uint32_t kDisabled = 0x8C8C8C;
 
-// The operations are the glow button's, in the same order.
-TDBGlowButtonType AsGlowType(TDBButtonType Type) { return static_cast<TDBGlowButtonType>(int(Type)); }
-
 }  // namespace
 
 void RegisterDBToolBarButtonGlyphs() {
@@ -85,37 +82,9 @@ void RegisterDBToolBarButtonGlyphs() {
   (void)done;
 }
 
-TDBAdvToolBarButton::TDBAdvToolBarButton(TComponent* AOwner) : TAdvCustomToolBarButton(AOwner) {
+TDBAdvToolBarButton::TDBAdvToolBarButton(TComponent* AOwner)
+    : TAdvCustomToolBarButton(AOwner), TDBButtonLink(this, /*GuardBeforeAction=*/true) {
   RegisterDBToolBarButtonGlyphs();
-  FDataLink = std::make_unique<TDBATBButtonDataLink>();
-  auto events = [this](TObject* Sender) { OnDataSetEvents(Sender); };
-  FDataLink->OnEditingChanged = events;
-  FDataLink->OnDataSetChanged = events;
-  FDataLink->OnActiveChanged = events;
-}
-
-TDBAdvToolBarButton::~TDBAdvToolBarButton() {
-  if (TDataSource* s = FDataLink->DataSource()) s->RemoveFreeNotification(this);
-  FDataLink.reset();
-}
-
-void TDBAdvToolBarButton::SetDataSource(TDataSource* Value) {
-  if (TDataSource* old = FDataLink->DataSource()) old->RemoveFreeNotification(this);
-  FDataLink->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
-  if (!ComponentState().Contains(csLoading)) UpdateEnabled();
-}
-
-void TDBAdvToolBarButton::SetDBButtonType(TDBButtonType Value) {
-  if (FDBButtonType == Value) return;
-  if (Value == dbtDelete && FConfirmActionString.empty()) FConfirmActionString = "Delete record?";
-  FDBButtonType = Value;
-  if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csLoading)) LoadGlyph();
-  CalcDisableReasons();
-}
-
-void TDBAdvToolBarButton::CalcDisableReasons() {
-  if (FDBButtonType != dbtCustom) FDisableControl = DBDisableReasonsOf(AsGlowType(FDBButtonType));
 }
 
 void TDBAdvToolBarButton::Click() {
@@ -123,56 +92,9 @@ void TDBAdvToolBarButton::Click() {
   DoAction();
 }
 
-void TDBAdvToolBarButton::DoBeforeAction(bool& DoAction) {
-  if (!ComponentState().Contains(csDesigning) && OnBeforeAction) OnBeforeAction(this, DoAction);
-}
-
-void TDBAdvToolBarButton::DoGetQuestion(AnsiString& Question, TMsgDlgButtons& Buttons, int& HelpCtx) {
-  DBConfirmQuestion(this, FConfirmAction, FConfirmActionString, OnGetConfirm, Question, Buttons, HelpCtx);
-}
-
-bool TDBAdvToolBarButton::DoConfirmAction() {
-  AnsiString question;
-  TMsgDlgButtons buttons = mbOKCancel;
-  int help = 0;
-  DoGetQuestion(question, buttons, help);
-  return DBAskQuestion(question, buttons, help);
-}
-
-void TDBAdvToolBarButton::DoAction() {
-  if (!DoConfirmAction()) return;
-  bool doAction = FDBButtonType != dbtCustom;
-  // A failure of OnBeforeAction takes the same road as one of the operation.
-  bool ran = DBGuarded(
-      this,
-      [&] {
-        DoBeforeAction(doAction);
-        TDataSource* source = FDataLink->DataSource();
-        if (doAction && source && source->State() != dsInactive)
-          DBPerformOperation(source->GetDataSet(), AsGlowType(FDBButtonType));
-      },
-      OnAfterAction);
-  bool show = false;
-  if (ran && doAction && OnAfterAction) OnAfterAction(this, show);
-}
-
-void TDBAdvToolBarButton::UpdateEnabled() {
-  if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csDestroying) || !FAutoDisable) return;
-  FUpdating = true;
-  try {
-    bool was = Enabled();
-    SetEnabled(DBEnabledState(this, *FDataLink, FDisableControl, OnGetEnabled));
-    if (Enabled() != was && OnEnabledChanged) OnEnabledChanged(this);
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
-}
-
 void TDBAdvToolBarButton::LoadGlyph() {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
-  const char* name = kGlyphNames[int(FDBButtonType)];
+  const char* name = kGlyphNames[int(GetDBButtonType())];
   if (!name) return;
   TBitmap normal, disabled;
   normal.LoadFromResourceName(HInstance, name);
@@ -190,16 +112,12 @@ void TDBAdvToolBarButton::Loaded() {
 
 void TDBAdvToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
   TAdvCustomToolBarButton::Notification(AComponent, Operation);
-  if (Operation == opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
+  LinkNotification(AComponent, Operation);
 }
 
 void TDBAdvToolBarButton::Dispatch(TMessage& Message) {
   TAdvCustomToolBarButton::Dispatch(Message);
-  if (Message.Msg == CM_ENABLEDCHANGED && !FUpdating && !ComponentState().Contains(csLoading) &&
-      !ComponentState().Contains(csDestroying))
-    UpdateEnabled();
+  if (Message.Msg == CM_ENABLEDCHANGED) EnabledChanged();
 }
-
-void TDBAdvToolBarButton::OnDataSetEvents(TObject*) { UpdateEnabled(); }
 
 RK4T_PUBLISHED(TDBAdvToolBarButton)

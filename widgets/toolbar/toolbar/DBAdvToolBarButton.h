@@ -4,22 +4,11 @@
 // 13 x 13 glyph of its operation.
 //
 // Rules a user can check:
-// - Operations and the states that disable the button are those of the data-aware glow button
-//   (first and prior at the beginning, next and last at the end, all moves and insert, append,
-//   delete, edit and refresh while editing, post and cancel while not editing, insert, append,
-//   delete and edit on a read-only set, moves, delete and edit on an empty one). drEvent hands the
-//   last word to OnGetEnabled; without an open data set the button is disabled; AutoDisable false
-//   leaves Enabled alone. An Enabled set from outside is checked against the data set at once.
-// - Choosing dbtDelete with no question sets "Delete record?"; with ConfirmAction the question is
-//   asked with OK and Cancel and only OK or Yes goes on.
-// - OnBeforeAction may cancel the operation (and OnAfterAction with it). A failing operation
-//   raises unless OnAfterAction clears ShowException.
+// - Operations, the enabled state, the question and the before and after events are those of the
+//   data-aware glow button (DBButtonLink.h); a failure of OnBeforeAction here takes the road of a
+//   failing operation (OnAfterAction with ShowException set).
 // - The glyphs (DBBTN..., with a disabled twin ending in "D") load only when no Glyph was given.
-#include <memory>
-
-#include "platform/forms/Db.h"
-#include "platform/forms/MsgBox.h"
-#include "widgets/controls/DBAdvGlowButton.h"
+#include "widgets/controls/DBButtonLink.h"
 #include "widgets/toolbar/toolbar/AdvToolBarButton.h"
 
 RK4T_ENUM(TDBButtonType, dbtCustom, dbtFirst, dbtPrior, dbtNext, dbtLast, dbtInsert, dbtAppend, dbtDelete, dbtEdit,
@@ -31,33 +20,16 @@ using TGetConfirmEvent = TDBGlowButtonGetConfirmEvent;
 using TGetEnabledEvent = TDBGlowButtonGetEnabledEvent;
 using TDBATBButtonDataLink = TDBGlowButtonDataLink;
 
-class TDBAdvToolBarButton : public TAdvCustomToolBarButton {
+class TDBAdvToolBarButton : public TAdvCustomToolBarButton, public TDBButtonLink {
   RK4T_CLASS(TDBAdvToolBarButton, TAdvCustomToolBarButton)
  public:
   explicit TDBAdvToolBarButton(TComponent* AOwner);
-  ~TDBAdvToolBarButton() override;
 
-  bool GetAutoDisable() const { return FAutoDisable; }
-  void SetAutoDisable(bool Value) { FAutoDisable = Value; }
-  bool GetConfirmAction() const { return FConfirmAction; }
-  void SetConfirmAction(bool Value) { FConfirmAction = Value; }
-  AnsiString GetConfirmActionString() const { return FConfirmActionString; }
-  void SetConfirmActionString(const AnsiString& Value) { FConfirmActionString = Value; }
-  TDataSource* GetDataSource() const { return FDataLink->DataSource(); }
-  void SetDataSource(TDataSource* Value);
-  TDBButtonType GetDBButtonType() const { return FDBButtonType; }
-  void SetDBButtonType(TDBButtonType Value);
-  TDBBDisableControls GetDisableControl() const { return FDisableControl; }
-  void SetDisableControl(TDBBDisableControls Value) { FDisableControl = Value; }
-  void CalcDisableReasons();
+  // The operations are the glow button's, in the same order.
+  TDBButtonType GetDBButtonType() const { return static_cast<TDBButtonType>(int(OperationType())); }
+  void SetDBButtonType(TDBButtonType Value) { SetOperationType(static_cast<TDBGlowButtonType>(int(Value))); }
 
   void Click() override;
-
-  TBeforeActionEvent OnBeforeAction;
-  TAfterActionEvent OnAfterAction;
-  TGetConfirmEvent OnGetConfirm;
-  TGetEnabledEvent OnGetEnabled;
-  TNotifyEvent OnEnabledChanged;
 
   RK4T_PROPERTY(AutoSize).Default(true);
   RK4T_PROPERTY(Appearance);
@@ -91,25 +63,10 @@ class TDBAdvToolBarButton : public TAdvCustomToolBarButton {
   RK4T_EVENT(OnEnabledChanged);
 
  protected:
-  virtual void DoBeforeAction(bool& DoAction);
-  virtual void DoGetQuestion(AnsiString& Question, TMsgDlgButtons& Buttons, int& HelpCtx);
-  virtual bool DoConfirmAction();
-  virtual void DoAction();
-  virtual void UpdateEnabled();
-  virtual void LoadGlyph();
+  void LoadGlyph() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
-
- private:
-  void OnDataSetEvents(TObject* Sender);
-  std::unique_ptr<TDBATBButtonDataLink> FDataLink;
-  bool FAutoDisable = true;
-  bool FConfirmAction = false;
-  AnsiString FConfirmActionString;
-  TDBButtonType FDBButtonType = dbtCustom;
-  TDBBDisableControls FDisableControl;
-  bool FUpdating = false;
 };
 
 // Registers the glyph bitmaps (DBBTNFIRST ... DBBTNREFRESHD, 13 x 13) as program resources; done
