@@ -10,6 +10,8 @@ namespace {
 
 // Pixels of all frames together; more is refused rather than risked.
 constexpr std::size_t kMaxTotalPixels = kMaxImagePixels * 2;
+// LZW at its best: a 12-bit code stands for at most 4096 pixels, fewer while the table fills.
+constexpr std::size_t kLzwMaxPixelsPerByte = 4096;
 
 class Reader {
  public:
@@ -139,6 +141,12 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
   const std::size_t pixels = std::size_t(w) * std::size_t(h);
   if (w > kMaxImageSide || h > kMaxImageSide || pixels > kMaxImagePixels) {
     error = "GIF image too large";
+    return false;
+  }
+  // The screen is allocated (and copied for every frame) before any image data is read: a file too
+  // short for its screen at LZW's best ratio is refused first.
+  if (pixels > kLzwMaxPixelsPerByte * size) {
+    error = "GIF data too short for its screen";
     return false;
   }
   const Palette global = (packed & 0x80) ? ReadPalette(r, packed) : Palette();

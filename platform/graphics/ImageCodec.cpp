@@ -150,6 +150,122 @@ bool JpegTablesSane(const unsigned char* p, size_t n) {
   return true;
 }
 
+std::uint32_t Be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+std::uint16_t Be16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+
+// The decoder reads zeros past the end of the data, so a few header bytes can make it allocate and
+// fill any declared size. These checks run first and refuse a picture its file cannot hold: every
+// row of an uncompressed BMP, or for a compressed format the declared pixels at the best ratio the
+// format's coding reaches.
+
+// Deflate at its best: a 258-byte match in two 1-bit codes.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+// Huffman-coded JPEG at its best: each 8x8 block of the largest component costs at least one bit
+// (the DC code of a progressive first scan; two in a sequential scan).
+constexpr std::uint64_t kJpegPixelsPerByte = 512;
+
+// An uncompressed or bit-field BMP holds every row; only the last row's padding may be missing.
+bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
+  if (n < 18) {
+    error = "BMP header truncated";
+    return false;
+  }
+  const std::uint32_t hsz = Le32(p + 14);
+  if (hsz != 12 && hsz != 40 && hsz != 56 && hsz != 108 && hsz != 124) return true;  // the decoder refuses these
+  if (n < 14 + size_t(hsz)) {
+    error = "BMP header truncated";
+    return false;
+  }
+  std::int64_t w, h;
+  unsigned bpp;
+  std::uint32_t compression = 0;
+  if (hsz == 12) {
+    w = Le16(p + 18);
+    h = Le16(p + 20);
+    bpp = Le16(p + 24);
+  } else {
+    w = std::int32_t(Le32(p + 18));
+    h = std::int32_t(Le32(p + 22));
+    bpp = Le16(p + 28);
+    compression = Le32(p + 30);
+  }
+  if (compression != 0 && compression != 3) return true;  // run-length and embedded files: refused later
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return true;
+  h = h < 0 ? -h : h;
+  if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    error = "bad BMP size";
+    return false;
+  }
+  const std::uint64_t bits = std::uint64_t(w) * bpp;
+  const std::uint64_t need = (bits + 31) / 32 * 4 * std::uint64_t(h - 1) + (bits + 7) / 8;
+  const std::uint32_t offset = Le32(p + 10);
+  if (offset > n || n - offset < need) {
+    error = "BMP pixel data truncated";
+    return false;
+  }
+  return true;
+}
+
+// The image data chunks together must be able to inflate to every declared row.
+bool PngDataCanHold(const unsigned char* p, size_t n, std::string& error) {
+  std::uint64_t raw = 0, idat = 0;
+  bool header = false;
+  for (size_t at = 8; at + 8 <= n;) {
+    const std::uint32_t len = Be32(p + at);
+    const size_t avail = std::min<size_t>(len, n - at - 8);
+    if (std::memcmp(p + at + 4, "IHDR", 4) == 0 && avail >= 13 && !header) {
+      const std::uint64_t w = Be32(p + at + 8), h = Be32(p + at + 12);
+      const unsigned depth = p[at + 16], colour = p[at + 17];
+      const unsigned channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+      if (channels == 0 || depth == 0 || depth > 16 || w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return true;  // the decoder refuses these itself
+      raw = h * (1 + (w * depth * channels + 7) / 8);
+      header = true;
+    } else if (std::memcmp(p + at + 4, "IDAT", 4) == 0) {
+      idat += avail;
+    }
+    if (len > n - at - 8) break;
+    at += 12 + size_t(len);
+  }
+  if (header && raw > kDeflateMaxRatio * idat) {
+    error = "PNG image data too short for its size";
+    return false;
+  }
+  return true;
+}
+
+// The frame header the decoder will take, found the way it walks the markers (tables and
+// application segments until the first frame header, bytes between segments skipped), and the
+// bytes after it able to hold the declared pixels.
+bool JpegDataCanHold(const unsigned char* p, size_t n, std::string& error) {
+  size_t at = 2;
+  while (at < n) {
+    if (p[at] != 0xFF) {
+      ++at;
+      continue;
+    }
+    while (at < n && p[at] == 0xFF) ++at;
+    if (at + 2 >= n) return true;
+    const unsigned marker = p[at];
+    const size_t len = Be16(p + at + 1);
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+      if (at + 7 >= n) return true;
+      const std::uint64_t h = Be16(p + at + 4), w = Be16(p + at + 6);
+      const size_t end = at + 1 + len;
+      const std::uint64_t rest = end < n ? n - end : 0;
+      if (w * h > kJpegPixelsPerByte * rest) {
+        error = "JPEG data too short for its size";
+        return false;
+      }
+      return true;
+    }
+    if (marker != 0xDB && marker != 0xC4 && marker != 0xDD && marker != 0xFE && (marker < 0xE0 || marker > 0xEF))
+      return true;  // the decoder stops at anything else before a frame header
+    at += 1 + len;
+  }
+  return true;
+}
+
 }  // namespace
 
 ImageFormat SniffImageFormat(const void* data, std::size_t size) {
@@ -199,6 +315,9 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     error = "corrupt JPEG Huffman table";
     return false;
   }
+  if ((f == ImageFormat::Bmp && !BmpDataPresent(p, size, error)) || (f == ImageFormat::Png && !PngDataCanHold(p, size, error)) ||
+      (f == ImageFormat::Jpeg && !JpegDataCanHold(p, size, error)))
+    return false;
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
       size_t(w) * size_t(h) > kMaxImagePixels) {

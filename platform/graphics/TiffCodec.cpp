@@ -18,6 +18,46 @@ namespace {
 // gigabytes; a genuine page within the pixel limits never needs this much at once.
 constexpr tmsize_t kMaxTiffAllocation = tmsize_t(256) << 20;
 
+// Raw bytes of a page a compressed byte can stand for, at the best ratio of each coding, doubled
+// for subsampled colour: a page whose strips cannot hold its declared size is refused before its
+// raster is allocated. Fax, JPEG and the other codings get one generous figure (a blank fax row
+// costs a bit).
+std::uint64_t MaxRawBytesPerByte(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 2;
+    case COMPRESSION_PACKBITS: return 2 * 64;
+    case COMPRESSION_LZW: return 2 * 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 2 * 1032;
+    default: return 65536;
+  }
+}
+
+// Every strip (or tile) inside the file, and all of them together able to hold the page.
+bool StripsCanHoldPage(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h, std::string& error) {
+  std::uint16_t compression = COMPRESSION_NONE, bps = 1, spp = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  const std::uint32_t strips = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  std::uint64_t held = 0;
+  for (std::uint32_t s = 0; s < strips; ++s) {
+    const std::uint64_t offset = TIFFGetStrileOffset(tif, s), count = TIFFGetStrileByteCount(tif, s);
+    if (count > fileSize || offset > fileSize - count) {
+      error = "TIFF image data truncated";
+      return false;
+    }
+    held += count;
+  }
+  // Both factors are bounded (pixels by the size limits, bits by two 16-bit fields): no overflow.
+  const std::uint64_t raw = std::uint64_t(w) * h * bps * spp / 8;
+  if (raw > MaxRawBytesPerByte(compression) * held) {
+    error = "TIFF image data too short for its size";
+    return false;
+  }
+  return true;
+}
+
 struct TiffMemoryFile {
   const unsigned char* data;
   toff_t size;
@@ -99,6 +139,7 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = "TIFF image too large";
     return false;
   }
+  if (!StripsCanHoldPage(tif.get(), file.size, w, h, error)) return false;
   char why[1024] = "";
   if (!TIFFRGBAImageOK(tif.get(), why)) {
     error = std::string("unsupported TIFF page: ") + why;

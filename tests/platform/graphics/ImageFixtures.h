@@ -53,4 +53,21 @@ inline std::vector<unsigned char> Gif() {
   return gif::Build(2, 2, {{0, 0, 2, 2, {0, 1, 2, 3}, 10, -1, 0}, {0, 0, 2, 2, {2, 2, 2, 2}, 10, -1, 0}});
 }
 
+// Sets the value of a SHORT or LONG tag of the first page of a little-endian TIFF; false when the
+// file is not one or the page has no such tag.
+inline bool PatchTiffTag(std::vector<unsigned char>& t, int tag, std::uint32_t value) {
+  auto le16 = [&](std::size_t i) { return unsigned(t[i] | (t[i + 1] << 8)); };
+  auto le32 = [&](std::size_t i) { return std::uint32_t(le16(i) | (le16(i + 2) << 16)); };
+  if (t.size() < 8 || t[0] != 'I') return false;
+  std::size_t ifd = le32(4);
+  for (unsigned i = 0, n = le16(ifd); i < n; ++i) {
+    std::size_t e = ifd + 2 + 12 * i;
+    if (int(le16(e)) != tag) continue;
+    const unsigned width = le16(e + 2) == 3 ? 2 : 4;
+    for (unsigned k = 0; k < width; ++k) t[e + 8 + k] = (value >> (8 * k)) & 0xFF;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace fixtures

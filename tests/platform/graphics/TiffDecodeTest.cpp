@@ -34,20 +34,8 @@ struct Quadrants {
   std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
 };
 
-// Patches the value of a SHORT or LONG tag of the first page of a little-endian TIFF.
 void PatchTag(std::vector<unsigned char>& t, int tag, std::uint32_t value) {
-  auto le16 = [&](std::size_t i) { return unsigned(t[i] | (t[i + 1] << 8)); };
-  auto le32 = [&](std::size_t i) { return std::uint32_t(le16(i) | (le16(i + 2) << 16)); };
-  ASSERT_EQ(t[0], 'I');
-  std::size_t ifd = le32(4);
-  for (unsigned i = 0, n = le16(ifd); i < n; ++i) {
-    std::size_t e = ifd + 2 + 12 * i;
-    if (int(le16(e)) != tag) continue;
-    const unsigned width = le16(e + 2) == 3 ? 2 : 4;
-    for (unsigned k = 0; k < width; ++k) t[e + 8 + k] = (value >> (8 * k)) & 0xFF;
-    return;
-  }
-  FAIL() << "no tag " << tag;
+  ASSERT_TRUE(fixtures::PatchTiffTag(t, tag, value)) << "no tag " << tag;
 }
 
 }  // namespace

@@ -198,6 +198,9 @@ TEST(GDIPPicture, UndecodableBytesMeasureZeroAndDrawNothing) {
          return std::vector<unsigned char>(t.begin(), t.begin() + 150);
        }()},
       {"noise", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      // 29 bytes of a BMP header declaring 10500 x 2307 pixels from its end on: no pixels.
+      {"bmp header alone", {'B', 'M', 0x8E, 0x4D, 0x45, 0x04, 0, 0, 0, 0, 29, 0, 0, 0, 40, 0, 0, 0, 0x04, 0x29, 0, 0,
+                            0x03, 0x09, 0, 0, 1, 0, 24}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
