@@ -36,6 +36,9 @@ void TAdvStringGrid::StretchColumn(int ACol) {
 }
 
 void TAdvStringGrid::SizeChanged(int OldColCount, int OldRowCount) {
+  // Fixed rows (columns) that hiding lowered come back on every road that shows more again
+  // (inserted, pasted or counted rows too): else the header would be sorted as data.
+  if (RowCount() > OldRowCount || ColCount() > OldColCount) RestoreFixedCounts();
   if (!Parent() || Loading() || ComponentState().Contains(csReading)) return;
   if (FColumnSize->GetStretch()) StretchColumn(FColumnSize->GetStretchColumn());
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);

@@ -358,7 +358,7 @@ class TDriver {
     G->SetRowCountEx(8);
     // One fixed row and column, as every grid of the console has; the operations keep a data row
     // below the fixed one (a count that reaches the fixed rows lowers them: other tests see to that).
-    G->SetFixedRowsEx(1);
+    G->SetFixedRowsEx(kHeaders);
     G->SetFixedColsEx(1);
     G->GetNavigation()->SetAllowClipboardAlways(true);
     G->OnCellValidate = [](TObject*, int, int, AnsiString& v, bool& ok) { ok = v != kRefused; };
@@ -402,6 +402,9 @@ class TDriver {
   std::vector<std::string> Recent;
 
   static constexpr const char* kRefused = "no";
+  // The fixed rows the grid has while a data row shows: hiding every data row lowers the count
+  // only until rows show again by any road, and grouping (which shows every row) keeps them.
+  static constexpr int kHeaders = 1;
   bool Interactive = false;
 
   static std::string Token(int i) {
@@ -577,7 +580,7 @@ class TDriver {
       case 20: {
         Log << "UnGroup()\n";
         G->UnGroup();
-        UnGroup(f);
+        UnGroup(kHeaders);
         break;
       }
       case 21:
@@ -593,12 +596,18 @@ class TDriver {
         U->Redo();
         M.Redo();
         break;
-      case 24:
-        MoveRow(B.Next(shownRows), B.Next(shownRows));
+      // The bytes are read in order: arguments of one call are evaluated in no fixed order, and a
+      // seed must run the same steps with every compiler.
+      case 24: {
+        const int from = B.Next(shownRows), to = B.Next(shownRows);
+        MoveRow(from, to);
         break;
-      case 25:
-        MoveColumn(B.Next(shownCols), B.Next(shownCols));
+      }
+      case 25: {
+        const int from = B.Next(shownCols), to = B.Next(shownCols);
+        MoveColumn(from, to);
         break;
+      }
       case 26:
       case 27:
       case 28:
@@ -1007,8 +1016,8 @@ class TDriver {
     G->GetGrouping()->SetSummary(summary);
     Log << "Group(" << c << ") summary " << summary << "\n";
     if (c < G->FixedCols()) return;
-    // A grouped grid is ungrouped first.
-    const int f = Fixed();
+    // A grouped grid is ungrouped first; either shows every row, so the fixed rows are all there.
+    const int f = kHeaders;
     if (M.GroupedCol != -1) UnGroup(f);
     G->Group(c);
     if (c >= M.Cols() || M.Cols() < 3 || M.Total() <= f) return;
@@ -1061,7 +1070,7 @@ class TDriver {
     M.GroupedCol = c;
   }
 
-  // f: the fixed rows before (ungrouping may hide every row below them).
+  // f: the fixed rows with every row shown (ungrouping may hide every row below them).
   void UnGroup(int f) {
     if (M.GroupedCol <= 0) return;
     const int c = M.GroupedCol;
@@ -1134,6 +1143,8 @@ class TDriver {
     }
     const auto rows = M.ShownRows();
     const auto cols = M.ShownCols();
+    const int fixed = std::min(kHeaders, static_cast<int>(rows.size()) - 1);
+    if (G->FixedRows() != fixed) why << "fixed rows: grid " << G->FixedRows() << ", model " << fixed << "\n";
     if (G->RowCount() != static_cast<int>(rows.size()) || G->TotalRowCount() != M.Total())
       why << "rows: grid " << G->RowCount() << " shown of " << G->TotalRowCount() << ", model " << rows.size()
           << " of " << M.Total() << "\n";

@@ -129,6 +129,38 @@ TEST_F(KeepData, RemovingEveryDataRowKeepsTheHeaderAHeader) {
   }
 }
 
+// Hiding every data row leaves only the header shown, which the class library can show only as a
+// data row; rows that come back by any road make it a header again before a sort could move it.
+TEST_F(KeepData, TheHeaderComesBackAsAHeaderWhenRowsShowAfterAllWereHidden) {
+  struct TRoad {
+    const char* Name;
+    void (*Do)(TAdvStringGrid*);
+  };
+  const TRoad roads[] = {
+      {"rows inserted", [](TAdvStringGrid* g) { g->InsertRows(1, 2); }},
+      {"a larger count", [](TAdvStringGrid* g) { g->SetRowCountEx(4); }},
+      {"a paste that adds rows", [](TAdvStringGrid* g) { g->PasteText(1, 0, "a\r\nb\r\nc"); }},
+      {"a row added", [](TAdvStringGrid* g) { g->AddRow(); }},
+      {"rows shown again", [](TAdvStringGrid* g) { g->UnHideRows(2, 3); }},
+  };
+  for (const TRoad& road : roads) {
+    SCOPED_TRACE(road.Name);
+    auto* g = NewTable();
+    g->HideRows(1, 9);
+    road.Do(g);
+    EXPECT_EQ(g->FixedRows(), 1);
+    g->SortByColumn(2);
+    EXPECT_EQ(g->GetCellEx(2, 0), "2:0") << "the header sorted among the data";
+    g->UnHideRowsAll();
+    EXPECT_EQ(g->GetCellEx(2, 0), "2:0");
+  }
+  // The same for the fixed column: columns inserted after every other one was hidden.
+  auto* g = NewTable();
+  for (int c = 1; c < 7; ++c) g->HideColumn(c);
+  g->InsertCols(1, 2);
+  EXPECT_EQ(g->FixedCols(), 1);
+}
+
 // ---- blocks with a hidden column on their left ------------------------------------------------------
 
 TEST_F(KeepData, CuttingABlockBesideAHiddenColumnEmptiesTheBlockOnly) {
