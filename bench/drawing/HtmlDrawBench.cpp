@@ -1,6 +1,7 @@
 // One frame of 300 grid cells (10 x 30 of 87 x 22 pixels) whose texts carry a bold run, a colour
 // and an anchor, drawn through the mini-HTML renderer, against plain DrawText of the same visible
-// texts in the same cells; and the same visible texts as three separate runs.
+// texts in the same cells; both with the same texts every frame and with texts that change every
+// frame (changing:1); and the same visible texts as three separate runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,20 +18,31 @@ constexpr int kCols = 10, kRows = 30, kCellW = 87, kCellH = 22;
 
 struct Cells {
   std::vector<AnsiString> markup, plain;
-  Cells() {
+  // Set 0 is the texts every fixed frame draws; the others differ in their values.
+  explicit Cells(int set) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
-        AnsiString m = "<B>Кан "_a + std::to_string(c + 1) + "</B> <FONT color=\"clRed\">" +
-                       std::to_string(r * 37 + c) + ",5</FONT> <A href=\"ch\">мм</A>"_a;
+        const std::string value = set == 0 ? std::to_string(r * 37 + c) + ",5"
+                                           : std::to_string((r * 370 + c * 37 + set * 1009) % 10000) + "," +
+                                                 std::to_string(set % 10);
+        AnsiString m = "<B>Кан "_a + std::to_string(c + 1) + "</B> <FONT color=\"clRed\">" + value +
+                       "</FONT> <A href=\"ch\">мм</A>"_a;
         markup.push_back(m);
         plain.push_back(HTMLStrip(m));
       }
   }
 };
 
-const Cells& TheCells() {
-  static Cells c;
-  return c;
+// The texts frames draw in turn: one set, or 16 sets when the texts change every frame, as a live
+// table's values do, so that nothing kept from the last frame fits.
+const std::vector<Cells>& TheCells(bool changing) {
+  static const std::vector<Cells> fixed{Cells(0)};
+  static const std::vector<Cells> sets = [] {
+    std::vector<Cells> v;
+    for (int k = 1; k <= 16; ++k) v.emplace_back(k);
+    return v;
+  }();
+  return changing ? sets : fixed;
 }
 
 struct Frame {
@@ -56,8 +68,10 @@ struct Frame {
 
 void BM_CellsPlainDrawText(benchmark::State& state) {
   Frame f;
-  const Cells& cells = TheCells();
+  const std::vector<Cells>& sets = TheCells(state.range(0) != 0);
+  std::size_t frame = 0;
   for (auto _ : state) {
+    const Cells& cells = sets[frame++ % sets.size()];
     for (int i = 0; i < kCols * kRows; ++i) {
       TRect r = Frame::Cell(i);
       f.canvas.TextRect(r, cells.plain[i], DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -66,17 +80,19 @@ void BM_CellsPlainDrawText(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
 }
-BENCHMARK(BM_CellsPlainDrawText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CellsPlainDrawText)->Arg(0)->Arg(1)->ArgName("changing")->Unit(benchmark::kMicrosecond);
 
 void BM_CellsMarkup(benchmark::State& state) {
   Frame f;
-  const Cells& cells = TheCells();
+  const std::vector<Cells>& sets = TheCells(state.range(1) != 0);
   const bool wrap = state.range(0) != 0;
   THTMLPictureCache cache;
   AnsiString anchor, strip, focus, hint, id, value, type;
   int xs, ys, links, mouse;
   TRect hover, control;
+  std::size_t frame = 0;
   for (auto _ : state) {
+    const Cells& cells = sets[frame++ % sets.size()];
     for (int i = 0; i < kCols * kRows; ++i)
       HTMLDrawEx(&f.canvas, cells.markup[i], Frame::Cell(i), nullptr, -1, -1, -1, -1, 0, false, false, false, false,
                  true, false, wrap, false, 1.0, clBlue, clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys,
@@ -85,7 +101,12 @@ void BM_CellsMarkup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
 }
-BENCHMARK(BM_CellsMarkup)->Arg(0)->Arg(1)->ArgName("wrap")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CellsMarkup)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"wrap", "changing"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

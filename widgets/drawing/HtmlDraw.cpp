@@ -52,10 +52,10 @@ Args Common(Dialect dialect, TCanvas* Canvas, const TRect& Rect, TCustomImageLis
   return a;
 }
 
-void CommonOut(const Args& a, AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, int& XSize,
+void CommonOut(Args& a, AnsiString& AnchorVal, AnsiString& StripVal, AnsiString& FocusAnchor, int& XSize,
                int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect) {
   AnchorVal = a.AnchorVal;
-  StripVal = a.StripVal;
+  StripVal.swap(a.StripVal);
   FocusAnchor = a.FocusAnchor;
   XSize = a.XSize;
   YSize = a.YSize;
@@ -80,6 +80,9 @@ bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImag
   a.MouseDown = MouseDown;
   a.WindowHandle = WindowHandle;
   a.ControlID = ControlID;
+  // The plain text is built in the caller's string, whose room is there from the last call.
+  a.StripVal.swap(StripVal);
+  a.StripVal.clear();
   const bool hit = Canvas && Engine(a).Run(Text);
   CommonOut(a, AnchorVal, StripVal, FocusAnchor, XSize, YSize, HyperLinks, MouseLink, HoverRect);
   AnchorHint = a.AnchorHint;
@@ -103,6 +106,9 @@ bool HTMLDrawEx(TCanvas* Canvas, AnsiString Text, const TRect& Rect, TCustomImag
                   MeasureOnly, Printing, KeepColors, BlinkOn, HoverStyle, WordWrap, ResFactor, URLColor, HoverColor,
                   HoverFontColor, ShadowColor, AnchorVal, HoverRect, PictureCache, PictureContainer);
   a.LineSpacing = LineSpacing;
+  // The plain text is built in the caller's string, whose room is there from the last call.
+  a.StripVal.swap(StripVal);
+  a.StripVal.clear();
   const bool hit = Canvas && Engine(a).Run(Text);
   CommonOut(a, AnchorVal, StripVal, FocusAnchor, XSize, YSize, HyperLinks, MouseLink, HoverRect);
   return hit;

@@ -54,25 +54,31 @@ int Engine::GhHeight() { return TextHeight(); }
 const Engine::FaceMetrics& Engine::Metrics() {
   // The faces texts switch between, replaced in turn when a new one comes.
   static thread_local FaceMetrics known[8];
-  static thread_local int next = 0;
+  static thread_local int next = 0, last = 0;
   static thread_local std::uint64_t faces = 0;
   TFont* f = C->Font();
   const int height = f->GetHeight();
   const TFontStyles style = f->GetStyle();
   const TFontCharset charset = f->GetCharset();
   const TFontPitch pitch = f->GetPitch();
+  const AnsiString name = f->GetName();
   // A rotated font selected by an R tag measures as the canvas font it was made from.
-  for (const FaceMetrics& m : known)
-    if (m.textHeight >= 0 && m.height == height && m.dpi == dpiY && m.style == style && m.charset == charset &&
-        m.pitch == pitch && m.name == f->GetName())
-      return m;
+  auto same = [&](const FaceMetrics& m) {
+    return m.height == height && m.textHeight >= 0 && m.style == style && m.dpi == dpiY && m.charset == charset &&
+           m.pitch == pitch && m.name == name;
+  };
+  // Mostly the face asked for last.
+  if (same(known[last])) return known[last];
+  for (int i = 0; i < 8; ++i)
+    if (same(known[i])) return known[last = i];
   FaceMetrics& m = known[next];
+  last = next;
   next = (next + 1) % 8;
-  m = FaceMetrics{f->GetName(), height, dpiY, style, charset, pitch, C->TextHeight("gh"), C->TextWidth(" "), ++faces};
+  m = FaceMetrics{name, height, dpiY, style, charset, pitch, C->TextHeight("gh"), C->TextWidth(" "), ++faces};
   return m;
 }
 
-int Engine::CachedWidth(const AnsiString& frag) {
+int Engine::CachedWidth(const FaceMetrics& fm, const AnsiString& frag) {
   struct Entry {
     std::uint64_t face = 0;
     AnsiString text;
@@ -80,7 +86,7 @@ int Engine::CachedWidth(const AnsiString& frag) {
   };
   static constexpr std::size_t kEntries = 4096;  // a power of two
   static thread_local std::vector<Entry> cache(kEntries);
-  const std::uint64_t face = Metrics().id;
+  const std::uint64_t face = fm.id;
   std::uint64_t h = 1469598103934665603ull ^ face;
   for (unsigned char c : frag) h = (h ^ c) * 1099511628211ull;
   Entry& e = cache[h & (kEntries - 1)];
@@ -92,11 +98,11 @@ int Engine::CachedWidth(const AnsiString& frag) {
   return e.width;
 }
 
-int Engine::FragmentWidth(const AnsiString& frag, const TRect& rect, int* natural) {
+int Engine::FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural) {
   if (natural) *natural = -1;
   if ((dtFlags & DT_NOPREFIX) && frag.find('\t') == AnsiString::npos) {
     // Blanks between tags are as wide as the face's blank, which is known already.
-    const int w = frag.find_first_not_of(' ') == AnsiString::npos ? int(frag.size()) * Metrics().blank : CachedWidth(frag);
+    const int w = frag.find_first_not_of(' ') == AnsiString::npos ? int(frag.size()) * fm.blank : CachedWidth(fm, frag);
     if (natural) *natural = w;
     if (w <= rect.Width() || !(dtFlags & DT_END_ELLIPSIS)) return w;
   }
@@ -157,7 +163,9 @@ bool Engine::Run(const AnsiString& input) {
   const int penWidth = C->Pen()->GetWidth();
   entryBackground = C->Brush()->GetColor();
   // The working fonts take the canvas's resolution, so sizes and heights stay in its units (a printer page).
-  for (TFont* f : {&baseFont, &measureFont, &drawFont}) f->AssignExact(C->Font());
+  // The measuring font is the canvas's own until a line has been measured: only the fonts a
+  // further line starts from are copied after each line.
+  for (TFont* f : {&baseFont, &drawFont}) f->AssignExact(C->Font());
   SetTextBackground(kNoColor);
 
   drawRect = A.Rect;
@@ -178,7 +186,8 @@ bool Engine::Run(const AnsiString& input) {
   if (noPrefix) dtFlags |= DT_NOPREFIX;
   if (!A.WordWrap) dtFlags |= DT_END_ELLIPSIS;
   // Most texts need no preparation at all: they are laid out as they come.
-  const bool plain = input.find_first_of("&#\r\n") == AnsiString::npos;
+  const bool plain =
+      std::none_of(input.begin(), input.end(), [](char c) { return c == '&' || c == '#' || c == '\r' || c == '\n'; });
   const AnsiString prepared = plain ? AnsiString() : Prepare(input, office, noPrefix);
   std::string_view text = plain ? std::string_view(input) : std::string_view(prepared);
   A.StripVal.reserve(2 * text.size());
@@ -187,8 +196,10 @@ bool Engine::Run(const AnsiString& input) {
   lineRect.left += 1;
   // Hit tests need the line where it goes: with MeasureOnly they still get their positioned pass.
   secondPass = !A.MeasureOnly || A.HitTest;
+  bool firstLine = true;
   while (!text.empty()) {
-    UseFont(&measureFont);
+    if (!firstLine) UseFont(&measureFont);
+    firstLine = false;
     const bool inAnchorBefore = inAnchor;
     const AnsiString linkBefore = currentLink;
     const int anchorsBefore = anchorCount, listBefore = listLevel, imagesBefore = imageCount;
@@ -205,7 +216,8 @@ bool Engine::Run(const AnsiString& input) {
 
     inAnchor = inAnchorBefore;
     currentLink = linkBefore;
-    measureFont.Assign(C->Font());
+    const bool moreLines = !text.empty();
+    if (moreLines) measureFont.Assign(C->Font());
     if (office) ln.Height += A.LineSpacing;
 
     TRect pr = lineRect;
@@ -226,8 +238,9 @@ bool Engine::Run(const AnsiString& input) {
       const AnsiString anchorValBefore = A.AnchorVal;
       const int mouseLinkBefore = A.MouseLink;
       const TRect hoverRectBefore = A.HoverRect;
-      const AnsiString markup = std::move(ln.Markup);
-      std::string_view rest = markup;
+      // The drawing call clears its line's markup: a copy is kept aside, a view stays valid.
+      const AnsiString markupCopy = std::move(ln.markupCopy);
+      std::string_view rest = ln.markupCopied ? std::string_view(markupCopy) : ln.markupView;
       Line drawn = std::move(ln);
       DrawLine(rest, pr, A.HitTest || A.MeasureOnly, true, drawn);
       // A link is hit inside its hover rectangle only: not in the blank after its last letter
@@ -243,7 +256,7 @@ bool Engine::Run(const AnsiString& input) {
       if (!A.MeasureOnly &&
           (drawn.ControlHit || (drawn.AnchorHit && A.HitTest && Between(A.YPos, textBottom - minHeight, textBottom))))
         result = true;
-      drawFont.Assign(C->Font());
+      if (moreLines) drawFont.Assign(C->Font());
     }
 
     const int advance = ln.Height + ln.SubDrop + ln.SupLift;
@@ -253,7 +266,7 @@ bool Engine::Run(const AnsiString& input) {
   }
 
   // Fonts the rotation tags left behind go before the canvas takes its own font back.
-  C->Refresh();
+  if (!rotatedFonts.empty()) C->Refresh();
   for (HFONT f : rotatedFonts) DeleteObject(f);
   rotatedFonts.clear();
   C->Font()->Assign(&baseFont);
@@ -270,16 +283,15 @@ bool Engine::Run(const AnsiString& input) {
 void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measuring, bool positioned, Line& ln) {
   TRect r = lineRect;
   r.bottom -= ln.SubDrop;
-  Pass p{measuring, positioned, r, r, ln, {}};
+  Pass p{measuring, positioned, r, r, ln};
   drawing = !measuring;
   // A hit-tested line is placed where it is drawn: after an offset tag that is the offset in.
   ln.Width = office && measuring && positioned ? lineOffset : 0;
   ln.AnchorHit = ln.ControlHit = false;
-  ln.Markup.clear();
+  ln.ClearMarkup();
   if (measuring) {
     ln.measured.clear();
     ln.measured.reserve(8);
-    ln.Markup.reserve(text.size());
   }
   ln.nextMeasured = 0;
   if (office && !measuring) p.pen.left = r.left + lineOffset;
@@ -291,11 +303,11 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
     if (!p.lineEnd && text.size() >= 3 && text[0] == '<') {
       Tag(p, text);
       if (!p.overflow) {
-        const std::size_t gt = text.find('>');
+        const std::size_t gt = FindByte(text, '>');
         if (gt == std::string_view::npos) {
           text = {};
         } else {
-          ln.Markup.append(text.substr(0, gt + 1));
+          ln.KeepMarkup(text.substr(0, gt + 1));
           text.remove_prefix(gt + 1);
         }
       }
@@ -329,7 +341,9 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   const std::string_view src = text.substr(0, end);
   const AnsiString frag = DecodeFragmentEntities(src);
   Line& ln = p.ln;
-  const int h = TextHeight();
+  // The face stays the same throughout a fragment.
+  const FaceMetrics& fm = Metrics();
+  const int h = fm.textHeight;
   if (sub) ln.SubDrop = std::max(ln.SubDrop, int(unsigned(h) / 4));
   if (sup) ln.SupLift = std::max(ln.SupLift, int(unsigned(h) / 4));
   ln.Height = std::max(ln.Height, h);
@@ -341,7 +355,7 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
 
   int w = 0, natural = -1, left = 0;
   if (p.measuring) {
-    w = FragmentWidth(frag, p.r, &natural);
+    w = FragmentWidth(fm, frag, p.r, &natural);
     left = PenX(p);
     ln.Width += w;
   } else {
@@ -350,7 +364,7 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
     if (sub) wr.bottom += ln.SubDrop;
     wr.bottom -= ln.TextLift;
     natural = MeasuredWidth(ln, frag);
-    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(frag, wr);
+    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(fm, frag, wr);
     if (shadow) {
       FlushRun();
       const TColor color = CanvasFont()->GetColor();
@@ -414,15 +428,15 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   // line is placed anyway, and the rest of a word (text not after a blank) is never split off.
   const int wm = p.measuring ? w : 0;
   const int avail = p.r.Width() - (office ? lineOffset : 0);
-  const bool first = p.plain.empty();
-  const bool fits = ln.Width < avail || wm >= avail || (!first && p.plain.back() != ' ');
-  p.plain += frag;
+  const bool first = !p.plainSeen;
+  const bool fits = ln.Width < avail || wm >= avail || (!first && p.plainLast != ' ');
+  if (!frag.empty()) p.plainSeen = true, p.plainLast = frag.back();
   if (!fits && A.WordWrap && !p.positioned) {
     p.lineEnd = true;
     ln.Width -= wm;
     return;
   }
-  ln.Markup += src;
+  ln.KeepMarkup(src);
   if (p.measuring) {
     TFontStyles style = CanvasFont()->GetStyle();
     style.Exclude(fsUnderline);
@@ -431,7 +445,7 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   text.remove_prefix(end);
   const bool blankEnd =
       office ? end <= frag.size() && frag[end - 1] == ' ' : src.back() == ' ' && frag == src;
-  p.trailing = blankEnd ? Metrics().blank : 0;
+  p.trailing = blankEnd ? fm.blank : 0;
   if (p.measuring && !p.positioned && !fits && !first && !office) text = {};
 }
 
@@ -461,7 +475,7 @@ void Engine::Tag(Pass& p, std::string_view text) {
     }
     if (a == 'C') return;
   }
-  const THTMLTag t = RecogniseTag(text);
+  const THTMLTag t = RecogniseTag(tag);
   const bool on = !t.Closing;
   switch (t.Kind) {
     case htAnchor: Anchor(p, tag, t.Closing); break;

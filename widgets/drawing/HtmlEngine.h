@@ -49,7 +49,25 @@ struct MeasuredFragment {
 struct Line {
   int Width = 0, Height = 0, SubDrop = 0, SupLift = 0, TextLift = 0;
   bool AnchorHit = false, ControlHit = false;
-  AnsiString Markup;
+  // The markup the measuring call consumed, for the drawing call: a view of the text while it is
+  // one stretch of it, a copy once something (hidden text) was left out of it.
+  std::string_view markupView;
+  AnsiString markupCopy;
+  bool markupCopied = false;
+  void KeepMarkup(std::string_view piece) {
+    if (piece.empty()) return;
+    if (!markupCopied && (markupView.empty() || markupView.data() + markupView.size() == piece.data())) {
+      markupView = markupView.empty() ? piece : std::string_view(markupView.data(), markupView.size() + piece.size());
+      return;
+    }
+    if (!markupCopied) markupCopy.assign(markupView), markupCopied = true;
+    markupCopy.append(piece);
+  }
+  void ClearMarkup() {
+    markupView = {};
+    markupCopy.clear();
+    markupCopied = false;
+  }
   std::vector<MeasuredFragment> measured;
   std::size_t nextMeasured = 0;
 };
@@ -79,7 +97,9 @@ class Engine {
     TRect r;    // the line rectangle (its subscript drop taken off)
     TRect pen;  // the working rectangle; its left edge is the current x
     Line& ln;
-    AnsiString plain;  // the line's plain text so far
+    // The line's plain text so far: whether there is any, and its last character.
+    bool plainSeen = false;
+    char plainLast = 0;
     bool lineEnd = false, overflow = false, itemSeen = false;
     int trailing = 0;
   };
@@ -126,7 +146,8 @@ class Engine {
   int TextHeight() { return Metrics().textHeight; }
   // What DrawTextEx with DT_CALCRECT and the call's flags gives for the fragment in rect, found
   // by plain measuring where the two cannot differ (no prefix, no tab, no ellipsis needed).
-  int FragmentWidth(const AnsiString& frag, const TRect& rect, int* natural = nullptr);
+  struct FaceMetrics;
+  int FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural = nullptr);
   // The width the measuring call found for this fragment in this face, -1 when unknown.
   int MeasuredWidth(Line& ln, const AnsiString& frag);
   // The canvas takes this font unless it already has it.
@@ -194,7 +215,7 @@ class Engine {
   const FaceMetrics& Metrics();
   // The width of a fragment as TextWidth gives it, remembered by face and text across calls: grids
   // draw the same cells again and again.
-  int CachedWidth(const AnsiString& frag);
+  int CachedWidth(const FaceMetrics& fm, const AnsiString& frag);
   int dpiY = 96;
 };
 

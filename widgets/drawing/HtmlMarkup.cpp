@@ -146,14 +146,14 @@ AnsiString PrepareHTMLText(std::string_view s) {
 }
 
 AnsiString DecodeFragmentEntities(std::string_view fragment) {
-  if (fragment.find('&') == std::string_view::npos) return AnsiString(fragment);
+  if (FindByte(fragment, '&') == std::string_view::npos) return AnsiString(fragment);
   AnsiString s = ReplaceAllNoCase(fragment, "&nbsp;", " ");
   s = ReplaceAllNoCase(s, "&lt;", "<");
   return ReplaceAllNoCase(s, "&gt;", ">");
 }
 
 std::string_view TagText(std::string_view text) {
-  std::size_t gt = text.find('>');
+  const std::size_t gt = FindByte(text, '>');
   return gt == std::string_view::npos ? text : text.substr(0, gt + 1);
 }
 
@@ -164,7 +164,7 @@ THTMLTag RecogniseTag(std::string_view text) {
   tag.Closing = text[1] == '/' && TagText(text).size() > 3;
   const std::size_t k = tag.Closing ? 2 : 1;
   const char a = up(k), b = up(k + 1), c = up(k + 2), d = up(k + 3);
-  const bool gtFollows = text.find('>', 1) != std::string_view::npos;
+  const bool gtFollows = FindByte(text, '>', 1) != std::string_view::npos;
   if (tag.Closing) {
     switch (a) {
       case 'A': tag.Kind = htAnchor; break;

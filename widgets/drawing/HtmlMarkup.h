@@ -60,6 +60,13 @@ struct THTMLTag {
 THTMLTag RecogniseTag(std::string_view text);
 // The tag text at the front of text: up to and including the first ">", or the whole text.
 std::string_view TagText(std::string_view text);
+// The first c in s from `from` on, or npos. Tags and fragments are a few bytes: a plain loop
+// costs less there than a library search.
+inline std::size_t FindByte(std::string_view s, char c, std::size_t from = 0) {
+  for (; from < s.size(); ++from)
+    if (s[from] == c) return from;
+  return std::string_view::npos;
+}
 
 // The value of attribute name: found in the upper-cased tag (first occurrence, no word check), the
 // text between the next two double quotes; upper case unless keepCase. Missing: "".

@@ -13,6 +13,14 @@ bool Has(const AnsiString& upperTag, std::string_view name) { return upperTag.fi
 
 TColor ColorOrNone(const AnsiString& value) { return value.empty() ? kNoColor : TColor(MarkupColor(value)); }
 
+// The upper-cased tag in a buffer kept for the next tag: the tags of every cell come through here.
+const AnsiString& UpperTag(std::string_view tag) {
+  static thread_local AnsiString up;
+  up.resize(tag.size());
+  for (std::size_t i = 0; i < tag.size(); ++i) up[i] = AnsiUpperChar(tag[i]);
+  return up;
+}
+
 }  // namespace
 
 void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
@@ -47,7 +55,7 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
       currentLink = close == std::string_view::npos ? AnsiString() : AnsiString(tag.substr(open + 1, close - open - 1));
       inAnchor = true;
     } else {
-      const AnsiString up = AnsiUpperCase(tag);
+      const AnsiString& up = UpperTag(tag);
       if (Has(up, "HREF")) {
         currentLink = TagAttribute(tag, up, "HREF", true);
         inAnchor = true;
@@ -143,7 +151,7 @@ void Engine::Font(Pass& p, std::string_view tag, bool closing) {
     }
     return;
   }
-  const AnsiString up = AnsiUpperCase(tag);
+  const AnsiString& up = UpperTag(tag);
   if (Has(up, "FACE")) f->SetName(TagAttribute(tag, up, "FACE", false));
   if (!p.measuring && !A.KeepColors && Has(up, " COLOR")) {
     const AnsiString v = TagAttribute(tag, up, " COLOR", false);
