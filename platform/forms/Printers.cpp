@@ -105,6 +105,7 @@ void TPrinter::SetPrinterIndex(int Value) {
   if (FPrinting) throw EPrinter("Printing in progress");
   if (Value < -1 || Value >= int(Printers().size())) throw EPrinter("Printer selected is not valid");
   FPrinterIndex = Value == -1 ? -2 : Value;
+  FMediaRead = false;
   FreePage();
 }
 
@@ -116,11 +117,14 @@ void TPrinter::SetOrientation(TPrinterOrientation Value) {
 }
 
 TPrinter::PageSize TPrinter::Media() {
+  if (FMediaRead) return FMedia;
   PageSize s{kA4Width, kA4Length};
   int index = PrinterIndex();
   int w = 0, l = 0;
   if (index >= 0 && FSpooler->DefaultMedia(Printers()[index], w, l) && w > 0 && l > 0 && w <= 200000 && l <= 200000)
     s = PageSize{w, l};
+  FMedia = s;
+  FMediaRead = true;
   return s;
 }
 

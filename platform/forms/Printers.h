@@ -79,7 +79,7 @@ class TPrinter {
   struct PageSize {
     int width, height;  // hundredths of a millimetre, portrait
   };
-  PageSize Media();
+  PageSize Media();  // asked of the spooler once per chosen printer
   PageSize PagePixels();  // the page in device pixels, with the orientation
   void MakePage();
   void FreePage();
@@ -89,6 +89,8 @@ class TPrinter {
   std::vector<std::string> FPrinters;
   bool FPrintersRead = false;
   int FPrinterIndex = -2;  // -2: not yet resolved
+  bool FMediaRead = false;  // a spooler's answer takes a round trip: kept until another printer is chosen
+  PageSize FMedia{0, 0};
   TPrinterOrientation FOrientation = poPortrait;
   AnsiString FTitle;
   std::string FOutputFile;

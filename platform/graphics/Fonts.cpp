@@ -460,9 +460,13 @@ FontInstance* FontOf(DC* dc) {
       lf.lfHeight = lf.lfHeight == 0 ? 0 : (lf.lfHeight < 0 ? -1 : 1) * std::max(1, dc->LenToDraw(std::abs(lf.lfHeight), true));
       if (lf.lfWidth != 0) {
         lf.lfWidth = std::max(1, dc->LenToDraw(lf.lfWidth, false));
-      } else if (std::fabs(fx / fy - 1) > 1e-6) {
-        const std::shared_ptr<FontInstance> natural = ResolveFont(lf);
-        lf.lfWidth = std::max(1, Round(natural->aveCharWidth * fx / fy));
+      } else if (lf.lfHeight != 0 && std::fabs(fx / fy - 1) > 1e-6) {
+        // The natural average width, read at a size where whole pixels do not distort it.
+        LOGFONTA ref = lf;
+        const int h = std::abs(lf.lfHeight);
+        ref.lfHeight = (lf.lfHeight < 0 ? -1 : 1) * std::max(h, 200);
+        const double natural = ResolveFont(ref)->aveCharWidth * double(h) / std::abs(ref.lfHeight);
+        lf.lfWidth = std::max(1, Round(natural * fx / fy));
       }
       f->mapped = ResolveFont(lf);
       f->mappedX = fx;

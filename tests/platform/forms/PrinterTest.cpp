@@ -33,7 +33,9 @@ class FakeSpooler : public TPrintSpooler {
 
   std::vector<std::string> Printers() override { return names; }
   std::string DefaultPrinter() override { return defaultName; }
+  int mediaAsks = 0;
   bool DefaultMedia(const std::string& printer, int& width, int& length) override {
+    ++mediaAsks;
     auto it = media.find(printer);
     if (it == media.end()) return false;
     width = it->second.first;
@@ -125,6 +127,24 @@ TEST_F(PrinterTest, PageSizeComesFromTheDefaultPrintersMediaElseA4) {
   EXPECT_THROW(printer->SetPrinterIndex(2), EPrinter);
   printer->SetPrinterIndex(0);
   EXPECT_EQ(printer->PrinterIndex(), 0);
+}
+
+TEST_F(PrinterTest, TheSpoolerIsAskedForTheMediaOncePerChosenPrinter) {
+  config.media["Plotter"] = {21590, 27940};
+  config.media["Office"] = {21000, 29700};
+  Remake();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(printer->PageWidth(), 5100);
+    EXPECT_EQ(printer->PageHeight(), 6600);
+  }
+  printer->SetOrientation(poLandscape);
+  EXPECT_EQ(printer->PageWidth(), 6600);
+  EXPECT_EQ(spooler->mediaAsks, 1);
+  printer->SetOrientation(poPortrait);
+  printer->SetPrinterIndex(0);
+  EXPECT_EQ(printer->PageWidth(), 4961);
+  EXPECT_EQ(printer->PageHeight(), 7016);
+  EXPECT_EQ(spooler->mediaAsks, 2);
 }
 
 TEST_F(PrinterTest, EndDocQueuesOneJobWithEveryPage) {
