@@ -6,8 +6,15 @@
 // - Page measures are tenths of a millimetre, x to the right, y upwards from the page top, so all
 //   content lies at negative y.
 // - Eighths and halves are integer divisions truncating towards zero; a negative height counts as 0.
-// - Layout measures (column widths, row heights, header and footer text heights, the line gap) are
-//   taken at the printer's resolution whatever the canvas drawn on: a preview has the print's pages.
+// - Layout measures (column widths, row heights, header and footer text heights, the line gap, HTML
+//   cells) are taken at the printer's resolution whatever the canvas drawn on.
+// - A preview lays out the printer's page (its media, the print's orientation) and shows it scaled
+//   into the preview's rectangle, of any size and proportions: it has the print's columns, rows and
+//   pages, and nothing is drawn outside the rectangle.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/DateTime.h"
 #include "widgets/grid/PrintSettings.h"
@@ -46,3 +53,25 @@ inline bool IsBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBott
 
 // An eighth of a height that may have come out negative: 0 then.
 inline int PrintEighth(int v) { return v > 0 ? v / 8 : 0; }
+
+// Page units and the canvas's pixels in the text mode, where the HTML renderer, the cell controls and
+// the application's own drawing work. On a printer these are its device pixels; on a preview they are
+// the printer's pixels too, which the canvas's world transform scales into the preview's rectangle.
+inline TRect PageToPixels(HDC dc, const TRect& R) {
+  POINT p[2] = {{R.left, R.top}, {R.right, R.bottom}};
+  LPtoDP(dc, p, 2);
+  const int mode = SetMapMode(dc, MM_TEXT);
+  DPtoLP(dc, p, 2);
+  SetMapMode(dc, mode);
+  return TRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+               std::max(p[0].y, p[1].y));
+}
+// A size in pixels as page units, both positive.
+inline TPoint PixelsToPage(HDC dc, int Cx, int Cy) {
+  POINT p[2] = {{0, 0}, {Cx, Cy}};
+  const int mode = SetMapMode(dc, MM_TEXT);
+  LPtoDP(dc, p, 2);
+  SetMapMode(dc, mode);
+  DPtoLP(dc, p, 2);
+  return TPoint(std::abs(p[1].x - p[0].x), std::abs(p[1].y - p[0].y));
+}

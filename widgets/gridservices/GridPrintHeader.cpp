@@ -77,16 +77,13 @@ void TAdvStringGrid::PrintHeaderFooter(TPrintRun& Run) {
     }
   };
   auto htmlAt = [&](int Left, int Top, int Right, int Bottom, TFont* Font, bool Measure) {
-    POINT p[2] = {{Left, Top}, {Right, Bottom}};
-    LPtoDP(dc, p, 2);
+    const TRect p = PageToPixels(dc, TRect(Left, Top, Right, Bottom));
     const int size = C->Font()->GetSize();
     C->Font()->SetSize(Font->GetSize());
     const THTMLOutputs o =
-        PrintHTML(Run, htmlTitle, TRect(p[0].x, p[0].y, p[1].x, Measure ? p[0].y + 65535 : p[1].y), Measure);
+        PrintHTML(Run, htmlTitle, TRect(p.left, p.top, p.right, Measure ? p.top + 65535 : p.bottom), Measure);
     C->Font()->SetSize(size);
-    POINT h[2] = {{0, 0}, {0, o.YSize}};
-    DPtoLP(dc, h, 2);
-    return std::abs(h[1].y - h[0].y);
+    return PixelsToPage(dc, 0, o.YSize).y;
   };
 
   // Header.

@@ -110,18 +110,24 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   TTextType tt = TextType(text, FEnableHTML);
 
   if (tt == ttHTML) {
-    // HTML is measured by its renderer on the page's own canvas.
-    c = Run.Canvas;
-    dc = c->Handle();
+    // Measured by its renderer like every other text: on the measuring canvas.
     TFont saved;
     saved.AssignExact(c->Font());
     const int limit = ps->GetNoAutoSize() ? ColWidths(dcol) + 12 : 65535;
     c->Font()->SetSize(static_cast<int>(std::trunc(Run.PrintFontSize * Run.Scale)));
+    struct Renderer {
+      TPrintRun& run;
+      TCanvas* drawn;
+      TFont& font;
+      TCanvas* measure;
+      ~Renderer() {
+        run.Canvas = drawn;
+        measure->Font()->Assign(&font);
+      }
+    } renderer{Run, Run.Canvas, saved, c};
+    Run.Canvas = c;
     const THTMLOutputs o = PrintHTML(Run, text, TRect(0, 0, limit, 65535), true);
-    c->Font()->Assign(&saved);
-    POINT p[2] = {{0, 0}, {o.XSize, o.YSize}};
-    DPtoLP(dc, p, 2);
-    return TPoint(p[1].x - p[0].x, -(p[1].y - p[0].y));
+    return PixelsToPage(dc, o.XSize, o.YSize);
   }
   if (tt == ttRTF) {
     text = FRichRenderer ? RichPlainText(ACol, ARow) : AnsiString();

@@ -16,6 +16,70 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
+// The printer's page in page units, turned as a print of these settings turns it.
+TPoint PrintedPage(TPrinter* P, const TPrintSettings* Settings) {
+  int w = P->PageWidth(), h = P->PageHeight();
+  if (!Settings->GetUseDefaultOrientation() && Settings->GetOrientation() != P->Orientation()) std::swap(w, h);
+  return TPoint(static_cast<int>(std::lround(w * 254.0 / TPrinter::kDpi)),
+                static_cast<int>(std::lround(h * 254.0 / TPrinter::kDpi)));
+}
+
+// A canvas made a page of the printer for the time of a preview: the printer's resolution, and a world
+// transform that scales the printer's page (in page units) into the rectangle, clipped to it. The
+// preview thus lays out and draws the very pages the printer gets, at any size and proportions.
+// Everything comes back as it was.
+class TPreviewPage {
+ public:
+  TPreviewPage(TCanvas* Canvas, const TRect& Rect, TPoint Page)
+      : canvas_(Canvas), dc_(Canvas->Handle()), clip_(CreateRectRgn(0, 0, 0, 0)) {
+    // An empty rectangle shows nothing (clipped away), but the pages are still counted.
+    width_ = std::max<int>(1, Rect.Width());
+    height_ = std::max<int>(1, Rect.Height());
+    mode_ = GetMapMode(dc_);
+    graphics_ = GetGraphicsMode(dc_);
+    dpiX_ = GetDeviceCaps(dc_, LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(dc_, LOGPIXELSY);
+    GetWorldTransform(dc_, &world_);
+    font_.AssignExact(Canvas->Font());
+    clipped_ = GetClipRgn(dc_, clip_) == 1;
+    IntersectClipRect(dc_, Rect.left, Rect.top, Rect.right, Rect.bottom);
+    // The page starts at the rectangle's corner.
+    SetViewportOrgEx(dc_, Rect.left, Rect.top, &origin_);
+    SetDCResolution(dc_, TPrinter::kDpi, TPrinter::kDpi);
+    Canvas->Font()->SetPixelsPerInch(TPrinter::kDpi);
+    SetGraphicsMode(dc_, GM_ADVANCED);
+    const XFORM scale{static_cast<float>(width_ / (Page.x * TPrinter::kDpi / 254.0)), 0, 0,
+                      static_cast<float>(height_ / (Page.y * TPrinter::kDpi / 254.0)), 0, 0};
+    SetWorldTransform(dc_, &scale);
+    SetMapMode(dc_, MM_LOMETRIC);
+  }
+  ~TPreviewPage() {
+    SetMapMode(dc_, mode_);
+    SetWorldTransform(dc_, &world_);
+    SetGraphicsMode(dc_, graphics_);
+    SetDCResolution(dc_, dpiX_, dpiY_);
+    SetViewportOrgEx(dc_, origin_.x, origin_.y, nullptr);
+    SelectClipRgn(dc_, clipped_ ? clip_ : nullptr);
+    DeleteObject(clip_);
+    canvas_->Font()->AssignExact(&font_);
+  }
+  TPreviewPage(const TPreviewPage&) = delete;
+  TPreviewPage& operator=(const TPreviewPage&) = delete;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  TCanvas* canvas_;
+  HDC dc_;
+  HRGN clip_;
+  bool clipped_ = false;
+  int width_ = 1, height_ = 1;
+  int mode_ = MM_TEXT, graphics_ = GM_COMPATIBLE, dpiX_ = 96, dpiY_ = 96;
+  XFORM world_{1, 0, 0, 1, 0, 0};
+  POINT origin_{};
+  TFont font_;
+};
+
 }  // namespace
 
 void TAdvStringGrid::PrintHeaderSizes(TPrintRun& Run) {
@@ -73,6 +137,7 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
     measureBitmap.SetSize(1, 1);
     Run.Measure = measureBitmap.Canvas();
     SetDCResolution(Run.Measure->Handle(), TPrinter::kDpi, TPrinter::kDpi);
+    Run.Measure->Font()->SetPixelsPerInch(TPrinter::kDpi);
     SetMapMode(Run.Measure->Handle(), MM_LOMETRIC);
   }
   TCanvas* M = Run.Measure;
@@ -278,8 +343,7 @@ void TAdvStringGrid::PrintJob(const TGridRect& Range, bool SelectedOnly) {
   TPrinter* p = Printer();
   if (!ps->GetUseDefaultOrientation()) p->SetOrientation(ps->GetOrientation());
   FPageCorners[0] = TPoint(0, 0);
-  FPageCorners[1] = TPoint(static_cast<int>(std::lround(p->PageWidth() * 254.0 / TPrinter::kDpi)),
-                           static_cast<int>(std::lround(p->PageHeight() * 254.0 / TPrinter::kDpi)));
+  FPageCorners[1] = PrintedPage(p, ps);
   p->SetTitle(ps->GetJobName());
   p->BeginDoc();
   try {
@@ -313,17 +377,13 @@ void TAdvStringGrid::PreviewJob(TCanvas* Canvas, const TRect& DisplayRect, const
                                 bool SelectedOnly) {
   ExportNotification(esExportStart, -1);
   FPrintRange = Range;
-  HDC dc = Canvas->Handle();
-  const int mode = GetMapMode(dc);
-  // The page starts at the rectangle's corner.
-  POINT origin{};
-  SetViewportOrgEx(dc, DisplayRect.left, DisplayRect.top, &origin);
-  SetMapMode(dc, MM_LOMETRIC);
-  auto corners = [&] {
-    FPageCorners[0] = TPoint(DisplayRect.left, DisplayRect.top);
-    FPageCorners[1] = TPoint(DisplayRect.right, DisplayRect.bottom);
-  };
-  try {
+  {
+    const TPreviewPage shown(Canvas, DisplayRect, PrintedPage(Printer(), FPrintSettings.get()));
+    // The rectangle's corners are the printer's page in page units.
+    auto corners = [&] {
+      FPageCorners[0] = TPoint(DisplayRect.left, DisplayRect.top);
+      FPageCorners[1] = TPoint(DisplayRect.left + shown.Width(), DisplayRect.top + shown.Height());
+    };
     corners();
     int count = 1;
     if (!FQuickPreview) {
@@ -336,13 +396,7 @@ void TAdvStringGrid::PreviewJob(TCanvas* Canvas, const TRect& DisplayRect, const
       corners();
       BuildPages(Canvas, prPreview, count, SelectedOnly);
     }
-  } catch (...) {
-    SetMapMode(dc, mode);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-    throw;
   }
-  SetMapMode(dc, mode);
-  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
   ExportNotification(esExportDone, -1);
 }
 

@@ -23,14 +23,6 @@ TPoint OwnSpan(TAdvStringGrid* g, int rc, int row) {
   return g->IsMergedCell(rc, row) && g->IsBaseCell(rc, row) ? g->CellSpan(rc, row) : TPoint(0, 0);
 }
 
-// A page rectangle in the device pixels of the canvas (top above bottom on the page).
-TRect ToDevice(HDC dc, const TRect& R) {
-  POINT p[2] = {{R.left, R.top}, {R.right, R.bottom}};
-  LPtoDP(dc, p, 2);
-  return TRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
-               std::max(p[0].y, p[1].y));
-}
-
 // A text's room in its cell: 4 units in from the side it is aligned to (from both when centred).
 TRect Padded(const TRect& R, TAlignment A) {
   return TRect(A == taRightJustify ? R.left : R.left + 4, R.top, A == taLeftJustify ? R.right : R.right - 4, R.bottom);
@@ -223,7 +215,7 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
     const int size = C->Font()->GetSize();
     C->Font()->SetSize(static_cast<int>(std::trunc(Run.PrintFontSize * Run.Scale)));
     C->Brush()->SetStyle(bsClear);
-    PrintHTML(Run, text, ToDevice(dc, T), false);
+    PrintHTML(Run, text, PageToPixels(dc, T), false);
     C->Font()->SetSize(size);
     C->Font()->SetHeight(MapFontHeight(Run.WorkFont.GetSize()));
     C->Brush()->SetStyle(bsSolid);
@@ -309,9 +301,9 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
   C->Font()->Assign(&Run.SavedFont);
   C->Brush()->Assign(&Run.SavedBrush);
 
-  // 12: the application's own drawing, in device pixels.
+  // 12: the application's own drawing, in pixels.
   if (OnCustomCellDraw) {
-    const TRect d = ToDevice(dc, TRect(R.left, R.top, R.right, R.top - RowHeight));
+    const TRect d = PageToPixels(dc, TRect(R.left, R.top, R.right, R.top - RowHeight));
     const int mode = SetMapMode(dc, MM_TEXT);
     const int size = C->Font()->GetSize();
     C->Font()->SetSize(Run.PrintFontSize);
@@ -377,7 +369,7 @@ void TAdvStringGrid::PrintCellGraphic(TPrintRun& Run, int ACol, int ARow, TCellG
     }
     case ctRadio: {
       P.bottom = P.top - Run.ToPage(GetPrintGraphicSize(rc, ARow, 0, 0, 0).y);
-      const TRect d = ToDevice(dc, P);
+      const TRect d = PageToPixels(dc, P);
       const int mode = SetMapMode(dc, MM_TEXT);
       const TStrings* group = GetRadioStrings(rc, ARow);
       DrawRadio(C, d, group ? group->Count() : 0, G->GetCellIndex(), G->GetCellBoolean(), false,

@@ -58,8 +58,42 @@ class Page {
   TCanvas* c;
 };
 
+// A printer whose default media is a page of the given size (A4 when none).
+class FakeSpooler : public TPrintSpooler {
+ public:
+  std::vector<std::string> Printers() override { return {"Office"}; }
+  std::string DefaultPrinter() override { return "Office"; }
+  bool DefaultMedia(const std::string&, int& w, int& l) override {
+    w = width;
+    l = length;
+    return width > 0;
+  }
+  int Submit(const std::string&, const std::string&, const std::string& name, std::string&) override {
+    jobs.push_back(name);
+    return static_cast<int>(jobs.size());
+  }
+  std::vector<std::string> jobs;
+  int width = 0, length = 0;  // hundredths of a millimetre
+};
+
 class GridPrint : public GridTest {
  protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    auto s = std::make_unique<FakeSpooler>();
+    spooler = s.get();
+    old = SetPrinter(std::make_unique<TPrinter>(std::move(s)));
+  }
+  void TearDown() override {
+    SetPrinter(std::move(old));
+    GridTest::TearDown();
+  }
+  // The printer's page: w x h page units, as the preview lays it out.
+  void PrinterPage(int w, int h) {
+    spooler->width = 10 * w;
+    spooler->length = 10 * h;
+    Printer()->SetPrinterIndex(0);  // forgets the page read before
+  }
   // A grid of c x r cells "c<col>r<row>", 40 x 20 screen pixels, printed with 10-point text,
   // screen widths (no measuring) and no lines unless a test asks.
   TAdvStringGrid* Grid(int c, int r) {
@@ -101,6 +135,8 @@ class GridPrint : public GridTest {
   static constexpr int kWidth = 95;
   TAdvStringGrid* g = nullptr;
   TPrintSettings* ps = nullptr;
+  FakeSpooler* spooler = nullptr;
+  std::unique_ptr<TPrinter> old;
 };
 
 TEST_F(GridPrint, FontSizesMapToPageUnitsAndBack) {
@@ -335,6 +371,7 @@ TEST_F(GridPrint, PageLabelsCountPagesOrBands) {
     std::vector<int> pages;
     g->OnPrintPage = [&](TObject*, TCanvas*, int n, int, int) { pages.push_back(n); };
     Page p(k.width, 800);
+    PrinterPage(k.width, 800);
     g->SetPreviewPage(1);
     g->PrintPreview(p.c, TRect(0, 0, k.width, 800));
     EXPECT_EQ(g->GetPrintPageCount(), static_cast<int>(k.labels.size()));
@@ -374,6 +411,7 @@ TEST_F(GridPrint, ColumnsAreCutIntoBandsThatFitThePage) {
     ps->SetCentered(k.centered);
     ps->SetLeftSize(k.leftSize);
     Page p(k.page, 400);
+    PrinterPage(k.page, 400);
     g->PrintPreview(p.c, TRect(0, 0, k.page, 400));
     EXPECT_EQ(g->GetPrintPageCount(), k.pages);
     EXPECT_EQ(g->GetPrintBandFirst(), k.lastFirst);
@@ -440,6 +478,7 @@ TEST_F(GridPrint, PagesBreakBeforeATallLateRowAndWhereAsked) {
     h = r == 4 ? 500 : 40;
   };
   Page p(600, 700);
+  PrinterPage(600, 700);
   g->PrintPreview(p.c, TRect(0, 0, 600, 700));
   EXPECT_EQ(g->GetPrintPageCount(), 2);
   EXPECT_EQ(lastRows, (std::vector<int>{4, 6}));
@@ -473,6 +512,7 @@ TEST_F(GridPrint, FixedRowsAndColumnsRepeat) {
     if (printing) cells[page].push_back({c, r});
   };
   Page p(500, 800);
+  PrinterPage(500, 800);
   g->PrintPreview(p.c, TRect(0, 0, 500, 800));
   ASSERT_EQ(g->GetPrintPageCount(), 4);  // two bands of two pages
   for (int n = 1; n <= 4; ++n) {
@@ -492,33 +532,7 @@ TEST_F(GridPrint, FixedRowsAndColumnsRepeat) {
 }
 
 // The print job on a fake spooler: the page range of OnPrintStart, cancelling, QuickPreview.
-class FakeSpooler : public TPrintSpooler {
- public:
-  std::vector<std::string> Printers() override { return {"Office"}; }
-  std::string DefaultPrinter() override { return "Office"; }
-  bool DefaultMedia(const std::string&, int&, int&) override { return false; }
-  int Submit(const std::string&, const std::string&, const std::string& name, std::string&) override {
-    jobs.push_back(name);
-    return static_cast<int>(jobs.size());
-  }
-  std::vector<std::string> jobs;
-};
-
-class GridPrintJob : public GridPrint {
- protected:
-  void SetUp() override {
-    GridPrint::SetUp();
-    auto s = std::make_unique<FakeSpooler>();
-    spooler = s.get();
-    old = SetPrinter(std::make_unique<TPrinter>(std::move(s)));
-  }
-  void TearDown() override {
-    SetPrinter(std::move(old));
-    GridPrint::TearDown();
-  }
-  FakeSpooler* spooler = nullptr;
-  std::unique_ptr<TPrinter> old;
-};
+using GridPrintJob = GridPrint;
 
 TEST_F(GridPrintJob, PrintStartChoosesOrCancelsThePages) {
   struct Case {
@@ -764,33 +778,89 @@ TEST_F(GridPrint, ATitleWiderThanThePageIsCentredOnIt) {
 }
 
 
-// The preview lays out the pages the printer gets: for a table of column layouts, a preview of the
-// printer's page on a screen-like canvas (127 pixels per inch, where hinted glyphs are wider than
-// on paper) has as many pages as the print, each with the same columns and rows.
-TEST_F(GridPrintJob, PreviewHasThePrintedPages) {
-  const int pageW = static_cast<int>(std::lround(Printer()->PageWidth() * 254.0 / TPrinter::kDpi));
-  const int pageH = static_cast<int>(std::lround(Printer()->PageHeight() * 254.0 / TPrinter::kDpi));
-  ASSERT_EQ(pageW % 2 + pageH % 2, 0) << "the page must map to whole pixels at 127 per inch";
+// A preview draws the page inside its rectangle only, also where a band's second column runs past the
+// page's edge, and gives the canvas back as it was: mode, resolution, origin, transform and font.
+TEST_F(GridPrintJob, APreviewStaysInItsRectangleAndLeavesTheCanvasAsItWas) {
+  Grid(2, 3);
+  for (int c = 0; c < 2; ++c) g->SetColWidths(c, 1000);  // each wider than the page
+  ps->SetBorders(pbSingle);
   TBitmap screen;
-  screen.SetSize(pageW / 2, pageH / 2);
-  SetDCResolution(screen.Canvas()->Handle(), 127, 127);
-  const TRect display(0, 0, pageW / 2, pageH / 2);
+  screen.SetSize(400, 400);
+  TCanvas* c = screen.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(TRect(0, 0, 400, 400));
+  c->Font()->SetHeight(-17);
+  HDC dc = c->Handle();
+  const TRect shown(50, 50, 250, 333);
+  g->PrintPreview(c, shown);
+  auto dark = [&](int x, int y) { return GetRValue(GetPixel(dc, x, y)) < 128; };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (dark(x, y)) ++(shown.Contains(TPoint(x, y)) ? inside : outside);
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+  // The row lines run on to the rectangle's edge, and are cut there.
+  int line = -1;
+  for (int y = 50; y < 100 && line < 0; ++y)
+    if (dark(150, y)) line = y;
+  ASSERT_GE(line, 50);
+  EXPECT_TRUE(dark(249, line));
+  EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+  EXPECT_EQ(GetGraphicsMode(dc), GM_COMPATIBLE);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  POINT origin{1, 1};
+  GetViewportOrgEx(dc, &origin);
+  EXPECT_EQ(origin, POINT(0, 0));
+  EXPECT_EQ(c->Font()->GetHeight(), -17);
+  EXPECT_EQ(c->Font()->GetPixelsPerInch(), 96);
+  // Drawing goes on in pixels, anywhere on the canvas.
+  c->Brush()->SetColor(clBlack);
+  c->FillRect(TRect(300, 350, 310, 360));
+  EXPECT_TRUE(dark(300, 350) && dark(309, 359));
+  EXPECT_FALSE(dark(310, 360));
+}
+
+// The preview lays out the pages the printer gets and shows them scaled into its rectangle: for a
+// table of column layouts, of plain and of HTML cells, and a table of preview rectangles (small, a
+// screen's A4, larger than the page, out of the page's proportions and away from the canvas's corner,
+// on canvases of 96 and 127 pixels per inch, where hinted glyphs are wider than on paper), the preview
+// has as many pages as the print, each with the same columns and rows.
+TEST_F(GridPrintJob, PreviewHasThePrintedPages) {
+  struct Display {
+    const char* name;
+    int dpi;
+    TRect rect;
+  };
+  const Display displays[] = {
+      {"small", 96, TRect(0, 0, 150, 212)},
+      {"a screen's A4", 96, TRect(0, 0, 794, 1123)},
+      {"larger than the page", 127, TRect(0, 0, 2100, 2970)},
+      {"wide and low, off the corner", 127, TRect(40, 25, 1240, 525)},
+  };
   struct Layout {
     int cols, rows, chars;
+    bool html;
   };
   std::vector<Layout> layouts;
   for (int chars : {3, 5, 7, 9, 11, 13})
-    for (int cols : {9, 16}) layouts.push_back({cols, 60, chars});
+    for (int cols : {9, 16}) layouts.push_back({cols, 60, chars, false});
+  for (int chars : {5, 11})
+    for (int cols : {9, 16}) layouts.push_back({cols, 60, chars, true});
+  using Pages = std::map<int, std::set<std::pair<int, int>>>;
   for (const Layout& l : layouts) {
-    SCOPED_TRACE(std::to_string(l.cols) + " columns of " + std::to_string(l.chars) + " characters");
+    SCOPED_TRACE(std::to_string(l.cols) + " columns of " + std::to_string(l.chars) + " characters" +
+                 (l.html ? ", HTML" : ""));
     Grid(l.cols, l.rows);
     ps->SetNoAutoSize(false);
     for (int c = 0; c < l.cols; ++c)
-      for (int r = 0; r < l.rows; ++r)
-        g->SetCellEx(c, r, "Уровень"_a.substr(0, static_cast<std::size_t>(std::min(l.chars, 7))) +
-                               AnsiString(static_cast<std::size_t>(std::max(0, l.chars - 7)), c % 2 ? 'm' : '4'));
-    using Pages = std::map<int, std::set<std::pair<int, int>>>;
-    Pages printed, previewed;
+      for (int r = 0; r < l.rows; ++r) {
+        const AnsiString text =
+            "Уровень"_a.substr(0, static_cast<std::size_t>(std::min(l.chars, 7))) +
+            AnsiString(static_cast<std::size_t>(std::max(0, l.chars - 7)), c % 2 ? 'm' : '4');
+        g->SetCellEx(c, r, l.html ? "<b>"_a + text.substr(0, 3) + "</b>"_a + text.substr(3) : text);
+      }
+    Pages printed;
     Pages* into = &printed;
     int page = 1;
     g->OnPrintPage = [&](TObject*, TCanvas*, int n, int, int) { page = n; };
@@ -800,28 +870,46 @@ TEST_F(GridPrintJob, PreviewHasThePrintedPages) {
     g->Print();
     const int count = g->GetPrintPageCount();
     ASSERT_GT(count, 1);
+    ASSERT_EQ(static_cast<int>(printed.size()), count);
+    auto widths = [&] {
+      std::vector<int> w;
+      for (int c = 0; c < l.cols; ++c) w.push_back(g->GetPrintColWidth(c));
+      return w;
+    };
+    const std::vector<int> printedWidths = widths();
+    for (const Display& d : displays) {
+      SCOPED_TRACE(d.name);
+      TBitmap screen;
+      screen.SetSize(d.rect.right + 10, d.rect.bottom + 10);
+      SetDCResolution(screen.Canvas()->Handle(), d.dpi, d.dpi);
+      into = nullptr;
+      g->SetPreviewPage(1);
+      g->PrintPreview(screen.Canvas(), d.rect);
+      EXPECT_EQ(g->GetPrintPageCount(), count);
+      EXPECT_EQ(widths(), printedWidths) << "the columns measured alike";
+      Pages previewed;
+      into = &previewed;
+      for (page = 1; page <= count; ++page) {
+        screen.Canvas()->Brush()->SetColor(clWhite);
+        screen.Canvas()->FillRect(TRect(0, 0, d.rect.right + 10, d.rect.bottom + 10));
+        g->SetPreviewPage(page);
+        g->PrintPreview(screen.Canvas(), d.rect);
+        // Preview pages for a person to compare with the printed PDF's.
+        if (page == 1 && l.cols == 16 && l.chars == 9 && d.rect.left > 0)
+          SaveDCToPng(screen.Canvas()->Handle(), PngPath("grid_preview_stretched_page1.png").c_str());
+        if (page == 1 && l.cols == 16 && l.chars == 11 && l.html && d.dpi == 96 && d.rect.right > 500)
+          SaveDCToPng(screen.Canvas()->Handle(), PngPath("grid_preview_page1.png").c_str());
+      }
+      EXPECT_EQ(previewed.size(), printed.size());
+      for (const auto& [n, cells] : printed) {
+        const auto& seen = previewed[n];
+        // First and last cell of the page: its band's columns and its rows.
+        EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.begin(), *cells.begin()) << "page " << n;
+        EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.rbegin(), *cells.rbegin()) << "page " << n;
+        EXPECT_EQ(seen, cells) << "page " << n;
+      }
+    }
     g->OnPrintPage = nullptr;
-    into = nullptr;
-    g->PrintPreview(screen.Canvas(), display);
-    EXPECT_EQ(g->GetPrintPageCount(), count);
-    into = &previewed;
-    for (page = 1; page <= count; ++page) {
-      screen.Canvas()->Brush()->SetColor(clWhite);
-      screen.Canvas()->FillRect(display);
-      g->SetPreviewPage(page);
-      g->PrintPreview(screen.Canvas(), display);
-      // One preview page for a person to compare with the printed PDF's.
-      if (page == 1 && l.cols == 16 && l.chars == 9) SaveDCToPng(screen.Canvas()->Handle(), PngPath("grid_preview_page1.png").c_str());
-    }
-    EXPECT_EQ(previewed.size(), printed.size());
-    for (const auto& [n, cells] : printed) {
-      const auto& seen = previewed[n];
-      // First and last cell of the page: its band's columns and its rows.
-      ASSERT_FALSE(cells.empty());
-      EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.begin(), *cells.begin()) << "page " << n;
-      EXPECT_EQ(seen.empty() ? std::pair(-1, -1) : *seen.rbegin(), *cells.rbegin()) << "page " << n;
-      EXPECT_EQ(seen, cells) << "page " << n;
-    }
   }
 }
 
