@@ -6,6 +6,7 @@
 #include "DockFixture.h"
 #include "ToolBarFixture.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/StdEdits.h"
 #include "widgets/toolbar/docking/AdvDockPanel.h"
 #include "widgets/toolbar/docking/FloatingWindow.h"
 #include "widgets/toolbar/styling/AdvToolBarStylers.h"
@@ -307,6 +308,45 @@ TEST_F(DragTest, TheFloatingWindowFollowsTheToolBarsVisibility) {
   EXPECT_FALSE(a->FloatingWindow()->GetVisible());
   a->SetVisible(true);
   EXPECT_TRUE(a->FloatingWindow()->GetVisible());
+}
+
+// The floating window is a palette: torn off, shown again from code or clicked, it leaves the
+// form active and its edit focused, and the letters typed next reach the edit.
+TEST_F(DragTest, TheFloatingWindowLeavesTheKeyboardWithTheForm) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(20, 200, 160, 24);
+  TAdvToolBar* a = Dock(top, 60, "A");
+  edit->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  std::string typed;
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+  } steps[] = {
+      {"torn off", [&] { a->SetToolBarFloating(TPoint(300, 250)); }},
+      {"hidden and shown from code", [&] { a->SetVisible(false); a->SetVisible(true); }},
+      {"clicked", [&] {
+         const TPoint at = a->ClientToScreen(TPoint(a->Width() / 2, a->Height() / 2));
+         winsys::MouseMove(POINT(at.x, at.y));
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, true, POINT(at.x, at.y));
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(at.x, at.y));
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    Pump();
+    ASSERT_NE(a->FloatingWindow(), nullptr);
+    EXPECT_TRUE(a->FloatingWindow()->GetVisible());
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(GetFocus(), edit->Handle());
+    typed += "ab";
+    winsys::headless::TypeText("ab");
+    Pump();
+    EXPECT_EQ(edit->GetText(), AnsiString(typed));
+  }
 }
 
 // A floating window wears its toolbar's look after a switch of look as it did when it opened.

@@ -81,6 +81,9 @@ void TAdvCustomToolBar::GetFloatingSizes(int& AHeight, int& AWidth) const {
 TFloatingWindow::TFloatingWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
+  // A palette: nothing in it types, and on the sdl backend the window manager never focuses a
+  // window without a caption, so a keyboard it took would be lost to the user.
+  SetNoActivate(true);
 }
 
 void TFloatingWindow::Loaded() {

@@ -11,6 +11,8 @@
 //   row away; inwards adds one. The bottom edge adds rows downwards and takes them away upwards.
 //   The left and top edges do the same mirrored and keep the opposite edge in place. Dragging back
 //   past the size of one row more (or less) takes the step back.
+// - The window never takes the keyboard: shown (torn off, shown again) or clicked, it leaves the
+//   active form and its focused control as they are, so typing goes on where it was.
 #include "platform/forms/Forms.h"
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
 

@@ -1,10 +1,12 @@
-// A form with a top dock panel and one toolbar on the sdl backend, for the smoke test: it reports
-// where the toolbar's grip and the panel are on the screen, every docking and undocking and the size
-// of the floating window, and ends once the toolbar is docked again after floating.
+// A form with a top dock panel, one toolbar and an edit on the sdl backend, for the smoke tests: it
+// reports where the toolbar's grip and the panel are on the screen, every docking and undocking, the
+// size of the floating window and the edit's text as hex bytes on each change, shows and hides the
+// toolbar on F2, and ends once the toolbar is docked again after floating.
 #include <cstdio>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/StdEdits.h"
 #include "platform/forms/Timer.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
@@ -64,7 +66,24 @@ int main() {
     std::fflush(stdout);
     if (floated) PostMessage(form->Handle(), WM_CLOSE, 0, 0);
   };
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(20, 240, 200, 24);
+  edit->OnChange = [edit](TObject*) {
+    std::printf("text");
+    for (unsigned char c : edit->GetText()) std::printf(" %02X", c);
+    std::printf(" .\n");
+    std::fflush(stdout);
+  };
+  form->SetKeyPreview(true);
+  form->OnKeyDown = [bar](TObject*, Word& Key, TShiftState) {
+    if (Key != VK_F2) return;
+    bar->SetVisible(!bar->Visible());
+    std::printf("visible %d\n", bar->Visible() ? 1 : 0);
+    std::fflush(stdout);
+  };
   form->Show();
+  edit->SetFocus();
   Application->ProcessMessages();
   Report("grip", bar, TPoint(3, bar->Height() / 2));
   Report("panel", panel, TPoint(panel->Width() / 2, panel->Height() / 2));
