@@ -1,5 +1,5 @@
-// A TGDIPPicture loaded from a few bytes whose header declares a large picture (and a small
-// genuine PNG for comparison), then drawn into a 24 x 24 bitmap: the time of the load and the
+// A TGDIPPicture loaded from a few bytes whose header declares a large picture or object table (and
+// a small genuine PNG for comparison), then drawn into a 24 x 24 bitmap: the time of the load and the
 // draw, and the peak resident memory of the process so far.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -100,6 +100,23 @@ Bytes PatchedJpeg() {
   return b;
 }
 
+// An EMF of its header and end record whose header declares 65535 object handles.
+Bytes ManyHandlesEmf() {
+  Bytes b;
+  Le(b, 1, 4);   // header record
+  Le(b, 88, 4);
+  for (std::uint32_t v : {0u, 0u, 99u, 99u, 0u, 0u, 2000u, 2000u}) Le(b, v, 4);  // bounds, frame
+  Le(b, 0x464D4520, 4);
+  Le(b, 0x10000, 4);
+  Le(b, 88 + 20, 4);  // bytes
+  Le(b, 2, 4);        // records
+  Le(b, 65535, 2);    // handles
+  Le(b, 0, 2);
+  for (std::uint32_t v : {0u, 0u, 0u, 1024u, 768u, 320u, 240u}) Le(b, v, 4);
+  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Le(b, v, 4);  // end of file
+  return b;
+}
+
 Bytes SmallPng() {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
   Bytes out;
@@ -113,6 +130,7 @@ void BM_PictureLoadAndDraw(benchmark::State& state) {
                       : state.range(0) == 1 ? ShortPng()
                       : state.range(0) == 2 ? ShortGif()
                       : state.range(0) == 3 ? PatchedJpeg()
+                      : state.range(0) == 4 ? ManyHandlesEmf()
                                             : SmallPng();
   TBitmap target;
   target.SetSize(24, 24);
@@ -131,10 +149,10 @@ void BM_PictureLoadAndDraw(benchmark::State& state) {
   state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024;
   static const char* const kNames[] = {"bmp declaring 10500x2307", "png declaring 10500x2307",
                                        "gif declaring 10500x1500", "jpeg declaring 10500x2307",
-                                       "genuine png 32x32"};
+                                       "emf declaring 65535 objects", "genuine png 32x32"};
   state.SetLabel(std::string(kNames[state.range(0)]) + ", " + std::to_string(bytes.size()) + " bytes");
 }
-BENCHMARK(BM_PictureLoadAndDraw)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureLoadAndDraw)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,16 @@ constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
 constexpr std::size_t kEmfHeaderMin = 88;
 
+constexpr std::size_t kEmfRecordMin = 8;  // type and size
+constexpr std::size_t kWmfRecordMin = 6;  // size in words and function
+
+// The object table a header declares, no larger than the records of the file could fill: objects
+// take the lowest free index, one per record that makes one, and the player allocates the table
+// whole before the first record.
+int ObjectsTheRecordsCanMake(unsigned declared, std::size_t size, std::size_t recordMin) {
+  return int(std::min<std::size_t>(declared, size / recordMin + 1));
+}
+
 // The first window origin and extent a WMF sets before it draws, for a file without the placeable
 // header; false when it sets none.
 bool FirstWmfWindow(const mf::Rec& r, std::size_t at, Metafile::Frame& frame) {
@@ -104,7 +114,7 @@ bool Metafile::Load(const void* data, std::size_t size, std::string& error) {
     frame = {fl / 100 * pxPerMmX_, ft / 100 * pxPerMmY_, fr / 100 * pxPerMmX_, fb / 100 * pxPerMmY_};
     inchesWide = (fr - fl) / 2540;
     inchesHigh = (fb - ft) / 2540;
-    objects_ = int(r.U16(56));
+    objects_ = ObjectsTheRecordsCanMake(r.U16(56), size, kEmfRecordMin);
     firstRecord_ = 0;  // the header is a record too
   } else {
     std::size_t at = 0;
@@ -114,7 +124,7 @@ bool Metafile::Load(const void* data, std::size_t size, std::string& error) {
       error = "damaged WMF header";
       return false;
     }
-    objects_ = int(r.U16(at + 10));
+    objects_ = ObjectsTheRecordsCanMake(r.U16(at + 10), size, kWmfRecordMin);
     firstRecord_ = at + kWmfHeaderSize;
     if (placeable) {
       double l = r.I16(6), t = r.I16(8), rt = r.I16(10), b = r.I16(12), inch = r.U16(14);

@@ -340,6 +340,31 @@ class WmfBuilder {
 
 }  // namespace
 
+// A header may declare up to 65535 objects; the table the player keeps is bounded by the records
+// the file has, and objects still land where the records put them.
+TEST(Metafiles, ObjectsWorkWhateverTableSizeTheHeaderDeclares) {
+  for (unsigned declared : {8u, 65535u}) {
+    SCOPED_TRACE(declared);
+    EmfBuilder emf;
+    emf.BlackFill().Record(43, {10, 10, 50, 50});
+    auto emfBytes = emf.Bytes();
+    emfBytes[56] = declared & 0xFF;
+    emfBytes[57] = declared >> 8;
+    EXPECT_EQ(Inked(emfBytes, {{30, 30}, {70, 70}}), "#.");
+    // Three brushes take the three lowest slots; the black one is the last.
+    WmfBuilder wmf;
+    wmf.Record(0x02FC, {BS_SOLID, 0x00FF, 0, 0})
+        .Record(0x02FC, {BS_SOLID, 0x7F7F, 0x7F, 0})
+        .Record(0x02FC, {BS_SOLID, 0, 0, 0})
+        .Record(0x012D, {2})
+        .Record(0x041B, {500, 500, 100, 100});
+    auto wmfBytes = wmf.Bytes();
+    wmfBytes[22 + 10] = declared & 0xFF;
+    wmfBytes[22 + 11] = declared >> 8;
+    EXPECT_EQ(Inked(wmfBytes, {{30, 30}, {70, 70}}), "#.");
+  }
+}
+
 // Text goes through the window mapping: its place, its height and its advances scale with it. The
 // fixed-metrics face draws each character as a box from the baseline up to 3/4 of the height.
 TEST(Metafiles, TextIsPlacedAndSizedThroughTheMapping) {
