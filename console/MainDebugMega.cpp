@@ -28,6 +28,9 @@ void TMainForm::DoCreate() {
   StatusBar1->SetShowHint(true);
   StatusBar1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) { StatusBarMouseMove(Sender, Shift, X, Y); };
   SetNoDataTimeout(ReadTimeoutSetting(kNoDataTimeoutSetting));
+  // Every channel starts silent: its timer waits for its first answer, and the first sweep (running
+  // from the form) marks the rows.
+  for (int c = 0; c < 8; ++c) NoDataTimer(c)->SetEnabled(false);
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);
   // The reader and the assembler tick only while they have work: a silent line costs nothing.
   RSTimer->SetReadyCheck([this] { return PortHasInput(); });

@@ -32,6 +32,9 @@
 //   A tick without a unit address in panel 4 sends nothing and reports nothing.
 // - A channel without answer 52 for the no-data time-out counts as silent; the sweep every 3 s
 //   empties its accounting row and writes "не подключен" in the last column. Time-out 0: never.
+//   A silent line wakes nothing: a channel's timer runs only from its answer until it runs out,
+//   and the sweep only while a silent channel's row still shows something else (it changes only
+//   the cells that differ, so a row already marked is not repainted).
 #include <functional>
 #include <span>
 #include <string_view>
@@ -384,6 +387,8 @@ class TMainForm : public TForm, public TSerialLink {
   void NoDataChannel7TimerTimer(TObject* Sender);
   void NoDataChannel8TimerTimer(TObject* Sender);
   void MainTableClearTimerTimer(TObject* Sender);
+  // A channel's time-out ran out: it counts as silent until its next answer.
+  void ChannelFellSilent(int Channel);
   RK4T_HANDLER(QerryTimerTimer);
   RK4T_HANDLER(MMBOActiveClick);
   RK4T_HANDLER(MMQerryRegClick);

@@ -48,21 +48,36 @@ bool TMainForm::SetNoDataTimeout(int Seconds) {
   return true;
 }
 
-void TMainForm::NoDataChannel1TimerTimer(TObject*) { ChannelDataPresent[0] = 0; }
-void TMainForm::NoDataChannel2TimerTimer(TObject*) { ChannelDataPresent[1] = 0; }
-void TMainForm::NoDataChannel3TimerTimer(TObject*) { ChannelDataPresent[2] = 0; }
-void TMainForm::NoDataChannel4TimerTimer(TObject*) { ChannelDataPresent[3] = 0; }
-void TMainForm::NoDataChannel5TimerTimer(TObject*) { ChannelDataPresent[4] = 0; }
-void TMainForm::NoDataChannel6TimerTimer(TObject*) { ChannelDataPresent[5] = 0; }
-void TMainForm::NoDataChannel7TimerTimer(TObject*) { ChannelDataPresent[6] = 0; }
-void TMainForm::NoDataChannel8TimerTimer(TObject*) { ChannelDataPresent[7] = 0; }
+void TMainForm::ChannelFellSilent(int Channel) {
+  ChannelDataPresent[Channel] = 0;
+  // Nothing more to time until the channel's next answer restarts it; the sweep marks its row
+  // (switching on a running sweep keeps its pace).
+  NoDataTimer(Channel)->SetEnabled(false);
+  MainTableClearTimer->SetEnabled(true);
+}
+
+void TMainForm::NoDataChannel1TimerTimer(TObject*) { ChannelFellSilent(0); }
+void TMainForm::NoDataChannel2TimerTimer(TObject*) { ChannelFellSilent(1); }
+void TMainForm::NoDataChannel3TimerTimer(TObject*) { ChannelFellSilent(2); }
+void TMainForm::NoDataChannel4TimerTimer(TObject*) { ChannelFellSilent(3); }
+void TMainForm::NoDataChannel5TimerTimer(TObject*) { ChannelFellSilent(4); }
+void TMainForm::NoDataChannel6TimerTimer(TObject*) { ChannelFellSilent(5); }
+void TMainForm::NoDataChannel7TimerTimer(TObject*) { ChannelFellSilent(6); }
+void TMainForm::NoDataChannel8TimerTimer(TObject*) { ChannelFellSilent(7); }
 
 void TMainForm::MainTableClearTimerTimer(TObject*) {
   const int cols = SmallTableInfo->GetColCountEx();
+  const auto put = [this](int col, int row, const AnsiString& text) {
+    // The same text again would repaint the cell for nothing.
+    if (SmallTableInfo->GetCellEx(col, row) != text) SmallTableInfo->SetCellEx(col, row, text);
+  };
   for (int c = 0; c < kChannelCount; ++c) {
     if (ChannelDataPresent[c] != 0) continue;
     // Only the texts go: the flag picture and the alarm cell's colour stay.
-    for (int col = 0; col < cols; ++col) SmallTableInfo->SetCellEx(col, c + 1, AnsiString());
-    SmallTableInfo->SetCellEx(cols - 1, c + 1, "не подключен"_a);
+    for (int col = 0; col < cols - 1; ++col) put(col, c + 1, AnsiString());
+    put(cols - 1, c + 1, "не подключен"_a);
   }
+  // Every silent row is marked; only a channel falling silent gives the sweep work again (rows are
+  // written otherwise only by answers, which mark their channel present).
+  MainTableClearTimer->SetEnabled(false);
 }

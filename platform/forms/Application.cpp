@@ -1,7 +1,9 @@
 #include "platform/forms/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -22,7 +24,29 @@ LRESULT AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+std::vector<std::pair<HWND, UINT_PTR>>& LooksOnlyTimers() {
+  static std::vector<std::pair<HWND, UINT_PTR>> timers;
+  return timers;
+}
+
+// Paints and looks-only timers change nothing the actions' updates read.
+bool ChangesNoState(const MSG& Msg) {
+  if (Msg.message == WM_PAINT) return true;
+  if (Msg.message != WM_TIMER) return false;
+  const auto& timers = LooksOnlyTimers();
+  return std::find(timers.begin(), timers.end(), std::make_pair(Msg.hwnd, static_cast<UINT_PTR>(Msg.wParam))) !=
+         timers.end();
+}
+
 }  // namespace
+
+void TApplication::SetLooksOnlyTimer(HWND Window, UINT_PTR Id, bool LooksOnly) {
+  auto& timers = LooksOnlyTimers();
+  const auto key = std::make_pair(Window, Id);
+  const auto it = std::find(timers.begin(), timers.end(), key);
+  if (LooksOnly && it == timers.end()) timers.push_back(key);
+  if (!LooksOnly && it != timers.end()) timers.erase(it);
+}
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   if (!Application) Application = this;
@@ -64,6 +88,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     FTerminate = true;
     return true;
   }
+  if (!ChangesNoState(Msg)) FIdlePassDue = true;
   bool handled = false;
   if (OnMessage) OnMessage(Msg, handled);
   if (!handled && PreTranslateHook) handled = PreTranslateHook(Msg);
@@ -76,7 +101,10 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 
 void TApplication::Idle() {
   bool done = true;
-  if (IdleHook) IdleHook();
+  if (FIdlePassDue && IdleHook) {
+    FIdlePassDue = false;
+    IdleHook();
+  }
   if (OnIdle) OnIdle(this, done);
   if (done) WaitMessage();
 }

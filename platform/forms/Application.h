@@ -57,6 +57,9 @@ class TApplication : public TComponent {
   void Run();
   // Handles one message, waiting for one (and running OnIdle first) when none is pending.
   void HandleMessage();
+  // A control's own window timer that only changes how the control looks (an animation, blinking):
+  // its ticks alone run no idle pass. Off again before the timer or the window goes.
+  static void SetLooksOnlyTimer(HWND Window, UINT_PTR Id, bool LooksOnly);
   // Handles every message that is pending, without waiting.
   void ProcessMessages();
   void Terminate();
@@ -119,7 +122,10 @@ class TApplication : public TComponent {
   // Sees each message before it is translated and dispatched; true when it handled the message
   // (the controls' key and dialog-key handling, the hint machinery).
   static inline std::function<bool(MSG& Msg)> PreTranslateHook;
-  // Runs when the queue is empty, before OnIdle (the actions' OnUpdate, the hint's mouse check).
+  // Runs when the queue is empty, before OnIdle (the actions' OnUpdate, the hint's mouse check),
+  // once after each batch of messages that may have changed the program's state: not after a batch
+  // of paints and of timers that only change how a control looks (SetLooksOnlyTimer), which an idle
+  // program's animations bring several times a second.
   static inline std::function<void()> IdleHook;
   static inline std::function<void()> HintIdleHook;
 
@@ -135,6 +141,7 @@ class TApplication : public TComponent {
   TComponent* FMainForm = nullptr;
   bool FShowMainForm = true;
   bool FTerminate = false;
+  bool FIdlePassDue = true;  // a message since the last idle pass may have changed state
   bool FShowingException = false;
   bool FHandleException = false;
   HWND FHandle = nullptr;

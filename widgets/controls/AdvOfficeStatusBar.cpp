@@ -3,8 +3,10 @@
 #include "widgets/controls/AdvOfficeStatusBar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/ActnList.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/Gdi.h"
@@ -43,8 +45,7 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner) : TCustomControl(AO
 }
 
 TAdvOfficeStatusBar::~TAdvOfficeStatusBar() {
-  if (HandleAllocated() && FTimerRunning) KillTimer(Handle(), kTimerId);
-  FTimerRunning = false;
+  StopTimer();
   // An external styler on another form would keep a pointer to this bar.
   if (FOfficeStatusBarStyler) {
     FOfficeStatusBarStyler->RemoveControl(this);
@@ -62,12 +63,12 @@ AnsiString TAdvOfficeStatusBar::GetVersion() const { return VersionText(DWORD(Ge
 
 void TAdvOfficeStatusBar::CreateWnd() {
   TCustomControl::CreateWnd();
-  FTimerRunning = SetTimer(Handle(), kTimerId, 100, nullptr) != 0;
+  FTimerRunning = false;
+  ScheduleTimer();
 }
 
 void TAdvOfficeStatusBar::DestroyWnd() {
-  if (FTimerRunning && HandleAllocated()) KillTimer(Handle(), kTimerId);
-  FTimerRunning = false;
+  StopTimer();
   TCustomControl::DestroyWnd();
 }
 
@@ -95,12 +96,14 @@ void TAdvOfficeStatusBar::SetSimpleText(const AnsiString& Value) {
   if (FSimpleText == Value) return;
   FSimpleText = Value;
   Invalidate();
+  ScheduleTimer();
 }
 
 void TAdvOfficeStatusBar::SetSimplePanel(bool Value) {
   if (FSimplePanel == Value) return;
   FSimplePanel = Value;
   Invalidate();
+  ScheduleTimer();
 }
 
 void TAdvOfficeStatusBar::SetSizeGrip(bool Value) {
@@ -225,6 +228,99 @@ void TAdvOfficeStatusBar::FlipChildren(bool) {
 }
 
 // ---- timer step and auto-size ------------------------------------------------------------------------
+
+namespace {
+
+bool HasBlink(const AnsiString& Text) { return UpperCase(Text).find("<BLINK") != AnsiString::npos; }
+
+constexpr int kTickMs = 100;
+constexpr int kTicksInCycle = 11;
+
+}  // namespace
+
+int TAdvOfficeStatusBar::TicksToWork() const {
+  if (!FPanels) return 0;
+  bool blink = FSimplePanel && HasBlink(FSimpleText);
+  std::vector<int> steps;  // AnimationDelay + 1 of each playing animation
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    const TAdvOfficeStatusPanel* p = FPanels->GetItem(i);
+    switch (p->GetStyle()) {
+      case psTime:
+      case psDate:
+      case psNumLock:
+      case psCapsLock:
+      case psScrollLock: return 1;
+      case psHTML: blink = blink || HasBlink(p->GetText()); break;
+      // A still animation shows frame 0 whatever its index: its steps need no wake-up.
+      case psAnimation:
+        if (p->GetAnimationImages() && p->GetAnimated()) steps.push_back(p->GetAnimationDelay() + 1);
+        break;
+      default: break;
+    }
+  }
+  if (!blink && steps.empty()) return 0;
+  for (int k = 0; k < kTicksInCycle; ++k) {
+    const int tick = (FTickCount + k) % kTicksInCycle;
+    if (blink && (tick == 5 || tick == 10)) return k + 1;
+    for (int step : steps)
+      if (tick % step == 0) return k + 1;
+  }
+  return kTicksInCycle;  // not reached: tick 0 steps every animation
+}
+
+void TAdvOfficeStatusBar::RunTicks(int Count) {
+  FTicking = true;
+  try {
+    for (int i = 0; i < Count; ++i) {
+      UpdateStatusBar();
+      if (++FTickCount > 10) FTickCount = 0;
+    }
+  } catch (...) {
+    FTicking = false;
+    throw;
+  }
+  FTicking = false;
+}
+
+void TAdvOfficeStatusBar::ScheduleTimer() {
+  if (FTicking || !HandleAllocated() || ComponentState().Contains(csDestroying)) return;
+  const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
+  if (FTimerRunning) {
+    // The ticks gone by in the running interval had no work; the counter catches up with them
+    // before the next work is reckoned from it.
+    const int gone = static_cast<int>(std::clamp<std::int64_t>((now - FTimerSetAt) / kTickMs, 0, FTimerTicks - 1));
+    const int next = [&] {
+      const int saved = FTickCount;
+      FTickCount = (FTickCount + gone) % kTicksInCycle;
+      const int ticks = TicksToWork();
+      FTickCount = saved;
+      return ticks;
+    }();
+    // Work no sooner than the running timer brings it: the timer stays as it is, and when it
+    // comes it finds what is left to do.
+    if (next == 0 || gone + next >= FTimerTicks) return;
+    FTickCount = (FTickCount + gone) % kTicksInCycle;
+  }
+  const int ticks = TicksToWork();
+  if (ticks == 0) {
+    StopTimer();
+    return;
+  }
+  FTimerRunning = SetTimer(Handle(), kTimerId, static_cast<UINT>(ticks * kTickMs), nullptr) != 0;
+  FTimerTicks = FTimerRunning ? ticks : 0;
+  FTimerSetAt = now;
+  // Its ticks change how panels look, nothing the program's actions read.
+  TApplication::SetLooksOnlyTimer(Handle(), kTimerId, FTimerRunning);
+}
+
+void TAdvOfficeStatusBar::StopTimer() {
+  if (FTimerRunning && HandleAllocated()) {
+    KillTimer(Handle(), kTimerId);
+    TApplication::SetLooksOnlyTimer(Handle(), kTimerId, false);
+  }
+  FTimerRunning = false;
+  FTimerTicks = 0;
+}
 
 void TAdvOfficeStatusBar::UpdateStatusBar() {
   if (ComponentState().Contains(csDestroying) || !FPanels) return;

@@ -6,10 +6,14 @@
 //   The StretchPanel takes the width the others leave (never less than nothing); without one the
 //   last panel reaches Width - 1. GetPanel answers the first panel whose rectangle holds x, so at
 //   a shared edge the left one; -1 beyond them. StretchPanel accepts only -1 .. count - 1.
-// - A 100 ms timer (identifier 111, while the bar has its window) writes the time and date panels
-//   (TimeFormat, DateFormat), "NUM", "CAP" or "SCRL" into the lock panels while the lock is on,
-//   steps animations every AnimationDelay + 1 ticks, and blinks text inside <BLINK> of HTML
-//   panels: it counts 0 .. 10 and repaints a blinking panel on ticks 5 and 10.
+// - A tick every 100 ms writes the time and date panels (TimeFormat, DateFormat), "NUM", "CAP" or
+//   "SCRL" into the lock panels while the lock is on, steps animations every AnimationDelay + 1
+//   ticks, and blinks text inside <BLINK> of HTML panels: it counts 0 .. 10 and repaints a blinking
+//   panel on ticks 5 and 10. The window timer (identifier 111, while the bar has its window) wakes
+//   the program only for ticks with work: its interval runs to the next tick that steps a playing
+//   (Animated) animation or blinks, every tick while a time, date or lock panel is there, and there
+//   is no timer while nothing needs one. A change that brings work sooner sets it at once. Its
+//   message runs the ticks its interval spans; any other timer message is one tick.
 // - AutoSize panels take the width of their text (+ 12, or + 10 for HTML) but no less than
 //   MinWidth; lock panels are sized for "NUM", "CAP" or "SCRL" whatever the key state.
 // - Button panels show a hot look under the pointer and a pressed look while pressed.
@@ -31,6 +35,7 @@
 // - A bar and the external styler it uses watch each other: freeing either leaves nothing
 //   dangling. Without an external styler the bar's own internal one ("InternalStyler") colours it.
 // There is no form designer, so the designer's panel sizing does not exist.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -87,6 +92,9 @@ class TAdvOfficeStatusBar : public TCustomControl {
   virtual void UpdateStatusBar();
   virtual bool DoHint();
   int TickCount() const { return FTickCount; }
+  // The window timer follows what the panels need now (a panel, the simple panel or the window
+  // changed, or the timer's ticks were run).
+  void ScheduleTimer();
   int HotPanel() const { return FHotPanel; }
   int PressedPanel() const { return FDownPanel; }
   TDummyHintControl* HintControl() const { return FHintControl.get(); }
@@ -246,5 +254,13 @@ class TAdvOfficeStatusBar : public TCustomControl {
   std::unique_ptr<TDummyHintControl> FHintControl;
   TAntiAlias FAntiAlias = aaClearType;
   int FStretchPanel = -1;
+  // The ticks from the counter's tick to the next one with work, that one included; 0: none has.
+  int TicksToWork() const;
+  // Runs Count ticks: the step and the count of each.
+  void RunTicks(int Count);
+  void StopTimer();
   bool FTimerRunning = false;
+  int FTimerTicks = 0;          // the ticks the running timer's interval spans
+  std::int64_t FTimerSetAt = 0;  // when that interval began (GetTickCount64)
+  bool FTicking = false;         // the ticks run: their own panel changes set no timer
 };

@@ -122,8 +122,21 @@ void TAdvOfficeStatusBar::HitTest(TMessage& Message) {
 void TAdvOfficeStatusBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_TIMER:
-      UpdateStatusBar();
-      if (++FTickCount > 10) FTickCount = 0;
+      if (Message.WParam == kTimerId && FTimerRunning) {
+        const int spanned = FTimerTicks;
+        RunTicks(spanned);
+        // The interval stays while the next work is as far off; else it follows the work.
+        FTimerSetAt = static_cast<std::int64_t>(GetTickCount64());
+        if (TicksToWork() != spanned) {
+          StopTimer();
+          ScheduleTimer();
+        }
+      } else {
+        RunTicks(1);
+        // The counter moved under the running timer: it is reckoned again from the new tick.
+        StopTimer();
+        ScheduleTimer();
+      }
       return;
     case WM_ERASEBKGND:
       Message.Result = 1;

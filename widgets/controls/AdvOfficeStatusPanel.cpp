@@ -180,7 +180,9 @@ void TAdvOfficeStatusPanel::SetProgress(TProgressStyle* Value) {
 }
 
 void TAdvOfficeStatusPanel::SetAnimationDelay(int Value) {
-  if (Value >= 0) FAnimationDelay = Value;
+  if (Value < 0) return;
+  FAnimationDelay = Value;
+  if (TAdvOfficeStatusBar* bar = StatusBar()) bar->ScheduleTimer();
 }
 
 void TAdvOfficeStatusPanel::SetAutoSize(bool Value) {
@@ -238,6 +240,7 @@ void TAdvOfficeStatusPanels::Update(TCollectionItem* Item) {
   // panel repainted everything ten times a second kept an idle program busy.)
   if (Item && !FStatusBar->GetSimplePanel()) FStatusBar->InvalidatePanel(Item->GetIndex());
   else FStatusBar->Invalidate();
+  FStatusBar->ScheduleTimer();
 }
 
 RK4T_PUBLISHED(TProgressStyle)

@@ -4,6 +4,7 @@
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Hints.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
@@ -159,6 +160,85 @@ TEST_F(Hints, AHintNearTheScreenEdgeStaysOnTheMonitor) {
 }
 
 using Actions = FormsTest;
+
+// The loop as a program runs it: every message through the application, then its idle step.
+void Settle(TApplication* app) {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) app->HandleMessage();
+  app->HandleMessage();
+}
+
+TEST_F(Actions, UpdatesRunAfterInputAndStateChangesButNotAfterPaintsAndLooksOnlyTimers) {
+  app->OnIdle = [](TObject*, bool& done) { done = false; };  // the idle step never waits here
+  TForm* f = NewForm();
+  auto* list = new TActionList(f);
+  auto* act = new TAction(f);
+  act->SetActionList(list);
+  int updates = 0;
+  bool allowed = true;
+  act->OnUpdate = [&](TObject* sender) {
+    ++updates;
+    static_cast<TAction*>(sender)->SetEnabled(allowed);
+  };
+  auto* button = new TButton(f);
+  button->SetParent(f);
+  button->SetAction(act);
+  f->Show();
+  Settle(app.get());
+  ASSERT_GT(updates, 0);
+  TTimer changer(f);
+  changer.SetEnabled(false);
+  changer.SetInterval(100);
+  changer.OnTimer = [&](TObject*) {
+    allowed = !allowed;
+    changer.SetEnabled(false);
+  };
+  constexpr UINT_PTR kLooks = 7;
+  struct Case {
+    const char* what;
+    std::function<void()> wake;
+    bool updated;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a key", [&] { winsys::KeyEvent(VK_SHIFT, true, false); winsys::KeyEvent(VK_SHIFT, false, false); }, true},
+      {"a mouse move", [&] { winsys::MouseMove(Center(button)); }, true},
+      {"a paint", [&] { button->Invalidate(); }, false},
+      {"a program's timer changing state",
+       [&] {
+         changer.SetEnabled(true);
+         Sleep(100);
+       },
+       true},
+      {"a control's looks-only timer",
+       [&] {
+         SetTimer(button->Handle(), kLooks, 100, nullptr);
+         TApplication::SetLooksOnlyTimer(button->Handle(), kLooks, true);
+         Sleep(100);
+       },
+       false},
+      {"a control's other timer",
+       [&] {
+         TApplication::SetLooksOnlyTimer(button->Handle(), kLooks, false);
+         Sleep(100);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    updates = 0;
+    const bool before = allowed;
+    c.wake();
+    Settle(app.get());
+    EXPECT_EQ(updates > 0, c.updated);
+    // The button follows the state whenever it changed.
+    if (allowed != before) EXPECT_EQ(button->GetEnabled(), allowed);
+  }
+  KillTimer(button->Handle(), kLooks);
+  // After the state change the button was disabled: the update ran with the new state.
+  EXPECT_FALSE(allowed);
+  EXPECT_FALSE(button->GetEnabled());
+}
 
 TEST_F(Actions, AnActionDrivesItsButton) {
   TForm* f = NewForm();

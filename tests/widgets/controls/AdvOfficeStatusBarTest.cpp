@@ -240,6 +240,124 @@ TEST_F(StatusBarTest, BlinkingHtmlRepaintsOnTicksFiveAndTen) {
   EXPECT_EQ(P(3)->GetText(), "<p>Связь <blink>есть</blink></p>"_a);
 }
 
+// Timer messages the counted window takes from the queue.
+HWND g_countedWindow = nullptr;
+int g_timerMessages = 0;
+HHOOK g_timerHook = nullptr;
+LRESULT CountTimerMessages(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && m->message == WM_TIMER && m->hwnd == g_countedWindow)
+    ++g_timerMessages;
+  return CallNextHookEx(g_timerHook, code, wParam, lParam);
+}
+
+std::unique_ptr<TImageList> ThreeFrames() {
+  auto frames = std::make_unique<TImageList>(nullptr);
+  frames->SetWidth(8);
+  frames->SetHeight(8);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap b;
+    b.SetSize(8, 8);
+    frames->Add(&b, nullptr);
+  }
+  return frames;
+}
+
+TEST_F(StatusBarTest, TheTimerWakesTheProgramOnlyForTicksWithWork) {
+  auto frames = ThreeFrames();
+  struct Case {
+    const char* what;
+    std::function<void(TAdvOfficeStatusBar*)> set;
+    int wakes;  // in 2.2 s: two rounds of the counter
+  };
+  const Case cases[] = {
+      {"plain HTML panels", [](TAdvOfficeStatusBar*) {}, 0},
+      {"an animation that does not play",
+       [&](TAdvOfficeStatusBar* b) {
+         b->Panels()->GetItem(5)->SetStyle(psAnimation);
+         b->Panels()->GetItem(5)->SetAnimationImages(frames.get());
+       },
+       0},
+      {"an animation playing every third tick",
+       [&](TAdvOfficeStatusBar* b) {
+         TAdvOfficeStatusPanel* p = b->Panels()->GetItem(5);
+         p->SetStyle(psAnimation);
+         p->SetAnimationImages(frames.get());
+         p->SetAnimationDelay(2);
+         p->SetAnimated(true);
+       },
+       8},
+      {"blinking HTML", [](TAdvOfficeStatusBar* b) { b->Panels()->GetItem(3)->SetText("<blink>x</blink>"); }, 4},
+      {"a blinking simple panel",
+       [](TAdvOfficeStatusBar* b) {
+         b->SetSimplePanel(true);
+         b->SetSimpleText("<BLINK>x</BLINK>");
+       },
+       4},
+      {"blinking text that is not HTML",
+       [](TAdvOfficeStatusBar* b) {
+         b->Panels()->GetItem(3)->SetStyle(psText);
+         b->Panels()->GetItem(3)->SetText("<BLINK>x</BLINK>");
+       },
+       0},
+      {"a lock panel", [](TAdvOfficeStatusBar* b) { b->Panels()->GetItem(0)->SetStyle(psCapsLock); }, 22},
+  };
+  g_timerHook = SetWindowsHookEx(WH_GETMESSAGE, CountTimerMessages, nullptr, GetCurrentThreadId());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeBar();
+    c.set(bar);
+    Pump();
+    g_countedWindow = bar->Handle();
+    g_timerMessages = 0;
+    for (int i = 0; i < 22; ++i) Advance(100);
+    EXPECT_EQ(g_timerMessages, c.wakes);
+    // Once nothing needs it, the timer stops.
+    bar->Panels()->GetItem(5)->SetAnimationImages(nullptr);
+    bar->Panels()->GetItem(3)->SetText("");
+    bar->Panels()->GetItem(0)->SetStyle(psHTML);
+    bar->SetSimplePanel(false);
+    Advance(1100);
+    g_timerMessages = 0;
+    Advance(2200);
+    EXPECT_EQ(g_timerMessages, 0);
+  }
+  UnhookWindowsHookEx(g_timerHook);
+}
+
+TEST_F(StatusBarTest, AnAnimationKeepsItsPaceWithFewerWakeUps) {
+  MakeBar();
+  auto frames = ThreeFrames();
+  TAdvOfficeStatusPanel* p = P(5);
+  p->SetStyle(psAnimation);
+  p->SetAnimationImages(frames.get());
+  p->SetAnimationDelay(2);
+  p->SetAnimated(true);
+  Pump();
+  // The frame shown every 100 ms: it moves on ticks 0, 3, 6 and 9 of the counter's 11.
+  std::vector<int> shown;
+  for (int i = 0; i < 16; ++i) {
+    Advance(100);
+    shown.push_back(p->AnimationIndex());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 2, 2, 2, 0, 0}));
+  // A slower animation moves once a round; a panel that needs an earlier tick cuts the wait short.
+  p->SetAnimationDelay(10);
+  int moves = 0;
+  for (int i = 0; i < 33; ++i) {
+    const int frame = p->AnimationIndex();
+    Advance(100);
+    moves += p->AnimationIndex() != frame;
+  }
+  EXPECT_EQ(moves, 3);
+  Advance(300);
+  P(0)->SetStyle(psNumLock);
+  winsys::SetLockKey(VK_NUMLOCK, true);
+  Advance(100);
+  EXPECT_EQ(P(0)->GetText(), "NUM");
+  P(5)->SetAnimationImages(nullptr);
+}
+
 TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel) {
   MakeBar();
   P(2)->SetText("COM1");
@@ -486,6 +604,29 @@ TEST_F(HtmlStatusBarTest, HtmlPanelsAndTheSimplePanelDrawTheirMarkup) {
   EXPECT_EQ(At(10, 8), kBlack);
 }
 
+TEST_F(HtmlStatusBarTest, BlinkingTextSetDuringALongWaitBlinksOnTime) {
+  MakeFixedBar();
+  auto frames = ThreeFrames();
+  // An animation stepping on tick 0 only: after the first tick the timer waits a second.
+  P(5)->SetStyle(psAnimation);
+  P(5)->SetAnimationImages(frames.get());
+  P(5)->SetAnimationDelay(10);
+  P(5)->SetAnimated(true);
+  Pump();
+  Advance(400);  // ticks 0 .. 3 have gone by
+  P(1)->SetText("<BLINK>ab</BLINK>");
+  EXPECT_NE(At(307, 7), kBlack);
+  Advance(100);
+  EXPECT_NE(At(307, 7), kBlack);
+  Advance(100);  // tick 5 shows the text
+  EXPECT_EQ(At(307, 7), kBlack);
+  Advance(400);
+  EXPECT_EQ(At(307, 7), kBlack);
+  Advance(100);  // tick 10 hides it
+  EXPECT_NE(At(307, 7), kBlack);
+  P(5)->SetAnimationImages(nullptr);
+}
+
 TEST_F(HtmlStatusBarTest, LinksUnderThePointerShowTheHandAndClicksReachAnchorClick) {
   MakeFixedBar();
   std::vector<std::string> events;
@@ -587,6 +728,8 @@ TEST_F(StatusBarTest, OnlyWebAndMailLinksOpenOthersRaiseTheEvent) {
 
 TEST_F(StatusBarTest, TheSizeGripSizesTheFormAndTheEdgesBelongToIt) {
   MakeBar();
+  P(0)->SetStyle(psNumLock);
+  winsys::SetLockKey(VK_NUMLOCK, false);
   EXPECT_TRUE(bar->HasSizeGrip());
   auto hit = [&](int x, int y) {
     POINT p = bar->ClientToScreen(TPoint(x, y));
@@ -617,8 +760,10 @@ TEST_F(StatusBarTest, TheSizeGripSizesTheFormAndTheEdgesBelongToIt) {
   EXPECT_EQ(hit(815, 10), HTCLIENT);  // the timer survives the window's new start
   form->SetBorderStyle(bsSingle);
   EXPECT_FALSE(bar->HasSizeGrip());
+  // The timer survives the window's new start: the lock panel set before it is kept current.
+  winsys::SetLockKey(VK_NUMLOCK, true);
   Advance(100);
-  EXPECT_EQ(bar->TickCount(), 1);
+  EXPECT_EQ(P(0)->GetText(), "NUM");
 }
 
 TEST_F(StatusBarTest, OfficeHintsFollowThePanelUnderThePointer) {
