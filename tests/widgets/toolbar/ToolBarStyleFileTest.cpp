@@ -388,6 +388,28 @@ TEST_F(StyleFileTest, ALargerCaptionFontFromAFileResizesTheButtons) {
     EXPECT_GE(shown->Controls(i)->Left(), shown->Controls(i - 1)->Left() + shown->Controls(i - 1)->Width()) << i;
   Form()->Show();
   SavePng(shown, "toolbar_style_file_14pt.png");
+
+  // Back to the smaller font, docked and floating: the toolbar, its buttons and a floating window
+  // shrink back to what a toolbar made under that look has.
+  lines[IndexOfKey(lines, "ButtonAppearance.CaptionFont.Size")] = "ButtonAppearance.CaptionFont.Size=8";
+  TempFile small("smallfont");
+  small.Write(lines);
+  auto size = [](TControl* c) { return std::make_pair(c->Width(), c->Height()); };
+  for (bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating" : "docked");
+    styler->LoadFromFile(file.Path());
+    if (floating) shown->SetToolBarFloating(TPoint(300, 300));
+    styler->LoadFromFile(small.Path());
+    TAdvToolBar* fresh = make();
+    if (floating) fresh->SetToolBarFloating(TPoint(300, 300));
+    EXPECT_EQ(widths(shown), widths(fresh));
+    EXPECT_EQ(size(shown), size(fresh));
+    if (floating) {
+      ASSERT_NE(shown->FloatingWindow(), nullptr);
+      ASSERT_NE(fresh->FloatingWindow(), nullptr);
+      EXPECT_EQ(size(shown->FloatingWindow()), size(fresh->FloatingWindow()));
+    }
+  }
 }
 
 TEST_F(StyleFileTest, FileNamesThatCannotBeUsedAreReported) {

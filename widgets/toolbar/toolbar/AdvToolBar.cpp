@@ -623,9 +623,15 @@ void TAdvCustomToolBar::UpdateMe(int Kind) {
   using S = TCustomAdvToolBarStyler;
   const bool all = Kind == S::ckAssignment;  // the whole look
   if (all || Kind == S::ckColors || Kind == S::ckGlow) UpdateAllGlowButtons();
-  // A whole look (a style file among them) may bring other caption fonts: the buttons measure
-  // themselves again, as on a toolbar made under that look.
-  if (all && !Loading()) AdjustSizeOfAllButtons(false);
+  // A whole look (a style file among them) may bring other caption fonts, larger or smaller: the
+  // buttons measure themselves again from their content, and a floating toolbar's thickness
+  // follows them, as on a toolbar made under that look.
+  if (all && !Loading()) {
+    FMeasuringAfresh = true;
+    AdjustSizeOfAllButtons(false);
+    FMeasuringAfresh = false;
+    if (FState == tsFloating) FDockedThickness = GetSizeAtDock(true);
+  }
   if (all || Kind == S::ckGrip) SetControlsPosition(true);
   if (FFloatingWindow) DressFloatingWindow(FFloatingWindow, FCurrentToolBarStyler);
   if (all || Kind == S::ckContainer) {

@@ -273,6 +273,9 @@ class TAdvCustomToolBar : public TCustomControl {
   int FullLength() const { return FFullLength; }
   int MinLength() const { return FMinLength; }
   int DockedThickness() const { return FDockedThickness; }
+  // While a whole look measures the buttons again: they size to their content (a smaller font makes
+  // them smaller too) instead of filling the toolbar's present thickness.
+  bool MeasuringAfresh() const { return FMeasuringAfresh; }
   void SetDockedThickness(int Value) { FDockedThickness = Value; }
   int GetDragGripWidth() const { return FDragGripWidth; }
   void SetDragGripWidth(int Value) { FDragGripWidth = Value; }
@@ -792,6 +795,7 @@ class TAdvCustomToolBar : public TCustomControl {
   TCustomForm* FOwnerForm = nullptr;
   UINT_PTR FFloatTimer = 0;
   bool FShowLater = false;
+  bool FMeasuringAfresh = false;
   TCursor FSavedCursor = crDefault;
   TColor FPaintedBorder = clNone, FPaintedFrom = clNone;  // what the last background used
 };

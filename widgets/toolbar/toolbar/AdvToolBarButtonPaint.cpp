@@ -343,6 +343,9 @@ void TAdvCustomToolBarButton::DrawGlyphAndCaption(TCanvas* Canvas, TRect R, TBit
 
 // ---- size ------------------------------------------------------------------------------------------
 
+// The room across a toolbar of the least thickness (26 pixels) for its buttons.
+constexpr int kLeastRoom = 26 - 4;
+
 void TAdvCustomToolBarButton::AdjustSize() {
   if (!Parent() || !GetAutoSize()) return;
   TCustomImageList* list = nullptr;
@@ -386,7 +389,8 @@ void TAdvCustomToolBarButton::AdjustSize() {
     w = std::max(w, 15) + (FDropDownButton ? 12 : 0);
     bool setHeight = !bar;
     if (bar) {
-      const int room = floating                 ? bar->DockedThickness() - 4
+      const int room = bar->MeasuringAfresh() ? kLeastRoom
+                       : floating             ? bar->DockedThickness() - 4
                        : bar->GetShowCaption() ? bar->Height() - bar->GetCaptionHeight() - 4
                                                 : bar->Height() - 4;
       h = std::max(h, room);
@@ -406,7 +410,8 @@ void TAdvCustomToolBarButton::AdjustSize() {
   h = std::max(h, 15) + (FDropDownButton ? 12 : 0);
   bool setWidth = !bar;
   if (bar) {
-    const int room = floating                 ? bar->DockedThickness() - 4
+    const int room = bar->MeasuringAfresh() ? kLeastRoom
+                     : floating             ? bar->DockedThickness() - 4
                      : bar->GetShowCaption() ? bar->Width() - bar->GetCaptionHeight() - 4
                                               : bar->Width() - 4;
     w = std::max(w, room);
