@@ -482,9 +482,14 @@ std::vector<char> TAdvStringGrid::ShowHiddenRows() {
 }
 
 void TAdvStringGrid::ReleaseHiddenRows() {
-  // Past every row the store ever held, so that no shown row is overwritten.
-  int at = std::max({FMaxRowCount, TotalRowCount(), FStore.RowsAllocated()}) + 1;
-  for (auto& g : FHiddenRowItems) FStore.PutRow(at++, std::move(g->Row()));
+  // Each hidden row gives up its slots here; the base grid frees what no slot holds any more. (Put
+  // back into the store past its rows, a row could land on one the store keeps beyond the count and
+  // drop that row's objects unfreed.)
+  for (auto& g : FHiddenRowItems) {
+    TGridStore::TRowData& d = g->Row();
+    for (int c = 0, n = d.CellsUsed(); c < n; ++c)
+      if (TObject* o = d.GetObject(c)) ObjectSlotChanging(c, -1, o, nullptr);
+  }
   FHiddenRowItems.clear();
   InvalidateRowMap();
 }

@@ -238,6 +238,19 @@ TEST(HiddenRows, HidingRowsAndDestroyingTheGridFreesTheirPropertyObjectsOnce) {
   EXPECT_EQ(alive, 0);
 }
 
+TEST(HiddenRows, RowsKeptPastALoweredCountAndHiddenRowsAreAllFreedWithTheGrid) {
+  // A removal lowers the highest row count the grid remembers below the rows the store keeps past
+  // a lowered count; a hidden row released at teardown must not land on one of them.
+  int alive = 0;
+  auto g = Filled(3, 10);
+  for (int r = 0; r < 10; ++r) g->SetCellProperties(1, r, new CountedProps(g.get(), &alive));
+  g->SetRowCountEx(4);
+  g->RemoveRows(1, 2);
+  g->HideRow(1);
+  g.reset();
+  EXPECT_EQ(alive, 0);
+}
+
 TEST(SaveRange, FixedCellsInOrOut) {
   auto g = Filled(6, 8);
   g->SetFixedRightCols(1);
