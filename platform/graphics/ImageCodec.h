@@ -30,7 +30,11 @@ inline constexpr int kMaxImageSide = 16384;
 inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB of 32-bit pixels
 
 // Decodes the image; false with a reason in `error` for data that is not a readable image.
-// Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused.
+// Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused, and so is any
+// image whose data cannot hold the size its header declares, before anything of that size is
+// allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
+// data could code at the best ratio of its compression. A PNG, JPEG or TIFF cut short is refused; a
+// GIF cut short gives the frames read so far.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts
