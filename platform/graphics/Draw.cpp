@@ -118,7 +118,11 @@ std::vector<int> DashPattern(const Pen* p) {
 // Collects one-pixel line pixels as runs, with the dash pattern carried from segment to segment.
 class ThinLine {
  public:
-  explicit ThinLine(DC* dc) : dc_(dc), dash_(DashPattern(dc->st.pen)) {}
+  explicit ThinLine(DC* dc) : dc_(dc), dash_(DashPattern(dc->st.pen)) {
+    dc->Clip();
+    view_ = dc->clipBox;
+    OffsetRect(&view_, -dc->OffX(), -dc->OffY());
+  }
 
   // Pixels from (x0, y0) toward (x1, y1), the end point excluded.
   void Segment(int x0, int y0, int x1, int y1) {
@@ -126,6 +130,13 @@ class ThinLine {
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int n = std::max(dx, dy);
     if (n > 1 << 20) return;  // absurd coordinates: nothing sensible to draw
+    // Wholly beside the clip (a metafile's coordinates can put a long line anywhere): no pixel to
+    // collect, only the dash pattern moves on.
+    if (std::max(x0, x1) < view_.left || std::min(x0, x1) >= view_.right || std::max(y0, y1) < view_.top ||
+        std::min(y0, y1) >= view_.bottom) {
+      Skip(n);
+      return;
+    }
     if (dy == 0 && dash_.empty()) {  // common: horizontal and vertical runs in one rectangle
       on_.push_back(RECT(sx > 0 ? x0 : x1 + 1, y0, sx > 0 ? x1 : x0 + 1, y0 + 1));
       return;
@@ -172,10 +183,28 @@ class ThinLine {
     else if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().left == x + 1) --v.back().left;
     else v.push_back(RECT(x, y, x + 1, y + 1));
   }
+  // The dash pattern as after plotting n pixels.
+  void Skip(long long n) {
+    if (dash_.empty()) return;
+    long long cycle = 0;
+    for (int d : dash_) cycle += d;
+    n %= cycle;  // a whole cycle comes back to where it started
+    while (n > 0) {
+      const long long left = dash_[phaseIndex_] - phase_;
+      if (n < left) {
+        phase_ += int(n);
+        return;
+      }
+      n -= left;
+      phase_ = 0;
+      phaseIndex_ = (phaseIndex_ + 1) % dash_.size();
+    }
+  }
   DC* dc_;
   std::vector<int> dash_;
   int phase_ = 0;
   size_t phaseIndex_ = 0;
+  RECT view_{};  // the clip's bounds in drawing coordinates
   std::vector<RECT> on_, off_;
 };
 

@@ -87,6 +87,42 @@ TEST_F(Drawing, PenStylesAndWidths) {
   DeleteObject(dashed);
 }
 
+// A dashed line skips the segments that lie wholly outside the clip without plotting them, and its
+// pattern runs on through them as if they were drawn, whatever the window origin.
+TEST_F(Drawing, DashesRunOnThroughSegmentsOutsideTheClip) {
+  const POINT pts[] = {{5, 5}, {50, 95}, {60, 95}, {60, 5}, {100, 5}, {100, 90}};
+  HPEN pen = CreatePen(PS_DASHDOT, 1, kBlack);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, kRed);
+  auto draw = [&](bool clipped) {
+    Clear(kWhite);
+    SetWindowOrgEx(dc, -7, -3, nullptr);
+    if (clipped) IntersectClipRect(dc, 55, 0, W, H);  // the first segment lies left of it
+    Polyline(dc, pts, 6);
+    SelectClipRgn(dc, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    return Snapshot();
+  };
+  const auto whole = draw(false), clipped = draw(true);
+  const int clipLeft = 55 + 7;  // in device pixels
+  int differ = 0, dashes = 0, gaps = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const COLORREF want = x >= clipLeft ? whole[y * W + x] : kWhite;
+      differ += clipped[y * W + x] != want;
+      if (x >= clipLeft) {
+        dashes += want == kBlack;
+        gaps += want == kRed;
+      }
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(dashes, 0);
+  EXPECT_GT(gaps, 0);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 TEST_F(Drawing, RectangleExcludesRightAndBottomEdges) {
   HBRUSH red = CreateSolidBrush(kRed);
   HGDIOBJ ob = SelectObject(dc, red);
