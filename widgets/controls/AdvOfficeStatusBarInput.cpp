@@ -81,6 +81,8 @@ void TAdvOfficeStatusBar::DblClick() {
 void TAdvOfficeStatusBar::MouseLeft() {
   ClearTracked(this, FDownPanel);
   ClearTracked(this, FHotPanel);
+  // Coming back to the same panel is a new panel for hints: its hint may have changed meanwhile.
+  FHintPanel = -1;
   // Leaving the bar leaves its link too.
   TrackAnchor(-1, -1);
 }

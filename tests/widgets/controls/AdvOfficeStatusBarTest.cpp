@@ -782,6 +782,37 @@ TEST_F(StatusBarTest, OfficeHintsFollowThePanelUnderThePointer) {
   EXPECT_EQ(none.HintControl, nullptr);
 }
 
+TEST_F(StatusBarTest, APanelsHintShowsWhenThePointerComesBackToThatPanelAfterItsHintCame) {
+  MakeBar();
+  app->SetHintPause(500);
+  bar->SetShowHint(true);
+  // As the console does: a hint over the port panel (the third) only, set as the pointer moves;
+  // none while no port is open.
+  AnsiString port;
+  bar->OnMouseMove = [&](TObject*, TShiftState, int X, int) { bar->SetHint(bar->GetPanel(X) == 2 ? port : ""); };
+  auto showing = [&] { return app->HintWindow() && app->HintWindow()->Showing(); };
+  // A hand moves a few pixels over the panel.
+  auto rest = [&](int x) {
+    MoveTo(bar, x, 9);
+    MoveTo(bar, x + 2, 10);
+    Advance(600);
+  };
+  rest(390);  // the pointer over the panel at start, before the port opens
+  EXPECT_FALSE(showing());
+  port = "/dev/ttyUSB0";
+  // Away from the bar and straight back to the panel, twice.
+  for (int visit = 1; visit <= 2; ++visit) {
+    MoveTo(form, 400, 40);
+    Advance(600);
+    EXPECT_FALSE(showing()) << "visit " << visit << ": above the bar";
+    rest(390);
+    ASSERT_TRUE(showing()) << "visit " << visit;
+    EXPECT_EQ(app->HintWindow()->GetText(), "/dev/ttyUSB0");
+  }
+  rest(150);  // over another panel
+  EXPECT_FALSE(showing());
+}
+
 TEST_F(StatusBarTest, AutoHintPutsTheApplicationsHintInTheFirstPanel) {
   MakeBar();
   bar->SetAutoHint(true);
