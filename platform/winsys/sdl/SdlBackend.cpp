@@ -104,6 +104,7 @@ class SdlBackend : public Backend {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     byId_.erase(SDL_GetWindowID(it->second));
+    x11::ForgetPixels(it->second);
     if (pressed_ == it->second) pressed_ = nullptr;
     for (auto f = frames_.begin(); f != frames_.end();) f = f->second == hwnd ? frames_.erase(f) : std::next(f);
     SDL_DestroyWindow(it->second);
@@ -195,11 +196,22 @@ class SdlBackend : public Backend {
     needFlush_ = true;
     SDL_Window* win = Find(hwnd);
     if (!win || !surface) return;
-    SDL_Surface* target = SDL_GetWindowSurface(win);
-    if (!target) return;
     int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* src = cairo_image_surface_get_data(surface);
+    {
+      // Straight to X without waiting for the server (an idle program's animation repaints a few
+      // times a second); SDL's surface where the visual does not take the pixels as they are.
+      std::vector<std::array<int, 4>> boxes;
+      for (const RECT& d : dirty) {
+        const int l = std::max<LONG>(0, d.left), t = std::max<LONG>(0, d.top);
+        const int r = std::min<LONG>(d.right, sw), b = std::min<LONG>(d.bottom, sh);
+        if (r > l && b > t) boxes.push_back({l, t, r - l, b - t});
+      }
+      if (boxes.empty() || x11::PutPixels(win, src, stride, sw, sh, boxes)) return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(win);
+    if (!target) return;
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     for (const RECT& d : dirty) {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace winsys::x11 {
 void* DisplayOf(SDL_Window* window) {
@@ -26,6 +28,72 @@ unsigned long XidOf(SDL_Window* window) {
   return 0;
 }
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
+
+namespace {
+// What a window's pixels go through: its visual, asked once (a round trip), and a graphics context.
+struct PixelTarget {
+  Display* display = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+  bool usable = false;
+};
+std::vector<std::pair<unsigned long, PixelTarget>>& PixelTargets() {
+  static std::vector<std::pair<unsigned long, PixelTarget>> targets;
+  return targets;
+}
+}  // namespace
+
+bool PutPixels(SDL_Window* window, const unsigned char* pixels, int stride, int width, int height,
+               const std::vector<std::array<int, 4>>& rects) {
+  Display* d = static_cast<Display*>(DisplayOf(window));
+  const Window w = XidOf(window);
+  if (!d || !w || !pixels || width <= 0 || height <= 0) return false;
+  auto& targets = PixelTargets();
+  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == w; });
+  if (it == targets.end()) {
+    PixelTarget t;
+    t.display = d;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a) && a.visual) {
+      t.visual = a.visual;
+      t.depth = a.depth;
+      // Cairo's RGB24: a 32-bit word 0x00RRGGBB a pixel, as a visual of depth 24 or 32 with these
+      // masks takes it (SDL picks a direct-colour one where there is one; it puts the same words).
+      t.usable = (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) && (a.depth == 24 || a.depth == 32) &&
+                 a.visual->red_mask == 0xFF0000 &&
+                 a.visual->green_mask == 0x00FF00 && a.visual->blue_mask == 0x0000FF;
+      if (t.usable) {
+        XGCValues v;
+        v.graphics_exposures = False;
+        t.gc = XCreateGC(d, w, GCGraphicsExposures, &v);
+        t.usable = t.gc != nullptr;
+      }
+    }
+    targets.emplace_back(w, t);
+    it = std::prev(targets.end());
+  }
+  const PixelTarget& t = it->second;
+  if (!t.usable) return false;
+  XImage* image = XCreateImage(d, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
+                               reinterpret_cast<char*>(const_cast<unsigned char*>(pixels)), static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 32, stride);
+  if (!image) return false;
+  for (const auto& r : rects)
+    XPutImage(d, w, t.gc, image, r[0], r[1], r[0], r[1], static_cast<unsigned>(r[2]), static_cast<unsigned>(r[3]));
+  image->data = nullptr;  // the pixels are the caller's
+  XDestroyImage(image);
+  return true;
+}
+
+void ForgetPixels(SDL_Window* window) {
+  const Window w = XidOf(window);
+  auto& targets = PixelTargets();
+  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == w; });
+  if (it == targets.end()) return;
+  if (it->second.gc) XFreeGC(it->second.display, it->second.gc);
+  targets.erase(it);
+}
 bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 int ConnectionFd(void* display) { return ConnectionNumber(static_cast<Display*>(display)); }
 

@@ -13,6 +13,13 @@ void* DisplayOf(SDL_Window* window);
 // The X window (XID) of an SDL window, or 0.
 unsigned long XidOf(SDL_Window* window);
 void Flush(void* display);
+// Puts rectangles (x, y, width, height) of 32-bit XRGB pixels (width x height, stride bytes a row)
+// into the window with plain requests that wait for no answer (SDL's own present waits for the
+// server to finish, a round trip for every repaint). False, with nothing sent, when the window's
+// visual does not take those pixels as they are. ForgetPixels frees what the window used for it.
+bool PutPixels(SDL_Window* window, const unsigned char* pixels, int stride, int width, int height,
+               const std::vector<std::array<int, 4>>& rects);
+void ForgetPixels(SDL_Window* window);
 bool EventsQueued(void* display);  // events already read and waiting in Xlib's queue
 int ConnectionFd(void* display);
 // A lost X connection ends the program at once with one line on standard error: nothing more is

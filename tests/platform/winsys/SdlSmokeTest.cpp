@@ -203,6 +203,43 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
   EXPECT_TRUE(WaitFor([&] { return state().find("window state: Normal") != std::string::npos; }, 5s)) << state();
 }
 
+// What the program paints reaches the screen, at first and when a window comes later: the main
+// window's colour where it was clicked, then the pop-up's.
+TEST_F(SdlSmoke, WhatTheProgramPaintsIsOnTheScreen) {
+  const std::string xdotool = Which("xdotool"), import = Which("import");
+  ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
+  ASSERT_FALSE(import.empty()) << "import missing (scripts/setup installs imagemagick)";
+  StartApp({});
+  fs::path idOut = dir / "id.out";
+  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), 15s), 0)
+      << ReadFile(idOut);
+  std::string id;
+  std::istringstream(ReadFile(idOut)) >> id;
+  ASSERT_FALSE(id.empty());
+  // One pixel of a window as ImageMagick's text, which ends in "srgb(red,green,blue)".
+  const auto pixel = [&](const std::string& window, int x, int y) {
+    fs::path out = dir / "pixel.out";
+    RunToEnd({import, "-window", window, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"}, env,
+             out.string(), 10s);
+    return ReadFile(out);
+  };
+  EXPECT_TRUE(WaitFor([&] { return pixel(id, 30, 40).find("srgb(200,220,255)") != std::string::npos; }, 5s))
+      << pixel(id, 30, 40);
+  fs::path log = dir / "xdotool.log";
+  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
+  ASSERT_EQ(RunToEnd({xdotool, "mousemove", "--window", id, "30", "40", "click", "1"}, env, log.string(), 10s), 0)
+      << ReadFile(log);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup at") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  int px = 0, py = 0;
+  {
+    std::string out = ReadFile(appOut);
+    std::istringstream in(out.substr(out.find("popup at") + 8));
+    in >> px >> py;
+  }
+  EXPECT_TRUE(WaitFor([&] { return pixel("root", px + 10, py + 12).find("srgb(255,255,200)") != std::string::npos; }, 5s))
+      << pixel("root", px + 10, py + 12);
+}
+
 // The Russian title reads the same through WM_NAME as through _NET_WM_NAME, and a search by it finds
 // the window every time.
 TEST_F(SdlSmoke, TheRussianTitleReadsRightInWmName) {
