@@ -230,6 +230,35 @@ TEST_F(PagerTabsTest, GroupCaptionsFollowTheirTabsAtEachScrollStep) {
   }
 }
 
+// The active page joins its tab without a border: at each step of a tab scroll the gap in the
+// page's top edge moves with the tab, and closes once the tab has scrolled out of the strip.
+TEST_F(PagerTabsTest, TheActivePagesJoinFollowsItsTabAtEachScrollStep) {
+  Build({92, 92, 92, 92, 92, 92, 92, 92}, -1, -1, false);
+  pager->SetActivePageIndex(1);
+  TAdvPage* page = pager->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  Pump();
+  auto topEdge = [&] {
+    std::vector<COLORREF> v;
+    HDC dc = GetDC(page->Handle());
+    for (int x = 0; x < page->Width(); ++x) v.push_back(GetPixel(dc, x, 0));
+    ReleaseDC(page->Handle(), dc);
+    return v;
+  };
+  pager->ScrollTabsPage(1);
+  for (int step = 0; pager->TabScrolling() && step < 100; ++step) {
+    SCOPED_TRACE(step);
+    winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+    Pump();
+    const std::vector<COLORREF> stepped = topEdge();
+    page->Invalidate();
+    Pump();
+    ASSERT_TRUE(stepped == topEdge()) << "the step left the join where the tab was";
+  }
+  EXPECT_FALSE(pager->TabScrolling());
+  EXPECT_TRUE(pager->GetTabVisibleRect(page).IsEmpty()) << "the active tab scrolled out of the strip";
+}
+
 TEST_F(PagerTabsTest, TheFirstTabThatDidNotFitMovesToTheStripsLeftEdge) {
   Build({92, 92, 92, 92, 92, 92, 92, 92, 92, 92, 92, 92}, -1, -1, false);  // three views
   EXPECT_EQ(pager->TabScroller()->Max(), 2);

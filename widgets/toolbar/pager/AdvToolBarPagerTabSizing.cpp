@@ -415,6 +415,17 @@ void TAdvToolBarPager::MoveAllTabs(int D) {
   for (int i = 0; i < GetAdvToolBarPageCount(); ++i) Page(i)->SetTabLeft(Page(i)->TabLeft() + D);
   InvalidateTab(-1);
   invalidateGroups();
+  // The pager's caption text starts right of the group captions: it moves with them.
+  if (FTabGroups->Count() > 0 && HandleAllocated()) {
+    const TRect caption = GetCaptionRect();
+    if (!caption.IsEmpty()) InvalidateRect(Handle(), &caption, TRUE);
+  }
+  // The active page's top edge opens under its tab: the opening moves with the tab (and closes
+  // once the tab has left the strip).
+  if (TAdvPage* active = GetActivePage(); active && active->HandleAllocated()) {
+    const TRect edge(0, 0, active->Width(), 1);
+    InvalidateRect(active->Handle(), &edge, FALSE);
+  }
 }
 
 void TAdvToolBarPager::TabScrollTick() {
