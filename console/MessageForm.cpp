@@ -160,23 +160,6 @@ int WaitForAnswer(TMessagesForm* Dialog, const AnsiString& Text, const AnsiStrin
 
 }  // namespace
 
-AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines) {
-  const char kEllipsis = '\x85';
-  AnsiString out;
-  std::size_t at = 0;
-  for (int line = 0; line < MaxLines; ++line) {
-    const std::size_t end = std::min(Text.find('\n', at), Text.size());
-    const std::size_t length = end - at;
-    out.append(Text.substr(at, std::min(length, MaxLineChars)));
-    if (length > MaxLineChars) out += kEllipsis;
-    if (end == Text.size()) return out;
-    at = end + 1;
-    if (line + 1 < MaxLines) out += '\n';
-  }
-  out += kEllipsis;  // lines past the last one shown
-  return out;
-}
-
 int ShowMessageDialog(TMessagesForm* Dialog, const AnsiString& Text, const AnsiString& Caption, int Kind,
                       TWinControl* Owner) {
   return ShowMessageDialogFor(Dialog, Text, Caption, Kind, Owner, nullptr);

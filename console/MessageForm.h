@@ -27,6 +27,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "widgets/controls/AdvGlowButton.h"
+#include "widgets/drawing/TextUtils.h"  // VisibleText
 
 enum TMsgKind { MsgKindInfo = 0, MsgKindError = 1, MsgKindQuestion = 2, MsgKindWarning = 3 };
 enum TMsgResult { MsgResultOk = 0, MsgResultYes = 1, MsgResultNo = 2 };
@@ -92,10 +93,6 @@ int ShowMessageDialogFor(TMessagesForm* Dialog, const AnsiString& Text, const An
 // The dialogs waiting now, oldest first.
 const std::vector<TMessagesForm*>& WaitingMessageDialogs();
 
-// What of a text a dialog or a status panel can show: at most MaxLines lines of at most
-// MaxLineChars characters, a cut marked with "\x85" (an ellipsis). Only that much of the text is
-// looked at, however long it is, so nothing measures a text no screen could show.
-AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines);
 inline constexpr std::size_t kDialogLineChars = 120;
 inline constexpr int kDialogLines = 30;
 

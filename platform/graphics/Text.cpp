@@ -5,6 +5,7 @@
 
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/rtl/CodePage.h"
 
 namespace gdi {
@@ -14,18 +15,35 @@ namespace {
 thread_local std::vector<cairo_glyph_t> tGlyphs;
 
 // Draws text whose pen starts at (x, baseline) in the current user space of cr, in the current source.
+// A long text's glyphs outside the clip are left out: handing Cairo a megabyte of glyphs to clip
+// costs tens of milliseconds.
 void ShowGlyphs(cairo_t* cr, FontInstance* fi, std::u32string_view text, double x, double baseline, const int* dx,
                 int charExtra) {
   auto& glyphs = tGlyphs;
+  double left = -HUGE_VAL, right = HUGE_VAL;
+  if (text.size() > 64) {
+    double top, bottom;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    // Ink reaches past the advance (slanted glyphs most) and above and below the line.
+    const double margin = 2.0 * fi->height + fi->maxCharWidth;
+    if (baseline + margin < top || baseline - margin > bottom) return;
+    left -= margin;
+    right += margin;
+  }
+  // Past the clip's right edge the pen only moves on, unless spacing may step back.
+  const bool forward = !dx && charExtra >= 0;
   size_t i = 0;
   while (i < text.size()) {
+    if (forward && x > right) return;
     bool fb = fi->Get(text[i]).fallback;
     glyphs.clear();
-    while (i < text.size()) {
+    while (i < text.size() && !(forward && x > right)) {
       const auto& g = fi->Get(text[i]);
       if (g.fallback != fb) break;
-      if (g.index != 0 || text[i] >= 0x20) glyphs.push_back({g.index, x, baseline});
-      x += (dx ? dx[i] : g.advance + charExtra);
+      const int advance = dx ? dx[i] : g.advance + charExtra;
+      if ((g.index != 0 || text[i] >= 0x20) && x + advance >= left && x <= right)
+        glyphs.push_back({g.index, x, baseline});
+      x += advance;
       ++i;
     }
     if (glyphs.empty()) continue;
@@ -137,12 +155,25 @@ class Layout {
   }
   bool expandTabs = false;
 
+  // The longest start of s no wider than `room` (none: 0). One walk: widths only grow, unless a
+  // negative character extra makes them shrink, when the whole line is walked.
+  size_t Fitting(std::u32string_view s, int room) const {
+    size_t keep = 0;
+    int w = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char32_t c = s[i];
+      w = c == '\t' && expandTabs ? (w / tab_ + 1) * tab_ : w + fi_->Get(c).advance + extra_;
+      if (w <= room) keep = i + 1;
+      else if (extra_ >= 0) break;
+    }
+    return keep;
+  }
+
   // Cuts the line so that it and the ellipsis fit `limit`; `word` cuts at a word boundary.
   void EndEllipsis(Line& line, int limit, bool word) const {
     int ell = Width(kEllipsis);
     std::u32string& s = line.text;
-    size_t keep = s.size();
-    while (keep > 0 && Width(std::u32string_view(s).substr(0, keep)) + ell > limit) --keep;
+    size_t keep = Fitting(s, limit - ell);
     if (word) {
       size_t k = keep;
       while (k > 0 && k < s.size() && s[k] != ' ') --k;
@@ -163,7 +194,7 @@ class Layout {
     std::u32string tail = s.substr(sep);
     std::u32string head = s.substr(0, sep);
     int tailW = Width(tail), ell = Width(kEllipsis);
-    while (!head.empty() && Width(head) + ell + tailW > limit) head.pop_back();
+    head.resize(Fitting(head, limit - ell - tailW));
     std::u32string result = head + kEllipsis + tail;
     if (Width(result) > limit) {
       line.text = result;
@@ -238,6 +269,12 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
   }
 
   int limit = rc->Width() - leftMargin - rightMargin;
+  int lh = fi->height + ((fmt & DT_EXTERNALLEADING) ? fi->externalLeading : 0);
+  // An edit control draws no line below its rectangle: laying out one more tells it that the text
+  // goes on.
+  const size_t enough = (fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)
+                            ? size_t(std::max<int>(1, rc->Height() / std::max(1, lh))) + 1
+                            : std::string::npos;
   std::vector<Line> lines;
   std::vector<int> starts;  // index of each line's first character in `text`
   auto addLine = [&](size_t from, size_t to) {
@@ -261,12 +298,12 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
     addLine(0, text.size());
   } else {
     size_t pos = 0;
-    while (pos <= text.size()) {
+    while (pos <= text.size() && lines.size() < enough) {
       size_t end = pos;
       while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
       if (fmt & DT_WORDBREAK) {
         size_t start = pos;
-        while (true) {
+        while (lines.size() < enough) {
           // Greedy fill from `start` up to `end`.
           size_t lastBreak = std::string::npos;
           size_t i = start;
@@ -322,7 +359,6 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
       }
   if (modified && (fmt & DT_MODIFYSTRING) && lines.size() == 1) *modified = lines[0].text;
 
-  int lh = fi->height + ((fmt & DT_EXTERNALLEADING) ? fi->externalLeading : 0);
   if ((fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)) {
     // An edit control shows no partly visible last line; with an ellipsis asked for, the last line
     // shown ends in one, so that the cut is seen.
@@ -466,6 +502,8 @@ int DrawTextA(HDC h, const char* text, int count, RECT* rc, UINT format) {
   DC* dc = ToDC(h);
   if (!dc || !rc || (!text && count != 0)) return 0;
   std::string_view s = text ? (count < 0 ? std::string_view(text) : std::string_view(text, count)) : "";
+  std::string shown;
+  if (ShownPart(dc, FontOf(dc), s, *rc, format, nullptr, shown)) s = shown;
   return DrawTextCore(dc, AnsiToU32(s), rc, format, nullptr, nullptr);
 }
 
@@ -481,7 +519,10 @@ int DrawTextExA(HDC h, char* text, int count, RECT* rc, UINT format, DRAWTEXTPAR
   if (!dc || !rc || (!text && count != 0)) return 0;
   std::string_view s = text ? (count < 0 ? std::string_view(text) : std::string_view(text, count)) : "";
   std::u32string modified;
-  int r = DrawTextCore(dc, AnsiToU32(s), rc, format, params, &modified);
+  std::string shown;
+  const bool cut = ShownPart(dc, FontOf(dc), s, *rc, format, params, shown);
+  int r = DrawTextCore(dc, AnsiToU32(cut ? std::string_view(shown) : s), rc, format, params, &modified);
+  if (params && cut) params->uiLengthDrawn = UINT(s.size());  // the whole text was taken
   if ((format & DT_MODIFYSTRING) && text && !modified.empty()) {
     // The caller's buffer holds the text plus room for the ellipsis (4 more characters).
     size_t room = s.size() + 4;

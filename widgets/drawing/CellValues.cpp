@@ -47,17 +47,17 @@ TDateTime ShortDate(std::string_view s, bool monthFirst) {
 
 TTextType TextType(std::string_view s, bool html) {
   if (s.empty()) return ttText;
-  AnsiString padded(s);
-  padded += ' ';
-  if (padded[0] == '=') return ttFormula;
-  if (padded[0] == '|' && padded[1] == '\\') {
+  // Looked at in place: a cell's text may be megabytes long.
+  auto at = [s](std::size_t i) { return i < s.size() ? s[i] : ' '; };
+  if (s[0] == '=') return ttFormula;
+  if (s[0] == '|' && at(1) == '\\') {
     // An encoded text whose first unit is "=" and whose second unit has a zero high byte.
-    if (padded.size() > 4 && padded[3] == '=' && padded[4] == '\0') return ttFormula;
+    if (at(3) == '=' && at(4) == '\0') return ttFormula;
     return ttUnicode;
   }
-  if (padded[0] == '{' && padded[1] == '\\') return ttRTF;
-  if (html && (padded.find("</") != AnsiString::npos || padded.find("<B") != AnsiString::npos ||
-               padded.find("<I") != AnsiString::npos))
+  if (s[0] == '{' && at(1) == '\\') return ttRTF;
+  if (html && (s.find("</") != std::string_view::npos || s.find("<B") != std::string_view::npos ||
+               s.find("<I") != std::string_view::npos))
     return ttHTML;
   return ttText;
 }

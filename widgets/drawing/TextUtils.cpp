@@ -1,5 +1,6 @@
 #include "widgets/drawing/TextUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -240,5 +241,22 @@ AnsiString HTMLLineBreaks(std::string_view s) {
     else
       out += c;
   }
+  return out;
+}
+
+AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines) {
+  const char kEllipsis = '\x85';
+  AnsiString out;
+  std::size_t at = 0;
+  for (int line = 0; line < MaxLines; ++line) {
+    const std::size_t end = std::min(Text.find('\n', at), Text.size());
+    const std::size_t length = end - at;
+    out.append(Text.substr(at, std::min(length, MaxLineChars)));
+    if (length > MaxLineChars) out += kEllipsis;
+    if (end == Text.size()) return out;
+    at = end + 1;
+    if (line + 1 < MaxLines) out += '\n';
+  }
+  out += kEllipsis;  // lines past the last one shown
   return out;
 }

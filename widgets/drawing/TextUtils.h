@@ -60,3 +60,8 @@ void OemToString(AnsiString& s);
 // Name capitalisation: "john mcdonald" -> "John McDonald", "henry iii" -> "Henry III".
 AnsiString ShiftCase(std::string_view s);
 AnsiString HTMLLineBreaks(std::string_view s);
+
+// What of a text a window can show: at most MaxLines lines of at most MaxLineChars characters, a
+// cut marked with "\x85" (an ellipsis). Only that much of the text is looked at, however long it
+// is, so nothing measures a text no screen could show.
+AnsiString VisibleText(std::string_view Text, std::size_t MaxLineChars, int MaxLines);

@@ -3,11 +3,18 @@
 #include "platform/rtl/CodePage.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/drawing/HtmlDraw.h"
+#include "widgets/drawing/TextUtils.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/HTMLHintWindow.h"
 #include "widgets/grid/HTMLOutputs.h"
 #include "widgets/gridservices/GridFooters.h"
+
+namespace {
+// A cell's text in a hint: lines of at most so many characters, at most so many lines.
+constexpr std::size_t kHintLineChars = 200;
+constexpr int kHintLines = 40;
+}  // namespace
 
 void TAdvStringGrid::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
@@ -43,20 +50,25 @@ void TAdvStringGrid::ShowHintProc(AnsiString& HintStr, bool& CanShow, THintInfo&
         pos = TPoint(HintInfo.CursorPos.x + 8, HintInfo.CursorPos.y - 16);
       }
     }
-    // The text itself: decoded for encoded Unicode, with markup only under HTMLHint.
+    // The text itself: decoded for encoded Unicode, with markup only under HTMLHint; no more of it
+    // than a hint window can show (a cell may hold megabytes).
     auto cellText = [&](bool decode) {
-      if (tt == ttUnicode) return decode ? WideToAnsi(DecodeWideStr(text)) : text;
-      return FHTMLHint ? text : GetStrippedCell(c, r);
+      AnsiString shown = tt == ttUnicode ? (decode ? WideToAnsi(DecodeWideStr(text)) : text)
+                         : FHTMLHint    ? text
+                                        : GetStrippedCell(c, r);
+      return VisibleText(shown, kHintLineChars, kHintLines);
     };
     if (FHintShowCells && c >= FixedCols() && c <= ColCount() - FFixedRightCols - 1 && r >= FixedRows() &&
         r <= RowCount() - FFixedFooters - 1) {
       pos.y = R.top;
       HintStr = cellText(true);
     }
-    const TPoint size = GetCellTextSize(real, r, true);
-    if (FHintShowLargeText && (ColWidths(c) < size.x || RowHeights(r) < size.y)) {
-      pos.y = R.top;
-      HintStr = cellText(false);
+    if (FHintShowLargeText) {
+      const TPoint size = GetCellTextSize(real, r, true);
+      if (ColWidths(c) < size.x || RowHeights(r) < size.y) {
+        pos.y = R.top;
+        HintStr = cellText(false);
+      }
     }
     // The floating footer's row asks its own hints.
     WideString wide;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/ShownText.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/CellValues.h"
@@ -138,9 +139,14 @@ TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
     return TPoint(r.right + 2 * ox - r.left, h + 2 * oy);
   }
   int width = 0, lines = 0;
-  AnsiString rest = text;
+  // Lines end at CR (CR LF is one break); without Multilinecells the first line is all. Walked in
+  // place: cutting each line off the front of a copy costs the square of a long text's length.
+  std::string_view rest = text;
   do {
-    AnsiString line = GetNextLine(rest, FMultilinecells);
+    const std::size_t cr = rest.find('\r');
+    AnsiString line(rest.substr(0, cr));
+    rest = cr == std::string_view::npos || !FMultilinecells ? std::string_view() : rest.substr(cr + 1);
+    if (!rest.empty() && rest[0] == '\n') rest.remove_prefix(1);
     if (tt == ttText && FURLShow && !FURLFull) StripURLProtocol(line);
     width = std::max(width, c->TextWidth(line));
     ++lines;
@@ -244,8 +250,10 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     }
   }
 
-  const AnsiString raw = GetCellEx(rc, ARow);
-  AnsiString text = GetFormattedCell(rc, ARow);
+  // One copy of the cell's text, which may be megabytes long; the link is told by the raw text.
+  AnsiString text = GetCellEx(rc, ARow);
+  const bool url = FURLShow && IsURL(text);
+  if (OnGetFloatFormat) text = FormatCellText(rc, ARow, text);
   TTextType tt = TextType(text, FEnableHTML);
   if (tt == ttFormula) {
     text = CalcCell(rc, ARow);
@@ -329,7 +337,6 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
                             : 0;
     if (HA == taLeftJustify) r.right -= reserve;
     else r.left += reserve;
-    const bool url = FURLShow && IsURL(raw);
     TFontStyles style = C->Font()->GetStyle();
     if (url) {
       if (!FURLFull) StripURLProtocol(text);
@@ -349,8 +356,14 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
       measured = calc.Width();
       if (Graphic.Width > 0) textWidth = measured + 2;
     }
+    // Only what the cell can show of a long text is laid out and drawn: it draws the same.
+    AnsiString cut;
+    if (text.size() > kShownTextUncut) {
+      C->TextExtent(AnsiString());  // puts the canvas' font into its handle
+      cut = ShownTextA(C->Handle(), text, r, flags);
+    }
     TRect drawn = r;
-    C->TextRect(drawn, text, flags);
+    C->TextRect(drawn, text.size() > kShownTextUncut ? cut : text, flags);
     if (sortGlyph) {
       const TRect cell(R.left, R.top, filtered ? R.right - 16 : R.right, R.bottom);
       const TPoint at = SortGlyphPoint(cell, HA, VA, measured, Graphic);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GridFixture.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumConv.h"
 
@@ -134,6 +135,59 @@ TEST_F(CellText, PlacementByAlignmentWrapEllipsisAndLines) {
   EXPECT_EQ(Draw(taLeftJustify, vtaTop, false, after).right, 95);
   g->SetEnhTextSize(true);
   EXPECT_EQ(Draw(taLeftJustify, vtaTop, false, after).right, 92);
+}
+
+TEST_F(CellText, ALongTextDrawsWhatItsShownPartDraws) {
+  // A megabyte in the cell draws pixel for pixel what the part of it the cell shows draws (a part
+  // short enough to be drawn whole).
+  auto repeat = [](const std::string& piece) {
+    std::string s;
+    while (s.size() < (1u << 20)) s += piece;
+    return s;
+  };
+  const std::string words = repeat("X4 pin 2 "), lines = repeat("X4 pin 2\r\n");
+  const std::string middle = words.substr((words.size() - 251) / 2, 251);
+  struct Case {
+    const char* what;
+    const std::string& text;
+    std::string part;
+    TAlignment ha;
+    bool ww, ellipsis, multiline, password;
+    const char* face;
+  } cases[] = {
+      {"left", words, words.substr(0, 250), taLeftJustify, false, false, false, false, kFixedMetricsFace},
+      {"right", words, words.substr(words.size() - 250), taRightJustify, false, false, false, false, kFixedMetricsFace},
+      {"centred", words, middle, taCenter, false, false, false, false, kFixedMetricsFace},
+      {"EnhTextSize", words, words.substr(0, 250), taRightJustify, false, true, false, false, kFixedMetricsFace},
+      {"wrapped", words, words.substr(0, 250), taLeftJustify, true, false, false, false, kFixedMetricsFace},
+      {"wrapped, EnhTextSize", words, words.substr(0, 250), taCenter, true, true, false, false, kFixedMetricsFace},
+      {"Multilinecells", lines, lines.substr(0, 250), taLeftJustify, false, false, true, false, kFixedMetricsFace},
+      {"a password", words, words.substr(0, 250), taLeftJustify, false, false, false, true, kFixedMetricsFace},
+      {"wrapped, in a face of varying widths", words, words.substr(0, 250), taRightJustify, true, false, false, false,
+       "Tahoma"},
+  };
+  g->SetColWidths(1, W);
+  auto pixels = [this] {
+    std::vector<TColor> v;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) v.push_back(C()->Pixels(x, y));
+    return v;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_LE(k.part.size(), kShownTextUncut);
+    g->Font()->SetName(k.face);
+    g->SetEnhTextSize(k.ellipsis);
+    g->SetMultilinecells(k.multiline);
+    g->OnIsPasswordCell = [&k](TObject*, int, int, bool& IsPassword) { IsPassword = k.password; };
+    g->SetCellEx(1, 1, k.text);
+    Draw(k.ha, vtaTop, k.ww);
+    const auto whole = pixels();
+    g->SetCellEx(1, 1, k.part);
+    const Ink ink = Draw(k.ha, vtaTop, k.ww);
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_TRUE(whole == pixels());
+  }
 }
 
 TEST_F(CellText, APasswordShowsOneStarPerCharacter) {

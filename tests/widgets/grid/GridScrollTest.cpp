@@ -241,6 +241,12 @@ TEST_F(GridHints, CellTextsAsHintsAndTheMarkupClass) {
     bool htmlClass;
   };
   const char* longText = "a text far too long for a cell forty pixels wide";
+  // A hint shows lines of up to 200 characters, up to 40 lines; a cut ends in an ellipsis.
+  const std::string megabyte(1 << 20, 'w'), megabyteShown = std::string(200, 'w') + "\x85";
+  std::string manyLines, manyLinesShown;
+  for (int i = 0; i < 100; ++i) manyLines += "line\r\n";
+  for (int i = 0; i < 39; ++i) manyLinesShown += "line\r\n";
+  manyLinesShown += "line\r\x85";
   const Case cases[] = {
       {false, false, false, 2, "short", "", false},
       {true, false, false, 2, "short", "short", false},
@@ -249,6 +255,8 @@ TEST_F(GridHints, CellTextsAsHintsAndTheMarkupClass) {
       {false, true, false, 2, longText, longText, false},
       {true, false, false, 2, "<b>bold</b>", "bold", false},
       {true, false, true, 2, "<b>bold</b>", "<b>bold</b>", true},
+      {true, false, false, 2, megabyte.c_str(), megabyteShown.c_str(), false},
+      {false, true, false, 2, manyLines.c_str(), manyLinesShown.c_str(), false},
   };
   for (const Case& k : cases) {
     g = NewGrid<TAdvStringGrid>(5, 6, 300, 200);
@@ -258,8 +266,8 @@ TEST_F(GridHints, CellTextsAsHintsAndTheMarkupClass) {
     g->SetCells(k.col, 3, k.text);
     AnsiString hint;
     THintInfo info = Ask(k.col, 3, hint);
-    EXPECT_EQ(hint, k.expect) << k.text;
-    EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), k.htmlClass) << k.text;
+    EXPECT_EQ(hint, k.expect) << std::string(k.text).substr(0, 60);
+    EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), k.htmlClass) << std::string(k.text).substr(0, 60);
     if (*k.expect) {
       EXPECT_EQ(info.HintPos.y, g->ClientToScreen(TPoint(0, g->CellRect(k.col, 3).top)).y);
     }
