@@ -255,6 +255,11 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   FHintWindow->SetColor(info.HintColor);
   TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
   OffsetRect(&r, info.HintPos.x, info.HintPos.y);
+  // Where it does not fit below the pointer (a status bar at the screen's foot) it goes above it:
+  // moved up only as far as the screen's edge it would lie under the pointer, which then leaves the
+  // window the hint is about, and the hint goes away as soon as it came.
+  const TRect monitor = Screen->MonitorFromPoint(CursorPos)->BoundsRect();
+  if (r.bottom > monitor.bottom && CursorPos.y - 2 - r.Height() >= monitor.top) OffsetRect(&r, 0, CursorPos.y - 2 - r.bottom);
   FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
   FHintShown = true;
   FHintActive = true;

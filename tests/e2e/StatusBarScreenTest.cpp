@@ -1,11 +1,13 @@
 // The console's status bar on the sdl backend under Xvfb: the port panel names the device the port
-// is, for the simulator's terminal and for a /dev/serial/by-id/ style link to it, read off the X
-// screen. The panel's text is compared as the shape of its dark pixels with the same text drawn
-// here in the same face (a crisp bitmap face at this size, so the shapes match pixel for pixel).
+// is, for the simulator's terminal and for a /dev/serial/by-id/ style link to it, and the hint over
+// the panel shows the whole name the port was set as, both read off the X screen. Texts are
+// compared as the shapes of their dark pixels with the same text drawn here in the same face (a
+// crisp bitmap face at this size, so the shapes match pixel for pixel).
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "ConsoleOnScreen.h"
 #include "harness/UnitSimHarness.h"
@@ -86,9 +88,46 @@ class StatusBarOnScreen : public ConsoleOnScreen {
     });
     return seen;
   }
+  // The hint window of that title once it shows after the pointer comes to rest over the panel of
+  // the main window (an id of 0 when none came), and its text's shape once that is the title's
+  // (polled while it paints, else the last one seen). The screen is kept as picture then.
+  std::pair<XTopWindow, Ink> HintOverPortPanel(const std::string& window, const std::string& title,
+                                               const std::string& picture) {
+    const std::string log = (dir_ / "xdotool.log").string();
+    // Hints show over the active program only.
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
+    // From the page control onto the panel, a few pixels at a time there as a hand moves.
+    RunToEnd({xdotool_, "mousemove", "500", "400"}, Env(), log, 10s);
+    std::this_thread::sleep_for(300ms);
+    for (int dx : {0, 2, 4}) {
+      RunToEnd({xdotool_, "mousemove", std::to_string((kPanelLeft + kPanelRight) / 2 + dx), "758"}, Env(), log, 10s);
+      std::this_thread::sleep_for(100ms);
+    }
+    XTopWindow hint{0, "", 0, 0, 0, 0};
+    WaitFor(
+        [&] {
+          seenTitles_.clear();
+          for (const XTopWindow& w : XTopWindows(session_.Display())) {
+            seenTitles_ += "\n  \"" + w.title + "\" at " + std::to_string(w.x) + "," + std::to_string(w.y);
+            if (w.title == title) hint = w;
+          }
+          return hint.id != 0;
+        },
+        10s);
+    Ink ink;
+    if (hint.id != 0) {
+      const Ink want = InkOf(title);
+      ScreenWhen([&](const ScreenShot& s) {
+        ink = Normalised(InkIn(s, hint.x + 2, hint.y + 2, hint.x + hint.width - 2, hint.y + hint.height - 2));
+        return ink == want;
+      })->Save(picture);
+    }
+    return {hint, ink};
+  }
+  std::string seenTitles_;  // the windows on the screen when the hint was looked for last
 };
 
-TEST_F(StatusBarOnScreen, ThePortPanelShowsTheDeviceThePortIs) {
+TEST_F(StatusBarOnScreen, ThePortPanelShowsTheDeviceThePortIsAndItsHintTheWholeName) {
   struct Case {
     const char* name;
     bool byId;  // the port set as a /dev/serial/by-id/ style link to the simulator's terminal
@@ -116,6 +155,13 @@ TEST_F(StatusBarOnScreen, ThePortPanelShowsTheDeviceThePortIs) {
     EXPECT_EQ(panel, InkOf(shortName)) << "the port panel shows " << shortName;
 
     ScreenShot(session_.Display()).Save(c.byId ? "console_sdl_port_panel_by_id.png" : "console_sdl_port_panel_pty.png");
+
+    const std::string main = Window("РК-4Т");
+    const auto [hint, hintInk] =
+        HintOverPortPanel(main, port, c.byId ? "console_sdl_port_hint_by_id.png" : "console_sdl_port_hint_pty.png");
+    ASSERT_NE(hint.id, 0u) << "no hint titled " << port << "; windows:" << seenTitles_;
+    EXPECT_EQ(hintInk, InkOf(port)) << "the hint shows the whole name, at " << hint.x << "," << hint.y;
+    EXPECT_LT(hint.y + hint.height, 758) << "above the pointer at the screen's foot";
     console_.Stop();
   }
 }

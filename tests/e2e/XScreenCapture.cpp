@@ -74,6 +74,36 @@ std::vector<std::pair<unsigned long, std::string>> XWindowTitles(const std::stri
   return found;
 }
 
+std::vector<XTopWindow> XTopWindows(const std::string& display) {
+  std::vector<XTopWindow> found;
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return found;
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) && children) {
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes wa;
+      if (!XGetWindowAttributes(d, children[i], &wa) || wa.map_state != IsViewable) continue;
+      Atom type;
+      int format;
+      unsigned long length = 0, after = 0;
+      unsigned char* text = nullptr;
+      std::string title;
+      if (XGetWindowProperty(d, children[i], name, 0, 1024, False, utf8, &type, &format, &length, &after, &text) ==
+              Success &&
+          text)
+        title.assign(reinterpret_cast<char*>(text), length);
+      if (text) XFree(text);
+      found.push_back({children[i], title, wa.x, wa.y, wa.width, wa.height});
+    }
+    XFree(children);
+  }
+  XCloseDisplay(d);
+  return found;
+}
+
 XUnmapWatch::XUnmapWatch(const std::string& display, unsigned long window) : window_(window) {
   Display* d = XOpenDisplay(display.c_str());
   display_ = d;

@@ -16,6 +16,16 @@ cairo_surface_t* CaptureXScreen(const std::string& display);
 // className (any class for an empty one): their ids and UTF-8 titles, bottom first. Read in one go, without starting a program.
 std::vector<std::pair<unsigned long, std::string>> XWindowTitles(const std::string& display, const std::string& className);
 
+// A viewable top-level window of display the window manager may not list (a hint or a menu sets no
+// frame round itself): its id, UTF-8 title and place on the screen.
+struct XTopWindow {
+  unsigned long id;
+  std::string title;
+  int x, y, width, height;
+};
+// Every viewable child of the root window, bottom first, those without a title too.
+std::vector<XTopWindow> XTopWindows(const std::string& display);
+
 // The window that has the keyboard of display (0: none).
 unsigned long XFocusWindow(const std::string& display);
 

@@ -157,6 +157,20 @@ TEST_F(Hints, AHintNearTheScreenEdgeStaysOnTheMonitor) {
   EXPECT_LE(w->Left() + w->Width(), 1280);
   EXPECT_LE(w->Top() + w->Height(), 1024);
   EXPECT_GT(w->Width(), 200);
+  // With no room below the pointer the hint goes above it, not under it.
+  app->CancelHint();
+  form->SetBounds(1280 - 150, 1024 - 80, 150, 80);
+  Pump();
+  button->SetBounds(10, 10, 120, 80);
+  const TPoint foot(button->ClientToScreen(TPoint(60, 0)).x, 1024 - 6);
+  MoveTo(form->ClientToScreen(TPoint(5, 5)));
+  MoveTo(foot);
+  ASSERT_EQ(FindDragTarget(foot, true), button);
+  winsys::AdvanceClock(110);
+  ASSERT_TRUE(HintShowing());
+  w = app->HintWindow();
+  EXPECT_LT(w->Top() + w->Height(), foot.y) << "the hint at " << w->Top();
+  EXPECT_GE(w->Top(), 0);
 }
 
 using Actions = FormsTest;
