@@ -234,10 +234,13 @@ bool PngDataCanHold(const unsigned char* p, size_t n, std::string& error) {
   return true;
 }
 
-// The frame header the decoder will take, found the way it walks the markers (tables and
-// application segments until the first frame header, bytes between segments skipped), and the
-// bytes after it able to hold the declared pixels.
-bool JpegDataCanHold(const unsigned char* p, size_t n, std::string& error) {
+// The markers walked the way the decoder walks them (tables and application segments, bytes between
+// segments skipped, each scan's coded data up to the next marker): the bytes after the frame header
+// must be able to hold the declared pixels, and every scan must use only Huffman tables the file
+// defined before it (the decoder would read an undefined table from memory it never set).
+bool JpegHeadersSound(const unsigned char* p, size_t n, std::string& error) {
+  bool frame = false, progressive = false;
+  bool defined[2][4] = {};  // DC, AC
   size_t at = 2;
   while (at < n) {
     if (p[at] != 0xFF) {
@@ -247,8 +250,13 @@ bool JpegDataCanHold(const unsigned char* p, size_t n, std::string& error) {
     while (at < n && p[at] == 0xFF) ++at;
     if (at + 2 >= n) return true;
     const unsigned marker = p[at];
+    if (marker == 0xD9) return true;
+    if (marker >= 0xD0 && marker <= 0xD7) {  // a restart marker has no length
+      ++at;
+      continue;
+    }
     const size_t len = Be16(p + at + 1);
-    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+    if (!frame && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)) {
       if (at + 7 >= n) return true;
       const std::uint64_t h = Be16(p + at + 4), w = Be16(p + at + 6);
       const size_t end = at + 1 + len;
@@ -257,10 +265,41 @@ bool JpegDataCanHold(const unsigned char* p, size_t n, std::string& error) {
         error = "JPEG data too short for its size";
         return false;
       }
-      return true;
+      frame = true;
+      progressive = marker == 0xC2;
+    } else if (marker == 0xC4) {
+      const size_t end = std::min(n, at + 1 + len);
+      for (size_t t = at + 3; t < end;) {
+        const unsigned kind = p[t] >> 4, id = p[t] & 15;
+        if (kind > 1 || id > 3) break;  // the decoder refuses the file here
+        size_t count = 0;
+        for (size_t k = 1; k <= 16 && t + k < n; ++k) count += p[t + k];
+        defined[kind][id] = true;
+        t += 17 + count;
+      }
+    } else if (marker == 0xDA) {
+      if (!frame || at + 3 >= n) return true;
+      const size_t components = p[at + 3];
+      if (components < 1 || components > 4 || at + 6 + 2 * components >= n) return true;
+      const unsigned start = p[at + 4 + 2 * components], high = p[at + 6 + 2 * components] >> 4;
+      // A progressive scan of DC coefficients codes with the DC table (its refinements with none),
+      // one of AC coefficients with the AC table; a sequential scan uses both.
+      const bool dc = !progressive || (start == 0 && high == 0), ac = !progressive || start > 0;
+      for (size_t k = 0; k < components; ++k) {
+        const unsigned tables = p[at + 5 + 2 * k], dcId = tables >> 4, acId = tables & 15;
+        if (dcId > 3 || acId > 3) return true;  // refused by the decoder
+        if ((dc && !defined[0][dcId]) || (ac && !defined[1][acId])) {
+          error = "JPEG scan uses an undefined Huffman table";
+          return false;
+        }
+      }
+      // The coded data runs to the next marker (a stuffed FF 00 and restart markers belong to it).
+      at += 1 + len;
+      while (at + 1 < n && !(p[at] == 0xFF && p[at + 1] != 0 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) ++at;
+      continue;
+    } else if (marker != 0xDB && marker != 0xDD && marker != 0xFE && (marker < 0xE0 || marker > 0xEF)) {
+      return true;  // the decoder stops at anything else
     }
-    if (marker != 0xDB && marker != 0xC4 && marker != 0xDD && marker != 0xFE && (marker < 0xE0 || marker > 0xEF))
-      return true;  // the decoder stops at anything else before a frame header
     at += 1 + len;
   }
   return true;
@@ -316,7 +355,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     return false;
   }
   if ((f == ImageFormat::Bmp && !BmpDataPresent(p, size, error)) || (f == ImageFormat::Png && !PngDataCanHold(p, size, error)) ||
-      (f == ImageFormat::Jpeg && !JpegDataCanHold(p, size, error)))
+      (f == ImageFormat::Jpeg && !JpegHeadersSound(p, size, error)))
     return false;
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||

@@ -438,6 +438,64 @@ TEST(ImageDecoding, EachFormatDecodes) {
   EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
 }
 
+namespace {
+
+// The JPEG with the first Huffman table defined as `from` (class and id: 0x10 is AC table 0) defined
+// as `to` instead.
+std::vector<unsigned char> JpegTableRenamed(std::vector<unsigned char> jpeg, unsigned from, unsigned to) {
+  for (std::size_t i = 2; i + 4 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC4) continue;
+    const std::size_t end = i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    for (std::size_t t = i + 4; t + 17 <= end && t < jpeg.size();) {
+      if (jpeg[t] == from) {
+        jpeg[t] = static_cast<unsigned char>(to);
+        return jpeg;
+      }
+      std::size_t count = 0;
+      for (std::size_t k = 1; k <= 16; ++k) count += jpeg[t + k];
+      t += 17 + count;
+    }
+  }
+  ADD_FAILURE() << "no table " << from;
+  return jpeg;
+}
+
+}  // namespace
+
+// A scan whose Huffman table the file never defined is refused: the decoder would read the table
+// from memory it never set (the fuzzer found it reading past a table). Progressive files define
+// their tables scan by scan, and a DC refinement uses none.
+TEST(ImageDecoding, JpegScansUseOnlyTablesTheFileDefined) {
+  const auto baseline = fixtures::Jpeg(), progressive = fixtures::PictureFile("progressive.jpg");
+  ASSERT_FALSE(progressive.empty());
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    int width;  // 0: refused
+  } cases[] = {
+      {"baseline", baseline, 16},
+      {"progressive", progressive, 24},
+      {"baseline whose AC table 0 is defined as AC table 3", JpegTableRenamed(baseline, 0x10, 0x13), 0},
+      {"progressive whose first DC table is defined as DC table 2", JpegTableRenamed(progressive, 0x00, 0x02), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gfx::DecodedImage img;
+    std::string error;
+    const bool decoded = gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error);
+    EXPECT_EQ(decoded, c.width != 0) << error;
+    if (c.width) {
+      EXPECT_EQ(img.width, c.width);
+      ASSERT_FALSE(img.frames.empty());
+      const std::uint32_t topLeft = img.frames[0][0];
+      EXPECT_GE((topLeft >> 16) & 0xFF, 230u) << std::hex << topLeft;
+      EXPECT_LE(topLeft & 0xFF, 30u) << std::hex << topLeft;
+    } else {
+      EXPECT_EQ(error, "JPEG scan uses an undefined Huffman table");
+    }
+  }
+}
+
 // A GIF's logical screen obeys the side limit of every other format: a few bytes asking for a
 // 43778 x 512 screen took seconds and hundreds of megabytes per decoding.
 TEST(ImageDecoding, GifScreensPastTheSideLimitAreRefused) {
