@@ -2,6 +2,7 @@
 // Shared set-up of the pager suites: a shown form with a pager across its top whose tabs are
 // measured by a table (content width per page) instead of fonts, so geometry is exact.
 #include <map>
+#include <vector>
 
 #include "ToolBarFixture.h"
 #include "widgets/toolbar/pager/AdvToolBarPager.h"
@@ -34,6 +35,15 @@ class PagerTest : public ToolBarTest {
     contents[p] = content;
     pager->AddAdvPage(p);
     return p;
+  }
+  // The pixels of Area in the window of C, row by row: what is on screen, to compare with a repaint.
+  static std::vector<COLORREF> PixelsOf(TWinControl* C, const TRect& Area) {
+    std::vector<COLORREF> v;
+    HDC dc = GetDC(C->Handle());
+    for (int y = Area.top; y < Area.bottom; ++y)
+      for (int x = Area.left; x < Area.right; ++x) v.push_back(GetPixel(dc, x, y));
+    ReleaseDC(C->Handle(), dc);
+    return v;
   }
   // Lets a running tab scroll play its steps to the end.
   void Settle() {

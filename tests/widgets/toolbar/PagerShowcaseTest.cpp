@@ -80,14 +80,7 @@ TEST_F(PagerShowcaseTest, ShowcaseOfTheSamePagerNarrowedUntilItsTabsScroll) {
   EXPECT_TRUE(pager->ScrollLeftButton()->GetVisible());
   SavePng(form, "pager_tabs_narrow_scrolled.png");
   // What the scroll left on screen is what a full repaint draws.
-  auto shot = [&] {
-    std::vector<COLORREF> v;
-    HDC dc = GetDC(pager->Handle());
-    for (int y = 0; y < pager->GetTabsArea().bottom; ++y)
-      for (int x = 0; x < pager->Width(); ++x) v.push_back(GetPixel(dc, x, y));
-    ReleaseDC(pager->Handle(), dc);
-    return v;
-  };
+  auto shot = [&] { return PixelsOf(pager, TRect(0, 0, pager->Width(), pager->GetTabsArea().bottom)); };
   const std::vector<COLORREF> scrolled = shot();
   pager->Invalidate();
   Pump();

@@ -210,14 +210,7 @@ TEST_F(PagerTabsTest, GroupCaptionsFollowTheirTabsAtEachScrollStep) {
   pager->GetTabGroups()->GetItem(0)->SetCaption("Group");
   Pump();
   const TRect area(0, pager->GetCaptionRect().top, pager->Width(), pager->GetTabsArea().bottom);
-  auto shot = [&] {
-    std::vector<COLORREF> v;
-    HDC dc = GetDC(pager->Handle());
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) v.push_back(GetPixel(dc, x, y));
-    ReleaseDC(pager->Handle(), dc);
-    return v;
-  };
+  auto shot = [&] { return PixelsOf(pager, area); };
   pager->ScrollTabsPage(1);
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
@@ -238,13 +231,7 @@ TEST_F(PagerTabsTest, TheActivePagesJoinFollowsItsTabAtEachScrollStep) {
   TAdvPage* page = pager->GetActivePage();
   ASSERT_NE(page, nullptr);
   Pump();
-  auto topEdge = [&] {
-    std::vector<COLORREF> v;
-    HDC dc = GetDC(page->Handle());
-    for (int x = 0; x < page->Width(); ++x) v.push_back(GetPixel(dc, x, 0));
-    ReleaseDC(page->Handle(), dc);
-    return v;
-  };
+  auto topEdge = [&] { return PixelsOf(page, TRect(0, 0, page->Width(), 1)); };
   pager->ScrollTabsPage(1);
   for (int step = 0; pager->TabScrolling() && step < 100; ++step) {
     SCOPED_TRACE(step);

@@ -3,9 +3,9 @@
 // key-tip mode.
 #include <cstdio>
 
+#include "EditReport.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Timer.h"
-#include "platform/forms/StdEdits.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
 #include "widgets/toolbar/pager/AdvPage.h"
@@ -47,12 +47,7 @@ int main() {
   auto* edit = new TEdit(form);
   edit->SetParent(form);
   edit->SetBounds(20, 240, 300, 24);
-  edit->OnChange = [edit](TObject*) {
-    std::printf("text");
-    for (unsigned char c : edit->GetText()) std::printf(" %02X", c);
-    std::printf(" .\n");
-    std::fflush(stdout);
-  };
+  ReportEditText(edit);
   auto* watch = new TTimer(form);
   watch->SetInterval(20);
   watch->OnTimer = [pager](TObject*) {

@@ -4,9 +4,9 @@
 // toolbar on F2, and ends once the toolbar is docked again after floating.
 #include <cstdio>
 
+#include "EditReport.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/StdEdits.h"
 #include "platform/forms/Timer.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/toolbar/ToolBarRegistration.h"
@@ -69,12 +69,7 @@ int main() {
   auto* edit = new TEdit(form);
   edit->SetParent(form);
   edit->SetBounds(20, 240, 200, 24);
-  edit->OnChange = [edit](TObject*) {
-    std::printf("text");
-    for (unsigned char c : edit->GetText()) std::printf(" %02X", c);
-    std::printf(" .\n");
-    std::fflush(stdout);
-  };
+  ReportEditText(edit);
   form->SetKeyPreview(true);
   form->OnKeyDown = [bar](TObject*, Word& Key, TShiftState) {
     if (Key != VK_F2) return;
