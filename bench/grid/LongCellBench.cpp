@@ -2,7 +2,7 @@
 // word wrap on) whose pin cell holds one long text, as a hostile table file can: the time from
 // building the window to its first painting, and the time of one repaint.
 // Arg 0: every cell plain (the reference); 1: a 1 MB text of words; 2: a 1 MB text without a blank;
-// 3: 1 MB of short lines; 4: the words right-aligned.
+// 3: 1 MB of short lines; 4: the words right-aligned; 5: the words as encoded wide text.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
@@ -34,6 +35,10 @@ std::string LongText(int kind) {
       return Repeated("X4pin2");
     case 3:
       return Repeated("X4 pin 2\r\n");
+    case 5: {
+      const std::string words = Repeated("X4 pin 2 ");
+      return EncodeWideStr(std::u16string(words.begin(), words.begin() + kLong / 2));
+    }
     default:
       return "X4 pin 2";
   }
@@ -93,7 +98,7 @@ void BM_LongCellFirstShow(benchmark::State& state) {
     benchmark::DoNotOptimize(w.grid);
   }
 }
-BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_LongCellRepaint(benchmark::State& state) {
   Desk desk;
@@ -103,7 +108,7 @@ void BM_LongCellRepaint(benchmark::State& state) {
     winsys::Flush();
   }
 }
-BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -275,9 +275,19 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
   const size_t enough = (fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)
                             ? size_t(std::max<int>(1, rc->Height() / std::max(1, lh))) + 1
                             : std::string::npos;
+  // Other drawings clipped to the rectangle keep the lines that reach into it and only count the
+  // rest, which make up the height returned.
+  const size_t kept = !(fmt & (DT_CALCRECT | DT_NOCLIP | DT_EDITCONTROL)) && fi->escapement == 0
+                          ? size_t(std::max(0, rc->Height()) / std::max(1, lh)) + 2
+                          : std::string::npos;
+  size_t counted = 0;
   std::vector<Line> lines;
   std::vector<int> starts;  // index of each line's first character in `text`
   auto addLine = [&](size_t from, size_t to) {
+    if (lines.size() >= kept) {
+      ++counted;
+      return;
+    }
     Line l;
     l.text = text.substr(from, to - from);
     if (prefix >= int(from) && prefix < int(to)) l.prefix = prefix - int(from);
@@ -357,7 +367,7 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
         if (fmt & DT_PATH_ELLIPSIS) layout.PathEllipsis(l, limit);
         else layout.EndEllipsis(l, limit, (fmt & DT_WORD_ELLIPSIS) != 0);
       }
-  if (modified && (fmt & DT_MODIFYSTRING) && lines.size() == 1) *modified = lines[0].text;
+  if (modified && (fmt & DT_MODIFYSTRING) && lines.size() + counted == 1) *modified = lines[0].text;
 
   if ((fmt & DT_EDITCONTROL) && !(fmt & DT_CALCRECT)) {
     // An edit control shows no partly visible last line; with an ellipsis asked for, the last line
@@ -373,7 +383,7 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
         layout.EndEllipsis(last, limit, (fmt & DT_WORD_ELLIPSIS) != 0);
     }
   }
-  int total = int(lines.size()) * lh;
+  int total = int(lines.size() + counted) * lh;
   if (params) params->uiLengthDrawn = UINT(text.size());
 
   if (fmt & DT_CALCRECT) {

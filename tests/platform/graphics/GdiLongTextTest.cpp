@@ -124,6 +124,24 @@ TEST_F(LongText, LinesBelowTheRectangleStillCountInTheHeight) {
   SelectObject(dc, was);
   DeleteObject(f);
   EXPECT_EQ(whole.height, 10000 * tm.tmHeight);
+  // Wide text, word-wrapped: the same lines and height.
+  const std::u16string wide(lines.begin(), lines.end()), widePart(part.begin(), part.end());
+  auto drawWide = [&](const std::u16string& text) {
+    HFONT wf = Font(kSans, -11);
+    HGDIOBJ before = SelectObject(dc, wf);
+    SetBkMode(dc, TRANSPARENT);
+    Clear(kWhite);
+    RECT r = kRect;
+    Drawn d;
+    d.height = DrawTextW(dc, text.data(), int(text.size()), &r, DT_NOPREFIX | DT_WORDBREAK | DT_END_ELLIPSIS);
+    d.pixels = Snapshot();
+    SelectObject(dc, before);
+    DeleteObject(wf);
+    return d;
+  };
+  const Drawn wideWhole = drawWide(wide), wideShown = drawWide(widePart);
+  EXPECT_TRUE(wideWhole.pixels == wideShown.pixels);
+  EXPECT_EQ(wideWhole.height, 10000 * tm.tmHeight);
 }
 
 TEST_F(LongText, NothingIsCutWhereTheWholeTextCounts) {
