@@ -28,6 +28,22 @@ class PagerTabsTest : public PagerTest {
     for (int i = 0; i < pager->GetAdvToolBarPageCount(); ++i) v.push_back(pager->GetAdvPages(i)->TabContentWidth());
     return v;
   }
+  // Scrolls the tabs a view onwards; at each step what Area of C shows is what a full repaint of C
+  // draws.
+  void ExpectScrollStepsAsRepainted(TWinControl* C, const TRect& Area) {
+    pager->ScrollTabsPage(1);
+    ASSERT_TRUE(pager->TabScrolling());
+    for (int step = 0; pager->TabScrolling() && step < 1000; ++step) {
+      SCOPED_TRACE(step);
+      winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
+      Pump();
+      const std::vector<COLORREF> stepped = PixelsOf(C, Area);
+      C->Invalidate();
+      Pump();
+      ASSERT_TRUE(stepped == PixelsOf(C, Area)) << "the step left stale pixels";
+    }
+    EXPECT_FALSE(pager->TabScrolling());
+  }
   // Every visible tab stands at the previous one's end plus the current spacing.
   void ExpectChained() { ExpectChainedFrom(pager->GetTabsRect().left); }
   void ExpectChainedFrom(int x) {
@@ -209,18 +225,7 @@ TEST_F(PagerTabsTest, GroupCaptionsFollowTheirTabsAtEachScrollStep) {
   Build({92, 92, 92, 92, 92, 92, 92, 92}, 5, 6, false);
   pager->GetTabGroups()->GetItem(0)->SetCaption("Group");
   Pump();
-  const TRect area(0, pager->GetCaptionRect().top, pager->Width(), pager->GetTabsArea().bottom);
-  auto shot = [&] { return PixelsOf(pager, area); };
-  pager->ScrollTabsPage(1);
-  for (int step = 0; step < 3; ++step) {
-    SCOPED_TRACE(step);
-    winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
-    Pump();
-    const std::vector<COLORREF> stepped = shot();
-    pager->Invalidate();
-    Pump();
-    EXPECT_TRUE(stepped == shot()) << "the step left stale pixels";
-  }
+  ExpectScrollStepsAsRepainted(pager, TRect(0, pager->GetCaptionRect().top, pager->Width(), pager->GetTabsArea().bottom));
 }
 
 // The active page joins its tab without a border: at each step of a tab scroll the gap in the
@@ -231,18 +236,7 @@ TEST_F(PagerTabsTest, TheActivePagesJoinFollowsItsTabAtEachScrollStep) {
   TAdvPage* page = pager->GetActivePage();
   ASSERT_NE(page, nullptr);
   Pump();
-  auto topEdge = [&] { return PixelsOf(page, TRect(0, 0, page->Width(), 1)); };
-  pager->ScrollTabsPage(1);
-  for (int step = 0; pager->TabScrolling() && step < 100; ++step) {
-    SCOPED_TRACE(step);
-    winsys::AdvanceClock(TAdvToolBarPager::TabScrollInterval);
-    Pump();
-    const std::vector<COLORREF> stepped = topEdge();
-    page->Invalidate();
-    Pump();
-    ASSERT_TRUE(stepped == topEdge()) << "the step left the join where the tab was";
-  }
-  EXPECT_FALSE(pager->TabScrolling());
+  ExpectScrollStepsAsRepainted(page, TRect(0, 0, page->Width(), 1));
   EXPECT_TRUE(pager->GetTabVisibleRect(page).IsEmpty()) << "the active tab scrolled out of the strip";
 }
 
