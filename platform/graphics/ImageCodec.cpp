@@ -206,7 +206,7 @@ bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
   return true;
 }
 
-// The image data chunks together must be able to inflate to every declared row.
+// Every image data chunk whole, and together able to inflate to every declared row.
 bool PngDataCanHold(const unsigned char* p, size_t n, std::string& error) {
   std::uint64_t raw = 0, idat = 0;
   bool header = false;
@@ -222,6 +222,11 @@ bool PngDataCanHold(const unsigned char* p, size_t n, std::string& error) {
       raw = h * (1 + (w * depth * channels + 7) / 8);
       header = true;
     } else if (std::memcmp(p + at + 4, "IDAT", 4) == 0) {
+      // The decoder makes room for a chunk's declared length before reading it.
+      if (avail < len) {
+        error = "PNG image data truncated";
+        return false;
+      }
       idat += avail;
     }
     if (len > n - at - 8) break;

@@ -106,6 +106,17 @@ Bytes PngSized(Bytes png, std::uint32_t w, std::uint32_t h) {
   return png;
 }
 
+// Just past the first image data chunk of a PNG.
+std::size_t PngFirstIdatEnd(const Bytes& png) {
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::size_t len = (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) return at + 12 + len;
+    at += 12 + len;
+  }
+  ADD_FAILURE() << "no image data";
+  return png.size();
+}
+
 // The first frame header of a JPEG made to declare w x h.
 Bytes JpegSized(Bytes jpeg, unsigned w, unsigned h) {
   for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
@@ -183,7 +194,13 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
       // PNG: the image data must be able to inflate to every row.
       {"PNG declaring 16384 x 2048 over 64 x 48 data", PngSized(png, 16384, 2048), 0, 0, "PNG image data too short"},
       {"PNG header alone declaring 10500 x 2307", PngSized(Cut(png, 33), 10500, 2307), 0, 0, "PNG image data too short"},
-      {"PNG cut halfway through its image data", Cut(png, png.size() / 2), 0, 0, nullptr},
+      {"PNG cut halfway through its image data", Cut(png, png.size() / 2), 0, 0, "PNG image data truncated"},
+      {"PNG whose second image data chunk declares 1.9 GB", [&] {
+         Bytes b = Cut(png, PngFirstIdatEnd(png));
+         const Bytes chunk = {0x73, 0x00, 0x00, 0x21, 'I', 'D', 'A', 'T', 0x08, 0x99};
+         b.insert(b.end(), chunk.begin(), chunk.end());
+         return b;
+       }(), 0, 0, "PNG image data truncated"},
       {"PNG whole", png, 64, 48, nullptr},
       // GIF: the screen, allocated before any frame, must fit the data at LZW's best.
       {"GIF screen 16384 x 2048 with a 1 x 1 frame", gif::Build(16384, 2048, {gif::Frame(0, 0, 1, 1, {gif::kRed})}), 0,
