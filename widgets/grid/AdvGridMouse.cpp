@@ -359,8 +359,12 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
     if (CanFocus()) SetFocus();
   }
   const TGridRect sel = Selection();
-  const bool sameCell = cellR.Contains(TPoint(X, Y)) && sel.Left == ACol && sel.Right == ACol && sel.Top == ARow &&
-                        sel.Bottom == ARow;
+  // A block is one cell to the press: with range selection the focus (and a selection within the
+  // block) may sit on any of its cells, and a click on it is still a click on the focused cell.
+  const bool selOnBlock = IsMergedCell(realCol, ARow) && ShownBaseCell(sel.Left, sel.Top) == base &&
+                          ShownBaseCell(sel.Right, sel.Bottom) == base && ShownBaseCell(Col(), Row()) == base;
+  const bool sameCell = cellR.Contains(TPoint(X, Y)) &&
+                        ((sel.Left == ACol && sel.Right == ACol && sel.Top == ARow && sel.Bottom == ARow) || selOnBlock);
   bool editingTurnedOff = false;
   if (!sameCell && FMouseActions->GetRangeSelectAndEdit() && !IsFixed(ACol, ARow) &&
       GetOptions().Contains(goEditing)) {

@@ -705,10 +705,8 @@ class TDriver {
     }
     const TRect cr = G->CellRect(G->Col(), G->Row());
     const bool onScreen = cr.right > cr.left && cr.bottom > cr.top && cr.right <= G->ClientWidth() && cr.bottom <= G->ClientHeight();
-    // A click on a block while the focus sits inside it (off its first cell) is left out.
-    int fc = ac, fd = ad;
-    const bool inside = M.Anchor(ac, M.RealRow(ad), fc, fd) && (fc != ac || fd != ad);
-    if (click && onScreen && !inside) ClickCell(G->Col(), G->Row());
+    // A click on a block counts as a click on the focused cell wherever in the block the focus sits.
+    if (click && onScreen) ClickCell(G->Col(), G->Row());
     else Key(VK_F2);
     // Either way the block's first shown cell is the one edited.
     int bc2 = ac, bd2 = ad;

@@ -233,6 +233,47 @@ TEST_F(KeepData, AClickOnABlocksLowerRowFocusesTheBlock) {
   EXPECT_EQ(g->GetCellEx(3, 2), "3:2");
 }
 
+// With range selection the focus may sit on any cell of a block; one click on the block then opens
+// its editor as a click on any focused cell does, on the block's text. From outside, a click only
+// focuses the block.
+TEST_F(KeepData, OneClickOnTheFocusedBlockOpensItsEditor) {
+  struct Case {
+    const char* what;
+    TPoint focus;
+    int quarterX, quarterY;  // where in the 2 x 2 block the click lands: 1 or 3 quarters across
+    bool opens;
+  } cases[] = {
+      {"focus on the block's first cell", {2, 2}, 1, 1, true},
+      {"focus on its lower right cell, click on the first", {3, 3}, 1, 1, true},
+      {"focus on its lower left cell, click on the upper right", {2, 3}, 3, 1, true},
+      {"focus on its upper right cell, click on the lower left", {3, 2}, 1, 3, true},
+      {"focus on its lower right cell, click there", {3, 3}, 3, 3, true},
+      {"focus outside the block", {4, 4}, 3, 3, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewTable();
+    ASSERT_TRUE(g->GetOptions().Contains(goRangeSelect));
+    g->MergeCells(2, 2, 2, 2);
+    g->FocusCell(k.focus.x, k.focus.y);
+    Pump();
+    ASSERT_EQ(TPoint(g->Col(), g->Row()), k.focus);
+    const TRect block = g->CellRect(2, 2);
+    ClickAt(g->ClientToScreen(TPoint(block.left + block.Width() * k.quarterX / 4, block.top + block.Height() * k.quarterY / 4)));
+    EXPECT_EQ(TPoint(g->Col(), g->Row()), TPoint(2, 2)) << "the block's first cell has the focus";
+    ASSERT_EQ(g->EditorMode(), k.opens);
+    if (!k.opens) continue;
+    EXPECT_EQ(g->InplaceEditor()->GetText(), "2:2");
+    SelectAllInEditor();
+    winsys::TextEvent("t");
+    Pump();
+    Key(VK_RETURN);
+    EXPECT_EQ(g->GetCellEx(2, 2), "t");
+    g->SplitCells(2, 2);
+    EXPECT_EQ(g->GetCellEx(3, 3), "3:3") << "the cell under the block";
+  }
+}
+
 TEST_F(KeepData, ABlockWhoseBaseColumnIsHiddenEditsItsOwnText) {
   auto* g = NewTable();
   g->HideColumn(4);
