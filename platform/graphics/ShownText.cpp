@@ -9,22 +9,37 @@ namespace gdi {
 
 namespace {
 
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+template <class Char>
+unsigned Code(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c);
+}
+template <class Char>
+bool IsBreak(Char c) {
+  return c == Char('\r') || c == Char('\n');
+}
+bool IsSurrogate(unsigned c) { return c >= 0xD800 && c < 0xE000; }
 
-// Widths from the font's table of the code page. An expanded tab counts as nothing: it is at least
-// that wide, so a cut by these widths keeps at least what shows.
+// Widths of the font's glyphs, from its table of the code page for 8-bit text. An expanded tab, and
+// half of a wide text's surrogate pair, count as nothing: they are at least that wide, so a cut by
+// these widths keeps at least what shows.
+template <class Char>
 struct Widths {
-  std::string_view s;
-  const int* advances;
+  std::basic_string_view<Char> s;
+  FontInstance* fi;
   int extra;
   bool expandTabs;
+  const int* advances = sizeof(Char) == 1 ? fi->AnsiAdvances() : nullptr;
 
   long At(std::size_t i) const {
-    const auto c = static_cast<unsigned char>(s[i]);
-    return c == '\t' && expandTabs ? 0 : advances[c] + extra;
+    const unsigned c = Code(s[i]);
+    if ((c == '\t' && expandTabs) || (sizeof(Char) > 1 && IsSurrogate(c))) return 0;
+    return (sizeof(Char) == 1 ? advances[c] : fi->Get(c).advance) + extra;
   }
-  bool HasTab(std::size_t from, std::size_t to) const {
-    return expandTabs && s.substr(from, to - from).find('\t') != std::string_view::npos;
+  // Whether [from, to) holds a character whose width above is not its own.
+  bool Inexact(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (const unsigned c = Code(s[i]); (c == '\t' && expandTabs) || (sizeof(Char) > 1 && IsSurrogate(c))) return true;
+    return false;
   }
   // The end of the start of [from, to) that reaches `reach`: the character crossing it is kept.
   std::size_t StartReaching(std::size_t from, std::size_t to, long reach) const {
@@ -42,20 +57,25 @@ struct Widths {
   }
 };
 
-}  // namespace
-
-bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UINT fmt, const DRAWTEXTPARAMS* params,
-               std::string& out) {
+template <class Char>
+bool ShownPartOf(DC* dc, FontInstance* fi, std::basic_string_view<Char> s, const RECT& rc, UINT fmt,
+                 const DRAWTEXTPARAMS* params, bool heightNeeded, std::basic_string<Char>& out) {
   constexpr UINT kWhole = DT_CALCRECT | DT_NOCLIP | DT_MODIFYSTRING | DT_PATH_ELLIPSIS;
   const bool single = fmt & DT_SINGLELINE, edit = fmt & DT_EDITCONTROL;
   const bool wrap = !single && (fmt & DT_WORDBREAK);
+  const bool ellipsis = fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
+  // Lines below the rectangle go unless the height of them all is asked for.
+  const bool drop = edit || !heightNeeded;
+  // Outside an edit control a word wider than the line stays whole: shortened only where its
+  // start is what shows.
+  const bool wholeWords = ellipsis || !edit;
   if (s.size() <= kShownTextUncut || (fmt & kWhole) || dc->Mapped() || fi->escapement != 0 || dc->st.charExtra < 0 ||
-      rc.Width() <= 0 || rc.Height() <= 0 || (wrap && !edit) ||
-      (!(fmt & DT_NOPREFIX) && s.find('&') != std::string_view::npos))
+      rc.Width() <= 0 || rc.Height() <= 0 || (wrap && !drop) ||
+      (wrap && !edit && !ellipsis && (fmt & (DT_CENTER | DT_RIGHT))) ||
+      (!(fmt & DT_NOPREFIX) && s.find(Char('&')) != std::basic_string_view<Char>::npos))
     return false;
 
-  const Widths w{s, fi->AnsiAdvances(), dc->st.charExtra, (fmt & DT_EXPANDTABS) != 0};
-  const bool ellipsis = fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
+  const Widths<Char> w{s, fi, dc->st.charExtra, (fmt & DT_EXPANDTABS) != 0};
   const int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
   const int limit = rc.Width() - leftMargin - rightMargin;
   // Ink reaches past a glyph's advance, a slanted glyph's most.
@@ -71,16 +91,16 @@ bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UIN
   // A line that is not wrapped: control characters take no room and draw nothing, so they go.
   auto visible = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
-      if (const auto c = static_cast<unsigned char>(s[i]); c >= 0x20 || c == '\t' || IsBreak(char(c))) out.push_back(char(c));
+      if (const unsigned c = Code(s[i]); c >= 0x20 || c == '\t' || IsBreak(s[i])) out.push_back(s[i]);
   };
   // One line as the layout draws it, aligned in the rectangle.
   auto line = [&](std::size_t from, std::size_t to) {
     if (ellipsis || !(fmt & (DT_CENTER | DT_RIGHT))) return visible(from, w.StartReaching(from, to, reach));
     if (!(fmt & DT_CENTER)) {
       const std::size_t start = w.EndReaching(from, to, reach);
-      return w.HasTab(start, to) ? whole(from, to) : visible(start, to);
+      return w.Inexact(start, to) ? whole(from, to) : visible(start, to);
     }
-    if (w.HasTab(from, to)) return whole(from, to);
+    if (w.Inexact(from, to)) return whole(from, to);
     // Centred: cut as much from each end as keeps the line's start where the whole line put it.
     long total = 0;
     for (std::size_t i = from; i < to; ++i) total += w.At(i);
@@ -102,38 +122,43 @@ bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UIN
     visible(bestHead, bestTail);
   };
 
-  // A source line of a word-wrapped edit control, while `lines` of the rectangle are left. Each line
-  // shown holds at most `perLine` of the source's width, counting neither blanks (blanks never break
-  // a line) nor tabs; with an ellipsis a word stays whole on its line, and one wider than the
-  // rectangle is shortened, as the ellipsis ends it there. False once the rest cannot show.
+  // A word-wrapped source line, while `lines` of the rectangle are left. Each line shown holds at
+  // most `perLine` of the source's width, counting neither blanks (blanks never break a line) nor
+  // tabs; a word kept whole on its line that is wider than the rectangle is shortened, as the
+  // ellipsis or the rectangle ends it there. False once the rest cannot show.
   const long perLine = reach + fi->maxCharWidth;
   long lines = shown;
-  auto wrapped = [&](std::size_t from, std::size_t to) {
+  // Returns where the source line ends (its break or the text's end), or npos once the rest cannot show.
+  auto wrapped = [&](std::size_t from) -> std::size_t {
     long used = 0, word = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      const char c = s[i];
+    std::size_t i = from;
+    for (; i < s.size() && !IsBreak(s[i]); ++i) {
+      const unsigned c = Code(s[i]);
       if (c == ' ' || c == '\t' || c == '-') {
-        out.push_back(c);
+        out.push_back(s[i]);
         word = 0;
         if (c != ' ') used += w.At(i);
         continue;
       }
-      if (ellipsis && word > reach) continue;
-      out.push_back(c);
+      if (wholeWords && word > reach) continue;
+      out.push_back(s[i]);
       word += w.At(i);
-      if ((used += w.At(i)) > lines * perLine) return false;
+      if ((used += w.At(i)) > lines * perLine) return std::string::npos;
     }
     // The source line took at least one line, and at least as many as its width fills.
     lines -= std::max(1L, (used + perLine - 1) / perLine);
-    return lines > 0;
+    return lines > 0 ? i : std::string::npos;
   };
 
   const std::size_t n = s.size();
   // Where the next line ends: each kind of break is looked for once past where it was last found.
-  std::size_t nextCR = s.find('\r'), nextLF = s.find('\n');
+  // Looked for only when first needed: a word-wrapped text finds its breaks as it goes.
+  std::size_t nextCR = 0, nextLF = 0;
+  bool looked = false;
   auto lineEnd = [&](std::size_t from) {
-    if (nextCR < from) nextCR = s.find('\r', from);
-    if (nextLF < from) nextLF = s.find('\n', from);
+    if (!looked || nextCR < from) nextCR = s.find(Char('\r'), from);
+    if (!looked || nextLF < from) nextLF = s.find(Char('\n'), from);
+    looked = true;
     return std::min({nextCR, nextLF, n});
   };
   std::size_t pos = 0;
@@ -142,11 +167,12 @@ bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UIN
       line(0, n);
       break;
     }
-    const std::size_t end = lineEnd(pos);
-    if (index < shown) {
-      if (!wrap) line(pos, end);
-      else if (!wrapped(pos, end)) break;
-    } else if (edit) {
+    std::size_t end;
+    if (index < shown && wrap) {
+      if ((end = wrapped(pos)) == std::string::npos) break;
+    } else if (end = lineEnd(pos); index < shown) {
+      line(pos, end);
+    } else if (drop) {
       break;
     } else {
       // Below the rectangle: a character keeps the line, and its neighbours' breaks, apart.
@@ -161,11 +187,30 @@ bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UIN
   return true;
 }
 
+}  // namespace
+
+bool ShownPart(DC* dc, FontInstance* fi, std::string_view s, const RECT& rc, UINT fmt, const DRAWTEXTPARAMS* params,
+               std::string& out) {
+  return ShownPartOf(dc, fi, s, rc, fmt, params, true, out);
+}
+
+bool ShownPart(DC* dc, FontInstance* fi, std::u16string_view s, const RECT& rc, UINT fmt,
+               const DRAWTEXTPARAMS* params, std::u16string& out) {
+  return ShownPartOf(dc, fi, s, rc, fmt, params, true, out);
+}
+
 }  // namespace gdi
 
 std::string ShownTextA(HDC h, std::string_view text, const RECT& rc, UINT format) {
   std::string out;
   gdi::DC* dc = gdi::ToDC(h);
-  if (!dc || !gdi::ShownPart(dc, gdi::FontOf(dc), text, rc, format, nullptr, out)) return std::string(text);
+  if (!dc || !gdi::ShownPartOf(dc, gdi::FontOf(dc), text, rc, format, nullptr, true, out)) return std::string(text);
+  return out;
+}
+
+std::u16string ShownTextW(HDC h, std::u16string_view text, const RECT& rc, UINT format) {
+  std::u16string out;
+  gdi::DC* dc = gdi::ToDC(h);
+  if (!dc || !gdi::ShownPartOf(dc, gdi::FontOf(dc), text, rc, format, nullptr, false, out)) return std::u16string(text);
   return out;
 }

@@ -521,6 +521,8 @@ int DrawTextW(HDC h, const char16_t* text, int count, RECT* rc, UINT format) {
   DC* dc = ToDC(h);
   if (!dc || !rc || (!text && count != 0)) return 0;
   std::u16string_view s = text ? (count < 0 ? std::u16string_view(text) : std::u16string_view(text, count)) : u"";
+  std::u16string shown;
+  if (ShownPart(dc, FontOf(dc), s, *rc, format, nullptr, shown)) s = shown;
   return DrawTextCore(dc, WideToU32(s), rc, format, nullptr, nullptr);
 }
 
@@ -547,7 +549,12 @@ int DrawTextExW(HDC h, char16_t* text, int count, RECT* rc, UINT format, DRAWTEX
   DC* dc = ToDC(h);
   if (!dc || !rc || (!text && count != 0)) return 0;
   std::u16string_view s = text ? (count < 0 ? std::u16string_view(text) : std::u16string_view(text, count)) : u"";
-  return DrawTextCore(dc, WideToU32(s), rc, format & ~DT_MODIFYSTRING, params, nullptr);
+  std::u16string shown;
+  const bool cut = ShownPart(dc, FontOf(dc), s, *rc, format & ~DT_MODIFYSTRING, params, shown);
+  const int r = DrawTextCore(dc, WideToU32(cut ? std::u16string_view(shown) : s), rc, format & ~DT_MODIFYSTRING, params,
+                             nullptr);
+  if (params && cut) params->uiLengthDrawn = UINT(s.size());  // the whole text was taken
+  return r;
 }
 
 namespace {

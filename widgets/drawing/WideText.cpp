@@ -16,9 +16,8 @@ AnsiString EncodeWideStr(std::u16string_view w) {
 
 WideString DecodeWideStr(std::string_view s) {
   if (!IsEncodedWideStr(s)) return AnsiToWide(s);
-  WideString out;
-  out.reserve((s.size() - 2) / 2);
-  for (std::size_t i = 2; i + 1 < s.size(); i += 2)
-    out += static_cast<char16_t>((static_cast<unsigned char>(s[i]) << 8) | static_cast<unsigned char>(s[i + 1]));
+  WideString out((s.size() - 2) / 2, u'\0');
+  const auto* b = reinterpret_cast<const unsigned char*>(s.data()) + 2;
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<char16_t>((b[2 * k] << 8) | b[2 * k + 1]);
   return out;
 }

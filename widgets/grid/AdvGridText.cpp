@@ -28,6 +28,13 @@ bool StartsFormula(const AnsiString& s) {
   return (!s.empty() && s[0] == '=') || (IsEncodedWideStr(s) && s.size() >= 4 && s[3] == '=');
 }
 
+// The canvas' handle with the canvas' font selected into it, for the calls that go to the handle
+// itself (the canvas selects its font only for its own text calls).
+HDC FontHandle(TCanvas* C) {
+  C->TextExtent(AnsiString());
+  return C->Handle();
+}
+
 UINT VertFlag(TVAlignment VA) { return VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0; }
 
 // Right-to-left reading swaps the sides a text is aligned to.
@@ -125,7 +132,7 @@ TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
     WideString w = DecodeWideStr(text);
     RECT r = TRect(ox, 0, size.x - ox, size.y);
     const UINT wrap = FWordWrapEx || FMultilinecells ? UINT(DT_WORDBREAK) : UINT(DT_SINGLELINE);
-    const int h = DrawTextExW(c->Handle(), w.data(), static_cast<int>(w.size()), &r, DT_NOPREFIX | DT_CALCRECT | wrap,
+    const int h = DrawTextExW(FontHandle(c), w.data(), static_cast<int>(w.size()), &r, DT_NOPREFIX | DT_CALCRECT | wrap,
                               nullptr);
     return TPoint(r.right + 2 * ox - r.left, h);
   }
@@ -324,7 +331,10 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     RECT tr = r;
     const UINT flags = BiDiFlags(DT_END_ELLIPSIS | DT_NOPREFIX | VertFlag(VA) | DrawTextAlignment(HA) | wrap,
                                  UseRightToLeftAlignment());
-    DrawTextExW(C->Handle(), w.data(), static_cast<int>(w.size()), &tr, flags, nullptr);
+    // Only what the cell shows of a long text is laid out (the height drawn is not asked for).
+    const HDC dc = FontHandle(C);
+    if (w.size() > kShownTextUncut) w = ShownTextW(dc, w, tr, flags);
+    DrawTextExW(dc, w.data(), static_cast<int>(w.size()), &tr, flags, nullptr);
     C->Brush()->SetStyle(style);
     if (sortGlyph) DrawSortIndicator(C, rc, r.right + 3, glyphY());
   } else if (tt == ttText || tt == ttFormula) {
@@ -358,10 +368,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     }
     // Only what the cell can show of a long text is laid out and drawn: it draws the same.
     AnsiString cut;
-    if (text.size() > kShownTextUncut) {
-      C->TextExtent(AnsiString());  // puts the canvas' font into its handle
-      cut = ShownTextA(C->Handle(), text, r, flags);
-    }
+    if (text.size() > kShownTextUncut) cut = ShownTextA(FontHandle(C), text, r, flags);
     TRect drawn = r;
     C->TextRect(drawn, text.size() > kShownTextUncut ? cut : text, flags);
     if (sortGlyph) {

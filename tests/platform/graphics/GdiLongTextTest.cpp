@@ -112,6 +112,58 @@ TEST_F(LongText, DrawsWhatItsShownPartDraws) {
   }
 }
 
+TEST_F(LongText, AWideTextDrawsWhatItsShownPartDraws) {
+  // Through DrawTextW, and through ShownTextW for a drawing whose height is not used (word-wrapped
+  // outside an edit control too, as the grid's wide cells are).
+  auto widen = [](const std::u16string& piece) {
+    std::u16string s;
+    while (s.size() < kLong / 2) s += piece;
+    return s;
+  };
+  const std::u16string words = widen(u"\u041a\u0430\u043d\u0430\u043b 1 X4 pin 2 "), run = widen(u"X4pin2\u00e9");
+  const std::u16string boxes = widen(u"0123456789"), middle = boxes.substr((boxes.size() - 200) / 2, 200);
+  const std::u16string longWord = u"ab cd " + run + u" tail words";
+  struct Case {
+    const char* name;
+    std::u16string text, part;
+    UINT format;
+    const char* face;
+  } cases[] = {
+      {"left", words, words.substr(0, 200), kPlain, kSans},
+      {"right", words, words.substr(words.size() - 200), kPlain | DT_RIGHT, kSans},
+      {"centred", boxes, middle, kPlain | DT_CENTER, kFixedMetricsFace},
+      {"end ellipsis, right", run, run.substr(0, 200), kPlain | DT_RIGHT | DT_END_ELLIPSIS, kSans},
+      {"wrapped edit control", words, words.substr(0, 250), kWrap, kSans},
+      {"wrapped, ellipsis", words, words.substr(0, 250), DT_NOPREFIX | DT_WORDBREAK | DT_END_ELLIPSIS, kSans},
+      {"wrapped, right, ellipsis", words, words.substr(0, 250), DT_NOPREFIX | DT_WORDBREAK | DT_RIGHT | DT_END_ELLIPSIS,
+       kSans},
+      {"wrapped, left, a word wider than the line", longWord, u"ab cd " + run.substr(0, 200) + u" tail words",
+       DT_NOPREFIX | DT_WORDBREAK, kSans},
+  };
+  auto draw = [&](const std::u16string& text, UINT format, const char* face, bool shownFirst) {
+    HFONT f = Font(face, -11);
+    HGDIOBJ was = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    Clear(kWhite);
+    RECT r = kRect;
+    const std::u16string drawn = shownFirst ? ShownTextW(dc, text, kRect, format) : text;
+    DrawTextW(dc, drawn.data(), int(drawn.size()), &r, format);
+    std::vector<COLORREF> pixels = Snapshot();
+    SelectObject(dc, was);
+    DeleteObject(f);
+    return std::make_pair(pixels, drawn.size());
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.part.size(), kShownTextUncut) << c.name;
+    const auto part = draw(c.part, c.format, c.face, false);
+    EXPECT_NE(Count(kBlack), 0) << c.name;
+    const auto shown = draw(c.text, c.format, c.face, true);
+    EXPECT_TRUE(shown.first == part.first) << c.name;
+    EXPECT_LT(shown.second, 4096u) << c.name;
+    EXPECT_TRUE(draw(c.text, c.format, c.face, false).first == part.first) << c.name;
+  }
+}
+
 TEST_F(LongText, LinesBelowTheRectangleStillCountInTheHeight) {
   // Not an edit control: every line is laid out and counted, though none below the rectangle shows.
   const std::string lines = Repeat("X4 pin 2\r\n", 100000), part = Head(lines, 200);

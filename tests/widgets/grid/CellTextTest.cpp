@@ -6,6 +6,7 @@
 
 #include "GridFixture.h"
 #include "platform/graphics/ShownText.h"
+#include "widgets/drawing/WideText.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumConv.h"
 
@@ -147,6 +148,8 @@ TEST_F(CellText, ALongTextDrawsWhatItsShownPartDraws) {
   };
   const std::string words = repeat("X4 pin 2 "), lines = repeat("X4 pin 2\r\n");
   const std::string middle = words.substr((words.size() - 251) / 2, 251);
+  const std::u16string wideWords(words.begin(), words.begin() + words.size() / 2);
+  const std::string wide = EncodeWideStr(wideWords);
   struct Case {
     const char* what;
     const std::string& text;
@@ -165,6 +168,9 @@ TEST_F(CellText, ALongTextDrawsWhatItsShownPartDraws) {
       {"a password", words, words.substr(0, 250), taLeftJustify, false, false, false, true, kFixedMetricsFace},
       {"wrapped, in a face of varying widths", words, words.substr(0, 250), taRightJustify, true, false, false, false,
        "Tahoma"},
+      // Wide text always ends in an ellipsis where cut: its start shows, whatever the alignment.
+      {"encoded wide text, right", wide, EncodeWideStr(wideWords.substr(0, 120)), taRightJustify, false, false, false,
+       false, kFixedMetricsFace},
   };
   g->SetColWidths(1, W);
   auto pixels = [this] {
