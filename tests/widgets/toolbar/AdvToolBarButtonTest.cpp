@@ -2,6 +2,7 @@
 // sizes and glyph placement.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ToolBarFixture.h"
 #include "platform/forms/MenuEngine.h"
@@ -322,20 +323,50 @@ TEST_F(ButtonTest, AMenuButtonLetsGoOfItsHotLookWhileItsDropDownIsOpen) {
   gInsideMenu = nullptr;
 }
 
-// Buttons the form owns outlive a toolbar freed on its own: they must forget it, since the form's
-// removal notice reaches them while the toolbar is half destroyed.
+// A component of the form that hears every removal notice the form passes on.
+class TRemovalProbe : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::function<void(TComponent*)> OnRemoved;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && OnRemoved) OnRemoved(AComponent);
+  }
+};
+
+// Buttons the form owns go with a toolbar freed on its own, one after another: while one goes, the
+// form's removal notice reaches those still there, which must have forgotten the half destroyed
+// toolbar (its index, and the handlers it bound on glow buttons).
 TEST_F(ButtonTest, ButtonsOwnedByTheFormForgetAToolBarFreedBeforeThem) {
-  TAdvToolBarButton* b = NewButton("A");
   auto* glow = new TAdvGlowButton(form);
   glow->SetParent(bar);
-  ASSERT_EQ(b->GetAdvToolBar(), bar);
+  std::vector<TAdvToolBarButton*> buttons = {NewButton("A"), NewButton("B")};
+  ASSERT_EQ(buttons[0]->GetAdvToolBar(), bar);
   ASSERT_TRUE(static_cast<bool>(glow->OnSetButtonSize));
+  auto* probe = new TRemovalProbe(form);
+  int checked = 0;
+  probe->OnRemoved = [&](TComponent* gone) {
+    std::erase(buttons, gone);
+    if (gone == glow) glow = nullptr;
+    for (TAdvToolBarButton* b : buttons) {
+      EXPECT_EQ(b->GetAdvToolBar(), nullptr);
+      EXPECT_EQ(b->GetIndex(), -1);
+      ++checked;
+    }
+    if (glow) {
+      EXPECT_FALSE(static_cast<bool>(glow->OnSetButtonSize));
+      EXPECT_FALSE(static_cast<bool>(glow->OnInternalClick));
+      ++checked;
+    }
+  };
   delete bar;
   bar = nullptr;
-  EXPECT_EQ(b->GetAdvToolBar(), nullptr);
-  EXPECT_EQ(b->GetIndex(), -1);
-  EXPECT_FALSE(static_cast<bool>(glow->OnSetButtonSize));
-  EXPECT_FALSE(static_cast<bool>(glow->OnInternalClick));
-  // A later removal notice and the form's own end leave them alone.
+  EXPECT_TRUE(buttons.empty()) << "the buttons went with their toolbar";
+  EXPECT_EQ(glow, nullptr);
+  EXPECT_GT(checked, 0) << "a removal notice reached a button still there";
+  // A later removal notice and the form's own end leave the probe alone.
+  probe->OnRemoved = nullptr;
   delete new TComponent(form);
 }
