@@ -37,6 +37,11 @@
 //   that covers it wholly takes it away with its cells' properties.
 // - RemoveRows that takes every row below the fixed rows leaves one empty row there: the fixed
 //   rows stay fixed (a header never turns into a data row that a sort would move).
+// - Hiding every row below the fixed rows lowers their count only while nothing else shows: it comes
+//   back as soon as rows show again by any road (shown, inserted, pasted, added, a larger count),
+//   and grouping, which shows every row, groups the rows below the fixed ones only.
+// - With range selection the focus may sit on any cell of a block; one click on the block then opens
+//   the editor on the block's text, as a click on any focused cell does.
 // - An editor, however it opens (F2, a click on the focused cell, a typed key), starts a new edit:
 //   validation compares with the text the cell holds then, and Esc puts exactly that text back.
 #include <array>
