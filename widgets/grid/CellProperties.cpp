@@ -28,8 +28,10 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-struct TPropsPool {
-  static constexpr std::size_t kBlock = sizeof(TCellProperties);
+// One pool per block size.
+template <std::size_t Block>
+struct TBlockPool {
+  static constexpr std::size_t kBlock = Block;
   static constexpr std::size_t kPerSlab = 2048;
   void* Free = nullptr;
   std::vector<std::unique_ptr<unsigned char[]>> Slabs;
@@ -50,27 +52,36 @@ struct TPropsPool {
     *static_cast<void**>(p) = Free;
     Free = p;
   }
-};
-TPropsPool& Pool() {
   // Never destroyed: objects freed during static destruction still have their pool.
-  static TPropsPool* pool = new TPropsPool;
-  return *pool;
-}
-}  // namespace
+  static TBlockPool& Get() {
+    static TBlockPool* pool = new TBlockPool;
+    return *pool;
+  }
+};
+using TPropsPool = TBlockPool<sizeof(TCellProperties)>;
+using TLookPool = TBlockPool<sizeof(TCellLook)>;
 
-void* TCellProperties::operator new(std::size_t Size) {
-  if (!kPooled || Size != TPropsPool::kBlock) return ::operator new(Size);
-  return Pool().Take();
+template <class Pool>
+void* PoolNew(std::size_t Size) {
+  if (!kPooled || Size != Pool::kBlock) return ::operator new(Size);
+  return Pool::Get().Take();
 }
 
-void TCellProperties::operator delete(void* P, std::size_t Size) {
+template <class Pool>
+void PoolDelete(void* P, std::size_t Size) {
   if (!P) return;
-  if (!kPooled || Size != TPropsPool::kBlock) {
+  if (!kPooled || Size != Pool::kBlock) {
     ::operator delete(P);
     return;
   }
-  Pool().Give(P);
+  Pool::Get().Give(P);
 }
+}  // namespace
+
+void* TCellProperties::operator new(std::size_t Size) { return PoolNew<TPropsPool>(Size); }
+void TCellProperties::operator delete(void* P, std::size_t Size) { PoolDelete<TPropsPool>(P, Size); }
+void* TCellLook::operator new(std::size_t Size) { return PoolNew<TLookPool>(Size); }
+void TCellLook::operator delete(void* P, std::size_t Size) { PoolDelete<TLookPool>(P, Size); }
 
 const TCellLook* TCellProperties::InternedLook(const TCellLook& Look) { return Look.Grid->InternLook(Look); }
 

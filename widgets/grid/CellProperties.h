@@ -31,6 +31,11 @@ class TBaseGrid;
 // The rest of a cell's properties, kept apart from the object: owned by one object, or shared
 // (the grid's record of default looks, never written through an object).
 struct TCellLook {
+  // Each owned record is one more allocation per styled cell: they come from a pool of equal blocks,
+  // as the property objects do.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* P, std::size_t Size);
+
   TBaseGrid* Grid = nullptr;
   TObject* CellObject = nullptr;
   TObject* GraphicObject = nullptr;
