@@ -4,7 +4,12 @@
 
 #include "platform/rtl/Format.h"
 
-TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
+// The item joins the list at once (its own constructor may ask for its index), but the collection
+// hears of it only from Add, once the item is whole: a notification from here would hand the
+// collection a TCollectionItem that is not yet of its own class.
+TCollectionItem::TCollectionItem(TCollection* Collection) {
+  if (Collection) Collection->AttachItem(this);
+}
 
 TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
 
@@ -53,7 +58,12 @@ TCollection::~TCollection() {
 TCollectionItem* TCollection::Add() {
   if (!itemClass_ || !itemClass_->NewItem)
     throw EInvalidOperation("Cannot create an item of class %s", {AnsiString(itemClass_ ? itemClass_->Name : "nil")});
-  return itemClass_->NewItem(this);
+  TCollectionItem* item = itemClass_->NewItem(this);
+  if (item->collection_ == this) {
+    Notify(item, cnAdded);
+    Changed();
+  }
+  return item;
 }
 
 TCollectionItem* TCollection::Insert(int Index) {
@@ -109,10 +119,14 @@ void TCollection::Changed() {
 
 void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 
-void TCollection::InsertItem(TCollectionItem* Item) {
+void TCollection::AttachItem(TCollectionItem* Item) {
   items_.push_back(Item);
   Item->collection_ = this;
   Item->id_ = nextID_++;
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+  AttachItem(Item);
   Notify(Item, cnAdded);
   Changed();
 }

@@ -43,7 +43,8 @@ class TCollectionItem : public TPersistent {
 class TCollection : public TPersistent {
   RK4T_CLASS(TCollection, TPersistent)
  public:
-  // ItemClass must have a constructor taking the collection.
+  // ItemClass must have a constructor taking the collection. Items are made through Add or Insert:
+  // they tell Notify and Update of the new item once it is whole.
   explicit TCollection(TClass ItemClass);
   ~TCollection() override;
   TCollection(const TCollection&) = delete;
@@ -80,6 +81,8 @@ class TCollection : public TPersistent {
 
  private:
   friend class TCollectionItem;
+  // Joins the list without telling anyone (an item under construction).
+  void AttachItem(TCollectionItem* Item);
   void InsertItem(TCollectionItem* Item);
   void RemoveItem(TCollectionItem* Item);
 

@@ -239,9 +239,10 @@ void TAdvMenuCore::AdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARe
 }
 
 void TAdvMenuCore::Removed(TComponent* AComponent) {
-  if (AComponent == FMenuStyler && FMenuStyler != FInternalMenuStyler.get() &&
-      !FSelf->ComponentState().Contains(csDestroying)) {
-    AllocMenuStyler();
+  if (AComponent == FMenuStyler && FMenuStyler != FInternalMenuStyler.get()) {
+    // A menu going too (its owner destroys both) keeps no pointer to the styler but needs no new one.
+    if (FSelf->ComponentState().Contains(csDestroying)) FMenuStyler = FCurrentMenuStyler = nullptr;
+    else AllocMenuStyler();
   }
   if (AComponent == FSelf->GetImages()) FSelf->SetImages(nullptr);
   if (AComponent == FDisabledImages) FDisabledImages = nullptr;

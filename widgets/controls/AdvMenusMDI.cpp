@@ -26,9 +26,11 @@ LRESULT RefreshWindowList(HWND Client) {
       separator->SetAutoLineReduction(maAutomatic);
       separator->SetVisible(frame->MDIChildCount() > 0);
       windowMenu->Add(separator);
-    } else if (const int at = windowMenu->IndexOf(separator); at >= 0) {
-      while (windowMenu->Count() > at + 1) delete windowMenu->Items(windowMenu->Count() - 1);
     }
+    // The items already listed are reused: the refresh comes while one of them is being chosen, and
+    // that item must outlive its own click.
+    const int at = windowMenu->IndexOf(separator);
+    const int first = at >= 0 ? at + 1 : windowMenu->Count();
     TStringList children;
     children.SetSorted(true);
     children.SetDuplicates(dupAccept);
@@ -38,17 +40,21 @@ LRESULT RefreshWindowList(HWND Client) {
         children.AddObject(child->GetCaption(), child);
     }
     TCustomForm* active = frame->ActiveMDIChild();
+    while (windowMenu->Count() > first + children.Count()) delete windowMenu->Items(windowMenu->Count() - 1);
     for (int n = 1; n <= children.Count(); ++n) {
       auto* child = static_cast<TCustomForm*>(children.Objects(n - 1));
-      auto* item = new TMenuItem(menu);
+      TMenuItem* item = first + n - 1 < windowMenu->Count() ? windowMenu->Items(first + n - 1) : nullptr;
+      if (!item) {
+        item = new TMenuItem(menu);
+        item->OnClick = [menu](TObject* Sender) { menu->ActivateMDIChild(Sender); };
+        item->SetRadioItem(true);
+        item->SetGroupIndex(kWindowListGroup);
+        windowMenu->Add(item);
+      }
       item->SetCaption(IntToStr(n) + " " + children.Strings(n - 1));
       // Window handles are small numbers here: a Tag holds one.
       item->SetTag(static_cast<Integer>(reinterpret_cast<std::intptr_t>(child->Handle())));
-      item->OnClick = [menu](TObject* Sender) { menu->ActivateMDIChild(Sender); };
-      item->SetRadioItem(true);
-      item->SetGroupIndex(kWindowListGroup);
       item->SetChecked(active && active->Handle() == child->Handle());
-      windowMenu->Add(item);
     }
   } catch (...) {
     menu->EndUpdate();
@@ -101,5 +107,10 @@ void TAdvMainMenu::ActivateMDIChild(TObject* Sender) {
   if (!item || item->GetTag() == 0) return;
   HWND client = GetMDIClientWnd(GetAdvMenuIntf(item->GetParentMenu()));
   if (!client) return;
-  if (SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(static_cast<std::intptr_t>(item->GetTag())), 0) == 0) item->SetChecked(true);
+  const Integer tag = item->GetTag();
+  TMenuItem* list = item->Parent();
+  // The activation refreshes the list, which may take the chosen item away: it is looked up again.
+  if (SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(static_cast<std::intptr_t>(tag)), 0) != 0 || !list) return;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->Items(i)->GetGroupIndex() == kWindowListGroup && list->Items(i)->GetTag() == tag) list->Items(i)->SetChecked(true);
 }

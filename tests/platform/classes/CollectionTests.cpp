@@ -61,6 +61,18 @@ TEST(Collection, NotifyTellsAddDeleteAndExtract) {
   EXPECT_EQ(items.Count(), 0);
 }
 
+// A collection hears of a new item only once the item is of its own class, so an override may use it
+// as such (a notification from the item's base constructor handed over a half-made item).
+TEST(Collection, NotifyAndUpdateSeeANewItemWhole) {
+  TTestItems items(nullptr);
+  items.Add();
+  items.Insert(0);
+  ASSERT_FALSE(items.Seen.empty());
+  for (const std::string& seen : items.Seen) EXPECT_EQ(seen, "TTestItem");
+  EXPECT_EQ(items.Notes, (std::vector<std::string>{"added 0", "added 1"}));
+  EXPECT_EQ(items.Updates, (std::vector<std::string>{"all", "all", "all"}));
+}
+
 TEST(Collection, AssignCopiesItemsAndRefusesOtherClasses) {
   TTestItems a(nullptr), b(nullptr);
   a.Add()->SetCaption("one");

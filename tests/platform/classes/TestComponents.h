@@ -75,12 +75,15 @@ class TTestItems : public TOwnedCollection {
   TTestItem* Items(int i) const { return static_cast<TTestItem*>(TCollection::Items(i)); }
   std::vector<std::string> Updates;  // "all" or the caption of the updated item
   std::vector<std::string> Notes;
+  std::vector<std::string> Seen;  // the class of each item Notify(cnAdded) and Update see
 
  protected:
   void Update(TCollectionItem* Item) override {
+    for (int i = 0; i < Count(); ++i) Seen.push_back(TCollection::Items(i)->ClassName());
     Updates.push_back(Item ? static_cast<TTestItem*>(Item)->GetCaption() : std::string("all"));
   }
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+    if (Action == cnAdded) Seen.push_back(Item->ClassName());
     Notes.push_back((Action == cnAdded ? "added " : Action == cnExtracting ? "extracting " : "deleting ") +
                     std::to_string(Item->ID()));
   }

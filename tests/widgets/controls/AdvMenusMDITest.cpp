@@ -86,10 +86,14 @@ TEST_F(AdvMenuMDITest, ChoosingAnEntryActivatesItsChild) {
   TForm* chart = Child("Chart");
   Child("Report");
   ASSERT_EQ(WindowItems(), (std::vector<AnsiString>{"Cascade", "Tile", "-", "1 Chart", "2 Report*"}));
-  window->Items(3)->Click();
+  // The activation refreshes the list from inside the item's click: the item must live on through it.
+  TMenuItem* chosen = window->Items(3);
+  chosen->SetHint("chosen");
+  chosen->Click();
   Pump();
   EXPECT_EQ(frame->ActiveMDIChild(), chart);
   EXPECT_EQ(WindowItems(), (std::vector<AnsiString>{"Cascade", "Tile", "-", "1 Chart*", "2 Report"}));
+  EXPECT_EQ(window->Items(3)->GetHint(), "chosen") << "the chosen item was made anew";
   // An item without a window, or one that is no menu item, does nothing.
   menu->ActivateMDIChild(window->Items(0));
   menu->ActivateMDIChild(frame);

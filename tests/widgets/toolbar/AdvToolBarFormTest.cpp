@@ -95,7 +95,7 @@ TEST_F(ToolBarFormTest, TheOutlineTakesTheLastPagersCaptionTextColourBlackForWhi
   form->Invalidate();
   Pump();
   // Drawn on the form: its left edge half-way down, where nothing covers it.
-  EXPECT_EQ(GetPixel(GetDC(form->Handle()), 0, 150), COLORREF(0x808080));
+  EXPECT_EQ(Pixel(form, 0, 150), COLORREF(0x808080));
   auto* pager = new TAdvToolBarPager(form);
   pager->SetParent(form);
   pager->SetHeight(60);
@@ -110,7 +110,7 @@ TEST_F(ToolBarFormTest, TheOutlineTakesTheLastPagersCaptionTextColourBlackForWhi
   EXPECT_EQ(form->FirstPager(), pager);
   form->Invalidate();
   Pump();
-  EXPECT_EQ(GetPixel(GetDC(form->Handle()), 0, 150), COLORREF(0x000000));
+  EXPECT_EQ(Pixel(form, 0, 150), COLORREF(0x000000));
 }
 
 // The outline is drawn without a filling: the client shows the form's Color, the outline its own.
