@@ -15,8 +15,8 @@ namespace {
 std::map<std::string, int> g_controlTimers, g_paints;
 
 // Due by design while the line is silent: the status bar's animated receive panel (a frame every
-// third tick of 100 ms) and every grid's own 500 ms timer (hover, blinking cells, type-ahead);
-// among the program's timers the clock window's, which runs from start-up for the whole run.
+// third tick of 100 ms); among the program's timers the clock window's, which runs from start-up for
+// the whole run. The grids' own timers (hover, blinking cells, type-ahead) stay quiet.
 const char* const kStatusBar = "MainForm.StatusBar1";
 const char* const kGrids = "the grids' own timers";
 const char* const kClockWindow = "SetDateTimeForm.DateTimeTimer";
@@ -88,7 +88,6 @@ TEST_F(IdleCensus, ASilentLineFiresNoTimerAndRepaintsNothingThatStaysTheSame) {
   EXPECT_GT(g_controlTimers[kStatusBar], 0);
   EXPECT_LE(g_controlTimers[kStatusBar], 37);
   g_controlTimers.erase(kStatusBar);
-  g_controlTimers.erase(kGrids);
   EXPECT_TRUE(g_controlTimers.empty()) << Listed(g_controlTimers);
   // Only the frames repaint, and each shows something new.
   g_paints.erase(kStatusBar);

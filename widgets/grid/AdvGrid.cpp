@@ -281,7 +281,8 @@ void TAdvStringGrid::CreateWnd() {
     SetTransparentWindowStyle(FRichRenderer->Handle());
     FRichRenderer->Perform(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
   }
-  FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
+  FTimerHandle = 0;
+  UpdateGridTimer();
   // A window made again takes the drop target its predecessor had.
   FOleDropTargetAssigned = false;
   OleDropTargetChanged();

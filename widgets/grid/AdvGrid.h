@@ -315,12 +315,14 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   RK4T_GRID_FLAG(ActiveCellShow)
   RK4T_GRID_FLAG(AutoNumAlign)
   RK4T_GRID_FLAG(EditWithTags)
-  RK4T_GRID_FLAG(EnableBlink)
+  bool GetEnableBlink() const { return FEnableBlink; }
+  void SetEnableBlink(bool Value);
   RK4T_GRID_FLAG(EnhTextSize)
   RK4T_GRID_FLAG(ExcelStyleDecimalSeparator)
   RK4T_GRID_FLAG(FixedAsButtons)
   RK4T_GRID_FLAG(HideFocusRect)
-  RK4T_GRID_FLAG(Hovering)
+  bool GetHovering() const { return FHovering; }
+  void SetHovering(bool Value);
   RK4T_GRID_FLAG(HintShowCells)
   RK4T_GRID_FLAG(HintShowLargeText)
   RK4T_GRID_FLAG(HintShowSizing)
@@ -2020,6 +2022,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
 
   // ---- keys (AdvGridKeys.cpp) ----------------------------------------------------------------------
   void KeyPress(char& Key) override;
+  // The grid's timer runs only while something needs its ticks (blinking, hover focus, type-ahead
+  // text waiting to expire): an idle grid never wakes the program.
+  void UpdateGridTimer();
   void WMKeyDown(TMessage& Message);
   void WMChar(TMessage& Message);
   void WMGetDlgCode(TMessage& Message);

@@ -514,6 +514,7 @@ void TAdvStringGrid::KeyPress(char& Key) {
     const int found = Search(AnsiUpperCase(FTypeAheadText));
     if (found == -1) FTypeAheadText.clear();
     else SetRowEx(found);
+    UpdateGridTimer();
   }
   TBaseGrid::KeyPress(Key);
 }

@@ -189,6 +189,31 @@ void TAdvStringGrid::WMTimer(TMessage& Message) {
       for (int r = TopRow(); r <= lastRow; ++r)
         if (blinking(c, r)) RepaintCell(c, r);
   }
+  UpdateGridTimer();
+}
+
+void TAdvStringGrid::UpdateGridTimer() {
+  if (!HandleAllocated()) return;
+  const bool typeAhead = !FTypeAheadText.empty() && FNavigation->GetAutoGotoIncremental();
+  // A sideways scroll while dragging over the grid makes the count odd: the next waits for a tick.
+  const bool dragScrollWaits = FTickCount % 2 != 0;
+  const bool needed = FEnableBlink || (FHovering && !Designing()) || typeAhead || dragScrollWaits;
+  if (needed && !FTimerHandle) {
+    FTimerHandle = SetTimer(Handle(), GridTimerID, GridTimerInterval, nullptr);
+  } else if (!needed && FTimerHandle) {
+    KillTimer(Handle(), GridTimerID);
+    FTimerHandle = 0;
+  }
+}
+
+void TAdvStringGrid::SetEnableBlink(bool Value) {
+  FEnableBlink = Value;
+  UpdateGridTimer();
+}
+
+void TAdvStringGrid::SetHovering(bool Value) {
+  FHovering = Value;
+  UpdateGridTimer();
 }
 
 void TAdvStringGrid::WMPaint(TMessage& Message) {

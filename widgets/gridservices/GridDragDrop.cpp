@@ -72,6 +72,7 @@ void TGridDropTarget::DragMouseMove(POINT Pt, bool& Allow, asgdd::TDropFormats F
         g->SetLeftCol(g->LeftCol() + 1);
         ++g->FTickCount;
       }
+      g->UpdateGridTimer();
     }
   }
   if (colDrag) {

@@ -353,6 +353,7 @@ TEST_F(AdvGrid, ReferencedComponentsAreForgottenWhenTheyGo) {
 
 TEST_F(AdvGrid, TheWindowGetsTheGridsTimer) {
   auto* g = NewGrid<TAdvStringGrid>();
+  g->SetEnableBlink(true);  // the timer runs only while something needs it
   int ticks = 0;
   TWndMethod old = g->WindowProc;
   g->WindowProc = [&](TMessage& m) {

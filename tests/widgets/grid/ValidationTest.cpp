@@ -38,6 +38,7 @@ class EditGrid : public TAdvStringGrid {
   void SetTypeAhead(const AnsiString& s) {
     FTypeAheadText = s;
     FTypeAheadTicks = 0;
+    UpdateGridTimer();
   }
   void RecordColumnSizes() {
     FOrigGridWidth = Width();
@@ -470,6 +471,40 @@ TEST_F(GridTimer, HoveringMovesTheCurrentColumnOverNormalCellsOnly) {
   Pump();
   EXPECT_EQ(g->Col(), 4);
   EXPECT_TRUE(g->Focused());
+}
+
+// An idle grid never wakes the program: its timer ticks only while blinking, hover focus or a
+// type-ahead text waiting to expire needs it.
+TEST_F(GridTimer, TicksOnlyWhileSomethingNeedsThem) {
+  auto* g = NewGrid<EditGrid>();
+  g->GetNavigation()->SetAutoGotoIncremental(true);
+  auto ticksOver = [&](int ms) {
+    const int before = g->TickCount();
+    for (int t = 0; t < ms; t += 500) {
+      winsys::AdvanceClock(500);
+      Pump();
+    }
+    return g->TickCount() - before;
+  };
+  EXPECT_EQ(ticksOver(3000), 0) << "idle";
+  g->SetEnableBlink(true);
+  EXPECT_EQ(ticksOver(2000), 4) << "blinking";
+  g->SetEnableBlink(false);
+  EXPECT_LE(ticksOver(2000), 1) << "blinking switched off";
+  EXPECT_EQ(ticksOver(2000), 0);
+  g->SetHovering(true);
+  EXPECT_EQ(ticksOver(2000), 4) << "hover focus";
+  g->SetHovering(false);
+  ticksOver(500);
+  g->SetTypeAhead("AB");
+  EXPECT_EQ(ticksOver(2000), 4) << "type-ahead text waiting to expire";
+  EXPECT_EQ(g->TypeAheadText(), "");
+  EXPECT_EQ(ticksOver(2000), 0) << "the text expired";
+  // A grid made again (a new window) keeps to the same rule.
+  g->SetEnableBlink(true);
+  g->RecreateWnd();
+  g->HandleNeeded();
+  EXPECT_EQ(ticksOver(1000), 2) << "blinking after the window was made again";
 }
 
 using GridMessages = GridTest;
