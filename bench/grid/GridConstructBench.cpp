@@ -4,30 +4,21 @@
 
 #include <memory>
 
-#include "platform/forms/Forms.h"
+#include "bench/HeadlessDesk.h"
 #include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
 
-struct Desk {
-  std::unique_ptr<TApplication> app;
+struct Desk : THeadlessDesk {
   TForm* form = nullptr;
   Desk() {
-    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-    winsys::UseManualClock(true);
-    app = std::make_unique<TApplication>(nullptr);
     form = CreateForm<TForm>(nullptr);
     form->SetBounds(0, 0, 900, 560);
     form->Show();
     winsys::Flush();
   }
-  ~Desk() {
-    delete form;
-    app.reset();
-    winsys::Reset();
-  }
+  ~Desk() { delete form; }
 };
 
 // Arg 0: the grid alone; arg 1: shown and painted once.

@@ -8,9 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/Forms.h"
+#include "bench/HeadlessDesk.h"
 #include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -77,18 +76,7 @@ struct RelayWindow {
   ~RelayWindow() { delete form; }
 };
 
-struct Desk {
-  std::unique_ptr<TApplication> app;
-  Desk() {
-    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-    winsys::UseManualClock(true);
-    app = std::make_unique<TApplication>(nullptr);
-  }
-  ~Desk() {
-    app.reset();
-    winsys::Reset();
-  }
-};
+using Desk = THeadlessDesk;
 
 void BM_LongCellFirstShow(benchmark::State& state) {
   Desk desk;

@@ -4,26 +4,14 @@
 
 #include <memory>
 
-#include "platform/forms/Forms.h"
+#include "bench/HeadlessDesk.h"
 #include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/toolbar/docking/AdvDockPanel.h"
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
 
 namespace {
 
-struct Desk {
-  std::unique_ptr<TApplication> app;
-  Desk() {
-    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-    winsys::UseManualClock(true);
-    app = std::make_unique<TApplication>(nullptr);
-  }
-  ~Desk() {
-    app.reset();
-    winsys::Reset();
-  }
-};
+using Desk = THeadlessDesk;
 
 void BM_ToolBarConstructDestroy(benchmark::State& state) {
   Desk desk;
