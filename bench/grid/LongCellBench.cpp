@@ -2,7 +2,8 @@
 // word wrap on) whose pin cell holds one long text, as a hostile table file can: the time from
 // building the window to its first painting, and the time of one repaint.
 // Arg 0: every cell plain (the reference); 1: a 1 MB text of words; 2: a 1 MB text without a blank;
-// 3: 1 MB of short lines; 4: the words right-aligned; 5: the words as encoded wide text.
+// 3: 1 MB of short lines; 4: the words right-aligned; 5: the words as encoded wide text; 6: the
+// words as mini-HTML (a bold tag in each).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,6 +35,8 @@ std::string LongText(int kind) {
       return Repeated("X4pin2");
     case 3:
       return Repeated("X4 pin 2\r\n");
+    case 6:
+      return "<P>" + Repeated("<B>X4</B> pin 2 ");
     case 5: {
       const std::string words = Repeated("X4 pin 2 ");
       return EncodeWideStr(std::u16string(words.begin(), words.begin() + kLong / 2));
@@ -86,7 +89,7 @@ void BM_LongCellFirstShow(benchmark::State& state) {
     benchmark::DoNotOptimize(w.grid);
   }
 }
-BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void BM_LongCellRepaint(benchmark::State& state) {
   Desk desk;
@@ -96,7 +99,7 @@ void BM_LongCellRepaint(benchmark::State& state) {
     winsys::Flush();
   }
 }
-BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
