@@ -11,11 +11,16 @@
 #include <mdbsql.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -289,6 +294,46 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, 
   }
 }
 
+// Resident memory of a process in bytes (0 when it cannot be read).
+long long ResidentBytes(pid_t Pid) {
+  std::ifstream statm(Pid ? "/proc/" + std::to_string(Pid) + "/statm" : std::string("/proc/self/statm"));
+  long long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A damaged catalog can make the library take gigabytes (or crash) before it gives up, so it is read
+// first in a child process, stopped when it grows by more than this or runs longer than this.
+constexpr long long kCatalogProbeBytes = 512ll << 20;
+constexpr auto kCatalogProbeTime = std::chrono::seconds(10);
+
+// False when reading the catalog would run away or crash; a catalog the library merely refuses is
+// left to the real reading, which names the reason.
+bool CatalogReadsSafely(const std::string& Path) {
+  const long long before = ResidentBytes(0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return true;  // no probe: read as before
+  if (pid == 0) {
+    MdbHandle* mdb = mdb_open(Path.c_str(), MDB_NOFLAGS);
+    const bool read = mdb && mdb_read_catalog(mdb, MDB_ANY);
+    _exit(read ? 0 : 1);
+  }
+  const auto end = std::chrono::steady_clock::now() + kCatalogProbeTime;
+  int status = 0;
+  for (auto pause = std::chrono::microseconds(200);; pause = std::min(pause * 2, std::chrono::microseconds(20000))) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return !WIFSIGNALED(status);
+    if (done < 0) return true;
+    if (ResidentBytes(pid) - before > kCatalogProbeBytes || std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL) {
@@ -296,9 +341,10 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
   const std::string query = AnsiToUtf8(SQL);
   TQuietStderr quiet;
+  std::string path = OsPath(FileName);
+  if (!CatalogReadsSafely(path)) ReadFailure(FileName, "not a database file, or a damaged one");
   std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> sql(mdb_sql_init(), mdb_sql_exit);
   if (!sql) ReadFailure(FileName, "the database library cannot start");
-  std::string path = OsPath(FileName);
   if (!mdb_sql_open(sql.get(), path.data()) || !sql->mdb) {
     const AnsiString why = quiet.LastLine();
     ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <tuple>
@@ -416,6 +417,23 @@ TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
     }
     EXPECT_EQ(g->GetCellEx(1, 1), "keep");
   }
+}
+
+// A catalog the library would read into gigabytes (found by fuzzing) is refused in bounded time and
+// memory, naming the file, and the grid stays as it was.
+TEST_F(OfficeFiles, DatabaseWithARunawayCatalogIsRefused) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  g->SetCellEx(1, 1, "keep");
+  const AnsiString file = tmp / "damaged_catalog.mdb"_a;
+  WriteOs(file, Golden("damaged_catalog.mdb"));
+  const auto start = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  const std::string m = Message([&] { g->LoadFromMDBSQL(file, "SELECT * FROM T"); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(g->GetCellEx(1, 1), "keep");
 }
 
 // A grid of texts, numbers and Cyrillic through our writer, back through our reader and openpyxl.
