@@ -918,19 +918,17 @@ void TWinControl::PaintHandler(TMessage& Message) {
   }
   PAINTSTRUCT ps;
   if (FDoubleBuffered) {
-    // Erase and paint into a bitmap of the client size, then copy it in one go.
-    RECT r = GetClientRect();
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
-    ReleaseDC(nullptr, screen);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, bmp);
+    // Erase and paint off screen, then copy in one go. Only the part to be painted reaches the
+    // screen, so only that part has pixels: a control repainting one corner (a status panel's
+    // animation) neither allocates nor draws its whole face.
     HDC dc = BeginPaint(FHandle, &ps);
+    const RECT part = ps.rcPaint;
+    HDC mem = CreatePartDC(part);
+    if (!mem) {
+      EndPaint(FHandle, &ps);
+      return;
+    }
     try {
-      // Only the part to be painted reaches the screen, so only that part is drawn in the bitmap:
-      // a control repainting one corner does not draw its whole face.
-      const RECT& part = ps.rcPaint;
-      IntersectClipRect(mem, part.left, part.top, part.right, part.bottom);
       Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
       TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
       WindowProc(m);
@@ -938,14 +936,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
              SRCCOPY);
     } catch (...) {
       EndPaint(FHandle, &ps);
-      SelectObject(mem, old);
-      DeleteObject(bmp);
       DeleteDC(mem);
       throw;
     }
     EndPaint(FHandle, &ps);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
     DeleteDC(mem);
     return;
   }

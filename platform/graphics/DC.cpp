@@ -258,6 +258,21 @@ HDC CreateCompatibleDC(HDC) {
   return reinterpret_cast<HDC>(dc);
 }
 
+HDC CreatePartDC(const RECT& area) {
+  const int w = std::max<LONG>(1, area.right - area.left), h = std::max<LONG>(1, area.bottom - area.top);
+  if (w > kMaxBitmapSide || h > kMaxBitmapSide || 1LL * w * h > kMaxBitmapPixels) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  DC* dc = NewDC(s, true);
+  dc->origin = POINT(-area.left, -area.top);
+  dc->clipDirty = true;
+  dc->UpdateClip();
+  return reinterpret_cast<HDC>(dc);
+}
+
 HDC GetScreenDC() {
   static HDC screen = [] {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);

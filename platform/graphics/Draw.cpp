@@ -358,6 +358,10 @@ Brush* BrushArg(HBRUSH h) {
 // Fills [l, r) x [t, b) (logical) with the brush, ignoring the raster operation.
 void FillBrushRect(DC* dc, Brush* b, int l, int t, int r, int bt) {
   if (!b || b->style == BS_NULL || r <= l || bt <= t) return;
+  if (b->style == BS_SOLID) {
+    FillSolidRect(dc, RECT(l, t, r, bt), BrushColor(dc, b));
+    return;
+  }
   dc->Clip();
   cairo_t* cr = dc->cr;
   cairo_rectangle(cr, l, t, r - l, bt - t);
@@ -368,12 +372,34 @@ void FillBrushRect(DC* dc, Brush* b, int l, int t, int r, int bt) {
 
 }  // namespace
 
+// Solid fills go straight into the pixels of an image surface: grids, gradients and frames draw
+// them by the thousand, and a cairo path and fill per rectangle cost ten times the writes.
 void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
-  dc->Clip();
-  cairo_t* cr = dc->cr;
-  cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
-  SetSourceColor(cr, c);
-  cairo_fill(cr);
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  const std::vector<RECT>& clip = dc->Clip();
+  const cairo_format_t format = dc->Raster() ? cairo_image_surface_get_format(dc->surface) : CAIRO_FORMAT_INVALID;
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) {
+    cairo_t* cr = dc->cr;
+    cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+    SetSourceColor(cr, c);
+    cairo_fill(cr);
+    return;
+  }
+  const long long l = 0LL + rc.left + dc->OffX(), t = 0LL + rc.top + dc->OffY();
+  const long long r = 0LL + rc.right + dc->OffX(), b = 0LL + rc.bottom + dc->OffY();
+  if (r <= dc->clipBox.left || l >= dc->clipBox.right || b <= dc->clipBox.top || t >= dc->clipBox.bottom) return;
+  cairo_surface_flush(dc->surface);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
+  if (!data) return;
+  const size_t stride = size_t(cairo_image_surface_get_stride(dc->surface)) / 4;
+  const std::uint32_t px = ToPixel(c);
+  for (const RECT& k : clip) {
+    const int x0 = int(std::max<long long>(l, k.left)), y0 = int(std::max<long long>(t, k.top));
+    const int x1 = int(std::min<long long>(r, k.right)), y1 = int(std::min<long long>(b, k.bottom));
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int y = y0; y < y1; ++y) std::fill_n(data + size_t(y) * stride + x0, x1 - x0, px);
+    cairo_surface_mark_dirty_rectangle(dc->surface, x0, y0, x1 - x0, y1 - y0);
+  }
 }
 
 }  // namespace gdi
@@ -509,13 +535,41 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
   cairo_t* cr = dc->cr;
+  Brush* brush = dc->st.brush;
+  const bool copy = dc->st.rop2 == R2_COPYPEN;
   if (!PenVisible(dc)) {
     // Without a pen the filled area is one pixel smaller on the right and bottom.
+    if (copy && brush && brush->style == BS_SOLID) {
+      FillSolidRect(dc, RECT(l, t, r - 1, b - 1), BrushColor(dc, brush));
+      return TRUE;
+    }
     cairo_rectangle(cr, l, t, r - l - 1, b - t - 1);
     FillWithBrush(dc);
     return TRUE;
   }
   Pen* p = dc->st.pen;
+  if (copy && PenWidth(dc) <= 1 && (p->style == PS_SOLID || p->style == PS_INSIDEFRAME) &&
+      (!brush || brush->style == BS_NULL || brush->style == BS_SOLID)) {
+    // A plain frame and a solid face: the same pixels as the paths below, as rectangle fills.
+    const COLORREF pen = PenColor(dc);
+    if (r - l <= 2 || b - t <= 2) {
+      FillSolidRect(dc, RECT(l, t, r, b), pen);
+      return TRUE;
+    }
+    if (brush && brush->style == BS_SOLID) {
+      const COLORREF face = BrushColor(dc, brush);
+      if (face == pen) {
+        FillSolidRect(dc, RECT(l, t, r, b), pen);
+        return TRUE;
+      }
+      FillSolidRect(dc, RECT(l + 1, t + 1, r - 1, b - 1), face);
+    }
+    FillSolidRect(dc, RECT(l, t, r, t + 1), pen);
+    FillSolidRect(dc, RECT(l, b - 1, r, b), pen);
+    FillSolidRect(dc, RECT(l, t + 1, l + 1, b - 1), pen);
+    FillSolidRect(dc, RECT(r - 1, t + 1, r, b - 1), pen);
+    return TRUE;
+  }
   if (r - l > 2 && b - t > 2) {
     cairo_rectangle(cr, l + 1, t + 1, r - l - 2, b - t - 2);
     FillWithBrush(dc);

@@ -249,6 +249,9 @@ enum : UINT { DI_MASK = 1, DI_IMAGE = 2, DI_NORMAL = 3, DI_COMPAT = 4, DI_DEFAUL
 
 // ---- device contexts ----
 HDC CreateCompatibleDC(HDC dc);
+// A DC for painting one part of a window off screen: it takes the window's coordinates, those of
+// `area`, and has pixels for the area only (what lies outside is clipped). DeleteDC frees it.
+HDC CreatePartDC(const RECT& area);
 BOOL DeleteDC(HDC dc);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);  // saved < 0: relative to the current level

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/PixelOps.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/rtl/CodePage.h"
 
@@ -93,9 +94,12 @@ BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string
       dx = dxDraw.data();
     }
   }
+  // The opaque box is a plain fill in the background colour (an empty text is the usual way to
+  // fill a rectangle in a colour without making a brush).
+  if ((options & ETO_OPAQUE) && rc && !rc->IsEmpty()) FillSolidRect(dc, *rc, dc->st.bkColor);
+  if (text.empty()) return TRUE;
   int width = RunWidth(fi, text, dx, dc->st.charExtra);
   bool clipped = (options & ETO_CLIPPED) && rc;
-  if ((options & ETO_OPAQUE) && rc && !rc->IsEmpty()) FillBox(cr, rc->left, rc->top, rc->Width(), rc->Height(), dc->st.bkColor);
   cairo_save(cr);
   if (clipped) {
     cairo_rectangle(cr, rc->left, rc->top, rc->Width(), rc->Height());

@@ -428,14 +428,14 @@ HRESULT DrawThemeBackground(HTHEME h, HDC hdc, int part, int state, const RECT* 
   DC* dc = ToDC(hdc);
   if (!t || !dc || !rc) return E_INVALIDARG;
   if (rc->IsEmpty()) return S_OK;
+  // The clip rectangle narrows the DC's own clip, which the pixel fills honour too.
+  const int saved = clip ? SaveDC(hdc) : 0;
+  if (clip) IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
   dc->Clip();
   cairo_save(dc->cr);
-  if (clip) {
-    cairo_rectangle(dc->cr, clip->left, clip->top, clip->Width(), clip->Height());
-    cairo_clip(dc->cr);
-  }
   bool ok = Draw(t, dc, part, state <= 0 ? 1 : state, *rc);
   cairo_restore(dc->cr);
+  if (clip) RestoreDC(hdc, saved);
   return ok ? S_OK : E_INVALIDARG;
 }
 

@@ -29,6 +29,18 @@ void PenAndBrush(TCanvas* c, TColor color) {
 
 TColor Rgb(int r, int g, int b) { return TColor(r + g * 256 + b * 65536); }
 
+// Whether a rectangle in the canvas's pen and brush of one colour is exactly a fill of its box: a
+// thin solid pen, a brush that the colour makes solid, drawn unscaled (a scaled pen is wider).
+bool PlainFills(TCanvas* c) {
+  const TPen* pen = c->Pen();
+  const TBrush* brush = c->Brush();
+  if ((pen->GetStyle() != psSolid && pen->GetStyle() != psInsideFrame) || pen->GetWidth() > 1) return false;
+  if ((brush->GetStyle() != bsSolid && brush->GetStyle() != bsClear) || brush->GetBitmap()) return false;
+  HDC dc = c->Handle();
+  XFORM xf{};
+  return GetMapMode(dc) == MM_TEXT && (!GetWorldTransform(dc, &xf) || (xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0));
+}
+
 }  // namespace
 
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal) {
@@ -47,12 +59,32 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, 
   // Bands thinner than a pixel land on the rectangle of the next band, which paints over them: with
   // the copy mode they are left out, so a 128-step gradient over 19 pixels costs 19 bands, not 128.
   const bool overwrites = Canvas->Pen()->GetMode() == pmCopy;
+  const bool fills = overwrites && PlainFills(Canvas);
+  HDC dc = fills ? Canvas->Handle() : nullptr;
+  const COLORREF bk = fills ? GetBkColor(dc) : 0;
+  if (fills && Canvas->OnChanging) Canvas->OnChanging(Canvas);
+  TColor last = clNone;
+  int next = Rnd(0 * band);
   for (int i = 0; i < Steps; ++i) {
-    int p = Rnd(i * band);
-    if (overwrites && i + 1 < Steps && Rnd((i + 1) * band) == p) continue;
-    PenAndBrush(Canvas, Rgb(GetRValue(from) + Rnd(i * dr), GetGValue(from) + Rnd(i * dg), GetBValue(from) + Rnd(i * db)));
-    if (Horizontal) Canvas->Rectangle(R.left + p, R.top, R.left + p + Rnd(band) + 1, R.bottom);
-    else Canvas->Rectangle(R.left, R.top + p, R.right, R.top + p + Rnd(band) + 1);
+    const int p = next;
+    if (i + 1 < Steps) next = Rnd((i + 1) * band);
+    if (overwrites && i + 1 < Steps && next == p) continue;
+    last = Rgb(GetRValue(from) + Rnd(i * dr), GetGValue(from) + Rnd(i * dg), GetBValue(from) + Rnd(i * db));
+    const TRect b = Horizontal ? TRect(R.left + p, R.top, R.left + p + Rnd(band) + 1, R.bottom)
+                               : TRect(R.left, R.top + p, R.right, R.top + p + Rnd(band) + 1);
+    if (fills) {
+      SetBkColor(dc, COLORREF(last));
+      ExtTextOut(dc, 0, 0, ETO_OPAQUE, &b, nullptr, 0, nullptr);
+      continue;
+    }
+    PenAndBrush(Canvas, last);
+    Canvas->Rectangle(b);
+  }
+  if (fills) {
+    // Pen and brush end as the last band left them.
+    SetBkColor(dc, bk);
+    if (last != clNone) PenAndBrush(Canvas, last);
+    if (Canvas->OnChange) Canvas->OnChange(Canvas);
   }
 }
 
