@@ -31,9 +31,25 @@ TSetDateTimeForm::~TSetDateTimeForm() {
 
 void TSetDateTimeForm::DateTimeTimerTimer(TObject*) {
   if (CheckTimeBO->GetChecked() && MainForm) MainForm->SendRequest(CMD78GetTimeBO);
+  ShowPcClock();
+  // Hidden, with the unit's clock not being read, a tick shows nothing and sends nothing: the
+  // timer sleeps until the window shows again, so an idle console does not wake for it.
+  if (!Showing() && !CheckTimeBO->GetChecked()) DateTimeTimer->SetEnabled(false);
+}
+
+void TSetDateTimeForm::ShowPcClock() {
   const TDateTime now = Now();
   TimePicker->SetDateTime(now);
   Calendar->SetDate(DateOf(now));
+}
+
+void TSetDateTimeForm::WndProc(TMessage& Message) {
+  // Shown again (by Show, or with its owner restored): the clock is current at once and ticks on.
+  if (Message.Msg == WM_SHOWWINDOW && Message.WParam && DateTimeTimer && !DateTimeTimer->GetEnabled()) {
+    ShowPcClock();
+    DateTimeTimer->SetEnabled(true);
+  }
+  TForm::WndProc(Message);
 }
 
 void TSetDateTimeForm::GetTimeBOClick(TObject*) { MainForm->SendRequest(CMD78GetTimeBO); }

@@ -2,8 +2,9 @@
 // The unit clock window ("Настройка даты и времени"): the PC's clock beside the unit's.
 //
 // Rules a user can check:
-// - Its timer ticks once a second from start-up to the end, shown or not: each tick sends request
-//   78 while "Текущие дата и время в БО" is checked, then shows the PC's date and time. The menu
+// - Its timer ticks once a second while the window is shown or "Текущие дата и время в БО" is
+//   checked: each tick sends request 78 while the box is checked, then shows the PC's date and time.
+//   Hidden and unchecked it sleeps, and showing the window shows the PC's clock at once. The menu
 //   entry checks the box and shows the window; closing the window unchecks it.
 // - "Прочитать настройки" sends 78 once; "Синхронизировать" sends 77 with the PC's local second,
 //   minute, hour, day, month and year - 2000, then two zero bytes.
@@ -61,6 +62,12 @@ class TSetDateTimeForm : public TForm {
   void SendClock(TDateTime Local);
   // Answer 77: the unit took the clock.
   void TimeSetAnswered();
+
+ protected:
+  void WndProc(TMessage& Message) override;
+
+ private:
+  void ShowPcClock();  // the PC's date and time into TimePicker and Calendar
 };
 
 extern TSetDateTimeForm* SetDateTimeForm;

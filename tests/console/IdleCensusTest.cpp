@@ -15,8 +15,8 @@ namespace {
 std::map<std::string, int> g_controlTimers, g_paints;
 
 // Due by design while the line is silent: the status bar's animated receive panel (a frame every
-// third tick of 100 ms); among the program's timers the clock window's, which runs from start-up for
-// the whole run. The grids' own timers (hover, blinking cells, type-ahead) stay quiet.
+// third tick of 100 ms). The clock window's timer ticks once at most: hidden and unchecked, its
+// first tick puts it to sleep. The grids' own timers (hover, blinking cells, type-ahead) stay quiet.
 const char* const kStatusBar = "MainForm.StatusBar1";
 const char* const kGrids = "the grids' own timers";
 const char* const kClockWindow = "SetDateTimeForm.DateTimeTimer";
@@ -82,6 +82,7 @@ TEST_F(IdleCensus, ASilentLineFiresNoTimerAndRepaintsNothingThatStaysTheSame) {
     if (paints > paintsBefore && backend.Native(top)->presents == presentsBefore) ++stillRepaints;
   }
   UnhookWindowsHookEx(hook);
+  EXPECT_LE(componentTimers[kClockWindow], 1);
   componentTimers.erase(kClockWindow);
   EXPECT_TRUE(componentTimers.empty()) << Listed(componentTimers);
   // The status bar wakes only for its frames: 4 in each 1.1 s round of its counter.

@@ -49,7 +49,7 @@ TEST_F(UnitClock, TheRequestsGoOutAsExactBytes) {
 TEST_F(UnitClock, WhileCheckedTheUnitsClockIsReadEverySecondShownOrNot) {
   StartOnPty();
   Advance(1000);
-  EXPECT_EQ(Sent(), "");  // the timer runs from the start, the box is not checked
+  EXPECT_EQ(Sent(), "");  // the box is not checked
   EXPECT_FALSE(SetDateTimeForm->Visible());
   // The menu checks the box and shows the window; each tick then reads the clock.
   MainForm->MMDateTime->Click();
@@ -70,10 +70,22 @@ TEST_F(UnitClock, WhileCheckedTheUnitsClockIsReadEverySecondShownOrNot) {
   EXPECT_FALSE(SetDateTimeForm->CheckTimeBO->GetChecked());
   Advance(3000);
   EXPECT_EQ(Sent(), "");
-  // Checked while hidden, the tick still reads.
+  // Hidden and unchecked, a tick would show and send nothing: the timer sleeps, and an idle
+  // console does not wake for it.
+  EXPECT_FALSE(SetDateTimeForm->DateTimeTimer->GetEnabled());
+  // Shown again, the PC's clock shows at once and the ticks go on.
+  SetDateTimeForm->TimePicker->SetDateTime(Now() - 1);
+  SetDateTimeForm->Show();
+  EXPECT_LT(std::abs(SetDateTimeForm->TimePicker->GetDateTime() - Now()) * 86400, 2.5);
+  EXPECT_TRUE(SetDateTimeForm->DateTimeTimer->GetEnabled());
+  // Checked and hidden without closing (its owner minimised), the ticks still read.
   SetDateTimeForm->CheckTimeBO->SetChecked(true);
-  Advance(1000);
-  EXPECT_EQ(Sent(), ":644E4E\r\n");
+  SetDateTimeForm->Hide();
+  for (int i = 0; i < 2; ++i) {
+    Advance(1000);
+    EXPECT_EQ(Sent(), ":644E4E\r\n");
+  }
+  EXPECT_TRUE(SetDateTimeForm->DateTimeTimer->GetEnabled());
   SetDateTimeForm->CheckTimeBO->SetChecked(false);
 }
 
