@@ -227,6 +227,9 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   std::vector<std::pair<std::u16string, std::uint32_t>> sheets;
   bool found = false;
   try {
+    // Its records and shared strings are copied as they are: what the reader refuses would come
+    // out no more readable, so it is refused before anything is written.
+    OpenXls(FileName);
     const TCompoundFile file(FileName, ReadFileBytes(FileName));
     found = file.ReadStream(u"Workbook", stream);
     // Every other stream (document properties and the like) is kept.

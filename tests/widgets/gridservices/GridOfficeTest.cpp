@@ -745,6 +745,8 @@ TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
       {"no workbook stream", patch(dirName, std::string("W\0o\0r\0k\0b\0o\0o\0c\0", 16)), "it holds no workbook"},
       {"an Excel 5.0 workbook", patch(bof + 4, std::string("\x00\x05", 2)), "only Excel 97-2003 workbooks"},
       {"a record longer than the workbook", patch(sst + 2, "\xFF\xFF"), "a record runs past the end"},
+      // Its shared strings are copied as they are into a workbook a sheet is saved into.
+      {"a shared string longer than its records", patch(sst + 12, "\xFF\xFF"), "a string runs past its record"},
   };
   auto g = NewGrid(2, 2);
   g->SetCellEx(1, 1, "keep");
@@ -756,6 +758,10 @@ TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
     EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(bad) + ": ", 0), 0u) << m;
     EXPECT_NE(m.find(c.reason), std::string::npos) << m;
     EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+    // A sheet is not saved into it: the result would be no more readable, and the file stays.
+    const std::string w = Message([&] { g->SaveToXLSSheet(bad, "B"); });
+    EXPECT_EQ(w.rfind("Cannot Create file " + AnsiToUtf8(bad) + ": ", 0), 0u) << w;
+    EXPECT_TRUE(ReadOs(bad) == c.bytes);
   }
 }
 
