@@ -207,6 +207,9 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R
   const UINT align = DrawTextAlignment(Panel->GetAlignment());
   const UINT textFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   auto drawText = [&](UINT flags, bool ellipsis) {
+    // No room left beside the pictures (the receive lamp fills its panel): nothing of the text
+    // would show, and each animation frame would still pay for its font and layout.
+    if (ct.right <= ct.left) return;
     TRect calc;
     advofficestatusbar::DrawPanelText(c, Panel->GetAlignment(), flags, ct, Panel->GetText(), c->Font(), Enabled(), true,
                                       FAntiAlias, ellipsis, false, calc);
