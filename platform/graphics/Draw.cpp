@@ -402,6 +402,14 @@ void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
   }
 }
 
+void FrameSolidRect(DC* dc, const RECT& rc, COLORREF c) {
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  FillSolidRect(dc, RECT(rc.left, rc.top, rc.right, rc.top + 1), c);
+  FillSolidRect(dc, RECT(rc.left, rc.bottom - 1, rc.right, rc.bottom), c);
+  FillSolidRect(dc, RECT(rc.left, rc.top + 1, rc.left + 1, rc.bottom - 1), c);
+  FillSolidRect(dc, RECT(rc.right - 1, rc.top + 1, rc.right, rc.bottom - 1), c);
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -564,10 +572,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
       }
       FillSolidRect(dc, RECT(l + 1, t + 1, r - 1, b - 1), face);
     }
-    FillSolidRect(dc, RECT(l, t, r, t + 1), pen);
-    FillSolidRect(dc, RECT(l, b - 1, r, b), pen);
-    FillSolidRect(dc, RECT(l, t + 1, l + 1, b - 1), pen);
-    FillSolidRect(dc, RECT(r - 1, t + 1, r, b - 1), pen);
+    FrameSolidRect(dc, RECT(l, t, r, b), pen);
     return TRUE;
   }
   if (r - l > 2 && b - t > 2) {

@@ -65,5 +65,6 @@ void ForEachPixel(DC* dc, RECT rc, Fn&& fn) {
 }
 
 void FillSolidRect(DC* dc, const RECT& rc, COLORREF c);  // logical coordinates, no raster operation
+void FrameSolidRect(DC* dc, const RECT& rc, COLORREF c);  // its one-pixel edges, the same way
 
 }  // namespace gdi

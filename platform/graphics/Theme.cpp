@@ -40,14 +40,6 @@ void Fill(DC* dc, RECT r, COLORREF c) {
   if (!r.IsEmpty()) FillSolidRect(dc, r, c);
 }
 
-void Frame(DC* dc, RECT r, COLORREF c) {
-  if (r.IsEmpty()) return;
-  Fill(dc, RECT(r.left, r.top, r.right, r.top + 1), c);
-  Fill(dc, RECT(r.left, r.bottom - 1, r.right, r.bottom), c);
-  Fill(dc, RECT(r.left, r.top, r.left + 1, r.bottom), c);
-  Fill(dc, RECT(r.right - 1, r.top, r.right, r.bottom), c);
-}
-
 void Chevron(DC* dc, RECT r, int dir, COLORREF c) {
   // A small open arrow two pixels thick: dir 0 up, 1 down, 2 left, 3 right. Row i (from the tip)
   // has its two pixels i away from the axis.
@@ -99,7 +91,7 @@ void CheckBox(DC* dc, RECT rc, int state) {
   // The mixed (greyed) state is the check mark in grey.
   COLORREF mark = disabled ? RGB(191, 191, 191) : group == 2 ? RGB(128, 128, 128) : RGB(0, 0, 0);
   Fill(dc, b, fill);
-  Frame(dc, b, border);
+  FrameSolidRect(dc, b, border);
   if (group == 1 || group == 2) {
     int x = b.left + (s - 7) / 2, y = b.top + (s - 7) / 2;
     const int ys[7] = {2, 3, 4, 3, 2, 1, 0};
@@ -134,11 +126,11 @@ void RadioBox(DC* dc, RECT rc, int state) {
 void Button(DC* dc, RECT rc, int state) {
   Palette p = StatePalette(state == PBS_DEFAULTED ? 1 : state);
   Fill(dc, rc, p.fill);
-  Frame(dc, rc, state == PBS_DEFAULTED ? RGB(0, 120, 215) : p.border);
+  FrameSolidRect(dc, rc, state == PBS_DEFAULTED ? RGB(0, 120, 215) : p.border);
   if (state == PBS_DEFAULTED) {
     RECT in = rc;
     InflateRect(&in, -1, -1);
-    Frame(dc, in, RGB(0, 120, 215));
+    FrameSolidRect(dc, in, RGB(0, 120, 215));
   }
 }
 
@@ -146,7 +138,7 @@ void ArrowButton(DC* dc, RECT rc, int state, int dir, bool framed) {
   Palette p = StatePalette(state);
   if (state == 1 && !framed) p.fill = GetSysColor(COLOR_BTNFACE);
   Fill(dc, rc, p.fill);
-  if (framed || state != 1) Frame(dc, rc, state == 1 ? RGB(173, 173, 173) : p.border);
+  if (framed || state != 1) FrameSolidRect(dc, rc, state == 1 ? RGB(173, 173, 173) : p.border);
   COLORREF c = state == 4 ? RGB(191, 191, 191) : RGB(96, 96, 96);
   // Spin buttons are short: a solid arrow reads there where an open chevron is a blob.
   if (framed) Triangle(dc, rc, dir, c);
@@ -191,7 +183,7 @@ void ToolbarButton(DC* dc, RECT rc, int part, int state) {
   }
   if (face) {
     Fill(dc, rc, fill);
-    Frame(dc, rc, frame);
+    FrameSolidRect(dc, rc, frame);
   }
   if (part == TP_SPLITBUTTONDROPDOWN || part == TP_DROPDOWNBUTTON) {
     RECT arrow = rc;
@@ -212,11 +204,11 @@ void CaptionButton(DC* dc, RECT rc, int part, int state) {
   int x = rc.left + (rc.Width() - s) / 2, y = rc.top + (rc.Height() - s) / 2;
   switch (part) {
     case WP_MINBUTTON: Fill(dc, RECT(x, y + s - 1, x + s, y + s), glyph); break;
-    case WP_MAXBUTTON: Frame(dc, RECT(x, y, x + s, y + s), glyph); break;
+    case WP_MAXBUTTON: FrameSolidRect(dc, RECT(x, y, x + s, y + s), glyph); break;
     case WP_RESTOREBUTTON:
-      Frame(dc, RECT(x + 2, y, x + s, y + s - 2), glyph);
+      FrameSolidRect(dc, RECT(x + 2, y, x + s, y + s - 2), glyph);
       Fill(dc, RECT(x, y + 2, x + s - 2, y + s), fill);
-      Frame(dc, RECT(x, y + 2, x + s - 2, y + s), glyph);
+      FrameSolidRect(dc, RECT(x, y + 2, x + s - 2, y + s), glyph);
       break;
     case WP_CLOSEBUTTON:
       for (int i = 0; i < s; ++i) {
@@ -240,7 +232,7 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
       if (part == BP_PUSHBUTTON) Button(dc, rc, state);
       else if (part == BP_CHECKBOX) CheckBox(dc, rc, state);
       else if (part == BP_RADIOBUTTON) RadioBox(dc, rc, state);
-      else if (part == BP_GROUPBOX) Frame(dc, rc, RGB(220, 220, 220));
+      else if (part == BP_GROUPBOX) FrameSolidRect(dc, rc, RGB(220, 220, 220));
       else return false;
       return true;
     case ThemeClass::ComboBox:
@@ -265,7 +257,7 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
     case ThemeClass::Progress:
       if (part == PP_BAR || part == PP_BARVERT) {
         Fill(dc, rc, RGB(230, 230, 230));
-        Frame(dc, rc, RGB(188, 188, 188));
+        FrameSolidRect(dc, rc, RGB(188, 188, 188));
       } else if (part == PP_CHUNK || part == PP_CHUNKVERT || part == PP_FILL || part == PP_FILLVERT) {
         Fill(dc, rc, RGB(6, 176, 37));
       } else {
@@ -313,7 +305,7 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
       if (part >= TABP_TABITEM && part <= TABP_TOPTABITEMBOTHEDGE) TabItem(dc, rc, state);
       else if (part == TABP_PANE) {
         Fill(dc, rc, RGB(255, 255, 255));
-        Frame(dc, rc, RGB(217, 217, 217));
+        FrameSolidRect(dc, rc, RGB(217, 217, 217));
       } else if (part == TABP_BODY) Fill(dc, rc, RGB(255, 255, 255));
       else return false;
       return true;
@@ -338,7 +330,7 @@ bool Draw(Theme* th, DC* dc, int part, int state, RECT rc) {
                                                              : state == ETS_DISABLED ? RGB(204, 204, 204)
                                                                                      : RGB(122, 122, 122);
       Fill(dc, rc, state == ETS_DISABLED || state == ETS_READONLY ? RGB(240, 240, 240) : RGB(255, 255, 255));
-      Frame(dc, rc, border);
+      FrameSolidRect(dc, rc, border);
       return true;
     }
   }
