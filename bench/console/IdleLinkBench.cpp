@@ -1,9 +1,11 @@
 // The console at rest: the main window up, its port open on rk4t-unitsim, the line silent (the
-// console sends nothing, the unit answers nothing); beside it, in the same run, a bare loop that
-// sleeps 10 ms at a time. Counters: "cpu_percent" (CPU time per wall second, percent of one core)
-// and "wakeups_per_second" (the process's voluntary context switches: each time it slept and was
-// woken). Headless backend, real clock; RK4T_BENCH_BACKEND=sdl with a display runs the console on
-// the sdl backend. The settings go to a scratch folder.
+// console sends nothing, the unit answers nothing); a bare loop that sleeps 10 ms at a time runs
+// beside it in a thread of its own over the same seconds, and once more alone before it. Counters:
+// "cpu_percent" (CPU time per wall second, percent of one core) and "wakeups_per_second" (voluntary
+// context switches: each time it slept and was woken), of the console's thread; "loop_cpu_percent",
+// "loop_wakeups_per_second" of the loop beside it, and "ratio_to_loop". Headless backend, real
+// clock; RK4T_BENCH_BACKEND=sdl with a display runs the console on the sdl backend. The settings
+// go to a scratch folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,12 +56,18 @@ void BM_IdleConsoleWithOpenPort(benchmark::State& state) {
       state.SkipWithError("the port did not open");
     } else {
       const auto seconds = std::chrono::seconds(state.range(0));
-      TProcessLoad load;
+      // The console runs in this one thread; the sleep loop beside it in another.
+      TProcessLoad load(RUSAGE_THREAD);
+      TSleepLoopBeside loop;
       for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < seconds) Application->HandleMessage();
       }
+      loop.Stop();
       load.Report(state);
+      state.counters["loop_cpu_percent"] = loop.CpuPercent();
+      state.counters["loop_wakeups_per_second"] = loop.WakeupsPerSecond();
+      if (loop.CpuPercent() > 0) state.counters["ratio_to_loop"] = load.CpuPercent() / loop.CpuPercent();
       state.SetLabel(winsys::CurrentBackend().Name());
     }
   }  // the application frees its forms
