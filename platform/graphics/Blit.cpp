@@ -98,6 +98,42 @@ cairo_surface_t* BrushTile(DC* dc, Brush* b) {
   return tile;
 }
 
+bool IsImage(cairo_surface_t* s) { return s && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE; }
+
+// A copy between two image surfaces of one format, unscaled and wholly inside the source: rows
+// copied as they are, inside the destination's clip (what cairo's SOURCE operator gives, without
+// its setup for each blit). False where this does not apply.
+bool CopyRows(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys) {
+  cairo_surface_t* d = dst->surface;
+  cairo_surface_t* s = src->surface;
+  if (!dst->Raster() || !IsImage(d) || !IsImage(s) || s == d) return false;
+  const cairo_format_t f = cairo_image_surface_get_format(d);
+  if ((f != CAIRO_FORMAT_RGB24 && f != CAIRO_FORMAT_ARGB32) || cairo_image_surface_get_format(s) != f) return false;
+  const long long sl = 0LL + xs + src->OffX(), st = 0LL + ys + src->OffY();
+  if (sl < 0 || st < 0 || sl + w > cairo_image_surface_get_width(s) || st + h > cairo_image_surface_get_height(s)) return false;
+  const std::vector<RECT>& clip = dst->Clip();
+  cairo_surface_flush(s);
+  cairo_surface_flush(d);
+  const auto* sdata = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+  auto* ddata = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(d));
+  if (!sdata || !ddata) return false;
+  const std::size_t sstride = std::size_t(cairo_image_surface_get_stride(s)) / 4;
+  const std::size_t dstride = std::size_t(cairo_image_surface_get_stride(d)) / 4;
+  const long long l = 0LL + x + dst->OffX(), t = 0LL + y + dst->OffY();
+  const long long right = std::min<long long>(l + w, cairo_image_surface_get_width(d));
+  const long long bottom = std::min<long long>(t + h, cairo_image_surface_get_height(d));
+  for (const RECT& k : clip) {
+    const int x0 = int(std::max<long long>({l, k.left, 0})), y0 = int(std::max<long long>({t, k.top, 0}));
+    const int x1 = int(std::min<long long>(right, k.right)), y1 = int(std::min<long long>(bottom, k.bottom));
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int row = y0; row < y1; ++row)
+      std::copy_n(sdata + std::size_t(st + (row - t)) * sstride + std::size_t(sl + (x0 - l)), x1 - x0,
+                  ddata + std::size_t(row) * dstride + std::size_t(x0));
+    cairo_surface_mark_dirty_rectangle(d, x0, y0, x1 - x0, y1 - y0);
+  }
+  return true;
+}
+
 BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int ws, int hs, DWORD rop) {
   bool needSrc = UsesSource(rop);
   if (needSrc && (!src || !src->Raster())) return FALSE;  // a vector page has no pixels to copy
@@ -112,6 +148,7 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
   bool monoDst = IsMono(dst);
   if (needSrc && src->bitmap) src->bitmap->PullBits();
   if (needSrc && code == 0xCC && !monoDst && !IsMono(src) && ws == w && hs == h) {
+    if (CopyRows(dst, x, y, w, h, src, xs, ys)) return TRUE;
     cairo_t* cr = dst->cr;
     cairo_surface_t* s = src->surface;
     cairo_surface_flush(s);
