@@ -150,22 +150,30 @@ void PaintNow(HWND hwnd, bool children) {
   for (HWND c : kids) PaintNow(c, true);
 }
 
+// Non-client paints sent while looking for a window to paint: each may change the tree.
+unsigned g_findPaintSends = 0;
+
 HWND FindPaint(HWND hwnd) {
   Window* w = Win(hwnd);
   if (!w || !(w->style & WS_VISIBLE)) return nullptr;
   if (w->redraw) {
     if (w->ncDirty) {
       w->ncDirty = false;
+      ++g_findPaintSends;
       SendMessage(hwnd, WM_NCPAINT, 1, 0);
       w = Win(hwnd);
       if (!w) return nullptr;
     }
     if (!w->update.Empty()) return hwnd;
   }
-  std::vector<HWND> kids = w->children;
-  for (HWND c : kids)
-    if (HWND found = FindPaint(c)) return found;
-  return nullptr;
+  // By index and without a copy: this runs over every shown window on each look at the queue. A
+  // child's non-client paint may change the list; the look then goes on with what is there now.
+  for (std::size_t i = 0;; ++i) {
+    if (i >= w->children.size()) return nullptr;
+    const unsigned sends = g_findPaintSends;
+    if (HWND found = FindPaint(w->children[i])) return found;
+    if (sends != g_findPaintSends && !(w = Win(hwnd))) return nullptr;
+  }
 }
 
 }  // namespace
@@ -217,9 +225,8 @@ void MarkParentArea(HWND hwnd) {
 HWND NextPaintWindow(HWND filter) {
   auto& st = S();
   if (filter) return FindPaint(filter);
-  std::vector<HWND> tops = st.topLevels;
-  for (HWND t : tops)
-    if (HWND found = FindPaint(t)) return found;
+  for (std::size_t i = 0; i < st.topLevels.size(); ++i)
+    if (HWND found = FindPaint(st.topLevels[i])) return found;
   return nullptr;
 }
 

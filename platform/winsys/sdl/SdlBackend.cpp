@@ -238,7 +238,7 @@ class SdlBackend : public Backend {
     if (dragging && (timeoutMs < 0 || timeoutMs > kDragPollMs)) timeoutMs = kDragPollMs;
     bool followed = dragging && FollowDragPointer();
     // Events a wait for another program's data left queued on our own connection go first.
-    if (selection_) selection_->Serve();
+    if (selection_) selection_->Serve(false);
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
@@ -253,7 +253,7 @@ class SdlBackend : public Backend {
         all.insert(all.end(), wake.begin(), wake.end());
         const int ready = ::poll(all.data(), all.size(), timeoutMs);
         for (std::size_t i = 0; i < wake.size(); ++i) wake[i].revents = all[own + i].revents;
-        if (selection_) selection_->Serve();
+        if (selection_) selection_->Serve(all[1].revents != 0);
         if (dragging) followed = FollowDragPointer() || followed;
         if (ready <= 0 || all[0].revents == 0) return followed;
       }

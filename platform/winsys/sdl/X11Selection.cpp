@@ -17,6 +17,7 @@ struct SelectionOwner::Impl {
   ::Window window = 0;
   ::Atom clipboard = 0, drag = 0, targets = 0, incr = 0, property = 0;
   std::size_t chunk = 0;
+  unsigned long servedUpTo = 0;  // the next request's number when Serve last read everything
   TransferData offers[2];
   bool owns[2] = {false, false};
   // INCR transfers under way: the requestor's property and what is left to send.
@@ -283,14 +284,18 @@ std::optional<std::string> SelectionOwner::Read(Which which, const std::string& 
   return i.AwaitConversion(timeoutMs);
 }
 
-void SelectionOwner::Serve() {
+void SelectionOwner::Serve(bool socketReadable) {
   Impl& i = *impl_;
+  // A reply wait reads the events that came before the reply off the socket, where a wait no
+  // longer sees them: only without a request since the last look is an unreadable socket empty.
+  if (!socketReadable && XNextRequest(i.display) == i.servedUpTo && XEventsQueued(i.display, QueuedAlready) == 0) return;
   while (XPending(i.display) > 0) {
     XEvent e;
     XNextEvent(i.display, &e);
     i.Handle(e, onClientMessage);
   }
   XFlush(i.display);
+  i.servedUpTo = XNextRequest(i.display);
 }
 
 }  // namespace winsys::x11

@@ -45,8 +45,9 @@ class SelectionOwner {
 
   int Fd() const;
   // Answers every request waiting on the connection and hands every client message to the hook;
-  // never blocks.
-  void Serve();
+  // never blocks. socketReadable false (a wait saw nothing to read) skips the reads when nothing
+  // can be waiting: no request went out since the last look and no event is queued.
+  void Serve(bool socketReadable = true);
   // Client messages sent to our window (the drag-and-drop protocol); the event is an XEvent.
   std::function<void(const void* event)> onClientMessage;
 
