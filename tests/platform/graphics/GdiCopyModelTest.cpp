@@ -73,16 +73,7 @@ TEST_F(GdiCanvas, CopiesTakeTheSourcePixelUnderEachPixelOfTheClip) {
     Noise(GetDCSurface(dc), rng, 2);
     const std::vector<COLORREF> before = Snapshot();
     const int saved = SaveDC(dc);
-    if (!c.clip.empty()) {
-      HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-      for (const RECT& r : c.clip) {
-        HRGN one = CreateRectRgnIndirect(&r);
-        CombineRgn(rgn, rgn, one, RGN_OR);
-        DeleteObject(one);
-      }
-      SelectClipRgn(dc, rgn);
-      DeleteObject(rgn);
-    }
+    ClipToRects(c.clip);
     SetViewportOrgEx(dc, c.viewport.x, c.viewport.y, nullptr);
     EXPECT_TRUE(BitBlt(dc, c.x, c.y, c.w, c.h, src, c.xs, c.ys, SRCCOPY));
     RestoreDC(dc, saved);

@@ -59,6 +59,18 @@ class GdiCanvas : public ::testing::Test {
       for (int x = 0; x < W; ++x) n += Px(x, y) == c;
     return n;
   }
+  // Selects the union of these device rectangles as the clip (none: the clip stays as it is).
+  void ClipToRects(const std::vector<RECT>& rects) {
+    if (rects.empty()) return;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+      HRGN one = CreateRectRgnIndirect(&r);
+      CombineRgn(rgn, rgn, one, RGN_OR);
+      DeleteObject(one);
+    }
+    SelectClipRgn(dc, rgn);
+    DeleteObject(rgn);
+  }
   HFONT Font(const char* face, int height, int weight = FW_NORMAL, int escapement = 0) {
     return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
   }

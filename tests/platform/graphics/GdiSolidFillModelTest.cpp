@@ -75,16 +75,7 @@ TEST_F(GdiCanvas, SolidRectanglesFillsAndFramesFollowThePixelModel) {
     cairo_surface_mark_dirty(s);
     const std::vector<COLORREF> before = Snapshot();
     int saved = SaveDC(dc);
-    if (!c.clip.empty()) {
-      HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-      for (const RECT& r : c.clip) {
-        HRGN one = CreateRectRgnIndirect(&r);
-        CombineRgn(rgn, rgn, one, RGN_OR);
-        DeleteObject(one);
-      }
-      SelectClipRgn(dc, rgn);
-      DeleteObject(rgn);
-    }
+    ClipToRects(c.clip);
     SetViewportOrgEx(dc, c.viewport.x, c.viewport.y, nullptr);
     SelectObject(dc, pens[c.pen]);
     SelectObject(dc, brushes[c.brush]);
