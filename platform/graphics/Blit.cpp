@@ -111,26 +111,14 @@ bool CopyRows(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys) {
   if ((f != CAIRO_FORMAT_RGB24 && f != CAIRO_FORMAT_ARGB32) || cairo_image_surface_get_format(s) != f) return false;
   const long long sl = 0LL + xs + src->OffX(), st = 0LL + ys + src->OffY();
   if (sl < 0 || st < 0 || sl + w > cairo_image_surface_get_width(s) || st + h > cairo_image_surface_get_height(s)) return false;
-  const std::vector<RECT>& clip = dst->Clip();
   cairo_surface_flush(s);
-  cairo_surface_flush(d);
   const auto* sdata = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
-  auto* ddata = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(d));
-  if (!sdata || !ddata) return false;
+  if (!sdata) return false;
   const std::size_t sstride = std::size_t(cairo_image_surface_get_stride(s)) / 4;
-  const std::size_t dstride = std::size_t(cairo_image_surface_get_stride(d)) / 4;
   const long long l = 0LL + x + dst->OffX(), t = 0LL + y + dst->OffY();
-  const long long right = std::min<long long>(l + w, cairo_image_surface_get_width(d));
-  const long long bottom = std::min<long long>(t + h, cairo_image_surface_get_height(d));
-  for (const RECT& k : clip) {
-    const int x0 = int(std::max<long long>({l, k.left, 0})), y0 = int(std::max<long long>({t, k.top, 0}));
-    const int x1 = int(std::min<long long>(right, k.right)), y1 = int(std::min<long long>(bottom, k.bottom));
-    if (x0 >= x1 || y0 >= y1) continue;
-    for (int row = y0; row < y1; ++row)
-      std::copy_n(sdata + std::size_t(st + (row - t)) * sstride + std::size_t(sl + (x0 - l)), x1 - x0,
-                  ddata + std::size_t(row) * dstride + std::size_t(x0));
-    cairo_surface_mark_dirty_rectangle(d, x0, y0, x1 - x0, y1 - y0);
-  }
+  ForEachClippedRow(dst, l, t, l + w, t + h, [&](std::uint32_t* row, int x0, int x1, int y) {
+    std::copy_n(sdata + std::size_t(st + (y - t)) * sstride + std::size_t(sl + (x0 - l)), x1 - x0, row + x0);
+  });
   return true;
 }
 

@@ -376,7 +376,7 @@ void FillBrushRect(DC* dc, Brush* b, int l, int t, int r, int bt) {
 // them by the thousand, and a cairo path and fill per rectangle cost ten times the writes.
 void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-  const std::vector<RECT>& clip = dc->Clip();
+  dc->Clip();
   const cairo_format_t format = dc->Raster() ? cairo_image_surface_get_format(dc->surface) : CAIRO_FORMAT_INVALID;
   if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) {
     cairo_t* cr = dc->cr;
@@ -388,18 +388,8 @@ void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
   const long long l = 0LL + rc.left + dc->OffX(), t = 0LL + rc.top + dc->OffY();
   const long long r = 0LL + rc.right + dc->OffX(), b = 0LL + rc.bottom + dc->OffY();
   if (r <= dc->clipBox.left || l >= dc->clipBox.right || b <= dc->clipBox.top || t >= dc->clipBox.bottom) return;
-  cairo_surface_flush(dc->surface);
-  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
-  if (!data) return;
-  const size_t stride = size_t(cairo_image_surface_get_stride(dc->surface)) / 4;
   const std::uint32_t px = ToPixel(c);
-  for (const RECT& k : clip) {
-    const int x0 = int(std::max<long long>(l, k.left)), y0 = int(std::max<long long>(t, k.top));
-    const int x1 = int(std::min<long long>(r, k.right)), y1 = int(std::min<long long>(b, k.bottom));
-    if (x0 >= x1 || y0 >= y1) continue;
-    for (int y = y0; y < y1; ++y) std::fill_n(data + size_t(y) * stride + x0, x1 - x0, px);
-    cairo_surface_mark_dirty_rectangle(dc->surface, x0, y0, x1 - x0, y1 - y0);
-  }
+  ForEachClippedRow(dc, l, t, r, b, [px](std::uint32_t* row, int x0, int x1, int) { std::fill_n(row + x0, x1 - x0, px); });
 }
 
 void FrameSolidRect(DC* dc, const RECT& rc, COLORREF c) {

@@ -41,27 +41,35 @@ void ForEachPixelOnVector(DC* dc, RECT rc, Fn&& fn) {
   cairo_surface_destroy(scratch);
 }
 
+// Calls fn(row, x0, x1, y) for each row of the part of [l, r) x [t, b) (surface coordinates, wide
+// enough for any mapped box) inside a raster DC's clip, then marks that part dirty.
+template <class Fn>
+void ForEachClippedRow(DC* dc, long long l, long long t, long long r, long long b, Fn&& fn) {
+  const auto& clip = dc->Clip();
+  cairo_surface_flush(dc->surface);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
+  if (!data) return;
+  const std::size_t stride = std::size_t(cairo_image_surface_get_stride(dc->surface)) / 4;
+  for (const RECT& c : clip) {
+    const int x0 = int(std::max<long long>(l, c.left)), y0 = int(std::max<long long>(t, c.top));
+    const int x1 = int(std::min<long long>(r, c.right)), y1 = int(std::min<long long>(b, c.bottom));
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int y = y0; y < y1; ++y) fn(data + std::size_t(y) * stride, x0, x1, y);
+    cairo_surface_mark_dirty_rectangle(dc->surface, x0, y0, x1 - x0, y1 - y0);
+  }
+}
+
 // Calls fn(pixel&, x, y) for every pixel of `rc` (surface coordinates) inside the DC's clip.
 template <class Fn>
 void ForEachPixel(DC* dc, RECT rc, Fn&& fn) {
-  const auto& clip = dc->Clip();
   if (!dc->Raster()) {
+    dc->Clip();
     ForEachPixelOnVector(dc, rc, fn);
     return;
   }
-  cairo_surface_flush(dc->surface);
-  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc->surface));
-  int stride = cairo_image_surface_get_stride(dc->surface) / 4;
-  for (const RECT& c : clip) {
-    int l = std::max(rc.left, c.left), t = std::max(rc.top, c.top);
-    int r = std::min(rc.right, c.right), b = std::min(rc.bottom, c.bottom);
-    if (l >= r || t >= b) continue;
-    for (int y = t; y < b; ++y) {
-      std::uint32_t* row = data + size_t(y) * stride;
-      for (int x = l; x < r; ++x) fn(row[x], x, y);
-    }
-    cairo_surface_mark_dirty_rectangle(dc->surface, l, t, r - l, b - t);
-  }
+  ForEachClippedRow(dc, rc.left, rc.top, rc.right, rc.bottom, [&](std::uint32_t* row, int x0, int x1, int y) {
+    for (int x = x0; x < x1; ++x) fn(row[x], x, y);
+  });
 }
 
 void FillSolidRect(DC* dc, const RECT& rc, COLORREF c);  // logical coordinates, no raster operation

@@ -64,7 +64,7 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, 
   const COLORREF bk = fills ? GetBkColor(dc) : 0;
   if (fills && Canvas->OnChanging) Canvas->OnChanging(Canvas);
   TColor last = clNone;
-  int next = Rnd(0 * band);
+  int next = 0;
   for (int i = 0; i < Steps; ++i) {
     const int p = next;
     if (i + 1 < Steps) next = Rnd((i + 1) * band);
