@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.LoadXLSFrom(*reader, AnsiString());
   } catch (const EAdvGridError& e) {
     const AnsiString m = e.Message();
-    Require(m.rfind("Cannot read file ", 0) == 0 || m.rfind("Excel worksheet too large: ", 0) == 0);
+    Require(m.rfind("Cannot read file ", 0) == 0);
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
 

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.LoadFromXLS(kName);
   } catch (const EAdvGridError& e) {
     const AnsiString m = e.Message();
-    if (m.rfind("Cannot read file ", 0) != 0 && m.rfind("Excel worksheet too large: ", 0) != 0) {
+    if (m.rfind("Cannot read file ", 0) != 0) {
       std::fprintf(stderr, "unexpected message: %s\n", m.c_str());
       std::abort();
     }

@@ -35,9 +35,10 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
   const office::TCellRange range = office::ParseRangeAddress(sheet.Address);
   const int colOffset = FExportFixedCells ? 0 : FixedCols(), rowOffset = FExportFixedCells ? 0 : FixedRows();
   const int cols = range.LastCol - range.FirstCol + 1, rows = range.LastRow - range.FirstRow + 1;
-  if (cols + colOffset > gridfile::MaxFileCols || rows + rowOffset > gridfile::MaxFileRows ||
-      static_cast<std::int64_t>(cols + colOffset) * (rows + rowOffset) > office::Limits().MaxCells)
-    throw EAdvGridError("Excel worksheet too large: " + sheet.Address);
+  if (!gridfile::FitsFileBounds(static_cast<long long>(cols) + colOffset, static_cast<long long>(rows) + rowOffset))
+    office::ReadFailure(Reader.FileName(), "the sheet's used range " + sheet.Address + " is larger than a table holds (" +
+                                               IntToStr(gridfile::MaxFileCols) + " columns, " + IntToStr(gridfile::MaxFileRows) +
+                                               " rows, " + IntToStr(office::Limits().MaxCells) + " cells)");
   TGridFileLoad::CheckIdle(this);
   ResetForLoad();
   const int fixedCols = FixedCols(), fixedRows = FixedRows();

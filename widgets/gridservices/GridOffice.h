@@ -10,8 +10,9 @@
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored
 //   through LoadCell: empty ones as "", numbers as number texts, dates as date texts; error values are
-//   skipped; CellsChanged and CellsLoaded follow, also when OnLoadCell ends the import. A range of more
-//   cells than Limits().MaxCells is refused before the grid changes.
+//   skipped; CellsChanged and CellsLoaded follow, also when OnLoadCell ends the import. A range larger
+//   than the native file holds (gridfile::FitsFileBounds) is refused before the grid changes with
+//   "Cannot read file " + name + ": the sheet's used range ... is larger than a table holds (...)".
 // - SaveToXLS writes a new workbook of the non-fixed cells (all with SaveFixedCells) from A1: SaveCell
 //   texts byte for byte (control characters as the format escapes them); texts that classify as
 //   numbers as numbers, texts that are exactly a date, date and time or time text as dates in the

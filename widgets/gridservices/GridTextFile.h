@@ -41,6 +41,7 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 class TAdvStringGrid;
 
@@ -49,6 +50,13 @@ namespace gridfile {
 // The largest counts a header may ask for.
 inline constexpr int MaxFileCols = 65536;
 inline constexpr int MaxFileRows = 10'000'000;
+// Whether a table of Cols x Rows cells is one the native file holds: within MaxFileCols, MaxFileRows
+// and office::Limits().MaxCells (20,000,000) cells. Every reader and paste refuses a larger table,
+// naming its file, before the grid changes (a sparse source may declare far more cells than it
+// holds, and every later save would walk them).
+inline bool FitsFileBounds(long long Cols, long long Rows) {
+  return Cols >= 0 && Rows >= 0 && Cols <= MaxFileCols && Rows <= MaxFileRows && Cols * Rows <= office::Limits().MaxCells;
+}
 
 // What a CR of a text without an LF is written as.
 inline constexpr char kLoneCR = '\x0B';

@@ -100,6 +100,8 @@ class TSheet {
 class ISpreadsheetReader {
  public:
   virtual ~ISpreadsheetReader() = default;
+  // The file read, for the messages of the grid's refusals.
+  virtual AnsiString FileName() = 0;
   virtual std::vector<AnsiString> SheetNames() = 0;
   // Index into SheetNames of the sheet the workbook opens on.
   virtual int ActiveSheet() = 0;
@@ -109,10 +111,13 @@ class ISpreadsheetReader {
 // A reader that learns its sheets' names and the active one when it opens the file.
 class TWorkbookReader : public ISpreadsheetReader {
  public:
+  explicit TWorkbookReader(AnsiString FileName) : FFileName(std::move(FileName)) {}
+  AnsiString FileName() override { return FFileName; }
   std::vector<AnsiString> SheetNames() override { return FSheetNames; }
   int ActiveSheet() override { return FActive; }
 
  protected:
+  AnsiString FFileName;
   std::vector<AnsiString> FSheetNames;
   int FActive = 0;
 };

@@ -151,7 +151,7 @@ double RkValue(std::uint32_t rk) {
 
 class TXlsReader : public TWorkbookReader {
  public:
-  explicit TXlsReader(const AnsiString& FileName) : FFile(FileName, ReadWhole(FileName)) {
+  explicit TXlsReader(const AnsiString& FileName) : TWorkbookReader(FileName), FFile(FileName, ReadWhole(FileName)) {
     if (!FFile.ReadStream(u"Workbook", FStream)) {
       if (FFile.ReadStream(u"Book", FStream)) FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
       FFile.Fail("it holds no workbook");

@@ -31,7 +31,7 @@ bool IsTrue(std::string_view s) { return s == "1" || s == "true"; }
 
 class TXlsxReader : public TWorkbookReader {
  public:
-  explicit TXlsxReader(const AnsiString& FileName) : FZip(FileName) { ReadWorkbook(); }
+  explicit TXlsxReader(const AnsiString& FileName) : TWorkbookReader(FileName), FZip(FileName) { ReadWorkbook(); }
   TSheet ReadSheet(int Index) override;
 
  private:

@@ -191,7 +191,7 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
       {"xlsx: truncated", &sheet, xlsxBytes.substr(0, xlsxBytes.size() / 2), "Cannot read file "},
       {"xlsx: damaged", &sheet, damaged(xlsxBytes, xlsxBytes.size() / 3, std::string(64, '\x55')), "Cannot read file "},
       {"xlsx: empty", &sheet, "", "Cannot read file "},
-      {"xlsx: A1 to XFD1048576 used", &sheet, bigXlsx, "Excel worksheet too large: "},
+      {"xlsx: A1 to XFD1048576 used", &sheet, bigXlsx, "Cannot read file "},
   };
   for (const Reader& r : readers)
     for (const auto& [kind, bytes] : kinds) {
@@ -213,8 +213,9 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
     }
     EXPECT_EQ(m.rfind(c.error, 0), 0u) << m;
     // The XML reader's texts are the parser's own (code and line); the others name the file.
-    if (c.load != &xml && std::string(c.error) != "Excel worksheet too large: ")
+    if (c.load != &xml) {
       EXPECT_NE(m.find(AnsiToUtf8(file)), std::string::npos) << m;
+    }
     EXPECT_TRUE(Snap(g.get()) == before) << m;
   }
   // A database whose second record cannot be read.

@@ -92,6 +92,7 @@ class FakeReader : public office::ISpreadsheetReader {
   std::vector<std::pair<AnsiString, office::TSheet>> Sheets;
   int Active = 0;
   TCursor CursorSeen = crDefault;
+  AnsiString FileName() override { return "book.xlsx"; }
   std::vector<AnsiString> SheetNames() override {
     std::vector<AnsiString> n;
     for (const auto& s : Sheets) n.push_back(s.first);
@@ -193,7 +194,9 @@ TEST_F(OfficeFiles, OversizedRangeRefusedBeforeTheGridChangesAndCursorComesBack)
   book.Sheets = {{"big", SheetOf("A1:XFD1048576", {{1, 1, TSheetValue::OfText("x")}})}};
   auto g = NewGrid(3, 3);
   Screen->SetCursor(crDefault);
-  EXPECT_EQ(Message([&] { g->LoadXLSFrom(book, AnsiString()); }), "Excel worksheet too large: A1:XFD1048576");
+  EXPECT_EQ(Message([&] { g->LoadXLSFrom(book, AnsiString()); }),
+            "Cannot read file book.xlsx: the sheet's used range A1:XFD1048576 is larger than a table holds (65536 "
+            "columns, 10000000 rows, 20000000 cells)");
   EXPECT_EQ(book.CursorSeen, crHourGlass);
   EXPECT_EQ(Screen->Cursor(), crDefault);
   EXPECT_EQ(g->ColCount(), 3);
