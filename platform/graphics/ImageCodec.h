@@ -45,7 +45,8 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
 
 // A TIFF's first page, whatever kind of page libtiff reads as RGBA (bilevel, grey, palette, RGB,
 // CMYK, YCbCr, with or without alpha, strips or tiles, any compression it knows), turned upright by
-// its orientation tag; one frame. A page that cannot be read whole is an error: a damaged file gives
+// its orientation tag (a page whose tag says its rows are the picture's columns comes out with its
+// stored width and height swapped); one frame. A page that cannot be read whole is an error: a damaged file gives
 // no picture rather than a partial one.
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 

@@ -109,6 +109,28 @@ struct OptionsFreer {
   void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
 };
 
+// The stored w x h rows turned upright. Orientations 5 to 8 store the picture's columns as rows,
+// so the upright picture is h wide and w high.
+std::vector<std::uint32_t> Upright(const std::vector<std::uint32_t>& stored, std::uint32_t w, std::uint32_t h,
+                                   std::uint16_t orientation) {
+  const bool transposed = orientation >= ORIENTATION_LEFTTOP;
+  const std::uint32_t uw = transposed ? h : w, uh = transposed ? w : h;
+  // Whether the stored row (column, when transposed) runs against the upright x, and likewise y.
+  const bool mirrorX = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT ||
+                       orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_RIGHTBOT;
+  const bool mirrorY = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
+                       orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
+  std::vector<std::uint32_t> out(stored.size());
+  for (std::uint32_t y = 0; y < uh; ++y)
+    for (std::uint32_t x = 0; x < uw; ++x) {
+      const std::uint32_t sx = mirrorX ? uw - 1 - x : x, sy = mirrorY ? uh - 1 - y : y;
+      // Transposed, the upright x is the stored row and the upright y the stored column.
+      const std::size_t at = transposed ? std::size_t(sx) * w + sy : std::size_t(sy) * w + sx;
+      out[std::size_t(y) * uw + x] = stored[at];
+    }
+  return out;
+}
+
 }  // namespace
 
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
@@ -145,9 +167,19 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = std::string("unsupported TIFF page: ") + why;
     return false;
   }
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+  if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
+  // Asked for the file's own orientation, the reader turns nothing: the rows come as stored, and
+  // are turned upright below (the reader itself only flips, so a transposed page would keep its
+  // stored width and height).
   std::vector<std::uint32_t> raster(std::size_t(w) * h);
-  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, raster.data(), ORIENTATION_TOPLEFT, 1))
+  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, raster.data(), orientation, 1))
     return fail("damaged TIFF image data");
+  if (orientation != ORIENTATION_TOPLEFT) {
+    raster = Upright(raster, w, h, orientation);
+    if (orientation >= ORIENTATION_LEFTTOP) std::swap(w, h);
+  }
   // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
   bool alpha = false;
   for (std::uint32_t& px : raster) {

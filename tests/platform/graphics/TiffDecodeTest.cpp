@@ -122,3 +122,25 @@ TEST(TiffDecoding, DamagedFilesGiveNoPictureAndAReason) {
     }
   }
 }
+
+// Pages stored turned, each with the orientation tag that says how (pictures/make-oriented-tiffs.sh):
+// every one reads as the same upright 24 x 16 picture; 5 to 8 store 16 x 24.
+TEST(TiffDecoding, EveryOrientationReadsUpright) {
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const std::string file = "orientation-" + std::to_string(orientation) + ".tif";
+    const auto bytes = fixtures::PictureFile(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << file << ": " << error;
+    ASSERT_EQ(img.width, 24) << file;
+    ASSERT_EQ(img.height, 16) << file;
+    std::string seen;
+    for (int y : {0, 7, 8, 15})
+      for (int x : {0, 11, 12, 23}) {
+        const std::uint32_t c = img.frames[0][std::size_t(y) * 24 + x];
+        seen += c == R ? 'R' : c == G ? 'G' : c == B ? 'B' : c == W ? 'W' : '?';
+      }
+    EXPECT_EQ(seen, "RRGGRRGGBBWWBBWW") << file << ": rows 0, 7, 8, 15 at columns 0, 11, 12, 23";
+  }
+}
