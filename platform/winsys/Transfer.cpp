@@ -101,13 +101,18 @@ TransferData OfferOfBlocks(const FormatBlocks& blocks) {
     const std::string text = WithLf(TextOfBlocks(blocks));
     offer.Add("UTF8_STRING", text);
     offer.Add("text/plain;charset=utf-8", text);
-    offer.Add("text/plain", text);
-    // STRING is Latin-1 by definition: what it cannot carry becomes '?'. TEXT leaves the type to
-    // the owner: Latin-1 typed STRING when that carries the whole text, else UTF-8.
-    std::string latin1;
+    // A text/plain that names no charset is ASCII (GTK reads it as Latin-1, others as UTF-8: ASCII
+    // reads the same in all of them), and STRING is Latin-1 by definition: what they cannot carry
+    // becomes '?'. TEXT leaves the type to the owner: Latin-1 typed STRING when that carries the
+    // whole text, else UTF-8.
+    std::string ascii, latin1;
     const std::u16string wide = Utf8ToWide(text);
-    for (char16_t c : wide) latin1 += c <= 0xFF ? static_cast<char>(c) : '?';
+    for (char16_t c : wide) {
+      ascii += c < 0x80 ? static_cast<char>(c) : '?';
+      latin1 += c <= 0xFF ? static_cast<char>(c) : '?';
+    }
     const bool whole = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c <= 0xFF; });
+    offer.Add("text/plain", ascii);
     offer.Add("STRING", latin1);
     offer.Add("TEXT", whole ? latin1 : text);
   }

@@ -211,6 +211,8 @@ void EnsureNative(Window& w) {
   EnsureSurface(w);
   winsys::CurrentBackend().CreateNative(w.handle, NativeInfo(w));
   w.native = true;
+  // A region set before the window first showed (drop markers set theirs when created) shapes it now.
+  if (w.region) winsys::CurrentBackend().SetNativeShape(w.handle, GetRegionRects(w.region));
   if ((w.exStyle & WS_EX_LAYERED) && (w.layeredFlags & LWA_ALPHA))
     winsys::CurrentBackend().SetNativeOpacity(w.handle, w.alpha / 255.0);
 }

@@ -113,19 +113,21 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) 
   EXPECT_TRUE(winsys::Headless()->OfferedTargets().empty());
 }
 
-// Programs that ask for the older text targets get the text too: STRING in Latin-1 (what it
-// cannot carry as '?'), TEXT in Latin-1 when that carries all of it and in UTF-8 otherwise.
+// Programs that ask for the older text targets get the text too: text/plain without a charset in
+// ASCII (programs read it as ASCII, Latin-1 or UTF-8: those bytes mean the same in each), STRING in
+// Latin-1 (what they cannot carry as '?'), TEXT in Latin-1 when that carries all of it and in UTF-8
+// otherwise.
 TEST_F(ClipboardTest, TextIsOfferedUnderEveryTextTargetInItsOwnEncoding) {
   HWND w = Top(0, 0, 10, 10);
   struct Case {
     const char* name;
     std::u16string text;
-    std::string utf8, latin1, text8;
+    std::string utf8, ascii, latin1, text8;
   } cases[] = {
-      {"ASCII with a CR LF", u"a\r\nb", "a\nb", "a\nb", "a\nb"},
-      {"Latin-1 letters and signs", u"caf\u00E9 \u00B1\u00FF", "caf\xC3\xA9 \xC2\xB1\xC3\xBF", "caf\xE9 \xB1\xFF",
-       "caf\xE9 \xB1\xFF"},
-      {"Cyrillic beside Latin-1", u"\u0416\u00E9", "\xD0\x96\xC3\xA9", "?\xE9", "\xD0\x96\xC3\xA9"},
+      {"ASCII with a CR LF", u"a\r\nb", "a\nb", "a\nb", "a\nb", "a\nb"},
+      {"Latin-1 letters and signs", u"caf\u00E9 \u00B1\u00FF", "caf\xC3\xA9 \xC2\xB1\xC3\xBF", "caf? ??",
+       "caf\xE9 \xB1\xFF", "caf\xE9 \xB1\xFF"},
+      {"Cyrillic beside Latin-1", u"\u0416\u00E9", "\xD0\x96\xC3\xA9", "??", "?\xE9", "\xD0\x96\xC3\xA9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +137,8 @@ TEST_F(ClipboardTest, TextIsOfferedUnderEveryTextTargetInItsOwnEncoding) {
     SetClipboardData(CF_UNICODETEXT, Bytes(block.data(), block.size() * 2));
     CloseClipboard();
     EXPECT_EQ(winsys::Headless()->OfferedClipboard("UTF8_STRING"), c.utf8);
-    EXPECT_EQ(winsys::Headless()->OfferedClipboard("text/plain"), c.utf8);
+    EXPECT_EQ(winsys::Headless()->OfferedClipboard("text/plain;charset=utf-8"), c.utf8);
+    EXPECT_EQ(winsys::Headless()->OfferedClipboard("text/plain"), c.ascii);
     EXPECT_EQ(winsys::Headless()->OfferedClipboard("STRING"), c.latin1);
     EXPECT_EQ(winsys::Headless()->OfferedClipboard("TEXT"), c.text8);
   }

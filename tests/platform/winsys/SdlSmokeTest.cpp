@@ -282,8 +282,10 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   };
   EXPECT_EQ(read("TARGETS"), "TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/plain\nSTRING\nTEXT\ntext/html\n");
   EXPECT_EQ(read("UTF8_STRING"), "Привет, мир");
-  EXPECT_EQ(read("text/plain"), "Привет, мир");
-  // Latin-1 cannot carry Cyrillic: STRING has '?' for it, TEXT goes out as UTF-8.
+  EXPECT_EQ(read("text/plain;charset=utf-8"), "Привет, мир");
+  // ASCII and Latin-1 cannot carry Cyrillic: text/plain and STRING have '?' for it, TEXT goes out as
+  // UTF-8.
+  EXPECT_EQ(read("text/plain"), "??????, ???");
   EXPECT_EQ(read("STRING"), "??????, ???");
   EXPECT_EQ(read("TEXT"), "Привет, мир");
   // 300 KB: more than one chunk, so it comes by INCR.

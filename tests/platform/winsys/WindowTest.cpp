@@ -272,6 +272,21 @@ TEST_F(WindowGeometry, ATopLevelWindowsRegionShapesItsNativeWindow) {
   EXPECT_FALSE(winsys::Headless()->Native(top)->shape);
 }
 
+// A window given its region while it had no native window yet (created hidden) keeps that shape
+// once it shows.
+TEST_F(WindowGeometry, ARegionSetBeforeTheWindowFirstShowsShapesItWhenItShows) {
+  HWND top = Top(10, 10, 185, 41, WS_POPUP);
+  POINT arrow[7] = {{0, 3}, {0, 7}, {4, 7}, {4, 10}, {8, 5}, {4, 0}, {4, 3}};
+  SetWindowRgn(top, CreatePolygonRgn(arrow, 7, WINDING), TRUE);
+  ShowWindow(top, SW_SHOWNA);
+  ASSERT_NE(winsys::Headless()->Native(top), nullptr);
+  const auto& shape = winsys::Headless()->Native(top)->shape;
+  ASSERT_TRUE(shape);
+  RECT covered(0, 0, 0, 0);
+  for (const RECT& r : *shape) UnionRect(&covered, &covered, &r);
+  EXPECT_EQ(covered, RECT(0, 1, 8, 9));
+}
+
 TEST_F(WindowGeometry, LayeredAttributesNeedTheLayeredStyle) {
   HWND plain = Top(0, 0, 10, 10);
   EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));

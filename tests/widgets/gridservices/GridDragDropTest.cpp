@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/winsys/Ole.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/WinSysControl.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -199,6 +200,7 @@ TEST_F(GridDragDrop, EscCancelsWithoutDragStopAndTakesTheDraggedCellsAlong) {
   a->SetSelection(TGridRect{1, 1, 2, 2});
   Pump();
   bool imageShown = false, markerShown = false;
+  RECT markerShape(0, 0, 0, 0);
   DragFrom(a, 1, 1,
            {MoveStep(Mid(b, 2, 3)), MoveStep(Mid(b, 2, 4)),
             [&] {
@@ -206,12 +208,16 @@ TEST_F(GridDragDrop, EscCancelsWithoutDragStopAndTakesTheDraggedCellsAlong) {
               if (TForm* f = DraggedCells(a))
                 imageShown = f->Visible() && f->Left() == Mid(b, 2, 4).x + 4 && f->Top() == Mid(b, 2, 4).y + 4;
               markerShown = b->ArrowWindow(arrLeft)->Visible();
+              // The marker's window shows its arrow only, not the panel's whole rectangle.
+              if (auto* n = winsys::Headless()->Native(b->ArrowWindow(arrLeft)->Handle()); n && n->shape)
+                for (const RECT& r : *n->shape) UnionRect(&markerShape, &markerShape, &r);
             },
             [] { winsys::KeyEvent(VK_ESCAPE, true, false); }});
   winsys::KeyEvent(VK_ESCAPE, false, false);
   Pump();
   EXPECT_TRUE(imageShown);
   EXPECT_TRUE(markerShown);
+  EXPECT_EQ(markerShape, RECT(0, 1, 8, 9));
   EXPECT_EQ(stops, 0);
   EXPECT_EQ(Row(a, 1), "c0r1|c1r1|c2r1|c3r1|c4r1");
   EXPECT_EQ(Row(b, 4), "c0r4|c1r4|c2r4|c3r4|c4r4");
