@@ -189,7 +189,7 @@ bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
     bpp = Le16(p + 28);
     compression = Le32(p + 30);
   }
-  if (compression != 0 && compression != 3) return true;  // run-length and embedded files: refused later
+  if (compression != 0 && compression != 3) return true;  // run-length coded (DecodeRleBmp) or refused later
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return true;
   h = h < 0 ? -h : h;
   if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
@@ -203,6 +203,98 @@ bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
     error = "BMP pixel data truncated";
     return false;
   }
+  return true;
+}
+
+// Pixels a byte of run-length data may stand for. A run codes at most 255 pixels in two bytes, but
+// the end-of-line, move and end-of-picture codes skip any number: this allows a row of 2048 pixels
+// skipped by one two-byte code, and refuses a picture its data could only skip through.
+constexpr std::uint64_t kRlePixelsPerByte = 1024;
+
+// The compression of a BMP coded in runs of 8-bit (1) or 4-bit (2) palette indices; 0 otherwise.
+std::uint32_t BmpRunLength(const unsigned char* p, size_t n) {
+  if (n < 34 || Le32(p + 14) < 40) return 0;
+  const std::uint32_t compression = Le32(p + 30);
+  return compression == 1 || compression == 2 ? compression : 0;
+}
+
+// A BMP coded in runs (8-bit or 4-bit indices): pairs of a count and a value draw a run; a zero count
+// escapes to the end of a row (0), the end of the picture (1), a move right and up by the next two
+// bytes (2), or n >= 3 indices given one by one (padded to a whole word). Pixels no code draws stay
+// transparent. Runs and moves past the picture's edge are clipped; data cut short gives what it
+// coded so far.
+bool DecodeRleBmp(const unsigned char* p, size_t n, std::uint32_t compression, DecodedImage& out, std::string& error) {
+  const std::uint32_t hsz = Le32(p + 14);
+  const std::int64_t w = std::int32_t(Le32(p + 18)), declaredH = std::int32_t(Le32(p + 22));
+  const unsigned bpp = Le16(p + 28);
+  const bool eight = compression == 1;
+  if (bpp != (eight ? 8u : 4u)) {
+    error = "BMP run-length coding of the wrong depth";
+    return false;
+  }
+  const std::int64_t h = declaredH < 0 ? -declaredH : declaredH;
+  if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide || std::uint64_t(w * h) > kMaxImagePixels) {
+    error = "bad BMP size";
+    return false;
+  }
+  const std::uint32_t used = n >= 50 ? Le32(p + 46) : 0;
+  const size_t colours = used ? std::min<std::uint32_t>(used, 1u << bpp) : (1u << bpp);
+  const size_t palette = 14 + size_t(hsz), offset = Le32(p + 10);
+  if (hsz > n || palette + colours * 4 > n || offset > n) {
+    error = "BMP header truncated";
+    return false;
+  }
+  if (std::uint64_t(w * h) > kRlePixelsPerByte * (n - offset)) {
+    error = "BMP run-length data too short for its size";
+    return false;
+  }
+  auto colour = [&](unsigned index) -> std::uint32_t {
+    if (index >= colours) return 0xFF000000u;
+    const unsigned char* q = p + palette + index * 4;
+    return 0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0];
+  };
+  std::vector<std::uint32_t> px(size_t(w * h), 0);
+  std::int64_t x = 0, row = 0;  // row counted as stored: from the bottom unless the height is negative
+  auto put = [&](unsigned index) {
+    if (x < w) px[size_t((declaredH > 0 ? h - 1 - row : row) * w + x)] = colour(index);
+    ++x;
+  };
+  size_t at = offset;
+  while (at + 2 <= n && row < h) {
+    const unsigned count = p[at], value = p[at + 1];
+    at += 2;
+    if (count > 0) {
+      // A run: one index, or two alternating 4-bit ones. Pixels past the row's end are dropped.
+      const std::int64_t end = std::min<std::int64_t>(x + count, w);
+      for (unsigned k = 0; x < end; ++k) put(eight ? value : (k % 2 == 0 ? value >> 4 : value & 15));
+      continue;
+    }
+    if (value == 0) {
+      x = 0;
+      ++row;
+    } else if (value == 1) {
+      break;
+    } else if (value == 2) {
+      if (at + 2 > n) break;
+      x = std::min<std::int64_t>(x + p[at], w);
+      row += p[at + 1];
+      at += 2;
+    } else {
+      const size_t bytes = eight ? value : (value + 1) / 2;
+      const std::int64_t end = std::min<std::int64_t>(x + value, w);
+      for (unsigned k = 0; x < end && at + (eight ? k : k / 2) < n; ++k) {
+        const unsigned char b = p[at + (eight ? k : k / 2)];
+        put(eight ? b : (k % 2 == 0 ? b >> 4 : b & 15));
+      }
+      x = end;
+      at += bytes + (bytes & 1);
+    }
+  }
+  out.width = int(w);
+  out.height = int(h);
+  out.hasAlpha = std::any_of(px.begin(), px.end(), [](std::uint32_t c) { return c == 0; });
+  out.frames.push_back(std::move(px));
+  out.delays.push_back(0);
   return true;
 }
 
@@ -358,6 +450,9 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   if (f == ImageFormat::Jpeg && !JpegTablesSane(p, size)) {
     error = "corrupt JPEG Huffman table";
     return false;
+  }
+  if (f == ImageFormat::Bmp) {
+    if (std::uint32_t compression = BmpRunLength(p, size)) return DecodeRleBmp(p, size, compression, out, error);
   }
   if ((f == ImageFormat::Bmp && !BmpDataPresent(p, size, error)) || (f == ImageFormat::Png && !PngDataCanHold(p, size, error)) ||
       (f == ImageFormat::Jpeg && !JpegHeadersSound(p, size, error)))

@@ -33,8 +33,10 @@ inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB 
 // Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused, and so is any
 // image whose data cannot hold the size its header declares, before anything of that size is
 // allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
-// data could code at the best ratio of its compression. A PNG, JPEG or TIFF cut short is refused; a
-// GIF cut short gives the frames read so far.
+// data could code at the best ratio of its compression, a run-length coded BMP (8-bit or 4-bit
+// indices) of more than 1024 pixels a byte of its runs. A PNG, JPEG or TIFF cut short is refused; a
+// GIF cut short gives the frames read so far, a run-length BMP the rows it coded. Pixels that a
+// run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts

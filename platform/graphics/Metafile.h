@@ -18,7 +18,8 @@
 //   fonts and text out, lines, polylines, polygons, Bezier curves, mixed point runs (POLYDRAW),
 //   rectangles, rounded rectangles, ellipses, arcs (ANGLEARC too), pies and chords, paths (filled,
 //   stroked, used as the clip), DIB bitmaps
-//   (StretchDIBits, alpha blends and the blits that carry a bitmap, embedded PNG and JPEG included),
+//   (StretchDIBits, alpha blends and the blits that carry a bitmap, embedded PNG and JPEG and
+//   run-length coded ones included: a plain copy of runs leaves what lies below where they skip),
 //   pattern blits,
 //   clipping by rectangles and regions, and saving and restoring the DC.
 #include <cstddef>

@@ -100,6 +100,7 @@ bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_
     if (!DecodeImage(file.data(), file.size(), img, error)) return false;
   }
   if (img.frames.empty()) return false;
+  out.gaps = (compression == 1 || compression == 2) && img.hasAlpha;  // BI_RLE8, BI_RLE4
   out.w = img.width;
   out.h = img.height;
   out.px = std::move(img.frames[0]);
@@ -694,33 +695,55 @@ void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh
   int x0 = Clamp(p.x), y0 = Clamp(p.y), x1 = Clamp(q.x), y1 = Clamp(q.y);
   if (x1 <= x0 || y1 <= y0) return;
   budget_ -= sw * sh / 16 + 1;
+  const bool keepAlpha = blend ? blend->srcAlpha : px.gaps && rop == SRCCOPY;
   std::vector<std::uint32_t> bits(std::size_t(sw) * sh);
   for (int y = 0; y < sh; ++y)
     for (int x = 0; x < sw; ++x) {
       int fx = flipX ? sw - 1 - x : x, fy = flipY ? sh - 1 - y : y;
       std::uint32_t c = px.px[std::size_t(sy + fy) * px.w + sx + fx];
-      // A plain DIB blit copies colours only; a blend with per-pixel alpha takes them premultiplied.
-      bits[std::size_t(y) * sw + x] = blend && blend->srcAlpha ? c : (c | 0xFF000000u);
+      // A plain DIB blit copies colours only; a blend with per-pixel alpha takes them premultiplied,
+      // and so does the copy of runs with gaps (fully transparent or opaque).
+      bits[std::size_t(y) * sw + x] = keepAlpha ? c : (c | 0xFF000000u);
     }
   Realize();
-  if (blend) {
+  // Premultiplied pixels blended over the target at (x, y), stretched to dw x dh.
+  auto blendBits = [&](const std::vector<std::uint32_t>& pm, int w, int h, int x, int y, int dw, int dh, Blend how) {
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), sw, -sh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* dib = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
     if (!bmp || !dib) {
       if (bmp) ::DeleteObject(bmp);
       return;
     }
-    std::memcpy(dib, bits.data(), bits.size() * 4);
+    std::memcpy(dib, pm.data(), pm.size() * 4);
     HDC mem = CreateCompatibleDC(dc_);
     HGDIOBJ old = ::SelectObject(mem, bmp);
-    const BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(std::clamp(blend->constant, 0, 255)),
-                           BYTE(blend->srcAlpha ? AC_SRC_ALPHA : 0)};
-    ::AlphaBlend(dc_, x0, y0, x1 - x0, y1 - y0, mem, 0, 0, sw, sh, bf);
+    const BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(std::clamp(how.constant, 0, 255)), BYTE(how.srcAlpha ? AC_SRC_ALPHA : 0)};
+    ::AlphaBlend(dc_, x, y, dw, dh, mem, 0, 0, w, h, bf);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
     ::DeleteObject(bmp);
+  };
+  if (blend) {
+    blendBits(bits, sw, sh, x0, y0, x1 - x0, y1 - y0, *blend);
+    return;
+  }
+  if (px.gaps && rop == SRCCOPY) {
+    // A plain copy of runs leaves what lies below where they skipped: the visible part is stretched
+    // here pixel by pixel, as the copy would (no smoothing), and laid over the target unscaled.
+    RECT vis;
+    const RECT full(x0, y0, x1, y1);
+    if (!IntersectRect(&vis, &full, &dest_)) return;
+    const int vw = vis.right - vis.left, vh = vis.bottom - vis.top;
+    budget_ -= int(std::min<long long>(kPointBudget, (long long)vw * vh / 16 + 1));
+    std::vector<std::uint32_t> visible(std::size_t(vw) * vh);
+    for (int y = 0; y < vh; ++y) {
+      const int from = int(((vis.top - y0 + y) + 0.5) * sh / (y1 - y0));
+      for (int x = 0; x < vw; ++x)
+        visible[std::size_t(y) * vw + x] = bits[std::size_t(from) * sw + int(((vis.left - x0 + x) + 0.5) * sw / (x1 - x0))];
+    }
+    blendBits(visible, vw, vh, vis.left, vis.top, vw, vh, Blend{255, true});
     return;
   }
   BITMAPINFO info{};

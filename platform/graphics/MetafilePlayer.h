@@ -103,6 +103,8 @@ struct Figure {
 struct Pixels {
   int w = 0, h = 0;
   std::vector<std::uint32_t> px;
+  // A run-length DIB: pixels its codes skip are transparent (alpha 0), the rest opaque.
+  bool gaps = false;
 };
 // A DIB's header (with its colours) and bits, or an embedded PNG or JPEG.
 bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,

@@ -345,3 +345,31 @@ TEST(Metafiles, AlphaBlendMixesWithTheBackground) {
     EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFu) << c.name;
   }
 }
+
+// A bitmap coded in 8-bit runs is drawn by STRETCHDIBITS like any other; the pixels its codes skip
+// leave what lies below.
+TEST(Metafiles, RunLengthBitmapsAreDrawn) {
+  // 4 x 2, bottom row first: four red; then blue, a move two right, green.
+  const std::vector<unsigned char> runs = {4, 1, 0, 0, 1, 3, 0, 2, 2, 0, 1, 2, 0, 1};
+  std::vector<std::int32_t> f = {0, 0, 0, 0, 10, 10, 0, 0, 4, 2, 80, 56, 136, std::int32_t(runs.size()), 0, SRCCOPY, 40, 20};
+  for (std::int32_t v : {40, 4, 2, 1 | (8 << 16), 1 /* 8-bit runs */, int(runs.size()), 0, 0, 4, 0}) f.push_back(v);
+  for (std::int32_t c : {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}) f.push_back(c);  // B, G, R, 0
+  for (std::size_t i = 0; i < runs.size(); i += 4) {
+    std::uint32_t word = 0;
+    for (std::size_t k = 0; k < 4 && i + k < runs.size(); ++k) word |= std::uint32_t(runs[i + k]) << (8 * k);
+    f.push_back(std::int32_t(word));
+  }
+  EmfBuilder b;
+  b.Record(39, {1, BS_SOLID, 0x808080, 0}).Record(37, {1}).Record(37, {std::int32_t(0x80000008)});
+  b.Record(43, {0, 0, 100, 100}).Record(81, f);  // on grey
+  gfx::Metafile mf = Load(b.Bytes());
+  Canvas canvas(100, 100);
+  mf.Play(canvas.dc(), RECT(0, 0, 100, 100));
+  canvas.Save("metafile_run_length_bitmap.png");
+  const struct {
+    int x, y;
+    std::uint32_t want;
+  } probes[] = {{15, 15, 0x0000FF}, {25, 15, 0x808080}, {35, 15, 0x808080}, {45, 15, 0x00FF00},
+                {15, 25, 0xFF0000}, {45, 25, 0xFF0000}, {55, 25, 0x808080}};
+  for (const auto& p : probes) EXPECT_EQ(canvas.Px(p.x, p.y), p.want) << p.x << "," << p.y << ": " << std::hex << canvas.Px(p.x, p.y);
+}
