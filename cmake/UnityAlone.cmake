@@ -10,6 +10,7 @@ set(RK4T_UNITY_ALONE
   X11Selection.cpp                   # platform/winsys/sdl: X11 headers
   X11Wait.cpp                        # platform/winsys/sdl: X11 headers
   X11Dnd.cpp                         # platform/winsys/sdl: X11 headers
+  X11Keyboard.cpp                    # platform/winsys/sdl: X11 headers
   UnitState.cpp                      # tools/unitsim: PutBE16
   AdvMenuMeasure.cpp                 # widgets/controls: kNotesBreak, also in AdvMenuItemPaint.cpp
   AdvProgressBar.cpp                 # widgets/controls: Round, TGaugeSettings of the status bar

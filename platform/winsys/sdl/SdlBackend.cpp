@@ -17,6 +17,7 @@
 #include "platform/winsys/sdl/SdlKeys.h"
 #include "platform/winsys/sdl/X11Dnd.h"
 #include "platform/winsys/sdl/X11Selection.h"
+#include "platform/winsys/sdl/X11Keyboard.h"
 #include "platform/winsys/sdl/X11Wait.h"
 
 namespace winsys {
@@ -58,6 +59,10 @@ class SdlBackend : public Backend {
     // The X events of the windows' frames: the window manager moves a frame step by step and
     // tells the window inside only at the end.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // The locks as the X keyboard has them, told on every change (SDL's copy misses the changes
+    // made while our window keeps the keyboard).
+    if (x11::WatchLocks(x11_)) keys_.SetLockReader([this] { return ApplyLocks(x11::ReadLocks(x11_)); });
+    keys_.RefreshLocks();
     selection_ = x11::SelectionOwner::Open();
     if (selection_) {
       x11::QuietFailuresOn(selection_->Connection());
@@ -435,7 +440,16 @@ class SdlBackend : public Backend {
   }
 
   // A frame moved by the window manager: the window inside hears of it as it goes.
+  static bool ApplyLocks(const std::optional<x11::LockState>& Locks) {
+    if (!Locks) return false;
+    SetLockKey(VK_CAPITAL, Locks->caps);
+    SetLockKey(VK_NUMLOCK, Locks->num);
+    SetLockKey(VK_SCROLL, Locks->scroll);
+    return true;
+  }
+
   void SystemEvent(const void* msg) {
+    if (ApplyLocks(x11::LocksOf(msg))) return;
     if (const unsigned long frame = x11::MovedFrame(msg)) {
       auto it = frames_.find(frame);
       if (it == frames_.end()) return;
@@ -533,8 +547,8 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_MOVED: NativeMoved(hwnd, POINT(e.window.data1, e.window.data2)); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: NativeResized(hwnd, e.window.data1, e.window.data2); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-            // SDL has read the keyboard's state on the way in: locks changed elsewhere count.
-            SdlKeyTranslator::SyncLocks();
+            // Locks changed while another program had the keyboard count.
+            keys_.RefreshLocks();
             NativeActivated(hwnd, true);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;

@@ -101,6 +101,10 @@ void SdlKeyTranslator::SyncLocks() {
   SetLockKey(VK_SCROLL, mod & KMOD_SCROLL);
 }
 
+void SdlKeyTranslator::RefreshLocks() {
+  if (!readLocks_ || !readLocks_()) SyncLocks();
+}
+
 bool SdlKeyTranslator::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -127,7 +131,7 @@ bool SdlKeyTranslator::Handle(const SDL_Event& e) {
       } else if (vk == lastKeyVk_) {
         lastKeyVk_ = 0;
       }
-      if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) SyncLocks();
+      if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) RefreshLocks();
       // The keypad's decimal key types through TranslateMessage (its WM_CHAR must carry the key's
       // data); the text event SDL sends for it only tells which character the layout gives.
       if (down) kpDecimalText_ = vk == VK_DECIMAL;

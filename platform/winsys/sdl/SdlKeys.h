@@ -12,6 +12,8 @@
 // - Right Alt is AltGr, the layouts' third-level shift: it is no Alt to the window system, keys held
 //   with it stay ordinary keys, and what they type ("@" and "{" on a German keyboard) arrives as text.
 // - Text typed with Ctrl held is not text: Ctrl+C copies and types no "c".
+#include <functional>
+
 union SDL_Event;
 
 namespace winsys {
@@ -25,11 +27,17 @@ class SdlKeyTranslator {
   // Hands a key or text event to the window system (KeyEvent, TextEvent, SetLayoutChar). Returns
   // false for other events.
   bool Handle(const SDL_Event& e);
-  // The lock keys' toggle states from the keyboard's own state (Num, Caps and Scroll Lock): at start
-  // and whenever the program gets the keyboard back, a lock changed in another program is known.
+  // The lock keys' toggle states from SDL's copy of the keyboard's state (Num, Caps and Scroll Lock):
+  // right when the program gets the keyboard back and after its own lock keys only.
   static void SyncLocks();
+  // Where the lock keys' states are read on a lock key and whenever the backend asks: the reader
+  // (the X keyboard's own state, which also knows locks changed while we kept the keyboard) when it
+  // can tell, else SyncLocks.
+  void SetLockReader(std::function<bool()> Reader) { readLocks_ = std::move(Reader); }
+  void RefreshLocks();
 
  private:
+  std::function<bool()> readLocks_;
   int lastKeyVk_ = 0;            // the key just pressed: a text event that follows is what it types
   bool lastKeyAltGr_ = false;    // ... with AltGr held: a third-level character, not the key's own
   bool kpDecimalText_ = false;  // the next text event is the keypad decimal key's own

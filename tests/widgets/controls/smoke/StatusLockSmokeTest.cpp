@@ -1,9 +1,11 @@
 // The sdl backend under Xvfb and openbox: the status bar's lock panels show the keyboard's lock
-// state as it is when the program starts, and a lock changed while another program's window has
-// the keyboard shows once ours gets it back. Locks are set through the X keyboard extension (keys
-// pressed with xdotool change no lock in Xvfb) and read back from it before the program is asked.
+// state as it is when the program starts, a lock changed while another program's window has the
+// keyboard shows once ours gets it back, and one changed while ours keeps it shows at the next
+// tick. Locks are set through the X keyboard extension (keys pressed with xdotool change no lock in
+// Xvfb) and read back from it before the program is asked.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -31,8 +33,8 @@ class XKeyboard {
   bool Open() const { return d_ != nullptr; }
   // The modifier a lock key sets (Num Lock's is one of Mod1 to Mod5, looked up in the key map).
   unsigned Mask(KeySym lock) { return lock == XK_Caps_Lock ? LockMask : XkbKeysymToModifiers(d_, lock); }
-  void Lock(KeySym lock, bool on) {
-    const unsigned mask = Mask(lock);
+  void Lock(KeySym lock, bool on) { LockMods(Mask(lock), on); }
+  void LockMods(unsigned mask, bool on) {
     XkbLockModifiers(d_, XkbUseCoreKbd, mask, on ? mask : 0);
     XSync(d_, False);
   }
@@ -100,6 +102,25 @@ class StatusLockSmoke : public ::testing::Test {
   bool Shows(const std::string& panels) {
     return WaitFor([&] { return Shown() == panels; }, 5s);
   }
+  // The bar's ticks from a moment on (the monotonic clock's milliseconds): when, and what it showed.
+  std::vector<std::pair<long long, std::string>> TicksFrom(long long ms) const {
+    std::vector<std::pair<long long, std::string>> ticks;
+    std::istringstream in(Output());
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("tick ", 0) != 0) continue;
+      std::istringstream fields(line.substr(5));
+      long long at = 0;
+      std::string shown;
+      fields >> at;
+      std::getline(fields >> std::ws, shown);
+      if (at >= ms) ticks.emplace_back(at, shown);
+    }
+    return ticks;
+  }
+  static long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
   void Picture(const std::string& name) {
     if (cairo_surface_t* shot = CaptureXScreen(session_.Display())) {
       cairo_surface_write_to_png(shot, PngPath(name).c_str());
@@ -137,6 +158,38 @@ TEST_F(StatusLockSmoke, LockPanelsShowTheKeyboardAtStartAndAfterAnotherProgramHa
   ASSERT_EQ(Xdotool({"windowactivate", "--sync", app}), 0) << ReadFile(dir_ / "xdotool.log");
   EXPECT_TRUE(Shows("|CAP|")) << "the locks as the keyboard has them on return: " << Output();
   Picture("status_locks_sdl_caps_after_other_program.png");
+}
+
+// Locks set through the keyboard extension while our window keeps the keyboard show at the bar's next
+// tick, or the one after when the change came just as a tick ran; Scroll Lock, which X's default key
+// map gives no modifier, stays off however often its key is pressed.
+TEST_F(StatusLockSmoke, LocksSetWhileOurWindowHasTheKeyboardShowWithinATick) {
+  XKeyboard keyboard(session_.Display());
+  ASSERT_TRUE(keyboard.Open());
+  ASSERT_NE(keyboard.Mask(XK_Num_Lock), 0u) << "no modifier for Num Lock in the key map";
+  ASSERT_FALSE(keyboard.Locked(XK_Num_Lock));
+  ASSERT_FALSE(keyboard.Locked(XK_Caps_Lock));
+  const std::string app = StartApp();
+  ASSERT_FALSE(app.empty()) << Output();
+  ASSERT_TRUE(Shows("||")) << Output();
+
+  const long long asked = NowMs();
+  keyboard.LockMods(keyboard.Mask(XK_Num_Lock) | keyboard.Mask(XK_Caps_Lock), true);
+  ASSERT_TRUE(keyboard.Locked(XK_Num_Lock));
+  ASSERT_TRUE(keyboard.Locked(XK_Caps_Lock));
+  // The first tick may run before the change arrives; the next one shows it.
+  ASSERT_TRUE(WaitFor([&] { return TicksFrom(asked).size() >= 2; }, 5s)) << Output();
+  const auto ticks = TicksFrom(asked);
+  EXPECT_EQ(ticks[1].second, "NUM|CAP|") << "the second tick after the lock, " << ticks[1].first - asked
+                                         << " ms after it: " << Output();
+  EXPECT_TRUE(Shows("NUM|CAP|")) << "the locks set while the program had the keyboard: " << Output();
+  Picture("status_locks_sdl_set_while_focused.png");
+
+  ASSERT_EQ(keyboard.Mask(XK_Scroll_Lock), 0u) << "this key map has a Scroll Lock modifier";
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Xdotool({"key", "Scroll_Lock"}), 0) << ReadFile(dir_ / "xdotool.log");
+  const long long pressed = NowMs();
+  EXPECT_TRUE(WaitFor([&] { return TicksFrom(pressed).size() >= 3; }, 5s)) << Output();
+  EXPECT_EQ(Shown(), "NUM|CAP|") << "without a Scroll Lock state SCRL stays off: " << Output();
 }
 
 }  // namespace
