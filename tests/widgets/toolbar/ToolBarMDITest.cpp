@@ -120,3 +120,51 @@ TEST_F(MDITest, DrawingAndClicks) {
   click(close);
   EXPECT_EQ(closed, 1);
 }
+
+// A floating menu bar outlives the panel it was docked in: it paints (its MDI buttons look for the
+// frame's child at every paint), its close button and a drag over the form find no freed panel, and
+// it docks into another panel of the frame.
+TEST_F(MDITest, AFloatingMenuBarOutlivesItsDockPanel) {
+  auto* panel = new TAdvDockPanel(frame);
+  panel->SetParent(frame);
+  auto* other = new TAdvDockPanel(frame);
+  other->SetParent(frame);
+  other->SetAlign(daBottom);
+  bar->SetParent(panel);
+  FullMenuBar();
+  ASSERT_TRUE(bar->GetAutoMDIButtons());
+  bar->SetAutoDockOnClose(true);
+  bar->SetToolBarFloating(TPoint(300, 250));
+  ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+  ASSERT_EQ(bar->LastDockPanel(), panel);
+  delete panel;
+  EXPECT_EQ(bar->LastDockPanel(), nullptr);
+  EXPECT_EQ(bar->GetAdvDockPanel(), nullptr);
+  bar->Invalidate();
+  Pump();
+  EXPECT_FALSE(bar->GetMDIButtonsVisible()) << "a floating bar shows no MDI buttons";
+
+  // The close button docks back into a last panel: there is none, so the bar hides.
+  const TRect close = bar->FWCloseBtnRect();
+  ASSERT_FALSE(close.IsEmpty());
+  winsys::headless::Click(bar->Handle(), POINT((close.left + close.right) / 2, (close.top + close.bottom) / 2));
+  EXPECT_FALSE(bar->GetVisible());
+  EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+  bar->SetVisible(true);
+  Pump();
+
+  // Dragged by its title over the frame's other panel, it docks there.
+  RECT target;
+  GetWindowRect(other->Handle(), &target);
+  ASSERT_TRUE(bar->FloatingWindow()->GetVisible());
+  auto* h = winsys::Headless();
+  h->QueueInput([&] { winsys::MouseMove(POINT(target.left + 100, target.top - 5)); });
+  h->QueueInput([&] { winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(target.left + 100, target.top - 5)); });
+  winsys::headless::MouseDown(bar->Handle(), POINT(20, 5));
+  Pump();
+  EXPECT_EQ(bar->GetAdvDockPanel(), other);
+  EXPECT_EQ(bar->LastDockPanel(), other);
+  bar->Invalidate();
+  Pump();
+  EXPECT_TRUE(bar->GetMDIButtonsVisible()) << "docked on the frame again, with its maximised child";
+}

@@ -231,6 +231,11 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     FFloatingWindow = nullptr;
   }
   if (AComponent == FOwnerForm) FOwnerForm = nullptr;
+  if (AComponent == FLastDockPanel || AComponent == FAdvDockPanel) {
+    if (AComponent == FAdvDockPanel) FAdvDockPanel = nullptr;
+    if (AComponent == FLastDockPanel) FLastDockPanel = nullptr;
+    return;
+  }
   if (AComponent == FToolBarStyler && FToolBarStyler != FInternalToolBarStyler && Destroying()) {
     // Going away together: only forget the styler, no new one is resolved.
     FToolBarStyler = nullptr;
@@ -277,7 +282,16 @@ bool TAdvCustomToolBar::OnRibbonParent() const {
 
 void TAdvCustomToolBar::ForgetDockPanel(TAdvDockPanel* Panel) {
   if (FAdvDockPanel == Panel) FAdvDockPanel = nullptr;
-  if (FLastDockPanel == Panel) FLastDockPanel = nullptr;
+  if (FLastDockPanel == Panel) RememberDockPanel(nullptr);
+}
+
+// The last panel is watched for its end: a floating toolbar is on none of its lists, yet finds its
+// form and its way back through it.
+void TAdvCustomToolBar::RememberDockPanel(TAdvDockPanel* Panel) {
+  if (Panel == FLastDockPanel) return;
+  if (FLastDockPanel) RemoveFreeNotification(FLastDockPanel);
+  FLastDockPanel = Panel;
+  if (Panel) FreeNotification(Panel);
 }
 
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
@@ -311,7 +325,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         FState = FSavedState;
       } else {
         KillFloatTimer();
-        FLastDockPanel = panel;
+        RememberDockPanel(panel);
         SetParentStyler(FParentStyler);
         docked = panel;
       }

@@ -661,6 +661,7 @@ class TAdvCustomToolBar : public TCustomControl {
   // Among the buttons that can take the hot mark; -1 when Button is none of them.
   int IndexOfMenuButton(TAdvCustomToolBarButton* Button) const;
   void ForgetMenuReferences(TComponent* Gone);
+  void RememberDockPanel(TAdvDockPanel* Panel);
   void LeaveMenuBarMode();
   TCustomForm* ActiveChild() const;
   TCustomForm* ClickableChild() const;

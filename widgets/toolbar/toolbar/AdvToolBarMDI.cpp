@@ -150,8 +150,8 @@ void TAdvCustomToolBar::MDIMinBtnClick() {
 }
 
 void TAdvCustomToolBar::DrawMDIButtons() {
-  TCustomForm* child = ActiveChild();
-  if (!FAutoMDIButtons || !child || child->GetWindowState() != wsMaximized || FState == tsFloating || !FCurrentToolBarStyler) {
+  TCustomForm* child = FAutoMDIButtons && FState != tsFloating ? ActiveChild() : nullptr;
+  if (!child || child->GetWindowState() != wsMaximized || FState == tsFloating || !FCurrentToolBarStyler) {
     FMDIButtonsVisible = false;
     return;
   }
