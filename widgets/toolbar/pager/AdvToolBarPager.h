@@ -48,12 +48,16 @@ class TAdvGlowButton;
 RK4T_ENUM(TCaptionButton, cbClose, cbMinimize, cbMaximize);
 using TCaptionButtons = Set<TCaptionButton, 3>;
 
+// In the family's own scope: the class library's tab controls have an event type of this name too.
+namespace advtoolbar {
 using TTabChangingEvent = std::function<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+}  // namespace advtoolbar
 
 class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, public IToolBarFormCaption {
   RK4T_CLASS(TAdvToolBarPager, TCustomControl)
  public:
   using TDockAlign = advtoolbar::TDockAlign;
+  using TTabChangingEvent = advtoolbar::TTabChangingEvent;
   static constexpr int MinTabWidth = 24;
   static constexpr int TabScrollStep = 5;
   static constexpr int ScrollButtonWidth = 12;
