@@ -1,9 +1,10 @@
 // Text typed or pasted into a spin edit: whatever it holds, reading it, checking its characters and
 // stepping it never fails, a step leaves a value of the edit's kind (or the text unchanged), and the
-// text written from the value it reads as reads as the same value. A paste of the text into an empty
-// edit is taken only as a text of the kind's characters (one decimal separator, at most two date or
-// time separators, a sign only in front), and what the paste rules make of a number text holds no
-// blank and no thousand separator, and an integer text clamped to the type reads as an integer.
+// text written from the value it reads as reads as the same value. No control character but the
+// edit's own keys is valid typing. A paste of the text into an empty edit is taken only as a text of
+// the kind's characters (one decimal separator, at most two date or time separators, fields no
+// longer than they hold, a sign only in front), and what the paste rules make of a number text holds
+// no blank and no thousand separator, and an integer text clamped to the type reads as an integer.
 // Input: kind and paging in the first byte, the caret in the second, the locale in the third, then
 // the text.
 #include <cstddef>
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spin.SetSelStart(caret);
   for (char c : text.substr(0, 64)) {
     char k = c;
-    (void)spin.IsValidChar(k);
+    // No line break, tab or other control character goes in: only the edit's own keys pass.
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool key = u == 1 || u == 3 || u == 8 || u == 22 || u == 24 || u == 26 || u == 27;
+    if (spin.IsValidChar(k) && u < 32 && !key) __builtin_trap();
   }
   (void)spin.GetValue();
   (void)spin.GetFloatValue();
@@ -95,5 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((kind == sptFloat && count(fs.DecimalSeparator) > 1) || (kind == sptDate && count(fs.DateSeparator) > 2) ||
       (kind == sptTime && count(fs.TimeSeparator) > 2))
     __builtin_trap();
+  // A date's fields hold at most two digits but the year's four, a time's two each.
+  if (kind == sptDate || kind == sptTime) {
+    const char sep = kind == sptDate ? fs.DateSeparator : fs.TimeSeparator;
+    int longFields = 0;
+    for (size_t from = 0;;) {
+      size_t end = std::min(pasted.find(sep, from), pasted.size());
+      const size_t width = end - from;
+      if (width > (kind == sptDate ? 4u : 2u)) __builtin_trap();
+      if (width > 2) ++longFields;
+      if (end == pasted.size()) break;
+      from = end + 1;
+    }
+    if (longFields > 1) __builtin_trap();
+  }
   return 0;
 }

@@ -271,7 +271,6 @@ bool TAdvEdit::DecimalRule(char& Key, bool& Closing) {
     AnsiString after = v;
     after.replace(size_t(from), size_t(std::min(GetSelLength(), int(v.size()) - from)), 1, Key);
     if (advedit::ExactDigits(after, FPrecision) > advedit::kExactDigits) {
-      MessageBeep(0);
       Closing = false;
       return false;
     }
@@ -346,10 +345,15 @@ void TAdvEdit::WMChar(TMessage& Message) {
   int caret = GetSelStart(), selLen = GetSelLength();
   // 9. Backspace stays out of the prefix.
   if (k == 8 && pre > 0 && selLen == 0 && caret <= pre) return;
+  // A printable character dropped beeps, as in the spin edits; control characters an edit has no
+  // use for go silently.
+  auto refuse = [k] {
+    if (k >= 32) MessageBeep(0);
+  };
   // 10. A full integer part.
   if (FLengthLimit > 0 && FixedLength(v) - 1 >= FLengthLimit && selLen == 0 && caret - pre < FixedLength(v) && k != 8 &&
       key != D && !AllowMin(key))
-    return;
+    return refuse();
   // 11. Backspace: the change first, and never past the limit.
   if (k == 8) {
     Change();
@@ -363,9 +367,10 @@ void TAdvEdit::WMChar(TMessage& Message) {
   }
   // 12, 13.
   if (ctrl && k == 10) return;
-  if (numeric && !FSigned && key == '-') return;
+  if (numeric && !FSigned && key == '-') return refuse();
   // 14. The rule of the edit type.
   bool pass = false, closing = true;
+  const AnsiString before = TCustomEdit::GetText();
   auto isSeparator = [](char c) { return c == ',' || c == '-' || c == ';'; };
   switch (FEditType) {
     case etString: case etPassword:
@@ -445,6 +450,9 @@ void TAdvEdit::WMChar(TMessage& Message) {
       }
     }
   }
+  // Dropped by the rule without any effect (a sign toggle, or a D that puts the caret behind the
+  // one there is, is none).
+  if (!pass && TCustomEdit::GetText() == before && GetSelStart() == caret && GetSelLength() == selLen) refuse();
   if (closing) ClosingSteps();
 }
 
@@ -575,79 +583,78 @@ void TAdvEdit::WMCut(TMessage& Message) {
   FIsCutting = false;
 }
 
-void TAdvEdit::WMPaste(TMessage&) {
-  if (GetReadOnly()) return;
-  AnsiString clip = ClipboardText();
+bool TAdvEdit::PutText(const AnsiString& Text, int At, int Len, bool Paste) {
   const char D = FormatSettings.DecimalSeparator;
   const bool number = FEditType == etNumeric || FEditType == etFloat || FEditType == etMoney;
-  if (number) clip = advedit::PastedNumber(clip, PointIsDecimal());
-  if (!clip.empty()) {
-    AnsiString v = GetText();
-    int pre = int(FPrefix.size());
-    int at = std::clamp(GetSelStart() - pre, 0, int(v.size()));
-    int selLen = std::min(GetSelLength(), int(v.size()) - at);
-    AnsiString candidate = v.substr(0, size_t(at)) + clip + v.substr(size_t(at + selLen));
-    // The selection afterwards: the pasted text, or the caret behind it.
-    int newStart = pre + at + (selLen > 0 ? 0 : int(clip.size()));
-    int newLen = selLen > 0 ? int(clip.size()) : 0;
-    bool allow = true;
-    if (OnClipboardPaste) OnClipboardPaste(this, candidate, allow);
-    if (!allow) return;
-    if (GetMaxLength() > 0 && int(clip.size()) + GetTextLen() - GetSelLength() > GetMaxLength()) return;
-    advedit::TNumberClass k = advedit::Classify(candidate);
-    bool noMinus = candidate.find('-') == AnsiString::npos;
-    auto allOf = [&](auto pred) {
-      for (char c : candidate)
-        if (!pred(c)) return false;
-      return true;
-    };
-    switch (FEditType) {
-      case etString: case etPassword: SetText(candidate); break;
-      case etNumeric:
-        if (k == advedit::ncInteger && (FSigned || noMinus)) {
-          SetText(candidate);
-          SetModified(true);
-        }
-        break;
-      case etFloat: case etMoney:
-        if (advedit::ExactDigits(candidate, FPrecision) > advedit::kExactDigits) {
-          MessageBeep(0);
-          break;
-        }
-        if ((k == advedit::ncInteger || k == advedit::ncDecimal) && !(FPrecision == 0 && clip.find(D) != AnsiString::npos) &&
-            (FSigned || noMinus)) {
-          SetText(candidate);
-          SetFloat(GetFloat());
-          SetModified(true);
-        }
-        break;
-      case etUppercase: SetText(AnsiUpperCase(candidate)); break;
-      case etLowerCase: SetText(AnsiLowerCase(candidate)); break;
-      case etMixedCase: SetText(advedit::MixedCase(candidate)); break;
-      case etRange: case etHex: break;
-      case etAlphaNumeric:
-        if (allOf([](char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
-          SetText(candidate);
-          SetModified(true);
-        }
-        break;
-      case etValidChars:
-        if (allOf([this](char c) { return FValidChars.find(c) != AnsiString::npos; })) {
-          SetText(candidate);
-          SetModified(true);
-        }
-        break;
-    }
-    if (FEditType == etMoney && GetText().size() > 3) {
-      SelectAll();
-    } else {
-      SetSelStart(newStart);
-      SetSelLength(newLen);
-    }
-    if (FEditType == etString || FEditType == etUppercase || FEditType == etMixedCase || FEditType == etLowerCase ||
-        FEditType == etPassword)
-      SetModified(true);
+  const AnsiString piece = number ? advedit::PastedNumber(Text, PointIsDecimal()) : Text;
+  if (piece.empty()) {
+    // Blanks alone are no number.
+    if (!Text.empty()) MessageBeep(0);
+    return false;
   }
+  const AnsiString v = GetText();
+  const int pre = int(FPrefix.size());
+  At = std::clamp(At, 0, int(v.size()));
+  Len = std::clamp(Len, 0, int(v.size()) - At);
+  const AnsiString candidate = v.substr(0, size_t(At)) + piece + v.substr(size_t(At + Len));
+  if (Paste && OnClipboardPaste) {
+    bool allow = true;
+    OnClipboardPaste(this, candidate, allow);
+    if (!allow) return false;
+  }
+  const advedit::TNumberClass k = advedit::Classify(candidate);
+  // A sign only in front, and only where the edit is signed ("12-" or "5-3" is no number).
+  const size_t minus = candidate.find('-');
+  const bool signOk = minus == AnsiString::npos || (FSigned && minus == 0);
+  auto allOf = [&](auto pred) { return std::all_of(candidate.begin(), candidate.end(), pred); };
+  bool taken = GetMaxLength() <= 0 || int(piece.size()) + GetTextLen() - Len <= GetMaxLength();
+  if (taken) {
+    switch (FEditType) {
+      case etString: case etPassword: case etUppercase: case etLowerCase: case etMixedCase: break;
+      case etNumeric: taken = k == advedit::ncInteger && signOk; break;
+      case etFloat: case etMoney:
+        taken = advedit::ExactDigits(candidate, FPrecision) <= advedit::kExactDigits &&
+                (k == advedit::ncInteger || k == advedit::ncDecimal) &&
+                !(FPrecision == 0 && piece.find(D) != AnsiString::npos) && signOk;
+        break;
+      // A range or a hexadecimal value is typed, never pasted.
+      case etRange: case etHex: taken = false; break;
+      case etAlphaNumeric: taken = allOf([](char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }); break;
+      case etValidChars: taken = allOf([this](char c) { return FValidChars.find(c) != AnsiString::npos; }); break;
+    }
+  }
+  if (!taken) {
+    MessageBeep(0);
+    return false;
+  }
+  switch (FEditType) {
+    case etUppercase: SetText(AnsiUpperCase(candidate)); break;
+    case etLowerCase: SetText(AnsiLowerCase(candidate)); break;
+    case etMixedCase: SetText(advedit::MixedCase(candidate)); break;
+    case etFloat: case etMoney:
+      SetText(candidate);
+      SetFloat(GetFloat());
+      break;
+    default: SetText(candidate); break;
+  }
+  SetModified(true);
+  // A pasted selection stays selected (etMoney, regrouped, selects its whole value); otherwise the
+  // caret goes behind what went in.
+  if (Paste && FEditType == etMoney && GetText().size() > 3) {
+    SelectAll();
+  } else {
+    const int end = pre + int(GetText().size());
+    SetSelStart(std::min(pre + At + (Paste && Len > 0 ? 0 : int(piece.size())), end));
+    SetSelLength(Paste && Len > 0 ? int(piece.size()) : 0);
+  }
+  return true;
+}
+
+void TAdvEdit::WMPaste(TMessage&) {
+  if (GetReadOnly()) return;
+  const AnsiString v = GetText();
+  const int at = std::clamp(GetSelStart() - int(FPrefix.size()), 0, int(v.size()));
+  PutText(ClipboardText(), at, GetSelLength(), true);
   UpdateLookup();
   if (FTabOnFullLength && FLengthLimit > 0 && int(GetText().size()) == FLengthLimit) {
     if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, true, true);

@@ -15,9 +15,11 @@
 //   when it is full. The keypad's decimal key types D with ExcelStyleDecimalSeparator; in etFloat
 //   and etMoney a point from any key is D unless T is a point (Russian settings: "1.5" types
 //   "1,5", a point where D already is is refused like a second D).
-// - Pasting follows the same rules per type: a paste that would break them changes nothing. A
-//   point pasted into etFloat and etMoney is D as a typed one is; blanks around a pasted number and
-//   thousand separators in it (T, a blank, a no-break space) are dropped ("1 234,5").
+// - Pasting follows the same rules per type: a paste that would break them changes nothing and
+//   beeps (etRange and etHex take no paste). A point pasted into etFloat and etMoney is D as a
+//   typed one is; blanks around a pasted number and thousand separators in it (T, a blank, a
+//   no-break space) are dropped ("1 234,5"). A character the type refuses beeps too, as a spin
+//   edit's does; control characters an edit has no use for are dropped silently.
 // - etFloat and etMoney keep no more digits than a double holds exactly (15, counting Precision
 //   decimals): a further digit, typed or pasted, beeps. etMoney groups the digits as typed, never
 //   through a number. An etNumeric value beyond the 32-bit range shows the end it passed once the
@@ -50,7 +52,9 @@
 //   deletes the selection; a release without a move places the caret there. With OleDropTarget
 //   dragged text drops in at the character under the mouse, its first line only, a drop caret
 //   following the mouse meanwhile; within the same edit the text moves (copies with Ctrl), and a
-//   drop onto the selection it came from changes nothing.
+//   drop onto the selection it came from changes nothing. A drop goes in as a paste would: a text
+//   the edit type cannot hold there beeps, changes nothing and tells the source nothing was taken
+//   (so a move leaves the text where it was).
 #include <memory>
 
 #include "platform/forms/Hints.h"
@@ -503,6 +507,12 @@ class TAdvEdit : public TCustomEdit {
   bool DecimalRule(char& Key, bool& Closing);
   // A point typed or pasted stands for D (etFloat and etMoney).
   bool PointIsDecimal() const;
+  // Puts Text in place of Len characters of the value from At (positions in the value) as a paste
+  // does: a number loses blanks and thousand separators and takes a point as D, and a text the
+  // edit type cannot hold changes nothing and beeps. Paste: the text comes from the clipboard
+  // (OnClipboardPaste may refuse it, a replaced selection stays selected); else the caret goes
+  // behind it. True when it went in.
+  bool PutText(const AnsiString& Text, int At, int Len, bool Paste);
   void ToggleSign(int Caret);
   void ClosingSteps();
   void PostKeyTo(HWND Window, Word Key, bool Up);
@@ -595,7 +605,7 @@ class TAdvEdit : public TCustomEdit {
   bool FOleDropTargetAssigned = false;  // the target is registered for the window
   bool FIsDragSource = false;           // a drag from this edit runs
   bool FButtonDown = false;             // a press inside the selection waits for a move
-  bool FDroppedOnSelection = false;     // the running drag came back onto its own selection
+  bool FDroppedHere = false;            // the running drag was dropped into this edit: nothing left to move
   TPoint FDropCaret = TPoint(-1, -1);
   friend class TEditDropTarget;
 };

@@ -28,15 +28,34 @@ void TEditDropTarget::DropText(POINT Pt, const AnsiString& Text) {
   TAdvEdit* e = FAdvEdit;
   const int at = e->CharAtCursor();
   if (e->FIsDragSource && at >= e->GetSelStart() && at <= e->GetSelStart() + e->GetSelLength()) {
-    e->FDroppedOnSelection = true;
+    e->FDroppedHere = true;
     e->EraseCaret();
     return;
   }
+  // A move within the edit takes the text away first; a drop that cannot go in puts it back.
+  const AnsiString before = e->TCustomEdit::GetText();
+  const int selStart = e->GetSelStart(), selLength = e->GetSelLength();
   if (e->FIsDragSource && !CtrlDown()) e->ClearSelection();
   e->EraseCaret();
-  e->SetCaretByCursor();
-  e->SetSelText(line);
+  const int pre = static_cast<int>(e->GetPrefix().size());
+  if (!e->PutText(line, e->CharAtCursor() - pre, 0, false)) {
+    FRefused = true;
+    if (e->TCustomEdit::GetText() != before) {
+      e->SetTextDirect(before);
+      e->SetSel(selStart, selStart + selLength);
+    }
+  }
+  // Within the edit the move is done here: the source has nothing left to delete.
+  if (e->FIsDragSource) e->FDroppedHere = true;
   e->Invalidate();
+}
+
+HRESULT TEditDropTarget::Drop(IDataObject* Data, DWORD KeyState, POINTL Pt, DWORD* Effect) {
+  FRefused = false;
+  const HRESULT result = TAEDropTarget::Drop(Data, KeyState, Pt, Effect);
+  // Text the edit refused was not taken: a source that moves it keeps it.
+  if (FRefused) *Effect = DROPEFFECT_NONE;
+  return result;
 }
 
 void TAdvEdit::SetOleDropTarget(bool Value) {
@@ -98,18 +117,18 @@ void TAdvEdit::MouseMove(TShiftState Shift, int X, int Y) {
   if (GetSelLength() > 0 && FButtonDown && FOleDropSource) {
     const AnsiString text = GetSelText();
     FIsDragSource = true;
-    FDroppedOnSelection = false;
+    FDroppedHere = false;
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT result = adveddd::StartTextDoDragDrop(text, AnsiString(), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
     FIsDragSource = false;
-    // Only a move the target took removes the text here: a copy or a drop back onto the
-    // selection keeps it.
-    if (!CtrlDown() && result == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE && !FDroppedOnSelection) {
+    // Only a move another target took removes the text here: a copy, a refused drop or a drop into
+    // this edit (which moved the text itself) keeps it.
+    if (!CtrlDown() && result == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE && !FDroppedHere) {
       ClearSelection();
       EraseCaret();
       Invalidate();
     }
-    FDroppedOnSelection = false;
+    FDroppedHere = false;
     FButtonDown = false;
   }
 }

@@ -10,7 +10,10 @@ class TEditDropTarget : public adveddd::TAEDropTarget {
   void DragMouseMove(POINT Pt, bool& Allow) override;
   // The drop caret goes with the drag.
   HRESULT DragLeave() override;
+  // The effect is none when the edit refused the text.
+  HRESULT Drop(IDataObject* Data, DWORD KeyState, POINTL Pt, DWORD* Effect) override;
 
  private:
   TAdvEdit* FAdvEdit;
+  bool FRefused = false;  // the text of the running drop did not go in
 };

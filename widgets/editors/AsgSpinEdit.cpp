@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
@@ -29,6 +30,39 @@ bool IsDecimalNumber(const AnsiString& Text) {
   if (i != AnsiString::npos && (Text[i] == '-' || Text[i] == '+')) ++i;
   if (i == AnsiString::npos || i >= Text.size()) return false;
   return Text.find_first_not_of("0123456789", i) == AnsiString::npos;
+}
+
+// The control characters an edit has a key for: select all, copy, paste, cut, undo and Esc (Backspace
+// is decided apart). A line break, a tab or any other control character has no place in a value.
+bool IsEditKey(unsigned char C) { return C == 1 || C == 3 || C == 22 || C == 24 || C == 26 || C == 27; }
+
+// The most digits each field of a date or a time holds, in the order the text shows them: a year
+// four, the others two.
+std::vector<int> FieldWidths(TAsgSpinType Type) {
+  if (Type == sptTime) return {2, 2, 2};
+  std::vector<int> widths;
+  AnsiString format = UpperCase(FormatSettings.ShortDateFormat);
+  for (size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c != 'D' && c != 'M' && c != 'Y') continue;
+    widths.push_back(c == 'Y' ? 4 : 2);
+    while (i + 1 < format.size() && format[i + 1] == c) ++i;
+  }
+  if (widths.size() != 3) widths = {2, 2, 4};
+  return widths;
+}
+
+// Whether the field of Text around position At (or every field, At < 0) keeps within its width.
+bool FieldsFit(const AnsiString& Text, char Sep, const std::vector<int>& Widths, int At) {
+  size_t start = 0;
+  for (size_t field = 0;; ++field) {
+    size_t end = Text.find(Sep, start);
+    if (end == AnsiString::npos) end = Text.size();
+    const bool here = At < 0 || (int(start) <= At && At <= int(end));
+    if (here && (field >= Widths.size() || int(end - start) > Widths[field])) return false;
+    if (end == Text.size()) return true;
+    start = end + 1;
+  }
 }
 
 // A step past the ends of the integer type stops at them.
@@ -115,6 +149,7 @@ void TAsgSpinEdit::SetDateValue(TDateTime Value) {
   int caret = GetSelStart();
   SetText(DateToStr(FDateValue));
   SetSelStart(caret);
+  FKeptText = GetText();
 }
 
 TDateTime TAsgSpinEdit::GetTimeValue() const {
@@ -128,6 +163,17 @@ void TAsgSpinEdit::SetTimeValue(TDateTime Value) {
   int caret = GetSelStart();
   SetText(TimeToStr(Value));
   SetSelStart(caret);
+  FKeptText = GetText();
+}
+
+bool TAsgSpinEdit::HoldsValue() const {
+  const AnsiString t = GetText();
+  TDateTime v;
+  switch (FSpinType) {
+    case sptDate: return t.empty() || t == "0" || TryStrToDate(t, v);
+    case sptTime: return t.empty() || TryStrToTime(t, v);
+    default: return true;
+  }
 }
 
 void TAsgSpinEdit::SetSpinType(TAsgSpinType Value) {
@@ -278,8 +324,11 @@ bool TAsgSpinEdit::IsValidChar(char& Key) {
   unsigned char c = static_cast<unsigned char>(Key);
   if (Key == '\b') return FEditorEnabled;
   bool digit = Key >= '0' && Key <= '9';
+  // The clipboard, select-all, undo and Esc keys work in every kind; a line break (Ctrl+Enter,
+  // Ctrl+J), a tab (Ctrl+I) and the other control characters are refused as Enter is.
+  bool control = c < 32 && IsEditKey(c);
   bool valid = Key == fs.DecimalSeparator || Key == fs.ThousandSeparator || Key == fs.DateSeparator ||
-               Key == fs.TimeSeparator || Key == '-' || digit || (c < 32 && Key != '\r');
+               Key == fs.TimeSeparator || Key == '-' || digit || control;
   AnsiString text = GetText();
   AnsiString sel = GetSelText();
   bool numeric = FSpinType == sptNormal || FSpinType == sptFloat;
@@ -291,26 +340,30 @@ bool TAsgSpinEdit::IsValidChar(char& Key) {
     if (GetSelStart() != 0) valid = false;
     else if (Holds(text, '-') && !Holds(sel, '-')) valid = false;
   }
-  // The clipboard, select-all and undo keys (control characters) work in every kind.
-  if (FSpinType == sptNormal && !(Key == '-' || digit || (c < 32 && Key != '\r'))) valid = false;
+  if (FSpinType == sptNormal && !(Key == '-' || digit || control)) valid = false;
+  // The text as it would be with the key typed over the selection.
+  const int from = std::clamp(GetSelStart(), 0, int(text.size()));
+  AnsiString after = text;
+  after.replace(size_t(from), size_t(std::clamp(GetSelLength(), 0, int(text.size()) - from)), 1, Key);
   if (FSpinType == sptFloat && Key != '\r' && Key != 27) {
     if (Key == fs.ThousandSeparator) valid = false;
     if (Key == fs.DecimalSeparator && Holds(text, fs.DecimalSeparator) && !Holds(sel, fs.DecimalSeparator)) valid = false;
-    if (digit && valid) {
-      // No more digits than the value holds exactly.
-      AnsiString after = text;
-      int from = std::clamp(GetSelStart(), 0, int(text.size()));
-      after.replace(size_t(from), size_t(std::min(GetSelLength(), int(text.size()) - from)), 1, Key);
-      if (advedit::ExactDigits(after, 0) > advedit::kExactDigits) valid = false;
-    }
+    // No more digits than the value holds exactly.
+    if (digit && valid && advedit::ExactDigits(after, 0) > advedit::kExactDigits) valid = false;
     if (FPrecision > 0 && valid) {
       size_t at = text.find(fs.DecimalSeparator);
       int p = at == AnsiString::npos ? 0 : int(at) + 1;
       if (p > 0 && GetSelStart() >= p && GetSelLength() == 0 && int(text.size()) >= p + FPrecision) valid = false;
     }
   }
-  if (FSpinType == sptTime && Key == fs.TimeSeparator && std::count(text.begin(), text.end(), fs.TimeSeparator) >= 2)
-    valid = false;
+  if (FSpinType == sptDate || FSpinType == sptTime) {
+    // Digits and the kind's own separator make a date or a time: no sign, no number separators,
+    // no more than three fields, no more digits in a field than it holds.
+    const char sep = FSpinType == sptDate ? fs.DateSeparator : fs.TimeSeparator;
+    if (Key != sep && !digit && !control) valid = false;
+    if (Key == sep && std::count(text.begin(), text.end(), sep) - std::count(sel.begin(), sel.end(), sep) >= 2) valid = false;
+    if (digit && !FieldsFit(after, sep, FieldWidths(FSpinType), from)) valid = false;
+  }
   if (!FEditorEnabled && c >= 32) valid = false;
   return valid;
 }
@@ -330,8 +383,8 @@ bool TAsgSpinEdit::CanHold(const AnsiString& Text) const {
   switch (FSpinType) {
     case sptNormal: return true;
     case sptFloat: return count(fs.DecimalSeparator) <= 1 && advedit::ExactDigits(Text, 0) <= advedit::kExactDigits;
-    case sptDate: return count(fs.DateSeparator) <= 2;
-    case sptTime: return count(fs.TimeSeparator) <= 2;
+    case sptDate: return count(fs.DateSeparator) <= 2 && FieldsFit(Text, fs.DateSeparator, FieldWidths(sptDate), -1);
+    case sptTime: return count(fs.TimeSeparator) <= 2 && FieldsFit(Text, fs.TimeSeparator, FieldWidths(sptTime), -1);
   }
   return false;
 }
@@ -342,8 +395,11 @@ void TAsgSpinEdit::PasteChecked() {
   if (FSpinType == sptNormal || FSpinType == sptFloat) {
     piece = advedit::PastedNumber(ClipboardText(), FSpinType == sptFloat && fs.ThousandSeparator != '.');
   } else {
+    // A point or a comma separates the fields of a date (the Russian keypad's decimal key types a
+    // comma) as of a time.
     piece = Trim(ClipboardText());
-    if (FSpinType == sptTime) std::replace_if(piece.begin(), piece.end(), [](char c) { return c == '.' || c == ','; }, fs.TimeSeparator);
+    const char sep = FSpinType == sptTime ? fs.TimeSeparator : fs.DateSeparator;
+    std::replace_if(piece.begin(), piece.end(), [](char c) { return c == '.' || c == ','; }, sep);
   }
   AnsiString text = GetText();
   int from = std::clamp(GetSelStart(), 0, int(text.size()));
@@ -376,12 +432,19 @@ void TAsgSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
 // ---- focus ----------------------------------------------------------------------------------------
 
 void TAsgSpinEdit::DoEnter() {
+  FKeptText = GetText();
   if (FAutoSelect && (!(GetKeyState(VK_LBUTTON) & 0x8000) || !FEditorEnabled)) SelectAll();
   TCustomMaskEdit::DoEnter();
 }
 
 void TAsgSpinEdit::DoExit() {
   TCustomMaskEdit::DoExit();
+  // A text typed or pasted that can be no date or time ("31.02.2024", "25:00") is refused: the
+  // value the edit had comes back.
+  if (!HoldsValue() && GetText() != FKeptText) {
+    MessageBeep(0);
+    SetText(FKeptText);
+  }
   // What is shown is what is stored: a text that is no value, or one outside the limits, gives way
   // to the value it reads as.
   WriteValue();
@@ -461,9 +524,10 @@ void TAsgSpinEdit::Dispatch(TMessage& Message) {
       // 22) types it in every kind.
       if (Message.WParam == '.' && (FSpinType == sptFloat || (FExcelStyleDecimalSeparator && (Message.LParam & (1 << 22)))))
         Message.WParam = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
-      // In a time a point or a comma, from the keypad too, separates the fields.
-      if (FSpinType == sptTime && (Message.WParam == '.' || Message.WParam == ','))
-        Message.WParam = static_cast<unsigned char>(FormatSettings.TimeSeparator);
+      // In a date or a time a point or a comma, from the keypad too, separates the fields.
+      if ((FSpinType == sptTime || FSpinType == sptDate) && (Message.WParam == '.' || Message.WParam == ','))
+        Message.WParam = static_cast<unsigned char>(FSpinType == sptTime ? FormatSettings.TimeSeparator
+                                                                          : FormatSettings.DateSeparator);
       break;
     case WM_PASTE:
       if (FEditorEnabled && !FReadOnly) PasteChecked();

@@ -4,15 +4,18 @@
 //
 // Behaviour a user can check:
 // - Only characters the kind can use can be typed; anything else beeps. A "-" only at the start and
-//   only once; one decimal separator; no more decimals than Precision; at most two time separators.
-//   In a float a point is the decimal separator whatever the format settings say (under Russian
-//   settings "1.5" types "1,5"); a point where one is already is refused like a second one.
-//   In a time a point or a comma (the keypad's decimal key too) is the time separator. A float
-//   takes no more digits than a double holds exactly (15). The clipboard keys, Ctrl+A and Ctrl+Z
-//   work in every kind.
+//   only once, and never in a date or a time; one decimal separator; no more decimals than
+//   Precision. In a float a point is the decimal separator whatever the format settings say (under
+//   Russian settings "1.5" types "1,5"); a point where one is already is refused like a second one.
+//   In a date or a time a point or a comma (the keypad's decimal key too) is its separator; it
+//   takes digits and at most two separators, and a field no more digits than it holds (a year
+//   four, a day, month, hour, minute or second two). A float takes no more digits than a double
+//   holds exactly (15). The clipboard keys, Ctrl+A, Ctrl+Z and Esc work in every kind; a line
+//   break (Ctrl+Enter, Ctrl+J), a tab (Ctrl+I) or another control character beeps as Enter does.
 // - A paste is checked as typing is: blanks around it and thousand separators go, a point is the
-//   decimal separator of a float and the separator of a time; a text the kind cannot hold beeps
-//   and changes nothing ("1 234,5" pastes into a float, which then keeps to its limits).
+//   decimal separator of a float, a point or a comma the separator of a date or a time; a text the
+//   kind cannot hold beeps and changes nothing ("1 234,5" pastes into a float, which then keeps to
+//   its limits).
 //   With EditorEnabled off nothing can be typed, pasted, cut or deleted: only the buttons and keys
 //   change the value.
 // - The buttons, Up/Down and PageUp/PageDown step the value: integers by Increment (paging too),
@@ -24,7 +27,8 @@
 //   limit (a time as 0:00:00, an empty date as today), a number beyond the integer type as its end.
 // - Leaving the edit writes the text again from the value it reads as, so what is shown is what is
 //   stored: "", "-" or "abc" in a 5..50 integer shows 5, "70" shows 50, "1,50" in a float of
-//   Precision 0 shows "1,5".
+//   Precision 0 shows "1,5". A date or a time typed that can be none ("31.02.2024", "25:00") beeps
+//   on leaving and the value the edit had before comes back.
 // - With ReturnIsTab, Return moves to the next control as Tab does.
 // - A disabled spin edit shows its spin buttons disabled too.
 // - Number and date texts follow the format settings.
@@ -89,6 +93,10 @@ class TAsgSpinEdit : public TCustomMaskEdit {
   void SetIsWinXP(bool Value);
   // Whether the last date step read the short date format as month before day.
   bool USDateOrder() const { return FUSDateOrder; }
+
+  // Whether the text can be the kind's value: always for numbers (they read as a limit otherwise);
+  // a date or a time only when it converts (an empty date is today, an empty time midnight).
+  bool HoldsValue() const;
 
   int CheckValue(int Value) const;
   double CheckFloatValue(double Value) const;
@@ -172,6 +180,9 @@ class TAsgSpinEdit : public TCustomMaskEdit {
   bool FSpinTransparent = false;
   TEditAlign FEditAlign = eaLeft;
   bool FIsWinXP = false;
+  // The last text known to be the value: at entry, or written by a step or a setter. A date or time
+  // refused on leaving gives way to it.
+  AnsiString FKeptText;
 };
 
 // The same edit with its mask published.

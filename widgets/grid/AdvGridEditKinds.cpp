@@ -294,10 +294,18 @@ bool TAdvStringGrid::HideEditKind(int ARealCol, int ARow) {
     // editor shows it in its own form ("12,5" as 12 in a whole-number spin). A value written goes
     // within the limits, as the stand-alone spin keeps it.
     TGridSpin* s = FGridSpin;
-    const bool changed = s && !FEditControlCancelled && s->ChangedSinceOpened();
+    bool changed = s && !FEditControlCancelled && s->ChangedSinceOpened();
     FEditControlCancelled = false;
+    // A date or time typed that can be none ("31.02.2024", "25:00") is refused with a beep: the
+    // cell keeps the text it had, also when it followed the typing.
+    const bool refused = changed && !s->HoldsValue();
+    if (refused) {
+      MessageBeep(0);
+      changed = false;
+    }
     if (s && cell.x >= 0) {
       done();
+      if (refused && FDefaultEditorUsed) UpdateEditingCell(cell.x, cell.y, FEditStartText);
       if (changed) {
         switch (kind) {
           case edSpinEdit: SetInts(cell.x, cell.y, s->CheckValue(s->GetValue())); break;

@@ -39,8 +39,9 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     if (GetSpinType() == sptNormal) SetValue(GetValue());
     else if (GetSpinType() == sptFloat) SetFloatValue(GetFloatValue());
     FGrid->FLoadingEditor = loading;
-  } else if (ChangedSinceOpened()) {
-    // What goes into the cell is what the spin shows after leaving: within its limits.
+  } else if (ChangedSinceOpened() && HoldsValue()) {
+    // What goes into the cell is what the spin shows after leaving: within its limits. A date or
+    // time that can be none is refused as the edit ends (HideEditKind).
     WriteValue();
     if (!Commit()) return;
   }
@@ -91,7 +92,10 @@ void TGridSpin::DoClick(bool UpDown) {
 void TGridSpin::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CHAR:
-      if (Message.WParam == '\t' || Message.WParam == '\r') {
+      if (Message.WParam == '\t' || Message.WParam == '\r' || Message.WParam == '\n') {
+        // Tab and Enter (with Ctrl too) end the edit as they go down: their characters go nowhere.
+        // Typed without those keys (Ctrl+I, Ctrl+J, Ctrl+M) they are refused as in the spin edit.
+        if (!(GetKeyState(Message.WParam == '\t' ? VK_TAB : VK_RETURN) & 0x8000)) MessageBeep(0);
         Message.Result = 0;
         return;
       }
@@ -107,7 +111,9 @@ void TGridSpin::Dispatch(TMessage& Message) {
 
 void TGridSpin::DoExit() {
   FGrid->HideInplaceEdit();
-  TAsgSpinEdit::DoExit();
+  // The grid has written the value or refused it; the stand-alone edit's own rewrite on leaving
+  // would refuse a second time the text of an editor already put away.
+  TCustomMaskEdit::DoExit();
 }
 
 void TGridSpin::Change() {

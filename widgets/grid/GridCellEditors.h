@@ -10,7 +10,9 @@
 //   OnDateSpinClick, OnTimeSpinClick). Esc brings back the text the edit started with, within the
 //   limits, and leaves the cell's text exactly as it was; Tab and Enter write the value into the
 //   cell, within the limits, and validate it (a refused value keeps the editor open with the cell's
-//   text); without a change they write nothing.
+//   text); without a change they write nothing. A date or a time typed that can be none
+//   ("31.02.2024", "25:00") is refused with a beep as the edit ends, however it ends: the cell keeps
+//   the text it had.
 // - Date picker: Esc takes the value back from the cell (a text that is no date or time shows the
 //   current date and time); Enter with AdvanceOnEnter moves on and opens the next editor; Tab with
 //   goTabs writes the picker's text and tabs; PgUp, PgDn and End end the edit. While the calendar is

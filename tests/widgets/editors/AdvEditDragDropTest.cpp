@@ -123,6 +123,43 @@ TEST_F(AdvEditDragDrop, ShowcaseMidDrag) {
   EXPECT_EQ(a->GetText(), "drag this text");
 }
 
+// A drop goes into a number edit as a paste would: a text that is no number there beeps and is not
+// taken, so the edit it was moved from keeps it; a number goes in and moves.
+TEST_F(AdvEditDragDrop, ANumberEditTakesOnlyANumberAndARefusedMoveKeepsTheText) {
+  struct Case {
+    const char* a;  // dragged: its first two characters
+    TAdvEditType type;
+    const char* b;  // the number edit (etFloat with two decimals)
+    int at;         // dropped before this character of b, or behind its end (-1)
+    const char *aAfter, *bAfter;
+    int beeps;
+  } cases[] = {
+      {"hello world", etNumeric, "12", -1, "hello world", "12", 1},
+      {"1.5 kg", etNumeric, "7", -1, "1.5 kg", "7", 1},
+      {"-3 kg", etNumeric, "12", -1, "-3 kg", "12", 1},
+      {"45 kg", etNumeric, "12", -1, " kg", "1245", 0},
+      {"1.5 kg", etFloat, "12", -1, "1.5 kg", "12.00", 1},  // "12.001.": a second decimal separator
+      {"45 kg", etFloat, "12", 0, " kg", "4512.00", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " onto " + c.b);
+    b->SetEditType(etString);
+    b->SetPrecision(2);
+    b->SetEditType(c.type);
+    b->SetSigned(true);
+    a->SetText(c.a);
+    b->SetText(c.b);
+    Pump();
+    const int beeps = Beeps();
+    const TPoint to = c.at < 0 ? AtEnd(b) : At(b, c.at);
+    DragFromA(0, 2, {MoveStep(to), ReleaseStep(to)});
+    Pump();
+    EXPECT_EQ(a->GetText(), c.aAfter);
+    EXPECT_EQ(b->GetText(), c.bAfter);
+    EXPECT_EQ(Beeps() - beeps, c.beeps);
+  }
+}
+
 // A target that takes only copies.
 class CopyTarget : public TInterfacedObject, public IDropTarget {
  public:
