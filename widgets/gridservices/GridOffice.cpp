@@ -52,14 +52,25 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
     ClearUndoHistory();
     CellsLoaded();
   };
+  // The cells come in the file's order, which is row by row in every workbook seen: each range cell
+  // before the next one given is stored empty on the way, so every cell is stored once and in order
+  // without the sheet being held. A cell given out of order overwrites what its place got.
+  const long long total = static_cast<long long>(cols) * rows;
+  long long next = 0;  // the first range cell, row by row, not stored yet
+  auto store = [&](long long i, const office::TSheetValue* v) {
+    if (v && v->Kind == office::TCellKind::Error) return;
+    LoadCell(static_cast<int>(i % cols) + colOffset, static_cast<int>(i / cols) + rowOffset,
+             v ? office::ValueText(*v) : AnsiString());
+  };
   try {
-    for (int r = 1; r <= rows; ++r) {
-      for (int c = 1; c <= cols; ++c) {
-        const office::TSheetValue* v = sheet.Find(range.FirstRow + r - 1, range.FirstCol + c - 1);
-        if (v && v->Kind == office::TCellKind::Error) continue;
-        LoadCell(c + colOffset - 1, r + rowOffset - 1, v ? office::ValueText(*v) : AnsiString());
-      }
-    }
+    sheet.ForEach([&](int Row, int Col, const office::TSheetValue& v) {
+      if (Row < range.FirstRow || Row > range.LastRow || Col < range.FirstCol || Col > range.LastCol) return;
+      const long long i = static_cast<long long>(Row - range.FirstRow) * cols + (Col - range.FirstCol);
+      for (; next < i; ++next) store(next, nullptr);
+      store(i, &v);
+      next = std::max(next, i + 1);
+    });
+    for (; next < total; ++next) store(next, nullptr);
   } catch (...) {
     loaded();
     throw;

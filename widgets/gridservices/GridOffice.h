@@ -9,8 +9,10 @@
 // - The sheet's used range (the box of its cells) sets the grid: its columns and rows, plus the
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored
-//   through LoadCell: empty ones as "", numbers as number texts, dates as date texts; error values are
-//   skipped; CellsChanged and CellsLoaded follow, also when OnLoadCell ends the import. A range larger
+//   through LoadCell: empty ones as "", numbers as number texts, dates (also ISO 8601 date cells, and
+//   in workbooks counting from 1904) as date texts; error values are skipped; CellsChanged and
+//   CellsLoaded follow, also when OnLoadCell ends the import. The sheet is never held beside the
+//   grid: it is checked, then read again cell by cell into the grid. A range larger
 //   than the native file holds (gridfile::FitsFileBounds) is refused before the grid changes with
 //   "Cannot read file " + name + ": the sheet's used range ... is larger than a table holds (...)".
 // - SaveToXLS writes a new workbook of the non-fixed cells (all with SaveFixedCells) from A1: SaveCell
@@ -19,9 +21,10 @@
 //   grid's date format; merged cells as merged ranges holding their first cell's value; column
 //   widths. A name ending in .xls gives an Excel 97-2003 workbook, any other an .xlsx.
 //   SaveToXLSSheet adds the sheet to an existing workbook of either format (the file's content
-//   decides), or replaces the one of that name in its place, keeping every other sheet as it was; a
-//   missing file becomes a new workbook with that sheet. Past a format's bounds (.xls: 65,536 rows,
-//   256 columns, 32,767 characters a cell) nothing is written.
+//   decides), or replaces the one of that name in its place, keeping every other sheet as it was; its
+//   dates count as the workbook's do (from 1900 or from 1904; a date the 1904 system cannot show goes
+//   as its text); a missing file becomes a new workbook (counting from 1900) with that sheet. Past a
+//   format's bounds (.xls: 65,536 rows, 256 columns, 32,767 characters a cell) nothing is written.
 // - A load that goes ahead gives the sheet's table (ResetForLoad, GridTextFile.h).
 // - SaveToDOC writes a new document: the grid's caption as a paragraph when it has one, then a table of
 //   every row and column with single borders, right and centred cells aligned so, line breaks kept,

@@ -197,23 +197,13 @@ class TSqliteQuery : public IRecordSource {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), i));
       AnsiString value = text ? CellTextFromUtf8(text) : AnsiString();
       TDateTime d = 0;
-      if (FDates[static_cast<std::size_t>(i)] && text && IsoToDateTime(text, d)) value = ValueText(TSheetValue::OfDate(d));
+      if (FDates[static_cast<std::size_t>(i)] && text && IsoDateTime(text, d)) value = ValueText(TSheetValue::OfDate(d));
       Values.push_back(std::move(value));
     }
     return true;
   }
 
  private:
-  static bool IsoToDateTime(const char* Text, TDateTime& Value) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(Text, "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
-    TDateTime date = 0, time = 0;
-    if (!TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), date) ||
-        !TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(s), 0, time))
-      return false;
-    Value = date + time;
-    return true;
-  }
   TSqlite FDb;
   TStatement FStatement;
   AnsiString FWhat;  // the query and its file, for a failure half-way

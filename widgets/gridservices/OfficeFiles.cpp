@@ -195,8 +195,8 @@ TCellRange ParseRangeAddress(std::string_view Address) {
   return r;
 }
 
-void TSheet::Put(int Row, int Col, TSheetValue Value) {
-  if (FCells.empty()) {
+void TSheet::Extend(int Row, int Col) {
+  if (FCells.empty() && FCount == 0) {
     FFirstRow = FLastRow = Row;
     FFirstCol = FLastCol = Col;
   } else {
@@ -205,28 +205,130 @@ void TSheet::Put(int Row, int Col, TSheetValue Value) {
     FFirstCol = std::min(FFirstCol, Col);
     FLastCol = std::max(FLastCol, Col);
   }
+}
+
+void TSheet::Put(int Row, int Col, TSheetValue Value) {
+  Extend(Row, Col);
   FCells[{Row, Col}] = std::move(Value);
 }
 
-const TSheetValue* TSheet::Find(int Row, int Col) const {
-  const auto it = FCells.find({Row, Col});
-  return it == FCells.end() ? nullptr : &it->second;
+void TSheet::Count(int Row, int Col) {
+  Extend(Row, Col);
+  ++FCount;
+}
+
+void TSheet::ForEach(const TVisitor& Visit) const {
+  if (FReplay) {
+    FReplay(Visit);
+    return;
+  }
+  for (const auto& [at, value] : FCells) Visit(at.first, at.second, value);
 }
 
 AnsiString TSheet::BoxAddress() const {
-  if (FCells.empty()) return "$A$1";
+  if (FCells.empty() && FCount == 0) return "$A$1";
   const AnsiString first = "$" + ColumnLetters(FFirstCol) + "$" + IntToStr(FFirstRow);
   if (FFirstRow == FLastRow && FFirstCol == FLastCol) return first;
   return first + ":$" + ColumnLetters(FLastCol) + "$" + IntToStr(FLastRow);
 }
 
+void TUsedStrings::Use(std::uint32_t Index) {
+  FUsed.push_back(Index);
+  // Sorted now and then, so that a sheet of many cells using few strings stays small.
+  if (FUsed.size() > 2 * FSorted + 4096) {
+    std::sort(FUsed.begin(), FUsed.end());
+    FUsed.erase(std::unique(FUsed.begin(), FUsed.end()), FUsed.end());
+    FSorted = FUsed.size();
+  }
+}
+
+void TUsedStrings::Seal() {
+  std::sort(FUsed.begin(), FUsed.end());
+  FUsed.erase(std::unique(FUsed.begin(), FUsed.end()), FUsed.end());
+  FUsed.shrink_to_fit();
+  FSorted = FUsed.size();
+  FTexts.assign(FUsed.size(), AnsiString());
+}
+
+bool TUsedStrings::Wants(std::uint32_t Index) const { return std::binary_search(FUsed.begin(), FUsed.end(), Index); }
+
+void TUsedStrings::Keep(std::uint32_t Index, AnsiString Text) {
+  const auto it = std::lower_bound(FUsed.begin(), FUsed.end(), Index);
+  if (it != FUsed.end() && *it == Index) FTexts[static_cast<std::size_t>(it - FUsed.begin())] = std::move(Text);
+}
+
+const AnsiString* TUsedStrings::Find(std::uint32_t Index) const {
+  const auto it = std::lower_bound(FUsed.begin(), FUsed.end(), Index);
+  return it != FUsed.end() && *it == Index ? &FTexts[static_cast<std::size_t>(it - FUsed.begin())] : nullptr;
+}
+
+// Days from the 1900 system's day 0 (30 December 1899) to the 1904 system's (1 January 1904).
+constexpr double k1904Offset = 1462;
+
 double SerialToDateTime(double Serial, bool Date1904) {
-  if (Date1904) return Serial + 1462;
+  if (Date1904) return Serial >= 0 && Serial < 1 ? Serial : Serial + k1904Offset;
   // Serials before 1 March 1900 count from 31 December 1899; below 1 they are times of no day.
   return Serial >= 1 && Serial < 61 ? Serial + 1 : Serial;
 }
 
-double DateTimeToSerial(double Value) { return Value >= 1 && Value < 61 ? Value - 1 : Value; }
+double DateTimeToSerial(double Value, bool Date1904) {
+  if (Date1904) return Value >= 0 && Value < 1 ? Value : Value - k1904Offset;
+  return Value >= 1 && Value < 61 ? Value - 1 : Value;
+}
+
+// The 1904 system's day 0 would read back as a time of no day.
+bool DateFitsSerial(double Value, bool Date1904) { return !Date1904 || (Value >= 0 && Value < 1) || Value >= k1904Offset + 1; }
+
+bool IsoDateTime(std::string_view Text, double& Value) {
+  std::size_t i = 0;
+  auto number = [&](std::size_t n, int& out) {
+    if (i + n > Text.size()) return false;
+    out = 0;
+    for (std::size_t k = 0; k < n; ++k, ++i) {
+      if (Text[i] < '0' || Text[i] > '9') return false;
+      out = out * 10 + (Text[i] - '0');
+    }
+    return true;
+  };
+  auto literal = [&](char c) {
+    if (i >= Text.size() || Text[i] != c) return false;
+    ++i;
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  const bool hasDate = Text.size() >= 10 && Text[4] == '-';
+  if (hasDate) {
+    if (!number(4, y) || !literal('-') || !number(2, mo) || !literal('-') || !number(2, d)) return false;
+    if (i < Text.size() && !literal('T') && !literal(' ')) return false;
+  } else {
+    literal('T');
+  }
+  const bool hasTime = i < Text.size();
+  if (!hasDate && !hasTime) return false;
+  if (hasTime) {
+    if (!number(2, h) || !literal(':') || !number(2, mi)) return false;
+    if (literal(':') && !number(2, s)) return false;
+    if (literal('.') || literal(',')) {
+      const std::size_t first = i;
+      for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i)
+        if (i - first < 3) ms += (Text[i] - '0') * (i == first ? 100 : i == first + 1 ? 10 : 1);
+      if (i == first) return false;
+    }
+    if (!literal('Z') && i < Text.size()) {
+      int zone = 0;
+      if ((!literal('+') && !literal('-')) || !number(2, zone)) return false;
+      if (i < Text.size() && (literal(':'), !number(2, zone))) return false;
+    }
+    if (i != Text.size()) return false;
+  }
+  TDateTime date = 0, time = 0;
+  if ((hasDate && !TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), date)) ||
+      (hasTime && !TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(s), static_cast<Word>(ms), time)))
+    return false;
+  // Before 30 December 1899 the day counts down and the time still counts up.
+  Value = date < 0 ? date - time : date + time;
+  return true;
+}
 
 int DateFormatOf(double Value) {
   const double whole = std::floor(Value);

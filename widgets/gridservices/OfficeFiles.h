@@ -16,6 +16,7 @@
 // - A value's text: texts as they are, numbers as the platform's number texts, dates as its date
 //   texts (a date without time as a date, a time without date as a time), booleans "True"/"False".
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,20 +82,56 @@ TCellRange ParseRangeAddress(std::string_view Address);
 // "A1" style reference (with or without "$"): false when it is none or outside a sheet.
 bool ParseCellRef(std::string_view Ref, int& Col, int& Row);
 
-// One worksheet's cells (1-based rows and columns) and its used range address.
+// One worksheet as the grid reads it: its used range and its cells (1-based rows and columns). Cells
+// put into a sheet are held in memory; a reader's sheet holds none: it counts the cells while it
+// checks the file and reads them again from the file on each visit, so a large sheet is never held
+// beside the grid.
 class TSheet {
  public:
+  using TVisitor = std::function<void(int Row, int Col, const TSheetValue& Value)>;
+  // A held cell (the last one put at a place wins).
   void Put(int Row, int Col, TSheetValue Value);
-  const TSheetValue* Find(int Row, int Col) const;
-  std::size_t CellCount() const { return FCells.size(); }
+  // A cell a reader saw, for the box and the count, without keeping it.
+  void Count(int Row, int Col);
+  // What a visit reads instead of the held cells.
+  void SetReplay(std::function<void(const TVisitor&)> Replay) { FReplay = std::move(Replay); }
+  // The held cells row by row, or the replay's cells in the file's order.
+  void ForEach(const TVisitor& Visit) const;
+  // The cells held or counted.
+  std::size_t CellCount() const { return FCells.size() + FCount; }
   // The box of the cells present, "$A$1" for a sheet without cells.
   AnsiString BoxAddress() const;
   // What the grid reads; BoxAddress unless a source sets its own.
   AnsiString Address;
 
  private:
+  void Extend(int Row, int Col);
   std::map<std::pair<int, int>, TSheetValue> FCells;
+  std::function<void(const TVisitor&)> FReplay;
+  std::size_t FCount = 0;
   int FFirstRow = 0, FFirstCol = 0, FLastRow = 0, FLastCol = 0;
+};
+
+// The shared strings a sheet's cells use, kept alone out of a workbook's list (which may hold
+// millions nobody uses): the indices seen on a first pass over the sheet, then the texts of those
+// indices as the list is read.
+class TUsedStrings {
+ public:
+  void Use(std::uint32_t Index);
+  // Ends the first pass; Wants and Keep follow.
+  void Seal();
+  bool Empty() const { return FUsed.empty(); }
+  // The highest index used (after Seal, when not Empty): the list can stop after it.
+  std::uint32_t Last() const { return FUsed.back(); }
+  bool Wants(std::uint32_t Index) const;
+  void Keep(std::uint32_t Index, AnsiString Text);
+  // The text kept for an index used, null for one never seen on the first pass.
+  const AnsiString* Find(std::uint32_t Index) const;
+
+ private:
+  std::vector<std::uint32_t> FUsed;
+  std::size_t FSorted = 0;  // FUsed[0, FSorted) is sorted and unique
+  std::vector<AnsiString> FTexts;  // beside FUsed after Seal
 };
 
 class ISpreadsheetReader {
@@ -195,10 +232,18 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
 // EAdvGridError "Cannot Create file " + name + ": " + reason.
 [[noreturn]] void WriteFailure(const AnsiString& FileName, const AnsiString& Reason);
 
-// Excel's serial day number to TDateTime (the 1900 system counts a 29 February 1900 that never was),
-// and a TDateTime to the 1900 system's serial day.
+// Excel's serial day number to TDateTime and back, in the workbook's date system: the 1900 system
+// counts a 29 February 1900 that never was, the 1904 system counts from 1 January 1904. Serials
+// below 1 are times of no day in both. DateFitsSerial: whether the system has a serial for a date
+// that reads back as that date (the 1904 system none up to its first day, whose serial 0 reads as a
+// time); a date it has none for is written as its text.
 double SerialToDateTime(double Serial, bool Date1904);
-double DateTimeToSerial(double Value);
+double DateTimeToSerial(double Value, bool Date1904 = false);
+bool DateFitsSerial(double Value, bool Date1904);
+// An ISO 8601 date, date and time or time ("2026-03-15", "2026-03-15T08:30:00.250Z",
+// "2026-03-15 08:30:00", "08:30") as TDateTime; a zone is ignored (the time as written). False for
+// any other text.
+bool IsoDateTime(std::string_view Text, double& Value);
 // The number formats a written date takes, as the grid's texts show it: a date, a time of no day,
 // both; DateFormatOf picks one for a value.
 inline constexpr const char* kDateFormatCodes[3] = {"dd.mm.yyyy", "h:mm:ss", "dd.mm.yyyy h:mm:ss"};

@@ -101,6 +101,9 @@ class TZipWriter {
   std::vector<std::unique_ptr<std::string>> FKeep;
 };
 
+// An XML boolean attribute's value ("1" or "true") is true.
+inline bool XmlTrue(std::string_view Value) { return Value == "1" || Value == "true"; }
+
 // XML text escaping of UTF-8 text for element content and attribute values.
 std::string XmlEscape(std::string_view Utf8);
 

@@ -2,7 +2,9 @@
 // record. The globals give the sheets (BOUNDSHEET), the active one (WINDOW1), the shared strings (SST
 // with its CONTINUE records), the number formats (FORMAT, XF) and the date system (DATEMODE); a
 // sheet's records give its cells (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA with
-// its STRING). Every length is checked against its record; what does not fit is refused.
+// its STRING). Every length is checked against its record; what does not fit is refused. A sheet is
+// read twice: once to check it, count its cells and note the shared strings it uses (only those are
+// kept), then cell by cell into the grid.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -172,7 +174,12 @@ class TXlsReader : public TWorkbookReader {
     }
   }
   void ReadGlobals();
-  void ReadSst(TReader& r);
+  // Reads the shared strings: all of them to check them and count them (FSstCount) without Keep,
+  // else the ones Keep wants, up to its last.
+  void ReadSst(TReader& r, TUsedStrings* Keep);
+  // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
+  // cells come as empty texts); with it, they come with the texts kept there.
+  void Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
   bool IsDateXf(unsigned Xf) const {
     if (Xf >= FXfFormats.size()) return false;
     const unsigned id = FXfFormats[Xf];
@@ -188,7 +195,8 @@ class TXlsReader : public TWorkbookReader {
   std::vector<std::size_t> FSheetOffsets;  // beside FSheetNames
   unsigned FActiveTab = 0;
   bool FDate1904 = false;
-  std::vector<AnsiString> FShared;
+  std::vector<std::string_view> FSstPieces;  // the SST record and its CONTINUE records
+  std::uint32_t FSstCount = 0;
   std::vector<unsigned> FXfFormats;
   std::map<unsigned, std::string> FFormats;
 };
@@ -240,7 +248,8 @@ void TXlsReader::ReadGlobals() {
         FXfFormats.push_back(r.U16());
         break;
       case kSst:
-        ReadSst(r);
+        FSstPieces = pieces;
+        ReadSst(r, nullptr);
         break;
       default:
         break;
@@ -251,25 +260,43 @@ void TXlsReader::ReadGlobals() {
     if (tabs[i] == FActiveTab) FActive = static_cast<int>(i);
 }
 
-void TXlsReader::ReadSst(TReader& r) {
+void TXlsReader::ReadSst(TReader& r, TUsedStrings* Keep) {
   r.U32();
   const std::uint32_t unique = r.U32();
-  for (std::uint32_t i = 0; i < unique && !r.AtEnd(); ++i) {
-    FShared.push_back(CellTextFromWide(r.String(r.U16())));
-    if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FFile.Fail("too many shared strings");
+  std::uint32_t i = 0;
+  for (; i < unique && !r.AtEnd() && (!Keep || i <= Keep->Last()); ++i) {
+    std::u16string text = r.String(r.U16());
+    if (Keep && Keep->Wants(i)) Keep->Keep(i, CellTextFromWide(text));
   }
+  if (!Keep) FSstCount = i;
 }
 
 TSheet TXlsReader::ReadSheet(int Index) {
+  const std::size_t at = FSheetOffsets.at(static_cast<std::size_t>(Index));
+  auto strings = std::make_shared<TUsedStrings>();
   TSheet sheet;
-  TRecords records(FFile, FStream, FSheetOffsets.at(static_cast<std::size_t>(Index)));
-  TRecord rec;
-  if (!records.Next(rec) || rec.Type != kBof) FFile.Fail("a sheet does not begin as one");
-  auto put = [&](unsigned row, unsigned col, TSheetValue v) {
-    if (col >= 256) FFile.Fail("a cell lies beyond the last column");
-    sheet.Put(static_cast<int>(row) + 1, static_cast<int>(col) + 1, std::move(v));
+  Walk(at, *strings, false, [&](int Row, int Col, const TSheetValue&) {
+    sheet.Count(Row, Col);
     if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
       FFile.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
+  });
+  strings->Seal();
+  if (!strings->Empty()) {
+    TReader r(FFile, FSstPieces);
+    ReadSst(r, strings.get());
+  }
+  sheet.Address = sheet.BoxAddress();
+  sheet.SetReplay([this, at, strings](const TSheet::TVisitor& Visit) { Walk(at, *strings, true, Visit); });
+  return sheet;
+}
+
+void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit) {
+  TRecords records(FFile, FStream, Offset);
+  TRecord rec;
+  if (!records.Next(rec) || rec.Type != kBof) FFile.Fail("a sheet does not begin as one");
+  auto put = [&](unsigned row, unsigned col, const TSheetValue& v) {
+    if (col >= 256) FFile.Fail("a cell lies beyond the last column");
+    Visit(static_cast<int>(row) + 1, static_cast<int>(col) + 1, v);
   };
   while (records.Next(rec) && rec.Type != kEof) {
     TReader r(FFile, {rec.Data});
@@ -297,8 +324,14 @@ TSheet TXlsReader::ReadSheet(int Index) {
         const unsigned row = r.U16(), col = r.U16();
         r.U16();
         const std::uint32_t i = r.U32();
-        if (i >= FShared.size()) FFile.Fail("a cell names a shared string that does not exist");
-        put(row, col, TSheetValue::OfText(FShared[i]));
+        if (i >= FSstCount) FFile.Fail("a cell names a shared string that does not exist");
+        if (!Resolve) {
+          Strings.Use(i);
+          put(row, col, TSheetValue::OfText(AnsiString()));
+        } else {
+          const AnsiString* text = Strings.Find(i);
+          put(row, col, TSheetValue::OfText(text ? *text : AnsiString()));
+        }
         break;
       }
       case kLabel:
@@ -348,8 +381,6 @@ TSheet TXlsReader::ReadSheet(int Index) {
         break;
     }
   }
-  sheet.Address = sheet.BoxAddress();
-  return sheet;
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ struct TWorkbook {
   std::vector<std::string> OldSst;         // the SST and CONTINUE data of the file, as they were
   std::uint32_t OldTotal = 0, OldUnique = 0;
   unsigned DateXf = 0;                     // the XF of kDateFormatCodes[0]; the others follow it
+  bool Date1904 = false;                   // the workbook's dates count from 1904
   std::vector<std::pair<std::u16string, std::string>> OtherStreams;
 };
 
@@ -273,6 +274,7 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
     }
     if (r.Type == kExtSst) continue;  // an index of the old strings; rebuilt readers do without it
     if (r.Type == kFormat) formatId = std::max(formatId, U16At(r.Data, 0));
+    if (r.Type == kDateMode) wb.Date1904 = r.Data.size() >= 2 && U16At(r.Data, 0) == 1;
     if (r.Type == kXf) {
       if (xfs++ == 0) firstXf = wb.Globals.size();
     }
@@ -305,9 +307,11 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
 }
 
 // A sheet's records. Its texts become shared strings numbered from Base (once each), listed in
-// NewStrings; Total counts every text cell.
-std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, const std::vector<std::u16string>& Texts,
-                         std::uint32_t Base, std::vector<std::u16string>& NewStrings, std::uint32_t& Total, bool Selected) {
+// NewStrings; Total counts every text cell. Dates are serials of the workbook's date system, or
+// their texts where it has none.
+std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, bool Date1904,
+                         const std::vector<std::u16string>& Texts, std::uint32_t Base,
+                         std::vector<std::u16string>& NewStrings, std::uint32_t& Total, bool Selected) {
   std::map<std::u16string, std::uint32_t> index;
   std::string out;
   TBytes bof;
@@ -338,13 +342,13 @@ std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, 
       const TSheetValue& v = Data.Rows[r][c];
       TBytes cell;
       cell.U16(row).U16(static_cast<unsigned>(c));
-      if (v.Kind == TCellKind::Number || v.Kind == TCellKind::Date) {
-        const bool date = v.Kind == TCellKind::Date;
+      const bool date = v.Kind == TCellKind::Date;
+      if (v.Kind == TCellKind::Number || (date && DateFitsSerial(v.Number, Date1904))) {
         cell.U16(date ? DateXf + static_cast<unsigned>(DateFormatOf(v.Number)) : kDefaultXf);
-        cell.F64(date ? DateTimeToSerial(v.Number) : v.Number);
+        cell.F64(date ? DateTimeToSerial(v.Number, Date1904) : v.Number);
         Record(out, kNumber, cell.Data());
-      } else if (v.Kind == TCellKind::Text && !v.Text.empty()) {
-        const std::u16string& s = Texts[text++];
+      } else if (date || (v.Kind == TCellKind::Text && !v.Text.empty())) {
+        const std::u16string s = date ? Utf16(ValueText(v)) : Texts[text++];
         auto [it, added] = index.try_emplace(s, Base + static_cast<std::uint32_t>(index.size()));
         if (added) NewStrings.push_back(s);
         ++Total;
@@ -407,7 +411,7 @@ class TXlsWriter : public ISpreadsheetWriter {
     for (std::size_t i = 0; i < wb.Sheets.size(); ++i)
       if (SameName(wb.Sheets[i].first, name)) at = i;
     // New strings are numbered after the file's own.
-    std::string records = SheetRecords(Data, StartRow, wb.DateXf, texts, wb.OldUnique, added, total, wb.Sheets.empty());
+    std::string records = SheetRecords(Data, StartRow, wb.DateXf, wb.Date1904, texts, wb.OldUnique, added, total, wb.Sheets.empty());
     if (at == wb.Sheets.size()) wb.Sheets.push_back({name, std::string("\0\0", 2) + records});
     else wb.Sheets[at].second = std::string("\0\0", 2) + records;
 

@@ -1,8 +1,10 @@
 // The .xlsx reader: the workbook and its relationships name the sheets, the shared strings (rich
 // runs joined, phonetic runs left out) and the styles (which cells show dates); each sheet's XML is
-// streamed cell by cell, never held whole.
+// streamed cell by cell, never held whole: once to check it, count its cells and note the shared
+// strings it uses (only those are kept, the list read no further than the last), then into the grid.
 #include <charconv>
 #include <map>
+#include <memory>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
@@ -27,8 +29,6 @@ bool ParseDouble(std::string_view s, double& v) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-bool IsTrue(std::string_view s) { return s == "1" || s == "true"; }
-
 class TXlsxReader : public TWorkbookReader {
  public:
   explicit TXlsxReader(const AnsiString& FileName) : TWorkbookReader(FileName), FZip(FileName) { ReadWorkbook(); }
@@ -36,15 +36,18 @@ class TXlsxReader : public TWorkbookReader {
 
  private:
   void ReadWorkbook();
-  void ReadSharedStrings();
+  // Keeps the strings Keep wants; refuses a list shorter than its last.
+  void ReadSharedStrings(TUsedStrings& Keep);
   void ReadStyles();
+  // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
+  // cells come as empty texts); with it, they come with the texts kept there.
+  void Walk(const std::string& Part, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
 
   TZipReader FZip;
   std::vector<std::string> FSheetParts;  // beside FSheetNames
   bool FDate1904 = false;
   std::string FSharedPart, FStylesPart;
-  bool FLoaded = false;
-  std::vector<AnsiString> FShared;
+  bool FStylesRead = false;
   std::vector<bool> FDateStyle;
 };
 
@@ -64,7 +67,7 @@ void TXlsxReader::ReadWorkbook() {
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n != TXmlStream::Start) continue;
     if (x.Name() == "workbookPr") {
-      FDate1904 = IsTrue(x.Attr("date1904"));
+      FDate1904 = XmlTrue(x.Attr("date1904"));
     } else if (x.Name() == "workbookView" && !activeSeen) {
       activeSeen = true;
       long long v = 0;
@@ -83,16 +86,20 @@ void TXlsxReader::ReadWorkbook() {
   if (FSheetNames.empty()) FZip.Fail("the workbook has no worksheet");
 }
 
-void TXlsxReader::ReadSharedStrings() {
-  if (FSharedPart.empty() || !FZip.Has(FSharedPart)) return;
+void TXlsxReader::ReadSharedStrings(TUsedStrings& Keep) {
+  if (Keep.Empty()) return;
+  auto missing = [&] { FZip.Fail("a cell names a shared string that does not exist"); };
+  if (FSharedPart.empty() || !FZip.Has(FSharedPart)) missing();
   TXmlStream x(FZip, FSharedPart);
   std::string cur;
-  bool inSi = false, inT = false;
+  bool inSi = false, inT = false, wanted = false;
+  std::uint32_t index = 0;  // of the next string
   int phonetic = 0;
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n == TXmlStream::Start) {
       if (x.Name() == "si") {
         inSi = true;
+        wanted = Keep.Wants(index);
         cur.clear();
       } else if (x.Name() == "rPh") {
         ++phonetic;
@@ -101,18 +108,19 @@ void TXlsxReader::ReadSharedStrings() {
       }
     } else if (n == TXmlStream::End) {
       if (x.Name() == "si" && inSi) {
-        FShared.push_back(CellTextFromUtf8(DecodeHexEscapes(cur)));
-        if (static_cast<std::int64_t>(FShared.size()) > Limits().MaxCells) FZip.Fail("too many shared strings");
+        if (wanted) Keep.Keep(index, CellTextFromUtf8(DecodeHexEscapes(cur)));
         inSi = false;
+        if (index++ == Keep.Last()) return;
       } else if (x.Name() == "rPh" && phonetic > 0) {
         --phonetic;
       } else if (x.Name() == "t") {
         inT = false;
       }
-    } else if (inT) {
+    } else if (inT && wanted) {
       cur += x.Value();
     }
   }
+  missing();
 }
 
 void TXlsxReader::ReadStyles() {
@@ -144,13 +152,27 @@ void TXlsxReader::ReadStyles() {
 }
 
 TSheet TXlsxReader::ReadSheet(int Index) {
-  if (!FLoaded) {
-    ReadSharedStrings();
+  if (!FStylesRead) {
     ReadStyles();
-    FLoaded = true;
+    FStylesRead = true;
   }
+  const std::string part = FSheetParts.at(static_cast<std::size_t>(Index));
+  auto strings = std::make_shared<TUsedStrings>();
   TSheet sheet;
-  TXmlStream x(FZip, FSheetParts.at(static_cast<std::size_t>(Index)));
+  Walk(part, *strings, false, [&](int Row, int Col, const TSheetValue&) {
+    sheet.Count(Row, Col);
+    if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
+      FZip.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
+  });
+  strings->Seal();
+  ReadSharedStrings(*strings);
+  sheet.Address = sheet.BoxAddress();
+  sheet.SetReplay([this, part, strings](const TSheet::TVisitor& Visit) { Walk(part, *strings, true, Visit); });
+  return sheet;
+}
+
+void TXlsxReader::Walk(const std::string& Part, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit) {
+  TXmlStream x(FZip, Part);
   int row = 0, col = 0;
   std::string type, v, inlineText;
   long long style = 0;
@@ -161,15 +183,25 @@ TSheet TXlsxReader::ReadSheet(int Index) {
     if (type == "s") {
       long long i = -1;
       if (!hasV) return;
-      if (!ParseInt(v, i) || i < 0 || i >= static_cast<long long>(FShared.size()))
-        FZip.Fail("a cell names a shared string that does not exist");
-      value = TSheetValue::OfText(FShared[static_cast<std::size_t>(i)]);
+      if (!ParseInt(v, i) || i < 0 || i > 0xFFFFFFFFll) FZip.Fail("a cell names a shared string that does not exist");
+      const auto index = static_cast<std::uint32_t>(i);
+      if (!Resolve) {
+        Strings.Use(index);
+      } else {
+        const AnsiString* text = Strings.Find(index);
+        value = TSheetValue::OfText(text ? *text : AnsiString());
+      }
     } else if (type == "inlineStr") {
       if (!hasIs && !hasV) return;
       value = TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(hasIs ? inlineText : v)));
-    } else if (type == "str" || type == "d") {
+    } else if (type == "str") {
       if (!hasV) return;
       value = TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(v)));
+    } else if (type == "d") {
+      // An ISO 8601 date as the other dates; a text that is none stays as written.
+      if (!hasV) return;
+      double d = 0;
+      value = IsoDateTime(v, d) ? TSheetValue::OfDate(d) : TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(v)));
     } else if (type == "b") {
       if (!hasV) return;
       value = TSheetValue::OfBoolean(v == "1" || v == "true");
@@ -184,9 +216,7 @@ TSheet TXlsxReader::ReadSheet(int Index) {
                         FDateStyle[static_cast<std::size_t>(style)];
       value = date ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904)) : TSheetValue::OfNumber(d);
     }
-    sheet.Put(row, col, std::move(value));
-    if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
-      FZip.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
+    Visit(row, col, value);
   };
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     const std::string& name = x.Name();
@@ -251,8 +281,6 @@ TSheet TXlsxReader::ReadSheet(int Index) {
       inlineText += x.Value();
     }
   }
-  sheet.Address = sheet.BoxAddress();
-  return sheet;
 }
 
 }  // namespace

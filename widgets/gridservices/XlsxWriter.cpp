@@ -40,8 +40,10 @@ void CheckLimits(const AnsiString& FileName, int StartRow, const TSheetData& Dat
 
 
 // The sheet as our XML: column widths, inline strings, numbers as the shortest text that reads back
-// the same, dates as numbers in the styles DateStyle, DateStyle + 1 and DateStyle + 2, merged ranges.
-std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle) {
+// the same, dates as serials of the workbook's date system in the styles DateStyle, DateStyle + 1 and
+// DateStyle + 2 (as their texts where there are no such styles or the system has no serial for them),
+// merged ranges.
+std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle, bool Date1904) {
   std::string x =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
@@ -66,9 +68,9 @@ std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle) {
       const std::string ref = ColumnLetters(static_cast<int>(c) + 1) + rn;
       if (v.Kind == TCellKind::Number) {
         x += "<c r=\"" + ref + "\"><v>" + NumberText(v.Number) + "</v></c>";
-      } else if (v.Kind == TCellKind::Date && DateStyle >= 0) {
+      } else if (v.Kind == TCellKind::Date && DateStyle >= 0 && DateFitsSerial(v.Number, Date1904)) {
         x += "<c r=\"" + ref + "\" s=\"" + std::to_string(DateStyle + DateFormatOf(v.Number)) + "\"><v>" +
-             NumberText(DateTimeToSerial(v.Number)) + "</v></c>";
+             NumberText(DateTimeToSerial(v.Number, Date1904)) + "</v></c>";
       } else if (v.Kind == TCellKind::Date) {
         x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(EncodeHexEscapes(CellTextToUtf8(ValueText(v)))) +
              "</t></is></c>";
@@ -230,6 +232,7 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   std::set<std::string> ids, parts;
   std::optional<TRelationship> calcChain;
   int maxSheetId = 0;
+  bool date1904 = false;
   try {
     TZipReader zip(FileName);
     workbookPart = MainPart(zip);
@@ -248,6 +251,7 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
     if (!stylesPart.empty()) styles = zip.Read(stylesPart);
     TXmlStream x(zip, workbookPart);
     for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+      if (n == TXmlStream::Start && x.Name() == "workbookPr") date1904 = XmlTrue(x.Attr("date1904"));
       if (n != TXmlStream::Start || x.Name() != "sheet") continue;
       maxSheetId = std::max(maxSheetId, StrToIntDef(x.Attr("sheetId"), 0));
       if (Utf8ToAnsi(x.Attr("name")) == SheetName && targets.count(x.Attr("id"))) sheetPart = targets[x.Attr("id")];
@@ -261,7 +265,7 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   for (const auto& row : Data.Rows)
     for (const TSheetValue& v : row) dates = dates || v.Kind == TCellKind::Date;
   const int dateStyle = styles.empty() || !dates ? -1 : AddDateStyles(styles);
-  const std::string sheet = SheetXml(StartRow, Data, dateStyle);
+  const std::string sheet = SheetXml(StartRow, Data, dateStyle, date1904);
   TZipWriter out(FileName, true);
   if (dateStyle >= 0) out.Put(stylesPart, styles);
   if (sheetPart.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // Files of the grid service tests: bytes as the system sees them, the golden files, a fresh grid.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeZip.h"
 
 namespace gridtest {
 
@@ -63,6 +65,26 @@ inline std::string Python(const TempFolder& tmp, const std::string& script, cons
   const std::string out = ShellOutput(cmd + " 2>&1", &rc);
   EXPECT_EQ(rc, 0) << out;
   return out;
+}
+
+// A workbook of one sheet "S" made of the given parts: the sheet's XML, and a shared strings part and a
+// styles part when given. Returns the file's bytes.
+inline std::string WriteXlsx(const AnsiString& file, const std::string& sheet, const std::string& shared = {},
+                             const std::string& styles = {}) {
+  std::remove(OsPath(file).c_str());
+  office::TZipWriter z(file, false);
+  z.Put("xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  const std::string kind = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  z.Put("xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" + kind + "worksheet\" Target=\"s.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"" + kind + "sharedStrings\" Target=\"shared.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"" + kind + "styles\" Target=\"styles.xml\"/></Relationships>");
+  z.Put("xl/s.xml", sheet);
+  if (!shared.empty()) z.Put("xl/shared.xml", shared);
+  if (!styles.empty()) z.Put("xl/styles.xml", styles);
+  z.Commit();
+  return ReadOs(file);
 }
 
 }  // namespace gridtest

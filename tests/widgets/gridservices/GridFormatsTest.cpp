@@ -71,16 +71,7 @@ std::string CellStreamHeader(int cols, int rows) {
 }
 
 std::string XlsxWithCells(const AnsiString& file, const std::string& cells) {
-  DeleteFile(file);
-  office::TZipWriter z(file, false);
-  z.Put("xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  z.Put("xl/_rels/workbook.xml.rels",
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-        "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-        "Target=\"s.xml\"/></Relationships>");
-  z.Put("xl/s.xml", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>");
-  z.Commit();
-  return ReadOs(file);
+  return WriteXlsx(file, "<worksheet><sheetData>" + cells + "</sheetData></worksheet>");
 }
 
 // A record source that fails on its second record, as a damaged database does.

@@ -581,6 +581,169 @@ TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
   EXPECT_EQ(g->GetXLSSheets(fresh)->Strings(0), "Один"_a);
 }
 
+// Workbooks that count their dates from 1904, made by xlwt (dates_1904) and by openpyxl (the 1904
+// epoch) with golden/Dates1904.py: a sheet put into either keeps its dates, times and dates with
+// times as xlrd, openpyxl and our reader read them, and the workbook's own date stays as it was. The
+// 1904 system's first day (serial 0, which every reader takes for a time) goes as its text. A new
+// workbook counts from 1900.
+TEST_F(OfficeFiles, SheetsPutInto1904WorkbooksKeepTheirDates) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 4);
+  g->SetFixedRowsEx(0);
+  g->SetFixedColsEx(0);
+  const char* texts[4][2] = {{"15.03.2026", "15.03.2026 18:30:00"}, {"02.01.1904", "18:30:00"},
+                             {"01.01.1904", "29.02.2000"}, {"текст", "1,5"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 2; ++c) g->SetCellEx(c, r, Utf8ToAnsi(texts[r][c]));
+  const std::string xlrd =
+      "import sys, xlrd\n"
+      "b = xlrd.open_workbook(sys.argv[1])\n"
+      "print('1904' if b.datemode else '1900')\n"
+      "for s in b.sheets():\n"
+      "    for r in range(s.nrows):\n"
+      "        print(s.name, [xlrd.xldate_as_tuple(x.value, b.datemode) if x.ctype == xlrd.XL_CELL_DATE else x.value\n"
+      "                       for x in s.row(r)])\n";
+  const std::string openpyxl =
+      "import sys, openpyxl\n"
+      "b = openpyxl.load_workbook(sys.argv[1])\n"
+      "print('1904' if b.epoch.year == 1904 else '1900')\n"
+      "for s in b.worksheets:\n"
+      "    for row in s.iter_rows(values_only=True):\n"
+      "        print(s.title, [tuple(v.timetuple()[:6]) if hasattr(v, 'year') else (0, 0, 0, v.hour, v.minute, v.second)\n"
+      "                        if hasattr(v, 'hour') else v for v in row])\n";
+  const std::string ours =
+      "Их ['Дата']\nИх [(2026, 3, 15, 0, 0, 0)]\n"
+      "Наши [(2026, 3, 15, 0, 0, 0), (2026, 3, 15, 18, 30, 0)]\n"
+      "Наши [(1904, 1, 2, 0, 0, 0), (0, 0, 0, 18, 30, 0)]\n";
+  struct Case {
+    const char* fixture;  // null: a new workbook
+    const char* file;
+    const std::string* reader;
+    std::string out;
+  } cases[] = {
+      {"Dates1904.xls", "Их.xls", &xlrd,
+       "1904\n" + ours + "Наши ['01.01.1904', (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+      {"Dates1904.xlsx", "Их.xlsx", &openpyxl,
+       "1904\n" + ours + "Наши ['01.01.1904', (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+      {nullptr, "new.xls", &xlrd,
+       "1900\n" + ours.substr(ours.find("Наши")) + "Наши [(1904, 1, 1, 0, 0, 0), (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+      {nullptr, "new.xlsx", &openpyxl,
+       "1900\n" + ours.substr(ours.find("Наши")) + "Наши [(1904, 1, 1, 0, 0, 0), (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const AnsiString file = tmp / Utf8ToAnsi(c.file);
+    if (c.fixture) WriteOs(file, Golden(c.fixture));
+    g->SaveToXLSSheet(file, "Наши"_a);
+    EXPECT_EQ(Python(tmp, *c.reader, {file}), c.out);
+    // Our reader: the sheet as the grid had it, the workbook's own date as it was.
+    auto back = NewGrid(1, 1);
+    back->LoadFromXLSSheet(file, "Наши"_a);
+    EXPECT_EQ(Rows(back.get()), (std::vector<std::string>{"15.03.2026|15.03.2026 18:30:00", "02.01.1904|18:30:00",
+                                                          "01.01.1904|29.02.2000", "текст|1,5"}));
+    if (c.fixture) {
+      back->LoadFromXLSSheet(file, "Их"_a);
+      EXPECT_EQ(Rows(back.get()), (std::vector<std::string>{"Дата", "15.03.2026"}));
+    }
+  }
+}
+
+// Cells of type d (ISO 8601 dates) show as the other dates do: those openpyxl writes with iso_dates,
+// and the forms the standard allows; a text that is no date stays as written.
+TEST_F(OfficeFiles, IsoDateCellsShowAsDates) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "iso.xlsx"_a;
+  Python(tmp,
+         "import sys, datetime, openpyxl\n"
+         "wb = openpyxl.Workbook(iso_dates=True)\n"
+         "ws = wb.active\n"
+         "ws['A1'] = datetime.datetime(2026, 3, 15)\n"
+         "ws['B1'] = datetime.datetime(2026, 3, 15, 18, 30, 15)\n"
+         "ws['C1'] = datetime.date(2026, 3, 15)\n"
+         "ws['D1'] = datetime.time(18, 30)\n"
+         "wb.save(sys.argv[1])\n",
+         {name});
+  auto g = NewGrid(1, 1);
+  g->LoadFromXLS(name);
+  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"15.03.2026|15.03.2026 18:30:15|15.03.2026|18:30:00"});
+
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"2026-03-15", "15.03.2026"},
+      {"2026-03-15T18:30:15.250Z", "15.03.2026 18:30:15"},
+      {"2026-03-15T18:30:15+03:00", "15.03.2026 18:30:15"},
+      {"2026-03-15T18:30-0500", "15.03.2026 18:30:00"},
+      {"2026-03-15 18:30:15", "15.03.2026 18:30:15"},
+      {"T18:30:15", "18:30:15"},
+      {"18:30", "18:30:00"},
+      {"1899-12-29T18:00:00", "29.12.1899 18:00:00"},
+      {"2026-02-30", "2026-02-30"},
+      {"2026-03-15T24:00:00", "2026-03-15T24:00:00"},
+      {"2026-03-15T18:30:15 trailing", "2026-03-15T18:30:15 trailing"},
+      {"15.03.2026", "15.03.2026"},
+      {"", ""},
+  };
+  for (const auto& [iso, shown] : cases) {
+    SCOPED_TRACE(iso);
+    WriteXlsx(name, std::string("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>") + iso +
+                        "</v></c><c r=\"B1\"><v>1</v></c></row></sheetData></worksheet>");
+    g->LoadFromXLS(name);
+    EXPECT_EQ(Row(g.get(), 0), std::string(shown) + "|1");
+  }
+}
+
+// Only the shared strings cells use are kept: cells naming strings out of order, twice, the first and
+// the last used, with unused ones (rich and phonetic runs among them) around. A list of far more
+// strings than a sheet may hold cells loads when few are used, in .xlsx and in .xls (xlwt's list
+// serves every sheet); a cell naming a string past the list is refused.
+TEST_F(OfficeFiles, SharedStringsKeptOnlyWhereUsed) {
+  TempFolder tmp;
+  const auto saved = office::Limits();
+  office::Limits().MaxCells = 100;
+  std::string shared = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                       "<si><t>s0</t></si><si><r><t>s</t></r><r><rPr><b/></rPr><t>1</t></r></si>"
+                       "<si><t>s2</t><rPh sb=\"0\" eb=\"1\"><t>ignored</t></rPh></si><si><t>s3</t></si>";
+  for (int i = 4; i < 1000; ++i) shared += "<si><t>s" + std::to_string(i) + "</t></si>";
+  shared += "</sst>";
+  const AnsiString name = tmp / "strings.xlsx"_a;
+  auto g = NewGrid(1, 1);
+  auto sheet = [&](const std::vector<std::vector<int>>& cells) {
+    std::string x = "<worksheet><sheetData>";
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+      x += "<row r=\"" + std::to_string(r + 1) + "\">";
+      for (int i : cells[r]) x += "<c t=\"s\"><v>" + std::to_string(i) + "</v></c>";
+      x += "</row>";
+    }
+    return x + "</sheetData></worksheet>";
+  };
+  WriteXlsx(name, sheet({{3, 0, 3}, {2, 1, 998}}), shared);
+  g->LoadFromXLS(name);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"s3|s0|s3", "s2|s1|s998"}));
+  WriteXlsx(name, sheet({{3, 0, 999}}), shared);
+  g->LoadFromXLS(name);
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"s3|s0|s999"}));
+  WriteXlsx(name, sheet({{3, 0, 100}, {2, 1, 1000}}), shared);
+  EXPECT_EQ(Message([&] { g->LoadFromXLS(name); }),
+            "Cannot read file " + AnsiToUtf8(name) + ": a cell names a shared string that does not exist");
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"s3|s0|s999"}));
+
+  const AnsiString old = tmp / "strings.xls"_a;
+  Python(tmp,
+         "import sys, xlwt\n"
+         "wb = xlwt.Workbook()\n"
+         "many = wb.add_sheet('many')\n"
+         "for i in range(300): many.write(i, 0, 'w%d' % i)\n"
+         "few = wb.add_sheet('few')\n"
+         "few.write(0, 0, 'w299')\n"
+         "few.write(0, 1, 'w0')\n"
+         "wb.save(sys.argv[1])\n",
+         {old});
+  g->LoadFromXLSSheet(old, "few");
+  EXPECT_EQ(Rows(g.get()), std::vector<std::string>{"w299|w0"});
+  EXPECT_EQ(Message([&] { g->LoadFromXLSSheet(old, "many"); }),
+            "Cannot read file " + AnsiToUtf8(old) + ": the sheet holds more than 100 cells");
+  office::Limits() = saved;
+}
+
 // libxlsxwriter writes shared strings, rich strings and (in constant-memory mode) inline strings.
 TEST_F(OfficeFiles, RichAndInlineStringsAndDateFormats) {
   TempFolder tmp;
