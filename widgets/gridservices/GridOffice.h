@@ -35,14 +35,17 @@
 // - LoadFromMDBSQL copies the tables the query names from the .mdb or .accdb file (read only) into an
 //   in-memory SQLite database and runs the query there (joins, grouping, ordering by expressions,
 //   SQLite's functions); a query SQLite refuses is tried in the database library's own SQL (Access
-//   forms such as TOP). Numbers come as the platform writes them, dates of the file's date columns as
-//   date texts. A file that is missing, empty, too short or does not start like a database raises
-//   "Cannot read file " + name + ": " + the reason before the library sees it; a query neither runs
-//   raises "Cannot run the query " + SQL + " on " + name + ": " + SQLite's message. The library's own
-//   messages never reach the terminal. LoadFromMDBTable reads "SELECT * FROM " + table. The columns
-//   become the fields after the fixed columns, the last fixed row gets the field names, each record a
-//   row from the first non-fixed one (empty values as ""); the grid grows as records come and ends at
-//   the last one.
+//   forms such as TOP). An Access date #...# (#yyyy-mm-dd#, #mm/dd/yyyy#, either with a time, a
+//   time alone) compares with the file's dates as in Access; & (Access's text join, a bitwise AND in
+//   SQLite) is refused, as is a date written so that is none. Numbers come as the platform writes
+//   them, dates of the file's date columns as date texts. A file that is missing, empty, too short or
+//   does not start like a database, and a catalog or queried table the library could not read safely
+//   (MdbCheck.h), raise "Cannot read file " + name + ": " + the reason before the library reads it; a
+//   query refused or run by neither raises "Cannot run the query " + SQL + " on " + name + ": " + the
+//   reason (SQLite's message). The library's own messages and page dumps never reach the terminal.
+//   LoadFromMDBTable reads "SELECT * FROM " + table. The columns become the fields after the fixed
+//   columns, the last fixed row gets the field names, each record a row from the first non-fixed one
+//   (empty values as ""); the grid grows as records come and ends at the last one.
 // - Every failure to write raises "Cannot Create file " + name + ": " + the reason.
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous
 //   cursor comes back on every path.

@@ -4,13 +4,17 @@
 // "YYYY-MM-DD HH:MM:SS" texts, which SQLite's date functions take and which sort as dates); a
 // result column that is a date column of the file is shown as the platform's date text. A query
 // SQLite refuses is tried in mdbtools' own SQL (Access forms such as TOP) before it is refused with
-// SQLite's message. A file that is missing, empty, too short or does not start like a database is
-// named as such before the library sees it; the library's own messages never reach the terminal.
+// SQLite's message; Access's forms SQLite would take in another sense are converted (#date#) or
+// refused (&, its text join). A file that is missing, empty, too short or does not start like a
+// database is named as such before the library sees it, as is a catalog or a queried table the
+// library could not read safely (MdbCheck.h); the library's messages and page dumps never reach
+// the terminal.
 // mdbtools.h wraps its own includes in extern "C"; glib, included first, keeps its C++ parts out of it.
 #include <glib.h>
 #include <mdbsql.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,25 +34,32 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
 
 namespace {
 
-// The library reports on the terminal; while it works its messages go to a scratch file instead, and
-// the last one can name the reason of a failure.
-class TQuietStderr {
+// The library reports on the terminal: messages on standard error, page dumps of what it cannot read
+// on standard output. While it works its messages go to a scratch file instead, where the last one
+// can name the reason of a failure, and its dumps go nowhere.
+class TQuietOutput {
  public:
-  TQuietStderr() {
+  TQuietOutput() {
+    std::fflush(stdout);
     std::fflush(stderr);
     FScratch = std::tmpfile();
     FSaved = FScratch ? dup(STDERR_FILENO) : -1;
     if (FSaved >= 0) dup2(fileno(FScratch), STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    FSavedOut = null >= 0 ? dup(STDOUT_FILENO) : -1;
+    if (FSavedOut >= 0) dup2(null, STDOUT_FILENO);
+    if (null >= 0) close(null);
   }
-  TQuietStderr(const TQuietStderr&) = delete;
-  TQuietStderr& operator=(const TQuietStderr&) = delete;
-  ~TQuietStderr() {
+  TQuietOutput(const TQuietOutput&) = delete;
+  TQuietOutput& operator=(const TQuietOutput&) = delete;
+  ~TQuietOutput() {
     Restore();
     if (FScratch) std::fclose(FScratch);
   }
@@ -67,14 +78,21 @@ class TQuietStderr {
 
  private:
   void Restore() {
-    if (FSaved < 0) return;
+    // What the library left in the buffers is its own and goes where it went while it worked.
+    std::fflush(stdout);
     std::fflush(stderr);
+    if (FSavedOut >= 0) {
+      dup2(FSavedOut, STDOUT_FILENO);
+      close(FSavedOut);
+      FSavedOut = -1;
+    }
+    if (FSaved < 0) return;
     dup2(FSaved, STDERR_FILENO);
     close(FSaved);
     FSaved = -1;
   }
   std::FILE* FScratch = nullptr;
-  int FSaved = -1;
+  int FSaved = -1, FSavedOut = -1;
 };
 
 // What makes a file no database the library could open: checked before it sees the file, so that
@@ -104,32 +122,160 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// A query in pieces: string literals ('...', with '' inside), quoted names ([...], "...", `...`),
+// comments (-- to the line's end, /* */) and the code between them. An unclosed piece runs to the end.
+struct TSqlPiece {
+  enum TKind { Code, Text, Name, Comment } Kind;
+  std::string_view Bytes;  // a text or name with its quotes
+};
+
+std::vector<TSqlPiece> SqlPieces(std::string_view Sql) {
+  std::vector<TSqlPiece> pieces;
+  std::size_t code = 0;  // where the current code piece began
+  auto piece = [&](TSqlPiece::TKind kind, std::size_t start, std::size_t end) {
+    if (start > code) pieces.push_back({TSqlPiece::Code, Sql.substr(code, start - code)});
+    pieces.push_back({kind, Sql.substr(start, end - start)});
+    code = end;
+  };
+  for (std::size_t i = 0; i < Sql.size();) {
+    const char c = Sql[i];
+    std::size_t end = std::string_view::npos;
+    if (c == '\'') {
+      for (end = i + 1; end < Sql.size(); ++end)
+        if (Sql[end] == '\'' && (end + 1 == Sql.size() || Sql[end + 1] != '\'')) break;
+        else if (Sql[end] == '\'') ++end;
+      end = std::min(end + 1, Sql.size());
+      piece(TSqlPiece::Text, i, end);
+    } else if (c == '[' || c == '"' || c == '`') {
+      end = Sql.find(c == '[' ? ']' : c, i + 1);
+      end = end == std::string_view::npos ? Sql.size() : end + 1;
+      piece(TSqlPiece::Name, i, end);
+    } else if (Sql.compare(i, 2, "--") == 0) {
+      end = Sql.find('\n', i);
+      end = end == std::string_view::npos ? Sql.size() : end;
+      piece(TSqlPiece::Comment, i, end);
+    } else if (Sql.compare(i, 2, "/*") == 0) {
+      end = Sql.find("*/", i + 2);
+      end = end == std::string_view::npos ? Sql.size() : end + 2;
+      piece(TSqlPiece::Comment, i, end);
+    } else {
+      ++i;
+      continue;
+    }
+    i = end;
+  }
+  if (code < Sql.size()) pieces.push_back({TSqlPiece::Code, Sql.substr(code)});
+  return pieces;
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
+
 // The names a query may mean tables by: its words, and what stands in [], "" or ``.
 std::set<std::string> NamesIn(const std::string& Sql) {
   std::set<std::string> names;
-  for (std::size_t i = 0; i < Sql.size();) {
-    const char c = Sql[i];
-    if (c == '[' || c == '"' || c == '`') {
-      const char close = c == '[' ? ']' : c;
-      const std::size_t end = Sql.find(close, i + 1);
-      if (end == std::string::npos) break;
-      names.insert(Upper(Sql.substr(i + 1, end - i - 1)));
-      i = end + 1;
-    } else if (c == '\'') {
-      const std::size_t end = Sql.find('\'', i + 1);
-      i = end == std::string::npos ? Sql.size() : end + 1;
-    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
-      std::size_t end = i;
-      while (end < Sql.size() && (std::isalnum(static_cast<unsigned char>(Sql[end])) || Sql[end] == '_' ||
-                                  static_cast<unsigned char>(Sql[end]) >= 0x80))
-        ++end;
-      names.insert(Upper(Sql.substr(i, end - i)));
-      i = end;
-    } else {
-      ++i;
+  for (const TSqlPiece& p : SqlPieces(Sql)) {
+    if (p.Kind == TSqlPiece::Name) {
+      const std::size_t closed = p.Bytes.size() >= 2 && (p.Bytes.back() == ']' || p.Bytes.back() == p.Bytes.front()) ? 1 : 0;
+      names.insert(Upper(std::string(p.Bytes.substr(1, p.Bytes.size() - 1 - closed))));
+    } else if (p.Kind == TSqlPiece::Code) {
+      for (std::size_t i = 0; i < p.Bytes.size();) {
+        if (!IsWordChar(p.Bytes[i])) {
+          ++i;
+          continue;
+        }
+        std::size_t end = i;
+        while (end < p.Bytes.size() && IsWordChar(p.Bytes[end])) ++end;
+        names.insert(Upper(std::string(p.Bytes.substr(i, end - i))));
+        i = end;
+      }
     }
   }
   return names;
+}
+
+// An Access date literal's inside ("2026-03-15", "3/15/2026 8:30 PM", "10:30:15") as SQLite compares
+// the file's dates: "YYYY-MM-DD HH:MM:SS" (a time alone on Access's day 0, 30 December 1899). False
+// for what is none of these.
+bool AccessDate(std::string_view Text, std::string& Iso) {
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < Text.size() && Text[i] == ' ') ++i;
+  };
+  // 1 to Most digits.
+  auto number = [&](std::size_t Most, int& Value) {
+    const std::size_t start = i;
+    Value = 0;
+    while (i < Text.size() && i - start < Most && Text[i] >= '0' && Text[i] <= '9') Value = Value * 10 + (Text[i++] - '0');
+    return i > start;
+  };
+  auto literal = [&](char c) { return i < Text.size() && Text[i] == c ? (++i, true) : false; };
+  int y = 1899, mo = 12, d = 30, h = 0, mi = 0, sec = 0;
+  bool any = false;
+  blanks();
+  const std::size_t dateEnd = Text.find(' ', i);
+  const std::string_view first = Text.substr(i, dateEnd == std::string_view::npos ? std::string_view::npos : dateEnd - i);
+  if (first.find('-') != std::string_view::npos) {
+    if (!number(4, y) || !literal('-') || !number(2, mo) || !literal('-') || !number(2, d)) return false;
+    any = true;
+  } else if (first.find('/') != std::string_view::npos) {
+    if (!number(2, mo) || !literal('/') || !number(2, d) || !literal('/') || !number(4, y)) return false;
+    any = true;
+  }
+  blanks();
+  if (i < Text.size()) {
+    if (!number(2, h) || !literal(':') || !number(2, mi) || (literal(':') && !number(2, sec))) return false;
+    any = true;
+    blanks();
+    if (i < Text.size()) {
+      const std::string half = Upper(std::string(Text.substr(i, 2)));
+      if ((half != "AM" && half != "PM") || h < 1 || h > 12) return false;
+      h = h % 12 + (half == "PM" ? 12 : 0);
+      i += 2;
+      blanks();
+    }
+  }
+  TDateTime check = 0;
+  if (!any || i != Text.size() || !TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), check) ||
+      !TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(sec), 0, check))
+    return false;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, sec);
+  Iso = buf;
+  return true;
+}
+
+// The query with Access's forms SQLite would take silently in another sense: a date #...# becomes the
+// text the file's dates compare with; & (Access's text join, SQLite's bitwise AND) is refused, as is
+// a date that is none. Refusal: the reason, and the query is not run.
+std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
+  std::string out;
+  for (const TSqlPiece& p : SqlPieces(Sql)) {
+    if (p.Kind != TSqlPiece::Code) {
+      out += p.Bytes;
+      continue;
+    }
+    for (std::size_t i = 0; i < p.Bytes.size(); ++i) {
+      const char c = p.Bytes[i];
+      if (c == '&') {
+        Refusal = "& joins texts in Access but is a bitwise AND here; join texts with ||";
+        return std::string();
+      }
+      if (c != '#') {
+        out += c;
+        continue;
+      }
+      const std::size_t end = p.Bytes.find('#', i + 1);
+      std::string iso;
+      if (end == std::string_view::npos || !AccessDate(p.Bytes.substr(i + 1, end - i - 1), iso)) {
+        const std::string_view shown = p.Bytes.substr(i, end == std::string_view::npos ? 20 : end - i + 1);
+        Refusal = "the date " + Utf8ToAnsi(shown) + " is not one; write #yyyy-mm-dd#, #mm/dd/yyyy# or either with a time hh:mm:ss";
+        return std::string();
+      }
+      out += "'" + iso + "'";
+      i = end;
+    }
+  }
+  return out;
 }
 
 std::string Quoted(const std::string& Name) {
@@ -224,7 +370,7 @@ class TMdbQuery : public IRecordSource {
   }
   int RecordCount() override { return -1; }
   bool Next(std::vector<AnsiString>& Values) override {
-    TQuietStderr quiet;
+    TQuietOutput quiet;
     if (!mdb_sql_fetch_row(FSql.get(), FSql->cur_table)) return false;
     Values.clear();
     for (unsigned int i = 0; i < FSql->num_columns; ++i) {
@@ -292,8 +438,9 @@ long long ResidentBytes(pid_t Pid) {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A damaged catalog can make the library take gigabytes (or crash) before it gives up, so it is read
-// first in a child process, stopped when it grows by more than this or runs longer than this.
+// A damaged catalog can make the library take gigabytes (or crash) before it gives up. What the catalog
+// cannot be is refused before (MdbCheck.h); as the last guard, it is read first in a child process,
+// stopped when it grows by more than this or runs longer than this.
 constexpr long long kCatalogProbeBytes = 512ll << 20;
 constexpr auto kCatalogProbeTime = std::chrono::seconds(10);
 
@@ -329,8 +476,12 @@ bool CatalogReadsSafely(const std::string& Path) {
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL) {
   if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
   if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
-  const std::string query = AnsiToUtf8(SQL);
-  TQuietStderr quiet;
+  if (const AnsiString why = CatalogDamage(FileName); !why.empty())
+    ReadFailure(FileName, "not a database file, or a damaged one: " + why);
+  AnsiString refusal;
+  const std::string query = AccessForms(AnsiToUtf8(SQL), refusal);
+  if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + refusal);
+  TQuietOutput quiet;
   std::string path = OsPath(FileName);
   if (!CatalogReadsSafely(path)) ReadFailure(FileName, "not a database file, or a damaged one");
   std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> sql(mdb_sql_init(), mdb_sql_exit);
@@ -356,7 +507,10 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   for (unsigned i = 0; i < sql->mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(sql->mdb->catalog, i));
     if (entry->object_type != MDB_TABLE && entry->object_type != MDB_SYSTEM_TABLE) continue;
-    if (named.count(Upper(entry->object_name))) CopyTable(FileName, entry, db.get(), cells);
+    if (!named.count(Upper(entry->object_name))) continue;
+    if (const AnsiString why = TableDamage(FileName, static_cast<std::uint32_t>(entry->table_pg)); !why.empty())
+      ReadFailure(FileName, "table " + Utf8ToAnsi(entry->object_name) + ": " + why);
+    CopyTable(FileName, entry, db.get(), cells);
   }
   sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
 
@@ -366,7 +520,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   const AnsiString reason = Utf8ToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
   sqlite3_finalize(raw);
   mdb_set_date_fmt(sql->mdb, "%x %X");
-  mdb_sql_run_query(sql.get(), query.c_str());
+  mdb_sql_run_query(sql.get(), AnsiToUtf8(SQL).c_str());
   if (!mdb_sql_has_error(sql.get()) && sql->cur_table) return std::make_unique<TMdbQuery>(std::move(sql));
   throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
 }

@@ -422,21 +422,108 @@ TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
   }
 }
 
-// A catalog the library would read into gigabytes (found by fuzzing) is refused in bounded time and
-// memory, naming the file, and the grid stays as it was.
-TEST_F(OfficeFiles, DatabaseWithARunawayCatalogIsRefused) {
+// Damaged database files, found by fuzzing or made from the example database: properties that would
+// make the database library loop (a record of length 0, a long value whose pages come back to
+// themselves), a definition, usage map or data page that counts past what holds it, in the catalog
+// or in the table queried, each refused naming the file and the damage, the grid as it was, nothing on
+// the terminal. Properties the library does not recognise leave the file readable, and the page
+// dumps the library makes of them stay off the terminal.
+TEST_F(OfficeFiles, DamagedDatabasesRefusedQuietly) {
   TempFolder tmp;
+  const std::string good = Golden("Monitor.mdb");
+  auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  };
+  auto patched = [&](const std::vector<std::pair<std::size_t, std::string>>& bytes) {
+    std::string b = good;
+    for (const auto& [at, with] : bytes) b.replace(at, with.size(), with);
+    return b;
+  };
+  // Offsets in Monitor.mdb (4 KB pages): the catalog's definition on page 2 (its next page at 8196,
+  // its index count at 8239, its usage map's row at 8247), its rows on page 14 (their count at 57356),
+  // the properties of its row MSysDb (a long value at 61154 naming page 26 row 0, at 109820), the
+  // definition of Monitor_Authenticate on page 15 (its next page at 61444).
+  const std::string damaged = "not a database file, or a damaged one: ";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"a property entry of length 0 (found by fuzzing)", Golden("damaged_catalog.mdb"), damaged + "a property entry's length is not one"},
+      {"a property record of length 0", patched({{109820 + 4, le32(0)}}), damaged + "a property record's length is not one"},
+      {"properties whose pages run in a circle", patched({{61154, le32(0x304)}, {109820, le32(0x1a00)}}),
+       damaged + "a long value's pages run in a circle"},
+      {"the catalog's definition continuing on itself", patched({{8196, le32(2)}}),
+       damaged + "a table definition's pages run in a circle"},
+      {"a usage map past the end", patched({{8247, le32(0x7000u << 8)}}), damaged + "a table's usage map lies past the end of the file"},
+      {"60,000,000 indexes", patched({{8239, le32(60000000)}}), damaged + "a table definition counts more than it holds"},
+      {"3,000 rows on a page", patched({{57356, "\xb8\x0b"}}), damaged + "a data page lists more rows than it holds"},
+      {"the queried table's definition continuing on itself", patched({{61444, le32(15)}}),
+       "table Monitor_Authenticate: a table definition's pages run in a circle"},
+  };
   auto g = NewGrid(2, 2);
   g->SetCellEx(1, 1, "keep");
-  const AnsiString file = tmp / "damaged_catalog.mdb"_a;
-  WriteOs(file, Golden("damaged_catalog.mdb"));
-  const auto start = std::chrono::steady_clock::now();
+  const AnsiString file = tmp / "damaged.mdb"_a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOs(file, c.bytes);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::string m = Message([&] { g->LoadFromMDBSQL(file, "SELECT * FROM Monitor_Authenticate"); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(file) + ": " + c.reason);
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
+  WriteOs(file, patched({{109820, std::string(4, '\0')}}));
+  g->SetFixedColsEx(0);
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const std::string m = Message([&] { g->LoadFromMDBSQL(file, "SELECT * FROM T"); });
+  g->LoadFromMDBSQL(file, "SELECT ID, LineSpeed FROM Monitor_Authenticate");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
-  EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"ID|LineSpeed", "1|33600"}));
+}
+
+// Access's forms that SQLite would take in another sense: a date #...# compares with the file's dates
+// as in Access (ISO or US order, with a time, a time alone); & (Access's text join, SQLite's bitwise
+// AND, which gave "0") is refused naming it, || joins; & and # in texts, names and comments are theirs.
+TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
+  TempFolder tmp;
+  const AnsiString file = tmp / "Monitor.mdb"_a;
+  WriteOs(file, Golden("Monitor.mdb"));
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(1);
+  const std::string where = "SELECT COUNT(*) AS n FROM Monitor_Authenticate WHERE LastVisit ";  // 17.06.2000 20:36:24
+  const std::vector<std::pair<std::string, std::vector<std::string>>> loads = {
+      {where + "> #2000-06-17#", {"n", "1"}},
+      {where + "< #6/17/2000#", {"n", "0"}},
+      {where + "= #6/17/2000 8:36:24 PM#", {"n", "1"}},
+      {where + "BETWEEN #2000-06-17 20:36# AND #2000-06-17 20:37:00#", {"n", "1"}},
+      {where + "> #6/17/2000 8:36:25 pm#", {"n", "0"}},
+      {"SELECT #20:36:24# AS t, '#1' || ' & ' || [ID] AS j FROM Monitor_Authenticate -- & #",
+       {"t|j", "1899-12-30 20:36:24|#1 & 1"}},
+      {"SELECT LinePassword || 'x' AS j FROM Monitor_Authenticate /* a & b */", {"j", "12345678x"}},
+  };
+  for (const auto& [sql, rows] : loads) {
+    SCOPED_TRACE(sql);
+    g->LoadFromMDBSQL(file, sql);
+    EXPECT_EQ(Rows(g.get()), rows);
+  }
+  const std::string notADate = " is not one; write #yyyy-mm-dd#, #mm/dd/yyyy# or either with a time hh:mm:ss";
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"SELECT LinePassword & 'x' AS j FROM Monitor_Authenticate", "& joins texts in Access but is a bitwise AND here; join texts with ||"},
+      {where + "> #17.06.2000#", "the date #17.06.2000#" + notADate},
+      {where + "> #2000-02-30#", "the date #2000-02-30#" + notADate},
+      {where + "> #6/17/2000 13:00 PM#", "the date #6/17/2000 13:00 PM#" + notADate},
+      {where + "> #2000-06-17", "the date #2000-06-17" + notADate},
+  };
+  for (const auto& [sql, reason] : refusals) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(Message([&] { g->LoadFromMDBSQL(file, sql); }), "Cannot run the query " + sql + " on " + AnsiToUtf8(file) + ": " + reason);
+    EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"j", "12345678x"}));
+  }
 }
 
 // A grid of texts, numbers and Cyrillic through our writer, back through our reader and openpyxl.

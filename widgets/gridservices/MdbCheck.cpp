@@ -1,0 +1,338 @@
+// Checks of a database file's structure before the database library reads it (MdbCheck.h).
+#include "widgets/gridservices/MdbCheck.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Files.h"
+
+namespace office {
+
+namespace dbcheck {
+
+// Where the two page formats keep what is read here.
+struct TFormat {
+  bool Jet4;
+  std::size_t PageSize;
+  std::size_t RowCount;       // on a data page: the row count, the row offsets after it
+  std::size_t ColumnCount;    // in a definition: the counts of columns, indexes and real indexes,
+  std::size_t IndexCount;     // the usage map's row, where the column entries start (after the
+  std::size_t RealIndexCount; // real index entries) and their sizes
+  std::size_t UsageMap;
+  std::size_t ColumnsStart;
+  std::size_t RealIndexEntry;
+  std::size_t ColumnEntry;
+  std::size_t ColumnNumber;   // in a column entry
+  std::size_t ColumnVarIndex;
+  std::size_t ColumnFlags;
+};
+constexpr TFormat kJet3{false, 2048, 8, 25, 27, 31, 35, 43, 8, 18, 1, 3, 13};
+constexpr TFormat kJet4{true, 4096, 12, 45, 47, 51, 55, 63, 12, 25, 5, 7, 15};
+
+// After the column names of a Jet 4 definition: per real index a block of column references, per
+// index an entry, then the index names (a length each).
+constexpr std::size_t kJet4RealIndexColumns = 52, kJet4IndexEntry = 28;
+
+constexpr unsigned char kPageData = 0x01, kPageDefinition = 0x02;
+constexpr unsigned char kTypeOle = 0x0B, kTypeMemo = 0x0C;
+constexpr unsigned char kColumnFixed = 0x01;
+constexpr std::uint16_t kRowDeleted = 0x8000, kRowLookup = 0x4000, kRowOffsetMask = 0x1FFF;
+
+struct TDamage {
+  AnsiString Reason;
+};
+[[noreturn]] void Damaged(const AnsiString& Reason) { throw TDamage{Reason}; }
+
+unsigned U8(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+unsigned U16(std::string_view b, std::size_t at) { return U8(b, at) | U8(b, at + 1) << 8; }
+std::uint32_t U32(std::string_view b, std::size_t at) { return U16(b, at) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16; }
+
+// A row: its page and number, and its bytes.
+struct TRow {
+  std::uint32_t Page = 0;
+  unsigned Number = 0;
+  std::string_view Bytes;
+};
+
+class TFile {
+ public:
+  TFile(const AnsiString& FileName, const TFormat& Format) : FFormat(Format) {
+    FHandle = open(OsPath(FileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (FHandle < 0) Damaged("the file cannot be read");
+    const off_t size = lseek(FHandle, 0, SEEK_END);
+    FCount = size > 0 ? static_cast<std::uint32_t>(std::min<off_t>(size / static_cast<off_t>(Format.PageSize), 0xFFFFFFFF)) : 0;
+  }
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+  ~TFile() {
+    if (FHandle >= 0) close(FHandle);
+  }
+  const TFormat& Format() const { return FFormat; }
+  std::uint32_t Count() const { return FCount; }
+
+  std::string_view Page(std::uint32_t Number, const char* What) {
+    if (Number >= FCount) Damaged(AnsiString(What) + " lies past the end of the file");
+    auto it = FCache.find(Number);
+    if (it == FCache.end()) {
+      if (FCache.size() >= 256) FCache.clear();
+      std::string page(FFormat.PageSize, '\0');
+      if (pread(FHandle, page.data(), page.size(), static_cast<off_t>(Number) * static_cast<off_t>(page.size())) !=
+          static_cast<ssize_t>(page.size()))
+        Damaged("the file cannot be read");
+      it = FCache.emplace(Number, std::move(page)).first;
+    }
+    return it->second;
+  }
+
+  // The rows of a data page: their count, after the offsets table is checked to fit the page.
+  unsigned RowCount(std::string_view Page) const {
+    const unsigned rows = U16(Page, FFormat.RowCount);
+    if (FFormat.RowCount + 2 + 2 * std::size_t(rows) > FFormat.PageSize) Damaged("a data page lists more rows than it holds");
+    return rows;
+  }
+
+  // A row's extent on its page; the flags of its offset in Flags.
+  std::string_view RowOn(std::string_view Page, unsigned Number, unsigned& Flags) const {
+    const unsigned rows = RowCount(Page);
+    if (Number >= rows) Damaged("a row pointer names a row its page does not have");
+    const unsigned offset = U16(Page, FFormat.RowCount + 2 + 2 * std::size_t(Number));
+    Flags = offset & ~unsigned(kRowOffsetMask);
+    const std::size_t start = offset & kRowOffsetMask;
+    const std::size_t end = Number == 0 ? FFormat.PageSize : U16(Page, FFormat.RowCount + 2 * std::size_t(Number)) & kRowOffsetMask;
+    if (start < FFormat.RowCount + 2 + 2 * std::size_t(rows) || start > end || end > FFormat.PageSize)
+      Damaged("a row lies outside its page");
+    return Page.substr(start, end - start);
+  }
+
+  // The row a row pointer (page << 8 | row) names, on a data page.
+  TRow Row(std::uint32_t Pointer, const char* What) {
+    TRow row{Pointer >> 8, Pointer & 0xFF, {}};
+    const std::string_view page = Page(row.Page, What);
+    if (U8(page, 0) != kPageData) Damaged(AnsiString(What) + " names a page that holds no rows");
+    unsigned flags = 0;
+    row.Bytes = RowOn(page, row.Number, flags);
+    return row;
+  }
+
+ private:
+  TFormat FFormat;
+  int FHandle = -1;
+  std::uint32_t FCount = 0;
+  std::map<std::uint32_t, std::string> FCache;
+};
+
+struct TColumn {
+  unsigned Type = 0, Number = 0, VarIndex = 0;
+  bool Fixed = false;
+  std::u16string Name;
+};
+
+struct TDefinition {
+  std::vector<TColumn> Columns;
+  std::uint32_t UsageMap = 0;
+};
+
+// A table's definition: its chain of pages, its counts against what the pages hold, its columns.
+TDefinition ReadDefinition(TFile& File, std::uint32_t First) {
+  const TFormat& f = File.Format();
+  std::string_view page = File.Page(First, "a table definition");
+  if (U8(page, 0) != kPageDefinition) Damaged("a table definition page is none");
+  std::string def(page);
+  std::set<std::uint32_t> seen{First};
+  for (std::uint32_t next = U32(page, 4); next != 0; next = U32(page, 4)) {
+    if (!seen.insert(next).second) Damaged("a table definition's pages run in a circle");
+    page = File.Page(next, "a table definition's page");
+    if (U8(page, 0) != kPageDefinition) Damaged("a table definition continues on a page that is none");
+    def.append(page.substr(8));
+  }
+  TDefinition d;
+  d.UsageMap = U32(def, f.UsageMap);
+  const std::uint64_t columns = U16(def, f.ColumnCount), indexes = U32(def, f.IndexCount),
+                      realIndexes = U32(def, f.RealIndexCount);
+  std::uint64_t at = f.ColumnsStart + realIndexes * f.RealIndexEntry;
+  if (at + columns * f.ColumnEntry > def.size()) Damaged("a table definition counts more than it holds");
+  for (std::uint64_t i = 0; i < columns; ++i, at += f.ColumnEntry) {
+    TColumn c;
+    c.Type = U8(def, at);
+    c.Number = U16(def, at + f.ColumnNumber);
+    c.VarIndex = U16(def, at + f.ColumnVarIndex);
+    c.Fixed = (U8(def, at + f.ColumnFlags) & kColumnFixed) != 0;
+    d.Columns.push_back(c);
+  }
+  for (TColumn& c : d.Columns) {
+    const std::size_t field = f.Jet4 ? 2 : 1;
+    if (at + field > def.size()) Damaged("a table definition counts more than it holds");
+    const std::size_t length = f.Jet4 ? U16(def, at) : U8(def, at);
+    at += field;
+    if (at + length > def.size()) Damaged("a table definition counts more than it holds");
+    for (std::size_t k = 0; k + 1 < length && f.Jet4; k += 2) c.Name += static_cast<char16_t>(U16(def, at + k));
+    for (std::size_t k = 0; k < length && !f.Jet4; ++k) c.Name += static_cast<char16_t>(U8(def, at + k));
+    at += length;
+  }
+  // Every index takes at least its entry (Jet 4) or a byte of its name's length.
+  const std::uint64_t rest = f.Jet4 ? realIndexes * kJet4RealIndexColumns + indexes * (kJet4IndexEntry + 2) : indexes;
+  if (at + rest > def.size()) Damaged("a table definition counts more than it holds");
+  return d;
+}
+
+// The pages a usage map names: each must lie in the file.
+std::vector<std::uint32_t> UsedPages(TFile& File, std::uint32_t MapPointer) {
+  const TFormat& f = File.Format();
+  const std::string map(File.Row(MapPointer, "a table's usage map").Bytes);
+  std::vector<std::uint32_t> pages;
+  auto bits = [&](std::string_view bitmap, std::uint64_t base) {
+    for (std::size_t i = 0; i < bitmap.size(); ++i)
+      for (unsigned b = 0; b < 8; ++b)
+        if (U8(bitmap, i) >> b & 1) {
+          const std::uint64_t p = base + i * 8 + b;
+          if (p >= File.Count()) Damaged("a table's usage map names a page past the end of the file");
+          pages.push_back(static_cast<std::uint32_t>(p));
+        }
+  };
+  if (map.empty()) Damaged("a table's usage map is empty");
+  if (U8(map, 0) == 0) {
+    if (map.size() < 5) Damaged("a table's usage map is cut short");
+    bits(std::string_view(map).substr(5), U32(map, 1));
+  } else if (U8(map, 0) == 1) {
+    const std::uint64_t perPage = (f.PageSize - 4) * 8;
+    for (std::size_t k = 0; 1 + 4 * k + 4 <= map.size(); ++k) {
+      const std::uint32_t mapPage = U32(map, 1 + 4 * k);
+      if (mapPage != 0) bits(File.Page(mapPage, "a usage map's page").substr(4), k * perPage);
+    }
+  } else {
+    Damaged("a table's usage map is of no known kind");
+  }
+  return pages;
+}
+
+// The bytes of a long value, its chain followed (each row once); Keep: collect them.
+std::string LongValue(TFile& File, std::string_view Value, bool Keep) {
+  std::string data;
+  if (Value.size() < 12) return data;
+  const std::uint32_t head = U32(Value, 0);
+  if (head & 0x80000000u) {
+    if (Keep) data = Value.substr(12);
+    return data;
+  }
+  if (head & 0x40000000u) {
+    if (Keep) data = File.Row(U32(Value, 4), "a long value").Bytes;
+    return data;
+  }
+  std::set<std::uint32_t> seen;
+  for (std::uint32_t at = U32(Value, 4); at != 0;) {
+    if (!seen.insert(at).second) Damaged("a long value's pages run in a circle");
+    const TRow row = File.Row(at, "a long value");
+    if (row.Bytes.size() < 4) Damaged("a long value's page is cut short");
+    if (Keep) data.append(row.Bytes.substr(4));
+    at = U32(row.Bytes, 0);
+  }
+  return data;
+}
+
+// The properties of a catalog row: blocks of names and of properties, each entry within its block and
+// naming a name there is.
+void CheckProperties(std::string_view p) {
+  if (p.size() < 4 || (p.substr(0, 4) != std::string_view("MR2\0", 4) && p.substr(0, 4) != std::string_view("KKD\0", 4)))
+    return;  // the library names it unrecognised and goes on
+  std::size_t names = 0;
+  for (std::size_t at = 4; at < p.size();) {
+    if (at + 6 > p.size()) Damaged("a property record is cut short");
+    const std::uint32_t length = U32(p, at);
+    const unsigned type = U16(p, at + 4);
+    if (length < 6 || length > p.size() - at) Damaged("a property record's length is not one");
+    const std::string_view body = p.substr(at + 6, length - 6);
+    if (type == 0x80) {
+      for (std::size_t k = 0; k < body.size(); ++names) {
+        if (k + 2 > body.size() || k + 2 + U16(body, k) > body.size()) Damaged("a property name runs past its record");
+        k += 2 + U16(body, k);
+      }
+    } else if (type == 0x00 || type == 0x01) {
+      if (body.size() < 6 || 6 + std::size_t(U16(body, 4)) > body.size()) Damaged("a property record is cut short");
+      for (std::size_t k = 6 + U16(body, 4); k < body.size();) {
+        if (k + 8 > body.size()) Damaged("a property entry is cut short");
+        const unsigned entry = U16(body, k), name = U16(body, k + 4), size = U16(body, k + 6);
+        if (entry < 8 || entry > body.size() - k || size > entry - 8) Damaged("a property entry's length is not one");
+        if (name >= names) Damaged("a property entry names a name there is not");
+        k += entry;
+      }
+    }
+    at += length;
+  }
+}
+
+// Every live row of a table: its extent, its columns' offsets, its long values (and for the catalog
+// the properties in its LvProp column).
+void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
+  const TFormat& f = File.Format();
+  const TDefinition def = ReadDefinition(File, DefinitionPage);
+  for (const std::uint32_t p : UsedPages(File, def.UsageMap)) {
+    const std::string page(File.Page(p, "a data page"));
+    // The library reads only the data pages of this table.
+    if (U8(page, 0) != kPageData || U32(page, 4) != DefinitionPage) continue;
+    const unsigned rows = File.RowCount(page);
+    for (unsigned r = 0; r < rows; ++r) {
+      unsigned flags = 0;
+      std::string_view row = File.RowOn(page, r, flags);
+      if (flags & kRowDeleted) continue;
+      std::string moved;
+      if (flags & kRowLookup) {
+        if (row.size() < 4) Damaged("a moved row's pointer is cut short");
+        moved = File.Row(U32(row, 0), "a moved row").Bytes;
+        row = moved;
+      }
+      // Jet 3 rows (one-byte offsets and a jump table) are left to the library, which reads them
+      // within their extent.
+      if (!f.Jet4) continue;
+      if (row.size() < 2) Damaged("a row is cut short");
+      const std::size_t columns = U16(row, 0), mask = (columns + 7) / 8;
+      if (2 + mask + 2 > row.size()) Damaged("a row is cut short");
+      const std::size_t vars = U16(row, row.size() - mask - 2);
+      if (2 + mask + 2 + 2 * (vars + 1) > row.size()) Damaged("a row counts more columns than it holds");
+      const std::size_t table = row.size() - mask - 2 - 2 * (vars + 1);
+      std::vector<std::size_t> offsets;
+      for (std::size_t i = 0; i <= vars; ++i) {
+        offsets.push_back(U16(row, row.size() - mask - 4 - 2 * i));
+        if (offsets.back() > table || (i > 0 && offsets.back() < offsets[i - 1]))
+          Damaged("a row's column offsets lie outside it");
+      }
+      for (const TColumn& c : def.Columns) {
+        if ((c.Type != kTypeOle && c.Type != kTypeMemo) || c.Fixed || c.Number >= columns || c.VarIndex >= vars) continue;
+        if (!(U8(row, row.size() - mask + c.Number / 8) >> (c.Number % 8) & 1)) continue;  // null
+        const bool properties = Catalog && c.Name == u"LvProp";
+        const std::string value = LongValue(File, row.substr(offsets[c.VarIndex], offsets[c.VarIndex + 1] - offsets[c.VarIndex]), properties);
+        if (properties) CheckProperties(value);
+      }
+    }
+  }
+}
+
+AnsiString Check(const AnsiString& FileName, std::uint32_t DefinitionPage, bool Catalog) {
+  try {
+    unsigned char version = 0;
+    {
+      TFile probe(FileName, kJet4);
+      version = static_cast<unsigned char>(U8(probe.Page(0, "the header"), 0x14));
+    }
+    TFile file(FileName, version == 0 ? kJet3 : kJet4);
+    CheckTable(file, DefinitionPage, Catalog);
+  } catch (const TDamage& d) {
+    return d.Reason;
+  }
+  return AnsiString();
+}
+
+}  // namespace dbcheck
+
+AnsiString CatalogDamage(const AnsiString& FileName) { return dbcheck::Check(FileName, 2, true); }
+
+AnsiString TableDamage(const AnsiString& FileName, std::uint32_t DefinitionPage) {
+  return dbcheck::Check(FileName, DefinitionPage, false);
+}
+
+}  // namespace office

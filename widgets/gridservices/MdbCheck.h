@@ -1,0 +1,25 @@
+#pragma once
+// What a database file (.mdb, .accdb) cannot be, checked before the database library reads a table of
+// it: a damaged file can make the library loop for ever or take gigabytes (a definition or a long
+// value whose pages run in a circle, a property record of length 0). The check reads the pages a
+// table's reading would read, and only those: the table's definition and its chain of pages, the
+// usage map and the data pages it names, each live row's extent and columns, the chains of its long
+// values (memo, OLE), and for the catalog the properties its rows carry.
+//
+// Refused ("" is a file with nothing found): a page number, row, offset, count or size past the file,
+// the page or the record holding it; a definition that is no definition; a chain of pages or a long
+// value that comes back to itself; a property record or entry of no length, or running past its
+// block. Page formats: Jet 3 (2 KB pages: row internals, long values and properties are left to the
+// library, which reads them within their rows) and Jet 4 and later (4 KB pages: everything above).
+#include <cstdint>
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace office {
+
+// The catalog (the system table on page 2) with the properties its rows carry.
+AnsiString CatalogDamage(const AnsiString& FileName);
+// A table whose definition starts on a page of the file.
+AnsiString TableDamage(const AnsiString& FileName, std::uint32_t DefinitionPage);
+
+}  // namespace office
