@@ -1,6 +1,6 @@
 // The .docx writer: a new document of the caption and one table, or the table put into an existing
-// document after the paragraph of a bookmark (else at the end of its body), where only the main
-// document part is rewritten.
+// document after the paragraph of a bookmark (at the end of its body without a bookmark name; a
+// bookmark not there is refused), where only the main document part is rewritten.
 #include <algorithm>
 #include <string>
 
@@ -84,8 +84,10 @@ std::size_t ParagraphStartBefore(const std::string& Xml, std::size_t At) {
 }
 
 // Where the table goes: after the paragraph that holds the bookmark, after the bookmark itself when
-// it stands between paragraphs, else before the body's closing section properties.
-std::size_t InsertionPoint(const std::string& Xml, const AnsiString& Bookmark) {
+// it stands between paragraphs, else (no bookmark named) before the body's closing section
+// properties. A bookmark named that is not there: Missing, and npos.
+std::size_t InsertionPoint(const std::string& Xml, const AnsiString& Bookmark, bool& Missing) {
+  Missing = false;
   if (!Bookmark.empty()) {
     const std::string name = "w:name=\"" + XmlEscape(AnsiToUtf8(Bookmark)) + "\"";
     for (std::size_t b = Xml.find("<w:bookmarkStart"); b != std::string::npos; b = Xml.find("<w:bookmarkStart", b + 1)) {
@@ -100,6 +102,8 @@ std::size_t InsertionPoint(const std::string& Xml, const AnsiString& Bookmark) {
       const std::size_t end = Xml.find("</w:p>", b);
       if (end != std::string::npos) return end + 6;
     }
+    Missing = true;
+    return std::string::npos;
   }
   const std::size_t body = Xml.rfind("</w:body>");
   if (body == std::string::npos) return std::string::npos;
@@ -145,7 +149,9 @@ class TDocxWriter : public IDocumentWriter {
     } catch (const Exception& e) {
       WriteFailure(FileName, "the document cannot be read (" + e.Message() + ")");
     }
-    const std::size_t at = InsertionPoint(xml, BookmarkName);
+    bool missing = false;
+    const std::size_t at = InsertionPoint(xml, BookmarkName, missing);
+    if (missing) WriteFailure(FileName, "the document has no bookmark " + BookmarkName);
     if (at == std::string::npos) WriteFailure(FileName, "the document has no body");
     xml.insert(at, TableXml(Table));
     TZipWriter z(FileName, true);

@@ -30,8 +30,10 @@
 //   every row and column with single borders, right and centred cells aligned so, line breaks kept,
 //   merged blocks as merged cells. A .doc name gives rich text (which word processors open as a
 //   document), any other a .docx. AppendToDoc puts the same after the paragraph holding the named
-//   bookmark, else at the end of the body; in a .docx it rewrites only the main part, a rich-text
-//   .doc is rewritten whole, and a binary .doc is refused unchanged.
+//   bookmark (in rich text its name spelt in \uN characters or in the code page's bytes), or at the
+//   end of the body when no bookmark is named; a bookmark not there raises "Cannot Create file " +
+//   name + ": the document has no bookmark " + bookmark, the file unchanged. In a .docx it rewrites
+//   only the main part, a rich-text .doc is rewritten whole, and a binary .doc is refused unchanged.
 // - LoadFromMDBSQL copies the tables the query names from the .mdb or .accdb file (read only) into an
 //   in-memory SQLite database and runs the query there (joins, grouping, ordering by expressions,
 //   SQLite's functions); a query SQLite refuses is tried in the database library's own SQL (Access

@@ -340,7 +340,11 @@ TEST_F(OfficeFiles, DocxWrittenAndAppendedReadByPythonDocx) {
   small->SetCellEx(0, 0, "вставка"_a);
   small->AppendToDoc(host, "Место"_a);
   small->SetCellEx(0, 0, "в конце"_a);
-  small->AppendToDoc(host, "Нет такой"_a);
+  small->AppendToDoc(host, AnsiString());
+  const std::string appended = ReadOs(host);
+  EXPECT_EQ(Message([&] { small->AppendToDoc(host, "Нет такой"_a); }),
+            "Cannot Create file " + AnsiToUtf8(host) + ": the document has no bookmark Нет такой");
+  EXPECT_EQ(ReadOs(host), appended);
   EXPECT_EQ(Python(tmp, dump, {host}),
             "p 'before'\np 'marked'\nrow [('вставка', 'None')]\np ''\np 'after'\nrow [('в конце', 'None')]\np ''\n");
   office::TZipReader after(host);
@@ -1194,8 +1198,35 @@ TEST_F(OfficeFiles, DocWrittenAsRichTextReadByUnrtf) {
   small->SetCellEx(0, 0, "вставка"_a);
   small->AppendToDoc(host, "mark");
   small->SetCellEx(0, 0, "в конце"_a);
-  small->AppendToDoc(host, "нет такой"_a);
+  small->AppendToDoc(host, AnsiString());
   EXPECT_TRUE(order(text(host), {"before", "marked", "вставка", "after", "в конце"})) << text(host);
+
+  // A bookmark named in Cyrillic, spelt as word processors spell it: the code page's bytes, \u with
+  // fallback bytes (as our writer does), \u without fallbacks, broken over lines; in a document of
+  // another code page the same bytes name another bookmark. A bookmark not there is refused and the
+  // document left as it was.
+  const std::string head = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard before\\par\n\\pard ";
+  const std::string tail = "marked{\\*\\bkmkend x}\\par\n\\pard after\\par\n}\n";
+  const std::vector<std::pair<const char*, std::string>> spellings = {
+      {"code page bytes", "{\\*\\bkmkstart \\'cc\\'e5\\'f1\\'f2\\'ee}"},
+      {"\\u with fallbacks", "{\\*\\bkmkstart \\u1052\\'cc\\u1077\\'e5\\u1089\\'f1\\u1090\\'f2\\u1086\\'ee}"},
+      {"\\u without fallbacks", "{\\uc0{\\*\\bkmkstart \\u1052\\u1077\\u1089\\u1090 \\u1086}}"},
+      {"two-character fallbacks, over lines", "{\\uc2\\*\\bkmkstart \\u1052??\\u1077\\'e5\\'e5\r\n\\'f1\\'f2\\'ee}"},
+  };
+  for (const auto& [name, mark] : spellings) {
+    SCOPED_TRACE(name);
+    WriteOs(host, head + "{\\*\\bkmkstart \\'cc\\'e5\\'f1\\'f2}" + mark + tail);  // "Мест" first
+    small->SetCellEx(0, 0, "вставка"_a);
+    small->AppendToDoc(host, "Место"_a);
+    EXPECT_TRUE(order(text(host), {"before", "marked", "вставка", "after"})) << text(host);
+    const std::string before = ReadOs(host);
+    EXPECT_EQ(Message([&] { small->AppendToDoc(host, "Места"_a); }),
+              "Cannot Create file " + AnsiToUtf8(host) + ": the document has no bookmark Места");
+    EXPECT_EQ(ReadOs(host), before);
+  }
+  WriteOs(host, "{\\rtf1\\ansi\\ansicpg1252\\pard {\\*\\bkmkstart \\'cc\\'e5\\'f1\\'f2\\'ee}marked\\par}");
+  EXPECT_EQ(Message([&] { small->AppendToDoc(host, "Место"_a); }),
+            "Cannot Create file " + AnsiToUtf8(host) + ": the document has no bookmark Место");
 
   const AnsiString binary = tmp / "old.doc"_a;
   const std::string compound = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1024, '\0');
