@@ -178,6 +178,9 @@ class ThinLine {
         phaseIndex_ = (phaseIndex_ + 1) % dash_.size();
       }
     }
+    // Pixels beside the clip only move the dash pattern on: a long line that crosses the clip
+    // collects the pixels it can show, not every pixel of its length.
+    if (x < view_.left || x >= view_.right || y < view_.top || y >= view_.bottom) return;
     auto& v = on ? on_ : off_;
     if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().right == x) ++v.back().right;
     else if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().left == x + 1) --v.back().left;

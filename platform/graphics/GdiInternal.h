@@ -39,7 +39,20 @@ struct Region : Object {
   Region() : Object(Kind::Region) {}
   std::vector<RECT> rects;
 };
+// Both lists combined by the mode (RGN_AND .. RGN_COPY) as a banded list. Banded inputs are merged
+// band by band in one pass; any other list is first made banded (UnionRects).
 std::vector<RECT> CombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
+// The union of any rectangles, overlapping or in any order, as a banded list, built by merging
+// pairs of pieces (n log n for n scattered rectangles, not n one at a time into a growing list).
+std::vector<RECT> UnionRects(std::vector<RECT> rects);
+// A new region of the union of the rectangles.
+HRGN RegionOfRects(std::vector<RECT> rects);
+// The pixels of polygons (counts[k] points each, in one run) whose centres lie inside by the fill
+// mode, taken together, as a banded list: only rows and columns of `within` are computed, so the
+// work follows what lies there (PolygonCrossings: the rows within it that the edges cross) rather
+// than how far the polygons reach.
+std::vector<RECT> PolygonRects(const POINT* pts, const int* counts, int polygons, int fillMode, const RECT& within);
+long long PolygonCrossings(const POINT* pts, const int* counts, int polygons, const RECT& within);
 RECT BoundsOf(const std::vector<RECT>& rects);
 std::vector<RECT> SpansToRects(int top, const std::vector<std::vector<std::pair<int, int>>>& rowSpans);
 std::vector<RECT> RectRegion(RECT rc);

@@ -6,6 +6,13 @@
 // - Load checks the header and keeps the bytes; records are checked one by one while playing, and
 //   a record that is damaged, cut short or of a kind the player does not know is skipped. Nothing in
 //   the bytes can make Play read outside them, allocate without bound or draw outside `dest`.
+// - Nothing in the bytes can make Play run long either: clip paths and regions are made only within
+//   the destination, whatever they reach, and a play spends from two budgets, work (points drawn or
+//   put in a path, rows crossed by polygon edges, region rectangles, characters by their size, calls
+//   to the drawing layer: two million) and pixels painted within the destination (64 times its
+//   area, at least 16 million; a wide pen pays its width along its length). A record that would
+//   overspend is not drawn, and nothing after it: a file that asks for more than any picture needs
+//   plays in well under a second and a few tens of megabytes.
 // - The size: an EMF's frame (hundredths of a millimetre), a placeable WMF's bounds at its units per
 //   inch; a WMF without the placeable header measures its first window (origin and extent), a
 //   logical unit taken as a pixel at 96 per inch. Width and Height are that size in pixels at 96 per

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace gfx::mf {
@@ -15,9 +16,20 @@ constexpr double kPi = 3.14159265358979323846;
 // Target coordinates are kept within this range: the drawing layer's work grows with the size of
 // a shape, so a point a damaged file puts millions of pixels away would cost seconds.
 constexpr double kFar = 1 << 15;
-// Points a whole play may draw (every flattened curve counts): bounds the work of any file.
-constexpr int kPointBudget = 4'000'000;
+// Work a whole play may do, whatever the destination: points drawn or put in a path (every
+// flattened curve counts), rows crossed by polygon edges, rectangles of regions, characters.
+constexpr long long kWorkBudget = 2'000'000;
+// Pixels a whole play may cover, counted within the destination: every destination pixel painted
+// this many times over, and at least the floor for a small destination.
+constexpr long long kPaintsPerPixel = 64;
+constexpr long long kAreaFloor = 1LL << 24;
+// Work of one call to the drawing layer, whatever it draws (its setup, clip and paint).
+constexpr long long kCallWork = 64;
 constexpr int kMaxPenWidth = 1000;
+// Polygons of more points than this are filled from rows of pixels made here.
+constexpr long long kFillerPoints = 4096;
+// Segments of a wide pen drawn in one piece.
+constexpr std::size_t kStrokePiece = 8;
 constexpr int kMaxFontHeight = 2000;
 
 // A whole number within [lo, hi]; what a damaged file makes of a value (infinite, not a number)
@@ -27,6 +39,7 @@ int Whole(double v, double lo, double hi) {
   return int(std::lround(std::min(v, hi)));
 }
 int Clamp(double v) { return Whole(v, -kFar, kFar); }
+long long Area(const RECT& r) { return r.IsEmpty() ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
 POINT ToPoint(Pt p) { return POINT(Clamp(p.x), Clamp(p.y)); }
 
 double Units(int mapMode) {
@@ -127,7 +140,7 @@ bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out) {
 Player::Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& frame, double pxPerMmX,
                double pxPerMmY, int objects)
     : dc_(dc), dest_(dest), format_(format), frame_(frame), pxPerMmX_(pxPerMmX), pxPerMmY_(pxPerMmY),
-      objects_(std::size_t(std::clamp(objects, 0, 65535))), budget_(kPointBudget) {
+      objects_(std::size_t(std::clamp(objects, 0, 65535))), budget_(kWorkBudget) {
   // From here on the target is plain device pixels: the destination is converted once.
   POINT corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
   LPtoDP(dc_, corners, 2);
@@ -142,6 +155,8 @@ Player::Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& f
   if (GetClipRgn(dc_, caller) == 1) CombineRgn(base_, base_, caller, RGN_AND);
   ::DeleteObject(caller);
   ::SelectClipRgn(dc_, base_);
+  if (GetClipBox(dc_, &bounds_) == NULLREGION) bounds_ = RECT();
+  area_ = std::max(kAreaFloor, kPaintsPerPixel * Area(bounds_));
   ::SetBkMode(dc_, OPAQUE);
   ::SetBkColor(dc_, 0xFFFFFF);
   ::SetTextColor(dc_, 0);
@@ -310,7 +325,7 @@ void Player::RestoreDC(int which) {
   if (target < 0 || target >= depth) return;
   st_ = saved_[std::size_t(target)];
   saved_.resize(std::size_t(target));
-  ::SelectClipRgn(dc_, st_.clip ? st_.clip->h : base_);
+  SelectClip(st_.clip ? st_.clip->h : base_);
   MappingChanged();
 }
 
@@ -328,12 +343,16 @@ void Player::Realize() {
   old.swap(made_);
   const State& s = st_;
   const double scale = std::sqrt(ScaleX() * ScaleY());
+  penWidth_ = 0;
   if (s.pen.null || (s.pen.style & PS_STYLE_MASK) == PS_NULL) {
     pen_ = ::GetStockObject(NULL_PEN);
   } else {
     int w = Whole(s.pen.width * scale, 0, kMaxPenWidth);
     int style = s.pen.style & PS_STYLE_MASK;
     if (style == PS_USERSTYLE || style == PS_ALTERNATE || style == PS_INSIDEFRAME) style = PS_SOLID;
+    penWidth_ = std::max(w, 1);
+    penDashed_ = style != PS_SOLID;
+    penMiter_ = (s.pen.style & 0xF000) == PS_JOIN_MITER;
     if (w <= 1) {
       pen_ = keep(CreatePen(style, 1, s.pen.color));
     } else {
@@ -366,6 +385,7 @@ void Player::Realize() {
   LOGFONTA lf = s.font.lf;
   double h = std::abs(lf.lfHeight * ScaleY());
   lf.lfHeight = lf.lfHeight == 0 ? -12 : (lf.lfHeight < 0 ? -1 : 1) * Whole(h, 1, kMaxFontHeight);
+  fontHeight_ = std::abs(lf.lfHeight);
   lf.lfWidth = Whole(std::abs(lf.lfWidth * ScaleX()), 0, kMaxFontHeight);
   // A mapping that mirrors one axis turns angles the other way.
   if ((toTarget_.a * toTarget_.d - toTarget_.b * toTarget_.c) < 0) {
@@ -402,85 +422,222 @@ std::vector<Pt> Player::EllipsePoints(Pt a, Pt b, double from, double sweep, boo
   return pts;
 }
 
-void Player::AddToPath(const std::vector<Figure>& figs) {
-  for (const Figure& f : figs) path_.push_back(f);
+// ---- what the work costs ----
+
+long long Player::Visible(double l, double t, double r, double b) const {
+  const double x0 = std::max<double>(std::min(l, r), bounds_.left), x1 = std::min<double>(std::max(l, r), bounds_.right);
+  const double y0 = std::max<double>(std::min(t, b), bounds_.top), y1 = std::min<double>(std::max(t, b), bounds_.bottom);
+  if (!(x1 > x0 && y1 > y0)) return 0;
+  return (long long)std::ceil(x1 - x0) * (long long)std::ceil(y1 - y0);
 }
+
+bool Player::Spend(long long work, long long area) {
+  if (work > budget_ || area > area_) {
+    // More than any picture needs: nothing more of this play is drawn.
+    budget_ = 0;
+    area_ = 0;
+    return false;
+  }
+  budget_ -= work;
+  area_ -= area;
+  return true;
+}
+
+bool Player::SpendShape(Pt p, Pt q) {
+  const double half = penWidth_ / 2.0;
+  return Spend(kCallWork + penWidth_, Visible(p.x - half, p.y - half, q.x + half, q.y + half));
+}
+
+// ---- paths ----
+
+void Player::AddToPath(std::vector<Figure> figs) {
+  for (Figure& f : figs) {
+    if (!Spend((long long)f.pts.size(), 0)) return;
+    path_.push_back(std::move(f));
+  }
+}
+
+void Player::ContinuePath(const Figure& f) {
+  if (f.pts.empty() || !Spend((long long)f.pts.size(), 0)) return;
+  if (path_.empty() || path_.back().closed) path_.push_back(Figure{{f.pts[0]}, false});
+  path_.back().pts.insert(path_.back().pts.end(), f.pts.begin() + 1, f.pts.end());
+}
+
+// ---- drawing the figures ----
 
 void Player::FillFigures(const std::vector<Figure>& figs) {
   std::vector<POINT> pts;
   std::vector<int> counts;
+  double l = kFar, t = kFar, r = -kFar, b = -kFar;
   for (const Figure& f : figs) {
     if (f.pts.size() < 3) continue;
-    for (Pt p : f.pts) pts.push_back(ToPoint(p));
+    for (Pt p : f.pts) {
+      pts.push_back(ToPoint(p));
+      l = std::min<double>(l, pts.back().x);
+      r = std::max<double>(r, pts.back().x);
+      t = std::min<double>(t, pts.back().y);
+      b = std::max<double>(b, pts.back().y);
+    }
     counts.push_back(int(f.pts.size()));
   }
   if (counts.empty()) return;
-  budget_ -= int(pts.size());
+  // The drawing layer's work is the rows its edges cross within the destination, the pixels, and
+  // for its polygon filler the crossings of edges with one another, which a polygon of many
+  // points can make by the square of their number. Such a polygon is made rows of pixels here
+  // (sorted crossings, row by row, within the destination) and those are filled.
+  const long long points = (long long)pts.size(), area = Visible(l, t, r, b);
+  const long long crossings = gdi::PolygonCrossings(pts.data(), counts.data(), int(counts.size()), bounds_);
+  const bool many = points > kFillerPoints;
+  if (many && st_.rop2 == R2_COPYPEN) {
+    if (!Spend(kCallWork + points + 2 * crossings, area)) return;
+    HRGN rgn = gdi::RegionOfRects(gdi::PolygonRects(pts.data(), counts.data(), int(counts.size()),
+                                                    st_.polyFill == WINDING ? WINDING : ALTERNATE, bounds_));
+    ::PaintRgn(dc_, rgn);
+    ::DeleteObject(rgn);
+    return;
+  }
+  if (!Spend(kCallWork + points + crossings + (many ? points * points / 2 : 0), area)) return;
   HGDIOBJ pen = ::SelectObject(dc_, ::GetStockObject(NULL_PEN));
   ::PolyPolygon(dc_, pts.data(), counts.data(), int(counts.size()));
   ::SelectObject(dc_, pen);
 }
 
 void Player::StrokeFigures(const std::vector<Figure>& figs) {
-  HGDIOBJ brush = ::SelectObject(dc_, ::GetStockObject(NULL_BRUSH));
+  if (penWidth_ <= 0) return;
+  const double w = penWidth_;
+  // How far from a segment the pen can paint: half its width, a square cap's corner, a miter's spike.
+  const double reach = w <= 1 ? 1 : w / 2 * (penMiter_ ? 10 : 1.5) + 2;
+  // A segment's work: a one-pixel line walks every pixel of a segment that touches the destination;
+  // a wide pen paints the segment's width along it and a join or cap of its width at its end, and a
+  // dashed one makes a piece per dash.
+  auto cost = [&](POINT a, POINT c, long long& work, long long& area) {
+    const double len = std::max(std::abs(double(c.x) - a.x), std::abs(double(c.y) - a.y));
+    const double l = std::min(a.x, c.x), r = std::max(a.x, c.x), t = std::min(a.y, c.y), b = std::max(a.y, c.y);
+    const bool touches = Visible(l - reach, t - reach, r + reach, b + reach) > 0;
+    if (w <= 1) {
+      work += 1 + (touches ? (long long)len / 16 : 0);
+      return touches;
+    }
+    work += 1 + (long long)w + (penDashed_ ? (long long)(len / w) : 0);
+    const double length = std::hypot(double(c.x) - a.x, double(c.y) - a.y);
+    area += std::min<long long>(Visible(l - w / 2, t - w / 2, r + w / 2, b + w / 2), (long long)((length + w) * w));
+    return touches || penDashed_;
+  };
+  // A dashed pen keeps its dash phase, and a raster operation other than a copy its single pass
+  // over overlapping pixels, only when the figure is drawn whole.
+  const bool whole = penDashed_ || st_.rop2 != R2_COPYPEN;
+  struct Run {
+    std::vector<POINT> pts;
+    bool closed;
+  };
+  std::vector<Run> runs;
+  long long work = 0, area = 0;
   for (const Figure& f : figs) {
     std::vector<POINT> pts;
     for (Pt p : f.pts) pts.push_back(ToPoint(p));
-    budget_ -= int(pts.size());
-    if (f.closed && pts.size() >= 3) ::Polygon(dc_, pts.data(), int(pts.size()));
-    else if (pts.size() >= 2) ::Polyline(dc_, pts.data(), int(pts.size()));
+    if (pts.size() < 2) continue;
+    const bool closed = f.closed && pts.size() >= 3;
+    const std::size_t segments = closed ? pts.size() : pts.size() - 1;
+    std::vector<bool> kept(segments);
+    std::size_t dropped = segments;  // some segment left out, if any
+    for (std::size_t i = 0; i < segments; ++i) {
+      kept[i] = cost(pts[i], pts[(i + 1) % pts.size()], work, area) || whole;
+      if (!kept[i]) dropped = i;
+    }
+    if (dropped == segments) {
+      runs.push_back({std::move(pts), closed});
+      continue;
+    }
+    // Segments that cannot reach the destination are left out, and the rest drawn as open runs
+    // (starting after a left-out one, so that a closed figure's run over its first point stays one).
+    const std::size_t first = closed ? dropped + 1 : 0;
+    std::vector<POINT> run;
+    for (std::size_t k = 0; k < segments; ++k) {
+      const std::size_t i = (first + k) % segments;
+      if (kept[i]) {
+        if (run.empty()) run.push_back(pts[i]);
+        run.push_back(pts[(i + 1) % pts.size()]);
+      } else if (!run.empty()) {
+        runs.push_back({std::move(run), false});
+        run.clear();
+      }
+    }
+    if (!run.empty()) runs.push_back({std::move(run), false});
+  }
+  if (runs.empty()) return;
+  // A wide pen's outline is filled as one polygon, whose edges can cross one another by the square
+  // of their number. A solid pen that copies is drawn a few segments at a time instead, each piece
+  // reaching one segment into the next so that every join is drawn (an end where a join was adds
+  // nothing beyond it, or a square cap's corner). Anything else is drawn whole and pays that square.
+  const bool pieces = w > 1 && !whole;
+  if (w > 1 && !pieces) {
+    long long edges = 0;
+    for (const Run& r : runs) edges += (long long)r.pts.size() * (1 + (long long)(w / 8));
+    work += edges * edges / 2;
+  }
+  for (const Run& r : runs) work += kCallWork * (pieces ? 1 + (long long)(r.pts.size() / kStrokePiece) : 1);
+  if (!Spend(work, area)) return;
+  HGDIOBJ brush = ::SelectObject(dc_, ::GetStockObject(NULL_BRUSH));
+  for (Run& r : runs) {
+    if (!pieces) {
+      if (r.closed) ::Polygon(dc_, r.pts.data(), int(r.pts.size()));
+      else ::Polyline(dc_, r.pts.data(), int(r.pts.size()));
+      continue;
+    }
+    if (r.closed) {
+      r.pts.push_back(r.pts[0]);
+      r.pts.push_back(r.pts[1]);  // the join at the first point
+    }
+    const std::size_t segments = r.pts.size() - 1;
+    for (std::size_t at = 0; at < segments; at += kStrokePiece)
+      ::Polyline(dc_, r.pts.data() + at, int(std::min(kStrokePiece + 1, segments - at) + 1));
   }
   ::SelectObject(dc_, brush);
 }
 
-void Player::Shape(const std::vector<Figure>& figs, bool fill) {
-  if (budget_ <= 0) return;
+void Player::Shape(std::vector<Figure> figs, bool fill) {
   if (pathOpen_) {
-    AddToPath(figs);
+    AddToPath(std::move(figs));
     return;
   }
   Realize();
+  // Filled, then outlined, as the GDI shape is.
   if (fill) {
-    // One call fills and outlines, as the GDI shape would.
-    std::vector<POINT> pts;
-    std::vector<int> counts;
-    for (const Figure& f : figs) {
-      if (f.pts.size() < 2) continue;
-      for (Pt p : f.pts) pts.push_back(ToPoint(p));
-      counts.push_back(int(f.pts.size()));
-    }
-    budget_ -= int(pts.size());
-    if (!counts.empty()) ::PolyPolygon(dc_, pts.data(), counts.data(), int(counts.size()));
-  } else {
-    StrokeFigures(figs);
+    for (Figure& f : figs) f.closed = true;
+    FillFigures(figs);
   }
+  StrokeFigures(figs);
+}
+
+void Player::Shape(Figure f, bool fill) {
+  std::vector<Figure> figs;
+  figs.push_back(std::move(f));
+  Shape(std::move(figs), fill);
 }
 
 void Player::MoveTo(Pt p) {
   st_.cp = p;
-  if (pathOpen_) path_.push_back(Figure{{ToTarget(p)}, false});
+  if (pathOpen_) AddToPath({Figure{{ToTarget(p)}, false}});
 }
 
 void Player::LineTo(Pt p) { PolylineTo({p}); }
 
 void Player::PolylineTo(const std::vector<Pt>& pts) {
   if (pts.empty()) return;
-  if (pathOpen_) {
-    if (path_.empty() || path_.back().closed) path_.push_back(Figure{{ToTarget(st_.cp)}, false});
-    for (Pt p : pts) path_.back().pts.push_back(ToTarget(p));
-  } else {
-    Figure f{{ToTarget(st_.cp)}, false};
-    for (Pt p : pts) f.pts.push_back(ToTarget(p));
-    Shape({f}, false);
-  }
+  Figure f{{ToTarget(st_.cp)}, false};
+  f.pts.reserve(pts.size() + 1);
+  for (Pt p : pts) f.pts.push_back(ToTarget(p));
+  if (pathOpen_) ContinuePath(f);
+  else Shape(std::move(f), false);
   st_.cp = pts.back();
 }
 
 void Player::Polyline(const std::vector<Pt>& pts) {
   if (pts.size() < 2) return;
   Figure f;
+  f.pts.reserve(pts.size());
   for (Pt p : pts) f.pts.push_back(ToTarget(p));
-  Shape({f}, false);
+  Shape(std::move(f), false);
 }
 
 void Player::Polygon(const std::vector<std::vector<Pt>>& polys) {
@@ -488,10 +645,11 @@ void Player::Polygon(const std::vector<std::vector<Pt>>& polys) {
   for (const auto& poly : polys) {
     if (poly.size() < 2) continue;
     Figure f{{}, true};
+    f.pts.reserve(poly.size());
     for (Pt p : poly) f.pts.push_back(ToTarget(p));
     figs.push_back(std::move(f));
   }
-  Shape(figs, true);
+  Shape(std::move(figs), true);
 }
 
 void Player::PolyBezier(const std::vector<Pt>& pts) {
@@ -503,16 +661,16 @@ void Player::PolyBezier(const std::vector<Pt>& pts) {
 void Player::PolyBezierTo(const std::vector<Pt>& pts) {
   if (pts.size() < 3) return;
   Figure f{{ToTarget(st_.cp)}, false};
-  for (std::size_t i = 0; i + 2 < pts.size() && budget_ > 0; i += 3) {
+  // Flattening stops where the points would outrun the budget anyway: in a path each costs one,
+  // drawn it costs at least a segment of the pen.
+  if (!pathOpen_) Realize();
+  const long long each = pathOpen_ ? 1 : 1 + penWidth_;
+  for (std::size_t i = 0; i + 2 < pts.size() && (long long)f.pts.size() * each < budget_; i += 3) {
     Flatten(f.pts, f.pts.back(), ToTarget(pts[i]), ToTarget(pts[i + 1]), ToTarget(pts[i + 2]));
     st_.cp = pts[i + 2];
   }
-  if (pathOpen_) {
-    if (path_.empty() || path_.back().closed) path_.push_back(Figure{{f.pts[0]}, false});
-    path_.back().pts.insert(path_.back().pts.end(), f.pts.begin() + 1, f.pts.end());
-  } else {
-    Shape({f}, false);
-  }
+  if (pathOpen_) ContinuePath(f);
+  else Shape(std::move(f), false);
 }
 
 void Player::Rectangle(Pt a, Pt b) {
@@ -520,6 +678,7 @@ void Player::Rectangle(Pt a, Pt b) {
   if (!pathOpen_ && axisAligned) {
     Realize();
     Pt p = ToTarget(a), q = ToTarget(b);
+    if (!SpendShape(p, q)) return;
     ::Rectangle(dc_, Clamp(std::min(p.x, q.x)), Clamp(std::min(p.y, q.y)), Clamp(std::max(p.x, q.x)),
                 Clamp(std::max(p.y, q.y)));
     return;
@@ -532,6 +691,7 @@ void Player::RoundRect(Pt a, Pt b, double w, double h) {
   if (!pathOpen_ && axisAligned) {
     Realize();
     Pt p = ToTarget(a), q = ToTarget(b);
+    if (!SpendShape(p, q)) return;
     ::RoundRect(dc_, Clamp(std::min(p.x, q.x)), Clamp(std::min(p.y, q.y)), Clamp(std::max(p.x, q.x)),
                 Clamp(std::max(p.y, q.y)), Clamp(std::abs(w * ScaleX())), Clamp(std::abs(h * ScaleY())));
     return;
@@ -547,7 +707,7 @@ void Player::RoundRect(Pt a, Pt b, double w, double h) {
   corner(l + rw / 2, t + rh / 2, kPi / 2);
   corner(l + rw / 2, bo - rh / 2, kPi);
   corner(r - rw / 2, bo - rh / 2, 3 * kPi / 2);
-  Shape({f}, true);
+  Shape(std::move(f), true);
 }
 
 void Player::Ellipse(Pt a, Pt b) {
@@ -555,11 +715,12 @@ void Player::Ellipse(Pt a, Pt b) {
   if (!pathOpen_ && axisAligned) {
     Realize();
     Pt p = ToTarget(a), q = ToTarget(b);
+    if (!SpendShape(p, q)) return;
     ::Ellipse(dc_, Clamp(std::min(p.x, q.x)), Clamp(std::min(p.y, q.y)), Clamp(std::max(p.x, q.x)),
               Clamp(std::max(p.y, q.y)));
     return;
   }
-  Shape({Figure{EllipsePoints(a, b, 0, 2 * kPi, true), true}}, true);
+  Shape(Figure{EllipsePoints(a, b, 0, 2 * kPi, true), true}, true);
 }
 
 void Player::Arc(ArcKind kind, Pt a, Pt b, Pt start, Pt end) {
@@ -577,21 +738,17 @@ void Player::Arc(ArcKind kind, Pt a, Pt b, Pt start, Pt end) {
   }
   std::vector<Pt> pts = EllipsePoints(a, b, t0, sweep, false);
   switch (kind) {
-    case ArcKind::Arc: Shape({Figure{pts, false}}, false); break;
+    case ArcKind::Arc: Shape(Figure{std::move(pts), false}, false); break;
     case ArcKind::ArcTo: {
       Figure f{{ToTarget(st_.cp)}, false};
       f.pts.insert(f.pts.end(), pts.begin(), pts.end());
-      if (pathOpen_) {
-        if (path_.empty() || path_.back().closed) path_.push_back(Figure{{f.pts[0]}, false});
-        path_.back().pts.insert(path_.back().pts.end(), f.pts.begin() + 1, f.pts.end());
-      } else {
-        Shape({f}, false);
-      }
+      if (pathOpen_) ContinuePath(f);
+      else Shape(std::move(f), false);
       st_.cp = {c.x + rx * std::cos(t0 + sweep), c.y - ry * std::sin(t0 + sweep)};
       break;
     }
-    case ArcKind::Pie: pts.push_back(ToTarget(c)); Shape({Figure{pts, true}}, true); break;
-    case ArcKind::Chord: Shape({Figure{pts, true}}, true); break;
+    case ArcKind::Pie: pts.push_back(ToTarget(c)); Shape(Figure{std::move(pts), true}, true); break;
+    case ArcKind::Chord: Shape(Figure{std::move(pts), true}, true); break;
   }
 }
 
@@ -601,26 +758,21 @@ void Player::AngleArc(Pt c, double r, double startDeg, double sweepDeg) {
   std::vector<Pt> arc = EllipsePoints({c.x - r, c.y - r}, {c.x + r, c.y + r}, from, sweep, false);
   Figure f{{ToTarget(st_.cp)}, false};
   f.pts.insert(f.pts.end(), arc.begin(), arc.end());
-  if (pathOpen_) {
-    if (path_.empty() || path_.back().closed) path_.push_back(Figure{{f.pts[0]}, false});
-    path_.back().pts.insert(path_.back().pts.end(), f.pts.begin() + 1, f.pts.end());
-  } else {
-    Shape({f}, false);
-  }
+  if (pathOpen_) ContinuePath(f);
+  else Shape(std::move(f), false);
   st_.cp = {c.x + r * std::cos(from + sweep), c.y - r * std::sin(from + sweep)};
 }
 
 void Player::SetPixel(Pt p, COLORREF c) {
   if (pathOpen_) return;
   POINT q = ToPoint(ToTarget(p));
+  if (!Spend(1, 1)) return;
   ::SetPixelV(dc_, q.x, q.y, c);
 }
 
 void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& text, const std::vector<int>& dx) {
-  if (pathOpen_ || budget_ <= 0) return;
+  if (pathOpen_ || text.size() > 8192) return;
   Realize();
-  if (text.size() > 8192) return;
-  budget_ -= int(text.size());
   const bool updateCp = (st_.textAlign & TA_UPDATECP) != 0;
   Pt ref = ToTarget(updateCp ? st_.cp : at);
   ::SetTextAlign(dc_, st_.textAlign & ~UINT(TA_UPDATECP));
@@ -629,6 +781,16 @@ void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& t
     Pt p = ToTarget({double(rect->left), double(rect->top)}), q = ToTarget({double(rect->right), double(rect->bottom)});
     r = RECT(Clamp(std::min(p.x, q.x)), Clamp(std::min(p.y, q.y)), Clamp(std::max(p.x, q.x)), Clamp(std::max(p.y, q.y)));
   }
+  // The drawing layer makes an image of each character it has not drawn at that size, however
+  // little of it shows: a character costs work by its square; the characters paint their boxes of
+  // the font's height, at most the whole destination, and an opaque box its pixels.
+  std::u16string distinct = text;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  const long long square = (long long)fontHeight_ * fontHeight_;
+  const long long work = kCallWork + (long long)text.size() + (long long)distinct.size() * square / 64;
+  const long long area = std::min((long long)text.size() * square, Area(bounds_)) + (rect ? Visible(r.left, r.top, r.right, r.bottom) : 0);
+  if (!Spend(work, area)) return;
   std::vector<int> scaled;
   const bool haveDx = dx.size() >= text.size() && !text.empty();
   if (haveDx) {
@@ -661,7 +823,7 @@ void Player::Text(Pt at, UINT options, const RECT* rect, const std::u16string& t
 
 void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop,
                     std::optional<Blend> blend) {
-  if (pathOpen_ || px.w <= 0 || px.h <= 0 || budget_ <= 0) return;
+  if (pathOpen_ || px.w <= 0 || px.h <= 0) return;
   // The source rectangle, mirrored when its size is negative, kept inside the picture (first within
   // a range where the sums below cannot overflow).
   constexpr int kRange = 1 << 24;
@@ -694,7 +856,7 @@ void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh
   }
   int x0 = Clamp(p.x), y0 = Clamp(p.y), x1 = Clamp(q.x), y1 = Clamp(q.y);
   if (x1 <= x0 || y1 <= y0) return;
-  budget_ -= sw * sh / 16 + 1;
+  if (!Spend(kCallWork + (long long)sw * sh / 16, Visible(x0, y0, x1, y1))) return;
   const bool keepAlpha = blend ? blend->srcAlpha : px.gaps && rop == SRCCOPY;
   std::vector<std::uint32_t> bits(std::size_t(sw) * sh);
   for (int y = 0; y < sh; ++y)
@@ -736,7 +898,6 @@ void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh
     const RECT full(x0, y0, x1, y1);
     if (!IntersectRect(&vis, &full, &dest_)) return;
     const int vw = vis.right - vis.left, vh = vis.bottom - vis.top;
-    budget_ -= int(std::min<long long>(kPointBudget, (long long)vw * vh / 16 + 1));
     std::vector<std::uint32_t> visible(std::size_t(vw) * vh);
     for (int y = 0; y < vh; ++y) {
       const int from = int(((vis.top - y0 + y) + 0.5) * sh / (y1 - y0));
@@ -756,6 +917,7 @@ void Player::PatBlt(Pt a, Pt b, DWORD rop) {
   Realize();
   Pt p = ToTarget(a), q = ToTarget(b);
   int x0 = Clamp(std::min(p.x, q.x)), y0 = Clamp(std::min(p.y, q.y));
+  if (!Spend(kCallWork, Visible(p.x, p.y, q.x, q.y))) return;
   ::PatBlt(dc_, x0, y0, Clamp(std::max(p.x, q.x)) - x0, Clamp(std::max(p.y, q.y)) - y0, rop);
 }
 
@@ -773,10 +935,11 @@ void Player::FillRegionRects(const std::vector<RECT>& rects, std::optional<std::
   double kx = fw ? (dest_.right - dest_.left) / fw : 1, ky = fh ? (dest_.bottom - dest_.top) / fh : 1;
   HGDIOBJ pen = ::SelectObject(dc_, ::GetStockObject(NULL_PEN));
   for (const RECT& r : rects) {
-    if (--budget_ <= 0) break;
     int l = Clamp(dest_.left + (r.left - frame_.left) * kx), t = Clamp(dest_.top + (r.top - frame_.top) * ky);
     int rr = Clamp(dest_.left + (r.right - frame_.left) * kx), b = Clamp(dest_.top + (r.bottom - frame_.top) * ky);
-    ::Rectangle(dc_, l, t, rr + 1, b + 1);
+    const long long visible = Visible(l, t, rr + 1, b + 1);
+    if (!Spend(visible > 0 ? kCallWork : 1, visible)) break;
+    if (visible > 0) ::Rectangle(dc_, l, t, rr + 1, b + 1);
   }
   ::SelectObject(dc_, pen);
   if (own) {
@@ -805,7 +968,6 @@ void Player::FillPath(bool stroke, bool fill) {
   pathOpen_ = false;
   std::vector<Figure> figs;
   figs.swap(path_);
-  if (budget_ <= 0) return;
   Realize();
   if (fill) FillFigures(figs);
   if (stroke) StrokeFigures(figs);
@@ -821,12 +983,12 @@ void Player::SelectClipPath(int mode) {
     counts.push_back(int(f.pts.size()));
   }
   path_.clear();
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  for (std::size_t i = 0, at = 0; i < counts.size(); at += std::size_t(counts[i]), ++i) {
-    HRGN part = CreatePolygonRgn(pts.data() + at, counts[i], st_.polyFill == WINDING ? WINDING : ALTERNATE);
-    CombineRgn(rgn, rgn, part, st_.polyFill == WINDING ? RGN_OR : RGN_XOR);
-    ::DeleteObject(part);
-  }
+  // The figures together by the fill mode, made a region only where the play can draw: the work
+  // follows the destination, not how far the path reaches.
+  const int n = int(counts.size());
+  if (!Spend((long long)pts.size() + gdi::PolygonCrossings(pts.data(), counts.data(), n, bounds_), 0)) return;
+  HRGN rgn = gdi::RegionOfRects(
+      gdi::PolygonRects(pts.data(), counts.data(), n, st_.polyFill == WINDING ? WINDING : ALTERNATE, bounds_));
   ApplyClip(rgn, mode);
   ::DeleteObject(rgn);
 }
@@ -852,7 +1014,14 @@ void Player::ApplyClip(HRGN rgn, int mode) {
   }
   CombineRgn(next, next, base_, RGN_AND);  // never past the destination or the caller's clip
   st_.clip = std::make_shared<Region>(next);
-  ::SelectClipRgn(dc_, next);
+  SelectClip(next);
+}
+
+void Player::SelectClip(HRGN rgn) {
+  // Selecting a region copies its rectangles, and drawing under it walks them.
+  const auto* r = gdi::As<gdi::Region>(rgn, gdi::Kind::Region);
+  if (!Spend(r ? (long long)r->rects.size() : 0, 0)) return;
+  ::SelectClipRgn(dc_, rgn);
 }
 
 void Player::IntersectClip(Pt a, Pt b, bool exclude) {
@@ -879,17 +1048,17 @@ void Player::SelectClipRects(const std::vector<RECT>* rects, int mode) {
     ::SelectClipRgn(dc_, base_);
     return;
   }
+  if (!Spend((long long)rects->size(), 0)) return;
   double fw = frame_.right - frame_.left, fh = frame_.bottom - frame_.top;
   double kx = fw ? (dest_.right - dest_.left) / fw : 1, ky = fh ? (dest_.bottom - dest_.top) / fh : 1;
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  // Cut to where the play can draw first, then made one region in one go.
+  std::vector<RECT> parts;
   for (const RECT& r : *rects) {
-    if (--budget_ <= 0) break;
-    HRGN part = CreateRectRgn(Clamp(dest_.left + (r.left - frame_.left) * kx), Clamp(dest_.top + (r.top - frame_.top) * ky),
-                              Clamp(dest_.left + (r.right - frame_.left) * kx),
-                              Clamp(dest_.top + (r.bottom - frame_.top) * ky));
-    CombineRgn(rgn, rgn, part, RGN_OR);
-    ::DeleteObject(part);
+    RECT part(Clamp(dest_.left + (r.left - frame_.left) * kx), Clamp(dest_.top + (r.top - frame_.top) * ky),
+              Clamp(dest_.left + (r.right - frame_.left) * kx), Clamp(dest_.top + (r.bottom - frame_.top) * ky));
+    if (IntersectRect(&part, &part, &bounds_)) parts.push_back(part);
   }
+  HRGN rgn = gdi::RegionOfRects(std::move(parts));
   ApplyClip(rgn, mode);
   ::DeleteObject(rgn);
 }

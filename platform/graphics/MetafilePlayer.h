@@ -195,12 +195,21 @@ class Player {
 
  private:
   void Realize();
-  void Shape(const std::vector<Figure>& figs, bool fill);
-  void AddToPath(const std::vector<Figure>& figs);
+  // The pixels of a target box that lie where the play can draw.
+  long long Visible(double l, double t, double r, double b) const;
+  // Takes work and area from the budgets; false, with both spent, when either would run out: such a
+  // file asks for more than any picture needs, and nothing more of it is drawn.
+  bool Spend(long long work, long long area);
+  bool SpendShape(Pt p, Pt q);  // a shape over that box with the current pen
+  void Shape(std::vector<Figure> figs, bool fill);
+  void Shape(Figure f, bool fill);
+  void AddToPath(std::vector<Figure> figs);
+  void ContinuePath(const Figure& f);  // the figure's points after its first go on the open figure
   void StrokeFigures(const std::vector<Figure>& figs);
   void FillFigures(const std::vector<Figure>& figs);
   std::vector<Pt> EllipsePoints(Pt a, Pt b, double from, double sweep, bool full) const;
   void ApplyClip(HRGN rgn, int mode);
+  void SelectClip(HRGN rgn);
   HRGN BaseClipCopy() const;
 
   HDC dc_;
@@ -214,13 +223,19 @@ class Player {
   std::vector<Object> objects_;
   Affine toTarget_;
   HRGN base_ = nullptr;
+  RECT bounds_{};  // the box of what the play can draw on: destination, caller's clip, surface
   bool pathOpen_ = false;
   std::vector<Figure> path_;
   // GDI objects made for the current state; remade when it changes.
   bool dirty_ = true;
   HGDIOBJ pen_ = nullptr, brush_ = nullptr, font_ = nullptr;
+  int penWidth_ = 0;  // device pixels; 0: no pen
+  bool penDashed_ = false, penMiter_ = false;
+  int fontHeight_ = 12;
   std::vector<HGDIOBJ> made_;
-  int budget_ = 0;  // points left to draw: a tiny file cannot ask for endless work
+  // What is left to spend, so that no file, however made, asks for endless work or memory.
+  long long budget_ = 0;  // work: points, crossed rows, region rectangles, characters
+  long long area_ = 0;    // pixels painted within the destination
 };
 
 // Record loops of the two formats.

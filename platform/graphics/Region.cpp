@@ -9,50 +9,64 @@ namespace {
 
 using Spans = std::vector<std::pair<int, int>>;
 
-// Intervals of `rects` that cover the whole band [y0, y1), sorted and merged.
-Spans BandSpans(const std::vector<RECT>& rects, int y0, int y1) {
-  Spans s;
-  for (const RECT& r : rects)
-    if (r.top <= y0 && r.bottom >= y1 && r.left < r.right) s.emplace_back(r.left, r.right);
-  std::sort(s.begin(), s.end());
-  Spans merged;
-  for (auto& p : s) {
-    if (!merged.empty() && p.first <= merged.back().second)
-      merged.back().second = std::max(merged.back().second, p.second);
-    else
-      merged.push_back(p);
-  }
-  return merged;
-}
+// One band of a banded list: rectangles [begin, end) sharing their top and bottom.
+struct Band {
+  int top, bottom;
+  size_t begin, end;
+};
 
-bool Inside(const Spans& s, int x) {
-  for (auto& p : s)
-    if (x >= p.first && x < p.second) return true;
-  return false;
-}
-
-Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
-  std::vector<int> xs;
-  for (auto& p : a) { xs.push_back(p.first); xs.push_back(p.second); }
-  for (auto& p : b) { xs.push_back(p.first); xs.push_back(p.second); }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  Spans out;
-  for (size_t i = 0; i + 1 < xs.size(); ++i) {
-    bool ia = Inside(a, xs[i]), ib = Inside(b, xs[i]);
-    bool in = false;
-    switch (mode) {
-      case RGN_AND: in = ia && ib; break;
-      case RGN_OR: in = ia || ib; break;
-      case RGN_XOR: in = ia != ib; break;
-      case RGN_DIFF: in = ia && !ib; break;
-      default: in = ia; break;
+// The bands of a list in y-x banded order (bands going down without overlap, each a row of
+// rectangles left to right without overlap); false for a list not in that order.
+bool BandsOf(const std::vector<RECT>& rects, std::vector<Band>& bands) {
+  bands.clear();
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const RECT& r = rects[i];
+    if (r.left >= r.right || r.top >= r.bottom) return false;
+    if (!bands.empty() && r.top == bands.back().top && r.bottom == bands.back().bottom) {
+      if (r.left < rects[i - 1].right) return false;
+      bands.back().end = i + 1;
+    } else {
+      if (!bands.empty() && r.top < bands.back().bottom) return false;
+      bands.push_back({r.top, r.bottom, i, i + 1});
     }
-    if (!in) continue;
-    if (!out.empty() && out.back().second == xs[i])
-      out.back().second = xs[i + 1];
-    else
-      out.emplace_back(xs[i], xs[i + 1]);
+  }
+  return true;
+}
+
+bool Inside(bool a, bool b, int mode) {
+  switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+  }
+}
+
+// The spans of two rows of rectangles (each left to right, without overlap) combined by the mode, in
+// one pass over both.
+Spans CombineRows(const RECT* a, size_t na, const RECT* b, size_t nb, int mode) {
+  constexpr long long kEnd = INT64_MAX;
+  // The i-th edge of a row: left of rectangle i/2 for even i, its right for odd i.
+  auto edge = [](const RECT* r, size_t n, size_t i) -> long long {
+    return i < 2 * n ? (i % 2 ? r[i / 2].right : r[i / 2].left) : kEnd;
+  };
+  Spans out;
+  size_t i = 0, j = 0;
+  bool inA = false, inB = false, open = false;
+  int start = 0;
+  while (i < 2 * na || j < 2 * nb) {
+    const long long x = std::min(edge(a, na, i), edge(b, nb, j));
+    for (; edge(a, na, i) == x; ++i) inA = !inA;
+    for (; edge(b, nb, j) == x; ++j) inB = !inB;
+    const bool in = Inside(inA, inB, mode);
+    if (in && !open) {
+      start = int(x);
+      open = true;
+    } else if (!in && open) {
+      out.emplace_back(start, int(x));
+      open = false;
+    }
   }
   return out;
 }
@@ -73,25 +87,69 @@ void EmitBand(std::vector<RECT>& out, const Spans& spans, int y0, int y1, Spans&
   prevBottom = y1;
 }
 
-}  // namespace
-
-std::vector<RECT> CombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
-  if (mode == RGN_COPY) return a;
-  std::vector<int> ys;
-  for (const RECT& r : a) if (!r.IsEmpty()) { ys.push_back(r.top); ys.push_back(r.bottom); }
-  for (const RECT& r : b) if (!r.IsEmpty()) { ys.push_back(r.top); ys.push_back(r.bottom); }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+// Two banded lists combined band by band: one pass over both, the work growing with their sizes.
+std::vector<RECT> CombineBanded(const std::vector<RECT>& a, const std::vector<Band>& ba, const std::vector<RECT>& b,
+                                const std::vector<Band>& bb, int mode) {
   std::vector<RECT> out;
   Spans prev;
   int prevBottom = INT32_MIN;
   size_t prevStart = 0;
-  for (size_t i = 0; i + 1 < ys.size(); ++i) {
-    Spans sa = BandSpans(a, ys[i], ys[i + 1]);
-    Spans sb = BandSpans(b, ys[i], ys[i + 1]);
-    EmitBand(out, CombineSpans(sa, sb, mode), ys[i], ys[i + 1], prev, prevBottom, prevStart);
+  size_t ia = 0, ib = 0;
+  long long y = INT64_MIN;
+  while (ia < ba.size() || ib < bb.size()) {
+    const long long ya = ia < ba.size() ? std::max<long long>(ba[ia].top, y) : INT64_MAX;
+    const long long yb = ib < bb.size() ? std::max<long long>(bb[ib].top, y) : INT64_MAX;
+    const long long y0 = std::min(ya, yb);
+    const bool inA = ya == y0, inB = yb == y0;
+    long long y1 = INT64_MAX;
+    if (ia < ba.size()) y1 = std::min<long long>(y1, inA ? ba[ia].bottom : ba[ia].top);
+    if (ib < bb.size()) y1 = std::min<long long>(y1, inB ? bb[ib].bottom : bb[ib].top);
+    const RECT* ra = inA ? a.data() + ba[ia].begin : nullptr;
+    const RECT* rb = inB ? b.data() + bb[ib].begin : nullptr;
+    EmitBand(out, CombineRows(ra, inA ? ba[ia].end - ba[ia].begin : 0, rb, inB ? bb[ib].end - bb[ib].begin : 0, mode),
+             int(y0), int(y1), prev, prevBottom, prevStart);
+    y = y1;
+    if (inA && ba[ia].bottom == y1) ++ia;
+    if (inB && bb[ib].bottom == y1) ++ib;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<RECT> UnionRects(std::vector<RECT> rects) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const RECT& r) { return r.IsEmpty(); }), rects.end());
+  std::vector<Band> bands;
+  if (BandsOf(rects, bands)) return CombineBanded(rects, bands, {}, {}, RGN_OR);  // touching pieces joined
+  // Neighbours first, so that the pieces merged stay small; then pairs of pieces merged until one
+  // is left: each round costs what the pieces hold, and there are log2(n) rounds.
+  std::sort(rects.begin(), rects.end(), [](const RECT& p, const RECT& q) {
+    return p.top != q.top ? p.top < q.top : p.left < q.left;
+  });
+  std::vector<std::vector<RECT>> pieces;
+  pieces.reserve(rects.size());
+  for (const RECT& r : rects) pieces.push_back({r});
+  std::vector<Band> other;
+  while (pieces.size() > 1) {
+    std::vector<std::vector<RECT>> next;
+    next.reserve(pieces.size() / 2 + 1);
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+      BandsOf(pieces[i], bands);
+      BandsOf(pieces[i + 1], other);
+      next.push_back(CombineBanded(pieces[i], bands, pieces[i + 1], other, RGN_OR));
+    }
+    if (pieces.size() % 2) next.push_back(std::move(pieces.back()));
+    pieces.swap(next);
+  }
+  return pieces.empty() ? std::vector<RECT>{} : std::move(pieces.front());
+}
+
+std::vector<RECT> CombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
+  if (mode == RGN_COPY) return a;
+  std::vector<Band> ba, bb;
+  if (!BandsOf(a, ba)) return CombineRects(UnionRects(a), b, mode);
+  if (!BandsOf(b, bb)) return CombineRects(a, UnionRects(b), mode);
+  return CombineBanded(a, ba, b, bb, mode);
 }
 
 std::vector<RECT> SpansToRects(int top, const std::vector<Spans>& rows) {
@@ -111,6 +169,86 @@ std::vector<RECT> SpansToRects(int top, const std::vector<Spans>& rows) {
         merged.push_back(p);
     }
     EmitBand(out, merged, top + int(i), top + int(i) + 1, prev, prevBottom, prevStart);
+  }
+  return out;
+}
+
+namespace {
+
+// An edge of a polygon that crosses pixel rows [first, last).
+struct Edge {
+  int first, last;
+  POINT a, b;
+  int dir;
+};
+
+std::vector<Edge> EdgesOf(const POINT* pts, const int* counts, int polygons, long long top, long long bottom) {
+  std::vector<Edge> edges;
+  const POINT* p = pts;
+  for (int k = 0; k < polygons; p += std::max(0, counts[k]), ++k) {
+    const int n = counts[k];
+    if (n < 3) continue;
+    for (int i = 0; i < n; ++i) {
+      const POINT a = p[i], b = p[(i + 1) % n];
+      if (a.y == b.y) continue;
+      // The rows whose centre line y + 0.5 the edge crosses: [min y, max y).
+      const long long first = std::max<long long>(std::min(a.y, b.y), top);
+      const long long last = std::min<long long>(std::max(a.y, b.y), bottom);
+      if (first < last) edges.push_back({int(first), int(last), a, b, b.y > a.y ? 1 : -1});
+    }
+  }
+  return edges;
+}
+
+}  // namespace
+
+long long PolygonCrossings(const POINT* pts, const int* counts, int polygons, const RECT& within) {
+  long long n = 0;
+  const POINT* p = pts;
+  for (int k = 0; k < polygons; p += std::max(0, counts[k]), ++k) {
+    if (counts[k] < 3) continue;
+    for (int i = 0; i < counts[k]; ++i) {
+      const POINT a = p[i], b = p[(i + 1) % counts[k]];
+      n += std::max(0LL, std::min<long long>(std::max(a.y, b.y), within.bottom) -
+                             std::max<long long>(std::min(a.y, b.y), within.top));
+    }
+  }
+  return n;
+}
+
+std::vector<RECT> PolygonRects(const POINT* pts, const int* counts, int polygons, int fillMode, const RECT& within) {
+  std::vector<Edge> edges = EdgesOf(pts, counts, polygons, within.top, within.bottom);
+  std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.first < q.first; });
+  std::vector<RECT> out;
+  Spans prev;
+  int prevBottom = INT32_MIN;
+  size_t prevStart = 0;
+  std::vector<const Edge*> active;
+  std::vector<std::pair<double, int>> xs;  // crossing, winding direction
+  size_t next = 0;
+  for (long long y = edges.empty() ? 0 : edges.front().first; next < edges.size() || !active.empty(); ++y) {
+    if (active.empty() && next < edges.size()) y = std::max<long long>(y, edges[next].first);  // rows of no edge
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->last <= y; }), active.end());
+    for (; next < edges.size() && edges[next].first <= y; ++next) active.push_back(&edges[next]);
+    if (active.empty()) continue;
+    const double sy = double(y) + 0.5;
+    xs.clear();
+    for (const Edge* e : active)
+      xs.emplace_back(e->a.x + (sy - e->a.y) * double(e->b.x - e->a.x) / double(e->b.y - e->a.y), e->dir);
+    std::sort(xs.begin(), xs.end());
+    Spans row;
+    int wind = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      wind += xs[i].second;
+      const bool inside = fillMode == WINDING ? wind != 0 : (i % 2) == 0;
+      if (!inside) continue;
+      const double x0 = std::max(std::ceil(xs[i].first - 0.5), double(within.left));
+      const double x1 = std::min(std::ceil(xs[i + 1].first - 0.5), double(within.right));
+      if (x1 <= x0) continue;
+      if (!row.empty() && int(x0) <= row.back().second) row.back().second = std::max(row.back().second, int(x1));
+      else row.emplace_back(int(x0), int(x1));
+    }
+    EmitBand(out, row, int(y), int(y) + 1, prev, prevBottom, prevStart);
   }
   return out;
 }
@@ -188,6 +326,9 @@ std::vector<Spans> EllipseRows(int l, int t, int r, int b) {
 }
 
 }  // namespace
+
+HRGN RegionOfRects(std::vector<RECT> rects) { return reinterpret_cast<HRGN>(NewRegion(UnionRects(std::move(rects)))); }
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -244,31 +385,7 @@ HRGN CreatePolygonRgn(const POINT* pts, int count, int fillMode) {
     bottom = std::max<int>(bottom, pts[i].y);
   }
   if (bottom - top > 1 << 16) return nullptr;
-  std::vector<Spans> rows;
-  for (int y = top; y < bottom; ++y) {
-    double sy = y + 0.5;
-    std::vector<std::pair<double, int>> xs;  // crossing, winding direction
-    for (int i = 0; i < count; ++i) {
-      POINT a = pts[i], b = pts[(i + 1) % count];
-      if (a.y == b.y) continue;
-      double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-      if (sy < y0 || sy >= y1) continue;
-      double x = a.x + (sy - a.y) * double(b.x - a.x) / double(b.y - a.y);
-      xs.emplace_back(x, b.y > a.y ? 1 : -1);
-    }
-    std::sort(xs.begin(), xs.end());
-    Spans s;
-    int wind = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      wind += xs[i].second;
-      bool inside = fillMode == WINDING ? wind != 0 : (i % 2) == 0;
-      if (!inside) continue;
-      int x0 = int(std::ceil(xs[i].first - 0.5)), x1 = int(std::ceil(xs[i + 1].first - 0.5));
-      if (x1 > x0) s.emplace_back(x0, x1);
-    }
-    rows.push_back(s);
-  }
-  return reinterpret_cast<HRGN>(NewRegion(SpansToRects(top, rows)));
+  return reinterpret_cast<HRGN>(NewRegion(PolygonRects(pts, &count, 1, fillMode, RECT(INT32_MIN, top, INT32_MAX, bottom))));
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {

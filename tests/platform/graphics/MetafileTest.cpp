@@ -373,3 +373,46 @@ TEST(Metafiles, RunLengthBitmapsAreDrawn) {
                 {15, 25, 0xFF0000}, {45, 25, 0xFF0000}, {55, 25, 0x808080}};
   for (const auto& p : probes) EXPECT_EQ(canvas.Px(p.x, p.y), p.want) << p.x << "," << p.y << ": " << std::hex << canvas.Px(p.x, p.y);
 }
+
+// A long polyline of a wide pen is drawn a few segments at a time; every join is still drawn, so
+// the pixels are those of the whole line drawn at once, for each join and end style, but for a few
+// on its edge (a join's arc and an end's arc are not the same polygon).
+TEST(Metafiles, WidePensDrawnInPiecesPaintWhatTheWholeLinePaints) {
+  std::vector<POINT> pts;
+  std::uint32_t seed = 17;
+  for (int i = 0; i < 41; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    pts.push_back(POINT(10 + int((seed >> 8) % 80), 10 + int((seed >> 16) % 80)));
+  }
+  struct Case {
+    const char* name;
+    int style;
+  } cases[] = {
+      {"round joins and ends", PS_JOIN_ROUND | PS_ENDCAP_ROUND},
+      {"mitred joins, flat ends", PS_JOIN_MITER | PS_ENDCAP_FLAT},
+      {"bevelled joins, flat ends", PS_JOIN_BEVEL | PS_ENDCAP_FLAT},
+  };
+  for (const Case& c : cases) {
+    const int style = PS_GEOMETRIC | PS_SOLID | c.style;
+    EmfBuilder b;
+    b.Record(95, {2, 0, 0, 0, 0, style, 9, BS_SOLID, 0x0000FF, 0, 0}).Record(37, {2});
+    b.Record(87, EmfBuilder::Points16(pts));
+    gfx::Metafile mf = Load(b.Bytes());
+    Canvas played(100, 100), whole(100, 100);
+    mf.Play(played.dc(), RECT(0, 0, 100, 100));
+    const LOGBRUSH brush{BS_SOLID, 0x0000FF, 0};
+    HPEN pen = ExtCreatePen(DWORD(style), 9, &brush, 0, nullptr);
+    HGDIOBJ old = SelectObject(whole.dc(), pen);
+    Polyline(whole.dc(), pts.data(), int(pts.size()));
+    SelectObject(whole.dc(), old);
+    DeleteObject(pen);
+    int differ = 0, red = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        differ += played.Px(x, y) != whole.Px(x, y);
+        red += played.Px(x, y) == 0xFF0000u;
+      }
+    EXPECT_GT(red, 1000) << c.name << ": the line is there";
+    EXPECT_LE(differ, red / 200) << c.name;
+  }
+}

@@ -1,0 +1,187 @@
+// Metafiles made to ask for as much work as their bytes allow (fuzz/seeds/make-hostile-metafiles.py:
+// clip paths and regions of many pieces reaching far beyond the picture, wide pens on long point
+// runs, huge text, many fills; pictures/hostile/ at full size) and every seed of the metafile fuzz
+// target, its slowest finds among them: each plays within a second and 100 MB.
+//
+// Each file is played in a child process, which measures itself: the processor time of the plays,
+// and the memory they took. Memory is the child's peak resident set above what it had when it
+// started (the kernel's high-water mark); under the address sanitizer, whose shadow memory and
+// quarantine swell the resident set, it is the peak of the heap bytes in use, counted by the
+// sanitizer's allocation hooks.
+#include <gtest/gtest.h>
+#include <cairo.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/SurfaceDC.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RK4T_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RK4T_ASAN 1
+#endif
+#ifdef RK4T_ASAN
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void*);
+#endif
+
+namespace {
+
+struct Cost {
+  double seconds = -1;  // processor time, user and system
+  double megabytes = -1;
+};
+
+#ifdef RK4T_ASAN
+long long heapNow = 0, heapPeak = 0;
+void OnMalloc(const volatile void*, size_t n) {
+  heapNow += static_cast<long long>(n);
+  heapPeak = std::max(heapPeak, heapNow);
+}
+void OnFree(const volatile void* p) { heapNow -= static_cast<long long>(__sanitizer_get_allocated_size(p)); }
+#else
+long long ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<long long>(resident) * sysconf(_SC_PAGESIZE);
+}
+#endif
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs `work` in a child process and answers what it cost; a child that crashes, or runs past
+// `limit` seconds, answers nothing (both figures stay -1).
+Cost CostInChild(const std::function<void()>& work, unsigned limit = 60) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    alarm(limit);
+#ifdef RK4T_ASAN
+    heapNow = heapPeak = 0;
+    __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+#else
+    const long long before = ResidentBytes();
+#endif
+    const double start = CpuSeconds();
+    work();
+    Cost c;
+    c.seconds = CpuSeconds() - start;
+#ifdef RK4T_ASAN
+    c.megabytes = double(heapPeak) / (1 << 20);
+#else
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    c.megabytes = double(u.ru_maxrss * 1024LL - before) / (1 << 20);
+#endif
+    if (write(pipeFds[1], &c, sizeof c) != ssize_t(sizeof c)) _exit(1);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  Cost c;
+  if (child < 0 || read(pipeFds[0], &c, sizeof c) != ssize_t(sizeof c)) c = Cost{};
+  close(pipeFds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  return c;
+}
+
+// The fuzz target's plays (a small surface, stretched and mirrored) and one at the picture's own
+// size, up to 1024 pixels a side.
+void PlayAsEverywhere(const std::vector<unsigned char>& bytes) {
+  gfx::Metafile mf;
+  std::string error;
+  if (!mf.Load(bytes.data(), bytes.size(), error)) return;
+  auto play = [&](int w, int h, RECT dest) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    HDC dc = CreateSurfaceDC(s, POINT(0, 0), nullptr);
+    mf.Play(dc, dest);
+    DestroySurfaceDC(dc);
+    cairo_surface_destroy(s);
+  };
+  play(48, 40, RECT(2, 2, 46, 38));
+  play(48, 40, RECT(40, 30, 5, 5));
+  const int w = std::clamp(mf.Width(), 1, 1024), h = std::clamp(mf.Height(), 1, 1024);
+  play(w, h, RECT(0, 0, w, h));
+}
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(HostileMetafiles, EachPlaysWithinASecondAnd100Mb) {
+#ifdef RK4T_ASAN
+  const double seconds = 10;  // the sanitizers make the same work several (up to twenty) times slower
+#else
+  const double seconds = 1;
+#endif
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const std::filesystem::path root(src ? src : ".");
+  std::vector<std::filesystem::path> files;
+  for (const char* dir : {"tests/platform/graphics/pictures/hostile", "fuzz/seeds/fuzz_metafile_play"}) {
+    std::vector<std::filesystem::path> here;
+    for (const auto& e : std::filesystem::directory_iterator(root / dir)) here.push_back(e.path());
+    const auto hostile = std::count_if(here.begin(), here.end(), [](const auto& p) {
+      return p.filename().string().rfind("hostile-", 0) == 0;
+    });
+    EXPECT_GE(hostile, 15) << "the hostile files are missing from " << dir;
+    std::sort(here.begin(), here.end());
+    files.insert(files.end(), here.begin(), here.end());
+  }
+  for (const auto& file : files) {
+    const std::vector<unsigned char> bytes = ReadFile(file);
+    const Cost c = CostInChild([&] { PlayAsEverywhere(bytes); }, 20);
+    const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
+    std::printf("%-56s %8zu bytes  %6.3f s  %7.1f MB\n", name.c_str(), bytes.size(), c.seconds, c.megabytes);
+    if (c.seconds < 0) {
+      ADD_FAILURE() << name << ": the play crashed or ran past 20 s";
+      continue;
+    }
+    EXPECT_LT(c.seconds, seconds) << name;
+    EXPECT_LT(c.megabytes, 100) << name;
+  }
+}
+
+// The measure itself: memory the work takes shows, and memory the parent had does not.
+TEST(HostileMetafiles, TheChildsMeasureSeesWhatTheWorkTakes) {
+  std::vector<char> parentOwn(64 << 20, 1);
+  const Cost idle = CostInChild([] {});
+  const Cost busy = CostInChild([] {
+    std::vector<char> v(48 << 20);
+    for (std::size_t i = 0; i < v.size(); i += 4096) v[i] = char(i);
+    volatile char sink = v[v.size() / 2];
+    (void)sink;
+  });
+  EXPECT_LT(idle.megabytes, 8) << "the parent's 64 MB are not the child's";
+  EXPECT_GT(busy.megabytes, 44);
+  EXPECT_LT(busy.megabytes, 60);
+  EXPECT_GE(idle.seconds, 0);
+}
