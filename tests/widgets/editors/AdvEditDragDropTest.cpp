@@ -138,9 +138,11 @@ TEST_F(AdvEditDragDrop, ANumberEditTakesOnlyANumberAndARefusedMoveKeepsTheText) 
       {"1.5 kg", etNumeric, "7", -1, "1.5 kg", "7", 1},
       {"-3 kg", etNumeric, "12", -1, "-3 kg", "12", 1},
       {"45 kg", etNumeric, "12", -1, " kg", "1245", 0},
-      {"1.5 kg", etFloat, "12", -1, "1.5 kg", "12.00", 1},  // "12.001.": a second decimal separator
-      {"45 kg", etFloat, "12", 0, " kg", "4512.00", 0},
+      {"1.5 kg", etFloat, "12", -1, "1.5 kg", "12,00", 1},  // "12,001,": a second decimal separator
+      {"45 kg", etFloat, "12", 0, " kg", "4512,00", 0},
   };
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " onto " + c.b);
     b->SetEditType(etString);
@@ -158,6 +160,7 @@ TEST_F(AdvEditDragDrop, ANumberEditTakesOnlyANumberAndARefusedMoveKeepsTheText) 
     EXPECT_EQ(b->GetText(), c.bAfter);
     EXPECT_EQ(Beeps() - beeps, c.beeps);
   }
+  FormatSettings = saved;
 }
 
 // A target that takes only copies.

@@ -144,6 +144,7 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
       {EditInteger, "1.5x", nullptr, "15", "15", 15, 2},  // no point, no letter: each beeps
       {EditInteger, "7{C+v}", "1.2.3", "7", "7", 7, 1},
       {EditInteger, "7{C+v}", "0x10", "7", "7", 7, 1},
+      {EditInteger, "7{C+v}", "1e5", "7", "7", 7, 1},
       {EditInteger, "7{C+v}", "\xE0\xE1\xE2", "7", "7", 7, 1},  // "абв"
       {EditInteger, "12{C+v}", "-", "12", "12", 12, 1},              // a sign only in front
       {EditInteger, "{C+v}", "5-3", "0", "0", 0, 1},
@@ -193,6 +194,7 @@ TEST_F(TypedValues, TheTextAfterLeavingIsTheValueStored) {
       {EditMoney, "12x", nullptr, "12", "12,00", 12, 1},
       {EditMoney, "7{C+a}{C+v}", "1.2.3", "7", "7,00", 7, 1},
       {EditMoney, "7{C+a}{C+v}", "1e5", "7", "7,00", 7, 1},
+      {EditMoney, "7{C+a}{C+v}", "0x10", "7", "7,00", 7, 1},
       {EditMoney, "7{C+a}{C+v}", "\xE0\xE1\xE2", "7", "7,00", 7, 1},
       // Dates and times. A comma (the Russian keypad's decimal key) separates a date's fields; a
       // date or a time that can be none beeps on leaving and the value before comes back.
