@@ -20,7 +20,8 @@ const std::string kName = FuzzScratchFile("fuzz_mdb", ".mdb");
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
-  TAdvStringGrid g(nullptr);
+  // One grid serves every input: making one costs more than most loads.
+  static TAdvStringGrid g(nullptr);
   try {
     g.LoadFromMDBTable(kName, "MSysObjects");
   } catch (const EAdvGridError& e) {

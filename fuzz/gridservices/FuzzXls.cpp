@@ -25,7 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   office::Limits().MaxCells = 100000;
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
-  TAdvStringGrid g(nullptr);
+  // The grids serve every input (making one costs more than most loads): the one loaded starts each
+  // input at the same small size.
+  static TAdvStringGrid g(nullptr);
+  g.Clear();
+  g.SetColCountEx(5);
+  g.SetRowCountEx(5);
   try {
     auto reader = office::OpenXls(kName);
     const auto names = reader->SheetNames();
@@ -38,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
 
-  TAdvStringGrid ours(nullptr);
+  static TAdvStringGrid ours(nullptr);
   ours.SetColCount(2);
   ours.SetRowCount(2);
   ours.SetExportFixedCells(true);
@@ -53,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(left == std::string(reinterpret_cast<const char*>(data), size));
     return 0;
   }
-  TAdvStringGrid back(nullptr);
+  static TAdvStringGrid back(nullptr);
+  back.Clear();
   back.SetExportFixedCells(true);
   back.LoadFromXLSSheet(kName, "FUZZ");
   Require(back.GetCellEx(1, 1) == "FUZZCELL");

@@ -15,7 +15,9 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -457,17 +459,28 @@ bool CatalogReadsSafely(const std::string& Path) {
     _exit(read ? 0 : 1);
   }
   const auto end = std::chrono::steady_clock::now() + kCatalogProbeTime;
+  // The child's end wakes the wait at once where the system gives a descriptor for the process;
+  // else the wait looks again after growing pauses. Its memory is looked at every 20 ms meanwhile.
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   int status = 0;
   for (auto pause = std::chrono::microseconds(200);; pause = std::min(pause * 2, std::chrono::microseconds(20000))) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return !WIFSIGNALED(status);
-    if (done < 0) return true;
+    if (done == pid || done < 0) {
+      if (handle >= 0) close(handle);
+      return done < 0 || !WIFSIGNALED(status);
+    }
     if (ResidentBytes(pid) - before > kCatalogProbeBytes || std::chrono::steady_clock::now() > end) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      if (handle >= 0) close(handle);
       return false;
     }
-    std::this_thread::sleep_for(pause);
+    if (handle >= 0) {
+      pollfd ended{handle, POLLIN, 0};
+      poll(&ended, 1, 20);
+    } else {
+      std::this_thread::sleep_for(pause);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,9 @@ class IRecordSource {
 std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
+// The shared strings an Excel 97-2003 workbook's list holds (also past the count it gives); none
+// when its end holds what reads as no string. Raises as OpenXls does.
+std::optional<std::uint32_t> XlsSharedStringCount(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
 // Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
 // sheet and stream kept as it was.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
@@ -161,6 +162,9 @@ class TXlsReader : public TWorkbookReader {
     ReadGlobals();
   }
   TSheet ReadSheet(int Index) override;
+  std::optional<std::uint32_t> SharedStringCount() const {
+    return FSstWhole ? std::optional<std::uint32_t>(FSstCount) : std::nullopt;
+  }
 
  private:
   static std::string ReadWhole(const AnsiString& FileName) {
@@ -197,6 +201,7 @@ class TXlsReader : public TWorkbookReader {
   bool FDate1904 = false;
   std::vector<std::string_view> FSstPieces;  // the SST record and its CONTINUE records
   std::uint32_t FSstCount = 0;
+  bool FSstWhole = true;  // the list reads as strings to its end
   std::vector<unsigned> FXfFormats;
   std::map<unsigned, std::string> FFormats;
 };
@@ -264,11 +269,20 @@ void TXlsReader::ReadSst(TReader& r, TUsedStrings* Keep) {
   r.U32();
   const std::uint32_t unique = r.U32();
   std::uint32_t i = 0;
-  for (; i < unique && !r.AtEnd() && (!Keep || i <= Keep->Last()); ++i) {
+  for (; i < (Keep ? FSstCount : unique) && !r.AtEnd() && (!Keep || i <= Keep->Last()); ++i) {
     std::u16string text = r.String(r.U16());
     if (Keep && Keep->Wants(i)) Keep->Keep(i, CellTextFromWide(text));
   }
-  if (!Keep) FSstCount = i;
+  if (Keep) return;
+  // Strings past the count the list gives are read as long as they are strings: a sheet put into the
+  // workbook numbers its own after all there are.
+  FSstWhole = false;
+  try {
+    for (; !r.AtEnd(); ++i) r.String(r.U16());
+    FSstWhole = true;
+  } catch (const EAdvGridError&) {
+  }
+  FSstCount = i;
 }
 
 TSheet TXlsReader::ReadSheet(int Index) {
@@ -386,6 +400,10 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
 }  // namespace
 
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName) { return std::make_unique<TXlsReader>(FileName); }
+
+std::optional<std::uint32_t> XlsSharedStringCount(const AnsiString& FileName) {
+  return TXlsReader(FileName).SharedStringCount();
+}
 
 bool IsCompoundFile(const AnsiString& FileName) {
   char head[8] = {};

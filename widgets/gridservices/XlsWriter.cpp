@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -227,10 +228,11 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   std::string stream;
   std::vector<std::pair<std::u16string, std::uint32_t>> sheets;
   bool found = false;
+  std::optional<std::uint32_t> present;  // the strings the file's list holds, whatever its count says
   try {
     // Its records and shared strings are copied as they are: what the reader refuses would come
     // out no more readable, so it is refused before anything is written.
-    OpenXls(FileName);
+    present = XlsSharedStringCount(FileName);
     const TCompoundFile file(FileName, ReadFileBytes(FileName));
     found = file.ReadStream(u"Workbook", stream);
     // Every other stream (document properties and the like) is kept.
@@ -242,6 +244,8 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
   if (!found) WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
+  // Ours would be read as part of what is there.
+  if (!present) WriteFailure(FileName, "the workbook is damaged (its shared strings end in what is no string)");
   std::vector<TRawRecord> globals = ReadRecords(FileName, stream, 0);
   if (globals.empty() || globals[0].Type != kBof || U16At(globals[0].Data, 0) != 0x0600)
     WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
@@ -267,7 +271,8 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
     }
     if (r.Type == kSst) {
       wb.OldTotal = U32At(r.Data, 0);
-      wb.OldUnique = U32At(r.Data, 4);
+      // Ours are numbered after every string there is (the reader reads as many).
+      wb.OldUnique = *present;
       wb.OldSst.push_back(r.Data);
       while (i + 1 < globals.size() && globals[i + 1].Type == kContinue) wb.OldSst.push_back(globals[++i].Data);
       continue;

@@ -1022,6 +1022,49 @@ TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
   }
 }
 
+// Workbooks whose list of shared strings counts more or fewer strings than it holds (found by
+// fuzzing): a sheet put into one numbers its strings after every string there is and reads back
+// with its texts, the workbook's own cells as they were. A list that ends in what reads as no string
+// is refused for writing, the file unchanged.
+TEST_F(OfficeFiles, SheetPutIntoAWorkbookWhoseStringsMiscount) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "old.xls"_a;
+  Python(tmp,
+         "import xlwt, sys\n"
+         "wb = xlwt.Workbook(encoding='utf-8')\n"
+         "a = wb.add_sheet('A'); a.write(0, 0, 'x' * 3000); a.write(1, 1, 5)\n"
+         "wb.save(sys.argv[1])\n",
+         {name});
+  const std::string good = ReadOs(name);
+  const std::size_t sst = good.find(std::string("\xFC\x00", 2), good.find(std::string("\x09\x08\x10\x00\x00\x06", 6)));
+  ASSERT_NE(sst, std::string::npos);
+  auto patch = [&](std::size_t at, std::string bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "наш"_a);
+  g->SetCellEx(1, 1, "текст"_a);
+  for (const auto& [what, unique] : {std::pair<const char*, const char*>{"none counted", "\0\0\0\0"}, {"five counted", "\5\0\0\0"}}) {
+    SCOPED_TRACE(what);
+    WriteOs(name, patch(sst + 8, std::string(unique, 4)));
+    g->SaveToXLSSheet(name, "B");
+    auto back = NewGrid(1, 1);
+    back->LoadFromXLSSheet(name, "B");
+    EXPECT_EQ(Rows(back.get()), (std::vector<std::string>{"наш|", "|текст"}));
+    back->LoadFromXLSSheet(name, "A");
+    EXPECT_EQ(Rows(back.get()), (std::vector<std::string>{std::string(3000, 'x') + "|", "|5"}));
+  }
+  // The first string is cut to 2,990 characters: its last ten read as a string of 30,840.
+  const std::string tail = patch(sst + 12, "\xAE\x0B");
+  WriteOs(name, tail);
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "B"); }),
+            "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (its shared strings end in what is no string)");
+  EXPECT_EQ(ReadOs(name), tail);
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLSSheet(name, "A");
+  EXPECT_EQ(Row(back.get(), 0), std::string(2990, 'x') + "|");
+}
+
 }  // namespace
 
 // Workbooks of ours in the Excel 97-2003 format, read by xlrd (a reader nobody here wrote) and by our
