@@ -1,7 +1,8 @@
 // The grid's files at the console's scale: the native text file of 200,000 archive rows x 23
 // columns saved and loaded, against 100,000 rows to show that both grow with the rows (the file's
 // size is reported as a counter); a CSV file of 200,000 lines of 23 fields loaded with and without a
-// progress handler.
+// progress handler; a CSV file whose one quoted cell runs over 10,000, 20,000 and 40,000 lines, whose
+// load must grow with the lines, not with their square (bytes_per_second stays level).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -69,8 +70,33 @@ void BM_LoadFromCSV(benchmark::State& state) {
   DeleteFile(name);
 }
 
+// A valid file: a header line, then one record whose second field is quoted over Lines lines of
+// 12 bytes, as a spreadsheet writes a long note.
+void BM_LoadCSVQuotedCell(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const AnsiString name = FileName(lines) + ".quoted.csv";
+  std::string text = "id,note\r\n1,\"";
+  for (int i = 0; i < lines; ++i) text += "note \"\"" + std::to_string(i % 10) + "\"\";\r\n";
+  text += "\"\r\n";
+  WriteFileAtomic(name, text);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<TAdvStringGrid>(nullptr);
+    state.ResumeTiming();
+    g->LoadFromCSV(name);
+    benchmark::DoNotOptimize(g->GetCellEx(1, 1));
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["file_KB"] = static_cast<double>(text.size()) / 1e3;
+  DeleteFile(name);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadCSVQuotedCell)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromCSV)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveToFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadFromFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,10 +1,12 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
-// its refusal of a file holding NUL (the grid untouched), keeps the grid within its limits and
-// leaves it loadable; a grid it loaded saves and loads again to the same cells when no field holds
-// a line break or a lone quote. The two grids live across
-// inputs, cut back before each; the files go to memory where there is one.
+// its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251, or UTF-8 the code page
+// cannot hold; a table past the cell bound), each with the grid untouched, keeps the grid within the
+// bound and leaves it loadable; a grid it loaded saves and loads again to the same cells when no
+// field holds a line break or a lone quote. The two grids live across inputs, cut back before each;
+// the bound is kept small so that inputs reach it; the files go to memory where there is one.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +16,13 @@
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/drawing/CellValues.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 void Require(bool ok) {
@@ -39,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(kName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
   static TAdvStringGrid loaded(nullptr), again(nullptr);
+  office::Limits().MaxCells = 20000;
   TAdvStringGrid& g = Reset(loaded, 3, 3);
   g.SetJavaCSV(flags & 1);
   g.SetOemConvert(flags & 2);
@@ -51,19 +58,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     g.LoadFromCSV(kName, flags & 64 ? 3 : 0);
   } catch (const EAdvGridError& e) {
-    // Only a file holding a NUL byte is refused, before anything changes.
-    Require(e.Message() == "File contains no data or corrupt file " + kName);
-    Require(std::memchr(data + 1, 0, size - 1) != nullptr);
+    // A file holding a NUL byte, or one whose text or table the grid cannot take, is refused before
+    // anything changes.
+    const bool nul = std::memchr(data + 1, 0, size - 1) != nullptr;
+    Require(nul ? e.Message() == "File contains no data or corrupt file " + kName
+                : e.Message().rfind("Cannot read file " + kName + ": ", 0) == 0);
     Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(2, 2) == "before");
     return 0;
   }
   Require(!g.GetFileLoading());
-  Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
-  if (static_cast<long long>(g.ColCount()) * g.RowCount() > 20000 || (flags & 2)) return 0;
+  Require(g.ColCount() >= 1 && g.RowCount() >= 1 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
+  if (flags & 2) return 0;
   // Round trip under the same switches: the cells come back (line breaks as CR LF).
   g.OnFileProgress = nullptr;
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
+  // The file is Windows-1251; one that happens to be UTF-8, or to start as UTF-8's byte-order mark
+  // does, is read as UTF-8.
+  {
+    const AnsiString saved = ReadFileBytes(kAgain);
+    const bool ascii = std::all_of(saved.begin(), saved.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if ((!ascii && IsValidUtf8(saved)) || saved.starts_with("\xEF\xBB\xBF")) return 0;
+  }
   TAdvStringGrid& h = Reset(again, g.ColCount(), g.RowCount());
   h.SetFixedColsEx(g.GetFixedColsEx());
   h.SetFixedRowsEx(g.GetFixedRowsEx());

@@ -1,13 +1,16 @@
 // Arbitrary bytes as clipboard text pasted at a cell under growth switches taken from the input:
-// nothing is raised, every field is counted (at most one per TAB and per line end, fewer where
-// quotes hold them), the grid grows only as far as the text reaches, and PasteSize agrees with the
-// text's shape.
+// nothing is raised but the refusal of a text that would grow the grid past the cell bound (kept
+// small here so that inputs reach it), which leaves the grid as it was; every field is counted (at
+// most one per TAB and per line end, fewer where quotes hold them), the grid grows only as far as the
+// text reaches, and PasteSize agrees with the text's shape.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 void Require(bool ok) {
@@ -32,8 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int wide = 0;
   g.OnClipboardBeforePasteWideCell = [&](TObject*, int, int, WideString&, bool& allow) { ++wide, allow = flags & 32; };
   const int col = flags >> 6 & 1, row = flags >> 7 & 1;
-  const int n = g.PasteText(col, row, z);
-  Require(g.ColCount() >= 3 && g.RowCount() >= 3);
+  office::Limits().MaxCells = 600;
+  int n = 0;
+  try {
+    n = g.PasteText(col, row, z);
+  } catch (const EAdvGridError& e) {
+    Require(e.Message().rfind("Clipboard text too large: ", 0) == 0);
+    Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(1, 1).empty());
+    return 0;
+  }
+  Require(g.ColCount() >= 3 && g.RowCount() >= 3 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
   std::size_t tabs = 0, ends = 0;
   for (char c : upto) tabs += c == '\t', ends += c == '\r' || c == '\n';
   if (flags & 3) {

@@ -1,11 +1,14 @@
 #include "widgets/gridservices/GridCSV.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/OemCodePage.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
@@ -134,6 +137,119 @@ AnsiString FieldText(std::string_view raw, bool Quoted, bool Java) {
   return t;
 }
 
+// The end of the line running through Pos: its first CR or LF, or the end of the text.
+std::size_t LineEnd(std::string_view t, std::size_t pos) {
+  const std::size_t e = t.find_first_of("\r\n", pos);
+  return e == std::string_view::npos ? t.size() : e;
+}
+
+// The start of the line after the line end at End (CR LF, CR or LF, as TLineSplitter reads them).
+std::size_t AfterBreak(std::string_view t, std::size_t end) {
+  if (end >= t.size()) return end;
+  if (t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
+// Reads the record (one line, more where a quoted field stays open) starting at Pos and moves Pos
+// past it; Field(raw, quoted) hears each field to be stored as the file has it: a quoted one without
+// its quotes and with its line ends as they stand. Every byte is looked at a bounded number of
+// times, so a record of any length reads in linear time. False at the end of the text.
+template <class F>
+bool ReadRecord(std::string_view t, std::size_t& pos, char d, F&& Field) {
+  if (pos >= t.size()) return false;
+  std::size_t end = LineEnd(t, pos);
+  // The delimiter's next place in the line at or after From.
+  auto nextDelimiter = [&](std::size_t from) { return t.substr(0, end).find(d, from); };
+  for (;;) {
+    std::size_t next;
+    if (pos < end && t[pos] == '"') {
+      // Up to the first quote not doubled, over line ends while the field stays open.
+      const std::size_t start = pos + 1;
+      std::size_t i = start;
+      for (;;) {
+        i = t.find('"', i);
+        if (i == std::string_view::npos || i + 1 >= t.size() || t[i + 1] != '"') break;
+        i += 2;
+      }
+      if (i == std::string_view::npos) {
+        // Open at the end of the file: the field ends with the last line, not with its line end.
+        std::string_view rest = t.substr(start);
+        if (rest.ends_with("\r\n"))
+          rest.remove_suffix(2);
+        else if (rest.ends_with('\r') || rest.ends_with('\n'))
+          rest.remove_suffix(1);
+        Field(rest, true);
+        pos = t.size();
+        return true;
+      }
+      Field(t.substr(start, i - start), true);
+      if (i > end) end = LineEnd(t, i);
+      // What follows the closing quote up to the delimiter is dropped.
+      next = nextDelimiter(i + 1);
+    } else {
+      next = nextDelimiter(pos);
+      if (next == std::string_view::npos) {
+        std::string_view rest = t.substr(pos, end - pos);
+        if (!rest.empty()) {
+          if (rest.back() == '"') rest.remove_suffix(1);
+          Field(rest, false);
+        }
+      } else {
+        Field(t.substr(pos, next - pos), false);
+      }
+    }
+    // A line ending with the delimiter stores nothing for its empty last field.
+    if (next == std::string_view::npos || next + 1 >= end) {
+      pos = AfterBreak(t, end);
+      return true;
+    }
+    pos = next + 1;
+  }
+}
+
+[[noreturn]] void Unreadable(const AnsiString& FileName, const AnsiString& Why) {
+  throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
+}
+
+// The line (counted from 1) at byte Pos.
+long long LineAt(std::string_view t, std::size_t pos) {
+  long long n = 1;
+  for (std::size_t i = 0; i < pos && i < t.size(); ++i) n += t[i] == '\n' || (t[i] == '\r' && !(i + 1 < t.size() && t[i + 1] == '\n'));
+  return n;
+}
+
+// A file's text in the grid's code page. With OemConvert it is code page 866. Otherwise a file that
+// starts with the UTF-8 byte-order mark, or is valid UTF-8 and not plain ASCII, is UTF-8 and is
+// converted, refused when it holds a character Windows-1251 lacks; any other file is Windows-1251,
+// refused when it holds the one byte that code page leaves undefined (0x98).
+AnsiString CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
+  if (Oem) return OemToAnsi(Bytes);
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = std::string_view(Bytes).substr(0, 3) == kBom;
+  std::string_view text(Bytes);
+  if (bom) text.remove_prefix(3);
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return bom ? AnsiString(text) : Bytes;
+  if (!IsValidUtf8(text)) {
+    if (bom) Unreadable(FileName, "not valid UTF-8 after its byte order mark");
+    if (text.find('\x98') != std::string_view::npos) Unreadable(FileName, "neither UTF-8 nor Windows-1251 text");
+    return Bytes;
+  }
+  AnsiString out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const char32_t cp = rtl::cp1251::DecodeUtf8(text, i);
+    const char b = rtl::cp1251::FromCodePoint(cp);
+    // U+0098 maps to the undefined byte only so that file names survive; a text has no such character.
+    if ((b == '?' && cp != U'?') || cp == 0x98)
+      Unreadable(FileName, "line " + IntToStr(LineAt(text, at)) + " holds U+" + IntToHex(static_cast<Int64>(cp), 4) +
+                               ", which Windows-1251 lacks");
+    out += b;
+  }
+  return out;
+}
+
 }  // namespace
 
 void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
@@ -170,107 +286,59 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
   gridfile::CheckTextFile(bytes, FileName);
-  TGridFileLoad busy(this, FileName);
-  if (!Insert) ResetForLoad();
-  const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
-  const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
-  // Rows inserted under a shown floating footer go in before it, so the footer row keeps its texts
-  // and its calculations and stays the last.
-  const bool beforeFooter = Insert && FooterRowFixed();
-  int row = beforeFooter ? RowCount() - 1 : Insert ? RowCount() : fr;
-  // False when the grid cannot take another row.
-  auto makeRoom = [&] {
-    if (beforeFooter) {
-      if (row < RowCount() - 1) return true;
-      if (RowCount() >= gridfile::MaxFileRows) return false;
-      InsertRows(row, std::min(1000, gridfile::MaxFileRows - RowCount()));
-    } else if (row >= RowCount() - FFixedFooters) {
-      SetRowCountEx(std::min(row + 1000, gridfile::MaxFileRows));
-    }
-    return true;
-  };
+  const AnsiString text = CSVText(std::move(bytes), FOemConvert, FileName);
+  const std::string_view all(text);
 
   char d = FFieldDelimiter;
   if (!d) {
-    gridfile::TLineSplitter probe(bytes);
+    gridfile::TLineSplitter probe(all);
     std::string_view l1, l2;
     probe.Next(l1);
     probe.Next(l2);
     d = gridcsv::DetectDelimiter(l1, l2);
   }
+  std::size_t first = 0;
+  if (!FLoadCSVFirstLine) first = AfterBreak(all, LineEnd(all, 0));
 
-  long long lineCount = 0;
-  if (OnFileProgress) {
-    // Counted for the progress; the grid is sized for the lines at once, but not under a footer.
-    gridfile::TLineSplitter counting(bytes);
-    std::string_view l;
-    while (counting.Next(l)) ++lineCount;
-    if (!FLoadCSVFirstLine && lineCount > 0) --lineCount;
-    const long long rows = std::min<long long>((Insert ? RowCount() : fr + FFixedFooters) + lineCount, gridfile::MaxFileRows);
-    if (!beforeFooter) SetRowCountEx(static_cast<int>(rows));
+  // First pass: the records and their widest, so that the table is known before the grid changes.
+  long long records = 0, widest = 0;
+  for (std::size_t pos = first; (MaxRows <= 0 || records < MaxRows);) {
+    long long fields = 0;
+    if (!ReadRecord(all, pos, d, [&](std::string_view, bool) { ++fields; })) break;
+    widest = std::max(widest, fields);
+    ++records;
   }
+  const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
+  const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
+  // Rows inserted under a shown floating footer go in before it, so the footer row keeps its texts
+  // and its calculations and stays the last.
+  const bool beforeFooter = Insert && FooterRowFixed();
+  const long long cols = std::max<long long>(ColCount(), fc + widest);
+  const long long rows = beforeFooter ? RowCount() + records : (Insert ? RowCount() : fr) + records + FFixedFooters;
+  gridfile::CheckFileBounds(cols, rows, "Cannot read file " + FileName);
 
-  gridfile::TLineSplitter lines(bytes);
-  std::string_view physical;
-  if (!FLoadCSVFirstLine) lines.Next(physical);
-  long long read = 0;
-  gridfile::TFileProgress progress(this);
-  AnsiString converted;
-  while ((MaxRows <= 0 || read < MaxRows) && row < gridfile::MaxFileRows && lines.Next(physical)) {
-    std::string_view line = physical;
-    if (FOemConvert) line = converted = OemToAnsi(physical);
-    if (!makeRoom()) break;
-    int c = fc;
-    auto store = [&](AnsiString text) {
-      if (c >= gridfile::MaxFileCols) return;
-      if (c >= ColCount()) SetColCountEx(c + 1);
-      LoadCell(c, row, std::move(text));
-    };
-    std::size_t pos = 0;
-    AnsiString joined;  // a quoted field running over several lines
-    for (;;) {
-      if (pos < line.size() && line[pos] == '"') {
-        // Quoted: up to the closing quote, over line ends when it stays open.
-        std::size_t start = pos + 1, i = start;
-        for (;;) {
-          while (i < line.size() && !(line[i] == '"' && !(i + 1 < line.size() && line[i + 1] == '"'))) i += line[i] == '"' ? 2 : 1;
-          if (i < line.size()) break;
-          std::string_view more;
-          if (!lines.Next(more)) break;
-          joined = AnsiString(line) + "\r\n" + (FOemConvert ? OemToAnsi(more) : AnsiString(more));
-          converted = std::move(joined);
-          line = converted;
-        }
-        store(FieldText(line.substr(start, std::min(i, line.size()) - start), true, FJavaCSV));
-        ++c;
-        const std::size_t next = i < line.size() ? line.find(d, i + 1) : std::string_view::npos;
-        if (next == std::string_view::npos) break;
-        pos = next + 1;
-        if (pos >= line.size()) break;  // the line ends with the delimiter
-        continue;
-      }
-      const std::size_t next = line.find(d, pos);
-      if (next == std::string_view::npos) {
-        std::string_view rest = line.substr(pos);
-        if (!rest.empty()) {
-          if (rest.back() == '"') rest.remove_suffix(1);
-          store(FieldText(rest, false, FJavaCSV));
-        }
-        break;
-      }
-      store(FieldText(line.substr(pos, next - pos), false, FJavaCSV));
-      ++c;
-      pos = next + 1;
-      if (pos >= line.size()) break;  // the line ends with the delimiter
-    }
-    ++row;
-    ++read;
-    if (lineCount > 0) progress.Report(read, lineCount);
-  }
+  // Second pass: the grid takes the table's size, then the fields.
+  TGridFileLoad busy(this, FileName);
+  if (!Insert) ResetForLoad();
+  int row = beforeFooter ? RowCount() - 1 : Insert ? RowCount() : fr;
+  if (cols > ColCount()) SetColCountEx(static_cast<int>(cols));
   if (beforeFooter) {
-    if (RowCount() - 1 > row) RemoveRows(row, RowCount() - 1 - row);
+    if (records > 0) InsertRows(row, static_cast<int>(records));
   } else {
-    SetRowCountEx(row + FFixedFooters);
+    SetRowCountEx(static_cast<int>(rows));
+  }
+  gridfile::TFileProgress progress(this);
+  std::size_t pos = first;
+  for (long long read = 0; read < records; ++read, ++row) {
+    int c = fc;
+    ReadRecord(all, pos, d, [&](std::string_view raw, bool quoted) {
+      // A quoted field open over line ends has each of them as CR LF.
+      if (quoted && raw.find_first_of("\r\n") != std::string_view::npos)
+        LoadCell(c++, row, FieldText(BreaksAs(raw, "\r\n"), quoted, FJavaCSV));
+      else
+        LoadCell(c++, row, FieldText(raw, quoted, FJavaCSV));
+    });
+    progress.Report(read + 1, records);
   }
   CellsChanged(TRect(0, 0, ColCount(), RowCount()));
   CellsLoaded();

@@ -14,13 +14,21 @@
 // - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
 //   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the
 //   largest count); the switch stays character 0.
-// - A quoted field still open at the end of a line goes on in the next line (the break read as CR
-//   LF); one open at the end of the file ends there. After a closing quote the rest of the field up
-//   to the delimiter is dropped; a line ending with the delimiter stores nothing for its last field.
+// - A quoted field still open at the end of a line goes on in the next line (each line end in it
+//   read as CR LF); one open at the end of the file ends with its last line. After a closing quote
+//   the rest of the field up to the delimiter is dropped; a line ending with the delimiter stores
+//   nothing for its last field. A load takes time in proportion to the file, however long a field.
+// - Text: with OemConvert code page 866. Otherwise a file that is valid UTF-8 and not plain ASCII (a
+//   byte-order mark makes it so) is UTF-8, converted to Windows-1251; any other file is
+//   Windows-1251. "Cannot read file " + name + ": line <n> holds U+<hex>, which Windows-1251 lacks",
+//   ": not valid UTF-8 after its byte order mark", ": neither UTF-8 nor Windows-1251 text" (byte 0x98
+//   in a file that is not UTF-8) refuse a file before anything changes.
 // - Reading starts at the first normal row (SaveFixedCells off) or row 0, or below the last row
-//   when inserting; columns grow to take the fields, rows in steps of 1000 and are trimmed at the
-//   end. Reading stops at 10,000,000 rows; fields past column 65,535 are dropped. A file of no bytes
-//   changes nothing.
+//   when inserting; columns grow to take the fields; rows end with the file's last line. The file is
+//   read through once before the grid changes: a table past the native file's bounds
+//   (gridfile::FitsFileBounds: 65,536 columns, 10,000,000 rows, 20,000,000 cells) is refused with "Cannot
+//   read file " + name + ": a table of <cols> x <rows> cells is more than a grid holds". A file of
+//   no bytes changes nothing.
 // - Inserting under a shown floating footer (fsFixedLastRow) puts the rows in before the footer's
 //   row, which keeps its texts and calculations and stays the last.
 // - A file holding a NUL byte (a binary file) is refused with "File contains no data or corrupt file "

@@ -12,7 +12,6 @@
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridFooters.h"
 #include "widgets/gridservices/GridTextFile.h"
-#include "widgets/gridservices/OfficeFiles.h"
 
 TGridCellPropIO::TGridCellPropIO(TComponent* AOwner)
     : TComponent(AOwner), FCellProperties(std::make_unique<TCellProperties>(nullptr, 0, 0)) {}
@@ -284,9 +283,7 @@ TReadCells ReadCells(TStream* Stream, TPoint P, const AnsiString& FileName) {
   try {
     out.Header = ReadRecord<TGridPropIO>(Stream);
     const TGridPropIO& h = *out.Header;
-    if (h.GetColCount() > gridfile::MaxFileCols || h.GetRowCount() > gridfile::MaxFileRows ||
-        static_cast<long long>(h.GetColCount()) * h.GetRowCount() > office::Limits().MaxCells)
-      corrupt(AnsiString());
+    if (!gridfile::FitsFileBounds(h.GetColCount(), h.GetRowCount())) corrupt(AnsiString());
     if (h.GetFullGrid() &&
         (!ParseSizes(h.GetColWidths(), h.GetColCount(), out.Widths) || !ParseSizes(h.GetRowHeights(), h.GetRowCount(), out.Heights)))
       corrupt(AnsiString());
@@ -416,7 +413,7 @@ TPoint gridstream::PasteCells(TAdvStringGrid* G, TPoint P, TStream* Stream, bool
   const long long cols = static_cast<long long>(P.X) + size.X, rows = static_cast<long long>(P.Y) + size.Y;
   const long long newCols = GrowCols ? std::max<long long>(cols, G->ColCount()) : G->ColCount();
   const long long newRows = GrowRows ? std::max<long long>(rows + (footer ? 1 : 0), G->RowCount()) : G->RowCount();
-  if (newCols > gridfile::MaxFileCols || newRows > gridfile::MaxFileRows || newCols * newRows > office::Limits().MaxCells)
+  if (!gridfile::FitsFileBounds(newCols, newRows))
     throw EAdvGridError("Clipboard block too large: " + IntToStr(size.X) + " x " + IntToStr(size.Y) + " cells");
   auto grow = [&](const TReadCells&) {
     if (newCols > G->ColCount()) G->SetColCountEx(static_cast<int>(newCols));

@@ -326,6 +326,9 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     const bool ours = handle != 0 && header->GetID() == handle && GetClipboardOwner() == Handle();
     const TPoint origin = ours ? FCopyOrigin : TPoint(-1, -1);
     PasteNotify(origin, TRect(ACol, ARow, ACol + size.X - 1, ARow + size.Y - 1), FLastClipOperation);
+    // As after a text paste: the footer's calculations and the grid's listeners hear of the cells.
+    const int right = std::max(ACol, std::min(ACol + size.X, ColCount()) - 1);
+    CellsChanged(TRect(RemapCol(ACol), ARow, RemapCol(right), ARow + std::max(0, size.Y - 1)));
     PasteDone();
     return size.X * size.Y;
   }
@@ -360,6 +363,21 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
   // A shown floating footer keeps the last row: the pasted rows end before it, and new ones go in
   // before it.
   auto dataRows = [&] { return RowCount() - (FooterRowFixed() ? 1 : 0); };
+  // The grid a growing paste leaves must be one the native file holds: checked before anything changes.
+  const bool growCols = FNavigation->GetAllowClipboardColGrow(), growRows = FNavigation->GetAllowClipboardRowGrow();
+  if ((growCols && ACol <= ColCount()) || (growRows && ARow < dataRows())) {
+    long long widest = 0, reach = ARow, at = ARow;
+    ForEachLine(text, ClipboardCSVLineBreaks, [&](const TClipLine& line, bool final, bool more) {
+      widest = std::max<long long>(widest, static_cast<long long>(line.Fields.size()) - (final && line.LastEmpty ? 1 : 0));
+      if (final) return;
+      ++at;
+      if (more) reach = at;
+    });
+    const long long cols = growCols && ACol <= ColCount() ? std::max<long long>(ColCount(), ACol + widest) : ColCount();
+    const long long rows =
+        growRows && ARow < dataRows() ? std::max<long long>(dataRows(), reach + 1) + (RowCount() - dataRows()) : RowCount();
+    gridfile::CheckFileBounds(cols, rows, "Clipboard text too large");
+  }
   if (FUndoRedo) FUndoRedo->StartSequence();
   ForEachLine(text, ClipboardCSVLineBreaks, [&](TClipLine& line, bool final, bool more) {
     ImportNotification(FFullPaste ? isImportNewRow : isImportSelRow, i);

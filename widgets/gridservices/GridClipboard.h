@@ -24,9 +24,11 @@
 //   text: lines end with CR, CR LF or LF, fields with TAB. A field that starts with a double quote
 //   runs to its closing quote over TABs and line ends, doubled quotes becoming one; one whose quote
 //   never closes is taken as it stands. The grid gains columns and rows as allowed
-//   (AllowClipboardColGrow / RowGrow), never past 65,536 columns or 10,000,000 rows; fields outside
-//   the grid or on read-only cells are counted, not stored. Under a shown floating footer the rows
-//   go in before it and nothing is pasted over it, in both formats.
+//   (AllowClipboardColGrow / RowGrow); fields outside the grid or on read-only cells are counted,
+//   not stored. A text that would grow the grid past the native file's bounds (gridfile::FitsFileBounds)
+//   is refused before anything changes: "Clipboard text too large: a table of <cols> x <rows> cells
+//   is more than a grid holds". Under a shown floating footer the rows go in before it and nothing
+//   is pasted over it, in both formats; after a paste of either format the footer calculates again.
 // - A private-format block is read whole and checked before the grid changes: one that would grow
 //   the grid past the native file's bounds (65,536 columns, 10,000,000 rows, 20,000,000 cells) is
 //   refused with "Clipboard block too large: <cols> x <rows> cells".

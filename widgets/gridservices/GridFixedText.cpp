@@ -115,18 +115,23 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
   gridfile::CheckTextFile(bytes, FileName);
+  const int fields = std::max(0, n - 1);
+  const long long limit = MaxRows == -1 ? -1 : std::max(MaxRows, 1);
+  // The table the lines make must fit before the grid changes.
+  long long count = 0;
+  std::string_view line;
+  for (gridfile::TLineSplitter counting(bytes); (limit < 0 || count < limit) && counting.Next(line);) ++count;
+  gridfile::CheckFileBounds(GetFixedColsEx() + fields, std::max<long long>(RowCount(), GetSaveStartRow() + count),
+                           "Cannot read file " + FileName);
   TGridFileLoad busy(this, FileName);
   ResetForLoad();
-  const int fields = std::max(0, n - 1);
-  SetColCountEx(std::min(GetFixedColsEx() + fields, gridfile::MaxFileCols));
+  SetColCountEx(GetFixedColsEx() + fields);
 
-  const long long limit = MaxRows == -1 ? -1 : std::max(MaxRows, 1);
   const int startCol = GetSaveStartCol();
   int row = GetSaveStartRow();
   long long read = 0;
   gridfile::TLineSplitter lines(bytes);
-  std::string_view line;
-  while ((limit < 0 || read < limit) && row < gridfile::MaxFileRows && lines.Next(line)) {
+  while ((limit < 0 || read < limit) && lines.Next(line)) {
     if (row >= RowCount()) SetRowCountEx(row + 1);
     for (int k = 1; k < n && startCol + k - 1 < ColCount(); ++k) {
       // Positions count from 1; a start before the line's beginning reads from its first character.

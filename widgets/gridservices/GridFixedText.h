@@ -12,7 +12,9 @@
 //   MaxRows -1 reads every line, any other value max(MaxRows, 1) lines; DoTrim drops the blanks
 //   around each field. "File " + name + " not found" when the file cannot be read. A file of no
 //   bytes changes nothing; one holding a NUL byte (a binary file) is refused with "File contains no
-//   data or corrupt file " + name before anything changes. A load gives the file's table
+//   data or corrupt file " + name before anything changes, and so is one whose lines would make a
+//   table past the native file's bounds (gridfile::FitsFileBounds): "Cannot read file " + name + ": a
+//   table of <cols> x <rows> cells is more than a grid holds". A load gives the file's table
 //   (ResetForLoad, GridTextFile.h).
 // - The aligned layout gives column c MaxCharsInCol(c) + 1 characters at full width, every column
 //   written; cells are aligned as in the grid (centring adds a blank on both sides until the width

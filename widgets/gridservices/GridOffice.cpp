@@ -185,6 +185,8 @@ void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
     values.resize(static_cast<std::size_t>(n));
     records.push_back(std::move(values));
   }
+  TGridFileLoad::CheckIdle(this);
+  ResetForLoad();
   SetColCountEx(FixedCols() + n);
   if (FixedRows() > 0)
     for (int i = 0; i < n; ++i) SetCellEx(FixedCols() + i, FixedRows() - 1, names[static_cast<std::size_t>(i)]);

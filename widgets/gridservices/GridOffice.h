@@ -47,7 +47,8 @@
 //   reason (SQLite's message). The library's own messages and page dumps never reach the terminal.
 //   LoadFromMDBTable reads "SELECT * FROM " + table. The columns become the fields after the fixed
 //   columns, the last fixed row gets the field names, each record a row from the first non-fixed one
-//   (empty values as ""); the grid grows as records come and ends at the last one.
+//   (empty values as ""); the grid grows as records come and ends at the last one. A load that
+//   goes ahead gives the query's table (ResetForLoad, GridTextFile.h).
 // - Every failure to write raises "Cannot Create file " + name + ": " + the reason.
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous
 //   cursor comes back on every path.

@@ -55,7 +55,8 @@ bool Escaped(char c) { return c == '\0' || c == '\n' || c == '\r' || c == kEscap
 AnsiString EncodeText(std::string_view Text) {
   if (Text.find_first_of(std::string_view("\0\b\t\n\v\r\x10", 7)) == std::string_view::npos) return AnsiString(Text);
   AnsiString classic = EncodeClassic(Text);
-  if (Text.front() != kEscape && DecodeClassic(classic) == Text) return classic;
+  // The classic form leaves a NUL raw, and the reader refuses a file holding one.
+  if (Text.front() != kEscape && classic.find('\0') == AnsiString::npos && DecodeClassic(classic) == Text) return classic;
   AnsiString out(1, kEscape);
   out.reserve(Text.size() + 8);
   for (char c : Text) {
@@ -148,6 +149,11 @@ bool TLineSplitter::Next(std::string_view& Line) {
   if (FPos < FText.size() && FText[FPos] == '\r') ++FPos;
   if (FPos < FText.size() && FText[FPos] == '\n' && (FPos == end || FText[end] == '\r')) ++FPos;
   return true;
+}
+
+void CheckFileBounds(long long Cols, long long Rows, const AnsiString& What) {
+  if (!FitsFileBounds(Cols, Rows))
+    throw EAdvGridError(What + ": a table of " + IntToStr(Cols) + " x " + IntToStr(Rows) + " cells is more than a grid holds");
 }
 
 void CheckTextFile(std::string_view Bytes, const AnsiString& FileName) {
@@ -330,7 +336,7 @@ class TStreamLines {
 // A header's counts, checked before the grid takes them: within the grid's limits and the cell bound
 // (a sparse file may declare far more cells than it holds, and every later save would walk them).
 void CheckCounts(long long Cols, long long Rows, const AnsiString& FileName) {
-  if (Cols > MaxFileCols || Rows > MaxFileRows || Cols * Rows > office::Limits().MaxCells) Corrupt(FileName);
+  if (!FitsFileBounds(Cols, Rows)) Corrupt(FileName);
 }
 
 }  // namespace
@@ -570,7 +576,8 @@ void TAdvStringGrid::LoadFromStream(TStream* Stream) {
     lines.Rewind(begin);
     throw;
   }
-  // Second pass: the checked lines go in.
+  // Second pass: the stream's table replaces what the grid showed, then the checked lines go in.
+  ResetForLoad();
   if (header) {
     SetColCountEx(static_cast<int>(cols));
     SetRowCountEx(static_cast<int>(rows));

@@ -30,7 +30,8 @@
 // - Loading never empties the grid: cells the file does not name keep their texts.
 // - A load processes pending messages at most every 50 ms; a LoadFromFile, SaveToFile or stream load
 //   of the same grid started meanwhile raises "Grid is busy loading " + the running load's file name.
-// - The stream pair counts cells from the save start, writes every column's width and reads strictly:
+// - The stream pair counts cells from the save start, writes every column's width and reads strictly
+//   (a load that goes ahead gives the stream's table, ResetForLoad, as the file does):
 //   a bad number raises the conversion error, a width line outside the grid "Grid index out of
 //   range", a header count below one or beyond the bounds the corrupt-file error, all before
 //   anything changes (the stream goes back to where the load began); a line that
@@ -57,6 +58,9 @@ inline constexpr int MaxFileRows = 10'000'000;
 inline bool FitsFileBounds(long long Cols, long long Rows) {
   return Cols >= 0 && Rows >= 0 && Cols <= MaxFileCols && Rows <= MaxFileRows && Cols * Rows <= office::Limits().MaxCells;
 }
+// Raises EAdvGridError(What + ": a table of <Cols> x <Rows> cells is more than a grid holds") unless
+// FitsFileBounds.
+void CheckFileBounds(long long Cols, long long Rows, const AnsiString& What);
 
 // What a CR of a text without an LF is written as.
 inline constexpr char kLoneCR = '\x0B';

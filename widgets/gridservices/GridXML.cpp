@@ -2,8 +2,10 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +65,99 @@ struct Decoder {
   }
 };
 
+// The records of a document (the children of its document element) one at a time, each as a small
+// tree of its own: what the reader holds follows the largest record, not the file. The parser's first
+// error raises "XMLDOM Parsing error <code> on line <n>", also one after the last record.
+class TXmlRecords {
+ public:
+  explicit TXmlRecords(const AnsiString& Bytes) {
+    office::InitXml();
+    // Entities are expanded by the parser (NOENT) under its amplification limits; NONET and the
+    // refusing loader keep everything outside the file out.
+    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    FReader = xmlReaderForMemory(Bytes.data(), static_cast<int>(Bytes.size()), nullptr, nullptr, options);
+    if (!FReader) throw Exception("XMLDOM server component not found");
+    xmlTextReaderSetStructuredErrorHandler(FReader, OnError, this);
+  }
+  TXmlRecords(const TXmlRecords&) = delete;
+  TXmlRecords& operator=(const TXmlRecords&) = delete;
+  ~TXmlRecords() { xmlFreeTextReader(FReader); }
+
+  // The next record, null after the last (the rest of the document is read and checked then).
+  xmlNodePtr Next() {
+    if (FState == kStart) {
+      // Up to the document element.
+      for (;;) {
+        Step(xmlTextReaderRead(FReader));
+        if (xmlTextReaderNodeType(FReader) == XML_READER_TYPE_ELEMENT) break;
+      }
+      const AnsiString declared = Text(xmlTextReaderConstEncoding(FReader));
+      FLatin1 = SameText(declared, "ISO-8859-1") || SameText(declared, "latin1") || SameText(declared, "ISO_8859-1");
+      if (xmlTextReaderIsEmptyElement(FReader)) return Finish();
+      Step(xmlTextReaderRead(FReader));
+      FState = kInRoot;
+    } else if (FState == kOnRecord) {
+      Step(xmlTextReaderNext(FReader));
+      FState = kInRoot;
+    } else if (FState == kDone) {
+      return nullptr;
+    }
+    for (;;) {
+      if (xmlTextReaderDepth(FReader) < 1) return Finish();
+      if (xmlTextReaderNodeType(FReader) != XML_READER_TYPE_END_ELEMENT) {
+        xmlNodePtr n = xmlTextReaderExpand(FReader);
+        if (!n) Fail();
+        if (!(n->type == XML_TEXT_NODE && Blank(n->content)) && n->type != XML_DTD_NODE && n->type != XML_XINCLUDE_START &&
+            n->type != XML_XINCLUDE_END) {
+          FState = kOnRecord;
+          return n;
+        }
+        Step(xmlTextReaderNext(FReader));
+      } else {
+        Step(xmlTextReaderRead(FReader));
+      }
+    }
+  }
+  // Whether the document declares ISO-8859-1 (known once the first record was asked for).
+  bool Latin1() const { return FLatin1; }
+
+ private:
+  enum { kStart, kInRoot, kOnRecord, kDone };
+  static AnsiString Text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+  static void OnError(void* Self, xmlError* Error) {
+    auto* self = static_cast<TXmlRecords*>(Self);
+    if (Error && Error->level >= XML_ERR_ERROR && !self->FErrorSeen) {
+      self->FErrorSeen = true;
+      self->FCode = Error->code;
+      self->FLine = Error->line;
+    }
+  }
+  [[noreturn]] void Fail() {
+    if (!FErrorSeen)
+      if (const xmlError* e = xmlGetLastError()) OnError(this, const_cast<xmlError*>(e));
+    throw Exception("XMLDOM Parsing error " + IntToStr(FCode) + " on line " + IntToStr(FLine));
+  }
+  // A reader step: 1 went on, 0 the document ended (where a record was expected: a damaged file).
+  void Step(int Result) {
+    if (Result < 0 || FErrorSeen) Fail();
+    if (Result == 0 && FState != kDone) Fail();
+  }
+  // After the document element: the rest must parse too.
+  xmlNodePtr Finish() {
+    FState = kDone;
+    for (int r; (r = xmlTextReaderRead(FReader)) != 0;)
+      if (r < 0) Fail();
+    if (FErrorSeen) Fail();
+    return nullptr;
+  }
+
+  xmlTextReaderPtr FReader = nullptr;
+  int FState = kStart;
+  bool FLatin1 = false;
+  bool FErrorSeen = false;
+  int FCode = 0, FLine = 0;
+};
+
 }  // namespace
 
 void TAdvStringGrid::SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
@@ -100,41 +195,31 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   } catch (const Exception&) {
     throw Exception("XML file not found");
   }
-  office::InitXml();
-  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!ctxt) throw Exception("XMLDOM server component not found");
-  // Entities are expanded by the parser (NOENT) under its amplification limits; NONET and the
-  // refusing loader keep everything outside the file out.
-  const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-      xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options), xmlFreeDoc);
-  const xmlError* err = xmlCtxtGetLastError(ctxt.get());
-  if (!doc || (err && err->level >= XML_ERR_ERROR) || !xmlDocGetRootElement(doc.get())) {
-    const int code = err ? err->code : 0, line = err ? err->line : 0;
-    throw Exception("XMLDOM Parsing error " + IntToStr(code) + " on line " + IntToStr(line));
-  }
-  const AnsiString declared = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "";
-  const Decoder decode{SameText(declared, "ISO-8859-1") || SameText(declared, "latin1") || SameText(declared, "ISO_8859-1")};
-
   TGridFileLoad::CheckIdle(this);
-  ResetForLoad();
   const int fc = FExportFixedCells ? 0 : FixedCols(), fr = FixedRows();
-  SetColCountEx(FixedCols() + 1);
-  SetRowCountEx(FixedRows() + 1);
+  // The walk runs twice: first it only measures the table, which must fit before the grid changes.
+  bool measuring = true;
+  Decoder decode{false};
+  long long cols = FixedCols() + 1, rows = FixedRows() + 1;
   int row = 0, col = 0, depth = 1;
-  auto grow = [&](int c, int r) {
-    if (c >= gridfile::MaxFileCols || r >= gridfile::MaxFileRows) return false;
-    if (c >= ColCount()) SetColCountEx(c + 1);
-    if (r >= RowCount()) SetRowCountEx(r + 1);
-    return true;
-  };
   auto store = [&](int c, int r, const AnsiString& t) {
     // A store above the grid (attribute mode, a first record without attributes) is skipped.
-    if (r < 0 || !grow(c, r)) return;
+    if (r < 0) return;
+    if (measuring) {
+      cols = std::max<long long>(cols, c + 1LL);
+      rows = std::max<long long>(rows, r + 1LL);
+      return;
+    }
+    if (c >= ColCount()) SetColCountEx(c + 1);
+    if (r >= RowCount()) SetRowCountEx(r + 1);
     LoadCell(c, r, t);
   };
   auto header = [&](const xmlChar* name) {
-    if (FExportFixedCells && grow(fc + col, 0) && GetCellEx(fc + col, 0).empty()) store(fc + col, 0, decode(name));
+    if (!FExportFixedCells) return;
+    if (measuring)
+      store(fc + col, 0, AnsiString());
+    else if (fc + col >= ColCount() || GetCellEx(fc + col, 0).empty())
+      store(fc + col, 0, decode(name));
   };
   auto unescape = [](const AnsiString& t) { return Replace(t, "$amp", "&"); };
   std::function<void(xmlNodePtr)> visit = [&](xmlNodePtr node) {
@@ -142,9 +227,13 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (node->type == XML_ELEMENT_NODE && node->properties) {
       for (xmlAttrPtr a = node->properties; a; a = a->next) {
         header(a->name);
-        xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-        store(fc + col, fr + row, unescape(decode(v, true)));
-        xmlFree(v);
+        if (measuring) {
+          store(fc + col, fr + row, AnsiString());
+        } else {
+          xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+          store(fc + col, fr + row, unescape(decode(v, true)));
+          xmlFree(v);
+        }
         ++col;
       }
       if (Attributes) {
@@ -160,6 +249,11 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       for (xmlNodePtr k : kids) visit(k);
     } else if (kids.size() == 1) {
       header(node->name);
+      if (measuring) {
+        store(fc + col, fr + row, AnsiString());
+        ++col;
+        return;
+      }
       xmlChar* content = xmlNodeGetContent(node);
       // Trimmed before the escapes turn back, so an escaped line break at either end stays.
       std::string u = content ? reinterpret_cast<const char*>(content) : "";
@@ -172,14 +266,26 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       ++col;
     }
   };
-  const std::vector<xmlNodePtr> records = Children(xmlDocGetRootElement(doc.get()));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    col = 0;
-    depth = 1;
-    if (Attributes && i == 0 && !(records[i]->type == XML_ELEMENT_NODE && records[i]->properties)) row = -1;
-    visit(records[i]);
-    if (!Attributes) ++row;
-  }
+  auto walk = [&] {
+    TXmlRecords records(bytes);
+    row = 0;
+    bool firstRecord = true;
+    for (xmlNodePtr record; (record = records.Next()) != nullptr; firstRecord = false) {
+      decode.latin1 = records.Latin1();
+      col = 0;
+      depth = 1;
+      if (Attributes && firstRecord && !(record->type == XML_ELEMENT_NODE && record->properties)) row = -1;
+      visit(record);
+      if (!Attributes) ++row;
+    }
+  };
+  walk();
+  gridfile::CheckFileBounds(cols, rows, "Cannot read file " + FileName);
+  measuring = false;
+  ResetForLoad();
+  SetColCountEx(FixedCols() + 1);
+  SetRowCountEx(FixedRows() + 1);
+  walk();
   ClearUndoHistory();
   CellsLoaded();
 }

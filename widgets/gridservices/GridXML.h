@@ -17,6 +17,10 @@
 //   its subtree's text trimmed (blanks, TAB, CR, LF at either end go). "_xHHHH_" escapes turn back
 //   into their characters; of the writer's own escapes only "$amp" is turned back into "&", so
 //   "&lt;" in a cell stays.
+// - The document is read record by record (a record's tree at a time, so what a load holds follows
+//   the largest record, not the file), first to measure the table, then to fill it: a table past the
+//   native file's bounds (gridfile::FitsFileBounds) is refused with "Cannot read file " + name + ": a
+//   table of <cols> x <rows> cells is more than a grid holds" before anything changes.
 // - A load that goes ahead gives the file's table (ResetForLoad, GridTextFile.h).
 //   With SaveFixedCells the names fill the empty cells of row 0. A store above row 0 is skipped.
 // - "XML file not found", "XMLDOM Parsing error <code> on line <n>" (the parser's code and line),

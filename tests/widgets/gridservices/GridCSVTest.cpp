@@ -127,6 +127,15 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
       {"\"a\"junk,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
       {"\"q\"\"t\",\"\"\r\n1,2\r\n", {{"q\"t", ""}, {"1", "2"}}},
       {"a;b\r\n1;2\r\n", {{"a", "b"}, {"1", "2"}}},
+      // Every line end inside a quoted field comes back as CR LF; what follows the closing quote up to
+      // the delimiter is dropped also when the field ran over lines.
+      {"\"a\nb\",c\n1,2\n", {{"a\r\nb", "c"}, {"1", "2"}}},
+      {"\"a\rb\",c\r1,2\r", {{"a\r\nb", "c"}, {"1", "2"}}},
+      {"\"a\r\n\r\nb\"junk,c\r\n1,2\r\n", {{"a\r\n\r\nb", "c"}, {"1", "2"}}},
+      {"\"a\r\nb\"\r\nc,d\r\n", {{"a\r\nb", "-"}, {"c", "d"}}},
+      {"x,\"abc\n", {{"x", "abc"}}},
+      {"x,\"ab\r\n\r\n", {{"x", "ab\r\n"}}},  // the file's last line end is no part of the field
+      {"x,\"a\"\"b\r\n\"\"c", {{"x", "a\"b\r\n\"c"}}},
   };
   for (const auto& c : cases) {
     auto g = NewGrid(3, 3);
@@ -138,6 +147,63 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
     for (std::size_t r = 0; r < c.cells.size(); ++r)
       for (std::size_t col = 0; col < c.cells[r].size(); ++col)
         EXPECT_EQ(g->GetCellEx(static_cast<int>(col), static_cast<int>(r)), c.cells[r][col]) << c.file;
+  }
+}
+
+// UTF-8 files (a byte-order mark or the bytes tell) are read into the grid's code page: Python's csv
+// module's files load as their text, also with the Cyrillic whose UTF-8 holds byte 0x98 ("И"). A
+// character Windows-1251 lacks, or a file valid in neither encoding, is refused naming the file,
+// with the grid as it was. A Windows-1251 file and a plain ASCII one load as they stand.
+TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
+  TempFolder tmp;
+  const AnsiString plain = tmp / "python.csv"_a, bom = tmp / "python-bom.csv"_a;
+  Python(tmp,
+         "import csv, sys\n"
+         "rows = [['Имя', 'Уровень, мм', 'Примечание'], ['Иван', '1,5', 'строка 1\\nстрока \"2\"'], ['№ 5', '€', 'ёЁ']]\n"
+         "for name, enc in ((sys.argv[1], 'utf-8'), (sys.argv[2], 'utf-8-sig')):\n"
+         "    with open(name, 'w', newline='', encoding=enc) as f: csv.writer(f).writerows(rows)\n",
+         {plain, bom});
+  ASSERT_NE(ReadOs(plain).find("\xD0\x98"), std::string::npos);  // "И" as UTF-8 holds 0x98
+  const std::vector<std::vector<std::string>> want = {
+      {"Имя", "Уровень, мм", "Примечание"}, {"Иван", "1,5", "строка 1\r\nстрока \"2\""}, {"№ 5", "€", "ёЁ"}};
+  for (const AnsiString& file : {plain, bom}) {
+    SCOPED_TRACE(AnsiToUtf8(file));
+    auto g = NewGrid(1, 1);
+    g->LoadFromCSV(file);
+    ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), want[r][c]) << c << "," << r;
+  }
+
+  const AnsiString name = tmp / "файл.csv"_a;
+  struct Case {
+    std::string bytes;
+    const char* error;  // after "Cannot read file <name>: "; null: loads
+    std::string cell;   // (1, 0) when it loads, as UTF-8
+  } cases[] = {
+      {"a,\xD0\x98\xD0\xB2\r\n", nullptr, "Ив"},
+      {"\xEF\xBB\xBF" "a,b\r\n", nullptr, "b"},                              // a mark on plain ASCII
+      {"a,\xC8\xE2\xE0\xED\r\n", nullptr, "Иван"},                           // Windows-1251
+      {"a,\xB9 \xE0\xE1\r\n", nullptr, "№ аб"},                              // Windows-1251, not UTF-8
+      {"a,\xE4\xB8\xAD\r\nb\r\n", "line 1 holds U+4E2D, which Windows-1251 lacks", ""},
+      {"a\r\nb\nc,x\xC2\x98y\r\n", "line 3 holds U+0098, which Windows-1251 lacks", ""},
+      {"a,\xC8\xE8\x98\r\n", "neither UTF-8 nor Windows-1251 text", ""},          // 0x98 is no 1251 letter
+      {"\xEF\xBB\xBF" "a,\xC8\xE2\r\n", "not valid UTF-8 after its byte order mark", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteOs(name, c.bytes);
+    auto g = NewGrid(2, 2);
+    g->SetCellEx(1, 1, "keep");
+    const std::string m = Message([&] { g->LoadFromCSV(name); });
+    if (!c.error) {
+      EXPECT_EQ(m, "no error");
+      EXPECT_EQ(AnsiToUtf8(g->GetCellEx(1, 0)), c.cell);
+      continue;
+    }
+    EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(name) + ": " + c.error);
+    EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(2, 2));
+    EXPECT_EQ(g->GetCellEx(1, 1), "keep");
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <malloc.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -217,6 +220,181 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   EXPECT_TRUE(Snap(g.get()) == before);
 }
 
+// What a call costs: the CPU time of this thread (the machine's load does not count) and how far the
+// process's resident memory rose above where it stood, at its peak (the kernel's high-water mark,
+// reset before the call).
+struct TCost {
+  double Seconds;
+  long long PeakBytes;
+};
+
+long long StatusBytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::strlen(key))) * 1024;
+  return -1;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TCost Cost(const std::function<void()>& f) {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long long base = StatusBytes("VmRSS:");
+  const double start = ThreadSeconds();
+  f();
+  return {ThreadSeconds() - start, StatusBytes("VmHWM:") - base};
+}
+
+// The sanitizers' shadow memory, quarantine of freed blocks and checks multiply what a call costs.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kCostFactor = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kCostFactor = 8;
+#else
+constexpr double kCostFactor = 1;
+#endif
+#else
+constexpr double kCostFactor = 1;
+#endif
+
+// Small inputs that ask for far more than they hold: each reader and the text paste refuses them
+// naming the file (the paste: the clipboard) with the table untouched (cells, counts, widths, its
+// hidden row and its merge), or loads them, within a second and 100 MB. The grid's bound is the
+// native file's: 20,000,000 cells, 65,536 columns, 10,000,000 rows.
+TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
+  TempFolder tmp;
+  auto repeat = [](std::string_view s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  using Load = std::function<void(TAdvStringGrid*, const AnsiString&)>;
+  const Load native = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); };
+  const Load stream = [](TAdvStringGrid* g, const AnsiString& f) {
+    TMemoryStream m;
+    m.LoadFromFile(f);
+    g->LoadFromStream(&m);
+  };
+  const Load csv = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromCSV(f); };
+  const Load insertCsv = [](TAdvStringGrid* g, const AnsiString& f) { g->InsertFromCSV(f); };
+  const Load xml = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); };
+  // Fixed width: the caller's 30 columns.
+  const Load fixed = [](TAdvStringGrid* g, const AnsiString& f) {
+    TIntList positions(0, 0);
+    for (int p = 1; p <= 31; ++p) positions.Add(p);
+    g->LoadFromFixed(f, &positions);
+  };
+  const Load xmlAttributes = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f, true); };
+  // Another program's clipboard text, pasted at (3, 1), beside the table's merge, with the grow
+  // options (on by default).
+  const Load paste = [](TAdvStringGrid* g, const AnsiString& f) {
+    const AnsiString text = ReadFileBytes(f);
+    g->SetOptions(g->GetOptions() << goEditing);
+    g->PasteText(3, 1, text.c_str());
+  };
+  const char* corrupt = "File contains no data or corrupt file ";
+  const char* unreadable = "Cannot read file ";
+  const char* tooLarge = "Clipboard text too large: ";
+  // What a load that goes ahead leaves: the grid's counts and one cell's text.
+  struct TLoaded {
+    TPoint size, at;
+    std::string text;
+  };
+  struct Case {
+    std::string name;
+    const Load* load;
+    std::string bytes;
+    const char* error;  // the start of the message; null: it loads
+    TLoaded loaded = {};
+  };
+  const std::string million(1000000, '\n');
+  const std::vector<Case> cases = {
+      {"native: 1 x 20,000,001 declared", &native, "1,20000001\r\n", corrupt},
+      {"native: 2 x 10,000,001 declared", &native, "2,10000001\r\n", corrupt},
+      {"native: 65,536 x 306 declared", &native, "65536,306\r\n0,0,x\r\n", corrupt},
+      {"native: 1 x 10,000,000 declared", &native, "1,10000000\r\n0,9999999,x\r\n", nullptr, {{1, 10000000}, {0, 9999999}, "x"}},
+      {"native: 65,536 x 305 declared", &native, "65536,305\r\n0,0,x\r\n", nullptr, {{65536, 305}, {0, 0}, "x"}},
+      {"stream: 65,536 x 10,000,000 declared", &stream, "65536,10000000\r\n0,0,x\r\n", "File contains no data or corrupt file"},
+      {"CSV: a million empty lines and one of 65,535 commas", &csv, million + std::string(65535, ',') + "x\r\n", unreadable},
+      {"CSV: 65,535 commas, then a million empty lines", &insertCsv, std::string(65535, ',') + "x\r\n" + million, unreadable},
+      {"CSV: a line of 70,000 fields", &csv, repeat("a,", 70000) + "\r\n", unreadable},
+      {"CSV: a million one-field lines under 400 columns", &csv, repeat(std::string(399, ',') + "a\n", 1) + repeat("a\n", 1000000), unreadable},
+      {"CSV: a quoted cell of 100,000 lines", &csv, "\"" + repeat("line, \"\"quoted\"\"\r\n", 100000) + "\",x\r\n", nullptr,
+       {{4, 1}, {0, 0}, repeat("line, \"quoted\"\r\n", 100000)}},
+      {"CSV: a quote that never closes, 100,000 lines", &csv, "a,\"" + repeat("b,c\r\n", 100000), nullptr,
+       {{4, 1}, {1, 0}, repeat("b,c\r\n", 99999) + "b,c"}},
+      // Each quote pair of lines is one field holding a quote, a line break and a quote.
+      {"CSV: 200,000 lines of quotes", &csv, repeat("\"\"\"\r\n", 200000), nullptr, {{4, 100000}, {0, 99999}, "\"\r\n\""}},
+      {"CSV: UTF-8 beyond Windows-1251", &csv, "a,b\r\n\xE4\xB8\xAD,x\r\n", unreadable},
+      {"CSV: neither UTF-8 nor Windows-1251", &csv, "a,\x98\xFF\r\n", unreadable},
+      {"fixed width: a million lines of 30 columns", &fixed, million, unreadable},
+      {"fixed width: 200,000 lines of 30 columns", &fixed, repeat("abc\n", 200000), nullptr, {{31, 200000}, {2, 199999}, "c"}},
+      {"XML: a million empty records and one of 65,536 fields", &xml,
+       "<l>" + repeat("<r/>", 1000000) + "<r>" + repeat("<f>1</f>", 65536) + "</r></l>", unreadable},
+      {"XML: attributes, 400 on one record and 100,000 records", &xmlAttributes,
+       "<l><r " + [&] {
+         std::string a;
+         for (int i = 0; i < 400; ++i) a += "a" + std::to_string(i) + "=\"1\" ";
+         return a;
+       }() + "/>" + repeat("<r b=\"1\"/>", 100000) + "</l>",
+       unreadable},
+      {"XML: entities that expand a billion times", &xml,
+       "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">"
+       "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+       "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+       "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
+       "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"><!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]>"
+       "<l><r><f>&i;</f></r></l>",
+       "XMLDOM Parsing error "},
+      {"XML: 100,000 nested elements", &xml, repeat("<e>", 100000) + "x" + repeat("</e>", 100000), "XMLDOM Parsing error "},
+      {"paste: a line of 65,535 TABs and a million lines", &paste, std::string(65535, '\t') + "x\r\n" + repeat("y\r\n", 1000000),
+       tooLarge},
+      {"paste: a million lines, then 65,535 TABs", &paste, million + std::string(65535, '\t') + "x", tooLarge},
+      {"paste: a line of 70,000 fields", &paste, repeat("a\t", 70000), tooLarge},
+      {"paste: 200,000 lines of quotes", &paste, repeat("\"\"\"\r\n", 200000), nullptr, {{4, 100001}, {3, 100000}, "\"\r\n\""}},
+      {"paste: a quote that never closes, 100,000 lines", &paste, "a\t\"" + repeat("b\tc\r\n", 100000), nullptr,
+       {{6, 100001}, {4, 1}, "\"b"}},
+  };
+  const AnsiString file = tmp / "файл.dat"_a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOs(file, c.bytes);
+    auto g = Table();
+    g->SetRowCountEx(5);
+    g->MergeCells(1, 1, 2, 2);
+    g->HideRow(3);
+    const TSnapshot before = Snap(g.get());
+    std::string m;
+    const TCost cost = Cost([&] { m = Message([&] { (*c.load)(g.get(), file); }); });
+    EXPECT_LT(cost.Seconds, 1.0 * kCostFactor);
+    EXPECT_LT(cost.PeakBytes, 100LL * kCostFactor * (1 << 20));
+    if (!c.error) {
+      EXPECT_EQ(m, "no error");
+      EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.loaded.size);
+      EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c.loaded.at.X, c.loaded.at.Y)), c.loaded.text);
+      continue;
+    }
+    EXPECT_EQ(m.rfind(c.error, 0), 0u) << m;
+    // The XML parser's own errors give its code and line; the stream has no name.
+    if (c.load != &stream && c.error != std::string("XMLDOM Parsing error ")) {
+      EXPECT_NE(m.find(c.load == &paste ? "cells is more than a grid holds" : AnsiToUtf8(file)), std::string::npos) << m;
+    }
+    // The counts first: a table grown past the bound would take ages to compare cell by cell.
+    EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(before.cols, before.rows)) << m;
+    if (TPoint(g->ColCount(), g->RowCount()) != TPoint(before.cols, before.rows)) continue;
+    EXPECT_TRUE(Snap(g.get()) == before) << m;
+    EXPECT_EQ(g->NumHiddenRows(), 1) << m;
+    EXPECT_TRUE(g->IsMergedCell(2, 2)) << m;
+  }
+}
+
 // A load over a table with hidden rows, merges, a contracted node and an undo history gives exactly
 // the file's table: no old row comes back, no old merge hides a new cell, undo has nothing to undo.
 TEST(GridFormats, ALoadReplacesTheWholeTable) {
@@ -238,6 +416,17 @@ TEST(GridFormats, ALoadReplacesTheWholeTable) {
        [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); }},
       {"XML", [](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
        [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }},
+      {"stream pair",
+       [](TAdvStringGrid* g, const AnsiString& f) {
+         TMemoryStream m;
+         g->SaveToStream(&m);
+         m.SaveToFile(f);
+       },
+       [](TAdvStringGrid* g, const AnsiString& f) {
+         TMemoryStream m;
+         m.LoadFromFile(f);
+         g->LoadFromStream(&m);
+       }},
   };
   for (const auto& [name, save, load] : formats) {
     SCOPED_TRACE(name);
@@ -287,6 +476,35 @@ TEST(GridFormats, ALoadReplacesTheWholeTable) {
   }
   g->UnGroup();
   EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 4));
+
+  // A database table (Access's, tests/widgets/gridservices/golden/Monitor.mdb: one record), by name
+  // and by query, over a grouped table with a hidden row and a merge.
+  const AnsiString mdb = tmp / "Monitor.mdb"_a;
+  WriteOs(mdb, Golden("Monitor.mdb"));
+  const std::vector<std::pair<const char*, Io>> databases = {
+      {"table", [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromMDBTable(f, "Monitor_Authenticate"); }},
+      {"query", [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromMDBSQL(f, "SELECT ID, LineSpeed FROM Monitor_Authenticate"); }},
+  };
+  for (const auto& [name, load] : databases) {
+    SCOPED_TRACE(name);
+    auto d = NewGrid(3, 7);
+    for (int r = 1; r < 7; ++r) {
+      d->SetCellEx(1, r, "v" + IntToStr(r));
+      d->SetCellEx(2, r, r < 4 ? "A" : "B");
+    }
+    d->Group(2);
+    d->HideRow(3);
+    d->MergeCells(1, 1, 2, 1);
+    load(d.get(), mdb);
+    EXPECT_EQ(d->GetGroupColumn(), -1);
+    EXPECT_EQ(d->NumHiddenRows(), 0);
+    EXPECT_EQ(d->RowCount(), 2);
+    EXPECT_FALSE(d->IsMergedCell(1, 1));
+    EXPECT_FALSE(d->IsNode(1));
+    EXPECT_EQ(d->GetCellEx(1, 1), "1");  // the record's ID
+    d->UnHideRowsAll();
+    EXPECT_EQ(d->RowCount(), 2);
+  }
 }
 
 // The native stream reads strictly: a bad line anywhere, or a width outside the grid, raises before
@@ -481,6 +699,39 @@ TEST_F(GridFormatsClipboard, FloatingFooterKeepsTheLastRowUnderInsertsAndPastes)
   EXPECT_EQ(g->GetCellEx(1, 7), "7");
   EXPECT_EQ(g->GetCellEx(0, 8), "Итого"_a);
   EXPECT_EQ(g->GetFloatingFooter()->GetColumnCalc(1), acSUM);
+  FormatSettings = saved;
+}
+
+// A paste into the selection, of another program's text or of the grid's own cells, has the floating
+// footer calculate again: 100 and 500 (600,00) pasted over with 300 and 6 show 306,00.
+TEST_F(GridFormatsClipboard, FloatingFooterSumsWhatAPasteLeaves) {
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
+  for (bool cells : {false, true}) {
+    SCOPED_TRACE(cells ? "cells" : "text");
+    auto from = NewGrid(2, 3);  // a part of it: a copy of the whole grid would replace the table
+    from->SetFixedColsEx(0);
+    from->SetFixedRowsEx(0);
+    from->SetCellEx(0, 0, "300");
+    from->SetCellEx(0, 1, "6");
+    from->GetNavigation()->SetAllowFmtClipboard(cells);
+    from->SetSelectionEx(TGridRect(0, 0, 0, 1));
+    from->CopySelectionToClipboard();
+    auto g = NewGrid(2, 4);
+    g->SetOptions(g->GetOptions() << goEditing);
+    g->GetNavigation()->SetAllowFmtClipboard(cells);
+    g->SetCellEx(1, 1, "100");
+    g->SetCellEx(1, 2, "500");
+    g->GetFloatingFooter()->SetVisible(true);
+    g->GetFloatingFooter()->SetColumnCalc(1, acSUM);
+    g->CalcFooter(-1);
+    ASSERT_EQ(g->GetCellEx(1, 3), "600,00");
+    g->SetSelectionEx(TGridRect(1, 1, 1, 2));
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(g->GetCellEx(1, 1), "300");
+    EXPECT_EQ(g->GetCellEx(1, 2), "6");
+    EXPECT_EQ(g->GetCellEx(1, 3), "306,00");
+  }
   FormatSettings = saved;
 }
 

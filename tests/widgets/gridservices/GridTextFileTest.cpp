@@ -96,11 +96,12 @@ TEST_F(NativeFile, RelayTableIsTheGoldenFileAndLoadsBackEqual) {
 }
 
 TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
-    const char* written;  // as it stands in its line
-    const char* single;   // read back without Multilinecells
-    const char* multi;    // with it
+    std::string text;
+    std::string written;  // as it stands in its line
+    std::string single;   // read back without Multilinecells
+    std::string multi;    // with it
   } cases[] = {
       {"a\r\nb", "a\t\bb", "a", "a\r\nb"},
       {"a\rb", "a\vb", "a", "a\rb"},        // a lone CR goes as VT and comes back
@@ -115,6 +116,9 @@ TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
       {"a\bb", "\x10" "a\bb", "a\bb", "a\bb"},                         // a BS
       {"\x10p", "\x10\x10Pp", "\x10p", "\x10p"},                         // the escape itself first
       {"x\vy\rz", "\x10x\vy\x10Mz", "x\vy", "x\vy\rz"},
+      // A NUL, which the reader refuses raw in a file, beside a TAB too.
+      {"a\0b"s, "\x10" "a\x10@b"s, "a\0b"s, "a\0b"s},
+      {"a\tb\0MPJc1,"s, "\x10" "a\tb\x10@MPJc1,"s, "a\tb\0MPJc1,"s, "a\tb\0MPJc1,"s},
   };
   const int n = static_cast<int>(std::size(cases));
   auto g = NewGrid(1, n);
@@ -124,6 +128,7 @@ TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
   std::string expected = "1," + std::to_string(n) + "\r\ncw 0,64\r\n";
   for (int r = 0; r < n; ++r) expected += "0," + std::to_string(r) + "," + cases[r].written + "\r\n";
   EXPECT_EQ(ReadOs(name), expected);
+  // The file the grid saved loads.
   for (bool multi : {false, true}) {
     auto h = NewGrid(1, 1);
     h->SetMultilinecells(multi);
@@ -139,6 +144,26 @@ TEST_F(NativeFile, LineBreaksAreCodedSoNoTextBreaksItsLine) {
   h->SetMultilinecells(true);
   h->LoadFromStream(&s);
   for (int r = 0; r < n; ++r) EXPECT_EQ(h->GetCellEx(0, r), cases[r].multi);
+}
+
+// A file found by fuzzing: it loads, but the file the grid then saved (a cell holding a NUL beside a
+// TAB, one holding a VT and a quote) was refused. Loaded, saved and loaded again, it gives the same cells.
+TEST_F(NativeFile, EveryTextTheGridHoldsLoadsBackFromItsOwnFile) {
+  const std::string found("1,40\r\n0,0,\x10" "a\tb\x10@MPJc1,\r\ncw 0,40\r\n0,01,\x10" "a,0\"\x10v\vw\r\n", 49);
+  ASSERT_EQ(found.size(), 49u);
+  const AnsiString first = tmp / "found.tbl", again = tmp / "again.tbl";
+  WriteOs(first, found);
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi);
+    auto g = NewGrid(3, 3), h = NewGrid(3, 3);
+    g->SetMultilinecells(multi);
+    h->SetMultilinecells(true);
+    g->LoadFromFile(first);
+    g->SaveToFile(again);
+    EXPECT_EQ(Message([&] { h->LoadFromFile(again); }), "no error");
+    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(1, 40));
+    for (int r = 0; r < 40; ++r) EXPECT_EQ(h->GetCellEx(0, r), g->GetCellEx(0, r)) << r;
+  }
 }
 
 TEST(NativeFileFields, LenientNumbers) {
