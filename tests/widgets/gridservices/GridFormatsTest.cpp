@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,6 +22,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
+#include "tests/PeakMemory.h"
 #include "tests/ShellOutput.h"
 #include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -228,13 +228,6 @@ struct TCost {
   long long PeakBytes;
 };
 
-long long StatusBytes(const char* key) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::strlen(key))) * 1024;
-  return -1;
-}
-
 double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -242,12 +235,12 @@ double ThreadSeconds() {
 }
 
 TCost Cost(const std::function<void()>& f) {
+  // Memory earlier work freed goes back first, so that the peak counts what this call takes.
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long long base = StatusBytes("VmRSS:");
+  const TPeakMemory peak;
   const double start = ThreadSeconds();
   f();
-  return {ThreadSeconds() - start, StatusBytes("VmHWM:") - base};
+  return {ThreadSeconds() - start, peak.GrowthBytes()};
 }
 
 // The sanitizers' shadow memory, quarantine of freed blocks and checks multiply what a call costs.
