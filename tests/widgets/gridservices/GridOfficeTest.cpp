@@ -968,22 +968,29 @@ TEST_F(OfficeFiles, LegacyWorkbookFromXlwt) {
   ExpectTwoSheets(g.get(), name, "Данные", "Пусто", {"уровень|12|", "||2,5", "05.03.2024||"}, {"x"});
 }
 
-// The same workbook damaged where the reader must not trust it.
-TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
-  TempFolder tmp;
-  const AnsiString name = tmp / "old.xls"_a;
+// A workbook xlwt makes of one sheet "A": a text of 3,000 x in A1 (its only shared string), 5 in B2.
+std::string XlwtWorkbookOfALongText(const TempFolder& tmp, const AnsiString& name) {
   Python(tmp,
          "import xlwt, sys\n"
          "wb = xlwt.Workbook(encoding='utf-8')\n"
          "a = wb.add_sheet('A'); a.write(0, 0, 'x' * 3000); a.write(1, 1, 5)\n"
          "wb.save(sys.argv[1])\n",
          {name});
-  const std::string good = ReadOs(name);
-  auto patch = [&](std::size_t at, std::string bytes) {
-    std::string b = good;
-    if (at + bytes.size() <= b.size()) b.replace(at, bytes.size(), bytes);
-    return b;
-  };
+  return ReadOs(name);
+}
+
+// Bytes with some replaced where they fit.
+std::string Patched(std::string bytes, std::size_t at, const std::string& with) {
+  if (at + with.size() <= bytes.size()) bytes.replace(at, with.size(), with);
+  return bytes;
+}
+
+// The same workbook damaged where the reader must not trust it.
+TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "old.xls"_a;
+  const std::string good = XlwtWorkbookOfALongText(tmp, name);
+  auto patch = [&](std::size_t at, std::string bytes) { return Patched(good, at, bytes); };
   const std::size_t fat = (static_cast<unsigned char>(good[0x4C]) + 1) * 512;
   const std::size_t bof = good.find(std::string("\x09\x08\x10\x00\x00\x06", 6));
   const std::size_t dirName = good.find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
@@ -1029,16 +1036,10 @@ TEST_F(OfficeFiles, DamagedLegacyWorkbooksRefused) {
 TEST_F(OfficeFiles, SheetPutIntoAWorkbookWhoseStringsMiscount) {
   TempFolder tmp;
   const AnsiString name = tmp / "old.xls"_a;
-  Python(tmp,
-         "import xlwt, sys\n"
-         "wb = xlwt.Workbook(encoding='utf-8')\n"
-         "a = wb.add_sheet('A'); a.write(0, 0, 'x' * 3000); a.write(1, 1, 5)\n"
-         "wb.save(sys.argv[1])\n",
-         {name});
-  const std::string good = ReadOs(name);
+  const std::string good = XlwtWorkbookOfALongText(tmp, name);
   const std::size_t sst = good.find(std::string("\xFC\x00", 2), good.find(std::string("\x09\x08\x10\x00\x00\x06", 6)));
   ASSERT_NE(sst, std::string::npos);
-  auto patch = [&](std::size_t at, std::string bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
+  auto patch = [&](std::size_t at, std::string bytes) { return Patched(good, at, bytes); };
   auto g = NewGrid(2, 2);
   g->SetFixedColsEx(0);
   g->SetFixedRowsEx(0);
