@@ -1,7 +1,8 @@
 // Workbooks that unpack to far more than their size, as the grid loads them: an .xlsx whose shared
 // strings are millions of unused empty ones and whose one cell uses the first (or the last) of them;
-// an .xlsx sheet of 1, 4 and 16 million number cells. Reported: the file's size and the peak memory
-// the load took beyond what was resident before it (the grid's own cells included).
+// an .xlsx sheet of 1, 4 and 16 million number cells (reported: the file's size and the peak memory
+// the load took beyond what was resident before it, the grid's own cells included); a sheet as wide as
+// sheets go loaded again into the grid that holds it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -82,8 +83,25 @@ void BM_XlsxLargeSheet(benchmark::State& state) {
   Load(state, file);
 }
 
+// A sheet as wide as a sheet goes (a text in A and in XFD of each of 64 rows) loaded into the grid
+// that holds it already: every cell between is stored again.
+void BM_XlsxWideSheetLoadedAgain(benchmark::State& state) {
+  const AnsiString file = FileName("wide");
+  std::string sheet = "<worksheet><sheetData>";
+  for (int r = 1; r <= 64; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"XFD" + n + "\"><v>2</v></c></row>";
+  }
+  WriteXlsx(file, sheet + "</sheetData></worksheet>", "<sst/>");
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->LoadFromXLS(file);
+  for (auto _ : state) g->LoadFromXLS(file);
+  DeleteFile(file);
+}
+
 }  // namespace
 
+BENCHMARK(BM_XlsxWideSheetLoadedAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XlsxUnusedSharedStrings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XlsxLargeSheet)->Arg(1'000'000)->Arg(4'000'000)->Arg(16'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -122,6 +122,12 @@ struct TGridStore::Row {
       Append(C, S);
       return;
     }
+    // A text of the cell's length goes in its place (a load over a table writes every cell of a
+    // wide row, most often the same or as long: rebuilding the row for each made it quadratic).
+    if (const std::string_view old = Cell(C); old.size() == S.size()) {
+      if (old.data() != S.data()) std::memmove(const_cast<char*>(old.data()), S.data(), S.size());
+      return;
+    }
     // S may point into this row's block: the new block is built before the old one goes.
     std::vector<std::string_view> cells(std::max<std::size_t>(n, C + 1));
     for (std::uint32_t i = 0; i < n; ++i) cells[i] = Cell(i);

@@ -80,12 +80,14 @@ TEST(GridStore, UnwrittenCellsReadEmptyAndRowsAreMadeOnlyWhenWritten) {
 }
 
 TEST(GridStore, WritesInAnyOrderKeepEveryNeighbour) {
-  // Longer, shorter and empty texts written over cells in the middle of a packed row.
+  // Longer, shorter, as long, the same and empty texts written over cells in the middle of a packed
+  // row.
   TGridStore s;
   std::vector<std::string> expect(8);
   const std::vector<std::pair<int, std::string>> writes = {
       {3, "three"}, {0, "0"}, {7, "seven!"}, {3, ""}, {3, "a much longer text than before"},
-      {1, "1"},     {7, ""},  {5, "five"},   {0, ""}, {2, std::string("nul\0in", 6)}};
+      {1, "1"},     {7, ""},  {5, "five"},   {0, ""}, {2, std::string("nul\0in", 6)},
+      {5, "FIVE"},  {5, "FIVE"}, {1, "2"},   {4, ""}, {3, "a much shorter text than before"}};
   for (auto& [c, t] : writes) {
     s.Put(c, 0, t);
     expect[static_cast<size_t>(c)] = t;
@@ -101,6 +103,12 @@ TEST(GridStore, ATextTakenFromTheSameRowIsCopiedSafely) {
   s.Put(0, 0, s.View(4, 0).substr(7));
   EXPECT_EQ(s.Get(4, 0), "source text that lives in the row's block");
   EXPECT_EQ(s.Get(0, 0), "text that lives in the row's block");
+  EXPECT_EQ(s.Get(1, 0), "x");
+  // As long as the cell it goes to: copied over it in place, also from itself.
+  s.Put(0, 0, s.View(4, 0).substr(0, s.View(0, 0).size()));
+  s.Put(4, 0, s.View(4, 0));
+  EXPECT_EQ(s.Get(0, 0), "source text that lives in the row'");
+  EXPECT_EQ(s.Get(4, 0), "source text that lives in the row's block");
   EXPECT_EQ(s.Get(1, 0), "x");
 }
 
