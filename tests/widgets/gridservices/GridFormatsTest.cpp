@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
@@ -220,12 +221,13 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   EXPECT_TRUE(Snap(g.get()) == before);
 }
 
-// What a call costs: the CPU time of this thread (the machine's load does not count) and how far the
-// process's resident memory rose above where it stood, at its peak (the kernel's high-water mark,
-// reset before the call).
+// What a call costs: the CPU time of this thread (the machine's load does not count), the time it
+// took (which also counts waiting, for a child process for instance) and how far the process's
+// resident memory rose above where it stood, at its peak.
 struct TCost {
   double Seconds;
   long long PeakBytes;
+  double WallSeconds;
 };
 
 double ThreadSeconds() {
@@ -239,8 +241,10 @@ TCost Cost(const std::function<void()>& f) {
   malloc_trim(0);
   const TPeakMemory peak;
   const double start = ThreadSeconds();
+  const auto wall = std::chrono::steady_clock::now();
   f();
-  return {ThreadSeconds() - start, peak.GrowthBytes()};
+  return {ThreadSeconds() - start, peak.GrowthBytes(),
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
 }
 
 // The sanitizers' shadow memory, quarantine of freed blocks and checks multiply what a call costs.
@@ -292,6 +296,25 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     g->SetOptions(g->GetOptions() << goEditing);
     g->PasteText(3, 1, text.c_str());
   };
+  const Load sheet = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); };
+  const Load sheetTwice = [](TAdvStringGrid* g, const AnsiString& f) {
+    g->LoadFromXLS(f);
+    g->LoadFromXLS(f);
+  };
+  const Load database = [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromMDBSQL(f, "SELECT * FROM Monitor_Authenticate"); };
+  // The grid's table put into a rich-text document at its bookmark "mark": a refusal leaves the
+  // document as it was.
+  const Load document = [](TAdvStringGrid* g, const AnsiString& f) {
+    const AnsiString doc = f + ".doc";
+    const std::string before = ReadOs(f);
+    WriteOs(doc, before);
+    try {
+      g->AppendToDoc(doc, "mark");
+    } catch (const Exception&) {
+      EXPECT_EQ(ReadOs(doc), before);
+      throw;
+    }
+  };
   const char* corrupt = "File contains no data or corrupt file ";
   const char* unreadable = "Cannot read file ";
   const char* tooLarge = "Clipboard text too large: ";
@@ -308,6 +331,34 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     TLoaded loaded = {};
   };
   const std::string million(1000000, '\n');
+  // Workbooks: one cell using the first of 19,000,000 empty shared strings (a zip of 140 KB); a text
+  // in A1 and one in the last column of a row; as wide as a sheet goes, 64 rows; xlwt's sheet of
+  // cells in A1 and in its last cell, IV65536.
+  const std::string sharedStrings = [&] {
+    std::string x = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x</t></si>";
+    return x + repeat("<si/>", 19000000 - 1) + "</sst>";
+  }();
+  const AnsiString scratch = tmp / "scratch"_a;
+  auto cell = [](const std::string& ref, const char* value) {
+    return "<row r=\"" + ref.substr(ref.find_first_of("0123456789")) + "\"><c r=\"" + ref + "\" t=\"str\"><v>" + value + "</v></c></row>";
+  };
+  auto sheetOf = [](const std::string& rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; };
+  std::string wide;
+  for (int r = 1; r <= 64; ++r) {
+    const std::string n = std::to_string(r);
+    wide += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"XFD" + n + "\"><v>2</v></c></row>";
+  }
+  Python(tmp, "import sys, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('A')\nws.write(0, 0, 'a')\n"
+              "ws.write(65535, 255, 'z')\nwb.save(sys.argv[1])\n", {scratch});
+  const std::string lastCellXls = ReadOs(scratch);
+  // Database files: the example database whose catalog properties hold a record of length 0 (found
+  // by fuzzing), and one whose catalog properties' pages run in a circle; either made the database
+  // library loop until the guard stopped it after 10 s.
+  const std::string mdb = Golden("Monitor.mdb");
+  const std::string circle = std::string(mdb).replace(61154, 4, std::string("\x04\x03\0\0", 4)).replace(109820, 4, std::string("\0\x1a\0\0", 4));
+  // Rich-text documents: the bookmark under 100,000 open groups; after a \bin that claims 4 GB; in a
+  // group that never closes, after a megabyte of \u characters.
+  const std::string rtfHead = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\n";
   const std::vector<Case> cases = {
       {"native: 1 x 20,000,001 declared", &native, "1,20000001\r\n", corrupt},
       {"native: 2 x 10,000,001 declared", &native, "2,10000001\r\n", corrupt},
@@ -354,6 +405,23 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
       {"paste: 200,000 lines of quotes", &paste, repeat("\"\"\"\r\n", 200000), nullptr, {{4, 100001}, {3, 100000}, "\"\r\n\""}},
       {"paste: a quote that never closes, 100,000 lines", &paste, "a\t\"" + repeat("b\tc\r\n", 100000), nullptr,
        {{6, 100001}, {4, 1}, "\"b"}},
+      {"xlsx: one cell of 19,000,000 empty shared strings", &sheet,
+       WriteXlsx(scratch, sheetOf("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"), sharedStrings), nullptr, {{1, 1}, {0, 0}, "x"}},
+      {"xlsx: cells in A1 and XFD1200", &sheet, WriteXlsx(scratch, sheetOf(cell("A1", "a") + cell("XFD1200", "z"))), nullptr,
+       {{16384, 1200}, {16383, 1199}, "z"}},
+      {"xlsx: cells in A1 and XFD1300, past 20,000,000 cells", &sheet, WriteXlsx(scratch, sheetOf(cell("A1", "a") + cell("XFD1300", "z"))),
+       unreadable},
+      {"xlsx: 64 rows as wide as a sheet, loaded twice", &sheetTwice, WriteXlsx(scratch, sheetOf(wide)), nullptr, {{16384, 64}, {16383, 63}, "2"}},
+      {"xls: cells in A1 and IV65536", &sheet, lastCellXls, nullptr, {{256, 65536}, {255, 65535}, "z"}},
+      {"database: a catalog property of length 0", &database, Golden("damaged_catalog.mdb"), unreadable},
+      {"database: catalog properties whose pages run in a circle", &database, circle, unreadable},
+      {"document: a bookmark under 100,000 groups", &document,
+       rtfHead + repeat("{", 100000) + "{\\*\\bkmkstart mark}marked\\par" + repeat("}", 100000) + "}", nullptr,
+       {{4, 4}, {0, 0}, "Резервуар 0"}},
+      {"document: a bookmark after a \\bin of 4 GB", &document, rtfHead + "\\bin4294967295 {\\*\\bkmkstart mark}marked\\par}",
+       "Cannot Create file "},
+      {"document: a bookmark group that never closes", &document,
+       rtfHead + "{\\*\\bkmkstart mark" + repeat("\\u1052\\'cc", 100000) + "\\par", "Cannot Create file "},
   };
   const AnsiString file = tmp / "файл.dat"_a;
   for (const Case& c : cases) {
@@ -368,6 +436,8 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     const TCost cost = Cost([&] { m = Message([&] { (*c.load)(g.get(), file); }); });
     EXPECT_LT(cost.Seconds, 1.0 * kCostFactor);
     EXPECT_LT(cost.PeakBytes, 100LL * kCostFactor * (1 << 20));
+    // Generous against the machine's load; a wait for a child process stopped after 10 s shows.
+    EXPECT_LT(cost.WallSeconds, 5.0 * kCostFactor);
     if (!c.error) {
       EXPECT_EQ(m, "no error");
       EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.loaded.size);
