@@ -2,12 +2,13 @@
 // nothing is raised but the refusal of a text that would grow the grid past the cell bound (kept
 // small here so that inputs reach it), which leaves the grid as it was; every field is counted (at
 // most one per TAB and per line end, fewer where quotes hold them), the grid grows only as far as the
-// text reaches, and PasteSize agrees with the text's shape.
+// text reaches, and PasteSize agrees with the text's shape. The grid lives across inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -24,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const char* z = text.c_str();  // the paste reads up to the first zero
   const std::string_view upto(z);
-  TAdvStringGrid g(nullptr);
-  g.SetColCountEx(3);
-  g.SetRowCountEx(3);
-  if (flags & 1) g.SetOptions(g.GetOptions() + TGridOptions{goEditing});
+  // One grid for every input, cut back to 3 x 3 before each (building one costs more than a paste).
+  static TAdvStringGrid grid(nullptr);
+  static const TGridShape shape = TGridShape::Of(grid, 3, 3);
+  static const TGridOptions options = grid.GetOptions();
+  TAdvStringGrid& g = ResetGrid(grid, shape);
+  g.SetOptions(flags & 1 ? options + TGridOptions{goEditing} : options);
   g.GetNavigation()->SetAllowClipboardAlways(flags & 2);
   g.GetNavigation()->SetAllowClipboardColGrow(flags & 4);
   g.GetNavigation()->SetAllowClipboardRowGrow(flags & 8);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -26,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(kName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
   office::Limits().MaxCells = 4096;
-  TAdvStringGrid g(nullptr);
+  // One grid for every input, put back to its first shape before each (building one costs more than
+  // most reads).
+  static TAdvStringGrid grid(nullptr);
+  static const TGridShape shape = TGridShape::Of(grid);
+  TAdvStringGrid& g = ResetGrid(grid, shape);
   g.SetExportFixedCells(data[0] & 1);
   g.SetCellEx(1, 1, "before");
   const int cols = g.ColCount(), rows = g.RowCount();
