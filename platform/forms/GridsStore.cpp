@@ -125,7 +125,7 @@ struct TGridStore::Row {
     // A text of the cell's length goes in its place (a load over a table writes every cell of a
     // wide row, most often the same or as long: rebuilding the row for each made it quadratic).
     if (const std::string_view old = Cell(C); old.size() == S.size()) {
-      if (old.data() != S.data()) std::memmove(const_cast<char*>(old.data()), S.data(), S.size());
+      if (!S.empty() && old.data() != S.data()) std::memmove(const_cast<char*>(old.data()), S.data(), S.size());
       return;
     }
     // S may point into this row's block: the new block is built before the old one goes.
