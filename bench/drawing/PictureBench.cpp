@@ -1,6 +1,7 @@
 // A TGDIPPicture loaded from a few bytes whose header declares a large picture or object table (and
 // a small genuine PNG for comparison), then drawn into a 24 x 24 bitmap: the time of the load and the
-// draw, and the peak resident memory of the process so far.
+// draw, and the peak resident memory of the process so far. Then a genuine picture of 5792 x 5792
+// pixels: its load, and its repaints at one size and at changing sizes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -153,6 +154,98 @@ void BM_PictureLoadAndDraw(benchmark::State& state) {
   state.SetLabel(std::string(kNames[state.range(0)]) + ", " + std::to_string(bytes.size()) + " bytes");
 }
 BENCHMARK(BM_PictureLoadAndDraw)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// A 5792 x 5792 PNG of a drawing (discs and lines on white, a few hundred kilobytes), made once.
+const Bytes& LargePng() {
+  static const Bytes bytes = [] {
+    const int side = 5792;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (int i = 0; i < 40; ++i) {
+      cairo_set_source_rgb(cr, (i * 37 % 100) / 100.0, (i * 53 % 100) / 100.0, (i * 71 % 100) / 100.0);
+      cairo_arc(cr, (i * 997) % side, (i * 1409) % side, 100 + (i * 31) % 400, 0, 6.283);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 12);
+      cairo_move_to(cr, 0, i * side / 40.0);
+      cairo_line_to(cr, side, side - i * side / 40.0);
+      cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    Bytes out;
+    gfx::EncodePng(s, out);
+    cairo_surface_destroy(s);
+    return out;
+  }();
+  return bytes;
+}
+
+double PeakRssMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) / 1024;
+}
+
+// Loading the large picture: its bytes copied in and measured.
+void BM_LargePictureLoad(benchmark::State& state) {
+  const Bytes& bytes = LargePng();
+  int width = 0;
+  for (auto _ : state) {
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), int(bytes.size()));
+    TGDIPPicture pic;
+    pic.LoadFromStream(&in);
+    width = pic.Width();
+  }
+  state.counters["measured_width"] = width;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.SetLabel(std::to_string(bytes.size()) + " bytes");
+}
+BENCHMARK(BM_LargePictureLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Painting the loaded large picture into a 320 x 240 box again and again, as a window's repaints
+// do: the same size each time (arg 0), or a size one pixel larger or smaller each time, as while
+// the window is resized (arg 1). The first paint is made before the clock starts.
+void BM_LargePictureRepaint(benchmark::State& state) {
+  const Bytes& bytes = LargePng();
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), int(bytes.size()));
+  TGDIPPicture pic;
+  pic.LoadFromStream(&in);
+  TBitmap target;
+  target.SetSize(330, 250);
+  target.Canvas()->StretchDraw(TRect(0, 0, 320, 240), &pic);
+  int n = 0;
+  for (auto _ : state) {
+    const int grow = state.range(0) ? (n++ % 2) : 0;
+    target.Canvas()->StretchDraw(TRect(0, 0, 320 + grow, 240 + grow), &pic);
+  }
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.SetLabel(state.range(0) ? "a new size each paint" : "the same size each paint");
+}
+BENCHMARK(BM_LargePictureRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same repaints of the picture as mini-HTML shows it (the raster image of the picture store).
+void BM_LargeHtmlPictureRepaint(benchmark::State& state) {
+  const Bytes& bytes = LargePng();
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), int(bytes.size()));
+  in.SetPosition(0);
+  TPngImage png;
+  png.LoadFromStream(&in);
+  TBitmap target;
+  target.SetSize(330, 250);
+  target.Canvas()->StretchDraw(TRect(0, 0, 320, 240), &png);
+  int n = 0;
+  for (auto _ : state) {
+    const int grow = state.range(0) ? (n++ % 2) : 0;
+    target.Canvas()->StretchDraw(TRect(0, 0, 320 + grow, 240 + grow), &png);
+  }
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.SetLabel(state.range(0) ? "a new size each paint" : "the same size each paint");
+}
+BENCHMARK(BM_LargeHtmlPictureRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/ScaledCopy.h"
 
 struct GpPath {
   struct Op {
@@ -93,8 +94,13 @@ struct GpStringFormat {
 struct GpImage {
   ~GpImage();
   std::vector<cairo_surface_t*> frames;  // ARGB32, premultiplied
-  // A metafile has no pixels: it is played at the size it is drawn at.
+  // A metafile has no pixels: it is played at the size it is drawn at, and kept played at the last.
   std::shared_ptr<const gfx::Metafile> metafile;
+  cairo_surface_t* played = nullptr;
+  // The frame as last drawn scaled, so that a repaint at that size is a copy; never kept for an
+  // image whose pixels change (drawn into, or set one by one).
+  gfx::ScaledCopy scaled;
+  bool changing = false;
   int frame = 0;
   GUID raw = ImageFormatUndefined;
   bool isBitmap = false;

@@ -268,6 +268,8 @@ GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   CHECK_STARTED();
   if (!image || !graphics || !image->Surface()) return InvalidParameter;
+  image->changing = true;
+  image->scaled.Clear();
   HDC dc = CreateSurfaceDC(image->Surface(), POINT(0, 0), nullptr);
   if (!dc) return OutOfMemory;
   auto* g = new GpGraphics;
@@ -430,10 +432,17 @@ static cairo_surface_t* PlayedMetafile(const gfx::Metafile& mf, REAL w, REAL h) 
 GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
   if (g && image && image->metafile) {
     if (w == 0 || h == 0) return Ok;
-    cairo_surface_t* played = PlayedMetafile(*image->metafile, w, h);
-    if (!played) return OutOfMemory;
+    // Played again only at a new size.
+    cairo_surface_t* played = image->played;
+    if (!played || cairo_image_surface_get_width(played) != int(std::ceil(std::abs(w))) ||
+        cairo_image_surface_get_height(played) != int(std::ceil(std::abs(h)))) {
+      played = PlayedMetafile(*image->metafile, w, h);
+      if (!played) return OutOfMemory;
+      if (image->played) cairo_surface_destroy(image->played);
+      image->played = played;
+    }
     GpImage pixels;
-    pixels.frames.push_back(played);  // freed with `pixels`
+    pixels.frames.push_back(cairo_surface_reference(played));  // released with `pixels`
     return GdipDrawImageRect(g, &pixels, x, y, w, h);
   }
   if (!g || !image || !image->Surface()) return InvalidParameter;
@@ -443,12 +452,13 @@ GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w
   int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
   if (w == 0 || h == 0) return Ok;
   cairo_t* cr = s.cr();
+  bool same = std::abs(w - iw) < 0.01 && std::abs(h - ih) < 0.01;
+  if (!same && !image->changing && image->scaled.Paint(cr, img, x, y, w, h, CAIRO_FILTER_GOOD)) return Ok;
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, w / iw, h / ih);
   cairo_set_source_surface(cr, img, 0, 0);
-  bool same = std::abs(w - iw) < 0.01 && std::abs(h - ih) < 0.01;
   cairo_pattern_set_filter(cairo_get_source(cr), same ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);

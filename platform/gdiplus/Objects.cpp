@@ -870,6 +870,7 @@ GpStatus GdipSetStringFormatFlags(GpStringFormat* f, int flags) {
 
 GpImage::~GpImage() {
   for (cairo_surface_t* s : frames) cairo_surface_destroy(s);
+  if (played) cairo_surface_destroy(played);
 }
 
 namespace {
@@ -1095,6 +1096,8 @@ GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color) {
   if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
     return InvalidParameter;
   cairo_surface_flush(s);
+  im->changing = true;
+  im->scaled.Clear();
   std::uint32_t a = color >> 24;
   auto pm = [&](std::uint32_t v) { return (v * a + 127) / 255; };
   reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s))[y * cairo_image_surface_get_stride(s) / 4 + x] =

@@ -66,7 +66,8 @@ struct MemDC {
   HGDIOBJ old;
 };
 
-void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r) {
+// With `copy`, a picture drawn scaled is kept at that size, and drawn again from there.
+void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r, gfx::ScaledCopy* copy = nullptr) {
   if (!s || !canvas) return;
   gdi::DC* dc = gdi::ToDC(canvas->Handle());
   if (!dc) return;
@@ -74,14 +75,21 @@ void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r) {
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   if (w <= 0 || h <= 0 || r.IsEmpty()) return;
   cairo_t* cr = dc->cr;
+  const bool scaled = r.Width() != w || r.Height() != h;
+  if (scaled && copy) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const bool done = copy->Paint(cr, s, r.left, r.top, r.Width(), r.Height(), CAIRO_FILTER_GOOD);
+    cairo_restore(cr);
+    if (done) return;
+  }
   cairo_save(cr);
   cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr);
   cairo_translate(cr, r.left, r.top);
   cairo_scale(cr, double(r.Width()) / w, double(r.Height()) / h);
   cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           (r.Width() == w && r.Height() == h) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(cairo_get_source(cr), scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   // A scaled image keeps its own edge colours to the rectangle's edges instead of fading them out.
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -597,6 +605,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 TRasterImage::~TRasterImage() { Clear(); }
 
 void TRasterImage::Clear() {
+  FScaled->Clear();
   for (cairo_surface_t* s : FFrames) cairo_surface_destroy(s);
   FFrames.clear();
   FDelays.clear();
@@ -679,7 +688,7 @@ int TRasterImage::FrameDelay(int Index) const {
   return Index >= 0 && Index < int(FDelays.size()) ? FDelays[Index] : 0;
 }
 
-void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect); }
+void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect, FScaled.get()); }
 
 // ---- TIcon ----
 

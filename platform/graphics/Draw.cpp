@@ -157,15 +157,8 @@ class ThinLine {
   void Point(int x, int y) { Plot(x, y); }
 
   void Paint() {
-    cairo_t* cr = dc_->cr;
-    if (!on_.empty()) {
-      for (const RECT& r : on_) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-      PaintPath(dc_, PenColor(dc_), false);
-    }
-    if (!off_.empty() && dc_->st.bkMode == OPAQUE) {
-      for (const RECT& r : off_) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-      PaintPath(dc_, dc_->st.bkColor, false);
-    }
+    Emit(on_, PenColor(dc_));
+    if (dc_->st.bkMode == OPAQUE) Emit(off_, dc_->st.bkColor);
   }
 
  private:
@@ -185,6 +178,20 @@ class ThinLine {
     if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().right == x) ++v.back().right;
     else if (!v.empty() && v.back().top == y && v.back().bottom == y + 1 && v.back().left == x + 1) --v.back().left;
     else v.push_back(RECT(x, y, x + 1, y + 1));
+  }
+  void Emit(const std::vector<RECT>& runs, COLORREF color) {
+    if (runs.empty()) return;
+    const int rop = dc_->st.rop2;
+    if (dc_->Raster() && (rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN)) {
+      // A solid colour goes straight into the pixels, run by run: a long slanted line is as many
+      // runs as pixels, and a path of that many rectangles costs the filler far more.
+      const COLORREF c =
+          rop == R2_BLACK ? 0 : rop == R2_WHITE ? 0xFFFFFF : rop == R2_NOTCOPYPEN ? (~color & 0xFFFFFF) : color;
+      for (const RECT& r : runs) FillSolidRect(dc_, r, c);
+      return;
+    }
+    for (const RECT& r : runs) cairo_rectangle(dc_->cr, r.left, r.top, r.Width(), r.Height());
+    PaintPath(dc_, color, false);
   }
   // The dash pattern as after plotting n pixels.
   void Skip(long long n) {

@@ -12,6 +12,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/ScaledCopy.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Streams.h"
@@ -468,6 +469,8 @@ class TRasterImage : public TGraphic {
  private:
   void Clear();
   std::vector<cairo_surface_t*> FFrames;
+  // What the frame was last drawn scaled to: a repaint at that size is a copy.
+  std::unique_ptr<gfx::ScaledCopy> FScaled = std::make_unique<gfx::ScaledCopy>();
   std::vector<int> FDelays;
   int FFrame = 0, FWidth = 0, FHeight = 0;
   AnsiString FFormat;

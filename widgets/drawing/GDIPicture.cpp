@@ -10,7 +10,7 @@
 
 namespace {
 
-// A fresh copy of the bytes for one decode: nothing is cached between draws.
+// A copy of the bytes for the decoder, which reads its stream whole.
 std::unique_ptr<TMemoryStream> CopyForDecoding(TMemoryStream* bytes) {
   try {
     auto copy = std::make_unique<TMemoryStream>();
@@ -31,39 +31,59 @@ TGDIPPicture::~TGDIPPicture() = default;
 
 bool TGDIPPicture::GetEmpty() const { return FIsEmpty; }
 bool TGDIPPicture::HasBytes() const { return FDataStream->Size() > 0; }
-void TGDIPPicture::ClearBytes() { FDataStream->Clear(); }
+
+void TGDIPPicture::ClearBytes() {
+  FDataStream->Clear();
+  Forget();
+}
+
+void TGDIPPicture::Forget() {
+  FImage.reset();
+  FBitmap.reset();
+  FBitmapFailed = false;
+}
+
+TGPImage* TGDIPPicture::Image() {
+  if (!FImage) {
+    auto bytes = CopyForDecoding(FDataStream.get());
+    FImage = std::make_unique<TGPImage>(bytes.get(), FALSE);
+  }
+  return FImage.get();
+}
 
 bool TGDIPPicture::GetImageSizes() {
   if (FIsEmpty || !HasBytes()) return false;
-  auto bytes = CopyForDecoding(FDataStream.get());
-  TGPImage image(bytes.get(), FALSE);
-  FWidth = int(image.GetWidth());
-  FHeight = int(image.GetHeight());
+  TGPImage* image = Image();
+  FWidth = int(image->GetWidth());
+  FHeight = int(image->GetHeight());
   return true;
 }
 
 void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (!ACanvas || FIsEmpty || !HasBytes()) return;
-  auto bytes = CopyForDecoding(FDataStream.get());
-  TGPImage image(bytes.get(), FALSE);
-  TGPGraphics graphics(ACanvas->Handle());
-  if (image.GetFormat() == ifBMP) {
+  TGPImage* image = Image();
+  if (image->GetFormat() == ifBMP) {
     // Natural size, with the colour the class library's bitmap picks as transparent.
-    TBitmap bitmap;
-    FDataStream->SetPosition(0);
-    try {
-      bitmap.LoadFromStream(FDataStream.get());
-    } catch (const Exception&) {
-      return;
+    if (!FBitmap && !FBitmapFailed) {
+      auto bitmap = std::make_unique<TBitmap>();
+      FDataStream->SetPosition(0);
+      try {
+        bitmap->LoadFromStream(FDataStream.get());
+      } catch (const Exception&) {
+        FBitmapFailed = true;
+        return;
+      }
+      bitmap->SetTransparentMode(tmAuto);
+      bitmap->SetTransparent(true);
+      FBitmap = std::move(bitmap);
     }
-    bitmap.SetTransparentMode(tmAuto);
-    bitmap.SetTransparent(true);
-    ACanvas->Draw(Rect.left, Rect.top, &bitmap);
+    if (FBitmap) ACanvas->Draw(Rect.left, Rect.top, FBitmap.get());
     return;
   }
-  FWidth = int(image.GetWidth());
-  FHeight = int(image.GetHeight());
-  graphics.DrawImageRect(&image, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top);
+  FWidth = int(image->GetWidth());
+  FHeight = int(image->GetHeight());
+  TGPGraphics graphics(ACanvas->Handle());
+  graphics.DrawImageRect(image, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top);
 }
 
 void TGDIPPicture::Assign(const TPersistent* Source) {
@@ -89,7 +109,7 @@ void TGDIPPicture::Assign(const TPersistent* Source) {
   } else {
     return;
   }
-  FDataStream->Clear();
+  ClearBytes();
   FDataStream->CopyFrom(&bytes, 0);
   FIsEmpty = !HasBytes();
   Changed(this);
@@ -100,7 +120,7 @@ void TGDIPPicture::LoadFromFile(std::string_view FileName) {
   try {
     TMemoryStream bytes;
     bytes.LoadFromFile(FileName);
-    FDataStream->Clear();
+    ClearBytes();
     FDataStream->CopyFrom(&bytes, 0);
     FIsEmpty = false;
     if (OnClear) OnClear(this);
@@ -115,7 +135,7 @@ void TGDIPPicture::LoadFromFile(std::string_view FileName) {
 
 void TGDIPPicture::LoadFromStream(TStream* Stream) {
   if (!Stream) return;
-  FDataStream->Clear();
+  ClearBytes();
   FDataStream->CopyFrom(Stream, 0);
   FIsEmpty = false;
   GetImageSizes();
@@ -128,7 +148,7 @@ void TGDIPPicture::SaveToStream(TStream* Stream) {
 }
 
 void TGDIPPicture::ReadData(TStream* Stream) {
-  FDataStream->Clear();
+  ClearBytes();
   Int64 rest = Stream ? Stream->Size() - Stream->Position() : 0;
   if (rest > 0) FDataStream->CopyFrom(Stream, rest);
   FIsEmpty = false;

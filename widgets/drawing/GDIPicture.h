@@ -12,6 +12,9 @@
 //   to nothing (damaged files) draw nothing and measure 0 x 0, without an exception.
 // - Width and Height are the last measured size: GetImageSizes, the loads, Assign and drawing a
 //   non-BMP measure; after form loading they stay 0 until the owner calls GetImageSizes.
+// - The bytes are decoded once, on the first measure or draw, and kept until they change; what was
+//   drawn scaled is kept at that size, so a repaint at the same size is a copy of those pixels (a
+//   picture of tens of millions of pixels is not decoded and scaled down at every paint).
 // - LoadFromFile never raises: a missing or unreadable file leaves the picture empty, no events.
 //   LoadFromStream copies the whole stream from its first byte and raises OnChange.
 // - Assign(nullptr) empties the picture and raises OnChange, then OnClear; Assign from another
@@ -22,6 +25,8 @@
 #include <memory>
 
 #include "platform/graphics/Graphics.h"
+
+class TGPImage;
 
 class TGDIPPicture : public TGraphic {
   RK4T_CLASS(TGDIPPicture, TGraphic)
@@ -56,10 +61,15 @@ class TGDIPPicture : public TGraphic {
   RK4T_EVENT(OnClear);
 
  private:
-  void ClearBytes();
+  void ClearBytes();  // and forgets what was decoded from them
+  void Forget();
   bool HasBytes() const;
+  TGPImage* Image();  // the bytes decoded, once
   std::unique_ptr<TMemoryStream> FDataStream;
   bool FIsEmpty = true;
   int FWidth = 0;
   int FHeight = 0;
+  std::unique_ptr<TGPImage> FImage;
+  std::unique_ptr<TBitmap> FBitmap;  // a BMP as the class library's bitmap draws it
+  bool FBitmapFailed = false;
 };

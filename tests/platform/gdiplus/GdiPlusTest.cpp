@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../graphics/ImageFixtures.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
@@ -570,4 +572,90 @@ TEST_F(GdiPlus, TrimmedTextFitsItsBoxAndKeepsItsHotKey) {
     }
   }
   GdipDeleteBrush(black);
+}
+
+namespace {
+
+// A picture of varied colours and alphas, so that scaling it mixes every channel.
+std::vector<unsigned char> NoisyPng(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_flush(s);
+  auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+  std::uint32_t seed = 3;
+  for (int i = 0; i < w * h; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t a = (seed >> 24) | 0x20, c = seed >> 4;
+    auto pm = [&](std::uint32_t v) { return (v & 0xFF) * a / 255; };
+    d[(i / w) * (cairo_image_surface_get_stride(s) / 4) + i % w] = (a << 24) | (pm(c >> 16) << 16) | (pm(c >> 8) << 8) | pm(c);
+  }
+  cairo_surface_mark_dirty(s);
+  std::vector<unsigned char> out;
+  gfx::EncodePng(s, out);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+GpImage* LoadImage(const std::vector<unsigned char>& bytes) {
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  GpImage* img = nullptr;
+  EXPECT_EQ(GdipLoadImageFromStream(&ms, &img), Ok);
+  return img;
+}
+
+}  // namespace
+
+// An image drawn scaled is kept at that size and drawn again from there: the pixels are those a new
+// scaling gives (an image that has been drawn into is never kept, so it is scaled every time), at
+// any origin of the DC, and a position between pixels is scaled anew.
+TEST_F(GdiPlus, AnImageDrawnAgainAtOneSizeGivesThePixelsOfANewScaling) {
+  const auto bytes = NoisyPng(37, 23);
+  GpImage* kept = LoadImage(bytes);
+  GpImage* scaledEachTime = LoadImage(bytes);
+  GpGraphics* into = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(scaledEachTime, &into), Ok);
+  GdipDeleteGraphics(into);
+  struct Draw {
+    const char* name;
+    POINT origin;
+    REAL x, y, w, h;
+  } draws[] = {
+      {"shrunk", {0, 0}, 5, 4, 21, 13},     {"again", {0, 0}, 5, 4, 21, 13},  {"grown", {0, 0}, 2, 1, 90, 55},
+      {"grown, again", {0, 0}, 2, 1, 90, 55}, {"moved origin", {3, -2}, 2, 1, 90, 55},
+      {"between pixels", {0, 0}, 2.5f, 1, 90, 55},
+  };
+  for (const Draw& d : draws) {
+    std::vector<COLORREF> seen[2];
+    for (int k = 0; k < 2; ++k) {
+      PatBlt(dc, 0, 0, W, H, BLACKNESS);
+      GpGraphics* gr = nullptr;
+      SetViewportOrgEx(dc, d.origin.x, d.origin.y, nullptr);
+      ASSERT_EQ(GdipCreateFromHDC(dc, &gr), Ok);
+      ASSERT_EQ(GdipDrawImageRect(gr, k ? scaledEachTime : kept, d.x, d.y, d.w, d.h), Ok);
+      GdipDeleteGraphics(gr);
+      SetViewportOrgEx(dc, 0, 0, nullptr);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) seen[k].push_back(Px(x, y));
+    }
+    EXPECT_EQ(seen[0], seen[1]) << d.name;
+    EXPECT_NE(seen[0][size_t(10 * W + 10)], RGB(0, 0, 0)) << d.name << ": drawn";
+  }
+  GdipDisposeImage(kept);
+  GdipDisposeImage(scaledEachTime);
+}
+
+// A bitmap whose pixel is set after it was drawn scaled shows that pixel the next time.
+TEST_F(GdiPlus, ABitmapChangedAfterADrawShowsTheChange) {
+  GpBitmap* bm = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 0, PixelFormat32bppARGB, nullptr, &bm), Ok);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) GdipBitmapSetPixel(bm, x, y, 0xFFFF0000);
+  ASSERT_EQ(GdipDrawImageRectI(g, AsImage(bm), 0, 0, 40, 40), Ok);
+  EXPECT_EQ(Px(5, 5), RGB(255, 0, 0));
+  GdipBitmapSetPixel(bm, 0, 0, 0xFF0000FF);
+  ASSERT_EQ(GdipDrawImageRectI(g, AsImage(bm), 0, 0, 40, 40), Ok);
+  EXPECT_EQ(Px(5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(Px(35, 35), RGB(255, 0, 0));
+  GdipDisposeImage(AsImage(bm));
 }

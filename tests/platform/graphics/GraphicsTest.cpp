@@ -730,3 +730,31 @@ TEST(ImageLists, AddMaskedDrawAndGreyed) {
   EXPECT_EQ(list.Count(), 0) << "a new size clears the list";
   EXPECT_THROW(list.Add(nullptr, nullptr), EInvalidOperation);
 }
+
+// A raster image keeps what it drew scaled; another frame or new pixels draw anew at that size.
+TEST(Pictures, ARasterImageRedrawnShowsItsFrameAndNewPixels) {
+  TGIFImage gif;
+  const auto bytes = fixtures::Gif();  // frame 1: red, green / blue, white; frame 2: blue
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  gif.LoadFromStream(&ms);
+  ASSERT_EQ(gif.FrameCount(), 2);
+  TBitmap target;
+  target.SetSize(20, 20);
+  target.Canvas()->StretchDraw(TRect(0, 0, 20, 20), &gif);
+  target.Canvas()->StretchDraw(TRect(0, 0, 20, 20), &gif);
+  EXPECT_EQ(target.Canvas()->Pixels(2, 2), clRed);
+  EXPECT_EQ(target.Canvas()->Pixels(17, 2), clLime);
+  gif.SetFrameIndex(1);
+  target.Canvas()->StretchDraw(TRect(0, 0, 20, 20), &gif);
+  EXPECT_EQ(target.Canvas()->Pixels(2, 2), clBlue);
+  const auto png = fixtures::Png();  // top row red, green, blue, white
+  TMemoryStream again;
+  again.WriteBuffer(png.data(), int(png.size()));
+  again.SetPosition(0);
+  gif.LoadFromStream(&again);
+  target.Canvas()->StretchDraw(TRect(0, 0, 20, 20), &gif);
+  EXPECT_EQ(target.Canvas()->Pixels(2, 1), clRed);  // the middle of a picture pixel's five
+  EXPECT_EQ(target.Canvas()->Pixels(12, 1), clBlue);
+}

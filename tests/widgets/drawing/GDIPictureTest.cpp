@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "GdipCanvas.h"
@@ -361,4 +362,51 @@ TEST(GDIPPicture, RoundTripThroughAFormResource) {
   // An empty picture writes no data.
   TPictureOwner none(nullptr);
   EXPECT_EQ(ComponentToText(&none).find("Picture.Data"), AnsiString::npos);
+}
+
+// The picture keeps what it decoded and what it drew at the last size until its bytes change: a
+// picture given new bytes by any means draws the new picture at that same size.
+TEST(GDIPPicture, NewBytesDrawTheNewPictureAtTheSameSize) {
+  auto solidPng = [](double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::vector<unsigned char> out;
+    gfx::EncodePng(s, out);
+    cairo_surface_destroy(s);
+    return out;
+  };
+  const auto red = solidPng(1, 0, 0), blue = solidPng(0, 0, 1);
+  struct Case {
+    const char* name;
+    std::function<void(TGDIPPicture&)> renew;
+  } cases[] = {
+      {"loaded from a stream", [&](TGDIPPicture& p) { Load(p, blue); }},
+      {"loaded from a file", [&](TGDIPPicture& p) { p.LoadFromFile(TempFile("renew.png", blue)); }},
+      {"assigned", [&](TGDIPPicture& p) {
+         TGDIPPicture other;
+         Load(other, blue);
+         p.Assign(&other);
+       }},
+      {"read as form data", [&](TGDIPPicture& p) {
+         TMemoryStream s;
+         s.WriteBuffer(blue.data(), int(blue.size()));
+         s.SetPosition(0);
+         p.ReadData(&s);
+       }},
+  };
+  for (const Case& c : cases) {
+    TGDIPPicture pic;
+    Load(pic, red);
+    TBitmap target;
+    target.SetSize(30, 20);
+    target.Canvas()->StretchDraw(TRect(0, 0, 30, 20), &pic);
+    target.Canvas()->StretchDraw(TRect(0, 0, 30, 20), &pic);
+    EXPECT_EQ(target.Canvas()->Pixels(15, 10), clRed) << c.name;
+    c.renew(pic);
+    target.Canvas()->StretchDraw(TRect(0, 0, 30, 20), &pic);
+    EXPECT_EQ(target.Canvas()->Pixels(15, 10), clBlue) << c.name;
+  }
 }
