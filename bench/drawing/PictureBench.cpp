@@ -206,12 +206,15 @@ BENCHMARK(BM_LargePictureLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Painting the loaded large picture into a 320 x 240 box again and again, as a window's repaints
 // do: the same size each time (arg 0), or a size one pixel larger or smaller each time, as while
-// the window is resized (arg 1). The first paint is made before the clock starts.
+// the window is resized (arg 1). The first paint is made before the clock starts. TGDIPPicture is
+// the picture of buttons and hints, TPngImage the one mini-HTML shows from the picture store.
+template <class Picture>
 void BM_LargePictureRepaint(benchmark::State& state) {
   const Bytes& bytes = LargePng();
   TMemoryStream in;
   in.WriteBuffer(bytes.data(), int(bytes.size()));
-  TGDIPPicture pic;
+  in.SetPosition(0);
+  Picture pic;
   pic.LoadFromStream(&in);
   TBitmap target;
   target.SetSize(330, 250);
@@ -224,28 +227,8 @@ void BM_LargePictureRepaint(benchmark::State& state) {
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.SetLabel(state.range(0) ? "a new size each paint" : "the same size each paint");
 }
-BENCHMARK(BM_LargePictureRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// The same repaints of the picture as mini-HTML shows it (the raster image of the picture store).
-void BM_LargeHtmlPictureRepaint(benchmark::State& state) {
-  const Bytes& bytes = LargePng();
-  TMemoryStream in;
-  in.WriteBuffer(bytes.data(), int(bytes.size()));
-  in.SetPosition(0);
-  TPngImage png;
-  png.LoadFromStream(&in);
-  TBitmap target;
-  target.SetSize(330, 250);
-  target.Canvas()->StretchDraw(TRect(0, 0, 320, 240), &png);
-  int n = 0;
-  for (auto _ : state) {
-    const int grow = state.range(0) ? (n++ % 2) : 0;
-    target.Canvas()->StretchDraw(TRect(0, 0, 320 + grow, 240 + grow), &png);
-  }
-  state.counters["peak_rss_mb"] = PeakRssMb();
-  state.SetLabel(state.range(0) ? "a new size each paint" : "the same size each paint");
-}
-BENCHMARK(BM_LargeHtmlPictureRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_LargePictureRepaint, TGDIPPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_LargePictureRepaint, TPngImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -12,19 +12,8 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Grids.h"
 #include "platform/rtl/StringList.h"
+#include "AddressSanitizer.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RK4T_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RK4T_ASAN 1
-#endif
-#ifdef RK4T_ASAN
-// The sanitizer runtime's count (declared here: GCC ships no header for it).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 

@@ -26,20 +26,8 @@
 
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "AddressSanitizer.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RK4T_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RK4T_ASAN 1
-#endif
-#ifdef RK4T_ASAN
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void*);
-#endif
 
 namespace {
 
