@@ -426,6 +426,21 @@ TEST_F(OfficeFiles, DatabaseAdapterRefusesMissingAndForeignFiles) {
   }
 }
 
+// The example database (golden/Monitor.mdb) in a scratch folder.
+AnsiString ExampleDatabase(const TempFolder& tmp) {
+  const AnsiString file = tmp / "Monitor.mdb"_a;
+  WriteOs(file, Golden("Monitor.mdb"));
+  return file;
+}
+
+// A grid whose one fixed row takes a query's field names.
+std::unique_ptr<TAdvStringGrid> RecordGrid() {
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(1);
+  return g;
+}
+
 // Damaged database files, found by fuzzing or made from the example database: properties that would
 // make the database library loop (a record of length 0, a long value whose pages come back to
 // themselves), a definition, usage map or data page that counts past what holds it, in the catalog
@@ -494,11 +509,8 @@ TEST_F(OfficeFiles, DamagedDatabasesRefusedQuietly) {
 // AND, which gave "0") is refused naming it, || joins; & and # in texts, names and comments are theirs.
 TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
   TempFolder tmp;
-  const AnsiString file = tmp / "Monitor.mdb"_a;
-  WriteOs(file, Golden("Monitor.mdb"));
-  auto g = NewGrid(2, 2);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(1);
+  const AnsiString file = ExampleDatabase(tmp);
+  auto g = RecordGrid();
   const std::string where = "SELECT COUNT(*) AS n FROM Monitor_Authenticate WHERE LastVisit ";  // 17.06.2000 20:36:24
   const std::vector<std::pair<std::string, std::vector<std::string>>> loads = {
       {where + "> #2000-06-17#", {"n", "1"}},
@@ -1286,11 +1298,8 @@ TEST_F(OfficeFiles, DocWrittenAsRichTextReadByUnrtf) {
 // runs; a query neither takes names the file and quotes the message.
 TEST_F(OfficeFiles, DatabaseQueriesAnsweredInFull) {
   TempFolder tmp;
-  const AnsiString file = tmp / "Monitor.mdb"_a;
-  WriteOs(file, Golden("Monitor.mdb"));
-  auto g = NewGrid(2, 2);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(1);
+  const AnsiString file = ExampleDatabase(tmp);
+  auto g = RecordGrid();
   struct Case {
     const char* sql;
     std::vector<std::string> rows;
