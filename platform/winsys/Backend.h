@@ -125,8 +125,10 @@ class Backend {
   virtual void SetTextInputRect(HWND topLevel, const RECT& rect) { (void)topLevel; (void)rect; }
 
   // The clipboard between programs, by target name (see Transfer). SetClipboard takes it for what we
-  // offer; ClipboardTargets names what another program offers (none while the clipboard is ours or
-  // nobody's) and ReadClipboard fetches one of its targets.
+  // offer; ClipboardTargets names what another program offers (nothing while the clipboard is ours
+  // or nobody's; no target when its owner refuses or does not answer in time) and ReadClipboard
+  // fetches one of its targets. The reads made between two looks of the loop for events (one paste)
+  // wait for a silent owner once in all, not once each.
   virtual void SetClipboard(const TransferData& offer) = 0;
   virtual std::optional<std::vector<std::string>> ClipboardTargets() = 0;
   virtual std::optional<std::string> ReadClipboard(const std::string& target) = 0;

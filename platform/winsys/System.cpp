@@ -395,7 +395,16 @@ void TakeForeignClipboard() {
   auto& c = Clip();
   auto& backend = winsys::CurrentBackend();
   const auto offered = backend.ClipboardTargets();
-  if (!offered || offered->empty()) return;
+  if (!offered) return;
+  if (offered->empty()) {
+    // Another program holds the clipboard but gives nothing (it refuses, or stopped answering): a
+    // paste gets nothing, not what we copied before it took the clipboard.
+    DropHandedOut();
+    c.data.clear();
+    c.owner = nullptr;
+    c.lastSeen = winsys::TransferData();
+    return;
+  }
   winsys::TransferData foreign;
   for (const std::string& target : winsys::WantedTargets(*offered, false))
     if (auto bytes = backend.ReadClipboard(target)) foreign.Add(target, std::move(*bytes));

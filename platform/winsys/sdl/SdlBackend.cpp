@@ -24,8 +24,12 @@ namespace winsys {
 
 namespace {
 
-// How long we wait for another program to hand over its clipboard or drag data.
+// How long we wait for another program to hand over its clipboard or drag data: the reads of one
+// paste or drop together wait at most this long after the program's last answer.
 constexpr int kReadTimeoutMs = 2000;
+// At the end, the clipboard manager takes our clipboard: we wait while it reads, but not for ever.
+constexpr int kHandOverSilenceMs = 2000;
+constexpr int kHandOverMaxMs = 10000;
 // How often a drag looks at the pointer.
 constexpr int kDragPollMs = 15;
 
@@ -76,6 +80,9 @@ class SdlBackend : public Backend {
       if (c) SDL_FreeCursor(c);
     for (auto& [hwnd, win] : windows_) SDL_DestroyWindow(win);
     SDL_DestroyWindow(helper_);
+    x11::Flush(x11_);  // the windows go at once; the clipboard may take a moment
+    // What we copied stays on the clipboard after we are gone, where a clipboard manager runs.
+    if (selection_) selection_->HandOverClipboard(kHandOverSilenceMs, kHandOverMaxMs);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -242,8 +249,12 @@ class SdlBackend : public Backend {
     const bool dragging = Dragging();
     if (dragging && (timeoutMs < 0 || timeoutMs > kDragPollMs)) timeoutMs = kDragPollMs;
     bool followed = dragging && FollowDragPointer();
-    // Events a wait for another program's data left queued on our own connection go first.
-    if (selection_) selection_->Serve(false);
+    if (selection_) {
+      // The loop looks for events again: the paste or drop that read another program's data is over.
+      selection_->EndReads();
+      // Events a wait for another program's data left queued on our own connection go first.
+      selection_->Serve(false);
+    }
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {

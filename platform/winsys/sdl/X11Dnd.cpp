@@ -292,10 +292,10 @@ DndBridge::DndBridge(SelectionOwner& side) : impl_(std::make_unique<Impl>(side))
   const long self = static_cast<long>(i.own);
   XChangeProperty(i.d, i.own, i.proxy, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
   XFlush(i.d);
-  side.onClientMessage = [this](const void* e) { HandleMessage(e); };
+  side.onEvent = [this](const void* e) { HandleMessage(e); };
 }
 
-DndBridge::~DndBridge() { impl_->side.onClientMessage = nullptr; }
+DndBridge::~DndBridge() { impl_->side.onEvent = nullptr; }
 
 void DndBridge::Accept(void* display, unsigned long xid) {
   Impl& i = *impl_;

@@ -8,20 +8,27 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace winsys::x11 {
 
 struct SelectionOwner::Impl {
+  using Clock = std::chrono::steady_clock;
   ::Display* display = nullptr;
   ::Window window = 0;
-  ::Atom clipboard = 0, drag = 0, targets = 0, incr = 0, property = 0;
+  ::Atom clipboard = 0, drag = 0, targets = 0, incr = 0, property = 0, timestamp = 0, multiple = 0, atomPair = 0,
+         manager = 0, saveTargets = 0, saveProperty = 0, timeProbe = 0;
   std::size_t chunk = 0;
   unsigned long servedUpTo = 0;  // the next request's number when Serve last read everything
   TransferData offers[2];
   bool owns[2] = {false, false};
+  ::Time ownedAt[2] = {CurrentTime, CurrentTime};
+  unsigned long served[2] = {0, 0};
+  std::optional<Clock::time_point> readDeadline;  // shared by the reads until EndReads
   // INCR transfers under way: the requestor's property and what is left to send.
   struct Transfer {
+    int index;  // the selection it is of
     ::Window requestor;
     ::Atom property, type;
     std::string data;
@@ -38,11 +45,74 @@ struct SelectionOwner::Impl {
   ::Atom SelectionAtom(Which which) const { return which == Which::Clipboard ? clipboard : drag; }
   int Index(::Atom selection) const { return selection == clipboard ? 0 : selection == drag ? 1 : -1; }
 
+  ::Time ServerTime();
+  // Puts one target of a selection of ours into the requestor's property; false when we cannot.
+  bool Convert(int index, ::Window requestor, ::Atom target, ::Atom prop);
   void Answer(const XSelectionRequestEvent& r);
-  void Handle(XEvent& e, const std::function<void(const void*)>& onClientMessage);
-  // Waits for the answer to a conversion we asked for; serves our own selections meanwhile.
-  std::optional<std::string> AwaitConversion(int timeoutMs);
+  void Handle(XEvent& e, const std::function<void(const void*)>& onEvent);
+  // Waits for the answer to a conversion we asked for until the reads' deadline (moved on by each
+  // answer); serves our own selections meanwhile.
+  std::optional<std::string> AwaitConversion(::Atom selection, ::Atom target, ::Time time, int timeoutMs);
+  // Starts the reads' deadline when none runs; false when it has passed.
+  bool ReadTimeLeft(int timeoutMs) {
+    if (!readDeadline) readDeadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return Clock::now() < *readDeadline;
+  }
 };
+
+::Time SelectionOwner::Impl::ServerTime() {
+  // A zero-length append changes nothing but brings a PropertyNotify with the server's time.
+  XChangeProperty(display, window, timeProbe, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+  XEvent e;
+  struct Probe {
+    ::Window window;
+    ::Atom atom;
+  } probe{window, timeProbe};
+  XIfEvent(
+      display, &e,
+      [](::Display*, XEvent* ev, XPointer arg) -> Bool {
+        const auto* p = reinterpret_cast<const Probe*>(arg);
+        return ev->type == PropertyNotify && ev->xproperty.window == p->window && ev->xproperty.atom == p->atom;
+      },
+      reinterpret_cast<XPointer>(&probe));
+  return e.xproperty.time;
+}
+
+bool SelectionOwner::Impl::Convert(int index, ::Window requestor, ::Atom target, ::Atom prop) {
+  const TransferData& offer = offers[index];
+  if (target == targets) {
+    std::vector<::Atom> list{targets, timestamp, multiple};
+    for (const auto& [name, bytes] : offer.items) list.push_back(Intern(name));
+    XChangeProperty(display, requestor, prop, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
+    return true;
+  }
+  if (target == timestamp) {
+    long time = static_cast<long>(ownedAt[index]);
+    XChangeProperty(display, requestor, prop, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&time), 1);
+    return true;
+  }
+  const std::string* data = nullptr;
+  for (const auto& [name, bytes] : offer.items)
+    if (Intern(name) == target) data = &bytes;
+  if (!data) return false;
+  ::Atom type = target;
+  // TEXT goes out in the type whose bytes it carries.
+  if (target == Intern("TEXT")) {
+    const std::string* latin1 = offer.Find("STRING");
+    type = latin1 && *latin1 == *data ? XA_STRING : Intern("UTF8_STRING");
+  }
+  if (data->size() <= chunk) {
+    XChangeProperty(display, requestor, prop, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()));
+    return true;
+  }
+  long size = static_cast<long>(data->size());
+  XSelectInput(display, requestor, PropertyChangeMask);
+  XChangeProperty(display, requestor, prop, incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+  transfers.push_back({index, requestor, prop, type, *data, 0});
+  return true;
+}
 
 void SelectionOwner::Impl::Answer(const XSelectionRequestEvent& r) {
   XSelectionEvent reply{};
@@ -52,45 +122,39 @@ void SelectionOwner::Impl::Answer(const XSelectionRequestEvent& r) {
   reply.selection = r.selection;
   reply.target = r.target;
   reply.time = r.time;
-  // Old clients name no property: the target is the property then.
-  const ::Atom prop = r.property != None ? r.property : r.target;
   reply.property = None;
   const int index = Index(r.selection);
-  const std::string* data = nullptr;
-  ::Atom type = r.target;
   if (index >= 0 && owns[index]) {
-    const TransferData& offer = offers[index];
-    if (r.target == targets) {
-      std::vector<::Atom> list{targets};
-      for (const auto& [name, bytes] : offer.items) list.push_back(Intern(name));
-      XChangeProperty(display, r.requestor, prop, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
-      reply.property = prop;
-    } else {
-      for (const auto& [name, bytes] : offer.items)
-        if (Intern(name) == r.target) data = &bytes;
-      // TEXT goes out in the type whose bytes it carries.
-      if (data && r.target == Intern("TEXT")) {
-        const std::string* latin1 = offer.Find("STRING");
-        type = latin1 && *latin1 == *data ? XA_STRING : Intern("UTF8_STRING");
+    ++served[index];
+    if (r.target == multiple) {
+      // The requestor's property lists (target, property) pairs; a pair we cannot give gets None.
+      ::Atom type = None;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* raw = nullptr;
+      if (r.property != None &&
+          XGetWindowProperty(display, r.requestor, r.property, 0, 1024, False, AnyPropertyType, &type, &format, &items,
+                             &after, &raw) == Success &&
+          raw && format == 32 && items % 2 == 0 && items > 0) {
+        std::vector<::Atom> pairs(reinterpret_cast<const long*>(raw), reinterpret_cast<const long*>(raw) + items);
+        for (std::size_t k = 0; k < pairs.size(); k += 2)
+          if (pairs[k] == multiple || pairs[k + 1] == None || !Convert(index, r.requestor, pairs[k], pairs[k + 1]))
+            pairs[k] = None;
+        XChangeProperty(display, r.requestor, r.property, atomPair, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+        reply.property = r.property;
       }
+      if (raw) XFree(raw);
+    } else {
+      // Old clients name no property: the target is the property then.
+      const ::Atom prop = r.property != None ? r.property : r.target;
+      if (Convert(index, r.requestor, r.target, prop)) reply.property = prop;
     }
-  }
-  if (data && data->size() <= chunk) {
-    XChangeProperty(display, r.requestor, prop, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()));
-    reply.property = prop;
-  } else if (data) {
-    long size = static_cast<long>(data->size());
-    XSelectInput(display, r.requestor, PropertyChangeMask);
-    XChangeProperty(display, r.requestor, prop, incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-    transfers.push_back({r.requestor, prop, type, *data, 0});
-    reply.property = prop;
   }
   XSendEvent(display, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
 }
 
-void SelectionOwner::Impl::Handle(XEvent& e, const std::function<void(const void*)>& onClientMessage) {
+void SelectionOwner::Impl::Handle(XEvent& e, const std::function<void(const void*)>& onEvent) {
   if (e.type == SelectionClear) {
     if (const int index = Index(e.xselectionclear.selection); index >= 0) owns[index] = false;
   } else if (e.type == SelectionRequest) {
@@ -100,6 +164,7 @@ void SelectionOwner::Impl::Handle(XEvent& e, const std::function<void(const void
       return x.requestor == e.xproperty.window && x.property == e.xproperty.atom;
     });
     if (t == transfers.end()) return;
+    ++served[t->index];
     const std::size_t n = std::min(chunk, t->data.size() - t->sent);
     XChangeProperty(display, t->requestor, t->property, t->type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(t->data.data() + t->sent), static_cast<int>(n));
@@ -109,8 +174,8 @@ void SelectionOwner::Impl::Handle(XEvent& e, const std::function<void(const void
       XSelectInput(display, t->requestor, NoEventMask);
       transfers.erase(t);
     }
-  } else if (e.type == ClientMessage && onClientMessage) {
-    onClientMessage(&e);
+  } else if ((e.type == ClientMessage || e.type == DestroyNotify) && onEvent) {
+    onEvent(&e);
   }
 }
 
@@ -159,15 +224,19 @@ std::optional<std::string> TakeProperty(::Display* d, ::Window w, ::Atom propert
 
 }  // namespace
 
-std::optional<std::string> SelectionOwner::Impl::AwaitConversion(int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+std::optional<std::string> SelectionOwner::Impl::AwaitConversion(::Atom selection, ::Atom target, ::Time time,
+                                                                  int timeoutMs) {
   bool incremental = false;
   std::string data;
   ::Window ours = window;
+  auto answered = [&] { readDeadline = Clock::now() + std::chrono::milliseconds(timeoutMs); };
   for (;;) {
     XEvent e;
     if (XCheckIfEvent(display, &e, WhileWaiting, reinterpret_cast<XPointer>(&ours))) {
       if (e.type == SelectionNotify) {
+        // The answer to a read given up earlier is not this one's.
+        if (e.xselection.selection != selection || e.xselection.target != target || e.xselection.time != time) continue;
+        answered();
         if (e.xselection.property == None) return std::nullopt;
         ::Atom type = None;
         auto value = TakeProperty(display, window, property, type);
@@ -177,6 +246,7 @@ std::optional<std::string> SelectionOwner::Impl::AwaitConversion(int timeoutMs) 
         incremental = true;  // the chunks come as new values of the property
       } else if (e.type == PropertyNotify && e.xproperty.window == window && e.xproperty.atom == property) {
         if (!incremental || e.xproperty.state != PropertyNewValue) continue;
+        answered();
         ::Atom type = None;
         auto chunk = TakeProperty(display, window, property, type);
         XFlush(display);
@@ -189,7 +259,7 @@ std::optional<std::string> SelectionOwner::Impl::AwaitConversion(int timeoutMs) 
       }
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*readDeadline - Clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd p{ConnectionNumber(display), POLLIN, 0};
     ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
@@ -210,6 +280,13 @@ std::unique_ptr<SelectionOwner> SelectionOwner::Open() {
   i.targets = XInternAtom(d, "TARGETS", False);
   i.incr = XInternAtom(d, "INCR", False);
   i.property = XInternAtom(d, "RK4T_SELECTION", False);
+  i.timestamp = XInternAtom(d, "TIMESTAMP", False);
+  i.multiple = XInternAtom(d, "MULTIPLE", False);
+  i.atomPair = XInternAtom(d, "ATOM_PAIR", False);
+  i.manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
+  i.saveTargets = XInternAtom(d, "SAVE_TARGETS", False);
+  i.saveProperty = XInternAtom(d, "RK4T_SAVE_TARGETS", False);
+  i.timeProbe = XInternAtom(d, "RK4T_TIME", False);
   // Well below the largest request, so a chunk always fits in one.
   const long maxRequest = XExtendedMaxRequestSize(d) ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
   i.chunk = static_cast<std::size_t>(std::min<long>(maxRequest * 4 - 1024, 256 * 1024));
@@ -250,23 +327,41 @@ void SelectionOwner::Own(Which which, const TransferData& offer) {
   Impl& i = *impl_;
   const int index = which == Which::Clipboard ? 0 : 1;
   i.offers[index] = offer;
-  i.transfers.clear();
+  std::erase_if(i.transfers, [&](const Impl::Transfer& t) { return t.index == index; });
   const ::Atom selection = i.SelectionAtom(which);
-  XSetSelectionOwner(i.display, selection, i.window, CurrentTime);
+  i.ownedAt[index] = i.ServerTime();
+  XSetSelectionOwner(i.display, selection, i.window, i.ownedAt[index]);
   i.owns[index] = XGetSelectionOwner(i.display, selection) == i.window;
+  XFlush(i.display);
+}
+
+void SelectionOwner::Disown(Which which) {
+  Impl& i = *impl_;
+  const int index = which == Which::Clipboard ? 0 : 1;
+  if (i.owns[index] && XGetSelectionOwner(i.display, i.SelectionAtom(which)) == i.window)
+    XSetSelectionOwner(i.display, i.SelectionAtom(which), None, i.ownedAt[index]);
+  i.owns[index] = false;
+  i.offers[index] = TransferData();
+  std::erase_if(i.transfers, [&](const Impl::Transfer& t) { return t.index == index; });
   XFlush(i.display);
 }
 
 bool SelectionOwner::OwnsClipboard() const { return impl_->owns[0]; }
 
+unsigned long SelectionOwner::Served(Which which) const { return impl_->served[which == Which::Clipboard ? 0 : 1]; }
+
+void SelectionOwner::EndReads() { impl_->readDeadline.reset(); }
+
 std::optional<std::vector<std::string>> SelectionOwner::Targets(Which which, unsigned long time, int timeoutMs) {
   Impl& i = *impl_;
   if (XGetSelectionOwner(i.display, i.SelectionAtom(which)) == None) return std::nullopt;
-  XConvertSelection(i.display, i.SelectionAtom(which), i.targets, i.property, i.window, time);
-  XFlush(i.display);
-  auto bytes = i.AwaitConversion(timeoutMs);
-  if (!bytes) return std::nullopt;
   std::vector<std::string> names;
+  if (!i.ReadTimeLeft(timeoutMs)) return names;
+  const ::Time at = time ? time : i.ServerTime();
+  XConvertSelection(i.display, i.SelectionAtom(which), i.targets, i.property, i.window, at);
+  XFlush(i.display);
+  auto bytes = i.AwaitConversion(i.SelectionAtom(which), i.targets, at, timeoutMs);
+  if (!bytes) return names;
   const std::size_t count = bytes->size() / sizeof(long);
   for (std::size_t k = 0; k < count && k < 512; ++k) {
     long atom = 0;
@@ -279,9 +374,47 @@ std::optional<std::vector<std::string>> SelectionOwner::Targets(Which which, uns
 std::optional<std::string> SelectionOwner::Read(Which which, const std::string& target, unsigned long time,
                                                 int timeoutMs) {
   Impl& i = *impl_;
-  XConvertSelection(i.display, i.SelectionAtom(which), i.Intern(target), i.property, i.window, time);
+  if (!i.ReadTimeLeft(timeoutMs)) return std::nullopt;
+  const ::Time at = time ? time : i.ServerTime();
+  XConvertSelection(i.display, i.SelectionAtom(which), i.Intern(target), i.property, i.window, at);
   XFlush(i.display);
-  return i.AwaitConversion(timeoutMs);
+  return i.AwaitConversion(i.SelectionAtom(which), i.Intern(target), at, timeoutMs);
+}
+
+bool SelectionOwner::HandOverClipboard(int silentMs, int maxMs) {
+  Impl& i = *impl_;
+  using Clock = Impl::Clock;
+  Serve();
+  if (!i.owns[0] || XGetSelectionOwner(i.display, i.manager) == None) return false;
+  // The targets worth keeping: the manager asks for each (or for them all through MULTIPLE).
+  std::vector<::Atom> keep;
+  for (const auto& [name, bytes] : i.offers[0].items) keep.push_back(i.Intern(name));
+  XChangeProperty(i.display, i.window, i.saveProperty, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(keep.data()), static_cast<int>(keep.size()));
+  XConvertSelection(i.display, i.manager, i.saveTargets, i.saveProperty, i.window, i.ServerTime());
+  XFlush(i.display);
+  const auto end = Clock::now() + std::chrono::milliseconds(maxMs);
+  auto quietUntil = Clock::now() + std::chrono::milliseconds(silentMs);
+  for (;;) {
+    while (XPending(i.display) > 0) {
+      XEvent e;
+      XNextEvent(i.display, &e);
+      if (e.type == SelectionNotify && e.xselection.requestor == i.window && e.xselection.selection == i.manager) {
+        XDeleteProperty(i.display, i.window, i.saveProperty);
+        XFlush(i.display);
+        return e.xselection.property != None;
+      }
+      const unsigned long before = i.served[0];
+      i.Handle(e, nullptr);
+      if (i.served[0] != before) quietUntil = Clock::now() + std::chrono::milliseconds(silentMs);
+    }
+    XFlush(i.display);
+    const auto now = Clock::now();
+    const auto until = std::min(end, quietUntil);
+    if (now >= until) return false;
+    pollfd p{ConnectionNumber(i.display), POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1);
+  }
 }
 
 void SelectionOwner::Serve(bool socketReadable) {
@@ -292,7 +425,7 @@ void SelectionOwner::Serve(bool socketReadable) {
   while (XPending(i.display) > 0) {
     XEvent e;
     XNextEvent(i.display, &e);
-    i.Handle(e, onClientMessage);
+    i.Handle(e, onEvent);
   }
   XFlush(i.display);
   i.servedUpTo = XNextRequest(i.display);

@@ -73,6 +73,15 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
   OpenClipboard(w);
   EXPECT_EQ(Read(CF_TEXT), std::string("\xA8\xE6\0", 3));
   CloseClipboard();
+
+  // A program that holds the clipboard and gives nothing (it stopped answering): a paste finds
+  // nothing, neither its text nor what we had before it.
+  winsys::Headless()->SetForeignClipboard(winsys::TransferData{});
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  OpenClipboard(w);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  EXPECT_EQ(EnumClipboardFormats(0), 0u);
+  CloseClipboard();
 }
 
 TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) {

@@ -280,7 +280,8 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
         << target << ": " << ReadFile(out);
     return ReadFile(out);
   };
-  EXPECT_EQ(read("TARGETS"), "TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/plain\nSTRING\nTEXT\ntext/html\n");
+  EXPECT_EQ(read("TARGETS"),
+            "TARGETS\nTIMESTAMP\nMULTIPLE\nUTF8_STRING\ntext/plain;charset=utf-8\ntext/plain\nSTRING\nTEXT\ntext/html\n");
   EXPECT_EQ(read("UTF8_STRING"), "Привет, мир");
   EXPECT_EQ(read("text/plain;charset=utf-8"), "Привет, мир");
   // ASCII and Latin-1 cannot carry Cyrillic: text/plain and STRING have '?' for it, TEXT goes out as

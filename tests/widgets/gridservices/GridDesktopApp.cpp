@@ -11,6 +11,10 @@
 //   dump                 prints "row r: a|b|.." for every row and "props c r colour fontcolour bold" for
 //                        every cell with a colour, then "dumped"
 //   rich c r             prints "rich c r <the cell's text as stored>"
+//   rows n               the grid gets n rows
+//   ticks                prints "ticks n": how often a 100 ms timer has fired since the start
+//   state                prints "state marker <0|1> top <top row>": whether the drop marker shows
+//   quit                 ends the program
 // Each command is answered with a line ("copied", "pasted", ...); events print "dragstop <effect>"
 // and "dropcol <row> <col> <dragged column>".
 #include <cstdio>
@@ -36,6 +40,8 @@ std::string Hex(TColor c) {
   std::snprintf(s, sizeof s, "%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
   return s;
 }
+
+int gTicks = 0;
 
 void Run(TAdvStringGrid* g, const std::string& line) {
   std::istringstream in(line);
@@ -90,6 +96,18 @@ void Run(TAdvStringGrid* g, const std::string& line) {
     int c = 0, r = 0;
     in >> c >> r;
     Say("rich " + std::to_string(c) + " " + std::to_string(r) + " " + AnsiToUtf8(g->GetCellEx(c, r)));
+  } else if (cmd == "rows") {
+    int n = 0;
+    in >> n;
+    g->SetRowCountEx(n);
+    Say("rows " + std::to_string(n));
+  } else if (cmd == "ticks") {
+    Say("ticks " + std::to_string(gTicks));
+  } else if (cmd == "state") {
+    Say(std::string("state marker ") + (g->ArrowWindow(arrLeft)->Visible() ? "1" : "0") + " top " +
+        std::to_string(g->TopRow()));
+  } else if (cmd == "quit") {
+    Application->Terminate();
   }
 }
 
@@ -143,6 +161,9 @@ int main(int argc, char** argv) {
       Run(g, line);
     }
   };
+  TTimer ticker(Application);
+  ticker.SetInterval(100);
+  ticker.OnTimer = [](TObject*) { ++gTicks; };
   TTimer start(Application);
   start.SetInterval(300);
   start.OnTimer = [&](TObject*) {

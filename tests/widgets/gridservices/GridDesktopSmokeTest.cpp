@@ -1,8 +1,8 @@
 // Grids of two programs under Xvfb with openbox, and programs nobody here wrote: cells with their
 // colours and rich text cross the X clipboard from one grid to the other and reach xclip as
-// text/rtf; xdotool drags cells and a column from grid to grid over XDND (a move clears the
-// source, Ctrl copies), cells into a GTK 3 window that takes them or refuses them, and text from
-// that window into a grid.
+// text/rtf, and stay there through a GTK 3 clipboard manager after the program ends; xdotool drags
+// cells and a column from grid to grid over XDND (a move clears the source, Ctrl copies), cells
+// into a GTK 3 window that takes them or refuses them, and text from that window into a grid.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,7 +39,10 @@ class GridDesktopSmoke : public ::testing::Test {
     env = {"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"};
   }
   void TearDown() override {
-    for (Program* p : {&a, &b, &peer}) p->child.Stop();
+    for (Program* p : {&a, &b, &peer, &manager}) {
+      if (p->child.pid > 0) ::kill(p->child.pid, SIGCONT);  // a test may have stopped it
+      p->child.Stop();
+    }
     session.Stop();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -53,14 +56,32 @@ class GridDesktopSmoke : public ::testing::Test {
     ASSERT_GT(p.child.pid, 0);
     ASSERT_TRUE(p.Says("ready")) << p.Out();
   }
-  void StartPeer() {
-    // The system's Python, which has the Debian package of the GTK bindings.
+  // A GTK program of the system's Python, which has the Debian package of the GTK bindings.
+  void StartPython(Program& p, const std::string& name, const std::vector<std::string>& args) {
     const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : Which("python3");
     ASSERT_FALSE(python.empty());
-    peer.out = dir / "peer.out";
-    peer.child.pid = Spawn({python, RK4T_GTK_PEER, "520"}, env, peer.out.string());
-    ASSERT_GT(peer.child.pid, 0);
-    ASSERT_TRUE(peer.Says("ready", 20s)) << peer.Out();
+    p.out = dir / (name + ".out");
+    std::vector<std::string> argv{python};
+    argv.insert(argv.end(), args.begin(), args.end());
+    p.child.pid = Spawn(argv, env, p.out.string());
+    ASSERT_GT(p.child.pid, 0);
+    ASSERT_TRUE(p.Says("ready", 20s)) << p.Out();
+  }
+  void StartPeer() { StartPython(peer, "peer", {RK4T_GTK_PEER, "520"}); }
+  // Asks the program to end and waits for it; how long it took, or -1 ms when it did not end.
+  std::chrono::milliseconds Quit(Program& p, std::chrono::milliseconds timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ofstream(p.commands, std::ios::app) << "quit\n";
+    if (!WaitFor([&] { return p.child.Ended(); }, timeout)) return -1ms;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  }
+  std::string Xclip(const std::vector<std::string>& args) {
+    static int runs = 0;
+    const fs::path out = dir / ("xclip" + std::to_string(++runs) + ".out");
+    std::vector<std::string> argv{Which("xclip")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    EXPECT_EQ(RunToEnd(argv, env, out.string(), 20s), 0) << ReadFile(out);
+    return ReadFile(out);
   }
   // Sends a command and waits for its answer (the n-th time that answer appears).
   std::string Ask(Program& p, const std::string& command, const std::string& answer) {
@@ -137,7 +158,7 @@ class GridDesktopSmoke : public ::testing::Test {
   XSession session;
   std::vector<std::string> env;
   std::string xdotool;
-  Program a, b, peer;
+  Program a, b, peer, manager;
 };
 
 TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
@@ -185,6 +206,73 @@ TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   Ask(b, "paste", "pasted");
   const std::string pasted = Ask(b, "rich 3 1", "rich 3 1");
   EXPECT_NE(pasted.find("rich 3 1 {\\rtf1\\ansi from \\i xclip\\i0}"), std::string::npos) << pasted;
+}
+
+// Cells copied and the program closed: the clipboard manager took them as the program ended, so
+// xclip and another console still paste them, colours and all; and TIMESTAMP tells when they were
+// copied. A manager that stopped answering holds the end up only a little.
+TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager) {
+  ASSERT_FALSE(Which("xclip").empty()) << "xclip missing (scripts/setup installs it)";
+  StartPython(manager, "manager", {RK4T_CLIPBOARD_MANAGER});
+  StartGrid(a, "a", 20);
+  Ask(a, "fill", "filled");
+  Ask(a, "select 1 1 2 2", "selected");
+  Ask(a, "copy", "copied");
+  const std::string targets = Xclip({"-o", "-selection", "clipboard", "-t", "TARGETS"});
+  EXPECT_EQ(targets.rfind("TARGETS\nTIMESTAMP\nMULTIPLE\nUTF8_STRING\n", 0), 0u) << targets;
+  EXPECT_EQ(Xclip({"-o", "-selection", "clipboard", "-t", "TIMESTAMP"}).size(), sizeof(long)) << "one 32-bit item";
+  const auto took = Quit(a, 20s);
+  EXPECT_GE(took.count(), 0) << "the program did not end: " << a.Out();
+  EXPECT_TRUE(manager.Says("saved all")) << manager.Out();
+  EXPECT_NE(manager.Out().find("saved application/x-rk4t-TAdvStringGrid Cells "), std::string::npos) << manager.Out();
+  // The rich cell as its plain text.
+  EXPECT_EQ(Xclip({"-o", "-selection", "clipboard", "-t", "UTF8_STRING"}), "c1r1\tc2r1\nc1r2\tplain boldend\n");
+  StartGrid(b, "b", 480);
+  Ask(b, "select 1 3 1 3", "selected");
+  Ask(b, "paste", "pasted");
+  const std::string dump = Ask(b, "dump", "dumped");
+  EXPECT_NE(dump.find("row 3: |c1r1|c2r1||\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("props 1 3 00FFFF 0000FF bold"), std::string::npos) << dump;
+
+  // The manager stopped: the program waits for it a few seconds, no more.
+  Ask(b, "copy", "copied");
+  ::kill(manager.child.pid, SIGSTOP);
+  const auto waited = Quit(b, 30s);
+  ::kill(manager.child.pid, SIGCONT);
+  EXPECT_GE(waited.count(), 0) << "the program did not end: " << b.Out();
+  EXPECT_LT(waited.count(), 8000);
+  std::printf("ended %lld ms after quit with a working manager, %lld ms with a stopped one\n",
+              static_cast<long long>(took.count()), static_cast<long long>(waited.count()));
+}
+
+// xclip holds the clipboard and stops answering: a paste gives up after one time-out, not one for
+// each of its reads, and pastes nothing (not our own cells copied before xclip took the clipboard).
+// Once xclip goes on, a paste takes its text.
+TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndTakesNothing) {
+  const std::string xclip = Which("xclip");
+  ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
+  StartGrid(a, "a", 20);
+  Ask(a, "fill", "filled");
+  Ask(a, "select 1 1 1 1", "selected");
+  Ask(a, "copy", "copied");
+  const fs::path text = dir / "text.txt";
+  std::ofstream(text) << "from xclip";
+  Program owner;
+  owner.out = dir / "xclip-owner.out";
+  owner.child.pid = Spawn({xclip, "-quiet", "-i", "-selection", "clipboard", text.string()}, env, owner.out.string());
+  ASSERT_GT(owner.child.pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return Xclip({"-o", "-selection", "clipboard"}) == "from xclip"; }, 10s));
+  ::kill(owner.child.pid, SIGSTOP);
+  Ask(a, "select 3 4 3 4", "selected");
+  const auto start = std::chrono::steady_clock::now();
+  Ask(a, "paste", "pasted");
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(took.count(), 5000) << "one time-out (2 s) for the whole paste";
+  EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|c3r4|c4r4");
+  ::kill(owner.child.pid, SIGCONT);
+  Ask(a, "paste", "pasted");
+  EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|from xclip|c4r4");
+  std::printf("the paste from the stopped owner took %lld ms\n", static_cast<long long>(took.count()));
 }
 
 TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCellsAndCarryAColumn) {
