@@ -136,8 +136,11 @@ class Backend {
   // Drags out of the program, while DoDragDrop's pointer is over no window of ours. DragOutOver
   // tells the program under the point (if any takes drops) where the drag is and what it may do;
   // it answers the effect that program last agreed to (none while it has not answered or refuses).
-  // DragOutDrop drops there and waits until that program took the data: the effect it performed.
-  // The offer is read only when a program is under the point.
+  // DragOutDrop drops there; that program then takes the data in its own time while our loop goes
+  // on: DragOutResult is empty until it has told what it did, then the effect it performed (none
+  // when it refused, or when it stayed silent too long: the drop is then given up and the offer
+  // withdrawn, so that a late reader gets nothing). The offer is read only when a program is under
+  // the point.
   virtual DWORD DragOutOver(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) {
     (void)screenPt;
     (void)keys;
@@ -146,7 +149,8 @@ class Backend {
     return 0;
   }
   virtual void DragOutLeave() {}
-  virtual DWORD DragOutDrop() { return 0; }
+  virtual void DragOutDrop() {}
+  virtual std::optional<DWORD> DragOutResult() { return DWORD{0}; }
   // The drag ended (dropped anywhere or given up): its offer is no longer served.
   virtual void DragOutEnd() {}
 };

@@ -198,6 +198,10 @@ winsys::TransferData OfferOfDataObject(IDataObject* data) {
   return winsys::OfferOfBlocks(blocks);
 }
 
+// A drag of another program's that has said nothing this long while no mouse button is held is
+// over: its program died or stopped before it dropped.
+constexpr std::int64_t kSilentDragMs = 500;
+
 // Another program's drag while it is over our windows.
 struct DesktopDrag {
   std::shared_ptr<winsys::DesktopOffer> offer;
@@ -209,6 +213,7 @@ struct DesktopDrag {
   UINT_PTR repeat = 0;
   POINT pt;
   DWORD keys = 0, allowed = 0;
+  std::int64_t heardAt = 0;  // when the drag last told where it is
 };
 
 DesktopDrag& Desktop() {
@@ -306,6 +311,27 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
     if (outside) backend.DragOutLeave();
     outside = false;
   };
+  // One turn of the loop for what is not the drag's input: false when the program is to end (the
+  // quit goes on to the loop outside).
+  auto turn = [] {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
+      // Input queued before the drag began belongs to no one now.
+      const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                         (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+      if (!input) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    } else {
+      WaitMessage();
+    }
+    return true;
+  };
   for (;;) {
     const DWORD keys = static_cast<DWORD>(MouseKeyFlags());
     const BOOL escape = st.drag.escape ? TRUE : FALSE;
@@ -313,10 +339,23 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
     const HRESULT q = source->QueryContinueDrag(escape, keys);
     const POINT pt = st.cursorPos;
     if (q == DRAGDROP_S_DROP) {
-      if (outside) {
-        current = current != DROPEFFECT_NONE ? backend.DragOutDrop() & okEffects : DROPEFFECT_NONE;
+      if (outside && current != DROPEFFECT_NONE) {
+        // The other program takes the data in its own time: timers and painting go on, and the
+        // pointer is free for other programs meanwhile.
+        backend.DragOutDrop();
+        backend.CaptureMouse(false);
+        std::optional<DWORD> done;
+        while (!(done = backend.DragOutResult()))
+          if (!turn()) {
+            *effect = DROPEFFECT_NONE;
+            return DRAGDROP_S_CANCEL;
+          }
+        current = *done & okEffects;
         if (current == DROPEFFECT_NONE) leaveOutside();
         outside = false;
+      } else if (outside) {
+        current = DROPEFFECT_NONE;
+        leaveOutside();
       } else if (target && current != DROPEFFECT_NONE) {
         DWORD e = okEffects;
         target->Drop(data.get(), keys, pt, &e);
@@ -362,24 +401,11 @@ HRESULT DoDragDrop(IDataObject* dataIn, IDropSource* sourceIn, DWORD okEffects, 
       if (source->GiveFeedback(current) == DRAGDROP_S_USEDEFAULTCURSORS) ShowDragCursor(current);
       continue;
     }
-    MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
-        leaveOutside();
-        if (target) target->DragLeave();
-        *effect = DROPEFFECT_NONE;
-        return DRAGDROP_S_CANCEL;
-      }
-      // Input queued before the drag began belongs to no one now.
-      const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
-                         (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
-      if (!input) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-    } else {
-      WaitMessage();
+    if (!turn()) {
+      leaveOutside();
+      if (target) target->DragLeave();
+      *effect = DROPEFFECT_NONE;
+      return DRAGDROP_S_CANCEL;
     }
   }
 }
@@ -424,10 +450,17 @@ DWORD DesktopDragOver(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt
   d.pt = screenPt;
   d.keys = keys;
   d.allowed = allowed;
+  d.heardAt = Now();
   if (!d.repeat)
     d.repeat = SetInternalTimer(50, [] {
       auto& r = Desktop();
       if (!r.target) return;
+      POINT at;
+      bool held = true;
+      if (Now() - r.heardAt >= kSilentDragMs && CurrentBackend().DesktopPointer(&at, &held) && !held) {
+        DesktopDragLeave();
+        return;
+      }
       OlePtr<IDropTarget> target = r.target;
       DWORD e = r.allowed;
       target->DragOver(r.keys, r.pt, &e);
@@ -444,8 +477,10 @@ void DesktopDragLeave() {
   if (target) target->DragLeave();
 }
 
-DWORD DesktopDragDrop(POINT screenPt, DWORD keys, DWORD allowed) {
+DWORD DesktopDragDrop(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt, DWORD keys, DWORD allowed) {
   auto& d = Desktop();
+  // A drag given up as silent whose drop comes after all: the target hears of it again first.
+  if (offer && offer != d.offer) DesktopDragOver(offer, screenPt, keys, allowed);
   if (!d.target || d.effect == DROPEFFECT_NONE) {
     DesktopDragLeave();
     return DROPEFFECT_NONE;
@@ -470,7 +505,7 @@ void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, cons
     DesktopDragLeave();
     return;
   }
-  DesktopDragDrop(screenPt, keys, allowed);
+  DesktopDragDrop(offer, screenPt, keys, allowed);
 }
 
 void DragOutAnswered() {

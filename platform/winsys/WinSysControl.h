@@ -72,12 +72,16 @@ class DesktopOffer {
 // The drag is at a screen point with these keys (MK_*) and the effects its source allows: the drop
 // target under the point gets DragEnter (after DragLeave to the one before, also when the offer is
 // new) or DragOver. The answer is the effect it chose, limited to the allowed ones; none over no target.
+// While the pointer rests the target hears DragOver again every 50 ms; a drag that has said nothing
+// for half a second while no mouse button is held is over (its program died or stopped): the
+// target gets DragLeave.
 DWORD DesktopDragOver(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt, DWORD keys, DWORD allowed);
 // The drag left our windows or was given up: the target gets DragLeave.
 void DesktopDragLeave();
-// The drop: the target gets Drop when its last answer was an effect (else DragLeave). The effect it
+// The drop of that offer: the target gets Drop when its last answer was an effect (else DragLeave);
+// a drop that comes after its drag was taken for over finds the target again first. The effect it
 // performed, limited to the allowed ones.
-DWORD DesktopDragDrop(POINT screenPt, DWORD keys, DWORD allowed);
+DWORD DesktopDragDrop(const std::shared_ptr<DesktopOffer>& offer, POINT screenPt, DWORD keys, DWORD allowed);
 // Files (names in UTF-8) or, without names, text dropped at once at a screen point by a drag that
 // allows copy and move: drag enter, one drag over and the drop.
 void DesktopDrop(POINT screenPt, const std::vector<std::string>& filesUtf8, const std::string& textUtf8);

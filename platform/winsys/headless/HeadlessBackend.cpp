@@ -45,16 +45,30 @@ void HeadlessBackend::DragOutLeave() {
   overPeer_ = false;
 }
 
-DWORD HeadlessBackend::DragOutDrop() {
+void HeadlessBackend::DragOutDrop() {
   if (!overPeer_ || !peer_ || peer_->answers.empty() || peer_->answers.back() == 0) {
     DragOutLeave();
-    return 0;
+    return;
   }
   overPeer_ = false;
-  const TransferData data = dragOffer_();
+  droppedAt_ = Now();
+}
+
+std::optional<DWORD> HeadlessBackend::DragOutResult() {
+  if (!droppedAt_ || !peer_) return DWORD{0};
+  if (Now() < *droppedAt_ + peer_->takesMs) return std::nullopt;
+  droppedAt_.reset();
+  const TransferData data = dragOffer_ ? dragOffer_() : TransferData();
   for (const std::string& t : peer_->accepts)
     if (const std::string* bytes = data.Find(t)) peer_->dropped.emplace_back(t, *bytes);
   return peer_->answers.back();
+}
+
+void HeadlessBackend::DragOutEnd() {
+  // The drag's data is no longer served: a peer still to take its drop finds nothing.
+  dragOffer_ = nullptr;
+  overPeer_ = false;
+  droppedAt_.reset();
 }
 
 bool HeadlessBackend::FeedWaitingLoop() {

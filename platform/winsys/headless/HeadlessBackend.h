@@ -90,11 +90,14 @@ class HeadlessBackend : public Backend {
 
   // Drags out: a program of someone else's at a rectangle of the screen that takes drops of these
   // targets and answers the effect its rule chooses from the key state and the allowed effects (0:
-  // it refuses). What it was dropped (target and bytes) and the effects it answered are kept.
+  // it refuses). A drop it takes reaches it takesMs after the drop (the clock's time); it reads the
+  // data then, and finds nothing when the drag has ended meanwhile. What it was dropped (target and
+  // bytes) and the effects it answered are kept.
   struct DesktopPeer {
     RECT rect;
     std::vector<std::string> accepts;
     std::function<DWORD(DWORD keys, DWORD allowed)> rule;
+    std::int64_t takesMs = 0;
     std::vector<std::pair<std::string, std::string>> dropped;
     std::vector<DWORD> answers;
     int leaves = 0;
@@ -103,7 +106,9 @@ class HeadlessBackend : public Backend {
   DesktopPeer* Peer() { return peer_ ? &*peer_ : nullptr; }
   DWORD DragOutOver(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) override;
   void DragOutLeave() override;
-  DWORD DragOutDrop() override;
+  void DragOutDrop() override;
+  std::optional<DWORD> DragOutResult() override;
+  void DragOutEnd() override;
   // What tests look at.
   struct NativeWindow {
     NativeWindowInfo info;
@@ -183,6 +188,7 @@ class HeadlessBackend : public Backend {
   std::optional<DesktopPeer> peer_;
   bool overPeer_ = false;
   std::function<TransferData()> dragOffer_;
+  std::optional<std::int64_t> droppedAt_;  // a drop the peer has not taken yet
 };
 
 // The headless backend in use, or null when another one is.

@@ -410,7 +410,10 @@ class SdlBackend : public Backend {
   void DragOutLeave() override {
     if (dnd_) dnd_->Leave();
   }
-  DWORD DragOutDrop() override { return dnd_ ? dnd_->Drop() : 0; }
+  void DragOutDrop() override {
+    if (dnd_) dnd_->Drop();
+  }
+  std::optional<DWORD> DragOutResult() override { return dnd_ ? dnd_->Result() : DWORD{0}; }
   void DragOutEnd() override {
     if (dnd_) dnd_->End();
   }

@@ -6,7 +6,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +17,8 @@ namespace winsys::x11 {
 namespace {
 
 constexpr long kVersion = 5;
+// A drop target that neither answers nor reads our data this long is given up.
+constexpr auto kDropSilence = std::chrono::milliseconds(5000);
 
 // Another program's drag: its types, fetched from its XdndSelection when a target asks.
 class XdndOffer : public DesktopOffer {
@@ -64,6 +65,13 @@ struct DndBridge::Impl {
     bool finished = false, finishedOk = false;
     ::Atom finishedAction = 0;
   } out;
+  // Our drop, until the target has told what it did.
+  struct Dropping {
+    enum Stage { Idle, AwaitStatus, AwaitFinished, Done } stage = Idle;
+    DWORD effect = 0;
+    std::chrono::steady_clock::time_point quietUntil;
+    unsigned long served = 0;  // requests for our data answered when last looked
+  } dropping;
   bool offered = false;  // the drag's data is on the XdndSelection
   std::set<unsigned long> ours;  // our top-level windows
   TransferData offerData;
@@ -132,11 +140,27 @@ struct DndBridge::Impl {
 
   // ---- target ----
 
+  // The source's window ends with its program: the drag is over then, whatever the source said.
+  void Watch(::Window w, bool on) {
+    if (w) XSelectInput(d, w, on ? StructureNotifyMask : NoEventMask);
+  }
+  void Forget() {
+    Watch(in.source, false);
+    in = Incoming();
+  }
+
   void OnEnter(const XClientMessageEvent& m) {
     if (in.offer) DesktopDragLeave();
-    in = Incoming();
+    Forget();
     in.source = static_cast<::Window>(m.data.l[0]);
     in.echo = m.window;
+    Watch(in.source, true);
+    // Gone before we watched it: no drag to take.
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, in.source, &a)) {
+      in = Incoming();
+      return;
+    }
     std::vector<std::string> types;
     if (m.data.l[1] & 1) {
       for (long atom : Longs(in.source, typeList, XA_ATOM))
@@ -165,16 +189,24 @@ struct DndBridge::Impl {
   void OnLeave(const XClientMessageEvent& m) {
     if (!in.offer || static_cast<::Window>(m.data.l[0]) != in.source) return;
     DesktopDragLeave();
+    Forget();
+  }
+
+  void OnSourceGone(const XDestroyWindowEvent& e) {
+    if (!in.offer || e.window != in.source) return;
+    DesktopDragLeave();
     in = Incoming();
   }
 
   void OnDrop(const XClientMessageEvent& m) {
     if (!in.offer || static_cast<::Window>(m.data.l[0]) != in.source) return;
     if (m.data.l[2]) in.offer->time_ = static_cast<unsigned long>(m.data.l[2]);
+    Watch(in.source, false);
     Incoming drag = std::move(in);
     in = Incoming();
     DWORD allowed = drag.allowed ? drag.allowed : DROPEFFECT_COPY;
-    const DWORD effect = DesktopDragDrop(drag.pt, KeysNow() & ~static_cast<DWORD>(MK_LBUTTON), allowed | DROPEFFECT_COPY);
+    const DWORD effect = DesktopDragDrop(drag.offer, drag.pt, KeysNow() & ~static_cast<DWORD>(MK_LBUTTON),
+                                         allowed | DROPEFFECT_COPY);
     // A move asks the source to delete what it dragged, as toolkits expect of a target.
     if (effect == DROPEFFECT_MOVE) side.Read(SelectionOwner::Which::Drag, "DELETE", drag.offer->time_, 1000);
     Send(drag.source, drag.source, finished, static_cast<long>(drag.echo), effect ? 1 : 0,
@@ -250,8 +282,11 @@ struct DndBridge::Impl {
          (static_cast<long>(pt.x & 0xFFFF) << 16) | (pt.y & 0xFFFF), CurrentTime, static_cast<long>(action));
   }
 
+  void Heard() { dropping.quietUntil = std::chrono::steady_clock::now() + kDropSilence; }
+
   void OnStatus(const XClientMessageEvent& m) {
     if (!out.target) return;
+    Heard();
     out.waiting = false;
     out.accepted = m.data.l[1] & 1;
     out.effect = out.accepted ? EffectOf(static_cast<::Atom>(m.data.l[4])) : 0;
@@ -264,23 +299,37 @@ struct DndBridge::Impl {
   }
 
   void OnFinished(const XClientMessageEvent& m) {
-    if (!out.target) return;
+    // Only from the target we dropped on: a late word from an earlier one is not this drop's.
+    const ::Window from = static_cast<::Window>(m.data.l[0]);
+    if (!out.target || dropping.stage != Dropping::AwaitFinished || (from != out.target && from != out.sendTo)) return;
+    Heard();
     out.finished = true;
     out.finishedOk = out.version < 5 || (m.data.l[1] & 1);
     out.finishedAction = out.version < 5 ? None : static_cast<::Atom>(m.data.l[2]);
+    DragOutAnswered();
   }
 
-  // Serves our selection and reads client messages until done says so or ms pass.
-  void WaitUntil(const std::function<bool()>& done, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-      side.Serve();
-      if (done()) return;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return;
-      pollfd p{side.Fd(), POLLIN, 0};
-      ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+  void Finish(DWORD effect) {
+    dropping.stage = Dropping::Done;
+    dropping.effect = effect;
+    out = Outgoing();
+  }
+
+  // Takes the drop as far as the target's answers allow.
+  void Advance() {
+    if (dropping.stage == Dropping::AwaitStatus) {
+      // The status of the last position decides (OnStatus sends a position still to go).
+      if (out.waiting || out.pending) return;
+      if (!out.accepted) {
+        Send(out.sendTo, out.target, leave, static_cast<long>(own), 0, 0, 0, 0);
+        Finish(0);
+        return;
+      }
+      Send(out.sendTo, out.target, drop, static_cast<long>(own), 0, CurrentTime, 0, 0);
+      dropping.stage = Dropping::AwaitFinished;
     }
+    if (dropping.stage == Dropping::AwaitFinished && out.finished)
+      Finish(out.finishedOk ? (out.finishedAction != None ? EffectOf(out.finishedAction) : out.effect) : 0);
   }
 };
 
@@ -314,6 +363,11 @@ void DndBridge::Accept(void* display, unsigned long xid) {
 
 void DndBridge::HandleMessage(const void* event) {
   Impl& i = *impl_;
+  if (static_cast<const XEvent*>(event)->type == DestroyNotify) {
+    i.OnSourceGone(static_cast<const XEvent*>(event)->xdestroywindow);
+    return;
+  }
+  if (static_cast<const XEvent*>(event)->type != ClientMessage) return;
   const XClientMessageEvent& m = static_cast<const XEvent*>(event)->xclient;
   if (m.format != 32) return;
   if (m.message_type == i.enter) i.OnEnter(m);
@@ -379,33 +433,45 @@ void DndBridge::Leave() {
   i.out = Impl::Outgoing();
 }
 
-DWORD DndBridge::Drop() {
+void DndBridge::Drop() {
   Impl& i = *impl_;
-  if (!i.out.target) return 0;
-  // The answer to the last position decides.
-  i.WaitUntil([&] { return !i.out.waiting; }, 1000);
-  if (i.out.pending) {
-    i.out.pending = false;
-    i.SendPosition(i.out.pendingPt, i.out.pendingAction);
-    i.WaitUntil([&] { return !i.out.waiting; }, 1000);
+  if (!i.out.target) {
+    i.Finish(0);
+    return;
   }
-  if (!i.out.accepted || i.out.waiting) {
-    Leave();
-    return 0;
+  i.dropping.stage = Impl::Dropping::AwaitStatus;
+  i.dropping.served = i.side.Served(SelectionOwner::Which::Drag);
+  i.Heard();
+  i.Advance();
+}
+
+std::optional<DWORD> DndBridge::Result() {
+  Impl& i = *impl_;
+  if (i.dropping.stage == Impl::Dropping::Idle) return DWORD{0};
+  i.Advance();
+  if (i.dropping.stage == Impl::Dropping::Done) return i.dropping.effect;
+  // A target reading our data is at work.
+  if (const unsigned long served = i.side.Served(SelectionOwner::Which::Drag); served != i.dropping.served) {
+    i.dropping.served = served;
+    i.Heard();
   }
-  i.Send(i.out.sendTo, i.out.target, i.drop, static_cast<long>(i.own), 0, CurrentTime, 0, 0);
-  i.WaitUntil([&] { return i.out.finished; }, 10000);
-  DWORD effect = 0;
-  if (i.out.finished && i.out.finishedOk)
-    effect = i.out.finishedAction != None ? i.EffectOf(i.out.finishedAction) : i.out.effect;
-  i.out = Impl::Outgoing();
-  return effect;
+  if (std::chrono::steady_clock::now() < i.dropping.quietUntil) return std::nullopt;
+  // Given up: what it might still read or take away is gone; a drop not yet sent is left.
+  if (i.dropping.stage == Impl::Dropping::AwaitStatus) i.Send(i.out.sendTo, i.out.target, i.leave, static_cast<long>(i.own), 0, 0, 0, 0);
+  i.side.Disown(SelectionOwner::Which::Drag);
+  i.Finish(0);
+  return DWORD{0};
 }
 
 void DndBridge::End() {
-  Leave();
-  impl_->offered = false;
-  impl_->offerData = TransferData();
+  Impl& i = *impl_;
+  // A drop sent is not left; one still waiting for the last status is.
+  if (i.dropping.stage == Impl::Dropping::Idle || i.dropping.stage == Impl::Dropping::AwaitStatus) Leave();
+  i.dropping = Impl::Dropping();
+  i.out = Impl::Outgoing();
+  if (i.offered) i.side.Disown(SelectionOwner::Which::Drag);
+  i.offered = false;
+  i.offerData = TransferData();
 }
 
 }  // namespace winsys::x11

@@ -10,14 +10,19 @@
 //   and requested action; the XdndStatus answers accept or refusal and the action the target chose
 //   (copy, move or link). XdndDrop fetches the data from the XdndSelection when the target asks for
 //   it; after a move the source is asked for the DELETE target (it removes what was dragged); then
-//   XdndFinished tells the source whether the drop was taken and what was done.
+//   XdndFinished tells the source whether the drop was taken and what was done. The source's window
+//   is watched: when it goes (its program died) the drag is over for our windows at once.
 // - As a source: over another program's window that is XdndAware (its XdndProxy is followed), we
 //   send XdndEnter with our types, XdndPosition with the action Ctrl asks for (copy with Ctrl, else
 //   move when allowed) and the allowed ones in XdndActionList, one at a time (the next waits for the
-//   last one's status). The drop goes only to a target that accepted; we then serve the XdndSelection
-//   until XdndFinished comes (10 s at most): its action is the drag's effect.
+//   last one's status). The drop goes only to a target that accepted (the status of the last
+//   position decides); XdndFinished's action is then the drag's effect. The program's loop goes on
+//   meanwhile; a target that says nothing and asks nothing of our data for 5 s is given up: the drop
+//   counts for nothing and our data is withdrawn, so that a late reader gets nothing and a late move
+//   takes nothing away. Once a drag is over its data is never served again.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +46,9 @@ class DndBridge {
   // Our drag over a point outside our windows; see Backend::DragOutOver.
   DWORD Over(POINT screenPt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer);
   void Leave();
-  DWORD Drop();
+  // Drops on the target of the drag; Result is empty until the target has told what it did.
+  void Drop();
+  std::optional<DWORD> Result();
   void End();
 
  private:

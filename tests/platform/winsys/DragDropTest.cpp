@@ -1,5 +1,6 @@
 // The drag manager: OLE start-up counting, drop-target registration, the modal drag loop driven by
 // scripted input, and drops that other programs hand over.
+#include <algorithm>
 #include <cstring>
 
 #include "WinSysFixture.h"
@@ -311,7 +312,7 @@ TEST_F(DragDropTest, AnotherProgramsDragMovesAcrossOurTargetsAndDropsWithItsKeys
   // Only what the source allows: a target's move is no answer to a copy-only drag.
   EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(20, 10), MK_LBUTTON, DROPEFFECT_COPY), DROPEFFECT_COPY);
   EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(350, 10), MK_LBUTTON | MK_CONTROL, both), DROPEFFECT_COPY);
-  EXPECT_EQ(winsys::DesktopDragDrop(POINT(360, 20), MK_CONTROL, both), DROPEFFECT_COPY);
+  EXPECT_EQ(winsys::DesktopDragDrop(offer, POINT(360, 20), MK_CONTROL, both), DROPEFFECT_COPY);
   EXPECT_EQ(ta->Names(), "enter over over leave");
   EXPECT_EQ(tb->Names(), "enter drop");
   EXPECT_EQ(tb->calls[0].keys, static_cast<DWORD>(MK_LBUTTON | MK_CONTROL));
@@ -343,7 +344,7 @@ TEST_F(DragDropTest, AnotherProgramsDragIsRefusedLeftAndRepeatedWhileThePointerR
   // A target that refuses gets no drop, and the source hears of no effect.
   t->answer = DROPEFFECT_NONE;
   EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, DROPEFFECT_COPY), DROPEFFECT_NONE);
-  EXPECT_EQ(winsys::DesktopDragDrop(POINT(10, 10), 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
+  EXPECT_EQ(winsys::DesktopDragDrop(offer, POINT(10, 10), 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
   EXPECT_EQ(t->Names(), "enter leave");
   EXPECT_EQ(offer->fetches, 0);
 
@@ -365,6 +366,28 @@ TEST_F(DragDropTest, AnotherProgramsDragIsRefusedLeftAndRepeatedWhileThePointerR
   winsys::DesktopDragLeave();
   winsys::AdvanceClock(200);
   EXPECT_EQ(t->Names(), "enter over over leave enter leave enter leave");
+}
+
+// Another program's drag that says nothing more: while a mouse button is held it is a pointer at
+// rest and the target goes on hearing of it; once no button is held it is over within a second (its
+// program died or stopped before it dropped). A drop that comes after all finds the target again.
+TEST_F(DragDropTest, ASilentDragEndsOnceNoButtonIsHeldAndALateDropStillLands) {
+  HWND a = Top(0, 0, 200, 200);
+  OlePtr<RecordingTarget> t(new RecordingTarget);
+  ASSERT_EQ(RegisterDragDrop(a, t.get()), S_OK);
+  auto offer = std::make_shared<PeerOffer>(winsys::TransferData{{{"UTF8_STRING", "x"}}});
+  Backend().SetDesktopPointer(POINT(10, 10), true);
+  EXPECT_EQ(winsys::DesktopDragOver(offer, POINT(10, 10), MK_LBUTTON, DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+  winsys::AdvanceClock(2000);
+  EXPECT_EQ(std::count_if(t->calls.begin(), t->calls.end(), [](const Call& c) { return c.what == "over"; }), 40);
+  EXPECT_EQ(t->Names().find("leave"), std::string::npos);
+  t->calls.clear();
+  Backend().SetDesktopPointer(POINT(10, 10), false);
+  winsys::AdvanceClock(1000);
+  EXPECT_EQ(t->Names(), "leave");
+  EXPECT_EQ(winsys::DesktopDragDrop(offer, POINT(12, 10), 0, DROPEFFECT_MOVE), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(t->Names(), "leave enter drop");
+  EXPECT_EQ(t->calls.back().pt, POINT(12, 10));
 }
 
 TEST_F(DragDropTest, OurDragLeavesForAnotherProgramWhichAnswersTakesTheDataOrRefuses) {
@@ -424,6 +447,50 @@ TEST_F(DragDropTest, OurDragLeavesForAnotherProgramWhichAnswersTakesTheDataOrRef
                                                                              {"text/rtf", "{\\rtf1 q}"}}));
     }
   }
+}
+
+// The other program takes its time over our drop: timers and painting go on meanwhile, the drag's
+// input does not, and the drag's effect is the one the program tells once it is done.
+TEST_F(DragDropTest, ADropOnAnotherProgramWaitsWithoutStoppingTimersOrPainting) {
+  HWND a = Top(0, 0, 200, 200);
+  winsys::HeadlessBackend::DesktopPeer peer;
+  peer.rect = RECT(400, 0, 600, 200);
+  peer.accepts = {"UTF8_STRING"};
+  peer.rule = [](DWORD, DWORD) -> DWORD { return DROPEFFECT_MOVE; };
+  peer.takesMs = 1000;
+  Backend().SetDesktopPeer(peer);
+  static int ticks = 0;
+  ticks = 0;
+  // Each tick asks for a repaint.
+  SetTimer(a, 7, 100, [](HWND hwnd, UINT, UINT_PTR, DWORD) {
+    ++ticks;
+    InvalidateRect(hwnd, nullptr, FALSE);
+  });
+  OlePtr<IDataObject> data =
+      winsys::CreateDesktopDragData(std::make_shared<PeerOffer>(winsys::TransferData{{{"UTF8_STRING", "x"}}}));
+  OlePtr<RecordingSource> source(new RecordingSource);
+  auto paints = [&] { return std::count_if(log.begin(), log.end(), [&](const Logged& l) { return l.hwnd == a && l.msg == WM_PAINT; }); };
+  int ticksAtDrop = 0;
+  long paintsAtDrop = 0;
+  std::int64_t droppedAt = 0;
+  winsys::headless::MouseDown(a, POINT(10, 10));
+  Backend().QueueInput([] { Move(POINT(450, 20)); });
+  Backend().QueueInput([] { Move(POINT(460, 20)); });
+  Backend().QueueInput([&] {
+    Release(POINT(460, 20));
+    ticksAtDrop = ticks;
+    paintsAtDrop = paints();
+    droppedAt = winsys::Now();
+  });
+  DWORD effect = 99;
+  EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_GE(winsys::Now() - droppedAt, 1000);
+  EXPECT_GE(ticks - ticksAtDrop, 9);
+  EXPECT_GE(paints() - paintsAtDrop, 9);
+  ASSERT_NE(Backend().Peer(), nullptr);
+  EXPECT_EQ(Backend().Peer()->dropped, (std::vector<std::pair<std::string, std::string>>{{"UTF8_STRING", "x"}}));
+  KillTimer(a, 7);
 }
 
 TEST(TransferTest, UriListsNameLocalFilesOnly) {

@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "XSession.h"
 
 namespace {
 
 using namespace xsession;
+
+using Clock = std::chrono::steady_clock;
 
 // A program we started with its output file and, for our grids, its command file.
 struct Program {
@@ -125,14 +129,16 @@ class GridDesktopSmoke : public ::testing::Test {
     if (at == std::string::npos) return "<none>";
     return dump.substr(at + key.size(), dump.find('\n', at) - at - key.size());
   }
-  // Presses at from, moves in steps to to and releases there; the key (ctrl, shift) held from the
-  // drag's first move on when one is named.
-  void Drag(std::pair<int, int> from, std::pair<int, int> to, const std::string& key = "") {
+  void Xdotool(std::vector<std::string> args) {
     const fs::path log = dir / "xdotool.log";
-    auto run = [&](std::vector<std::string> args) {
-      args.insert(args.begin(), xdotool);
-      ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
-    };
+    args.insert(args.begin(), xdotool);
+    ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
+  }
+  // Presses at from, moves in steps to to and releases there; the key (ctrl, shift) held from the
+  // drag's first move on when one is named. beforeRelease runs just before the button goes up.
+  void Drag(std::pair<int, int> from, std::pair<int, int> to, const std::string& key = "",
+            const std::function<void()>& beforeRelease = nullptr) {
+    auto run = [&](std::vector<std::string> args) { Xdotool(std::move(args)); };
     run({"mousemove", std::to_string(from.first), std::to_string(from.second)});
     std::this_thread::sleep_for(200ms);
     run({"mousedown", "1"});
@@ -149,6 +155,7 @@ class GridDesktopSmoke : public ::testing::Test {
     }
     run({"mousemove", std::to_string(to.first + 2), std::to_string(to.second)});
     std::this_thread::sleep_for(300ms);
+    if (beforeRelease) beforeRelease();
     run({"mouseup", "1"});
     if (!key.empty()) run({"keyup", key});
     std::this_thread::sleep_for(300ms);
@@ -322,6 +329,90 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
   Drag(Zone("source"), Cell(a, 1, 5));
   EXPECT_TRUE(peer.Says("deleted")) << peer.Out();
   EXPECT_EQ(Row(a, 5), "c0r5|gtk|peer|c3r5|c4r5");
+}
+
+// The GTK program stops (SIGSTOP) after it took our drag, before the drop reaches it: while we wait
+// for its word our timers keep firing; the wait gives up after a few seconds, the drag taking
+// nothing; and when the program goes on, the drop it reads late finds no data: the cell's text
+// stays in our program alone.
+TEST_F(GridDesktopSmoke, AStoppedDropTargetStopsNoTimerAndALateDropTakesNothing) {
+  StartGrid(a, "a", 20);
+  StartPeer();
+  Ask(a, "fill", "filled");
+  Ask(a, "select 1 3 1 3", "selected");
+  Clock::time_point released;
+  Drag(Cell(a, 1, 3), Zone("accept"), "", [&] { ::kill(peer.child.pid, SIGSTOP); });
+  released = Clock::now();
+  auto ticks = [&] {
+    const std::string said = Ask(a, "ticks", "ticks ");
+    return std::atoi(said.substr(said.find("ticks ") + 6).c_str());
+  };
+  std::this_thread::sleep_for(1s);
+  const int t1 = ticks();
+  std::this_thread::sleep_for(1s);
+  const int t2 = ticks();
+  const bool waiting = a.Out().find("dragstop") == std::string::npos;
+  EXPECT_TRUE(waiting) << "the drop was not waited for: " << a.Out();
+  EXPECT_GE(t2 - t1, 5) << "a 100 ms timer in one second while the drop waits";
+  EXPECT_TRUE(a.Says("dragstop 0", 20s)) << a.Out();
+  const auto gaveUp = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - released);
+  EXPECT_EQ(Row(a, 3), "c0r3|c1r3|c2r3|c3r3|c4r3");
+  ::kill(peer.child.pid, SIGCONT);
+  // GTK reads the drop it was sent when it goes on: there is nothing to read any more.
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(peer.Out().find("c1r3"), std::string::npos) << peer.Out();
+  EXPECT_EQ(Row(a, 3), "c0r3|c1r3|c2r3|c3r3|c4r3");
+  std::printf("ticks %d to %d a second apart while the drop waited; given up %lld ms after the release\n", t1, t2,
+              static_cast<long long>(gaveUp.count()));
+}
+
+// GTK drags text over the grid's last row (the grid scrolls on, the drop marker shows) and is
+// killed before it drops: the grid hears that the drag is gone, hides its marker and stops
+// scrolling within a second. The marker on the screen is its arrow alone (a screenshot while it
+// shows).
+TEST_F(GridDesktopSmoke, ADragWhoseSourceIsKilledEndsAtOnceWithoutScrollingOn) {
+  StartGrid(a, "a", 20);
+  StartPeer();
+  Ask(a, "fill", "filled");
+  Ask(a, "rows 400", "rows 400");
+  auto state = [&](int& top) {
+    const std::string said = Ask(a, "state", "state marker ");
+    const std::size_t at = said.find("state marker ");
+    top = std::atoi(said.substr(said.find(" top ", at) + 5).c_str());
+    return said.substr(at + 13, 1) == "1";
+  };
+  // Pressed on GTK's text and moved over the row that shows in part below the last whole one, the
+  // button still held.
+  const auto from = Zone("source");
+  auto to = Cell(a, 1, 6);
+  to.second += 16;
+  Xdotool({"mousemove", std::to_string(from.first), std::to_string(from.second)});
+  std::this_thread::sleep_for(200ms);
+  Xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(200ms);
+  for (int i = 1; i <= 12; ++i) {
+    Xdotool({"mousemove", std::to_string(from.first + (to.first - from.first) * i / 12),
+             std::to_string(from.second + (to.second - from.second) * i / 12)});
+    std::this_thread::sleep_for(60ms);
+  }
+  int top = 0;
+  const bool scrolling = WaitFor([&] { return state(top) && top > 3; }, 10s);
+  EXPECT_TRUE(scrolling) << "the drag over the last row shows the marker and scrolls: " << a.Out();
+  const std::string import = Which("import");
+  if (!import.empty())
+    RunToEnd({import, "-window", "root", PngPath("grid_drop_marker_desktop.png")}, env, (dir / "import.log").string(), 20s);
+  ::kill(peer.child.pid, SIGKILL);
+  std::this_thread::sleep_for(1s);
+  int top1 = 0, top2 = 0;
+  const bool marker1 = state(top1);
+  std::this_thread::sleep_for(2s);
+  const bool marker2 = state(top2);
+  Xdotool({"mouseup", "1"});
+  EXPECT_FALSE(marker1);
+  EXPECT_FALSE(marker2);
+  EXPECT_EQ(top1, top2) << "the grid went on scrolling";
+  std::printf("scrolled to row %d while the drag lived; %d a second after the kill, %d two seconds later\n", top,
+              top1, top2);
 }
 
 }  // namespace
