@@ -13,7 +13,8 @@
 //   rich c r             prints "rich c r <the cell's text as stored>"
 //   rows n               the grid gets n rows
 //   ticks                prints "ticks n": how often a 100 ms timer has fired since the start
-//   state                prints "state marker <0|1> top <top row>": whether the drop marker shows
+//   state                prints "state marker <0|1> top <top row> at <x> <y>": whether the drop marker
+//                        shows, and where on the screen
 //   quit                 ends the program
 // Each command is answered with a line ("copied", "pasted", ...); events print "dragstop <effect>"
 // and "dropcol <row> <col> <dragged column>".
@@ -104,8 +105,9 @@ void Run(TAdvStringGrid* g, const std::string& line) {
   } else if (cmd == "ticks") {
     Say("ticks " + std::to_string(gTicks));
   } else if (cmd == "state") {
-    Say(std::string("state marker ") + (g->ArrowWindow(arrLeft)->Visible() ? "1" : "0") + " top " +
-        std::to_string(g->TopRow()));
+    const TArrowWindow* m = g->ArrowWindow(arrLeft);
+    Say(std::string("state marker ") + (m->Visible() ? "1" : "0") + " top " + std::to_string(g->TopRow()) + " at " +
+        std::to_string(m->Left()) + " " + std::to_string(m->Top()));
   } else if (cmd == "quit") {
     Application->Terminate();
   }

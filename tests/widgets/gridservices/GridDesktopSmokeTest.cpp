@@ -348,9 +348,12 @@ TEST_F(GridDesktopSmoke, AStoppedDropTargetStopsNoTimerAndALateDropTakesNothing)
     return std::atoi(said.substr(said.find("ticks ") + 6).c_str());
   };
   std::this_thread::sleep_for(1s);
+  const auto asked = Clock::now();
   const int t1 = ticks();
+  const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
   std::this_thread::sleep_for(1s);
   const int t2 = ticks();
+  EXPECT_LT(answered.count(), 3000) << "the program answers while the drop waits";
   const bool waiting = a.Out().find("dragstop") == std::string::npos;
   EXPECT_TRUE(waiting) << "the drop was not waited for: " << a.Out();
   EXPECT_GE(t2 - t1, 5) << "a 100 ms timer in one second while the drop waits";
@@ -375,10 +378,12 @@ TEST_F(GridDesktopSmoke, ADragWhoseSourceIsKilledEndsAtOnceWithoutScrollingOn) {
   StartPeer();
   Ask(a, "fill", "filled");
   Ask(a, "rows 400", "rows 400");
+  int markerX = 0, markerY = 0;
   auto state = [&](int& top) {
     const std::string said = Ask(a, "state", "state marker ");
     const std::size_t at = said.find("state marker ");
-    top = std::atoi(said.substr(said.find(" top ", at) + 5).c_str());
+    std::istringstream(said.substr(said.find(" top ", at) + 5)) >> top;
+    std::istringstream(said.substr(said.find(" at ", at) + 4)) >> markerX >> markerY;
     return said.substr(at + 13, 1) == "1";
   };
   // Pressed on GTK's text and moved over the row that shows in part below the last whole one, the
@@ -398,9 +403,17 @@ TEST_F(GridDesktopSmoke, ADragWhoseSourceIsKilledEndsAtOnceWithoutScrollingOn) {
   int top = 0;
   const bool scrolling = WaitFor([&] { return state(top) && top > 3; }, 10s);
   EXPECT_TRUE(scrolling) << "the drag over the last row shows the marker and scrolls: " << a.Out();
+  // The marker on the screen is its arrow: beside the arrow, where the rest of its window would
+  // be, the grid shows (no black panel).
   const std::string import = Which("import");
-  if (!import.empty())
-    RunToEnd({import, "-window", "root", PngPath("grid_drop_marker_desktop.png")}, env, (dir / "import.log").string(), 20s);
+  ASSERT_FALSE(import.empty()) << "imagemagick missing (scripts/setup installs it)";
+  RunToEnd({import, "-window", "root", PngPath("grid_drop_marker_desktop.png")}, env, (dir / "import.log").string(), 20s);
+  const fs::path beside = dir / "beside.txt";
+  RunToEnd({import, "-window", "root", "-crop", "1x1+" + std::to_string(markerX + 60) + "+" + std::to_string(markerY + 20),
+            "-depth", "8", "txt:-"},
+           env, beside.string(), 20s);
+  EXPECT_NE(ReadFile(beside).find("0,0: ("), std::string::npos) << ReadFile(beside);
+  EXPECT_EQ(ReadFile(beside).find("#000000"), std::string::npos) << ReadFile(beside);
   ::kill(peer.child.pid, SIGKILL);
   std::this_thread::sleep_for(1s);
   int top1 = 0, top2 = 0;
