@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -275,18 +276,21 @@ std::unique_ptr<SelectionOwner> SelectionOwner::Open() {
   i.display = d;
   i.window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(d, i.window, PropertyChangeMask);
-  i.clipboard = XInternAtom(d, "CLIPBOARD", False);
-  i.drag = XInternAtom(d, "XdndSelection", False);
-  i.targets = XInternAtom(d, "TARGETS", False);
-  i.incr = XInternAtom(d, "INCR", False);
-  i.property = XInternAtom(d, "RK4T_SELECTION", False);
-  i.timestamp = XInternAtom(d, "TIMESTAMP", False);
-  i.multiple = XInternAtom(d, "MULTIPLE", False);
-  i.atomPair = XInternAtom(d, "ATOM_PAIR", False);
-  i.manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
-  i.saveTargets = XInternAtom(d, "SAVE_TARGETS", False);
-  i.saveProperty = XInternAtom(d, "RK4T_SAVE_TARGETS", False);
-  i.timeProbe = XInternAtom(d, "RK4T_TIME", False);
+  // The atoms we speak with, asked for in one round trip.
+  const std::pair<::Atom Impl::*, const char*> named[] = {
+      {&Impl::clipboard, "CLIPBOARD"},     {&Impl::drag, "XdndSelection"},
+      {&Impl::targets, "TARGETS"},         {&Impl::incr, "INCR"},
+      {&Impl::property, "RK4T_SELECTION"}, {&Impl::timestamp, "TIMESTAMP"},
+      {&Impl::multiple, "MULTIPLE"},       {&Impl::atomPair, "ATOM_PAIR"},
+      {&Impl::manager, "CLIPBOARD_MANAGER"}, {&Impl::saveTargets, "SAVE_TARGETS"},
+      {&Impl::saveProperty, "RK4T_SAVE_TARGETS"}, {&Impl::timeProbe, "RK4T_TIME"},
+  };
+  constexpr int count = static_cast<int>(std::size(named));
+  char* names[count];
+  ::Atom atoms[count] = {};
+  for (int k = 0; k < count; ++k) names[k] = const_cast<char*>(named[k].second);
+  XInternAtoms(d, names, count, False, atoms);
+  for (int k = 0; k < count; ++k) i.*named[k].first = atoms[k];
   // Well below the largest request, so a chunk always fits in one.
   const long maxRequest = XExtendedMaxRequestSize(d) ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
   i.chunk = static_cast<std::size_t>(std::min<long>(maxRequest * 4 - 1024, 256 * 1024));

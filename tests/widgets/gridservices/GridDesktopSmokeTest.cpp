@@ -5,6 +5,7 @@
 // into a GTK 3 window that takes them or refuses them, and text from that window into a grid.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -227,7 +228,11 @@ TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager)
   Ask(a, "copy", "copied");
   const std::string targets = Xclip({"-o", "-selection", "clipboard", "-t", "TARGETS"});
   EXPECT_EQ(targets.rfind("TARGETS\nTIMESTAMP\nMULTIPLE\nUTF8_STRING\n", 0), 0u) << targets;
-  EXPECT_EQ(Xclip({"-o", "-selection", "clipboard", "-t", "TIMESTAMP"}).size(), sizeof(long)) << "one 32-bit item";
+  // xclip writes an INTEGER in decimal: the server's time when the cells were copied.
+  const std::string stamp = Xclip({"-o", "-selection", "clipboard", "-t", "TIMESTAMP"});
+  EXPECT_TRUE(!stamp.empty() && stamp.back() == '\n' && std::strtoull(stamp.c_str(), nullptr, 10) > 0 &&
+              stamp.find_first_not_of("0123456789\n") == std::string::npos)
+      << stamp;
   const auto took = Quit(a, 20s);
   EXPECT_GE(took.count(), 0) << "the program did not end: " << a.Out();
   EXPECT_TRUE(manager.Says("saved all")) << manager.Out();
