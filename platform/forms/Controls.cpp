@@ -202,6 +202,10 @@ void TControlCanvas::FreeHandle() {
 }
 
 void TControlCanvas::CreateHandle() {
+  // A handle set from outside (a label measures on the screen's DC) stands in for the one this
+  // canvas got, and unsetting it leaves that one behind: it is given back here, not lost, and the
+  // new one is placed and clipped where the control is now.
+  FreeHandle();
   if (!FControl) return;
   // A windowless control draws on its parent's window, moved to its own origin and clipped to it.
   TControl* c = FControl;
