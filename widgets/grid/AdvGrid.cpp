@@ -172,6 +172,9 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     FLastFormWidth = form->Width();
     FLastFormHeight = form->Height();
     TFormResizeListeners::Join(form, this, [](TAdvStringGrid* g, TObject* Sender) { g->GridResize(Sender); });
+    // A form that goes first frees this grid after its own parts are gone: the grid leaves when
+    // the form is told it goes, while it is still whole.
+    form->FreeNotification(this);
   }
 
   SetDefRowHeightEx(22);
@@ -428,6 +431,10 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     }
     if (AComponent == FCellChecker) FCellChecker = nullptr;
     if (FNotifiers) FNotifiers->Remove(AComponent);
+    if (AComponent == FResizeForm) {
+      TFormResizeListeners::Leave(FResizeForm, this);
+      FResizeForm = nullptr;
+    }
   }
   TBaseGrid::Notification(AComponent, Operation);
 }
