@@ -746,6 +746,7 @@ void NativeExposed(HWND top) {
   Window* w = Win(top);
   if (!w) return;
   w->dirty.Add(RECT(0, 0, w->rect.Width(), w->rect.Height()));
+  NotePresentPending(top);
   w->unshown = RectSet(RECT(0, 0, w->rect.Width(), w->rect.Height()));
 }
 
@@ -762,6 +763,7 @@ void NativeMinimized(HWND top, bool minimized) {
               MAKELPARAM(static_cast<WORD>(w->client.Width()), static_cast<WORD>(w->client.Height())));
   if (Window* again = Win(top)) {
     again->dirty.Add(RECT(0, 0, again->rect.Width(), again->rect.Height()));
+    NotePresentPending(top);
     again->unshown = RectSet(RECT(0, 0, again->rect.Width(), again->rect.Height()));
     if (!(again->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(top);
   }

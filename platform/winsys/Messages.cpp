@@ -741,6 +741,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETREDRAW:
       w->redraw = wParam != 0;
+      if (w->redraw) UnparkPaints();
       return 0;
     case WM_CANCELMODE:
       if (S().scrollTrack.active && S().scrollTrack.hwnd == hwnd) ScrollBarMouse(WM_CANCELMODE, POINT());

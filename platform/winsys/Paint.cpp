@@ -13,6 +13,10 @@ using namespace winsys::detail;
 namespace {
 
 HRGN ToRegion(const RectSet& set) {
+  if (set.Rects().size() == 1) {
+    const RECT& r = set.Rects()[0];
+    return CreateRectRgn(r.left, r.top, r.right, r.bottom);
+  }
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   for (const RECT& r : set.Rects()) {
     HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
@@ -98,7 +102,10 @@ HDC MakeDC(HWND hwnd, const RectSet& clip, POINT origin) {
 void FinishDC(HWND hwnd, HDC dc, const RectSet& drawn) {
   DestroySurfaceDC(dc);
   S().dcWindows.erase(dc);
-  if (Window* top = Win(Root(hwnd))) top->dirty.Add(drawn);
+  if (Window* top = Win(Root(hwnd))) {
+    top->dirty.Add(drawn);
+    NotePresentPending(top->handle);
+  }
 }
 
 // Per-DC: what it may touch, for marking the surface dirty when released.
@@ -150,30 +157,30 @@ void PaintNow(HWND hwnd, bool children) {
   for (HWND c : kids) PaintNow(c, true);
 }
 
-// Non-client paints sent while looking for a window to paint: each may change the tree.
-unsigned g_findPaintSends = 0;
-
-HWND FindPaint(HWND hwnd) {
-  Window* w = Win(hwnd);
-  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
-  if (w->redraw) {
-    if (w->ncDirty) {
-      w->ncDirty = false;
-      ++g_findPaintSends;
-      SendMessage(hwnd, WM_NCPAINT, 1, 0);
-      w = Win(hwnd);
-      if (!w) return nullptr;
+// Where the look for a window to paint meets hwnd: the positions along its chain, from the top-level
+// window's place in the list (or from filter) down, so that a window comes after its ancestors and
+// before its later siblings. False when the look does not get there: a hidden window on the way, or
+// (with a filter) a chain that does not pass through filter.
+bool PaintOrder(HWND hwnd, HWND filter, std::vector<std::size_t>& order) {
+  order.clear();
+  const auto& st = S();
+  for (HWND h = hwnd;;) {
+    Window* w = Win(h);
+    if (!w || !(w->style & WS_VISIBLE)) return false;
+    if (h == filter) break;
+    if (w->parent) {
+      Window* p = Win(w->parent);
+      if (!p) return false;
+      order.push_back(std::size_t(std::find(p->children.begin(), p->children.end(), h) - p->children.begin()));
+      h = w->parent;
+    } else {
+      if (filter) return false;
+      order.push_back(std::size_t(std::find(st.topLevels.begin(), st.topLevels.end(), h) - st.topLevels.begin()));
+      break;
     }
-    if (!w->update.Empty()) return hwnd;
   }
-  // By index and without a copy: this runs over every shown window on each look at the queue. A
-  // child's non-client paint may change the list; the look then goes on with what is there now.
-  for (std::size_t i = 0;; ++i) {
-    if (i >= w->children.size()) return nullptr;
-    const unsigned sends = g_findPaintSends;
-    if (HWND found = FindPaint(w->children[i])) return found;
-    if (sends != g_findPaintSends && !(w = Win(hwnd))) return nullptr;
-  }
+  std::reverse(order.begin(), order.end());
+  return true;
 }
 
 }  // namespace
@@ -188,6 +195,7 @@ void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool ch
   if (!part.Empty()) {
     w->update.Add(part);
     if (erase) w->erase = true;
+    NotePaintPending(hwnd);
     ++S().newSerial;
   }
   if (!children) return;
@@ -198,8 +206,10 @@ void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool ch
     RectSet sub = clientRgn;
     sub.Intersect(cw->rect);
     if (!(cw->client.left == 0 && cw->client.top == 0 && cw->client.right == cw->rect.Width() &&
-          cw->client.bottom == cw->rect.Height()))
+          cw->client.bottom == cw->rect.Height())) {
       cw->ncDirty = true;
+      NotePaintPending(c);
+    }
     sub.Offset(-(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
     InvalidateInternal(c, sub, erase, true);
   }
@@ -212,6 +222,7 @@ void InvalidateFrame(HWND hwnd) {
                     w->client.bottom == w->rect.Height());
   if (hasFrame) {
     w->ncDirty = true;
+    NotePaintPending(hwnd);
     ++S().newSerial;
   }
 }
@@ -224,10 +235,53 @@ void MarkParentArea(HWND hwnd) {
 
 HWND NextPaintWindow(HWND filter) {
   auto& st = S();
-  if (filter) return FindPaint(filter);
-  for (std::size_t i = 0; i < st.topLevels.size(); ++i)
-    if (HWND found = FindPaint(st.topLevels[i])) return found;
-  return nullptr;
+  // The shown windows in order, parents before their children: the first one whose frame is due
+  // gets its non-client paint, the first one with an update region is the one to paint. Only the
+  // windows that may have either are looked at.
+  for (;;) {
+    if (st.paintPending.empty() && (!filter || st.paintParked.empty())) return nullptr;
+    struct Candidate {
+      std::vector<std::size_t> order;
+      HWND hwnd;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<std::size_t> order;
+    for (auto it = st.paintPending.begin(); it != st.paintPending.end();) {
+      Window* w = Win(*it);
+      if (!w || (w->update.Empty() && !w->ncDirty)) {
+        it = st.paintPending.erase(it);
+        continue;
+      }
+      // A window whose drawing is off keeps its update region (its children are looked at on
+      // their own), and so does a hidden one: they wait aside until that may change.
+      if (!w->redraw || !IsVisibleChain(*it)) {
+        st.paintParked.insert(*it);
+        it = st.paintPending.erase(it);
+        continue;
+      }
+      if (PaintOrder(*it, filter, order)) candidates.push_back({order, *it});
+      ++it;
+    }
+    // A look within one window reaches below it whatever its ancestors show.
+    if (filter)
+      for (HWND h : st.paintParked)
+        if (Window* w = Win(h); w && w->redraw && PaintOrder(h, filter, order)) candidates.push_back({order, h});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    bool sent = false;
+    for (const Candidate& c : candidates) {
+      Window* w = Win(c.hwnd);
+      if (w->ncDirty) {
+        w->ncDirty = false;
+        SendMessage(c.hwnd, WM_NCPAINT, 1, 0);
+        // The frame's paint may change the windows and what they have to paint: look again.
+        sent = true;
+        break;
+      }
+      if (!w->update.Empty()) return c.hwnd;
+    }
+    if (!sent) return nullptr;
+  }
 }
 
 bool HasPendingPaint(HWND filter) { return NextPaintWindow(filter) != nullptr; }
@@ -267,7 +321,10 @@ std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
 void PresentAll() {
   auto& st = S();
   DrawPendingCaret();
-  for (HWND t : std::vector<HWND>(st.topLevels)) {
+  if (st.presentPending.empty()) return;
+  const std::vector<HWND> tops(st.presentPending.begin(), st.presentPending.end());
+  st.presentPending.clear();
+  for (HWND t : tops) {
     Window* w = Win(t);
     if (!w || w->dirty.Empty()) continue;
     if (!w->native || !(w->style & WS_VISIBLE) || !w->surface) {
@@ -301,6 +358,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (!part.IsEmpty()) {
       w->update.Add(part);
       if (erase) w->erase = true;
+      NotePaintPending(hwnd);
     }
     return TRUE;
   }
@@ -405,7 +463,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
       if (!cw || !(cw->style & WS_VISIBLE) || !update.Intersects(cw->rect)) continue;
       RectSet sub = update;
       sub.Intersect(cw->rect);
-      if (!(cw->client == RECT(0, 0, cw->rect.Width(), cw->rect.Height()))) cw->ncDirty = true;
+      if (!(cw->client == RECT(0, 0, cw->rect.Width(), cw->rect.Height()))) {
+        cw->ncDirty = true;
+        NotePaintPending(c);
+      }
       sub.Offset(-(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
       InvalidateInternal(c, sub, true, true);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/winsys/Backend.h"
@@ -220,6 +221,15 @@ struct State {
   DragTrack drag;
   CaretState caret;
   std::map<HDC, HWND> dcWindows;
+  // What the loop's looks have to go through, so that they cost what is pending rather than what
+  // exists: the windows that may have something to paint (an update region, a frame to draw), and
+  // the top-level windows that may have pixels to present. Supersets: an entry whose window is
+  // done, or gone, leaves when a look finds it so.
+  std::unordered_set<HWND> paintPending;
+  std::unordered_set<HWND> presentPending;
+  // Of those, the ones no look can reach until a window is shown, moved to another parent or
+  // given its drawing back (a hidden window keeps what was invalidated before it was hidden).
+  std::unordered_set<HWND> paintParked;
 };
 
 // Inline: the window system looks its state up for nearly every call.
@@ -238,6 +248,17 @@ POINT ClientOriginInTop(HWND hwnd);
 POINT ClientOriginOnScreen(HWND hwnd);
 void RecalcClient(Window& w);
 void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool children);
+// Window now has an update region or a frame to draw.
+inline void NotePaintPending(HWND hwnd) { S().paintPending.insert(hwnd); }
+// A window was shown, moved to another parent or given its drawing back: what it and its children
+// have to paint may be reachable again.
+inline void UnparkPaints() {
+  auto& st = S();
+  st.paintPending.insert(st.paintParked.begin(), st.paintParked.end());
+  st.paintParked.clear();
+}
+// Top-level window's surface has rectangles to present.
+inline void NotePresentPending(HWND top) { S().presentPending.insert(top); }
 void InvalidateFrame(HWND hwnd);
 void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
 void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window

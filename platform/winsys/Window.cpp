@@ -86,7 +86,10 @@ void RecalcClient(Window& w) {
   if (r.bottom < r.top) r.bottom = r.top;
   if (Window* again = Win(w.handle)) {
     again->client = r;
-    if (!(before == r)) again->ncDirty = true;
+    if (!(before == r)) {
+      again->ncDirty = true;
+      NotePaintPending(w.handle);
+    }
   }
 }
 
@@ -269,6 +272,9 @@ void ForgetWindow(HWND hwnd) {
   for (auto& k : st.lastKey)
     if (k == reinterpret_cast<std::uintptr_t>(hwnd)) k = 0;
   st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+  st.paintPending.erase(hwnd);
+  st.paintParked.erase(hwnd);
+  st.presentPending.erase(hwnd);
 }
 
 void ActivateAnother(HWND leaving) { ActivateAnotherWindow(leaving); }
@@ -656,10 +662,12 @@ HWND SetParent(HWND child, HWND newParent) {
     }
     w->parent = newParent;
     w->style = (w->style & ~WS_POPUP) | WS_CHILD;
+    UnparkPaints();
     Win(newParent)->children.push_back(child);
   } else {
     w->parent = nullptr;
     w->style &= ~WS_CHILD;
+    UnparkPaints();
     POINT o = ClientOriginOnScreen(old);
     w->rect = OffsetRectBy(w->rect, o.x, o.y);
     PlaceTopLevel(child, true);
@@ -816,7 +824,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (sized || (flags & SWP_FRAMECHANGED)) RecalcClient(*w);
   w = Win(hwnd);
   if (!w) return FALSE;
-  if (showing) w->style |= WS_VISIBLE;
+  if (showing) {
+    w->style |= WS_VISIBLE;
+    UnparkPaints();
+  }
   if (hiding) w->style &= ~WS_VISIBLE;
 
   if (!w->parent) {

@@ -4,6 +4,10 @@
 #include <cairo.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -437,6 +441,97 @@ TEST_F(Painting, WhatAPaintInvalidatesIsPaintedNextAndANonValidatingPaintIsNotRe
   EXPECT_EQ(asked, 1);
   RECT bounds;
   EXPECT_FALSE(GetUpdateRect(top, &bounds, FALSE));
+}
+
+// The window a paint goes to is found among those with something to paint, not by walking every
+// window: whatever is invalidated, hidden, shown, held or validated in between, it must be the one
+// a walk of the shown windows finds first (top-level windows bottom to top, each before its
+// children, children bottom to top), within one window when the look is.
+TEST_F(Painting, PaintsGoWhereAWalkOfTheShownWindowsFindsTheFirstUpdate) {
+  std::mt19937 rng(20240611);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::map<HWND, bool> held;  // drawing switched off
+  std::function<HWND(HWND)> first = [&](HWND h) -> HWND {
+    if (!(GetWindowLongPtr(h, GWL_STYLE) & WS_VISIBLE)) return nullptr;
+    if (!held[h] && GetUpdateRect(h, nullptr, FALSE)) return h;
+    std::vector<HWND> kids;
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) kids.push_back(c);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (HWND found = first(*it)) return found;
+    return nullptr;
+  };
+  auto walk = [&](HWND filter) -> HWND {
+    if (filter) return first(filter);
+    std::vector<HWND> tops;
+    for (HWND t = GetTopWindow(nullptr); t; t = GetWindow(t, GW_HWNDNEXT)) tops.push_back(t);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+      if (HWND found = first(*it)) return found;
+    return nullptr;
+  };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<HWND> all;
+    std::function<void(HWND, int)> grow = [&](HWND parent, int depth) {
+      for (int i = 0, n = depth < 3 ? pick(4) : 0; i < n; ++i) {
+        // Some with a border: their frames get non-client paints on the way.
+        const DWORD style = WS_CHILD | WS_VISIBLE | (pick(3) == 0 ? WS_BORDER : 0) | (pick(2) ? WS_CLIPSIBLINGS : 0);
+        HWND c = Colored(Child(parent, pick(40), pick(40), 10 + pick(40), 10 + pick(40), style), kGreen);
+        all.push_back(c);
+        grow(c, depth + 1);
+      }
+    };
+    for (int t = 0; t < 3; ++t) {
+      HWND top = Colored(Top(10 * t, 10 * t, 90, 90), kWhite);
+      all.push_back(top);
+      grow(top, 0);
+    }
+    winsys::Flush();
+    held.clear();
+    for (int step = 0; step < 150; ++step) {
+      HWND h = all[std::size_t(pick(int(all.size())))];
+      switch (pick(7)) {
+        case 0:
+        case 1: {
+          RECT r(pick(30), pick(30), 30 + pick(30), 30 + pick(30));
+          InvalidateRect(h, pick(2) ? &r : nullptr, FALSE);
+          break;
+        }
+        case 2: ShowWindow(h, (GetWindowLongPtr(h, GWL_STYLE) & WS_VISIBLE) ? SW_HIDE : SW_SHOWNA); break;
+        case 3:
+          held[h] = !held[h];
+          SendMessage(h, WM_SETREDRAW, held[h] ? FALSE : TRUE, 0);
+          break;
+        case 4: ValidateRect(h, nullptr); break;
+        case 5: {
+          // A look within one window.
+          MSG m;
+          const HWND expected = walk(h);
+          const BOOL got = PeekMessage(&m, h, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+          ASSERT_EQ(got ? m.hwnd : nullptr, expected) << "within a window, step " << step;
+          break;
+        }
+        default: {
+          MSG m;
+          const HWND expected = walk(nullptr);
+          const BOOL got = PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+          ASSERT_EQ(got ? m.hwnd : nullptr, expected) << "step " << step;
+          if (got) DispatchMessage(&m);
+          break;
+        }
+      }
+    }
+    // Everything shown is painted, in that order, and then nothing is left.
+    for (int guard = 0; guard < 1000; ++guard) {
+      MSG m;
+      const HWND expected = walk(nullptr);
+      const BOOL got = PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+      ASSERT_EQ(got ? m.hwnd : nullptr, expected);
+      if (!got) break;
+      DispatchMessage(&m);
+    }
+    for (HWND h : all)
+      if (!GetParent(h)) DestroyWindow(h);
+  }
 }
 
 }  // namespace
