@@ -1,10 +1,13 @@
 // TCustomImageList: equally sized images with transparency, drawn enabled or greyed.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "platform/classes/Filer.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PixelOps.h"
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/NumConv.h"
 
@@ -178,6 +181,63 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
   Draw(Canvas, X, Y, Index, dsNormal, itImage, Enabled);
 }
 
+namespace {
+
+// Each byte of x times a / 255, rounded as cairo's compositing rounds it, two bytes at a time.
+inline std::uint32_t MulBytes(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t lo = (x & 0x00FF00FFu) * a + 0x00800080u;
+  lo = (((lo >> 8) & 0x00FF00FFu) + lo) >> 8 & 0x00FF00FFu;
+  std::uint32_t hi = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+  hi = (((hi >> 8) & 0x00FF00FFu) + hi) & 0xFF00FF00u;
+  return lo | hi;
+}
+
+// Bytewise sums, each held at 255.
+inline std::uint32_t AddBytes(std::uint32_t x, std::uint32_t y) {
+  std::uint32_t lo = (x & 0x00FF00FFu) + (y & 0x00FF00FFu);
+  lo = (lo | (0x01000100u - ((lo >> 8) & 0x00010001u))) & 0x00FF00FFu;
+  std::uint32_t hi = ((x >> 8) & 0x00FF00FFu) + ((y >> 8) & 0x00FF00FFu);
+  hi = (hi | (0x01000100u - ((hi >> 8) & 0x00010001u))) & 0x00FF00FFu;
+  return lo | (hi << 8);
+}
+
+// Image (premultiplied ARGB) over an unscaled image DC at logical (X, Y), inside its clip, as cairo
+// draws it (over Background first, when given), straight over the pixels: a status lamp's frame
+// then costs its pixels rather than a compositing set-up. False when the DC is not such a one.
+bool OverPixels(gdi::DC* dc, cairo_surface_t* Image, int X, int Y, std::optional<COLORREF> Background) {
+  if (!dc->Raster() || dc->Mapped() || cairo_image_surface_get_format(Image) != CAIRO_FORMAT_ARGB32) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(dc->surface);
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+  const int w = cairo_image_surface_get_width(Image), h = cairo_image_surface_get_height(Image);
+  const long long l = 0LL + X + dc->OffX(), t = 0LL + Y + dc->OffY();
+  dc->Clip();
+  const RECT& box = dc->clipBox;
+  if (l + w <= box.left || l >= box.right || t + h <= box.top || t >= box.bottom) return true;
+  cairo_surface_flush(Image);
+  const auto* src = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(Image));
+  const std::size_t stride = std::size_t(cairo_image_surface_get_stride(Image)) / 4;
+  const bool opaque = format == CAIRO_FORMAT_RGB24;
+  const std::uint32_t back = Background ? (gdi::ToPixel(*Background) | 0xFF000000u) : 0;
+  // What lies under a pixel: the background, or the pixel (opaque on an opaque surface).
+  const std::uint32_t fixedUnder = Background ? back : 0, underMask = Background ? 0 : 0xFFFFFFFFu;
+  const std::uint32_t underAlpha = Background || opaque ? 0xFF000000u : 0;
+  gdi::ForEachClippedRow(dc, l, t, l + w, t + h, [&](std::uint32_t* row, int x0, int x1, int y) {
+    const std::uint32_t* s = src + std::size_t(y - t) * stride - l;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = s[x], alpha = p >> 24;
+      if (alpha == 255) {
+        row[x] = p;
+        continue;
+      }
+      const std::uint32_t under = fixedUnder | (row[x] & underMask) | underAlpha;
+      row[x] = p == 0 ? under : AddBytes(p, MulBytes(under, 255 - alpha));
+    }
+  });
+  return true;
+}
+
+}  // namespace
+
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle, TImageType AImageType,
                             bool Enabled) {
   if (!Canvas || Index < 0 || Index >= int(FImages.size())) return;
@@ -207,9 +267,14 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
       }
     cairo_surface_mark_dirty(shown);
   }
+  const bool background = FBkColor != clNone && Enabled && AImageType == itImage;
+  if (OverPixels(dc, shown, X, Y, background ? std::optional<COLORREF>(ColorToRGB(FBkColor)) : std::nullopt)) {
+    if (shown != img) cairo_surface_destroy(shown);
+    return;
+  }
   cairo_t* cr = dc->cr;
   cairo_save(cr);
-  if (FBkColor != clNone && Enabled && AImageType == itImage) {
+  if (background) {
     gdi::SetSourceColor(cr, ColorToRGB(FBkColor));
     cairo_rectangle(cr, X, Y, FWidth, FHeight);
     cairo_fill(cr);
