@@ -3,6 +3,7 @@
 #include "widgets/controls/AdvOfficeStatusBar.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/ActnList.h"
@@ -231,7 +232,13 @@ void TAdvOfficeStatusBar::FlipChildren(bool) {
 
 namespace {
 
-bool HasBlink(const AnsiString& Text) { return UpperCase(Text).find("<BLINK") != AnsiString::npos; }
+// Whether Text holds "<BLINK" in any case; asked for every panel at every frame, so without an
+// upper-case copy.
+bool HasBlink(std::string_view Text) {
+  constexpr std::string_view kTag = "<BLINK";
+  const auto upper = [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b; };
+  return std::search(Text.begin(), Text.end(), kTag.begin(), kTag.end(), upper) != Text.end();
+}
 
 constexpr int kTickMs = 100;
 constexpr int kTicksInCycle = 11;
@@ -324,13 +331,13 @@ void TAdvOfficeStatusBar::StopTimer() {
 
 void TAdvOfficeStatusBar::UpdateStatusBar() {
   if (ComponentState().Contains(csDestroying) || !FPanels) return;
-  if (FSimplePanel && (FTickCount == 5 || FTickCount == 10) && UpperCase(FSimpleText).find("<BLINK") != AnsiString::npos)
+  if (FSimplePanel && (FTickCount == 5 || FTickCount == 10) && HasBlink(FSimpleText))
     Invalidate();
   for (int i = 0; i < FPanels->Count(); ++i) {
     TAdvOfficeStatusPanel* p = FPanels->GetItem(i);
     switch (p->GetStyle()) {
       case psHTML:
-        if ((FTickCount == 5 || FTickCount == 10) && UpperCase(p->GetText()).find("<BLINK") != AnsiString::npos) {
+        if ((FTickCount == 5 || FTickCount == 10) && HasBlink(p->GetText())) {
           AnsiString text = p->GetText();
           p->SetText("");
           p->SetText(text);

@@ -38,11 +38,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "widgets/controls/AdvOfficeStatusBarStyler.h"
 #include "widgets/controls/AdvOfficeStatusPanel.h"
 #include "widgets/controls/OfficeDrawing.h"
+#include "widgets/controls/PaintCache.h"
 #include "widgets/drawing/AdvGDIP.h"
 #include "widgets/drawing/PictureContainer.h"
 
@@ -78,6 +80,7 @@ class TAdvOfficeStatusBar : public TCustomControl {
   TRect GetSimplePanelRect() const { return TRect(0, 0, Width(), Height()); }
   // The rectangle DrawAllPanels paints panel Index in (its edges kept off the bar's frame).
   TRect PanelPaintRect(int Index) const;
+  std::vector<TRect> PanelPaintRects() const;  // of every panel, in order
   // The rectangle the text of an HTML panel, or of the simple panel (Index -1), is laid out in.
   TRect HTMLTextRect(int Index) const;
   // The link under a client point: of the simple panel, or of the psHTML panel there; empty for none.
@@ -263,4 +266,6 @@ class TAdvOfficeStatusBar : public TCustomControl {
   int FTimerTicks = 0;          // the ticks the running timer's interval spans
   std::int64_t FTimerSetAt = 0;  // when that interval began (GetTickCount64)
   bool FTicking = false;         // the ticks run: their own panel changes set no timer
+  // Panel backgrounds by size and colours: an animated panel's frame copies its background.
+  TPaintCache FBackgrounds;
 };

@@ -70,21 +70,27 @@ void TAdvOfficeStatusBar::Paint() {
 }
 
 TRect TAdvOfficeStatusBar::PanelPaintRect(int Index) const {
+  if (Index < 0 || Index >= FPanels->Count()) return TRect();
+  return PanelPaintRects()[std::size_t(Index)];
+}
+
+std::vector<TRect> TAdvOfficeStatusBar::PanelPaintRects() const {
   const int n = FPanels->Count(), W = Width(), H = Height();
-  if (Index < 0 || Index >= n) return TRect();
   const int fixed = PanelFixedSize();
+  std::vector<TRect> rects;
+  rects.reserve(std::size_t(n));
   int x = 0;
-  TRect r;
-  for (int i = 0; i <= Index; ++i) {
-    r = TRect(x, 0, 0, H - 1);
+  for (int i = 0; i < n; ++i) {
+    TRect r(x, 0, 0, H - 1);
     if (i == FStretchPanel) r.right = std::max(x + W - fixed, x);
     else if (i == n - 1 && FStretchPanel == -1) r.right = std::max(W, x);
     else r.right = x + FPanels->GetItem(i)->GetWidth();
     x += r.right - r.left;
+    if (r.left == 0) r.left = 1;
+    if (r.right == W - 1) r.right = W - 2;
+    rects.push_back(r);
   }
-  if (r.left == 0) r.left = 1;
-  if (r.right == W - 1) r.right = W - 2;
-  return r;
+  return rects;
 }
 
 bool TAdvOfficeStatusBar::ExternalBorder() const {
@@ -125,27 +131,40 @@ AnsiString TAdvOfficeStatusBar::RunHTML(TCanvas* Canvas, const AnsiString& Text,
 void TAdvOfficeStatusBar::DrawAllPanels() {
   TCanvas* c = Canvas();
   const int W = Width(), H = Height();
+  // What this paint may touch: an animation frame repaints one panel, and the rest is left alone.
+  TRect clip;
+  GetClipBox(c->Handle(), &clip);
+  const auto touches = [&](const TRect& r) {
+    return r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom &&
+           RectVisible(c->Handle(), &r);
+  };
   if (FSimplePanel) {
     DrawSimplePanel();
   } else {
-    for (int i = 0; i < FPanels->Count(); ++i) {
-      const TRect r = PanelPaintRect(i);
-      // A paint of one panel leaves the others alone.
-      if (RectVisible(c->Handle(), &r)) DrawPanel(FPanels->GetItem(i), r);
-    }
+    const std::vector<TRect> rects = PanelPaintRects();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      if (touches(rects[i])) DrawPanel(FPanels->GetItem(int(i)), rects[i]);
   }
   if (HasSizeGrip()) DrawSizeGrip(TRect(W - 18, 0, W - 3, H - 1));
+  // The frame, each edge drawn only where the paint may show it (the pen ends where it would).
+  const auto edge = [&](int x, int y) {
+    const TPoint from = c->GetPenPos();
+    const TRect box(std::min<int>(from.x, x), std::min<int>(from.y, y), std::max<int>(from.x, x) + 1,
+                    std::max<int>(from.y, y) + 1);
+    if (touches(box)) c->LineTo(x, y);
+    else c->MoveTo(x, y);
+  };
   TColor border = FCurrentOfficeStatusBarStyler->GetBorderColor();
   c->Pen()->SetWidth(1);
   c->Pen()->SetStyle(psSolid);
   c->Pen()->SetColor(border);
   c->MoveTo(0, 0);
-  c->LineTo(0, H - 1);
-  c->LineTo(W - 1, H - 1);
-  c->LineTo(W - 1, 0);
+  edge(0, H - 1);
+  edge(W - 1, H - 1);
+  edge(W - 1, 0);
   c->Pen()->SetColor(BlendColor(border, clWhite, 80));
   c->MoveTo(0, 0);
-  c->LineTo(W, 0);
+  edge(W, 0);
 }
 
 namespace {
@@ -164,24 +183,33 @@ ColourSet SetOf(TVistaBackground* a, bool pressed, bool hot) {
 }  // namespace
 
 void TAdvOfficeStatusBar::DrawPanelBackGround(TAdvOfficeStatusPanel* Panel, const TRect& R) {
-  TCanvas* c = Canvas();
   TVistaBackground* a = AppearanceOf(Panel);
   const int index = Panel->GetIndex();
   const bool pressed = Panel->GetButton() && index == FDownPanel;
   const bool hot = Panel->GetButton() && index == FHotPanel && !pressed;
-  ColourSet s = SetOf(a, pressed, hot);
-  TRect b = R;
-  if (index > 0) b.left += 2;
-  advofficestatusbar::DrawVistaGradient(c, b, s.Color, s.ColorTo, s.Mirror, s.MirrorTo, true, s.Frame, true);
-  if (index == 0) return;
+  const ColourSet s = SetOf(a, pressed, hot);
   // The two-pixel separator, always from the normal ColorTo.
   const TColor to = a->GetColorTo();
-  const int h = R.Height() / 2;
-  const TColor c1 = BlendColor(to, clWhite, 70), c2 = BlendColor(to, clWhite, 10), c3 = BlendColor(to, clWhite, 50);
-  ::DrawGradient(c, c1, to, 40, TRect(R.left, R.top, R.left + 1, R.top + h + 1), false);
-  ::DrawGradient(c, to, c1, 40, TRect(R.left, R.top + h, R.left + 1, R.bottom), false);
-  ::DrawGradient(c, c3, c2, 40, TRect(R.left + 1, R.top, R.left + 2, R.top + h + 1), false);
-  ::DrawGradient(c, c2, c3, 40, TRect(R.left + 1, R.top + h, R.left + 2, R.bottom), false);
+  const bool separator = index > 0;
+  auto paint = [&](TCanvas* c, const TRect& r) {
+    TRect b = r;
+    if (separator) b.left += 2;
+    advofficestatusbar::DrawVistaGradient(c, b, s.Color, s.ColorTo, s.Mirror, s.MirrorTo, true, s.Frame, true);
+    if (!separator) return;
+    const int h = r.Height() / 2;
+    const TColor c1 = BlendColor(to, clWhite, 70), c2 = BlendColor(to, clWhite, 10), c3 = BlendColor(to, clWhite, 50);
+    ::DrawGradient(c, c1, to, 40, TRect(r.left, r.top, r.left + 1, r.top + h + 1), false);
+    ::DrawGradient(c, to, c1, 40, TRect(r.left, r.top + h, r.left + 1, r.bottom), false);
+    ::DrawGradient(c, c3, c2, 40, TRect(r.left + 1, r.top, r.left + 2, r.top + h + 1), false);
+    ::DrawGradient(c, c2, c3, 40, TRect(r.left + 1, r.top + h, r.left + 2, r.bottom), false);
+  };
+  // Colours as drawn (a system colour resolved now) and as given (clNone draws nothing).
+  TPaintCache::TKey key{separator};
+  for (TColor colour : {s.Color, s.ColorTo, s.Mirror, s.MirrorTo, s.Frame, separator ? to : clNone}) {
+    key.push_back(std::int64_t(colour));
+    key.push_back(std::int64_t(ColorToRGB(colour)));
+  }
+  FBackgrounds.Draw(Canvas(), R, std::move(key), paint);
 }
 
 void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& Rect) {

@@ -1,6 +1,9 @@
 // The office status bar: panel geometry, the timer step, the repaint rules of panels and progress
 // settings, assignment, tracking and clicks, links, the size grip, hints and the stylers.
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ControlsFixture.h"
 #include "platform/classes/Filer.h"
@@ -12,6 +15,7 @@
 #include "platform/rtl/ShellOpen.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvProgressBar.h"
+#include "widgets/controls/PaintCache.h"
 
 namespace {
 
@@ -996,6 +1000,99 @@ TEST_F(StatusBarTest, TheDefaultLookPanelsFrameAndGrip) {
   Pump();
   EXPECT_EQ(Pixel(bar, 400, 0), Rgb(clRed));
   bar->SetStyler(nullptr);
+}
+
+// Panel backgrounds are drawn once per size and colours and copied after: the bar must show what
+// drawing them each time shows, whole or one panel at a time, in every look.
+TEST_F(StatusBarTest, CopiedPanelBackgroundsShowWhatDrawingThemShows) {
+  struct Look {
+    const char* name;
+    std::function<void(TCustomAdvOfficeStatusBarStyler*)> styler;  // null: the internal styler
+    std::function<void()> panels;
+  };
+  auto external = [](TColor border) {
+    return [border](TCustomAdvOfficeStatusBarStyler* s) { s->SetBorderColor(border); };
+  };
+  const Look looks[] = {
+      {"the console's", nullptr, nullptr},
+      // An external border keeps the panels a pixel off the top and bottom: the gradients' last
+      // band then shows on the row under them.
+      {"an external border", external(clRed), nullptr},
+      {"framed, dark and system colours",
+       [](TCustomAdvOfficeStatusBarStyler* s) {
+         TVistaBackground* d = s->GetPanelAppearanceDark();
+         d->SetColor(clBtnFace);
+         d->SetColorTo(TColor(0x40A0F0));
+         d->SetColorMirror(clNavy);
+         d->SetColorMirrorTo(clHighlight);
+         d->SetBorderColor(clGreen);
+         s->SetBorderColor(clNone);
+       },
+       [this] {
+         for (int i : {1, 5, 6}) P(i)->SetAppearanceStyle(psDark);
+       }},
+      {"one gradient, a solid half and no fill",
+       [](TCustomAdvOfficeStatusBarStyler* s) {
+         TVistaBackground* l = s->GetPanelAppearanceLight();
+         l->SetColorMirror(clNone);
+         l->SetColor(TColor(0x00FFE0C0));
+         l->SetColorTo(TColor(0x00805020));
+         TVistaBackground* d = s->GetPanelAppearanceDark();
+         d->SetColorTo(clNone);
+         d->SetColorMirrorTo(clNone);
+         s->GetPanelAppearanceLight()->SetBorderColor(clBlack);
+       },
+       [this] {
+         P(3)->SetAppearanceStyle(psDark);
+         P(4)->SetAppearanceStyle(psDark);
+       }},
+      {"hot and pressed buttons", nullptr,
+       [this] {
+         P(2)->SetButton(true);
+         P(7)->SetButton(true);
+         MoveTo(bar, bar->GetPanelRect(2).left + 5, 9);
+         Press(bar, bar->GetPanelRect(7).left + 5, 9);
+       }},
+  };
+  auto shown = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(bar->Handle());
+    for (int y = 0; y < bar->Height(); ++y)
+      for (int x = 0; x < bar->Width(); ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(bar->Handle(), dc);
+    return pixels;
+  };
+  auto firstDifference = [&](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i])
+        return "(" + std::to_string(int(i) % bar->Width()) + "," + std::to_string(int(i) / bar->Width()) + ")";
+    return std::string();
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    MakeBar();
+    auto styler = std::make_unique<TCustomAdvOfficeStatusBarStyler>(nullptr);
+    if (look.styler) {
+      look.styler(styler.get());
+      bar->SetStyler(styler.get());
+    }
+    if (look.panels) look.panels();
+    TPaintCache::SetEnabled(false);
+    bar->Invalidate();
+    Pump();
+    const std::vector<COLORREF> drawn = shown();
+    TPaintCache::SetEnabled(true);
+    bar->Invalidate();
+    Pump();
+    EXPECT_EQ(firstDifference(drawn, shown()), "") << "the whole bar";
+    // Each panel on its own, as an animation frame repaints it (the copies made above).
+    for (int i = 0; i < bar->Panels()->Count(); ++i) bar->InvalidatePanel(i), Pump();
+    EXPECT_EQ(firstDifference(drawn, shown()), "") << "panel by panel";
+    if (GetCapture() == bar->Handle()) Release(bar, 1, 1);
+    bar->SetStyler(nullptr);
+    delete form;
+    forms.pop_back();
+  }
 }
 
 TEST_F(StatusBarTest, DisabledPanelsAreGreyExceptAGaugesText) {
