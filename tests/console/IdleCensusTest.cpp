@@ -205,20 +205,35 @@ std::string Record(Byte Channel, Byte Level) {
 TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
   StartOnPty({{"MainTableClearTimeOut", "20"}});
   Advance(4000);
-  FromUnit(Record(0, 1));  // the first fills the row and flags it
-  Advance(1000);
+  // The first record of a channel also names its page's tab; those come first.
+  for (Byte channel : {2, 0}) {
+    FromUnit(Record(channel, 1));
+    Advance(1000);
+  }
   TAdvOfficeStatusBar* bar = MainForm->StatusBar1;
   TAdvStringGrid* table = MainForm->SmallTableInfo;
   ASSERT_TRUE(table->GetVisible());
   const Screenful screen;
-  TRect row = table->CellRect(0, 1);
-  row.right = table->CellRect(table->GetColCount() - 1, 1).right;
+  auto rowOf = [&](int channel) {
+    TRect row = table->CellRect(0, channel + 1);
+    row.right = table->CellRect(table->GetColCount() - 1, channel + 1).right;
+    return row;
+  };
   TRect flags = table->CellRect(0, 0);
   flags.bottom = table->CellRect(0, table->GetRowCount() - 1).bottom;
   const TRect lamps(bar->GetPanelRect(5).left, 0, bar->GetPanelRect(6).right, bar->Height());
-  const std::vector<TRect> changing{screen.OnSurface(table, row), screen.OnSurface(bar, lamps)};
-  for (Byte level = 2; level < 5; ++level) {
-    SCOPED_TRACE(int(level));
+  // The same channel again, then the flag moving to another row and back: the row that had it
+  // loses it.
+  const struct {
+    Byte channel, level;
+    int flagLeaves;  // the channel whose row loses the flag, or -1
+  } records[] = {{0, 2, -1}, {0, 3, -1}, {2, 4, 0}, {0, 5, 2}};
+  for (const auto& record : records) {
+    SCOPED_TRACE("channel " + std::to_string(record.channel) + " level " + std::to_string(record.level));
+    const TRect row = rowOf(record.channel);
+    std::vector<TRect> changing{screen.OnSurface(table, row), screen.OnSurface(bar, lamps)};
+    const TRect unflagged = record.flagLeaves < 0 ? TRect() : table->CellRect(0, record.flagLeaves + 1);
+    if (record.flagLeaves >= 0) changing.push_back(screen.OnSurface(table, unflagged));
     g_paints.clear();
     HHOOK hook = SetWindowsHookEx(WH_GETMESSAGE, CountTimersAndPaints, nullptr, GetCurrentThreadId());
     std::vector<HRGN> tablePaints, barPaints;
@@ -229,13 +244,19 @@ TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
       (hwnd == bar->Handle() ? barPaints : tablePaints).push_back(r);
     };
     const std::vector<std::uint32_t> before = screen.Shown();
-    FromUnit(Record(0, level));
+    FromUnit(Record(record.channel, record.level));
     Advance(1000);
-    bool rowChanged = false;
-    EXPECT_EQ(screen.ChangedOutside(before, screen.Shown(), changing, &rowChanged), "");
-    EXPECT_TRUE(rowChanged);
+    const std::vector<std::uint32_t> after = screen.Shown();
     UnhookWindowsHookEx(hook);
     g_regions = nullptr;
+    EXPECT_EQ(screen.ChangedOutside(before, after, changing), "");
+    bool rowChanged = false, flagTaken = false;
+    screen.ChangedOutside(before, after, {screen.OnSurface(table, row)}, &rowChanged);
+    EXPECT_TRUE(rowChanged);
+    if (record.flagLeaves >= 0) {
+      screen.ChangedOutside(before, after, {screen.OnSurface(table, unflagged)}, &flagTaken);
+      EXPECT_TRUE(flagTaken);
+    }
     // The table was asked for its row and the flag column, the bar for its lamps.
     auto within = [](HRGN region, std::vector<TRect> allowed) {
       bool ok = true;
