@@ -36,7 +36,8 @@
 // - A clear that covers part of a block empties the block's text and leaves the block whole; one
 //   that covers it wholly takes it away with its cells' properties.
 // - RemoveRows that takes every row below the fixed rows leaves one empty row there: the fixed
-//   rows stay fixed (a header never turns into a data row that a sort would move).
+//   rows stay fixed (a header never turns into a data row that a sort would move). So does UnGroup
+//   after every grouped row was removed: the grouped column's header texts come back in the fixed rows.
 // - Hiding every row below the fixed rows lowers their count only while nothing else shows: it comes
 //   back as soon as rows show again by any road (shown, inserted, pasted, added, a larger count),
 //   and grouping, which shows every row, groups the rows below the fixed ones only.

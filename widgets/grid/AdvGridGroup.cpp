@@ -156,9 +156,15 @@ void TAdvStringGrid::UnGroup() {
       values.push_back(value);
     }
     for (int i = last; i < RowCount(); ++i) source.push_back(i);
+    // Groups whose every row was removed leave nothing below the fixed rows: an empty row stays, as
+    // after removing every row, so that the fixed rows stay fixed and keep the column's texts.
+    if (source.empty()) {
+      source.push_back(-1);
+      values.emplace_back();
+    }
     std::vector<char> marks(static_cast<std::size_t>(first), 0);
     for (int i = 0; i < first; ++i) marks[static_cast<std::size_t>(i)] = hidden[static_cast<std::size_t>(i)];
-    for (int src : source) marks.push_back(hidden[static_cast<std::size_t>(src)]);
+    for (int src : source) marks.push_back(src >= 0 && hidden[static_cast<std::size_t>(src)]);
     ReorderRows(first, source);
     FNodeCount = 0;
     for (int r = 0; r < RowCount(); ++r)

@@ -1094,13 +1094,14 @@ class TDriver {
     }
     M.Rows = rows;
     M.ColHidden.insert(M.ColHidden.begin() + c, M.GroupedHidden);
-    // Every row hidden again: the last one stays shown.
-    if (M.ShownRows().empty() && !M.Rows.empty()) M.Rows.back().Hidden = false;
-    // Only headers and summaries: a grid keeps one row, an empty one.
-    if (M.Rows.empty()) {
+    // Only headers and summaries below the fixed rows: an empty row stays there, as after a removal
+    // of every row, and the fixed rows stay fixed.
+    if (M.Total() <= f) {
       M.Rows.emplace_back();
       M.Rows.back().Cells.assign(static_cast<std::size_t>(M.Cols()), std::string());
     }
+    // Every row hidden again: the last one stays shown.
+    if (M.ShownRows().empty() && !M.Rows.empty()) M.Rows.back().Hidden = false;
     M.GroupedCol = -1;
   }
 

@@ -283,6 +283,33 @@ TEST(Grouping, ContractingAndExpandingAGroupKeepsTheRowsTheUserHid) {
   EXPECT_TRUE(g->IsHiddenRow(2));
 }
 
+TEST(Grouping, UngroupingGroupsWhoseRowsWereRemovedKeepsTheFixedRowWhole) {
+  const Table header = {{"h0", "h1", "h2", "h3"}};
+  struct Case {
+    bool summary, hideColumn, onlyFirstGroup;
+  } cases[] = {{false, false, false}, {true, false, false}, {true, true, false}, {false, true, true}, {true, false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "summary " << k.summary << ", hidden column " << k.hideColumn << ", only A " << k.onlyFirstGroup);
+    auto g = Grid(kAABB, 4);
+    g->GetGrouping()->SetSummary(k.summary);
+    g->Group(2);
+    ASSERT_EQ(Kinds(g.get()), k.summary ? "H..SH..S" : "H..H..");
+    if (k.hideColumn) g->HideColumn(1);
+    // The data rows of a group go; its header (and summary) stay.
+    if (!k.onlyFirstGroup) g->RemoveRows(k.summary ? 6 : 5, 2);
+    g->RemoveRows(2, 2);
+    g->UnGroup();
+    EXPECT_EQ(g->FixedRows(), 1) << "the header row stays fixed";
+    EXPECT_EQ(g->GetGroupColumn(), -1);
+    EXPECT_EQ(g->NodeCount(), 0);
+    g->UnHideColumnsAll();
+    Table want = header;
+    if (k.onlyFirstGroup) want.insert(want.end(), {{"", "3", "B", "x"}, {"", "4", "B", "z"}});
+    else want.push_back({"", "", "", ""});
+    EXPECT_EQ(Cells(g.get()), want) << "the grouped column's header is back, and an empty row below the fixed one";
+  }
+}
+
 TEST(Grouping, RandomTablesComeBackWholeAfterUngrouping) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     std::mt19937 rng(seed);
