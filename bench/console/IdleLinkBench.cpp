@@ -36,6 +36,7 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+#include "bench/ChosenBackend.h"
 #include "bench/CpuTime.h"
 #include "bench/console/SimLink.h"
 #include "console/ConsoleForms.h"
@@ -44,8 +45,6 @@
 #include "console/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
-#include "platform/winsys/sdl/SdlBackend.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 
 extern char** environ;
@@ -144,12 +143,7 @@ std::unique_ptr<TConsoleUp> g_console;
 std::string BringUp(const std::vector<std::string>& Args) {
   static bool backendChosen = false;
   if (!backendChosen) {
-    const char* which = std::getenv("RK4T_BENCH_BACKEND");
-    if (which && std::string(which) == "sdl")
-      winsys::UseBackend(winsys::CreateSdlBackend());
-    else
-      winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-    winsys::UseManualClock(false);
+    UseChosenBackend();
     backendChosen = true;
   }
   if (g_console && g_console->args == Args) return "";

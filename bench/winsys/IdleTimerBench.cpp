@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/ChosenBackend.h"
 #include "bench/CpuTime.h"
 #include "platform/winsys/WinSysControl.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 
 namespace {
@@ -29,12 +29,7 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void BM_IdleWithOneMillisecondTimer(benchmark::State& state) {
-  const char* which = std::getenv("RK4T_BENCH_BACKEND");
-  if (which && std::string(which) == "sdl")
-    winsys::UseBackend(winsys::CreateSdlBackend());
-  else
-    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
-  winsys::UseManualClock(false);
+  UseChosenBackend();
   static bool registered = [] {
     WNDCLASS wc;
     wc.lpfnWndProc = Proc;
