@@ -1,6 +1,7 @@
 #include "widgets/gridservices/OfficeFiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -101,8 +102,16 @@ AnsiString ValueText(const TSheetValue& Value) {
       return AnsiString();
     case TCellKind::Text:
       return Value.Text;
-    case TCellKind::Number:
-      return FloatToStr(Value.Number);
+    case TCellKind::Number: {
+      // Whole numbers (most of a large sheet) as the general format writes them, without its cost.
+      const double v = Value.Number;
+      if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v));
+        return AnsiString(digits, r.ptr);
+      }
+      return FloatToStr(v);
+    }
     case TCellKind::Boolean:
       return Value.Number != 0 ? "True" : "False";
     case TCellKind::Date: {
@@ -251,6 +260,11 @@ void TUsedStrings::Seal() {
 }
 
 bool TUsedStrings::Wants(std::uint32_t Index) const { return std::binary_search(FUsed.begin(), FUsed.end(), Index); }
+
+std::uint32_t TUsedStrings::NextWanted(std::uint32_t From) const {
+  const auto it = std::lower_bound(FUsed.begin(), FUsed.end(), From);
+  return it != FUsed.end() ? *it : FUsed.back();
+}
 
 void TUsedStrings::Keep(std::uint32_t Index, AnsiString Text) {
   const auto it = std::lower_bound(FUsed.begin(), FUsed.end(), Index);

@@ -125,6 +125,8 @@ class TUsedStrings {
   // The highest index used (after Seal, when not Empty): the list can stop after it.
   std::uint32_t Last() const { return FUsed.back(); }
   bool Wants(std::uint32_t Index) const;
+  // The first index used from From on (after Seal, not past Last).
+  std::uint32_t NextWanted(std::uint32_t From) const;
   void Keep(std::uint32_t Index, AnsiString Text);
   // The text kept for an index used, null for one never seen on the first pass.
   const AnsiString* Find(std::uint32_t Index) const;

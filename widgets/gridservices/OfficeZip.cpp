@@ -181,6 +181,18 @@ std::string TXmlStream::Attr(std::string_view LocalName) const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> TXmlStream::Attrs() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return out;
+  do {
+    const xmlChar* n = xmlTextReaderConstLocalName(FReader);
+    const xmlChar* v = xmlTextReaderConstValue(FReader);
+    out.emplace_back(n ? reinterpret_cast<const char*>(n) : "", v ? reinterpret_cast<const char*>(v) : "");
+  } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
+  xmlTextReaderMoveToElement(FReader);
+  return out;
+}
+
 std::string TXmlStream::Value() const {
   const xmlChar* v = xmlTextReaderConstValue(FReader);
   return v ? reinterpret_cast<const char*>(v) : "";

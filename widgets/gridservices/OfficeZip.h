@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/RtlTypes.h"
@@ -51,6 +52,8 @@ class TXmlStream {
   int Depth() const { return FDepth; }
   // An attribute of the current start tag by local name; "" when absent.
   std::string Attr(std::string_view LocalName) const;
+  // Every attribute of the current start tag in the parser's order: (local name, value).
+  std::vector<std::pair<std::string, std::string>> Attrs() const;
   // The current text node, UTF-8.
   std::string Value() const;
 

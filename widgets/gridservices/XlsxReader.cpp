@@ -2,6 +2,8 @@
 // runs joined, phonetic runs left out) and the styles (which cells show dates); each sheet's XML is
 // streamed cell by cell, never held whole: once to check it, count its cells and note the shared
 // strings it uses (only those are kept, the list read no further than the last), then into the grid.
+// The sheet and the shared strings, which may unpack to hundreds of megabytes, are read by the fast
+// scanner, and by the full parser when the scanner is not sure of them.
 #include <charconv>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/rtl/NumConv.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
+#include "widgets/gridservices/XmlScan.h"
 
 namespace office {
 
@@ -38,10 +41,14 @@ class TXlsxReader : public TWorkbookReader {
   void ReadWorkbook();
   // Keeps the strings Keep wants; refuses a list shorter than its last.
   void ReadSharedStrings(TUsedStrings& Keep);
+  // False when the list ends before its last string Keep wants.
+  template <class TXml>
+  bool ReadStrings(TXml& x, TUsedStrings& Keep);
   void ReadStyles();
   // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
   // cells come as empty texts); with it, they come with the texts kept there.
-  void Walk(const std::string& Part, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
+  template <class TXml>
+  void Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
 
   TZipReader FZip;
   std::vector<std::string> FSheetParts;  // beside FSheetNames
@@ -90,27 +97,40 @@ void TXlsxReader::ReadSharedStrings(TUsedStrings& Keep) {
   if (Keep.Empty()) return;
   auto missing = [&] { FZip.Fail("a cell names a shared string that does not exist"); };
   if (FSharedPart.empty() || !FZip.Has(FSharedPart)) missing();
+  try {
+    TXmlScan x(FZip, FSharedPart);
+    if (!ReadStrings(x, Keep)) missing();
+    return;
+  } catch (const TXmlScan::TUnsure&) {
+  }
   TXmlStream x(FZip, FSharedPart);
+  if (!ReadStrings(x, Keep)) missing();
+}
+
+template <class TXml>
+bool TXlsxReader::ReadStrings(TXml& x, TUsedStrings& Keep) {
   std::string cur;
   bool inSi = false, inT = false, wanted = false;
   std::uint32_t index = 0;  // of the next string
+  std::uint32_t next = Keep.NextWanted(0);
   int phonetic = 0;
-  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
-    if (n == TXmlStream::Start) {
+  for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    if (n == TXml::Start) {
       if (x.Name() == "si") {
         inSi = true;
-        wanted = Keep.Wants(index);
+        wanted = index == next;
         cur.clear();
       } else if (x.Name() == "rPh") {
         ++phonetic;
       } else if (x.Name() == "t") {
         inT = inSi && phonetic == 0;
       }
-    } else if (n == TXmlStream::End) {
+    } else if (n == TXml::End) {
       if (x.Name() == "si" && inSi) {
         if (wanted) Keep.Keep(index, CellTextFromUtf8(DecodeHexEscapes(cur)));
         inSi = false;
-        if (index++ == Keep.Last()) return;
+        if (index++ == Keep.Last()) return true;
+        if (index > next) next = Keep.NextWanted(index);
       } else if (x.Name() == "rPh" && phonetic > 0) {
         --phonetic;
       } else if (x.Name() == "t") {
@@ -120,7 +140,7 @@ void TXlsxReader::ReadSharedStrings(TUsedStrings& Keep) {
       cur += x.Value();
     }
   }
-  missing();
+  return false;
 }
 
 void TXlsxReader::ReadStyles() {
@@ -159,20 +179,44 @@ TSheet TXlsxReader::ReadSheet(int Index) {
   const std::string part = FSheetParts.at(static_cast<std::size_t>(Index));
   auto strings = std::make_shared<TUsedStrings>();
   TSheet sheet;
-  Walk(part, *strings, false, [&](int Row, int Col, const TSheetValue&) {
+  const TSheet::TVisitor count = [&](int Row, int Col, const TSheetValue&) {
     sheet.Count(Row, Col);
     if (static_cast<std::int64_t>(sheet.CellCount()) > Limits().MaxCells)
       FZip.Fail("the sheet holds more than " + IntToStr(Limits().MaxCells) + " cells");
-  });
+  };
+  // The cells are read again as the first pass read them.
+  bool fast = true;
+  try {
+    TXmlScan x(FZip, part);
+    Walk(x, *strings, false, count);
+  } catch (const TXmlScan::TUnsure&) {
+    fast = false;
+    sheet = TSheet();
+    *strings = TUsedStrings();
+    TXmlStream x(FZip, part);
+    Walk(x, *strings, false, count);
+  }
   strings->Seal();
   ReadSharedStrings(*strings);
   sheet.Address = sheet.BoxAddress();
-  sheet.SetReplay([this, part, strings](const TSheet::TVisitor& Visit) { Walk(part, *strings, true, Visit); });
+  sheet.SetReplay([this, part, strings, fast](const TSheet::TVisitor& Visit) {
+    if (!fast) {
+      TXmlStream x(FZip, part);
+      Walk(x, *strings, true, Visit);
+      return;
+    }
+    try {
+      TXmlScan x(FZip, part);
+      Walk(x, *strings, true, Visit);
+    } catch (const TXmlScan::TUnsure&) {
+      FZip.Fail("the sheet changed while it was read");
+    }
+  });
   return sheet;
 }
 
-void TXlsxReader::Walk(const std::string& Part, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit) {
-  TXmlStream x(FZip, Part);
+template <class TXml>
+void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit) {
   int row = 0, col = 0;
   std::string type, v, inlineText;
   long long style = 0;
@@ -218,16 +262,16 @@ void TXlsxReader::Walk(const std::string& Part, TUsedStrings& Strings, bool Reso
     }
     Visit(row, col, value);
   };
-  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
-    const std::string& name = x.Name();
-    if (n == TXmlStream::Start) {
+  for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    const auto& name = x.Name();
+    if (n == TXml::Start) {
       if (name == "sheetData") {
         inData = true;
       } else if (!inData) {
         continue;
       } else if (name == "row") {
         long long r = 0;
-        const std::string at = x.Attr("r");
+        const auto at = x.Attr("r");
         if (at.empty()) {
           r = row + 1;
         } else if (!ParseInt(at, r)) {
@@ -237,9 +281,9 @@ void TXlsxReader::Walk(const std::string& Part, TUsedStrings& Strings, bool Reso
         row = static_cast<int>(r);
         col = 0;
       } else if (name == "c") {
-        const std::string ref = x.Attr("r");
+        const auto ref = x.Attr("r");
         int c = col + 1, r = row;
-        if (!ref.empty() && !ParseCellRef(ref, c, r)) FZip.Fail("a cell reference is not one: " + Utf8ToAnsi(ref.substr(0, 20)));
+        if (!ref.empty() && !ParseCellRef(ref, c, r)) FZip.Fail("a cell reference is not one: " + Utf8ToAnsi(std::string_view(ref).substr(0, 20)));
         if (row == 0 && ref.empty()) FZip.Fail("a cell lies outside any row");
         if (c > 16384) FZip.Fail("a column lies outside a sheet");
         col = c;
@@ -260,7 +304,7 @@ void TXlsxReader::Walk(const std::string& Part, TUsedStrings& Strings, bool Reso
       } else if (inIs && name == "t") {
         inT = phonetic == 0;
       }
-    } else if (n == TXmlStream::End) {
+    } else if (n == TXml::End) {
       if (name == "sheetData") {
         inData = false;
       } else if (name == "c" && inCell) {

@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
@@ -244,6 +245,17 @@ TEST_F(OfficeFiles, SavedValuesNumbersAndDatesClassifiedTextsKept) {
       {"5.3.24", TSheetValue::OfText("5.3.24")}, {"1.2", TSheetValue::OfText("1.2")},
       {"31.02.2024", TSheetValue::OfText("31.02.2024")}, {"05.03.2024x", TSheetValue::OfText("05.03.2024x")}};
   for (const auto& [text, value] : cases) EXPECT_EQ(office::ValueOfText(text), value) << text;
+}
+
+// A number read shows as the general format writes it; whole numbers take a shorter way there, which
+// must give the same text at its edges (zero of either sign, fifteen digits and past, fractions).
+TEST_F(OfficeFiles, NumbersShowAsTheGeneralFormatWritesThem) {
+  const double cases[] = {0.0, -0.0, 1, -1, 7, 45000, -45000, 123456789012345, -123456789012345, 999999999999999,
+                          -999999999999999, 1e15, -1e15, 1e16, 4503599627370496.0, 9007199254740993.0, 1e300,
+                          0.5, -2.25, 45000.5, 1e-5, 999999999999999.5};
+  for (const double v : cases) EXPECT_EQ(office::ValueText(TSheetValue::OfNumber(v)), FloatToStr(v)) << v;
+  EXPECT_EQ(office::ValueText(TSheetValue::OfNumber(-0.0)), "0");
+  EXPECT_EQ(office::ValueText(TSheetValue::OfNumber(-999999999999999)), "-999999999999999");
 }
 
 // Merged blocks go to the writer in the written sheet's cells; widths per column.
