@@ -1,7 +1,12 @@
 // Names, lines and the parser of the daily archive files.
 #include "console/DailyArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <array>
 
 #include "console/NumberText.h"
@@ -77,4 +82,49 @@ std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes, std::v
   std::vector<std::vector<AnsiString>> rows;
   ForEachArchiveRow(Bytes, [&rows](std::span<const std::string_view> Cells) { rows.push_back(Texts(Cells)); }, Unfinished);
   return rows;
+}
+
+TArchiveAppend AppendArchiveLine(const AnsiString& path, const AnsiString& header, const AnsiString& line, int& err) {
+  const std::string os = OsPath(path);
+  int fd = ::open(os.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EACCES) fd = ::open(os.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // may not be read
+  if (fd < 0) {
+    err = errno;
+    return TArchiveAppend::NotCreated;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    ::close(fd);
+    return TArchiveAppend::NotWritten;
+  }
+  AnsiString bytes;
+  if (st.st_size == 0) {
+    bytes = header;
+  } else {
+    char tail[2] = {'\r', '\n'};
+    const off_t at = st.st_size >= 2 ? st.st_size - 2 : 0;
+    const ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(st.st_size - at), at);
+    const bool lineEnd = got == 2 && tail[0] == '\r' && tail[1] == '\n';
+    if (got >= 0 && !lineEnd) bytes = "\r\n";  // unread (a write-only file): taken as ending well
+  }
+  bytes += line;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      err = n == 0 ? EIO : errno;
+      // What went is taken back; should that fail too, there is nothing better to do than report.
+      if (done > 0) static_cast<void>(::ftruncate(fd, st.st_size) == 0);
+      ::close(fd);
+      return TArchiveAppend::NotWritten;
+    }
+  }
+  if (::close(fd) != 0) {
+    err = errno;
+    return TArchiveAppend::NotWritten;
+  }
+  return TArchiveAppend::Written;
 }

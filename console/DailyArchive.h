@@ -5,7 +5,10 @@
 // Rules a user can check:
 // - Windows-1251 text, CR LF line ends, every cell followed by one TAB (the last too), no BOM. A
 //   new file starts with the 23 column titles; every further line is one row of the channel's
-//   detailed table as it shows it. Each row is appended with one write; a file is never rewritten.
+//   detailed table as it shows it. Each row is appended whole or not at all: a write cut short (a
+//   full disk) is taken back, and the warning says why ("...: нет места на диске."). A file that
+//   ends without CR LF (cut short by a crash) gets the next row on a line of its own; an empty file
+//   gets the titles first. A file is never rewritten.
 // - The date of the PC clock at each write picks the file; missing folders are made.
 // - Reading takes the first word of each cell (a word cut at 51 characters, a cell at 199 bytes),
 //   a row per CR LF; text after a line's last TAB, cells past column 22 and a last line without
@@ -31,6 +34,14 @@ AnsiString ArchiveFolder(TDateTime Date);
 AnsiString ArchiveFileName(int Channel);
 // The cells, each followed by a TAB, and CR LF.
 AnsiString ArchiveLine(const std::vector<AnsiString>& Cells);
+
+// Why a row did not reach its file.
+enum class TArchiveAppend { Written, NotCreated, NotWritten };
+// Appends Line to the file at Path, an empty (new) file first getting Header. The bytes go whole or
+// not at all: a write cut short is taken back to the file's old length, so no half row stays for
+// the next row to be glued to. A file that ends without CR LF (a row cut short by a crash) gets
+// Line on a line of its own. Err receives the errno of a failure.
+TArchiveAppend AppendArchiveLine(const AnsiString& Path, const AnsiString& Header, const AnsiString& Line, int& Err);
 
 // The rows of an archive file's bytes after its header: complete lines only, first words of the
 // cells, at most 23 cells a row. Unfinished, when given, receives the cells that a last line

@@ -4,6 +4,7 @@
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
+#include "widgets/drawing/TextUtils.h"  // VisibleText
 
 TMainForm* MainForm = nullptr;
 
@@ -11,9 +12,17 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  if (FSettingsWarningTimer) SettingsNotSavedHook = nullptr;
 }
 
 void TMainForm::DoCreate() {
+  // A settings file that cannot be written is told once the window is up; the constructor's own
+  // writes may be the first to fail.
+  FSettingsWarningTimer = new TTimer(this);
+  FSettingsWarningTimer->SetEnabled(false);
+  FSettingsWarningTimer->SetInterval(10);
+  FSettingsWarningTimer->OnTimer = [this](TObject* Sender) { SettingsWarningTimerTimer(Sender); };
+  SettingsNotSavedHook = [this] { FSettingsWarningTimer->SetEnabled(true); };
   LastFormWidth = Width();
   LastFormHeight = Height();
   ResetFrame();
@@ -54,10 +63,28 @@ void TMainForm::ShowPortName(const AnsiString& Name) {
   const bool none = Name.empty() || Name == kNoPort;
   SetPanelText(2, none ? AnsiString(kNoPort) : PortPanelName(Name));
   FPortHint = none ? AnsiString() : Name;
+  // The pointer may rest over the panel as the port opens or goes.
+  POINT cursor;
+  GetCursorPos(&cursor);
+  UpdatePortHint(StatusBar1->ScreenToClient(TPoint(cursor.x, cursor.y)));
 }
 
-void TMainForm::StatusBarMouseMove(TObject*, TShiftState, int X, int) {
-  StatusBar1->SetHint(StatusBar1->GetPanel(X) == 2 ? FPortHint : AnsiString());
+void TMainForm::StatusBarMouseMove(TObject*, TShiftState, int X, int Y) { UpdatePortHint(TPoint(X, Y)); }
+
+void TMainForm::UpdatePortHint(TPoint Pointer) {
+  const bool over = StatusBar1->Showing() && StatusBar1->GetClientRect().Contains(Pointer) &&
+                    StatusBar1->GetPanel(Pointer.x) == 2;
+  const AnsiString hint = over ? FPortHint : AnsiString();
+  if (hint == StatusBar1->GetHint()) return;
+  StatusBar1->SetHint(hint);
+  // The application took the bar's hint as it was when the pointer came: it looks again.
+  if (Application) Application->CancelHint();
+}
+
+void TMainForm::SettingsWarningTimerTimer(TObject*) {
+  FSettingsWarningTimer->SetEnabled(false);
+  const AnsiString text = TakeSettingsWarning();
+  if (!text.empty()) Report(text, MsgKindWarning);
 }
 
 void TMainForm::Report(const AnsiString& Text, int Kind) {

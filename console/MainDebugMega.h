@@ -481,6 +481,12 @@ class TMainForm : public TForm, public TSerialLink {
  private:
   AnsiString FPortHint;
   void StatusBarMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  // The status bar's hint for the pointer at Pointer (the bar's client coordinates): the port's
+  // whole name over the port panel, nothing elsewhere.
+  void UpdatePortHint(TPoint Pointer);
+  // Shows the settings file's warning from the loop, once the window that asks for it is up.
+  TTimer* FSettingsWarningTimer = nullptr;
+  void SettingsWarningTimerTimer(TObject* Sender);
   // Shows a report of the main window and waits for OK.
   void Report(const AnsiString& Text, int Kind);
   // The port went away while open: reader off, panel 2 "n/a", one message naming it.

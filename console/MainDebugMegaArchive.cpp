@@ -1,33 +1,22 @@
 // The daily archive files of the detailed tables: a row appended per measurement, today's rows
 // read back at start-up.
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
 
 #include "console/DailyArchive.h"
 #include "console/MainDebugMega.h"
 #include "console/MeasurementRecord.h"
 #include "console/MessageForm.h"
+#include "console/SystemErrors.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
 namespace {
 
-// Appends bytes to the file with one write; a new file first gets header. False when the file can
-// be neither made nor opened, or the write fails.
-bool AppendToFile(const AnsiString& path, const AnsiString& header, const AnsiString& line) {
-  const std::string os = OsPath(path);
-  bool created = true;
-  int fd = ::open(os.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = ::open(os.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  }
-  if (fd < 0) return false;
-  const AnsiString bytes = created ? header + line : line;
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  return ::close(fd) == 0 && written;
-}
+const TErrnoText kArchiveWriteReasons[] = {
+    {ENOSPC, "нет места на диске"}, {EDQUOT, "нет места на диске"},      {EFBIG, "файл достиг предельного размера"},
+    {EIO, "ошибка записи на носитель"}, {EROFS, "носитель только для чтения"},
+};
 
 }  // namespace
 
@@ -39,13 +28,20 @@ void TMainForm::AppendArchiveRow(int Channel, int Row) {
     header.push_back(ChannelFullGrid1->GetCellEx(col, 0));
     cells.push_back(grid->GetCellEx(col, Row));
   }
-  if ((DirectoryExists(folder) || ForceDirectories(folder)) &&
-      AppendToFile(PathJoin(folder, ArchiveFileName(Channel)), ArchiveLine(header), ArchiveLine(cells)))
-    return;
+  int err = 0;
+  const TArchiveAppend result = DirectoryExists(folder) || ForceDirectories(folder)
+                                    ? AppendArchiveLine(PathJoin(folder, ArchiveFileName(Channel)), ArchiveLine(header),
+                                                        ArchiveLine(cells), err)
+                                    : TArchiveAppend::NotCreated;
+  if (result == TArchiveAppend::Written) return;
   // Measurements go on arriving while the warning waits: one warning at a time.
   if (FArchiveWarningShown) return;
   FArchiveWarningShown = true;
-  ShowMessageDialog(MessagesForm, "Невозможно создать файл архива"_a, "Сообщение системы"_a, MsgKindWarning, this);
+  ShowMessageDialog(MessagesForm,
+                    result == TArchiveAppend::NotCreated
+                        ? "Невозможно создать файл архива"_a
+                        : "Невозможно записать файл архива: "_a + ErrnoText(kArchiveWriteReasons, err) + ".",
+                    "Сообщение системы"_a, MsgKindWarning, this);
   FArchiveWarningShown = false;
 }
 

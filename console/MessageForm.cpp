@@ -32,6 +32,28 @@ std::vector<TMessagesForm*>& WaitingDialogs() {
 
 const std::vector<TMessagesForm*>& WaitingMessageDialogs() { return WaitingDialogs(); }
 
+AnsiString DialogText(std::string_view Text, std::size_t LineChars, int Lines) {
+  AnsiString out;
+  std::size_t at = 0;
+  for (int line = 0; line < Lines; ++line) {
+    const std::size_t end = std::min(Text.find('\n', at), Text.size());
+    std::size_t cut = end, next = end + 1;
+    if (end - at > LineChars) {
+      // At the last blank that keeps the line within LineChars; a word longer than that is broken.
+      const std::size_t blank = Text.substr(at, LineChars + 1).rfind(' ');
+      const bool atBlank = blank != std::string_view::npos && blank > 0;
+      cut = at + (atBlank ? blank : LineChars);
+      next = atBlank ? cut + 1 : cut;
+    }
+    if (line > 0) out += '\n';
+    out.append(Text.substr(at, cut - at));
+    if (next > Text.size() || (cut != end && next == Text.size())) return out;
+    at = next;
+  }
+  out += '\x85';  // lines past the last one shown
+  return out;
+}
+
 TInputBlock::TInputBlock(const std::vector<TWinControl*>& Windows) {
   for (TWinControl* w : Windows) {
     if (!w || std::find(FWindows.begin(), FWindows.end(), w) != FWindows.end()) continue;
@@ -99,7 +121,7 @@ void TMessagesForm::Prepare(const AnsiString& Text, const AnsiString& Caption, i
                       static_cast<TControl*>(BtnOk), static_cast<TControl*>(BtnYes), static_cast<TControl*>(BtnNo)})
     c->SetVisible(false);
   if (Kind < 0) return;  // put away between calls
-  MsgText->SetCaption(VisibleText(Text, kDialogLineChars, kDialogLines));
+  MsgText->SetCaption(DialogText(Text));
   SetCaption(Caption);
   int width = std::max(MsgText->Width() + 100, kMinWidth);
   SetWidth(width);

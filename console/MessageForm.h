@@ -3,10 +3,11 @@
 // questions ("Да", "Нет"), each with its 40 x 40 icon.
 //
 // Rules a user can check:
-// - The dialog is as wide as its text + 100 pixels, at least 220; a text is shown to 30 lines of
-//   120 characters at most (VisibleText), so no message grows past the screen; "OK" is centred, "Да" and "Нет"
-//   stand side by side 88 pixels apart, centred together. A text of more than two lines makes the
-//   dialog taller so that the buttons stay below it.
+// - The dialog is as wide as its text + 100 pixels, at least 220; a line longer than 120
+//   characters wraps at its last blank within them (a word longer than that is broken), and a text
+//   is shown to 30 lines at most (DialogText), so no message grows past the screen; "OK" is centred,
+//   "Да" and "Нет" stand side by side 88 pixels apart, centred together. A text of more than two
+//   lines makes the dialog taller so that the buttons stay below it.
 // - It has no close box and no key of its own; the first button has the focus, so Enter or Space
 //   presses it.
 // - A call waits in the program's message loop: timers, the serial link and the windows it does not
@@ -27,7 +28,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/drawing/TextUtils.h"  // VisibleText
 
 enum TMsgKind { MsgKindInfo = 0, MsgKindError = 1, MsgKindQuestion = 2, MsgKindWarning = 3 };
 enum TMsgResult { MsgResultOk = 0, MsgResultYes = 1, MsgResultNo = 2 };
@@ -95,6 +95,9 @@ const std::vector<TMessagesForm*>& WaitingMessageDialogs();
 
 inline constexpr std::size_t kDialogLineChars = 120;
 inline constexpr int kDialogLines = 30;
+// Text as the dialog shows it: lines wrapped at LineChars, the first Lines of them, an ellipsis
+// (0x85) where lines were left out.
+AnsiString DialogText(std::string_view Text, std::size_t LineChars = kDialogLineChars, int Lines = kDialogLines);
 
 // Tests and the fuzz targets answer dialogs through this hook: when set, it is asked instead of
 // showing a dialog and its answer is returned at once.

@@ -5,7 +5,10 @@
 // Rules a user can check:
 // - The key is opened (created when missing) and closed again for every single read or write.
 // - A missing value, or a value that is not text, reads as empty text.
-// - A write that cannot open the key raises ERegistryException.
+// - A write that the settings file cannot take (a read-only or full disk, no permission) keeps the
+//   value in memory: reads give it for the rest of the run, and each later write tries to store it
+//   again. The first such failure, and the first after a write that succeeded again, gives one
+//   Russian warning naming the file and why (TakeSettingsWarning), which the main window shows.
 // - The time-outs the console starts with: "WaitAnsewer" an integer 1..86400 seconds, otherwise 4
 //   is used and stored; "MainTableClearTimeOut" 0..86400 (0: a silent channel is never cleared),
 //   otherwise 60. A missing or empty "CurrCOMM" becomes "n/a", stored. "AdrBO" is left as it is.
@@ -17,8 +20,21 @@
 inline constexpr std::string_view kSettingsKey = "ConfigRK4T_v004\\";
 inline constexpr std::string_view kNoPort = "n/a";
 
+#include <functional>
+
 AnsiString ReadSetting(std::string_view name);
+// The console's write: never raises (see above).
 void WriteSetting(std::string_view name, std::string_view value);
+// The write of the settings tool: raises ERegistryException when the file cannot take the value.
+void StoreSetting(std::string_view name, std::string_view value);
+
+// The warning about the settings file not yet shown, or empty text; taking it marks it shown.
+AnsiString TakeSettingsWarning();
+// Called after a write the file could not take (the main window shows the warning from its loop).
+extern std::function<void()> SettingsNotSavedHook;
+
+// The four settings the console reads, as it spells them.
+inline constexpr std::string_view kConsoleSettings[] = {"AdrBO", "CurrCOMM", "WaitAnsewer", "MainTableClearTimeOut"};
 
 struct TTimeoutSetting {
   std::string_view Name;

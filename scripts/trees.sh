@@ -1,13 +1,15 @@
 # Sourced by scripts/test and scripts/fuzz: the two build trees, configured the same way by both so
 # that they share the build and the compiler cache.
-#   build/main      the system's compiler, RelWithDebInfo: programs, every test, benchmarks
+#   build/main      the system's compiler, -O2 without debug information: programs, every test,
+#                   benchmarks
 #   build/sanitize  clang 19 with address and undefined-behaviour sanitizers and fuzzer
 #                   instrumentation, light debug info: the core suites and the fuzz targets
-# RK4T_DEBUG_INFO=0 leaves debug information out of build/main (a quarter less compiling).
+# RK4T_DEBUG_INFO=1 adds debug information to build/main (a third more compiling, and none of it
+# from the compiler cache that CI, the tests and the other checkouts fill).
 
 configure_main_tree() {
-  local flags="-O2 -g -DNDEBUG"
-  [ "${RK4T_DEBUG_INFO:-1}" = 0 ] && flags="-O2 -DNDEBUG"
+  local flags="-O2 -DNDEBUG"
+  [ "${RK4T_DEBUG_INFO:-0}" = 1 ] && flags="-O2 -g -DNDEBUG"
   cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" >/dev/null
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "console/SystemErrors.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -14,10 +15,6 @@
 namespace {
 
 // The reasons an engineer can act on; any other is named by its number.
-struct TErrnoText {
-  int Errno;
-  const char* Text;
-};
 const TErrnoText kReadReasons[] = {
     {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"}, {EISDIR, "это папка"},
     {EIO, "ошибка чтения носителя"}, {ENXIO, "устройство недоступно"},
@@ -26,13 +23,6 @@ const TErrnoText kRenameReasons[] = {
     {EACCES, "нет прав на запись в папку"}, {EPERM, "нет прав на запись в папку"},
     {EROFS, "носитель только для чтения"}, {EEXIST, "это имя уже занято"}, {ENOSPC, "нет места на носителе"},
 };
-
-template <std::size_t N>
-AnsiString ErrnoText(const TErrnoText (&Table)[N], int Err) {
-  for (const TErrnoText& t : Table)
-    if (t.Errno == Err) return Utf8ToAnsi(t.Text);
-  return "ошибка системы "_a + IntToStr(Err);
-}
 
 enum class TFileState { Missing, Unreadable, Readable };
 

@@ -211,6 +211,15 @@ const TFolderStep kSensorConstStep{
      "Не удается создать папку Константы датчиков. Работа с константами не возможна"},
     {MsgKindWarning, "Сообщение системы", kNoPlace}};
 const TMessage kNoPlaceWarning{MsgKindWarning, "Сообщение системы", kNoPlace};
+// The unit constants window asks for the same two folders with warnings of its own.
+const TFolderStep kConstBOServiceStep{
+    "Служебные",
+    {MsgKindWarning, "Сообщение системы", "Не удается создать папку Служебные. Работа с константами не возможна"},
+    kNoPlaceWarning};
+const TFolderStep kConstBOUnitConstStep{
+    "Константы БО",
+    {MsgKindWarning, "Сообщение системы", "Не удается создать папку Константы БО. Работа с константами не возможна"},
+    kNoPlaceWarning};
 
 bool EnsureFolder(const AnsiString& parent, const TFolderStep& step, TWinControl* calling) {
   const AnsiString name = Utf8ToAnsi(step.Name);
@@ -311,8 +320,8 @@ bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>
 }
 
 bool EnsureUnitConstFolder(TWinControl* CallingWindow) {
-  return EnsureFolder(WorkingFolder(), kServiceStep, CallingWindow) &&
-         EnsureFolder(ServiceFolder(), kUnitConstStep, CallingWindow);
+  return EnsureFolder(WorkingFolder(), kConstBOServiceStep, CallingWindow) &&
+         EnsureFolder(ServiceFolder(), kConstBOUnitConstStep, CallingWindow);
 }
 
 bool TakeUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TFileDamage Damage,

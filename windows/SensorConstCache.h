@@ -95,7 +95,8 @@ bool SaveSensorConst(int Address, const std::array<AnsiString, kSensorConstRows>
                      TWinControl* CallingWindow = nullptr);
 
 // ---- the unit constants' folder "Служебные/Константы БО" -----------------------------------------
-// The two folders, each offered for creation when missing; false after the refusal's warning.
+// The two folders, each offered for creation when missing; false after the refusal's warning. The
+// warnings are the unit constants window's own (a warning where the poll table's reader informs).
 bool EnsureUnitConstFolder(TWinControl* CallingWindow);
 // A file of the folder for an interactive reader (windows/DamagedFiles.h): a missing, empty or
 // damaged one is replaced with Defaults on consent; Bytes gets what to read. False after the

@@ -3,8 +3,10 @@
 // files of all eight channels (range(0) lines each), its settings in a scratch folder. The time runs
 // from starting the process to the line it writes when its main window is up, mapped and painted
 // (RK4T_STARTUP_MARK); "cpu_s" is the CPU time (user and system) the program had used by then, as it
-// reports it. Each start is stopped with SIGTERM before the next. $RK4T_CONSOLE_PROGRAM names another
-// build of the program to time (one of an earlier commit, beside this one on the same machine).
+// reports it. Each start is stopped with SIGTERM before the next. Then the start without archives
+// with a settings file of 100 MB in lines of 60 KB, beside the plain file. $RK4T_CONSOLE_PROGRAM
+// names another build of the program to time (one of an earlier commit, beside this one on the
+// same machine).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,8 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +32,17 @@ namespace {
 struct TStart {
   double Wall = 0;  // seconds
   double Cpu = 0;   // seconds
+  double PeakMB = 0;  // the program's peak resident memory by then
   std::string Error;
 };
+
+// The peak resident memory of a process (VmHWM), in MB; 0 when it cannot be read.
+double PeakResidentMB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
 
 // Runs the console in Folder until its start-up mark, then stops it.
 TStart StartConsole(const std::string& Display, const std::string& Folder) {
@@ -82,6 +96,7 @@ TStart StartConsole(const std::string& Display, const std::string& Folder) {
   if (result.Error.empty()) {
     result.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.Cpu = std::atof(text.c_str() + text.find(mark) + mark.size());
+    result.PeakMB = PeakResidentMB(pid);
   }
   ::close(out[0]);
   xsession::Child child;
@@ -117,7 +132,54 @@ void BM_ProgramStartToMainWindow(benchmark::State& state) {
   x.Stop();
 }
 
+// The same start with a settings file of range(0) MB in value lines of 60 KB (0: the plain file of
+// the scratch folder), written anew before each start (the program sets a damaged one aside).
+// "peak_MB" is the program's peak resident memory when its main window is up.
+void BM_ProgramStartWithLargeSettings(benchmark::State& state) {
+  benchfiles::TScratch scratch;
+  if (!scratch.Ok()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const std::string file = scratch.Dir() + "/current-user.settings";
+  const std::string plain = benchfiles::FileBytes(file);
+  xsession::XSession x;
+  std::string error;
+  if (!x.Start(scratch.Dir(), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    {
+      for (const auto& e : std::filesystem::directory_iterator(scratch.Dir()))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) std::filesystem::remove(e.path());
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << plain;
+      const std::string value(60000, 'x');
+      for (std::size_t size = plain.size(), n = 0; bytes > 0 && size < bytes; ++n) {
+        const std::string line = "V" + std::to_string(n) + "=sz:" + value + "\n";
+        out << line;
+        size += line.size();
+      }
+    }
+    const TStart s = StartConsole(x.Display(), scratch.Dir());
+    if (!s.Error.empty()) {
+      state.SkipWithError(s.Error.c_str());
+      break;
+    }
+    state.SetIterationTime(s.Wall);
+    cpu += s.Cpu;
+    peak = std::max(peak, s.PeakMB);
+  }
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["peak_MB"] = peak;
+  x.Stop();
+}
+
 BENCHMARK(BM_ProgramStartToMainWindow)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStartWithLargeSettings)->Arg(0)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,6 +44,11 @@ class TScratch {
   bool ok_ = false;
 };
 
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The titles, then a row every 86400 / (lines + 1) seconds from midnight.
 inline std::string ArchiveBytes(int lines) {
   static const char* const kTitles[kArchiveColumns] = {

@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,18 +78,23 @@ void BM_AppendToArchiveFile(benchmark::State& state) {
   winsys::Reset();
 }
 
-// The start with a hostile settings file: 100 MB in one value the console reads, in a key name or
-// in a comment (range(0) picks which; 0 is a plain file). Timed from creating the windows to the
-// main window painted and the port question a second later; "rss_growth_MB" is how far the
-// process's peak memory rose during the case (the plain start runs first).
+// The start with a hostile settings file: 100 MB in one value the console reads, in a key name, in
+// a comment, or in lines of 60 KB (each within the line limit: values of the console's key, of
+// keys of their own, comments), and a file of such lines just within the file's limit (range(0)
+// picks which; 0 is a plain file). Timed from creating the windows to the main window painted and
+// the port question a second later; "rss_growth_MB" is how far the process's peak memory rose
+// during the case (the plain start runs first).
 void BM_StartUpWithHostileSettings(benchmark::State& state) {
   struct Case {
     const char* label;
     std::string before;
-    char filler;
+    char filler;  // 100 MB of it, then after
     std::string after;
+    std::size_t linesBytes = 0;  // or lines of 60 KB up to this size
+    const char* line = nullptr;  // each line's start: a printf format of the line's number
   };
   const std::string head = "rk4t-settings 1\n[ConfigRK4T_v004]\n";
+  const std::size_t kHundredMB = std::size_t(100) << 20;
   const Case cases[] = {
       {"plain", head + "AdrBO=sz:100\nCurrCOMM=sz:n/a\n", 0, ""},
       {"AdrBO", head + "AdrBO=sz:", '1', "\n"},
@@ -96,6 +103,11 @@ void BM_StartUpWithHostileSettings(benchmark::State& state) {
       {"MainTableClearTimeOut", head + "MainTableClearTimeOut=sz:", '9', "\n"},
       {"key name", head + "[", 'K', "]\n"},
       {"comment", head + "#", 'c', "\n"},
+      {"100 MB of values of 60 KB", head, 0, "", kHundredMB, "V%d=sz:"},
+      {"100 MB of keys of 60 KB", head, 0, "", kHundredMB, "[K%d]\nV=sz:"},
+      {"100 MB of comments of 60 KB", head, 0, "", kHundredMB, "#%d"},
+      {"4 MB of values of 60 KB (the limit)", head + "AdrBO=sz:100\nCurrCOMM=sz:n/a\n", 0, "",
+       rtl::settings::kMaxFileBytes, "V%d=sz:"},
   };
   const Case& c = cases[state.range(0)];
   state.SetLabel(c.label);
@@ -122,6 +134,15 @@ void BM_StartUpWithHostileSettings(benchmark::State& state) {
           for (int mb = 0; mb < 100; ++mb) out << chunk;
         }
         out << c.after;
+        std::size_t size = c.before.size() + (c.filler ? kHundredMB : 0) + c.after.size();
+        const std::string filler(60000, 'x');
+        for (int n = 0; c.line; ++n) {
+          char start[32];
+          std::snprintf(start, sizeof start, c.line, n);
+          if (size + std::strlen(start) + filler.size() + 1 > c.linesBytes) break;
+          out << start << filler << '\n';
+          size += std::strlen(start) + filler.size() + 1;
+        }
       }
       rusage before{};
       getrusage(RUSAGE_SELF, &before);
@@ -150,7 +171,7 @@ void BM_StartUpWithHostileSettings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartUpWithTodaysArchives)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StartUpWithHostileSettings)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartUpWithHostileSettings)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A thousand appends keep the short file far shorter than the long one.
 BENCHMARK(BM_AppendToArchiveFile)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

@@ -1,10 +1,16 @@
 // Parses arbitrary bytes as a settings store file; whatever parses must survive writing it out and
-// parsing it again unchanged.
+// parsing it again unchanged. Then the same bytes as the file of a store: what reads is what
+// parses, a change that changes nothing leaves the file as it is, and a value written is read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/rtl/SettingsStore.h"
 
 namespace {
@@ -33,11 +39,54 @@ void CheckStoredBytesSurvive(std::string_view bytes) {
   const rtl::settings::Value* b = k->FindValue(valueName + "b");
   if (!v || !b || v->name != valueName || v->data != data || b->data != data) std::abort();
 }
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void CheckStoreFile(std::string_view text) {
+  static const std::string folder = [] {
+    rtl::settings::SetProblemHandler([](const AnsiString&) {});
+    return FuzzScratchFolder("rk4t-fuzz-store");
+  }();
+  const std::string path = folder + "/current-user.settings";
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  rtl::settings::Store store(path);
+  rtl::settings::Key parsed;
+  AnsiString error;
+  const bool valid = text.size() <= rtl::settings::kMaxFileBytes && rtl::settings::ParseStore(text, parsed, error);
+  if (rtl::settings::SerializeStore(store.Read()) != rtl::settings::SerializeStore(valid ? parsed : rtl::settings::Key()))
+    std::abort();
+  // A damaged file was set aside; a valid one stays and a change of nothing leaves it byte for byte.
+  if (valid) {
+    store.Modify([](rtl::settings::Key&) {});
+    if (FileBytes(path) != text) std::abort();
+  }
+  try {
+    store.Modify([](rtl::settings::Key& root) {
+      root.AddSubkey("ConfigRK4T_v004")->SetValue("AdrBO", rtl::settings::ValueType::String, "100");
+    });
+  } catch (const rtl::settings::ESettingsWriteError& e) {
+    // Written out again, a line or the file may pass its limit (a blank that ends a text escapes to
+    // three bytes): refused without a system call failing.
+    if (e.ErrorCode != 0) std::abort();
+    return;
+  }
+  rtl::settings::Store again(path);
+  const rtl::settings::Key* key = again.Read().FindSubkey("ConfigRK4T_v004");
+  const rtl::settings::Value* value = key ? key->FindValue("AdrBO") : nullptr;
+  if (!value || value->data != "100") std::abort();
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) std::filesystem::remove(e.path(), ec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckStoredBytesSurvive(text);
+  CheckStoreFile(text);
   rtl::settings::Key root;
   AnsiString error;
   if (!rtl::settings::ParseStore(text, root, error)) {

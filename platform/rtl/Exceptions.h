@@ -56,7 +56,14 @@ RK4T_DECLARE_EXCEPTION(EComponentError, Exception);
 RK4T_DECLARE_EXCEPTION(EMathError, Exception);
 RK4T_DECLARE_EXCEPTION(EZeroDivide, EMathError);
 RK4T_DECLARE_EXCEPTION(EOverflow, EMathError);
-RK4T_DECLARE_EXCEPTION(EStreamError, Exception);
+// A stream or file that failed; ErrorCode is the errno behind it where there was one, else 0.
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+  EStreamError(AnsiString message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
+  const char* ClassName() const override { return "EStreamError"; }
+  int ErrorCode = 0;
+};
 RK4T_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
 RK4T_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);
 RK4T_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);

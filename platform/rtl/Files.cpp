@@ -339,7 +339,7 @@ AnsiString ReadFileBytes(std::string_view FileName) {
   int h = FileOpen(FileName, fmOpenRead);
   if (h < 0) {
     int err = errno;
-    throw EFOpenError(Format("Cannot open file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+    throw EFOpenError(Format("Cannot open file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err), err);
   }
   AnsiString data;
   // Sized once for a regular file, so a large file is not copied as it grows.
@@ -351,7 +351,7 @@ AnsiString ReadFileBytes(std::string_view FileName) {
     if (n < 0) {
       int err = errno;
       FileClose(h);
-      throw EReadError(AnsiString("Stream read error\n") + OsReason(err));
+      throw EReadError(AnsiString("Stream read error\n") + OsReason(err), err);
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
@@ -378,14 +378,14 @@ void AppendTextLine(std::string_view FileName, std::string_view Line) {
   int h = open(os.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (h < 0) {
     int err = errno;
-    throw EFCreateError(Format("Cannot create file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err));
+    throw EFCreateError(Format("Cannot create file \"%s\"", {AnsiString(FileName)}) + "\n" + OsReason(err), err);
   }
   AnsiString text(Line);
   text += "\r\n";
   int n = FileWrite(h, text.data(), static_cast<int>(text.size()));
   int err = errno;
   FileClose(h);
-  if (n != static_cast<int>(text.size())) throw EWriteError(AnsiString("Stream write error\n") + OsReason(err));
+  if (n != static_cast<int>(text.size())) throw EWriteError(AnsiString("Stream write error\n") + OsReason(err), err);
 }
 
 TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(FileName) {
@@ -399,7 +399,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(File
   handle_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
   if (handle_ < 0) {
     const int err = errno;
-    throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err));
+    throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
   }
   if (existed) fchmod(handle_, mode);
   // The buffer grows with what is written: a small file costs no megabyte.
@@ -416,7 +416,7 @@ void TAtomicFileWriter::Discard() {
 
 void TAtomicFileWriter::Fail(int err) {
   Discard();
-  throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
+  throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
 }
 
 void TAtomicFileWriter::Write(std::string_view Bytes) {
@@ -464,12 +464,12 @@ void TAtomicFileWriter::Commit() {
   if (close(h) != 0) {
     const int err = errno;
     unlink(temp_.c_str());
-    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
+    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
   }
   if (rename(temp_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     unlink(temp_.c_str());
-    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err));
+    throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
   }
 }
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -142,6 +144,18 @@ void Report(const AnsiString& message) {
 AnsiString& FolderOverride() {
   static AnsiString folder;
   return folder;
+}
+
+// Makes a folder and its parents; 0, or the errno of the step that failed.
+int MakeFolders(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0)
+    if (const int err = MakeFolders(path.substr(0, slash))) return err;
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  const int err = errno;
+  return err == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : err;
 }
 
 std::string TimeSuffix() {
@@ -334,15 +348,19 @@ void Store::Refresh() {
   if (now.exists) {
     AnsiString problem;
     std::string text;
-    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const AnsiString tooLarge = Format("file larger than %d bytes", {static_cast<int>(kMaxFileBytes)});
+    const int fd = static_cast<unsigned long long>(now.size) > kMaxFileBytes ? -2 : open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd == -2) {
+      problem = tooLarge;  // not read at all
+    } else if (fd < 0) {
       problem = "cannot be read";
     } else {
       char buf[65536];
       ssize_t n;
       std::size_t lineBytes = 0;
       int lines = 1;
-      // A line past the limit ends the read at once: the rest is never held in memory.
+      // A line past the limit, or a file grown past its own, ends the read at once: the rest is
+      // never held in memory.
       while (problem.empty() && (n = read(fd, buf, sizeof buf)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
           if (buf[i] == '\n') {
@@ -353,6 +371,7 @@ void Store::Refresh() {
             break;
           }
         }
+        if (problem.empty() && text.size() + static_cast<size_t>(n) > kMaxFileBytes) problem = tooLarge;
         if (problem.empty()) text.append(buf, static_cast<size_t>(n));
       }
       if (problem.empty() && n < 0) problem = "cannot be read";
@@ -370,6 +389,7 @@ void Store::Refresh() {
                Utf8ToAnsi(aside) + " and the settings start empty.");
         now = StampOf<Stamp>(path_);
       } else {
+        blockedErrno_ = errno;
         Report("The settings file " + file + " is damaged (" + problem +
                ") and could not be set aside; settings will not be saved.");
         blocked_ = true;
@@ -386,24 +406,35 @@ const Key& Store::Read() {
 }
 
 void Store::Modify(const std::function<void(Key&)>& Change) {
-  AnsiString folder = Utf8ToAnsi(path_.substr(0, path_.rfind('/')));
-  if (!ForceDirectories(folder)) throw Exception("Cannot create the settings folder " + folder);
+  const AnsiString file = Utf8ToAnsi(path_);
+  lastWriteError_ = 0;
+  auto fail = [&](const AnsiString& what, int err) {
+    lastWriteError_ = err;
+    loaded_ = false;  // the next access reads the file as it really is
+    throw ESettingsWriteError(what + (err ? ": " + Utf8ToAnsi(std::strerror(err)) : AnsiString()), err, file);
+  };
+  const std::string folder = path_.substr(0, path_.rfind('/'));
+  if (const int err = MakeFolders(folder)) fail("Cannot create the settings folder " + Utf8ToAnsi(folder), err);
   FileLock lock(path_);
   Refresh();
-  if (blocked_) throw Exception("The settings file " + Utf8ToAnsi(path_) + " is damaged");
+  if (blocked_) fail("The settings file " + file + " is damaged and cannot be set aside", blockedErrno_);
+  // Most writes store what the file holds already (the console writes its time-outs at every
+  // start): those leave the file alone.
+  const std::string before = SerializeStore(root_);
   Change(root_);
+  const std::string text = SerializeStore(root_);
+  if (text == before) return;
+  // A value whose line the reader would refuse is not written: the file would read as damaged.
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end - at > kMaxLineBytes) fail("A settings line would be longer than 65536 bytes", 0);
+  }
+  if (text.size() > kMaxFileBytes) fail("The settings file would be larger than its limit", 0);
   try {
-    const std::string text = SerializeStore(root_);
-    // A value whose line the reader would refuse is not written: the file would read as damaged.
-    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-      end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      if (end - at > kMaxLineBytes) throw Exception("A settings line would be longer than 65536 bytes");
-    }
-    WriteFileAtomic(Utf8ToAnsi(path_), text);
-  } catch (...) {
-    loaded_ = false;  // the next access reads the file as it really is
-    throw;
+    WriteFileAtomic(file, text);
+  } catch (const EStreamError& e) {
+    fail("Cannot write the settings file " + file, e.ErrorCode);
   }
   stamp_ = StampOf<Stamp>(path_);
 }

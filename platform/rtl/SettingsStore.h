@@ -16,13 +16,15 @@
 // Names and texts are the 8-bit strings written as UTF-8; bytes that would be ambiguous (control
 // characters, "%", "=", "[", "]", "\", "#", blanks at either end, 0x98) are written as %XX.
 // Keys nest at most kMaxKeyDepth deep: a file with a deeper key is damaged, and creating a deeper
-// key fails. A line holds at most 65536 bytes (its line end aside): a file with a longer line is
-// damaged (its reading stops there), and a write that would make one fails.
+// key fails. A line holds at most 65536 bytes (its line end aside), the file at most kMaxFileBytes:
+// a file with a longer line or larger than that is damaged (its reading stops there), and a write
+// that would make one fails. A change that leaves the keys as they were does not write the file.
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/WinTypes.h"
 
@@ -40,6 +42,9 @@ enum class ValueType { String = 1, ExpandString = 2, Binary = 3, DWord = 4 };
 // The deepest key below a root ("A\B" is two deep). Far beyond any real settings tree; the limit
 // keeps a crafted file from nesting keys until freeing or writing them exhausts the stack or disk.
 constexpr int kMaxKeyDepth = 64;
+// The largest store file: far beyond what the programs write (a few hundred bytes), so that a file
+// of many long lines costs no more to read, and to rewrite on every change, than this.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 struct Value {
   AnsiString name;
@@ -65,16 +70,30 @@ struct Key {
 bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error);
 std::string SerializeStore(const Key& Root);
 
+// Raised by Store::Modify when the file cannot be written. ErrorCode is the errno behind it (EACCES,
+// EROFS, ENOSPC, ...), 0 when no system call failed (a line or the file would be too long).
+class ESettingsWriteError : public EOSError {
+ public:
+  ESettingsWriteError(AnsiString Message, int Code, AnsiString File)
+      : EOSError(std::move(Message), Code), FileName(std::move(File)) {}
+  const char* ClassName() const override { return "ESettingsWriteError"; }
+  AnsiString FileName;  // the store file (8-bit)
+};
+
 // One file of the store, kept in memory and brought up to date whenever the file changes.
 class Store {
  public:
   explicit Store(std::string FilePath) : path_(std::move(FilePath)) {}
   // The keys as the file holds them now.
   const Key& Read();
-  // Changes the keys under a lock (other processes may write too) and stores the file. Raises
-  // Exception when the file cannot be written; the file and the keys are then unchanged.
+  // Changes the keys under a lock (other processes may write too) and stores the file when they
+  // changed. Raises ESettingsWriteError when the file cannot be written; the file and the keys are
+  // then unchanged.
   void Modify(const std::function<void(Key&)>& Change);
   const std::string& Path() const { return path_; }
+  // The errno of the last Modify that failed to write the file, 0 when the last one wrote it (or
+  // failed without a system call failing). Callers that see only their own error take the reason here.
+  int LastWriteError() const { return lastWriteError_; }
 
  private:
   void Refresh();
@@ -87,6 +106,8 @@ class Store {
   } stamp_;
   bool loaded_ = false;
   bool blocked_ = false;  // a damaged file could not be set aside: never overwrite it
+  int blockedErrno_ = 0;  // why it could not
+  int lastWriteError_ = 0;
 };
 
 // The settings folder (8-bit). Tests point it elsewhere; an empty text restores the default.

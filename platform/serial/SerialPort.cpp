@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -17,7 +18,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <cstdint>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -55,10 +58,28 @@ int MasterIndex(const std::string& fdinfo) {
   return -1;
 }
 
-// Whether a process other than this one has the character device open, as far as /proc shows
-// (all of them to root; an ordinary user sees their own processes). On a pseudo-terminal the
-// process holding its master is the far end of the line, not another holder, even when it keeps
-// a slave descriptor of its own.
+// The controlling terminal of a process from its /proc/<pid>/stat (readable for every process),
+// or false when it has none or the file cannot be read.
+bool ControllingTerminal(const std::string& pid, dev_t& tty) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  // pid (comm) state ppid pgrp session tty_nr ...: the name may hold blanks and parentheses.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string state;
+  long long ppid = 0, pgrp = 0, session = 0, ttyNr = 0;
+  if (!(fields >> state >> ppid >> pgrp >> session >> ttyNr) || ttyNr == 0) return false;
+  const auto nr = static_cast<unsigned long long>(ttyNr);
+  tty = ::makedev(static_cast<unsigned>((nr >> 8) & 0xFFF), static_cast<unsigned>((nr & 0xFF) | ((nr >> 12) & 0xFFF00)));
+  return true;
+}
+
+// Whether a process other than this one holds the character device, as far as /proc shows: its
+// descriptors (all of them to root; an ordinary user sees their own processes), and its controlling
+// terminal (every process's). On a pseudo-terminal the process holding its master is the far end
+// of the line, not another holder, even when it keeps a slave descriptor of its own.
 bool OpenElsewhere(dev_t device) {
   const std::string self = std::to_string(::getpid());
   const bool pty = IsPseudoTerminal(device);
@@ -73,25 +94,66 @@ bool OpenElsewhere(dev_t device) {
     const std::string pid = p->d_name;
     if (pid == self || pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
-    const std::string fds = "/proc/" + pid + "/fd";
-    DIR* d = ::opendir(fds.c_str());
-    if (!d) continue;
     bool holdsDevice = false, holdsMaster = false;
-    while (dirent* f = ::readdir(d)) {
-      struct stat st{};
-      if (f->d_name[0] == '.' || ::stat((fds + "/" + f->d_name).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
-      if (st.st_rdev == device) holdsDevice = true;
-      else if (pty && st.st_rdev == ptmx && MasterIndex("/proc/" + pid + "/fdinfo/" + f->d_name) == index)
-        holdsMaster = true;
+    dev_t tty = 0;
+    if (ControllingTerminal(pid, tty) && tty == device) holdsDevice = true;
+    const std::string fds = "/proc/" + pid + "/fd";
+    if (DIR* d = ::opendir(fds.c_str())) {
+      while (dirent* f = ::readdir(d)) {
+        struct stat st{};
+        if (f->d_name[0] == '.' || ::stat((fds + "/" + f->d_name).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+        if (st.st_rdev == device) holdsDevice = true;
+        else if (pty && st.st_rdev == ptmx && MasterIndex("/proc/" + pid + "/fdinfo/" + f->d_name) == index)
+          holdsMaster = true;
+      }
+      ::closedir(d);
     }
-    ::closedir(d);
     found = holdsDevice && !holdsMaster;
   }
   ::closedir(proc);
   return found;
 }
 
+// The process a UUCP lock file names: ten ASCII digits (blank-padded) or, in the old binary form,
+// four bytes; 0 when it names none.
+pid_t LockFilePid(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char buf[32] = {};
+  in.read(buf, sizeof buf - 1);
+  const std::streamsize n = in.gcount();
+  if (n == 4) {
+    std::int32_t pid = 0;
+    std::memcpy(&pid, buf, 4);
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+  }
+  const long pid = std::strtol(buf, nullptr, 10);
+  return pid > 0 && pid < INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Whether a living process other than this one has a lock file on the device: "LCK.." and the
+// device's path below /dev, "/" as "_" ("LCK..ttyUSB0", "LCK..pts_3").
+bool LockedByFile(const std::string& path) {
+  char buf[PATH_MAX];
+  std::string device = ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+  if (device.rfind("/dev/", 0) == 0) device = device.substr(5);
+  else device = device.substr(device.rfind('/') + 1);
+  std::replace(device.begin(), device.end(), '/', '_');
+  for (const std::string& folder : SerialLockFolders()) {
+    const pid_t pid = LockFilePid(folder + "/LCK.." + device);
+    if (pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) return true;
+  }
+  return false;
+}
+
+// Another program holding the device, as far as this process can see.
+bool HolderSeen(dev_t device, const std::string& path) { return LockedByFile(path) || OpenElsewhere(device); }
+
 }  // namespace
+
+std::vector<std::string>& SerialLockFolders() {
+  static std::vector<std::string> folders{"/run/lock", "/var/lock"};
+  return folders;
+}
 
 TSerialPort::~TSerialPort() { Close(); }
 
@@ -163,7 +225,14 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
 
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error_ = DescribeOpenError(path, errno);
+    const int err = errno;
+    error_ = DescribeOpenError(path, err);
+    // The exclusive flag refuses us: busy when its holder can be seen, else only what is known.
+    struct stat st{};
+    if (err == EBUSY && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && !HolderSeen(st.st_rdev, path)) {
+      error_.Kind = sekExclusive;
+      error_.Reason = "Serial port " + path + " is locked for exclusive use, and no program that holds it can be seen";
+    }
     return false;
   }
   if (!::isatty(fd)) {
@@ -173,9 +242,10 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     if (error_.Kind != sekNotATerminal) error_ = DescribeOpenError(path, ENOTTY);
     return false;
   }
-  // Three guards: the lock refuses every program that takes the same advisory lock (root too),
-  // TIOCEXCL refuses later opens of a real device by ordinary users, and /proc shows a program that
-  // holds the device with neither (cat, a script, a modem manager): both would read the line.
+  // The guards: the lock refuses every program that takes the same advisory lock (root too),
+  // TIOCEXCL refuses later opens of a real device by ordinary users, lock files name the terminal
+  // programs that write them, and /proc shows a program that holds the device with none of these
+  // (cat, a script, a modem manager, a getty): both would read the line.
   // A flag found set belongs to a holder that still has the device open, or to one that died: a
   // pseudo-terminal keeps the flag while its other end lives, and the kernel refuses every ordinary
   // user's open until then. So on a pseudo-terminal the lock alone is set, and a flag whose lock is
@@ -190,7 +260,7 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     error_ = DescribeOpenError(path, err == EWOULDBLOCK ? EBUSY : err);
     return false;
   }
-  if (OpenElsewhere(st.st_rdev)) {
+  if (HolderSeen(st.st_rdev, path)) {
     ::close(fd);
     error_ = DescribeOpenError(path, EBUSY);
     return false;

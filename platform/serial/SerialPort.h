@@ -1,5 +1,15 @@
 #pragma once
 // The serial port over termios: raw 8N1, held exclusively, non-blocking reads, synchronous writes.
+//
+// What Open takes for another program holding the device (sekBusy), as far as this process can
+// see it: our own lock (flock, any user), a UUCP lock file of a living process in the lock folders
+// ("LCK..ttyUSB0", as terminal programs write them), a process whose controlling terminal the
+// device is (any user's: /proc/<pid>/stat), and any process that has it open, where /proc shows
+// its descriptors (this user's processes; every process to root). The far end of a
+// pseudo-terminal (the process holding its master) is no other holder. An exclusive flag set on
+// the device refuses an ordinary user's open whoever set it: sekExclusive when no holder can be
+// seen. A program of another user that holds the device with none of these (a plain reader run
+// by root) cannot be seen by an ordinary user.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +24,8 @@ enum TSerialErrorKind {
   sekNotFound,      // no such device, or no device behind the node
   sekNoPermission,  // the user may not open it (not in group dialout)
   sekBusy,          // held by another program
+  sekExclusive,     // locked for exclusive use (TIOCEXCL) by a program that cannot be seen: of
+                    // another user, or one that ended while the far end of a pseudo-terminal lives
   sekNotATerminal,  // the file is not a serial device
   sekBadSettings,   // the driver refused or changed the line settings
   sekGone,          // the device disappeared while open
@@ -91,6 +103,9 @@ class TSerialPort {
   TSerialError error_;
   TLineSettings settings_;
 };
+
+// The folders holding UUCP lock files; tests point them elsewhere.
+std::vector<std::string>& SerialLockFolders();
 
 // Where to look for ports; tests point it at a fake tree.
 struct TSerialEnumRoots {

@@ -1,10 +1,14 @@
 // The daily archive files: rows appended byte for byte as the Windows program wrote them, today's
 // file read back at start-up, the files that cannot be written and the files that hold no row.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "ConsoleFixture.h"
+#include "SmallFileSystem.h"
 #include "console/DailyArchive.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
@@ -132,6 +136,101 @@ TEST_F(DailyArchive, AnAppendWhileTheWarningIsOpenShowsNoSecondOne) {
   FromUnit(Frame(Measurement(0x30, 0x39, 10)));
   EXPECT_EQ(shown.size(), 2u);
   EXPECT_EQ(MainForm->ChannelFullGrid3->GetRowCountEx(), 3);
+}
+
+// Every line of an archive file after its titles is a whole row: 23 cells, each with its TAB.
+::testing::AssertionResult EveryRowWhole(const std::string& file) {
+  std::size_t at = file.find("\r\n");
+  if (at == std::string::npos) return ::testing::AssertionFailure() << "no titles";
+  int row = 0;
+  for (at += 2; at < file.size(); ++row) {
+    const std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) return ::testing::AssertionFailure() << "row " << row << " has no line end";
+    const std::string line = file.substr(at, end - at);
+    if (std::count(line.begin(), line.end(), '\t') != 23 || line.back() != '\t')
+      return ::testing::AssertionFailure() << "row " << row << " is not whole: " << line;
+    at = end + 2;
+  }
+  return ::testing::AssertionSuccess() << row << " whole rows";
+}
+
+// A full disk cuts an append short: the row's bytes go whole or not at all, the warning says the
+// disk is full, and once there is room the next row starts on a line of its own.
+TEST_F(DailyArchive, OnAFullDiskARowIsWrittenWholeOrNotAtAll) {
+  TSmallFileSystem disk(work_, 64 << 10);
+  if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+  StartOnPty();
+  FromUnit(Frame(Measurement(0x30, 0x39, 0)));
+  ASSERT_EQ(File(kMarch5Channel3), kHeader + Line("1E001", "14:07:00"));
+  disk.Fill();
+  std::string before;
+  int second = 1;
+  for (; second < 600 && shown.empty(); ++second) {
+    before = File(kMarch5Channel3);
+    FromUnit(Frame(Measurement(0x30, 0x39, static_cast<Byte>(second % 60))));
+  }
+  ASSERT_EQ(shown.size(), 1u) << "the disk never filled";
+  EXPECT_EQ(shown[0], "Невозможно записать файл архива: нет места на диске.|Сообщение системы|"_a + IntToStr(MsgKindWarning));
+  EXPECT_EQ(File(kMarch5Channel3), before) << "the row that did not fit left nothing";
+  EXPECT_TRUE(EveryRowWhole(File(kMarch5Channel3)));
+  // The table keeps the row; the next one, once there is room, goes whole below the others.
+  const int rows = MainForm->ChannelFullGrid3->GetRowCountEx();
+  EXPECT_EQ(rows, second + 1);  // the titles, the first row and one a second
+  disk.Free();
+  FromUnit(Frame(Measurement(0x05, 0xDC, 59)));
+  EXPECT_EQ(File(kMarch5Channel3), before + Line("2", "14:07:59"));
+  EXPECT_TRUE(EveryRowWhole(File(kMarch5Channel3)));
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+// The same with the process's file size limit, which cuts a write short for any user: the row
+// that would pass it is taken back, and the warning names the reason.
+TEST_F(DailyArchive, AWriteCutShortByTheFileSizeLimitLeavesNoPartOfTheRow) {
+  StartOnPty();
+  FromUnit(Frame(Measurement(0x30, 0x39)));
+  const std::string first = kHeader + Line("1E001");
+  ASSERT_EQ(File(kMarch5Channel3), first);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = first.size() + 20;  // 20 bytes of the next row fit
+  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  FromUnit(Frame(Measurement(0x30, 0x39, 10)));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Невозможно записать файл архива: файл достиг предельного размера.|Сообщение системы|"_a +
+                          IntToStr(MsgKindWarning));
+  EXPECT_EQ(File(kMarch5Channel3), first);
+  FromUnit(Frame(Measurement(0x05, 0xDC, 11)));
+  EXPECT_EQ(File(kMarch5Channel3), first + Line("2", "14:07:11"));
+}
+
+// A file cut short before (a crash, a disk that filled under an older console) or left empty: the
+// next row goes on a line of its own, an empty file gets its titles first.
+TEST_F(DailyArchive, AFileCutShortBeforeGetsTheNextRowOnALineOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const std::string row = Line("1E001");
+  const Case cases[] = {
+      {"a row cut in a cell", kHeader + "14:07:00\t17\t1234", kHeader + "14:07:00\t17\t1234\r\n" + row},
+      {"a row cut after its CR", kHeader + Line("2").substr(0, Line("2").size() - 1),
+       kHeader + Line("2").substr(0, Line("2").size() - 1) + "\r\n" + row},
+      {"one byte", "x", "x\r\n" + row},
+      {"an empty file", "", kHeader + row},
+      {"whole rows", kHeader + Line("2"), kHeader + Line("2") + row},
+  };
+  StartOnPty();
+  FromUnit(Frame(Measurement(0x30, 0x39)));  // the table's row 1, stored again below
+  for (const Case& c : cases) {
+    Write(kMarch5Channel3, c.before);
+    MainForm->AppendArchiveRow(2, 1);
+    EXPECT_EQ(File(kMarch5Channel3), c.after) << c.name;
+  }
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(DailyArchive, TodaysFileIsReadBackBelowTheTitles) {

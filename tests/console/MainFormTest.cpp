@@ -91,6 +91,65 @@ TEST_F(MainWindow, ThePortPanelNamesItsDeviceAndItsHintTheWholeName) {
   std::filesystem::remove_all(dir);
 }
 
+// The pointer rests over the port panel while the port opens a second after start: the hint
+// comes without the pointer leaving the panel, and goes when the port does.
+TEST_F(MainWindow, ThePortPanelsHintComesWhenThePortOpensUnderThePointer) {
+  const std::string slave = pty.SlavePath();
+  StartConsole({{"CurrCOMM", AnsiString(slave)}, {"AdrBO", "100"}});
+  Advance(500);  // maximised
+  TAdvOfficeStatusBar* bar = MainForm->StatusBar1;
+  const TRect panel = bar->GetPanelRect(2);
+  const TPoint over = bar->ClientToScreen(TPoint((panel.left + panel.right) / 2, bar->Height() / 2));
+  auto hint = [this] { return app->HintWindow() && app->HintWindow()->Showing() ? app->HintWindow()->GetText() : AnsiString(); };
+  MoveTo(POINT(over.x, over.y));
+  Advance(100);
+  MoveTo(POINT(over.x + 2, over.y));
+  Advance(600);
+  EXPECT_EQ(hint(), "") << "no port yet";
+  Advance(400);  // the port opens
+  ASSERT_TRUE(MainForm->PortOpen());
+  TApplication::HintIdleHook();  // the program's loop looks at the pointer when it is idle
+  Advance(600);
+  EXPECT_EQ(hint(), AnsiString(slave)) << "without a move";
+  // A move within the panel keeps it.
+  MoveTo(POINT(over.x - 2, over.y));
+  Advance(100);
+  EXPECT_EQ(hint(), AnsiString(slave));
+  // The port goes away under the pointer: so does the hint.
+  MainForm->ShowPortName("n/a");
+  Pump();
+  EXPECT_EQ(hint(), "");
+}
+
+// A settings folder the console cannot write (a file stands where it should be): the window
+// comes with the defaults in memory and one warning naming the file and why, then the start goes
+// on as usual (the port question); later writes that fail say nothing more.
+TEST_F(MainWindow, WithASettingsFileThatCannotBeWrittenTheWindowComesWithOneWarning) {
+  std::ofstream(dir_ + "/blocked") << "x";
+  const std::string folder = dir_ + "/blocked/rk4t-console";
+  rtl::settings::SetSettingsFolder(folder);
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  AnswerNextDialog(seen, "BtnNo");
+  StartConsole();
+  Advance(1000);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, DialogText("Файл настроек "_a + Utf8ToAnsi(folder) +
+                                      "/current-user.settings не удается записать: путь к папке занят файлом.\n"
+                                      "Настройки действуют до выхода из программы, но не сохраняются."_a));
+  EXPECT_EQ(seen[0].caption, "Сообщение системы"_a);
+  EXPECT_EQ(seen[1].text, "СОМ порт не выбран. Выбрать?"_a);
+  EXPECT_TRUE(shownErrors.empty());
+  EXPECT_EQ(MainForm->WaitAnsewerTimer->GetInterval(), 4000u);
+  EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "60");
+  EXPECT_EQ(ReadSetting("CurrCOMM"), "n/a");
+  // A later write that fails (the address, as its window stores it) is kept without a second warning.
+  WriteSetting("AdrBO", "101");
+  Advance(100);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(ReadSetting("AdrBO"), "101");
+}
+
 TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
   struct Case {
     AnsiString stored;  // "CurrCOMM"

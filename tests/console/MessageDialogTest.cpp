@@ -1,8 +1,13 @@
 // The message dialog: layout per kind and text, keys, the answers, nested calls and quitting.
 #include "ConsoleFixture.h"
 #include "platform/winsys/WinSysControl.h"
+#include "widgets/drawing/TextUtils.h"
 
 namespace {
+
+// A damaged file in a folder where it cannot be renamed, as the service windows warn of it.
+const AnsiString kRenameWarning = "Не удается переименовать файл ConnectionTable.txt: нет прав на запись в папку. "
+                                  "Файл оставлен без изменений. Работа с константами не возможна"_a;
 
 class MessageDialog : public ConsoleTest {
  protected:
@@ -234,6 +239,52 @@ TEST_F(MessageDialog, ALongTextWidensAndATallTextHeightensTheDialog) {
 }
 
 
+// Lines wrap at their last blank within the line's length; a word longer than a line is broken;
+// lines past the last one shown end in an ellipsis.
+TEST(DialogText, LongLinesWrapAndLinesPastTheLastAreCut) {
+  struct Case {
+    std::string text;
+    std::size_t chars;
+    int lines;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"abc", 3, 1, "abc"},
+      {"ab cd", 3, 2, "ab\ncd"},
+      {"abc de", 3, 2, "abc\nde"},           // the blank right after a full line
+      {"a bc def gh", 5, 3, "a bc\ndef\ngh"},
+      {"abcdefg", 3, 3, "abc\ndef\ng"},      // no blank: broken
+      {" abcd", 3, 3, " ab\ncd"},            // a blank at the start is no place to break
+      {"ab cd ef", 3, 2, "ab\ncd\x85"},
+      {"ab\ncd\nef", 5, 2, "ab\ncd\x85"},
+      {"a\n", 5, 2, "a\n"},
+      {"abcd ", 4, 2, "abcd"},
+      {"", 5, 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DialogText(c.text, c.chars, c.lines), c.shown) << c.text;
+}
+
+// The longest warning of the service windows (a damaged file that cannot be set aside) shows
+// whole: on two lines, the dialog as tall as they need, the button below them.
+TEST_F(MessageDialog, ALongLineWrapsAndTheDialogGrows) {
+  ASSERT_GT(kRenameWarning.size(), kDialogLineChars);
+  Then([&] {
+    TMessagesForm* d = OpenDialog();
+    const AnsiString shown = d->MsgText->Caption();
+    const std::size_t wrap = shown.find('\n');
+    ASSERT_NE(wrap, AnsiString::npos) << AnsiToUtf8(shown);
+    EXPECT_LE(wrap, kDialogLineChars);
+    EXPECT_LE(shown.size() - wrap - 1, kDialogLineChars);
+    EXPECT_EQ(shown.substr(0, wrap) + " " + shown.substr(wrap + 1), kRenameWarning) << "nothing is lost";
+    EXPECT_NE(shown.find("не возможна"_a), AnsiString::npos);
+    EXPECT_EQ(d->Width(), d->MsgText->Width() + 100);
+    EXPECT_GE(d->BtnOk->Top(), d->MsgText->Top() + d->MsgText->Height());
+    EXPECT_LE(d->BtnOk->Top() + d->BtnOk->Height(), d->ClientHeight());
+    Press(d->BtnOk);
+  });
+  ShowMessageDialog(MessagesForm, kRenameWarning, "Сообщение системы"_a, MsgKindWarning, owner);
+}
+
 TEST(VisibleText, LinesAndCharactersPastWhatIsShownAreCut) {
   struct Case {
     std::string text;
@@ -283,6 +334,7 @@ TEST_F(MessageDialog, ShowcaseOfEveryKind) {
       {MsgKindError, "error", "Порт занят\nУстройство /dev/ttyUSB0 не найдено."_a, 0},
       {MsgKindQuestion, "question", "СОМ порт не выбран. Выбрать?"_a, 0},
       {MsgKindWarning, "warning", "Ошибка. Работа с константами невозможна"_a, 0},
+      {MsgKindWarning, "warning_wrapped", kRenameWarning, 0},
   };
   for (const Case& c : cases) {
     Then([&] {

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "SmallFileSystem.h"
 #include "console/Settings.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SettingsStore.h"
 
@@ -25,8 +27,8 @@ class Settings : public ::testing::Test {
     rtl::settings::SetSettingsFolder("");
     std::filesystem::remove_all(dir_);
   }
-  std::string File() const {
-    std::ifstream in(dir_ + "/current-user.settings");
+  std::string File(const std::string& folder = std::string()) const {
+    std::ifstream in((folder.empty() ? dir_ : folder) + "/current-user.settings");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -89,13 +91,77 @@ TEST_F(Settings, AMissingOrEmptyPortBecomesNotAvailable) {
   EXPECT_EQ(ReadSetting("CurrCOMM"), "N/A");
 }
 
-TEST_F(Settings, AWriteThatCannotReachTheStoreRaises) {
+// A settings file that cannot be written: the tool's write raises, the console's keeps the value
+// for the rest of the run, names the file and the reason once, and stores what it kept as soon as
+// the file takes writes again.
+TEST_F(Settings, AValueTheFileCannotTakeIsKeptAndToldOnce) {
   // A folder the store cannot write into: a file stands where the folder should be.
   const std::string blocked = dir_ + "/blocked";
   std::ofstream(blocked) << "x";
-  rtl::settings::SetSettingsFolder(blocked);
-  EXPECT_THROW(WriteSetting("AdrBO", "100"), ERegistryException);
-  EXPECT_EQ(ReadSetting("AdrBO"), "");
+  const std::string folder = blocked + "/rk4t-console";
+  rtl::settings::SetSettingsFolder(folder);
+  EXPECT_THROW(StoreSetting("AdrBO", "100"), ERegistryException);
+  EXPECT_EQ(TakeSettingsWarning(), "");
+  int notified = 0;
+  SettingsNotSavedHook = [&notified] { ++notified; };
+  WriteSetting("AdrBO", "100");
+  WriteSetting("CurrCOMM", "/dev/ttyUSB0");
+  SettingsNotSavedHook = nullptr;
+  EXPECT_EQ(notified, 2);
+  EXPECT_EQ(ReadSetting("AdrBO"), "100");
+  EXPECT_EQ(ReadSetting("currcomm"), "/dev/ttyUSB0");
+  EXPECT_EQ(TakeSettingsWarning(), "Файл настроек "_a + Utf8ToAnsi(folder) +
+                                       "/current-user.settings не удается записать: путь к папке занят файлом.\n"
+                                       "Настройки действуют до выхода из программы, но не сохраняются."_a);
+  EXPECT_EQ(TakeSettingsWarning(), "") << "told once";
+  WriteSetting("AdrBO", "101");
+  EXPECT_EQ(TakeSettingsWarning(), "") << "still the same failure";
+  EXPECT_EQ(ReadSetting("AdrBO"), "101");
+  // The folder can be made now: the next write stores everything kept.
+  std::filesystem::remove(blocked);
+  WriteSetting("WaitAnsewer", "5");
+  std::ifstream in(folder + "/current-user.settings");
+  std::stringstream file;
+  file << in.rdbuf();
+  for (const char* line : {"AdrBO=sz:101", "CurrCOMM=sz:/dev/ttyUSB0", "WaitAnsewer=sz:5"})
+    EXPECT_NE(file.str().find(line), std::string::npos) << line << " in\n" << file.str();
+  // A new failure after a write that succeeded is told again.
+  rtl::settings::SetSettingsFolder(dir_ + "/blocked-again/x");
+  std::ofstream(dir_ + "/blocked-again") << "x";
+  WriteSetting("AdrBO", "102");
+  EXPECT_NE(TakeSettingsWarning(), "");
+}
+
+// A read-only or full settings folder, as the console meets them: the reason names which.
+TEST_F(Settings, AReadOnlyOrFullSettingsFolderIsNamedWithItsReason) {
+  const std::string mount = dir_ + "/disk";
+  TSmallFileSystem disk(mount, 64 << 10);
+  if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+  rtl::settings::SetSettingsFolder(mount);
+  WriteSetting("AdrBO", "100");
+  ASSERT_EQ(TakeSettingsWarning(), "");
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"full", "нет места на диске"}, {"read-only", "носитель только для чтения"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "full") disk.Fill();
+    else ASSERT_TRUE(disk.MakeReadOnly());
+    const std::string before = File(mount);
+    WriteSetting("CurrCOMM", std::string("/dev/ttyS") + c.name);
+    EXPECT_EQ(ReadSetting("CurrCOMM"), std::string("/dev/ttyS") + c.name);
+    const AnsiString warning = TakeSettingsWarning();
+    EXPECT_NE(warning.find(Utf8ToAnsi(mount + "/current-user.settings")), AnsiString::npos) << AnsiToUtf8(warning);
+    EXPECT_NE(warning.find(Utf8ToAnsi(c.reason)), AnsiString::npos) << AnsiToUtf8(warning);
+    EXPECT_EQ(File(mount), before) << "the file is as it was";
+    if (std::string(c.name) == "full") {
+      // Room again: the next write stores the value kept too, and the next failure is told again.
+      disk.Free();
+      WriteSetting("AdrBO", "100");
+      EXPECT_NE(File(mount).find("CurrCOMM=sz:/dev/ttySfull"), std::string::npos) << File(mount);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "CalibrationFiles.h"
 #include "ConsoleOnScreen.h"
+#include "SmallFileSystem.h"
 #include "TodaysArchives.h"
 #include "harness/UnitSimHarness.h"
 #include "platform/rtl/CodePage.h"
@@ -212,6 +213,49 @@ TEST_F(ConsoleOnScreen, ThePathOfScriptsRunSimulatorWithoutTheSensorOfChannelFou
   shot->Save("console_sdl_simulator_path.png");
   EXPECT_TRUE(Window("Сообщение системы", 1s).empty()) << "no message on the simulator path";
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+// A settings folder the console cannot write (a read-only file system as root, a folder without
+// write permission otherwise) holding the port and the address but no time-outs: the defaults
+// cannot be stored, and the main window comes with one warning that names the file; the port
+// opens as usual.
+TEST_F(ConsoleOnScreen, ASettingsFolderThatCannotBeWrittenGivesOneWarningOverTheMainWindow) {
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet"});
+  const fs::path settings = dir_ / "settings";
+  TSmallFileSystem disk(settings.string(), 64 << 10);
+  rtl::settings::SetSettingsFolder(settings.string());
+  WriteSetting("CurrCOMM", unit.PtyPath());
+  WriteSetting("AdrBO", "100");
+  if (disk.Ok()) ASSERT_TRUE(disk.MakeReadOnly());
+  else fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string file = (settings / "current-user.settings").string();
+  const std::string before = ReadFile(file);
+  ASSERT_TRUE(StartConsole({})) << ConsoleOutput();
+  const std::string warning = Window("Сообщение системы");
+  ASSERT_FALSE(warning.empty()) << ConsoleOutput();
+  {
+    ScreenWithPainted(warning);
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    shot->Save("console_sdl_settings_not_writable.png");
+    EXPECT_EQ(shot->At(kMaximisedX, kMaximisedY), kSkyBlue) << "the main window is up behind the warning";
+  }
+  Keys(warning, {"Return"});
+  EXPECT_TRUE(Window("Сообщение системы", 3s).empty()) << "one warning only";
+  EXPECT_TRUE(Window("Диалог системы", 1s).empty());
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+  const auto holdsThePort = [&] {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(console_.pid) + "/fd", ec)) {
+      std::error_code rc;
+      if (fs::read_symlink(fd.path(), rc) == fs::path(unit.PtyPath())) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(holdsThePort, 10s)) << ConsoleOutput();
+  console_.Stop();
+  EXPECT_EQ(ReadFile(file), before);
+  if (!disk.Ok()) fs::permissions(settings, fs::perms::owner_all);
 }
 
 TEST_F(ConsoleOnScreen, APortAwayAtStartKeepsItsNameAndOpensAtTheNextStart) {

@@ -2,6 +2,7 @@
 // writes every default file and names each; a second run writes nothing and keeps an edited file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "ShellOutput.h"
 #include "tools/unitsim/UnitState.h"
@@ -64,6 +66,57 @@ TEST(ServiceFilesTool, WritesTheMissingDefaultsOnceAndKeepsWhatIsThere) {
   ShellOutput(run + " extra 2>/dev/null", &status);
   EXPECT_NE(status, 0) << "an argument after the option is refused";
   fs::remove_all(work);
+}
+
+// rk4t-settings stores the four settings the console reads, under the console's spelling; any
+// other name (a mistyped one) is refused and nothing of the command is written, unless --force
+// comes first. A file it cannot write is named with the reason.
+TEST(SettingsTool, NamesTheConsoleDoesNotReadAreRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("rk4t-settings-tool-" + std::to_string(::getpid()));
+  struct Case {
+    const char* args;
+    int exit;
+    std::vector<const char*> stored;  // lines of the file; none: no file
+    const char* said;                 // in what it writes to the terminal
+  };
+  const Case cases[] = {
+      {"AdrBO=100", 0, {"AdrBO=sz:100"}, ""},
+      {"adrbo=101 WAITANSEWER=4", 0, {"AdrBO=sz:101", "WaitAnsewer=sz:4"}, ""},
+      {"CurrCOMM=/dev/ttyUSB0 MainTableClearTimeOut=60", 0,
+       {"CurrCOMM=sz:/dev/ttyUSB0", "MainTableClearTimeOut=sz:60"}, ""},
+      {"AdrB0=100", 2, {},
+       "the console reads no setting 'AdrB0'; it reads AdrBO, CurrCOMM, WaitAnsewer and MainTableClearTimeOut"},
+      {"AdrBO=100 Foo=1", 2, {}, "no setting 'Foo'"},
+      {"--force Foo=1 AdrBO=7", 0, {"Foo=sz:1", "AdrBO=sz:7"}, ""},
+      {"Foo=1 --force", 2, {}, "no setting 'Foo'"},
+      {"AdrBO", 2, {}, "'AdrBO' is not NAME=VALUE"},
+      {"--force", 2, {}, "no NAME=VALUE given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int status = -1;
+    const std::string said = ShellOutput("RK4T_SETTINGS_DIR='" + dir.string() + "' '" + Tool() + "' " + c.args + " 2>&1", &status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    const fs::path file = dir / "current-user.settings";
+    EXPECT_EQ(fs::exists(file), !c.stored.empty());
+    const std::string text = Read(file);
+    for (const char* line : c.stored) EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << text;
+  }
+  // A settings folder that cannot be made: a file has its name.
+  fs::remove_all(dir);
+  std::ofstream(dir.string()) << "x";
+  int status = -1;
+  const std::string said =
+      ShellOutput("RK4T_SETTINGS_DIR='" + dir.string() + "/settings' '" + Tool() + "' AdrBO=100 2>&1", &status);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+  EXPECT_NE(said.find("cannot write " + dir.string() + "/settings/current-user.settings: Not a directory"),
+            std::string::npos)
+      << said;
+  fs::remove_all(dir);
 }
 
 TEST(ServiceFilesTool, TheSimulatorIsWiredAsTheDefaultFilesSay) {

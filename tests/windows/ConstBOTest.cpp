@@ -126,6 +126,44 @@ TEST_F(ConstBOWindow, TheLoaderStopsAtTheFirstRefusal) {
   EXPECT_EQ(ConstBOForm->Const_BO->Cells(1, 1), "0");
 }
 
+// A folder that cannot be made (a file has its name): the window's own warning, captioned as its
+// other reports, and the refusals are warnings as well.
+TEST_F(ConstBOWindow, AFolderThatCannotBeMadeIsAWarningOfItsOwn) {
+  StartConsole({{"AdrBO", "100"}});
+  struct Case {
+    const char* name;
+    const char* blocker;  // the file in the way, below the working folder
+    std::vector<int> answers;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"service folder", "Служебные", {MsgResultYes},
+       "Не удается создать папку Служебные. Работа с константами не возможна"},
+      {"unit folder", "Служебные/Константы БО", {MsgResultYes},
+       "Не удается создать папку Константы БО. Работа с константами не возможна"},
+      {"service folder refused", nullptr, {MsgResultNo},
+       "Место хранения констант не определено. Работа с константами не возможна"},
+      {"unit folder refused", nullptr, {MsgResultYes, MsgResultNo},
+       "Место хранения констант не определено. Работа с константами не возможна"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(work_ + "/Служебные");
+    if (c.blocker) {
+      if (std::string(c.blocker).find('/') != std::string::npos) std::filesystem::create_directory(work_ + "/Служебные");
+      std::ofstream(work_ + "/" + c.blocker) << "x";
+    }
+    answers.assign(c.answers.begin(), c.answers.end());
+    messages.clear();
+    EXPECT_FALSE(ConstBOForm->LoadConstBOForm());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, Utf8ToAnsi(c.warning));
+    EXPECT_EQ(messages.back().caption, Utf8ToAnsi("Сообщение системы"));
+    EXPECT_EQ(messages.back().kind, MsgKindWarning);
+  }
+  std::filesystem::remove_all(work_ + "/Служебные");
+}
+
 TEST_F(ConstBOWindow, TheFilesAreReadLineByLine) {
   StartConsole({{"AdrBO", "100"}});
   OpenWithDefaults();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -35,6 +40,21 @@ std::string NestedPath(int depth) {
   std::string path = "K";
   for (int i = 1; i < depth; ++i) path += "\\K";
   return path;
+}
+
+// A valid store file of exactly Size bytes: values of 60 KB lines in the console's key.
+std::string StoreOfSize(std::size_t Size) {
+  std::string text = "rk4t-settings 1\n[ConfigRK4T_v004]\n";
+  for (int i = 0; text.size() < Size; ++i) {
+    const std::string head = "v" + std::to_string(i) + "=sz:";
+    const std::size_t room = Size - text.size();
+    if (room < head.size() + 2) {
+      text += "#" + std::string(room - 2, 'c') + "\n";
+      break;
+    }
+    text += head + std::string(std::min<std::size_t>(60000, room - head.size() - 1), 'x') + "\n";
+  }
+  return text;
 }
 
 // Every test works on a settings folder of its own; problems are collected, not printed.
@@ -285,6 +305,7 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
       {"value line of 65,537 bytes", "rk4t-settings 1\n[K]\nv=sz:" + std::string(65537 - 5, 'x') + "\r\n"},
       {"key line of 1 MB", "rk4t-settings 1\n[" + std::string(1 << 20, 'K') + "]\n"},
       {"comment of 1 MB without a line end", "rk4t-settings 1\n#" + std::string(1 << 20, 'c')},
+      {"a file a byte past its limit in lines of 60 KB", StoreOfSize(rtl::settings::kMaxFileBytes + 1)},
   };
   for (auto& tc : cases) {
     problems.clear();
@@ -324,6 +345,45 @@ TEST_F(Registry, LinesHoldAtMost64KiBAndALongerValueIsNotWritten) {
   EXPECT_EQ(ReadSetting("CurrCOMM"), AnsiString(65524, 'p'));
   EXPECT_EQ(ReadSetting("AdrBO"), "100");
   EXPECT_TRUE(problems.empty());
+}
+
+// A file holds at most kMaxFileBytes: one of that size is read and kept, a write that would pass it
+// is refused and leaves the file as it was.
+TEST_F(Registry, AFileAtItsSizeLimitIsReadAndAWritePastItIsRefused) {
+  ForceDirectories(tmp / "rk4t-console");
+  const std::string full = StoreOfSize(rtl::settings::kMaxFileBytes);
+  ASSERT_EQ(full.size(), rtl::settings::kMaxFileBytes);
+  std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << full;
+  EXPECT_EQ(ReadSetting("v0").size(), 60000u);
+  EXPECT_THROW(WriteSetting("AdrBO", "100"), ERegistryException);
+  EXPECT_EQ(ReadOs(StoreFile()), full);
+  EXPECT_EQ(ReadSetting("AdrBO"), "");
+  EXPECT_TRUE(problems.empty());
+}
+
+// A write of what the file holds already does not write it: the console stores its time-outs at
+// every start, and a settings file that cannot be written must not fail them.
+TEST_F(Registry, AWriteThatChangesNothingLeavesTheFileAlone) {
+  WriteSetting("AdrBO", "1");
+  struct stat before {};
+  ASSERT_EQ(::stat(OsPath(StoreFile()).c_str(), &before), 0);
+  rtl::testing::FailAtomicWritesAfter(0);
+  EXPECT_NO_THROW(WriteSetting("AdrBO", "1"));
+  EXPECT_NO_THROW(WriteSetting("adrbo", "1"));  // the same value under its name in other letters
+  TRegistry reg;
+  EXPECT_TRUE(reg.OpenKey("ConfigRK4T_v004", true));
+  EXPECT_THROW(WriteSetting("AdrBO", "2"), ERegistryException);
+  rtl::settings::Store* store = rtl::settings::StoreFor(HKEY_CURRENT_USER);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->LastWriteError(), EIO);
+  rtl::testing::FailAtomicWritesAfter(-1);
+  struct stat after {};
+  ASSERT_EQ(::stat(OsPath(StoreFile()).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+  EXPECT_EQ(ReadSetting("AdrBO"), "1");
+  WriteSetting("AdrBO", "2");
+  EXPECT_EQ(store->LastWriteError(), 0);
+  EXPECT_EQ(ReadSetting("AdrBO"), "2");
 }
 
 TEST_F(Registry, KeysNestAtMost64Deep) {

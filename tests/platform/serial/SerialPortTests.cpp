@@ -363,6 +363,99 @@ TEST(SerialPort, EveryOtherLivingHolderOfTheDeviceIsRefused) {
   }
 }
 
+// An ordinary user (nobody) opening a port that root holds: /proc hides root's descriptors from
+// it, so it goes by what it can see. Another console's lock, the port as a program's controlling
+// terminal (a getty) and a living process's lock file make it busy; an exclusive flag whose holder
+// cannot be seen is named for what it is; a plain reader of another user cannot be seen at all
+// (the README says so), nor does a dead process's lock file hold the port.
+TEST(SerialPort, AnOrdinaryUserSeesAnotherUsersHolderWhereItCan) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the holder runs as root, the opener as the user nobody";
+  enum Hold { Lock, ControllingTerminal, LockFile, Flag, DeadWithFlag, StaleLockFile, Plain };
+  enum Seen { Opens = 0, Busy = 1, Exclusive = 2 };
+  struct Case {
+    const char* name;
+    Hold hold;
+    Seen seen;
+  };
+  const Case cases[] = {
+      {"the lock of another console", Lock, Busy},
+      {"the port as a program's controlling terminal", ControllingTerminal, Busy},
+      {"a lock file naming a living holder", LockFile, Busy},
+      {"the exclusive flag of a living holder", Flag, Exclusive},
+      {"the exclusive flag of a holder that died", DeadWithFlag, Exclusive},
+      {"a lock file naming a process that died", StaleLockFile, Opens},
+      {"a plain reader", Plain, Opens},
+  };
+  char lockDir[] = "/tmp/rk4t-serial-locks-XXXXXX";
+  ASSERT_NE(::mkdtemp(lockDir), nullptr);
+  ASSERT_EQ(::chmod(lockDir, 0755), 0);
+  const std::vector<std::string> savedFolders = SerialLockFolders();
+  SerialLockFolders() = {lockDir};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+    const std::string lockFile = std::string(lockDir) + "/LCK.." + pty.SlavePath().substr(5).replace(3, 1, "_");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      pty.CloseMaster();
+      int fd = -1;
+      if (c.hold == ControllingTerminal) {
+        // A session of its own whose terminal the port becomes as it is opened.
+        if (::setsid() < 0) ::_exit(10);
+        fd = ::open(pty.SlavePath().c_str(), O_RDWR);
+        if (fd < 0 || ::ioctl(fd, TIOCSCTTY, 0) != 0) ::_exit(11);
+      } else if (c.hold != StaleLockFile) {
+        fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) ::_exit(10);
+      }
+      if (c.hold == Lock && ::flock(fd, LOCK_EX) != 0) ::_exit(11);
+      if ((c.hold == Flag || c.hold == DeadWithFlag) && ::ioctl(fd, TIOCEXCL) != 0) ::_exit(11);
+      if (c.hold == LockFile || c.hold == StaleLockFile) {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+        std::ofstream(lockFile) << pid;
+      }
+      char r = 'r';
+      if (::write(ready[1], &r, 1) != 1) ::_exit(12);
+      for (;;) ::pause();
+    }
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (c.hold == DeadWithFlag || c.hold == StaleLockFile) {
+      ::kill(holder, SIGKILL);
+      ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+      holder = -1;
+    }
+    pid_t opener = ::fork();
+    ASSERT_GE(opener, 0);
+    if (opener == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+      TSerialPort port;
+      if (port.Open(pty.SlavePath())) ::_exit(Opens);
+      if (port.LastError().Errno != EBUSY) ::_exit(21);
+      ::_exit(port.LastError().Kind == sekBusy ? Busy : port.LastError().Kind == sekExclusive ? Exclusive : 22);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(opener, &status, 0), opener);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.seen) << "0 opens, 1 busy, 2 exclusive, 20 no ordinary user, 21 not EBUSY, 22 another kind";
+    if (holder > 0) {
+      ::kill(holder, SIGKILL);
+      ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    }
+    std::filesystem::remove(lockFile);
+  }
+  SerialLockFolders() = savedFolders;
+  std::filesystem::remove_all(lockDir);
+}
+
 TEST(SerialPort, ReopeningThroughTheSameObjectClosesTheFirstHandle) {
   TPty pty;
   ASSERT_TRUE(pty.Ok());
