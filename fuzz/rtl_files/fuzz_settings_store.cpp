@@ -55,8 +55,8 @@ void CheckStoreFile(std::string_view text) {
   rtl::settings::Key parsed;
   AnsiString error;
   const bool valid = text.size() <= rtl::settings::kMaxFileBytes && rtl::settings::ParseStore(text, parsed, error);
-  if (rtl::settings::SerializeStore(store.Read()) != rtl::settings::SerializeStore(valid ? parsed : rtl::settings::Key()))
-    std::abort();
+  const std::string expected = valid ? rtl::settings::SerializeStore(parsed) : rtl::settings::SerializeStore({});
+  if (rtl::settings::SerializeStore(store.Read()) != expected) std::abort();
   // A damaged file was set aside; a valid one stays and a change of nothing leaves it byte for byte.
   if (valid) {
     store.Modify([](rtl::settings::Key&) {});
