@@ -8,6 +8,7 @@
 // names another build of the program to time (one of an earlier commit, beside this one on the
 // same machine).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -163,6 +164,12 @@ void BM_ProgramStartWithLargeSettings(benchmark::State& state) {
         out << line;
         size += line.size();
       }
+    }
+    // On the disk before the start, as a file from an earlier day is: the program's own write of
+    // its settings would otherwise wait for these 100 MB to reach the disk.
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
     }
     const TStart s = StartConsole(x.Display(), scratch.Dir());
     if (!s.Error.empty()) {
