@@ -30,11 +30,18 @@
 //   history (undo writes back into the cell that was edited; a paste's added row stays its own).
 // - A block is kept in real columns, the selection in displayed ones: cut, copy, paste into a
 //   selection, a click and the editor take a block as it shows, also beside a hidden column or with
-//   its base column hidden; its text is always its base cell's.
+//   its base column hidden; its text is always its base cell's, and so is a change made inside it
+//   (an edit, however the editor opened, a cut, the pasted field for its first shown cell).
+// - Each other cell of a block keeps a text of its own under it, shown again once the block is
+//   split: a copy takes those texts, a paste puts each field where it is addressed (the block's
+//   first shown cell gets the block's text, another cell its own text), and a cut leaves them.
+// - Undo and redo put back exactly the cells a change touched, by real row and column, whatever
+//   merges, splits, moves or hidden columns came between.
 // - A sort splits every block over several rows first: its text stays in its first row and each of
 //   its other cells shows its own text again. A block within one row goes along with its row.
 // - A clear that covers part of a block empties the block's text and leaves the block whole; one
-//   that covers it wholly takes it away with its cells' properties.
+//   that covers it wholly (every cell of it shown and inside), of any shape, takes it away with its
+//   cells' properties and every text under it.
 // - RemoveRows that takes every row below the fixed rows leaves one empty row there: the fixed
 //   rows stay fixed (a header never turns into a data row that a sort would move). So does UnGroup
 //   after every grouped row was removed: the grouped column's header texts come back in the fixed rows.
@@ -45,6 +52,9 @@
 //   the editor on the block's text, as a click on any focused cell does.
 // - An editor, however it opens (F2, a click on the focused cell, a typed key), starts a new edit:
 //   validation compares with the text the cell holds then, and Esc puts exactly that text back.
+// - A click on another cell, a fixed one (corner, column or row header) as well as a data cell, ends
+//   an edit: an accepted value is stored, a refused one dropped with the editor closed on the text
+//   the cell held before.
 #include <array>
 #include <cstdint>
 #include <memory>

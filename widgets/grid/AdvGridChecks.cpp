@@ -157,10 +157,10 @@ bool TAdvStringGrid::ToggleCheck(int ACol, int ARow, bool FromUser) {
     const TCellType type = g->GetCellType();
     if (type == ctDataCheckBox || type == ctVirtCheckBox) {
       // These keep their state in the text: the record is the text before and after.
-      FUndoRedo->RegisterChange(ACol, ARow, GetCellEx(ACol, ARow), before);
+      RecordChange(ACol, ARow, GetCellEx(ACol, ARow), before);
     } else {
       const bool on = type == ctRowCheckBox ? RowIsSelected(ARow) : g->GetCellBoolean();
-      FUndoRedo->RegisterChange(ACol, ARow, on ? yes : no, on ? no : yes);
+      RecordChange(ACol, ARow, on ? yes : no, on ? no : yes);
     }
   }
   return true;

@@ -258,7 +258,7 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
               }
               if (valid) UpdateCell(c, r);
               if (FCellChecker && FCellChecker->GetAutoMarkError()) newValue = FCellChecker->MarkError(c, r, newValue);
-              if (valid && FUndoRedo) FUndoRedo->RegisterChange(c, r, newValue, FPreEditText);
+              if (valid) RecordChange(c, r, newValue, FPreEditText);
               if (valid) CellsChanged(TRect(c, r, c, r));
               FNavigation->SetAdvanceOnEnter(advance);
               FValidatedText = newValue;

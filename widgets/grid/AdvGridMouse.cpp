@@ -159,7 +159,18 @@ void TAdvStringGrid::WMLButtonDown(TMessage& Message) {
     return;
   }
 
-  if (fixedArea || IsFixed(ACol, ARow)) HideInplaceEdit();
+  if (fixedArea || IsFixed(ACol, ARow)) {
+    const bool editing = FEditorActive;
+    HideInplaceEdit();
+    // A value the handler refused comes back into its editor; a press elsewhere drops it, as a
+    // press on another data cell does: the editor closes on the text the cell held before.
+    TWinControl* editor = FActiveEditControl ? FActiveEditControl : InplaceEditor();
+    if (editing && editor && editor->Visible()) {
+      FEditInProgress = false;
+      FEditorActive = true;
+      HideInplaceEdit();
+    }
+  }
   const bool cellFixed = IsFixed(ACol, ARow) && !fixedArea;
   if ((ARow < FixedRows() || ACol < FixedCols() || cellFixed) && FFixedAsButtons &&
       opts.Contains(goFixedVertLine) && opts.Contains(goFixedHorzLine) && GetCtl3D()) {

@@ -593,16 +593,30 @@ void TAdvStringGrid::Clear() {
 }
 
 void TAdvStringGrid::ClearSelection() {
+  // Neighbouring selected rows or columns are cleared as one rectangle, so that a block they cover
+  // wholly, of any shape, goes (a clear of one row or column at a time would see each part alone).
+  auto runs = [](int First, int End, auto&& Selected, auto&& Clear) {
+    for (int i = First; i < End;) {
+      if (!Selected(i)) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j + 1 < End && Selected(j + 1)) ++j;
+      Clear(i, j);
+      i = j + 1;
+    }
+  };
   if (FMouseActions->GetDisjunctRowSelect()) {
-    for (int r = FixedRows(); r < RowCount(); ++r)
-      if (RowIsSelected(r)) ClearRows(r, 1);
+    runs(FixedRows(), RowCount(), [&](int r) { return RowIsSelected(r); },
+         [&](int a, int b) { ClearRows(a, b - a + 1); });
   } else if (FMouseActions->GetDisjunctColSelect()) {
     // Selected columns are shown ones: the cells cleared are the real ones behind them.
-    for (int c = FixedCols(); c < ColCount(); ++c)
-      if (GetColSelect(c)) ClearRealRect(RemapCol(c), 0, RemapCol(c), RowCount() - 1, false);
+    runs(FixedCols(), ColCount(), [&](int c) { return GetColSelect(c); },
+         [&](int a, int b) { ClearRealRect(a, 0, b, RowCount() - 1, true); });
   } else {
     const TGridRect s = GetSelectionEx();
-    for (int c = s.Left; c <= s.Right; ++c) ClearRealRect(RemapCol(c), s.Top, RemapCol(c), s.Bottom, false);
+    ClearRealRect(s.Left, s.Top, s.Right, s.Bottom, true);
   }
 }
 

@@ -35,11 +35,16 @@ void TAdvGridUndoRedo::Trim() {
 }
 
 void TAdvGridUndoRedo::RegisterChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue) {
+  // The grid's row is a shown one; the history keeps it real, so that hiding moves nothing.
+  RegisterRealChange(ACol, FLinkedGrid ? FLinkedGrid->RealRowOf(ARow) : ARow, NewValue, OrigValue);
+}
+
+void TAdvGridUndoRedo::RegisterRealChange(int ACol, int ARealRow, const AnsiString& NewValue,
+                                          const AnsiString& OrigValue) {
   Trim();
   TUndoRedoItem* item = FChanges->Add();
   item->SetCol(ACol);
-  // The grid's row is a shown one; the history keeps it real, so that hiding moves nothing.
-  item->SetRow(FLinkedGrid ? FLinkedGrid->RealRowOf(ARow) : ARow);
+  item->SetRow(ARealRow);
   item->SetValue(NewValue);
   item->SetOrigValue(OrigValue);
   FChangePos = FChanges->Count();
@@ -154,12 +159,19 @@ bool TAdvGridUndoRedo::Apply(const TUndoRedoItem* Item, bool Undoing) {
     return true;
   }
   // A marker, or a cell the grid no longer has.
-  if (Item->IsMarker() || r >= g->RealRowCount()) return false;
+  if (Item->IsMarker() || r >= g->RealRowCount() || c >= g->RealColCount()) return false;
   const AnsiString text = Undoing ? Item->GetOrigValue() : Item->GetValue();
   const int shown = g->ShownRowOf(r);
   const TAdvGridUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
-  if (event) event(this, g, c, shown >= 0 ? shown : r, shown >= 0 ? g->GetCellEx(c, shown) : g->GetCellReal(c, r), text);
-  g->SetCellReal(c, r, text);
+  if (event) {
+    // The text the cell holds now: its block's when it holds that, else its own under the block.
+    const AnsiString now = !g->HoldsOwnBlockText(c, r) ? g->OwnTextReal(c, r)
+                           : shown >= 0                 ? g->GetCellEx(c, shown)
+                                                        : g->GetCellReal(c, r);
+    event(this, g, c, shown >= 0 ? shown : r, now, text);
+  }
+  // Exactly the cell the change touched, whatever block covers it now.
+  g->SetOwnTextReal(c, r, text);
   const int dc = g->ShownColOf(c);
   if (shown >= 0 && dc >= 0 && dc < g->ColCount()) {
     g->SetCol(dc);

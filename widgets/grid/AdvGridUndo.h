@@ -10,8 +10,11 @@
 // - MaxLevel > 0 bounds the history: before a change is added, the oldest changes go until fewer
 //   than MaxLevel items are left. A closed sequence goes as a whole (never only its opening marker);
 //   a sequence still open is kept. Markers themselves add without the bound.
-// - Undo and Redo write with SetCellEx (no validation, nothing recorded) and move the focus to the
-//   cell when it is still inside the grid; a cell that is no longer inside is passed over.
+// - Undo and Redo put back exactly the cells a change touched, by their real coordinates, whatever
+//   merges, splits, moves or hidden columns came between: a change recorded for a block is its base
+//   cell's, and a cell that a block covers since gets its own text back under the block (the text it
+//   shows again once split). No validation, nothing recorded; the focus moves to the cell when it
+//   is still inside the grid; a cell that is no longer inside is passed over.
 // - A marker met on its own moves ChangePos past it and does nothing else.
 // - Changes keep real rows and columns (hidden rows counted), so that hiding moves none of them;
 //   a change in a hidden row goes back into it. Rows and columns the grid inserts or removes move
@@ -81,8 +84,10 @@ class TAdvGridUndoRedo : public TComponent {
   explicit TAdvGridUndoRedo(TComponent* AOwner);
   ~TAdvGridUndoRedo() override;
 
-  // ACol is a real column.
+  // ACol is a real column, ARow a shown one.
   virtual void RegisterChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue);
+  // The same by real row (a hidden row's too).
+  void RegisterRealChange(int ACol, int ARealRow, const AnsiString& NewValue, const AnsiString& OrigValue);
   virtual void StartSequence();
   virtual void StopSequence();
   void Undo();

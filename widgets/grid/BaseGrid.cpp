@@ -38,6 +38,16 @@ void TBaseGrid::ClearUndoHistory() {
   if (FUndoRedo) FUndoRedo->Reset();
 }
 
+void TBaseGrid::RecordChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue) {
+  if (!FUndoRedo) return;
+  const TPoint t = TextCell(ACol, ARow);
+  FUndoRedo->RegisterRealChange(t.x, t.y, NewValue, OrigValue);
+}
+
+void TBaseGrid::RecordOwnChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue) {
+  if (FUndoRedo) FUndoRedo->RegisterRealChange(ACol, RealRowOf(ARow), NewValue, OrigValue);
+}
+
 void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FUndoRedo) FUndoRedo = nullptr;
   TStringGrid::Notification(AComponent, Operation);
@@ -125,6 +135,24 @@ void TBaseGrid::SetCellReal(int ACol, int ARealRow, const AnsiString& Value) {
   TBlock b;
   if (PropsReal(ACol, ARealRow) && BlockOf(ACol, ARealRow, b)) PutTextAtReal(b.Col, b.Row, Value);
   else PutTextAtReal(ACol, ARealRow, Value);
+}
+
+bool TBaseGrid::HoldsOwnBlockText(int ACol, int ARealRow) const {
+  TBlock b;
+  return !(PropsReal(ACol, ARealRow) && BlockOf(ACol, ARealRow, b)) || (b.Col == ACol && b.Row == ARealRow);
+}
+
+void TBaseGrid::SetOwnTextReal(int ACol, int ARealRow, const AnsiString& Value) {
+  const int shown = ShownRowOf(ARealRow);
+  if (shown >= 0 && HoldsOwnBlockText(ACol, ARealRow)) {
+    SetCellEx(ACol, shown, Value);
+    return;
+  }
+  PutTextAtReal(ACol, ARealRow, Value);
+  if (shown < 0) return;
+  if (Parent())
+    if (const int dc = ShownColOf(ACol); dc >= 0) RepaintCell(dc, shown);
+  if (FLastRowIsFooter && shown == RowCount() - 1) FloatFooterUpdate();
 }
 
 AnsiString TBaseGrid::GetGridCell(int ACol, int ARow) const { return AnsiString(FStore.View(ACol, ARow)); }
@@ -626,6 +654,8 @@ TRect TBaseGrid::CellRect(int ACol, int ARow) const {
   }
   if (TCellProperties* p = Props(RealColOf(ACol), ARow); p && p->GetControl()) return GetCellRect(ACol, ARow);
   TRect r = TStringGrid::CellRect(ACol, ARow);
+  // A cell out of view has no rectangle (not one at the origin).
+  if (r.right <= r.left && r.bottom <= r.top) return r;
   return TRect(r.left, r.top, r.left + ColWidths(ACol), r.top + RowHeights(ARow));
 }
 

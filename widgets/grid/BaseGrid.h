@@ -106,7 +106,8 @@ class TBaseGrid : public TStringGrid {
   // ---- geometry and repainting ---------------------------------------------------------------------
   // Exact also out of view: the rectangle may lie partly or wholly outside the client area.
   TRect GetCellRect(int ACol, int ARow) const;
-  // A merged block's whole rectangle; hides the class library's CellRect.
+  // A merged block's whole rectangle, an unmerged cell's own; empty for a cell out of view.
+  // Hides the class library's CellRect.
   TRect CellRect(int ACol, int ARow) const;
   TPoint CellSize(int ACol, int ARow) const;
   int FixedColsWidth() const;
@@ -140,6 +141,11 @@ class TBaseGrid : public TStringGrid {
   void SetUndoRedo(TAdvGridUndoRedo* Value);
   // Empties the linked history (rows moved or replaced under its cells).
   void ClearUndoHistory();
+  // Records in the linked history a change of the text a write to (ACol real, ARow shown) reaches:
+  // a change inside a block is its base cell's.
+  void RecordChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue);
+  // Records a change of the cell's own text, also under a block.
+  void RecordOwnChange(int ACol, int ARow, const AnsiString& NewValue, const AnsiString& OrigValue);
   bool BaseWordWrap() const { return FWordWrap; }
   bool BaseShowSelection() const { return FShowSelection; }
 
@@ -176,6 +182,12 @@ class TBaseGrid : public TStringGrid {
   // Cells by real column and real row, hidden rows too; a merged cell reaches its base cell's text.
   AnsiString GetCellReal(int ACol, int ARealRow) const;
   void SetCellReal(int ACol, int ARealRow, const AnsiString& Value);
+  // A cell's own text by real column and row, never its block's: under a block it is the text the
+  // cell shows again once split. The write repaints what shows the cell.
+  AnsiString OwnTextReal(int ACol, int ARealRow) const { return AnsiString(TextAtReal(ACol, ARealRow)); }
+  void SetOwnTextReal(int ACol, int ARealRow, const AnsiString& Value);
+  // The cell holds the text of its block (its base cell) or belongs to no block.
+  bool HoldsOwnBlockText(int ACol, int ARealRow) const;
   // The property object of a cell by real row, if any; never creates.
   TCellProperties* PropsReal(int ACol, int ARealRow) const;
 

@@ -240,9 +240,12 @@ void TAdvStringGrid::CutSelectionToClipboard() {
     if (FUndoRedo) FUndoRedo->StartSequence();
     for (int r = s.Top; r <= s.Bottom; ++r)
       for (int c = s.Left; c <= s.Right; ++c) {
+        // A block's text goes once, at the cell that stands for it: the texts its other cells keep
+        // under it are not the cut's (they show again when it is split).
+        if (ShownBaseCell(c, r) != TPoint(c, r)) continue;
         const int rc = RealColIndex(c);
         if (!always && !IsEditable(rc, r)) continue;
-        if (FUndoRedo) FUndoRedo->RegisterChange(rc, r, AnsiString(), GetCellEx(rc, r));
+        RecordChange(rc, r, AnsiString(), GetCellEx(rc, r));
         SetCellEx(rc, r, AnsiString());
       }
     if (FUndoRedo) FUndoRedo->StopSequence();
@@ -431,10 +434,17 @@ TPoint TAdvStringGrid::PasteSize(const char* Text) {
 
 void TAdvStringGrid::PasteInCell(int ACol, int ARow, const AnsiString& Value) {
   const int c = RemapCol(ACol);
-  // The history keeps real columns (undo maps them back to what is shown then).
-  if (FUndoRedo) FUndoRedo->RegisterChange(c, ARow, Value, GetCellEx(c, ARow));
-  const TPoint b = BaseCell(c, ARow);
-  SetCellEx(b.X, b.Y, Value);
+  // Each field lands where it is addressed, as a copy takes them: the one for a block's first shown
+  // cell is the block's text, one for another cell of the block that cell's own text under it, so
+  // no field is written over another. The history keeps real columns.
+  if (ShownBaseCell(ACol, ARow) == TPoint(ACol, ARow)) {
+    RecordChange(c, ARow, Value, GetCellEx(c, ARow));
+    SetCellEx(c, ARow, Value);
+  } else {
+    const int real = RealRowOf(ARow);
+    RecordOwnChange(c, ARow, Value, OwnTextReal(c, real));
+    SetOwnTextReal(c, real, Value);
+  }
   if (c != ACol) RepaintCell(ACol, ARow);
 }
 

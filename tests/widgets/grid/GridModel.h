@@ -121,12 +121,16 @@ class TModel {
     if (b >= 0) return Rows[Blocks[b].Row].Cells[Blocks[b].Col];
     return Rows[r].Cells[c];
   }
-  void Write(int c, int r, const std::string& s) {
+  // The cell whose text a write to (c, r) reaches: a block's base cell.
+  void TextCell(int& c, int& r) const {
     const int b = BlockAt(c, r);
     if (b >= 0) {
       c = Blocks[b].Col;
       r = Blocks[b].Row;
     }
+  }
+  void Write(int c, int r, const std::string& s) {
+    TextCell(c, r);
     Rows[r].Cells[c] = s;
   }
   // The cell that stands for a block on screen: its first shown column (real) and row (display).
@@ -314,7 +318,8 @@ class TModel {
   // ---- undo and redo as the history walks them ----------------------------------------------------------
   void Apply(const TEntry& e, bool Undoing) {
     if (e.Type == TEntry::Change) {
-      if (e.Row < Total() && e.Col < Cols()) Write(e.Col, e.Row, Undoing ? e.Orig : e.Value);
+      // Exactly the cell the change touched, whatever block covers it now.
+      if (e.Row < Total() && e.Col < Cols()) Rows[e.Row].Cells[e.Col] = Undoing ? e.Orig : e.Value;
     } else if (e.Type == TEntry::RowAdded) {
       if (Undoing && e.Row < Total()) RemoveRows({e.Row}, false);
       else if (!Undoing && e.Row <= Total()) InsertRows(e.Row, 1, false);
@@ -730,10 +735,12 @@ class TDriver {
     Key(enter ? VK_RETURN : VK_ESCAPE);
     CloseEditor();
     if (enter && t != kRefused && t != before) {
-      const int r = M.RealRow(ad);
-      M.History.push_back({TEntry::Change, ac, r, before, t});
+      // A change inside a block is its base cell's.
+      int tc = ac, tr = M.RealRow(ad);
+      M.TextCell(tc, tr);
+      M.History.push_back({TEntry::Change, tc, tr, before, t});
       M.Pos = static_cast<int>(M.History.size());
-      M.Write(ac, r, t);
+      M.Write(tc, tr, t);
     }
   }
 
@@ -749,7 +756,8 @@ class TDriver {
     return true;
   }
 
-  // Cut: the selection grown by its blocks is emptied as one undo step.
+  // Cut: the selection grown by its blocks is emptied as one undo step; a block's text is emptied
+  // (and recorded) once, at its first shown cell, and the texts its other cells keep stay.
   void Cut(TBytes& B, int shownRows, int shownCols) {
     int L, T, R, Bm;
     if (!PickRect(B, shownRows, shownCols, L, T, R, Bm)) return;
@@ -762,7 +770,11 @@ class TDriver {
     for (int d = T; d <= Bm; ++d)
       for (int dc = L; dc <= R; ++dc) {
         const int c = cols[dc], r = M.RealRow(d);
-        M.History.push_back({TEntry::Change, c, r, M.Text(c, r), ""});
+        int ac = c, ad = d;
+        if (M.Anchor(c, r, ac, ad) && !(ac == c && ad == d)) continue;
+        int tc = c, tr = r;
+        M.TextCell(tc, tr);
+        M.History.push_back({TEntry::Change, tc, tr, M.Text(c, r), ""});
         M.Write(c, r, "");
       }
     M.History.push_back(Marker(TEntry::Stop));
@@ -808,29 +820,39 @@ class TDriver {
     PasteModel(L2, T2, v, [&] { G->PasteSelectionFromClipboard(); });
   }
 
-  // ClearSelection: each selected column's cells; a block covered in part keeps its extent.
+  // ClearSelection: a block the selection covers wholly goes with every text under it; one covered
+  // in part loses its text and keeps its extent.
   void ClearSelection(TBytes& B, int shownRows, int shownCols) {
     int L, T, R, Bm;
     if (!PickRect(B, shownRows, shownCols, L, T, R, Bm)) return;
     Log << "select (" << L << "," << T << ")-(" << R << "," << Bm << "); ClearSelection()\n";
     Select(L, T, R, Bm);
     G->ClearSelection();
+    ClearModel(L, T, R, Bm);
+  }
+  // The model of a clear of display columns L..R, display rows T..Bm.
+  void ClearModel(int L, int T, int R, int Bm) {
     const auto cols = M.ShownCols();
-    for (int dc = L; dc <= R; ++dc) {
-      const int c = cols[dc];
-      for (int d = T; d <= Bm; ++d) M.Write(c, M.RealRow(d), "");
-      // One column at a time: a block of that one column, shown in rows T..Bm only, goes.
-      for (std::size_t i = 0; i < M.Blocks.size();) {
-        const TBlock& k = M.Blocks[i];
-        bool covered = k.W == 1 && k.Col == c;
-        for (int r = k.Row; r < k.Row + k.H && covered; ++r) {
-          const int d = M.DisplRow(r);
-          covered = d >= T && d <= Bm;
-        }
-        if (covered) M.Blocks.erase(M.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
-        else ++i;
+    auto inside = [&](int c, int r) {
+      if (M.ColHidden[c] || M.Rows[r].Hidden) return false;
+      const int dc = static_cast<int>(std::find(cols.begin(), cols.end(), c) - cols.begin()), d = M.DisplRow(r);
+      return dc >= L && dc <= R && d >= T && d <= Bm;
+    };
+    for (std::size_t i = 0; i < M.Blocks.size();) {
+      const TBlock k = M.Blocks[i];
+      bool covered = true;
+      for (int r = k.Row; r < k.Row + k.H && covered; ++r)
+        for (int c = k.Col; c < k.Col + k.W && covered; ++c) covered = inside(c, r);
+      if (!covered) {
+        ++i;
+        continue;
       }
+      M.Blocks.erase(M.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      for (int r = k.Row; r < k.Row + k.H; ++r)
+        for (int c = k.Col; c < k.Col + k.W; ++c) M.Rows[r].Cells[c] = "";
     }
+    for (int d = T; d <= Bm; ++d)
+      for (int dc = L; dc <= R; ++dc) M.Write(cols[dc], M.RealRow(d), "");
   }
 
   // Clipboard text in the block at (display column, display row): one undo step; rows it needs
@@ -872,8 +894,18 @@ class TDriver {
       for (int j = 0; j < static_cast<int>(v[i].size()); ++j) {
         if (dc + j >= shownCols) continue;
         const int c = cols[dc + j];
-        M.History.push_back({TEntry::Change, c, real, M.Text(c, real), v[i][j]});
-        M.Write(c, real, v[i][j]);
+        // Each field where it is addressed: a block's first shown cell takes the block's text
+        // (its base cell's change), another cell of the block its own text under it.
+        int ac = c, ad = row;
+        if (!M.Anchor(c, real, ac, ad) || (ac == c && ad == row)) {
+          int tc = c, tr = real;
+          M.TextCell(tc, tr);
+          M.History.push_back({TEntry::Change, tc, tr, M.Text(c, real), v[i][j]});
+          M.Write(c, real, v[i][j]);
+        } else {
+          M.History.push_back({TEntry::Change, c, real, M.Rows[real].Cells[c], v[i][j]});
+          M.Rows[real].Cells[c] = v[i][j];
+        }
       }
       if (i + 1 < h) {
         ++row;

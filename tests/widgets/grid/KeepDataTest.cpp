@@ -1,7 +1,9 @@
 // Roads where moves, merged blocks over hidden columns, the history and the in-place editor meet,
 // on a grid as the console's are (one fixed row and column, editing on), cell (c,r) = "c:r".
 // Each case is a user's sequence that once lost or misplaced text.
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GridFixture.h"
@@ -369,6 +371,250 @@ TEST_F(KeepData, EscAfterARefusedValueRestoresWhatTheCellHoldsNow) {
     Key(VK_RETURN);
     Key(VK_ESCAPE);
     EXPECT_EQ(g->GetCellEx(2, 2), "2:2");
+  }
+}
+
+
+// ---- undo through blocks ------------------------------------------------------------------------------
+
+// Every real cell holds its own name but the ones listed (real column, row, text); rows all shown.
+void ExpectNamesBut(TAdvStringGrid* g, const std::vector<std::tuple<int, int, std::string>>& But) {
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->TotalColCount(); ++c) {
+      std::string want = std::to_string(c) + ":" + std::to_string(r);
+      for (const auto& [bc, br, t] : But)
+        if (bc == c && br == r) want = t;
+      EXPECT_EQ(g->GetGridCellsEx(c, r), want) << "real cell (" << c << "," << r << ")";
+    }
+}
+
+// Undo and redo put back exactly the cells a change touched, whatever merges and splits came
+// between; a change made inside a block is its base cell's.
+TEST_F(KeepData, UndoAndRedoRestoreTheCellsAChangeTouchedThroughMergesAndSplits) {
+  struct Case {
+    const char* what;
+    std::function<void(TAdvStringGrid*)> change;  // the recorded change
+    std::function<void(TAdvStringGrid*)> between;  // what comes before the undo
+    std::vector<std::tuple<int, int, std::string>> redone;  // real cells the change wrote
+  };
+  auto edit = [this](int c, int r, const char* t) {
+    return [=, this](TAdvStringGrid* g) {
+      g->FocusCell(c, r);
+      EditFocused(t);
+    };
+  };
+  const Case cases[] = {
+      {"an edit, then a block over the edited cell", edit(3, 8, "new"), [](TAdvStringGrid* g) { g->MergeCells(3, 7, 3, 2); },
+       {{3, 8, "new"}}},
+      {"an edit, then a block from the edited cell", edit(3, 8, "new"), [](TAdvStringGrid* g) { g->MergeCells(3, 8, 2, 2); },
+       {{3, 8, "new"}}},
+      {"an edit of a block, then a split",
+       [&](TAdvStringGrid* g) {
+         g->MergeCells(2, 2, 2, 2);
+         edit(2, 2, "new")(g);
+       },
+       [](TAdvStringGrid* g) { g->SplitCells(3, 3); }, {{2, 2, "new"}}},
+      {"a cut of a block of one column, then a split",
+       [](TAdvStringGrid* g) {
+         g->MergeCells(2, 2, 1, 3);
+         g->FocusCell(2, 3);
+         g->CutSelectionToClipboard();
+       },
+       [](TAdvStringGrid* g) { g->SplitCells(2, 2); }, {{2, 2, ""}}},
+      {"a cut of a block and a cell beside it, then a split",
+       [](TAdvStringGrid* g) {
+         g->MergeCells(2, 5, 2, 2);
+         g->SetSelection(TGridRect(3, 5, 4, 5));
+         g->CutSelectionToClipboard();
+       },
+       [](TAdvStringGrid* g) { g->SplitCells(2, 5); }, {{2, 5, ""}, {4, 5, ""}, {4, 6, ""}}},
+      {"an edit in a block whose base column is hidden, then a split",
+       [&](TAdvStringGrid* g) {
+         g->HideColumn(4);
+         g->MergeCells(4, 2, 2, 1);
+         edit(4, 2, "new")(g);
+         g->UnHideColumnsAll();
+       },
+       [](TAdvStringGrid* g) { g->SplitCells(4, 2); }, {{4, 2, "new"}}},
+      {"a key typed on a block's lower cell, then a split",
+       [&](TAdvStringGrid* g) {
+         g->MergeCells(2, 2, 2, 2);
+         g->FocusCell(3, 3);
+         Pump();
+         winsys::TextEvent("q");
+         Pump();
+         Key(VK_RETURN);
+       },
+       [](TAdvStringGrid* g) { g->SplitCells(2, 2); }, {{2, 2, "q"}}},
+      {"an edit, then the block over it moves down with an inserted row",
+       edit(3, 8, "new"),
+       [](TAdvStringGrid* g) {
+         g->MergeCells(3, 7, 2, 2);
+         g->InsertRows(1, 1);
+         g->RemoveRows(1, 1);
+       },
+       {{3, 8, "new"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewTable();
+    g->GetNavigation()->SetAllowClipboardAlways(true);
+    k.change(g);
+    ASSERT_TRUE(undo->CanUndo());
+    k.between(g);
+    undo->Undo();
+    g->SplitAllCells();
+    ExpectNamesBut(g, {});
+    undo->Redo();
+    ExpectNamesBut(g, k.redone);
+  }
+}
+
+// A cut empties a block's text only: the texts its other cells keep under it are not the cut's.
+TEST_F(KeepData, ACutOfABlockRecordsAndEmptiesTheBlocksTextOnly) {
+  auto* g = NewTable();
+  g->GetNavigation()->SetAllowClipboardAlways(true);
+  g->MergeCells(2, 2, 1, 3);
+  g->FocusCell(2, 3);
+  g->CutSelectionToClipboard();
+  EXPECT_EQ(g->GetCellEx(2, 4), "");
+  std::vector<std::string> cells;
+  for (int i = 0; i < undo->Changes()->Count(); ++i) {
+    const TUndoRedoItem* it = undo->Changes()->GetItem(i);
+    if (!it->IsMarker()) cells.push_back(std::to_string(it->GetCol()) + "," + std::to_string(it->GetRow()));
+  }
+  EXPECT_EQ(cells, std::vector<std::string>{"2,2"});
+  g->SplitCells(2, 2);
+  ExpectNamesBut(g, {{2, 2, ""}});
+}
+
+// ---- clearing blocks --------------------------------------------------------------------------------
+
+// A clear that covers a block wholly takes it away: a split or a sort shows no cleared text again.
+// One that covers part of it empties the block's text and keeps the block.
+TEST_F(KeepData, AClearCoveringABlockWhollyTakesItAwayWhateverItsShape) {
+  struct Shape {
+    int w, h;
+  } shapes[] = {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 3}};
+  for (const Shape& k : shapes)
+    for (int part : {0, 1, 2})  // 0 the whole block, 1 without its last column, 2 without its last row
+      for (bool sort : {false, true}) {
+        if ((part == 1 && k.w < 2) || (part == 2 && k.h < 2)) continue;
+        SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h) +
+                     (part == 0 ? ", whole" : part == 1 ? ", all but a column" : ", all but a row") +
+                     (sort ? ", then a sort" : ", then a split"));
+        auto* g = NewTable();
+        g->MergeCells(2, 3, k.w, k.h);
+        const int right = 2 + k.w - 1 - (part == 1 ? 1 : 0), bottom = 3 + k.h - 1 - (part == 2 ? 1 : 0);
+        g->SetSelection(TGridRect(2, 3, right, bottom));
+        g->ClearSelection();
+        EXPECT_EQ(g->IsMergedCell(2, 3), part != 0);
+        EXPECT_EQ(g->GetCellEx(2, 3), "");
+        std::vector<std::tuple<int, int, std::string>> cleared;
+        for (int r = 3; r <= bottom; ++r)
+          for (int c = 2; c <= right; ++c)
+            if (part == 0 || (c == 2 && r == 3)) cleared.push_back({c, r, ""});
+        // Column 1 holds the rows' names in order: a sort by it keeps every row where it is.
+        if (sort) g->SortByColumn(1);
+        g->SplitAllCells();
+        ExpectNamesBut(g, cleared);
+      }
+}
+
+
+// ---- the editor after a refused value ------------------------------------------------------------------
+
+// A click anywhere else ends the edit: a value the handler refuses is dropped and the editor closes
+// on the cell's text, whether the click was on a data cell or a fixed one; Esc afterwards changes
+// nothing. An accepted value is stored either way.
+TEST_F(KeepData, AClickOnAFixedCellEndsAnEditAsAClickOnADataCellDoes) {
+  struct Place {
+    const char* what;
+    TPoint at;
+  } places[] = {{"a data cell", {4, 5}}, {"the corner", {0, 0}}, {"a column header", {4, 0}}, {"a row header", {0, 5}}};
+  for (const Place& k : places)
+    for (bool refused : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (refused ? ", value refused" : ", value accepted"));
+      auto* g = NewTable();
+      g->OnCellValidate = [](TObject*, int, int, AnsiString& v, bool& ok) { ok = v != "bad"; };
+      g->FocusCell(2, 2);
+      Key(VK_F2);
+      SelectAllInEditor();
+      winsys::TextEvent(refused ? "bad" : "good");
+      Pump();
+      ClickAt(CellCentre(g, k.at.x, k.at.y));
+      EXPECT_FALSE(g->EditorMode());
+      EXPECT_FALSE(g->InplaceEditor()->Visible());
+      Key(VK_ESCAPE);
+      EXPECT_FALSE(g->EditorMode());
+      ExpectNamesBut(g, refused ? std::vector<std::tuple<int, int, std::string>>{}
+                                : std::vector<std::tuple<int, int, std::string>>{{2, 2, "good"}});
+      EXPECT_EQ(undo->Changes()->Count(), refused ? 0 : 1);
+    }
+}
+
+// ---- geometry -------------------------------------------------------------------------------------------
+
+TEST_F(KeepData, ACellOutOfViewHasAnEmptyRectangle) {
+  auto* g = NewTable();
+  g->SetRowCountEx(30);
+  g->SetColCountEx(20);
+  g->SetTopRow(12);
+  g->SetLeftCol(8);
+  struct Case {
+    TPoint cell;
+    bool shown;
+  } cases[] = {{{3, 2}, false}, {{0, 2}, false}, {{3, 0}, false}, {{9, 25}, false}, {{9, 13}, true},
+               {{0, 13}, true}, {{9, 0}, true},  {{0, 0}, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("cell " + std::to_string(k.cell.x) + "," + std::to_string(k.cell.y));
+    const TRect r = g->CellRect(k.cell.x, k.cell.y);
+    if (k.shown) {
+      EXPECT_EQ(r.Width(), 40);
+      EXPECT_EQ(r.Height(), 20);
+    } else {
+      EXPECT_EQ(r, TRect(0, 0, 0, 0));
+    }
+  }
+}
+
+// ---- pasting into blocks --------------------------------------------------------------------------------
+
+// Each pasted field lands where it is addressed, as a copy takes them: the block's first shown cell
+// gets the block's text, its other cells their own texts under it; no field is written over another.
+TEST_F(KeepData, APasteIntoASelectionStartingInABlockPutsEachRowWhereItIsAddressed) {
+  struct Case {
+    const char* what;
+    TGridRect block;  // column, row, columns, rows of the block
+    TGridRect selection;
+  } cases[] = {{"a block of three rows", {2, 2, 1, 3}, {2, 3, 3, 3}},
+               {"a block of two by two", {2, 2, 2, 2}, {3, 3, 3, 3}},
+               {"a block of two columns", {2, 2, 2, 1}, {3, 2, 4, 4}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewTable();
+    g->GetNavigation()->SetAllowClipboardAlways(true);
+    g->MergeCells(k.block.Left, k.block.Top, k.block.Right, k.block.Bottom);
+    g->SetSelection(k.selection);
+    std::string text;
+    std::vector<std::tuple<int, int, std::string>> want;
+    // The selection takes the block in whole: the paste starts at its first cell.
+    const int c0 = std::min<int>(k.block.Left, k.selection.Left), r0 = std::min<int>(k.block.Top, k.selection.Top);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const std::string t = "p" + std::to_string(j) + std::to_string(i);
+        text += (j ? "\t" : "") + t;
+        want.push_back({c0 + j, r0 + i, t});
+      }
+      text += "\r\n";
+    }
+    SetClipboardText(text);
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(g->GetCellEx(k.block.Left, k.block.Top), "p00") << "the block's text";
+    g->SplitAllCells();
+    ExpectNamesBut(g, want);
+    undo->Undo();
+    ExpectNamesBut(g, {});
   }
 }
 
