@@ -616,6 +616,9 @@ class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
+  // The focus leaves this control and its children while the control is still whole: a child that
+  // hears of losing it may call on its parent, which would be half destroyed by the destructor.
+  void BeforeDestruction() override;
   // A control whose window lives inside a foreign window (a parent handle instead of a parent).
   static TWinControl* CreateParented(HWND ParentWindow);
 

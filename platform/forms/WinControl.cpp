@@ -129,6 +129,17 @@ TWinControl::~TWinControl() {
   if (FParent) FParent->RemoveControl(this);
 }
 
+void TWinControl::BeforeDestruction() {
+  TControl::BeforeDestruction();
+  TCustomForm* f = FParent ? GetParentForm(this) : nullptr;
+  if (!f) return;
+  f->DefocusControl(this, false);
+  // The window focus may sit inside without the form holding it as its active control.
+  const HWND focus = ::GetFocus();
+  if (FHandle && focus && (focus == FHandle || ::IsChild(FHandle, focus)) && f->HandleAllocated() && !f->Destroying())
+    ::SetFocus(f->Handle());
+}
+
 void TWinControl::AttachHandle(HWND Handle) { FHandle = Handle; }
 void TWinControl::DetachHandle() { FHandle = nullptr; }
 

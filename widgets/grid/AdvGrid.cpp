@@ -242,6 +242,11 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   }
 }
 
+void TAdvStringGrid::BeforeDestruction() {
+  FEditInProgress = false;
+  TBaseGrid::BeforeDestruction();
+}
+
 TAdvStringGrid::~TAdvStringGrid() {
   if (FColumnSize->GetSave()) {
     try {

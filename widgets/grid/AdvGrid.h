@@ -37,8 +37,15 @@
 //   first shown cell gets the block's text, another cell its own text), and a cut leaves them.
 // - Undo and redo put back exactly the cells a change touched, by real row and column, whatever
 //   merges, splits, moves or hidden columns came between.
-// - A sort splits every block over several rows first: its text stays in its first row and each of
-//   its other cells shows its own text again. A block within one row goes along with its row.
+// - A sort splits every block over several rows that reaches a shown row below the fixed ones
+//   first: its text stays in its first row and each of its other cells shows its own text again. A
+//   block within one row goes along with its row, over however many columns; blocks only in the
+//   fixed rows or only in hidden rows stay as they are.
+// - A row or column move takes a block along whole when all its rows (columns) move by the same
+//   step; a block the move parts is split first, as a sort splits: one holding the moved row
+//   (column) with others, one reaching over the place it goes to, or one whose hidden rows stay
+//   while its shown rows shift. A block within one row goes along with a row move, one within one
+//   column with a column move.
 // - A clear that covers part of a block empties the block's text and leaves the block whole; one
 //   that covers it wholly (every cell of it shown and inside), of any shape, takes it away with its
 //   cells' properties and every text under it.
@@ -142,6 +149,9 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
  public:
   explicit TAdvStringGrid(TComponent* AOwner);
   ~TAdvStringGrid() override;
+  // A grid that goes away ends its edit first, while it is whole: nothing typed is validated,
+  // stored or reported, and the focus leaves its editor before any of the grid is freed.
+  void BeforeDestruction() override;
 
   void Assign(const TPersistent* Source) override;
   void Invalidate() override;

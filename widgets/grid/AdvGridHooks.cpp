@@ -4,6 +4,7 @@
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
+#include "widgets/grid/GridEditFilters.h"
 
 // ---- per-cell questions ----------------------------------------------------------------------------------
 
@@ -233,17 +234,23 @@ void AlwaysThen(B&& Body, L&& Last) {
 }
 }  // namespace
 
-bool TAdvStringGrid::ValidateCell(const AnsiString& Value) {
+bool TAdvStringGrid::ValidateCell(const AnsiString& Typed) {
   if (!FEditInProgress || FEditorLock) return true;
   FEditInProgress = false;
   FEditorLock = true;
   // Events and texts go to the real column; the focus goes back to the displayed one.
   const int vc = FValidateCol, c = RemapCol(vc), r = FValidateRow;
+  // A number editor's value as it is kept (a lone sign is none).
+  const AnsiString Value = CommittedText(FCurrentEditorType, Typed);
   FValidatedText = Value;
   bool valid = true;
   AlwaysThen(
       [&] {
-        if (Value == FPreEditText) return;
+        if (Value == FPreEditText) {
+          // The cell followed the editor while it was typed.
+          if (Value != Typed) SetCellEx(c, r, Value);
+          return;
+        }
         const bool advance = FNavigation->GetAdvanceOnEnter();
         FNavigation->SetAdvanceOnEnter(false);
         AlwaysThen(

@@ -547,6 +547,8 @@ void TAdvStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
   // The store and the flags are kept by real column; hidden columns between move along, and so do
   // the cells of hidden rows, which are kept apart from the store.
   const int rf = RemapCol(FromIndex), rt = RemapCol(ToIndex);
+  // A block whose columns the move parts is split first; the others go along whole.
+  SplitBlocksParted(false, std::min(rf, rt), std::max(rf, rt), [rf, rt](int c) { return MovedIndex(c, rf, rt); });
   FStore.MoveCol(rf, rt);
   const std::size_t hi = static_cast<std::size_t>(std::max(rf, rt)) + 1;
   auto rotate = [&](auto& v) {

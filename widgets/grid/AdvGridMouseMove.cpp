@@ -549,12 +549,18 @@ void TAdvStringGrid::RowMoved(int FromIndex, int ToIndex) {
   if (FooterRowFixed() && ToIndex == RowCount() - 1) return;
   const TMovedEvent handler = OnRowMoved;
   OnRowMoved = nullptr;
-  // The history keeps real rows: shown ones between the two places shift by one, hidden ones stay.
+  // Real rows: the shown ones between the two places shift by one, hidden ones stay. The real rows
+  // of the shown ones between, ascending.
+  const int lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
   std::vector<int> moved;
-  if (FUndoRedo && !FUndoRedo->Applying()) {
-    const int lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
-    for (int d = lo; d <= hi; ++d) moved.push_back(RemapRowInv(d));
-  }
+  for (int d = lo; d <= hi; ++d) moved.push_back(RemapRowInv(d));
+  auto newIndex = [&](int r) {
+    const auto at = std::lower_bound(moved.begin(), moved.end(), r);
+    if (at == moved.end() || *at != r) return r;
+    return moved[static_cast<std::size_t>(MovedIndex(lo + static_cast<int>(at - moved.begin()), FromIndex, ToIndex) - lo)];
+  };
+  // A block whose rows the move parts is split first, as a sort splits; the others go along whole.
+  if (!moved.empty()) SplitBlocksParted(true, moved.front(), moved.back(), newIndex);
   try {
     TBaseGrid::RowMoved(FromIndex, ToIndex);
   } catch (...) {
@@ -563,14 +569,8 @@ void TAdvStringGrid::RowMoved(int FromIndex, int ToIndex) {
   }
   // The base grid moved the height with the row already.
   if (FEnhRowColMove) FMovedByMouse = true;
-  if (!moved.empty()) {
-    const int lo = std::min(FromIndex, ToIndex);
-    FUndoRedo->RowsMoved([&](int r) {
-      const auto at = std::find(moved.begin(), moved.end(), r);
-      if (at == moved.end()) return r;
-      return moved[static_cast<std::size_t>(MovedIndex(lo + static_cast<int>(at - moved.begin()), FromIndex, ToIndex) - lo)];
-    });
-  }
+  // The history keeps real rows.
+  if (FUndoRedo && !FUndoRedo->Applying() && !moved.empty()) FUndoRedo->RowsMoved(newIndex);
   OnRowMoved = handler;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
 }

@@ -375,6 +375,11 @@ void TAdvInplaceEdit::WMSetFocus(TMessage& Message) {
 
 void TAdvInplaceEdit::WMKillFocus(TMessage& Message) {
   TAdvStringGrid* g = FAdvGrid;
+  // The grid is going away: its edit ends with nothing stored or reported.
+  if (g->Destroying()) {
+    TInplaceEdit::Dispatch(Message);
+    return;
+  }
   g->SetEditStartChar(0);
   const AnsiString text = GetText();
   if (g->GetLookupHistory() && g->GetLookupItems()->IndexOf(text) < 0) g->GetLookupItems()->Add(text);

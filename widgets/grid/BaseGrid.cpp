@@ -496,6 +496,21 @@ void TBaseGrid::SplitBlocksInCols(int First, int Last) {
     }
 }
 
+void TBaseGrid::SplitBlocksParted(bool ByRow, int First, int Last, const std::function<int(int)>& NewIndex) {
+  const int across = ByRow ? RealColCount() : RealRowCount();
+  for (int i = std::max(First, 0); i <= Last; ++i)
+    for (int j = 0; j < across; ++j) {
+      const int c = ByRow ? j : i, r = ByRow ? i : j;
+      TBlock b;
+      if (!PropsReal(c, r) || !BlockOf(c, r, b)) continue;
+      const int from = ByRow ? b.Row : b.Col, span = ByRow ? b.SpanY : b.SpanX;
+      const int step = NewIndex(from) - from;
+      bool parted = false;
+      for (int k = 1; k <= span && !parted; ++k) parted = NewIndex(from + k) - (from + k) != step;
+      if (parted) SplitBlock(b);
+    }
+}
+
 void TBaseGrid::SplitBlocksAcrossCol(int ACol) {
   if (ACol <= 0) return;
   const int rows = RealRowCount();

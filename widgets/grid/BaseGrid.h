@@ -24,6 +24,7 @@
 //   GridLineWidth at its right and bottom, one pixel for fixed cells); a block is drawn once per paint
 //   through whichever of its cells comes first, clipped so that it never covers the fixed cells; with
 //   ActiveRowShow the current row takes ActiveRowColor (the current cell too unless ShowSelection).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -209,6 +210,10 @@ class TBaseGrid : public TStringGrid {
   void SplitBlocksInCols(int First, int Last);
   // Splits the blocks that reach both real column ACol - 1 and ACol (a column goes in between).
   void SplitBlocksAcrossCol(int ACol);
+  // Before rows (ByRow) or columns move: NewIndex gives each real index its place after the move.
+  // Splits every block with a cell in real indices [First, Last] whose rows (columns) the move
+  // parts, the ones that do not all move by the same step; the others go along whole.
+  void SplitBlocksParted(bool ByRow, int First, int Last, const std::function<int(int)>& NewIndex);
 
   // ---- hooks of the string grid --------------------------------------------------------------------
   virtual bool IsFixed(int ACol, int ARow);

@@ -21,11 +21,31 @@ bool InSelection(std::string_view Text, char C, int SelStart, int SelLength) {
   return i >= SelStart && i < SelStart + SelLength;
 }
 
+bool IsIntegerKind(TEditorType Kind) {
+  return Kind == edNumeric || Kind == edPositiveNumeric || Kind == edNumericEditBtn;
+}
+bool IsFloatKind(TEditorType Kind) { return Kind == edFloat || Kind == edFloatEditBtn; }
+
+// Text with the selection replaced by Value.
+AnsiString Replaced(std::string_view Text, int SelStart, int SelLength, std::string_view Value) {
+  const int len = static_cast<int>(Text.size());
+  const int start = std::clamp(SelStart, 0, len);
+  const int count = std::clamp(SelLength, 0, len - start);
+  AnsiString s(Text.substr(0, static_cast<size_t>(start)));
+  s.append(Value);
+  s.append(Text.substr(static_cast<size_t>(start + count)));
+  return s;
+}
+
+bool TooManyDigits(std::string_view Text) { return advedit::ExactDigits(Text, 0) > advedit::kExactDigits; }
+
 }  // namespace
 
 TCharVerdict FilterTypedChar(TEditorType Kind, char& Ch, std::string_view Text, int SelStart, int SelLength, bool Ctrl) {
   const bool hasMinus = Text.find('-') != std::string_view::npos;
-  const bool floatKind = Kind == edFloat || Kind == edFloatEditBtn;
+  const bool floatKind = IsFloatKind(Kind);
+  if ((floatKind || IsIntegerKind(Kind)) && IsDigit(Ch) && TooManyDigits(Replaced(Text, SelStart, SelLength, {&Ch, 1})))
+    return TCharVerdict::Beep;
   if (floatKind && (Ch == '.' || Ch == ',') && Ch != FormatSettings.ThousandSeparator) Ch = FormatSettings.DecimalSeparator;
   switch (Kind) {
     case edNumeric: case edNumericEditBtn:
@@ -57,20 +77,15 @@ bool PastedText(TEditorType Kind, std::string_view Text, int SelStart, int SelLe
   // A number pasted from elsewhere may have blanks around it and thousand separators in it; in a
   // float a point is the decimal separator, as typed.
   AnsiString number;
-  const bool numberKind = Kind == edNumeric || Kind == edPositiveNumeric || Kind == edNumericEditBtn ||
-                          Kind == edFloat || Kind == edFloatEditBtn;
+  const bool numberKind = IsIntegerKind(Kind) || IsFloatKind(Kind);
   if (numberKind) {
-    number = advedit::PastedNumber(Value, Kind == edFloat || Kind == edFloatEditBtn);
+    number = advedit::PastedNumber(Value, IsFloatKind(Kind));
     Value = number;
   }
   if (Limit > 0 && static_cast<int>(Value.size()) > Limit) return false;
-  const int len = static_cast<int>(Text.size());
-  const int start = std::clamp(SelStart, 0, len);
-  const int count = std::clamp(SelLength, 0, len - start);
-  AnsiString s(Text.substr(0, static_cast<size_t>(start)));
-  s.append(Value);
-  s.append(Text.substr(static_cast<size_t>(start + count)));
+  AnsiString s = Replaced(Text, SelStart, SelLength, Value);
   if (Limit > 0 && static_cast<int>(s.size()) > Limit) return false;
+  if (numberKind && TooManyDigits(s)) return false;
   switch (Kind) {
     case edNumeric: case edPositiveNumeric: case edNumericEditBtn:
       if (IsType(s) != atNumeric) return false;
@@ -87,4 +102,10 @@ bool PastedText(TEditorType Kind, std::string_view Text, int SelStart, int SelLe
   }
   Result = s;
   return true;
+}
+
+AnsiString CommittedText(TEditorType Kind, const AnsiString& Text) {
+  if (!IsIntegerKind(Kind) && !IsFloatKind(Kind)) return Text;
+  if (Text == "-") return AnsiString();
+  return IsIntegerKind(Kind) ? advedit::ClampedInteger(Text) : Text;
 }

@@ -486,6 +486,56 @@ TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
   EXPECT_TRUE(tabs.empty());
 }
 
+// A container that tells when its own part is gone, and a child that notes, on losing the focus,
+// whether its parent is still whole then.
+class Host : public Panel {
+  RK4T_CLASS(Host, Panel)
+ public:
+  using Panel::Panel;
+  ~Host() override { *whole = false; }
+  bool* whole = nullptr;
+};
+RK4T_PUBLISHED(Host)
+
+class Watcher : public Edit {
+  RK4T_CLASS(Watcher, Edit)
+ public:
+  using Edit::Edit;
+  bool* whole = nullptr;
+  std::vector<std::string>* heard = nullptr;
+
+ protected:
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_KILLFOCUS) heard->push_back(*whole ? "parent whole" : "parent half gone");
+    Edit::Dispatch(m);
+  }
+};
+RK4T_PUBLISHED(Watcher)
+
+// The focus leaves a control that is freed, and its children, while the control is still whole: a
+// child may call on its parent when it hears of losing the focus.
+TEST_F(Controls, AFocusedChildLosesTheFocusWhileItsFreedParentIsStillWhole) {
+  TForm* f = NewForm();
+  bool whole = true;
+  std::vector<std::string> heard;
+  auto* host = new Host(f);
+  host->whole = &whole;
+  host->SetParent(f);
+  auto* w = new Watcher(host);
+  w->whole = &whole;
+  w->heard = &heard;
+  w->SetParent(host);
+  f->Show();
+  Pump();
+  w->SetFocus();
+  Pump();
+  ASSERT_TRUE(w->Focused());
+  delete host;
+  EXPECT_EQ(heard, std::vector<std::string>{"parent whole"});
+  EXPECT_EQ(f->ActiveControl(), nullptr);
+  EXPECT_EQ(f->ControlCount(), 0);
+}
+
 // A container that logs what it hears of its children: the child is in the list when its arrival
 // is told and still in it when its departure is told.
 class Listening : public Panel {

@@ -7,6 +7,7 @@
 #include "GridFixture.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/GridEditFilters.h"
 #include "widgets/grid/GridEditors.h"
@@ -287,6 +288,20 @@ TEST_F(GridEditors, CharactersPerKind) {
       {edFloatEditBtn, '.', "2,5", 3, 0, false, D},
       {edFloatEditBtn, ',', "2,5", 3, 0, false, D},  {edNormal, 'x', "", 0, 0, false, A},
       {edEditBtn, '-', "--", 1, 0, false, A},
+      // No more digits than a double holds exactly (15), leading zeros not counted; a digit over a
+      // selected one still goes in.
+      {edNumeric, '1', "12345678901234", 14, 0, false, A},
+      {edNumeric, '1', "123456789012345", 15, 0, false, B},
+      {edNumeric, '1', "-123456789012345", 0, 0, false, B},
+      {edNumeric, '1', "123456789012345", 3, 1, false, A},
+      {edNumeric, '1', "00012345678901234", 17, 0, false, A},
+      {edPositiveNumeric, '9', "999999999999999", 15, 0, false, B},
+      {edNumericEditBtn, '9', "999999999999999", 0, 0, false, B},
+      {edFloat, '5', "1234567890,1234", 15, 0, false, A},
+      {edFloat, '5', "1234567890,12345", 16, 0, false, B},
+      {edFloat, '5', "12345678901234,5", 0, 0, false, B},
+      {edFloatEditBtn, '5', "123456789012345", 15, 0, false, B},
+      {edNormal, '5', "123456789012345", 15, 0, false, A},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(1, k.ch) + " into \"" + k.text + "\" kind " + std::to_string(int(k.kind)));
@@ -382,6 +397,14 @@ TEST_F(GridEditors, PastesPerKindAndLimit) {
       {edNumeric, "", 0, 0, " 1 234 ", 0, "1234"},     {edFloat, "", 0, 0, " 1\xA0" "234.5\r\n", 0, "1234,5"},
       {edFloat, "", 0, 0, "1.2.3", 0, nullptr},       {edFloat, "1,5", 3, 0, ".5", 0, nullptr},
       {edFloatEditBtn, "", 0, 0, "2.5", 0, "2,5"},    {edNormal, "", 0, 0, " 1 234 ", 0, " 1 234 "},
+      // No more digits than a double holds exactly.
+      {edNumeric, "", 0, 0, "123456789012345", 0, "123456789012345"},
+      {edNumeric, "", 0, 0, "1234567890123456", 0, nullptr},
+      {edNumeric, "12345", 5, 0, "1234567890123", 0, nullptr},
+      {edFloat, "", 0, 0, "12345678901234.5", 0, "12345678901234,5"},
+      {edFloat, "", 0, 0, "1 234 567 890 123,456", 0, nullptr},
+      {edFloat, "", 0, 0, "1 234 567 890 123,45", 0, "1234567890123,45"},
+      {edNormal, "", 0, 0, "1234567890123456", 0, "1234567890123456"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.value) + " into \"" + k.text + "\"");
@@ -389,6 +412,47 @@ TEST_F(GridEditors, PastesPerKindAndLimit) {
     const bool ok = PastedText(k.kind, k.text, k.selStart, k.selLength, k.value, k.limit, out);
     EXPECT_EQ(ok, k.result != nullptr);
     if (ok && k.result) EXPECT_EQ(out, k.result);
+  }
+}
+
+// What a number editor stores: no more digits than a double holds exactly, however many are typed;
+// a sign alone is no value; an integer beyond the 32-bit range is the end it passed, so the
+// stored text reads back as the number it shows.
+TEST_F(GridEditors, NumberEditorsStoreWhatTheCellsNumberReadsBack) {
+  struct Case {
+    TEditorType kind;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {edNumeric, "123456789012345678901234567890", "2147483647"},
+      {edNumeric, "-123456789012345678901234567890", "-2147483648"},
+      {edNumeric, "-", ""},
+      {edNumeric, "-17", "-17"},
+      {edNumeric, "2147483647", "2147483647"},
+      {edPositiveNumeric, "999999999999999999", "2147483647"},
+      {edFloat, "123456789012345678901234567890", "123456789012345"},
+      {edFloat, "1234567890,123456789", "1234567890,12345"},
+      {edFloat, "-", ""},
+      {edFloat, "-0,5", "-0,5"},
+      {edNormal, "-", "-"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.typed) + " into kind " + std::to_string(int(k.kind)));
+    auto* g = EditorGrid(k.kind);
+    g->SetCellEx(2, 2, "7");
+    Open(g);
+    ASSERT_TRUE(g->EditorMode());
+    g->InplaceEditor()->SelectAll();
+    Type(k.typed);
+    Key(VK_RETURN);
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->GetCellEx(2, 2), k.stored);
+    if (k.kind == edNumeric || k.kind == edPositiveNumeric) {
+      EXPECT_NO_THROW(g->GetInts(2, 2));
+    } else if (k.kind == edFloat) {
+      const std::string shown = std::string(k.stored);
+      EXPECT_EQ(FloatToStr(g->GetFloats(2, 2)), shown.empty() ? "0" : shown) << "the number reads back as it shows";
+    }
   }
 }
 

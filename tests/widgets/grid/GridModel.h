@@ -10,9 +10,12 @@
 // driver checks what it can (the same rows, grouped as they must be) and takes the grid's order.
 //
 // The grid is set up as the console's are: one fixed row and one fixed column. On a grid placed on a
-// form of the headless backend the driver also edits through the in-place editor (opened by F2 or by
-// a click on the focused cell, ended by Enter or Esc, some values refused by OnCellValidate) and
-// cuts, copies and pastes selections through the clipboard.
+// form of the headless backend the driver also edits through the in-place editor (opened by F2, a
+// click on the focused cell, a typed key or a double click, also inside blocks; ended by Enter, Esc,
+// a click on another data cell or on a fixed one; some values refused by OnCellValidate) and cuts,
+// copies, pastes and clears selections, often a block's whole extent, through the clipboard.
+//
+// Every cell holds a text of its own, so each is checked by the identity of its row and column.
 //
 // The grid test runs the driver from fixed seeds, the fuzz target from the fuzzer's bytes.
 #include <algorithm>
@@ -261,6 +264,24 @@ class TModel {
     }
     for (TEntry& e : History)
       if ((e.Type == TEntry::Change || e.Type == TEntry::RowAdded) && to.count(e.Row)) e.Row = to[e.Row];
+    MoveBlocks(true, [&](int r) { return to.count(r) ? to[r] : r; });
+  }
+  // A block goes along when all its rows (columns) move by one step; one the move parts was split.
+  template <class F>
+  void MoveBlocks(bool ByRow, F NewIndex) {
+    for (std::size_t i = 0; i < Blocks.size();) {
+      TBlock& k = Blocks[i];
+      const int from = ByRow ? k.Row : k.Col, n = ByRow ? k.H : k.W;
+      const int step = NewIndex(from) - from;
+      bool parted = false;
+      for (int j = 1; j < n; ++j) parted = parted || NewIndex(from + j) - (from + j) != step;
+      if (parted) {
+        Blocks.erase(Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      (ByRow ? k.Row : k.Col) += step;
+      ++i;
+    }
   }
   // Real column From to real column To, hidden ones between moving along.
   void MoveCol(int From, int To) {
@@ -278,6 +299,7 @@ class TModel {
     };
     for (TEntry& e : History)
       if (e.Type == TEntry::Change) e.Col = moved(e.Col);
+    MoveBlocks(false, moved);
   }
   // The displayed extent of a block: its shown columns and rows, as the screen shows it.
   bool ShownExtent(const TBlock& k, int& l, int& t, int& r, int& b) const {
@@ -412,10 +434,13 @@ class TDriver {
   static constexpr int kHeaders = 1;
   bool Interactive = false;
 
-  static std::string Token(int i) {
-    static const char* const kWords[] = {"a", "b", "c", "x", "y", "ab", "ba", "zz", "q1", "q2", "m", "n"};
-    return kWords[static_cast<unsigned>(i) % (sizeof(kWords) / sizeof(kWords[0]))];
+  // A text no cell held before: a word the bytes choose (for the sort's order) and a serial number,
+  // so that a text out of its place never passes for the one that belongs there.
+  std::string Token(int i) {
+    static const char* const kWords[] = {"a", "b", "c", "x", "y", "ab", "ba", "zz", "q", "p", "m", "n"};
+    return kWords[static_cast<unsigned>(i) % (sizeof(kWords) / sizeof(kWords[0]))] + std::to_string(++Serial);
   }
+  int Serial = 0;
   int Fixed() const { return G->FixedRows(); }
 
   void Op(TBytes& B) {
@@ -423,7 +448,10 @@ class TDriver {
     const int shownCols = static_cast<int>(M.ShownCols().size());
     const int f = Fixed();
     M.FixedRows = f;
-    switch (B.Next(Interactive ? 32 : 26)) {
+    // Merges come more often than the rest: many operations take blocks away again.
+    int op = B.Next(Interactive ? 35 : 29);
+    if (op >= (Interactive ? 32 : 26)) op = 17;
+    switch (op) {
       case 0:
       case 1: {  // a cell written directly, any real column
         const int c = B.Next(M.Cols()), d = B.Next(shownRows);
@@ -631,17 +659,9 @@ class TDriver {
   }
 
   // ---- moves --------------------------------------------------------------------------------------------
-  // A block over the rows or columns a move passes is left to the blocks' own tests.
-  bool BlockBetween(int rLo, int rHi, int cLo, int cHi) const {
-    for (const TBlock& k : M.Blocks)
-      if (k.Row <= rHi && k.Row + k.H - 1 >= rLo && k.Col <= cHi && k.Col + k.W - 1 >= cLo) return true;
-    return false;
-  }
   void MoveRow(int from, int to) {
     const int f = Fixed();
     if (from < f || to < f || from == to || M.GroupedCol != -1) return;
-    const int a = M.RealRow(std::min(from, to)), b = M.RealRow(std::max(from, to));
-    if (BlockBetween(a, b, 0, M.Cols() - 1)) return;
     Log << "MoveRow(" << from << "," << to << ")\n";
     G->MoveRow(from, to);
     M.MoveRow(from, to);
@@ -650,7 +670,6 @@ class TDriver {
     if (from < 1 || to < 1 || from == to) return;
     const auto cols = M.ShownCols();
     const int rf = cols[from], rt = cols[to];
-    if (BlockBetween(0, M.Total() - 1, std::min(rf, rt), std::max(rf, rt))) return;
     Log << "MoveColumn(" << from << "," << to << ")\n";
     G->MoveColumn(from, to);
     M.MoveCol(rf, rt);
@@ -667,10 +686,11 @@ class TDriver {
     winsys::KeyEvent(vk, false, false);
     Pump();
   }
-  void ClickCell(int dc, int d) {
+  // Second: the click right after one at the same place, a double click.
+  void ClickCell(int dc, int d, bool Second = false) {
     const TRect cr = G->CellRect(dc, d);
     const TPoint p = G->ClientToScreen(TPoint(cr.left + cr.Width() / 2, cr.top + cr.Height() / 2));
-    winsys::AdvanceClock(1000);  // never a double click
+    winsys::AdvanceClock(Second ? 10 : 1000);
     winsys::MouseMove(p);
     Pump();
     winsys::MouseButtonEvent(winsys::MouseButton::Left, true, p);
@@ -682,20 +702,33 @@ class TDriver {
     for (int i = 0; i < 3 && G->EditorMode(); ++i) Key(VK_ESCAPE);
   }
 
-  // Focus a data cell, open its editor by F2 or a click on the focused cell, type over its text,
-  // then Enter or Esc; a refused value is followed by Esc.
+  // Focus a data cell and open its editor (F2, a click on the focused cell, a typed key or a double
+  // click), type over its text, then end the edit (Enter, Esc, a click on another data cell or on a
+  // fixed one); a value the handler refuses is kept in its editor by Enter (then Esc) and dropped
+  // by a click elsewhere. The edit is the block's when the cell lies in one.
   void Edit(TBytes& B, int shownRows, int shownCols) {
     const int f = Fixed();
     if (shownRows <= f || shownCols <= 1) return;
-    const int dc = 1 + B.Next(shownCols - 1), d = f + B.Next(shownRows - f);
-    const bool click = B.Next(2) == 1, enter = B.Next(4) != 0;
+    int dc = 1 + B.Next(shownCols - 1), d = f + B.Next(shownRows - f);
+    // Often a cell of a block.
+    if (!M.Blocks.empty() && B.Next(2) == 0) {
+      const TBlock& k = M.Blocks[static_cast<std::size_t>(B.Next(static_cast<int>(M.Blocks.size())))];
+      int l, t, r, b;
+      if (M.ShownExtent(k, l, t, r, b) && l >= 1 && t >= f) {
+        dc = l + B.Next(r - l + 1);
+        d = t + B.Next(b - t + 1);
+      }
+    }
+    const int open = B.Next(4), end = B.Next(5);
     const std::string t = B.Next(5) == 0 ? std::string(kRefused) : Token(B.Next(64));
-    Log << "edit (" << dc << "," << d << ") by " << (click ? "click" : "F2") << ", \"" << t << "\", "
-        << (enter ? "Enter" : "Esc") << "\n";
+    // Where a click that ends the edit lands: another data cell, or a fixed one.
+    const int ec = 1 + B.Next(shownCols - 1), ed = f + B.Next(shownRows - f), fixedAt = B.Next(3);
+    static const char* const kOpen[] = {"F2", "a click on the focused cell", "a typed key", "a double click"};
+    static const char* const kEnd[] = {"Enter", "Enter", "Esc", "a click on a data cell", "a click on a fixed cell"};
+    Log << "edit (" << dc << "," << d << ") by " << kOpen[open] << ", \"" << t << "\", " << kEnd[end];
     G->FocusCell(dc, d);
     Pump();
-    // Without range selection the focus goes to the block's first shown cell; the edit is recorded
-    // at the focused cell.
+    // Without range selection the focus goes to the block's first shown cell.
     int ac = G->RemapCol(dc), ad = d;
     const int real = M.RealRow(d);
     int bc = ac, bd = ad;
@@ -709,32 +742,78 @@ class TDriver {
       return;
     }
     const TRect cr = G->CellRect(G->Col(), G->Row());
-    const bool onScreen = cr.right > cr.left && cr.bottom > cr.top && cr.right <= G->ClientWidth() && cr.bottom <= G->ClientHeight();
+    const bool onScreen = OnScreen(cr);
     // A click on a block counts as a click on the focused cell wherever in the block the focus sits.
-    if (click && onScreen) ClickCell(G->Col(), G->Row());
-    else Key(VK_F2);
-    // Either way the block's first shown cell is the one edited.
+    if (open == 1 && onScreen) {
+      ClickCell(G->Col(), G->Row());
+    } else if (open == 3 && onScreen) {
+      ClickCell(G->Col(), G->Row());
+      ClickCell(G->Col(), G->Row(), true);
+    } else if (open != 2) {
+      Key(VK_F2);
+    }
+    // Every road edits the block's first shown cell.
     int bc2 = ac, bd2 = ad;
     if (M.Anchor(ac, M.RealRow(ad), bc2, bd2)) {
       ac = bc2;
       ad = bd2;
     }
+    const std::string before = M.Text(ac, M.RealRow(ad));
+    if (open == 2) {
+      // The key that opens the editor types over the cell's text.
+      winsys::TextEvent(t);
+      Pump();
+    }
     if (!G->EditorMode() || !G->InplaceEditor()) {
       Failure = "no editor opened";
       return;
     }
-    const std::string before = M.Text(ac, M.RealRow(ad));
-    if (G->InplaceEditor()->GetText() != before) {
-      Failure = "the editor shows \"" + std::string(G->InplaceEditor()->GetText()) + "\", the cell \"" + before + "\"";
+    if (open != 2) {
+      if (G->InplaceEditor()->GetText() != before) {
+        Failure = "the editor shows \"" + std::string(G->InplaceEditor()->GetText()) + "\", the cell \"" + before + "\"";
+        CloseEditor();
+        return;
+      }
+      G->InplaceEditor()->SelectAll();
+      winsys::TextEvent(t);
+      Pump();
+    }
+    if (G->InplaceEditor()->GetText() != t) {
+      Failure = "the editor holds \"" + std::string(G->InplaceEditor()->GetText()) + "\" after typing \"" + t + "\"";
       CloseEditor();
       return;
     }
-    G->InplaceEditor()->SelectAll();
-    winsys::TextEvent(t);
-    Pump();
-    Key(enter ? VK_RETURN : VK_ESCAPE);
+    bool stored = t != kRefused && t != before;
+    int cc = -1, cd = -1;
+    if (end == 3) {
+      // Another data cell: one of the same block would be the focused cell again.
+      int tc = G->RemapCol(ec), td = ed;
+      M.Anchor(tc, M.RealRow(ed), tc, td);
+      if (!(tc == ac && td == ad)) {
+        cc = ec;
+        cd = ed;
+      }
+    } else if (end == 4) {
+      // A column header, the corner or a row header (not a group's: its glyph opens and closes it).
+      const bool rowHeader = fixedAt == 2 && M.GroupedCol == -1;
+      cc = fixedAt == 0 ? ec : 0;
+      cd = rowHeader ? ed : 0;
+    }
+    if (cc >= 0 && OnScreen(G->CellRect(cc, cd))) {
+      Log << " at (" << cc << "," << cd << ")";
+      ClickCell(cc, cd);
+      if (G->EditorMode()) {
+        Failure = "the editor stayed open after a click elsewhere";
+        CloseEditor();
+        return;
+      }
+    } else {
+      Key(end == 2 ? VK_ESCAPE : VK_RETURN);
+      stored = stored && end != 2;
+    }
+    Log << "\n";
     CloseEditor();
-    if (enter && t != kRefused && t != before) {
+    if (stored) {
       // A change inside a block is its base cell's.
       int tc = ac, tr = M.RealRow(ad);
       M.TextCell(tc, tr);
@@ -743,12 +822,21 @@ class TDriver {
       M.Write(tc, tr, t);
     }
   }
+  bool OnScreen(const TRect& cr) const {
+    return cr.right > cr.left && cr.bottom > cr.top && cr.left >= 0 && cr.top >= 0 && cr.right <= G->ClientWidth() &&
+           cr.bottom <= G->ClientHeight();
+  }
 
   // ---- selections and the clipboard -------------------------------------------------------------------------
   void Select(int L, int T, int R, int Bm) { G->SetSelection(TGridRect(L, T, R, Bm)); }
   bool PickRect(TBytes& B, int shownRows, int shownCols, int& L, int& T, int& R, int& Bm) {
     const int f = Fixed();
     if (shownRows <= f || shownCols <= 1) return false;
+    // Often a block as it shows, so that cuts and clears meet blocks of every shape whole.
+    if (!M.Blocks.empty() && B.Next(3) == 0) {
+      const TBlock& k = M.Blocks[static_cast<std::size_t>(B.Next(static_cast<int>(M.Blocks.size())))];
+      if (M.ShownExtent(k, L, T, R, Bm) && L >= 1 && T >= f) return true;
+    }
     L = 1 + B.Next(shownCols - 1);
     T = f + B.Next(shownRows - f);
     R = std::min(L + B.Next(3), shownCols - 1);

@@ -1,6 +1,7 @@
 // Roads where moves, merged blocks over hidden columns, the history and the in-place editor meet,
 // on a grid as the console's are (one fixed row and column, editing on), cell (c,r) = "c:r".
 // Each case is a user's sequence that once lost or misplaced text.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -616,6 +617,93 @@ TEST_F(KeepData, APasteIntoASelectionStartingInABlockPutsEachRowWhereItIsAddress
     undo->Undo();
     ExpectNamesBut(g, {});
   }
+}
+
+
+// ---- moves and sorts through blocks ---------------------------------------------------------------------
+
+// The blocks as "col,row wxh" (real column and row, spans in real rows and columns), base cells in
+// shown rows.
+std::vector<std::string> BlockList(TAdvStringGrid* g) {
+  std::vector<std::string> v;
+  for (int d = 0; d < g->RowCount(); ++d)
+    for (int c = 0; c < g->TotalColCount(); ++c) {
+      if (!g->HasCellProperties(c, d)) continue;
+      TCellProperties* p = g->GetCellProperties(c, d);
+      if (p->GetIsBaseCell() && (p->GetCellSpanX() > 0 || p->GetCellSpanY() > 0))
+        v.push_back(std::to_string(c) + "," + std::to_string(g->RemapRowInv(d)) + " " +
+                    std::to_string(p->GetCellSpanX() + 1) + "x" + std::to_string(p->GetCellSpanY() + 1));
+    }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A move takes a block along whole when all its rows (columns) move by the same step, and splits
+// first a block it parts; the texts go with their rows (columns) either way.
+TEST_F(KeepData, AMoveTakesAlongTheBlocksItDoesNotPartAndSplitsTheOthers) {
+  struct Case {
+    const char* what;
+    bool column;
+    int hideRow;  // -1: none
+    int from, to;
+    std::vector<std::string> blocks;  // after the move
+  } cases[] = {
+      // A block of one column over rows 5..6, one of one row over columns 3..4 in row 3.
+      {"rows shift up under both", false, -1, 2, 8, {"2,4 1x2", "3,2 2x1"}},
+      {"rows shift down under both", false, -1, 8, 2, {"2,6 1x2", "3,4 2x1"}},
+      {"the block's first row moves", false, -1, 5, 8, {"3,3 2x1"}},
+      {"a row goes in between", false, -1, 2, 5, {"3,2 2x1"}},
+      {"two rows of the block change places", false, -1, 6, 5, {"3,3 2x1"}},
+      {"its hidden row stays while its shown rows shift", false, 6, 2, 7, {"3,2 2x1"}},
+      {"its hidden row stays outside the move", false, 6, 1, 3, {"2,5 1x3", "3,2 2x1"}},
+      // The same blocks and column moves.
+      {"columns shift left under both", true, -1, 1, 6, {"1,5 1x2", "2,3 2x1"}},
+      {"columns shift right under both", true, -1, 6, 1, {"3,5 1x2", "4,3 2x1"}},
+      {"the block's first column moves", true, -1, 3, 6, {"2,5 1x2"}},
+      {"a column goes in between", true, -1, 1, 3, {"1,5 1x2"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* g = NewTable();
+    if (k.hideRow >= 0) g->HideRow(k.hideRow);
+    // With row 6 hidden the block over shown rows 5..6 reaches real rows 5..7.
+    g->MergeCells(2, 5, 1, 2);
+    g->MergeCells(3, 3, 2, 1);
+    // Where each real row or column's cells come from after the move.
+    std::vector<int> origin(k.column ? 7 : 10);
+    for (std::size_t i = 0; i < origin.size(); ++i) origin[i] = static_cast<int>(i);
+    std::vector<int> place;  // real indices of the displayed ones between the two places
+    const int lo = std::min(k.from, k.to), hi = std::max(k.from, k.to);
+    for (int d = lo; d <= hi; ++d) place.push_back(k.column ? d : g->RemapRowInv(d));
+    for (int d = lo; d <= hi; ++d) {
+      const int nd = d == k.from ? k.to : k.from < k.to ? (d > k.from ? d - 1 : d) : (d < k.from ? d + 1 : d);
+      origin[place[nd - lo]] = place[d - lo];
+    }
+    if (k.column) g->MoveColumn(k.from, k.to);
+    else g->MoveRow(k.from, k.to);
+    EXPECT_EQ(BlockList(g), k.blocks);
+    g->UnHideRowsAll();
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(g->GetGridCellsEx(c, r), k.column ? Name(origin[c], r) : Name(c, origin[r])) << "real cell " << c << "," << r;
+  }
+}
+
+// A sort splits a block over several rows first (its text stays in its first row), takes a block
+// within one row along with its row, and leaves a block in the fixed rows as it is.
+TEST_F(KeepData, ASortSplitsBlocksOverSeveralRowsAndTakesTheOthersAlong) {
+  auto* g = NewTable();
+  // Column 1 sorts the rows in reverse: real row r goes to row 10 - r.
+  for (int r = 1; r < 10; ++r) g->SetCellEx(1, r, std::string(1, static_cast<char>('a' + 9 - r)));
+  g->MergeCells(2, 0, 2, 1);
+  g->MergeCells(3, 4, 2, 1);
+  g->MergeCells(2, 6, 1, 2);
+  g->SortByColumn(1);
+  EXPECT_EQ(BlockList(g), (std::vector<std::string>{"2,0 2x1", "3,6 2x1"}));
+  EXPECT_EQ(g->GetCellEx(4, 6), "3:4") << "the block in one row went along";
+  EXPECT_EQ(g->GetCellEx(2, 4), "2:6") << "the split block's text stays in its first row";
+  EXPECT_EQ(g->GetCellEx(2, 3), "2:7") << "its other cell shows its own text again";
+  EXPECT_EQ(g->GetCellEx(3, 0), "2:0") << "the header block";
 }
 
 }  // namespace
