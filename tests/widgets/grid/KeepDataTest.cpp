@@ -2,6 +2,7 @@
 // on a grid as the console's are (one fixed row and column, editing on), cell (c,r) = "c:r".
 // Each case is a user's sequence that once lost or misplaced text.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -647,6 +648,8 @@ TEST_F(KeepData, AMoveTakesAlongTheBlocksItDoesNotPartAndSplitsTheOthers) {
     int hideRow;  // -1: none
     int from, to;
     std::vector<std::string> blocks;  // after the move
+    // (col, row, width, height) in displayed cells, merged before the move
+    std::vector<std::array<int, 4>> merges = {{2, 5, 1, 2}, {3, 3, 2, 1}};
   } cases[] = {
       // A block of one column over rows 5..6, one of one row over columns 3..4 in row 3.
       {"rows shift up under both", false, -1, 2, 8, {"2,4 1x2", "3,2 2x1"}},
@@ -661,14 +664,22 @@ TEST_F(KeepData, AMoveTakesAlongTheBlocksItDoesNotPartAndSplitsTheOthers) {
       {"columns shift right under both", true, -1, 6, 1, {"3,5 1x2", "4,3 2x1"}},
       {"the block's first column moves", true, -1, 3, 6, {"2,5 1x2"}},
       {"a column goes in between", true, -1, 1, 3, {"1,5 1x2"}},
+      // A block over two rows and two columns, alone.
+      {"rows shift up under a square", false, -1, 1, 8, {"2,4 2x2"}, {{2, 5, 2, 2}}},
+      {"rows shift down under a square", false, -1, 8, 1, {"2,6 2x2"}, {{2, 5, 2, 2}}},
+      {"a row of the square moves", false, -1, 6, 9, {}, {{2, 5, 2, 2}}},
+      {"a row goes into the square", false, -1, 9, 6, {}, {{2, 5, 2, 2}}},
+      {"columns shift left under a square", true, -1, 1, 6, {"1,5 2x2"}, {{2, 5, 2, 2}}},
+      {"columns shift right under a square", true, -1, 6, 1, {"3,5 2x2"}, {{2, 5, 2, 2}}},
+      {"a column of the square moves", true, -1, 3, 1, {}, {{2, 5, 2, 2}}},
+      {"a column goes into the square", true, -1, 1, 2, {}, {{2, 5, 2, 2}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     auto* g = NewTable();
     if (k.hideRow >= 0) g->HideRow(k.hideRow);
     // With row 6 hidden the block over shown rows 5..6 reaches real rows 5..7.
-    g->MergeCells(2, 5, 1, 2);
-    g->MergeCells(3, 3, 2, 1);
+    for (const auto& m : k.merges) g->MergeCells(m[0], m[1], m[2], m[3]);
     // Where each real row or column's cells come from after the move.
     std::vector<int> origin(k.column ? 7 : 10);
     for (std::size_t i = 0; i < origin.size(); ++i) origin[i] = static_cast<int>(i);
@@ -698,8 +709,13 @@ TEST_F(KeepData, ASortSplitsBlocksOverSeveralRowsAndTakesTheOthersAlong) {
   g->MergeCells(2, 0, 2, 1);
   g->MergeCells(3, 4, 2, 1);
   g->MergeCells(2, 6, 1, 2);
+  g->MergeCells(5, 1, 2, 2);
   g->SortByColumn(1);
   EXPECT_EQ(BlockList(g), (std::vector<std::string>{"2,0 2x1", "3,6 2x1"}));
+  EXPECT_EQ(g->GetCellEx(5, 9), "5:1") << "the square's text stays in its first row";
+  EXPECT_EQ(g->GetCellEx(6, 9), "6:1") << "the square's cell beside its base shows its own text again";
+  EXPECT_EQ(g->GetCellEx(5, 8), "5:2") << "the square's second row shows its own texts again";
+  EXPECT_EQ(g->GetCellEx(6, 8), "6:2");
   EXPECT_EQ(g->GetCellEx(4, 6), "3:4") << "the block in one row went along";
   EXPECT_EQ(g->GetCellEx(2, 4), "2:6") << "the split block's text stays in its first row";
   EXPECT_EQ(g->GetCellEx(2, 3), "2:7") << "its other cell shows its own text again";
