@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What its editor stores of it: a lone sign is no value; an integer reads back within 32 bits.
     const AnsiString kept = CommittedText(kind, out);
     if (!number(kind)) Require(kept == out);
-    if (out == "-") Require(kept.empty());
+    if (number(kind) && out == "-") Require(kept.empty());
     Integer i = 0;
     if (integer(kind) && !out.empty() && IsType(out) == atNumeric && out != "-") Require(TryStrToInt(kept, i));
   }
