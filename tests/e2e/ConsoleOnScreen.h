@@ -208,6 +208,16 @@ class ConsoleOnScreen : public ::testing::Test {
     return false;
   }
 
+  // Whether the console has the file at Path open (its port, once it opened it).
+  bool ConsoleHolds(const std::string& Path) const {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(console_.pid) + "/fd", ec)) {
+      std::error_code rc;
+      if (fs::read_symlink(fd.path(), rc) == fs::path(Path)) return true;
+    }
+    return false;
+  }
+
   fs::path dir_;
   XSession session_;
   Child console_;

@@ -244,14 +244,7 @@ TEST_F(ConsoleOnScreen, ASettingsFolderThatCannotBeWrittenGivesOneWarningOverThe
   EXPECT_TRUE(Window("Сообщение системы", 3s).empty()) << "one warning only";
   EXPECT_TRUE(Window("Диалог системы", 1s).empty());
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
-  const auto holdsThePort = [&] {
-    std::error_code ec;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(console_.pid) + "/fd", ec)) {
-      std::error_code rc;
-      if (fs::read_symlink(fd.path(), rc) == fs::path(unit.PtyPath())) return true;
-    }
-    return false;
-  };
+  const auto holdsThePort = [&] { return ConsoleHolds(unit.PtyPath()); };
   EXPECT_TRUE(WaitFor(holdsThePort, 10s)) << ConsoleOutput();
   console_.Stop();
   EXPECT_EQ(ReadFile(file), before);
@@ -272,14 +265,7 @@ TEST_F(ConsoleOnScreen, APortAwayAtStartKeepsItsNameAndOpensAtTheNextStart) {
   harness::TUnitSimProcess unit;
   unit.Start({"--quiet", "--link", port});
   ASSERT_TRUE(StartConsole({})) << ConsoleOutput();
-  const auto holdsThePort = [&] {
-    std::error_code ec;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(console_.pid) + "/fd", ec)) {
-      std::error_code rc;
-      if (fs::read_symlink(fd.path(), rc) == fs::path(unit.PtyPath())) return true;
-    }
-    return false;
-  };
+  const auto holdsThePort = [&] { return ConsoleHolds(unit.PtyPath()); };
   EXPECT_TRUE(WaitFor(holdsThePort, 15s)) << ConsoleOutput();
   EXPECT_TRUE(Window("Сообщение системы", 2s).empty());
   console_.Stop();

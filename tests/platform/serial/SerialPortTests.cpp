@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,45 @@ class TPty {
   int master_ = -1;
   std::string slave_;
 };
+
+// A process of its own that takes the device as Hold says (in the child: it exits with a code of
+// its own when that fails), tells it is ready and waits to be killed; -1 when it did not get there.
+pid_t StartHolder(TPty& pty, const std::function<void()>& Hold) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(ready[0]);
+    pty.CloseMaster();
+    Hold();
+    char r = 'r';
+    if (::write(ready[1], &r, 1) != 1) ::_exit(12);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);  // a holder that gives up ends the read
+  char r = 0;
+  const bool isReady = holder > 0 && ::read(ready[0], &r, 1) == 1;
+  ::close(ready[0]);
+  if (!isReady && holder > 0) ::waitpid(holder, nullptr, 0);
+  return isReady ? holder : -1;
+}
+
+void StopHolder(pid_t& holder) {
+  if (holder > 0) {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+  }
+  holder = -1;
+}
+
+// Runs Body in a child process: its exit code, or -1 when it did not exit.
+int ExitOfChild(const std::function<int()>& Body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(Body());
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 std::string AllByteValues() {
   std::string s;
@@ -317,47 +357,23 @@ TEST(SerialPort, EveryOtherLivingHolderOfTheDeviceIsRefused) {
       }
       pid_t holder = -1;
       if (c.hold != Nobody) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        holder = ::fork();
-        ASSERT_GE(holder, 0);
-        if (holder == 0) {
-          pty.CloseMaster();
+        holder = StartHolder(pty, [&] {
           if (farSlave >= 0) ::close(farSlave);
           int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
           if (fd < 0) ::_exit(10);
           if ((c.hold == Flag || c.hold == DeadWithFlag) && ::ioctl(fd, TIOCEXCL) != 0) ::_exit(11);
           if (c.hold == Lock && ::flock(fd, LOCK_EX) != 0) ::_exit(11);
-          char r = 'r';
-          if (::write(ready[1], &r, 1) != 1) ::_exit(12);
-          for (;;) ::pause();
-        }
-        char r = 0;
-        ASSERT_EQ(::read(ready[0], &r, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        if (c.hold == DeadWithFlag) {
-          ::kill(holder, SIGKILL);
-          ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-          holder = -1;
-        }
+        });
+        ASSERT_GT(holder, 0);
+        if (c.hold == DeadWithFlag) StopHolder(holder);
       }
-      pid_t opener = ::fork();
-      ASSERT_GE(opener, 0);
-      if (opener == 0) {
+      const int opened = ExitOfChild([&] {
         TSerialPort port;
-        const bool opened = port.Open(pty.SlavePath());
-        if (!opened && (port.LastError().Kind != sekBusy || port.LastError().Errno != EBUSY)) ::_exit(21);
-        ::_exit(opened ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(opener, &status, 0), opener);
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), c.opens ? 0 : 1) << "21 refused for another reason";
-      if (holder > 0) {
-        ::kill(holder, SIGKILL);
-        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-      }
+        if (port.Open(pty.SlavePath())) return 0;
+        return port.LastError().Kind == sekBusy && port.LastError().Errno == EBUSY ? 1 : 21;
+      });
+      EXPECT_EQ(opened, c.opens ? 0 : 1) << "21 refused for another reason";
+      StopHolder(holder);
       if (farSlave >= 0) ::close(farSlave);
     }
   }
@@ -397,12 +413,7 @@ TEST(SerialPort, AnOrdinaryUserSeesAnotherUsersHolderWhereItCan) {
     ASSERT_TRUE(pty.Ok());
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
     const std::string lockFile = std::string(lockDir) + "/LCK.." + pty.SlavePath().substr(5).replace(3, 1, "_");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-      pty.CloseMaster();
+    pid_t holder = StartHolder(pty, [&] {
       int fd = -1;
       if (c.hold == ControllingTerminal) {
         // A session of its own whose terminal the port becomes as it is opened.
@@ -420,36 +431,18 @@ TEST(SerialPort, AnOrdinaryUserSeesAnotherUsersHolderWhereItCan) {
         std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
         std::ofstream(lockFile) << pid;
       }
-      char r = 'r';
-      if (::write(ready[1], &r, 1) != 1) ::_exit(12);
-      for (;;) ::pause();
-    }
-    char r = 0;
-    ASSERT_EQ(::read(ready[0], &r, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    if (c.hold == DeadWithFlag || c.hold == StaleLockFile) {
-      ::kill(holder, SIGKILL);
-      ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-      holder = -1;
-    }
-    pid_t opener = ::fork();
-    ASSERT_GE(opener, 0);
-    if (opener == 0) {
-      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+    });
+    ASSERT_GT(holder, 0);
+    if (c.hold == DeadWithFlag || c.hold == StaleLockFile) StopHolder(holder);
+    const int seen = ExitOfChild([&] {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 20;
       TSerialPort port;
-      if (port.Open(pty.SlavePath())) ::_exit(Opens);
-      if (port.LastError().Errno != EBUSY) ::_exit(21);
-      ::_exit(port.LastError().Kind == sekBusy ? Busy : port.LastError().Kind == sekExclusive ? Exclusive : 22);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(opener, &status, 0), opener);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.seen) << "0 opens, 1 busy, 2 exclusive, 20 no ordinary user, 21 not EBUSY, 22 another kind";
-    if (holder > 0) {
-      ::kill(holder, SIGKILL);
-      ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-    }
+      if (port.Open(pty.SlavePath())) return int(Opens);
+      if (port.LastError().Errno != EBUSY) return 21;
+      return port.LastError().Kind == sekBusy ? int(Busy) : port.LastError().Kind == sekExclusive ? int(Exclusive) : 22;
+    });
+    EXPECT_EQ(seen, c.seen) << "0 opens, 1 busy, 2 exclusive, 20 no ordinary user, 21 not EBUSY, 22 another kind";
+    StopHolder(holder);
     std::filesystem::remove(lockFile);
   }
   SerialLockFolders() = savedFolders;
