@@ -21,9 +21,8 @@ bool IsKeyMsg(MSG& Msg) {
     if (TCustomForm* form = GetParentForm(control)) {
       if (form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
       // An MDI child's keys reach its frame's menu and actions too.
-      if (form->GetFormStyle() == fsMDIChild && form->HandleAllocated())
-        if (auto* frame = dynamic_cast<TCustomForm*>(FindControl(GetParent(GetParent(form->Handle())))))
-          if (frame->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
+      if (TCustomForm* frame = form->MDIFrame())
+        if (frame->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
     }
   }
   try {
@@ -35,6 +34,19 @@ bool IsKeyMsg(MSG& Msg) {
     Application->HandleException(control);
     return true;
   }
+}
+
+// The MDI keys (Ctrl+F6, Ctrl+Tab, Ctrl+F4) act on the children of the frame that holds the
+// keyboard, in a child or on the frame itself, before any control or shortcut sees them.
+bool IsMDIMsg(const MSG& Msg) {
+  if (Msg.message != WM_KEYDOWN && Msg.message != WM_SYSKEYDOWN) return false;
+  TWinControl* control = nullptr;
+  for (HWND h = Msg.hwnd; h && !control; h = GetParent(h)) control = FindControl(h);
+  TCustomForm* form = control ? GetParentForm(control) : nullptr;
+  if (!form || !form->HandleAllocated()) return false;
+  if (TCustomForm* frame = form->MDIFrame()) form = frame;
+  const HWND client = form->GetFormStyle() == fsMDIForm ? form->ClientHandle() : nullptr;
+  return client && TranslateMDISysAccel(client, &Msg);
 }
 
 void DoApplicationIdle() {
@@ -72,7 +84,7 @@ bool InstallHooks() {
       if (cancel) Application->CancelHint();
       else if (Msg.message == WM_MOUSEMOVE) Application->HintMouseMessage(FindDragTarget(Msg.pt, true), Msg.pt);
     }
-    return IsKeyMsg(Msg);
+    return IsMDIMsg(Msg) || IsKeyMsg(Msg);
   };
   TApplication::IdleHook = [] { DoApplicationIdle(); };
   TControl::ContextPopupHook = [](TControl* Control, TPoint ScreenPos) {

@@ -172,6 +172,8 @@ class TCustomForm : public TScrollingWinControl {
   HWND ClientHandle() const { return FClientHandle; }
   // The active child, none on a form that is not an MDI frame or has no child.
   TCustomForm* ActiveMDIChild() const;
+  // The frame an MDI child lives in, none for any other form.
+  TCustomForm* MDIFrame() const;
   // The children, top of the z-order first.
   int MDIChildCount() const;
   TCustomForm* MDIChildren(int Index) const;

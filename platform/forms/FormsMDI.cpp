@@ -96,6 +96,12 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
   return f && !f->ComponentState().Contains(csDestroying) ? f : nullptr;
 }
 
+TCustomForm* TCustomForm::MDIFrame() const {
+  if (FFormStyle != fsMDIChild || !FHandle || !IsWindow(FHandle)) return nullptr;
+  const HWND client = ::GetParent(FHandle);
+  return client ? FormOf(::GetParent(client)) : nullptr;
+}
+
 int TCustomForm::MDIChildCount() const {
   int n = 0;
   while (MDIChildren(n)) ++n;

@@ -215,6 +215,18 @@ void Activate(HWND client, HWND child) {
   Refresh(client, false);
 }
 
+// The child that takes over from one that goes: the highest one that is not minimised, else the
+// highest one.
+HWND Successor(HWND client, HWND gone) {
+  HWND iconic = nullptr;
+  for (HWND k : ChildrenOf(client, true)) {
+    if (k == gone) continue;
+    if (!IsIconic(k)) return k;
+    if (!iconic) iconic = k;
+  }
+  return iconic;
+}
+
 // The child that follows (below) the active one, or the bottom one.
 void Next(HWND client, HWND from, bool previous) {
   std::vector<HWND> kids = ChildrenOf(client, true);
@@ -289,12 +301,11 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (cs.active == gone) {
           const bool maximized = IsZoomed(gone);
           cs.active = nullptr;
-          for (HWND k : ChildrenOf(hwnd, true))
-            if (k != gone) {
-              if (maximized && !IsZoomed(k) && (GetWindowLong(k, GWL_STYLE) & WS_MAXIMIZEBOX)) ShowWindow(k, SW_SHOWMAXIMIZED);
-              Activate(hwnd, k);
-              break;
-            }
+          if (HWND k = Successor(hwnd, gone)) {
+            if (maximized && !IsZoomed(k) && !IsIconic(k) && (GetWindowLong(k, GWL_STYLE) & WS_MAXIMIZEBOX))
+              ShowWindow(k, SW_SHOWMAXIMIZED);
+            Activate(hwnd, k);
+          }
         }
         // The list is made once the child is gone.
         Refresh(hwnd, true);
@@ -492,11 +503,10 @@ void MDIChildShown(HWND hwnd, bool shown, bool activate) {
     return;
   }
   cs.active = nullptr;
-  for (HWND k : ChildrenOf(client, true))
-    if (k != hwnd) {
-      Activate(client, k);
-      return;
-    }
+  if (HWND k = Successor(client, hwnd)) {
+    Activate(client, k);
+    return;
+  }
   Refresh(client, false);
 }
 
@@ -552,3 +562,20 @@ HWND FindMDIClient(HWND frame) {
 }
 
 }  // namespace winsys
+
+BOOL TranslateMDISysAccel(HWND client, const MSG* msg) {
+  if (!msg || !IsClient(client) || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  if (!(GetKeyState(VK_CONTROL) & 0x8000) || (msg->lParam & KF_ALTDOWN_BIT)) return FALSE;
+  WPARAM command = 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  switch (msg->wParam) {
+    case VK_F6: case VK_TAB: command = shift ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+    case VK_F4: command = shift ? 0 : SC_CLOSE; break;
+    default: break;
+  }
+  if (!command) return FALSE;
+  const HWND active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0));
+  if (!active || !IsWindowEnabled(active)) return FALSE;
+  SendMessage(active, WM_SYSCOMMAND, command, 0);
+  return TRUE;
+}

@@ -52,11 +52,12 @@ struct PAINTSTRUCT {
 // active colours, on top, focused; a press anywhere in a child activates it), maximises a child to
 // the client's whole client area without its frame (activating another child while one is
 // maximised maximises the new one), and minimises one to a title bar 160 pixels wide at the
-// client's foot, left to right (the next child that is not minimised becomes active). The client
-// answers the WM_MDI* messages; WM_MDIREFRESHMENU answers the frame menu given with WM_MDISETMENU
-// and lists nothing itself: a frame's main menu keeps the window list. The frame's title shows
-// "Frame - [Child]" while the active child is maximised, and its menu bar then carries that
-// child's minimise, restore and close boxes.
+// client's foot, left to right (the next child that is not minimised becomes active, as when the
+// active child closes). The client answers the WM_MDI* messages; WM_MDIREFRESHMENU answers the
+// frame menu given with WM_MDISETMENU and lists nothing itself: a frame's main menu keeps the window
+// list. The frame's title shows "Frame - [Child]" while the active child is maximised, and its menu
+// bar then carries that child's minimise, restore and close boxes. The message loop of the forms
+// passes every key through TranslateMDISysAccel for the frame that holds the keyboard.
 
 // Window classes and windows.
 ATOM RegisterClass(const WNDCLASS* wc);
@@ -166,6 +167,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 RK4T_DECLARE_EXCEPTION(ELoopStalled, EInvalidOperation);
 BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
+// The keys of an MDI frame, looked at before translation: Ctrl+F6 and Ctrl+Tab activate the next
+// child of client, with Shift the previous one; Ctrl+F4 closes the active child (each sent to that
+// child as WM_SYSCOMMAND). TRUE when msg was one of them and was acted on.
+BOOL TranslateMDISysAccel(HWND client, const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 UINT RegisterWindowMessage(const char* name);
 BOOL InSendMessage();

@@ -110,7 +110,11 @@ void TAdvMainMenu::ActivateMDIChild(TObject* Sender) {
   const Integer tag = item->GetTag();
   TMenuItem* list = item->Parent();
   // The activation refreshes the list, which may take the chosen item away: it is looked up again.
-  if (SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(static_cast<std::intptr_t>(tag)), 0) != 0 || !list) return;
+  const HWND child = reinterpret_cast<HWND>(static_cast<std::intptr_t>(tag));
+  if (SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0) != 0) return;
+  // A minimised child chosen from the list comes back to its place, as the frame's own list does.
+  if (IsWindow(child) && IsIconic(child)) SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+  if (!list) return;
   for (int i = 0; i < list->Count(); ++i)
     if (list->Items(i)->GetGroupIndex() == kWindowListGroup && list->Items(i)->GetTag() == tag) list->Items(i)->SetChecked(true);
 }

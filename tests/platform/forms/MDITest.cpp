@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "platform/forms/Menus.h"
+#include "platform/forms/StdEdits.h"
 #include "tests/TestPictures.h"
 #include "tests/platform/forms/FormsFixture.h"
 
@@ -262,3 +263,90 @@ TEST_F(MDITest, AChildCannotBeHiddenAndGoesWithItsFrame) {
 }
 
 }  // namespace
+
+// The frame's keys, wherever the keyboard is in it: Ctrl+F6 and Ctrl+Tab go to the next child,
+// with Shift to the previous one, Ctrl+F4 closes the active child; with Alt they do nothing.
+TEST_F(MDITest, TheMDIKeysMoveBetweenAndCloseTheChildren) {
+  TForm* a = Child("Chart");
+  TForm* b = Child("Report", 40, 40);
+  TForm* c = Child("Log", 70, 70);
+  auto* edit = new TEdit(c);
+  edit->SetParent(c);
+  edit->SetBounds(10, 10, 120, 24);
+  edit->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  auto chord = [&](int vk, bool shift, bool alt = false) {
+    winsys::KeyEvent(VK_CONTROL, true, false);
+    if (shift) winsys::KeyEvent(VK_SHIFT, true, false);
+    if (alt) winsys::KeyEvent(VK_MENU, true, false);
+    winsys::KeyEvent(vk, true, false);
+    Pump();
+    winsys::KeyEvent(vk, false, false);
+    if (alt) winsys::KeyEvent(VK_MENU, false, false);
+    if (shift) winsys::KeyEvent(VK_SHIFT, false, false);
+    winsys::KeyEvent(VK_CONTROL, false, false);
+    Pump();
+  };
+  const struct {
+    const char* Keys;
+    int Vk;
+    bool Shift, Alt;
+    TForm* Active;
+  } steps[] = {
+      {"Ctrl+F6 from the edit of the active child", VK_F6, false, false, b},
+      {"Ctrl+Tab", VK_TAB, false, false, a},
+      {"Ctrl+Shift+F6", VK_F6, true, false, b},
+      {"Ctrl+Shift+Tab", VK_TAB, true, false, c},
+      {"Ctrl+Alt+F6 is no MDI key", VK_F6, false, true, c},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Keys);
+    chord(s.Vk, s.Shift, s.Alt);
+    EXPECT_EQ(frame->ActiveMDIChild(), s.Active);
+  }
+  EXPECT_EQ(edit->GetText(), "") << "the edit typed nothing of the keys";
+
+  // Ctrl+F4 closes the active child (its OnClose decides: here it goes) and the next one takes over.
+  c->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  forms.erase(std::find(forms.begin(), forms.end(), c));
+  chord(VK_F4, false);
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->ActiveMDIChild(), b);
+  // From a control of the frame itself the keys reach the children too.
+  auto* frameEdit = new TEdit(frame);
+  frameEdit->SetParent(frame);
+  frameEdit->SetAlign(alTop);
+  frameEdit->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), frameEdit->Handle());
+  chord(VK_F6, false);
+  EXPECT_EQ(frame->ActiveMDIChild(), a);
+}
+
+// The child that takes over from a maximised one that closes is the next one that is not minimised
+// (maximised in its turn); minimised children stay where they are.
+TEST_F(MDITest, ClosingTheMaximisedChildActivatesOneThatIsNotMinimised) {
+  TForm* normal = Child("Report", 40, 40);
+  TForm* minimised = Child("Chart");
+  TForm* maximised = Child("Log", 70, 70);
+  minimised->SetWindowState(wsMinimized);
+  maximised->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(frame->MDIChildren(1), minimised) << "the minimised one lies above the other in the z-order";
+  ASSERT_EQ(frame->ActiveMDIChild(), maximised);
+  maximised->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  forms.erase(std::find(forms.begin(), forms.end(), maximised));
+  maximised->Close();
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), normal);
+  EXPECT_EQ(normal->GetWindowState(), wsMaximized);
+  EXPECT_EQ(minimised->GetWindowState(), wsMinimized);
+  // With only minimised children left, one of them is active still.
+  normal->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  forms.erase(std::find(forms.begin(), forms.end(), normal));
+  normal->Close();
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), minimised);
+  EXPECT_EQ(minimised->GetWindowState(), wsMinimized);
+}

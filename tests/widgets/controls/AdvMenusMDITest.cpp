@@ -100,6 +100,29 @@ TEST_F(AdvMenuMDITest, ChoosingAnEntryActivatesItsChild) {
   EXPECT_EQ(frame->ActiveMDIChild(), chart);
 }
 
+// A minimised child chosen from the list is restored to its place as well as activated; one chosen
+// while another is maximised takes over the maximised state.
+TEST_F(AdvMenuMDITest, ChoosingAMinimisedChildRestoresIt) {
+  TForm* chart = Child("Chart");
+  TForm* report = Child("Report");
+  chart->SetWindowState(wsMinimized);
+  Pump();
+  ASSERT_EQ(WindowItems(), (std::vector<AnsiString>{"Cascade", "Tile", "-", "1 Chart", "2 Report*"}));
+  window->Items(3)->Click();
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), chart);
+  EXPECT_EQ(chart->GetWindowState(), wsNormal);
+  EXPECT_EQ(chart->BoundsRect(), TRect(20, 20, 240, 180)) << "back at its place";
+  chart->SetWindowState(wsMinimized);
+  report->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(frame->ActiveMDIChild(), report);
+  window->Items(3)->Click();
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), chart);
+  EXPECT_EQ(chart->GetWindowState(), wsMaximized);
+}
+
 // Without a WindowMenu, or with a menu of another kind, the client's refresh answers 0 and lists
 // nothing; the menu's going gives the client its own procedure back.
 TEST_F(AdvMenuMDITest, NoListWithoutWindowMenuAndTheClientIsLetGo) {

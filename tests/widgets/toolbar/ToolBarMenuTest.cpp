@@ -451,6 +451,42 @@ TEST_F(MenuBarTest, WindowListWhileTheWindowMenuIsOpen) {
   EXPECT_EQ(bar->MDIChildList()->Count(), 0);
 }
 
+// A minimised child chosen from the toolbar's window list comes back to its place, activated.
+TEST_F(MenuBarTest, ChoosingAMinimisedChildFromTheWindowListRestoresIt) {
+  TMenuItem* window = Top("&Window", {"&Cascade"});
+  bar->UpdateMenu();
+  form->SetWindowMenu(window);
+  auto child = [&](const AnsiString& caption) {
+    auto* c = new TForm(nullptr, 0);
+    forms.insert(forms.begin(), c);
+    c->SetFormStyle(fsMDIChild);
+    c->SetCaption(caption);
+    c->SetBounds(10, 10, 200, 120);
+    c->AfterConstruction();
+    bar->AddMDIChildMenu(c, "");
+    return c;
+  };
+  TForm* one = child("Tank 1");
+  TForm* two = child("Tank 2");
+  one->SetWindowState(wsMinimized);
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), two);
+  AnsiString chosen;
+  Then([&] {
+    TMenuItem* items = bar->ShownPopup()->Items();
+    ASSERT_EQ(items->Count(), 3);
+    chosen = items->Items(1)->GetCaption();
+    items->Items(1)->Click();
+    Key(VK_ESCAPE);
+  });
+  ButtonOf(window)->CheckMenuDropdown();
+  Pump();
+  ASSERT_EQ(chosen, "Tank 1");
+  EXPECT_EQ(form->ActiveMDIChild(), one);
+  EXPECT_EQ(one->GetWindowState(), wsNormal);
+  EXPECT_EQ(one->BoundsRect(), TRect(10, 10, 210, 130));
+}
+
 // Where the popup opens: under the button's lower left corner; above it when the items would not fit
 // below on the monitor; from the right edge for a right-to-left menu; left of a toolbar docked right
 // by the popup's width; right of one docked left.

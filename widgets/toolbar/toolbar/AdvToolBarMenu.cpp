@@ -414,7 +414,11 @@ void TAdvCustomToolBar::AddWindowListItems() {
 void TAdvCustomToolBar::OnMDIChildMenuClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || item->GetTag() < 0 || item->GetTag() >= FMDIChildList->Count() || !GetMyParentForm()) return;
-  if (auto* f = dynamic_cast<TCustomForm*>(static_cast<TObject*>(FMDIChildList->Objects(item->GetTag())))) f->SetFocus();
+  auto* f = dynamic_cast<TCustomForm*>(static_cast<TObject*>(FMDIChildList->Objects(item->GetTag())));
+  if (!f) return;
+  f->SetFocus();
+  // A minimised child chosen from the list comes back to its place, as the frame's own list does.
+  if (f->GetWindowState() == wsMinimized) f->SetWindowState(wsNormal);
 }
 
 // ---- dropping a menu -------------------------------------------------------------------------------
