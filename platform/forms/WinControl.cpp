@@ -1195,9 +1195,13 @@ void TWinControl::Dispatch(TMessage& Message) {
       // may take them for a keyboard mode of its own; their release still asks for the menu. Any
       // other key pressed while Alt is held is offered too (Alt+Shift switching the layout among
       // them), so that such a mode sees that Alt was not tapped alone.
+      // An MDI child offers them to its frame next: the frame's controls (a pager's key tips) serve
+      // the whole frame.
       if (!offered && (key == VK_MENU || key == VK_F10 || GetKeyState(VK_MENU) < 0)) {
         TCustomForm* form = GetParentForm(this);
         if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+        TCustomForm* frame = form ? form->MDIFrame() : nullptr;
+        if (frame && frame->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
       }
       Message.Result = 0;
       return;

@@ -9,10 +9,13 @@
 
 #include "PagerFixture.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/forms/MenuEngine.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/winsys/sdl/SdlKeys.h"
+#include "widgets/toolbar/docking/AdvDockPanel.h"
 #include "widgets/toolbar/pager/AdvPage.h"
 
 using namespace advtoolbar;
@@ -380,4 +383,150 @@ TEST_F(PagerKeyTipsTest, CyrillicKeyTipsAreTypedUnderAUsRuLayout) {
     EXPECT_EQ(latinClicks, russian ? 0 : 1);
     EXPECT_FALSE(home->ToolBarKeyTipsShown());
   }
+}
+
+namespace {
+
+// An MDI frame with a main menu (its own bar and a full-size menu toolbar), a pager with key tips
+// and a child whose edit has the keyboard.
+class PagerMenuBarTest : public ToolBarTest {
+ protected:
+  void SetUp() override {
+    ToolBarTest::SetUp();
+    frame = NewMDIFrame(700, 500);
+    menu = new TMainMenu(frame);
+    for (const char* caption : {"&File", "&Window"}) {
+      auto* top = new TMenuItem(frame);
+      top->SetCaption(caption);
+      auto* sub = new TMenuItem(frame);
+      sub->SetCaption("&Open");
+      top->Add(sub);
+      menu->Items()->Add(top);
+    }
+    frame->SetMenu(menu);
+    pager = new TAdvToolBarPager(frame);
+    pager->SetParent(frame);
+    pager->SetTabStop(true);
+    for (const char* caption : {"Home", "View"}) {
+      auto* page = new TAdvPage(frame);
+      page->SetText(caption);
+      page->SetShortCutHint(AnsiString(caption).substr(0, 1));
+      pager->AddAdvPage(page);
+    }
+    pager->SetActivePageIndex(0);
+    auto* dock = new TAdvDockPanel(frame);
+    dock->SetParent(frame);
+    dock->SetTop(pager->Top() + pager->Height());
+    bar = new TAdvToolBar(frame);
+    bar->SetParent(dock);
+    bar->SetFullSize(true);
+    bar->SetMenu(menu);
+    child = new TForm(nullptr, 0);
+    forms.insert(forms.begin(), child);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption("Chart");
+    child->AfterConstruction();
+    edit = new TEdit(child);
+    edit->SetParent(child);
+    edit->SetBounds(10, 10, 150, 24);
+    Pump();
+    edit->SetFocus();
+    Pump();
+    // A menu loop that starts waits for input: this step tells that it ran, and leaves it.
+    winsys::Headless()->QueueInput([this] {
+      if (draining) return;
+      menuLoop = bar->MenuLoopActive() || MenuLoopActive();
+      winsys::KeyEvent(VK_ESCAPE, true, false);
+      winsys::KeyEvent(VK_ESCAPE, false, false);
+    });
+  }
+  void TearDown() override {
+    draining = true;
+    while (winsys::Headless()->FeedWaitingLoop()) {
+    }
+    ToolBarTest::TearDown();
+  }
+  void Key(int vk, bool down) {
+    winsys::KeyEvent(vk, down, false);
+    Pump();
+  }
+  void Tap(int vk) {
+    Key(vk, true);
+    Key(vk, false);
+  }
+  void Wait(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      winsys::AdvanceClock(10);
+      Pump();
+    }
+  }
+  bool NoMenuLoop() const { return !menuLoop && winsys::Headless()->QueuedInput() == 1 && !bar->MenuMode(); }
+
+  TForm* frame = nullptr;
+  TForm* child = nullptr;
+  TMainMenu* menu = nullptr;
+  TAdvToolBarPager* pager = nullptr;
+  TAdvToolBar* bar = nullptr;
+  TEdit* edit = nullptr;
+  bool menuLoop = false, draining = false;
+};
+
+}  // namespace
+
+// The pager owns Alt on its form: tapped in the child, Alt shows the pager's tips and no menu bar
+// takes the keyboard; a tip letter chooses its page; one Escape leaves and gives the keyboard back
+// to the child's edit.
+TEST_F(PagerMenuBarTest, AltFromAChildShowsThePagerTipsAndOneEscapeLeaves) {
+  Tap(VK_MENU);
+  Wait(60);
+  EXPECT_TRUE(pager->KeyTipMode()) << "Alt reached the frame's pager from the child";
+  EXPECT_TRUE(NoMenuLoop());
+  Tap('V');
+  EXPECT_EQ(pager->GetActivePageIndex(), 1) << "the tip letter chose its page, not a menu";
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_TRUE(NoMenuLoop());
+
+  edit->SetFocus();
+  Pump();
+  Tap(VK_F10);
+  Wait(60);
+  ASSERT_TRUE(pager->KeyTipMode()) << "F10 as well";
+  Tap(VK_ESCAPE);
+  EXPECT_FALSE(pager->KeyTipMode()) << "one Escape";
+  EXPECT_TRUE(NoMenuLoop());
+  EXPECT_EQ(GetFocus(), edit->Handle()) << "the keyboard is back in the child";
+  winsys::headless::TypeText("ab");
+  Pump();
+  EXPECT_EQ(edit->GetText(), "ab");
+}
+
+// With the pager focused the same: Alt shows the tips, a second Alt hides them, and neither opens
+// the menu bar.
+TEST_F(PagerMenuBarTest, AltOnTheFocusedPagerNeverOpensTheMenuBar) {
+  pager->SetFocus();
+  Pump();
+  Tap(VK_MENU);
+  Wait(60);
+  ASSERT_TRUE(pager->KeyTipMode());
+  Tap(VK_MENU);
+  Wait(60);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_TRUE(NoMenuLoop());
+  // Alt with a letter still reaches the menus: Alt+F drops the File menu.
+  Key(VK_MENU, true);
+  Tap('F');
+  Key(VK_MENU, false);
+  EXPECT_TRUE(menuLoop) << "Alt+F opened the File menu";
+  EXPECT_FALSE(pager->KeyTipMode());
+}
+
+// A form whose pager shows no tips leaves Alt to the menu bar, which one Escape leaves.
+TEST_F(PagerMenuBarTest, WithoutTipsAltEntersTheMenuBar) {
+  pager->SetTabStop(false);
+  Tap(VK_MENU);
+  Wait(60);
+  EXPECT_FALSE(pager->KeyTipMode());
+  EXPECT_TRUE(menuLoop) << "the menu bar took the keyboard";
+  EXPECT_EQ(winsys::Headless()->QueuedInput(), 0u);
+  EXPECT_FALSE(bar->MenuLoopActive() || MenuLoopActive()) << "one Escape left it";
 }

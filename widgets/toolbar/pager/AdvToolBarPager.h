@@ -333,8 +333,13 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   // letters narrow the tips of the tabs, the quick access toolbar and the shape buttons; a full
   // match selects the tab (and shows its toolbars' tips) or presses the button; a letter nothing
   // begins with beeps. Escape, Left, Right and Down leave the mode; Alt again leaves it.
+  // A pager that can show its tips owns Alt and F10 on its form: tapped alone they never open the
+  // form's menu bar (its own or a menu toolbar), and from an MDI child of the form they show the
+  // pager's tips; Escape then gives the keyboard back to that child. Alt with a letter still reaches
+  // the menus.
   void OnShortCutTime(TObject* Sender);
   bool KeyTipsArmed() const { return FKeyTipArmed; }
+  bool OwnsAltKey() const;
 
  protected:
   void Loaded() override;
@@ -389,6 +394,7 @@ class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, 
   bool FKeyTipMode = false;
   AnsiString FKeyTipTyped;
   bool FKeyTipArmed = false, FAltHeld = false;
+  HWND FKeyTipLender = nullptr;  // the window of another form the tips took the keyboard from
   int FKeyTipElapsed = 0;
   std::unique_ptr<TTimer> FKeyTipTimer;
   void WMKeyDown(TMessage& Message);

@@ -265,6 +265,8 @@ LRESULT TAdvToolBarPager::SubclassProc(HWND, UINT Msg, WPARAM WParam, LPARAM LPa
       return 1;
     }
   }
+  // Alt or F10 tapped alone: the key tips answer it, not the form's menu bar as well.
+  if (Msg == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_KEYMENU && LParam == 0 && OwnsAltKey()) return 0;
   const LRESULT result = Next(Msg, WParam, LParam);
   const bool hideTips = Msg == WM_MOVING || Msg == WM_LBUTTONDOWN || Msg == WM_SIZE ||
                         (Msg == WM_SYSCOMMAND && (WParam == SC_MAXIMIZE || WParam == SC_MINIMIZE));

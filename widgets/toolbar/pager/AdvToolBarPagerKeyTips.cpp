@@ -1,6 +1,7 @@
 // The pager's key-tip mode: the tabs' key tips shown and hidden together, and the key-tip windows
 // the pages borrow.
 #include <algorithm>
+#include <utility>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Forms.h"
@@ -141,10 +142,19 @@ void TAdvToolBarPager::OnShortCutTime(TObject*) {
   }
 }
 
+bool TAdvToolBarPager::OwnsAltKey() const { return GetTabStop() && GetActivePage() && CanFocus(); }
+
 void TAdvToolBarPager::ShowKeyTipsFromTimer() {
   TCustomForm* form = GetParentForm(this);
   if (form && form->HandleAllocated() && form->Handle() == GetActiveWindow()) {
-    if (!Focused() && CanFocus()) SetFocus();
+    if (!Focused() && CanFocus()) {
+      // The keyboard of an MDI child is only lent to the tips.
+      TWinControl* focused = nullptr;
+      for (HWND h = GetFocus(); h && !focused; h = ::GetParent(h)) focused = FindControl(h);
+      TCustomForm* lender = focused ? GetParentForm(focused) : nullptr;
+      FKeyTipLender = lender && lender->MDIFrame() == form ? focused->Handle() : nullptr;
+      SetFocus();
+    }
     ShowShortCutHintOfAllPages();
   }
   if (TAdvPage* page = GetActivePage(); page && page->ToolBarKeyTipsShown()) page->HideShortCutHintOfAllToolBars();
@@ -158,12 +168,17 @@ void TAdvToolBarPager::KeyUp(Word& Key, TShiftState Shift) {
 void TAdvToolBarPager::WMKeyDown(TMessage& Message) {
   const auto key = static_cast<Word>(Message.WParam);
   switch (key) {
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
       HideShortCutHintOfAllPages(false);
-      if (TWinControl* parent = Parent())
+      const HWND lender = std::exchange(FKeyTipLender, nullptr);
+      if (TWinControl* back = lender && IsWindow(lender) ? FindControl(lender) : nullptr; back && back->CanFocus()) {
+        back->SetFocus();
+      } else if (TWinControl* parent = Parent()) {
         if (TWinControl* before = parent->FindNextControl(this, false, false, true); before && before->CanFocus())
           before->SetFocus();
+      }
       break;
+    }
     case VK_LEFT:
     case VK_RIGHT:
       HideShortCutHintOfAllPages(false);
@@ -259,6 +274,7 @@ void TAdvToolBarPager::CMFocusChanged(TMessage& Message) {
     for (int n = 0; n < 50 && w && !focused; ++n, w = ::GetParent(w)) focused = w == Handle();
   }
   if (!focused) {
+    FKeyTipLender = nullptr;
     HideShortCutHintOfAllPages(false);
     if (TAdvPage* page = GetActivePage()) page->HideShortCutHintOfAllToolBars();
   }
