@@ -1,6 +1,7 @@
 // Bytes as the INI file a dock panel and its toolbars read their positions from. Loading never fails:
 // afterwards every toolbar of the panel sits in at most one row, its row index names that row, no
-// row is empty, there are no more rows than toolbars, and every toolbar keeps a positive size.
+// row is empty, there are no more rows than toolbars, every toolbar keeps a positive size, and a
+// floating one has its caption on the screen's work area.
 #include <unistd.h>
 
 #include <cstddef>
@@ -83,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (panel->Rows()->GetItem(r)->RowToolBars()->Count() == 0) __builtin_trap();
   for (TFuzzBar* b : bars) {
     if (b->Width() <= 0 || b->Height() <= 0) __builtin_trap();
+    if (TFloatingWindow* w = b->FloatingWindow()) {
+      // A floating toolbar can be grabbed: its caption lies on a work area.
+      const TRect work(0, 0, 1280, 1024 - 40);  // the headless screen less its panel
+      if (w->Left() < work.left || w->Left() + w->Width() > work.right || w->Top() < work.top ||
+          w->Top() + b->Top() + b->GetCaptionHeight() > work.bottom)
+        __builtin_trap();
+    }
     if (b->GetToolBarState() != advtoolbar::tsDocked) continue;
     TAdvDockPanel* p = b->GetAdvDockPanel();
     if (!p) __builtin_trap();

@@ -293,13 +293,22 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
     }
   }
   if (best) return best;
-  return Fallback(all, flags, POINT((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2));
+  // The centre in a wider type: a rectangle far off the screens must not overflow here.
+  const auto mid = [](LONG a, LONG b) { return static_cast<LONG>((static_cast<long long>(a) + b) / 2); };
+  return Fallback(all, flags, POINT(mid(rect->left, rect->right), mid(rect->top, rect->bottom)));
 }
 
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
   RECT r;
   if (!GetWindowRect(hwnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(0);
   return MonitorFromRect(&r, flags);
+}
+
+BOOL EnumDisplayMonitors(const std::function<BOOL(HMONITOR)>& callback) {
+  const std::size_t n = winsys::CurrentBackend().Monitors().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (!callback(HandleOf(i))) break;
+  return TRUE;
 }
 
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {

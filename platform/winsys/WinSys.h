@@ -290,6 +290,8 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+// Every monitor, the primary first, until callback answers FALSE.
+BOOL EnumDisplayMonitors(const std::function<BOOL(HMONITOR)>& callback);
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 BOOL MessageBeep(UINT type);
 

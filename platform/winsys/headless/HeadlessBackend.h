@@ -62,6 +62,8 @@ class HeadlessBackend : public Backend {
   }
   // Monitors beside the primary one (the screen), for tests of placement across monitors.
   void SetExtraMonitors(std::vector<MonitorArea> monitors) { extraMonitors_ = std::move(monitors); }
+  // Another size of the primary screen (its work area keeps 40 pixels at the foot for a panel).
+  void SetScreen(RECT screen) { screen_ = screen; }
   // Input that arrives while a loop waits: each time the loop would wait, the next step runs (it
   // calls the input entry points of WinSysControl.h) instead. Nested loops (a drag, a menu) are
   // driven this way; a step is never run from outside a wait.

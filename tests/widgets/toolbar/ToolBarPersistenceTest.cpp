@@ -2,6 +2,7 @@
 // and its controls' visibility, in an INI file or the settings store; stored values are not trusted.
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "DockFixture.h"
 #include "ToolBarFixture.h"
@@ -360,4 +361,106 @@ TEST_F(PersistenceTest, SettingsObjectNotifiesAndPanelsShareIt) {
   EXPECT_EQ(t->GetPersistence()->GetLocation(), plIniFile);
   panel->GetPersistence()->SetEnabled(false);  // nothing written into the working folder
   EXPECT_FALSE(t->GetPersistence()->GetEnabled());
+}
+
+// A floating place kept from another run comes back where the toolbar can be grabbed: its caption
+// wholly on one monitor's work area (the whole window, when it had to move), whatever the stored
+// numbers and whatever monitors there are now; a place that was fine stays as it was.
+TEST_F(PersistenceTest, FloatingPlacesComeBackWithTheirCaptionOnTheWorkArea) {
+  using Monitors = std::vector<winsys::Backend::MonitorArea>;
+  const RECT big(0, 0, 1280, 1024), small(0, 0, 800, 600);
+  const Monitors right{{RECT(1280, 0, 3200, 1080), RECT(1280, 0, 3200, 1040)}};
+  const Monitors aboveLeft{{RECT(-1024, -200, 0, 568), RECT(-1024, -200, 0, 568)}};
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct Case {
+    const char* What;
+    RECT Screen;
+    Monitors Extra;
+    int X, Y;
+    bool Stays;
+  } cases[] = {
+      {"well inside", big, {}, 300, 250, true},
+      {"4 px visible at the right", big, {}, 1276, 300, false},
+      {"3 px visible at the work area's foot", big, {}, 300, 981, false},
+      {"caption above the top", big, {}, 300, -10, false},
+      {"left of the screen", big, {}, -500, 300, false},
+      {"INT_MAX both", big, {}, kMax, kMax, false},
+      {"INT_MIN both", big, {}, kMin, kMin, false},
+      {"INT_MIN and INT_MAX", big, {}, kMin, kMax, false},
+      {"kept on a larger screen", small, {}, 1100, 900, false},
+      {"on a second monitor at the right", big, right, 2000, 500, true},
+      {"that monitor unplugged", big, {}, 2000, 500, false},
+      {"on a monitor above and left", big, aboveLeft, -900, -150, true},
+      {"across the seam of two monitors", big, right, 1250, 500, false},
+      {"far beyond the second monitor", big, right, 90000, -90000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    winsys::Headless()->SetScreen(c.Screen);
+    winsys::Headless()->SetExtraMonitors(c.Extra);
+    {
+      auto ini = Store(plIniFile);
+      ini->WriteString("Floating", "ToolBar1.Name", "ToolBar1");
+      ini->WriteInteger("Floating", "ToolBar1.State", 1);
+      ini->WriteInteger("Floating", "ToolBar1.Left", c.X);
+      ini->WriteInteger("Floating", "ToolBar1.Top", c.Y);
+      ini->UpdateFile();
+    }
+    TForm* f = NewForm(600, 300);
+    f->SetBounds(c.Screen.left + 20, c.Screen.top + 20, 600, 300);
+    f->Show();
+    TLoadedPanel* p = Panel(f, daTop, "TopDock");
+    p->Loaded();
+    auto* t = new TLoadedBar(f);
+    t->SetName("ToolBar1");
+    t->SetParent(p);
+    Drop(t, 60, 20);
+    Point(t->GetPersistence(), plIniFile, "Floating");
+    t->Loaded();
+    ASSERT_EQ(t->GetToolBarState(), tsFloating);
+    TFloatingWindow* w = t->FloatingWindow();
+    ASSERT_NE(w, nullptr);
+    RECT wr;
+    GetWindowRect(w->Handle(), &wr);
+    const TPoint caption = t->ClientToScreen(TPoint(0, 0));
+    const TRect band(wr.left, wr.top, wr.right, caption.y + t->GetCaptionHeight());
+    bool onOne = false;
+    for (const TRect& area : MonitorWorkAreas())
+      onOne = onOne || (band.left >= area.left && band.right <= area.right && band.top >= area.top && band.bottom <= area.bottom);
+    EXPECT_TRUE(onOne) << "caption at " << band.left << "," << band.top << " - " << band.right << "," << band.bottom;
+    if (c.Stays) EXPECT_EQ(TPoint(wr.left, wr.top), TPoint(c.X, c.Y));
+    else EXPECT_NE(TPoint(wr.left, wr.top), TPoint(c.X, c.Y));
+    t->GetPersistence()->SetEnabled(false);
+    forms.erase(std::find(forms.begin(), forms.end(), f));
+    delete f;
+    std::filesystem::remove(folder + "/bars.ini");
+  }
+}
+
+// The placement on its own: a window that has to move moves the least, wholly onto one area.
+TEST(FloatingWindowPlace, MovesTheLeastOntoOneArea) {
+  const std::vector<TRect> one{TRect(0, 0, 1000, 700)};
+  const std::vector<TRect> two{TRect(0, 0, 1000, 700), TRect(1000, 0, 2000, 700)};
+  const struct Case {
+    const char* What;
+    long long X, Y;
+    std::vector<TRect> Areas;
+    TPoint Expected;
+  } cases[] = {
+      {"inside stays", 100, 100, one, TPoint(100, 100)},
+      {"hanging below with its caption on the area stays", 100, 650, one, TPoint(100, 650)},
+      {"caption cut at the foot moves up the least", 100, 690, one, TPoint(100, 600)},
+      {"cut at the right moves left the least", 960, 100, one, TPoint(800, 100)},
+      {"above the top comes down to it", 100, -5, one, TPoint(100, 0)},
+      {"far off in every direction", -(1LL << 40), 1LL << 40, one, TPoint(0, 600)},
+      {"across a seam, onto the side holding more of it", 950, 100, two, TPoint(1000, 100)},
+      {"across a seam, mostly left", 850, 100, two, TPoint(800, 100)},
+      {"no area at all", 5, 5, {}, TPoint(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(FloatingWindowPlace(c.X, c.Y, 200, 100, 20, c.Areas), c.Expected);
+  }
+  // A window larger than the area sits at its top-left corner.
+  EXPECT_EQ(FloatingWindowPlace(-50, -50, 1500, 900, 20, one), TPoint(0, 0));
 }

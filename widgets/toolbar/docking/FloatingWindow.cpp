@@ -2,6 +2,7 @@
 #include "widgets/toolbar/styling/AdvToolBarStyler.h"
 
 #include <algorithm>
+#include <limits>
 
 // ---- the toolbar's floating rows -------------------------------------------------------------------
 
@@ -262,4 +263,52 @@ void DressFloatingWindow(TFloatingWindow* Window, TCustomAdvToolBarStyler* Style
   Window->SetColor(Styler->GetColor()->GetColorTo() != clNone ? Styler->GetColor()->GetColorTo()
                                                              : Styler->GetColor()->GetColor());
   Window->Invalidate();
+}
+
+// ---- placement -------------------------------------------------------------------------------------
+
+namespace {
+struct TSpan {
+  long long Lo, Hi;  // [Lo, Hi)
+};
+long long Overlap(TSpan A, TSpan B) { return std::max(0LL, std::min(A.Hi, B.Hi) - std::max(A.Lo, B.Lo)); }
+long long Gap(TSpan A, TSpan B) { return std::max({0LL, B.Lo - A.Hi, A.Lo - B.Hi}); }
+// The start that moves [Start, Start + Length) the least into Area (at its start when too long).
+long long Into(long long Start, long long Length, TSpan Area) {
+  if (Length >= Area.Hi - Area.Lo) return Area.Lo;
+  return std::clamp(Start, Area.Lo, Area.Hi - Length);
+}
+}  // namespace
+
+TPoint FloatingWindowPlace(long long X, long long Y, int Width, int Height, int CaptionBand,
+                           const std::vector<TRect>& WorkAreas) {
+  const long long w = std::max(1, Width), h = std::max(1, Height);
+  const long long band = std::clamp<long long>(CaptionBand, 1, h);
+  const TSpan across{X, X + w}, down{Y, Y + h}, caption{Y, Y + band};
+  const TRect* best = nullptr;
+  long long bestOverlap = -1, bestGap = std::numeric_limits<long long>::max();
+  for (const TRect& a : WorkAreas) {
+    if (a.IsEmpty()) continue;
+    const TSpan ax{a.left, a.right}, ay{a.top, a.bottom};
+    if (Overlap(across, ax) == w && Overlap(caption, ay) == band) return TPoint(int(X), int(Y));
+    const long long overlap = Overlap(across, ax) * Overlap(down, ay);
+    const long long gap = std::max(Gap(across, ax), Gap(down, ay));
+    if (overlap > bestOverlap || (overlap == bestOverlap && overlap == 0 && gap < bestGap)) {
+      best = &a;
+      bestOverlap = overlap;
+      bestGap = gap;
+    }
+  }
+  if (!best) return TPoint(0, 0);
+  return TPoint(int(Into(X, w, TSpan{best->left, best->right})), int(Into(Y, h, TSpan{best->top, best->bottom})));
+}
+
+std::vector<TRect> MonitorWorkAreas() {
+  std::vector<TRect> areas;
+  EnumDisplayMonitors([&](HMONITOR h) {
+    MONITORINFO mi;
+    if (GetMonitorInfo(h, &mi)) areas.push_back(mi.rcWork);
+    return TRUE;
+  });
+  return areas;
 }

@@ -13,6 +13,8 @@
 //   past the size of one row more (or less) takes the step back.
 // - The window never takes the keyboard: shown (torn off, shown again) or clicked, it leaves the
 //   active form and its focused control as they are, so typing goes on where it was.
+#include <vector>
+
 #include "platform/forms/Forms.h"
 #include "widgets/toolbar/toolbar/AdvToolBar.h"
 
@@ -61,3 +63,13 @@ class TFloatingWindow : public TCustomForm, public IAdvToolBarHost {
 
 // Gives the window the frame and colour of a styler's look (at floating and at each change of look).
 void DressFloatingWindow(TFloatingWindow* Window, TCustomAdvToolBarStyler* Styler);
+
+// Where a floating window Width x Height whose top-left corner was kept at (X, Y) (any values, a
+// stored file's included) comes back, given the monitors' work areas: where it was while its
+// caption band (its top CaptionBand pixels, at full width) lies wholly on one work area; otherwise
+// moved the least that puts it wholly on the work area it overlaps most, or the nearest one (at the
+// area's top-left corner when larger than the area), so that it can always be grabbed.
+TPoint FloatingWindowPlace(long long X, long long Y, int Width, int Height, int CaptionBand,
+                           const std::vector<TRect>& WorkAreas);
+// The work areas of the monitors there are now.
+std::vector<TRect> MonitorWorkAreas();

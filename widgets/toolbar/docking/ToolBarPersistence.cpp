@@ -253,21 +253,17 @@ void TAdvCustomToolBar::LoadPosition() {
   const int state = ini->ReadInteger(section, name + ".State", 0);
   if (SameName(stored, name) && (state & 0xFF) == 1) {
     const int rows = ini->ReadInteger(section, name + ".FloatingRows", FFloatingRows);
-    POINT at{ini->ReadInteger(section, name + ".Left", Left()), ini->ReadInteger(section, name + ".Top", Top())};
-    SetFloating(at.x, at.y, true);
+    const long long x = ini->ReadInteger(section, name + ".Left", Left()), y = ini->ReadInteger(section, name + ".Top", Top());
+    // A place kept on a monitor unplugged since, or on a larger screen, comes back where its caption
+    // can be grabbed; it is checked before the window is made, so no stored value reaches the window
+    // system unchecked, and again at the window's own size.
+    const std::vector<TRect> areas = MonitorWorkAreas();
+    const TPoint first = FloatingWindowPlace(x, y, Width(), Height() + FCaptionHeight, FCaptionHeight, areas);
+    SetFloating(first.x, first.y, true);
     if (rows > FFloatingRows) SetFloatingRows(rows);
-    if (FFloatingWindow) {
-      // A position off every monitor (one unplugged since) comes back onto the nearest one.
-      const RECT r(at.x, at.y, at.x + FFloatingWindow->Width(), at.y + FFloatingWindow->Height());
-      if (!MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) {
-        MONITORINFO mi;
-        if (GetMonitorInfo(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) {
-          const RECT& w = mi.rcWork;
-          const int x = std::max<int>(w.left, std::min<int>(at.x, w.right - FFloatingWindow->Width()));
-          const int y = std::max<int>(w.top, std::min<int>(at.y, w.bottom - FFloatingWindow->Height()));
-          FFloatingWindow->SetBounds(x, y, FFloatingWindow->Width(), FFloatingWindow->Height());
-        }
-      }
+    if (TFloatingWindow* w = FFloatingWindow) {
+      const TPoint at = FloatingWindowPlace(x, y, w->Width(), w->Height(), Top() + FCaptionHeight, areas);
+      if (at != TPoint(w->Left(), w->Top())) w->SetBounds(at.x, at.y, w->Width(), w->Height());
     }
     const int visible = ini->ReadInteger(section, name + ".Visible", GetVisible() ? 1 : 0);
     if (((visible & 0xFF) != 0) != GetVisible()) SetVisible((visible & 0xFF) != 0);
