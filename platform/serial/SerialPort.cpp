@@ -114,20 +114,12 @@ bool OpenElsewhere(dev_t device) {
   return found;
 }
 
-// The process a UUCP lock file names: ten ASCII digits (blank-padded) or, in the old binary form,
-// four bytes; 0 when it names none.
+// The process a UUCP lock file names, 0 when it cannot be read.
 pid_t LockFilePid(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   char buf[32] = {};
-  in.read(buf, sizeof buf - 1);
-  const std::streamsize n = in.gcount();
-  if (n == 4) {
-    std::int32_t pid = 0;
-    std::memcpy(&pid, buf, 4);
-    return pid > 0 ? static_cast<pid_t>(pid) : 0;
-  }
-  const long pid = std::strtol(buf, nullptr, 10);
-  return pid > 0 && pid < INT_MAX ? static_cast<pid_t>(pid) : 0;
+  in.read(buf, sizeof buf);
+  return SerialLockFilePid(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
 }
 
 // Whether a living process other than this one has a lock file on the device: "LCK.." and the
@@ -149,6 +141,17 @@ bool LockedByFile(const std::string& path) {
 bool HolderSeen(dev_t device, const std::string& path) { return LockedByFile(path) || OpenElsewhere(device); }
 
 }  // namespace
+
+pid_t SerialLockFilePid(std::string_view Bytes) {
+  if (Bytes.size() == 4) {
+    std::int32_t pid = 0;
+    std::memcpy(&pid, Bytes.data(), 4);
+    return pid > 0 && pid < INT_MAX ? static_cast<pid_t>(pid) : 0;
+  }
+  const std::string text(Bytes.substr(0, 31));  // ends at a NUL: strtol stops there
+  const long pid = std::strtol(text.c_str(), nullptr, 10);
+  return pid > 0 && pid < INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
 
 std::vector<std::string>& SerialLockFolders() {
   static std::vector<std::string> folders{"/run/lock", "/var/lock"};

@@ -10,8 +10,11 @@
 // the device refuses an ordinary user's open whoever set it: sekExclusive when no holder can be
 // seen. A program of another user that holds the device with none of these (a plain reader run
 // by root) cannot be seen by an ordinary user.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -104,6 +107,9 @@ class TSerialPort {
   TLineSettings settings_;
 };
 
+// The process a UUCP lock file's bytes name: ten ASCII digits (blank-padded, the first 31 bytes
+// looked at) or, in the old binary form, exactly four bytes; 0 when they name none.
+pid_t SerialLockFilePid(std::string_view Bytes);
 // The folders holding UUCP lock files; tests point them elsewhere.
 std::vector<std::string>& SerialLockFolders();
 

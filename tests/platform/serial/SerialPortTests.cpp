@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -447,6 +448,31 @@ TEST(SerialPort, AnOrdinaryUserSeesAnotherUsersHolderWhereItCan) {
   }
   SerialLockFolders() = savedFolders;
   std::filesystem::remove_all(lockDir);
+}
+
+// Lock files as other programs leave them: the text form (blank-padded, a line end or not), the
+// old four-byte binary form, and what names no process.
+TEST(SerialPort, LockFilesNameTheirProcessInEitherForm) {
+  const std::int32_t binary = 4242;
+  struct Case {
+    std::string bytes;
+    pid_t pid;
+  };
+  const Case cases[] = {
+      {"     12345\n", 12345},
+      {"12345", 12345},
+      {std::string(reinterpret_cast<const char*>(&binary), 4), 4242},
+      {"", 0},
+      {"         0\n", 0},
+      {"    -12345\n", 0},
+      {"not a pid\n", 0},
+      {"99999999999\n", 0},
+      {std::string("\0\0\0\0", 4), 0},
+      {std::string("\xff\xff\xff\x7f", 4), 0},  // the largest int, in either form no process
+      {"2147483647\n", 0},
+      {std::string(40, ' ') + "7\n", 0},  // past the bytes a lock file holds
+  };
+  for (const Case& c : cases) EXPECT_EQ(SerialLockFilePid(c.bytes), c.pid) << c.bytes;
 }
 
 TEST(SerialPort, ReopeningThroughTheSameObjectClosesTheFirstHandle) {
