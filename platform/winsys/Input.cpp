@@ -754,6 +754,8 @@ void NativeMinimized(HWND top, bool minimized) {
   Window* w = Win(top);
   if (!w || w->parent || w->minimized == minimized) return;
   w->minimized = minimized;
+  PalettesFollowOwner(top, minimized);
+  if (!Win(top)) return;
   if (minimized) {
     SendMessage(top, WM_SIZE, SIZE_MINIMIZED, 0);
     if (Win(top) && S().active == top) ActivateAnotherWindow(top);

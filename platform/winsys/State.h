@@ -94,6 +94,7 @@ struct Window {
   bool redraw = true;
   bool destroying = false;
   bool maximized = false, minimized = false;
+  bool hiddenWithOwner = false;  // a palette hidden while its owner is minimised
   RECT normalRect;             // where a maximised window returns to
   HRGN region = nullptr;       // window region, window coordinates; owned
   BYTE alpha = 255;
@@ -308,6 +309,7 @@ HWND CreateWindowInternal(DWORD exStyle, const std::string& className, const voi
 WPARAM MouseKeyFlags();
 void DestroyAll();
 void ActivateAnotherWindow(HWND leaving);
+void PalettesFollowOwner(HWND top, bool minimized);
 // The highest enabled window shown over top (its owned windows and those the desktop keeps above
 // it, and theirs): the dialog a disabled window waits for. Null when there is none.
 HWND EnabledWindowOver(HWND top);

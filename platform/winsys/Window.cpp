@@ -161,9 +161,37 @@ void PlaceTopLevel(HWND hwnd, bool toTop) {
 
 // Menus, drop-downs and hints: frameless pop-ups that never take the keyboard from their owner.
 bool IsPopup(const Window& w) {
-  return (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION &&
-         (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST));
+  if (!(w.style & WS_POPUP) || (w.style & WS_CAPTION) == WS_CAPTION) return false;
+  // An owned tool window that is not above every window is a palette the desktop keeps above its
+  // owner and takes away with it.
+  if ((w.exStyle & WS_EX_TOOLWINDOW) && w.owner && !(w.exStyle & WS_EX_TOPMOST)) return false;
+  return (w.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST)) != 0;
 }
+
+}  // namespace
+
+namespace winsys::detail {
+// The palettes of a top-level window go while it is minimised and come back with it; one the
+// program hid or showed meanwhile keeps what the program said.
+void PalettesFollowOwner(HWND top, bool minimized) {
+  std::vector<HWND> palettes;
+  for (HWND h : S().topLevels)
+    if (const Window* o = Win(h); o && h != top && o->owner && Root(o->owner) == top && (o->exStyle & WS_EX_TOOLWINDOW) &&
+                                  !IsPopup(*o) && !o->destroying)
+      palettes.push_back(h);
+  for (HWND h : palettes) {
+    Window* o = Win(h);
+    if (!o) continue;
+    if (minimized && !(o->style & WS_VISIBLE)) continue;
+    if (!minimized && !o->hiddenWithOwner) continue;
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (minimized ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    if (Window* again = Win(h)) again->hiddenWithOwner = minimized;
+  }
+}
+}  // namespace winsys::detail
+
+namespace {
 
 // The window of ours a top-level window without an owner is shown over: the active one, or else
 // the highest one shown; a dialog goes over the highest stay-on-top one when the active one is
@@ -548,6 +576,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!w) return FALSE;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool show = cmd != SW_HIDE;
+  w->hiddenWithOwner = false;  // what the program says now holds
   bool activate = !w->parent && show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
                   cmd != SW_SHOWMINNOACTIVE && !(w->exStyle & WS_EX_NOACTIVATE);
   const bool mdiChild = IsMDIChildWindow(*w);
@@ -786,6 +815,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   bool sized = !(flags & SWP_NOSIZE) && (newRect.Width() != w->rect.Width() || newRect.Height() != w->rect.Height());
   bool showing = (flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE);
   bool hiding = (flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE);
+  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) w->hiddenWithOwner = false;
   bool zorder = !(flags & SWP_NOZORDER);
   bool redraw = !(flags & SWP_NOREDRAW);
   auto& st = S();

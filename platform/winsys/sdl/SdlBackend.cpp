@@ -107,6 +107,8 @@ class SdlBackend : public Backend {
     x11::SetWmName(win, info.titleUtf8);
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
     if (info.dialog) x11::MarkAsDialog(win);
+    // A palette the desktop manages must not take the keyboard from the form it serves.
+    if (info.noActivate && !(flags & SDL_WINDOW_POPUP_MENU)) x11::RefuseFocus(win);
     // Windows that draw their own caption and frame are moved and sized by the desktop itself.
     if (!(flags & SDL_WINDOW_POPUP_MENU)) SDL_SetWindowHitTest(win, &SdlBackend::HitTest, this);
   }

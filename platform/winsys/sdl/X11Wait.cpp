@@ -171,6 +171,31 @@ void MarkAsDialog(SDL_Window* window) {
   XChangeProperty(d, wm.info.x11.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
 }
 
+void RefuseFocus(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return;
+  Display* d = wm.info.x11.display;
+  const Window w = wm.info.x11.window;
+  XWMHints* hints = XGetWMHints(d, w);
+  if (!hints) hints = XAllocWMHints();
+  if (hints) {
+    hints->flags |= InputHint;
+    hints->input = False;
+    XSetWMHints(d, w, hints);
+    XFree(hints);
+  }
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(d, w, &protocols, &count) && protocols) {
+    const Atom takeFocus = XInternAtom(d, "WM_TAKE_FOCUS", False);
+    std::vector<Atom> kept;
+    for (int i = 0; i < count; ++i)
+      if (protocols[i] != takeFocus) kept.push_back(protocols[i]);
+    XSetWMProtocols(d, w, kept.data(), static_cast<int>(kept.size()));
+    XFree(protocols);
+  }
+}
+
 void WaitUntilReleased(SDL_Window* window, int timeoutMs) {
   SDL_SysWMinfo wm;
   if (!X11Of(window, wm)) return;

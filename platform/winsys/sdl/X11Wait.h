@@ -40,6 +40,9 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
 void SetWmName(SDL_Window* window, const std::string& utf8);
 // Tells the window manager the window is a dialog (_NET_WM_WINDOW_TYPE_DIALOG); read when it maps.
 void MarkAsDialog(SDL_Window* window);
+// Tells the window manager never to give the window the keyboard (a palette clicked leaves it where
+// it was): no input in its WM_HINTS and no WM_TAKE_FOCUS among its protocols; read when it maps.
+void RefuseFocus(SDL_Window* window);
 // Waits (at most timeoutMs) until the window manager has let go of a window just hidden: no
 // WM_STATE left and the window back on the root. A window mapped again sooner may be dropped by the
 // manager, and SDL then waits for ever for it to be shown; requests on the frame the manager is

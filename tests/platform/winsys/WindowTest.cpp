@@ -1,6 +1,8 @@
 // Window objects: the messages of their life, the tree, geometry and long values.
 #include "WinSysFixture.h"
 
+#include <limits>
+
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -371,6 +373,67 @@ TEST_F(WindowGeometry, SeveralMonitorsAreFoundByPointRectangleAndNearness) {
   ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi));
   EXPECT_EQ(mi.rcMonitor, second);
   EXPECT_FALSE(GetMonitorInfo(reinterpret_cast<HMONITOR>(3), &mi)) << "no third monitor";
+}
+
+// The monitors listed primary first; a rectangle far off every monitor (at the ends of the
+// coordinates) still finds the nearest one.
+TEST_F(WindowGeometry, TheMonitorListAndFarOffRectangles) {
+  const RECT second(1280, 0, 2304, 768);
+  winsys::Headless()->SetExtraMonitors({{second, second}});
+  std::vector<RECT> listed;
+  EnumDisplayMonitors([&](HMONITOR m) {
+    MONITORINFO mi;
+    EXPECT_TRUE(GetMonitorInfo(m, &mi));
+    listed.push_back(mi.rcMonitor);
+    return TRUE;
+  });
+  EXPECT_EQ(listed, (std::vector<RECT>{RECT(0, 0, 1280, 1024), second}));
+  int asked = 0;
+  EnumDisplayMonitors([&](HMONITOR) { return ++asked, FALSE; });
+  EXPECT_EQ(asked, 1) << "FALSE ends the list";
+  constexpr LONG kMax = std::numeric_limits<LONG>::max(), kMin = std::numeric_limits<LONG>::min();
+  for (const RECT& far : {RECT(kMax - 10, kMax - 10, kMax, kMax), RECT(kMin, kMin, kMin + 10, kMin + 10),
+                          RECT(kMin, 0, kMax, 10)}) {
+    MONITORINFO mi;
+    EXPECT_TRUE(GetMonitorInfo(MonitorFromRect(&far, MONITOR_DEFAULTTONEAREST), &mi));
+  }
+}
+
+// An owned tool window that is not on top of every window (a floating toolbar) is a window the
+// desktop manages, kept above its owner; it hides while the owner is minimised and comes back with
+// it, unless the program hid it meanwhile. Owned pop-ups (menus, hints) are placed by the program.
+TEST_F(WindowTree, OwnedToolWindowsGoAndComeBackWithTheirMinimisedOwner) {
+  HWND owner = Top(0, 0, 300, 200);
+  HWND palette = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "Recorder", "palette", WS_POPUP | WS_VISIBLE, 400, 50,
+                                80, 40, owner, nullptr, nullptr, nullptr);
+  HWND menu = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Recorder", "menu", WS_POPUP | WS_VISIBLE,
+                             400, 150, 80, 40, owner, nullptr, nullptr, nullptr);
+  const auto* native = winsys::Headless()->Native(palette);
+  ASSERT_NE(native, nullptr);
+  EXPECT_FALSE(native->info.popup) << "managed by the desktop";
+  EXPECT_TRUE(native->info.toolWindow);
+  EXPECT_EQ(native->transientFor, owner);
+  EXPECT_TRUE(winsys::Headless()->Native(menu)->info.popup);
+  EXPECT_EQ(GetActiveWindow(), owner) << "the palette took no activation";
+
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(palette));
+  EXPECT_FALSE(winsys::Headless()->Native(palette)->shown);
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(palette));
+  EXPECT_TRUE(winsys::Headless()->Native(palette)->shown);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  // Hidden by the program while the owner was minimised, it stays hidden.
+  ShowWindow(owner, SW_MINIMIZE);
+  ShowWindow(palette, SW_HIDE);
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_FALSE(IsWindowVisible(palette));
+  // The desktop minimising the owner does the same.
+  ShowWindow(palette, SW_SHOWNOACTIVATE);
+  winsys::DesktopMinimized(owner, true);
+  EXPECT_FALSE(IsWindowVisible(palette));
+  winsys::DesktopMinimized(owner, false);
+  EXPECT_TRUE(IsWindowVisible(palette));
 }
 
 }  // namespace

@@ -460,3 +460,32 @@ TEST_F(DragTest, ANeverDockedToolBarUsesItsOwnForm) {
   Drag(t, TPoint(15, 5), {TPoint(b.left + 100, b.top + 5)});
   EXPECT_EQ(t->GetAdvDockPanel(), top);
 }
+
+// A floating toolbar is a tool window of its form: owned by it, not on top of every window, hidden
+// while the form is minimised and back with it.
+TEST_F(DragTest, TheFloatingWindowIsAToolWindowOfItsFormAndMinimisesWithIt) {
+  TAdvToolBar* a = Dock(top, 60, "A");
+  a->SetToolBarFloating(TPoint(300, 250));
+  TFloatingWindow* w = a->FloatingWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetWindow(w->Handle(), GW_OWNER), form->Handle());
+  const LONG_PTR ex = GetWindowLongPtr(w->Handle(), GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(ex & WS_EX_TOPMOST) << "above its form only";
+  const auto* native = winsys::Headless()->Native(w->Handle());
+  ASSERT_NE(native, nullptr);
+  EXPECT_FALSE(native->info.popup);
+  EXPECT_EQ(native->transientFor, form->Handle());
+  ASSERT_TRUE(IsWindowVisible(w->Handle()));
+  form->SetWindowState(wsMinimized);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(w->Handle()));
+  winsys::AdvanceClock(100);  // the floating timer leaves it as it is
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(w->Handle()));
+  form->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(w->Handle()));
+  EXPECT_TRUE(w->GetVisible());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+}

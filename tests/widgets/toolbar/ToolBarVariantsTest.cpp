@@ -2,6 +2,7 @@
 // three at a time, and the toolbar collapses into a compact button whose window holds its controls.
 #include "ToolBarFixture.h"
 #include "platform/rtl/CodePage.h"
+#include "widgets/toolbar/styling/AdvToolBarStylers.h"
 #include "widgets/toolbar/toolbar/CompactWindow.h"
 
 using namespace advtoolbar;
@@ -177,4 +178,40 @@ TEST_F(VariantsTest, CompactWindowPlacementAndFreeing) {
   forms.clear();
   delete form;  // the toolbar still compact: its controls are freed once
   form = nullptr;
+}
+
+// A toolbar wears one look, every part of it: after a switch of look its compact button wears what
+// a compact button made under the new look wears.
+TEST_F(VariantsTest, TheCompactButtonTakesANewLook) {
+  auto* styler = new TAdvToolBarOfficeStyler(form);
+  styler->SetToolBarStyle(bsOffice2007Luna);
+  auto compactBar = [&](int left) {
+    TAdvToolBar* b = NewToolBar(page, left, 0);
+    b->SetToolBarLoaded(true);
+    b->SetParentStyler(false);
+    b->SetToolBarStyler(styler);
+    for (const char* caption : {"Один", "Два"}) {
+      auto* g = new TAdvGlowButton(form);
+      g->SetText(Utf8ToAnsi(caption));
+      g->SetParent(b);
+    }
+    b->SetCompact(true);
+    return b;
+  };
+  TAdvToolBar* before = compactBar(0);
+  ASSERT_NE(before->CompactButton(), nullptr);
+  for (TToolBarStyle look : {bsOffice2007Obsidian, bsOffice2007Silver, bsOffice2003Blue}) {
+    SCOPED_TRACE(int(look));
+    styler->SetToolBarStyle(look);
+    TAdvToolBar* after = compactBar(300);
+    const TGlowButtonAppearance* old = before->CompactButton()->GetAppearance();
+    const TGlowButtonAppearance* made = after->CompactButton()->GetAppearance();
+    EXPECT_EQ(old->GetColor(), made->GetColor());
+    EXPECT_EQ(old->GetColorTo(), made->GetColorTo());
+    EXPECT_EQ(old->GetColorHot(), made->GetColorHot());
+    EXPECT_EQ(old->GetBorderColor(), made->GetBorderColor());
+    EXPECT_EQ(old->GetColor(), styler->GetCompactGlowButtonAppearance()->GetColor());
+    after->SetCompact(false);
+    delete after;
+  }
 }

@@ -355,7 +355,13 @@ void TAdvCustomToolBar::SetFloating(int X, int Y, bool UsePoint) {
   w->SetBorderIcons(TBorderIcons{});
   w->SetBorderStyle(bsNone);
   w->SetCtl3D(false);
-  w->SetFormStyle(fsStayOnTop);
+  // Owned by the form's window when it has one; else above every window, where it can be found.
+  if (ownerForm && ownerForm->HandleAllocated()) {
+    w->SetFormStyle(fsNormal);
+    w->SetPopupParent(ownerForm);
+  } else {
+    w->SetFormStyle(fsStayOnTop);
+  }
   w->SetPosition(poDesigned);
   DressFloatingWindow(w, FCurrentToolBarStyler);
   POINT at{X, Y};

@@ -87,6 +87,14 @@ TFloatingWindow::TFloatingWindow(TComponent* AOwner, int Dummy) : TCustomForm(AO
   SetNoActivate(true);
 }
 
+// A tool window of its form's top-level window: the desktop keeps it above that window only and
+// takes it away while that window is minimised.
+void TFloatingWindow::CreateParams(TCreateParams& Params) {
+  TCustomForm::CreateParams(Params);
+  Params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (Params.WndParent) Params.WndParent = GetAncestor(Params.WndParent, GA_ROOT);
+}
+
 void TFloatingWindow::Loaded() {
   TCustomForm::Loaded();
   FRemembered = GetCursor();

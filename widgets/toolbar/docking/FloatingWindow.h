@@ -40,6 +40,7 @@ class TFloatingWindow : public TCustomForm, public IAdvToolBarHost {
 
  protected:
   void Loaded() override;
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -669,6 +669,7 @@ void TAdvCustomToolBar::UpdateAllGlowButtons() {
     if (style != tsCustom)
       if (IKDRStyle* s = AsKDRStyle(c)) s->SetComponentStyle(style);
   }
+  UpdateCompactButton();  // not among the controls, but part of the toolbar's look
 }
 
 // ---- properties ------------------------------------------------------------------------------------
