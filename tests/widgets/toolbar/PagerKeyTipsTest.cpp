@@ -48,7 +48,27 @@ class TAdvShapeButton : public TGraphicControl {
   AnsiString FShortCutHint;
 };
 
-class PagerKeyTipsTest : public PagerTest {
+// Keys pressed through the application's loop, where keys become dialog keys, and time let pass.
+template <class Base>
+class KeyDriven : public Base {
+ protected:
+  void Key(int vk, bool down) {
+    winsys::KeyEvent(vk, down, false);
+    this->Pump();
+  }
+  void Tap(int vk) {
+    Key(vk, true);
+    Key(vk, false);
+  }
+  void Wait(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      winsys::AdvanceClock(10);
+      this->Pump();
+    }
+  }
+};
+
+class PagerKeyTipsTest : public KeyDriven<PagerTest> {
  protected:
   void SetUp() override {
     PagerTest::SetUp();
@@ -67,21 +87,6 @@ class PagerKeyTipsTest : public PagerTest {
     Pump();
     before->SetFocus();
     Pump();
-  }
-  void Key(int vk, bool down) {
-    // Through the application's loop, where keys become dialog keys.
-    winsys::KeyEvent(vk, down, false);
-    Pump();
-  }
-  void Tap(int vk) {
-    Key(vk, true);
-    Key(vk, false);
-  }
-  void Wait(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      winsys::AdvanceClock(10);
-      Pump();
-    }
   }
   bool Shown(TAdvPage* p) const { return p->ShortCutHintWindow() && p->ShortCutHintWindow()->GetVisible(); }
   TButton* before = nullptr;
@@ -389,7 +394,7 @@ namespace {
 
 // An MDI frame with a main menu (its own bar and a full-size menu toolbar), a pager with key tips
 // and a child whose edit has the keyboard.
-class PagerMenuBarTest : public ToolBarTest {
+class PagerMenuBarTest : public KeyDriven<ToolBarTest> {
  protected:
   void SetUp() override {
     ToolBarTest::SetUp();
@@ -445,20 +450,6 @@ class PagerMenuBarTest : public ToolBarTest {
     while (winsys::Headless()->FeedWaitingLoop()) {
     }
     ToolBarTest::TearDown();
-  }
-  void Key(int vk, bool down) {
-    winsys::KeyEvent(vk, down, false);
-    Pump();
-  }
-  void Tap(int vk) {
-    Key(vk, true);
-    Key(vk, false);
-  }
-  void Wait(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      winsys::AdvanceClock(10);
-      Pump();
-    }
   }
   bool NoMenuLoop() const { return !menuLoop && winsys::Headless()->QueuedInput() == 1 && !bar->MenuMode(); }
 
