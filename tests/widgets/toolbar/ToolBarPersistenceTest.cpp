@@ -184,6 +184,8 @@ TEST_F(PersistenceTest, CorruptAndHugeStoredValues) {
     ini->WriteInteger("Dock", "ToolA.Height", -40);
     ini->WriteString("Dock", "ToolB.Row", "zero");
     ini->WriteString("Dock", "ToolB.Visible", "yes");
+    ini->WriteInteger("Dock", "ToolB.Left", std::numeric_limits<int>::max());
+    ini->WriteInteger("Dock", "ToolB.Top", std::numeric_limits<int>::min());
     ini->UpdateFile();
   }
   TForm* f = NewForm(600, 300);
@@ -203,6 +205,12 @@ TEST_F(PersistenceTest, CorruptAndHugeStoredValues) {
   EXPECT_GT(a->Height(), 0);
   EXPECT_TRUE(b->GetVisible());
   EXPECT_LE(p->Height(), 2 * 28 + 2);
+  // A place no screen has would overflow the toolbar's bounds.
+  for (TAdvToolBar* t : {a, b}) {
+    const long long left = t->Left(), top = t->Top();
+    EXPECT_EQ(static_cast<long long>(t->BoundsRect().right), left + t->Width()) << t->GetName().c_str();
+    EXPECT_EQ(static_cast<long long>(t->BoundsRect().bottom), top + t->Height()) << t->GetName().c_str();
+  }
 }
 
 // A toolbar that floated when it went floats again at its place; one docked since stays docked; a

@@ -64,12 +64,18 @@ TAdvCustomToolBar* BarAt(TDbgList* L, int I) { return static_cast<TAdvCustomTool
 
 bool SameName(const AnsiString& A, const AnsiString& B) { return SameText(A, B); }
 
+// No screen reaches past what X keeps in 16 bits; a stored place or size beyond it is damage, and
+// taken as it stands it would overflow the sums of the toolbar's bounds.
+constexpr int kFarthest = 32767;
+
+int StoredPlace(int Value) { return std::clamp(Value, -kFarthest, kFarthest); }
+
 // A stored size held to what the toolbar's constraints allow (0: no limit); none at all keeps Current.
 int Constrained(int Value, int Current, int Min, int Max) {
   if (Value <= 0) return Current;
   Value = std::max(Value, Min);
   if (Max > 0) Value = std::min(Value, Max);
-  return Value;
+  return std::min(Value, kFarthest);
 }
 
 // Every dock panel of the form that holds Panel, other than Panel, without looking into panels.
@@ -182,8 +188,8 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     const AnsiString n = bar->GetName();
     const int row = ini->ReadInteger(section, n + ".Row", bar->GetRow());
     TSizeConstraints* c = bar->GetConstraints();
-    const int left = ini->ReadInteger(section, n + ".Left", bar->Left());
-    const int top = ini->ReadInteger(section, n + ".Top", bar->Top());
+    const int left = StoredPlace(ini->ReadInteger(section, n + ".Left", bar->Left()));
+    const int top = StoredPlace(ini->ReadInteger(section, n + ".Top", bar->Top()));
     const int width =
         Constrained(ini->ReadInteger(section, n + ".Width", bar->Width()), bar->Width(), c->GetMinWidth(), c->GetMaxWidth());
     const int height = Constrained(ini->ReadInteger(section, n + ".Height", bar->Height()), bar->Height(),
