@@ -13,6 +13,12 @@
 
 struct DragAccess {
   static void StartDock(TControl* Control, TDragDockObject*& Object) { Control->DoStartDock(Object); }
+  // Where the control floats again once it leaves the site it was dropped on.
+  static void KeepFloatRect(TControl* Control, const TRect& R) {
+    Control->FFloatRect = R;
+    Control->FUndockWidth = R.Width();
+    Control->FUndockHeight = R.Height();
+  }
 };
 
 namespace {
@@ -30,6 +36,7 @@ struct TDragState_ {
   bool Dock = false;                   // a dock drag: targets are dock sites
   bool Desktop = false;                // the desktop moves the window: its pointer drives the drag
   TPoint LastPoll;
+  TRect FloatBefore;                   // a desktop drag: the window's bounds before the desktop moved it
 };
 TDragState_ gDrag;
 
@@ -268,6 +275,9 @@ void DockDone(TDragState_& d, bool Drop) {
       // Its old site may have kept it.
       o->Dropped = control->GetHostDockSite() == site;
       if (o->Dropped) target = site;
+      // Docking took the window's bounds where the desktop left it, at the drop; it floated before
+      // the move began.
+      if (o->Dropped && d.Desktop && !d.FloatBefore.IsEmpty()) DragAccess::KeepFloatRect(control, d.FloatBefore);
     } else if (!d.Desktop) {
       // Dropped where no site takes it: it floats there. The desktop has put a moved window
       // there itself.
@@ -510,6 +520,7 @@ void DesktopMove(TControl* Control, TWinControl* Window) {
   gDrag.Start = TPoint(p.x, p.y);
   gDrag.LastPoll = gDrag.Start;
   TRect r = Window->BoundsRect();
+  gDrag.FloatBefore = r;
   object->FloatSize = TSize(r.Width(), r.Height());
   object->GrabOffset = TPoint(p.x - r.left, p.y - r.top);
   object->DragPos = gDrag.Start;

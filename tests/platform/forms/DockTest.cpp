@@ -286,6 +286,8 @@ TEST_F(Dock, FormMovedByTheDesktopDocksWhereTheButtonGoesUp) {
   // Without the button held the move is only a move.
   moveTo(TPoint(150, 500), false);
   EXPECT_FALSE(formsdrag::Active());
+  const TRect floated = dockable->BoundsRect();
+  ASSERT_NE(floated.TopLeft(), TPoint(60, 420));
 
   moveTo(TPoint(160, 500), true);
   EXPECT_TRUE(formsdrag::Active());
@@ -302,6 +304,8 @@ TEST_F(Dock, FormMovedByTheDesktopDocksWhereTheButtonGoesUp) {
   EXPECT_EQ(dockable->Parent(), site2);
   EXPECT_TRUE(GetWindowLong(dockable->Handle(), GWL_STYLE) & WS_CHILD);
   EXPECT_EQ(FeedbackRect(), TRect());
+  // It floats again where the plain move left it, not where the dragging move dropped it.
+  EXPECT_EQ(dockable->FloatingRect(), floated);
 }
 
 TEST_F(Dock, DestroyedClientLeavesItsSite) {

@@ -256,6 +256,37 @@ TEST_F(AdvPageControlDock, DoubleClickOnTheTabFloatsItWhereItFloatedBefore) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A form the desktop moved onto the page control by its caption floats again, on a double click of
+// its tab, where it floated before that move, not where it was dropped.
+TEST_F(AdvPageControlDock, DoubleClickFloatsAFormDroppedByTheDesktopWhereItFloatedBefore) {
+  Build();
+  const TRect before = tool->BoundsRect();
+  const HWND top = tool->Handle();
+  auto moveTo = [&](TPoint pointer, bool down) {
+    winsys::Headless()->SetDesktopPointer(POINT{pointer.x, pointer.y}, down);
+    winsys::NativeMoved(top, POINT{pointer.x - 30, pointer.y - 10});
+    Pump();
+  };
+  moveTo(TPoint(before.left + 40, before.top + 12), true);
+  const TPoint drop = pc->ClientToScreen(TPoint(120, 60));
+  moveTo(drop, true);
+  winsys::Headless()->SetDesktopPointer(POINT{drop.x, drop.y}, false);
+  winsys::AdvanceClock(30);
+  Pump();
+  ASSERT_EQ(tool->HostDockSite(), pc) << "dropped on the page control";
+  ASSERT_EQ(pc->PageCount(), 3);
+  const TPoint tab = TabCentre(2);
+  Move(tab);
+  for (int i = 0; i < 2; ++i) {
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, true, POINT{tab.x, tab.y});
+    winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT{tab.x, tab.y});
+    Pump();
+  }
+  ASSERT_TRUE(Framed(tool));
+  EXPECT_EQ(tool->BoundsRect(), before);
+  EXPECT_EQ(pc->PageCount(), 2);
+}
+
 TEST_F(AdvPageControlDock, CloseButtonOfADockSiteClosesOnThePress) {
   Build();
   for (int i = 0; i < pc->PageCount(); ++i) pc->Pages(i)->SetShowClose(true);
