@@ -1,7 +1,6 @@
 #include "widgets/gridservices/OfficeFiles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -105,11 +104,7 @@ AnsiString ValueText(const TSheetValue& Value) {
     case TCellKind::Number: {
       // Whole numbers (most of a large sheet) as the general format writes them, without its cost.
       const double v = Value.Number;
-      if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v));
-        return AnsiString(digits, r.ptr);
-      }
+      if (v == std::trunc(v) && std::fabs(v) < 1e15) return IntToStr(static_cast<Int64>(v));
       return FloatToStr(v);
     }
     case TCellKind::Boolean:

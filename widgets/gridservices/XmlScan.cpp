@@ -143,6 +143,11 @@ void Decode(std::string_view Raw, bool Attribute, std::string& Out) {
 
 bool StartsWith(const char* p, std::string_view s) { return std::strncmp(p, s.data(), s.size()) == 0; }
 
+// A namespace declaration: xmlns itself (the default one) or xmlns:prefix.
+bool IsDeclaration(std::string_view QName, std::size_t Colon) {
+  return QName == "xmlns" || (Colon == 5 && QName.substr(0, 5) == "xmlns");
+}
+
 }  // namespace
 
 TXmlScan::TXmlScan(TZipReader& Zip, std::string_view Part) : FZip(Zip) {
@@ -422,8 +427,8 @@ void TXmlScan::Attributes() {
   // Namespace declarations first, as the full parser lists them (also one that repeats the binding in
   // scope).
   for (const TRawAttr& a : FRaw) {
+    if (!IsDeclaration(a.QName, a.Colon)) continue;
     const bool isDefault = a.QName == "xmlns";
-    if (!isDefault && !(a.Colon == 5 && a.QName.substr(0, 5) == "xmlns")) continue;
     const std::string_view prefix = isDefault ? std::string_view() : a.QName.substr(6);
     if (prefix == "xml" || prefix == "xmlns" || (!isDefault && a.Value.empty()) || a.Value == kXmlNamespace ||
         a.Value == kXmlnsNamespace)
@@ -434,13 +439,13 @@ void TXmlScan::Attributes() {
     FAttrs.push_back({isDefault ? std::string_view("xmlns") : a.QName.substr(6), a.Value});
   }
   for (const TRawAttr& a : FRaw) {
-    if (a.QName == "xmlns" || (a.Colon == 5 && a.QName.substr(0, 5) == "xmlns")) continue;
+    if (IsDeclaration(a.QName, a.Colon)) continue;
     FAttrs.push_back({LocalOf(a.QName, a.Colon), a.Value});
   }
   // An attribute twice (also under two prefixes) is left to the full parser.
   FNames.clear();
   for (const TRawAttr& a : FRaw)
-    if (a.QName != "xmlns" && !(a.Colon == 5 && a.QName.substr(0, 5) == "xmlns"))
+    if (!IsDeclaration(a.QName, a.Colon))
       FNames.push_back(a.Colon == std::string_view::npos ? a.QName : a.QName.substr(a.Colon + 1));
   if (FNames.size() <= 8) {
     for (std::size_t i = 1; i < FNames.size(); ++i)
