@@ -10,25 +10,18 @@
 #include "platform/forms/StdEdits.h"
 #include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
-#include "tests/widgets/toolbar/MDIShowcase.h"
+#include "tests/widgets/toolbar/smoke/MDISmokeFrame.h"
 #include "widgets/controls/AdvGlowButton.h"
-#include "widgets/toolbar/ToolBarRegistration.h"
 #include "widgets/toolbar/docking/FloatingWindow.h"
 
 namespace {
 std::string Utf8(const AnsiString& s) { return WideToUtf8(AnsiToWide(s)); }
-const char* StateName(TWindowState s) { return s == wsMaximized ? "maximized" : s == wsMinimized ? "minimized" : "normal"; }
 }  // namespace
 
 int main() {
   TApplication application(nullptr);
-  RegisterToolBarClasses();
-  Application->Initialize();
-  TForm* frame = nullptr;
-  Application->CreateForm(frame);  // the main form: the program ends with it
-  frame->SetBounds(60, 40, 760, 560);
-  TMDIShowcase s = BuildMDIShowcase(frame, Application);
-  frame->SetCaption("rk4t-mdikeys-smoke");
+  TMDIShowcase s = StartMDIShowcase("rk4t-mdikeys-smoke");
+  TForm* frame = s.Frame;
   s.Pager->SetTabStop(true);
   s.Pager->GetAdvPages(0)->SetShortCutHint("H");
   s.Pager->GetAdvPages(1)->SetShortCutHint("V");

@@ -7,8 +7,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
-#include "tests/widgets/toolbar/MDIShowcase.h"
-#include "widgets/toolbar/ToolBarRegistration.h"
+#include "tests/widgets/toolbar/smoke/MDISmokeFrame.h"
 
 namespace {
 void Report(const std::string& what, TPoint p) {
@@ -16,18 +15,12 @@ void Report(const std::string& what, TPoint p) {
   std::fflush(stdout);
 }
 TPoint Mid(TControl* c, const TRect& r) { return c->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)); }
-const char* StateName(TWindowState s) { return s == wsMaximized ? "maximized" : s == wsMinimized ? "minimized" : "normal"; }
 }  // namespace
 
 int main() {
   TApplication application(nullptr);
-  RegisterToolBarClasses();
-  Application->Initialize();
-  TForm* frame = nullptr;
-  Application->CreateForm(frame);  // the main form: the program ends with it
-  frame->SetBounds(60, 40, 760, 560);
-  TMDIShowcase s = BuildMDIShowcase(frame, Application);
-  frame->SetCaption("rk4t-mdi-smoke");
+  TMDIShowcase s = StartMDIShowcase("rk4t-mdi-smoke");
+  TForm* frame = s.Frame;
   frame->Show();
   Application->ProcessMessages();
 
