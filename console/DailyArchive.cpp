@@ -109,18 +109,13 @@ TArchiveAppend AppendArchiveLine(const AnsiString& path, const AnsiString& heade
     if (got >= 0 && !lineEnd) bytes = "\r\n";  // unread (a write-only file): taken as ending well
   }
   bytes += line;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      err = n == 0 ? EIO : errno;
-      // What went is taken back; should that fail too, there is nothing better to do than report.
-      if (done > 0) static_cast<void>(::ftruncate(fd, st.st_size) == 0);
-      ::close(fd);
-      return TArchiveAppend::NotWritten;
-    }
+  const int done = FileWrite(fd, bytes.data(), static_cast<int>(bytes.size()));
+  if (done != static_cast<int>(bytes.size())) {
+    err = errno;
+    // What went is taken back; should that fail too, there is nothing better to do than report.
+    if (done > 0) static_cast<void>(::ftruncate(fd, st.st_size) == 0);
+    ::close(fd);
+    return TArchiveAppend::NotWritten;
   }
   if (::close(fd) != 0) {
     err = errno;

@@ -205,8 +205,9 @@ int FileWrite(int Handle, const void* Buffer, int Count) {
   const char* p = static_cast<const char*>(Buffer);
   while (total < Count) {
     ssize_t n = write(Handle, p + total, static_cast<size_t>(Count - total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // nothing taken: asking again would never end
       return total > 0 ? total : -1;
     }
     total += static_cast<int>(n);
