@@ -22,9 +22,7 @@ struct TCaseless {
 };
 
 // The values a settings file could not take, per file: what this run goes on with.
-struct TUnsaved {
-  std::map<AnsiString, AnsiString, TCaseless> values;
-};
+using TUnsaved = std::map<AnsiString, AnsiString, TCaseless>;
 std::map<std::string, TUnsaved>& Unsaved() {
   static std::map<std::string, TUnsaved> unsaved;
   return unsaved;
@@ -59,8 +57,8 @@ const TErrnoText kSettingsReasons[] = {
 AnsiString ReadSetting(std::string_view name) {
   const auto unsaved = Unsaved().find(StorePath());
   if (unsaved != Unsaved().end()) {
-    const auto value = unsaved->second.values.find(AnsiString(name));
-    if (value != unsaved->second.values.end()) return value->second;
+    const auto value = unsaved->second.find(AnsiString(name));
+    if (value != unsaved->second.end()) return value->second;
   }
   TRegistry reg(KEY_ALL_ACCESS);
   reg.SetRootKey(HKEY_CURRENT_USER);
@@ -83,12 +81,12 @@ void StoreSetting(std::string_view name, std::string_view value) {
 void WriteSetting(std::string_view name, std::string_view value) {
   const std::string path = StorePath();
   TUnsaved& unsaved = Unsaved()[path];
-  unsaved.values[AnsiString(name)] = AnsiString(value);
+  unsaved[AnsiString(name)] = AnsiString(value);
   // The values kept before go with this one, once the file takes them again.
-  for (auto it = unsaved.values.begin(); it != unsaved.values.end();) {
+  for (auto it = unsaved.begin(); it != unsaved.end();) {
     try {
       StoreSetting(it->first, it->second);
-      it = unsaved.values.erase(it);
+      it = unsaved.erase(it);
     } catch (const ERegistryException&) {
       rtl::settings::Store* store = rtl::settings::StoreFor(HKEY_CURRENT_USER);
       TFailure& failure = Failure();
