@@ -18,12 +18,16 @@ struct FontInstance {
   struct Glyph {
     unsigned long index = 0;
     int advance = 0;
+    int shift = 0;  // drawn this many pixels right of the pen (a bearing corrected below zero)
     bool fallback = false;
     bool known = false;
   };
   ~FontInstance();
   cairo_scaled_font_t* font = nullptr;
   cairo_scaled_font_t* fallback = nullptr;  // DejaVu Sans at the same size
+  // Set when font is a bold bitmap strike: the regular face at the same size, whose strike's side
+  // bearings the bold glyphs are held to.
+  cairo_scaled_font_t* strikeRegular = nullptr;
   std::string family;                       // the face actually used
   int em = 0;
   int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
@@ -47,6 +51,7 @@ struct FontInstance {
   Glyph low_[0x500];
   std::unordered_map<char32_t, Glyph> high_;
   Glyph Load(char32_t cp);
+  void HoldToRegularBearings(Glyph& g, char32_t cp);
 };
 
 // The face name a requested name resolves to (aliases applied), as fontconfig family.

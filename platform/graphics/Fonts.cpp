@@ -6,9 +6,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -102,24 +104,45 @@ cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double em, double xscale = 
   return cairo_scaled_font_create(face, &fm, &ctm, FontOptions());
 }
 
-// Dark pixels of a glyph in the bitmap strike of the face for em pixels; -1 when there is none.
-int StrikeInk(cairo_font_face_t* face, int em, char32_t cp) {
-  cairo_scaled_font_t* sf = Scaled(face, em);
-  int ink = -1;
+// A glyph of a bitmap strike: its dark pixels, the first and last inked columns from the pen, and
+// its advance; no glyph when the face has no strike for this size or the strike lacks it.
+struct StrikeGlyph {
+  int ink = 0, left = 0, right = 0, advance = 0;
+};
+
+std::optional<StrikeGlyph> LoadStrikeGlyph(cairo_scaled_font_t* sf, char32_t cp) {
+  std::optional<StrikeGlyph> out;
   if (FT_Face ft = cairo_ft_scaled_font_lock_face(sf)) {
-    if (FT_Load_Char(ft, cp, FT_LOAD_SBITS_ONLY) == 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+    if (FT_Get_Char_Index(ft, cp) != 0 && FT_Load_Char(ft, cp, FT_LOAD_SBITS_ONLY) == 0 &&
+        ft->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
       const FT_Bitmap& b = ft->glyph->bitmap;
-      ink = 0;
+      StrikeGlyph g;
+      int first = INT_MAX, last = -1;
       for (unsigned y = 0; y < b.rows; ++y)
         for (unsigned x = 0; x < b.width; ++x) {
           const unsigned char* row = b.buffer + int(y) * b.pitch;
-          ink += b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+          if (b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128) {
+            ++g.ink;
+            first = std::min(first, int(x));
+            last = std::max(last, int(x));
+          }
         }
+      g.left = ft->glyph->bitmap_left + (g.ink ? first : 0);
+      g.right = ft->glyph->bitmap_left + last + 1;
+      g.advance = int(ft->glyph->advance.x >> 6);
+      out = g;
     }
     cairo_ft_scaled_font_unlock_face(sf);
   }
+  return out;
+}
+
+// Dark pixels of a glyph in the bitmap strike of the face for em pixels; -1 when there is none.
+int StrikeInk(cairo_font_face_t* face, int em, char32_t cp) {
+  cairo_scaled_font_t* sf = Scaled(face, em);
+  const std::optional<StrikeGlyph> g = LoadStrikeGlyph(sf, cp);
   cairo_scaled_font_destroy(sf);
-  return ink;
+  return g ? g->ink : -1;
 }
 
 // Tahoma's bold file: its outlines are not bold, and neither are some of its bitmap strikes, but
@@ -290,6 +313,7 @@ std::u32string WideToU32(std::u16string_view s) {
 FontInstance::~FontInstance() {
   if (font) cairo_scaled_font_destroy(font);
   if (fallback) cairo_scaled_font_destroy(fallback);
+  if (strikeRegular) cairo_scaled_font_destroy(strikeRegular);
 }
 
 FontInstance::Glyph FontInstance::Load(char32_t cp) {
@@ -327,7 +351,22 @@ FontInstance::Glyph FontInstance::Load(char32_t cp) {
   cairo_text_extents_t ext;
   cairo_scaled_font_glyph_extents(sf, &glyph, 1, &ext);
   g.advance = Round(ext.x_advance);
+  if (strikeRegular && !g.fallback && g.index != 0) HoldToRegularBearings(g, cp);
   return g;
+}
+
+// The bold strike puts some glyphs in a wider cell than the regular strike does: a thin "и" a
+// pixel in from the left, a "ф" two pixels short of the next letter, so "График" shows a gap.
+// A bold glyph keeps its pixels but no more room at either side than the regular one has
+// (at least a pixel on the right, so bold letters do not run together).
+void FontInstance::HoldToRegularBearings(Glyph& g, char32_t cp) {
+  const std::optional<StrikeGlyph> b = LoadStrikeGlyph(font, cp);
+  const std::optional<StrikeGlyph> r = LoadStrikeGlyph(strikeRegular, cp);
+  if (!b || !r || b->ink == 0 || r->ink == 0) return;
+  const int extraLeft = std::max(0, b->left - std::max(0, r->left));
+  const int extraRight = std::max(0, (b->advance - b->right) - std::max(1, r->advance - r->right));
+  g.shift = -extraLeft;
+  g.advance = std::max(0, g.advance - extraLeft - extraRight);
 }
 
 const FontInstance::Glyph& FontInstance::Get(char32_t cp) {
@@ -424,7 +463,10 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf) {
   // Bold Tahoma at a size its bold file has a bitmap strike for takes that strike (the metrics
   // tables above are the same in both files); rotated text is drawn from the emboldened outlines.
   if (bold && lf.lfEscapement == 0)
-    if (cairo_font_face_t* strike = BoldStrikeFace(family, lf.lfItalic != 0, em, xscale)) cface = strike;
+    if (cairo_font_face_t* strike = BoldStrikeFace(family, lf.lfItalic != 0, em, xscale)) {
+      cface = strike;
+      fi->strikeRegular = Scaled(FaceFor(family, false, false, nullptr), em, xscale);
+    }
   fi->font = Scaled(cface, em, xscale);
   fi->fallback = Scaled(FaceFor("DejaVu Sans", bold, lf.lfItalic != 0, nullptr), em, xscale);
   fi->ascent = Round(winAscent * scale);

@@ -43,7 +43,7 @@ void ShowGlyphs(cairo_t* cr, FontInstance* fi, std::u32string_view text, double 
       if (g.fallback != fb) break;
       const int advance = dx ? dx[i] : g.advance + charExtra;
       if ((g.index != 0 || text[i] >= 0x20) && x + advance >= left && x <= right)
-        glyphs.push_back({g.index, x, baseline});
+        glyphs.push_back({g.index, x + g.shift, baseline});
       x += advance;
       ++i;
     }

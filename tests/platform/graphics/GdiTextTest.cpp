@@ -469,6 +469,29 @@ TEST_F(SmallText, BoldEmAndEnKeepTheShapesThatTellThemApart) {
   }
 }
 
+TEST_F(SmallText, BoldWordsAreNoMoreGappedThanRegularOnes) {
+  // The bold bitmap strikes put some Cyrillic letters in wider cells than the regular ones ("ф" two
+  // pixels short of its neighbour, a thin "и" a pixel in): "График" read "Граф ик". The widest run
+  // of blank columns inside a bold word may not pass the regular word's. (Larger sizes come from
+  // emboldened outlines, spaced as the outlines are.)
+  auto widestGap = [](const std::vector<std::string>& rows) {
+    int widest = 0, run = 0;
+    for (std::size_t x = 0; !rows.empty() && x < rows[0].size(); ++x) {
+      bool blank = true;
+      for (const std::string& r : rows) blank = blank && r[x] == '.';
+      run = blank ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    return widest;
+  };
+  for (const char* word : {"График", "Журнал", "Шифр", "Юлия", "шифр", "Ячейки", "Былина"})
+    for (int height : {-9, -10, -11, -12}) {
+      const Drawn bold = Glyph(word, height, FW_BOLD), regular = Glyph(word, height, FW_NORMAL);
+      EXPECT_LE(widestGap(bold.rows), std::max(1, widestGap(regular.rows)))
+          << word << " at " << -height << " px drawn as" << Picture(bold.rows);
+    }
+}
+
 TEST_F(SmallText, ShowcaseOfSmallBoldCaptions) {
   // The captions of the console's constant tables at the sizes of the forms (8 pt is 11 pixels).
   HDC page = CreateCompatibleDC(nullptr);
