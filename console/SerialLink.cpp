@@ -47,8 +47,8 @@ bool TSerialLink::OpenPort(const AnsiString& name) {
 }
 
 bool TSerialLink::PortHasInput() const {
-  TSerialPort* port = CommPortOf(CommHandle);
-  return port && port->WaitReadable(0);
+  // What the loop's own wait saw: asking the port itself would cost a system call per tick.
+  return PortOpen() && winsys::DescriptorReadable(FWakeFd);
 }
 
 void TSerialLink::ClosePort() {
@@ -99,7 +99,10 @@ int TSerialLink::ReadPort(const std::function<void(Byte)>& echo) {
       if (echo) echo(buffer[i]);
     }
     total += static_cast<int>(got);
-    if (got < sizeof buffer) break;
+    if (got < sizeof buffer) {
+      winsys::DescriptorDrained(FWakeFd);
+      break;
+    }
   }
   return total;
 }

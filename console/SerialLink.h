@@ -35,8 +35,9 @@ class TSerialLink {
   const TSerialError& PortError() const { return FPortError; }
   // The name the port was opened with.
   const AnsiString& PortName() const { return FPortName; }
-  // Whether bytes (or the news that the device is gone) wait on the open port. The program's wait
-  // covers the port from its opening to its closing: bytes arriving wake it.
+  // Whether bytes (or the news that the device is gone) wait on the open port, as the program's
+  // wait last found it. The wait covers the port from its opening to its closing: bytes arriving
+  // wake it.
   bool PortHasInput() const;
 
   HANDLE CommHandle = INVALID_HANDLE_VALUE;

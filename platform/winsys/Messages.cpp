@@ -458,7 +458,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   // round nothing new is worth it, and an idle loop wakes once per timer tick instead of thrice.
   std::int64_t us = RealMicros();
   if (us - st.lastPumpMicros >= 1000) {
-    winsys::CurrentBackend().Pump(0, {});
+    // The program's descriptors too: a loop kept busy past its waits still sees data arrive.
+    std::vector<pollfd> wake = WakeSet();
+    winsys::CurrentBackend().Pump(0, wake);
+    NoteWoken(wake);
     st.lastPumpMicros = RealMicros();
   }
   if (remove) RunTerminationRequest();
@@ -503,6 +506,8 @@ BOOL WaitMessage() {
   // a loop filtered to another window from spinning.
   if (st.newSerial != st.seenSerial) return TRUE;
   if (backend.FeedWaitingLoop()) return TRUE;
+  // The descriptors first: one found drained no longer makes its reader's timer due.
+  std::vector<pollfd> wake = WakeSet();
   std::int64_t due = NextTimerDue(st.seenAt);
   if (st.manualClock) {
     if (backend.Pump(0, {})) return TRUE;
@@ -513,7 +518,6 @@ BOOL WaitMessage() {
   }
   int timeout = -1;
   if (due >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(due - winsys::Now(), 0, 1 << 30));
-  std::vector<pollfd> wake = WakeSet();
   backend.Pump(timeout, wake);
   NoteWoken(wake);
   st.lastPumpMicros = RealMicros();

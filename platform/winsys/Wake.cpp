@@ -50,6 +50,22 @@ void RemoveWakeDescriptor(int fd) {
   list.erase(std::remove_if(list.begin(), list.end(), [&](const WakeDescriptor& d) { return d.fd == fd; }), list.end());
 }
 
+bool DescriptorReadable(int fd) {
+  auto& list = S().wakeDescriptors;
+  auto it = std::find_if(list.begin(), list.end(), [&](const WakeDescriptor& d) { return d.fd == fd; });
+  if (it == list.end()) return false;
+  if (S().manualClock) {
+    pollfd p{fd, POLLIN, 0};
+    it->reported = ::poll(&p, 1, 0) > 0 && p.revents != 0;
+  }
+  return it->reported;
+}
+
+void DescriptorDrained(int fd) {
+  for (WakeDescriptor& d : S().wakeDescriptors)
+    if (d.fd == fd) d.reported = false;
+}
+
 void HandleTerminationSignals(std::function<void()> handler) {
   const bool installed = gSignalPipe[0] >= 0;
   if (handler && !installed) {

@@ -41,6 +41,12 @@ BOOL SetTimerReadyCheck(HWND hwnd, UINT_PTR id, std::function<bool()> ready);
 // finds it drained, so a timer that takes the data at its own pace does not make the loop spin.
 void AddWakeDescriptor(int fd);
 void RemoveWakeDescriptor(int fd);
+// Whether the loop's last look at such a descriptor (its wait, or its look for new input) found
+// data or a hang-up there that its owner has not read dry since. Asking costs no system call, so a
+// timer's ready check may ask at every tick. On the manual clock the loop never sleeps: it looks now.
+bool DescriptorReadable(int fd);
+// The owner read the descriptor dry: the next wait watches it again.
+void DescriptorDrained(int fd);
 // SIGTERM and SIGINT become one call of handler from the message loop (the program's own way to
 // end); a further signal has its former effect (by default: the end at once). A null handler gives
 // both signals their former dispositions back.

@@ -337,6 +337,33 @@ TEST_F(MainWindow, TheLinkTicksOnlyWhileTheLineBringsBytes) {
   EXPECT_GE(passes, passesThen + 2);
 }
 
+TEST_F(MainWindow, OnTheRealClockTheLinkReadsWhatTheLoopsWaitFoundAndAsksThePortNothing) {
+  StartOnPty();
+  winsys::UseManualClock(false);
+  int reads = 0;
+  const TNotifyEvent reader = MainForm->RSTimer->OnTimer;
+  MainForm->RSTimer->OnTimer = [&, reader](TObject* s) { ++reads, reader(s); };
+  MainForm->mmCMD50GetStatusBO->Click();
+  ASSERT_TRUE(MainForm->WaitAnsewerTimer->GetEnabled());
+  pty.WriteMaster(Frame(100, 50));
+  ASSERT_TRUE(CommPortOf(MainForm->CommHandle)->WaitReadable(1000));
+  // The bytes wait, but the loop has not looked yet: a tick's check costs no look at the port.
+  EXPECT_FALSE(MainForm->PortHasInput());
+  // The loop's next look finds them: read and answered at once.
+  const std::int64_t start = winsys::Now();
+  while (MainForm->WaitAnsewerTimer->GetEnabled() && winsys::Now() - start < 2000) Application->HandleMessage();
+  EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
+  EXPECT_LT(winsys::Now() - start, 500);
+  EXPECT_FALSE(MainForm->PortHasInput());
+  // Read dry: a silent line brings no more reads.
+  const int readsThen = reads;
+  EXPECT_GE(readsThen, 1);
+  const std::int64_t quiet = winsys::Now();
+  while (winsys::Now() - quiet < 400) Application->HandleMessage();
+  EXPECT_EQ(reads, readsThen);
+  winsys::UseManualClock(true);
+}
+
 TEST_F(MainWindow, TheAnswerTimeOutRunsFromTheFirstUnansweredSend) {
   StartOnPty({{"WaitAnsewer", "4"}});
   std::vector<TSeen> seen;

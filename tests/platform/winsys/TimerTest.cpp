@@ -245,6 +245,56 @@ TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot
   EXPECT_GE(reads[1], 145);  // read when the loop woke for the end, not when the byte came
 }
 
+TEST_F(WakeDescriptors, AReaderAsksWhatTheLoopsWaitSawAndTicksOnlyForThat) {
+  HWND w = Top(0, 0, 10, 10);
+  winsys::AddWakeDescriptor(pipe_[0]);
+  // Asking looks at nothing itself: a byte the loop has not looked for yet is not reported.
+  [[maybe_unused]] ssize_t n = ::write(pipe_[1], "x", 1);
+  EXPECT_TRUE(Readable());
+  EXPECT_FALSE(winsys::DescriptorReadable(pipe_[0]));
+  EXPECT_FALSE(winsys::DescriptorReadable(pipe_[1]));  // not one the loop covers
+  char c;
+  while (::read(pipe_[0], &c, 1) == 1) {
+  }
+
+  std::vector<std::int64_t> reads;
+  int ticks = 0;
+  bool ended = false;
+  handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+    ++ticks;
+    ssize_t got;
+    while ((got = ::read(pipe_[0], &c, 1)) == 1) reads.push_back(winsys::Now() - start);
+    if (got == 0) {  // as the console closes a port that is gone
+      ended = true;
+      winsys::RemoveWakeDescriptor(pipe_[0]);
+    }
+    winsys::DescriptorDrained(pipe_[0]);
+    return true;
+  };
+  SetTimer(w, 1, 10, nullptr);
+  winsys::SetTimerReadyCheck(w, 1, [this] { return winsys::DescriptorReadable(pipe_[0]); });
+  WriteAfter(150);
+  RunUntil(300);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_GE(reads[0], 150);
+  EXPECT_LT(reads[0], 250);
+  EXPECT_EQ(ticks, 1);  // read dry once, the reader sleeps again
+  EXPECT_LE(counting->waits, 6);
+  EXPECT_FALSE(winsys::DescriptorReadable(pipe_[0]));
+
+  // The other end going away is news for the reader too.
+  writer.join();
+  start = winsys::Now();
+  writer = std::thread([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::close(pipe_[1]);
+    pipe_[1] = -1;
+  });
+  RunUntil(150);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(WakeDescriptors, ShortTimersFallInStepWithAClockInsteadOfWakingTheLoopOnTheirOwn) {
   HWND w = Top(0, 0, 10, 10);
   std::map<UINT_PTR, std::vector<std::int64_t>> fired;
