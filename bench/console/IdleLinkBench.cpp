@@ -138,6 +138,12 @@ struct TConsoleUp {
 };
 std::unique_ptr<TConsoleUp> g_console;
 
+// The console's loop for a while.
+void RunFor(std::chrono::steady_clock::duration Span) {
+  const auto until = std::chrono::steady_clock::now() + Span;
+  while (std::chrono::steady_clock::now() < until) Application->HandleMessage();
+}
+
 // The console on a simulator started with Args (the one already up when its options are the same);
 // an empty string, or why not.
 std::string BringUp(const std::vector<std::string>& Args) {
@@ -161,8 +167,10 @@ std::string BringUp(const std::vector<std::string>& Args) {
   while (!MainForm->PortOpen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
     Application->HandleMessage();
   if (!MainForm->PortOpen()) return "the port did not open";
-  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  while (std::chrono::steady_clock::now() < settle) Application->HandleMessage();
+  // Start-up ends with the first sweep of the silent channels, 3 s after the window came: the
+  // rounds measure the console at rest, not that.
+  RunFor(std::chrono::milliseconds(1500));
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) Application->HandleMessage();
   g_console = std::move(up);
   return "";
 }
@@ -181,20 +189,24 @@ void RunRound(benchmark::State& state, const std::vector<std::string>& Args, con
   }
   const auto seconds = std::chrono::seconds(state.range(0));
   TLampClient client(static_cast<double>(state.range(0)), LampDelay());
+  // The client's window over the console's corner, and the last round's leaving it, expose that
+  // corner: the console repaints it before the round, not in it.
+  RunFor(std::chrono::milliseconds(400));
   // The console runs in this one thread; the sleep loop beside it in another, the client in its own
   // process.
   if (client.Ready()) client.Go();
-  TProcessLoad load(RUSAGE_THREAD);
   TSleepLoopBeside loop;
+  TProcessLoad load(RUSAGE_THREAD);
   CALLGRIND_ZERO_STATS;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < seconds) Application->HandleMessage();
   }
   CALLGRIND_DUMP_STATS_AT(Name);
-  loop.Stop();
+  // The console's figures before it waits for the loop's thread to end.
   load.Report(state);
   const double console = load.CpuPercent();
+  loop.Stop();
   state.counters["loop_cpu_percent"] = loop.CpuPercent();
   state.counters["loop_wakeups_per_second"] = loop.WakeupsPerSecond();
   if (loop.CpuPercent() > 0) state.counters["ratio_to_loop"] = console / loop.CpuPercent();
