@@ -259,6 +259,7 @@ class SdlBackend : public Backend {
     }
     // Sleep on the X connection ourselves: SDL's own waiting and polling read the socket many
     // times per call, which an idle program ticking 100 times a second would pay for every tick.
+    bool looked = false;
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
       if (needFlush_) {
         x11::Flush(x11_);  // requests still in Xlib's buffer would wait for the next event otherwise
@@ -270,12 +271,16 @@ class SdlBackend : public Backend {
         const std::size_t own = all.size();
         all.insert(all.end(), wake.begin(), wake.end());
         const int ready = ::poll(all.data(), all.size(), timeoutMs);
+        looked = true;
         for (std::size_t i = 0; i < wake.size(); ++i) wake[i].revents = all[own + i].revents;
         if (selection_) selection_->Serve(all[1].revents != 0);
         if (dragging) followed = FollowDragPointer() || followed;
         if (ready <= 0 || all[0].revents == 0) return followed;
       }
     }
+    // Events were waiting already: the program's descriptors get their look all the same, or a
+    // busy display would keep the serial port's bytes from its reader.
+    if (!looked && !wake.empty()) ::poll(wake.data(), wake.size(), 0);
     if (selection_) selection_->Serve();
     SDL_PumpEvents();
     SDL_Event e;
