@@ -138,11 +138,11 @@ struct TConsoleUp {
 };
 std::unique_ptr<TConsoleUp> g_console;
 
-// The console's loop for a while.
-void RunFor(std::chrono::steady_clock::duration Span) {
-  const auto until = std::chrono::steady_clock::now() + Span;
-  while (std::chrono::steady_clock::now() < until) Application->HandleMessage();
+// The console's loop until a moment, or for a while.
+void RunUntil(std::chrono::steady_clock::time_point Until) {
+  while (std::chrono::steady_clock::now() < Until) Application->HandleMessage();
 }
+void RunFor(std::chrono::steady_clock::duration Span) { RunUntil(std::chrono::steady_clock::now() + Span); }
 
 // The console on a simulator started with Args (the one already up when its options are the same);
 // an empty string, or why not.
@@ -170,7 +170,7 @@ std::string BringUp(const std::vector<std::string>& Args) {
   // Start-up ends with the first sweep of the silent channels, 3 s after the window came: the
   // rounds measure the console at rest, not that.
   RunFor(std::chrono::milliseconds(1500));
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) Application->HandleMessage();
+  RunUntil(start + std::chrono::seconds(4));
   g_console = std::move(up);
   return "";
 }
@@ -199,8 +199,7 @@ void RunRound(benchmark::State& state, const std::vector<std::string>& Args, con
   TProcessLoad load(RUSAGE_THREAD);
   CALLGRIND_ZERO_STATS;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < seconds) Application->HandleMessage();
+    RunFor(seconds);
   }
   CALLGRIND_DUMP_STATS_AT(Name);
   // The console's figures before it waits for the loop's thread to end.
