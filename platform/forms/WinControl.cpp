@@ -929,29 +929,19 @@ void TWinControl::PaintHandler(TMessage& Message) {
   }
   PAINTSTRUCT ps;
   if (FDoubleBuffered) {
-    // Erase and paint off screen, then copy in one go. Only the part to be painted reaches the
-    // screen, so only that part has pixels: a control repainting one corner (a status panel's
-    // animation) neither allocates nor draws its whole face.
+    // Erase and paint, then show in one go. A window's pixels stay off screen until the loop
+    // presents them, so the paint DC is already the buffer: a second surface and a copy would only
+    // cost each repaint (a status panel's animation frame) their allocation and pixels.
     HDC dc = BeginPaint(FHandle, &ps);
-    const RECT part = ps.rcPaint;
-    HDC mem = CreatePartDC(part);
-    if (!mem) {
-      EndPaint(FHandle, &ps);
-      return;
-    }
     try {
-      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-      TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
+      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+      TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
       WindowProc(m);
-      BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, mem, part.left, part.top,
-             SRCCOPY);
     } catch (...) {
       EndPaint(FHandle, &ps);
-      DeleteDC(mem);
       throw;
     }
     EndPaint(FHandle, &ps);
-    DeleteDC(mem);
     return;
   }
   HDC dc = BeginPaint(FHandle, &ps);
