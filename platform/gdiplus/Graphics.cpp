@@ -168,7 +168,7 @@ class Scope {
   Scope(GpGraphics* g, bool vector, const Box& drawn = kEverywhere) : g_(g), dc_(gdi::ToDC(g->hdc)) {
     if (!dc_) return;
     dc_->Clip();
-    cr_ = dc_->cr;
+    cr_ = dc_->Cr();
     cairo_save(cr_);
     aa_ = g->smoothing == SmoothingModeAntiAlias || g->smoothing == SmoothingModeHighQuality;
     cairo_set_antialias(cr_, aa_ ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);

@@ -74,7 +74,7 @@ void DrawSurface(TCanvas* canvas, cairo_surface_t* s, const TRect& r, gfx::Scale
   dc->Clip();
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   if (w <= 0 || h <= 0 || r.IsEmpty()) return;
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   const bool scaled = r.Width() != w || r.Height() != h;
   if (scaled && copy) {
     cairo_save(cr);

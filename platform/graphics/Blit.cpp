@@ -80,7 +80,7 @@ cairo_surface_t* BrushTile(DC* dc, Brush* b) {
                                                      b->pattern ? cairo_image_surface_get_height(b->pattern) : 8);
   cairo_t* cr = cairo_create(tile);
   DC tmp;  // borrow the brush-source logic with a zero offset
-  tmp.cr = cr;
+  tmp.cr_ = cr;
   tmp.st = dc->st;
   tmp.st.brushOrg = POINT(0, 0);
   tmp.st.viewportOrg = POINT(0, 0);
@@ -91,7 +91,7 @@ cairo_surface_t* BrushTile(DC* dc, Brush* b) {
   tmp.st.bkMode = OPAQUE;
   SetBrushSource(&tmp, b);
   cairo_paint(cr);
-  tmp.cr = nullptr;
+  tmp.cr_ = nullptr;
   tmp.st.userClip.clear();
   cairo_destroy(cr);
   cairo_surface_flush(tile);
@@ -137,7 +137,7 @@ BOOL BltCore(DC* dst, int x, int y, int w, int h, DC* src, int xs, int ys, int w
   if (needSrc && src->bitmap) src->bitmap->PullBits();
   if (needSrc && code == 0xCC && !monoDst && !IsMono(src) && ws == w && hs == h) {
     if (CopyRows(dst, x, y, w, h, src, xs, ys)) return TRUE;
-    cairo_t* cr = dst->cr;
+    cairo_t* cr = dst->Cr();
     cairo_surface_t* s = src->surface;
     cairo_surface_flush(s);
     bool copied = false;
@@ -319,7 +319,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
     source = opaque;
     temp = true;
   }
-  cairo_t* cr = d->cr;
+  cairo_t* cr = d->Cr();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -391,7 +391,7 @@ BOOL GradientFill(HDC h, const TRIVERTEX* v, ULONG nv, const void* mesh, ULONG n
   if (mode == GRADIENT_FILL_TRIANGLE) {
     const auto* tris = static_cast<const GRADIENT_TRIANGLE*>(mesh);
     dc->Clip();
-    cairo_t* cr = dc->cr;
+    cairo_t* cr = dc->Cr();
     for (ULONG i = 0; i < nm; ++i) {
       ULONG idx[3] = {tris[i].Vertex1, tris[i].Vertex2, tris[i].Vertex3};
       if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv) return FALSE;

@@ -23,13 +23,15 @@ DC::~DC() {
     --bitmap->selectedIn;
     Release(bitmap);
   }
-  if (cr) cairo_destroy(cr);
+  if (cr_) cairo_destroy(cr_);
+  if (held_) cairo_surface_destroy(held_);
   if (ownSurface && surface) cairo_surface_destroy(surface);
 }
 
 void DC::UpdateMatrix() {
-  cairo_identity_matrix(cr);
-  cairo_translate(cr, OffX(), OffY());
+  if (!cr_) return;
+  cairo_identity_matrix(cr_);
+  cairo_translate(cr_, OffX(), OffY());
 }
 
 void DC::UpdateClip() {
@@ -43,25 +45,42 @@ void DC::UpdateClip() {
   }
   clip = std::move(c);
   clipBox = BoundsOf(clip);
-  cairo_reset_clip(cr);
-  cairo_identity_matrix(cr);
-  cairo_new_path(cr);
-  if (clip.empty()) {
-    cairo_rectangle(cr, 0, 0, 0, 0);
-  } else if (!(clip.size() == 1 && clip[0] == RECT(0, 0, w, h))) {
-    for (const RECT& r : clip) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-  }
-  if (cairo_has_current_point(cr) || clip.empty()) cairo_clip(cr);
-  cairo_new_path(cr);
-  UpdateMatrix();
+  ApplyClip();
   clipDirty = false;
 }
 
+void DC::ApplyClip() {
+  if (!cr_) return;
+  const int w = Width(), h = Height();
+  cairo_reset_clip(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  if (clip.empty()) {
+    cairo_rectangle(cr_, 0, 0, 0, 0);
+  } else if (!(clip.size() == 1 && clip[0] == RECT(0, 0, w, h))) {
+    for (const RECT& r : clip) cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
+  }
+  if (cairo_has_current_point(cr_) || clip.empty()) cairo_clip(cr_);
+  cairo_new_path(cr_);
+  UpdateMatrix();
+}
+
+cairo_t* DC::Cr() {
+  if (!cr_) {
+    cr_ = cairo_create(surface);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    ApplyClip();
+  }
+  return cr_;
+}
+
 void DC::Retarget(cairo_surface_t* s) {
-  if (cr) cairo_destroy(cr);
+  if (cr_) cairo_destroy(cr_);
+  cr_ = nullptr;
+  if (s) cairo_surface_reference(s);
+  if (held_) cairo_surface_destroy(held_);
+  held_ = s;
   surface = s;
-  cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   clipDirty = true;
   UpdateClip();
 }
@@ -584,8 +603,8 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       cairo_surface_t* target = b ? b->surface : nullptr;
       if (!target) {
         target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-        if (dc->cr) cairo_destroy(dc->cr);
-        dc->cr = nullptr;
+        if (dc->cr_) cairo_destroy(dc->cr_);
+        dc->cr_ = nullptr;
         if (dc->ownSurface) cairo_surface_destroy(dc->surface);
         dc->ownSurface = true;
         dc->Retarget(target);

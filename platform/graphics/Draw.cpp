@@ -44,10 +44,10 @@ void ApplyRop2Mask(DC* dc, cairo_surface_t* mask, COLORREF color, const RECT& bo
 
 namespace {
 
-// Paints the current path of dc->cr (filled, or stroked with the line settings already made) in
+// Paints the current path of dc->Cr() (filled, or stroked with the line settings already made) in
 // `color` under the DC's binary raster operation.
 void PaintPath(DC* dc, COLORREF color, bool stroke, bool useRop = true) {
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   int rop = useRop ? dc->st.rop2 : R2_COPYPEN;
   if (rop == R2_NOP) {
     cairo_new_path(cr);
@@ -190,7 +190,7 @@ class ThinLine {
       for (const RECT& r : runs) FillSolidRect(dc_, r, c);
       return;
     }
-    for (const RECT& r : runs) cairo_rectangle(dc_->cr, r.left, r.top, r.Width(), r.Height());
+    for (const RECT& r : runs) cairo_rectangle(dc_->Cr(), r.left, r.top, r.Width(), r.Height());
     PaintPath(dc_, color, false);
   }
   // The dash pattern as after plotting n pixels.
@@ -219,7 +219,7 @@ class ThinLine {
 };
 
 void SetWideLine(DC* dc) {
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   Pen* p = dc->st.pen;
   cairo_set_line_width(cr, PenWidth(dc));
   cairo_set_line_cap(cr, p->endCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
@@ -249,7 +249,7 @@ void StrokePoly(DC* dc, const POINT* pts, int count, bool closed) {
     line.Paint();
     return;
   }
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_new_path(cr);
   cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
   for (int i = 1; i < count; ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
@@ -263,12 +263,12 @@ void StrokePoly(DC* dc, const POINT* pts, int count, bool closed) {
 void FillWithBrush(DC* dc) {
   Brush* b = dc->st.brush;
   if (!b || b->style == BS_NULL) {
-    cairo_new_path(dc->cr);
+    cairo_new_path(dc->Cr());
     return;
   }
   if (dc->st.rop2 == R2_COPYPEN && b->style != BS_SOLID) {
     SetBrushSource(dc, b);
-    cairo_fill(dc->cr);
+    cairo_fill(dc->Cr());
     return;
   }
   PaintPath(dc, BrushColor(dc, b), false);
@@ -276,7 +276,7 @@ void FillWithBrush(DC* dc) {
 
 // Strokes the current path (built through pixel centres) with the pen.
 void StrokeCurrent(DC* dc) {
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   if (!PenVisible(dc)) {
     cairo_new_path(cr);
     return;
@@ -373,7 +373,7 @@ void FillBrushRect(DC* dc, Brush* b, int l, int t, int r, int bt) {
     return;
   }
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_rectangle(cr, l, t, r - l, bt - t);
   if (b->style == BS_SOLID) SetSourceColor(cr, BrushColor(dc, b));
   else SetBrushSource(dc, b);
@@ -389,7 +389,7 @@ void FillSolidRect(DC* dc, const RECT& rc, COLORREF c) {
   dc->Clip();
   const cairo_format_t format = dc->Raster() ? cairo_image_surface_get_format(dc->surface) : CAIRO_FORMAT_INVALID;
   if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) {
-    cairo_t* cr = dc->cr;
+    cairo_t* cr = dc->Cr();
     cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
     SetSourceColor(cr, c);
     cairo_fill(cr);
@@ -469,7 +469,7 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polygons) {
   std::vector<POINT> mapped = dc->ToDraw(pts, total);
   pts = mapped.data();
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   int at = 0;
   for (int p = 0; p < polygons; ++p) {
     if (counts[p] < 2) return FALSE;
@@ -542,7 +542,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   Brush* brush = dc->st.brush;
   const bool copy = dc->st.rop2 == R2_COPYPEN;
   if (!PenVisible(dc)) {
@@ -610,7 +610,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int ht) {
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   RoundRectPath(cr, l, t, r - l - (PenVisible(dc) ? 0 : 1), b - t - (PenVisible(dc) ? 0 : 1), w / 2.0, ht / 2.0);
   FillWithBrush(dc);
   if (PenVisible(dc)) {
@@ -628,7 +628,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
   EllipsePath(cr, cx, cy, (r - l) / 2.0, (b - t) / 2.0, 0, 0, true, false);
   FillWithBrush(dc);
@@ -651,7 +651,7 @@ BOOL ArcShape(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
   Normalize(l, t, r, b);
   if (r - l < 1 || b - t < 1) return TRUE;
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
   // Angles of the radials through the start and end points, in the unit circle of the ellipse.
   double a0 = std::atan2((ys + 0.5 - cy) / ry, (xs + 0.5 - cx) / rx);

@@ -50,7 +50,7 @@ RECT Square(const RECT& rc, int size) {
 }
 
 void Disc(DC* dc, double cx, double cy, double r, COLORREF c) {
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   SetSourceColor(cr, c);
@@ -188,12 +188,12 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
       COLORREF mark = inactive ? gray : text;
       if (radio) {
         double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0, rr = box.Width() / 2.0;
-        cairo_save(dc->cr);
-        cairo_set_antialias(dc->cr, CAIRO_ANTIALIAS_GRAY);
+        cairo_save(dc->Cr());
+        cairo_set_antialias(dc->Cr(), CAIRO_ANTIALIAS_GRAY);
         Disc(dc, cx, cy, rr, shadow);
         Disc(dc, cx, cy, rr - 1, fill);
         if (checked) Disc(dc, cx, cy, std::max(1.5, rr / 2.6), mark);
-        cairo_restore(dc->cr);
+        cairo_restore(dc->Cr());
         return TRUE;
       }
       if (flat) {
@@ -289,10 +289,10 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
       switch (state & 0x7) {
         case DFCS_MENUCHECK: CheckMark(dc, rc.left + (rc.Width() - 7) / 2, rc.top + (rc.Height() - 7) / 2 - 1, 0); break;
         case DFCS_MENUBULLET: {
-          cairo_save(dc->cr);
-          cairo_set_antialias(dc->cr, CAIRO_ANTIALIAS_GRAY);
+          cairo_save(dc->Cr());
+          cairo_set_antialias(dc->Cr(), CAIRO_ANTIALIAS_GRAY);
           Disc(dc, (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, std::max(1.5, s / 6.0), 0);
-          cairo_restore(dc->cr);
+          cairo_restore(dc->Cr());
           break;
         }
         default: Arrow(dc, rc, (state & DFCS_MENUARROWRIGHT) ? 2 : 3, std::max(2, s / 3), 0); break;
@@ -417,7 +417,7 @@ BOOL DrawIconEx(HDC h, int x, int y, HICON hi, int w, int ht, UINT, HBRUSH flick
     FillRect(h, &r, flicker);
   }
   dc->Clip();
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, ht);
   cairo_clip(cr);

@@ -150,7 +150,12 @@ struct DC : Object {
   // pixels; its pixel operations go through a scratch image (ForEachPixel).
   bool vector = false;
   int vectorWidth = 0, vectorHeight = 0;
-  cairo_t* cr = nullptr;
+  // Made on first use: most paints only copy pixels (a status panel's animation frame) and need
+  // no cairo context, whose making and clipping cost more than the copy.
+  cairo_t* cr_ = nullptr;
+  cairo_t* Cr();
+  // The target is held as long as it is the target, made or not made the context (which held it).
+  cairo_surface_t* held_ = nullptr;
   bool memory = false;
   Bitmap* bitmap = nullptr;  // memory DC: selected bitmap (null: the default 1x1)
   POINT origin{0, 0};        // surface position of device (0,0)
@@ -186,8 +191,9 @@ struct DC : Object {
   int LenToDraw(int v, bool vertical) const;   // a logical length in device pixels
   int LenToLogical(int v, bool vertical) const;
   RECT RectToLogical(const RECT& r) const;     // device rectangle -> logical corners (not reordered)
-  void UpdateClip();     // recompute clip and apply it to cr
-  void UpdateMatrix();   // translation of cr
+  void UpdateClip();     // recompute clip and apply it to the cairo context, if made
+  void UpdateMatrix();   // translation of the cairo context, if made
+  void ApplyClip();      // the clip as computed to the cairo context
   void Retarget(cairo_surface_t* s);
   bool Raster() const { return !vector; }
   int Width() const { return vector ? vectorWidth : cairo_image_surface_get_width(surface); }

@@ -272,7 +272,7 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
     if (shown != img) cairo_surface_destroy(shown);
     return;
   }
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_save(cr);
   if (background) {
     gdi::SetSourceColor(cr, ColorToRGB(FBkColor));

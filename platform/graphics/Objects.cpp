@@ -190,7 +190,7 @@ COLORREF BrushColor(DC* dc, Brush* b) {
 
 bool SetBrushSource(DC* dc, Brush* b) {
   if (!b || b->style == BS_NULL) return false;
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   if (b->style == BS_SOLID) {
     SetSourceColor(cr, BrushColor(dc, b));
     return true;

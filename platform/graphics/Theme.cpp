@@ -106,7 +106,7 @@ void RadioBox(DC* dc, RECT rc, int state) {
   int st = (state - 1) % 4 + 1;
   bool disabled = st == 4;
   COLORREF border = disabled ? RGB(191, 191, 191) : st == 2 ? RGB(0, 120, 215) : st == 3 ? RGB(0, 84, 153) : RGB(51, 51, 51);
-  cairo_t* cr = dc->cr;
+  cairo_t* cr = dc->Cr();
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
@@ -424,9 +424,9 @@ HRESULT DrawThemeBackground(HTHEME h, HDC hdc, int part, int state, const RECT* 
   const int saved = clip ? SaveDC(hdc) : 0;
   if (clip) IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
   dc->Clip();
-  cairo_save(dc->cr);
+  cairo_save(dc->Cr());
   bool ok = Draw(t, dc, part, state <= 0 ? 1 : state, *rc);
-  cairo_restore(dc->cr);
+  cairo_restore(dc->Cr());
   if (clip) RestoreDC(hdc, saved);
   return ok ? S_OK : E_INVALIDARG;
 }

@@ -341,6 +341,42 @@ TEST_F(Drawing, ViewportOriginAndSavedStates) {
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), W);
 }
 
+// A DC makes its cairo context at its first shape: the origin and clip set before then hold for
+// that shape just as for a shape drawn after the context was made.
+TEST_F(Drawing, OriginAndClipSetBeforeTheFirstShapeHoldForIt) {
+  auto drawOn = [&](HDC d) {
+    SetViewportOrgEx(d, 7, 4, nullptr);
+    IntersectClipRect(d, 10, 10, 60, 45);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ oldBrush = SelectObject(d, red);
+    Ellipse(d, 0, 0, 100, 80);
+    SelectObject(d, oldBrush);
+    DeleteObject(red);
+  };
+  // This DC has drawn a shape before (its context is made); the fresh one has only been filled.
+  Ellipse(dc, 0, 0, 30, 30);
+  Clear(kWhite);
+  drawOn(dc);
+  const auto made = Snapshot();
+  HDC fresh = CreateCompatibleDC(nullptr);
+  HBITMAP bmp2 = CreateCompatibleBitmap(GetScreenDC(), W, H);
+  HGDIOBJ old2 = SelectObject(fresh, bmp2);
+  HBRUSH white = CreateSolidBrush(kWhite);
+  RECT all(0, 0, W, H);
+  FillRect(fresh, &all, white);
+  DeleteObject(white);
+  drawOn(fresh);
+  std::swap(dc, fresh);
+  const auto firstShape = Snapshot();
+  std::swap(dc, fresh);
+  SelectObject(fresh, old2);
+  DeleteObject(bmp2);
+  DeleteDC(fresh);
+  EXPECT_EQ(Ink(), RECT(17, 14, 67, 49)) << "the clip, moved by the origin";
+  EXPECT_EQ(Px(40, 30), kRed);
+  EXPECT_TRUE(firstShape == made);
+}
+
 TEST_F(Drawing, BitBltRasterOperations) {
   HDC src = CreateCompatibleDC(dc);
   HBITMAP sb = CreateCompatibleBitmap(dc, 4, 4);
