@@ -136,16 +136,23 @@ void TMainForm::ShowAlarmCell(int Row, const TAlarmText& Alarm) {
 
 void TMainForm::MarkLatestRow(int Channel) {
   constexpr int kRows = kChannelCount + 1;
-  AnsiString texts[kRows];
-  for (int row = 0; row < kRows; ++row) texts[row] = SmallTableInfo->GetCellEx(0, row);
-  // Clearing the column takes the flag off whichever row had it.
-  SmallTableInfo->ClearCols(0, 1);
+  // The flag moves off whichever row had it; only the cells that change are repainted (clearing
+  // the column for each record repainted the whole of it).
   for (int row = 0; row < kRows; ++row) {
-    SmallTableInfo->SetCellEx(0, row, texts[row]);
-    SmallTableInfo->GetCellProperties(0, row)->SetAlignment(taCenter);
+    bool changed = false;
+    if (TCellProperties* props = SmallTableInfo->GetCellProperties(0, row); props->GetAlignment() != taCenter) {
+      props->SetAlignment(taCenter);
+      changed = true;
+    }
+    if (row != Channel + 1 && SmallTableInfo->GetPicture(0, row)) {
+      SmallTableInfo->RemovePicture(0, row);
+      changed = true;
+    }
+    if (changed) SmallTableInfo->RepaintCell(0, row);
   }
   // The grid refers to the form's picture; it does not copy it.
   SmallTableInfo->AddPicture(0, Channel + 1, FlagIcon->Picture(), true, noStretch, 0, haRight, vaBottom);
+  SmallTableInfo->RepaintCell(0, Channel + 1);
 }
 
 void TMainForm::MMShortTableVisibleClick(TObject*) {

@@ -200,8 +200,8 @@ std::string Record(Byte Channel, Byte Level) {
   return EncodeFrameText(raw.data(), 0, static_cast<int>(raw.size()) - 1);
 }
 
-// What a record a second repaints: its row of the accounting table (and the column that flags the
-// latest row), the lamps and the receive indicator, nothing else of the window.
+// What a record a second repaints: its row of the accounting table (and the cell of the row that
+// loses the flag of the latest row), the lamps and the receive indicator, nothing else of the window.
 TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
   StartOnPty({{"MainTableClearTimeOut", "20"}});
   Advance(4000);
@@ -219,8 +219,6 @@ TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
     row.right = table->CellRect(table->GetColCount() - 1, channel + 1).right;
     return row;
   };
-  TRect flags = table->CellRect(0, 0);
-  flags.bottom = table->CellRect(0, table->GetRowCount() - 1).bottom;
   const TRect lamps(bar->GetPanelRect(5).left, 0, bar->GetPanelRect(6).right, bar->Height());
   // The same channel again, then the flag moving to another row and back: the row that had it
   // loses it.
@@ -257,7 +255,7 @@ TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
       screen.ChangedOutside(before, after, {screen.OnSurface(table, unflagged)}, &flagTaken);
       EXPECT_TRUE(flagTaken);
     }
-    // The table was asked for its row and the flag column, the bar for its lamps.
+    // The table was asked for its row and the cell that lost the flag, the bar for its lamps.
     auto within = [](HRGN region, std::vector<TRect> allowed) {
       bool ok = true;
       for (const RECT& r : GetRegionRects(region)) {
@@ -270,7 +268,9 @@ TEST_F(IdleCensus, ARecordRepaintsItsRowAndTheLampsOnly) {
       return ok;
     };
     EXPECT_FALSE(tablePaints.empty());
-    for (HRGN r : tablePaints) EXPECT_TRUE(within(r, {row, flags}));
+    std::vector<TRect> asked{row};
+    if (record.flagLeaves >= 0) asked.push_back(unflagged);
+    for (HRGN r : tablePaints) EXPECT_TRUE(within(r, asked));
     for (HRGN r : barPaints) EXPECT_TRUE(within(r, {lamps}));
     g_paints.erase(kStatusBar);
     g_paints.erase("MainForm.SmallTableInfo");
