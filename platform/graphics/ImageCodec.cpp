@@ -1,28 +1,12 @@
-// Image decoding through stb_image, plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp,
+// Image decoding through stb_image (StbImage.cpp), plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp,
 // TIFFs in TiffCodec.cpp.
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 16384
-#define STBI_NO_GIF
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/graphics/StbImage.h"
+
 
 namespace gfx {
 namespace {
@@ -442,7 +426,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     error = "image too large";
     return false;
   }
-  const auto* p = static_cast<const stbi_uc*>(data);
+  const auto* p = static_cast<const unsigned char*>(data);
   if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
   out.format = f;
   if (f == ImageFormat::Gif) return DecodeGif(p, size, out, error);
@@ -458,21 +442,21 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
       (f == ImageFormat::Jpeg && !JpegHeadersSound(p, size, error)))
     return false;
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(p, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+  if (!stb::Info(p, int(size), w, h, comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
       size_t(w) * size_t(h) > kMaxImagePixels) {
-    error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+    error = stb::FailureReason() ? stb::FailureReason() : "corrupt image";
     return false;
   }
-  stbi_uc* pix = stbi_load_from_memory(p, int(size), &w, &h, &comp, 4);
+  unsigned char* pix = stb::LoadRgba(p, int(size), w, h);
   if (!pix) {
-    error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt image";
+    error = stb::FailureReason() ? stb::FailureReason() : "corrupt image";
     return false;
   }
   out.width = w;
   out.height = h;
   std::vector<std::uint32_t> px;
   FromRgba(pix, w, h, px, out.hasAlpha);
-  stbi_image_free(pix);
+  stb::Free(pix);
   out.frames.push_back(std::move(px));
   out.delays.push_back(0);
   return true;

@@ -1,0 +1,14 @@
+#pragma once
+// The image library's decoder, in a unit of its own: sanitized builds leave out, for its code alone,
+// the checks it is known to trip harmlessly on corrupt files.
+namespace gfx::stb {
+
+// Size and channels of an image in memory; false when the library cannot read it.
+bool Info(const unsigned char* data, int size, int& width, int& height, int& channels);
+// Its pixels as RGBA bytes (free them with Free), or null.
+unsigned char* LoadRgba(const unsigned char* data, int size, int& width, int& height);
+void Free(unsigned char* pixels);
+// Why the last call failed, or null.
+const char* FailureReason();
+
+}  // namespace gfx::stb
