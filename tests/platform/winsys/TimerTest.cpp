@@ -298,8 +298,12 @@ TEST_F(WakeDescriptors, AReaderAsksWhatTheLoopsWaitSawAndTicksOnlyForThat) {
 TEST_F(WakeDescriptors, ShortTimersFallInStepWithAClockInsteadOfWakingTheLoopOnTheirOwn) {
   HWND w = Top(0, 0, 10, 10);
   std::map<UINT_PTR, std::vector<std::int64_t>> fired;
+  // Which wait each tick followed: ticks in step come from one wake-up, whatever the clock read
+  // between their dispatches on a busy machine.
+  std::map<UINT_PTR, std::vector<int>> woken;
   handlers[WM_TIMER] = [&](HWND, WPARAM id, LPARAM, LRESULT&) {
     fired[id].push_back(winsys::Now() - start);
+    woken[id].push_back(counting->waits);
     return true;
   };
   // A 100 ms clock, two 500 ms timers set at their own moments, and a one-second time-out.
@@ -319,8 +323,8 @@ TEST_F(WakeDescriptors, ShortTimersFallInStepWithAClockInsteadOfWakingTheLoopOnT
   // Past the first round the 500 ms timers tick with the clock.
   for (UINT_PTR id : {2, 3}) {
     ASSERT_GE(fired[id].size(), 2u) << id;
-    for (std::size_t i = 1; i < fired[id].size(); ++i)
-      EXPECT_NE(std::find(fired[1].begin(), fired[1].end(), fired[id][i]), fired[1].end()) << id << " at " << fired[id][i];
+    for (std::size_t i = 1; i < woken[id].size(); ++i)
+      EXPECT_NE(std::find(woken[1].begin(), woken[1].end(), woken[id][i]), woken[1].end()) << id << " at " << fired[id][i];
   }
   // The time-out keeps its time.
   ASSERT_FALSE(fired[4].empty());
