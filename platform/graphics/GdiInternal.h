@@ -154,7 +154,7 @@ struct DC : Object {
   // no cairo context, whose making and clipping cost more than the copy.
   cairo_t* cr_ = nullptr;
   cairo_t* Cr();
-  // The target is held as long as it is the target, made or not made the context (which held it).
+  // The target is held while it is the target, as the context held it when every DC made one.
   cairo_surface_t* held_ = nullptr;
   bool memory = false;
   Bitmap* bitmap = nullptr;  // memory DC: selected bitmap (null: the default 1x1)
