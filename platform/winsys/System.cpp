@@ -229,6 +229,12 @@ int GetSystemMetrics(int index) {
   }
 }
 
+namespace {
+// The desktop's menu-animation setting as this process sees it: programs may switch it, nothing here
+// animates menus. Constant-initialised, so it can be read while other units start.
+BOOL g_menuAnimation = FALSE;
+}  // namespace
+
 BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
   switch (action) {
     case SPI_GETWORKAREA:
@@ -240,11 +246,16 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
       *static_cast<UINT*>(pvParam) = 3;
       return TRUE;
     case SPI_GETMENUANIMATION:
+      if (!pvParam) return FALSE;
+      *static_cast<BOOL*>(pvParam) = g_menuAnimation;
+      return TRUE;
     case SPI_GETDRAGFULLWINDOWS:
       if (pvParam) *static_cast<BOOL*>(pvParam) = FALSE;
       return TRUE;
     case SPI_SETMENUANIMATION:
-      return TRUE;  // accepted; menus do not animate here
+      // The value is the parameter itself.
+      g_menuAnimation = pvParam != nullptr;
+      return TRUE;
     default:
       return FALSE;
   }

@@ -2,6 +2,7 @@
 // windows' frame and place, opacity and the popup's position.
 #include "widgets/controls/AdvMenus.h"
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/forms/Forms.h"
@@ -36,11 +37,29 @@ bool SameDrawHandler(const TAdvancedMenuDrawItemEvent& a, const TAdvancedMenuDra
   return x && y && x->Menu == y->Menu;
 }
 
+BOOL g_savedMenuAnimation = FALSE;
+
+// Off for the program's run, from this unit's start to its end.
+struct TMenuAnimationOff {
+  TMenuAnimationOff() { DisableMenuAnimation(); }
+  ~TMenuAnimationOff() { RestoreMenuAnimation(); }
+} g_menuAnimationOff;
+
 }  // namespace
 
 // ---- routines ----------------------------------------------------------------------------------------
 
 IAdvMenu* GetAdvMenuIntf(TMenu* Menu) { return dynamic_cast<TAdvMenuCore*>(Menu); }
+
+void DisableMenuAnimation() {
+  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &g_savedMenuAnimation, 0);
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, nullptr, SPIF_SENDCHANGE);
+}
+
+void RestoreMenuAnimation() {
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(static_cast<std::intptr_t>(g_savedMenuAnimation)),
+                       SPIF_SENDCHANGE);
+}
 
 void RefreshMenu(IAdvMenu* Menu, bool Remeasure, bool Rebuild) {
   if (!Menu || !Menu->GetSelf()) return;

@@ -24,7 +24,8 @@
 //   (found by its shortcut 0xABCD, made once) one radio item per child, "1 Chart", "2 Report", ...,
 //   sorted by caption, the active child's checked; choosing one activates that child. The list is
 //   made again whenever the MDI client asks (children made, activated, renamed or gone).
-// Not here: the desktop's menu animation, which the menus never touch.
+// - While the program runs, the desktop's menu animation is off: switched off when this unit starts
+//   and set back as it was when it ends, whether or not a menu is ever made.
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,10 @@ void SetMenuItemEvents(TMenu* Menu, TMenuItem* Item, bool Recursive, bool KeepOw
                        const TAdvancedMenuDrawItemEvent& DrawHandler, const TMenuMeasureItemEvent& MeasureHandler);
 // Frame, shape and place of the drop-down window an item is drawn in.
 void DrawMenuWindowBorder(TMenuItem* Item, TCanvas* Canvas);
+// Saves the desktop's menu-animation setting and switches it off, telling the other windows;
+// RestoreMenuAnimation sets the saved value again.
+void DisableMenuAnimation();
+void RestoreMenuAnimation();
 // The menu's window: the form whose bar a main menu is, the popup list's window for a popup menu.
 HWND GetMenuWnd(TMenu* Menu);
 TCustomForm* FindForm(HWND Window);

@@ -350,3 +350,21 @@ TEST_F(AdvMenuTest, APopupsOpacityMakesItsDropDownTranslucent) {
 }
 
 }  // namespace
+
+// The desktop's menu animation is off while the program runs, and each switch-off gives back what
+// it found.
+TEST(AdvMenuAnimation, OffWhileTheProgramRunsAndGivenBackAsFound) {
+  BOOL on = TRUE;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETMENUANIMATION, 0, &on, 0));
+  EXPECT_FALSE(on) << "switched off when the menus' unit started";
+  for (BOOL found : {TRUE, FALSE}) {
+    SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(static_cast<std::intptr_t>(found)), 0);
+    DisableMenuAnimation();
+    SystemParametersInfo(SPI_GETMENUANIMATION, 0, &on, 0);
+    EXPECT_FALSE(on) << found;
+    RestoreMenuAnimation();
+    SystemParametersInfo(SPI_GETMENUANIMATION, 0, &on, 0);
+    EXPECT_EQ(on, found);
+  }
+  DisableMenuAnimation();  // as the program runs
+}
