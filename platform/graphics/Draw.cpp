@@ -44,8 +44,8 @@ void ApplyRop2Mask(DC* dc, cairo_surface_t* mask, COLORREF color, const RECT& bo
 
 namespace {
 
-// Paints the current path of dc->Cr() (filled, or stroked with the line settings already made) in
-// `color` under the DC's binary raster operation.
+// Paints the current path of the DC's cairo context (filled, or stroked with the line settings
+// already made) in `color` under the DC's binary raster operation.
 void PaintPath(DC* dc, COLORREF color, bool stroke, bool useRop = true) {
   cairo_t* cr = dc->Cr();
   int rop = useRop ? dc->st.rop2 : R2_COPYPEN;

@@ -188,12 +188,13 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
       COLORREF mark = inactive ? gray : text;
       if (radio) {
         double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0, rr = box.Width() / 2.0;
-        cairo_save(dc->Cr());
-        cairo_set_antialias(dc->Cr(), CAIRO_ANTIALIAS_GRAY);
+        cairo_t* cr = dc->Cr();
+        cairo_save(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
         Disc(dc, cx, cy, rr, shadow);
         Disc(dc, cx, cy, rr - 1, fill);
         if (checked) Disc(dc, cx, cy, std::max(1.5, rr / 2.6), mark);
-        cairo_restore(dc->Cr());
+        cairo_restore(cr);
         return TRUE;
       }
       if (flat) {
@@ -289,10 +290,11 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
       switch (state & 0x7) {
         case DFCS_MENUCHECK: CheckMark(dc, rc.left + (rc.Width() - 7) / 2, rc.top + (rc.Height() - 7) / 2 - 1, 0); break;
         case DFCS_MENUBULLET: {
-          cairo_save(dc->Cr());
-          cairo_set_antialias(dc->Cr(), CAIRO_ANTIALIAS_GRAY);
+          cairo_t* cr = dc->Cr();
+          cairo_save(cr);
+          cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
           Disc(dc, (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, std::max(1.5, s / 6.0), 0);
-          cairo_restore(dc->Cr());
+          cairo_restore(cr);
           break;
         }
         default: Arrow(dc, rc, (state & DFCS_MENUARROWRIGHT) ? 2 : 3, std::max(2, s / 3), 0); break;

@@ -32,12 +32,13 @@ void ForEachPixelOnVector(DC* dc, RECT rc, Fn&& fn) {
     for (std::uint32_t* p = data + size_t(y) * stride; p != data + size_t(y) * stride + (r - l); ++p)
       *p = *p == kUnwritten ? 0 : (*p | 0xFF000000u);
   cairo_surface_mark_dirty(scratch);
-  cairo_save(dc->Cr());
-  cairo_identity_matrix(dc->Cr());
-  cairo_set_source_surface(dc->Cr(), scratch, l, t);
-  cairo_pattern_set_filter(cairo_get_source(dc->Cr()), CAIRO_FILTER_NEAREST);
-  cairo_paint(dc->Cr());
-  cairo_restore(dc->Cr());
+  cairo_t* cr = dc->Cr();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, scratch, l, t);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_restore(cr);
   cairo_surface_destroy(scratch);
 }
 
