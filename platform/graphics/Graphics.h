@@ -3,6 +3,7 @@
 // of file extensions, bitmaps, icons, pictures and image lists.
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -574,9 +575,12 @@ class TCustomImageList : public TComponent {
   int GetCount() const { return int(FImages.size()); }
   int Count() const { return GetCount(); }
   TColor GetBkColor() const { return FBkColor; }
-  void SetBkColor(TColor Value) { FBkColor = Value; }
+  void SetBkColor(TColor Value);
   bool GetMasked() const { return FMasked; }
   void SetMasked(bool Value) { FMasked = Value; }
+  // Changes whenever the images or the way they draw change, and no two lists share one: a picture
+  // drawn from the list may be kept as long as the stamp it was drawn at stays.
+  std::uint64_t Stamp() const { return FStamp; }
 
   // Adds the image (split into Width-wide pieces when wider); the mask's white pixels are
   // transparent. Returns the index of the first image added.
@@ -619,6 +623,7 @@ class TCustomImageList : public TComponent {
   TColor FBkColor = clNone;
   bool FMasked = true;
   std::vector<cairo_surface_t*> FImages;  // ARGB32, premultiplied
+  std::uint64_t FStamp;
 };
 
 class TImageList : public TCustomImageList {

@@ -11,9 +11,18 @@
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/NumConv.h"
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+namespace {
 
-TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr) {
+std::uint64_t NextStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FStamp(NextStamp()) {}
+
+TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr), FStamp(NextStamp()) {
   FWidth = std::max(1, AWidth);
   FHeight = std::max(1, AHeight);
 }
@@ -23,7 +32,14 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::Change() {
+  FStamp = NextStamp();
   if (OnChange) OnChange(this);
+}
+
+void TCustomImageList::SetBkColor(TColor Value) {
+  if (Value == FBkColor) return;
+  FBkColor = Value;
+  FStamp = NextStamp();
 }
 
 void TCustomImageList::CheckIndex(int Index) const {

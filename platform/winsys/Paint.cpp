@@ -520,23 +520,19 @@ HDC GetWindowDC(HWND hwnd) {
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   Window* w = Win(hwnd);
   if (hwnd && !w) return nullptr;
-  HDC dc = (flags & DCX_WINDOW) ? GetWindowDC(hwnd) : GetDC(hwnd);
-  bool hasRegion = reinterpret_cast<std::uintptr_t>(clip) > 1;
-  if (!dc || !hwnd || !hasRegion || !(flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) return dc;
-  // The DC's clip is in device (surface) coordinates; the region comes in screen coordinates.
-  RectSet area = DCAreas()[dc];
+  const bool window = (flags & DCX_WINDOW) != 0;
+  const bool hasRegion = reinterpret_cast<std::uintptr_t>(clip) > 1;
+  if (!hwnd || !hasRegion || !(flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) return window ? GetWindowDC(hwnd) : GetDC(hwnd);
+  // The region narrows what the DC may ever touch, as the window's visible part does: a clip the
+  // caller selects later (none included) stays inside it. It comes in screen coordinates; the
+  // DC's area is in the top-level window's surface.
+  RectSet area = VisibleRegion(hwnd, !window);
   RectSet part = FromRegion(clip);
   Window* top = Win(Root(hwnd));
   part.Offset(-top->rect.left, -top->rect.top);
   if (flags & DCX_INTERSECTRGN) area.Intersect(part);
   else area.Subtract(part);
-  // SelectClipRgn takes device coordinates, which start at the DC's origin.
-  POINT origin = (flags & DCX_WINDOW) ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd);
-  RectSet device = area;
-  device.Offset(-origin.x, -origin.y);
-  HRGN rgn = ToRegion(device);
-  SelectClipRgn(dc, rgn);
-  DeleteObject(rgn);
+  HDC dc = MakeDC(hwnd, area, window ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd));
   DCAreas()[dc] = area;
   return dc;
 }

@@ -141,8 +141,8 @@ TEST_F(IdleCensus, ASilentLineFiresNoTimerAndRepaintsOnlyTheReceiveLampsPanel) {
   g_paints.clear();
   g_statusBarPaints.clear();
   HHOOK hook = SetWindowsHookEx(WH_GETMESSAGE, CountTimersAndPaints, nullptr, GetCurrentThreadId());
-  int stillRepaints = 0, lampSteps = 0;
-  std::string outsideTheLamp;
+  int stillRepaints = 0, lampSteps = 0, presentedSteps = 0;
+  std::string outsideTheLamp, presentedOutside;
   std::vector<std::uint32_t> before = screen.Shown();
   for (int step = 0; step < 100; ++step) {  // ten seconds
     int paintsBefore = 0;
@@ -152,6 +152,16 @@ TEST_F(IdleCensus, ASilentLineFiresNoTimerAndRepaintsOnlyTheReceiveLampsPanel) {
     int paints = 0;
     for (const auto& [name, n] : g_paints) paints += n;
     if (paints > paintsBefore && backend.Native(top)->presents == presentsBefore) ++stillRepaints;
+    // What went to the screen lies in the lamp's panel too.
+    if (backend.Native(top)->presents != presentsBefore) {
+      ++presentedSteps;
+      for (const RECT& r : backend.Native(top)->lastDirty)
+        if (!(r.left >= lampOnSurface.left && r.top >= lampOnSurface.top && r.right <= lampOnSurface.right &&
+              r.bottom <= lampOnSurface.bottom) &&
+            presentedOutside.empty())
+          presentedOutside = std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) +
+                             "," + std::to_string(r.bottom) + " at step " + std::to_string(step);
+    }
     // Every pixel that changed lies in the lamp's panel.
     const std::vector<std::uint32_t> after = screen.Shown();
     bool lampChanged = false;
@@ -163,13 +173,14 @@ TEST_F(IdleCensus, ASilentLineFiresNoTimerAndRepaintsOnlyTheReceiveLampsPanel) {
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(outsideTheLamp, "") << "the lamp's panel is " << lampOnSurface.left << "," << lampOnSurface.top << " - "
                                 << lampOnSurface.right << "," << lampOnSurface.bottom;
-  // A frame about every 275 ms: most of the 100 steps show one.
+  // A frame about every 275 ms: most of the 100 steps show one, and only those present.
   EXPECT_GE(lampSteps, 30);
-  // Each of the bar's paints was asked for the lamp's panel only.
-  EXPECT_FALSE(g_statusBarPaints.empty());
+  EXPECT_EQ(presentedSteps, lampSteps);
+  EXPECT_EQ(presentedOutside, "");
+  // The frames are copies of the panel as painted when the bar came up: the bar is not painted
+  // again.
   for (const TRect& r : g_statusBarPaints)
-    EXPECT_TRUE(r.left >= lamp.left && r.top >= lamp.top && r.right <= lamp.right && r.bottom <= lamp.bottom)
-        << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+    ADD_FAILURE() << "the bar was painted at " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
   EXPECT_LE(componentTimers[kClockWindow], 1);
   componentTimers.erase(kClockWindow);
   EXPECT_TRUE(componentTimers.empty()) << Listed(componentTimers);

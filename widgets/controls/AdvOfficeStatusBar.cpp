@@ -88,6 +88,7 @@ void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operat
   if (FPanels)
     for (int i = 0; i < FPanels->Count(); ++i)
       if (FPanels->GetItem(i)->FAnimationImages == AComponent) FPanels->GetItem(i)->FAnimationImages = nullptr;
+  std::erase_if(FPanelFrames, [&](const TPanelFrames& f) { return f.Images == AComponent; });
   if (FOfficeStatusBarStyler && AComponent == FOfficeStatusBarStyler) StylerDestroyed(FOfficeStatusBarStyler);
 }
 
@@ -357,11 +358,7 @@ void TAdvOfficeStatusBar::UpdateStatusBar() {
           }
           // Repainted only when it shows another frame: an idle program's status bar stays still
           // between frames.
-          if (p->GetAnimated() && p->FAnimationIndex != shown) {
-            AnsiString text = p->GetText();
-            p->SetText("*");
-            p->SetText(text);
-          }
+          if (p->GetAnimated() && p->FAnimationIndex != shown) ShowAnimationFrame(i);
         }
         break;
       default: break;

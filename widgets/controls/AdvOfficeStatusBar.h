@@ -268,4 +268,22 @@ class TAdvOfficeStatusBar : public TCustomControl {
   bool FTicking = false;         // the ticks run: their own panel changes set no timer
   // Panel backgrounds by size and colours: an animated panel's frame copies its background.
   TPaintCache FBackgrounds;
+  // An animated panel's frames as a paint of its rectangle left them. A new frame is copied onto
+  // the window at once, without a paint; any paint of the panel (a change of how it looks) drops
+  // them.
+  struct TPanelFrames {
+    int Panel = -1;
+    TRect Rect;
+    const TCustomImageList* Images = nullptr;
+    std::uint64_t ImagesStamp = 0;
+    std::vector<std::unique_ptr<TBitmap>> Frames;  // by frame; null until shown
+  };
+  std::vector<TPanelFrames> FPanelFrames;
+  bool FPaintingFrame = false;  // a frame is painted off screen: it keeps the frames it goes with
+  // Shows the frame panel Index has now: copied, painted off screen first when not kept yet.
+  void ShowAnimationFrame(int Index);
+  // The bar's pixels in R as a paint of R leaves them, painted off screen.
+  std::unique_ptr<TBitmap> PaintOffScreen(const TRect& R);
+  // A paint reaches panel Index (-1: every panel): what it shows may have changed.
+  void ForgetFrames(int Index);
 };

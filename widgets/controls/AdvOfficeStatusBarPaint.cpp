@@ -139,11 +139,15 @@ void TAdvOfficeStatusBar::DrawAllPanels() {
            RectVisible(c->Handle(), &r);
   };
   if (FSimplePanel) {
+    ForgetFrames(-1);
     DrawSimplePanel();
   } else {
     const std::vector<TRect> rects = PanelPaintRects();
     for (std::size_t i = 0; i < rects.size(); ++i)
-      if (touches(rects[i])) DrawPanel(FPanels->GetItem(int(i)), rects[i]);
+      if (touches(rects[i])) {
+        ForgetFrames(int(i));
+        DrawPanel(FPanels->GetItem(int(i)), rects[i]);
+      }
   }
   if (HasSizeGrip()) DrawSizeGrip(TRect(W - 18, 0, W - 3, H - 1));
   // The frame, each edge drawn only where the paint may show it (the pen ends where it would).
@@ -333,6 +337,91 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R
       drawText(textFlags | DT_END_ELLIPSIS | align, true);
       break;
   }
+}
+
+namespace {
+
+// Most pixels an animated panel's kept frames take together (4 bytes each): a panel as wide as the
+// bar with a long film is painted frame by frame instead.
+constexpr long long kFramePixels = 1 << 20;
+
+}  // namespace
+
+void TAdvOfficeStatusBar::ForgetFrames(int Index) {
+  if (FPaintingFrame || FPanelFrames.empty()) return;
+  std::erase_if(FPanelFrames, [&](const TPanelFrames& f) { return Index < 0 || f.Panel == Index; });
+}
+
+std::unique_ptr<TBitmap> TAdvOfficeStatusBar::PaintOffScreen(const TRect& R) {
+  auto pixels = std::make_unique<TBitmap>();
+  pixels->SetSize(R.Width(), R.Height());
+  HDC dc = pixels->Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  SetViewportOrgEx(dc, -R.left, -R.top, nullptr);
+  IntersectClipRect(dc, R.left, R.top, R.right, R.bottom);
+  // Erased and painted as a paint of R on the window erases and paints it.
+  const WPARAM on = reinterpret_cast<WPARAM>(dc);
+  FPaintingFrame = true;
+  try {
+    Perform(WM_ERASEBKGND, on, GetDoubleBuffered() ? LPARAM(on) : 0);
+    Perform(WM_PAINT, on, 0);
+  } catch (...) {
+    FPaintingFrame = false;
+    RestoreDC(dc, saved);
+    throw;
+  }
+  FPaintingFrame = false;
+  RestoreDC(dc, saved);
+  return pixels;
+}
+
+void TAdvOfficeStatusBar::ShowAnimationFrame(int Index) {
+  // A bar not on the screen, or showing its simple panel, shows the frame when it is painted.
+  if (!HandleAllocated() || FSimplePanel || !IsWindowVisible(Handle())) return;
+  TAdvOfficeStatusPanel* panel = FPanels->GetItem(Index);
+  const TCustomImageList* images = panel->GetAnimationImages();
+  const TRect r = GetPanelRect(Index);
+  const int count = images ? images->GetCount() : 0;
+  const int frame = panel->GetAnimated() ? panel->AnimationIndex() : 0;
+  RECT pending;
+  const bool painting = GetUpdateRect(Handle(), &pending, FALSE) && pending.left < r.right && r.left < pending.right &&
+                        pending.top < r.bottom && r.top < pending.bottom;
+  if (painting || r.IsEmpty() || frame < 0 || frame >= count ||
+      static_cast<long long>(r.Width()) * r.Height() * count > kFramePixels) {
+    InvalidatePanel(Index);
+    return;
+  }
+  // The frames kept for the panel as it is now (its place, its film as it is now).
+  const auto keptFor = [&]() -> TPanelFrames* {
+    for (TPanelFrames& f : FPanelFrames)
+      if (f.Panel == Index)
+        return f.Rect == r && f.Images == images && f.ImagesStamp == images->Stamp() && int(f.Frames.size()) == count
+                   ? &f
+                   : nullptr;
+    return nullptr;
+  };
+  TPanelFrames* kept = keptFor();
+  if (!kept) {
+    ForgetFrames(Index);
+    kept = &FPanelFrames.emplace_back(TPanelFrames{Index, r, images, images->Stamp(), {}});
+    kept->Frames.resize(std::size_t(count));
+  }
+  TBitmap* pixels = kept->Frames[std::size_t(frame)].get();
+  std::unique_ptr<TBitmap> painted;
+  if (!pixels) {
+    painted = PaintOffScreen(r);
+    pixels = painted.get();
+    // Kept unless the paint (an owner-drawn panel's handler) changed the bar or its film.
+    if (panel == FPanels->GetItem(Index) && panel->GetAnimationImages() == images)
+      if (TPanelFrames* still = keptFor()) still->Frames[std::size_t(frame)] = std::move(painted);
+  }
+  // Onto the window now, the panel's rectangle only: it is all that is presented.
+  const TPoint at = ClientToScreen(TPoint(r.left, r.top));
+  HRGN area = CreateRectRgn(at.x, at.y, at.x + r.Width(), at.y + r.Height());
+  HDC dc = GetDCEx(Handle(), area, DCX_INTERSECTRGN);
+  BitBlt(dc, r.left, r.top, r.Width(), r.Height(), pixels->Canvas()->Handle(), 0, 0, SRCCOPY);
+  ReleaseDC(Handle(), dc);
+  DeleteObject(area);
 }
 
 void TAdvOfficeStatusBar::DrawSimplePanel() {

@@ -1,10 +1,15 @@
 // The class library's graphics: colours, fonts, canvas, bitmaps, pictures, image lists, decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "GifBuilder.h"
 #include "ImageFixtures.h"
@@ -729,6 +734,35 @@ TEST(ImageLists, AddMaskedDrawAndGreyed) {
   list.SetWidth(32);
   EXPECT_EQ(list.Count(), 0) << "a new size clears the list";
   EXPECT_THROW(list.Add(nullptr, nullptr), EInvalidOperation);
+}
+
+// Each change of what a list draws gives it a stamp it never had, nor any other list.
+TEST(ImageLists, EveryChangeOfWhatTheListDrawsGivesANewStamp) {
+  TBitmap image;
+  image.SetSize(8, 8);
+  TImageList list(nullptr);
+  std::vector<std::uint64_t> seen{list.Stamp()};
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"add", [&] { list.Add(&image, nullptr); }},
+      {"add another", [&] { list.Add(&image, nullptr); }},
+      {"replace", [&] { list.Replace(0, &image, nullptr); }},
+      {"move", [&] { list.Move(0, 1); }},
+      {"background", [&] { list.SetBkColor(clRed); }},
+      {"delete", [&] { list.Delete(1); }},
+      {"new size", [&] { list.SetWidth(4); }},
+      {"clear", [&] { list.Clear(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), list.Stamp()), 0) << what;
+    seen.push_back(list.Stamp());
+  }
+  const std::uint64_t now = list.Stamp();
+  list.SetBkColor(clRed);  // the same colour: nothing drawn changes
+  list.Count();
+  EXPECT_EQ(list.Stamp(), now);
+  TImageList other(nullptr);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), other.Stamp()), 0);
 }
 
 // A raster image keeps what it drew scaled; another frame or new pixels draw anew at that size.

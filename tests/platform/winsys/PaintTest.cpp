@@ -375,8 +375,17 @@ TEST_F(Painting, GetDCExNarrowsToAScreenRegion) {
   FillRect(dc, &all, b);
   DeleteObject(b);
   ReleaseDC(child, dc);
-  DeleteObject(screenPart);
   EXPECT_EQ(Pixel(top, 15, 15), kRed);
+  EXPECT_EQ(Pixel(top, 25, 25), kWhite);
+  // A clip selected later, none included, stays inside the region.
+  dc = GetDCEx(child, screenPart, DCX_WINDOW | DCX_INTERSECTRGN);
+  SelectClipRgn(dc, nullptr);
+  b = CreateSolidBrush(kBlue);
+  FillRect(dc, &all, b);
+  DeleteObject(b);
+  ReleaseDC(child, dc);
+  DeleteObject(screenPart);
+  EXPECT_EQ(Pixel(top, 15, 15), kBlue);
   EXPECT_EQ(Pixel(top, 25, 25), kWhite);
   // The "whole frame" marker of WM_NCPAINT is no region.
   dc = GetDCEx(child, reinterpret_cast<HRGN>(1), DCX_WINDOW | DCX_INTERSECTRGN);

@@ -1,6 +1,10 @@
 // The office status bar: panel geometry, the timer step, the repaint rules of panels and progress
 // settings, assignment, tracking and clicks, links, the size grip, hints and the stylers.
+#include <cairo.h>
+
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ShellOpen.h"
+#include "platform/winsys/WinSysControl.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/controls/AdvProgressBar.h"
 #include "widgets/controls/PaintCache.h"
@@ -36,6 +41,23 @@ class StatusBarTest : public ControlsTest {
     return bar;
   }
   TAdvOfficeStatusPanel* P(int i) { return bar->Panels()->GetItem(i); }
+  // What the screen shows of panel i: its pixels on the form's surface, row by row.
+  std::vector<std::uint32_t> Shown(int i) {
+    winsys::Flush();
+    cairo_surface_t* surface = winsys::WindowSurface(form->Handle());
+    cairo_surface_flush(surface);
+    RECT window;
+    GetWindowRect(form->Handle(), &window);
+    const TRect r = bar->GetPanelRect(i);
+    const TPoint at = bar->ClientToScreen(TPoint(r.left, r.top));
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+    std::vector<std::uint32_t> pixels;
+    for (int y = at.y - window.top; y < at.y - window.top + r.Height(); ++y)
+      for (int x = at.x - window.left; x < at.x - window.left + r.Width(); ++x)
+        pixels.push_back(data[std::size_t(y) * stride + x] & 0xFFFFFF);
+    return pixels;
+  }
   // What waits to be painted, in client pixels (empty when nothing does).
   TRect Pending() {
     RECT r;
@@ -376,9 +398,11 @@ TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel)
   auto frames = std::make_unique<TImageList>(nullptr);
   frames->SetWidth(8);
   frames->SetHeight(8);
-  for (int i = 0; i < 3; ++i) {
+  for (TColor colour : {clRed, clLime, clBlue}) {
     TBitmap b;
     b.SetSize(8, 8);
+    b.Canvas()->Brush()->SetColor(colour);
+    b.Canvas()->FillRect(TRect(0, 0, 8, 8));
     frames->Add(&b, nullptr);
   }
   P(7)->SetStyle(psAnimation);
@@ -389,10 +413,11 @@ TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel)
     Pump();
     std::vector<bool> repainted;
     for (int i = 0; i < 6; ++i) {
+      const std::vector<std::uint32_t> before = Shown(7);
       bar->UpdateStatusBar();
-      const TRect pending = Pending();
-      EXPECT_TRUE(pending.IsEmpty() || pending == bar->GetPanelRect(7));
-      repainted.push_back(!pending.IsEmpty());
+      // A new frame is on the window at once, and nothing waits to be painted.
+      EXPECT_TRUE(Pending().IsEmpty());
+      repainted.push_back(Shown(7) != before);
       SendMessage(bar->Handle(), WM_TIMER, 0, 0);  // counts the tick
       Pump();
     }
@@ -425,6 +450,63 @@ TEST_F(StatusBarTest, TheSameTextRepaintsNothingAndProgressRepaintsOnlyItsPanel)
   Pump();
   P(3)->SetDateFormat(P(3)->GetDateFormat());
   EXPECT_FALSE(Pending().IsEmpty());
+}
+
+// A new frame of an animated panel goes to the window as a copy of what a paint of that frame
+// left, with no paint: after any change of the panel, its film or the bar, each frame still looks
+// as a fresh paint of it looks.
+TEST_F(StatusBarTest, AnimationFramesLookAsAFreshPaintOfThemAfterEveryChange) {
+  MakeBar();
+  auto square = [](TColor colour) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(8, 8);
+    b->Canvas()->Brush()->SetColor(colour);
+    b->Canvas()->FillRect(TRect(0, 0, 8, 8));
+    return b;
+  };
+  auto film = std::make_unique<TImageList>(nullptr);
+  film->SetWidth(8);
+  film->SetHeight(8);
+  for (TColor colour : {clRed, clLime, clBlue}) film->Add(square(colour).get(), nullptr);
+  P(7)->SetStyle(psAnimation);
+  P(7)->SetAnimationImages(film.get());
+  P(7)->SetAnimationDelay(0);
+  P(7)->SetAnimated(true);
+  P(7)->SetWidth(40);
+  P(7)->SetText("RX");
+  Pump();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"as it came up", [] {}},
+      {"another text", [&] { P(7)->SetText("TX"); }},
+      {"a frame replaced", [&] { film->Replace(1, square(clYellow).get(), nullptr); }},
+      {"another panel colour", [&] { bar->InternalStyler()->GetPanelAppearanceLight()->SetColor(clTeal); }},
+      {"wider", [&] { P(7)->SetWidth(48); }},
+      {"the panel before it wider", [&] { P(6)->SetWidth(30); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    // A round of the film as things are, then the change.
+    Advance(300);
+    change();
+    Pump();
+    // Two rounds of the film and a frame: the last of each frame is a copy.
+    std::map<int, std::vector<std::uint32_t>> copies;
+    for (int tick = 0; tick < 7; ++tick) {
+      Advance(100);
+      EXPECT_TRUE(Pending().IsEmpty()) << "tick " << tick;
+      copies[P(7)->AnimationIndex()] = Shown(7);
+    }
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_NE(copies[1], copies[2]);
+    for (const auto& [frame, pixels] : copies) {
+      while (P(7)->AnimationIndex() != frame) Advance(100);
+      InvalidateRect(bar->Handle(), nullptr, TRUE);
+      Pump();
+      EXPECT_EQ(Shown(7), pixels) << "frame " << frame;
+    }
+  }
+  P(7)->SetAnimationImages(nullptr);
 }
 
 TEST_F(StatusBarTest, AssignCopiesTheListedSettings) {
