@@ -61,7 +61,7 @@ double LoadAverage() {
 // for the round's seconds once told to.
 class TLampClient {
  public:
-  TLampClient(double Seconds, int Delay) {
+  TLampClient(double Seconds, int Delay, long Lines = 0) {
     if (!std::getenv("DISPLAY")) return;
     int in[2], out[2];
     if (pipe(in) != 0) return;
@@ -76,9 +76,9 @@ class TLampClient {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string seconds = std::to_string(Seconds), delay = std::to_string(Delay);
+    const std::string seconds = std::to_string(Seconds), delay = std::to_string(Delay), lines = std::to_string(Lines);
     char* argv[] = {const_cast<char*>(RK4T_LAMP_CLIENT), const_cast<char*>(seconds.c_str()),
-                    const_cast<char*>(delay.c_str()), nullptr};
+                    const_cast<char*>(delay.c_str()), const_cast<char*>(lines.c_str()), nullptr};
     const bool started = posix_spawn(&pid_, RK4T_LAMP_CLIENT, &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
@@ -105,7 +105,8 @@ class TLampClient {
     std::fflush(to_);
   }
   // After its seconds: its CPU per wall second (percent of one core) and wake-ups per second.
-  bool Result(double& CpuPercent, double& WakeupsPerSecond) {
+  // With CpuPerFrame: its CPU seconds a frame.
+  bool Result(double& CpuPercent, double& WakeupsPerSecond, double* CpuPerFrame = nullptr) {
     char line[256];
     double cpu = 0, wall = 0;
     long wakeups = 0;
@@ -116,6 +117,7 @@ class TLampClient {
       return false;
     CpuPercent = 100.0 * cpu / wall;
     WakeupsPerSecond = static_cast<double>(wakeups) / wall;
+    if (CpuPerFrame) *CpuPerFrame = frames > 0 ? cpu / frames : 0;
     return true;
   }
 
@@ -232,9 +234,31 @@ void BM_ConsoleOnSimulatorPath(benchmark::State& state) {
   RunRound(state, {"--quiet", "--active", "--active-period", "1000"}, "simulator");
 }
 
+// The client alone, also reading Lines lines of memory (each on a page of its own) a frame: what a
+// frame that touches more memory costs on this machine, however little it does with it. The
+// console's idle frame runs about a thousand lines of code. "client_us_per_frame": CPU time a
+// frame.
+void BM_LampClientReadingLines(benchmark::State& state) {
+  TLampClient client(10, 2, static_cast<long>(state.range(0)));  // at the lamp's pace, a frame in 3 ticks
+  if (!client.Ready()) {
+    state.SkipWithError("no display for the client");
+    return;
+  }
+  client.Go();
+  double cpu = 0, wakeups = 0, perFrame = 0;
+  for (auto _ : state) {
+    if (!client.Result(cpu, wakeups, &perFrame)) state.SkipWithError("the client gave no figures");
+  }
+  state.counters["client_cpu_percent"] = cpu;
+  state.counters["client_wakeups_per_second"] = wakeups;
+  state.counters["client_us_per_frame"] = perFrame * 1e6;
+  state.counters["load"] = LoadAverage();
+}
+
 BENCHMARK(BM_BareSleepLoop10ms)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_IdleConsoleWithOpenPort)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ConsoleOnSimulatorPath)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LampClientReadingLines)->Arg(0)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

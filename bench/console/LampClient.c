@@ -3,7 +3,10 @@
  * 0 .. 10, a frame on every tick divisible by DELAY + 1), each frame put from client memory as the
  * console puts its pixels. It sleeps in poll() on the X connection between frames.
  *
- *   lamp_client SECONDS DELAY
+ *   lamp_client SECONDS DELAY [LINES]
+ *
+ * With LINES, each frame also reads one 64-byte line on each of LINES pages of its own memory: what
+ * touching that much more memory a frame costs on the machine, beside the least.
  *
  * It opens $DISPLAY, maps its window, prints "ready" and waits for a line on standard input; then it
  * animates for SECONDS and prints what that cost it (this process, user and system):
@@ -31,16 +34,25 @@ static double CpuSeconds(const struct rusage* r) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: lamp_client SECONDS DELAY\n");
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: lamp_client SECONDS DELAY [LINES]\n");
     return 2;
   }
   const double seconds = atof(argv[1]);
   const int step = atoi(argv[2]) + 1;
-  if (seconds <= 0 || step < 1) {
+  const long lines = argc == 4 ? atol(argv[3]) : 0;
+  if (seconds <= 0 || step < 1 || lines < 0 || lines > 1000000) {
     fprintf(stderr, "lamp_client: bad arguments\n");
     return 2;
   }
+  /* A page a line, each line at another place in its page; written once, so every page is there. */
+  volatile unsigned char* memory = lines ? calloc((size_t)lines, 4096) : NULL;
+  if (lines && !memory) {
+    fprintf(stderr, "lamp_client: out of memory\n");
+    return 1;
+  }
+  for (long i = 0; i < lines; ++i) memory[(size_t)i * 4096 + (size_t)(i % 64) * 64] = 1;
+  unsigned read = 0;
   Display* display = XOpenDisplay(NULL);
   if (!display) {
     fprintf(stderr, "lamp_client: cannot open the display\n");
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
       struct pollfd p = {fd, POLLIN, 0};
       poll(&p, 1, (int)((next - now) * 1000.0 + 0.999));
     }
+    for (long i = 0; i < lines; ++i) read += memory[(size_t)i * 4096 + (size_t)(i % 64) * 64];
     frame ^= 1;
     for (int i = 0; i < kSide * kSide; ++i) pixels[i] = colours[frame];
     XPutImage(display, window, gc, image, 0, 0, 0, 0, kSide, kSide);
@@ -102,7 +115,9 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &after);
   printf("cpu_seconds=%.6f wakeups=%ld wall_seconds=%.6f frames=%d\n", CpuSeconds(&after) - CpuSeconds(&before),
          after.ru_nvcsw - before.ru_nvcsw, wall, frames);
+  (void)read; /* the reads are volatile: they happen whatever is made of them */
   fflush(stdout);
+  free((void*)memory);
   image->data = NULL; /* static pixels */
   XDestroyImage(image);
   XFreeGC(display, gc);
