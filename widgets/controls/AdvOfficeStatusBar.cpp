@@ -249,7 +249,10 @@ constexpr int kTicksInCycle = 11;
 int TAdvOfficeStatusBar::TicksToWork() const {
   if (!FPanels) return 0;
   bool blink = FSimplePanel && HasBlink(FSimpleText);
-  std::vector<int> steps;  // AnimationDelay + 1 of each playing animation
+  // The steps (AnimationDelay + 1) of the playing animations, a bit each; a step as long as the
+  // cycle or longer only ever steps on tick 0, as a step of 1 and 0 ticks would: bit 0 holds them.
+  unsigned steps = 0;
+  static_assert(kTicksInCycle < 32);
   for (int i = 0; i < FPanels->Count(); ++i) {
     const TAdvOfficeStatusPanel* p = FPanels->GetItem(i);
     switch (p->GetStyle()) {
@@ -261,17 +264,21 @@ int TAdvOfficeStatusBar::TicksToWork() const {
       case psHTML: blink = blink || HasBlink(p->GetText()); break;
       // A still animation shows frame 0 whatever its index: its steps need no wake-up.
       case psAnimation:
-        if (p->GetAnimationImages() && p->GetAnimated()) steps.push_back(p->GetAnimationDelay() + 1);
+        if (p->GetAnimationImages() && p->GetAnimated()) {
+          const int delay = p->GetAnimationDelay();
+          steps |= delay < kTicksInCycle - 1 ? 1u << (delay + 1) : 1u;
+        }
         break;
       default: break;
     }
   }
-  if (!blink && steps.empty()) return 0;
+  if (!blink && steps == 0) return 0;
   for (int k = 0; k < kTicksInCycle; ++k) {
     const int tick = (FTickCount + k) % kTicksInCycle;
     if (blink && (tick == 5 || tick == 10)) return k + 1;
-    for (int step : steps)
-      if (tick % step == 0) return k + 1;
+    if (tick == 0 && steps != 0) return k + 1;
+    for (int step = 1; step < kTicksInCycle; ++step)
+      if ((steps >> step & 1u) && tick % step == 0) return k + 1;
   }
   return kTicksInCycle;  // not reached: tick 0 steps every animation
 }
@@ -352,7 +359,7 @@ void TAdvOfficeStatusBar::UpdateStatusBar() {
       case psAnimation:
         if (TCustomImageList* images = p->GetAnimationImages()) {
           const int shown = p->FAnimationIndex;
-          if (FTickCount % (p->GetAnimationDelay() + 1) == 0) {
+          if (FTickCount % (static_cast<long long>(p->GetAnimationDelay()) + 1) == 0) {
             if (p->FAnimationIndex >= images->GetCount() - 1) p->FAnimationIndex = 0;
             else ++p->FAnimationIndex;
           }

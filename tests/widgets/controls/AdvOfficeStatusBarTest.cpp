@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -367,15 +368,18 @@ TEST_F(StatusBarTest, AnAnimationKeepsItsPaceWithFewerWakeUps) {
     shown.push_back(p->AnimationIndex());
   }
   EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 2, 2, 2, 0, 0}));
-  // A slower animation moves once a round; a panel that needs an earlier tick cuts the wait short.
-  p->SetAnimationDelay(10);
-  int moves = 0;
-  for (int i = 0; i < 33; ++i) {
-    const int frame = p->AnimationIndex();
-    Advance(100);
-    moves += p->AnimationIndex() != frame;
+  // A slower animation moves once a round, the slowest one can be told too; a panel that needs an
+  // earlier tick cuts the wait short.
+  for (int delay : {10, 25, std::numeric_limits<int>::max()}) {
+    p->SetAnimationDelay(delay);
+    int moves = 0;
+    for (int i = 0; i < 33; ++i) {
+      const int frame = p->AnimationIndex();
+      Advance(100);
+      moves += p->AnimationIndex() != frame;
+    }
+    EXPECT_EQ(moves, 3) << "delay " << delay;
   }
-  EXPECT_EQ(moves, 3);
   Advance(300);
   P(0)->SetStyle(psNumLock);
   winsys::SetLockKey(VK_NUMLOCK, true);
