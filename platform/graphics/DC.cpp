@@ -603,8 +603,6 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       cairo_surface_t* target = b ? b->surface : nullptr;
       if (!target) {
         target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-        if (dc->cr_) cairo_destroy(dc->cr_);
-        dc->cr_ = nullptr;
         if (dc->ownSurface) cairo_surface_destroy(dc->surface);
         dc->ownSurface = true;
         dc->Retarget(target);

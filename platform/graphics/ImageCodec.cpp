@@ -1,12 +1,11 @@
-// Image decoding through stb_image (StbImage.cpp), plus the small ICO and BMP pieces it lacks; GIFs in GifCodec.cpp,
-// TIFFs in TiffCodec.cpp.
+// Image decoding through stb_image (StbImage.cpp), plus the small ICO and BMP pieces it lacks; GIFs
+// in GifCodec.cpp, TIFFs in TiffCodec.cpp.
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/graphics/StbImage.h"
-
 
 namespace gfx {
 namespace {

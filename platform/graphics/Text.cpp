@@ -70,8 +70,8 @@ void FillBox(cairo_t* cr, double x, double y, double w, double h, COLORREF c) {
 
 BOOL TextCore(DC* dc, int x, int y, UINT options, const RECT* rc, std::u32string_view text, const int* dx) {
   FontInstance* fi = FontOf(dc);
-  cairo_t* cr = dc->Cr();
   dc->Clip();
+  cairo_t* cr = dc->Cr();
   UINT align = dc->st.textAlign;
   if (align & TA_UPDATECP) {
     x = dc->st.cp.x;
@@ -403,8 +403,8 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
     if (fmt & DT_VCENTER) y0 = rc->top + (rc->Height() - lh) / 2;
     else if (fmt & DT_BOTTOM) y0 = rc->bottom - lh;
   }
-  cairo_t* cr = dc->Cr();
   dc->Clip();
+  cairo_t* cr = dc->Cr();
   // Clipping to the rectangle changes nothing when every line lies well inside it, and costs a
   // good part of a short text's drawing: it is left out then. The margin covers glyphs reaching
   // past their advance (slanted ones most).

@@ -424,9 +424,10 @@ HRESULT DrawThemeBackground(HTHEME h, HDC hdc, int part, int state, const RECT* 
   const int saved = clip ? SaveDC(hdc) : 0;
   if (clip) IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
   dc->Clip();
-  cairo_save(dc->Cr());
+  cairo_t* cr = dc->Cr();
+  cairo_save(cr);
   bool ok = Draw(t, dc, part, state <= 0 ? 1 : state, *rc);
-  cairo_restore(dc->Cr());
+  cairo_restore(cr);
   if (clip) RestoreDC(hdc, saved);
   return ok ? S_OK : E_INVALIDARG;
 }

@@ -266,7 +266,7 @@ class TAdvOfficeStatusBar : public TCustomControl {
   int FTimerTicks = 0;          // the ticks the running timer's interval spans
   std::int64_t FTimerSetAt = 0;  // when that interval began (GetTickCount64)
   bool FTicking = false;         // the ticks run: their own panel changes set no timer
-  // Panel backgrounds by size and colours: an animated panel's frame copies its background.
+  // Panel backgrounds by size and colours: a repainted panel copies its background.
   TPaintCache FBackgrounds;
   // An animated panel's frames as a paint of its rectangle left them. A new frame is copied onto
   // the window at once, without a paint; any paint of the panel (a change of how it looks) drops

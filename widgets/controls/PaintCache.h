@@ -1,7 +1,7 @@
 #pragma once
 // Drawing steps whose pixels follow from a size and a few colours (a status panel's gradient
-// background), drawn once into a bitmap and copied after: a frame of an animated panel then costs
-// one copy instead of a gradient drawn band by band.
+// background), drawn once into a bitmap and copied after: a repainted panel then costs one copy
+// instead of a gradient drawn band by band.
 //
 // Rules a user can check:
 // - A copy leaves on the canvas what drawing the step would leave: the same pixels (also those the
