@@ -472,6 +472,10 @@ TEST_F(StatusBarTest, AnimationFramesLookAsAFreshPaintOfThemAfterEveryChange) {
   film->SetWidth(8);
   film->SetHeight(8);
   for (TColor colour : {clRed, clLime, clBlue}) film->Add(square(colour).get(), nullptr);
+  auto other = std::make_unique<TImageList>(nullptr);
+  other->SetWidth(8);
+  other->SetHeight(8);
+  for (TColor colour : {clNavy, clOlive, clPurple}) other->Add(square(colour).get(), nullptr);
   P(7)->SetStyle(psAnimation);
   P(7)->SetAnimationImages(film.get());
   P(7)->SetAnimationDelay(0);
@@ -486,6 +490,17 @@ TEST_F(StatusBarTest, AnimationFramesLookAsAFreshPaintOfThemAfterEveryChange) {
       {"another panel colour", [&] { bar->InternalStyler()->GetPanelAppearanceLight()->SetColor(clTeal); }},
       {"wider", [&] { P(7)->SetWidth(48); }},
       {"the panel before it wider", [&] { P(6)->SetWidth(30); }},
+      {"another film", [&] { P(7)->SetAnimationImages(other.get()); }},
+      {"hidden while it played", [&] {
+         bar->SetVisible(false);
+         Advance(200);
+         bar->SetVisible(true);
+       }},
+      {"the simple panel shown while it played", [&] {
+         bar->SetSimplePanel(true);
+         Advance(200);
+         bar->SetSimplePanel(false);
+       }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
