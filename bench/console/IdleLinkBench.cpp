@@ -61,7 +61,7 @@ double LoadAverage() {
 // for the round's seconds once told to.
 class TLampClient {
  public:
-  TLampClient(double Seconds, int Delay, long Lines = 0) {
+  TLampClient(double Seconds, int Delay, long Lines = 0, long LinesAPage = 1) {
     if (!std::getenv("DISPLAY")) return;
     int in[2], out[2];
     if (pipe(in) != 0) return;
@@ -76,9 +76,11 @@ class TLampClient {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string seconds = std::to_string(Seconds), delay = std::to_string(Delay), lines = std::to_string(Lines);
+    const std::string seconds = std::to_string(Seconds), delay = std::to_string(Delay), lines = std::to_string(Lines),
+                      perPage = std::to_string(LinesAPage);
     char* argv[] = {const_cast<char*>(RK4T_LAMP_CLIENT), const_cast<char*>(seconds.c_str()),
-                    const_cast<char*>(delay.c_str()), const_cast<char*>(lines.c_str()), nullptr};
+                    const_cast<char*>(delay.c_str()),    const_cast<char*>(lines.c_str()),
+                    const_cast<char*>(perPage.c_str()),  nullptr};
     const bool started = posix_spawn(&pid_, RK4T_LAMP_CLIENT, &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
@@ -234,12 +236,13 @@ void BM_ConsoleOnSimulatorPath(benchmark::State& state) {
   RunRound(state, {"--quiet", "--active", "--active-period", "1000"}, "simulator");
 }
 
-// The client alone, also reading Lines lines of memory (each on a page of its own) a frame: what a
-// frame that touches more memory costs on this machine, however little it does with it. The
-// console's idle frame runs about a thousand lines of code. "client_us_per_frame": CPU time a
-// frame.
+// The client alone, also reading lines of memory a frame (the first argument; the second, how many
+// lie on one page): what a frame that touches more memory costs on this machine, however little it
+// does with it, and how much of that is the pages rather than the lines. The console's idle frame
+// runs about a thousand lines of code on some 150 pages. "client_us_per_frame": CPU time a frame.
 void BM_LampClientReadingLines(benchmark::State& state) {
-  TLampClient client(10, 2, static_cast<long>(state.range(0)));  // at the lamp's pace, a frame in 3 ticks
+  // At the lamp's pace, a frame in 3 ticks.
+  TLampClient client(10, 2, static_cast<long>(state.range(0)), static_cast<long>(state.range(1)));
   if (!client.Ready()) {
     state.SkipWithError("no display for the client");
     return;
@@ -258,7 +261,14 @@ void BM_LampClientReadingLines(benchmark::State& state) {
 BENCHMARK(BM_BareSleepLoop10ms)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_IdleConsoleWithOpenPort)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ConsoleOnSimulatorPath)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_LampClientReadingLines)->Arg(0)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LampClientReadingLines)
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 64})
+    ->Args({4000, 64})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 

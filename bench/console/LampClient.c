@@ -3,10 +3,11 @@
  * 0 .. 10, a frame on every tick divisible by DELAY + 1), each frame put from client memory as the
  * console puts its pixels. It sleeps in poll() on the X connection between frames.
  *
- *   lamp_client SECONDS DELAY [LINES]
+ *   lamp_client SECONDS DELAY [LINES [LINES_A_PAGE]]
  *
- * With LINES, each frame also reads one 64-byte line on each of LINES pages of its own memory: what
- * touching that much more memory a frame costs on the machine, beside the least.
+ * With LINES, each frame also reads LINES 64-byte lines of its own memory, LINES_A_PAGE (1 .. 64,
+ * 1 when not given) on each page, in an order the processor cannot guess: what touching that much
+ * more memory a frame costs on the machine, beside the least, and how much of it is the pages.
  *
  * It opens $DISPLAY, maps its window, prints "ready" and waits for a line on standard input; then it
  * animates for SECONDS and prints what that cost it (this process, user and system):
@@ -34,24 +35,37 @@ static double CpuSeconds(const struct rusage* r) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    fprintf(stderr, "usage: lamp_client SECONDS DELAY [LINES]\n");
+  if (argc < 3 || argc > 5) {
+    fprintf(stderr, "usage: lamp_client SECONDS DELAY [LINES [LINES_A_PAGE]]\n");
     return 2;
   }
   const double seconds = atof(argv[1]);
   const int step = atoi(argv[2]) + 1;
-  const long lines = argc == 4 ? atol(argv[3]) : 0;
-  if (seconds <= 0 || step < 1 || lines < 0 || lines > 1000000) {
+  const long lines = argc >= 4 ? atol(argv[3]) : 0;
+  const long perPage = argc == 5 ? atol(argv[4]) : 1;
+  if (seconds <= 0 || step < 1 || lines < 0 || lines > 1000000 || perPage < 1 || perPage > 64) {
     fprintf(stderr, "lamp_client: bad arguments\n");
     return 2;
   }
-  /* A page a line, each line at another place in its page; written once, so every page is there. */
-  volatile unsigned char* memory = lines ? calloc((size_t)lines, 4096) : NULL;
-  if (lines && !memory) {
+  /* Line i on page i / perPage, at another place in it than its neighbours; written once, so every
+   * page is there. Read in a shuffled order, so no prefetch brings the next line ahead of its read. */
+  const long pages = (lines + perPage - 1) / perPage;
+  volatile unsigned char* memory = lines ? calloc((size_t)pages, 4096) : NULL;
+  size_t* order = lines ? malloc((size_t)lines * sizeof *order) : NULL;
+  if (lines && (!memory || !order)) {
     fprintf(stderr, "lamp_client: out of memory\n");
     return 1;
   }
-  for (long i = 0; i < lines; ++i) memory[(size_t)i * 4096 + (size_t)(i % 64) * 64] = 1;
+  for (long i = 0; i < lines; ++i) order[i] = (size_t)(i / perPage) * 4096 + (size_t)((i * 37 + i / perPage) % 64) * 64;
+  uint32_t seed = 12345;
+  for (long i = lines - 1; i > 0; --i) {
+    seed = seed * 1664525u + 1013904223u;
+    const long j = (long)(seed % (uint32_t)(i + 1));
+    const size_t t = order[i];
+    order[i] = order[j];
+    order[j] = t;
+  }
+  for (long i = 0; i < lines; ++i) memory[order[i]] = 1;
   unsigned read = 0;
   Display* display = XOpenDisplay(NULL);
   if (!display) {
@@ -104,7 +118,7 @@ int main(int argc, char** argv) {
       struct pollfd p = {fd, POLLIN, 0};
       poll(&p, 1, (int)((next - now) * 1000.0 + 0.999));
     }
-    for (long i = 0; i < lines; ++i) read += memory[(size_t)i * 4096 + (size_t)(i % 64) * 64];
+    for (long i = 0; i < lines; ++i) read += memory[order[i]];
     frame ^= 1;
     for (int i = 0; i < kSide * kSide; ++i) pixels[i] = colours[frame];
     XPutImage(display, window, gc, image, 0, 0, 0, 0, kSide, kSide);
@@ -118,6 +132,7 @@ int main(int argc, char** argv) {
   (void)read; /* the reads are volatile: they happen whatever is made of them */
   fflush(stdout);
   free((void*)memory);
+  free(order);
   image->data = NULL; /* static pixels */
   XDestroyImage(image);
   XFreeGC(display, gc);
