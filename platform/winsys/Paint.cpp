@@ -114,6 +114,14 @@ std::map<HDC, RectSet>& DCAreas() {
   return areas;
 }
 
+// A DC on the window's client area (or, whole, the window with its frame) that may touch only
+// area (surface coordinates), remembered for marking the surface when released.
+HDC AreaDC(HWND hwnd, bool whole, const RectSet& area) {
+  HDC dc = MakeDC(hwnd, area, whole ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd));
+  if (dc) DCAreas()[dc] = area;
+  return dc;
+}
+
 void ValidateInternal(HWND hwnd, const RectSet* part, bool children) {
   Window* w = Win(hwnd);
   if (!w) return;
@@ -499,22 +507,14 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND hwnd) {
   if (!hwnd) return GetScreenDC();
-  Window* w = Win(hwnd);
-  if (!w) return nullptr;
-  RectSet clip = VisibleRegion(hwnd, true);
-  HDC dc = MakeDC(hwnd, clip, ClientOriginInTop(hwnd));
-  DCAreas()[dc] = clip;
-  return dc;
+  if (!Win(hwnd)) return nullptr;
+  return AreaDC(hwnd, false, VisibleRegion(hwnd, true));
 }
 
 HDC GetWindowDC(HWND hwnd) {
   if (!hwnd) return GetScreenDC();
-  Window* w = Win(hwnd);
-  if (!w) return nullptr;
-  RectSet clip = VisibleRegion(hwnd, false);
-  HDC dc = MakeDC(hwnd, clip, RectInTop(hwnd).TopLeft());
-  DCAreas()[dc] = clip;
-  return dc;
+  if (!Win(hwnd)) return nullptr;
+  return AreaDC(hwnd, true, VisibleRegion(hwnd, false));
 }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
@@ -532,18 +532,19 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   part.Offset(-top->rect.left, -top->rect.top);
   if (flags & DCX_INTERSECTRGN) area.Intersect(part);
   else area.Subtract(part);
-  HDC dc = MakeDC(hwnd, area, window ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd));
-  DCAreas()[dc] = area;
-  return dc;
+  return AreaDC(hwnd, window, area);
 }
 
-int ReleaseDC(HWND hwnd, HDC dc) {
+int ReleaseDC(HWND, HDC dc) {  // the DC knows its window
   auto it = S().dcWindows.find(dc);
   if (it == S().dcWindows.end()) return dc == GetScreenDC() ? 1 : 0;
   HWND owner = it->second;
-  RectSet drawn = DCAreas()[dc];
-  DCAreas().erase(dc);
-  FinishDC(hwnd ? owner : owner, dc, drawn);
+  RectSet drawn;
+  if (auto area = DCAreas().find(dc); area != DCAreas().end()) {
+    drawn = std::move(area->second);
+    DCAreas().erase(area);
+  }
+  FinishDC(owner, dc, drawn);
   return 1;
 }
 
