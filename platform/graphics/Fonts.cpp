@@ -521,7 +521,3 @@ FontInstance* FontOf(DC* dc) {
 }
 
 }  // namespace gdi
-
-// fontconfig keeps a few hundred bytes from its initialisation unreachable until FcFini, which cannot
-// run safely while cached fonts live; the leak checker of sanitized builds is told to ignore it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
