@@ -139,8 +139,8 @@ bool TCompoundFile::ReadStream(std::u16string_view Name, std::string& Out) const
   return false;
 }
 
-std::vector<std::u16string> TCompoundFile::TopLevelStreams() const {
-  std::vector<std::u16string> out;
+std::vector<std::uint32_t> TCompoundFile::TopLevel() const {
+  std::vector<std::uint32_t> out;
   std::vector<std::uint32_t> todo{FEntries[0].Child};
   std::vector<bool> seen(FEntries.size());
   while (!todo.empty()) {
@@ -148,11 +148,23 @@ std::vector<std::u16string> TCompoundFile::TopLevelStreams() const {
     todo.pop_back();
     if (i >= FEntries.size() || seen[i]) continue;  // a damaged tree is walked once, not followed out
     seen[i] = true;
-    if (FEntries[i].Type == 2) out.push_back(FEntries[i].Name);
+    out.push_back(i);
     todo.push_back(FEntries[i].Right);
     todo.push_back(FEntries[i].Left);
   }
   return out;
+}
+
+std::vector<std::u16string> TCompoundFile::TopLevelStreams() const {
+  std::vector<std::u16string> out;
+  for (std::uint32_t i : TopLevel())
+    if (FEntries[i].Type == 2) out.push_back(FEntries[i].Name);
+  return out;
+}
+
+bool TCompoundFile::HoldsStorages() const {
+  const std::vector<std::uint32_t> entries = TopLevel();
+  return std::any_of(entries.begin(), entries.end(), [&](std::uint32_t i) { return FEntries[i].Type == 1; });
 }
 
 namespace {

@@ -22,6 +22,8 @@ class TCompoundFile {
   bool ReadStream(std::u16string_view Name, std::string& Out) const;
   // The names of the streams directly below the root, in directory order.
   std::vector<std::u16string> TopLevelStreams() const;
+  // Whether a storage (a folder of streams: macros, embedded objects) lies directly below the root.
+  bool HoldsStorages() const;
   [[noreturn]] void Fail(const AnsiString& Reason) const;
 
  private:
@@ -35,6 +37,8 @@ class TCompoundFile {
   std::uint32_t U32(std::size_t Offset) const;
   std::vector<std::uint32_t> Chain(std::uint32_t Start, const std::vector<std::uint32_t>& Table, std::size_t Limit) const;
   std::string ReadChain(std::uint32_t Start, std::uint64_t Size) const;
+  // The entries directly below the root, in directory order.
+  std::vector<std::uint32_t> TopLevel() const;
 
   AnsiString FFileName;
   std::string FBytes;

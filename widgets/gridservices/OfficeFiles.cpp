@@ -236,6 +236,31 @@ AnsiString TSheet::BoxAddress() const {
   return first + ":$" + ColumnLetters(FLastCol) + "$" + IntToStr(FLastRow);
 }
 
+void TCellDigest::Add(int Row, int Col, const TSheetValue& Value) {
+  // FNV-1a over each field with its length, so that no two cells run into each other.
+  auto mix = [this](const void* Data, std::size_t Size) {
+    std::uint64_t n = Size;
+    for (int i = 0; i < 8; ++i, n >>= 8) FHash = (FHash ^ (n & 0xFF)) * 0x100000001B3ull;
+    const auto* b = static_cast<const unsigned char*>(Data);
+    for (std::size_t i = 0; i < Size; ++i) FHash = (FHash ^ b[i]) * 0x100000001B3ull;
+  };
+  const int head[3] = {Row, Col, static_cast<int>(Value.Kind)};
+  mix(head, sizeof head);
+  mix(Value.Text.data(), Value.Text.size());
+  mix(&Value.Number, sizeof Value.Number);
+  ++FCount;
+}
+
+std::optional<TCellDigest> SheetDigest(ISpreadsheetReader& Reader, int Index) {
+  try {
+    TCellDigest d;
+    Reader.ReadSheet(Index).ForEach([&](int Row, int Col, const TSheetValue& Value) { d.Add(Row, Col, Value); });
+    return d;
+  } catch (const EAdvGridError&) {
+    return std::nullopt;
+  }
+}
+
 void TUsedStrings::Use(std::uint32_t Index) {
   FUsed.push_back(Index);
   // Sorted now and then, so that a sheet of many cells using few strings stays small.

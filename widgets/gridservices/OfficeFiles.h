@@ -211,17 +211,49 @@ class IRecordSource {
   virtual bool Next(std::vector<AnsiString>& Values) = 0;
 };
 
+// A digest of a sheet's cells in the order a reader gives them (row, column, kind, text, number): two
+// reads that give the same cells give the same digest, others a different one (but by a 64-bit chance).
+class TCellDigest {
+ public:
+  void Add(int Row, int Col, const TSheetValue& Value);
+  bool operator==(const TCellDigest&) const = default;
+
+ private:
+  std::uint64_t FHash = 0xCBF29CE484222325ull;
+  std::uint64_t FCount = 0;
+};
+// The digest of the sheet of that index; none when the reader refuses the sheet.
+std::optional<TCellDigest> SheetDigest(ISpreadsheetReader& Reader, int Index);
+
+// A shared string of an Excel 97-2003 workbook as its list holds it: its characters, and the bytes of
+// its rich-text runs and of its phonetic block.
+struct TXlsString {
+  std::u16string Chars;
+  std::string Runs, Phonetic;
+};
+
+// An Excel 97-2003 workbook as our reader reads it, for a sheet put into it.
+class TXlsWorkbook : public TWorkbookReader {
+ public:
+  using TWorkbookReader::TWorkbookReader;
+  // The shared strings the cells can name: the list's (the last one where the globals hold more than
+  // one), also past the count it gives; none when its end holds what reads as no string.
+  virtual std::optional<std::uint32_t> SharedStringCount() const = 0;
+  // Those strings in order (when there is a count).
+  virtual void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const = 0;
+};
+
 // The adapters. The spreadsheet reader is chosen by the file's content (compound file: .xls, zip:
 // .xlsx); none raises "Cannot read file ...".
 std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
-// The shared strings an Excel 97-2003 workbook's list holds (also past the count it gives); none
-// when its end holds what reads as no string. Raises as OpenXls does.
-std::optional<std::uint32_t> XlsSharedStringCount(const AnsiString& FileName);
+// The workbook in FileName, or in Bytes when given (FileName then only names it in failures).
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes = std::nullopt);
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
 // Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
-// sheet and stream kept as it was.
+// sheet and stream kept as it was. The result of a put is read back before it replaces the file: a
+// workbook whose sheets would not read as they did, or without ours, is refused and left as it was.
 std::unique_ptr<ISpreadsheetWriter> NewXlsWriter();
 std::unique_ptr<IDocumentWriter> NewDocxWriter();
 // A .doc as rich text: the caption paragraph and the table; appending goes into a rich-text .doc at

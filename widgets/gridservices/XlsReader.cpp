@@ -76,11 +76,13 @@ class TReader {
     std::memcpy(&v, b.data(), 8);
     return v;
   }
-  void Skip(std::size_t n) {
+  void Skip(std::size_t n, std::string* Keep = nullptr) {
     while (n > 0) {
       const std::size_t left = Left();
       if (left == 0) FFile.Fail("a record is shorter than its content");
-      n -= Take(std::min(n, left)).size();
+      const std::string_view b = Take(std::min(n, left));
+      if (Keep) Keep->append(b);
+      n -= b.size();
     }
   }
   bool AtEnd() {
@@ -111,14 +113,15 @@ class TReader {
     }
     return out;
   }
-  // The string with its option byte, rich-text runs and phonetic block.
-  std::u16string String(std::size_t Count) {
+  // The string with its option byte, rich-text runs and phonetic block (the bytes of both kept in
+  // Raw when given).
+  std::u16string String(std::size_t Count, TXlsString* Raw = nullptr) {
     const unsigned flags = U8();
     const std::size_t runs = flags & 0x08 ? U16() : 0;
     const std::size_t ext = flags & 0x04 ? U32() : 0;
     std::u16string s = Chars(Count, flags & 1);
-    Skip(runs * 4);
-    Skip(ext);
+    Skip(runs * 4, Raw ? &Raw->Runs : nullptr);
+    Skip(ext, Raw ? &Raw->Phonetic : nullptr);
     return s;
   }
 
@@ -152,9 +155,10 @@ double RkValue(std::uint32_t rk) {
   return rk & 1 ? v / 100 : v;
 }
 
-class TXlsReader : public TWorkbookReader {
+class TXlsReader : public TXlsWorkbook {
  public:
-  explicit TXlsReader(const AnsiString& FileName) : TWorkbookReader(FileName), FFile(FileName, ReadWhole(FileName)) {
+  TXlsReader(const AnsiString& FileName, std::optional<std::string> Bytes)
+      : TXlsWorkbook(FileName), FFile(FileName, Bytes ? Checked(FileName, std::move(*Bytes)) : ReadWhole(FileName)) {
     if (!FFile.ReadStream(u"Workbook", FStream)) {
       if (FFile.ReadStream(u"Book", FStream)) FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
       FFile.Fail("it holds no workbook");
@@ -162,11 +166,17 @@ class TXlsReader : public TWorkbookReader {
     ReadGlobals();
   }
   TSheet ReadSheet(int Index) override;
-  std::optional<std::uint32_t> SharedStringCount() const {
+  std::optional<std::uint32_t> SharedStringCount() const override {
     return FSstWhole ? std::optional<std::uint32_t>(FSstCount) : std::nullopt;
   }
+  void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const override;
 
  private:
+  static std::string Checked(const AnsiString& FileName, std::string Bytes) {
+    if (static_cast<std::int64_t>(Bytes.size()) > Limits().MaxPartBytes)
+      ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    return Bytes;
+  }
   static std::string ReadWhole(const AnsiString& FileName) {
     if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
     const Int64 size = FileSize(FileName);
@@ -285,6 +295,18 @@ void TXlsReader::ReadSst(TReader& r, TUsedStrings* Keep) {
   FSstCount = i;
 }
 
+void TXlsReader::SharedStrings(const std::function<void(const TXlsString&)>& Visit) const {
+  if (FSstPieces.empty()) return;
+  TReader r(FFile, FSstPieces);
+  r.U32();
+  r.U32();
+  for (std::uint32_t i = 0; i < FSstCount; ++i) {
+    TXlsString s;
+    s.Chars = r.String(r.U16(), &s);
+    Visit(s);
+  }
+}
+
 TSheet TXlsReader::ReadSheet(int Index) {
   const std::size_t at = FSheetOffsets.at(static_cast<std::size_t>(Index));
   auto strings = std::make_shared<TUsedStrings>();
@@ -399,10 +421,10 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
 
 }  // namespace
 
-std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName) { return std::make_unique<TXlsReader>(FileName); }
+std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName) { return OpenXlsWorkbook(FileName); }
 
-std::optional<std::uint32_t> XlsSharedStringCount(const AnsiString& FileName) {
-  return TXlsReader(FileName).SharedStringCount();
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes) {
+  return std::make_unique<TXlsReader>(FileName, std::move(Bytes));
 }
 
 bool IsCompoundFile(const AnsiString& FileName) {

@@ -3,9 +3,11 @@
 // the sheet list and the shared strings with their index) and one sheet: column widths, dimensions,
 // rows, text cells through the shared strings, numbers and dates as numbers with a date format, and
 // merged ranges. A sheet put into an existing workbook is appended (or replaces the sheet of that
-// name in its place); the other sheets' records are copied as they were, new strings are appended to
-// the shared strings so the old cells keep their indexes, and every other stream of the file is kept.
-// Everything is checked before the file is touched, and the file is replaced whole.
+// name in its place); the other sheets' records are copied as they were, the shared strings are
+// written anew as our reader reads them (rich-text runs and phonetic blocks kept) with the new ones
+// after them, so the old cells keep their indexes, and every other stream of the file is kept. The
+// result is read back before it replaces the file: every sheet that read before must read the same,
+// and ours with its cells; else the put is refused and the file stays as it was.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -84,20 +86,26 @@ bool SameName(std::u16string_view A, std::u16string_view B) {
   return true;
 }
 
-// Shared strings written as an SST record and CONTINUE records: a string's count and option byte
-// never split; characters that run on into the next record start it with an option byte of their own.
-// Offsets tells where each eighth string starts (stream position and offset in its record) for EXTSST.
+// Shared strings written as an SST record and CONTINUE records: a string's head (count, option byte,
+// run count, phonetic size) never splits from its first character; characters that run on into the
+// next record start it with an option byte of their own; rich-text runs go on whole (four bytes each),
+// the phonetic block anywhere. EXTSST tells where the first string of each bucket starts (stream
+// position and offset in its record); it holds at most 128 buckets of at least 8 strings.
 class TSstWriter {
  public:
-  explicit TSstWriter(std::string First) : FRecord(std::move(First)) {}
-  void Add(std::u16string_view s) {
+  TSstWriter(std::string First, std::size_t Strings)
+      : FRecord(std::move(First)), FBucket(std::max<std::size_t>(8, Strings / 128 + 1)) {}
+  void Add(std::u16string_view s, std::string_view Runs = {}, std::string_view Phonetic = {}) {
     const bool narrow = TBytes::Narrow(s);
-    if (FRecord.size() + 3 + (s.empty() ? 0 : (narrow ? 1 : 2)) > kMaxRecord) Flush();
-    if (FCount++ % 8 == 0) FStarts.push_back({FRecords.size(), FRecord.size()});
-    TBytes head;
-    head.U16(static_cast<unsigned>(s.size())).U8(narrow ? 0 : 1);
-    FRecord += head.Data();
     const std::size_t width = narrow ? 1 : 2;
+    const std::size_t head = 3 + (Runs.empty() ? 0 : 2) + (Phonetic.empty() ? 0 : 4);
+    if (FRecord.size() + head + (s.empty() ? 0 : width) > kMaxRecord) Flush();
+    if (FCount++ % FBucket == 0) FStarts.push_back({FRecords.size(), FRecord.size()});
+    TBytes h;
+    h.U16(static_cast<unsigned>(s.size())).U8((narrow ? 0 : 1) | (Phonetic.empty() ? 0 : 0x04) | (Runs.empty() ? 0 : 0x08));
+    if (!Runs.empty()) h.U16(static_cast<unsigned>(Runs.size() / 4));
+    if (!Phonetic.empty()) h.U32(static_cast<std::uint32_t>(Phonetic.size()));
+    FRecord += h.Data();
     while (!s.empty()) {
       std::size_t room = (kMaxRecord - FRecord.size()) / width;
       if (room == 0) {
@@ -111,6 +119,16 @@ class TSstWriter {
       FRecord += chars.Data();
       s.remove_prefix(n);
     }
+    for (std::size_t at = 0; at < Runs.size(); at += 4) {
+      if (FRecord.size() + 4 > kMaxRecord) Flush();
+      FRecord += Runs.substr(at, 4);
+    }
+    while (!Phonetic.empty()) {
+      if (FRecord.size() == kMaxRecord) Flush();
+      const std::size_t n = std::min(kMaxRecord - FRecord.size(), Phonetic.size());
+      FRecord += Phonetic.substr(0, n);
+      Phonetic.remove_prefix(n);
+    }
   }
   // The records; the first keeps its type, the rest are CONTINUE. At: the stream position of the
   // first record's header, for the EXTSST offsets.
@@ -120,11 +138,11 @@ class TSstWriter {
     std::vector<std::size_t> recordAt;
     for (std::size_t i = 0; i < FRecords.size(); ++i) {
       recordAt.push_back(At + out.size());
-      Record(out, i == 0 ? FirstType : kContinue, FRecords[i]);
+      Record(out, i == 0 ? FirstType : static_cast<std::uint16_t>(kContinue), FRecords[i]);
     }
     if (ExtSst) {
       TBytes x;
-      x.U16(8);
+      x.U16(static_cast<unsigned>(FBucket));
       for (const auto& [record, offset] : FStarts)
         x.U32(static_cast<std::uint32_t>(recordAt[record] + 4 + offset)).U16(static_cast<unsigned>(offset + 4)).U16(0);
       *ExtSst = x.Data();
@@ -139,6 +157,7 @@ class TSstWriter {
   }
   std::string FRecord;
   std::vector<std::string> FRecords;
+  std::size_t FBucket;
   std::vector<std::pair<std::size_t, std::size_t>> FStarts;
   std::size_t FCount = 0;
 };
@@ -170,17 +189,29 @@ std::uint32_t U32At(const std::string& s, std::size_t at) {
   return at + 4 <= s.size() ? U16At(s, at) | std::uint32_t(U16At(s, at + 2)) << 16 : 0;
 }
 
+// A sheet of the workbook being written: its name as our reader reads it, its BOUNDSHEET record's data
+// as the file had it (the position is set when written; empty for ours, made anew) and its records.
+struct TSheetEntry {
+  std::u16string Name;
+  std::string Bound;
+  std::string Records;  // BOF .. EOF
+  bool Worksheet = true;  // listed by our reader (charts and macro sheets are not)
+  int Old = -1;           // its index among the worksheets of the workbook as it was; -1: ours
+};
+
 // The workbook being written: its globals (records in order, the sheet list and the shared strings
-// separate) and its sheets' records.
+// separate) and its sheets.
 struct TWorkbook {
   std::vector<TRawRecord> Globals;         // without BOUNDSHEET, SST, its CONTINUE, EXTSST and EOF
   std::size_t SheetListAt = 0;             // where in Globals the sheet list goes
-  std::vector<std::pair<std::u16string, std::string>> Sheets;  // name, records (BOF..EOF), in order
-  std::vector<std::string> OldSst;         // the SST and CONTINUE data of the file, as they were
-  std::uint32_t OldTotal = 0, OldUnique = 0;
+  std::vector<TSheetEntry> Sheets;         // in order
+  std::uint32_t OldTotal = 0;              // the text cells the file's list counts
+  unsigned NumberXf = kDefaultXf;          // the XF of numbers and texts
   unsigned DateXf = 0;                     // the XF of kDateFormatCodes[0]; the others follow it
   bool Date1904 = false;                   // the workbook's dates count from 1904
   std::vector<std::pair<std::u16string, std::string>> OtherStreams;
+  std::unique_ptr<TXlsWorkbook> Old;       // our reader over the workbook as it was (none: a new one)
+  std::uint32_t OldStrings = 0;            // the shared strings its cells can name
 };
 
 TBytes Font() {
@@ -222,20 +253,36 @@ TWorkbook NewWorkbook() {
   return wb;
 }
 
-// An existing workbook taken apart; its date formats and XFs added for the new sheet's dates.
+// A sheet's name in its BOUNDSHEET record as our reader reads it (count, option byte, run count and
+// phonetic size when flagged, characters); false when it is cut short.
+bool BoundSheetName(const std::string& Bound, std::u16string& Name) {
+  if (Bound.size() < 8) return false;
+  const unsigned count = static_cast<unsigned char>(Bound[6]), flags = static_cast<unsigned char>(Bound[7]);
+  const std::size_t at = 8 + (flags & 0x08 ? 2 : 0) + (flags & 0x04 ? 4 : 0), width = flags & 1 ? 2 : 1;
+  if (at + count * width > Bound.size()) return false;
+  Name.clear();
+  for (unsigned k = 0; k < count; ++k)
+    Name += static_cast<char16_t>(width == 2 ? U16At(Bound, at + 2 * k) : static_cast<unsigned char>(Bound[at + k]));
+  return true;
+}
+
+// An existing workbook taken apart: read by our reader (whatever it refuses would come out no more
+// readable, so it is refused before anything is written) and record by record; a general format and
+// the date formats with their XFs added for the new sheet's cells.
 TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   TWorkbook wb;
   std::string stream;
-  std::vector<std::pair<std::u16string, std::uint32_t>> sheets;
-  bool found = false;
-  std::optional<std::uint32_t> present;  // the strings the file's list holds, whatever its count says
+  bool found = false, storages = false;
   try {
-    // Its records and shared strings are copied as they are: what the reader refuses would come
-    // out no more readable, so it is refused before anything is written.
-    present = XlsSharedStringCount(FileName);
-    const TCompoundFile file(FileName, ReadFileBytes(FileName));
+    if (FileSize(FileName) > Limits().MaxPartBytes)
+      ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    const std::string bytes = ReadFileBytes(FileName);
+    wb.Old = OpenXlsWorkbook(FileName, bytes);
+    const TCompoundFile file(FileName, bytes);
     found = file.ReadStream(u"Workbook", stream);
-    // Every other stream (document properties and the like) is kept.
+    // Every other stream (document properties and the like) is kept; folders of streams (macros,
+    // embedded objects) would not be.
+    storages = file.HoldsStorages();
     for (const std::u16string& name : file.TopLevelStreams()) {
       std::string data;
       if (!SameName(name, u"Workbook") && file.ReadStream(name, data)) wb.OtherStreams.emplace_back(name, std::move(data));
@@ -244,79 +291,87 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
   if (!found) WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
+  if (storages) WriteFailure(FileName, "the workbook holds macros or embedded objects, which would be lost");
   // Ours would be read as part of what is there.
-  if (!present) WriteFailure(FileName, "the workbook is damaged (its shared strings end in what is no string)");
+  const std::optional<std::uint32_t> strings = wb.Old->SharedStringCount();
+  if (!strings) WriteFailure(FileName, "the workbook is damaged (its shared strings end in what is no string)");
+  wb.OldStrings = *strings;
   std::vector<TRawRecord> globals = ReadRecords(FileName, stream, 0);
   if (globals.empty() || globals[0].Type != kBof || U16At(globals[0].Data, 0) != 0x0600)
     WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
-  unsigned formatId = 163, xfs = 0;
-  std::size_t firstXf = 0;
+  std::vector<bool> formatUsed(0x10000);
+  std::optional<std::size_t> sheetList, firstXf, lastXf;
+  unsigned xfs = 0;
+  int worksheets = 0;
   for (std::size_t i = 0; i < globals.size(); ++i) {
     const TRawRecord& r = globals[i];
     if (r.Type == kEof) break;
     if (r.Type == kBoundSheet) {
-      if (r.Data.size() < 8) WriteFailure(FileName, "the workbook is damaged (a sheet entry is cut short)");
-      if (wb.SheetListAt == 0) wb.SheetListAt = wb.Globals.size();
-      const std::uint32_t pos = U32At(r.Data, 0);
-      const unsigned count = static_cast<unsigned char>(r.Data[6]), wide = static_cast<unsigned char>(r.Data[7]) & 1;
-      if (8 + count * (wide + 1) > r.Data.size()) WriteFailure(FileName, "the workbook is damaged (a sheet name is cut short)");
-      std::u16string name;
-      for (unsigned k = 0; k < count; ++k)
-        name += static_cast<char16_t>(wide ? U16At(r.Data, 8 + 2 * k) : static_cast<unsigned char>(r.Data[8 + k]));
-      if (pos >= stream.size()) WriteFailure(FileName, "the workbook is damaged (a sheet lies outside it)");
-      // Each sheet keeps its BOUNDSHEET flags (hidden, chart) in the first bytes of its records' key.
-      sheets.emplace_back(name, pos);
-      wb.Sheets.push_back({name, std::string(r.Data.substr(4, 2))});
+      TSheetEntry e;
+      if (!BoundSheetName(r.Data, e.Name)) WriteFailure(FileName, "the workbook is damaged (a sheet name is cut short)");
+      if (U32At(r.Data, 0) >= stream.size()) WriteFailure(FileName, "the workbook is damaged (a sheet lies outside it)");
+      if (!sheetList) sheetList = wb.Globals.size();
+      e.Bound = r.Data;
+      e.Worksheet = static_cast<unsigned char>(r.Data[5]) == 0;
+      if (e.Worksheet) e.Old = worksheets++;
+      wb.Sheets.push_back(std::move(e));
       continue;
     }
     if (r.Type == kSst) {
+      // The last list is the one the cells name, as our reader reads them.
       wb.OldTotal = U32At(r.Data, 0);
-      // Ours are numbered after every string there is (the reader reads as many).
-      wb.OldUnique = *present;
-      wb.OldSst.push_back(r.Data);
-      while (i + 1 < globals.size() && globals[i + 1].Type == kContinue) wb.OldSst.push_back(globals[++i].Data);
+      while (i + 1 < globals.size() && globals[i + 1].Type == kContinue) ++i;
       continue;
     }
-    if (r.Type == kExtSst) continue;  // an index of the old strings; rebuilt readers do without it
-    if (r.Type == kFormat) formatId = std::max(formatId, U16At(r.Data, 0));
+    if (r.Type == kExtSst) continue;  // the index of the old list; the new one has its own
+    if (r.Type == kFormat) formatUsed[U16At(r.Data, 0)] = true;
     if (r.Type == kDateMode) wb.Date1904 = r.Data.size() >= 2 && U16At(r.Data, 0) == 1;
     if (r.Type == kXf) {
-      if (xfs++ == 0) firstXf = wb.Globals.size();
+      if (!firstXf) firstXf = wb.Globals.size();
+      lastXf = wb.Globals.size();
+      ++xfs;
     }
     wb.Globals.push_back(r);
   }
-  if (sheets.empty()) WriteFailure(FileName, "the workbook is damaged (it lists no sheet)");
-  if (xfs == 0) WriteFailure(FileName, "the workbook is damaged (it has no cell formats)");
-  // Our date formats before the first XF, our XFs after the last one.
+  if (wb.Sheets.empty()) WriteFailure(FileName, "the workbook is damaged (it lists no sheet)");
+  if (!firstXf) WriteFailure(FileName, "the workbook is damaged (it has no cell formats)");
+  if (static_cast<std::size_t>(worksheets) != wb.Old->SheetNames().size())
+    WriteFailure(FileName, "the workbook is damaged (its sheet list does not read as one)");
+  // Our date formats take numbers no format of the file has, before its first XF; our XFs come after
+  // its last one, so that its cells keep theirs.
   std::vector<TRawRecord> formats;
+  std::vector<unsigned> ids;
+  for (unsigned id = 164; id < formatUsed.size() && ids.size() < std::size(kDateFormatCodes); ++id)
+    if (!formatUsed[id]) ids.push_back(id);
+  if (ids.size() < std::size(kDateFormatCodes)) WriteFailure(FileName, "the workbook has no room for more number formats");
+  std::vector<TRawRecord> ourXfs{{kXf, Xf(0, false, false)}};
   for (unsigned i = 0; i < std::size(kDateFormatCodes); ++i) {
     TBytes f;
-    f.U16(formatId + 1 + i).String(Utf8ToWide(kDateFormatCodes[i]), true);
+    f.U16(ids[i]).String(Utf8ToWide(kDateFormatCodes[i]), true);
     formats.push_back({kFormat, f.Data()});
+    ourXfs.push_back({kXf, Xf(ids[i], false, true)});
   }
-  std::size_t lastXf = firstXf + xfs;
-  std::vector<TRawRecord> dateXfs;
-  for (unsigned i = 0; i < std::size(kDateFormatCodes); ++i) dateXfs.push_back({kXf, Xf(formatId + 1 + i, false, true)});
-  wb.Globals.insert(wb.Globals.begin() + static_cast<std::ptrdiff_t>(lastXf), dateXfs.begin(), dateXfs.end());
-  wb.Globals.insert(wb.Globals.begin() + static_cast<std::ptrdiff_t>(firstXf), formats.begin(), formats.end());
-  if (wb.SheetListAt > firstXf) wb.SheetListAt += formats.size() + dateXfs.size();
-  wb.DateXf = xfs;
+  const std::size_t afterXfs = *lastXf + 1;
+  wb.Globals.insert(wb.Globals.begin() + static_cast<std::ptrdiff_t>(afterXfs), ourXfs.begin(), ourXfs.end());
+  if (*sheetList >= afterXfs) *sheetList += ourXfs.size();
+  wb.Globals.insert(wb.Globals.begin() + static_cast<std::ptrdiff_t>(*firstXf), formats.begin(), formats.end());
+  if (*sheetList >= *firstXf) *sheetList += formats.size();
+  wb.SheetListAt = *sheetList;
+  wb.NumberXf = xfs;
+  wb.DateXf = xfs + 1;
   // Each sheet's records, without the index records whose stream positions would be wrong once moved.
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    std::string records;
-    for (const TRawRecord& r : ReadRecords(FileName, stream, sheets[i].second))
-      if (r.Type != kIndex && r.Type != kDbCell) Record(records, r.Type, r.Data);
-    wb.Sheets[i].second = wb.Sheets[i].second + records;  // two flag bytes, then the records
-  }
+  for (TSheetEntry& e : wb.Sheets)
+    for (const TRawRecord& r : ReadRecords(FileName, stream, U32At(e.Bound, 0)))
+      if (r.Type != kIndex && r.Type != kDbCell) Record(e.Records, r.Type, r.Data);
   return wb;
 }
 
 // A sheet's records. Its texts become shared strings numbered from Base (once each), listed in
 // NewStrings; Total counts every text cell. Dates are serials of the workbook's date system, or
-// their texts where it has none.
-std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, bool Date1904,
-                         const std::vector<std::u16string>& Texts, std::uint32_t Base,
-                         std::vector<std::u16string>& NewStrings, std::uint32_t& Total, bool Selected) {
+// their texts where it has none. Expect gets the cells as our reader will read them.
+std::string SheetRecords(const TSheetData& Data, int StartRow, const TWorkbook& Book, const std::vector<std::u16string>& Texts,
+                         std::uint32_t Base, std::vector<std::u16string>& NewStrings, std::uint32_t& Total, bool Selected,
+                         TCellDigest& Expect) {
   std::map<std::u16string, std::uint32_t> index;
   std::string out;
   TBytes bof;
@@ -327,7 +382,7 @@ std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, 
     const int px = std::max(0, Data.ColumnWidths[c]);
     TBytes ci;
     ci.U16(static_cast<unsigned>(c)).U16(static_cast<unsigned>(c)).U16(static_cast<unsigned>(std::min(65280, px * 256 / 7)));
-    ci.U16(kDefaultXf).U16(px == 0 ? 1 : 0).U16(0);
+    ci.U16(Book.NumberXf).U16(px == 0 ? 1 : 0).U16(0);
     Record(out, kColInfo, ci.Data());
   }
   std::size_t cols = 0;
@@ -347,18 +402,21 @@ std::string SheetRecords(const TSheetData& Data, int StartRow, unsigned DateXf, 
       const TSheetValue& v = Data.Rows[r][c];
       TBytes cell;
       cell.U16(row).U16(static_cast<unsigned>(c));
+      const int line = static_cast<int>(row) + 1, col = static_cast<int>(c) + 1;
       const bool date = v.Kind == TCellKind::Date;
-      if (v.Kind == TCellKind::Number || (date && DateFitsSerial(v.Number, Date1904))) {
-        cell.U16(date ? DateXf + static_cast<unsigned>(DateFormatOf(v.Number)) : kDefaultXf);
-        cell.F64(date ? DateTimeToSerial(v.Number, Date1904) : v.Number);
+      if (v.Kind == TCellKind::Number || (date && DateFitsSerial(v.Number, Book.Date1904))) {
+        const double number = date ? DateTimeToSerial(v.Number, Book.Date1904) : v.Number;
+        cell.U16(date ? Book.DateXf + static_cast<unsigned>(DateFormatOf(v.Number)) : Book.NumberXf).F64(number);
         Record(out, kNumber, cell.Data());
+        Expect.Add(line, col, date ? TSheetValue::OfDate(SerialToDateTime(number, Book.Date1904)) : TSheetValue::OfNumber(number));
       } else if (date || (v.Kind == TCellKind::Text && !v.Text.empty())) {
         const std::u16string s = date ? Utf16(ValueText(v)) : Texts[text++];
         auto [it, added] = index.try_emplace(s, Base + static_cast<std::uint32_t>(index.size()));
         if (added) NewStrings.push_back(s);
         ++Total;
-        cell.U16(kDefaultXf).U32(it->second);
+        cell.U16(Book.NumberXf).U32(it->second);
         Record(out, kLabelSst, cell.Data());
+        Expect.Add(line, col, TSheetValue::OfText(CellTextFromWide(s)));
       }
     }
   }
@@ -401,6 +459,38 @@ void CheckSheet(const AnsiString& FileName, const AnsiString& SheetName, int Sta
       WriteFailure(FileName, "a merged range lies outside the sheet");
 }
 
+// The workbook a sheet was put into, read back from Bytes by our reader: its worksheets are the ones
+// it had, in order and with their names (ours in place of the one it replaced, or after them), every
+// one that read before reads the same cells, ours reads as Ours and is the first of its name.
+void CheckReadsBack(const AnsiString& FileName, const std::string& Bytes, const TWorkbook& Book, const TCellDigest& Ours) {
+  const std::vector<AnsiString> oldNames = Book.Old->SheetNames();
+  std::vector<AnsiString> names;
+  std::vector<int> from;
+  std::size_t ours = 0;
+  for (const TSheetEntry& e : Book.Sheets) {
+    if (!e.Worksheet) continue;
+    if (e.Old < 0) ours = names.size();
+    names.push_back(e.Old < 0 ? WideToAnsi(e.Name) : oldNames.at(static_cast<std::size_t>(e.Old)));
+    from.push_back(e.Old);
+  }
+  bool same = false;
+  try {
+    const std::unique_ptr<TXlsWorkbook> back = OpenXlsWorkbook(FileName, Bytes);
+    same = back->SheetNames() == names &&
+           static_cast<std::size_t>(std::find(names.begin(), names.end(), names[ours]) - names.begin()) == ours;
+    for (std::size_t i = 0; i < names.size() && same; ++i) {
+      if (from[i] < 0) {
+        same = SheetDigest(*back, static_cast<int>(i)) == Ours;
+      } else if (const std::optional<TCellDigest> before = SheetDigest(*Book.Old, from[i])) {
+        same = SheetDigest(*back, static_cast<int>(i)) == before;
+      }
+    }
+  } catch (const EAdvGridError&) {
+    same = false;
+  }
+  if (!same) WriteFailure(FileName, "the workbook is damaged (its sheets would not read back as they are)");
+}
+
 class TXlsWriter : public ISpreadsheetWriter {
  public:
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
@@ -410,62 +500,51 @@ class TXlsWriter : public ISpreadsheetWriter {
     TWorkbook wb = IntoExisting ? ExistingWorkbook(FileName) : NewWorkbook();
     const std::u16string name = SheetName.empty() ? std::u16string(u"Sheet1") : Utf16(SheetName);
 
+    // New strings are numbered after the file's own.
     std::vector<std::u16string> added;
     std::uint32_t total = wb.OldTotal;
-    std::size_t at = wb.Sheets.size();
-    for (std::size_t i = 0; i < wb.Sheets.size(); ++i)
-      if (SameName(wb.Sheets[i].first, name)) at = i;
-    // New strings are numbered after the file's own.
-    std::string records = SheetRecords(Data, StartRow, wb.DateXf, wb.Date1904, texts, wb.OldUnique, added, total, wb.Sheets.empty());
-    if (at == wb.Sheets.size()) wb.Sheets.push_back({name, std::string("\0\0", 2) + records});
-    else wb.Sheets[at].second = std::string("\0\0", 2) + records;
+    TCellDigest expect;
+    TSheetEntry ours{name, std::string(), SheetRecords(Data, StartRow, wb, texts, wb.OldStrings, added, total, wb.Sheets.empty(), expect)};
+    // In place of the first sheet of that name (which takes ours), else after the others.
+    const auto same = std::find_if(wb.Sheets.begin(), wb.Sheets.end(), [&](const TSheetEntry& e) { return SameName(e.Name, name); });
+    if (same != wb.Sheets.end()) *same = std::move(ours);
+    else wb.Sheets.push_back(std::move(ours));
 
     // The globals: everything before the sheet list, the list (positions patched below), the rest,
-    // the shared strings, EOF.
+    // the shared strings with their index, EOF.
     std::string globals;
     std::vector<std::size_t> sheetEntries;
     for (std::size_t i = 0; i <= wb.Globals.size(); ++i) {
       if (i == wb.SheetListAt) {
-        for (const auto& [sheetName, sheet] : wb.Sheets) {
-          TBytes b;
-          b.U32(0).U8(static_cast<unsigned char>(sheet[0])).U8(static_cast<unsigned char>(sheet[1])).String(sheetName, false);
+        for (const TSheetEntry& e : wb.Sheets) {
+          std::string bound = e.Bound;
+          if (bound.empty()) bound = TBytes().U32(0).U8(0).U8(0).String(e.Name, false).Data();
           sheetEntries.push_back(globals.size() + 4);
-          Record(globals, kBoundSheet, b.Data());
+          Record(globals, kBoundSheet, bound);
         }
       }
       if (i < wb.Globals.size()) Record(globals, wb.Globals[i].Type, wb.Globals[i].Data);
     }
-    if (wb.OldSst.empty()) {
-      TBytes head;
-      head.U32(total).U32(static_cast<std::uint32_t>(added.size()));
-      TSstWriter sst(head.Data());
-      for (const std::u16string& s : added) sst.Add(s);
-      std::string ext;
-      globals += sst.Finish(kSst, globals.size(), &ext);
-      Record(globals, kExtSst, ext);
-    } else {
-      // The file's strings stay as they were (rich text and all); ours follow in CONTINUE records.
-      std::string first = wb.OldSst[0];
-      const std::uint32_t unique = wb.OldUnique + static_cast<std::uint32_t>(added.size());
-      for (int k = 0; k < 4; ++k) {
-        first[k] = static_cast<char>(total >> (8 * k) & 0xFF);
-        first[4 + k] = static_cast<char>(unique >> (8 * k) & 0xFF);
-      }
-      Record(globals, kSst, first);
-      for (std::size_t k = 1; k < wb.OldSst.size(); ++k) Record(globals, kContinue, wb.OldSst[k]);
-      if (!added.empty()) {
-        TSstWriter sst{std::string()};
-        for (const std::u16string& s : added) sst.Add(s);
-        globals += sst.Finish(kContinue, globals.size(), nullptr);
+    const std::uint32_t unique = wb.OldStrings + static_cast<std::uint32_t>(added.size());
+    TSstWriter sst(TBytes().U32(total).U32(unique).Data(), unique);
+    if (wb.Old) {
+      try {
+        wb.Old->SharedStrings([&](const TXlsString& s) { sst.Add(s.Chars, s.Runs, s.Phonetic); });
+      } catch (const Exception& e) {
+        WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
       }
     }
+    for (const std::u16string& s : added) sst.Add(s);
+    std::string ext;
+    globals += sst.Finish(kSst, globals.size(), &ext);
+    Record(globals, kExtSst, ext);
     Record(globals, kEof, {});
 
     std::string stream = globals;
     for (std::size_t i = 0; i < wb.Sheets.size(); ++i) {
       const auto pos = static_cast<std::uint32_t>(stream.size());
       for (int k = 0; k < 4; ++k) stream[sheetEntries[i] + k] = static_cast<char>(pos >> (8 * k) & 0xFF);
-      stream.append(wb.Sheets[i].second, 2);
+      stream += wb.Sheets[i].Records;
     }
     if (stream.size() > 0xFFFFFFFFu) WriteFailure(FileName, "the workbook would be larger than 4 GB");
     // Streams under 4096 bytes would go to the mini stream, where some readers do not look for the
@@ -473,8 +552,10 @@ class TXlsWriter : public ISpreadsheetWriter {
     if (stream.size() < 4096) stream.resize(4096, '\0');
     std::vector<std::pair<std::u16string, std::string>> streams{{u"Workbook", std::move(stream)}};
     for (auto& s : wb.OtherStreams) streams.push_back(std::move(s));
+    const std::string bytes = WriteCompoundFile(streams);
+    if (wb.Old) CheckReadsBack(FileName, bytes, wb, expect);
     try {
-      WriteFileAtomic(FileName, WriteCompoundFile(streams));
+      WriteFileAtomic(FileName, bytes);
     } catch (const Exception& e) {
       WriteFailure(FileName, e.Message());
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/CompoundFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 
@@ -1088,6 +1090,286 @@ TEST_F(OfficeFiles, SheetPutIntoAWorkbookWhoseStringsMiscount) {
   auto back = NewGrid(1, 1);
   back->LoadFromXLSSheet(name, "A");
   EXPECT_EQ(Row(back.get(), 0), std::string(2990, 'x') + "|");
+}
+
+// Every worksheet of an .xls as our reader gives it, in order: its name and its cells ("B2=text"), or
+// that it does not read.
+std::vector<std::string> XlsContents(const AnsiString& file) {
+  std::vector<std::string> out;
+  auto reader = office::OpenXls(file);
+  const std::vector<AnsiString> names = reader->SheetNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string s = AnsiToUtf8(names[i]) + ":";
+    try {
+      reader->ReadSheet(static_cast<int>(i)).ForEach([&](int r, int c, const TSheetValue& v) {
+        s += " " + AnsiToUtf8(office::ColumnLetters(c)) + std::to_string(r) + "=" + AnsiToUtf8(office::ValueText(v));
+      });
+    } catch (const EAdvGridError&) {
+      s = AnsiToUtf8(names[i]) + ": does not read";
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// What xlrd (a reader nobody here wrote) makes of an .xls: each sheet's cells with their types and the
+// rich-text runs of its texts.
+const char* const kXlrdDump =
+    "import xlrd, sys\n"
+    "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+    "for s in b.sheets():\n"
+    "    print('sheet', s.name, s.nrows, s.ncols, sorted(s.rich_text_runlist_map.items()))\n"
+    "    for r in range(s.nrows):\n"
+    "        out = []\n"
+    "        for c in range(s.ncols):\n"
+    "            x = s.cell(r, c)\n"
+    "            if x.ctype == xlrd.XL_CELL_DATE: out.append('date ' + str(xlrd.xldate_as_tuple(x.value, b.datemode)))\n"
+    "            elif x.ctype == xlrd.XL_CELL_NUMBER: out.append('num ' + repr(x.value))\n"
+    "            elif x.ctype == xlrd.XL_CELL_TEXT: out.append(repr(x.value) if len(x.value) < 40 else '%d x %r' % (len(x.value), set(x.value)))\n"
+    "            else: out.append('-')\n"
+    "        print(' | '.join(out))\n";
+
+struct TBiffRecord {
+  unsigned type;
+  std::size_t at;  // of its header in the stream
+  std::string data;
+};
+
+std::vector<TBiffRecord> BiffRecords(const std::string& stream) {
+  std::vector<TBiffRecord> out;
+  for (std::size_t at = 0; at + 4 <= stream.size();) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(stream[i])); };
+    const std::size_t len = b(at + 2) | b(at + 3) << 8;
+    out.push_back({b(at) | b(at + 1) << 8, at, stream.substr(at + 4, len)});
+    at += 4 + len;
+  }
+  return out;
+}
+
+std::string U16Bytes(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string U32Bytes(std::uint32_t v) { return U16Bytes(v & 0xFFFF) + U16Bytes(v >> 16); }
+
+// An .xls of one stream, the workbook stream of xls changed by Edit (xlwt writes no other stream).
+std::string WithWorkbookStream(const std::string& xls, const std::function<void(std::string&)>& Edit) {
+  const office::TCompoundFile file("fixture.xls", xls);
+  std::string stream;
+  EXPECT_TRUE(file.ReadStream(u"Workbook", stream));
+  Edit(stream);
+  return office::WriteCompoundFile({{u"Workbook", stream}});
+}
+
+// A record put into a workbook stream before the first record of that type; the sheets' positions
+// move with it.
+void InsertRecordBefore(std::string& stream, unsigned type, unsigned newType, const std::string& data) {
+  const std::string record = U16Bytes(newType) + U16Bytes(static_cast<unsigned>(data.size())) + data;
+  std::size_t at = std::string::npos;
+  for (const TBiffRecord& r : BiffRecords(stream)) {
+    if (r.type == type && at == std::string::npos) at = r.at;
+    if (r.type == 0x0085) {  // BOUNDSHEET: the sheet's position first
+      const std::uint32_t pos = static_cast<unsigned char>(r.data[0]) | static_cast<unsigned char>(r.data[1]) << 8 |
+                                static_cast<unsigned char>(r.data[2]) << 16 | std::uint32_t(static_cast<unsigned char>(r.data[3])) << 24;
+      stream.replace(r.at + 4, 4, U32Bytes(pos + static_cast<std::uint32_t>(record.size())));
+    }
+  }
+  ASSERT_NE(at, std::string::npos);
+  stream.insert(at, record);
+}
+
+// Workbooks our reader opens that a sheet put into must keep whole: two found by fuzzing (each with
+// two lists of shared strings, the first running on past its count, and four sheet entries, some
+// read from inside that list), and xlwt's golden/Levels.xls with a list before its own whose one string
+// is cut short. Our reader reads the last list, as xlrd does; a sheet put into one gives a file whose
+// sheets read as before, plus ours (the strings of the first list were read on into the second).
+TEST_F(OfficeFiles, SheetPutIntoAWorkbookOfTwoStringListsKeepsEverySheet) {
+  TempFolder tmp;
+  const std::string cutShort = WithWorkbookStream(Golden("Levels.xls"), [](std::string& stream) {
+    // No string counted; past the count, one of ten characters of which three are there.
+    InsertRecordBefore(stream, 0x00FC, 0x00FC, U32Bytes(0) + U32Bytes(0) + U16Bytes(10) + std::string("\0abc", 4));
+  });
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool xlrd;  // xlrd reads it
+  } cases[] = {
+      {"two_string_lists_1.xls", Golden("two_string_lists_1.xls"), false},
+      {"two_string_lists_2.xls", Golden("two_string_lists_2.xls"), false},
+      {"a string cut short", cutShort, true},
+  };
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "наш"_a);
+  g->SetCellEx(1, 1, "Канал"_a);  // a text the workbooks hold too
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    const AnsiString name = tmp / "book.xls"_a;
+    WriteOs(name, c.bytes);
+    const std::vector<std::string> before = XlsContents(name);
+    ASSERT_FALSE(before.empty());
+    const std::string theirs = c.xlrd ? Python(tmp, kXlrdDump, {name}) : "";
+    g->SaveToXLSSheet(name, "Наш"_a);
+    const std::vector<std::string> after = XlsContents(name);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (before[i].find(": does not read") == std::string::npos) {
+        EXPECT_EQ(after[i], before[i]) << i;
+      }
+    }
+    EXPECT_EQ(after.back(), "Наш: A1=наш B2=Канал");
+    if (c.xlrd) {
+      EXPECT_EQ(Python(tmp, kXlrdDump, {name}), theirs + "sheet Наш 2 2 []\n'наш' | -\n- | 'Канал'\n");
+    }
+  }
+  // The fuzzed ones: a sheet that reads is among them.
+  WriteOs(tmp / "one.xls"_a, Golden("two_string_lists_1.xls"));
+  const std::vector<std::string> one = XlsContents(tmp / "one.xls"_a);
+  EXPECT_TRUE(std::any_of(one.begin(), one.end(), [](const std::string& s) { return s.find(": does not read") == std::string::npos; }));
+}
+
+// xlwt's workbook golden/Levels.xls (made by golden/Levels.py): a sheet put into it leaves every sheet
+// as xlrd and our reader read it before, rich text and strings that run on into CONTINUE records
+// included; a sheet of a name it has replaces that sheet in its place.
+TEST_F(OfficeFiles, SheetPutIntoAnXlwtWorkbookKeepsItsSheetsForXlrd) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Levels.xls"_a;
+  WriteOs(name, Golden("Levels.xls"));
+  const std::string theirs = Python(tmp, kXlrdDump, {name});
+  ASSERT_NE(theirs.find("sheet Уровни 5 3 [((2, 0), [(8, 9), (14, 7)])]"), std::string::npos) << theirs;
+  ASSERT_NE(theirs.find("9000 x {'ж'}"), std::string::npos) << theirs;
+  const std::vector<std::string> before = XlsContents(name);
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0].rfind("Уровни: A1=Канал B1=Уровень, мм C1=Дата A2=Р-1 B2=1234,5 C2=05.03.2024 A3=обычный жирный снова A4=жжж", 0), 0u)
+      << before[0].substr(0, 200);
+  auto g = NewGrid(3, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "Канал"_a);
+  g->SetCellEx(1, 0, "12,5"_a);
+  g->SetCellEx(2, 0, "05.03.2024"_a);
+  g->SetCellEx(0, 1, std::string(9000, 'x'));
+  g->SaveToXLSSheet(name, "Наш"_a);
+  const std::string ours = "sheet Наш 2 3 []\n'Канал' | num 12.5 | date (2024, 3, 5, 0, 0, 0)\n9000 x {'x'} | - | -\n";
+  EXPECT_EQ(Python(tmp, kXlrdDump, {name}), theirs + ours);
+  std::vector<std::string> after = XlsContents(name);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], "Наш: A1=Канал B1=12,5 C1=05.03.2024 A2=" + std::string(9000, 'x'));
+  // In place of the second sheet.
+  g->SaveToXLSSheet(name, "Журнал"_a);
+  const std::string first = theirs.substr(0, theirs.find("sheet Журнал"));
+  EXPECT_EQ(Python(tmp, kXlrdDump, {name}), first + "sheet Журнал 2 3 []\n'Канал' | num 12.5 | date (2024, 3, 5, 0, 0, 0)\n9000 x {'x'} | - | -\n" + ours);
+  after = XlsContents(name);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0], before[0]);
+}
+
+// A sheet put into a workbook is checked by reading the result back before the file is replaced: an
+// old number whose cell format lies past the workbook's formats (found nowhere, so no date) would
+// read as a date once ours are added. The put is refused and the file stays as it was.
+TEST_F(OfficeFiles, SheetPutRefusedWhereAnOldCellWouldReadOtherwise) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Levels.xls"_a;
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "05.03.2024"_a);
+  // Ours are a general format and the three date formats, in this order after the last of the file's.
+  for (const auto& [k, refused] : {std::pair<unsigned, bool>{0, false}, {1, true}, {2, true}, {3, true}, {4, false}}) {
+    SCOPED_TRACE(k);
+    const std::string file = WithWorkbookStream(Golden("Levels.xls"), [k = k](std::string& stream) {
+      unsigned xfs = 0;
+      for (const TBiffRecord& r : BiffRecords(stream)) xfs += r.type == 0x00E0;
+      bool patched = false;
+      for (const TBiffRecord& r : BiffRecords(stream)) {
+        // The number 1234.5 in B2: xlwt writes it with the date of C2 as one MULRK.
+        if (r.type == 0x00BD && r.data.compare(0, 4, std::string("\1\0\1\0", 4)) == 0) {
+          stream.replace(r.at + 8, 2, U16Bytes(xfs + k));
+          patched = true;
+        }
+      }
+      EXPECT_TRUE(patched);
+    });
+    WriteOs(name, file);
+    ASSERT_NE(XlsContents(name)[0].find("B2=1234,5 "), std::string::npos);
+    const std::string m = Message([&] { g->SaveToXLSSheet(name, "Наш"_a); });
+    if (refused) {
+      EXPECT_EQ(m, "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (its sheets would not read back as they are)");
+      EXPECT_TRUE(ReadOs(name) == file);
+    } else {
+      EXPECT_EQ(m, "no error");
+      EXPECT_NE(XlsContents(name)[0].find("B2=1234,5 "), std::string::npos);
+    }
+  }
+}
+
+// Folders of streams (a macro project, embedded objects) are not written again: a sheet is not put
+// into a workbook that holds one, and the file stays as it was.
+TEST_F(OfficeFiles, SheetNotPutIntoAWorkbookWithMacros) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "macros.xls"_a;
+  std::string stream;
+  ASSERT_TRUE(office::TCompoundFile(name, Golden("Levels.xls")).ReadStream(u"Workbook", stream));
+  std::string bytes = office::WriteCompoundFile({{u"Workbook", stream}, {u"_VBA_PROJECT_CUR", std::string(100, 'v')}});
+  const std::size_t entry = bytes.find(std::string("_\0V\0B\0A\0_\0", 10));
+  ASSERT_NE(entry, std::string::npos);
+  bytes[entry + 66] = 1;  // a storage, not a stream
+  WriteOs(name, bytes);
+  ASSERT_EQ(XlsContents(name).size(), 2u);
+  auto g = NewGrid(1, 1);
+  g->SetCellEx(0, 0, "x");
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }),
+            "Cannot Create file " + AnsiToUtf8(name) + ": the workbook holds macros or embedded objects, which would be lost");
+  EXPECT_TRUE(ReadOs(name) == bytes);
+}
+
+// The shared strings' index (EXTSST) holds at most 128 buckets, however many strings there are: a
+// new workbook of 70,000 different texts, and a sheet put into it, read whole by xlrd and our reader.
+TEST_F(OfficeFiles, LegacyWorkbookOfManyStrings) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "many.xls"_a;
+  const int n = 35000;
+  auto g = NewGrid(2, n);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  for (int r = 0; r < n; ++r) {
+    g->SetCellEx(0, r, "т"_a + IntToStr(r));
+    g->SetCellEx(1, r, "у"_a + IntToStr(r));
+  }
+  g->SaveToXLS(name);
+  const char* count =
+      "import xlrd, sys\n"
+      "b = xlrd.open_workbook(sys.argv[1])\n"
+      "for s in b.sheets(): print(s.name, s.nrows, s.cell(0, 0).value, s.cell(s.nrows - 1, s.ncols - 1).value)\n";
+  EXPECT_EQ(Python(tmp, count, {name}), "Sheet1 35000 т0 у34999\n");
+  // No record is longer than a record may be: the index is one, of its buckets' entries.
+  auto index = [&] {
+    std::string stream;
+    EXPECT_TRUE(office::TCompoundFile(name, ReadOs(name)).ReadStream(u"Workbook", stream));
+    const std::vector<TBiffRecord> records = BiffRecords(stream);
+    std::size_t longest = 0, entries = 0;
+    for (const TBiffRecord& r : records) {
+      longest = std::max(longest, r.data.size());
+      if (r.type == 0x00FF) entries = (r.data.size() - 2) / 8;
+    }
+    EXPECT_LE(longest, 8224u);
+    return entries;
+  };
+  EXPECT_EQ(index(), 128u);
+  auto small = NewGrid(1, 1);
+  small->SetFixedColsEx(0);
+  small->SetFixedRowsEx(0);
+  small->SetCellEx(0, 0, "новый"_a);
+  small->SaveToXLSSheet(name, "Второй"_a);
+  EXPECT_EQ(Python(tmp, count, {name}), "Sheet1 35000 т0 у34999\nВторой 1 новый новый\n");
+  EXPECT_EQ(index(), 128u);
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLSSheet(name, "Sheet1");
+  ASSERT_EQ(back->RowCount(), n);
+  EXPECT_EQ(back->GetCellEx(1, n - 1), "у34999"_a);
+  back->LoadFromXLSSheet(name, "Второй"_a);
+  EXPECT_EQ(back->GetCellEx(0, 0), "новый"_a);
 }
 
 }  // namespace
