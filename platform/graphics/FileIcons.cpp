@@ -1,5 +1,5 @@
 // File types through GIO, icons through our own reading of the freedesktop icon themes (index.theme
-// and the folders it lists), PNG through Cairo and SVG through librsvg.
+// and the folders it lists), PNG through our image decoding and SVG through librsvg.
 #include "platform/graphics/FileIcons.h"
 
 #include <gio/gio.h>
@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/graphics/ImageCodec.h"
 
 namespace gfx {
 namespace {
@@ -239,18 +242,21 @@ class IconThemes {
       }
       if (error) g_error_free(error);
     } else {
-      cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-      if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-        int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-        if (w > 0 && h > 0) {
-          cairo_scale(cr, double(size) / w, double(size) / h);
-          cairo_set_source_surface(cr, png, 0, 0);
-          cairo_pattern_set_filter(cairo_get_source(cr), w == size && h == size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-          cairo_paint(cr);
-          ok = true;
-        }
+      // Decoded as every other picture is.
+      std::ifstream in(file, std::ios::binary);
+      const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      DecodedImage img;
+      std::string error;
+      cairo_surface_t* png = DecodeImage(bytes.data(), bytes.size(), img, error) ? FrameToSurface(img) : nullptr;
+      if (png) {
+        const int w = img.width, h = img.height;
+        cairo_scale(cr, double(size) / w, double(size) / h);
+        cairo_set_source_surface(cr, png, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), w == size && h == size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        ok = true;
+        cairo_surface_destroy(png);
       }
-      cairo_surface_destroy(png);
     }
     cairo_destroy(cr);
     if (!ok) {

@@ -1,5 +1,7 @@
-// Image decoding through stb_image (StbImage.cpp), plus the small ICO and BMP pieces it lacks; GIFs
-// in GifCodec.cpp, TIFFs in TiffCodec.cpp.
+// Image decoding: the format sniffed, ICO and run-length BMP decoded here, uncompressed BMP through
+// the single-header library's BMP reader (StbImage.cpp) once its rows are known to be there; JPEG in
+// JpegCodec.cpp (libjpeg-turbo), PNG in PngCodec.cpp (libpng), GIF in GifCodec.cpp, TIFF in
+// TiffCodec.cpp (libtiff).
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
@@ -99,7 +101,7 @@ bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string&
   if (offset >= n || size > n - offset) { error = "icon image outside the file"; return false; }
   const unsigned char* img = p + offset;
   if (size >= 8 && std::memcmp(img, "\x89PNG", 4) == 0) {
-    if (!DecodeImage(img, size, out, error)) return false;
+    if (!DecodePng(img, size, out, error)) return false;
     out.format = ImageFormat::Ico;
     return true;
   }
@@ -108,46 +110,9 @@ bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string&
   return true;
 }
 
-// The JPEG decoder trusts the symbol counts of Huffman tables: counts adding up to more than 256
-// write past its table. Wherever the bytes FF C4 could start a table definition, read the tables
-// the way the decoder would and refuse the file if any is oversized. Looking at every FF C4, not
-// only at well-formed marker positions, covers every path the decoder's marker search can take.
-bool JpegTablesSane(const unsigned char* p, size_t n) {
-  auto byte = [&](size_t i) -> unsigned { return i < n ? p[i] : 0; };  // the decoder reads 0 past the end
-  for (size_t at = 0; at + 1 < n; ++at) {
-    if (p[at] != 0xFF || p[at + 1] != 0xC4) continue;
-    size_t i = at + 2;
-    long left = long((byte(i) << 8) | byte(i + 1)) - 2;
-    i += 2;
-    while (left > 0) {
-      unsigned q = byte(i++);
-      if ((q >> 4) > 1 || (q & 15) > 3) break;  // the decoder stops here too
-      unsigned total = 0;
-      for (int k = 0; k < 16; ++k) total += byte(i++);
-      if (total > 256) return false;
-      i += total;
-      left -= 17 + long(total);
-      if (i > n + 65536) break;
-    }
-  }
-  return true;
-}
-
-std::uint32_t Be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-std::uint16_t Be16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-
-// The decoder reads zeros past the end of the data, so a few header bytes can make it allocate and
-// fill any declared size. These checks run first and refuse a picture its file cannot hold: every
-// row of an uncompressed BMP, or for a compressed format the declared pixels at the best ratio the
-// format's coding reaches.
-
-// Deflate at its best: a 258-byte match in two 1-bit codes.
-constexpr std::uint64_t kDeflateMaxRatio = 1032;
-// Huffman-coded JPEG at its best: each 8x8 block of the largest component costs at least one bit
-// (the DC code of a progressive first scan; two in a sequential scan).
-constexpr std::uint64_t kJpegPixelsPerByte = 512;
-
-// An uncompressed or bit-field BMP holds every row; only the last row's padding may be missing.
+// The BMP reader reads zeros past the end of the data, so a few header bytes could make it allocate
+// and fill any declared size: an uncompressed or bit-field BMP must hold every row (only the last
+// row's padding may be missing).
 bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
   if (n < 18) {
     error = "BMP header truncated";
@@ -281,110 +246,6 @@ bool DecodeRleBmp(const unsigned char* p, size_t n, std::uint32_t compression, D
   return true;
 }
 
-// Every image data chunk whole, and together able to inflate to every declared row.
-bool PngDataCanHold(const unsigned char* p, size_t n, std::string& error) {
-  std::uint64_t raw = 0, idat = 0;
-  bool header = false;
-  for (size_t at = 8; at + 8 <= n;) {
-    const std::uint32_t len = Be32(p + at);
-    const size_t avail = std::min<size_t>(len, n - at - 8);
-    if (std::memcmp(p + at + 4, "IHDR", 4) == 0 && avail >= 13 && !header) {
-      const std::uint64_t w = Be32(p + at + 8), h = Be32(p + at + 12);
-      const unsigned depth = p[at + 16], colour = p[at + 17];
-      const unsigned channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
-      if (channels == 0 || depth == 0 || depth > 16 || w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
-        return true;  // the decoder refuses these itself
-      raw = h * (1 + (w * depth * channels + 7) / 8);
-      header = true;
-    } else if (std::memcmp(p + at + 4, "IDAT", 4) == 0) {
-      // The decoder makes room for a chunk's declared length before reading it.
-      if (avail < len) {
-        error = "PNG image data truncated";
-        return false;
-      }
-      idat += avail;
-    }
-    if (len > n - at - 8) break;
-    at += 12 + size_t(len);
-  }
-  if (header && raw > kDeflateMaxRatio * idat) {
-    error = "PNG image data too short for its size";
-    return false;
-  }
-  return true;
-}
-
-// The markers walked the way the decoder walks them (tables and application segments, bytes between
-// segments skipped, each scan's coded data up to the next marker): the bytes after the frame header
-// must be able to hold the declared pixels, and every scan must use only Huffman tables the file
-// defined before it (the decoder would read an undefined table from memory it never set).
-bool JpegHeadersSound(const unsigned char* p, size_t n, std::string& error) {
-  bool frame = false, progressive = false;
-  bool defined[2][4] = {};  // DC, AC
-  size_t at = 2;
-  while (at < n) {
-    if (p[at] != 0xFF) {
-      ++at;
-      continue;
-    }
-    while (at < n && p[at] == 0xFF) ++at;
-    if (at + 2 >= n) return true;
-    const unsigned marker = p[at];
-    if (marker == 0xD9) return true;
-    if (marker >= 0xD0 && marker <= 0xD7) {  // a restart marker has no length
-      ++at;
-      continue;
-    }
-    const size_t len = Be16(p + at + 1);
-    if (!frame && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)) {
-      if (at + 7 >= n) return true;
-      const std::uint64_t h = Be16(p + at + 4), w = Be16(p + at + 6);
-      const size_t end = at + 1 + len;
-      const std::uint64_t rest = end < n ? n - end : 0;
-      if (w * h > kJpegPixelsPerByte * rest) {
-        error = "JPEG data too short for its size";
-        return false;
-      }
-      frame = true;
-      progressive = marker == 0xC2;
-    } else if (marker == 0xC4) {
-      const size_t end = std::min(n, at + 1 + len);
-      for (size_t t = at + 3; t < end;) {
-        const unsigned kind = p[t] >> 4, id = p[t] & 15;
-        if (kind > 1 || id > 3) break;  // the decoder refuses the file here
-        size_t count = 0;
-        for (size_t k = 1; k <= 16 && t + k < n; ++k) count += p[t + k];
-        defined[kind][id] = true;
-        t += 17 + count;
-      }
-    } else if (marker == 0xDA) {
-      if (!frame || at + 3 >= n) return true;
-      const size_t components = p[at + 3];
-      if (components < 1 || components > 4 || at + 6 + 2 * components >= n) return true;
-      const unsigned start = p[at + 4 + 2 * components], high = p[at + 6 + 2 * components] >> 4;
-      // A progressive scan of DC coefficients codes with the DC table (its refinements with none),
-      // one of AC coefficients with the AC table; a sequential scan uses both.
-      const bool dc = !progressive || (start == 0 && high == 0), ac = !progressive || start > 0;
-      for (size_t k = 0; k < components; ++k) {
-        const unsigned tables = p[at + 5 + 2 * k], dcId = tables >> 4, acId = tables & 15;
-        if (dcId > 3 || acId > 3) return true;  // refused by the decoder
-        if ((dc && !defined[0][dcId]) || (ac && !defined[1][acId])) {
-          error = "JPEG scan uses an undefined Huffman table";
-          return false;
-        }
-      }
-      // The coded data runs to the next marker (a stuffed FF 00 and restart markers belong to it).
-      at += 1 + len;
-      while (at + 1 < n && !(p[at] == 0xFF && p[at + 1] != 0 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) ++at;
-      continue;
-    } else if (marker != 0xDB && marker != 0xDD && marker != 0xFE && (marker < 0xE0 || marker > 0xEF)) {
-      return true;  // the decoder stops at anything else
-    }
-    at += 1 + len;
-  }
-  return true;
-}
-
 }  // namespace
 
 ImageFormat SniffImageFormat(const void* data, std::size_t size) {
@@ -430,16 +291,10 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   out.format = f;
   if (f == ImageFormat::Gif) return DecodeGif(p, size, out, error);
   if (f == ImageFormat::Tiff) return DecodeTiff(p, size, out, error);
-  if (f == ImageFormat::Jpeg && !JpegTablesSane(p, size)) {
-    error = "corrupt JPEG Huffman table";
-    return false;
-  }
-  if (f == ImageFormat::Bmp) {
-    if (std::uint32_t compression = BmpRunLength(p, size)) return DecodeRleBmp(p, size, compression, out, error);
-  }
-  if ((f == ImageFormat::Bmp && !BmpDataPresent(p, size, error)) || (f == ImageFormat::Png && !PngDataCanHold(p, size, error)) ||
-      (f == ImageFormat::Jpeg && !JpegHeadersSound(p, size, error)))
-    return false;
+  if (f == ImageFormat::Jpeg) return DecodeJpeg(p, size, out, error);
+  if (f == ImageFormat::Png) return DecodePng(p, size, out, error);
+  if (std::uint32_t compression = BmpRunLength(p, size)) return DecodeRleBmp(p, size, compression, out, error);
+  if (!BmpDataPresent(p, size, error)) return false;
   int w = 0, h = 0, comp = 0;
   if (!stb::Info(p, int(size), w, h, comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
       size_t(w) * size_t(h) > kMaxImagePixels) {

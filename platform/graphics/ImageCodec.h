@@ -1,5 +1,7 @@
 #pragma once
-// Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO, TIFF) and PNG/BMP encoding.
+// Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO, TIFF) and PNG/BMP encoding. JPEG is
+// decoded by libjpeg-turbo, PNG (and an icon's PNG entries) by libpng, TIFF by libtiff, BMP by the
+// single-header image library's BMP reader; GIF, ICO and run-length BMP by our own code.
 #include <cairo.h>
 
 #include <cstddef>
@@ -34,10 +36,23 @@ inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB 
 // image whose data cannot hold the size its header declares, before anything of that size is
 // allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
 // data could code at the best ratio of its compression, a run-length coded BMP (8-bit or 4-bit
-// indices) of more than 1024 pixels a byte of its runs. A PNG, JPEG or TIFF cut short is refused; a
+// indices) of more than 1024 pixels a byte of its runs. A JPEG or TIFF cut short is refused, and so
+// is a PNG cut short in its image data (one that lacks only its end chunk holds every row); a
 // GIF cut short gives the frames read so far, a run-length BMP the rows it coded. Pixels that a
 // run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// A JPEG: baseline or progressive, greyscale, YCbCr, RGB, CMYK or YCCK (inks stored inverted,
+// Adobe's convention, which encoders follow); one opaque frame. A file that ends before its end
+// marker or whose coded data is damaged is refused (the library alone would fill the rest with
+// grey); stray bytes between segments and bytes after the end are not.
+bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// A PNG of any depth and colour type, palette and transparent colour applied, 16-bit samples
+// rounded to 8 (taken as sRGB unless a gamma chunk says otherwise); one frame, not premultiplied.
+// Image data cut short, inflating to fewer rows than declared or failing its checksum is refused; an
+// ancillary chunk failing its checksum is dropped.
+bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts
 // transparent, transparent pixels leave what lies below, and the previous frame's disposal (2:

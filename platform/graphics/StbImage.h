@@ -1,6 +1,6 @@
 #pragma once
-// The image library's decoder, in a unit of its own: sanitized builds leave out, for its code alone,
-// the checks it is known to trip harmlessly on corrupt files.
+// The single-header image library's BMP reader (built without its other formats), behind a small
+// interface so that StbImage.cpp alone includes the library.
 namespace gfx::stb {
 
 // Size and channels of an image in memory; false when the library cannot read it.

@@ -103,6 +103,7 @@ Bytes IconDib(int w, int h, int rows) {
 Bytes PngSized(Bytes png, std::uint32_t w, std::uint32_t h) {
   PutBe32(png, 16, w);
   PutBe32(png, 20, h);
+  fixtures::FixPngChecksums(png);
   return png;
 }
 
@@ -191,16 +192,16 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
        }(), 0, 0, "BMP pixel data truncated"},
       {"BMP without its last row's padding", Cut(narrowBmp, narrowBmp.size() - 3), 3, 5, nullptr},
       {"BMP whole", bmp, 64, 48, nullptr},
-      // PNG: the image data must be able to inflate to every row.
+      // PNG: the file must be able to inflate to every row.
       {"PNG declaring 16384 x 2048 over 64 x 48 data", PngSized(png, 16384, 2048), 0, 0, "PNG image data too short"},
-      {"PNG header alone declaring 10500 x 2307", PngSized(Cut(png, 33), 10500, 2307), 0, 0, "PNG image data too short"},
-      {"PNG cut halfway through its image data", Cut(png, png.size() / 2), 0, 0, "PNG image data truncated"},
+      {"PNG header alone declaring 10500 x 2307", PngSized(Cut(png, 33), 10500, 2307), 0, 0, nullptr},
+      {"PNG cut halfway through its image data", Cut(png, png.size() / 2), 0, 0, nullptr},
       {"PNG whose second image data chunk declares 1.9 GB", [&] {
          Bytes b = Cut(png, PngFirstIdatEnd(png));
          const Bytes chunk = {0x73, 0x00, 0x00, 0x21, 'I', 'D', 'A', 'T', 0x08, 0x99};
          b.insert(b.end(), chunk.begin(), chunk.end());
          return b;
-       }(), 0, 0, "PNG image data truncated"},
+       }(), 0, 0, nullptr},
       {"PNG whole", png, 64, 48, nullptr},
       // GIF: the screen, allocated before any frame, must fit the data at LZW's best.
       {"GIF screen 16384 x 2048 with a 1 x 1 frame", gif::Build(16384, 2048, {gif::Frame(0, 0, 1, 1, {gif::kRed})}), 0,
@@ -223,12 +224,12 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
          const Bytes dib = IconDib(16, 16, 16 + 1);  // the colour rows, then the mask's 16 rows of 4 bytes
          return Ico(dib, std::uint32_t(dib.size()));
        }(), 16, 16, nullptr},
-      // JPEG: the bytes after the frame header must hold a bit per block; a scan cut short is a
+      // JPEG: the file must hold a bit per block of its declared size; a scan cut short is a
       // damaged file, as for PNG and TIFF (only GIF keeps what it read).
       {"JPEG declaring 16384 x 16384 over 16 x 16 data", JpegSized(jpeg, 16384, 16384), 0, 0,
        "JPEG data too short for its size"},
       {"JPEG cut after a frame header declaring 10500 x 2307", JpegHeaderOnly(JpegSized(jpeg, 10500, 2307)), 0, 0,
-       "JPEG data too short for its size"},
+       nullptr},
       {"JPEG cut halfway through its scan", JpegCutInScan(jpeg), 0, 0, nullptr},
       // TIFF: every strip inside the file, and enough of them for the page at the coding's best.
       {"TIFF LZW declaring 16384 x 2048 over one 24 x 16 strip", TiffTagged(tiffLzw, {{256, 16384}, {257, 2048}, {278, 2048}}),

@@ -417,8 +417,7 @@ TEST(ImageDecoding, EachFormatDecodes) {
     gfx::DecodedImage bad;
     EXPECT_FALSE(gfx::DecodeImage(pngBytes.data(), std::min(cut, pngBytes.size()), bad, error)) << cut;
   }
-  // Inputs the fuzzer found: a Huffman table with more than 256 symbols (the decoder would write
-  // past its table), a GIF whose frames would need gigabytes, and a GIF of zero height.
+  // Inputs the fuzzer found: a Huffman table with more than 256 symbols, a GIF whose frames would need gigabytes, and a GIF of zero height.
   std::vector<unsigned char> dht = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
   for (int i = 0; i < 16; ++i) dht.push_back(0x13);
   dht.resize(400, 0x01);
@@ -437,7 +436,7 @@ TEST(ImageDecoding, EachFormatDecodes) {
   }
   gfx::DecodedImage refused;
   gfx::DecodeImage(dht.data(), dht.size(), refused, error);
-  EXPECT_EQ(error, "corrupt JPEG Huffman table");
+  EXPECT_EQ(error, "Bogus Huffman table definition");
   const char text[] = "plain text, not an image";
   gfx::DecodedImage none;
   EXPECT_FALSE(gfx::DecodeImage(text, sizeof text, none, error));
@@ -465,12 +464,24 @@ std::vector<unsigned char> JpegTableRenamed(std::vector<unsigned char> jpeg, uns
   return jpeg;
 }
 
+// The JPEG whose first scan takes every component's tables from `tables` (DC id, AC id).
+std::vector<unsigned char> JpegScanTables(std::vector<unsigned char> jpeg, unsigned char tables) {
+  for (std::size_t i = 2; i + 4 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+      for (std::size_t k = 0; k < jpeg[i + 4]; ++k) jpeg[i + 6 + 2 * k] = tables;
+      return jpeg;
+    }
+  ADD_FAILURE() << "no scan";
+  return jpeg;
+}
+
 }  // namespace
 
-// A scan whose Huffman table the file never defined is refused: the decoder would read the table
-// from memory it never set (the fuzzer found it reading past a table). Progressive files define
-// their tables scan by scan, and a DC refinement uses none.
-TEST(ImageDecoding, JpegScansUseOnlyTablesTheFileDefined) {
+// A scan whose Huffman table the file never defined is refused (the fuzzer once found a decoder
+// reading such a table from memory it never set), except that a sequential scan's tables 0 and 1
+// default to the standard ones, which motion-JPEG frames leave out. Progressive files define their
+// tables scan by scan, and a DC refinement uses none.
+TEST(ImageDecoding, JpegScansUseTablesTheFileDefinedOrTheStandardOnes) {
   const auto baseline = fixtures::Jpeg(), progressive = fixtures::PictureFile("progressive.jpg");
   ASSERT_FALSE(progressive.empty());
   struct Case {
@@ -480,7 +491,9 @@ TEST(ImageDecoding, JpegScansUseOnlyTablesTheFileDefined) {
   } cases[] = {
       {"baseline", baseline, 16},
       {"progressive", progressive, 24},
-      {"baseline whose AC table 0 is defined as AC table 3", JpegTableRenamed(baseline, 0x10, 0x13), 0},
+      // The fixture's writer uses the standard tables: the picture comes out the same.
+      {"baseline whose AC table 0 is defined as AC table 3", JpegTableRenamed(baseline, 0x10, 0x13), 16},
+      {"baseline whose scan uses tables 2 and 3", JpegScanTables(baseline, 0x23), 0},
       {"progressive whose first DC table is defined as DC table 2", JpegTableRenamed(progressive, 0x00, 0x02), 0},
   };
   for (const Case& c : cases) {
@@ -496,7 +509,8 @@ TEST(ImageDecoding, JpegScansUseOnlyTablesTheFileDefined) {
       EXPECT_GE((topLeft >> 16) & 0xFF, 230u) << std::hex << topLeft;
       EXPECT_LE(topLeft & 0xFF, 30u) << std::hex << topLeft;
     } else {
-      EXPECT_EQ(error, "JPEG scan uses an undefined Huffman table");
+      EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
+      EXPECT_NE(error.find("was not defined"), std::string::npos) << error;
     }
   }
 }

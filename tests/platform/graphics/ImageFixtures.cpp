@@ -36,6 +36,26 @@ std::vector<unsigned char> Jpeg() {
   return out;
 }
 
+std::vector<unsigned char> GradientJpeg(int w, int h) {
+  std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = rgb.data() + (std::size_t(y) * w + x) * 3;
+      p[0] = static_cast<unsigned char>(x * 255 / w);
+      p[1] = static_cast<unsigned char>(y * 255 / h);
+      p[2] = 128;
+    }
+  std::vector<unsigned char> out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+        auto* b = static_cast<unsigned char*>(data);
+        v->insert(v->end(), b, b + size);
+      },
+      &out, w, h, 3, rgb.data(), 90);
+  return out;
+}
+
 std::vector<unsigned char> PictureFile(const std::string& name) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
   std::ifstream f(std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures" / name, std::ios::binary);

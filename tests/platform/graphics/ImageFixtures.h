@@ -43,6 +43,8 @@ inline std::vector<unsigned char> Bmp() {
 }
 
 std::vector<unsigned char> Jpeg();  // 16x16, left half red, right half blue
+// A w x h JPEG of a smooth gradient: red grows to the right, green downwards, blue half.
+std::vector<unsigned char> GradientJpeg(int w, int h);
 
 // A file of tests/platform/graphics/pictures, made by other programs (see the scripts there); empty
 // when missing.
@@ -51,6 +53,25 @@ std::vector<unsigned char> PictureFile(const std::string& name);
 // A two-frame 2x2 GIF: frame 1 red/green/blue/white, frame 2 all blue, each shown 10/100 s.
 inline std::vector<unsigned char> Gif() {
   return gif::Build(2, 2, {{0, 0, 2, 2, {0, 1, 2, 3}, 10, -1, 0}, {0, 0, 2, 2, {2, 2, 2, 2}, 10, -1, 0}});
+}
+
+// Recomputes the checksum of every chunk of a PNG, after a test changed its bytes.
+inline void FixPngChecksums(std::vector<unsigned char>& png) {
+  auto crc = [](const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+  };
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t len = (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    if (len > png.size() - at - 12) return;
+    const std::uint32_t c = crc(png.data() + at + 4, len + 4);
+    for (int i = 0; i < 4; ++i) png[at + 8 + len + i] = (c >> (8 * (3 - i))) & 0xFF;
+    at += 12 + len;
+  }
 }
 
 // Sets the value of a SHORT or LONG tag of the first page of a little-endian TIFF; false when the
