@@ -1,11 +1,14 @@
 // A TGDIPPicture loaded from a few bytes whose header declares a large picture or object table (and
 // a small genuine PNG for comparison), then drawn into a 24 x 24 bitmap: the time of the load and the
 // draw, and the peak resident memory of the process so far. Then a genuine picture of 5792 x 5792
-// pixels: its load, and its repaints at one size and at changing sizes.
+// pixels: its load, and its repaints at one size and at changing sizes. Last, that picture and a
+// photo-like JPEG of 4000 x 3000 decoded by DecodeImage (libpng, libjpeg-turbo) and by the
+// single-header library's PNG and JPEG decoders that DecodeImage used before.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +23,20 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+// The former decoders, for the comparison alone.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace {
@@ -48,6 +65,16 @@ Bytes ShortBmp() {
   return b;
 }
 
+// A PNG chunk's checksum of its type and data.
+std::uint32_t Crc(const unsigned char* p, std::size_t n) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
 // A PNG header declaring 10500 x 2307 RGB pixels, image data of an empty deflate stream, the end.
 Bytes ShortPng() {
   Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -56,15 +83,15 @@ Bytes ShortPng() {
   Be32(b, 10500);
   Be32(b, 2307);
   for (unsigned char c : {8, 2, 0, 0, 0}) b.push_back(c);
-  Be32(b, 0);  // the checksum, which the decoder does not verify
+  Be32(b, Crc(b.data() + 12, 17));
   const Bytes zlib = {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
   Be32(b, std::uint32_t(zlib.size()));
   for (char c : {'I', 'D', 'A', 'T'}) b.push_back(c);
   b.insert(b.end(), zlib.begin(), zlib.end());
-  Be32(b, 0);
+  Be32(b, Crc(b.data() + b.size() - zlib.size() - 4, zlib.size() + 4));
   Be32(b, 0);
   for (char c : {'I', 'E', 'N', 'D'}) b.push_back(c);
-  Be32(b, 0);
+  Be32(b, Crc(b.data() + b.size() - 4, 4));
   return b;
 }
 
@@ -229,6 +256,77 @@ void BM_LargePictureRepaint(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_LargePictureRepaint, TGDIPPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_TEMPLATE(BM_LargePictureRepaint, TPngImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A photo-like picture of 4000 x 3000 (smooth shading, ripples and grain) as a JPEG of quality 85
+// with subsampled colour, as cameras write them; made once.
+const Bytes& LargeJpeg() {
+  static const Bytes bytes = [] {
+    const int w = 4000, h = 3000;
+    std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = int(seed >> 28) - 8;
+        const double ripple = 40 * std::sin(x * 0.013 + std::sin(y * 0.007) * 3) * std::cos(y * 0.011);
+        unsigned char* p = rgb.data() + (std::size_t(y) * w + x) * 3;
+        p[0] = static_cast<unsigned char>(std::clamp(int(60 + 150.0 * x / w + ripple) + grain, 0, 255));
+        p[1] = static_cast<unsigned char>(std::clamp(int(90 + 100.0 * y / h - ripple / 2) + grain, 0, 255));
+        p[2] = static_cast<unsigned char>(std::clamp(int(170 - 120.0 * y / h + ripple / 3) + grain, 0, 255));
+      }
+    Bytes out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+          auto* v = static_cast<Bytes*>(ctx);
+          v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &out, w, h, 3, rgb.data(), 85);
+    return out;
+  }();
+  return bytes;
+}
+
+// What DecodeImage did before: the single-header decoder's RGBA bytes, turned into 0xAARRGGBB.
+bool FormerDecode(const Bytes& bytes, gfx::DecodedImage& out) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+  if (!rgba) return false;
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    const unsigned char* p = rgba + i * 4;
+    px[i] = (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    if (p[3] != 255) out.hasAlpha = true;
+  }
+  stbi_image_free(rgba);
+  out.width = w;
+  out.height = h;
+  out.frames.push_back(std::move(px));
+  return true;
+}
+
+// Arg 0: the large PNG (0) or the large JPEG (1); arg 1: DecodeImage (0) or the former decoder (1).
+void BM_LargePictureDecode(benchmark::State& state) {
+  const bool jpeg = state.range(0) == 1, former = state.range(1) == 1;
+  const Bytes& bytes = jpeg ? LargeJpeg() : LargePng();
+  int width = 0;
+  for (auto _ : state) {
+    gfx::DecodedImage img;
+    std::string error;
+    const bool ok = former ? FormerDecode(bytes, img) : gfx::DecodeImage(bytes.data(), bytes.size(), img, error);
+    if (!ok) {
+      state.SkipWithError("not decoded");
+      break;
+    }
+    width = img.width;
+    benchmark::DoNotOptimize(img.frames[0].data());
+  }
+  state.counters["measured_width"] = width;
+  state.counters["megapixels_per_s"] = benchmark::Counter(
+      double(width) * (jpeg ? 3000 : 5792) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(std::string(jpeg ? "jpeg 4000x3000" : "png 5792x5792") + ", " + std::to_string(bytes.size()) +
+                 " bytes, " + (former ? "former single-header decoder" : "DecodeImage"));
+}
+BENCHMARK(BM_LargePictureDecode)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
