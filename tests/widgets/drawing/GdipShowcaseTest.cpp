@@ -128,6 +128,17 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
     canvas.StretchDraw(TRect(x, 210, x + 32, 242), &pic);
     x += 48;
   }
+  // Below, the four-quadrant picture in other colour models, each into a 48 x 32 cell.
+  x = 58;
+  for (const char* file : {"progressive.jpg", "cmyk.jpg", "grey.jpg", "rgba16.png", "palette-trns.png"}) {
+    const std::vector<unsigned char> bytes = fixtures::PictureFile(file);
+    TGDIPPicture pic;
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), int(bytes.size()));
+    pic.LoadFromStream(&ms);
+    canvas.StretchDraw(TRect(x, 260, x + 48, 292), &pic);
+    x += 64;
+  }
   canvas.SetHandle(nullptr);
   s.SavePng("gdip-showcase.png");
 
@@ -145,4 +156,13 @@ TEST(GdipShowcase, ButtonPillTrimmingAndPictures) {
   EXPECT_EQ(s.Px(306, 218), RGB(255, 0, 0));                // the EMF's red rectangle
   EXPECT_EQ(s.Px(362, 226), RGB(192, 0, 0));                // the WMF's circle
   EXPECT_EQ(s.Px(347, 211), RGB(240, 240, 240));            // around it, nothing
+  EXPECT_LE(Diff(s.Px(64, 266), RGB(255, 0, 0)), 24);       // the progressive JPEG's red quadrant
+  EXPECT_LE(Diff(s.Px(158, 266), RGB(0, 255, 0)), 24);      // the CMYK JPEG's green one
+  EXPECT_LE(Diff(s.Px(158, 286), RGB(255, 255, 255)), 24);  // and its white one
+  EXPECT_LE(Diff(s.Px(192, 266), RGB(0, 0, 0)), 12);        // the grey JPEG's darkest
+  EXPECT_LE(Diff(s.Px(222, 286), RGB(255, 255, 255)), 12);  // and its lightest
+  EXPECT_LE(Diff(s.Px(256, 286), RGB(0, 0, 255)), 8);       // the 16-bit PNG's blue
+  EXPECT_LE(Diff(s.Px(286, 286), RGB(184, 184, 184)), 8);   // its half-transparent grey over the grey below
+  EXPECT_LE(Diff(s.Px(320, 266), RGB(255, 0, 0)), 8);       // the palette PNG's red
+  EXPECT_EQ(s.Px(350, 286), RGB(240, 240, 240));            // and its transparent entry
 }
