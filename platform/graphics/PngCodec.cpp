@@ -30,10 +30,10 @@ bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::strin
   out.format = ImageFormat::Png;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  struct Free {
+  struct Release {
     png_image& image;
-    ~Free() { png_image_free(&image); }
-  } free{image};
+    ~Release() { png_image_free(&image); }
+  } release{image};
   if (!png_image_begin_read_from_memory(&image, data, size)) {
     error = image.message;
     return false;
