@@ -36,16 +36,18 @@ inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB 
 // image whose data cannot hold the size its header declares, before anything of that size is
 // allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
 // data could code at the best ratio of its compression, a run-length coded BMP (8-bit or 4-bit
-// indices) of more than 1024 pixels a byte of its runs. A JPEG or TIFF cut short is refused, and so
-// is a PNG cut short in its image data (one that lacks only its end chunk holds every row); a
+// indices) of more than 1024 pixels a byte of its runs. A JPEG or TIFF cut short is refused (a
+// JPEG of one scan that lacks only its end marker holds every block), and so is a PNG cut short in
+// its image data (one that lacks only its end chunk holds every row); a
 // GIF cut short gives the frames read so far, a run-length BMP the rows it coded. Pixels that a
 // run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A JPEG: baseline or progressive, greyscale, YCbCr, RGB, CMYK or YCCK (inks stored inverted,
-// Adobe's convention, which encoders follow); one opaque frame. A file that ends before its end
-// marker or whose coded data is damaged is refused (the library alone would fill the rest with
-// grey); stray bytes between segments and bytes after the end are not.
+// Adobe's convention, which encoders follow); one opaque frame. A file whose coded data ran out or is
+// damaged is refused (the library alone would fill the rest with grey), and so is a file of several
+// scans that ends before its end marker (whole scans may be missing); stray bytes between segments,
+// bytes after the end and a single scan's missing end marker are not.
 bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A PNG of any depth and colour type, palette and transparent colour applied, 16-bit samples

@@ -54,7 +54,17 @@ struct JpegDecoder {
 void JpegWarn(j_common_ptr info, int level) {
   if (level >= 0) return;  // trace messages
   switch (info->err->msg_code) {
-    case JWRN_JPEG_EOF:        // the file ended before its end marker
+    case JWRN_JPEG_EOF: {
+      // The file ended before its end marker. In a file of one scan that only matters when the
+      // scan's data ran out, which the decoder tells apart (below); a file of several may lack
+      // whole scans.
+      const auto* d = reinterpret_cast<j_decompress_ptr>(info);
+      if (info->is_decompressor && !d->progressive_mode && d->comps_in_scan == d->num_components) {
+        ++info->err->num_warnings;
+        return;
+      }
+      JpegFail(info);
+    }
     case JWRN_HIT_MARKER:      // a scan's data ended before its last block
     case JWRN_HUFF_BAD_CODE:   // damaged coded data
     case JWRN_ARITH_BAD_CODE:

@@ -124,7 +124,9 @@ TEST(JpegPngDecoding, CutOrDamagedDataIsRefusedHarmlessOdditiesAreNot) {
   };
   const Case cases[] = {
       {"JPEG whole", jpeg, nullptr},
-      {"JPEG without its end marker", Head(jpeg, jpeg.size() - 2), "Premature end of JPEG file"},
+      // Some writers leave the end marker out: every coded bit is there.
+      {"JPEG without its end marker", Head(jpeg, jpeg.size() - 2), nullptr},
+      {"progressive JPEG without its end marker", Head(progressive, progressive.size() - 2), "Premature end of JPEG file"},
       {"JPEG cut in its scan", Head(jpeg, (JpegScanData(jpeg) + JpegMarker(jpeg, 0xD9)) / 2), nullptr},
       {"progressive JPEG cut after its first scan", Head(progressive, JpegMarker(progressive, 0xDA, 1)),
        "Premature end of JPEG file"},
