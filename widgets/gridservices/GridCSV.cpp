@@ -264,8 +264,9 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     line.clear();
     for (int i = GetSaveStartCol(); i <= GetSaveEndCol() + hidden; ++i) {
       if (i > GetSaveStartCol()) line += d;
-      line += CSVField(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r), d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV,
-                       FOemConvert);
+      const AnsiString t = gridfile::CarriedText(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r), gridfile::kCSVLacks,
+                                                 gridfile::TWideCells::CodePage);
+      line += CSVField(t, d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FOemConvert);
     }
     line += "\r\n";
     out.Write(line);

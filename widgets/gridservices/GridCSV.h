@@ -10,6 +10,9 @@
 //   "~" with JavaCSV, as a bare LF in a field quoted for its double quotes or by AlwaysQuotes, and
 //   otherwise as the character 11 with the field quoted. A text holding the delimiter is quoted
 //   (with JavaCSV too).
+// - A text goes without what the reader would refuse (gridfile::CarriedText): NUL and 0x98 (the byte
+//   Windows-1251 leaves undefined) are dropped, a wide cell is written in Windows-1251 ("?" for a
+//   letter it lacks).
 // - With OemConvert texts are written in code page 866 and read back from it.
 // - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
 //   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the

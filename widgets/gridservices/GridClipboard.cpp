@@ -143,6 +143,7 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   } else if (t.find("{\\") != AnsiString::npos) {
     t = RichPlainText(RemapCol(ACol), ARow);
   }
+  t = gridfile::CarriedText(t, gridfile::kLacksNul, gridfile::TWideCells::Kept);
   if (ClipboardCSVLineBreaks && LinesInText(t, FMultilinecells) > 1) {
     t = CSVQuotes(t);
     LineFeedsToCSV(t);

@@ -8,7 +8,8 @@
 //   ends with CR LF, a one-row copy has no line break. Rows (columns) left out by disjunct row
 //   (column) selection leave no empty field.
 // - A cell holding a TAB, CR, LF or double quote is copied in double quotes with its double quotes
-//   doubled (as spreadsheet programs copy such cells); its text is otherwise kept byte for byte. With
+//   doubled (as spreadsheet programs copy such cells); its text is otherwise kept byte for byte, but
+//   for NUL, at which the copied text would end: it is dropped (gridfile::CarriedText). With
 //   CopyHTMLTagsToClipboard off a text with "</", "<B" or "<I" is copied without its markup; a rich
 //   text as its plain text. With ClipboardCSVLineBreaks a text of several lines goes with character
 //   11 for each CR LF, quoted, and a paste turns 11 in a quoted field back into CR LF.

@@ -27,6 +27,11 @@ std::vector<std::string_view> TextLines(std::string_view t) {
 
 AnsiString Blanks(std::size_t n) { return AnsiString(n, ' '); }
 
+// A cell's text as the fixed-width and aligned layouts write it.
+AnsiString FixedText(TAdvStringGrid* Grid, int ACol, int ARow) {
+  return gridfile::CarriedText(Grid->SaveCell(ACol, ARow), gridfile::kLacksNul, gridfile::TWideCells::CodePage);
+}
+
 // A fixed-width row is one line: each line break of a cell (CR LF, a lone CR or LF) becomes a blank.
 AnsiString BreaksAsBlanks(const AnsiString& t) {
   if (t.find_first_of("\r\n") == AnsiString::npos) return t;
@@ -44,7 +49,7 @@ AnsiString BreaksAsBlanks(const AnsiString& t) {
 int TAdvStringGrid::MaxCharsInCol(int ACol) {
   std::size_t longest = 0;
   for (int r = 0; r < RowCount(); ++r) {
-    const AnsiString t = SaveCell(ACol, r);
+    const AnsiString t = FixedText(this, ACol, r);
     const auto lines = TextLines(t);
     if (FMultilinecells) {
       for (std::string_view l : lines) longest = std::max(longest, l.size());
@@ -82,7 +87,7 @@ void TAdvStringGrid::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {
     ExportNotification(esExportNewRow, r);
     line.clear();
     for (int i = startCol; i <= endCol; ++i) {
-      const AnsiString t = BreaksAsBlanks(SaveCell(column(i), r));
+      const AnsiString t = BreaksAsBlanks(FixedText(this, column(i), r));
       const std::size_t w = static_cast<std::size_t>(std::max(0, Widths->GetInteger(i - startCol)));
       if (t.size() >= w) {
         line.append(t, 0, w);
@@ -184,7 +189,7 @@ void TAdvStringGrid::SaveToASCIIInt(const AnsiString& FileName, bool Append) {
     for (int i = fc; i <= lastCol; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - fc);
       const int c = column(i);
-      const AnsiString t = SaveCell(c, r);
+      const AnsiString t = FixedText(this, c, r);
       TAlignment ha = HasCellProperties(c, r) ? GetCellProperties(c, r)->GetAlignment() : taLeftJustify;
       TVAlignment va = vtaTop;
       GetCellAlign(c, r, ha, va);

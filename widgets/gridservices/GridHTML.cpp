@@ -76,7 +76,7 @@ AnsiString Linked(const AnsiString& t, bool Full) {
 
 }  // namespace
 
-AnsiString TAdvStringGrid::SaveToHTMLString() { return BuildHTML(false, false); }
+AnsiString TAdvStringGrid::SaveToHTMLString() { return BuildHTML(false, true); }
 
 AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
   const THTMLSettings* hs = FHTMLSettings.get();
@@ -107,7 +107,7 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
     const TPoint span = CellSpan(rc, r);
     if (span.X > 0) attrs += " colspan=\"" + IntToStr(span.X + 1) + "\"";
     if (span.Y > 0) attrs += " rowspan=\"" + IntToStr(span.Y + 1) + "\"";
-    AnsiString t = SaveCell(rc, r);
+    AnsiString t = gridfile::CarriedText(SaveCell(rc, r), gridfile::kHTMLLacks, gridfile::TWideCells::Kept);
     const bool wide = IsEncodedWideStr(t);
     if (!headerRow && !wide) {
       if (hs->GetConvertSpecialChars()) t = EscapeSpecial(t);

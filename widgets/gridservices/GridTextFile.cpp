@@ -8,8 +8,10 @@
 
 #include "platform/forms/Application.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/drawing/LineBreaks.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -87,6 +89,22 @@ AnsiString DecodeText(std::string_view Text, bool Multiline) {
   }
   if (Multiline) return out;
   return GetNextLine(out, false);
+}
+
+AnsiString CarriedText(std::string_view Text, std::string_view Lacks, TWideCells Wide) {
+  auto lacked = [&](char16_t c) { return c < 256 && Lacks.find(static_cast<char>(c)) != std::string_view::npos; };
+  if (IsEncodedWideStr(Text)) {
+    WideString w = DecodeWideStr(Text);
+    std::erase_if(w, lacked);
+    if (Wide == TWideCells::Kept) return EncodeWideStr(w);
+    AnsiString a = WideToAnsi(w);
+    std::erase_if(a, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
+    return a;
+  }
+  AnsiString out(Text);
+  if (Text.find_first_of(Lacks) != std::string_view::npos)
+    std::erase_if(out, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
+  return out;
 }
 
 bool IsNumberField(std::string_view s) {

@@ -152,6 +152,8 @@ TEST_F(HTMLExport, WideCellsHeaderFooterFilesAndPreview) {
   const std::string plain = ReadOs(tmp / "w.html"_a);
   EXPECT_EQ(plain.rfind("<p>top</p>\r\n<meta", 0), 0u);
   EXPECT_NE(plain.find(">&#937; &#1046;</td>"), std::string::npos);
+  // The string holds the wide cell as references too, not its bytes (a NUL for the blank).
+  EXPECT_NE(g->SaveToHTMLString().find(">&#937; &#1046;</td>"), std::string::npos);
   EXPECT_EQ(plain.substr(plain.size() - 12), "<p>end</p>\r\n");
   g->GetHTMLSettings()->SetXHTML(true);
   g->GetHTMLSettings()->SetFooterFile(tmp / "missing.txt"_a);
