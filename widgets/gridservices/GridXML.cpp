@@ -26,11 +26,17 @@ AnsiString Replace(std::string_view s, std::string_view from, std::string_view t
   return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
-// Control characters, which XML cannot hold even as references, go as "_xHHHH_" (CR too: a parser
-// would turn a raw CR LF into LF).
+// What a document cannot give back raw goes as "_xHHHH_": control characters, which XML cannot hold
+// even as references (CR too: a parser would turn a raw CR LF into LF); 0x98, which the parser
+// refuses as no character of windows-1251; blanks, TABs and LFs at either end, which the reader trims.
 AnsiString EscapeXml(const AnsiString& t) {
-  return Replace(Replace(Replace(Replace(office::EncodeHexEscapes(t), "&", "$amp"), ">", "&gt;"), "<", "&lt;"), "\"",
-                 "&quot;");
+  const std::size_t first = t.find_first_not_of(" \t\n"), last = t.find_last_not_of(" \t\n");
+  auto escape = [&](std::size_t i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    return (c < 0x20 && c != '\t' && c != '\n') || c == 0x98 || first == AnsiString::npos || i < first || i > last;
+  };
+  return Replace(Replace(Replace(Replace(office::EncodeHexEscapes(t, escape, escape), "&", "$amp"), ">", "&gt;"), "<", "&lt;"),
+                 "\"", "&quot;");
 }
 
 bool Blank(const xmlChar* s) {

@@ -5,8 +5,12 @@
 // - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
 //   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". Texts are
 //   escaped in this order: control characters but TAB and LF -> "_xHHHH_" (XML holds them in no
-//   form; CR too, as a parser would turn a raw CR LF into LF) and an underscore that would read as
-//   such an escape -> "_x005F_", "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". Cells
+//   form; CR too, as a parser would turn a raw CR LF into LF), and so are 0x98 (the parser refuses it
+//   as no character of windows-1251) and blanks, TABs and LFs at either end (the reader trims them);
+//   an underscore that would read as such an escape (also one before an escape) -> "_x005F_";
+//   "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". So every text comes back, but for
+//   two double quotes alone (QuoteEmptyCells reads them as the empty text) and "$amp" (read as "&"),
+//   which the format cannot tell from its own escapes. Cells
 //   covered by a merge are skipped; empty cells only with ExportEmptyCells ("" with QuoteEmptyCells).
 //   Lines end with CR LF. "Cannot Create file " + name.
 // - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal

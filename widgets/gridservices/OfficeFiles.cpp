@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/rtl/CodePage.h"
@@ -49,6 +50,14 @@ AnsiString CellTextFromWide(std::u16string_view Wide) {
 AnsiString CellTextFromUtf8(std::string_view Utf8) { return CellTextFromWide(Utf8ToWide(Utf8)); }
 
 namespace {
+// Whether "_x" and four hexadecimal digits start at At.
+bool HexEscapeHead(std::string_view s, std::size_t at) {
+  if (at + 6 > s.size() || s[at] != '_' || s[at + 1] != 'x') return false;
+  for (std::size_t i = at + 2; i < at + 6; ++i)
+    if (HexDigitValue(s[i]) < 0) return false;
+  return true;
+}
+
 int HexEscapeAt(std::string_view s, std::size_t at) {
   if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
   int v = 0;
@@ -78,20 +87,31 @@ std::string DecodeHexEscapes(std::string_view Utf8) {
   return out;
 }
 
-std::string EncodeHexEscapes(std::string_view Utf8, bool Controls) {
+std::string EncodeHexEscapes(std::string_view Text, const std::function<bool(std::size_t)>& Escape,
+                             const std::function<bool(std::size_t)>& Escaped) {
   std::string out;
-  out.reserve(Utf8.size());
+  out.reserve(Text.size());
   char buf[8];
-  for (std::size_t i = 0; i < Utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(Utf8[i]);
-    if ((Controls && c < 0x20 && c != '\t' && c != '\n') || (c == '_' && HexEscapeAt(Utf8, i) >= 0)) {
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(Text[i]);
+    // "_xHHHH" before an escape reads as one too, the escape's underscore taken for the closing one.
+    const bool looks = HexEscapeHead(Text, i) && i + 6 < Text.size() && (Text[i + 6] == '_' || Escaped(i + 6));
+    if (looks || Escape(i)) {
       std::snprintf(buf, sizeof buf, "_x%04X_", c);
       out += buf;
     } else {
-      out += Utf8[i];
+      out += Text[i];
     }
   }
   return out;
+}
+
+std::string EncodeHexEscapes(std::string_view Utf8, bool Controls) {
+  auto control = [&](std::size_t i) {
+    const auto c = static_cast<unsigned char>(Utf8[i]);
+    return c < 0x20 && c != '\t' && c != '\n';
+  };
+  return EncodeHexEscapes(Utf8, [&](std::size_t i) { return Controls ? control(i) : Utf8[i] == '\0'; }, control);
 }
 
 AnsiString ValueText(const TSheetValue& Value) {

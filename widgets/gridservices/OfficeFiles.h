@@ -59,9 +59,17 @@ AnsiString CellTextFromWide(std::u16string_view Wide);
 
 // Spreadsheet files store characters XML cannot hold as "_xHHHH_" and an underscore that would read
 // as one as "_x005F_": Decode turns every such escape back into its character, Encode escapes such
-// underscores and (with Controls) the control characters but TAB and LF of a UTF-8 text.
+// underscores and (with Controls) the control characters but TAB and LF of a UTF-8 text. Without
+// Controls the library that writes the text escapes them, all but NUL, which would end the text it is
+// handed: NUL is escaped here.
 std::string DecodeHexEscapes(std::string_view Utf8);
 std::string EncodeHexEscapes(std::string_view Utf8, bool Controls = true);
+// Escapes every byte at an index where Escape holds as "_xHHHH_" (its value), and every underscore
+// that would read as an escape: one that starts "_x" and four hexadecimal digits followed by an
+// underscore or by a byte Escaped(index) tells will be escaped (here, or by whoever writes the text
+// on).
+std::string EncodeHexEscapes(std::string_view Text, const std::function<bool(std::size_t)>& Escape,
+                             const std::function<bool(std::size_t)>& Escaped);
 
 // The text a value is stored in a grid cell as (errors have none).
 AnsiString ValueText(const TSheetValue& Value);

@@ -21,12 +21,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/PeakMemory.h"
 #include "tests/ShellOutput.h"
 #include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridCellStream.h"
@@ -595,14 +597,78 @@ TEST(GridFormats, AStreamThatFailsLeavesTheGridAndTheStream) {
 
 class GridFormatsClipboard : public FormsTest {};
 
+// The cells of the table's first row as an HTML reader sees them: Python's HTML parser for the plain
+// form (its bytes in the declared Windows-1251, which refuses a byte that is no character of it), its
+// XML parser for XHTML (which refuses a control character). Each text comes as hexadecimal UTF-8.
+std::vector<AnsiString> HtmlCellTexts(const TempFolder& tmp, const AnsiString& File, bool Xhtml) {
+  const std::string out = Python(tmp,
+                                 "import sys, html.parser, xml.etree.ElementTree as ET\n"
+                                 "data = open(sys.argv[1], 'rb').read()\n"
+                                 "cells = []\n"
+                                 "if sys.argv[2] == 'x':\n"
+                                 "    ns = '{http://www.w3.org/1999/xhtml}'\n"
+                                 "    cells = [''.join(td.itertext()) for td in ET.fromstring(data).iter(ns + 'td')]\n"
+                                 "else:\n"
+                                 "    class P(html.parser.HTMLParser):\n"
+                                 "        cell = None\n"
+                                 "        def handle_starttag(self, tag, attrs):\n"
+                                 "            if tag == 'td': self.cell = ''\n"
+                                 "        def handle_endtag(self, tag):\n"
+                                 "            if tag == 'td': cells.append(self.cell); self.cell = None\n"
+                                 "        def handle_data(self, d):\n"
+                                 "            if self.cell is not None: self.cell += d\n"
+                                 "    P().feed(data.decode('cp1251'))\n"
+                                 "for c in cells: print(c.encode('utf-8').hex())\n",
+                                 {File, Xhtml ? "x" : "h"});
+  // A reader that refused the file printed its error instead (and the call failed).
+  std::vector<AnsiString> texts;
+  std::size_t at = 0;
+  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string utf8;
+    for (std::size_t i = at; i + 1 < end; i += 2) {
+      const int hi = HexDigitValue(out[i]), lo = HexDigitValue(out[i + 1]);
+      if (hi < 0 || lo < 0) return {};
+      utf8 += static_cast<char>(hi * 16 + lo);
+    }
+    texts.push_back(office::CellTextFromUtf8(utf8));
+  }
+  return texts;
+}
+
 // Cell texts through every format that writes and reads back, and through copy and paste: each comes
-// back as it was, but for what a format cannot hold, listed with it.
+// back as it was, but for what a format cannot carry, listed with it. Rich text goes as its plain
+// text (the grid's own cell formats keep it as it is). What a text file cannot carry is dropped alike
+// by every writer, so that its reader never refuses what it wrote.
 TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   TempFolder tmp;
   const AnsiString CR = "r\rs", LF = "l\ns", CRLF = "a\r\nb", TAB = "t\tb", VT = "v\vw", CTRL = "c\x01\x07\x1b\x1f" "d",
                    BS = "a\bb", QUOTES = "\"q\",\"", CYR = "Ёлка, №5"_a, EMPTY = "", LOOK = "_x000D_ _x005F_",
                    ESC = "\x10p", MIX = "t\tb\r\nc\rd\ne";
-  const std::vector<AnsiString> texts = {CR, LF, CRLF, TAB, VT, CTRL, BS, QUOTES, CYR, EMPTY, LOOK, ESC, MIX};
+  // NUL inside and at both ends; every control character but CR and LF; DEL; the byte Windows-1251
+  // leaves undefined; blanks, TAB and LF at the ends; an underscore that reads as an escape before a
+  // control character; rich text whose plain text holds NUL and other controls; a wide cell with a
+  // letter Windows-1251 lacks.
+  const AnsiString NUL("a\0b", 3), NULS("\0n\0", 3), DEL = "x\x7Fy", UNDEF = "a\x98" "b", ENDS = "\t lead, trail \n",
+                   LOOKCTRL = "_x0041\x01", RTFNUL = "{\\rtf1 a\\u0 b}", RTFCTRL = "{\\rtf1 a\\'00b\\'01c\\tab d\\par e\\u11 ?f}",
+                   WIDE = EncodeWideStr(u"Ж\u03A9");
+  AnsiString C0 = "c";
+  for (char c = 1; c < 32; ++c)
+    if (c != '\r' && c != '\n') C0 += c;
+  C0 += "d";
+  // The texts a writer saves for the rich cells.
+  const std::map<AnsiString, AnsiString> plain = {{RTFNUL, AnsiString("a\0", 2)},
+                                                  {RTFCTRL, AnsiString("a\0b\x01" "c\td\r\ne\vf", 12)}};
+  const std::vector<AnsiString> texts = {CR,  LF,   CRLF, TAB, VT,    CTRL, BS,       QUOTES, CYR,     EMPTY,  LOOK, ESC,
+                                         MIX, NUL,  NULS, C0,  DEL,   UNDEF, ENDS,    LOOKCTRL, RTFNUL, RTFCTRL, WIDE};
+  auto without = [](AnsiString t, std::string_view drop) {
+    std::erase_if(t, [&](char c) { return drop.find(c) != std::string_view::npos; });
+    return t;
+  };
+  const std::string_view nul("\0", 1);
+  // The controls HTML cannot carry: all but TAB, LF and CR.
+  std::string htmlLacks(1, '\0');
+  for (char c = 1; c < 32; ++c)
+    if (c != '\t' && c != '\n' && c != '\r') htmlLacks += c;
   using Io = std::function<void(TAdvStringGrid*, TAdvStringGrid*, const AnsiString&)>;
   auto viaFile = [](auto save, auto load) -> Io {
     return [=](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString& f) {
@@ -610,16 +676,29 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
       load(to, f);
     };
   };
+  auto viaHtml = [&](bool xhtml) -> Io {
+    return [&, xhtml](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString& f) {
+      from->GetHTMLSettings()->SetXHTML(xhtml);
+      from->GetHTMLSettings()->SetConvertSpecialChars(true);
+      from->SaveToHTML(f);
+      const std::vector<AnsiString> cells = HtmlCellTexts(tmp, f, xhtml);
+      if (cells.size() != texts.size()) throw Exception("the HTML reader took " + IntToStr(cells.size()) + " cells");
+      for (std::size_t i = 0; i < cells.size(); ++i) to->SetCellEx(static_cast<int>(i), 0, cells[i]);
+    };
+  };
   struct Format {
     const char* name;
     Io io;
-    std::map<std::size_t, AnsiString> limits;  // what comes back where the format cannot hold a text
+    std::map<AnsiString, AnsiString> limits;  // what comes back where the format cannot carry a text
+    bool rich = false;                        // rich text comes back as it is
   };
+  // Every line break as CR LF, a VT (the format's line break) too; NUL and the undefined byte dropped.
+  const AnsiString csvC0 = StringReplace(without(C0, nul), "\v", "\r\n", TReplaceFlags{rfReplaceAll});
   const std::vector<Format> formats = {
       // An empty cell has no line: the cell loaded into keeps its text.
       {"native file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
                               [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromFile(f); }),
-       {{9, "not empty"}}},
+       {{EMPTY, "not empty"}}},
       {"stream pair",
        [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
          TMemoryStream m;
@@ -627,40 +706,96 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
          m.SetPosition(0);
          to->LoadFromStream(&m);
        },
-       {{9, "not empty"}}},
+       {{EMPTY, "not empty"}}},
       {"cell stream file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToBinFile(f); },
                                    [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromBinFile(f); }),
-       {}},
-      // Every line break comes back as CR LF, and a VT is the format's line break.
+       {},
+       true},
       {"CSV", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToCSV(f); },
                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromCSV(f); }),
-       {{0, "r\r\ns"}, {1, "l\r\ns"}, {4, "v\r\nw"}, {12, "t\tb\r\nc\r\nd\r\ne"}}},
+       {{CR, "r\r\ns"},
+        {LF, "l\r\ns"},
+        {VT, "v\r\nw"},
+        {MIX, "t\tb\r\nc\r\nd\r\ne"},
+        {NUL, "ab"},
+        {NULS, "n"},
+        {C0, csvC0},
+        {UNDEF, "ab"},
+        {ENDS, "\t lead, trail \r\n"},
+        {RTFNUL, "a"},
+        {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"},
+        {WIDE, "Ж?"_a}}},
       {"XML", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }),
        {}},
       {"xlsx", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXLS(f); },
                        [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); }),
        {}},
-      // One line per row: every line break is a blank; trimming takes control characters at the ends.
+      // One line per row: every line break is a blank, NUL is dropped; trimming takes control
+      // characters and blanks at the ends.
       {"fixed width",
        viaFile(
            [](TAdvStringGrid* g, const AnsiString& f) {
              TIntList w(0, 0);
-             for (int c = 0; c < g->ColCount(); ++c) w.Add(20);
+             for (int c = 0; c < g->ColCount(); ++c) w.Add(40);
              g->SaveToFixed(f, &w);
            },
            [](TAdvStringGrid* g, const AnsiString& f) {
              TIntList p(0, 0);
-             for (int c = 0; c <= g->ColCount(); ++c) p.Add(1 + 20 * c);
+             for (int c = 0; c <= g->ColCount(); ++c) p.Add(1 + 40 * c);
              g->LoadFromFixed(f, &p, -1, true);
            }),
-       {{0, "r s"}, {1, "l s"}, {2, "a b"}, {11, "p"}, {12, "t\tb c d e"}}},
+       {{CR, "r s"},
+        {LF, "l s"},
+        {CRLF, "a b"},
+        {ESC, "p"},
+        {MIX, "t\tb c d e"},
+        {NUL, "ab"},
+        {NULS, "n"},
+        {ENDS, "lead, trail"},
+        {LOOKCTRL, "_x0041"},
+        {RTFNUL, "a"},
+        {RTFCTRL, "ab\x01" "c\td e\vf"},
+        {WIDE, "Ж?"_a}}},
+      // A CR is "<br>", which holds no text; the controls HTML forbids are dropped; an empty cell is
+      // "<br>" too.
+      {"HTML", viaHtml(false),
+       {{CR, "rs"},
+        {CRLF, "a\nb"},
+        {VT, "vw"},
+        {CTRL, "cd"},
+        {BS, "ab"},
+        {ESC, "p"},
+        {MIX, "t\tb\ncd\ne"},
+        {NUL, "ab"},
+        {NULS, "n"},
+        {C0, "c\td"},
+        {UNDEF, "ab"},
+        {LOOKCTRL, "_x0041"},
+        {RTFNUL, "a"},
+        {RTFCTRL, "ab" "c\td\nef"}}},
+      {"XHTML", viaHtml(true),
+       {{CR, "rs"},
+        {CRLF, "a\nb"},
+        {VT, "vw"},
+        {CTRL, "cd"},
+        {BS, "ab"},
+        {ESC, "p"},
+        {MIX, "t\tb\ncd\ne"},
+        {NUL, "ab"},
+        {NULS, "n"},
+        {C0, "c\td"},
+        {UNDEF, "ab"},
+        {LOOKCTRL, "_x0041"},
+        {RTFNUL, "a"},
+        {RTFCTRL, "ab" "c\td\nef"}}},
+      // Clipboard text ends at a NUL: the copy drops it.
       {"clipboard text",
        [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
          from->CopyToClipBoard();
          to->PasteFunc(0, 0);
        },
-       {}},
+       {{NUL, "ab"}, {NULS, "n"}, {RTFNUL, "a"}, {RTFCTRL, "ab\x01" "c\td\r\ne\vf"}}},
       {"clipboard cells",
        [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
          from->GetNavigation()->SetAllowFmtClipboard(true);
@@ -668,7 +803,8 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
          from->CopyToClipBoard();
          to->PasteFunc(0, 0);
        },
-       {}},
+       {},
+       true},
   };
   const int n = static_cast<int>(texts.size());
   auto grid = [&] {
@@ -686,13 +822,54 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
     for (int i = 0; i < n; ++i) g->SetCellEx(i, 0, texts[static_cast<std::size_t>(i)]);
     auto h = grid();
     h->SetCellEx(9, 0, "not empty");  // the empty text must come back empty
-    f.io(g.get(), h.get(), tmp / ("texts."_a + f.name));
+    try {
+      f.io(g.get(), h.get(), tmp / ("texts."_a + f.name));
+    } catch (const Exception& e) {
+      ADD_FAILURE() << AnsiToUtf8(e.Message());
+      continue;
+    }
     for (int i = 0; i < n; ++i) {
-      const auto limit = f.limits.find(static_cast<std::size_t>(i));
-      const AnsiString& want = limit == f.limits.end() ? texts[static_cast<std::size_t>(i)] : limit->second;
+      const AnsiString& text = texts[static_cast<std::size_t>(i)];
+      const auto limit = f.limits.find(text);
+      const auto rich = plain.find(text);
+      const AnsiString& want = limit != f.limits.end()          ? limit->second
+                               : rich != plain.end() && !f.rich ? rich->second
+                                                                : text;
       EXPECT_EQ(AnsiToUtf8(h->GetCellEx(i, 0)), AnsiToUtf8(want)) << "text " << i;
     }
   }
+}
+
+// A wide cell's bytes hold a NUL for every character below U+0100, which neither CSV nor fixed-width
+// text carries: both write its text in their code page, a letter the code page lacks as "?", and read
+// back every cell of the row.
+TEST(GridFormats, WideCellsGoIntoCsvAndFixedWidthTextInTheCodePage) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 1);
+  g->SetFixedRowsEx(0);
+  g->SetFixedColsEx(0);
+  g->SetCellEx(0, 0, EncodeWideStr(u"Ж z Ω"));
+  g->SetCellEx(1, 0, "x");
+  const AnsiString back = "Ж z ?"_a;
+
+  g->SaveToCSV(tmp / "w.csv"_a);
+  EXPECT_EQ(ReadOs(tmp / "w.csv"_a), back + ",x\r\n");
+  auto h = NewGrid(1, 1);
+  h->LoadFromCSV(tmp / "w.csv"_a);
+  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, 0)), AnsiToUtf8(back));
+  EXPECT_EQ(h->GetCellEx(1, 0), "x");
+
+  TIntList widths(0, 0);
+  g->SaveToFixed(tmp / "w.txt"_a, &widths);
+  EXPECT_EQ(widths.GetInteger(0), 6);  // as long as the text written, and a blank
+  EXPECT_EQ(ReadOs(tmp / "w.txt"_a), back + " x \r\n");
+  TIntList positions(0, 0);
+  for (int p : {1, 7, 9}) positions.Add(p);
+  auto k = NewGrid(1, 1);
+  k->SetFixedColsEx(0);
+  k->LoadFromFixed(tmp / "w.txt"_a, &positions, -1, true);
+  EXPECT_EQ(AnsiToUtf8(k->GetCellEx(0, 0)), AnsiToUtf8(back));
+  EXPECT_EQ(k->GetCellEx(1, 0), "x");
 }
 
 // With the floating footer shown (style fsFixedLastRow) its row stays the last: inserted CSV rows and
