@@ -1,9 +1,11 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
 // its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251, or UTF-8 the code page
 // cannot hold; a table past the cell bound), each with the grid untouched, keeps the grid within the
-// bound and leaves it loadable; a grid it loaded saves and loads again to the same cells when no
-// field holds a line break or a lone quote. The two grids live across inputs, cut back before each;
-// the bound is kept small so that inputs reach it; the files go to memory where there is one.
+// bound and leaves it loadable; a grid it loaded saves, and its file loads again to the texts the
+// writer took (rich text as its plain text, wide cells in the code page, without what CSV lacks)
+// where they hold no line break and no mark of JavaCSV. The two grids live across inputs, cut back
+// before each; the bound is kept small so that inputs reach it; the files go to memory where there
+// is one.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "fuzz/gridservices/FuzzGrids.h"
-#include "widgets/drawing/CellValues.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -91,10 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
   for (int r = first; r < g.RowCount(); ++r)
     for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
-      const AnsiString t = g.GetCellEx(c, r);
-      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks, and
-      // rich text, which the writer saves as its plain text.
-      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty() || TextType(t, false) == ttRTF) continue;
+      // What the writer saves: rich text as its plain text, a wide cell in the code page, without
+      // what the format lacks.
+      const AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kCSVLacks, gridfile::TWideCells::CodePage);
+      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
+      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
       Require(h.GetCellEx(c, r) == t);
     }
   return 0;

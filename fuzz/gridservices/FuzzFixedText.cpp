@@ -1,6 +1,8 @@
 // Arbitrary bytes as a fixed-width file read by positions taken from the input: the reader raises
 // nothing but its refusal of a file holding NUL (the grid untouched), sorts the positions, keeps the
-// grid within its limits; the grid saves again in the fixed-width and aligned layouts.
+// grid within its limits; the grid saves again in the fixed-width layout, which reads back to the
+// texts the writer took (cut or filled to their widths), and in the aligned layout, which holds no
+// NUL either.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/GridTextFile.h"
 
 namespace {
 void Require(bool ok) {
@@ -45,6 +48,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TIntList widths(0, 0);
   g.SaveToFixed(kName, &widths);
   Require(widths.Count() == g.ColCount());
+  // Read back by the widths just written, untrimmed: each field is the text the writer took, its line
+  // breaks as blanks, cut or filled with blanks to its width.
+  TIntList fields(0, 0);
+  fields.Add(1);
+  for (int k = 0; k < widths.Count(); ++k) fields.Add(fields.GetInteger(k) + widths.GetInteger(k));
+  static TAdvStringGrid again(nullptr);
+  TAdvStringGrid& h = ResetGrid(again, shape);
+  h.LoadFromFixed(kName, &fields, -1, false);
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < g.ColCount(); ++c) {
+      AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kLacksNul, gridfile::TWideCells::CodePage);
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') t.erase(i, 1);
+        if (t[i] == '\r' || t[i] == '\n') t[i] = ' ';
+      }
+      t.resize(static_cast<std::size_t>(widths.GetInteger(c)), ' ');
+      Require(h.GetCellEx(c, r) == t);
+    }
   g.SaveToASCII(kName);
+  std::ifstream ascii(kName, std::ios::binary);
+  for (char b; ascii.get(b);) Require(b != '\0');
   return 0;
 }

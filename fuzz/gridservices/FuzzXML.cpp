@@ -1,6 +1,8 @@
 // Arbitrary bytes as an XML file read in element or attribute mode: only the reader's own
 // messages come out (the parser's, a table past the cell bound), the grid stays within the bound,
 // untouched when refused, and is not left busy. The bound is kept small so that inputs reach it.
+// Every text a load gave, saved to XML in one record, reads back as the writer took it, but for the
+// texts the format cannot tell from its own escapes: two double quotes alone and ones with "$amp".
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
@@ -20,6 +23,7 @@ void Require(bool ok) {
   if (!ok) std::abort();
 }
 const std::string kName = FuzzScratchFile("fuzz_xml", ".xml");
+const std::string kAgain = kName + ".again";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,8 +44,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Exception& e) {
     Require(e.Message().rfind("XMLDOM Parsing error ", 0) == 0 || e.Message().rfind("Cannot read file " + kName + ": ", 0) == 0);
     Require(g.ColCount() == cols && g.RowCount() == rows && g.GetCellEx(1, 1) == "before");
+    Require(!g.GetFileLoading());
+    return 0;
   }
   Require(!g.GetFileLoading());
   Require(g.ColCount() >= 1 && g.RowCount() >= 1 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
+  std::vector<AnsiString> texts;
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < g.ColCount(); ++c)
+      if (const AnsiString t = g.GetCellEx(c, r); !t.empty()) texts.push_back(t);
+  if (texts.empty()) return 0;
+  static TAdvStringGrid one(nullptr), back(nullptr);
+  const int n = static_cast<int>(texts.size());
+  TAdvStringGrid& k = ResetGrid(one, {n, 1, 0, 0});
+  for (int c = 0; c < n; ++c) k.SetCellEx(c, 0, texts[static_cast<std::size_t>(c)]);
+  k.SaveToXML(kAgain, "list", "rec", nullptr, true);
+  TAdvStringGrid& h = ResetGrid(back, {1, 1, 0, 0});
+  h.LoadFromXML(kAgain, false);
+  Require(h.ColCount() == n && h.RowCount() == 1);
+  for (int c = 0; c < n; ++c) {
+    // What the writer took: rich text as its plain text, mini-HTML without its tags.
+    const AnsiString t = k.SaveCell(c, 0);
+    if (t == "\"\"" || t.find("$amp") != AnsiString::npos) continue;
+    Require(h.GetCellEx(c, 0) == t);
+  }
   return 0;
 }
