@@ -647,10 +647,10 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   // NUL inside and at both ends; every control character but CR and LF; DEL; the byte Windows-1251
   // leaves undefined; blanks, TAB and LF at the ends; an underscore that reads as an escape before a
   // control character; rich text whose plain text holds NUL and other controls; a wide cell with a
-  // letter Windows-1251 lacks.
+  // letter Windows-1251 lacks; texts that look like escapes of XML.
   const AnsiString NUL("a\0b", 3), NULS("\0n\0", 3), DEL = "x\x7Fy", UNDEF = "a\x98" "b", ENDS = "\t lead, trail \n",
                    LOOKCTRL = "_x0041\x01", RTFNUL = "{\\rtf1 a\\u0 b}", RTFCTRL = "{\\rtf1 a\\'00b\\'01c\\tab d\\par e\\u11 ?f}",
-                   WIDE = EncodeWideStr(u"Ж\u03A9");
+                   WIDE = EncodeWideStr(u"Ж\u03A9"), QUOTED = "\"\"", AMP = "$amp";
   AnsiString C0 = "c";
   for (char c = 1; c < 32; ++c)
     if (c != '\r' && c != '\n') C0 += c;
@@ -659,7 +659,8 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   const std::map<AnsiString, AnsiString> plain = {{RTFNUL, AnsiString("a\0", 2)},
                                                   {RTFCTRL, AnsiString("a\0b\x01" "c\td\r\ne\vf", 12)}};
   const std::vector<AnsiString> texts = {CR,  LF,   CRLF, TAB, VT,    CTRL, BS,       QUOTES, CYR,     EMPTY,  LOOK, ESC,
-                                         MIX, NUL,  NULS, C0,  DEL,   UNDEF, ENDS,    LOOKCTRL, RTFNUL, RTFCTRL, WIDE};
+                                         MIX, NUL,  NULS, C0,  DEL,   UNDEF, ENDS,    LOOKCTRL, RTFNUL, RTFCTRL, WIDE,
+                                         QUOTED, AMP};
   auto without = [](AnsiString t, std::string_view drop) {
     std::erase_if(t, [&](char c) { return drop.find(c) != std::string_view::npos; });
     return t;
@@ -725,9 +726,10 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
         {RTFNUL, "a"},
         {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"},
         {WIDE, "Ж?"_a}}},
+      // Two double quotes alone are how an empty cell is written (QuoteEmptyCells), "$amp" how "&" is.
       {"XML", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }),
-       {}},
+       {{QUOTED, ""}, {AMP, "&"}}},
       {"xlsx", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXLS(f); },
                        [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXLS(f); }),
        {}},
