@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -143,7 +144,7 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   } else if (t.find("{\\") != AnsiString::npos) {
     t = RichPlainText(RemapCol(ACol), ARow);
   }
-  t = gridfile::CarriedText(t, gridfile::kLacksNul, gridfile::TWideCells::Kept);
+  t = gridfile::CarriedText(std::move(t), gridfile::kLacksNul, gridfile::TWideCells::Kept);
   if (ClipboardCSVLineBreaks && LinesInText(t, FMultilinecells) > 1) {
     t = CSVQuotes(t);
     LineFeedsToCSV(t);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/forms/Application.h"
-#include "platform/rtl/Files.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
@@ -91,20 +91,20 @@ AnsiString DecodeText(std::string_view Text, bool Multiline) {
   return GetNextLine(out, false);
 }
 
-AnsiString CarriedText(std::string_view Text, std::string_view Lacks, TWideCells Wide) {
+AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide) {
   auto lacked = [&](char16_t c) { return c < 256 && Lacks.find(static_cast<char>(c)) != std::string_view::npos; };
+  auto dropLacked = [&](AnsiString& t) {
+    if (t.find_first_of(Lacks) != AnsiString::npos) std::erase_if(t, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
+  };
   if (IsEncodedWideStr(Text)) {
     WideString w = DecodeWideStr(Text);
-    std::erase_if(w, lacked);
-    if (Wide == TWideCells::Kept) return EncodeWideStr(w);
-    AnsiString a = WideToAnsi(w);
-    std::erase_if(a, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
-    return a;
+    const bool dropped = std::erase_if(w, lacked) > 0;
+    // A kept cell that lacks nothing stays byte for byte (an odd last byte included).
+    if (Wide == TWideCells::Kept) return dropped ? EncodeWideStr(w) : Text;
+    Text = WideToAnsi(w);
   }
-  AnsiString out(Text);
-  if (Text.find_first_of(Lacks) != std::string_view::npos)
-    std::erase_if(out, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
-  return out;
+  dropLacked(Text);
+  return Text;
 }
 
 bool IsNumberField(std::string_view s) {

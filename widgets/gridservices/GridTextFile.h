@@ -88,7 +88,7 @@ inline constexpr std::string_view kHTMLLacks{kHTMLLackedBytes, sizeof kHTMLLacke
 enum class TWideCells { CodePage, Kept };
 // The text a format with these lacks writes for a cell text: every character it lacks dropped, from a
 // wide cell too (its characters below 256 compared with Lacks).
-AnsiString CarriedText(std::string_view Text, std::string_view Lacks, TWideCells Wide);
+AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide);
 // A number field of the file reader.
 int LenientInt(std::string_view Field);
 // Whether a field is a number of the file reader and nothing else.
