@@ -3,7 +3,10 @@
 // building the window to its first painting, and the time of one repaint.
 // Arg 0: every cell plain (the reference); 1: a 1 MB text of words; 2: a 1 MB text without a blank;
 // 3: 1 MB of short lines; 4: the words right-aligned; 5: the words as encoded wide text; 6: the
-// words as mini-HTML (a bold tag in each).
+// words as mini-HTML (a bold tag in each); 7: 1 MB of blanks, then a word and an italic tag, in a
+// password cell (mini-HTML masked to one long word) with enhanced text size (fragments that do not
+// fit end in an ellipsis); 8: the same text shown as it is.
+// A third benchmark measures the pin cell's text size, unwrapped and wrapped.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,6 +40,9 @@ std::string LongText(int kind) {
       return Repeated("X4 pin 2\r\n");
     case 6:
       return "<P>" + Repeated("<B>X4</B> pin 2 ");
+    case 7:
+    case 8:
+      return std::string(kLong, ' ') + "X4 <I>pin 2</I>";
     case 5: {
       const std::string words = Repeated("X4 pin 2 ");
       return EncodeWideStr(std::u16string(words.begin(), words.begin() + kLong / 2));
@@ -50,7 +56,7 @@ struct RelayWindow {
   TForm* form = nullptr;
   TAdvStringGrid* grid = nullptr;
 
-  explicit RelayWindow(const std::string& pin, bool right) {
+  RelayWindow(const std::string& pin, int kind) {
     form = CreateForm<TForm>(nullptr);
     form->SetBounds(0, 0, 473, 257);
     grid = new TAdvStringGrid(form);
@@ -72,7 +78,11 @@ struct RelayWindow {
       grid->SetCellEx(3, r, "Log 1");
     }
     grid->SetCellEx(1, 3, pin);
-    if (right) grid->SetAlignments(1, 3, taRightJustify);
+    if (kind == 4) grid->SetAlignments(1, 3, taRightJustify);
+    if (kind == 7) grid->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) {
+      IsPassword = ACol == 1 && ARow == 3;
+    };
+    grid->SetEnhTextSize(kind == 7 || kind == 8);
     form->Show();
     winsys::Flush();
   }
@@ -83,23 +93,36 @@ using Desk = THeadlessDesk;
 
 void BM_LongCellFirstShow(benchmark::State& state) {
   Desk desk;
-  const std::string pin = LongText(static_cast<int>(state.range(0)));
+  const int kind = static_cast<int>(state.range(0));
+  const std::string pin = LongText(kind);
   for (auto _ : state) {
-    RelayWindow w(pin, state.range(0) == 4);
+    RelayWindow w(pin, kind);
     benchmark::DoNotOptimize(w.grid);
   }
 }
-BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellFirstShow)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 void BM_LongCellRepaint(benchmark::State& state) {
   Desk desk;
-  RelayWindow w(LongText(static_cast<int>(state.range(0))), state.range(0) == 4);
+  const int kind = static_cast<int>(state.range(0));
+  RelayWindow w(LongText(kind), kind);
   for (auto _ : state) {
     w.grid->Invalidate();
     winsys::Flush();
   }
 }
-BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCellRepaint)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+void BM_LongCellTextSize(benchmark::State& state) {
+  Desk desk;
+  const int kind = static_cast<int>(state.range(0));
+  RelayWindow w(LongText(kind), kind);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w.grid->GetCellTextSize(1, 3, false));
+    benchmark::DoNotOptimize(w.grid->GetCellTextSize(1, 3, true));
+  }
+}
+BENCHMARK(BM_LongCellTextSize)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
