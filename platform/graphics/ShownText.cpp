@@ -1,6 +1,7 @@
 #include "platform/graphics/ShownText.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/GdiInternal.h"
@@ -21,7 +22,7 @@ bool IsSurrogate(unsigned c) { return c >= 0xD800 && c < 0xE000; }
 
 // Widths of the font's glyphs, from its table of the code page for 8-bit text. An expanded tab, and
 // half of a wide text's surrogate pair, count as nothing: they are at least that wide, so a cut by
-// these widths keeps at least what shows.
+// these widths keeps at least what shows. So do line breaks, which a single line leaves out.
 template <class Char>
 struct Widths {
   std::basic_string_view<Char> s;
@@ -32,7 +33,7 @@ struct Widths {
 
   long At(std::size_t i) const {
     const unsigned c = Code(s[i]);
-    if ((c == '\t' && expandTabs) || (sizeof(Char) > 1 && IsSurrogate(c))) return 0;
+    if ((c == '\t' && expandTabs) || (sizeof(Char) > 1 && IsSurrogate(c)) || IsBreak(s[i])) return 0;
     return (sizeof(Char) == 1 ? advances[c] : fi->Get(c).advance) + extra;
   }
   // Whether [from, to) holds a character whose width above is not its own.
@@ -60,17 +61,20 @@ struct Widths {
 template <class Char>
 bool ShownPartOf(DC* dc, FontInstance* fi, std::basic_string_view<Char> s, const RECT& rc, UINT fmt,
                  const DRAWTEXTPARAMS* params, bool heightNeeded, std::basic_string<Char>& out) {
-  constexpr UINT kWhole = DT_CALCRECT | DT_NOCLIP | DT_MODIFYSTRING | DT_PATH_ELLIPSIS;
+  constexpr UINT kWhole = DT_NOCLIP | DT_MODIFYSTRING | DT_PATH_ELLIPSIS;
   const bool single = fmt & DT_SINGLELINE, edit = fmt & DT_EDITCONTROL;
   const bool wrap = !single && (fmt & DT_WORDBREAK);
   const bool ellipsis = fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
+  // A calculation counts every line, whose width a line not wrapped and ended by an ellipsis takes
+  // from its start alone.
+  const bool calc = fmt & DT_CALCRECT;
   // Lines below the rectangle go unless the height of them all is asked for.
-  const bool drop = edit || !heightNeeded;
+  const bool drop = !calc && (edit || !heightNeeded);
   // Outside an edit control a word wider than the line stays whole: shortened only where its
   // start is what shows.
   const bool wholeWords = ellipsis || !edit;
   if (s.size() <= kShownTextUncut || (fmt & kWhole) || dc->Mapped() || fi->escapement != 0 || dc->st.charExtra < 0 ||
-      rc.Width() <= 0 || rc.Height() <= 0 || (wrap && !drop) ||
+      rc.Width() <= 0 || (!calc && rc.Height() <= 0) || (calc && (!ellipsis || wrap || params)) || (wrap && !drop) ||
       (wrap && !edit && !ellipsis && (fmt & (DT_CENTER | DT_RIGHT))) ||
       (!(fmt & DT_NOPREFIX) && s.find(Char('&')) != std::basic_string_view<Char>::npos))
     return false;
@@ -83,15 +87,17 @@ bool ShownPartOf(DC* dc, FontInstance* fi, std::basic_string_view<Char> s, const
   const long reach = rc.Width() + slack;
   const int lh = std::max(1, fi->height + ((fmt & DT_EXTERNALLEADING) ? fi->externalLeading : 0));
   // Lines that can show, and one more that tells an edit control that the text goes on.
-  const int shown = single ? 1 : rc.Height() / lh + 3;
+  const int shown = single ? 1 : calc ? INT_MAX : rc.Height() / lh + 3;
 
   out.clear();
   auto whole = [&](std::size_t from, std::size_t to) { out.append(s.substr(from, to - from)); };
 
-  // A line that is not wrapped: control characters take no room and draw nothing, so they go.
+  // A line that is not wrapped: control characters draw nothing and, without character extra,
+  // take no room, so they go; so do the line breaks a single line leaves out.
   auto visible = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
-      if (const unsigned c = Code(s[i]); c >= 0x20 || c == '\t' || IsBreak(s[i])) out.push_back(s[i]);
+      if (const unsigned c = Code(s[i]); !IsBreak(s[i]) && (c >= 0x20 || c == '\t' || w.extra != 0))
+        out.push_back(s[i]);
   };
   // One line as the layout draws it, aligned in the rectangle.
   auto line = [&](std::size_t from, std::size_t to) {

@@ -1,18 +1,21 @@
 #pragma once
 // The part of a text that DrawText can show in its rectangle, taken before the text is
 // converted and laid out, so that a text of megabytes costs what its rectangle shows:
-// - only a drawing clipped to its rectangle is cut (no DT_CALCRECT, DT_NOCLIP, DT_MODIFYSTRING,
-//   DT_PATH_ELLIPSIS, metric mapping, rotated fonts, negative character extra, prefix characters);
-//   texts of up to kShownTextUncut characters are never cut;
+// - only a drawing clipped to its rectangle is cut (no DT_NOCLIP, DT_MODIFYSTRING, DT_PATH_ELLIPSIS,
+//   metric mapping, rotated fonts, negative character extra, prefix characters), and a calculation
+//   (DT_CALCRECT) without DRAWTEXTPARAMS whose lines are not wrapped and end in an ellipsis: each
+//   of its lines is cut as drawn, none dropped; texts of up to kShownTextUncut characters are never
+//   cut;
 // - a line is cut where its glyphs lie past the rectangle by more than a glyph's overhang: at its end
 //   when aligned left or given an ellipsis, at its start when aligned right, on both sides when
 //   centred (so that it stays centred to the pixel); a right or centred line holding a tab (or half
-//   of a surrogate pair) where it shows stays whole; control characters, which take no room and draw nothing, are left out of it;
+//   of a surrogate pair) where it shows stays whole; control characters, which draw nothing and
+//   without character extra take no room, are then left out of it;
 // - lines below the rectangle are dropped by an edit control, emptied otherwise (their breaks stay,
 //   so the height DrawText returns is the whole text's); a word-wrapped edit control keeps the
 //   source lines its shown lines come from, an overlong word shortened where it is ended by an
 //   ellipsis; other word-wrapped drawings are not cut.
-// What is drawn is exactly what the whole text draws.
+// What is drawn and measured is exactly what the whole text draws and measures.
 #include <string>
 #include <string_view>
 

@@ -286,7 +286,6 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
                           : std::string::npos;
   size_t counted = 0;
   std::vector<Line> lines;
-  std::vector<int> starts;  // index of each line's first character in `text`
   auto addLine = [&](size_t from, size_t to) {
     if (lines.size() >= kept) {
       ++counted;
@@ -296,21 +295,30 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
     l.text = text.substr(from, to - from);
     if (prefix >= int(from) && prefix < int(to)) l.prefix = prefix - int(from);
     lines.push_back(std::move(l));
-    starts.push_back(int(from));
   };
   bool anyEllipsis = fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
+  size_t laidOut;  // the characters laid out
   if (fmt & DT_SINGLELINE) {
-    std::u32string flat;
-    int p = -1;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' || text[i] == '\n') continue;
-      if (int(i) == prefix) p = int(flat.size());
-      flat.push_back(text[i]);
+    // Breaks take no room on a single line: they are left out, and the text becomes the line.
+    if (text.find_first_of(U"\r\n") != std::u32string::npos) {
+      std::u32string flat;
+      flat.reserve(text.size());
+      int p = -1;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') continue;
+        if (int(i) == prefix) p = int(flat.size());
+        flat.push_back(text[i]);
+      }
+      text = std::move(flat);
+      prefix = p;
     }
-    text = flat;
-    prefix = p;
-    addLine(0, text.size());
+    laidOut = text.size();
+    Line l;
+    if (prefix >= 0 && prefix < int(text.size())) l.prefix = prefix;
+    l.text = std::move(text);
+    lines.push_back(std::move(l));
   } else {
+    laidOut = text.size();
     size_t pos = 0;
     while (pos <= text.size() && lines.size() < enough) {
       size_t end = pos;
@@ -388,7 +396,7 @@ int DrawTextDevice(DC* dc, std::u32string text, RECT* rc, UINT fmt, DRAWTEXTPARA
     }
   }
   int total = int(lines.size() + counted) * lh;
-  if (params) params->uiLengthDrawn = UINT(text.size());
+  if (params) params->uiLengthDrawn = UINT(laidOut);
 
   if (fmt & DT_CALCRECT) {
     int maxW = 0;
@@ -562,15 +570,17 @@ int DrawTextExW(HDC h, char16_t* text, int count, RECT* rc, UINT format, DRAWTEX
 }
 
 namespace {
-BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SIZE* size) {
+// advance(i) is the advance of the text's i-th character.
+template <class Advance>
+BOOL Extent(HDC h, size_t count, Advance advance, int maxExtent, int* fit, int* dx, SIZE* size) {
   DC* dc = ToDC(h);
   if (!dc) return FALSE;
   FontInstance* fi = FontOf(dc);
   int w = 0, n = 0;
   bool fitting = true;
   if (maxExtent > 0) maxExtent = dc->LenToDraw(maxExtent, false);
-  for (size_t i = 0; i < t.size(); ++i) {
-    w += fi->Get(t[i]).advance + dc->st.charExtra;
+  for (size_t i = 0; i < count; ++i) {
+    w += advance(fi, i) + dc->st.charExtra;
     if (dx) dx[i] = dc->LenToLogical(w, false);
     if (fitting && (maxExtent < 0 || w <= maxExtent)) n = int(i) + 1;
     else fitting = false;
@@ -579,11 +589,24 @@ BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SI
   if (size) *size = SIZE(dc->LenToLogical(w, false), dc->LenToLogical(fi->height, true));
   return TRUE;
 }
+
+BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SIZE* size) {
+  return Extent(h, t.size(), [&t](FontInstance* fi, size_t i) { return fi->Get(t[i]).advance; }, maxExtent, fit, dx,
+                size);
+}
+
+// An 8-bit text is measured in place: converting a long text first cost more than measuring it.
+BOOL Extent(HDC h, std::string_view t, int maxExtent, int* fit, int* dx, SIZE* size) {
+  auto advance = [&t](FontInstance* fi, size_t i) {
+    return fi->Get(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(t[i]))).advance;
+  };
+  return Extent(h, t.size(), advance, maxExtent, fit, dx, size);
+}
 }  // namespace
 
 BOOL GetTextExtentPoint32A(HDC h, const char* text, int count, SIZE* size) {
   if (!size || count < 0 || (!text && count > 0)) return FALSE;
-  return Extent(h, AnsiToU32(std::string_view(text ? text : "", count)), -1, nullptr, nullptr, size);
+  return Extent(h, std::string_view(text ? text : "", count), -1, nullptr, nullptr, size);
 }
 
 BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
@@ -593,7 +616,7 @@ BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
 
 BOOL GetTextExtentExPointA(HDC h, const char* text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
   if (count < 0 || (!text && count > 0)) return FALSE;
-  return Extent(h, AnsiToU32(std::string_view(text ? text : "", count)), fit ? maxExtent : -1, fit, dx, size);
+  return Extent(h, std::string_view(text ? text : "", count), fit ? maxExtent : -1, fit, dx, size);
 }
 
 BOOL GetTextExtentExPointW(HDC h, const char16_t* text, int count, int maxExtent, int* fit, int* dx,

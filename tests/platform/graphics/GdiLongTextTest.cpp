@@ -31,26 +31,46 @@ struct Drawn {
 
 class LongText : public GdiCanvas {
  protected:
-  Drawn Draw(const std::string& text, UINT format, const char* face) {
+  Drawn Draw(const std::string& text, UINT format, const char* face, int extra = 0) {
     HFONT f = Font(face, -11);
     HGDIOBJ was = SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
+    SetTextCharacterExtra(dc, extra);
     Clear(kWhite);
     RECT r = kRect;
     Drawn d;
     d.height = DrawTextA(dc, text.data(), int(text.size()), &r, format);
     d.pixels = Snapshot();
+    SetTextCharacterExtra(dc, 0);
     SelectObject(dc, was);
     DeleteObject(f);
     return d;
   }
-  std::size_t ShownSize(const std::string& text, UINT format, const char* face) {
+  std::size_t ShownSize(const std::string& text, UINT format, const char* face, int extra = 0) {
     HFONT f = Font(face, -11);
     HGDIOBJ was = SelectObject(dc, f);
+    SetTextCharacterExtra(dc, extra);
     const std::size_t n = ShownTextA(dc, text, kRect, format).size();
+    SetTextCharacterExtra(dc, 0);
     SelectObject(dc, was);
     DeleteObject(f);
     return n;
+  }
+  // DT_CALCRECT in kRect: the rectangle found and the height returned, through DrawTextA or, laying
+  // out the whole text as DRAWTEXTPARAMS makes it, through DrawTextExA.
+  std::pair<RECT, int> Calc(const std::string& text, UINT format, const char* face, int extra, bool whole) {
+    HFONT f = Font(face, -11);
+    HGDIOBJ was = SelectObject(dc, f);
+    SetTextCharacterExtra(dc, extra);
+    RECT r = kRect;
+    std::string buffer = text;
+    DRAWTEXTPARAMS params{sizeof(DRAWTEXTPARAMS), 0, 0, 0, 0};
+    const int h = whole ? DrawTextExA(dc, buffer.data(), int(buffer.size()), &r, format | DT_CALCRECT, &params)
+                        : DrawTextA(dc, buffer.data(), int(buffer.size()), &r, format | DT_CALCRECT);
+    SetTextCharacterExtra(dc, 0);
+    SelectObject(dc, was);
+    DeleteObject(f);
+    return {r, h};
   }
   static constexpr RECT kRect{5, 5, 105, 45};  // three lines and a part of the face below
 };
@@ -71,6 +91,8 @@ TEST_F(LongText, DrawsWhatItsShownPartDraws) {
   std::string wideTails;
   for (int i = 0; i < 4; ++i) wideTails += Tail(Repeat(std::to_string(i) + " wide ", 2000), 60) + "\r\n";
   const std::string controls = std::string(100000, '\x01') + "abc" + run;
+  // A single line leaves its breaks out, and the character extra spaces every other character.
+  const std::string breaks = Repeat("\r\n", 100000) + run;
   const std::string longWord = "ab cd " + run + " tail words";
   const std::string tabs = Repeat("a\tbc\t");
   const std::string tabbedHead = "a\tb" + words;
@@ -81,6 +103,7 @@ TEST_F(LongText, DrawsWhatItsShownPartDraws) {
     std::string text, part;
     UINT format;
     const char* face;
+    int extra = 0;
   } cases[] = {
       {"left", words, Head(words, 200), kPlain, kSans},
       {"right", words, Tail(words, 200), kPlain | DT_RIGHT, kSans},
@@ -91,6 +114,9 @@ TEST_F(LongText, DrawsWhatItsShownPartDraws) {
       {"end ellipsis, right", run, Head(run, 200), kPlain | DT_RIGHT | DT_END_ELLIPSIS, kSans},
       {"word ellipsis", words, Head(words, 200), kPlain | DT_WORD_ELLIPSIS, kSans},
       {"characters that take no room", controls, "abc" + Head(run, 200), kPlain, kSans},
+      {"control characters spaced by the character extra", controls, Head(controls, 200), kPlain | DT_END_ELLIPSIS,
+       kSans, 2},
+      {"line breaks of a single line, character extra", breaks, Head(run, 200), kPlain | DT_END_ELLIPSIS, kSans, 2},
       {"tabs", tabs, Head(tabs, 200), kPlain | DT_EXPANDTABS, kSans},
       {"lines of an edit control", lines, Head(lines, 200), kEdit, kSans},
       {"lines of an edit control, ellipsis", lines, Head(lines, 200), kEdit | DT_END_ELLIPSIS, kSans},
@@ -104,11 +130,46 @@ TEST_F(LongText, DrawsWhatItsShownPartDraws) {
   };
   for (const Case& c : cases) {
     ASSERT_LE(c.part.size(), kShownTextUncut) << c.name;
-    const Drawn whole = Draw(c.text, c.format, c.face), part = Draw(c.part, c.format, c.face);
+    const Drawn whole = Draw(c.text, c.format, c.face, c.extra), part = Draw(c.part, c.format, c.face, c.extra);
     EXPECT_TRUE(whole.pixels == part.pixels) << c.name;
     EXPECT_NE(Count(kBlack), 0) << c.name;
     EXPECT_EQ(whole.height, part.height) << c.name;
-    EXPECT_LT(ShownSize(c.text, c.format, c.face), 4096u) << c.name;
+    EXPECT_LT(ShownSize(c.text, c.format, c.face, c.extra), 4096u) << c.name;
+  }
+}
+
+TEST_F(LongText, ALineEndedByAnEllipsisMeasuresByItsStart) {
+  // DT_CALCRECT: only the start of each line that reaches past the rectangle is laid out, and
+  // the rectangle and height found are those of the whole text.
+  const std::string run = Repeat("X4pin2"), words = Repeat("X4 pin 2 ");
+  std::string wideLines;
+  for (int i = 0; i < 500; ++i) wideLines += Repeat(std::to_string(i) + " wide ", 2000) + "\r\n";
+  const std::string controls = std::string(100000, '\x01') + "abc" + run;
+  const std::string breaks = Repeat("\r\n", 100000) + run;
+  struct Case {
+    const char* name;
+    std::string text;
+    UINT format;
+    int extra;
+    std::size_t most;  // characters laid out at most
+  } cases[] = {
+      {"end ellipsis", run, kPlain | DT_END_ELLIPSIS, 0, 4096},
+      {"end ellipsis, right", run, kPlain | DT_RIGHT | DT_END_ELLIPSIS, 0, 4096},
+      {"word ellipsis", words, kPlain | DT_WORD_ELLIPSIS, 0, 4096},
+      {"control characters spaced by the character extra", controls, kPlain | DT_END_ELLIPSIS, 2, 4096},
+      {"line breaks of a single line, character extra", breaks, kPlain | DT_END_ELLIPSIS, 3, 4096},
+      {"lines, every one counted", wideLines, DT_NOPREFIX | DT_END_ELLIPSIS, 0, 65536},
+      {"lines of an edit control", wideLines, kEdit | DT_END_ELLIPSIS, 0, 65536},
+  };
+  for (const Case& c : cases) {
+    const auto cut = Calc(c.text, c.format, kSans, c.extra, false);
+    const auto whole = Calc(c.text, c.format, kSans, c.extra, true);
+    EXPECT_EQ(cut.first, whole.first) << c.name;
+    EXPECT_EQ(cut.second, whole.second) << c.name;
+    // The ellipsis shortened the text to the rectangle.
+    EXPECT_GT(whole.first.right - whole.first.left, 0) << c.name;
+    EXPECT_LE(whole.first.right - whole.first.left, kRect.right - kRect.left) << c.name;
+    EXPECT_LT(ShownSize(c.text, c.format | DT_CALCRECT, kSans, c.extra), c.most) << c.name;
   }
 }
 
@@ -199,7 +260,8 @@ TEST_F(LongText, LinesBelowTheRectangleStillCountInTheHeight) {
 TEST_F(LongText, NothingIsCutWhereTheWholeTextCounts) {
   const std::string words = Repeat("X4 pin 2 ", 100000);
   for (UINT format : {kPlain | DT_CALCRECT, kPlain | DT_NOCLIP, UINT(DT_SINGLELINE) /* prefixes */, kPlain | DT_PATH_ELLIPSIS,
-                      UINT(DT_NOPREFIX | DT_WORDBREAK) /* wrapped, not an edit control */}) {
+                      UINT(DT_NOPREFIX | DT_WORDBREAK) /* wrapped, not an edit control */,
+                      kWrap | DT_END_ELLIPSIS | DT_CALCRECT /* every wrapped line counted */}) {
     std::string text = words;
     if (!(format & DT_NOPREFIX)) text[10] = '&';
     EXPECT_EQ(ShownSize(text, format, kSans), text.size()) << format;

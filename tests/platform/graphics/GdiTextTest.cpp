@@ -113,10 +113,26 @@ TEST_F(Text, MeasuredWidthIsDrawnWidth) {
   EXPECT_EQ(fit, 3);
   EXPECT_EQ(dx[2], Width("abc"));
   EXPECT_EQ(dx[5], sz.cx);
-  // Wide and 8-bit entry points measure the same.
+  // Wide and 8-bit entry points measure the same, code page letters and character extra included.
   SIZE wide;
   GetTextExtentPoint32W(dc, u"abcdef", 6, &wide);
   EXPECT_EQ(wide.cx, sz.cx);
+  const AnsiString ru = "Жёлтый №1\x01"_a;
+  const std::u16string ruWide = u"Жёлтый №1\x01";
+  ASSERT_EQ(ru.size(), ruWide.size());
+  SetTextCharacterExtra(dc, 3);
+  int ruDx[10], ruWideDx[10], ruFit = 0, ruWideFit = 0;
+  SIZE ruSize, ruWideSize;
+  ASSERT_TRUE(GetTextExtentExPointA(dc, ru.data(), 10, Width("abcdef"), &ruFit, ruDx, &ruSize));
+  ASSERT_TRUE(GetTextExtentExPointW(dc, ruWide.data(), 10, Width("abcdef"), &ruWideFit, ruWideDx, &ruWideSize));
+  SetTextCharacterExtra(dc, 0);
+  EXPECT_EQ(ruSize.cx, ruWideSize.cx);
+  EXPECT_EQ(ruSize.cy, ruWideSize.cy);
+  EXPECT_EQ(ruFit, ruWideFit);
+  EXPECT_GT(ruFit, 0);
+  EXPECT_LT(ruFit, 10);
+  EXPECT_TRUE(std::equal(ruDx, ruDx + 10, ruWideDx));
+  EXPECT_GT(ruSize.cx, Width("Жёлтый №1"_a.c_str()) + 27);
 }
 
 TEST_F(Text, CyrillicDrawsAndMissingGlyphsFallBack) {
