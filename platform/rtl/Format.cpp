@@ -159,12 +159,11 @@ AnsiString DoFormat(std::string_view fmt, std::initializer_list<TVarRec> args, c
       default:
         throw FormatError();
     }
-    if (width > static_cast<Int64>(text.size())) {
-      std::size_t pad = static_cast<std::size_t>(width) - text.size();
-      if (left) text.append(pad, ' ');
-      else text.insert(0, pad, ' ');
-    }
+    // Padded in the output: a field may be a megabyte wide, and is not copied again.
+    const std::size_t pad = width > static_cast<Int64>(text.size()) ? static_cast<std::size_t>(width) - text.size() : 0;
+    if (!left) out.append(pad, ' ');
     out += text;
+    if (left) out.append(pad, ' ');
   }
   return out;
 }
