@@ -85,6 +85,8 @@ int Engine::CachedWidth(const FaceMetrics& fm, const AnsiString& frag) {
     int width = 0;
   };
   static constexpr std::size_t kEntries = 4096;  // a power of two
+  static constexpr std::size_t kLongest = 256;
+  if (frag.size() > kLongest) return C->TextWidth(frag);
   static thread_local std::vector<Entry> cache(kEntries);
   const std::uint64_t face = fm.id;
   std::uint64_t h = 1469598103934665603ull ^ face;
@@ -98,11 +100,13 @@ int Engine::CachedWidth(const FaceMetrics& fm, const AnsiString& frag) {
   return e.width;
 }
 
-int Engine::FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural) {
+int Engine::FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural, int known) {
   if (natural) *natural = -1;
   if ((dtFlags & DT_NOPREFIX) && frag.find('\t') == AnsiString::npos) {
     // Blanks between tags are as wide as the face's blank, which is known already.
-    const int w = frag.find_first_not_of(' ') == AnsiString::npos ? int(frag.size()) * fm.blank : CachedWidth(fm, frag);
+    const int w = known >= 0                                           ? known
+                  : frag.find_first_not_of(' ') == AnsiString::npos ? int(frag.size()) * fm.blank
+                                                                     : CachedWidth(fm, frag);
     if (natural) *natural = w;
     if (w <= rect.Width() || !(dtFlags & DT_END_ELLIPSIS)) return w;
   }
@@ -111,14 +115,17 @@ int Engine::FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const T
   return calc.Width();
 }
 
-int Engine::MeasuredWidth(Line& ln, const AnsiString& frag) {
-  if (ln.nextMeasured >= ln.measured.size()) return -1;
+const MeasuredFragment* Engine::TakeMeasured(Line& ln, std::string_view src) {
+  if (ln.nextMeasured >= ln.measured.size()) return nullptr;
   const MeasuredFragment& m = ln.measured[ln.nextMeasured];
   TFontStyles style = CanvasFont()->GetStyle();
   style.Exclude(fsUnderline);
-  if (m.text != frag || m.height != CanvasFont()->GetHeight() || m.style != style) return -1;
+  if (m.height != CanvasFont()->GetHeight() || m.style != style) return nullptr;
+  // Without an entity the source is the fragment.
+  const bool same = FindByte(src, '&') == std::string_view::npos ? m.text == src : m.text == DecodeFragmentEntities(src);
+  if (!same) return nullptr;
   ++ln.nextMeasured;
-  return m.natural;
+  return &m;
 }
 
 void Engine::UseFont(const TFont* f) {
@@ -339,8 +346,11 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
   if (end < text.size() && text[end] == ' ') ++end;
   if (end == 0) return;
   const std::string_view src = text.substr(0, end);
-  const AnsiString frag = DecodeFragmentEntities(src);
   Line& ln = p.ln;
+  // The drawing call takes the fragment its measuring call decoded, rather than a copy of its own.
+  const MeasuredFragment* const measured = p.measuring || hidden ? nullptr : TakeMeasured(ln, src);
+  AnsiString decoded = measured ? AnsiString() : DecodeFragmentEntities(src);
+  const AnsiString& frag = measured ? measured->text : decoded;
   // The face stays the same throughout a fragment.
   const FaceMetrics& fm = Metrics();
   const int h = fm.textHeight;
@@ -363,8 +373,9 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
     if (sup) wr.bottom -= ln.SupLift;
     if (sub) wr.bottom += ln.SubDrop;
     wr.bottom -= ln.TextLift;
-    natural = MeasuredWidth(ln, frag);
-    w = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS)) ? natural : FragmentWidth(fm, frag, wr);
+    natural = measured ? measured->natural : -1;
+    const bool fitting = natural >= 0 && (natural <= wr.Width() || !(dtFlags & DT_END_ELLIPSIS));
+    w = fitting ? natural : FragmentWidth(fm, frag, wr, nullptr, natural);
     if (shadow) {
       FlushRun();
       const TColor color = CanvasFont()->GetColor();
@@ -437,15 +448,15 @@ void Engine::Fragment(Pass& p, std::string_view& text) {
     return;
   }
   ln.KeepMarkup(src);
-  if (p.measuring) {
-    TFontStyles style = CanvasFont()->GetStyle();
-    style.Exclude(fsUnderline);
-    ln.measured.push_back({frag, CanvasFont()->GetHeight(), style, natural});
-  }
-  text.remove_prefix(end);
   const bool blankEnd =
       office ? end <= frag.size() && frag[end - 1] == ' ' : src.back() == ' ' && frag == src;
   p.trailing = blankEnd ? fm.blank : 0;
+  if (p.measuring) {
+    TFontStyles style = CanvasFont()->GetStyle();
+    style.Exclude(fsUnderline);
+    ln.measured.push_back({std::move(decoded), CanvasFont()->GetHeight(), style, natural});
+  }
+  text.remove_prefix(end);
   if (p.measuring && !p.positioned && !fits && !first && !office) text = {};
 }
 

@@ -146,10 +146,13 @@ class Engine {
   int TextHeight() { return Metrics().textHeight; }
   // What DrawTextEx with DT_CALCRECT and the call's flags gives for the fragment in rect, found
   // by plain measuring where the two cannot differ (no prefix, no tab, no ellipsis needed).
+  // `known` is the fragment's plain width when the measuring call found it already (else -1).
   struct FaceMetrics;
-  int FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural = nullptr);
-  // The width the measuring call found for this fragment in this face, -1 when unknown.
-  int MeasuredWidth(Line& ln, const AnsiString& frag);
+  int FragmentWidth(const FaceMetrics& fm, const AnsiString& frag, const TRect& rect, int* natural = nullptr,
+                    int known = -1);
+  // What the measuring call found for the fragment of this source in this face, taken off the
+  // line's list; null when the next one it found is another.
+  const MeasuredFragment* TakeMeasured(Line& ln, std::string_view src);
   // The canvas takes this font unless it already has it.
   void UseFont(const TFont* f);
   TFont* CanvasFont() const { return C->Font(); }
@@ -214,7 +217,8 @@ class Engine {
   };
   const FaceMetrics& Metrics();
   // The width of a fragment as TextWidth gives it, remembered by face and text across calls: grids
-  // draw the same cells again and again.
+  // draw the same cells again and again. A long fragment is measured each time: looking it up
+  // would cost more than measuring it.
   int CachedWidth(const FaceMetrics& fm, const AnsiString& frag);
   int dpiY = 96;
 };

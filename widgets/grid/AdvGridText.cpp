@@ -108,10 +108,11 @@ TPoint TAdvStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped) {
   if (tt == ttHTML) {
     TRect r(ox, oy, Wrapped ? size.x - ox : 65535, 65535);
     THTMLOutputs o;
-    HTMLDrawEx(c, text, r, FGridImages, 0, 0, -1, 0, 1, false, true, false, true, true, false, !FEnhTextSize, false,
-               0.0, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor, o.AnchorHint, o.XSize,
-               o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID, o.ControlValue,
-               o.ControlType, FPictureCache.get(), FPictureContainer, HandleAllocated() ? Handle() : nullptr);
+    HTMLDrawEx(c, std::move(text), r, FGridImages, 0, 0, -1, 0, 1, false, true, false, true, true, false,
+               !FEnhTextSize, false, 0.0, FURLColor, clNone, clNone, clGray, o.Anchor, o.Strip, o.FocusAnchor,
+               o.AnchorHint, o.XSize, o.YSize, o.HyperLinks, o.MouseLink, o.HoverRect, o.ControlRect, o.ControlID,
+               o.ControlValue, o.ControlType, FPictureCache.get(), FPictureContainer,
+               HandleAllocated() ? Handle() : nullptr);
     return TPoint(o.XSize + 2 * ox + 2, o.YSize + 2 * oy + 2);
   }
   if (tt == ttRTF && FRichRenderer) {
@@ -315,7 +316,7 @@ int TAdvStringGrid::DrawCellText(TCanvas* C, int ACol, int ARow, TRect R, TGridD
     r.left -= 1;
     if (sortCell) r.right -= 10;
     THTMLOutputs out;
-    HTMLDrawEx(C, text, r, FGridImages, r.left, r.top, -1, 0, 1, false, false, false, false, FBlinkOn, false,
+    HTMLDrawEx(C, std::move(text), r, FGridImages, r.left, r.top, -1, 0, 1, false, false, false, false, FBlinkOn, false,
                !FEnhTextSize, FControlButtonDown, 0.0, link, clNone, clNone, clGray, out.Anchor, out.Strip,
                out.FocusAnchor, out.AnchorHint, out.XSize, out.YSize, out.HyperLinks, out.MouseLink, out.HoverRect,
                out.ControlRect, out.ControlID, out.ControlValue, out.ControlType, FPictureCache.get(),

@@ -150,6 +150,8 @@ TEST_F(CellText, ALongTextDrawsWhatItsShownPartDraws) {
   const std::string middle = words.substr((words.size() - 251) / 2, 251);
   const std::u16string wideWords(words.begin(), words.begin() + words.size() / 2);
   const std::string wide = EncodeWideStr(wideWords);
+  // Mini-HTML whose first fragment is a megabyte of blanks, or of stars in a password cell.
+  const std::string html = std::string(1u << 20, ' ') + "X4 <I>pin</I>", htmlPart = std::string(240, ' ') + "X4 <I>pin</I>";
   struct Case {
     const char* what;
     const std::string& text;
@@ -171,6 +173,9 @@ TEST_F(CellText, ALongTextDrawsWhatItsShownPartDraws) {
       // Wide text always ends in an ellipsis where cut: its start shows, whatever the alignment.
       {"encoded wide text, right", wide, EncodeWideStr(wideWords.substr(0, 120)), taRightJustify, false, false, false,
        false, kFixedMetricsFace},
+      {"mini-HTML, EnhTextSize", html, htmlPart, taLeftJustify, false, true, false, false, kFixedMetricsFace},
+      {"mini-HTML, a password", html, htmlPart, taLeftJustify, false, false, false, true, kFixedMetricsFace},
+      {"mini-HTML, a password, EnhTextSize", html, htmlPart, taLeftJustify, true, true, false, true, kFixedMetricsFace},
   };
   g->SetColWidths(1, W);
   auto pixels = [this] {
