@@ -15,6 +15,22 @@
 #pragma GCC diagnostic pop
 
 namespace fixtures {
+namespace {
+
+// RGB rows, three bytes a pixel, as a JPEG file.
+std::vector<unsigned char> EncodeJpeg(const unsigned char* rgb, int w, int h, int quality) {
+  std::vector<unsigned char> out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+        auto* b = static_cast<unsigned char*>(data);
+        v->insert(v->end(), b, b + size);
+      },
+      &out, w, h, 3, rgb, quality);
+  return out;
+}
+
+}  // namespace
 
 std::vector<unsigned char> Jpeg() {
   unsigned char rgb[16 * 16 * 3];
@@ -25,15 +41,7 @@ std::vector<unsigned char> Jpeg() {
       p[1] = 0;
       p[2] = x < 8 ? 0 : 255;
     }
-  std::vector<unsigned char> out;
-  stbi_write_jpg_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-        auto* b = static_cast<unsigned char*>(data);
-        v->insert(v->end(), b, b + size);
-      },
-      &out, 16, 16, 3, rgb, 95);
-  return out;
+  return EncodeJpeg(rgb, 16, 16, 95);
 }
 
 std::vector<unsigned char> GradientJpeg(int w, int h) {
@@ -45,15 +53,7 @@ std::vector<unsigned char> GradientJpeg(int w, int h) {
       p[1] = static_cast<unsigned char>(y * 255 / h);
       p[2] = 128;
     }
-  std::vector<unsigned char> out;
-  stbi_write_jpg_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-        auto* b = static_cast<unsigned char*>(data);
-        v->insert(v->end(), b, b + size);
-      },
-      &out, w, h, 3, rgb.data(), 90);
-  return out;
+  return EncodeJpeg(rgb.data(), w, h, 90);
 }
 
 std::vector<unsigned char> PictureFile(const std::string& name) {

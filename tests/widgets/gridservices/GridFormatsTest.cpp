@@ -695,6 +695,23 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   };
   // Every line break as CR LF, a VT (the format's line break) too; NUL and the undefined byte dropped.
   const AnsiString csvC0 = StringReplace(without(C0, nul), "\v", "\r\n", TReplaceFlags{rfReplaceAll});
+  // HTML and XHTML alike: a CR is "<br>", which holds no text; the controls HTML forbids are dropped;
+  // an empty cell is "<br>" too.
+  const std::map<AnsiString, AnsiString> htmlLimits = {
+      {CR, "rs"},
+      {CRLF, "a\nb"},
+      {VT, "vw"},
+      {CTRL, "cd"},
+      {BS, "ab"},
+      {ESC, "p"},
+      {MIX, "t\tb\ncd\ne"},
+      {NUL, "ab"},
+      {NULS, "n"},
+      {C0, "c\td"},
+      {UNDEF, "ab"},
+      {LOOKCTRL, "_x0041"},
+      {RTFNUL, "a"},
+      {RTFCTRL, "ab" "c\td\nef"}};
   const std::vector<Format> formats = {
       // An empty cell has no line: the cell loaded into keeps its text.
       {"native file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
@@ -759,38 +776,8 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
         {RTFNUL, "a"},
         {RTFCTRL, "ab\x01" "c\td e\vf"},
         {WIDE, "Ж?"_a}}},
-      // A CR is "<br>", which holds no text; the controls HTML forbids are dropped; an empty cell is
-      // "<br>" too.
-      {"HTML", viaHtml(false),
-       {{CR, "rs"},
-        {CRLF, "a\nb"},
-        {VT, "vw"},
-        {CTRL, "cd"},
-        {BS, "ab"},
-        {ESC, "p"},
-        {MIX, "t\tb\ncd\ne"},
-        {NUL, "ab"},
-        {NULS, "n"},
-        {C0, "c\td"},
-        {UNDEF, "ab"},
-        {LOOKCTRL, "_x0041"},
-        {RTFNUL, "a"},
-        {RTFCTRL, "ab" "c\td\nef"}}},
-      {"XHTML", viaHtml(true),
-       {{CR, "rs"},
-        {CRLF, "a\nb"},
-        {VT, "vw"},
-        {CTRL, "cd"},
-        {BS, "ab"},
-        {ESC, "p"},
-        {MIX, "t\tb\ncd\ne"},
-        {NUL, "ab"},
-        {NULS, "n"},
-        {C0, "c\td"},
-        {UNDEF, "ab"},
-        {LOOKCTRL, "_x0041"},
-        {RTFNUL, "a"},
-        {RTFCTRL, "ab" "c\td\nef"}}},
+      {"HTML", viaHtml(false), htmlLimits},
+      {"XHTML", viaHtml(true), htmlLimits},
       // Clipboard text ends at a NUL: the copy drops it.
       {"clipboard text",
        [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
