@@ -133,8 +133,9 @@ TXmlStream::TNode TXmlStream::Next() {
   }
   for (;;) {
     const int r = xmlTextReaderRead(FReader);
-    if (r == 0) return Done;
-    if (r < 0) {
+    // The parser may end the document at its root's end tag though the part was not read whole.
+    if (r == 0 && FSource->Error.empty()) return Done;
+    if (r <= 0) {
       const AnsiString why = FSource->Error.empty() ? AnsiString("is not well-formed XML") : FSource->Error;
       FZip.Fail("an XML part " + why);
     }

@@ -113,22 +113,32 @@ TEST(XmlScan, LeavesToTheParserWhatItIsNotSureOf) {
   }
 }
 
-// A part past the bound on unpacked bytes is refused by both in the same words.
+// A part past the bound on unpacked bytes is refused by both in the same words: a long one, and one
+// whose root ends within the bound with bytes after it.
 TEST(XmlScan, OversizedPartRefusedAsByTheParser) {
   TempFolder tmp;
   const auto saved = office::Limits();
-  std::string xml = "<sst>";
-  for (int i = 0; i < 30000; ++i) xml += "<si><t>s" + std::to_string(i) + "</t></si>";
-  xml += "</sst>";
-  office::Limits().MaxPartBytes = static_cast<std::int64_t>(xml.size()) - 100;
-  const AnsiString file = Package(tmp, xml);
-  const TReading scan = ReadPart<office::TXmlScan>(file, "p.xml");
-  const TReading full = ReadPart<office::TXmlStream>(file, "p.xml");
-  office::Limits() = saved;
-  EXPECT_TRUE(scan.Refused);
-  EXPECT_EQ(scan.Message, full.Message);
-  EXPECT_EQ(scan.Message, "Cannot read file " + file + ": an XML part unpacks to more than " +
-                              std::to_string(xml.size() - 100) + " bytes");
+  std::string longXml = "<sst>";
+  for (int i = 0; i < 30000; ++i) longXml += "<si><t>s" + std::to_string(i) + "</t></si>";
+  longXml += "</sst>";
+  const struct {
+    std::string xml;
+    std::int64_t bound;
+  } cases[] = {{longXml, static_cast<std::int64_t>(longXml.size()) - 100},
+               {"<o/>\xff/\xba\xc3\x8d\x9e", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml.substr(0, 20));
+    office::Limits().MaxPartBytes = c.bound;
+    const AnsiString file = Package(tmp, c.xml);
+    const TReading scan = ReadPart<office::TXmlScan>(file, "p.xml");
+    const TReading full = ReadPart<office::TXmlStream>(file, "p.xml");
+    office::Limits() = saved;
+    EXPECT_TRUE(scan.Refused);
+    EXPECT_TRUE(full.Refused);
+    EXPECT_EQ(scan.Message, full.Message);
+    EXPECT_EQ(scan.Message, "Cannot read file " + file + ": an XML part unpacks to more than " +
+                                std::to_string(c.bound) + " bytes");
+  }
 }
 
 // Every XML part of workbooks openpyxl made (many rows of shared strings with Cyrillic, markup
