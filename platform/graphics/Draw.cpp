@@ -145,14 +145,34 @@ class ThinLine {
       on_.push_back(RECT(x0, sy > 0 ? y0 : y1 + 1, x0 + 1, sy > 0 ? y1 : y0 + 1));
       return;
     }
-    int err = (dx > dy ? dx : -dy) / 2;
-    int x = x0, y = y0;
-    for (int i = 0; i < n; ++i) {
+    // Only the steps whose pixel can lie inside the view are walked: a line that crosses the clip
+    // from far away (a metafile's coordinates reach tens of thousands of pixels) costs the pixels it
+    // can show. The major axis moves every step, so those steps are a range; the walk starts there
+    // with the position and error term the steps before it would have left.
+    const bool xMajor = dx > dy;
+    const int major0 = xMajor ? x0 : y0, step = xMajor ? sx : sy;
+    const int lo = xMajor ? view_.left : view_.top, hi = xMajor ? view_.right : view_.bottom;
+    const long long first = std::max(0LL, step > 0 ? 0LL + lo - major0 : 1LL + major0 - hi);
+    const long long last = std::min<long long>(n, step > 0 ? 0LL + hi - major0 : 1LL + major0 - lo);
+    if (first >= last) {
+      Skip(n);
+      return;
+    }
+    Skip(first);
+    const long long err0 = (dx > dy ? dx : -dy) / 2;
+    // Minor-axis moves in the first steps: the error term keeps the minor coordinate at the
+    // rounding of the exact line, which this counts directly.
+    const long long a = xMajor ? first * dy - err0 : err0 + first * dx, d = xMajor ? dx : dy;
+    const long long moves = a > 0 ? (a + d - 1) / d : 0;
+    int err = int(xMajor ? err0 - first * dy + moves * dx : err0 + first * dx - moves * dy);
+    int x = int(x0 + sx * (xMajor ? first : moves)), y = int(y0 + sy * (xMajor ? moves : first));
+    for (long long i = first; i < last; ++i) {
       Plot(x, y);
       int e2 = err;
       if (e2 > -dx) { err -= dy; x += sx; }
       if (e2 < dy) { err += dx; y += sy; }
     }
+    Skip(n - last);
   }
   void Point(int x, int y) { Plot(x, y); }
 

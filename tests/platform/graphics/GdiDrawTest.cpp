@@ -1,4 +1,6 @@
 // Pixel rules of lines, shapes, raster operations, fills and blits.
+#include <cmath>
+
 #include "GdiFixture.h"
 #include "platform/graphics/Theme.h"
 
@@ -121,6 +123,46 @@ TEST_F(Drawing, DashesRunOnThroughSegmentsOutsideTheClip) {
   EXPECT_GT(gaps, 0);
   SelectObject(dc, oldPen);
   DeleteObject(pen);
+}
+
+// A one-pixel line that crosses a small clip plots only the steps that can land inside it; the
+// pixels, dashes and gaps there are the ones the whole line has, at every slope and direction, the
+// pattern carried on from segment to segment.
+TEST_F(Drawing, LinesCrossingASmallClipKeepTheirPixelsAndDashes) {
+  std::vector<POINT> pts;
+  for (int k = 0; k < 60; ++k) {
+    const double a = k * 2.39996;  // the golden angle: chords of every slope and both directions
+    pts.push_back(POINT(58 + int(std::lround(56 * std::cos(a))), 49 + int(std::lround(48 * std::sin(a)))));
+  }
+  const RECT clip(37, 28, 69, 57);
+  for (int style : {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT}) {
+    HPEN pen = CreatePen(style, 1, kBlack);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, kRed);
+    auto draw = [&](bool clipped) {
+      Clear(kWhite);
+      if (clipped) IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+      Polyline(dc, pts.data(), int(pts.size()));
+      SelectClipRgn(dc, nullptr);
+      return Snapshot();
+    };
+    const auto whole = draw(false), clipped = draw(true);
+    int differ = 0, ink = 0, gaps = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        const COLORREF want = inside ? whole[y * W + x] : kWhite;
+        differ += clipped[y * W + x] != want;
+        ink += inside && want == kBlack;
+        gaps += inside && want == kRed;
+      }
+    EXPECT_EQ(differ, 0) << style;
+    EXPECT_GT(ink, 50) << style;
+    EXPECT_EQ(gaps > 0, style != PS_SOLID) << style;
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  }
 }
 
 TEST_F(Drawing, RectangleExcludesRightAndBottomEdges) {
