@@ -10,6 +10,9 @@
 #include "platform/graphics/SurfaceDC.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // An eighth of the product's budgets: hostile inputs spend them, and reach the same refusals, at
+  // an eighth of the cost (at the product's, a grown corpus of them ran at a few inputs a second).
+  gfx::PlayLimits() = {250'000, 1LL << 21};
   gfx::Metafile mf;
   std::string error;
   if (!mf.Load(data, size, error)) return 0;

@@ -161,6 +161,11 @@ int Metafile::Height() const { return Empty() ? 0 : std::max(1, int(std::lround(
 int Metafile::HimetricWidth() const { return Empty() ? 0 : int(std::lround(inchesWide_ * 2540)); }
 int Metafile::HimetricHeight() const { return Empty() ? 0 : int(std::lround(inchesHigh_ * 2540)); }
 
+MetafileLimits& PlayLimits() {
+  static MetafileLimits limits;
+  return limits;
+}
+
 void Metafile::Play(HDC dc, const RECT& dest) const {
   if (Empty() || !dc || dest.right == dest.left || dest.bottom == dest.top) return;
   mf::Player player(dc, dest, kind_ == MetafileKind::Emf ? mf::Player::Format::Emf : mf::Player::Format::Wmf, frame_,

@@ -39,6 +39,13 @@ namespace gfx {
 
 enum class MetafileKind { None, Wmf, Emf };
 
+// The budgets every play keeps to, as described above (fuzzing lowers them).
+struct MetafileLimits {
+  long long Work = 2'000'000;      // work units a whole play may spend
+  long long AreaFloor = 1LL << 24;  // pixels a play may paint, whatever the destination's size
+};
+MetafileLimits& PlayLimits();
+
 // The kind by the first bytes (the placeable key, a WMF header or an EMF header with its signature).
 MetafileKind SniffMetafile(const void* data, std::size_t size);
 

@@ -16,13 +16,11 @@ constexpr double kPi = 3.14159265358979323846;
 // Target coordinates are kept within this range: the drawing layer's work grows with the size of
 // a shape, so a point a damaged file puts millions of pixels away would cost seconds.
 constexpr double kFar = 1 << 15;
-// Work a whole play may do, whatever the destination: points drawn or put in a path (every
-// flattened curve counts), rows crossed by polygon edges, rectangles of regions, characters.
-constexpr long long kWorkBudget = 2'000'000;
-// Pixels a whole play may cover, counted within the destination: every destination pixel painted
-// this many times over, and at least the floor for a small destination.
+// Work a whole play may do, whatever the destination (PlayLimits().Work): points drawn or put in
+// a path (every flattened curve counts), rows crossed by polygon edges, rectangles of regions,
+// characters. Pixels a whole play may cover, counted within the destination: every destination
+// pixel painted this many times over, and at least PlayLimits().AreaFloor for a small destination.
 constexpr long long kPaintsPerPixel = 64;
-constexpr long long kAreaFloor = 1LL << 24;
 // Work of one call to the drawing layer, whatever it draws (its setup, clip and paint).
 constexpr long long kCallWork = 64;
 constexpr int kMaxPenWidth = 1000;
@@ -140,7 +138,7 @@ bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out) {
 Player::Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& frame, double pxPerMmX,
                double pxPerMmY, int objects)
     : dc_(dc), dest_(dest), format_(format), frame_(frame), pxPerMmX_(pxPerMmX), pxPerMmY_(pxPerMmY),
-      objects_(std::size_t(std::clamp(objects, 0, 65535))), budget_(kWorkBudget) {
+      objects_(std::size_t(std::clamp(objects, 0, 65535))), budget_(PlayLimits().Work) {
   // From here on the target is plain device pixels: the destination is converted once.
   POINT corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
   LPtoDP(dc_, corners, 2);
@@ -156,7 +154,7 @@ Player::Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& f
   ::DeleteObject(caller);
   ::SelectClipRgn(dc_, base_);
   if (GetClipBox(dc_, &bounds_) == NULLREGION) bounds_ = RECT();
-  area_ = std::max(kAreaFloor, kPaintsPerPixel * Area(bounds_));
+  area_ = std::max(PlayLimits().AreaFloor, kPaintsPerPixel * Area(bounds_));
   ::SetBkMode(dc_, OPAQUE);
   ::SetBkColor(dc_, 0xFFFFFF);
   ::SetTextColor(dc_, 0);
