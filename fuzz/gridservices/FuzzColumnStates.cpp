@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "widgets/grid/AdvGrid.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 
 namespace {
 void Require(bool ok) {
@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Grids of tens of thousands of columns are valid but too slow to move around for a fuzzer.
   if (size > 2000) return 0;
-  TAdvStringGrid g(nullptr);
-  g.SetColCountEx(4);
-  g.SetRowCountEx(2);
-  for (int c = 0; c < 4; ++c) g.SetCellEx(c, 1, std::to_string(c));
-  g.MoveColumn(0, 2);
-  g.HideColumn(3);
+  // One grid serves every input: making one costs more than the rest of an input.
+  TAdvStringGrid& g = ColumnGrid(4, 2, [](TAdvStringGrid& G) {
+    for (int c = 0; c < 4; ++c) G.SetCellEx(c, 1, std::to_string(c));
+    G.MoveColumn(0, 2);
+    G.HideColumn(3);
+  });
   const AnsiString before = g.ColumnStatesToString();
   try {
     g.StringToColumnStates(text);

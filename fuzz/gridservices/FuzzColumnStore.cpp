@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
-#include "widgets/grid/AdvGrid.h"
+#include "fuzz/gridservices/FuzzGrids.h"
 
 namespace {
 void Require(bool ok) {
@@ -21,14 +21,14 @@ const std::string kName = FuzzScratchFile("fuzz_columnstore", ".ini");
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  TAdvStringGrid g(nullptr);
-  g.SetColCountEx(5);
-  g.SetRowCountEx(2);
-  for (int c = 0; c < 5; ++c) g.SetCellEx(c, 1, std::to_string(c));
-  g.HideColumn(1);
-  g.GetColumnSize()->SetLocation(clIniFile);
-  g.GetColumnSize()->SetKey(kName);
-  g.GetColumnSize()->SetSection("Grid");
+  // One grid serves every input: making one costs more than the rest of an input.
+  TAdvStringGrid& g = ColumnGrid(5, 2, [](TAdvStringGrid& G) {
+    for (int c = 0; c < 5; ++c) G.SetCellEx(c, 1, std::to_string(c));
+    G.HideColumn(1);
+    G.GetColumnSize()->SetLocation(clIniFile);
+    G.GetColumnSize()->SetKey(kName);
+    G.GetColumnSize()->SetSection("Grid");
+  });
   g.LoadColSizes();
   for (int c = 0; c < g.ColCount(); ++c) Require(g.ColWidths(c) >= 0);
   const AnsiString before = g.ColumnStatesToString();

@@ -4,6 +4,7 @@
 // puts back before each input what a read can change; a fault still comes back from its input alone.
 #include <zip.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,33 @@ inline TAdvStringGrid& ResetGrid(TAdvStringGrid& G, const TGridShape& Shape) {
   G.SetFixedColsEx(Shape.FixedCols);
   G.SetFixedRowsEx(Shape.FixedRows);
   return G;
+}
+
+// ResetGrid after every column is shown again in its home order: what the column-state targets
+// change besides cells and sizes.
+inline TAdvStringGrid& ResetColumns(TAdvStringGrid& G, const TGridShape& Shape) {
+  G.ColumnOrderList()->Clear();
+  G.UnHideColumnsAll();
+  return ResetGrid(G, Shape);
+}
+
+// One grid for every input, put back to Cols x Rows (its own fixed cells) and built up by Setup
+// before each: a grid whose column states after that are not the first input's (a reset that
+// missed something) is replaced by a new one.
+template <class Setup>
+TAdvStringGrid& ColumnGrid(int Cols, int Rows, Setup&& Build) {
+  static std::unique_ptr<TAdvStringGrid> grid;
+  static TGridShape shape;
+  static AnsiString first;
+  if (grid) {
+    Build(ResetColumns(*grid, shape));
+    if (grid->ColumnStatesToString() == first) return *grid;
+  }
+  grid = std::make_unique<TAdvStringGrid>(nullptr);
+  shape = TGridShape::Of(*grid, Cols, Rows);
+  Build(ResetColumns(*grid, shape));
+  first = grid->ColumnStatesToString();
+  return *grid;
 }
 
 // A zip package of the parts, stored rather than deflated: a compressor's state per part costs more
