@@ -14,26 +14,28 @@
 #include "tests/widgets/grid/GridModel.h"
 
 namespace {
-void Setup() {
-  static const bool ready = [] {
+// One form holds each input's grid in turn: making its window and picture anew (the picture's pages
+// touched for the first time by every paint) cost a third of an input.
+// It goes at exit before the application and the window system, as a program's forms do: left to
+// the window table's teardown, its picture would count as a leak.
+TForm* Setup() {
+  static const std::unique_ptr<TForm> form = [] {
     winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
     winsys::UseManualClock(true);
     static TApplication app(nullptr);
     TApplication::ExceptionDisplayHook = nullptr;
-    return true;
+    return std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   }();
-  (void)ready;
+  return form.get();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Setup();
-  // A form of its own per input: its window and picture go with it.
-  std::unique_ptr<TForm> form(CreateForm<TForm>(nullptr));
+  TForm* form = Setup();
   form->SetBounds(0, 0, 560, 660);
   form->Show();
   auto grid = std::make_unique<TAdvStringGrid>(nullptr);
-  grid->SetParent(form.get());
+  grid->SetParent(form);
   grid->SetBounds(4, 4, 540, 640);
   grid->SetDefaultColWidth(56);
   grid->SetDefRowHeightEx(18);
