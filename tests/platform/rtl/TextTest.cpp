@@ -79,6 +79,12 @@ TEST(Comparison, AlphabeticalAndCaseInsensitive) {
   EXPECT_EQ(CompareText("abc", "ABC"), 0);
   EXPECT_NE(CompareText("где"_a, "ГДЕ"_a), 0);         // ASCII-only
   EXPECT_LT(CompareText("ab", "abc"), 0);
+  EXPECT_TRUE(SameText("FixedFont.Color", "fixedfont.COLOR"));
+  EXPECT_TRUE(SameText("", ""));
+  EXPECT_FALSE(SameText("Color", "Colors"));  // a prefix is not the same text
+  EXPECT_FALSE(SameText("Colors", "Color"));
+  EXPECT_FALSE(SameText("Color", ""));
+  EXPECT_FALSE(SameText("где"_a, "ГДЕ"_a));
 }
 
 TEST(TextHelpers, CountFromOneAndClamp) {
