@@ -4,7 +4,6 @@
 // puts back before each input what a read can change; a fault still comes back from its input alone.
 #include <zip.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,17 +45,19 @@ inline TAdvStringGrid& ResetColumns(TAdvStringGrid& G, const TGridShape& Shape) 
 
 // One grid for every input, put back to Cols x Rows (its own fixed cells) and built up by Setup
 // before each: a grid whose column states after that are not the first input's (a reset that
-// missed something) is replaced by a new one.
+// missed something) is replaced by a new one. The last grid is left to the end of the process: freed
+// at exit it would outlive the drawing layer's tables its construction filled.
 template <class Setup>
 TAdvStringGrid& ColumnGrid(int Cols, int Rows, Setup&& Build) {
-  static std::unique_ptr<TAdvStringGrid> grid;
+  static TAdvStringGrid* grid = nullptr;
   static TGridShape shape;
   static AnsiString first;
   if (grid) {
     Build(ResetColumns(*grid, shape));
     if (grid->ColumnStatesToString() == first) return *grid;
+    delete grid;
   }
-  grid = std::make_unique<TAdvStringGrid>(nullptr);
+  grid = new TAdvStringGrid(nullptr);
   shape = TGridShape::Of(*grid, Cols, Rows);
   Build(ResetColumns(*grid, shape));
   first = grid->ColumnStatesToString();
