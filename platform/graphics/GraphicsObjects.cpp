@@ -1,6 +1,7 @@
 // TFont, TPen and TBrush: property groups over GDI handles.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/StrUtils.h"
@@ -177,12 +178,20 @@ void TFont::SetHeight(Integer Value) {
   FHeight = Value;
   Changed();
 }
+// Sizes and heights from files can be any number: the conversions are done wide and kept within
+// what a negated Integer can hold.
+static Integer WithinInteger(long long Value) {
+  return static_cast<Integer>(std::clamp<long long>(Value, -std::numeric_limits<Integer>::max(),
+                                                    std::numeric_limits<Integer>::max()));
+}
 Integer TFont::GetSize() const {
   // A positive height (cell height) reads as the same number of points.
-  int h = FHeight < 0 ? -FHeight : FHeight;
-  return (h * 72 + FPixelsPerInch / 2) / FPixelsPerInch;
+  const long long h = FHeight < 0 ? -static_cast<long long>(FHeight) : FHeight;
+  return WithinInteger((h * 72 + FPixelsPerInch / 2) / FPixelsPerInch);
 }
-Integer TFont::HeightOfSize(Integer Points) const { return -((Points * FPixelsPerInch + 36) / 72); }
+Integer TFont::HeightOfSize(Integer Points) const {
+  return WithinInteger(-((static_cast<long long>(Points) * FPixelsPerInch + 36) / 72));
+}
 void TFont::SetSize(Integer Value) { SetHeight(HeightOfSize(Value)); }
 void TFont::SetName(const AnsiString& Value) {
   if (Value.empty() || FName == Value) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -96,6 +97,23 @@ TEST(Fonts, SizeAndHeightAndChangeNotification) {
   b.SetStyle(bsClear);
   b.SetColor(clRed);
   EXPECT_EQ(b.GetStyle(), bsSolid) << "a colour makes a clear brush solid";
+}
+
+// Sizes and heights a file can name, up to the limits of an int, convert without overflowing: a
+// size beyond the largest height gives that height, and the largest height reads back as a size.
+TEST(Fonts, SizesAndHeightsAtTheLimitsOfAnInt) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  TFont f;
+  f.SetSize(kMax);
+  EXPECT_EQ(f.GetHeight(), -kMax);
+  EXPECT_EQ(f.GetSize(), 1610612735);  // kMax pixels at 96 per inch, in points
+  f.SetSize(kMin + 8);
+  EXPECT_EQ(f.GetHeight(), kMax) << "a negative size is a cell height";
+  f.SetSize(22369622);  // the first size whose pixels at 96 per inch pass an int before the division
+  EXPECT_EQ(f.GetHeight(), -29826163);
+  EXPECT_EQ(f.GetSize(), 22369622);
+  f.SetHeight(kMin);
+  EXPECT_EQ(f.GetSize(), 1610612736);
 }
 
 // Text that switches between a few faces (normal, bold, underlined) gets the handle of each face
