@@ -1112,22 +1112,25 @@ std::vector<std::string> XlsContents(const AnsiString& file) {
   return out;
 }
 
-// What xlrd (a reader nobody here wrote) makes of an .xls: each sheet's cells with their types and the
-// rich-text runs of its texts.
-const char* const kXlrdDump =
-    "import xlrd, sys\n"
-    "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
-    "for s in b.sheets():\n"
-    "    print('sheet', s.name, s.nrows, s.ncols, sorted(s.rich_text_runlist_map.items()))\n"
-    "    for r in range(s.nrows):\n"
-    "        out = []\n"
-    "        for c in range(s.ncols):\n"
-    "            x = s.cell(r, c)\n"
-    "            if x.ctype == xlrd.XL_CELL_DATE: out.append('date ' + str(xlrd.xldate_as_tuple(x.value, b.datemode)))\n"
-    "            elif x.ctype == xlrd.XL_CELL_NUMBER: out.append('num ' + repr(x.value))\n"
-    "            elif x.ctype == xlrd.XL_CELL_TEXT: out.append(repr(x.value) if len(x.value) < 40 else '%d x %r' % (len(x.value), set(x.value)))\n"
-    "            else: out.append('-')\n"
-    "        print(' | '.join(out))\n";
+// What xlrd (a reader nobody here wrote) makes of an .xls: for each sheet s, what SheetLine prints of
+// it, then its cells with their types (a long text as its length and letters), then what Tail prints.
+std::string XlrdDump(const std::string& SheetLine, const std::string& Tail = "") {
+  return "import xlrd, sys\n"
+         "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+         "for s in b.sheets():\n"
+         "    " + SheetLine + "\n"
+         "    for r in range(s.nrows):\n"
+         "        out = []\n"
+         "        for c in range(s.ncols):\n"
+         "            x = s.cell(r, c)\n"
+         "            if x.ctype == xlrd.XL_CELL_DATE: out.append('date ' + str(xlrd.xldate_as_tuple(x.value, b.datemode)))\n"
+         "            elif x.ctype == xlrd.XL_CELL_NUMBER: out.append('num ' + repr(x.value))\n"
+         "            elif x.ctype == xlrd.XL_CELL_TEXT: out.append(repr(x.value) if len(x.value) < 40 else '%d x %r' % (len(x.value), set(x.value)))\n"
+         "            else: out.append('-')\n"
+         "        print(' | '.join(out))\n" + Tail;
+}
+// Each sheet with the rich-text runs of its texts.
+const std::string kXlrdDump = XlrdDump("print('sheet', s.name, s.nrows, s.ncols, sorted(s.rich_text_runlist_map.items()))");
 
 struct TBiffRecord {
   unsigned type;
@@ -1393,21 +1396,8 @@ TEST_F(OfficeFiles, LegacyWorkbooksWrittenReadByXlrdAndOurReader) {
   g->MergeCells(0, 3, 3, 1);
   g->SetColWidths(1, 140);
   g->SaveToXLS(name);
-  const std::string dump =
-      "import xlrd, sys\n"
-      "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
-      "for s in b.sheets():\n"
-      "    print('sheet', s.name, s.nrows, s.ncols, sorted(s.merged_cells))\n"
-      "    for r in range(s.nrows):\n"
-      "        out = []\n"
-      "        for c in range(s.ncols):\n"
-      "            x = s.cell(r, c)\n"
-      "            if x.ctype == xlrd.XL_CELL_DATE: out.append('date ' + str(xlrd.xldate_as_tuple(x.value, b.datemode)))\n"
-      "            elif x.ctype == xlrd.XL_CELL_NUMBER: out.append('num ' + repr(x.value))\n"
-      "            elif x.ctype == xlrd.XL_CELL_TEXT: out.append(repr(x.value))\n"
-      "            else: out.append('-')\n"
-      "        print(' | '.join(out))\n"
-      "    if s.name == 'Sheet1': print('width', s.colinfo_map[1].width * 7 // 256)\n";
+  const std::string dump = XlrdDump("print('sheet', s.name, s.nrows, s.ncols, sorted(s.merged_cells))",
+                                    "    if s.name == 'Sheet1': print('width', s.colinfo_map[1].width * 7 // 256)\n");
   const std::string first =
       "sheet Sheet1 4 4 [(3, 4, 0, 3)]\n"
       "'Канал' | 'Уровень, мм' | 'Дата' | 'Время'\n"
