@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/FuzzScratch.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -52,13 +53,6 @@ std::vector<TSheetCells> Contents() {
   return out;
 }
 
-bool IsOurName(const AnsiString& Name) {
-  if (Name.size() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((Name[i] >= 'a' && Name[i] <= 'z' ? Name[i] - 32 : Name[i]) != "FUZZ"[i]) return false;
-  return true;
-}
-
 // The sheets after the put, ours taken out, are the ones before (less the first of our name when ours
 // took its place): same names, and the same cells where they read before.
 bool KeptWhole(const std::vector<TSheetCells>& Before, std::vector<TSheetCells> After) {
@@ -77,7 +71,7 @@ bool KeptWhole(const std::vector<TSheetCells>& Before, std::vector<TSheetCells> 
     return k == After.size();
   };
   std::size_t replaced = 0;
-  while (replaced < Before.size() && !IsOurName(Before[replaced].Name)) ++replaced;
+  while (replaced < Before.size() && !SameText(Before[replaced].Name, "FUZZ")) ++replaced;
   return same(Before.size()) || (replaced < Before.size() && same(replaced));
 }
 }  // namespace

@@ -93,9 +93,6 @@ AnsiString DecodeText(std::string_view Text, bool Multiline) {
 
 AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide) {
   auto lacked = [&](char16_t c) { return c < 256 && Lacks.find(static_cast<char>(c)) != std::string_view::npos; };
-  auto dropLacked = [&](AnsiString& t) {
-    if (t.find_first_of(Lacks) != AnsiString::npos) std::erase_if(t, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
-  };
   if (IsEncodedWideStr(Text)) {
     WideString w = DecodeWideStr(Text);
     const bool dropped = std::erase_if(w, lacked) > 0;
@@ -103,7 +100,8 @@ AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide)
     if (Wide == TWideCells::Kept) return dropped ? EncodeWideStr(w) : Text;
     Text = WideToAnsi(w);
   }
-  dropLacked(Text);
+  if (Text.find_first_of(Lacks) != AnsiString::npos)
+    std::erase_if(Text, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
   return Text;
 }
 

@@ -59,13 +59,9 @@ bool HexEscapeHead(std::string_view s, std::size_t at) {
 }
 
 int HexEscapeAt(std::string_view s, std::size_t at) {
-  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  if (!HexEscapeHead(s, at) || at + 6 >= s.size() || s[at + 6] != '_') return -1;
   int v = 0;
-  for (std::size_t i = at + 2; i < at + 6; ++i) {
-    const int d = HexDigitValue(s[i]);
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
+  for (std::size_t i = at + 2; i < at + 6; ++i) v = v * 16 + HexDigitValue(s[i]);
   return v;
 }
 }  // namespace

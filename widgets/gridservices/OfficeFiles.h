@@ -233,6 +233,8 @@ class TCellDigest {
 // The digest of the sheet of that index; none when the reader refuses the sheet.
 std::optional<TCellDigest> SheetDigest(ISpreadsheetReader& Reader, int Index);
 
+class TCompoundFile;
+
 // A shared string of an Excel 97-2003 workbook as its list holds it: its characters, and the bytes of
 // its rich-text runs and of its phonetic block.
 struct TXlsString {
@@ -249,6 +251,9 @@ class TXlsWorkbook : public TWorkbookReader {
   virtual std::optional<std::uint32_t> SharedStringCount() const = 0;
   // Those strings in order (when there is a count).
   virtual void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const = 0;
+  // The compound file the workbook was read from, and its workbook stream.
+  virtual const TCompoundFile& File() const = 0;
+  virtual const std::string& WorkbookStream() const = 0;
 };
 
 // The adapters. The spreadsheet reader is chosen by the file's content (compound file: .xls, zip:

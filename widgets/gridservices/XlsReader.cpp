@@ -170,6 +170,8 @@ class TXlsReader : public TXlsWorkbook {
     return FSstWhole ? std::optional<std::uint32_t>(FSstCount) : std::nullopt;
   }
   void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const override;
+  const TCompoundFile& File() const override { return FFile; }
+  const std::string& WorkbookStream() const override { return FStream; }
 
  private:
   static std::string Checked(const AnsiString& FileName, std::string Bytes) {

@@ -271,15 +271,12 @@ bool BoundSheetName(const std::string& Bound, std::u16string& Name) {
 // the date formats with their XFs added for the new sheet's cells.
 TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   TWorkbook wb;
-  std::string stream;
-  bool found = false, storages = false;
+  bool storages = false;
   try {
     if (FileSize(FileName) > Limits().MaxPartBytes)
       ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
-    const std::string bytes = ReadFileBytes(FileName);
-    wb.Old = OpenXlsWorkbook(FileName, bytes);
-    const TCompoundFile file(FileName, bytes);
-    found = file.ReadStream(u"Workbook", stream);
+    wb.Old = OpenXlsWorkbook(FileName, ReadFileBytes(FileName));
+    const TCompoundFile& file = wb.Old->File();
     // Every other stream (document properties and the like) is kept; folders of streams (macros,
     // embedded objects) would not be.
     storages = file.HoldsStorages();
@@ -290,8 +287,9 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName) {
   } catch (const Exception& e) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
-  if (!found) WriteFailure(FileName, "the file holds no Excel 97-2003 workbook");
   if (storages) WriteFailure(FileName, "the workbook holds macros or embedded objects, which would be lost");
+  // The reader took the workbook stream (it refuses a file without one).
+  const std::string& stream = wb.Old->WorkbookStream();
   // Ours would be read as part of what is there.
   const std::optional<std::uint32_t> strings = wb.Old->SharedStringCount();
   if (!strings) WriteFailure(FileName, "the workbook is damaged (its shared strings end in what is no string)");
