@@ -1268,6 +1268,45 @@ TEST_F(OfficeFiles, SheetPutIntoAnXlwtWorkbookKeepsItsSheetsForXlrd) {
   EXPECT_EQ(after[0], before[0]);
 }
 
+// A sheet entry our reader does not list (a chart, here hidden too) keeps its place, its flags and its
+// records when a sheet put into the workbook replaces the worksheet after it.
+TEST_F(OfficeFiles, SheetPutBesideAChartEntryKeepsThatEntry) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "chart.xls"_a;
+  auto boundSheets = [](const std::string& xls) {
+    std::string stream;
+    EXPECT_TRUE(office::TCompoundFile("book.xls", xls).ReadStream(u"Workbook", stream));
+    std::vector<std::pair<std::string, std::string>> out;  // flags and name bytes, the sheet's first record
+    for (const TBiffRecord& r : BiffRecords(stream))
+      if (r.type == 0x0085) {
+        const std::size_t pos = static_cast<unsigned char>(r.data[0]) | static_cast<unsigned char>(r.data[1]) << 8 |
+                                static_cast<unsigned char>(r.data[2]) << 16;
+        out.emplace_back(r.data.substr(4), stream.substr(pos, 4 + 16));
+      }
+    return out;
+  };
+  const std::string chart = WithWorkbookStream(Golden("Levels.xls"), [](std::string& stream) {
+    for (const TBiffRecord& r : BiffRecords(stream))
+      if (r.type == 0x0085) {
+        stream[r.at + 8] = 1;  // hidden
+        stream[r.at + 9] = 2;  // a chart
+        break;
+      }
+  });
+  WriteOs(name, chart);
+  ASSERT_EQ(XlsContents(name), std::vector<std::string>{"Журнал: A1=Канал B2=событие"});
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "наш"_a);
+  g->SaveToXLSSheet(name, "Журнал"_a);
+  EXPECT_EQ(XlsContents(name), std::vector<std::string>{"Журнал: A1=наш"});
+  const auto before = boundSheets(chart), after = boundSheets(ReadOs(name));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1].first, before[1].first);
+}
+
 // A sheet put into a workbook is checked by reading the result back before the file is replaced: an
 // old number whose cell format lies past the workbook's formats (found nowhere, so no date) would
 // read as a date once ours are added. The put is refused and the file stays as it was.
