@@ -3,13 +3,18 @@
 // draw, and the peak resident memory of the process so far. Then a genuine picture of 5792 x 5792
 // pixels: its load, and its repaints at one size and at changing sizes. Last, that picture and a
 // photo-like JPEG of 4000 x 3000 decoded by DecodeImage (libpng, libjpeg-turbo) and by the
-// single-header library's PNG and JPEG decoders that DecodeImage used before.
+// single-header library's PNG and JPEG decoders that DecodeImage used before. And hostile pictures
+// kept as fuzz seeds (a progressive JPEG of hundreds of scans, a PNG whose image data goes on long
+// after its rows, a PNG declaring a large picture and damaged at once), each loaded beside genuine
+// pictures whose files are the same size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -327,6 +332,127 @@ void BM_LargePictureDecode(benchmark::State& state) {
                  " bytes, " + (former ? "former single-header decoder" : "DecodeImage"));
 }
 BENCHMARK(BM_LargePictureDecode)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A fuzz seed of the decoder, from the source tree.
+Bytes Seed(const char* name) {
+  std::ifstream f(std::string(RK4T_SOURCE_DIR) + "/fuzz/seeds/fuzz_image_decode/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A side x side picture: a drawing (discs and lines on white, as LargePng) or photo-like (shading,
+// ripples and grain, as LargeJpeg); packed RGB bytes.
+std::vector<unsigned char> Content(int side, bool photo) {
+  std::vector<unsigned char> rgb(std::size_t(side) * side * 3);
+  if (photo) {
+    std::uint32_t seed = 1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = int(seed >> 28) - 8;
+        const double ripple = 40 * std::sin(x * 0.013 + std::sin(y * 0.007) * 3) * std::cos(y * 0.011);
+        unsigned char* p = rgb.data() + (std::size_t(y) * side + x) * 3;
+        p[0] = static_cast<unsigned char>(std::clamp(int(60 + 150.0 * x / side + ripple) + grain, 0, 255));
+        p[1] = static_cast<unsigned char>(std::clamp(int(90 + 100.0 * y / side - ripple / 2) + grain, 0, 255));
+        p[2] = static_cast<unsigned char>(std::clamp(int(170 - 120.0 * y / side + ripple / 3) + grain, 0, 255));
+      }
+    return rgb;
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  for (int i = 0; i < 40; ++i) {
+    cairo_set_source_rgb(cr, (i * 37 % 100) / 100.0, (i * 53 % 100) / 100.0, (i * 71 % 100) / 100.0);
+    cairo_arc(cr, (i * 997) % side, (i * 1409) % side, side * (100 + (i * 31) % 400) / 5792.0, 0, 6.283);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, std::max(1.0, side * 12 / 5792.0));
+    cairo_move_to(cr, 0, i * side / 40.0);
+    cairo_line_to(cr, side, side - i * side / 40.0);
+    cairo_stroke(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const auto* d = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 3; ++c) rgb[(std::size_t(y) * side + x) * 3 + c] = d[y * stride + x * 4 + 2 - c];
+  cairo_surface_destroy(s);
+  return rgb;
+}
+
+Bytes Encode(const std::vector<unsigned char>& rgb, int side, bool jpeg) {
+  Bytes out;
+  if (jpeg) {
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+          auto* v = static_cast<Bytes*>(ctx);
+          v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &out, side, side, 3, rgb.data(), 85);
+    return out;
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+  cairo_surface_flush(s);
+  auto* d = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 3; ++c) d[y * stride + x * 4 + 2 - c] = rgb[(std::size_t(y) * side + x) * 3 + c];
+  cairo_surface_mark_dirty(s);
+  gfx::EncodePng(s, out);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+// A baseline JPEG (quality 85) or a PNG of the content whose file is about `bytes` long: the side
+// found by bisection.
+Bytes OfSize(std::size_t bytes, bool jpeg, bool photo) {
+  int lo = 8, hi = 8192;
+  Bytes best;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    Bytes b = Encode(Content(mid, photo), mid, jpeg);
+    if (b.size() <= bytes) {
+      lo = mid;
+      best = std::move(b);
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+// Arg 0: the hostile seed (0: a progressive JPEG of 490 scans over 2048 x 2048, 1: a 16 x 16 PNG of
+// 64 MB of image data after its rows, 2: a PNG declaring 16384 x 2048 damaged at once). Arg 1: that
+// file (0), or a genuine picture of its format whose file is at most as long: a drawing (1) or
+// photo-like (2). Each loaded into a TGDIPPicture, which decodes it to measure it.
+void BM_HostilePictureLoad(benchmark::State& state) {
+  static const char* const kSeeds[] = {"jpeg-scans490-2048.jpg", "png-surplus-64MB.png", "png-16384x2048-junk.png"};
+  const char* seed = kSeeds[state.range(0)];
+  const Bytes hostile = Seed(seed);
+  if (hostile.empty()) {
+    state.SkipWithError("seed missing");
+    return;
+  }
+  const bool jpeg = state.range(0) == 0;
+  const Bytes bytes = state.range(1) == 0 ? hostile : OfSize(hostile.size(), jpeg, state.range(1) == 2);
+  int width = 0, height = 0;
+  for (auto _ : state) {
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), int(bytes.size()));
+    TGDIPPicture pic;
+    pic.LoadFromStream(&in);
+    width = pic.Width();
+    height = pic.Height();
+  }
+  state.counters["measured_width"] = width;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  static const char* const kKinds[] = {"the seed", "a drawing of its size", "a photo-like picture of its size"};
+  state.SetLabel(std::string(seed) + ": " + kKinds[state.range(1)] + ", " + std::to_string(bytes.size()) + " bytes, " +
+                 std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_HostilePictureLoad)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

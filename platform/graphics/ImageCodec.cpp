@@ -112,14 +112,19 @@ bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string&
 
 // The BMP reader reads zeros past the end of the data, so a few header bytes could make it allocate
 // and fill any declared size: an uncompressed or bit-field BMP must hold every row (only the last
-// row's padding may be missing).
+// row's padding may be missing). What the reader does not take (other headers, depths and
+// compressions, which it reads as a signed number and so may take a large one for none) is refused
+// here, before anything is decoded.
 bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
   if (n < 18) {
     error = "BMP header truncated";
     return false;
   }
   const std::uint32_t hsz = Le32(p + 14);
-  if (hsz != 12 && hsz != 40 && hsz != 56 && hsz != 108 && hsz != 124) return true;  // the decoder refuses these
+  if (hsz != 12 && hsz != 40 && hsz != 56 && hsz != 108 && hsz != 124) {
+    error = "unsupported BMP header";
+    return false;
+  }
   if (n < 14 + size_t(hsz)) {
     error = "BMP header truncated";
     return false;
@@ -137,8 +142,15 @@ bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
     bpp = Le16(p + 28);
     compression = Le32(p + 30);
   }
-  if (compression != 0 && compression != 3) return true;  // run-length coded (DecodeRleBmp) or refused later
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return true;
+  // Runs of 8-bit and 4-bit indices went to DecodeRleBmp.
+  if (compression != 0 && compression != 3) {
+    error = "unsupported BMP compression";
+    return false;
+  }
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+    error = "unsupported BMP depth";
+    return false;
+  }
   h = h < 0 ? -h : h;
   if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
     error = "bad BMP size";

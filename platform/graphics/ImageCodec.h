@@ -36,24 +36,29 @@ inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB 
 // image whose data cannot hold the size its header declares, before anything of that size is
 // allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
 // data could code at the best ratio of its compression, a run-length coded BMP (8-bit or 4-bit
-// indices) of more than 1024 pixels a byte of its runs. A JPEG or TIFF cut short is refused (a
+// indices) of more than 1024 pixels a byte of its runs, a BMP of a compression or depth no decoder
+// here takes, a JPEG whose scans walk more blocks than its size allows. A JPEG or TIFF cut short is refused (a
 // JPEG of one scan that lacks only its end marker holds every block), and so is a PNG cut short in
 // its image data (one that lacks only its end chunk holds every row); a
 // GIF cut short gives the frames read so far, a run-length BMP the rows it coded. Pixels that a
 // run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
-// A JPEG: baseline or progressive, greyscale, YCbCr, RGB, CMYK or YCCK (inks stored inverted,
-// Adobe's convention, which encoders follow); one opaque frame. A file whose coded data ran out or is
-// damaged is refused (the library alone would fill the rest with grey), and so is a file of several
-// scans that ends before its end marker (whole scans may be missing); stray bytes between segments,
-// bytes after the end and a single scan's missing end marker are not.
+// A JPEG: baseline or progressive, Huffman or arithmetic coded, greyscale, YCbCr, RGB, CMYK or YCCK
+// (inks stored inverted, Adobe's convention, which encoders follow); one opaque frame. A file whose
+// coded data ran out or is damaged is refused (the library alone would fill the rest with grey), and
+// so is a file of several scans that ends before its end marker (whole scans may be missing);
+// stray bytes between segments, bytes after the end and a single Huffman-coded scan's missing end
+// marker are not (an arithmetic-coded scan may leave out its trailing zeros, so only its end tells
+// that it is whole). A file of several scans may walk the picture's blocks once plus 64 times its
+// size in bytes, and hold at most 500 scans: past that it is refused before any scan is decoded.
 bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A PNG of any depth and colour type, palette and transparent colour applied, 16-bit samples
 // rounded to 8 (taken as sRGB unless a gamma chunk says otherwise); one frame, not premultiplied.
-// Image data cut short, inflating to fewer rows than declared or failing its checksum is refused; an
-// ancillary chunk failing its checksum is dropped.
+// Image data cut short, damaged, inflating to fewer rows than declared or failing its checksum is
+// refused; image data going on after the last row is not inflated; an ancillary chunk failing its
+// checksum is dropped.
 bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts

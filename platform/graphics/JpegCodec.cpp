@@ -5,6 +5,7 @@
 // setjmp of the function that called into the library. Those functions (JpegStart, JpegReadRows)
 // hold only plain C state, so the jump skips no destructor; the decoder's state lives in the
 // caller's frame and is destroyed there on every path.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -24,9 +25,23 @@ namespace {
 // Huffman-coded JPEG at its best: each 8x8 block of the largest component costs at least one bit
 // (the DC code of a progressive first scan; two in a sequential scan).
 constexpr std::uint64_t kJpegPixelsPerByte = 512;
+// Arithmetic-coded JPEG at its best: a block costs at least one decision (the first of its DC or
+// its end-of-block flag), and the coder spends one bit on at most 0x8000 decisions (its interval,
+// renormalised to at least 0x8000, shrinks by the smallest probability estimate, 1, for each). So
+// 2^18 blocks a byte; a plain page takes a few hundred pixels a byte, above the Huffman bound.
+constexpr std::uint64_t kArithPixelsPerByte = std::uint64_t(64) << 18;
 // Scans of a progressive file: encoders write about ten. Each scan walks the whole picture, so a
 // small file of thousands of empty scans would keep the decoder busy for minutes.
 constexpr int kMaxJpegScans = 500;
+constexpr const char* kTooManyScans = "JPEG has more than 500 scans";
+constexpr const char* kTooMuchWork = "JPEG scans too many for the size of the file";
+// Blocks the scans may walk, beyond one walk of the whole picture (what a sequential file costs,
+// bounded by the pixels a byte above), for each byte of the file. A scan passes over a run of up to
+// 32767 empty blocks in a few bits, so a small file of many scans over a large picture could cost
+// a thousand times what a baseline file of its size does. Encoders walk each block six to ten
+// times and spend at least a bit a block on the DC scans: a blank picture in the common
+// progression takes 11 to 17 walks a byte beyond the first; 64 leaves room for other progressions.
+constexpr std::uint64_t kExtraBlockWalksPerByte = 64;
 // What libjpeg may allocate beyond the coefficients of a progressive picture: row buffers, tables.
 constexpr std::size_t kJpegWorkingMemory = std::size_t(16) << 20;
 
@@ -36,10 +51,18 @@ struct JpegErrors {
   char message[JMSG_LENGTH_MAX];
 };
 
+// The progress hook, which sees every scan begin: the block walks of the scans so far, and the most
+// the file may have.
+struct JpegWork {
+  jpeg_progress_mgr pub;
+  int scan;  // the last scan counted
+  std::uint64_t walks, budget;
+};
+
 struct JpegDecoder {
   jpeg_decompress_struct info;
   JpegErrors errors;
-  jpeg_progress_mgr progress;
+  JpegWork work;
 };
 
 [[noreturn]] void JpegFail(j_common_ptr info) {
@@ -58,8 +81,12 @@ void JpegWarn(j_common_ptr info, int level) {
       // The file ended before its end marker. In a file of one scan that only matters when the
       // scan's data ran out, which the decoder tells apart (below); a file of several may lack
       // whole scans.
+      // An arithmetic coder reads zeros past the end of its data as it does before a marker (its
+      // encoder leaves trailing zeros out), so data that ran out in the scan is told apart only by
+      // the blocks still to decode.
       const auto* d = reinterpret_cast<j_decompress_ptr>(info);
-      if (info->is_decompressor && !d->progressive_mode && d->comps_in_scan == d->num_components) {
+      if (info->is_decompressor && !d->progressive_mode && d->comps_in_scan == d->num_components &&
+          !(d->arith_code && d->input_iMCU_row < d->total_iMCU_rows)) {
         ++info->err->num_warnings;
         return;
       }
@@ -75,13 +102,73 @@ void JpegWarn(j_common_ptr info, int level) {
   }
 }
 
+// The blocks a scan of these components walks: those of its one component, or its MCUs of each.
+std::uint64_t JpegScanBlocks(const jpeg_decompress_struct& info, const jpeg_component_info* const* comps, int count) {
+  if (count == 1) return std::uint64_t(comps[0]->width_in_blocks) * comps[0]->height_in_blocks;
+  std::uint64_t perMcu = 0;
+  for (int i = 0; i < count; ++i) perMcu += std::uint64_t(comps[i]->h_samp_factor) * comps[i]->v_samp_factor;
+  const std::uint64_t mcuWidth = std::uint64_t(info.max_h_samp_factor) * DCTSIZE;
+  return (info.image_width + mcuWidth - 1) / mcuWidth * info.total_iMCU_rows * perMcu;
+}
+
+// The scans of a file of several, found by their markers without decoding them (each scan's
+// header read, its coded data skipped to the next marker other than a restart): how many, and the
+// blocks they walk. Stops at the end marker, or where the decoder would refuse the file anyway.
+void JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, std::size_t n, int& scans,
+                   std::uint64_t& walks) {
+  scans = 0;
+  walks = 0;
+  std::size_t at = 2;
+  while (at + 4 <= n) {
+    const unsigned marker = p[at + 1];
+    if (p[at] != 0xFF || marker == 0xFF || marker == 0 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // stray bytes and fill bytes between segments
+      continue;
+    }
+    if (marker == 0xD9) return;
+    const std::size_t length = (std::size_t(p[at + 2]) << 8) | p[at + 3];
+    if (length < 2) return;
+    if (marker == 0xDA) {
+      const int count = p[at + 4];
+      if (count < 1 || count > MAX_COMPS_IN_SCAN || at + 5 + 2 * std::size_t(count) > n) return;
+      const jpeg_component_info* comps[MAX_COMPS_IN_SCAN];
+      for (int k = 0; k < count; ++k) {
+        const int id = p[at + 5 + 2 * k];
+        comps[k] = nullptr;
+        for (int c = 0; c < info.num_components; ++c)
+          if (info.comp_info[c].component_id == id) comps[k] = &info.comp_info[c];
+        if (!comps[k]) return;
+      }
+      ++scans;
+      walks += JpegScanBlocks(info, comps, count);
+      for (at += 2 + length; at + 1 < n; ++at) {
+        const auto* ff = static_cast<const unsigned char*>(std::memchr(p + at, 0xFF, n - at));
+        if (!ff) return;
+        at = std::size_t(ff - p);
+        if (at + 1 < n && p[at + 1] != 0 && p[at + 1] != 0xFF && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7)) break;
+      }
+      continue;
+    }
+    at += 2 + length;
+  }
+}
+
+[[noreturn]] void JpegStop(j_common_ptr common, const char* why) {
+  auto* errors = reinterpret_cast<JpegErrors*>(common->err);
+  std::snprintf(errors->message, JMSG_LENGTH_MAX, "%s", why);
+  std::longjmp(errors->jump, 1);
+}
+
+// Called as each scan begins and between its rows: a scan past the limits is refused before it is
+// decoded.
 void JpegProgress(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
-  if (info->input_scan_number > kMaxJpegScans) {
-    std::snprintf(reinterpret_cast<JpegErrors*>(common->err)->message, JMSG_LENGTH_MAX,
-                  "JPEG has more than %d scans", kMaxJpegScans);
-    std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->jump, 1);
-  }
+  auto* work = reinterpret_cast<JpegWork*>(common->progress);
+  if (info->input_scan_number == work->scan) return;
+  work->scan = info->input_scan_number;
+  if (info->input_scan_number > kMaxJpegScans) JpegStop(common, kTooManyScans);
+  work->walks += JpegScanBlocks(*info, info->cur_comp_info, info->comps_in_scan);
+  if (work->walks > work->budget) JpegStop(common, kTooMuchWork);
 }
 
 bool JpegRefuse(JpegDecoder& d, const char* why) {
@@ -98,13 +185,29 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   d.errors.pub.emit_message = JpegWarn;
   if (setjmp(d.errors.jump)) return false;
   jpeg_create_decompress(&d.info);
-  d.progress.progress_monitor = JpegProgress;
-  d.info.progress = &d.progress;
+  d.work.pub.progress_monitor = JpegProgress;
+  d.info.progress = &d.work.pub;
   jpeg_mem_src(&d.info, p, static_cast<unsigned long>(n));
   jpeg_read_header(&d.info, TRUE);
   const std::uint64_t w = d.info.image_width, h = d.info.image_height;
-  if (w * h > kJpegPixelsPerByte * n) return JpegRefuse(d, "JPEG data too short for its size");
+  if (w * h > (d.info.arith_code ? kArithPixelsPerByte : kJpegPixelsPerByte) * n)
+    return JpegRefuse(d, "JPEG data too short for its size");
   if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) return JpegRefuse(d, "JPEG picture too large");
+  // One walk of the picture: its MCU rows of the blocks of every component.
+  std::uint64_t perMcu = 0;
+  for (int c = 0; c < d.info.num_components; ++c)
+    perMcu += std::uint64_t(d.info.comp_info[c].h_samp_factor) * d.info.comp_info[c].v_samp_factor;
+  const std::uint64_t mcuWidth = std::uint64_t(d.info.max_h_samp_factor) * DCTSIZE;
+  d.work.budget = (w + mcuWidth - 1) / mcuWidth * d.info.total_iMCU_rows * perMcu + kExtraBlockWalksPerByte * n;
+  // The scans of a file of several are all read by jpeg_start_decompress: those past the limits are
+  // refused before any is decoded. (Counted again as the decoder reaches them, JpegProgress.)
+  if (d.info.progressive_mode || d.info.comps_in_scan < d.info.num_components) {
+    int scans = 0;
+    std::uint64_t walks = 0;
+    JpegFileScans(d.info, p, n, scans, walks);
+    if (scans > kMaxJpegScans) return JpegRefuse(d, kTooManyScans);
+    if (walks > d.work.budget) return JpegRefuse(d, kTooMuchWork);
+  }
   // A progressive picture is held as coefficients, two bytes a sample of each component.
   d.info.mem->max_memory_to_use = long(w * h * std::uint64_t(d.info.num_components) * sizeof(JCOEF) + kJpegWorkingMemory);
   // libjpeg turns YCCK into CMYK but not into RGB: JpegCmykToArgb does that.
@@ -116,15 +219,17 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   return true;
 }
 
-// Decodes every row into `pixels`, width * height 32-bit pixels, and reads up to the end marker.
-bool JpegReadRows(JpegDecoder& d, std::uint32_t* pixels) {
+// Decodes every row into `pixels`, which holds room for them all and grows by the rows decoded (a
+// picture refused in its first rows does not pay for the rest), and reads up to the end marker.
+bool JpegReadRows(JpegDecoder& d, std::vector<std::uint32_t>& pixels) {
   if (setjmp(d.errors.jump)) return false;
   const JDIMENSION w = d.info.output_width, h = d.info.output_height;
   JSAMPROW rows[16];
   while (d.info.output_scanline < h) {
-    JDIMENSION k = 0;
-    for (; k < 16 && d.info.output_scanline + k < h; ++k)
-      rows[k] = reinterpret_cast<JSAMPROW>(pixels + std::size_t(d.info.output_scanline + k) * w);
+    const JDIMENSION k = std::min<JDIMENSION>(16, h - d.info.output_scanline);
+    pixels.resize(std::size_t(d.info.output_scanline + k) * w);
+    for (JDIMENSION i = 0; i < k; ++i)
+      rows[i] = reinterpret_cast<JSAMPROW>(pixels.data() + std::size_t(d.info.output_scanline + i) * w);
     if (jpeg_read_scanlines(&d.info, rows, k) == 0) return JpegRefuse(d, "JPEG rows missing");
   }
   jpeg_finish_decompress(&d.info);
@@ -159,8 +264,9 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
     return false;
   }
   const int w = int(d.info.output_width), h = int(d.info.output_height);
-  std::vector<std::uint32_t> pixels(std::size_t(w) * h);
-  if (!JpegReadRows(d, pixels.data())) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(std::size_t(w) * h);
+  if (!JpegReadRows(d, pixels)) {
     error = d.errors.message;
     return false;
   }

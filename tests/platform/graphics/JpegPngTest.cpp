@@ -283,3 +283,177 @@ TEST(JpegPngDecoding, FuzzerFindsDecodeOrAreRefusedAmongOtherPictures) {
       EXPECT_NE(error.find("Quantization table"), std::string::npos) << error;
     }
 }
+
+namespace {
+
+// A reference decode of pictures/make-png16-adam7.sh: 8-bit R, G, B, A a pixel, as 0xAARRGGBB.
+std::vector<std::uint32_t> RgbaFile(const std::string& name) {
+  const Bytes b = fixtures::PictureFile(name);
+  std::vector<std::uint32_t> px(b.size() / 4);
+  for (std::size_t i = 0; i < px.size(); ++i)
+    px[i] = (std::uint32_t(b[4 * i + 3]) << 24) | (b[4 * i] << 16) | (b[4 * i + 1] << 8) | b[4 * i + 2];
+  return px;
+}
+
+// Pixels of `got` more than one level from `want` in a channel; a pixel transparent in both is
+// compared by its alpha alone (its colour is anything).
+int PixelsOff(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want) {
+  int off = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const bool clear = (got[i] >> 24) == 0 && (want[i] >> 24) == 0;
+    if (!clear && !Near(got[i], want[i], 1)) ++off;
+  }
+  return off;
+}
+
+}  // namespace
+
+// 16-bit interlaced PNGs of each colour type against ImageMagick's decode: libpng's own interlace
+// handling, scaling the samples to 8 bits, wrote wrong rows (up to 249 levels off, opaque pixels
+// transparent).
+TEST(JpegPngDecoding, SixteenBitInterlacedPngsMatchAReferenceDecode) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool alpha;
+  } cases[] = {
+      {"png16-adam7-grey", 13, 11, false},      {"png16-adam7-grey-alpha", 13, 11, true},
+      {"png16-adam7-rgb", 13, 11, false},       {"png16-adam7-rgba", 13, 11, true},
+      {"png-rgb16-adam7-8x8", 8, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes png = fixtures::PictureFile(std::string(c.name) + ".png");
+    const std::vector<std::uint32_t> want = RgbaFile(std::string(c.name) + ".rgba");
+    ASSERT_EQ(want.size(), std::size_t(c.width) * c.height);
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(png.data(), png.size(), img, error)) << error;
+    ASSERT_EQ(img.width, c.width);
+    ASSERT_EQ(img.height, c.height);
+    EXPECT_EQ(img.hasAlpha, c.alpha);
+    EXPECT_EQ(PixelsOff(img.frames[0], want), 0);
+  }
+}
+
+// An arithmetic-coded page of plain content codes several hundred pixels a byte, more than Huffman
+// coding can, and decodes as ImageMagick decodes it. The arithmetic decoder reads zeros past the end
+// of its data without a warning, as it does before a marker: a file whose data ran out in its scan
+// is refused as a cut Huffman-coded one is.
+TEST(JpegPngDecoding, ArithmeticCodedFilesDecodeAndCutOnesAreRefused) {
+  const Bytes page = fixtures::PictureFile("jpeg-arith-page-a4.jpg"), reference = fixtures::PictureFile("jpeg-arith-page-a4.png");
+  ASSERT_EQ(page.size(), 11952u);
+  gfx::DecodedImage img, want;
+  std::string error;
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cut[] = {
+      {"a quarter of a 301 x 203 picture", fixtures::PictureFile("jpeg-arith-cut.jpg")},
+      {"the page cut in half", Head(page, page.size() / 2)},
+      {"the page cut after its first hundred bytes of coded data", Head(page, JpegScanData(page) + 100)},
+  };
+  for (const auto& [name, bytes] : cut) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error));
+    EXPECT_NE(error.find("Premature end of JPEG file"), std::string::npos) << error;
+  }
+  ASSERT_TRUE(gfx::DecodeImage(reference.data(), reference.size(), want, error)) << error;
+  ASSERT_TRUE(gfx::DecodeImage(page.data(), page.size(), img, error)) << error;
+  ASSERT_EQ(img.width, 2480);
+  ASSERT_EQ(img.height, 3508);
+  EXPECT_EQ(PixelsOff(img.frames[0], want.frames[0]), 0);
+}
+
+// Small files asking for far more work or memory than their size: each decodes or is refused as a
+// viewer would, in a child process that measures the memory the decoding took (the time they took
+// is in bench/drawing's BM_HostilePictureLoad). A blank picture in libjpeg's standard progression,
+// the most scans a byte an encoder spends, still decodes.
+TEST(JpegPngDecoding, SmallFilesAskingForMuchAreDecodedOrRefusedWithinTheirSize) {
+  struct Case {
+    const char* file;
+    const char* refusal;  // a part of the error text; null: decodes, to `width`
+    int width;
+    double maxMegabytes;  // of the decoding; 0: not measured
+  } cases[] = {
+      // 490 refinement scans over 2048 x 2048: refused before any is decoded (they took seconds).
+      {"jpeg-scans490-2048.jpg", "JPEG scans too many for the size of the file", 0, 4},
+      {"progressive-blank-512.jpg", nullptr, 512, 0},
+      // A 16 x 16 picture whose image data inflates to 64 MB more after its last row.
+      {"png-surplus-64MB.png", nullptr, 16, 0},
+      // Declares 16384 x 2048 (128 MB of pixels) and is damaged in its first rows.
+#ifdef RK4T_ASAN
+      {"png-16384x2048-junk.png", "PNG image data damaged", 0, 0},  // the sanitizer counts room reserved, not used
+#else
+      {"png-16384x2048-junk.png", "PNG image data damaged", 0, 8},
+#endif
+      // 821 x 16384 with a compression the decoder does not know (negative as a signed number).
+      {"bmp-negative-compression.bmp", "unsupported BMP compression", 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Bytes bytes = fixtures::PictureFile(c.file);
+    ASSERT_FALSE(bytes.empty());
+    gfx::DecodedImage img;
+    std::string error;
+    const bool decoded = gfx::DecodeImage(bytes.data(), bytes.size(), img, error);
+    if (c.refusal) {
+      EXPECT_FALSE(decoded);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(decoded) << error;
+      EXPECT_EQ(img.width, c.width);
+    }
+    if (c.maxMegabytes > 0) {
+      const childcost::Cost cost = childcost::CostInChild(
+          [&] {
+            gfx::DecodedImage again;
+            std::string why;
+            gfx::DecodeImage(bytes.data(), bytes.size(), again, why);
+          },
+          20);
+      ASSERT_GE(cost.megabytes, 0) << "the decoding crashed or ran past 20 s";
+      EXPECT_LE(cost.megabytes, c.maxMegabytes);
+    }
+  }
+}
+
+// Compressions a BMP's decoder does not take (JPEG, PNG, unknown ones, and run-length coding at a
+// depth it does not fit) are refused before anything is decoded.
+TEST(JpegPngDecoding, BmpCompressionsTheDecodersDoNotTakeAreRefused) {
+  const Bytes bmp = fixtures::Bmp();
+  auto with = [&](std::uint32_t compression, unsigned depth) {
+    Bytes b = bmp;
+    for (int i = 0; i < 4; ++i) b[30 + i] = (compression >> (8 * i)) & 0xFF;
+    b[28] = depth & 0xFF;
+    return b;
+  };
+  const struct {
+    std::uint32_t compression;
+    unsigned depth;
+    const char* refusal;  // null: decodes
+  } cases[] = {
+      {0, 24, nullptr},
+      {4, 24, "unsupported BMP compression"},  // JPEG
+      {5, 24, "unsupported BMP compression"},  // PNG
+      {0x80808000u, 24, "unsupported BMP compression"},
+      {0xFFFFFFFFu, 24, "unsupported BMP compression"},
+      {1, 24, "run-length coding of the wrong depth"},
+      {0, 2, "unsupported BMP depth"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.compression << " at " << c.depth << " bits");
+    const Bytes b = with(c.compression, c.depth);
+    gfx::DecodedImage img;
+    std::string error;
+    const bool decoded = gfx::DecodeImage(b.data(), b.size(), img, error);
+    if (!c.refusal) {
+      ASSERT_TRUE(decoded) << error;
+      EXPECT_EQ(img.frames[0][0], 0xFFFF0000u);
+    } else {
+      EXPECT_FALSE(decoded);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
+}
