@@ -1,25 +1,19 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
 // its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251, or UTF-8 the code page
 // cannot hold; a table past the cell bound), each with the grid untouched, keeps the grid within the
-// bound and leaves it loadable; a grid it loaded saves, and its file loads again to the texts the
-// writer took (rich text as its plain text, wide cells in the code page, without what CSV lacks)
-// where they hold no line break and no mark of JavaCSV. The two grids live across inputs, cut back
-// before each; the bound is kept small so that inputs reach it; the files go to memory where there
-// is one.
-#include <unistd.h>
-
-#include <algorithm>
+// bound and leaves it loadable; a grid it loaded saves, and its file (Windows-1251, or UTF-8 where
+// those bytes would read as UTF-8) loads again to the texts the writer took (rich text as its plain
+// text, wide cells in the code page, without what CSV lacks) where they hold no line break and no
+// mark of JavaCSV. The two grids live across inputs, cut back before each; the bound is kept small
+// so that inputs reach it; the files go to memory where there is one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
-#include "platform/rtl/CodePage.h"
-#include "platform/rtl/Files.h"
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
@@ -74,13 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.OnFileProgress = nullptr;
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
-  // The file is Windows-1251; one that happens to be UTF-8, or to start as UTF-8's byte-order mark
-  // does, is read as UTF-8.
-  {
-    const AnsiString saved = ReadFileBytes(kAgain);
-    const bool ascii = std::all_of(saved.begin(), saved.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if ((!ascii && IsValidUtf8(saved)) || saved.starts_with("\xEF\xBB\xBF")) return 0;
-  }
+  // Whichever encoding the writer chose, the file reads as the grid held it.
   TAdvStringGrid& h = Reset(again, g.ColCount(), g.RowCount());
   h.SetFixedColsEx(g.GetFixedColsEx());
   h.SetFixedRowsEx(g.GetFixedRowsEx());

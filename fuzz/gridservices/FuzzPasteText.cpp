@@ -1,14 +1,23 @@
-// Arbitrary bytes as clipboard text pasted at a cell under growth switches taken from the input:
-// nothing is raised but the refusal of a text that would grow the grid past the cell bound (kept
-// small here so that inputs reach it), which leaves the grid as it was; every field is counted (at
-// most one per TAB and per line end, fewer where quotes hold them), the grid grows only as far as the
-// text reaches, and PasteSize agrees with the text's shape. The grid lives across inputs.
+// Arbitrary bytes as clipboard text pasted at a cell under growth switches taken from the input,
+// twice: as 8-bit text through PasteText, and as UTF-8 text another program offers (broken UTF-8
+// too) through PasteFunc. Nothing is raised but the refusal of a text that would grow the grid past
+// the cell bound (kept small here so that inputs reach it), which leaves the grid as it was; every
+// field is counted (at most one per TAB and per line end, fewer where quotes hold them), the grid
+// grows only as far as the text reaches, and PasteSize agrees with the text's shape. A cell filled
+// from UTF-8 text the code page cannot hold is wide exactly when the code page lacks one of its
+// characters (or it starts with "|\"). The grid lives across inputs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/winsys/WinSysControl.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -20,6 +29,11 @@ void Require(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
+    return true;
+  }();
+  (void)ready;
   if (size < 1) return 0;
   const std::uint8_t flags = data[0];
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -29,35 +43,65 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TAdvStringGrid grid(nullptr);
   static const TGridShape shape = TGridShape::Of(grid, 3, 3);
   static const TGridOptions options = grid.GetOptions();
-  TAdvStringGrid& g = ResetGrid(grid, shape);
-  g.SetOptions(flags & 1 ? options + TGridOptions{goEditing} : options);
-  g.GetNavigation()->SetAllowClipboardAlways(flags & 2);
-  g.GetNavigation()->SetAllowClipboardColGrow(flags & 4);
-  g.GetNavigation()->SetAllowClipboardRowGrow(flags & 8);
-  g.SetReadOnly(1, 1, flags & 16);
-  int wide = 0;
-  g.OnClipboardBeforePasteWideCell = [&](TObject*, int, int, WideString&, bool& allow) { ++wide, allow = flags & 32; };
   const int col = flags >> 6 & 1, row = flags >> 7 & 1;
   office::Limits().MaxCells = 600;
-  int n = 0;
-  try {
-    n = g.PasteText(col, row, z);
-  } catch (const EAdvGridError& e) {
-    Require(e.Message().rfind("Clipboard text too large: ", 0) == 0);
-    Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(1, 1).empty());
-    return 0;
+  for (const bool utf8 : {false, true}) {
+    // An empty text from another program replaces nothing on the clipboard.
+    if (utf8 && upto.empty()) break;
+    TAdvStringGrid& g = ResetGrid(grid, shape);
+    g.SetOptions(flags & 1 ? options + TGridOptions{goEditing} : options);
+    g.GetNavigation()->SetAllowClipboardAlways(flags & 2);
+    g.GetNavigation()->SetAllowClipboardColGrow(flags & 4);
+    g.GetNavigation()->SetAllowClipboardRowGrow(flags & 8);
+    g.SetReadOnly(1, 1, flags & 16);
+    int wide = 0;
+    g.OnClipboardBeforePasteWideCell = [&](TObject*, int, int, WideString&, bool& allow) { ++wide, allow = flags & 32; };
+    int n = 0;
+    try {
+      if (utf8) {
+        winsys::Headless()->SetForeignClipboard(std::string(upto));
+        n = g.PasteFunc(col, row);
+      } else {
+        n = g.PasteText(col, row, z);
+      }
+    } catch (const EAdvGridError& e) {
+      Require(e.Message().rfind("Clipboard text too large: ", 0) == 0);
+      Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(1, 1).empty());
+      continue;
+    }
+    Require(g.ColCount() >= 3 && g.RowCount() >= 3 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
+    // UTF-8 text counts as decoded, up to its first U+0000: an overlong form of a TAB, a line end or
+    // a NUL is one too.
+    std::u16string decoded = Utf8ToWide(upto);
+    decoded.resize(std::min(decoded.size(), decoded.find(u'\0')));
+    std::size_t tabs = 0, ends = 0;
+    if (utf8)
+      for (char16_t c : decoded) tabs += c == '\t', ends += c == '\r' || c == '\n';
+    else
+      for (char c : upto) tabs += c == '\t', ends += c == '\r' || c == '\n';
+    if (flags & 3) {
+      Require(n >= 1 && n <= static_cast<int>(tabs + ends + 1));
+      Require(g.ColCount() <= std::max<long long>(3, col + static_cast<long long>(tabs) + 1));
+      Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(ends) + 1));
+    } else {
+      Require(n == 0);
+    }
+    if (utf8 && AnsiToWide(WideToAnsi(decoded)) != decoded) {
+      // A text the code page cannot hold goes in field by field: every cell it filled is wide exactly
+      // where the code page lacks one of its characters, or the text starts as a wide cell's stored
+      // form does. (A text it holds is pasted as 8-bit text, where "|\" starts a stored form.)
+      for (int r = row; r < g.RowCount(); ++r)
+        for (int c = col; c < g.ColCount(); ++c) {
+          const AnsiString t = g.GetCellEx(c, r);
+          if (IsEncodedWideStr(t)) {
+            const WideString w = DecodeWideStr(t);
+            Require(AnsiToWide(WideToAnsi(w)) != w || w.starts_with(u"|\\"));
+          }
+        }
+    } else {
+      const TPoint s = g.PasteSize(z);
+      Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
+    }
   }
-  Require(g.ColCount() >= 3 && g.RowCount() >= 3 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
-  std::size_t tabs = 0, ends = 0;
-  for (char c : upto) tabs += c == '\t', ends += c == '\r' || c == '\n';
-  if (flags & 3) {
-    Require(n >= 1 && n <= static_cast<int>(tabs + ends + 1));
-    Require(g.ColCount() <= std::max<long long>(3, col + static_cast<long long>(tabs) + 1));
-    Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(ends) + 1));
-  } else {
-    Require(n == 0);
-  }
-  const TPoint s = g.PasteSize(z);
-  Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
   return 0;
 }

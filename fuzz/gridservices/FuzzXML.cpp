@@ -1,8 +1,9 @@
 // Arbitrary bytes as an XML file read in element or attribute mode: only the reader's own
 // messages come out (the parser's, a table past the cell bound), the grid stays within the bound,
 // untouched when refused, and is not left busy. The bound is kept small so that inputs reach it.
-// Every text a load gave, saved to XML in one record, reads back as the writer took it, but for the
-// texts the format cannot tell from its own escapes: two double quotes alone and ones with "$amp".
+// Every text a load gave (wide cells too: the reader makes one of a text windows-1251 lacks a
+// character of), saved to XML in one record, reads back as the writer took it, but for the texts the
+// format cannot tell from its own escapes: two double quotes alone and ones with "$amp".
 #include <unistd.h>
 
 #include <cstddef>
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int c = 0; c < n; ++c) {
     // What the writer took: rich text as its plain text, mini-HTML without its tags.
     const AnsiString t = k.SaveCell(c, 0);
-    if (t == "\"\"" || t.find("$amp") != AnsiString::npos) continue;
+    if (t == "\"\"" || office::CellTextToUtf8(t).find("$amp") != std::string::npos) continue;
     Require(h.GetCellEx(c, 0) == t);
   }
   return 0;

@@ -65,6 +65,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/Forms.h"
@@ -2484,10 +2485,16 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   TClipOperation FLastClipOperation = coCopy;
   bool FFullPaste = false;
   void CopyRectToClipboard(TRect R, bool Disjunct);
+  // A copied cell's text (a wide cell kept wide), and a text as a field of the clipboard text: quoted
+  // where it holds a TAB, a line break or a double quote (ASCII alone, so in UTF-8 too).
   AnsiString ClipboardCellText(int ACol, int ARow);
+  AnsiString ClipboardField(AnsiString Text) const;
+  // PasteText of a text in the code page, or in UTF-8 (each field a wide cell where the code page
+  // lacks one of its characters).
+  int PasteFields(int ACol, int ARow, std::string_view Text, bool Utf8);
   void SmartFill(int Pasted);
-  // The HTML text in UTF-8 or the 8-bit code page (wide cells as character references with WideRefs).
-  AnsiString BuildHTML(bool Utf8, bool WideRefs);
+  // The HTML text in UTF-8 or the 8-bit code page (wide cells' other characters as references).
+  AnsiString BuildHTML(bool Utf8);
   bool FSelectionHidden = false;
   // Cell access.
   bool FKeepZeroDates = true, FSortScratch = false;

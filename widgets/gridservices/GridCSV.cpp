@@ -207,6 +207,64 @@ bool ReadRecord(std::string_view t, std::size_t& pos, char d, F&& Field) {
   }
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The lines of a CSV file on their way out. The reader takes a file that is valid UTF-8 (and not
+// ASCII alone) for UTF-8, so a file whose Windows-1251 bytes all happen to be valid UTF-8 ("Т°" is
+// D2 B0, U+04B0 in UTF-8) goes out in UTF-8 instead, after the byte-order mark when the file starts
+// with it. Lines are held back while that is open; the first one that is no UTF-8 settles the file
+// on the code page (lines end in CR LF, so no UTF-8 sequence runs from one line into the next).
+class TCsvLines {
+ public:
+  // Existing: the file appended to (empty for a new one), whose encoding the lines keep: UTF-8 for
+  // one the reader takes for UTF-8, the code page for one it takes for Windows-1251. Bytes: the lines
+  // are written as they come (code page 866).
+  TCsvLines(gridfile::TFileOut& Out, std::string_view Existing, bool Bytes) : FOut(Out), FMark(Existing.empty()) {
+    if (Bytes)
+      FMode = kCodePage;
+    else if (Existing.starts_with(kUtf8Mark))
+      FMode = kUtf8;
+    else if (!IsAscii(Existing))
+      FMode = IsValidUtf8(Existing) ? kUtf8 : kCodePage;
+  }
+  void Add(const AnsiString& Line) {
+    if (FMode == kCodePage) {
+      FOut.Write(Line);
+    } else if (FMode == kUtf8) {
+      FOut.Write(AnsiToUtf8(Line));
+    } else if (IsValidUtf8(Line)) {
+      FNonAscii = FNonAscii || !IsAscii(Line);
+      FHeld += Line;
+    } else {
+      FMode = kCodePage;
+      FOut.Write(FHeld);
+      FHeld.clear();
+      FOut.Write(Line);
+    }
+  }
+  void Finish() {
+    if (FMode != kOpen) return;
+    if (!FNonAscii) {
+      FOut.Write(FHeld);
+      return;
+    }
+    if (FMark) FOut.Write(kUtf8Mark);
+    FOut.Write(AnsiToUtf8(FHeld));
+  }
+
+ private:
+  enum { kOpen, kCodePage, kUtf8 };
+  gridfile::TFileOut& FOut;
+  const bool FMark;
+  int FMode = kOpen;
+  bool FNonAscii = false;
+  AnsiString FHeld;
+};
+
 [[noreturn]] void Unreadable(const AnsiString& FileName, const AnsiString& Why) {
   throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
 }
@@ -224,12 +282,10 @@ long long LineAt(std::string_view t, std::size_t pos) {
 // refused when it holds the one byte that code page leaves undefined (0x98).
 AnsiString CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
   if (Oem) return OemToAnsi(Bytes);
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  const bool bom = std::string_view(Bytes).substr(0, 3) == kBom;
+  const bool bom = std::string_view(Bytes).starts_with(kUtf8Mark);
   std::string_view text(Bytes);
-  if (bom) text.remove_prefix(3);
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return bom ? AnsiString(text) : Bytes;
+  if (bom) text.remove_prefix(kUtf8Mark.size());
+  if (IsAscii(text)) return bom ? AnsiString(text) : Bytes;
   if (!IsValidUtf8(text)) {
     if (bom) Unreadable(FileName, "not valid UTF-8 after its byte order mark");
     if (text.find('\x98') != std::string_view::npos) Unreadable(FileName, "neither UTF-8 nor Windows-1251 text");
@@ -253,7 +309,17 @@ AnsiString CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
 }  // namespace
 
 void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
+  // Lines appended keep the encoding of the file they go into.
+  AnsiString existing;
+  if (Append && !FOemConvert && FileExists(FileName)) {
+    try {
+      existing = ReadFileBytes(FileName);
+    } catch (const EFOpenError&) {
+      throw EAdvGridError("Cannot Create file " + FileName);
+    }
+  }
   gridfile::TFileOut out(FileName, Append, "Cannot Create file " + FileName);
+  TCsvLines lines(out, existing, FOemConvert);
   const char d = FFieldDelimiter ? FFieldDelimiter : ',';
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
@@ -269,9 +335,10 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
       line += CSVField(t, d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FOemConvert);
     }
     line += "\r\n";
-    out.Write(line);
+    lines.Add(line);
     progress.Report(r, RowCount() - 1);
   }
+  lines.Finish();
   ExportNotification(esExportDone, -1);
   out.Commit();
 }

@@ -13,7 +13,19 @@
 // - A text goes without what the reader would refuse (gridfile::CarriedText): NUL and 0x98 (the byte
 //   Windows-1251 leaves undefined) are dropped, a wide cell is written in Windows-1251 ("?" for a
 //   letter it lacks).
-// - With OemConvert texts are written in code page 866 and read back from it.
+// - The file is Windows-1251 without a mark, but for one whose bytes would all read as UTF-8 too
+//   (a capital В..Я before « » ° ± № Ё ё – — is a valid UTF-8 pair: "Т°" is D2 B0, U+04B0 in UTF-8):
+//   that one is written in UTF-8 after the byte-order mark, so the reader takes it for what it is.
+//   AppendToCSV writes in the encoding of the file it appends to (UTF-8, without a second mark, to a
+//   file the reader takes for UTF-8; UTF-8 to one of ASCII alone when the lines would read as UTF-8).
+// - With OemConvert texts are written in code page 866 and read back from it (a letter 866 lacks as
+//   "?").
+// - So every file the writer makes reads back as the grid held it, but for what the format cannot
+//   carry: besides the drops above, every line break comes back as CR LF (a lone CR or LF too), a VT
+//   (character 11, the format's own line break) comes back as CR LF, and with JavaCSV a "~" comes
+//   back as CR LF and a text "^" as the empty text (that form's own marks). A file read with
+//   FieldDelimiter 0 is split at the delimiter the reader detects, which texts holding other
+//   candidates can make another one than the writer's ","; set FieldDelimiter on both sides.
 // - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
 //   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the
 //   largest count); the switch stays character 0.

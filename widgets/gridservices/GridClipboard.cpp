@@ -1,5 +1,6 @@
 #include "widgets/gridservices/GridClipboard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridCellStream.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ void PutBytes(UINT Format, const void* Data, std::size_t Size) {
   if (Size) std::memcpy(GlobalLock(h), Data, Size);
   GlobalUnlock(h);
   if (!SetClipboardData(Format, h)) GlobalFree(h);
+}
+
+// UTF-8 text as the Unicode text (CF_UNICODETEXT), zero-terminated.
+void PutUnicode(std::string_view Utf8) {
+  const WideString w = Utf8ToWide(Utf8);
+  PutBytes(CF_UNICODETEXT, w.c_str(), (w.size() + 1) * sizeof(char16_t));
 }
 
 // The bytes of a clipboard block, or nothing.
@@ -144,7 +152,10 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   } else if (t.find("{\\") != AnsiString::npos) {
     t = RichPlainText(RemapCol(ACol), ARow);
   }
-  t = gridfile::CarriedText(std::move(t), gridfile::kLacksNul, gridfile::TWideCells::Kept);
+  return gridfile::CarriedText(std::move(t), gridfile::kLacksNul, gridfile::TWideCells::Kept);
+}
+
+AnsiString TAdvStringGrid::ClipboardField(AnsiString t) const {
   if (ClipboardCSVLineBreaks && LinesInText(t, FMultilinecells) > 1) {
     t = CSVQuotes(t);
     LineFeedsToCSV(t);
@@ -168,23 +179,35 @@ void TAdvStringGrid::CopyRectToClipboard(TRect R, bool Disjunct) {
   auto colTaken = [&](int c) { return !colFilter || GetColSelect(c); };
   const bool partRows = R.Top > FixedRows() || R.Bottom < RowCount() - 1;
   const bool multiRow = R.Bottom > R.Top;
+  // The text twice: in the code page, a wide cell with "?" for what it lacks, and in UTF-8 with every
+  // character, which becomes the Unicode text.
   AnsiString text;
+  std::string utf8;
   for (int r = R.Top; r <= R.Bottom; ++r) {
     if (!rowTaken(r)) continue;
     ExportNotification(partRows ? esExportSelRow : esExportNewRow, r);
     bool first = true;
     for (int c = R.Left; c <= R.Right; ++c) {
       if (!colTaken(c)) continue;
-      if (!first) text += '\t';
+      if (!first) {
+        text += '\t';
+        utf8 += '\t';
+      }
       first = false;
-      text += ClipboardCellText(c, r);
+      const AnsiString cell = ClipboardCellText(c, r);
+      text += ClipboardField(IsEncodedWideStr(cell) ? WideToAnsi(DecodeWideStr(cell)) : cell);
+      utf8 += ClipboardField(office::CellTextToUtf8(cell));
     }
-    if (multiRow) text += "\r\n";
+    if (multiRow) {
+      text += "\r\n";
+      utf8 += "\r\n";
+    }
   }
   {
     TClipboardOpen open(HandleAllocated() ? Handle() : nullptr);
     EmptyClipboard();
     PutBytes(CF_TEXT, text.c_str(), text.size() + 1);
+    PutUnicode(utf8);
     if (FNavigation->GetAllowRTFClipboard()) {
       const TPoint b = BaseCell(R.Left, R.Top);
       const AnsiString rich = GetCellEx(b.X, b.Y);
@@ -260,13 +283,14 @@ void TAdvStringGrid::CutSelectionToClipboard() {
 
 void TAdvStringGrid::CopyToClipBoardAsHTML() {
   // The fragment declares UTF-8: the cells' 8-bit text is converted, wide cells decoded on the way.
-  AnsiString utf8 = BuildHTML(true, false);
+  AnsiString utf8 = BuildHTML(true);
   MakeFragment(utf8);
   const AnsiString ansi = Utf8ToAnsi(utf8);
   TClipboardOpen open(HandleAllocated() ? Handle() : nullptr);
   EmptyClipboard();
   PutBytes(RegisterClipboardFormat(kHtmlFormat), utf8.data(), utf8.size());
   PutBytes(CF_TEXT, ansi.c_str(), ansi.size() + 1);
+  PutUnicode(utf8);
 }
 
 void TAdvStringGrid::CorrectSelection() {
@@ -348,22 +372,31 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     return 0;
   }
   if (IsClipboardFormatAvailable(CF_TEXT)) {
-    AnsiString text;
+    AnsiString text, unicode;
     {
       TClipboardOpen open(owner);
       if (!TakeBytes(CF_TEXT, text)) return 0;
+      TakeBytes(CF_UNICODETEXT, unicode);
     }
-    text = UpToZero(text);
-    return PasteText(ACol, ARow, text.c_str());
+    // The Unicode text another program offered along (or ours) holds what the code page lacks: its
+    // fields go in, each wide where it needs to be.
+    WideString wide(unicode.size() / 2, u'\0');
+    std::memcpy(wide.data(), unicode.data(), wide.size() * 2);
+    wide.resize(std::min(wide.size(), wide.find(u'\0')));
+    if (AnsiToWide(WideToAnsi(wide)) != wide) return PasteFields(ACol, ARow, WideToUtf8(wide), true);
+    return PasteText(ACol, ARow, UpToZero(text).c_str());
   }
   return 0;
 }
 
 int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
-  if (!Text || ACol < 0 || ARow < 0) return 0;
+  return Text ? PasteFields(ACol, ARow, Text, false) : 0;
+}
+
+int TAdvStringGrid::PasteFields(int ACol, int ARow, std::string_view text, bool Utf8) {
+  if (ACol < 0 || ARow < 0) return 0;
   const bool always = FNavigation->GetAllowClipboardAlways();
   if (!GetOptions().Contains(goEditing) && !always && !FMouseActions->GetRangeSelectAndEdit()) return 0;
-  const std::string_view text(Text);
   int i = ARow, count = 0, lastCol = ACol, lastRow = ARow;
   // A shown floating footer keeps the last row: the pasted rows end before it, and new ones go in
   // before it.
@@ -391,6 +424,7 @@ int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {
       const bool lastField = k + 1 == line.Fields.size();
       if (final && lastField && line.LastEmpty) continue;
       AnsiString& value = line.Fields[k];
+      if (Utf8) value = office::CellTextFromUtf8(value);
       if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow()) SetColCountEx(j + 1);
       if (j < ColCount() && i < dataRows() && (always || IsEditable(RemapCol(j), i))) {
         bool allow = true;

@@ -7,6 +7,9 @@
 // - The copied text (CF_TEXT) joins the cells of a row with TAB; with more than one row every row
 //   ends with CR LF, a one-row copy has no line break. Rows (columns) left out by disjunct row
 //   (column) selection leave no empty field.
+// - The text goes twice: in the 8-bit code page (CF_TEXT), a wide cell with "?" for each character
+//   Windows-1251 lacks, and as the Unicode text (CF_UNICODETEXT; UTF-8 for other programs) with every
+//   character of every cell.
 // - A cell holding a TAB, CR, LF or double quote is copied in double quotes with its double quotes
 //   doubled (as spreadsheet programs copy such cells); its text is otherwise kept byte for byte, but
 //   for NUL, at which the copied text would end: it is dropped (gridfile::CarriedText). With
@@ -20,15 +23,19 @@
 //   AllowClipboardAlways); paste and smart fill write only into editable cells likewise; with
 //   disjunct selection it clears the selected rows or columns.
 // - CopyToClipBoardAsHTML puts the grid's HTML (UTF-8) as "HTML Format" with byte offsets, and the
-//   same fragment in the 8-bit code page as CF_TEXT.
+//   same fragment as text: in the 8-bit code page as CF_TEXT, whole as the Unicode text.
 // - Paste takes the private format (when allowed and present), else rich text into one cell, else
 //   text: lines end with CR, CR LF or LF, fields with TAB. A field that starts with a double quote
 //   runs to its closing quote over TABs and line ends, doubled quotes becoming one; one whose quote
-//   never closes is taken as it stands. The grid gains columns and rows as allowed
-//   (AllowClipboardColGrow / RowGrow); fields outside the grid or on read-only cells are counted,
-//   not stored. A text that would grow the grid past the native file's bounds (gridfile::FitsFileBounds)
-//   is refused before anything changes: "Clipboard text too large: a table of <cols> x <rows> cells
-//   is more than a grid holds". Under a shown floating footer the rows go in before it and nothing
+//   never closes is taken as it stands. Where the Unicode text offered along (by another program, or
+//   ours) holds a character Windows-1251 lacks, the fields come from it: each field with such a
+//   character is stored as a wide cell (as a workbook load stores it; OnClipboardBeforePasteWideCell
+//   hears it), the others as 8-bit text; a text the code page holds is pasted from CF_TEXT. A field
+//   of CF_TEXT that starts with "|\" is a wide cell's stored form. The grid gains columns and rows
+//   as allowed (AllowClipboardColGrow / RowGrow); fields outside the grid or on read-only cells are
+//   counted, not stored. A text that would grow the grid past the native file's bounds
+//   (gridfile::FitsFileBounds) is refused before anything changes: "Clipboard text too large: a table
+//   of <cols> x <rows> cells is more than a grid holds". Under a shown floating footer the rows go in before it and nothing
 //   is pasted over it, in both formats; after a paste of either format the footer calculates again.
 // - A private-format block is read whole and checked before the grid changes: one that would grow
 //   the grid past the native file's bounds (65,536 columns, 10,000,000 rows, 20,000,000 cells) is

@@ -42,22 +42,19 @@ AnsiString EscapeSpecial(const AnsiString& s) {
   return out;
 }
 
-// A cell text in the output's encoding: UTF-8 (wide cells decoded) or 8-bit (wide cells as
-// character references).
-AnsiString Encoded(const AnsiString& s, bool Utf8) {
-  if (IsEncodedWideStr(s)) {
-    const WideString w = DecodeWideStr(s);
-    if (Utf8) return WideToUtf8(w);
-    AnsiString out;
-    for (char16_t u : w) {
-      if (u < 0x80)
-        out += static_cast<char>(u);
-      else
-        out += "&#" + IntToStr(u) + ";";
-    }
-    return out;
+// UTF-8 text in the 8-bit output: ASCII as it stands, every other character as one reference (a
+// character above U+FFFF too, not its two surrogates).
+AnsiString References(std::string_view Utf8) {
+  AnsiString out;
+  out.reserve(Utf8.size());
+  for (std::size_t i = 0; i < Utf8.size();) {
+    const char32_t cp = rtl::cp1251::DecodeUtf8(Utf8, i);
+    if (cp < 0x80)
+      out += static_cast<char>(cp);
+    else
+      out += "&#" + IntToStr(static_cast<Int64>(cp)) + ";";
   }
-  return Utf8 ? AnsiString(AnsiToUtf8(s)) : s;
+  return out;
 }
 
 // The link of a cell: "<a href="..">label</a>"; the address is quoted and escaped.
@@ -76,9 +73,9 @@ AnsiString Linked(const AnsiString& t, bool Full) {
 
 }  // namespace
 
-AnsiString TAdvStringGrid::SaveToHTMLString() { return BuildHTML(false, true); }
+AnsiString TAdvStringGrid::SaveToHTMLString() { return BuildHTML(false); }
 
-AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
+AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
   const THTMLSettings* hs = FHTMLSettings.get();
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
@@ -108,12 +105,17 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8, bool WideRefs) {
     if (span.X > 0) attrs += " colspan=\"" + IntToStr(span.X + 1) + "\"";
     if (span.Y > 0) attrs += " rowspan=\"" + IntToStr(span.Y + 1) + "\"";
     AnsiString t = gridfile::CarriedText(SaveCell(rc, r), gridfile::kHTMLLacks, gridfile::TWideCells::Kept);
+    // A wide cell's characters as UTF-8: the escapes below touch ASCII alone, which UTF-8 keeps.
     const bool wide = IsEncodedWideStr(t);
-    if (!headerRow && !wide) {
+    if (wide) t = WideToUtf8(DecodeWideStr(t));
+    if (!headerRow) {
       if (hs->GetConvertSpecialChars()) t = EscapeSpecial(t);
       if (hs->GetNonBreakingText()) t = ReplaceAll(t, " ", "&nbsp;");
     }
-    if (wide ? Utf8 || WideRefs : Utf8) t = Encoded(t, Utf8);
+    if (wide)
+      t = Utf8 ? t : References(t);
+    else if (Utf8)
+      t = AnsiToUtf8(t);
     if (t.find('\r') != AnsiString::npos) t = ReplaceAll(t, "\r", xhtml ? "<br/>" : "<br>");
     if (FURLShow) t = Linked(t, FURLFull);
     if (t.find_first_not_of(' ') == AnsiString::npos) t = xhtml && !headerRow ? "<br/>" : "<br>";
@@ -205,10 +207,10 @@ void TAdvStringGrid::OutputToHTML(const AnsiString& FileName, bool Append) {
   };
   copyFile(hs->GetHeaderFile());
   if (hs->GetXHTML()) {
-    out.Write(BuildHTML(true, false));
+    out.Write(BuildHTML(true));
   } else {
     out.Write("<meta charset=\"windows-1251\">\r\n");
-    out.Write(BuildHTML(false, true));
+    out.Write(BuildHTML(false));
   }
   out.Write("\r\n");
   copyFile(hs->GetFooterFile());

@@ -6,6 +6,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -26,17 +28,61 @@ AnsiString Replace(std::string_view s, std::string_view from, std::string_view t
   return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
-// What a document cannot give back raw goes as "_xHHHH_": control characters, which XML cannot hold
-// even as references (CR too: a parser would turn a raw CR LF into LF); 0x98, which the parser
-// refuses as no character of windows-1251; blanks, TABs and LFs at either end, which the reader trims.
+bool IsHexDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// A cell text as the document holds it, in windows-1251: a wide cell by its characters, those the
+// code page lacks as character references. What a document cannot give back raw goes as "_xHHHH_":
+// control characters, which XML cannot hold even as references (CR too: a parser would turn a raw CR
+// LF into LF); U+FFFE and U+FFFF, no characters of XML; 0x98, which the parser refuses as no
+// character of windows-1251; blanks, TABs and LFs at either end, which the reader trims. An
+// underscore that would read as such an escape is one itself.
 AnsiString EscapeXml(const AnsiString& t) {
-  const std::size_t first = t.find_first_not_of(" \t\n"), last = t.find_last_not_of(" \t\n");
-  auto escape = [&](std::size_t i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    return (c < 0x20 && c != '\t' && c != '\n') || c == 0x98 || first == AnsiString::npos || i < first || i > last;
+  std::u32string cps;
+  if (IsEncodedWideStr(t)) {
+    // A lone surrogate is U+FFFD, as in UTF-8.
+    const std::string u = WideToUtf8(DecodeWideStr(t));
+    for (std::size_t i = 0; i < u.size();) cps += rtl::cp1251::DecodeUtf8(u, i);
+  } else {
+    for (char c : t) cps += rtl::cp1251::ToCodePoint(static_cast<unsigned char>(c));
+  }
+  const std::size_t first = cps.find_first_not_of(U" \t\n"), last = cps.find_last_not_of(U" \t\n");
+  auto escaped = [&](std::size_t i) {
+    const char32_t c = cps[i];
+    return (c < 0x20 && c != '\t' && c != '\n') || c == 0x98 || c == 0xFFFE || c == 0xFFFF || first == std::u32string::npos ||
+           i < first || i > last;
   };
-  return Replace(Replace(Replace(Replace(office::EncodeHexEscapes(t, escape, escape), "&", "$amp"), ">", "&gt;"), "<", "&lt;"),
-                 "\"", "&quot;");
+  // "_xHHHH" before an escape reads as one too, the escape's underscore taken for the closing one.
+  auto looksEscaped = [&](std::size_t i) {
+    if (cps[i] != '_' || i + 6 >= cps.size() || cps[i + 1] != 'x') return false;
+    for (std::size_t k = i + 2; k < i + 6; ++k)
+      if (!IsHexDigit(cps[k])) return false;
+    return cps[i + 6] == '_' || escaped(i + 6);
+  };
+  AnsiString out;
+  out.reserve(cps.size());
+  char buf[16];
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    if (escaped(i) || looksEscaped(i)) {
+      std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
+      out += buf;
+      continue;
+    }
+    switch (c) {
+      case '&': out += "$amp"; break;
+      case '>': out += "&gt;"; break;
+      case '<': out += "&lt;"; break;
+      case '"': out += "&quot;"; break;
+      default: {
+        const char b = rtl::cp1251::FromCodePoint(c);
+        if (b != '?' || c == '?')
+          out += b;
+        else
+          out += "&#" + IntToStr(static_cast<Int64>(c)) + ";";
+      }
+    }
+  }
+  return out;
 }
 
 bool Blank(const xmlChar* s) {
@@ -58,12 +104,13 @@ std::vector<xmlNodePtr> Children(xmlNodePtr n) {
 
 struct Decoder {
   bool latin1;
-  // The parser's UTF-8 back to 8-bit text: byte for byte for ISO-8859-1 documents; "_xHHHH_"
-  // escapes of a value become their characters.
+  // The parser's UTF-8 as a cell text: a wide cell where the code page lacks a character, 8-bit
+  // otherwise; byte for byte for ISO-8859-1 documents. In a value "_xHHHH_" escapes become their
+  // characters and "$amp" an ampersand.
   AnsiString operator()(const xmlChar* s, bool Value = false) const {
     std::string u = s ? reinterpret_cast<const char*>(s) : "";
-    if (Value) u = office::DecodeHexEscapes(u);
-    if (!latin1) return Utf8ToAnsi(u);
+    if (Value) u = Replace(office::DecodeHexEscapes(u), "$amp", "&");
+    if (!latin1) return office::CellTextFromUtf8(u);
     const WideString w = Utf8ToWide(u);
     AnsiString out;
     for (char16_t c : w) out += c <= 0xFF ? static_cast<char>(c) : '?';
@@ -227,7 +274,6 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     else if (fc + col >= ColCount() || GetCellEx(fc + col, 0).empty())
       store(fc + col, 0, decode(name));
   };
-  auto unescape = [](const AnsiString& t) { return Replace(t, "$amp", "&"); };
   std::function<void(xmlNodePtr)> visit = [&](xmlNodePtr node) {
     bool started = false;
     if (node->type == XML_ELEMENT_NODE && node->properties) {
@@ -237,7 +283,7 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
           store(fc + col, fr + row, AnsiString());
         } else {
           xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-          store(fc + col, fr + row, unescape(decode(v, true)));
+          store(fc + col, fr + row, decode(v, true));
           xmlFree(v);
         }
         ++col;
@@ -265,7 +311,7 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       std::string u = content ? reinterpret_cast<const char*>(content) : "";
       const std::size_t a = u.find_first_not_of(" \t\r\n");
       u = a == std::string::npos ? std::string() : u.substr(a, u.find_last_not_of(" \t\r\n") - a + 1);
-      AnsiString t = unescape(decode(reinterpret_cast<const xmlChar*>(u.c_str()), true));
+      AnsiString t = decode(reinterpret_cast<const xmlChar*>(u.c_str()), true);
       xmlFree(content);
       if (FQuoteEmptyCells && t == "\"\"") t.clear();
       store(fc + col, fr + row, t);

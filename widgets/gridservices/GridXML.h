@@ -3,10 +3,12 @@
 //
 // Rules a user can check:
 // - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
-//   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". Texts are
-//   escaped in this order: control characters but TAB and LF -> "_xHHHH_" (XML holds them in no
-//   form; CR too, as a parser would turn a raw CR LF into LF), and so are 0x98 (the parser refuses it
-//   as no character of windows-1251) and blanks, TABs and LFs at either end (the reader trims them);
+//   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". A wide cell is
+//   written by its characters, each one windows-1251 lacks as a character reference ("&#128512;").
+//   Texts are escaped in this order: control characters but TAB and LF -> "_xHHHH_" (XML holds them
+//   in no form; CR too, as a parser would turn a raw CR LF into LF), and so are U+FFFE and U+FFFF
+//   (no characters of XML), 0x98 (the parser refuses it as no character of windows-1251) and blanks,
+//   TABs and LFs at either end (the reader trims them);
 //   an underscore that would read as such an escape (also one before an escape) -> "_x005F_";
 //   "&" -> "$amp", ">" -> "&gt;", "<" -> "&lt;", '"' -> "&quot;". So every text comes back, but for
 //   two double quotes alone (QuoteEmptyCells reads them as the empty text) and "$amp" (read as "&"),
@@ -15,7 +17,9 @@
 //   Lines end with CR LF. "Cannot Create file " + name.
 // - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal
 //   entities are expanded under the library's limits. The document is decoded by its declaration;
-//   one declared ISO-8859-1 is taken byte for byte as 8-bit text (files of the old writer).
+//   one declared ISO-8859-1 is taken byte for byte as 8-bit text (files of the old writer). A text
+//   with a character windows-1251 lacks becomes a wide cell (as a workbook load makes it), any other
+//   8-bit text: a wide cell whose characters the code page holds comes back as 8-bit text.
 // - Records are the document element's children; leaf elements (and, in attribute mode,
 //   attributes) fill consecutive columns; whitespace-only text is no node; an element's text is
 //   its subtree's text trimmed (blanks, TAB, CR, LF at either end go). "_xHHHH_" escapes turn back

@@ -44,7 +44,8 @@ std::string CellTextToUtf8(const AnsiString& Text) {
 
 AnsiString CellTextFromWide(std::u16string_view Wide) {
   AnsiString a = WideToAnsi(Wide);
-  return AnsiToWide(a) == Wide ? a : EncodeWideStr(Wide);
+  // An 8-bit text that starts as a wide cell's stored form would be taken for one.
+  return AnsiToWide(a) == Wide && !IsEncodedWideStr(a) ? a : EncodeWideStr(Wide);
 }
 
 AnsiString CellTextFromUtf8(std::string_view Utf8) { return CellTextFromWide(Utf8ToWide(Utf8)); }

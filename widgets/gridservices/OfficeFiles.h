@@ -52,7 +52,8 @@ struct TSheetValue {
 };
 
 // Cell texts and UTF-8, the grid's encoded wide texts (its Unicode cells) both ways: a text that the
-// code page cannot hold comes in as encoded wide text, never with question marks.
+// code page cannot hold comes in as encoded wide text, never with question marks, and so does one
+// that starts with "|\" (as 8-bit text it would be taken for a wide cell's stored form).
 std::string CellTextToUtf8(const AnsiString& Text);
 AnsiString CellTextFromUtf8(std::string_view Utf8);
 AnsiString CellTextFromWide(std::u16string_view Wide);

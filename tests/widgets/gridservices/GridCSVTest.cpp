@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/forms/FormsFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -204,6 +206,82 @@ TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
     EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(name) + ": " + c.error);
     EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(2, 2));
     EXPECT_EQ(g->GetCellEx(1, 1), "keep");
+  }
+}
+
+// Texts whose Windows-1251 bytes also read as UTF-8 (a capital В..Я before « » ° ± № Ё ё – —): such a
+// file is written as UTF-8 after its byte-order mark, so every text comes back, alone in a file and as
+// a header over numbers. golden/csv-T-degree.csv holds what the writer made of "Т°" before (D2 B0 CR
+// LF), which reads as U+04B0. Appending writes in the encoding the file has.
+TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Т°.csv"_a;
+  auto same = [&](TAdvStringGrid* g, TAdvStringGrid* h) {
+    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(g->ColCount(), g->RowCount()));
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c)
+        EXPECT_EQ(AnsiToUtf8(h->GetCellEx(c, r)), AnsiToUtf8(g->GetCellEx(c, r))) << c << "," << r;
+  };
+  for (const char* text : {"Т°", "ВЁ", "Р°", "«Т°»"}) {
+    for (bool header : {false, true}) {
+      SCOPED_TRACE(std::string(text) + (header ? " over numbers" : " alone"));
+      auto g = header ? NewGrid(2, 3) : NewGrid(1, 1);
+      g->SetCellEx(0, 0, Utf8ToAnsi(text));
+      if (header) {
+        g->SetCellEx(1, 0, "N");
+        g->SetCellEx(0, 1, "1");
+        g->SetCellEx(1, 1, "2,5");
+        g->SetCellEx(0, 2, "3");
+        g->SetCellEx(1, 2, "4");
+      }
+      g->SaveToCSV(name);
+      // "«" is no UTF-8 lead byte: that file stays in the code page.
+      const bool marked = IsValidUtf8(Utf8ToAnsi(text));
+      const std::string start = marked ? "\xEF\xBB\xBF" + std::string(text) : std::string(Utf8ToAnsi(text));
+      EXPECT_EQ(ReadOs(name).substr(0, start.size()), start);
+      auto h = NewGrid(1, 1);
+      h->LoadFromCSV(name);
+      same(g.get(), h.get());
+    }
+  }
+  auto g = NewGrid(1, 1);
+  g->SetCellEx(0, 0, "Т°"_a);
+  g->SaveToCSV(name);
+  EXPECT_EQ(ReadOs(name), "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n");
+  const std::string before = Golden("csv-T-degree.csv");
+  EXPECT_EQ(before, "\xD2\xB0\r\n");
+  // Text that does not read as UTF-8 stays in the code page, without a mark.
+  g->SetCellEx(0, 0, "Т° и Р°"_a);
+  g->SaveToCSV(name);
+  EXPECT_EQ(ReadOs(name), "Т° и Р°\r\n"_a);
+
+  struct Append {
+    const char* name;
+    std::optional<std::string> file;  // the file appended to (none: missing)
+    const char* text;                 // the cell appended, UTF-8
+    std::string bytes;                // the file afterwards
+    std::vector<const char*> cells;   // column 0 read back, UTF-8
+  } appends[] = {
+      {"to a missing file", std::nullopt, "Т°", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n", {"Т°"}},
+      {"to plain ASCII", "a\r\n", "Т°", "a\r\n\xD0\xA2\xC2\xB0\r\n", {"a", "Т°"}},
+      {"to a file with the mark", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n", "Р°", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n\xD0\xA0\xC2\xB0\r\n",
+       {"Т°", "Р°"}},
+      {"to UTF-8 without the mark", "\xD0\x96\r\n", "Т°", "\xD0\x96\r\n\xD0\xA2\xC2\xB0\r\n", {"Ж", "Т°"}},
+      {"to Windows-1251", "\xC6\xF3\xEA\r\n", "Т°", "\xC6\xF3\xEA\r\n\xD2\xB0\r\n", {"Жук", "Т°"}},
+      {"Windows-1251 to plain ASCII", "a\r\n", "Жук", "a\r\n\xC6\xF3\xEA\r\n", {"a", "Жук"}},
+  };
+  for (const Append& a : appends) {
+    SCOPED_TRACE(a.name);
+    const AnsiString file = tmp / "append.csv";
+    DeleteFile(file);
+    if (a.file) WriteOs(file, *a.file);
+    g->SetCellEx(0, 0, Utf8ToAnsi(a.text));
+    g->AppendToCSV(file);
+    EXPECT_EQ(ReadOs(file), a.bytes);
+    auto h = NewGrid(1, 1);
+    h->LoadFromCSV(file);
+    ASSERT_EQ(h->RowCount(), static_cast<int>(a.cells.size()));
+    for (int r = 0; r < h->RowCount(); ++r) EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, r)), a.cells[static_cast<std::size_t>(r)]);
   }
 }
 

@@ -3,6 +3,7 @@
 // private format with its header limits, and every kind of smart fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/gridservices/GridCellStream.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 
@@ -253,6 +256,41 @@ TEST_F(GridClipboard, TextPasteFieldsGrowthQuotesAndWideFields) {
   ro->GetNavigation()->SetAllowClipboardAlways(true);
   EXPECT_EQ(ro->PasteText(1, 1, "a"), 1);
   EXPECT_EQ(ro->GetCellEx(1, 1), "a");
+}
+
+// Text another program offers as UTF-8: where it holds a character Windows-1251 lacks, each field
+// with such a character is stored as a wide cell (as a workbook load stores it, and offered to
+// OnClipboardBeforePasteWideCell), the others as 8-bit text; a text the code page holds pastes 8-bit.
+TEST_F(GridClipboard, AnotherProgramsUnicodeTextPastesWideCellsWhereTheCodePageLacksACharacter) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    int count;
+    std::vector<std::vector<const char*>> cells;  // from (1, 1), UTF-8
+    std::vector<TPoint> wide;                     // the cells stored wide
+  } cases[] = {
+      {"one field", "Tank 中文 Жук 😀", 1, {{"Tank 中文 Жук 😀"}}, {{1, 1}}},
+      {"wide and 8-bit fields over two lines", "中\tЖук\tplain\nV, m³\t7\n", 6, {{"中", "Жук", "plain"}, {"V, m³", "7"}},
+       {{1, 1}, {1, 2}}},
+      {"a quoted field over lines", "\"a\n😀\"\tb", 2, {{"a\r\n😀", "b"}}, {{1, 1}}},
+      {"the code page holds it all", "Жук\t№ 5\r\n", 3, {{"Жук", "№ 5"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    winsys::Headless()->SetForeignClipboard(c.utf8);
+    auto g = Editable(4, 3);
+    std::vector<TPoint> offered;
+    g->OnClipboardBeforePasteWideCell = [&](TObject*, int col, int row, WideString&, bool&) { offered.emplace_back(col, row); };
+    EXPECT_EQ(g->PasteFunc(1, 1), c.count);
+    for (std::size_t r = 0; r < c.cells.size(); ++r)
+      for (std::size_t k = 0; k < c.cells[r].size(); ++k) {
+        const TPoint at(1 + static_cast<int>(k), 1 + static_cast<int>(r));
+        const AnsiString cell = g->GetCellEx(at.x, at.y);
+        EXPECT_EQ(office::CellTextToUtf8(cell), c.cells[r][k]) << at.x << "," << at.y;
+        EXPECT_EQ(IsEncodedWideStr(cell), std::find(c.wide.begin(), c.wide.end(), at) != c.wide.end()) << at.x << "," << at.y;
+      }
+    EXPECT_EQ(offered, c.wide);
+  }
 }
 
 TEST_F(GridClipboard, PasteSizeCountsFieldsAndNonEmptyLines) {

@@ -6,10 +6,14 @@
 //   fill                 cells "c<col>r<row>"; cell 1,1 yellow with red bold text; cell 2,2 rich text
 //   select c1 r1 c2 r2   the selection
 //   copy                 the selection to the clipboard
+//   copyall              the whole grid to the clipboard (CopyToClipBoard)
+//   fmt 0|1              the grid's own format and rich text on the clipboard off or on (on at start)
 //   paste                the clipboard at the selection
 //   where c r            prints "cell c r at x y": the cell's middle on the screen
-//   dump                 prints "row r: a|b|.." for every row and "props c r colour fontcolour bold" for
-//                        every cell with a colour, then "dumped"
+//   wide c r text        the cell holds the text (UTF-8, the rest of the line) as a wide cell
+//   load file            LoadFromXLS of the file
+//   dump                 prints "row r: a|b|.." (UTF-8) for every row, "wide c r" for every wide cell
+//                        and "props c r colour fontcolour bold" for every cell with a colour, then "dumped"
 //   rich c r             prints "rich c r <the cell's text as stored>"
 //   rows n               the grid gets n rows
 //   ticks                prints "ticks n": how often a 100 ms timer has fired since the start
@@ -27,7 +31,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Timer.h"
 #include "platform/rtl/CodePage.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 
@@ -66,6 +72,15 @@ void Run(TAdvStringGrid* g, const std::string& line) {
   } else if (cmd == "copy") {
     g->CopySelectionToClipboard();
     Say("copied");
+  } else if (cmd == "copyall") {
+    g->CopyToClipBoard();
+    Say("copied");
+  } else if (cmd == "fmt") {
+    int on = 1;
+    in >> on;
+    g->GetNavigation()->SetAllowFmtClipboard(on);
+    g->GetNavigation()->SetAllowRTFClipboard(on);
+    Say("fmt " + std::to_string(on));
   } else if (cmd == "paste") {
     // Rich text goes only into an editable cell; editing stays off otherwise (see main).
     TGridOptions options = g->GetOptions();
@@ -81,12 +96,25 @@ void Run(TAdvStringGrid* g, const std::string& line) {
     const TRect cr = g->CellRect(c, r);
     const TPoint p = g->ClientToScreen(TPoint((cr.left + cr.right) / 2, (cr.top + cr.bottom) / 2));
     Say("cell " + std::to_string(c) + " " + std::to_string(r) + " at " + std::to_string(p.x) + " " + std::to_string(p.y));
+  } else if (cmd == "wide" || cmd == "load") {
+    int c = 0, r = 0;
+    if (cmd == "wide") in >> c >> r;
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (cmd == "wide")
+      g->SetCells(c, r, EncodeWideStr(Utf8ToWide(text)));
+    else
+      g->LoadFromXLS(Utf8ToAnsi(text));
+    Say(cmd == "wide" ? "set" : "loaded");
   } else if (cmd == "dump") {
     for (int r = 0; r < g->RowCount(); ++r) {
       std::string row = "row " + std::to_string(r) + ":";
-      for (int c = 0; c < g->ColCount(); ++c) row += (c ? "|" : " ") + AnsiToUtf8(g->Cells(c, r));
+      for (int c = 0; c < g->ColCount(); ++c) row += (c ? "|" : " ") + office::CellTextToUtf8(g->Cells(c, r));
       Say(row);
     }
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c)
+        if (IsEncodedWideStr(g->Cells(c, r))) Say("wide " + std::to_string(c) + " " + std::to_string(r));
     for (int r = 0; r < g->RowCount(); ++r)
       for (int c = 0; c < g->ColCount(); ++c)
         if (g->GetColors(c, r) != clNone && g->GetColors(c, r) != g->GetColor())

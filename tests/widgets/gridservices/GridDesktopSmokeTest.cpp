@@ -216,6 +216,49 @@ TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   EXPECT_NE(pasted.find("rich 3 1 {\\rtf1\\ansi from \\i xclip\\i0}"), std::string::npos) << pasted;
 }
 
+// Wide (Unicode) cells on a real X display: a workbook whose header "V, m³" loads as a wide cell is
+// copied whole, xclip reads its UTF-8 text and another console pastes it whole from that text; a
+// copied wide cell reaches xclip as its UTF-8 text (of Latin letters too); UTF-8 text xclip offers
+// pastes as a wide cell where Windows-1251 lacks a character. The grids' own cell format is off, so
+// the text is what crosses.
+TEST_F(GridDesktopSmoke, WideCellsCrossTheClipboardAsUtf8Text) {
+  ASSERT_FALSE(Which("xclip").empty()) << "xclip missing (scripts/setup installs it)";
+  StartGrid(a, "a", 20);
+  StartGrid(b, "b", 480);
+  Ask(a, "fmt 0", "fmt 0");
+  Ask(b, "fmt 0", "fmt 0");
+  const fs::path book = dir / "TankVolume.xlsx";
+  const char* source = std::getenv("RK4T_SOURCE_DIR");
+  fs::copy_file(fs::path(source ? source : ".") / "tests/widgets/gridservices/golden/TankVolume.xlsx", book);
+  Ask(a, "load " + book.string(), "loaded");
+  Ask(a, "copyall", "copied");
+  EXPECT_EQ(Xclip({"-o", "-selection", "clipboard", "-t", "UTF8_STRING"}), "Tank\tV, m³\tT\n1\t2,5\t15\n");
+  Ask(b, "select 1 1 1 1", "selected");
+  Ask(b, "paste", "pasted");
+  EXPECT_EQ(Row(b, 1), "|Tank|V, m³|T|");
+  EXPECT_EQ(Row(b, 2), "|1|2,5|15|");
+  EXPECT_NE(Ask(b, "dump", "dumped").find("wide 2 1\n"), std::string::npos);
+
+  for (const std::string text : {"Жук", "Abc", "中文 😀 12"}) {
+    Ask(a, "wide 1 1 " + text, "set");
+    Ask(a, "select 1 1 1 1", "selected");
+    Ask(a, "copy", "copied");
+    EXPECT_EQ(Xclip({"-o", "-selection", "clipboard", "-t", "UTF8_STRING"}), text);
+  }
+
+  const fs::path in = dir / "wide.txt";
+  std::ofstream(in) << "Tank 中文 Жук 😀\tЖук";
+  ASSERT_EQ(RunToEnd({Which("xclip"), "-i", "-selection", "clipboard", "-t", "UTF8_STRING", in.string()}, env,
+                     (dir / "xclip-in.out").string(), 20s),
+            0);
+  Ask(b, "select 1 3 1 3", "selected");
+  Ask(b, "paste", "pasted");
+  EXPECT_EQ(Row(b, 3), "|Tank 中文 Жук 😀|Жук||");
+  const std::string dump = Ask(b, "dump", "dumped");
+  EXPECT_NE(dump.find("wide 1 3\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("wide 2 3\n"), std::string::npos) << dump;
+}
+
 // Cells copied and the program closed: the clipboard manager took them as the program ended, so
 // xclip and another console still paste them, colours and all; and TIMESTAMP tells when they were
 // copied. A manager that stopped answering holds the end up only a little.

@@ -24,6 +24,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
 #include "tests/PeakMemory.h"
 #include "tests/ShellOutput.h"
 #include "tests/platform/forms/FormsFixture.h"
@@ -597,6 +598,23 @@ TEST(GridFormats, AStreamThatFailsLeavesTheGridAndTheStream) {
 
 class GridFormatsClipboard : public FormsTest {};
 
+// Lines of hexadecimal UTF-8, as the Python scripts print texts, as cell texts (wide where the code
+// page lacks a character); nothing when a line is no such text (a reader printed its error instead).
+std::vector<AnsiString> HexLineTexts(const std::string& out) {
+  std::vector<AnsiString> texts;
+  std::size_t at = 0;
+  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string utf8;
+    for (std::size_t i = at; i + 1 < end; i += 2) {
+      const int hi = HexDigitValue(out[i]), lo = HexDigitValue(out[i + 1]);
+      if (hi < 0 || lo < 0) return {};
+      utf8 += static_cast<char>(hi * 16 + lo);
+    }
+    texts.push_back(office::CellTextFromUtf8(utf8));
+  }
+  return texts;
+}
+
 // The cells of the table's first row as an HTML reader sees them: Python's HTML parser for the plain
 // form (its bytes in the declared Windows-1251, which refuses a byte that is no character of it), its
 // XML parser for XHTML (which refuses a control character). Each text comes as hexadecimal UTF-8.
@@ -620,19 +638,16 @@ std::vector<AnsiString> HtmlCellTexts(const TempFolder& tmp, const AnsiString& F
                                  "    P().feed(data.decode('cp1251'))\n"
                                  "for c in cells: print(c.encode('utf-8').hex())\n",
                                  {File, Xhtml ? "x" : "h"});
-  // A reader that refused the file printed its error instead (and the call failed).
-  std::vector<AnsiString> texts;
-  std::size_t at = 0;
-  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string utf8;
-    for (std::size_t i = at; i + 1 < end; i += 2) {
-      const int hi = HexDigitValue(out[i]), lo = HexDigitValue(out[i + 1]);
-      if (hi < 0 || lo < 0) return {};
-      utf8 += static_cast<char>(hi * 16 + lo);
-    }
-    texts.push_back(office::CellTextFromUtf8(utf8));
-  }
-  return texts;
+  return HexLineTexts(out);
+}
+
+// The leaf texts of an XML file, record by record, as Python's xml.etree reads them.
+std::vector<AnsiString> EtreeCellTexts(const TempFolder& tmp, const AnsiString& File) {
+  return HexLineTexts(Python(tmp,
+                             "import sys, xml.etree.ElementTree as ET\n"
+                             "for record in ET.parse(sys.argv[1]).getroot():\n"
+                             "    for field in record: print((field.text or '').encode('utf-8').hex())\n",
+                             {File}));
 }
 
 // Cell texts through every format that writes and reads back, and through copy and paste: each comes
@@ -859,6 +874,131 @@ TEST(GridFormats, WideCellsGoIntoCsvAndFixedWidthTextInTheCodePage) {
   k->LoadFromFixed(tmp / "w.txt"_a, &positions, -1, true);
   EXPECT_EQ(AnsiToUtf8(k->GetCellEx(0, 0)), AnsiToUtf8(back));
   EXPECT_EQ(k->GetCellEx(1, 0), "x");
+}
+
+// Wide (Unicode) cells among 8-bit ones, in two rows: through the clipboard (our paste, and the UTF-8
+// text other programs read), XML (our reader and Python's xml.etree) and HTML (Python's html.parser on
+// the file and on SaveToHTMLString, its XML parser on XHTML) every text comes back, and so does every
+// cell after a wide one. A text the code page holds comes back as 8-bit text (as a workbook load gives
+// it), one with a character it lacks as a wide cell.
+TEST_F(GridFormatsClipboard, WideCellsComeBackWholeThroughTheClipboardXmlAndHtml) {
+  TempFolder tmp;
+  struct Cell {
+    const char* utf8;
+    bool wide;  // stored as a wide cell
+  };
+  const std::vector<std::vector<Cell>> table = {
+      {{"before", false}, {"Abc", true}, {"Ёлка", false}, {"Жук", true}, {"中文", true}, {"😀", true},
+       {"Tank 12 中 Ж 😀 x", true}, {"after", false}},
+      {{"1,5", false}, {"a <b> 7", true}, {"№ 5", false}, {"V, m³", true}, {"表", true}, {"x😀y", true},
+       {"0 Ω 9", true}, {"end", false}},
+  };
+  const int cols = static_cast<int>(table[0].size()), rows = static_cast<int>(table.size());
+  auto grid = [&] {
+    auto g = NewGrid(cols, rows);
+    g->SetFixedRowsEx(0);
+    g->SetFixedColsEx(0);
+    g->SetOptions(g->GetOptions() << goEditing);
+    return g;
+  };
+  auto g = grid();
+  std::vector<AnsiString> texts;  // row by row, as cell texts another reader gives back
+  std::string lines;              // the table as other programs get it: TAB between cells, LF after rows
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const Cell& cell = table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      g->SetCellEx(c, r, cell.wide ? EncodeWideStr(Utf8ToWide(cell.utf8)) : Utf8ToAnsi(cell.utf8));
+      texts.push_back(office::CellTextFromUtf8(cell.utf8));
+      lines += cell.utf8 + std::string(c + 1 < cols ? "\t" : "\n");
+    }
+  auto same = [&](const std::vector<AnsiString>& got) {
+    ASSERT_EQ(got.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(got[i], texts[i]) << "cell " << i << ": " << office::CellTextToUtf8(got[i]) << " for "
+                                  << office::CellTextToUtf8(texts[i]);
+  };
+  auto cells = [&](TAdvStringGrid* h) {
+    std::vector<AnsiString> got;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) got.push_back(h->GetCellEx(c, r));
+    return got;
+  };
+
+  {
+    SCOPED_TRACE("clipboard");
+    g->CopyToClipBoard();
+    auto h = grid();
+    EXPECT_EQ(h->PasteFunc(0, 0), cols * rows + 1);
+    same(cells(h.get()));
+    EXPECT_EQ(winsys::Headless()->OfferedClipboard("UTF8_STRING"), lines);
+    // The 8-bit text: the code page's letters, "?" for each character it lacks.
+    OpenClipboard(nullptr);
+    HANDLE text = GetClipboardData(CF_TEXT);
+    const std::string ansi = text ? std::string(static_cast<const char*>(GlobalLock(text)), GlobalSize(text)) : "";
+    CloseClipboard();
+    EXPECT_EQ(ansi, StringReplace(Utf8ToAnsi(lines), "\n", "\r\n", TReplaceFlags{rfReplaceAll}) + '\0');
+  }
+  {
+    SCOPED_TRACE("XML");
+    const AnsiString file = tmp / "wide.xml";
+    g->SaveToXML(file, "list", "rec", nullptr, true);
+    auto h = grid();
+    h->LoadFromXML(file);
+    same(cells(h.get()));
+    same(EtreeCellTexts(tmp, file));
+  }
+  {
+    SCOPED_TRACE("HTML");
+    g->GetHTMLSettings()->SetConvertSpecialChars(true);
+    const AnsiString file = tmp / "wide.html", string = tmp / "string.html", xhtml = tmp / "wide.xhtml";
+    g->SaveToHTML(file);
+    same(HtmlCellTexts(tmp, file, false));
+    WriteOs(string, g->SaveToHTMLString());
+    same(HtmlCellTexts(tmp, string, false));
+    g->GetHTMLSettings()->SetXHTML(true);
+    g->SaveToHTML(xhtml);
+    same(HtmlCellTexts(tmp, xhtml, true));
+  }
+}
+
+// A character above U+FFFF is one reference in the HTML file, not two of its surrogates, which
+// readers take for two U+FFFD: the fault input emoji-as-surrogates.html is what was written for this
+// grid before.
+TEST_F(GridFormatsClipboard, ACharacterAboveFfffIsOneHtmlReference) {
+  TempFolder tmp;
+  auto g = NewGrid(1, 1);
+  g->SetFixedRowsEx(0);
+  g->SetFixedColsEx(0);
+  g->SetCellEx(0, 0, EncodeWideStr(u"\U0001F600"));
+  g->SaveToHTML(tmp / "emoji.html");
+  const std::string before = Golden("emoji-as-surrogates.html");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(ReadOs(tmp / "emoji.html"),
+            StringReplace(before, "&#55357;&#56832;", "&#128512;", TReplaceFlags{rfReplaceAll}));
+  EXPECT_NE(g->SaveToHTMLString().find(">&#128512;</td>"), std::string::npos);
+}
+
+// A workbook (golden/TankVolume.py made it with openpyxl) whose header row "Tank | V, m³ | T" stands
+// over a row of numbers: "V, m³" loads as a wide cell, as Windows-1251 has no "³"; copied and pasted
+// into another grid, the whole table arrives, and other programs get its UTF-8 text.
+TEST_F(GridFormatsClipboard, AWorkbookWithAWideHeaderIsCopiedAndPastedWhole) {
+  TempFolder tmp;
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings = TFormatSettings::Russian();
+  WriteOs(tmp / "TankVolume.xlsx", Golden("TankVolume.xlsx"));
+  auto g = NewGrid(1, 1);
+  g->LoadFromXLS(tmp / "TankVolume.xlsx");
+  ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 2));
+  EXPECT_EQ(g->GetWideCells(1, 0), u"V, m\u00B3");
+  g->CopyToClipBoard();
+  EXPECT_EQ(winsys::Headless()->OfferedClipboard("UTF8_STRING"), "Tank\tV, m³\tT\n1\t2,5\t15\n");
+  auto h = NewGrid(1, 1);
+  h->SetOptions(h->GetOptions() << goEditing);
+  EXPECT_EQ(h->PasteFunc(0, 0), 7);
+  ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(3, 2));
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(h->GetCellEx(c, r), g->GetCellEx(c, r)) << c << "," << r;
+  FormatSettings = saved;
 }
 
 // With the floating footer shown (style fsFixedLastRow) its row stays the last: inserted CSV rows and
