@@ -1,16 +1,21 @@
 // The grid's files at the console's scale: the native text file of 200,000 archive rows x 23
 // columns saved and loaded, against 100,000 rows to show that both grow with the rows (the file's
-// size is reported as a counter); a CSV file of 200,000 lines of 23 fields loaded with and without a
-// progress handler; a CSV file whose one quoted cell runs over 10,000, 20,000 and 40,000 lines, whose
-// load must grow with the lines, not with their square (bytes_per_second stays level).
+// size is reported as a counter); a CSV file of 200,000 lines of 23 fields saved (time and peak
+// memory) and loaded with and without a progress handler; a CSV file whose one quoted cell runs over
+// 10,000, 20,000 and 40,000 lines, whose load must grow with the lines, not with their square
+// (bytes_per_second stays level).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "bench/gridservices/ArchiveGrid.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "tests/PeakMemory.h"
 #include "widgets/grid/AdvGrid.h"
 
 namespace {
@@ -70,6 +75,26 @@ void BM_LoadFromCSV(benchmark::State& state) {
   DeleteFile(name);
 }
 
+// SaveToCSV of 200,000 archive rows: the numbers alone (ASCII, whose file the writer holds until its
+// end, as it could still turn out UTF-8) and under a Russian header row (settled on Windows-1251 at
+// the first line, written as it goes). peak_MB: what the process grew by while saving.
+void BM_SaveToCSV(benchmark::State& state) {
+  const int rows = 200000;
+  auto g = FilledGrid(rows);
+  if (state.range(0))
+    for (int c = 0; c < kColumns; ++c) g->SetCellEx(c, 0, "Канал "_a + IntToStr(c));
+  const AnsiString name = FileName(rows) + ".save.csv";
+  long long peak = 0;
+  for (auto _ : state) {
+    const TPeakMemory memory;
+    g->SaveToCSV(name);
+    peak = std::max(peak, memory.GrowthBytes());
+  }
+  state.counters["file_MB"] = static_cast<double>(FileSize(name)) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  DeleteFile(name);
+}
+
 // A valid file: a header line, then one record whose second field is quoted over Lines lines of
 // 12 bytes, as a spreadsheet writes a long note.
 void BM_LoadCSVQuotedCell(benchmark::State& state) {
@@ -97,6 +122,7 @@ void BM_LoadCSVQuotedCell(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadCSVQuotedCell)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToCSV)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadFromCSV)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveToFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadFromFile)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       Require(n == 0);
     }
-    if (utf8 && AnsiToWide(WideToAnsi(decoded)) != decoded) {
+    if (!utf8) {
+      const TPoint s = g.PasteSize(z);
+      Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
+    } else if (AnsiToWide(WideToAnsi(decoded)) != decoded) {
       // A text the code page cannot hold goes in field by field: every cell it filled is wide exactly
       // where the code page lacks one of its characters, or the text starts as a wide cell's stored
       // form does. (A text it holds is pasted as 8-bit text, where "|\" starts a stored form.)
@@ -98,9 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(AnsiToWide(WideToAnsi(w)) != w || w.starts_with(u"|\\"));
           }
         }
-    } else {
-      const TPoint s = g.PasteSize(z);
-      Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
     }
   }
   return 0;

@@ -215,15 +215,17 @@ bool IsAscii(std::string_view s) {
 
 // The lines of a CSV file on their way out. The reader takes a file that is valid UTF-8 (and not
 // ASCII alone) for UTF-8, so a file whose Windows-1251 bytes all happen to be valid UTF-8 ("Т°" is
-// D2 B0, U+04B0 in UTF-8) goes out in UTF-8 instead, after the byte-order mark when the file starts
-// with it. Lines are held back while that is open; the first one that is no UTF-8 settles the file
-// on the code page (lines end in CR LF, so no UTF-8 sequence runs from one line into the next).
+// D2 B0, U+04B0 in UTF-8) goes out in UTF-8 instead. Lines of ASCII alone go out as they come; from
+// the first other line that is valid UTF-8 on, lines are held back until one that is no UTF-8
+// settles the file on the code page (lines end in CR LF, so no UTF-8 sequence runs from one line
+// into the next), or the end settles it on UTF-8: after the byte-order mark when the held lines
+// start the file. A file that would start with the mark's bytes ("п»ї") is UTF-8 after the mark.
 class TCsvLines {
  public:
   // Existing: the file appended to (empty for a new one), whose encoding the lines keep: UTF-8 for
   // one the reader takes for UTF-8, the code page for one it takes for Windows-1251. Bytes: the lines
   // are written as they come (code page 866).
-  TCsvLines(gridfile::TFileOut& Out, std::string_view Existing, bool Bytes) : FOut(Out), FMark(Existing.empty()) {
+  TCsvLines(gridfile::TFileOut& Out, std::string_view Existing, bool Bytes) : FOut(Out), FAtStart(Existing.empty()) {
     if (Bytes)
       FMode = kCodePage;
     else if (Existing.starts_with(kUtf8Mark))
@@ -232,36 +234,37 @@ class TCsvLines {
       FMode = IsValidUtf8(Existing) ? kUtf8 : kCodePage;
   }
   void Add(const AnsiString& Line) {
+    if (FMode == kOpen && FAtStart && FHeld.empty() && Line.starts_with(kUtf8Mark)) {
+      FOut.Write(kUtf8Mark);
+      FMode = kUtf8;
+    }
     if (FMode == kCodePage) {
       FOut.Write(Line);
     } else if (FMode == kUtf8) {
       FOut.Write(AnsiToUtf8(Line));
-    } else if (IsValidUtf8(Line)) {
-      FNonAscii = FNonAscii || !IsAscii(Line);
-      FHeld += Line;
-    } else {
+    } else if (!IsValidUtf8(Line)) {
       FMode = kCodePage;
       FOut.Write(FHeld);
-      FHeld.clear();
+      FHeld = AnsiString();
       FOut.Write(Line);
+    } else if (FHeld.empty() && IsAscii(Line)) {
+      FOut.Write(Line);
+      FAtStart = false;
+    } else {
+      FHeld += Line;
     }
   }
   void Finish() {
-    if (FMode != kOpen) return;
-    if (!FNonAscii) {
-      FOut.Write(FHeld);
-      return;
-    }
-    if (FMark) FOut.Write(kUtf8Mark);
+    if (FMode != kOpen || FHeld.empty()) return;
+    if (FAtStart) FOut.Write(kUtf8Mark);
     FOut.Write(AnsiToUtf8(FHeld));
   }
 
  private:
   enum { kOpen, kCodePage, kUtf8 };
   gridfile::TFileOut& FOut;
-  const bool FMark;
+  bool FAtStart;  // nothing is in the file before the held lines
   int FMode = kOpen;
-  bool FNonAscii = false;
   AnsiString FHeld;
 };
 

@@ -15,9 +15,12 @@
 //   letter it lacks).
 // - The file is Windows-1251 without a mark, but for one whose bytes would all read as UTF-8 too
 //   (a capital В..Я before « » ° ± № Ё ё – — is a valid UTF-8 pair: "Т°" is D2 B0, U+04B0 in UTF-8):
-//   that one is written in UTF-8 after the byte-order mark, so the reader takes it for what it is.
-//   AppendToCSV writes in the encoding of the file it appends to (UTF-8, without a second mark, to a
-//   file the reader takes for UTF-8; UTF-8 to one of ASCII alone when the lines would read as UTF-8).
+//   that one is written in UTF-8, so the reader takes it for what it is; it starts with the
+//   byte-order mark unless its first lines are plain ASCII (those go out as the writer goes, before
+//   it can know). A file whose text starts with "п»ї" (the mark's bytes in Windows-1251) is UTF-8
+//   after the mark too. AppendToCSV writes in the encoding of the file it appends to (UTF-8, without
+//   a second mark, to a file the reader takes for UTF-8; UTF-8 to one of ASCII alone when the lines
+//   would read as UTF-8).
 // - With OemConvert texts are written in code page 866 and read back from it (a letter 866 lacks as
 //   "?").
 // - So every file the writer makes reads back as the grid held it, but for what the format cannot

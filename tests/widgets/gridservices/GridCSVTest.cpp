@@ -209,9 +209,9 @@ TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
   }
 }
 
-// Texts whose Windows-1251 bytes also read as UTF-8 (a capital В..Я before « » ° ± № Ё ё – —): such a
-// file is written as UTF-8 after its byte-order mark, so every text comes back, alone in a file and as
-// a header over numbers. golden/csv-T-degree.csv holds what the writer made of "Т°" before (D2 B0 CR
+// Texts whose Windows-1251 bytes also read as UTF-8 (a capital В..Я before « » ° ± № Ё ё – —), or
+// start as its byte-order mark does ("п»ї"): such a file is written as UTF-8 after the mark, so every
+// text comes back, alone in a file and as a header over numbers. golden/csv-T-degree.csv holds what the writer made of "Т°" before (D2 B0 CR
 // LF), which reads as U+04B0. Appending writes in the encoding the file has.
 TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
   TempFolder tmp;
@@ -222,7 +222,7 @@ TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
       for (int c = 0; c < g->ColCount(); ++c)
         EXPECT_EQ(AnsiToUtf8(h->GetCellEx(c, r)), AnsiToUtf8(g->GetCellEx(c, r))) << c << "," << r;
   };
-  for (const char* text : {"Т°", "ВЁ", "Р°", "«Т°»"}) {
+  for (const char* text : {"Т°", "ВЁ", "Р°", "«Т°»", "п»їЖук"}) {
     for (bool header : {false, true}) {
       SCOPED_TRACE(std::string(text) + (header ? " over numbers" : " alone"));
       auto g = header ? NewGrid(2, 3) : NewGrid(1, 1);
@@ -235,8 +235,8 @@ TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
         g->SetCellEx(1, 2, "4");
       }
       g->SaveToCSV(name);
-      // "«" is no UTF-8 lead byte: that file stays in the code page.
-      const bool marked = IsValidUtf8(Utf8ToAnsi(text));
+      // "«" is no UTF-8 lead byte: that file stays in the code page. "п»ї" is the mark's bytes.
+      const bool marked = IsValidUtf8(Utf8ToAnsi(text)) || std::string_view(text).starts_with("п»ї");
       const std::string start = marked ? "\xEF\xBB\xBF" + std::string(text) : std::string(Utf8ToAnsi(text));
       EXPECT_EQ(ReadOs(name).substr(0, start.size()), start);
       auto h = NewGrid(1, 1);
@@ -250,6 +250,15 @@ TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
   EXPECT_EQ(ReadOs(name), "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n");
   const std::string before = Golden("csv-T-degree.csv");
   EXPECT_EQ(before, "\xD2\xB0\r\n");
+  // Under a line of ASCII alone, which went out before the writer could know, there is no mark.
+  auto under = NewGrid(1, 2);
+  under->SetCellEx(0, 0, "N");
+  under->SetCellEx(0, 1, "Т°"_a);
+  under->SaveToCSV(name);
+  EXPECT_EQ(ReadOs(name), "N\r\n\xD0\xA2\xC2\xB0\r\n");
+  auto back = NewGrid(1, 1);
+  back->LoadFromCSV(name);
+  same(under.get(), back.get());
   // Text that does not read as UTF-8 stays in the code page, without a mark.
   g->SetCellEx(0, 0, "Т° и Р°"_a);
   g->SaveToCSV(name);
