@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/FuzzCost.h"
 #include "platform/graphics/Gdi.h"
 #include "widgets/drawing/GDIPicture.h"
 
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   if (pic.Width() < 0 || pic.Height() < 0) std::abort();
+  fuzzcost::DecodedPixels(double(pic.Width()) * pic.Height());
   TMemoryStream out;
   pic.WriteData(&out);
   if (std::size_t(out.Size()) != size || (size && std::memcmp(out.Memory(), data, size) != 0)) std::abort();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "fuzz/FuzzCost.h"
 #include "widgets/drawing/HTMLPicture.h"
 
 namespace {
@@ -50,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Exception&) {
   }
   if (p.HasImage() && (p.GetWidth() < 0 || p.GetMaxWidth() < 0)) __builtin_trap();
+  if (p.HasImage()) fuzzcost::DecodedPixels(double(p.GetWidth()) * p.GetHeight() * (frames > 1 ? frames : 1));
   return 0;
 }

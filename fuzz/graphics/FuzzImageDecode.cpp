@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzCost.h"
 #include "platform/graphics/ImageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!gfx::DecodeImage(data, size, img, error)) return 0;
   if (img.width <= 0 || img.height <= 0 || img.frames.empty()) __builtin_trap();
+  fuzzcost::DecodedPixels(double(img.width) * img.height * double(img.frames.size()));
   for (size_t i = 0; i < img.frames.size() && i < 4; ++i) {
     if (img.frames[i].size() != size_t(img.width) * img.height) __builtin_trap();
     cairo_surface_t* s = gfx::FrameToSurface(img, int(i));

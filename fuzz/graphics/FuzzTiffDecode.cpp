@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzCost.h"
 #include "platform/graphics/ImageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!gfx::DecodeTiff(data, size, img, error)) return 0;
   if (img.width <= 0 || img.height <= 0 || img.frames.size() != 1) __builtin_trap();
+  fuzzcost::DecodedPixels(double(img.width) * img.height);
   if (img.frames[0].size() != std::size_t(img.width) * std::size_t(img.height)) __builtin_trap();
   return 0;
 }

@@ -339,17 +339,21 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
   int stride = cairo_image_surface_get_stride(s) / 4;
   const auto& src = img.frames[frame];
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      std::uint32_t c = src[size_t(y) * img.width + x];
-      std::uint32_t a = c >> 24;
-      if (a == 255) {
-        d[y * stride + x] = c;
-      } else {
-        auto pm = [&](std::uint32_t v) { return (v * a + 127) / 255; };
-        d[y * stride + x] = (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) | pm(c & 0xFF);
-      }
+  const auto opaque = [](std::uint32_t c) { return c >= 0xFF000000u; };
+  for (int y = 0; y < img.height; ++y) {
+    const std::uint32_t* row = src.data() + size_t(y) * img.width;
+    std::uint32_t* out = d + size_t(y) * stride;
+    // An opaque row (every row of most pictures) is the same premultiplied.
+    if (std::all_of(row, row + img.width, opaque)) {
+      std::memcpy(out, row, size_t(img.width) * 4);
+      continue;
     }
+    for (int x = 0; x < img.width; ++x) {
+      const std::uint32_t c = row[x], a = c >> 24;
+      auto pm = [&](std::uint32_t v) { return (v * a + 127) / 255; };
+      out[x] = a == 255 ? c : (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) | pm(c & 0xFF);
+    }
+  }
   cairo_surface_mark_dirty(s);
   return s;
 }
@@ -361,9 +365,14 @@ std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* s) {
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
   int stride = cairo_image_surface_get_stride(s) / 4;
   std::vector<std::uint32_t> out(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = d + size_t(y) * stride;
+    if (alpha && std::all_of(row, row + w, [](std::uint32_t c) { return c >= 0xFF000000u; })) {
+      std::memcpy(out.data() + size_t(y) * w, row, size_t(w) * 4);
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
-      std::uint32_t c = d[y * stride + x];
+      std::uint32_t c = row[x];
       if (!alpha) {
         c |= 0xFF000000u;
       } else {
@@ -376,6 +385,7 @@ std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* s) {
       }
       out[size_t(y) * w + x] = c;
     }
+  }
   return out;
 }
 

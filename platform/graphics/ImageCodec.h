@@ -48,9 +48,9 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
 // (inks stored inverted, Adobe's convention, which encoders follow); one opaque frame. A file whose
 // coded data ran out or is damaged is refused (the library alone would fill the rest with grey), and
 // so is a file of several scans that ends before its end marker (whole scans may be missing);
-// stray bytes between segments, bytes after the end and a single Huffman-coded scan's missing end
-// marker are not (an arithmetic-coded scan may leave out its trailing zeros, so only its end tells
-// that it is whole). A file of several scans may walk the picture's blocks once plus 64 times its
+// stray bytes between segments, whatever follows a single scan's last row (a missing end marker,
+// a marker no decoder takes) and bytes after the end are not (an arithmetic-coded scan may leave out
+// its trailing zeros: one whose data ends before its last row of blocks is taken as cut). A file of several scans may walk the picture's blocks once plus 64 times its
 // size in bytes, and hold at most 500 scans: past that it is refused before any scan is decoded.
 bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 

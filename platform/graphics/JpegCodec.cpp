@@ -35,6 +35,7 @@ constexpr std::uint64_t kArithPixelsPerByte = std::uint64_t(64) << 18;
 constexpr int kMaxJpegScans = 500;
 constexpr const char* kTooManyScans = "JPEG has more than 500 scans";
 constexpr const char* kTooMuchWork = "JPEG scans too many for the size of the file";
+constexpr const char* kStrayMarker = "Corrupt JPEG data: a marker inside the coded data";
 // Blocks the scans may walk, beyond one walk of the whole picture (what a sequential file costs,
 // bounded by the pixels a byte above), for each byte of the file. A scan passes over a run of up to
 // 32767 empty blocks in a few bits, so a small file of many scans over a large picture could cost
@@ -113,37 +114,40 @@ std::uint64_t JpegScanBlocks(const jpeg_decompress_struct& info, const jpeg_comp
 
 // The scans of a file of several, found by their markers without decoding them (each scan's
 // header read, its coded data skipped to the next marker other than a restart): how many, and the
-// blocks they walk. Stops at the end marker, or where the decoder would refuse the file anyway.
-void JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, std::size_t n, int& scans,
+// blocks they walk. Stops at the end marker or the end of the data; false for a scan header the
+// decoder would refuse (no component, or one the frame lacks), which it would only reach after
+// decoding the scans before it.
+bool JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, std::size_t n, int& scans,
                    std::uint64_t& walks) {
   scans = 0;
   walks = 0;
   std::size_t at = 2;
   while (at + 4 <= n) {
     const unsigned marker = p[at + 1];
-    if (p[at] != 0xFF || marker == 0xFF || marker == 0 || (marker >= 0xD0 && marker <= 0xD7)) {
-      ++at;  // stray bytes and fill bytes between segments
+    if (p[at] != 0xFF || marker == 0xFF || marker == 0 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // stray bytes, fill bytes and markers without a length between segments
       continue;
     }
-    if (marker == 0xD9) return;
+    if (marker == 0xD9) return true;
     const std::size_t length = (std::size_t(p[at + 2]) << 8) | p[at + 3];
-    if (length < 2) return;
+    if (length < 2) return true;
     if (marker == 0xDA) {
       const int count = p[at + 4];
-      if (count < 1 || count > MAX_COMPS_IN_SCAN || at + 5 + 2 * std::size_t(count) > n) return;
+      if (at + 5 + 2 * std::size_t(count) > n) return true;
+      if (count < 1 || count > MAX_COMPS_IN_SCAN) return false;
       const jpeg_component_info* comps[MAX_COMPS_IN_SCAN];
       for (int k = 0; k < count; ++k) {
         const int id = p[at + 5 + 2 * k];
         comps[k] = nullptr;
         for (int c = 0; c < info.num_components; ++c)
           if (info.comp_info[c].component_id == id) comps[k] = &info.comp_info[c];
-        if (!comps[k]) return;
+        if (!comps[k]) return false;
       }
       ++scans;
       walks += JpegScanBlocks(info, comps, count);
       for (at += 2 + length; at + 1 < n; ++at) {
         const auto* ff = static_cast<const unsigned char*>(std::memchr(p + at, 0xFF, n - at));
-        if (!ff) return;
+        if (!ff) return true;
         at = std::size_t(ff - p);
         if (at + 1 < n && p[at + 1] != 0 && p[at + 1] != 0xFF && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7)) break;
       }
@@ -151,6 +155,15 @@ void JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, s
     }
     at += 2 + length;
   }
+  return true;
+}
+
+// An arithmetic decoder stops at any marker in its data and decodes zeros after it, which is how
+// its data may end: in a file of one scan, the marker that stopped it must be a restart or the end.
+bool JpegArithHitStrayMarker(const jpeg_decompress_struct& info) {
+  const int m = info.unread_marker;
+  return info.arith_code && !info.progressive_mode && info.comps_in_scan == info.num_components && m != 0 &&
+         m != JPEG_EOI && (m < JPEG_RST0 || m > JPEG_RST0 + 7);
 }
 
 [[noreturn]] void JpegStop(j_common_ptr common, const char* why) {
@@ -160,10 +173,11 @@ void JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, s
 }
 
 // Called as each scan begins and between its rows: a scan past the limits is refused before it is
-// decoded.
+// decoded, damaged arithmetic-coded data as soon as its rows show it.
 void JpegProgress(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
   auto* work = reinterpret_cast<JpegWork*>(common->progress);
+  if (JpegArithHitStrayMarker(*info)) JpegStop(common, kStrayMarker);
   if (info->input_scan_number == work->scan) return;
   work->scan = info->input_scan_number;
   if (info->input_scan_number > kMaxJpegScans) JpegStop(common, kTooManyScans);
@@ -204,7 +218,7 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   if (d.info.progressive_mode || d.info.comps_in_scan < d.info.num_components) {
     int scans = 0;
     std::uint64_t walks = 0;
-    JpegFileScans(d.info, p, n, scans, walks);
+    if (!JpegFileScans(d.info, p, n, scans, walks)) return JpegRefuse(d, "Corrupt JPEG data: a damaged scan header");
     if (scans > kMaxJpegScans) return JpegRefuse(d, kTooManyScans);
     if (walks > d.work.budget) return JpegRefuse(d, kTooMuchWork);
   }
@@ -219,20 +233,23 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   return true;
 }
 
-// Decodes every row into `pixels`, which holds room for them all and grows by the rows decoded (a
-// picture refused in its first rows does not pay for the rest), and reads up to the end marker.
+// Decodes every row into `pixels`, which grows by the rows decoded (a picture refused in its first
+// rows does not pay for the rest). What follows the last row is not
+// read: the picture is whole, and a damaged marker after it would only throw the picture away.
 bool JpegReadRows(JpegDecoder& d, std::vector<std::uint32_t>& pixels) {
   if (setjmp(d.errors.jump)) return false;
   const JDIMENSION w = d.info.output_width, h = d.info.output_height;
   JSAMPROW rows[16];
   while (d.info.output_scanline < h) {
     const JDIMENSION k = std::min<JDIMENSION>(16, h - d.info.output_scanline);
+    // Room for the picture once its first rows decoded: data damaged at once costs nothing of its size.
+    if (d.info.output_scanline > 0 && pixels.capacity() < std::size_t(w) * h) pixels.reserve(std::size_t(w) * h);
     pixels.resize(std::size_t(d.info.output_scanline + k) * w);
     for (JDIMENSION i = 0; i < k; ++i)
       rows[i] = reinterpret_cast<JSAMPROW>(pixels.data() + std::size_t(d.info.output_scanline + i) * w);
     if (jpeg_read_scanlines(&d.info, rows, k) == 0) return JpegRefuse(d, "JPEG rows missing");
   }
-  jpeg_finish_decompress(&d.info);
+  if (JpegArithHitStrayMarker(d.info)) return JpegRefuse(d, kStrayMarker);
   return true;
 }
 
@@ -265,7 +282,6 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
   }
   const int w = int(d.info.output_width), h = int(d.info.output_height);
   std::vector<std::uint32_t> pixels;
-  pixels.reserve(std::size_t(w) * h);
   if (!JpegReadRows(d, pixels)) {
     error = d.errors.message;
     return false;

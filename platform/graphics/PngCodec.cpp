@@ -107,10 +107,8 @@ void PngInfo(png_structp png, png_infop info) {
   d.interlaced = interlace != PNG_INTERLACE_NONE;
   if (d.interlaced) {
     for (unsigned pass = 0; pass < 7; ++pass) d.rowsWanted += PassRows(pass, w, h);
-    d.scattered.reset(new std::uint32_t[std::size_t(w) * h]);  // not filled: every pixel is written
   } else {
     d.rowsWanted = h;
-    d.pixels.reserve(std::size_t(w) * h);
   }
 }
 
@@ -119,6 +117,13 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 n, int pass) {
   auto& d = *static_cast<PngDecoder*>(png_get_progressive_ptr(png));
   if (!row) return;
   const std::size_t w = d.width;
+  // Room for the picture once a row has come: data damaged at once costs nothing of its size.
+  if (d.rowsGot == 0) {
+    if (d.interlaced)
+      d.scattered.reset(new std::uint32_t[w * d.height]);  // not filled: every pixel is written
+    else
+      d.pixels.reserve(w * d.height);
+  }
   if (!d.interlaced) {
     if (n != d.rowsGot || n >= d.height) PngRefuse(png, "PNG rows out of order");
     d.pixels.resize(d.pixels.size() + w);

@@ -173,21 +173,22 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   // Asked for the file's own orientation, the reader turns nothing: the rows come as stored, and
   // are turned upright below (the reader itself only flips, so a transposed page would keep its
   // stored width and height).
-  std::vector<std::uint32_t> raster(std::size_t(w) * h);
-  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, raster.data(), orientation, 1))
-    return fail("damaged TIFF image data");
-  if (orientation != ORIENTATION_TOPLEFT) {
-    raster = Upright(raster, w, h, orientation);
-    if (orientation >= ORIENTATION_LEFTTOP) std::swap(w, h);
-  }
+  // Not filled first: the reader writes every pixel of a page it reads whole, and a page refused in
+  // its first strips does not pay for the rest.
+  const std::size_t count = std::size_t(w) * h;
+  std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
+  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, read.get(), orientation, 1)) return fail("damaged TIFF image data");
   // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
   bool alpha = false;
-  for (std::uint32_t& px : raster) {
+  std::vector<std::uint32_t> raster;
+  raster.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t px = read[i];
     std::uint32_t r = TIFFGetR(px), g = TIFFGetG(px), b = TIFFGetB(px), a = TIFFGetA(px);
     if (a != 255) {
       alpha = true;
       if (a == 0) {
-        px = 0;
+        raster.push_back(0);
         continue;
       }
       auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
@@ -195,7 +196,12 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
       g = un(g);
       b = un(b);
     }
-    px = (a << 24) | (r << 16) | (g << 8) | b;
+    raster.push_back((a << 24) | (r << 16) | (g << 8) | b);
+  }
+  read.reset();
+  if (orientation != ORIENTATION_TOPLEFT) {
+    raster = Upright(raster, w, h, orientation);
+    if (orientation >= ORIENTATION_LEFTTOP) std::swap(w, h);
   }
   out.width = int(w);
   out.height = int(h);

@@ -337,33 +337,52 @@ TEST(JpegPngDecoding, SixteenBitInterlacedPngsMatchAReferenceDecode) {
 }
 
 // An arithmetic-coded page of plain content codes several hundred pixels a byte, more than Huffman
-// coding can, and decodes as ImageMagick decodes it. The arithmetic decoder reads zeros past the end
-// of its data without a warning, as it does before a marker: a file whose data ran out in its scan
-// is refused as a cut Huffman-coded one is.
-TEST(JpegPngDecoding, ArithmeticCodedFilesDecodeAndCutOnesAreRefused) {
-  const Bytes page = fixtures::PictureFile("jpeg-arith-page-a4.jpg"), reference = fixtures::PictureFile("jpeg-arith-page-a4.png");
+// coding can, and decodes as ImageMagick decodes it, as do files with restart markers, sequential and
+// progressive. The arithmetic decoder reads zeros past the end of its data, or past any marker,
+// without a warning, as it does before the end marker: a file whose data ran out in its scan is
+// refused as a cut Huffman-coded one is, and so is one with a stray marker in its coded data.
+TEST(JpegPngDecoding, ArithmeticCodedFilesDecodeAndCutOrDamagedOnesAreRefused) {
+  const Bytes page = fixtures::PictureFile("jpeg-arith-page-a4.jpg");
   ASSERT_EQ(page.size(), 11952u);
-  gfx::DecodedImage img, want;
-  std::string error;
   const struct {
     const char* name;
     Bytes bytes;
-  } cut[] = {
-      {"a quarter of a 301 x 203 picture", fixtures::PictureFile("jpeg-arith-cut.jpg")},
-      {"the page cut in half", Head(page, page.size() / 2)},
-      {"the page cut after its first hundred bytes of coded data", Head(page, JpegScanData(page) + 100)},
+    const char* refusal;
+  } refused[] = {
+      {"a quarter of a 301 x 203 picture", fixtures::PictureFile("jpeg-arith-cut.jpg"), "Premature end of JPEG file"},
+      {"the page cut in half", Head(page, page.size() / 2), "Premature end of JPEG file"},
+      {"the page cut after its first hundred bytes of coded data", Head(page, JpegScanData(page) + 100),
+       "Premature end of JPEG file"},
+      {"a page with a marker inside its coded data", fixtures::PictureFile("jpeg-arith-stray-marker.jpg"),
+       "a marker inside the coded data"},
   };
-  for (const auto& [name, bytes] : cut) {
-    SCOPED_TRACE(name);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_FALSE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error));
-    EXPECT_NE(error.find("Premature end of JPEG file"), std::string::npos) << error;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    gfx::DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error));
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
   }
-  ASSERT_TRUE(gfx::DecodeImage(reference.data(), reference.size(), want, error)) << error;
-  ASSERT_TRUE(gfx::DecodeImage(page.data(), page.size(), img, error)) << error;
-  ASSERT_EQ(img.width, 2480);
-  ASSERT_EQ(img.height, 3508);
-  EXPECT_EQ(PixelsOff(img.frames[0], want.frames[0]), 0);
+  const struct {
+    const char* file;
+    int width, height;
+  } decoded[] = {
+      {"jpeg-arith-page-a4", 2480, 3508},
+      {"jpeg-arith-restarts", 160, 120},
+      {"jpeg-arith-progressive-restarts", 160, 120},
+  };
+  for (const auto& c : decoded) {
+    SCOPED_TRACE(c.file);
+    const Bytes jpeg = fixtures::PictureFile(std::string(c.file) + ".jpg"), png = fixtures::PictureFile(std::string(c.file) + ".png");
+    gfx::DecodedImage img, want;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(png.data(), png.size(), want, error)) << error;
+    ASSERT_TRUE(gfx::DecodeImage(jpeg.data(), jpeg.size(), img, error)) << error;
+    ASSERT_EQ(img.width, c.width);
+    ASSERT_EQ(img.height, c.height);
+    EXPECT_EQ(PixelsOff(img.frames[0], want.frames[0]), 0);
+  }
 }
 
 // Small files asking for far more work or memory than their size: each decodes or is refused as a
@@ -383,13 +402,18 @@ TEST(JpegPngDecoding, SmallFilesAskingForMuchAreDecodedOrRefusedWithinTheirSize)
       // A 16 x 16 picture whose image data inflates to 64 MB more after its last row.
       {"png-surplus-64MB.png", nullptr, 16, 0},
       // Declares 16384 x 2048 (128 MB of pixels) and is damaged in its first rows.
-#ifdef RK4T_ASAN
-      {"png-16384x2048-junk.png", "PNG image data damaged", 0, 0},  // the sanitizer counts room reserved, not used
-#else
-      {"png-16384x2048-junk.png", "PNG image data damaged", 0, 8},
-#endif
+      {"png-16384x2048-junk.png", "PNG image data damaged", 0, 4},
       // 821 x 16384 with a compression the decoder does not know (negative as a signed number).
       {"bmp-negative-compression.bmp", "unsupported BMP compression", 0, 4},
+      // Found by the fuzzers: a progressive JPEG whose last scan names a component its frame lacks
+      // (refused before its other scans are decoded), and a fax-coded TIFF page of 11288 x 272
+      // whose second strip is empty (refused without its page filled first).
+      {"jpeg-progressive-damaged-scan-header.jpg", "a damaged scan header", 0, 4},
+#ifdef RK4T_ASAN
+      {"tiff-large-page-damaged-strip.tif", "Invalid strip byte count", 0, 0},  // heap counted, room untouched too
+#else
+      {"tiff-large-page-damaged-strip.tif", "Invalid strip byte count", 0, 4},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
