@@ -6,8 +6,10 @@
 #include "platform/rtl/Files.h"
 
 // The same, written piece by piece: the constructor creates the temporary file (EFCreateError),
-// Write buffers and writes (EWriteError), Commit flushes, syncs and renames it over the target.
-// A writer destroyed or failed before its Commit removes the temporary and leaves the target alone.
+// Write buffers and writes (EWriteError), Commit flushes, syncs and renames it over the target (the
+// file a symbolic link names: the link stays). ReadBack gives bytes written so far, for a check of
+// the file before it replaces the target. A writer destroyed or failed before its Commit removes the
+// temporary and leaves the target alone.
 class TAtomicFileWriter {
  public:
   explicit TAtomicFileWriter(std::string_view FileName);
@@ -15,6 +17,8 @@ class TAtomicFileWriter {
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
   ~TAtomicFileWriter();
   void Write(std::string_view Bytes);
+  // Size bytes from At into Out (EReadError when they are not there).
+  void ReadBack(Int64 At, std::size_t Size, char* Out);
   void Commit();
 
  private:

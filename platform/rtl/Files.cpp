@@ -389,15 +389,32 @@ void AppendTextLine(std::string_view FileName, std::string_view Line) {
   if (n != static_cast<int>(text.size())) throw EWriteError(AnsiString("Stream write error\n") + OsReason(err), err);
 }
 
+std::string WrittenOsPath(std::string_view OsName) {
+  std::string path(OsName);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
+    link.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;
+}
+
 TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(FileName) {
-  target_ = OsPath(FileName);
+  // Through a symbolic link the file it names is replaced, beside itself (a rename stays on its
+  // file system), and the link stays.
+  target_ = WrittenOsPath(OsPath(FileName));
   // Keep the permissions of the file being replaced.
   mode_t mode = 0666;
   struct stat st {};
   const bool existed = stat(target_.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
   temp_ = target_ + ".tmp-" + std::to_string(getpid());
-  handle_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
+  handle_ = open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
   if (handle_ < 0) {
     const int err = errno;
     throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
@@ -453,6 +470,21 @@ void TAtomicFileWriter::WriteOut(std::string_view Bytes) {
     }
     done += static_cast<std::size_t>(n);
     written_ += n;
+  }
+}
+
+void TAtomicFileWriter::ReadBack(Int64 At, std::size_t Size, char* Out) {
+  if (handle_ < 0) throw EReadError(Format("Cannot read file \"%s\"", {fileName_}));
+  Flush();
+  std::size_t done = 0;
+  while (done < Size) {
+    const ssize_t n = pread(handle_, Out + done, Size - done, static_cast<off_t>(At + static_cast<Int64>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      throw EReadError(Format("Cannot read file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
+    }
+    done += static_cast<std::size_t>(n);
   }
 }
 

@@ -94,8 +94,13 @@ void AppendTextLine(std::string_view FileName, std::string_view Line);
 // beside the target, flushes it and renames it over the target, so readers see the old file or the
 // new one, never a part; on failure the old file is intact, the temporary is removed and EFCreateError
 // (or EWriteError) is raised.
+// A target that is a symbolic link keeps the link: the file it names (through every link of a chain)
+// is the one replaced, or made when it is not there yet.
 AnsiString ReadFileBytes(std::string_view FileName);
 void WriteFileAtomic(std::string_view FileName, std::string_view Bytes);
+// The OS path a file is written at: the path itself, or where its symbolic links lead (a relative link
+// from the folder of the link). A chain of more than 40 links is left where it stops.
+std::string WrittenOsPath(std::string_view OsName);
 
 namespace rtl::testing {
 // Makes the next atomic writes fail after this many bytes (-1: off), to test that a failure midway

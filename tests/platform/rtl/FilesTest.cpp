@@ -255,4 +255,48 @@ TEST(Files, AtomicWriterStreamsPiecesAndLeavesNothingWhenDroppedOrFailed) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// A target that is a symbolic link keeps the link and the file it names is replaced: through a
+// relative link, an absolute one, a chain of both, and a link to a file not there yet (which is
+// made). The temporary goes beside the named file, and a check before the commit reads back what was
+// written.
+TEST(Files, AtomicWritesThroughSymbolicLinksReplaceTheFileTheyName) {
+  TempFolder tmp;
+  const std::string root = AnsiToUtf8(tmp.Path());
+  ASSERT_TRUE(ForceDirectories(tmp / "данные"_a));
+  WriteFileAtomic(tmp / "данные/real.xls"_a, "old");
+  fs::create_symlink("данные/real.xls", fs::u8path(root + "/relative.xls"));
+  fs::create_symlink(fs::u8path(root + "/relative.xls"), fs::u8path(root + "/chain.xls"));
+  fs::create_symlink("absent.xls", fs::u8path(root + "/данные/dangling.xls"));
+  struct Case {
+    const char* link;
+    const char* named;
+  } cases[] = {{"relative.xls", "данные/real.xls"}, {"chain.xls", "данные/real.xls"}, {"данные/dangling.xls", "данные/absent.xls"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string text = std::string("new through ") + c.link;
+    {
+      TAtomicFileWriter w(tmp / Utf8ToAnsi(c.link));
+      w.Write(text);
+      std::string back(text.size(), '\0');
+      w.ReadBack(0, back.size(), back.data());
+      EXPECT_EQ(back, text);
+      EXPECT_THROW(w.ReadBack(1, text.size(), back.data()), EReadError);
+      w.Commit();
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::u8path(root + "/" + c.link)));
+    EXPECT_EQ(ReadOs(tmp / Utf8ToAnsi(c.named)), text);
+    EXPECT_EQ(ReadOs(tmp / Utf8ToAnsi(c.link)), text);
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::u8path(root + "/relative.xls")));
+  // WriteFileAtomic goes the same way; a loop of links is written as the name it stops at.
+  WriteFileAtomic(tmp / "chain.xls"_a, "whole");
+  EXPECT_EQ(ReadOs(tmp / "данные/real.xls"_a), "whole");
+  fs::create_symlink("loop2", fs::u8path(root + "/loop1"));
+  fs::create_symlink("loop1", fs::u8path(root + "/loop2"));
+  EXPECT_NO_THROW(WriteFileAtomic(tmp / "loop1"_a, "x"));
+  std::size_t entries = 0;
+  for (auto& e : fs::directory_iterator(fs::u8path(root + "/данные"))) (void)e, ++entries;
+  EXPECT_EQ(entries, 3u);  // real, dangling and absent: no temporary left
+}
+
 }  // namespace
