@@ -1,6 +1,9 @@
 #pragma once
-// The record types of Excel 97-2003 workbooks (BIFF8) that the reader and the writer use.
+// The record types of Excel 97-2003 workbooks (BIFF8) that the reader and the writer use, and the walk
+// over one substream of a workbook stream (the globals or a sheet) that both make.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace office::biff {
 
@@ -10,6 +13,55 @@ enum : std::uint16_t {
   kXf = 0x00E0, kMergedCells = 0x00E5, kSst = 0x00FC, kLabelSst = 0x00FD, kExtSst = 0x00FF, kDimensions = 0x0200,
   kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRow = 0x0208, kIndex = 0x020B,
   kWindow2 = 0x023E, kRk = 0x027E, kStyle = 0x0293, kFormat = 0x041E, kBof = 0x0809,
+};
+
+struct TRecord {
+  std::uint16_t Type = 0;
+  std::string_view Data;
+  std::size_t Offset = 0;  // of the record's header in the stream
+  int Depth = 0;           // 1: the substream's own record; 2 and on: one of a substream nested in it
+};
+
+// A substream runs from its BOF to the EOF that closes it; substreams nest in it (a chart embedded in
+// a worksheet is a BOF ... EOF of its own before the worksheet's merged ranges, window and EOF), so
+// the first EOF need not be its end. Next gives every record, nested ones with their depth, up to and
+// including the closing EOF; then, at the stream's end and at a record that runs past it (Overran),
+// it is false.
+class TSubstream {
+ public:
+  TSubstream(std::string_view Stream, std::size_t At) : FStream(Stream), FAt(At) {}
+  bool Next(TRecord& R) {
+    if (FClosed || FOverran || FAt + 4 > FStream.size()) return false;
+    const std::size_t len = Byte(FAt + 2) | Byte(FAt + 3) << 8;
+    if (FAt + 4 + len > FStream.size()) {
+      FOverran = true;
+      return false;
+    }
+    R.Type = PeekType();
+    R.Offset = FAt;
+    R.Data = FStream.substr(FAt + 4, len);
+    FAt += 4 + len;
+    if (R.Type == kBof) ++FDepth;
+    R.Depth = FDepth;
+    if (R.Type == kEof && --FDepth <= 0) FClosed = true;
+    return true;
+  }
+  // The type of the record that comes next, 0 at the end.
+  std::uint16_t PeekType() const {
+    return FAt + 4 <= FStream.size() ? static_cast<std::uint16_t>(Byte(FAt) | Byte(FAt + 1) << 8) : 0;
+  }
+  // The closing EOF was read.
+  bool Closed() const { return FClosed; }
+  bool Overran() const { return FOverran; }
+  // The offset past the last record read.
+  std::size_t At() const { return FAt; }
+
+ private:
+  unsigned Byte(std::size_t i) const { return static_cast<unsigned char>(FStream[i]); }
+  std::string_view FStream;
+  std::size_t FAt;
+  int FDepth = 0;
+  bool FClosed = false, FOverran = false;
 };
 
 }  // namespace office::biff

@@ -1,8 +1,15 @@
 #include "widgets/gridservices/CompoundFile.h"
 
-#include <algorithm>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -18,22 +25,74 @@ char16_t Fold(char16_t c) { return c >= 'a' && c <= 'z' ? static_cast<char16_t>(
 
 void TCompoundFile::Fail(const AnsiString& Reason) const { ReadFailure(FFileName, Reason); }
 
+TCompoundFile::TCompoundFile(const AnsiString& FileName, std::string Bytes) : FFileName(FileName) {
+  auto bytes = std::make_shared<const std::string>(std::move(Bytes));
+  FSize = bytes->size();
+  FRead = [bytes](std::uint64_t At, std::size_t Size, char* Out) { std::memcpy(Out, bytes->data() + At, Size); };
+  Open();
+}
+
+TCompoundFile::TCompoundFile(const AnsiString& FileName) : FFileName(FileName) {
+  const int h = open(OsPath(FileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (h < 0) Fail("the file cannot be opened");
+  const auto handle = std::shared_ptr<int>(new int(h), [](int* p) {
+    close(*p);
+    delete p;
+  });
+  struct stat st {};
+  if (fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) Fail("the file cannot be read");
+  FSize = static_cast<std::uint64_t>(st.st_size);
+  FRead = [handle, FileName](std::uint64_t At, std::size_t Size, char* Out) {
+    for (std::size_t done = 0; done < Size;) {
+      const ssize_t n = pread(*handle, Out + done, Size - done, static_cast<off_t>(At + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ReadFailure(FileName, "the file cannot be read (it changed or ended while it was read)");
+      done += static_cast<std::size_t>(n);
+    }
+  };
+  Open();
+}
+
+TCompoundFile::TCompoundFile(const AnsiString& FileName, std::uint64_t Size, TReadAt Read)
+    : FFileName(FileName), FSize(Size), FRead(std::move(Read)) {
+  Open();
+}
+
 std::uint32_t TCompoundFile::U32(std::size_t Offset) const {
-  if (Offset + 4 > FBytes.size()) Fail("the compound file is truncated");
   std::uint32_t v;
-  std::memcpy(&v, FBytes.data() + Offset, 4);
+  std::memcpy(&v, FHeader.data() + Offset, 4);
   return v;
 }
 
-TCompoundFile::TCompoundFile(const AnsiString& FileName, std::string Bytes) : FFileName(FileName), FBytes(std::move(Bytes)) {
-  if (FBytes.size() < 512 || FBytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0)
-    Fail("not a compound file");
-  const unsigned shift = static_cast<unsigned char>(FBytes[0x1E]) | (static_cast<unsigned char>(FBytes[0x1F]) << 8);
+void TCompoundFile::AppendSectors(const std::vector<std::uint32_t>& Sectors, std::string& Out) const {
+  for (std::size_t i = 0; i < Sectors.size();) {
+    std::size_t n = 1;
+    while (i + n < Sectors.size() && Sectors[i + n] == Sectors[i] + n) ++n;
+    const std::size_t at = Out.size();
+    Out.resize(at + n * FSectorSize);
+    FRead((std::uint64_t(Sectors[i]) + 1) * FSectorSize, n * FSectorSize, Out.data() + at);
+    i += n;
+  }
+}
+
+void TCompoundFile::Open() {
+  if (FSize < 512) Fail("not a compound file");
+  FHeader.resize(512);
+  FRead(0, 512, FHeader.data());
+  if (FHeader.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0) Fail("not a compound file");
+  const unsigned shift = static_cast<unsigned char>(FHeader[0x1E]) | (static_cast<unsigned char>(FHeader[0x1F]) << 8);
   if (shift != 9 && shift != 12) Fail("the compound file's sector size is not one");
   FSectorSize = std::size_t(1) << shift;
-  if (FBytes.size() < FSectorSize) Fail("the compound file is truncated");
-  FSectorCount = FBytes.size() / FSectorSize - 1;
+  if (FSize < FSectorSize) Fail("the compound file is truncated");
+  FSectorCount = static_cast<std::size_t>(FSize / FSectorSize - 1);
   FMiniCutoff = U32(0x38);
+  auto words = [](const std::string& Bytes, std::size_t Count, std::vector<std::uint32_t>& Out) {
+    for (std::size_t i = 0; i < Count; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, Bytes.data() + 4 * i, 4);
+      Out.push_back(v);
+    }
+  };
 
   // The sectors of the allocation table: 109 in the header, the rest in a chain of extension sectors.
   std::vector<std::uint32_t> fatSectors;
@@ -44,19 +103,23 @@ TCompoundFile::TCompoundFile(const AnsiString& FileName, std::string Bytes) : FF
   const std::size_t perDifat = FSectorSize / 4 - 1;
   for (std::size_t hops = 0; fatSectors.size() < fatCount; ++hops) {
     if (difat >= FSectorCount || hops > FSectorCount) Fail("the compound file's allocation table is damaged");
-    const std::size_t base = (difat + 1) * FSectorSize;
-    for (std::size_t i = 0; i < perDifat && fatSectors.size() < fatCount; ++i) fatSectors.push_back(U32(base + 4 * i));
-    difat = U32(base + 4 * perDifat);
+    std::string sector;
+    AppendSectors({difat}, sector);
+    std::vector<std::uint32_t> entries;
+    words(sector, perDifat + 1, entries);
+    for (std::size_t i = 0; i < perDifat && fatSectors.size() < fatCount; ++i) fatSectors.push_back(entries[i]);
+    difat = entries[perDifat];
   }
-  for (std::uint32_t s : fatSectors) {
+  for (std::uint32_t s : fatSectors)
     if (s >= FSectorCount) Fail("the compound file's allocation table lies outside the file");
-    const std::size_t base = (s + 1) * FSectorSize;
-    for (std::size_t i = 0; i < FSectorSize / 4; ++i) FFat.push_back(U32(base + 4 * i));
-  }
+  std::string fat;
+  AppendSectors(fatSectors, fat);
+  FFat.reserve(fat.size() / 4);
+  words(fat, fat.size() / 4, FFat);
 
   // The directory: 128 bytes an entry.
   std::string dir;
-  for (std::uint32_t s : Chain(U32(0x30), FFat, FSectorCount)) dir.append(FBytes, (s + 1) * FSectorSize, FSectorSize);
+  AppendSectors(Chain(U32(0x30), FFat, FSectorCount), dir);
   for (std::size_t at = 0; at + 128 <= dir.size(); at += 128) {
     TEntry e;
     const std::size_t nameBytes = std::min<std::size_t>(64, static_cast<unsigned char>(dir[at + 64]) |
@@ -84,11 +147,10 @@ TCompoundFile::TCompoundFile(const AnsiString& FileName, std::string Bytes) : FF
   // The mini stream lives in the root entry's chain; its table in a chain of its own.
   const std::uint32_t miniFatStart = U32(0x3C);
   if (miniFatStart != kEndOfChain && miniFatStart != kFree) {
-    for (std::uint32_t s : Chain(miniFatStart, FFat, FSectorCount)) {
-      const std::size_t base = (s + 1) * FSectorSize;
-      for (std::size_t i = 0; i < FSectorSize / 4; ++i) FMiniFat.push_back(U32(base + 4 * i));
-    }
-    FMiniStream = ReadChain(FEntries[0].Start, FEntries[0].Size);
+    std::string miniFat;
+    AppendSectors(Chain(miniFatStart, FFat, FSectorCount), miniFat);
+    words(miniFat, miniFat.size() / 4, FMiniFat);
+    ReadChain(FEntries[0].Start, FEntries[0].Size, FMiniStream);
   }
 }
 
@@ -103,17 +165,18 @@ std::vector<std::uint32_t> TCompoundFile::Chain(std::uint32_t Start, const std::
   return out;
 }
 
-std::string TCompoundFile::ReadChain(std::uint32_t Start, std::uint64_t Size) const {
+void TCompoundFile::ReadChain(std::uint32_t Start, std::uint64_t Size, std::string& Out) const {
   if (Size > static_cast<std::uint64_t>(Limits().MaxPartBytes))
     Fail("a stream is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
-  std::string out;
-  for (std::uint32_t s : Chain(Start, FFat, FSectorCount)) {
-    if (out.size() >= Size) break;
-    out.append(FBytes, (s + 1) * FSectorSize, FSectorSize);
-  }
-  if (out.size() < Size) Fail("a stream of the compound file ends early");
-  out.resize(static_cast<std::size_t>(Size));
-  return out;
+  std::vector<std::uint32_t> sectors = Chain(Start, FFat, FSectorCount);
+  const std::size_t needed = static_cast<std::size_t>((Size + FSectorSize - 1) / FSectorSize);
+  if (sectors.size() < needed) Fail("a stream of the compound file ends early");
+  sectors.resize(needed);
+  // Out's memory is used again where it is large enough.
+  Out.clear();
+  Out.reserve(needed * FSectorSize);
+  AppendSectors(sectors, Out);
+  Out.resize(static_cast<std::size_t>(Size));
 }
 
 bool TCompoundFile::ReadStream(std::u16string_view Name, std::string& Out) const {
@@ -123,7 +186,7 @@ bool TCompoundFile::ReadStream(std::u16string_view Name, std::string& Out) const
     for (std::size_t i = 0; i < Name.size() && same; ++i) same = Fold(e.Name[i]) == Fold(Name[i]);
     if (!same) continue;
     if (e.Size >= FMiniCutoff) {
-      Out = ReadChain(e.Start, e.Size);
+      ReadChain(e.Start, e.Size, Out);
       return true;
     }
     Out.clear();
@@ -213,7 +276,13 @@ std::uint32_t Balance(const std::vector<std::uint32_t>& Order, std::size_t From,
 
 }  // namespace
 
-std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::string>>& Streams) {
+std::uint64_t TStreamPieces::Size() const {
+  std::uint64_t n = 0;
+  for (std::string_view p : Pieces) n += p.size();
+  return n;
+}
+
+std::uint64_t WriteCompoundFile(const std::vector<TStreamPieces>& Streams, const std::function<void(std::string_view)>& Out) {
   // Sector numbers of each regular stream, then the mini stream's own chain.
   std::vector<std::uint32_t> fat;
   auto chain = [&fat](std::size_t Count) {
@@ -223,40 +292,44 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
     fat.push_back(kEndOfChain);
     return first;
   };
-  std::string body, mini;
+  // The regular streams are written from their pieces; everything after them is made here.
+  std::string tail, mini;
   std::vector<std::uint32_t> miniFat, starts;
-  for (const auto& [name, data] : Streams) {
-    if (data.size() >= kMiniCutoff) {
-      starts.push_back(chain(Sectors(data.size(), kSector)));
-      body += data;
-      body.resize(Sectors(body.size(), kSector) * kSector);
-    } else if (data.empty()) {
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t regular = 0;
+  for (const TStreamPieces& stream : Streams) {
+    const std::uint64_t size = stream.Size();
+    sizes.push_back(size);
+    if (size >= kMiniCutoff) {
+      starts.push_back(chain(Sectors(size, kSector)));
+      regular += Sectors(size, kSector) * kSector;
+    } else if (size == 0) {
       starts.push_back(kEndOfChain);
     } else {
       const auto first = static_cast<std::uint32_t>(miniFat.size());
-      const std::size_t n = Sectors(data.size(), kMiniSector);
+      const std::size_t n = Sectors(size, kMiniSector);
       for (std::size_t i = 1; i < n; ++i) miniFat.push_back(static_cast<std::uint32_t>(miniFat.size() + 1));
       miniFat.push_back(kEndOfChain);
       starts.push_back(first);
-      mini += data;
+      for (std::string_view p : stream.Pieces) mini += p;
       mini.resize(Sectors(mini.size(), kMiniSector) * kMiniSector);
     }
   }
   const std::uint32_t miniStart = chain(Sectors(mini.size(), kSector));
-  body += mini;
-  body.resize(Sectors(body.size(), kSector) * kSector);
+  tail += mini;
+  tail.resize(Sectors(tail.size(), kSector) * kSector);
   std::string miniFatBytes;
   for (std::uint32_t v : miniFat) Append32(miniFatBytes, v);
   miniFatBytes.resize(Sectors(miniFatBytes.size(), kSector) * kSector, '\xFF');
   const std::uint32_t miniFatStart = miniFat.empty() ? kEndOfChain : chain(miniFatBytes.size() / kSector);
-  body += miniFatBytes;
+  tail += miniFatBytes;
 
   // The directory: the root, then the streams; the root's child is the top of a balanced tree.
   const std::size_t entries = Streams.size() + 1;
   std::vector<std::uint32_t> order;
   for (std::size_t i = 0; i < Streams.size(); ++i) order.push_back(static_cast<std::uint32_t>(i + 1));
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return NameLess(Streams[a - 1].first, Streams[b - 1].first); });
+                   [&](std::uint32_t a, std::uint32_t b) { return NameLess(Streams[a - 1].Name, Streams[b - 1].Name); });
   std::vector<TNode> nodes(entries);
   int deepest = 0;
   while ((std::size_t(2) << deepest) - 1 < Streams.size()) ++deepest;
@@ -265,7 +338,7 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
   std::string dir(Sectors(entries * 128, kSector) * kSector, '\0');
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t at = i * 128;
-    const std::u16string name = i == 0 ? u"Root Entry" : Streams[i - 1].first;
+    const std::u16string name = i == 0 ? u"Root Entry" : Streams[i - 1].Name;
     for (std::size_t k = 0; k < name.size() && k < 31; ++k) Put16(dir, at + 2 * k, name[k]);
     Put16(dir, at + 64, static_cast<std::uint32_t>((std::min<std::size_t>(name.size(), 31) + 1) * 2));
     dir[at + 66] = static_cast<char>(i == 0 ? 5 : 2);
@@ -274,7 +347,7 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
     Put32(dir, at + 72, i == 0 ? kNoStream : nodes[i].Right);
     Put32(dir, at + 76, i == 0 ? top : kNoStream);
     Put32(dir, at + 116, i == 0 ? (mini.empty() ? kEndOfChain : miniStart) : starts[i - 1]);
-    Put32(dir, at + 120, static_cast<std::uint32_t>(i == 0 ? mini.size() : Streams[i - 1].second.size()));
+    Put32(dir, at + 120, static_cast<std::uint32_t>(i == 0 ? mini.size() : sizes[i - 1]));
   }
   for (std::size_t i = entries; i < dir.size() / 128; ++i) {
     Put32(dir, i * 128 + 68, kNoStream);
@@ -282,7 +355,7 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
     Put32(dir, i * 128 + 76, kNoStream);
   }
   const std::uint32_t dirStart = chain(dir.size() / kSector);
-  body += dir;
+  tail += dir;
 
   // The allocation table covers every sector, its own and those of its extension (DIFAT) included.
   const std::size_t used = fat.size();
@@ -302,7 +375,7 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
   std::string fatBytes;
   for (std::uint32_t v : fat) Append32(fatBytes, v);
   fatBytes.resize(fatSectors * kSector, '\xFF');
-  body += fatBytes;
+  tail += fatBytes;
   std::string difat;
   for (std::size_t i = kHeaderDifat; i < fatSectors; ++i) {
     if ((difat.size() / 4) % (kSector / 4) == kSector / 4 - 1)
@@ -313,7 +386,7 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
     difat.resize(difatSectors * kSector, '\xFF');
     Put32(difat, difat.size() - 4, kEndOfChain);
   }
-  body += difat;
+  tail += difat;
 
   std::string header(kSector, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -331,7 +404,23 @@ std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::s
   Put32(header, 0x48, static_cast<std::uint32_t>(difatSectors));
   for (std::size_t i = 0; i < kHeaderDifat; ++i)
     Put32(header, 0x4C + 4 * i, i < fatSectors ? static_cast<std::uint32_t>(firstFat + i) : kNoStream);
-  return header + body;
+  Out(header);
+  static const std::string zeros(kSector, '\0');
+  for (std::size_t i = 0; i < Streams.size(); ++i) {
+    if (sizes[i] < kMiniCutoff) continue;
+    for (std::string_view p : Streams[i].Pieces) Out(p);
+    if (const std::size_t pad = Sectors(sizes[i], kSector) * kSector - sizes[i]) Out(std::string_view(zeros).substr(0, pad));
+  }
+  Out(tail);
+  return header.size() + regular + tail.size();
+}
+
+std::string WriteCompoundFile(const std::vector<std::pair<std::u16string, std::string>>& Streams) {
+  std::vector<TStreamPieces> pieces;
+  for (const auto& [name, data] : Streams) pieces.push_back({name, {data}});
+  std::string out;
+  WriteCompoundFile(pieces, [&out](std::string_view Bytes) { out += Bytes; });
+  return out;
 }
 
 }  // namespace office

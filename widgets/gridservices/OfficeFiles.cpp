@@ -153,6 +153,15 @@ TSheetValue ValueOfText(const AnsiString& Text) {
   return TSheetValue::OfText(Text);
 }
 
+bool SameSheetName(std::u16string_view A, std::u16string_view B) { return WideSameText(A, B); }
+
+bool SheetNameAllowed(std::u16string_view Name) {
+  return !Name.empty() && Name.size() <= 31 && Name.find_first_of(u"[]:*?/\\") == std::u16string_view::npos &&
+         Name.front() != u'\'' && Name.back() != u'\'' && !SameSheetName(Name, u"History");
+}
+
+std::u16string SheetNameUtf16(const AnsiString& Name) { return Utf8ToWide(CellTextToUtf8(Name)); }
+
 AnsiString ColumnLetters(int Column) {
   AnsiString out;
   for (int n = Column; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));

@@ -78,6 +78,15 @@ AnsiString ValueText(const TSheetValue& Value);
 // text ValueText gives for one, else the text.
 TSheetValue ValueOfText(const AnsiString& Text);
 
+// Sheet names as spreadsheet programs take them. Two names are the same without regard to case, for
+// every letter (Latin, Greek, Cyrillic, Ё and ё). A name is allowed when it has 1 to 31 characters
+// (UTF-16 units), none of []:*?/\, no apostrophe first or last, and is not "History" in any case
+// (kept for the history of changes).
+bool SameSheetName(std::u16string_view A, std::u16string_view B);
+bool SheetNameAllowed(std::u16string_view Name);
+// A sheet name of the grid (code page or encoded wide text) in UTF-16.
+std::u16string SheetNameUtf16(const AnsiString& Name);
+
 // Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
 AnsiString ColumnLetters(int Column);
 int ColumnNumber(std::string_view Letters);
@@ -255,6 +264,13 @@ class TXlsWorkbook : public TWorkbookReader {
   // The compound file the workbook was read from, and its workbook stream.
   virtual const TCompoundFile& File() const = 0;
   virtual const std::string& WorkbookStream() const = 0;
+  // The cell formats (XF) the globals list, whether numbers of one show as dates (none past the list
+  // do), and whether the workbook's dates count from 1904.
+  virtual unsigned XfCount() const = 0;
+  virtual bool IsDateXf(unsigned Xf) const = 0;
+  virtual bool Date1904() const = 0;
+  // The workbook stream's memory, for the next workbook read (this one reads no more sheets or strings).
+  virtual std::string ReleaseStream() = 0;
 };
 
 // The adapters. The spreadsheet reader is chosen by the file's content (compound file: .xls, zip:
@@ -262,8 +278,12 @@ class TXlsWorkbook : public TWorkbookReader {
 std::unique_ptr<ISpreadsheetReader> OpenSpreadsheet(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName);
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
-// The workbook in FileName, or in Bytes when given (FileName then only names it in failures).
-std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes = std::nullopt);
+// The workbook in FileName, or in Bytes when given (FileName then only names it in failures), or in
+// File. Buffer: memory to read the workbook stream into (a released stream, or one reserved for a
+// stream to come that is larger).
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes = std::nullopt,
+                                              std::string Buffer = {});
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(TCompoundFile File, std::string Buffer = {});
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
 // Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
 // sheet and stream kept as it was. The result of a put is read back before it replaces the file: a

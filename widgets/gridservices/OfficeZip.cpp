@@ -253,7 +253,8 @@ std::string MainPart(TZipReader& Zip) {
 
 TZipWriter::TZipWriter(const AnsiString& FileName, bool Existing) : FFileName(FileName) {
   int err = 0;
-  FZip = zip_open(OsPath(FileName).c_str(), Existing ? 0 : ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // Through a symbolic link the file it names is replaced, and the link stays.
+  FZip = zip_open(WrittenOsPath(OsPath(FileName)).c_str(), Existing ? 0 : ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!FZip) WriteFailure(FileName, ZipErrorText(err));
 }
 

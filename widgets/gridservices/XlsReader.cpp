@@ -23,36 +23,27 @@ namespace {
 
 using namespace biff;
 
-struct TRecord {
-  std::uint16_t Type = 0;
-  std::string_view Data;
-  std::size_t Offset = 0;  // of the record's header in the stream
-};
-
-// Walks the records of the stream from an offset.
+// Walks the records of one substream from an offset (the globals or a sheet): a record that runs past
+// the stream is refused.
 class TRecords {
  public:
-  TRecords(const TCompoundFile& File, std::string_view Stream, std::size_t At) : FFile(File), FStream(Stream), FAt(At) {}
+  TRecords(const TCompoundFile& File, std::string_view Stream, std::size_t At) : FFile(File), FWalk(Stream, At) {}
   bool Next(TRecord& R) {
-    if (FAt + 4 > FStream.size()) return false;
-    R.Offset = FAt;
-    R.Type = static_cast<std::uint16_t>(Byte(FAt) | Byte(FAt + 1) << 8);
-    const std::size_t len = Byte(FAt + 2) | Byte(FAt + 3) << 8;
-    if (FAt + 4 + len > FStream.size()) FFile.Fail("a record runs past the end of the workbook");
-    R.Data = FStream.substr(FAt + 4, len);
-    FAt += 4 + len;
-    return true;
+    if (FWalk.Next(R)) return true;
+    if (FWalk.Overran()) FFile.Fail("a record runs past the end of the workbook");
+    return false;
   }
-  // The type of the record that comes next, 0 at the end.
-  std::uint16_t PeekType() const {
-    return FAt + 4 <= FStream.size() ? static_cast<std::uint16_t>(Byte(FAt) | Byte(FAt + 1) << 8) : 0;
+  // The next record of the substream itself, stepping over those of substreams nested in it.
+  bool NextOwn(TRecord& R) {
+    while (Next(R))
+      if (R.Depth <= 1) return true;
+    return false;
   }
+  std::uint16_t PeekType() const { return FWalk.PeekType(); }
 
  private:
-  unsigned Byte(std::size_t i) const { return static_cast<unsigned char>(FStream[i]); }
   const TCompoundFile& FFile;
-  std::string_view FStream;
-  std::size_t FAt;
+  TSubstream FWalk;
 };
 
 // Reads little-endian values and strings from a record, or from a record and its CONTINUE records.
@@ -157,8 +148,8 @@ double RkValue(std::uint32_t rk) {
 
 class TXlsReader : public TXlsWorkbook {
  public:
-  TXlsReader(const AnsiString& FileName, std::optional<std::string> Bytes)
-      : TXlsWorkbook(FileName), FFile(FileName, Bytes ? Checked(FileName, std::move(*Bytes)) : ReadWhole(FileName)) {
+  TXlsReader(const AnsiString& FileName, TCompoundFile File, std::string Buffer)
+      : TXlsWorkbook(FileName), FFile(std::move(File)), FStream(std::move(Buffer)) {
     if (!FFile.ReadStream(u"Workbook", FStream)) {
       if (FFile.ReadStream(u"Book", FStream)) FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
       FFile.Fail("it holds no workbook");
@@ -172,23 +163,22 @@ class TXlsReader : public TXlsWorkbook {
   void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const override;
   const TCompoundFile& File() const override { return FFile; }
   const std::string& WorkbookStream() const override { return FStream; }
+  unsigned XfCount() const override { return static_cast<unsigned>(FXfFormats.size()); }
+  bool IsDateXf(unsigned Xf) const override {
+    if (Xf >= FXfFormats.size()) return false;
+    const unsigned id = FXfFormats[Xf];
+    const auto it = FFormats.find(id);
+    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::string() : it->second);
+  }
+  bool Date1904() const override { return FDate1904; }
+  std::string ReleaseStream() override {
+    FSstPieces.clear();
+    FSheetOffsets.clear();
+    FSheetNames.clear();
+    return std::move(FStream);
+  }
 
  private:
-  static std::string Checked(const AnsiString& FileName, std::string Bytes) {
-    if (static_cast<std::int64_t>(Bytes.size()) > Limits().MaxPartBytes)
-      ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
-    return Bytes;
-  }
-  static std::string ReadWhole(const AnsiString& FileName) {
-    if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
-    const Int64 size = FileSize(FileName);
-    if (size > Limits().MaxPartBytes) ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
-    try {
-      return ReadFileBytes(FileName);
-    } catch (const Exception& e) {
-      ReadFailure(FileName, e.Message());
-    }
-  }
   void ReadGlobals();
   // Reads the shared strings: all of them to check them and count them (FSstCount) without Keep,
   // else the ones Keep wants, up to its last.
@@ -196,12 +186,6 @@ class TXlsReader : public TXlsWorkbook {
   // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
   // cells come as empty texts); with it, they come with the texts kept there.
   void Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
-  bool IsDateXf(unsigned Xf) const {
-    if (Xf >= FXfFormats.size()) return false;
-    const unsigned id = FXfFormats[Xf];
-    const auto it = FFormats.find(id);
-    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::string() : it->second);
-  }
   TSheetValue Number(double v, unsigned Xf) const {
     return IsDateXf(Xf) ? TSheetValue::OfDate(SerialToDateTime(v, FDate1904)) : TSheetValue::OfNumber(v);
   }
@@ -226,7 +210,7 @@ void TXlsReader::ReadGlobals() {
     FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
   std::vector<unsigned> tabs;  // the tab of each worksheet among all sheets
   unsigned tab = 0;
-  while (records.Next(rec) && rec.Type != kEof) {
+  while (records.NextOwn(rec) && rec.Type != kEof) {
     std::vector<std::string_view> pieces{rec.Data};
     if (rec.Type == kSst) {
       TRecord more;
@@ -336,7 +320,7 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
     if (col >= 256) FFile.Fail("a cell lies beyond the last column");
     Visit(static_cast<int>(row) + 1, static_cast<int>(col) + 1, v);
   };
-  while (records.Next(rec) && rec.Type != kEof) {
+  while (records.NextOwn(rec) && rec.Type != kEof) {
     TReader r(FFile, {rec.Data});
     switch (rec.Type) {
       case kNumber: {
@@ -425,8 +409,21 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
 
 std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName) { return OpenXlsWorkbook(FileName); }
 
-std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes) {
-  return std::make_unique<TXlsReader>(FileName, std::move(Bytes));
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes, std::string Buffer) {
+  if (Bytes) {
+    if (static_cast<std::int64_t>(Bytes->size()) > Limits().MaxPartBytes)
+      ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    return OpenXlsWorkbook(TCompoundFile(FileName, std::move(*Bytes)), std::move(Buffer));
+  }
+  if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
+  if (FileSize(FileName) > Limits().MaxPartBytes)
+    ReadFailure(FileName, "the file is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+  return OpenXlsWorkbook(TCompoundFile(FileName), std::move(Buffer));
+}
+
+std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(TCompoundFile File, std::string Buffer) {
+  AnsiString name = File.FileName();
+  return std::make_unique<TXlsReader>(name, std::move(File), std::move(Buffer));
 }
 
 bool IsCompoundFile(const AnsiString& FileName) {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <optional>
 #include <set>
 
@@ -39,14 +40,18 @@ void CheckLimits(const AnsiString& FileName, int StartRow, const TSheetData& Dat
 }
 
 
-// The sheet as our XML: column widths, inline strings, numbers as the shortest text that reads back
-// the same, dates as serials of the workbook's date system in the styles DateStyle, DateStyle + 1 and
-// DateStyle + 2 (as their texts where there are no such styles or the system has no serial for them),
+// The styles of the three date formats in a workbook's styles part (none: dates go as their texts).
+using TDateStyles = std::optional<std::array<int, 3>>;
+
+// The sheet as our XML: the tab selected (Selected), column widths, inline strings, numbers as the
+// shortest text that reads back the same, dates as serials of the workbook's date system in their
+// styles (as their texts where there are no such styles or the system has no serial for them),
 // merged ranges.
-std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle, bool Date1904) {
+std::string SheetXml(int StartRow, const TSheetData& Data, const TDateStyles& DateStyles, bool Date1904, bool Selected) {
   std::string x =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  if (Selected) x += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>";
   if (!Data.ColumnWidths.empty()) {
     x += "<cols>";
     for (std::size_t c = 0; c < Data.ColumnWidths.size(); ++c) {
@@ -68,8 +73,8 @@ std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle, bool D
       const std::string ref = ColumnLetters(static_cast<int>(c) + 1) + rn;
       if (v.Kind == TCellKind::Number) {
         x += "<c r=\"" + ref + "\"><v>" + NumberText(v.Number) + "</v></c>";
-      } else if (v.Kind == TCellKind::Date && DateStyle >= 0 && DateFitsSerial(v.Number, Date1904)) {
-        x += "<c r=\"" + ref + "\" s=\"" + std::to_string(DateStyle + DateFormatOf(v.Number)) + "\"><v>" +
+      } else if (v.Kind == TCellKind::Date && DateStyles && DateFitsSerial(v.Number, Date1904)) {
+        x += "<c r=\"" + ref + "\" s=\"" + std::to_string((*DateStyles)[DateFormatOf(v.Number)]) + "\"><v>" +
              NumberText(DateTimeToSerial(v.Number, Date1904)) + "</v></c>";
       } else if (v.Kind == TCellKind::Date) {
         x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(EncodeHexEscapes(CellTextToUtf8(ValueText(v)))) +
@@ -92,44 +97,68 @@ std::string SheetXml(int StartRow, const TSheetData& Data, int DateStyle, bool D
   return x + "</worksheet>";
 }
 
-// Adds the three date formats and their cell styles to a workbook's styles part; the index of the
-// first style, or -1 when the part is not as expected (the dates then go as their texts).
-int AddDateStyles(std::string& Styles) {
+// The three date formats and their cell styles in a workbook's styles part: the ones it has (a number
+// format of the same code and a cell style of ours for it), else added to it; none when the part is
+// not as expected.
+TDateStyles DateStyles(std::string& Styles) {
   const std::size_t xfsAt = Styles.find("<cellXfs");
-  if (xfsAt == std::string::npos) return -1;
+  if (xfsAt == std::string::npos) return std::nullopt;
   const std::size_t xfsOpenEnd = Styles.find('>', xfsAt), xfsEnd = Styles.find("</cellXfs>", xfsAt);
-  if (xfsOpenEnd == std::string::npos || xfsEnd == std::string::npos || Styles[xfsOpenEnd - 1] == '/') return -1;
-  int count = 0;
+  if (xfsOpenEnd == std::string::npos || xfsEnd == std::string::npos || Styles[xfsOpenEnd - 1] == '/') return std::nullopt;
+  std::vector<std::size_t> xfs;  // where each cell style starts
   for (std::size_t at = Styles.find("<xf", xfsOpenEnd); at != std::string::npos && at < xfsEnd; at = Styles.find("<xf", at + 3))
-    if (Styles.compare(at, 4, "<xf ") == 0 || Styles.compare(at, 4, "<xf>") == 0 || Styles.compare(at, 4, "<xf/") == 0) ++count;
+    if (Styles.compare(at, 4, "<xf ") == 0 || Styles.compare(at, 4, "<xf>") == 0 || Styles.compare(at, 4, "<xf/") == 0) xfs.push_back(at);
   int id = 163;
   for (std::size_t at = Styles.find("numFmtId=\""); at != std::string::npos; at = Styles.find("numFmtId=\"", at + 1))
     id = std::max(id, StrToIntDef(Styles.substr(at + 10, Styles.find('"', at + 10) - at - 10), 0));
-  std::string fmts, xfs;
+  auto xfOf = [](int NumFmt) {
+    return "<xf numFmtId=\"" + std::to_string(NumFmt) + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+  };
+  std::array<int, 3> styles{};
+  std::string fmts, addXfs;
+  int added = 0;
   for (int i = 0; i < 3; ++i) {
-    fmts += "<numFmt numFmtId=\"" + std::to_string(id + 1 + i) + "\" formatCode=\"" + kDateFormatCodes[i] + "\"/>";
-    xfs += "<xf numFmtId=\"" + std::to_string(id + 1 + i) + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+    // A number format of that code (the first), and a cell style of ours that shows it.
+    int fmt = -1;
+    const std::string code = std::string("formatCode=\"") + kDateFormatCodes[i] + "\"";
+    if (const std::size_t at = Styles.find(code); at != std::string::npos) {
+      const std::size_t start = Styles.rfind("<numFmt ", at), idAt = start == std::string::npos ? start : Styles.find("numFmtId=\"", start);
+      if (idAt != std::string::npos && idAt < at) fmt = StrToIntDef(Styles.substr(idAt + 10, Styles.find('"', idAt + 10) - idAt - 10), -1);
+    }
+    if (fmt < 0) {
+      fmt = ++id;
+      fmts += "<numFmt numFmtId=\"" + std::to_string(fmt) + "\" formatCode=\"" + kDateFormatCodes[i] + "\"/>";
+    }
+    const std::string xf = xfOf(fmt);
+    const auto have = std::find_if(xfs.begin(), xfs.end(), [&](std::size_t at) { return Styles.compare(at, xf.size(), xf) == 0; });
+    if (have != xfs.end()) {
+      styles[i] = static_cast<int>(have - xfs.begin());
+    } else {
+      styles[i] = static_cast<int>(xfs.size()) + added++;
+      addXfs += xf;
+    }
   }
-  Styles.insert(xfsEnd, xfs);
+  Styles.insert(xfsEnd, addXfs);
+  if (fmts.empty()) return styles;
   if (const std::size_t n = Styles.find("<numFmts"); n != std::string::npos) {
     const std::size_t open = Styles.find('>', n);
-    if (open == std::string::npos) return -1;
+    if (open == std::string::npos) return std::nullopt;
     if (Styles[open - 1] == '/') {
       Styles.replace(n, open + 1 - n, "<numFmts>" + fmts + "</numFmts>");  // an empty list
     } else {
       const std::size_t end = Styles.find("</numFmts>", n);
-      if (end == std::string::npos) return -1;
+      if (end == std::string::npos) return std::nullopt;
       Styles.insert(end, fmts);
     }
   } else {
     // numFmts comes first in the stylesheet.
     const std::size_t sheet = Styles.find("<styleSheet");
     const std::size_t open = sheet == std::string::npos ? sheet : Styles.find('>', sheet);
-    if (open == std::string::npos) return -1;
+    if (open == std::string::npos) return std::nullopt;
     Styles.insert(open + 1, "<numFmts>" + fmts + "</numFmts>");
   }
   // Counts are hints; readers recount, so a stale one is left as it was.
-  return count;
+  return styles;
 }
 
 // Inserts Text before the last occurrence of Tag; false when the tag is missing.
@@ -155,6 +184,8 @@ class TXlsxWriter : public ISpreadsheetWriter {
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
              const TSheetData& Data) override {
     CheckLimits(FileName, StartRow, Data);
+    if (!SheetName.empty() && !SheetNameAllowed(SheetNameUtf16(SheetName)))
+      WriteFailure(FileName, "the sheet name is not one Excel allows");
     if (IntoExisting)
       WriteInto(FileName, SheetName, StartRow, Data);
     else
@@ -169,14 +200,15 @@ class TXlsxWriter : public ISpreadsheetWriter {
 void TXlsxWriter::WriteNew(const AnsiString& FileName, const AnsiString& SheetName, int StartRow,
                            const TSheetData& Data) {
   const auto& Rows = Data.Rows;
-  const std::string target = OsPath(FileName);
+  // Through a symbolic link the file it names is replaced, and the link stays.
+  const std::string target = WrittenOsPath(OsPath(FileName));
   const std::string temp = target + ".~" + std::to_string(getpid());
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
   lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
   if (!wb) WriteFailure(FileName, "the workbook cannot be made");
   lxw_error err = LXW_NO_ERROR;
-  const std::string name = AnsiToUtf8(SheetName);
+  const std::string name = CellTextToUtf8(SheetName);
   if (!name.empty()) err = workbook_validate_sheet_name(wb, name.c_str());
   lxw_worksheet* ws = err ? nullptr : workbook_add_worksheet(wb, name.empty() ? nullptr : name.c_str());
   if (!ws && !err) err = LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED;
@@ -232,7 +264,8 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   std::set<std::string> ids, parts;
   std::optional<TRelationship> calcChain;
   int maxSheetId = 0;
-  bool date1904 = false;
+  bool date1904 = false, selected = false, other = false;
+  const std::u16string name = SheetNameUtf16(SheetName);
   try {
     TZipReader zip(FileName);
     workbookPart = MainPart(zip);
@@ -254,9 +287,22 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
       if (n == TXmlStream::Start && x.Name() == "workbookPr") date1904 = XmlTrue(x.Attr("date1904"));
       if (n != TXmlStream::Start || x.Name() != "sheet") continue;
       maxSheetId = std::max(maxSheetId, StrToIntDef(x.Attr("sheetId"), 0));
-      if (Utf8ToAnsi(x.Attr("name")) == SheetName && targets.count(x.Attr("id"))) sheetPart = targets[x.Attr("id")];
+      // The first sheet of the name, letter case aside, takes ours; a chart sheet cannot.
+      if (sheetPart.empty() && !other && SameSheetName(Utf8ToWide(x.Attr("name")), name)) {
+        if (targets.count(x.Attr("id"))) sheetPart = targets[x.Attr("id")];
+        else other = true;
+      }
     }
     for (const auto& [id, target] : targets) parts.insert(target);
+    // The sheet replaced keeps its tab selected.
+    if (!sheetPart.empty()) {
+      TXmlStream old(zip, sheetPart);
+      for (TXmlStream::TNode n; (n = old.Next()) != TXmlStream::Done;)
+        if (n == TXmlStream::Start && (old.Name() == "sheetView" || old.Name() == "sheetData")) {
+          selected = old.Name() == "sheetView" && XmlTrue(old.Attr("tabSelected"));
+          break;
+        }
+    }
   } catch (const Exception& e) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
   }
@@ -264,14 +310,13 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   bool dates = false;
   for (const auto& row : Data.Rows)
     for (const TSheetValue& v : row) dates = dates || v.Kind == TCellKind::Date;
-  const int dateStyle = styles.empty() || !dates ? -1 : AddDateStyles(styles);
-  const std::string sheet = SheetXml(StartRow, Data, dateStyle, date1904);
+  if (other) WriteFailure(FileName, "the workbook has a chart or macro sheet of that name");
+  const std::string before = styles;
+  const TDateStyles dateStyles = styles.empty() || !dates ? std::nullopt : DateStyles(styles);
+  const std::string sheet = SheetXml(StartRow, Data, dateStyles, date1904, selected);
   TZipWriter out(FileName, true);
-  if (dateStyle >= 0) out.Put(stylesPart, styles);
+  if (dateStyles && styles != before) out.Put(stylesPart, styles);
   if (sheetPart.empty()) {
-    if (const std::string name = AnsiToUtf8(SheetName);
-        name.empty() || name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos)
-      WriteFailure(FileName, "the sheet name is not one Excel allows");
     int n = 1;
     const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
     while (parts.count(folder + "worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
@@ -282,7 +327,7 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
     const bool ok =
         InsertBefore(workbook, "</sheets>",
                      "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" name=\"" +
-                         XmlEscape(AnsiToUtf8(SheetName)) + "\" sheetId=\"" + std::to_string(maxSheetId + 1) +
+                         XmlEscape(CellTextToUtf8(SheetName)) + "\" sheetId=\"" + std::to_string(maxSheetId + 1) +
                          "\" r:id=\"" + id + "\"/>") &&
         InsertBefore(rels, "</Relationships>",
                      "<Relationship Id=\"" + id + "\" Type=\"" + kWorksheetType + "\" Target=\"worksheets/sheet" +

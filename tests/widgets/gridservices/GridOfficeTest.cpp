@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -1412,6 +1415,312 @@ TEST_F(OfficeFiles, LegacyWorkbookOfManyStrings) {
   EXPECT_EQ(back->GetCellEx(1, n - 1), "у34999"_a);
   back->LoadFromXLSSheet(name, "Второй"_a);
   EXPECT_EQ(back->GetCellEx(0, 0), "новый"_a);
+}
+
+// Each sheet of an .xls by name: its BOUNDSHEET entry's flags and name, and the bytes of its records
+// from its position to the next sheet's (the workbooks here hold their sheets in order, one after
+// the other; the last one's bytes are left empty, its end being padding).
+std::map<std::string, std::pair<std::string, std::string>> SheetBytes(const std::string& xls) {
+  std::string stream;
+  EXPECT_TRUE(office::TCompoundFile("book.xls", xls).ReadStream(u"Workbook", stream));
+  std::vector<std::pair<std::size_t, std::string>> sheets;  // position, name
+  std::map<std::string, std::pair<std::string, std::string>> out;
+  for (const TBiffRecord& r : BiffRecords(stream)) {
+    if (r.type != 0x0085) continue;
+    const std::size_t pos = static_cast<unsigned char>(r.data[0]) | static_cast<unsigned char>(r.data[1]) << 8 |
+                            static_cast<unsigned char>(r.data[2]) << 16;
+    std::u16string name;
+    for (std::size_t i = 8; i + 1 < r.data.size(); i += 2)
+      name += static_cast<char16_t>(static_cast<unsigned char>(r.data[i]) | static_cast<unsigned char>(r.data[i + 1]) << 8);
+    sheets.emplace_back(pos, WideToUtf8(name));
+    out[WideToUtf8(name)].first = r.data.substr(4);
+  }
+  std::sort(sheets.begin(), sheets.end());
+  for (std::size_t i = 0; i + 1 < sheets.size(); ++i)
+    out[sheets[i].second].second = stream.substr(sheets[i].first, sheets[i + 1].first - sheets[i].first);
+  return out;
+}
+
+// A worksheet holding an embedded chart keeps it as a substream of its own inside its records, before
+// its merged range, window and EOF (golden/EmbeddedChart.py): a sheet put beside it, or in place of
+// the sheet after it, leaves every byte of its records where they were, and xlrd and our reader read
+// every other sheet as before.
+TEST_F(OfficeFiles, SheetPutBesideAWorksheetWithAnEmbeddedChartKeepsItsRecords) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "chart.xls"_a;
+  const std::string original = Golden("EmbeddedChart.xls");
+  WriteOs(name, original);
+  const std::string dump = XlrdDump("print('sheet', s.name, s.nrows, s.ncols, sorted(s.merged_cells), s.sheet_selected)");
+  const std::string theirs = Python(tmp, dump, {name});
+  ASSERT_EQ(theirs.rfind("sheet График 8 2 [(6, 8, 0, 2)] 1\n'метка 0' | num 0.0\n", 0), 0u) << theirs;
+  ASSERT_NE(theirs.find("sheet После 3 3 [(1, 3, 0, 3)] 0\n'лист после графика' | - | -\n"), std::string::npos) << theirs;
+  const std::string chart = SheetBytes(original).at("График").second;
+  ASSERT_NE(chart.find(std::string("\x09\x08\x10\x00\x00\x06\x20\x00", 8)), std::string::npos);  // the chart's BOF
+  const std::vector<std::string> before = XlsContents(name);
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "наш"_a);
+  g->SetCellEx(1, 0, "5");
+  g->SetCellEx(0, 1, "объединено"_a);
+  g->MergeCells(0, 1, 2, 1);
+  g->SaveToXLSSheet(name, "Наш"_a);
+  const std::string ours = "2 2 [(1, 2, 0, 2)] 0\n'наш' | num 5.0\n'объединено' | -\n";
+  EXPECT_EQ(Python(tmp, dump, {name}), theirs + "sheet Наш " + ours);
+  EXPECT_TRUE(SheetBytes(ReadOs(name)).at("График") == SheetBytes(original).at("График"));
+  std::vector<std::string> after = XlsContents(name);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], "Наш: A1=наш B1=5 A2=объединено");
+
+  g->SaveToXLSSheet(name, "После"_a);
+  const std::string first = theirs.substr(0, theirs.find("sheet После"));
+  EXPECT_EQ(Python(tmp, dump, {name}), first + "sheet После " + ours + "sheet Наш " + ours);
+  EXPECT_TRUE(SheetBytes(ReadOs(name)).at("График") == SheetBytes(original).at("График"));
+}
+
+// A sheet that names a shared string past the end of the list (golden/ShortStrings.py) would read
+// ours there once a put numbers its strings after the list's: the put is refused and the file stays.
+// Put in place of that sheet (its name in other letter case), nothing names the missing string any
+// more: the sheet is replaced, keeps its name, and xlrd reads the workbook.
+TEST_F(OfficeFiles, SheetPutRefusedWhereAnotherSheetNamesAStringTheListLacks) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "short.xls"_a;
+  const std::string original = Golden("ShortStrings.xls");
+  WriteOs(name, original);
+  ASSERT_EQ(XlsContents(name), (std::vector<std::string>{"Первый: A1=первый", "Другой: does not read"}));
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "наш"_a);
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }),
+            "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (a cell names a shared string that does not exist)");
+  EXPECT_TRUE(ReadOs(name) == original);
+  g->SaveToXLSSheet(name, "другой"_a);
+  EXPECT_EQ(XlsContents(name), (std::vector<std::string>{"Первый: A1=первый", "Другой: A1=наш"}));
+  EXPECT_EQ(Python(tmp, XlrdDump("print('sheet', s.name)"), {name}), "sheet Первый\n'первый'\nsheet Другой\n'наш'\n");
+}
+
+// Workbooks of two sheets made by programs nobody here wrote (xlwt, openpyxl), the first of the given
+// name holding "старый", the second "Другой" holding "x"; and what xlrd or openpyxl read of one: its
+// sheet names and each sheet's A1.
+const char* kTwoSheetsXls =
+    "import xlwt, sys\n"
+    "wb = xlwt.Workbook(encoding='utf-8')\n"
+    "wb.add_sheet(sys.argv[2]).write(0, 0, 'старый')\n"
+    "wb.add_sheet('Другой').write(0, 0, 'x')\n"
+    "wb.save(sys.argv[1])\n";
+const char* kTwoSheetsXlsx =
+    "import openpyxl, sys\n"
+    "wb = openpyxl.Workbook()\n"
+    "wb.active.title = sys.argv[2]; wb.active['A1'] = 'старый'\n"
+    "wb.create_sheet('Другой')['A1'] = 'x'\n"
+    "wb.save(sys.argv[1])\n";
+const char* kSheetsXls =
+    "import xlrd, sys\n"
+    "b = xlrd.open_workbook(sys.argv[1])\n"
+    "print([s.name for s in b.sheets()], [s.cell_value(0, 0) for s in b.sheets()])\n";
+const char* kSheetsXlsx =
+    "import openpyxl, sys\n"
+    "wb = openpyxl.load_workbook(sys.argv[1])\n"
+    "print(wb.sheetnames, [ws['A1'].value for ws in wb])\n";
+
+struct TOfficeFormat {
+  const char* ext;
+  const char* make;  // kTwoSheets...
+  const char* sheets;  // kSheets...
+};
+const TOfficeFormat kFormats[] = {{".xls", kTwoSheetsXls, kSheetsXls}, {".xlsx", kTwoSheetsXlsx, kSheetsXlsx}};
+
+// Sheet names compare as spreadsheet programs compare them, without case for every letter: a put
+// whose name differs from a sheet's only in case replaces that sheet, which keeps its name and place,
+// in .xls and .xlsx alike; Е and Ё are different letters.
+TEST_F(OfficeFiles, SheetNamesCompareWithoutLetterCaseInBothFormats) {
+  TempFolder tmp;
+  struct Case {
+    const char* theirs;
+    const char* ours;
+    bool replaces;
+  } cases[] = {
+      {"Sheet1", "sHEET1", true}, {"лист1", "Лист1", true}, {"ЁЖИК", "ёжик", true},
+      {"ёлка", "ЁЛКА", true},     {"Ёлка", "Елка", false},  {"Лист1", "Лист2", false},
+  };
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "новый"_a);
+  for (const TOfficeFormat& f : kFormats)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(f.ext) + " " + c.theirs + " " + c.ours);
+      const AnsiString name = tmp / ("book"_a + f.ext);
+      Python(tmp, f.make, {name, Utf8ToAnsi(c.theirs)});
+      g->SaveToXLSSheet(name, Utf8ToAnsi(c.ours));
+      const std::string theirs = std::string("'") + c.theirs + "'";
+      EXPECT_EQ(Python(tmp, f.sheets, {name}),
+                c.replaces ? "[" + theirs + ", 'Другой'] ['новый', 'x']\n"
+                           : "[" + theirs + ", 'Другой', '" + c.ours + "'] ['старый', 'x', 'новый']\n");
+    }
+}
+
+// The 31-character limit counts characters: a name of 20 (or 31) Cyrillic letters goes into a new
+// workbook and into one that is there, in both formats. Past 31 characters, "History" in any case
+// (the spreadsheet program keeps it for its history of changes) and an apostrophe first or last are
+// refused as the other names the program refuses: no file made, or the file as it was.
+TEST_F(OfficeFiles, SheetNamesCountCharactersAndTheNamesExcelRefusesAreRefused) {
+  TempFolder tmp;
+  const std::string twenty = "Показания датчиков Б", thirtyOne = "Абвгдеёжзийклмнопрстуфхцчшщъыэю";
+  ASSERT_EQ(Utf8ToWide(twenty).size(), 20u);
+  ASSERT_EQ(Utf8ToWide(thirtyOne).size(), 31u);
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "новый"_a);
+  for (const TOfficeFormat& f : kFormats) {
+    SCOPED_TRACE(f.ext);
+    const AnsiString fresh = tmp / ("fresh"_a + f.ext), book = tmp / ("book"_a + f.ext);
+    g->SaveToXLSSheet(fresh, Utf8ToAnsi(twenty));
+    EXPECT_EQ(Python(tmp, f.sheets, {fresh}), "['" + twenty + "'] ['новый']\n");
+    Python(tmp, f.make, {book, "Лист"_a});
+    for (const std::string& ok : {twenty, thirtyOne, std::string("Д'Артаньян")}) g->SaveToXLSSheet(book, Utf8ToAnsi(ok));
+    EXPECT_EQ(Python(tmp, f.sheets, {book}),
+              "['Лист', 'Другой', '" + twenty + "', '" + thirtyOne + "', \"Д'Артаньян\"] ['старый', 'x', 'новый', 'новый', 'новый']\n");
+    const std::string kept = ReadOs(book);
+    for (const std::string& bad : {thirtyOne + "я", std::string("History"), std::string("hIsToRy"), std::string("'Лист"),
+                                   std::string("Лист'"), std::string("Лист[1]")}) {
+      SCOPED_TRACE(bad);
+      const std::string refused = ": the sheet name is not one Excel allows";
+      EXPECT_EQ(Message([&] { g->SaveToXLSSheet(book, Utf8ToAnsi(bad)); }), "Cannot Create file " + AnsiToUtf8(book) + refused);
+      EXPECT_TRUE(ReadOs(book) == kept);
+      const AnsiString none = tmp / ("none"_a + f.ext);
+      EXPECT_EQ(Message([&] { g->SaveToXLSSheet(none, Utf8ToAnsi(bad)); }), "Cannot Create file " + AnsiToUtf8(none) + refused);
+      EXPECT_FALSE(FileExists(none));
+    }
+  }
+}
+
+// The records of an .xls's workbook stream of the given type.
+std::size_t CountRecords(const AnsiString& xls, unsigned type) {
+  std::string stream;
+  EXPECT_TRUE(office::TCompoundFile("book.xls", ReadOs(xls)).ReadStream(u"Workbook", stream));
+  std::size_t n = 0;
+  for (const TBiffRecord& r : BiffRecords(stream)) n += r.type == type;
+  return n;
+}
+
+// One grid put five times under one name into a workbook made by xlwt or openpyxl: the file stays
+// within 5 % of its size after the first put (the strings only the sheet replaced named go, their
+// places take the new ones; the cell and number formats put the first time serve the others), and
+// the workbook's own sheets read as they were.
+TEST_F(OfficeFiles, RepeatedPutsOfOneGridKeepTheWorkbooksSize) {
+  TempFolder tmp;
+  const int rows = 500;
+  auto g = NewGrid(6, rows);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  for (int r = 0; r < rows; ++r) {
+    g->SetCellEx(0, r, "Резервуар "_a + IntToStr(r));
+    g->SetCellEx(1, r, "Канал "_a + IntToStr(r % 8));
+    g->SetCellEx(2, r, IntToStr(r) + ",5");
+    g->SetCellEx(3, r, IntToStr(1 + r % 28) + ".03.2024");
+    g->SetCellEx(4, r, "12:30:05");
+    g->SetCellEx(5, r, "старый");  // a text the workbook holds too
+  }
+  for (const TOfficeFormat& f : kFormats) {
+    SCOPED_TRACE(f.ext);
+    const AnsiString name = tmp / ("book"_a + f.ext);
+    Python(tmp, f.make, {name, "Лист"_a});
+    const bool xls = std::string(f.ext) == ".xls";
+    std::vector<Int64> sizes;
+    std::size_t xfs = 0, formats = 0;
+    for (int i = 0; i < 5; ++i) {
+      g->SaveToXLSSheet(name, "Наш"_a);
+      sizes.push_back(FileSize(name));
+      if (i == 0 && xls) {
+        xfs = CountRecords(name, 0x00E0);
+        formats = CountRecords(name, 0x041E);
+      }
+    }
+    if (xls) {
+      EXPECT_EQ(CountRecords(name, 0x00E0), xfs);
+      EXPECT_EQ(CountRecords(name, 0x041E), formats);
+    }
+    for (Int64 s : sizes) EXPECT_LE(std::abs(static_cast<double>(s - sizes[0])), 0.05 * static_cast<double>(sizes[0])) << s << " " << sizes[0];
+    EXPECT_EQ(Python(tmp, f.sheets, {name}), "['Лист', 'Другой', 'Наш'] ['старый', 'x', 'Резервуар 0']\n");
+    auto back = NewGrid(1, 1);
+    back->LoadFromXLSSheet(name, "Наш"_a);
+    EXPECT_EQ(back->GetCellEx(0, rows - 1), "Резервуар "_a + IntToStr(rows - 1));
+    EXPECT_EQ(back->GetCellEx(3, rows - 1), IntToStr(1 + (rows - 1) % 28) + ".03.2024");
+  }
+}
+
+// A workbook named through a symbolic link (link -> real): a new one and a sheet put into one are
+// written into the file the link names, and the link stays, in both formats.
+TEST_F(OfficeFiles, WorkbooksWrittenThroughASymbolicLinkKeepTheLink) {
+  TempFolder tmp;
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "новый"_a);
+  for (const TOfficeFormat& f : kFormats) {
+    SCOPED_TRACE(f.ext);
+    const AnsiString real = tmp / ("real"_a + f.ext), link = tmp / ("link"_a + f.ext);
+    const std::filesystem::path linkPath = std::filesystem::u8path(AnsiToUtf8(link));
+    std::filesystem::create_symlink(std::filesystem::u8path(AnsiToUtf8(real)).filename(), linkPath);
+    g->SaveToXLS(link);
+    EXPECT_TRUE(std::filesystem::is_symlink(linkPath));
+    EXPECT_EQ(Python(tmp, f.sheets, {real}), "['Sheet1'] ['новый']\n");
+    Python(tmp, f.make, {real, "Лист"_a});
+    g->SaveToXLSSheet(link, "Наш"_a);
+    EXPECT_TRUE(std::filesystem::is_symlink(linkPath));
+    EXPECT_EQ(Python(tmp, f.sheets, {real}), "['Лист', 'Другой', 'Наш'] ['старый', 'x', 'новый']\n");
+  }
+}
+
+// Replacing the sheet the workbook opens on keeps it selected and shown (xlrd: its window's flags;
+// openpyxl: its view's tabSelected); a sheet added is not selected, and one replaced that was not
+// stays so.
+TEST_F(OfficeFiles, ReplacingTheSheetTheWorkbookOpensOnKeepsItSelected) {
+  TempFolder tmp;
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "новый"_a);
+  const struct {
+    const char* ext;
+    const char* make;
+    const char* selection;
+  } formats[] = {
+      {".xls",
+       "import xlwt, sys\n"
+       "wb = xlwt.Workbook(encoding='utf-8')\n"
+       "wb.add_sheet('Первый').write(0, 0, 'a'); wb.add_sheet('Второй').write(0, 0, 'b')\n"
+       "wb.set_active_sheet(1); wb.get_sheet(1).set_selected(True); wb.get_sheet(0).set_selected(False)\n"
+       "wb.save(sys.argv[1])\n",
+       "import xlrd, sys\n"
+       "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+       "print([(s.name, s.sheet_selected, s.sheet_visible) for s in b.sheets()])\n"},
+      {".xlsx",
+       "import openpyxl, sys\n"
+       "wb = openpyxl.Workbook(); wb.active.title = 'Первый'; wb.create_sheet('Второй')\n"
+       "wb.active = 1\n"
+       "for ws in wb: ws.sheet_view.tabSelected = ws.title == 'Второй'\n"
+       "wb.save(sys.argv[1])\n",
+       "import openpyxl, sys\n"
+       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+       "print([(ws.title, int(bool(ws.sheet_view.tabSelected)), int(wb.active == ws)) for ws in wb])\n"},
+  };
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.ext);
+    const AnsiString name = tmp / ("book"_a + f.ext);
+    Python(tmp, f.make, {name});
+    const std::string before = Python(tmp, f.selection, {name});
+    ASSERT_EQ(before.rfind("[('Первый', 0, 0), ('Второй', 1, ", 0), 0u) << before;
+    g->SaveToXLSSheet(name, "Второй"_a);
+    g->SaveToXLSSheet(name, "Первый"_a);
+    g->SaveToXLSSheet(name, "Третий"_a);
+    EXPECT_EQ(Python(tmp, f.selection, {name}), before.substr(0, before.size() - 2) + ", ('Третий', 0, 0)]\n");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// A sheet put into a large Excel 97-2003 workbook against our reader reading the whole of it, in one
+// run and on the same file: a workbook of 20 sheets of 6,500 rows x 8 columns (texts, shared and
+// not, numbers and dates; about 33 MB), made once by our writer. The put of a 5,000 x 8 grid and of a
+// 1 x 1 grid as a new sheet, each into a fresh copy of the workbook; the read opens the workbook and
+// visits every cell of every sheet. Counters: the workbook's size, the peak memory the operation
+// took beyond what was resident before it (the grid's own cells excluded: it is made before) and,
+// for the put, that peak per byte of the workbook.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
+#include "tests/PeakMemory.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
+
+namespace {
+
+constexpr int kSheets = 20, kRows = 6500, kCols = 8;
+
+AnsiString FileName(const std::string& what) { return "/tmp/xlsput_bench_" + std::to_string(getpid()) + "_" + what + ".xls"; }
+
+std::unique_ptr<TAdvStringGrid> Grid(int cols, int rows, int seed) {
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCount(cols);
+  g->SetRowCount(rows);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int v = r * cols + c + seed;
+      switch (c % 4) {
+        case 0: g->SetCellEx(c, r, "Резервуар " + IntToStr(v)); break;       // a string of its own
+        case 1: g->SetCellEx(c, r, "Канал " + IntToStr(v % 8)); break;       // one of a few
+        case 2: g->SetCellEx(c, r, IntToStr(v) + ",25"); break;              // a number
+        default: g->SetCellEx(c, r, IntToStr(1 + v % 28) + ".03.2024"); break;  // a date
+      }
+    }
+  return g;
+}
+
+// The workbook, made on first use and removed at exit.
+const AnsiString& Workbook() {
+  static const struct TBook {
+    AnsiString Name = FileName("book");
+    TBook() {
+      for (int s = 0; s < kSheets; ++s) {
+        auto g = Grid(kCols, kRows, s * kRows * kCols);
+        if (s == 0) g->SaveToXLS(Name);
+        else g->SaveToXLSSheet(Name, "Лист" + IntToStr(s + 1));
+      }
+    }
+    ~TBook() { DeleteFile(Name); }
+  } book;
+  return book.Name;
+}
+
+void BM_XlsReadWholeWorkbook(benchmark::State& state) {
+  const AnsiString& book = Workbook();
+  long long peak = 0, cells = 0;
+  for (auto _ : state) {
+    const TPeakMemory memory;
+    auto reader = office::OpenXls(book);
+    const auto sheets = static_cast<int>(reader->SheetNames().size());
+    cells = 0;
+    for (int i = 0; i < sheets; ++i)
+      reader->ReadSheet(i).ForEach([&](int, int, const office::TSheetValue& v) { cells += !v.Text.empty() || v.Number != 0; });
+    reader.reset();
+    peak = std::max(peak, memory.GrowthBytes());
+  }
+  state.counters["file_MB"] = static_cast<double>(FileSize(book)) / 1e6;
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+}
+
+void BM_XlsPutIntoWholeWorkbook(benchmark::State& state) {
+  const AnsiString& book = Workbook();
+  const std::string bytes = ReadFileBytes(book);
+  const AnsiString target = FileName("put");
+  auto g = Grid(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)), 7);
+  long long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteFileAtomic(target, bytes);
+    state.ResumeTiming();
+    const TPeakMemory memory;
+    g->SaveToXLSSheet(target, "Новый");
+    peak = std::max(peak, memory.GrowthBytes());
+  }
+  state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+  DeleteFile(target);
+}
+
+}  // namespace
+
+BENCHMARK(BM_XlsReadWholeWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XlsPutIntoWholeWorkbook)->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
