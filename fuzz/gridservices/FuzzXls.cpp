@@ -1,7 +1,8 @@
 // Arbitrary bytes as an Excel 97-2003 file: only the reader's own messages come out and the grid
 // stays within its bounds. A sheet of ours is then put into the same file: it reads back with our
-// cell and every sheet that read before reads the same (ours in place of the first of its name, or
-// after them), or the file is refused with the writer's message and left as it was.
+// cell and every sheet that read before reads the same (ours in place of the first of its name, letter
+// case aside, which keeps that name; or after them), or the file is refused with the writer's message
+// and left as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/FuzzScratch.h"
-#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -53,11 +54,13 @@ std::vector<TSheetCells> Contents() {
   return out;
 }
 
+bool IsOurs(const AnsiString& Name) { return office::SameSheetName(AnsiToWide(Name), u"FUZZ"); }
+
 // The sheets after the put, ours taken out, are the ones before (less the first of our name when ours
 // took its place): same names, and the same cells where they read before.
 bool KeptWhole(const std::vector<TSheetCells>& Before, std::vector<TSheetCells> After) {
   std::size_t ours = 0;
-  while (ours < After.size() && After[ours].Name != "FUZZ") ++ours;
+  while (ours < After.size() && !IsOurs(After[ours].Name)) ++ours;
   if (ours == After.size()) return false;
   After.erase(After.begin() + static_cast<std::ptrdiff_t>(ours));
   auto same = [&](std::size_t Skip) {
@@ -71,7 +74,7 @@ bool KeptWhole(const std::vector<TSheetCells>& Before, std::vector<TSheetCells> 
     return k == After.size();
   };
   std::size_t replaced = 0;
-  while (replaced < Before.size() && !SameText(Before[replaced].Name, "FUZZ")) ++replaced;
+  while (replaced < Before.size() && !IsOurs(Before[replaced].Name)) ++replaced;
   return same(Before.size()) || (replaced < Before.size() && same(replaced));
 }
 }  // namespace

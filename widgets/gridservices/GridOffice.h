@@ -3,9 +3,10 @@
 // interfaces of OfficeFiles.h (no office program is needed or asked for).
 //
 // Rules a user can check:
-// - GetXLSSheets lists the worksheets in order. LoadFromXLSSheet reads the named sheet ("Excel
-//   worksheet <name> not found" otherwise), LoadFromXLS the sheet the workbook opens on. What the
-//   file is decides the reader (.xlsx or .xls), not its name.
+// - GetXLSSheets lists the worksheets in order. LoadFromXLSSheet reads the first sheet of that name
+//   ("Excel worksheet <name> not found" otherwise), LoadFromXLS the sheet the workbook opens on. Sheet
+//   names compare as the spreadsheet program compares them: without letter case, for every letter
+//   (Cyrillic, Ё and ё included). What the file is decides the reader (.xlsx or .xls), not its name.
 // - The sheet's used range (the box of its cells) sets the grid: its columns and rows, plus the
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored
@@ -21,10 +22,14 @@
 //   grid's date format; merged cells as merged ranges holding their first cell's value; column
 //   widths. A name ending in .xls gives an Excel 97-2003 workbook, any other an .xlsx.
 //   SaveToXLSSheet adds the sheet to an existing workbook of either format (the file's content
-//   decides), or replaces the one of that name in its place, keeping every other sheet as it was; its
-//   dates count as the workbook's do (from 1900 or from 1904; a date the 1904 system cannot show goes
-//   as its text); a missing file becomes a new workbook (counting from 1900) with that sheet. Past a
-//   format's bounds (.xls: 65,536 rows, 256 columns, 32,767 characters a cell) nothing is written.
+//   decides), or replaces the first of that name, which keeps its name, place, visibility and
+//   selection; every other sheet stays as it was, record for record, and putting the same grid again
+//   does not grow the file. Its dates count as the workbook's do (from 1900 or from 1904; a date the
+//   1904 system cannot show goes as its text); a missing file becomes a new workbook (counting from
+//   1900) with that sheet. A name the spreadsheet program refuses (none, more than 31 characters, one
+//   of []:*?/\, an apostrophe first or last, "History") is refused, as is a chart sheet of that name.
+//   Past a format's bounds (.xls: 65,536 rows, 256 columns, 32,767 characters a cell) nothing is
+//   written. A file named through a symbolic link is written where the link leads; the link stays.
 // - A load that goes ahead gives the sheet's table (ResetForLoad, GridTextFile.h).
 // - SaveToDOC writes a new document: the grid's caption as a paragraph when it has one, then a table of
 //   every row and column with single borders, right and centred cells aligned so, line breaks kept,

@@ -1535,7 +1535,7 @@ const TOfficeFormat kFormats[] = {{".xls", kTwoSheetsXls, kSheetsXls}, {".xlsx",
 
 // Sheet names compare as spreadsheet programs compare them, without case for every letter: a put
 // whose name differs from a sheet's only in case replaces that sheet, which keeps its name and place,
-// in .xls and .xlsx alike; Е and Ё are different letters.
+// in .xls and .xlsx alike, and a load by that name reads it; Е and Ё are different letters.
 TEST_F(OfficeFiles, SheetNamesCompareWithoutLetterCaseInBothFormats) {
   TempFolder tmp;
   struct Case {
@@ -1560,6 +1560,12 @@ TEST_F(OfficeFiles, SheetNamesCompareWithoutLetterCaseInBothFormats) {
       EXPECT_EQ(Python(tmp, f.sheets, {name}),
                 c.replaces ? "[" + theirs + ", 'Другой'] ['новый', 'x']\n"
                            : "[" + theirs + ", 'Другой', '" + c.ours + "'] ['старый', 'x', 'новый']\n");
+      // A load by the name finds the same sheet.
+      auto back = NewGrid(1, 1);
+      back->SetFixedColsEx(0);
+      back->SetFixedRowsEx(0);
+      back->LoadFromXLSSheet(name, Utf8ToAnsi(c.ours));
+      EXPECT_EQ(Rows(back.get()), std::vector<std::string>{"новый"});
     }
 }
 
