@@ -287,6 +287,12 @@ const char* ImageFormatName(ImageFormat f) {
   }
 }
 
+std::size_t GrownRows(std::size_t row, std::size_t width, std::size_t height) {
+  constexpr std::size_t kStep = std::size_t(8) << 20;  // bytes
+  const std::size_t step = std::max<std::size_t>(1, kStep / 4 / std::max<std::size_t>(1, width));
+  return std::min(height, row + step);
+}
+
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
   out = DecodedImage();
   ImageFormat f = SniffImageFormat(data, size);

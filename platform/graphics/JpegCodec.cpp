@@ -244,7 +244,8 @@ bool JpegReadRows(JpegDecoder& d, std::vector<std::uint32_t>& pixels) {
     const JDIMENSION k = std::min<JDIMENSION>(16, h - d.info.output_scanline);
     // Room for the picture once its first rows decoded: data damaged at once costs nothing of its size.
     if (d.info.output_scanline > 0 && pixels.capacity() < std::size_t(w) * h) pixels.reserve(std::size_t(w) * h);
-    pixels.resize(std::size_t(d.info.output_scanline + k) * w);
+    if (pixels.size() < std::size_t(d.info.output_scanline + k) * w)
+      pixels.resize(std::max<std::size_t>(GrownRows(d.info.output_scanline, w, h), d.info.output_scanline + k) * w);
     for (JDIMENSION i = 0; i < k; ++i)
       rows[i] = reinterpret_cast<JSAMPROW>(pixels.data() + std::size_t(d.info.output_scanline + i) * w);
     if (jpeg_read_scanlines(&d.info, rows, k) == 0) return JpegRefuse(d, "JPEG rows missing");

@@ -126,7 +126,7 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 n, int pass) {
   }
   if (!d.interlaced) {
     if (n != d.rowsGot || n >= d.height) PngRefuse(png, "PNG rows out of order");
-    d.pixels.resize(d.pixels.size() + w);
+    if (d.pixels.size() < (std::size_t(n) + 1) * w) d.pixels.resize(GrownRows(n, d.width, d.height) * w);
     std::memcpy(d.pixels.data() + std::size_t(n) * w, row, w * 4);
   } else {
     // Each row of each pass in turn, empty passes skipped: every pixel is then written once.
