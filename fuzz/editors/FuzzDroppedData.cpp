@@ -1,10 +1,11 @@
-// What a drop hands the grid and the edit: a CF_HDROP file list, a text block, a column integer or a
-// rich text, read through the drop layer's reader. Whatever the block holds, nothing is read past it
-// and the names and texts come back without zero bytes.
-// Input: the kind in the first byte (0 files, 1 text, 2 column, 3 rich text), then the block. With
-// bit 8 set the rest is what another program's drag offers instead: its type list (one name a line,
-// ended by an empty line), then the data it hands over for them, one chunk per type split at byte 1.
-// Its text arrives with CR LF line ends only, its files as names without zero bytes.
+// What a drop hands the grid and the edit: a CF_HDROP file list, a text block (8-bit or Unicode), a
+// column integer or a rich text, read through the drop layer's reader. Whatever the block holds,
+// nothing is read past it and the names and texts come back without zero bytes.
+// Input: the kind in the first byte (0 files, 1 text, 2 column, 3 rich text; with bit 16 a kind 1
+// block is the Unicode text), then the block. With bit 8 set the rest is what another program's drag
+// offers instead: its type list (one name a line, ended by an empty line), then the data it hands
+// over for them, one chunk per type split at byte 1. Its texts arrive with CR LF line ends only, its
+// files as names without zero bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/winsys/Ole.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/gridservices/AsgDragDrop.h"
@@ -121,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string block(reinterpret_cast<const char*>(data) + 1, size - 1);
   const CLIPFORMAT formats[] = {CF_HDROP, CF_TEXT, asgdd::Unit().ColFormat(), asgdd::Unit().RTFFormat()};
-  const CLIPFORMAT format = formats[data[0] & 3];
+  const CLIPFORMAT format = (data[0] & 3) == 1 && (data[0] & 16) ? CLIPFORMAT(CF_UNICODETEXT) : formats[data[0] & 3];
   asgdd::SetRTFAware(data[0] & 4);
   const bool peer = data[0] & 8;
   OlePtr<IDataObject> object = peer ? winsys::CreateDesktopDragData(std::make_shared<PeerOffer>(block))
@@ -143,6 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int col = reader.Col();
   Check(peer || format == formats[2] || col == -1);
   if (peer) CheckCrLf(text);
+  const WideString unicode = reader.UnicodeText();
+  Check(unicode.find(u'\0') == WideString::npos);
+  Check(peer ? unicode.size() <= most : unicode.size() <= block.size() / 2);
+  if (peer) CheckCrLf(WideToAnsi(unicode));
   // A target takes the drop whatever it carries.
   OlePtr<asgdd::TASGDropTarget> target(new asgdd::TASGDropTarget);
   target->FAcceptCols = true;

@@ -30,6 +30,13 @@ AnsiString TextOfBlock(const char* Data, std::size_t Size) {
   return AnsiString(Data, strnlen(Data, Size));
 }
 
+WideString WideTextOfBlock(const char* Data, std::size_t Size) {
+  WideString w(Data ? Size / 2 : 0, u'\0');
+  if (!w.empty()) std::memcpy(w.data(), Data, w.size() * 2);
+  w.resize(std::min(w.size(), w.find(u'\0')));
+  return w;
+}
+
 int IntOfBlock(const char* Data, std::size_t Size) {
   if (!Data || Size < 4) return -1;
   std::int32_t v = 0;
@@ -141,6 +148,11 @@ AnsiString TEnumFormatsCore::SomeText(CLIPFORMAT Format) {
   return TextOfBlock(b.data(), b.size());
 }
 
+WideString TEnumFormatsCore::UnicodeText() {
+  std::vector<char> b = Bytes(CF_UNICODETEXT);
+  return WideTextOfBlock(b.data(), b.size());
+}
+
 bool TEnumFormatsCore::SomeFiles(TStrings& Files) {
   if (!FValid || FFormat.cfFormat != CF_HDROP) return false;
   HANDLE h = GlobalHandle();
@@ -194,7 +206,7 @@ HRESULT TDropTargetCore::Drop(IDataObject* Data, DWORD KeyState, POINTL Pt, DWOR
     DropCol(Pt, formats.Col());
   } else {
     if (FUnit.RTFAware() && formats.HasRTF()) DropRTF(Pt, formats.RTF());
-    else if (formats.HasText()) DropText(Pt, formats.Text());
+    else if (formats.HasText()) DropTexts(Pt, formats.Text(), formats.UnicodeText());
     if (formats.HasFile()) {
       TStringList files;
       formats.SomeFiles(files);
@@ -244,7 +256,7 @@ HRESULT TSourceDataObjectCore::GetData(const FORMATETC* Format, STGMEDIUM* Mediu
     bytes.assign(FText.begin(), FText.end());
     bytes.push_back(0);
   } else if (Format->cfFormat == CF_UNICODETEXT) {
-    WideString w = AnsiToWide(FText);
+    const WideString w = FUnicode ? *FUnicode : AnsiToWide(FText);
     bytes.assign((w.size() + 1) * 2, 0);
     std::memcpy(bytes.data(), w.data(), w.size() * 2);
   } else if (Format->cfFormat == FUnit.RTFFormat()) {
@@ -341,9 +353,9 @@ TOleStartUp::TOleStartUp() {
 TOleStartUp::~TOleStartUp() { OleUninitialize(); }
 
 HRESULT StartDoDragDrop(const TDragDropUnit& Unit, TDropSourceCore* Source, const AnsiString& Text, int Col,
-                        const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect) {
+                        const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect, std::optional<WideString> Unicode) {
   OlePtr<TDropSourceCore> keep(Source);
-  OlePtr<IDataObject> data(new TSourceDataObjectCore(Unit, Text, Col, RTF));
+  OlePtr<IDataObject> data(new TSourceDataObjectCore(Unit, Text, Col, RTF, std::move(Unicode)));
   HRESULT result = DoDragDrop(data.get(), Source, AllowedEffects, &Effect);
   if (Source->NoAccept()) result = DRAGDROP_S_CANCEL;
   return result;

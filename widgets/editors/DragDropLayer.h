@@ -6,7 +6,9 @@
 // with its own rich-text switch and rules:
 //
 // - Formats: CF_TEXT and CF_UNICODETEXT (zero-terminated), "Rich Text Format" (8-bit, zero-terminated)
-//   and, in the grid's layer only, "Grid Column" (one 32-bit integer). Both names are registered on
+//   and, in the grid's layer only, "Grid Column" (one 32-bit integer). A data object's Unicode text
+//   is its 8-bit text widened, unless the drag gives one of its own (the grid's: every character of
+//   its wide cells, which the 8-bit text has as "?"). Both names are registered on
 //   every use: the name table never fails, so the formats are always recognised.
 // - The grid's effect rule: move when Ctrl is up and move is allowed, else copy. The edit's: copy with
 //   Ctrl, else move, whatever the source allows.
@@ -15,10 +17,13 @@
 //   layer is rich-text aware; an empty rich text is then a 1-byte block holding the zero.
 // - A drop target is acceptable on drag enter when it takes one of the formats present (text, files,
 //   rich text while aware, a column); the drop goes to DropCol alone for a column, else to DropRTF
-//   (while aware) or DropText, and then, independently, to DropFiles.
+//   (while aware) or DropText (with the Unicode text offered along, DropTexts), and then,
+//   independently, to DropFiles.
 // - Readers of dropped blocks never read past a block: a text ends at its zero or the block's end, a
-//   file list at its empty name or the block's end, a column needs 4 bytes.
+//   file list at its empty name or the block's end, a column needs 4 bytes; a Unicode text ends at its
+//   zero character or the block's last whole one.
 #include <cstdint>
+#include <optional>
 
 #include "platform/forms/Controls.h"
 #include "platform/rtl/StringList.h"
@@ -77,10 +82,12 @@ class TEnumFormatsCore {
   AnsiString SomeText(CLIPFORMAT Format);
 
   bool HasText() { return HasFormat(CF_TEXT); }
+  bool HasUnicodeText() { return HasFormat(CF_UNICODETEXT); }
   bool HasRTF() { return HasFormat(FUnit.RTFFormat()); }
   bool HasCol() { return FUnit.HasColumnFormat() && HasFormat(FUnit.ColFormat()); }
   bool HasFile() { return HasFormat(CF_HDROP); }
   AnsiString Text() { return SomeText(CF_TEXT); }
+  WideString UnicodeText();  // empty when absent
   AnsiString RTF() { return SomeText(FUnit.RTFFormat()); }
   int Col() { return FUnit.HasColumnFormat() ? SomeInt(FUnit.ColFormat()) : -1; }
   // The names of the current entry's file list (after HasFile) into the list; true when at least one.
@@ -109,6 +116,7 @@ class TEnumFormatsCore {
 
 // Readers of dropped blocks, also used by the fuzz target.
 AnsiString TextOfBlock(const char* Data, std::size_t Size);
+WideString WideTextOfBlock(const char* Data, std::size_t Size);
 int IntOfBlock(const char* Data, std::size_t Size);  // -1 when shorter than 4 bytes
 // The names of a CF_HDROP block (8-bit or UTF-16 as its wide flag says), as 8-bit text.
 std::vector<AnsiString> FilesOfBlock(const char* Data, std::size_t Size);
@@ -127,6 +135,9 @@ class TDropTargetCore : public TInterfacedObject, public IDropTarget {
 
   // Handlers; points are screen coordinates.
   virtual void DropText(POINT, const AnsiString&) {}
+  // A dropped text with the Unicode text offered along it (empty when none): to DropText unless a
+  // target takes what the 8-bit text lacks.
+  virtual void DropTexts(POINT Pt, const AnsiString& Text, const WideString&) { DropText(Pt, Text); }
   virtual void DropCol(POINT, int) {}
   virtual void DropRTF(POINT, const AnsiString&) {}
   virtual void DropFiles(POINT, TStrings&) {}
@@ -157,8 +168,10 @@ class TDropSourceCore : public TInterfacedObject, public IDropSource {
 
 class TSourceDataObjectCore : public TInterfacedObject, public IDataObject {
  public:
-  TSourceDataObjectCore(const TDragDropUnit& Unit, AnsiString Text, int Col, AnsiString RTF)
-      : FUnit(Unit), FText(std::move(Text)), FRTF(std::move(RTF)), FCol(Col) {}
+  // Unicode: the CF_UNICODETEXT block's text; without it the 8-bit text widened.
+  TSourceDataObjectCore(const TDragDropUnit& Unit, AnsiString Text, int Col, AnsiString RTF,
+                        std::optional<WideString> Unicode = std::nullopt)
+      : FUnit(Unit), FText(std::move(Text)), FRTF(std::move(RTF)), FUnicode(std::move(Unicode)), FCol(Col) {}
   HRESULT GetData(const FORMATETC* Format, STGMEDIUM* Medium) override;
   HRESULT GetDataHere(const FORMATETC* Format, STGMEDIUM* Medium) override;
   HRESULT QueryGetData(const FORMATETC* Format) override;
@@ -172,6 +185,7 @@ class TSourceDataObjectCore : public TInterfacedObject, public IDataObject {
  private:
   const TDragDropUnit& FUnit;
   AnsiString FText, FRTF;
+  std::optional<WideString> FUnicode;
   int FCol;
 };
 
@@ -202,9 +216,10 @@ class TOleStartUp {
   TOleStartUp& operator=(const TOleStartUp&) = delete;
 };
 
-// Runs the modal drag with a new data object (text, column, rich text); the result is the loop's, or
-// DRAGDROP_S_CANCEL when the source's last feedback had no effect.
+// Runs the modal drag with a new data object (text, column, rich text, Unicode text); the result is
+// the loop's, or DRAGDROP_S_CANCEL when the source's last feedback had no effect.
 HRESULT StartDoDragDrop(const TDragDropUnit& Unit, TDropSourceCore* Source, const AnsiString& Text, int Col,
-                        const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect);
+                        const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect,
+                        std::optional<WideString> Unicode = std::nullopt);
 
 }  // namespace dragdrop

@@ -2489,9 +2489,27 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   // where it holds a TAB, a line break or a double quote (ASCII alone, so in UTF-8 too).
   AnsiString ClipboardCellText(int ACol, int ARow);
   AnsiString ClipboardField(AnsiString Text) const;
+  // The copied text of the cells of these rows and columns (displayed indexes), twice: in the code
+  // page (a wide cell with "?" for what it lacks) and in UTF-8 with every character, which becomes
+  // the Unicode text. With LineEnds every row ends with CR LF; RowStart hears each row first.
+  struct TClipTexts {
+    AnsiString Ansi;
+    std::string Utf8;
+  };
+  TClipTexts ClipboardTexts(const std::vector<int>& Rows, const std::vector<int>& Cols, bool LineEnds,
+                            const std::function<void(int)>& RowStart = nullptr);
+  // The cells SelectedText and a drag of cells take: the rows, and the columns Left to Right.
+  TGridRect SelectedRange(std::vector<int>& Rows);
   // PasteText of a text in the code page, or in UTF-8 (each field a wide cell where the code page
   // lacks one of its characters).
   int PasteFields(int ACol, int ARow, std::string_view Text, bool Utf8);
+  // What a paste takes of an 8-bit text (up to its zero) and the Unicode text offered along: the
+  // Unicode text, in UTF-8, where it holds a character the code page lacks; else the 8-bit text.
+  struct TPasteText {
+    std::string Text;
+    bool Utf8;
+  };
+  static TPasteText PastedText(const AnsiString& Text, const WideString& Unicode);
   void SmartFill(int Pasted);
   // The HTML text in UTF-8 or the 8-bit code page (wide cells' other characters as references).
   AnsiString BuildHTML(bool Utf8);

@@ -224,19 +224,25 @@ bool TAdvStringGrid::IsSelected(int ACol, int ARow) {
   return Selection().Contains(ACol, ARow);
 }
 
-AnsiString TAdvStringGrid::SelectedText() {
+TGridRect TAdvStringGrid::SelectedRange(std::vector<int>& rows) {
   TGridRect R = Selection();
   if (GetOptions().Contains(goRowSelect) && FDragDropSettings->GetOleEntireRows()) {
     R.Left = 0;
     R.Right = ColCount() - 1;
   }
-  std::vector<int> rows;
+  rows.clear();
   if (FMouseActions->GetDisjunctRowSelect()) {
     for (int i = FixedRows(); i < RowCount(); ++i)
       if (GetRowSelect(RowSelectKey(i))) rows.push_back(i);
   } else {
     for (int i = R.Top; i <= R.Bottom; ++i) rows.push_back(i);
   }
+  return R;
+}
+
+AnsiString TAdvStringGrid::SelectedText() {
+  std::vector<int> rows;
+  const TGridRect R = SelectedRange(rows);
   AnsiString out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     for (int c = R.Left; c <= R.Right; ++c) {

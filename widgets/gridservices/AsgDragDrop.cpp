@@ -17,6 +17,11 @@ HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, cons
   return dragdrop::StartDoDragDrop(Unit(), Source, Text, -1, RTF, AllowedEffects, Effect);
 }
 
+HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const WideString& Unicode,
+                            const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect) {
+  return dragdrop::StartDoDragDrop(Unit(), Source, Text, -1, RTF, AllowedEffects, Effect, Unicode);
+}
+
 HRESULT StartColDoDragDrop(TASGDropSource* Source, int Col, DWORD AllowedEffects, DWORD& Effect) {
   return dragdrop::StartDoDragDrop(Unit(), Source, AnsiString(), Col, AnsiString(), AllowedEffects, Effect);
 }

@@ -38,6 +38,9 @@ class TSourceEnumFormatEtc : public dragdrop::TSourceEnumFormatEtcCore {
 
 HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const AnsiString& RTF,
                             DWORD AllowedEffects, DWORD& Effect);
+// The same with a Unicode text of its own (what the 8-bit text has as "?").
+HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const WideString& Unicode,
+                            const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect);
 HRESULT StartColDoDragDrop(TASGDropSource* Source, int Col, DWORD AllowedEffects, DWORD& Effect);
 
 }  // namespace asgdd

@@ -17,6 +17,7 @@
 #include "widgets/drawing/HtmlFragment.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
+#include "widgets/editors/DragDropLayer.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
 #include "widgets/gridservices/GridCellStream.h"
@@ -166,48 +167,51 @@ AnsiString TAdvStringGrid::ClipboardField(AnsiString t) const {
   return t;
 }
 
+TAdvStringGrid::TClipTexts TAdvStringGrid::ClipboardTexts(const std::vector<int>& Rows, const std::vector<int>& Cols,
+                                                          bool LineEnds, const std::function<void(int)>& RowStart) {
+  TClipTexts texts;
+  for (int r : Rows) {
+    if (RowStart) RowStart(r);
+    bool first = true;
+    for (int c : Cols) {
+      if (!first) {
+        texts.Ansi += '\t';
+        texts.Utf8 += '\t';
+      }
+      first = false;
+      const AnsiString cell = ClipboardCellText(c, r);
+      texts.Ansi += ClipboardField(IsEncodedWideStr(cell) ? WideToAnsi(DecodeWideStr(cell)) : cell);
+      texts.Utf8 += ClipboardField(office::CellTextToUtf8(cell));
+    }
+    if (LineEnds) {
+      texts.Ansi += "\r\n";
+      texts.Utf8 += "\r\n";
+    }
+  }
+  return texts;
+}
+
 void TAdvStringGrid::CopyRectToClipboard(TRect R, bool Disjunct) {
   FCopyOrigin = TPoint(R.Left, R.Top);
   ExportNotification(esExportStart, -1);
   const bool rowFilter =
       Disjunct && FMouseActions->GetDisjunctRowSelect() && !FMouseActions->GetDisjunctColSelect();
   const bool colFilter = Disjunct && FMouseActions->GetDisjunctColSelect();
-  auto rowTaken = [&](int r) {
-    if (!rowFilter) return true;
-    return GetRowSelect(FMouseActions->GetRowSelectPersistent() ? RealRowIndex(r) : r);
-  };
-  auto colTaken = [&](int c) { return !colFilter || GetColSelect(c); };
+  std::vector<int> rows, cols;
+  for (int r = R.Top; r <= R.Bottom; ++r)
+    if (!rowFilter || GetRowSelect(FMouseActions->GetRowSelectPersistent() ? RealRowIndex(r) : r)) rows.push_back(r);
+  for (int c = R.Left; c <= R.Right; ++c)
+    if (!colFilter || GetColSelect(c)) cols.push_back(c);
   const bool partRows = R.Top > FixedRows() || R.Bottom < RowCount() - 1;
-  const bool multiRow = R.Bottom > R.Top;
-  // The text twice: in the code page, a wide cell with "?" for what it lacks, and in UTF-8 with every
-  // character, which becomes the Unicode text.
-  AnsiString text;
-  std::string utf8;
-  for (int r = R.Top; r <= R.Bottom; ++r) {
-    if (!rowTaken(r)) continue;
+  const TClipTexts texts = ClipboardTexts(rows, cols, R.Bottom > R.Top, [&](int r) {
     ExportNotification(partRows ? esExportSelRow : esExportNewRow, r);
-    bool first = true;
-    for (int c = R.Left; c <= R.Right; ++c) {
-      if (!colTaken(c)) continue;
-      if (!first) {
-        text += '\t';
-        utf8 += '\t';
-      }
-      first = false;
-      const AnsiString cell = ClipboardCellText(c, r);
-      text += ClipboardField(IsEncodedWideStr(cell) ? WideToAnsi(DecodeWideStr(cell)) : cell);
-      utf8 += ClipboardField(office::CellTextToUtf8(cell));
-    }
-    if (multiRow) {
-      text += "\r\n";
-      utf8 += "\r\n";
-    }
-  }
+  });
+  const AnsiString& text = texts.Ansi;
   {
     TClipboardOpen open(HandleAllocated() ? Handle() : nullptr);
     EmptyClipboard();
     PutBytes(CF_TEXT, text.c_str(), text.size() + 1);
-    PutUnicode(utf8);
+    PutUnicode(texts.Utf8);
     if (FNavigation->GetAllowRTFClipboard()) {
       const TPoint b = BaseCell(R.Left, R.Top);
       const AnsiString rich = GetCellEx(b.X, b.Y);
@@ -378,15 +382,17 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
       if (!TakeBytes(CF_TEXT, text)) return 0;
       TakeBytes(CF_UNICODETEXT, unicode);
     }
-    // The Unicode text another program offered along (or ours) holds what the code page lacks: its
-    // fields go in, each wide where it needs to be.
-    WideString wide(unicode.size() / 2, u'\0');
-    std::memcpy(wide.data(), unicode.data(), wide.size() * 2);
-    wide.resize(std::min(wide.size(), wide.find(u'\0')));
-    if (AnsiToWide(WideToAnsi(wide)) != wide) return PasteFields(ACol, ARow, WideToUtf8(wide), true);
-    return PasteText(ACol, ARow, UpToZero(text).c_str());
+    const TPasteText t = PastedText(text, dragdrop::WideTextOfBlock(unicode.data(), unicode.size()));
+    return PasteFields(ACol, ARow, t.Text, t.Utf8);
   }
   return 0;
+}
+
+TAdvStringGrid::TPasteText TAdvStringGrid::PastedText(const AnsiString& Text, const WideString& Unicode) {
+  // The Unicode text another program offered along (or ours) holds what the code page lacks: its
+  // fields go in, each wide where it needs to be.
+  if (AnsiToWide(WideToAnsi(Unicode)) != Unicode) return {WideToUtf8(Unicode), true};
+  return {UpToZero(Text), false};
 }
 
 int TAdvStringGrid::PasteText(int ACol, int ARow, const char* Text) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 
@@ -117,12 +118,15 @@ void TGridDropTarget::DropCol(POINT Pt, int Col) {
   if (FGrid->OnOleDropCol) FGrid->OnOleDropCol(FGrid, r, c, Col);
 }
 
-void TGridDropTarget::DropText(POINT Pt, const AnsiString& Text) {
+void TGridDropTarget::DropText(POINT Pt, const AnsiString& Text) { DropTexts(Pt, Text, WideString()); }
+
+void TGridDropTarget::DropTexts(POINT Pt, const AnsiString& Text, const WideString& Unicode) {
   TAdvStringGrid* g = FGrid;
   int c = -1, r = -1;
   g->ScreenToCell(TPoint(Pt.x, Pt.y), c, r);
   bool allow = c >= 0 && r >= 0;  // the moves refused any other place
-  const TPoint size = g->PasteSize(Text.c_str());
+  const TAdvStringGrid::TPasteText pasted = TAdvStringGrid::PastedText(Text, Unicode);
+  const TPoint size = g->PasteSize(pasted.Text.c_str());
   const bool rowSelect = g->GetOptions().Contains(goRowSelect);
   if (rowSelect) c = g->FDragDropSettings->GetOleEntireRows() ? 0 : g->FixedCols();
   if (allow && g->OnOleDrop) g->OnOleDrop(g, r, c, Text, allow);
@@ -146,7 +150,7 @@ void TGridDropTarget::DropText(POINT Pt, const AnsiString& Text) {
       g->InsertRows(r, size.y + 1, true);
       g->SetTopRow(top > g->FixedRows() ? top + 1 : top);
     }
-    g->PasteText(c, r, Text.c_str());
+    g->PasteFields(c, r, pasted.Text, pasted.Utf8);
     c = std::max(c, g->FixedCols());
     const int right = rowSelect ? c + size.x - g->FixedCols() : c + size.x - 1;
     dropped = TGridRect{c, r, std::max(c, std::min(right, g->ColCount() - 1)),
@@ -250,8 +254,14 @@ void TAdvStringGrid::OleDragStart(int ACol, int ARow, int RealCol, int X, int Y)
     if (FArrows[arrDown]) FArrows[arrDown]->SetVisible(false);
   } else {
     FOrigSelection = Selection();
-    const HRESULT result = asgdd::StartTextDoDragDrop(source.get(), SelectedText(), GetCellEx(RealCol, ARow),
-                                                      DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+    // The cells go as a copy puts them on the clipboard: the 8-bit text with wide cells in the code
+    // page, and the Unicode text with every character.
+    std::vector<int> rows, cols;
+    const TGridRect range = SelectedRange(rows);
+    for (int c = range.Left; c <= range.Right; ++c) cols.push_back(c);
+    const TClipTexts texts = ClipboardTexts(rows, cols, rows.size() > 1);
+    const HRESULT result = asgdd::StartTextDoDragDrop(source.get(), texts.Ansi, Utf8ToWide(texts.Utf8),
+                                                      GetCellEx(RealCol, ARow), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
     if (result != DRAGDROP_S_CANCEL) {
       if (effect == DROPEFFECT_MOVE) {
         const TGridRect o = FOrigSelection;

@@ -22,6 +22,9 @@ class TGridDropTarget : public asgdd::TASGDropTarget {
   // Column drags are accepted: the drop goes to OnOleDropCol, which decides what a column drop does.
   explicit TGridDropTarget(TAdvStringGrid* AGrid) : FGrid(AGrid) { FAcceptCols = true; }
   void DropText(POINT Pt, const AnsiString& Text) override;
+  // The text goes in as a paste takes it: from the Unicode text where it holds what the code page
+  // lacks (those fields as wide cells), else from the 8-bit text.
+  void DropTexts(POINT Pt, const AnsiString& Text, const WideString& Unicode) override;
   void DropCol(POINT Pt, int Col) override;
   void DropRTF(POINT Pt, const AnsiString& RTF) override;
   void DropFiles(POINT Pt, TStrings& Files) override;

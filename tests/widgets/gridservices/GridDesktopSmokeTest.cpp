@@ -379,6 +379,24 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
   EXPECT_EQ(Row(a, 5), "c0r5|gtk|peer|c3r5|c4r5");
 }
 
+// Wide (Unicode) cells and GTK: a wide cell dragged out beside an 8-bit one reaches the GTK window as
+// its UTF-8 text, the cell after it too; GTK's drag of a text Windows-1251 cannot hold lands in the
+// grid as a wide cell.
+TEST_F(GridDesktopSmoke, WideCellsDragToAGtkProgramAndBack) {
+  StartGrid(a, "a", 20);
+  StartPython(peer, "peer", {RK4T_GTK_PEER, "520", "Tank 中文 Жук 😀"});
+  Ask(a, "fill", "filled");
+  Ask(a, "wide 1 3 Abc 中文 12 😀", "set");
+  Ask(a, "select 1 3 2 3", "selected");
+  Drag(Cell(a, 1, 3), Zone("accept"));
+  EXPECT_TRUE(peer.Says("received move Abc 中文 12 😀\\tc2r3")) << peer.Out();
+  EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
+  Drag(Zone("source"), Cell(a, 1, 5), "ctrl");
+  EXPECT_TRUE(peer.Says("dragend")) << peer.Out();
+  EXPECT_EQ(Row(a, 5), "c0r5|Tank 中文 Жук 😀|c2r5|c3r5|c4r5");
+  EXPECT_NE(Ask(a, "dump", "dumped").find("wide 1 5\n"), std::string::npos);
+}
+
 // The GTK program stops (SIGSTOP) after it took our drag, before the drop reaches it: while we wait
 // for its word our timers keep firing; the wait gives up after a few seconds, the drag taking
 // nothing; and when the program goes on, the drop it reads late finds no data: the cell's text

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/winsys/Ole.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/winsys/WinSysControl.h"
 #include "tests/widgets/grid/GridFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/editors/AdvEdit.h"
 #include "widgets/gridservices/GridDragDrop.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
 
@@ -128,6 +131,72 @@ TEST_F(GridDragDrop, GridToGridInsertsRowsAndTheSourceClearsOrRemovesByItsSettin
     for (TArrowWindow* m : {b->ArrowWindow(arrLeft), b->ArrowWindow(arrUp), b->ArrowWindow(arrDown)})
       EXPECT_FALSE(m->Visible()) << k.what;
   }
+}
+
+// Wide (Unicode) cells between 8-bit ones, dragged to another grid: every cell arrives whole (wide
+// where the code page lacks one of its characters, 8-bit where it holds them all), the cells after a
+// wide one too; dragged to another program, its UTF-8 text carries every character; a Unicode text
+// another program drops goes in the same way.
+TEST_F(GridDragDrop, WideCellsCrossWholeToGridsAndOtherPrograms) {
+  // The middle column wide in the source; the others 8-bit.
+  const std::vector<std::vector<std::string>> table = {
+      {"one", "Abc", "x y"},      // Latin letters: a stored form with zero bytes in it
+      {"Ж8", "Жук", ""},          // Cyrillic: the code page holds it
+      {"", "中文", "z"},          // CJK
+      {"-1", "😀", "w\\"},        // above U+FFFF
+      {"2,5", "Tank 中文 12 😀 ", "last"},  // mixed with digits and blanks
+  };
+  auto fill = [&](TAdvStringGrid* g) {
+    for (std::size_t r = 0; r < table.size(); ++r)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::string& t = table[r][c];
+        g->SetCells(1 + static_cast<int>(c), 1 + static_cast<int>(r), c == 1 ? EncodeWideStr(Utf8ToWide(t)) : Utf8ToAnsi(t));
+      }
+  };
+  auto lacks = [](const std::string& utf8) { return AnsiToWide(Utf8ToAnsi(utf8)) != Utf8ToWide(utf8); };
+  auto expectTable = [&](TAdvStringGrid* g, int c0, int r0, const std::string& what) {
+    for (std::size_t r = 0; r < table.size(); ++r)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const AnsiString cell = g->Cells(c0 + static_cast<int>(c), r0 + static_cast<int>(r));
+        EXPECT_EQ(office::CellTextToUtf8(cell), table[r][c]) << what << " " << c << "," << r;
+        EXPECT_EQ(IsEncodedWideStr(cell), lacks(table[r][c])) << what << " " << c << "," << r;
+      }
+  };
+
+  TAdvStringGrid* a = Filled(100, 5, 8);
+  TAdvStringGrid* b = Filled(500, 5, 8);
+  fill(a);
+  a->GetDragDropSettings()->SetOleDropSource(true);
+  b->GetDragDropSettings()->SetOleDropTarget(true);
+  a->SetSelection(TGridRect{1, 1, 3, 5});
+  Pump();
+  DragOnto(a, 1, 1, b, 1, 2, true);
+  expectTable(b, 1, 2, "grid to grid");
+  EXPECT_EQ(Row(b, 7), "c0r7|c1r7|c2r7|c3r7|c4r7") << "nothing past the table";
+
+  // Another program takes the UTF-8 text, with LF line ends.
+  winsys::HeadlessBackend::DesktopPeer peer;
+  peer.rect = RECT(1000, 0, 1300, 400);
+  peer.accepts = {"UTF8_STRING"};
+  peer.rule = [](DWORD, DWORD) -> DWORD { return DROPEFFECT_COPY; };
+  winsys::Headless()->SetDesktopPeer(peer);
+  DragFrom(a, 1, 1, {MoveStep(TPoint(1100, 200)), MoveStep(TPoint(1110, 200)), ReleaseStep(TPoint(1110, 200))});
+  Pump();
+  std::string expected;
+  for (const auto& row : table) expected += row[0] + "\t" + row[1] + "\t" + row[2] + "\n";
+  ASSERT_NE(winsys::Headless()->Peer(), nullptr);
+  EXPECT_EQ(winsys::Headless()->Peer()->dropped,
+            (std::vector<std::pair<std::string, std::string>>{{"UTF8_STRING", expected}}));
+
+  // That text dropped back by another program: the same cells.
+  TAdvStringGrid* c = Filled(100, 5, 8);
+  c->GetDragDropSettings()->SetOleDropTarget(true);
+  winsys::headless::DropTextFromDesktop(Mid(c, 1, 1), expected);
+  expectTable(c, 1, 1, "from another program");
+  winsys::headless::DropTextFromDesktop(Mid(c, 2, 7), "Tank 中文 Жук 😀\tЖук");
+  EXPECT_EQ(office::CellTextToUtf8(c->Cells(2, 7)), "Tank 中文 Жук 😀");
+  EXPECT_TRUE(IsEncodedWideStr(c->Cells(2, 7)));
+  EXPECT_EQ(c->Cells(3, 7), Utf8ToAnsi("Жук"));
 }
 
 TEST_F(GridDragDrop, WithinOneGridRemovedRowsAreTheOnesThatMovedDown) {

@@ -2,9 +2,10 @@
 # Another program for the smoke test of drag and drop between programs: a GTK 3 window
 # "rk4t-gtk-peer" with three zones side by side. "accept" takes text drops (copy or move, as the
 # drag asks) and prints "received <action> <text>"; "refuse" turns every drag away and prints
-# "refused" when one is dropped on it anyway; "source" starts drags of the text "gtk\tpeer" (copy or
-# move) and prints "deleted" when a move took it and "dragend". Once shown it prints
-# "zone <name> <x> <y>" with the middle of each zone on the screen, then "ready".
+# "refused" when one is dropped on it anyway; "source" starts drags of the text "gtk\tpeer", or of
+# the second argument when one is given (copy or move), and prints "deleted" when a move took it and
+# "dragend". Once shown it prints "zone <name> <x> <y>" with the middle of each zone on the screen,
+# then "ready". The first argument is the window's left edge. What it prints is UTF-8.
 import sys
 
 import gi
@@ -49,11 +50,15 @@ def on_refuse_drop(widget, context, x, y, time):
     return True
 
 
+SOURCE_TEXT = sys.argv[2] if len(sys.argv) > 2 else "gtk\tpeer"
+
+
 def on_get(widget, context, data, info, time):
-    data.set_text("gtk\tpeer", -1)
+    data.set_text(SOURCE_TEXT, -1)
 
 
 def main():
+    sys.stdout.reconfigure(encoding="utf-8")
     window = Gtk.Window(title="rk4t-gtk-peer")
     window.move(int(sys.argv[1]) if len(sys.argv) > 1 else 500, 400)
     row = Gtk.Box(orientation=Gtk.Orientation.HORIZONTAL, spacing=10)
