@@ -1,11 +1,12 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
 // its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251, or UTF-8 the code page
 // cannot hold; a table past the cell bound), each with the grid untouched, keeps the grid within the
-// bound and leaves it loadable; a grid it loaded saves, and its file (Windows-1251, or UTF-8 where
-// those bytes would read as UTF-8) loads again to the texts the writer took (rich text as its plain
-// text, wide cells in the code page, without what CSV lacks) where they hold no line break and no
-// mark of JavaCSV. The two grids live across inputs, cut back before each; the bound is kept small
-// so that inputs reach it; the files go to memory where there is one.
+// bound and leaves it loadable; a grid it loaded saves (and, with the top bit, appends itself once
+// more), and its file (Windows-1251, or UTF-8 where those bytes would read as UTF-8) loads again,
+// with the delimiter detected as the file was written with FieldDelimiter 0, to the texts the writer
+// took (rich text as its plain text, wide cells in the code page, without what CSV lacks) where they
+// hold no line break and no mark of JavaCSV. The two grids live across inputs, cut back before each;
+// the bound is kept small so that inputs reach it; the files go to memory where there is one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,24 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.OnFileProgress = nullptr;
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
+  const bool twice = flags & 128;
+  if (twice) g.AppendToCSV(kAgain);
   // Whichever encoding the writer chose, the file reads as the grid held it.
   TAdvStringGrid& h = Reset(again, g.ColCount(), g.RowCount());
   h.SetFixedColsEx(g.GetFixedColsEx());
   h.SetFixedRowsEx(g.GetFixedRowsEx());
   h.SetJavaCSV(g.GetJavaCSV());
   h.SetExportFixedCells(g.GetExportFixedCells());
-  // The delimiter the writer used: detection could take another one from the texts.
-  h.SetFieldDelimiter(g.GetFieldDelimiter() ? g.GetFieldDelimiter() : ',');
+  // The writer's delimiter, or character 0 on both sides: the detection finds ",".
+  h.SetFieldDelimiter(g.GetFieldDelimiter());
   h.LoadFromCSV(kAgain);
   const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
-  for (int r = first; r < g.RowCount(); ++r)
-    for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
-      // What the writer saves: rich text as its plain text, a wide cell in the code page, without
-      // what the format lacks.
-      const AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kCSVLacks, gridfile::TWideCells::CodePage);
-      // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
-      if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
-      Require(h.GetCellEx(c, r) == t);
-    }
+  const int records = g.RowCount() - first;
+  for (int copy = 0; copy <= (twice ? 1 : 0); ++copy)
+    for (int r = first; r < g.RowCount(); ++r)
+      for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
+        // What the writer saves: rich text as its plain text, a wide cell in the code page, without
+        // what the format lacks.
+        const AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kCSVLacks, gridfile::TWideCells::CodePage);
+        // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
+        if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
+        Require(h.GetCellEx(c, r + copy * records) == t);
+      }
   return 0;
 }

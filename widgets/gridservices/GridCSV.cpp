@@ -40,9 +40,44 @@ int UndoubledCount(std::string_view s, char c) {
   return n;
 }
 
+// The first two lines of a text as the detection counts them: what stands outside double-quoted
+// sections, each section as one double quote. A section opens with a double quote where a field can
+// start (a line's start, or after a candidate), runs over doubled quotes and line ends, and closes
+// at its next single double quote; elsewhere a double quote is a character like the others.
+std::array<std::string, 2> OutsideQuotes(std::string_view t) {
+  std::array<std::string, 2> lines;
+  std::size_t line = 0;
+  bool inside = false, fieldStart = true;
+  for (std::size_t i = 0; i < t.size() && line < lines.size(); ++i) {
+    const char c = t[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      ++line;
+      fieldStart = true;
+    } else if (inside) {
+      if (c != '"') continue;
+      if (i + 1 < t.size() && t[i + 1] == '"')
+        ++i;
+      else
+        inside = fieldStart = false;
+    } else if (c == '"' && fieldStart) {
+      inside = true;
+      lines[line] += c;
+    } else {
+      lines[line] += c;
+      fieldStart = IsCandidate(c);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
-char DetectDelimiter(std::string_view Line1, std::string_view Line2) {
+bool IsCandidate(char c) { return std::find(kCandidates.begin(), kCandidates.end(), c) != kCandidates.end(); }
+
+char DetectDelimiter(std::string_view Text) {
+  const std::array<std::string, 2> lines = OutsideQuotes(Text);
+  const std::string_view Line1 = lines[0], Line2 = lines[1];
   for (auto count : {UndoubledCount, PlainCount}) {
     int best = 0;
     char winner = 0;
@@ -90,8 +125,9 @@ AnsiString BreaksAs(std::string_view s, std::string_view Mark) {
 
 bool HasBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// One written field.
-AnsiString CSVField(AnsiString t, char d, bool AlwaysQuotes, bool QuoteEmpty, bool Java, bool Oem) {
+// One written field. With Guard a field holding another delimiter candidate is quoted as one holding
+// the delimiter is.
+AnsiString CSVField(AnsiString t, char d, bool AlwaysQuotes, bool QuoteEmpty, bool Java, bool Oem, bool Guard) {
   t = CSVQuotes(t);
   if (Oem) t = AnsiToOem(t);
   bool quoted = false;
@@ -105,11 +141,13 @@ AnsiString CSVField(AnsiString t, char d, bool AlwaysQuotes, bool QuoteEmpty, bo
     else if (QuoteEmpty)
       t = "\"\"";
   }
-  if (t.find(d) != AnsiString::npos || HasBreak(t)) {
+  const bool guarded =
+      Guard && std::any_of(t.begin(), t.end(), [d](char c) { return c != d && gridcsv::IsCandidate(c); });
+  if (t.find(d) != AnsiString::npos || HasBreak(t) || guarded) {
     if (Java) {
       t = BreaksAs(t, "~");
       // Quoted as well when it holds the delimiter, so that it reads back as one field.
-      if (!quoted && t.find(d) != AnsiString::npos) t = "\"" + t + "\"";
+      if (!quoted && (guarded || t.find(d) != AnsiString::npos)) t = "\"" + t + "\"";
     } else if (quoted)
       t = BreaksAs(t, "\n");
     else
@@ -268,6 +306,42 @@ class TCsvLines {
   AnsiString FHeld;
 };
 
+// Lines on their way out while the file's first two are not all there. The reader detects an unknown
+// delimiter from those two lines, which texts holding other candidates can turn to another one than
+// the writer's ",": they go out as written when the detection takes "," from them (after the lines of
+// the file appended to), else with every field holding another candidate quoted, which leaves the
+// detection nothing but "," outside quotes.
+class TDetectionGuard {
+ public:
+  // Existing: the text of the file appended to, without its byte-order mark.
+  TDetectionGuard(std::string_view Existing, bool Active) : FText(Existing), FActive(Active && !Settled()) {}
+  bool Holding() const { return FActive; }
+  // A record's line as written and with its candidates quoted; the lines to write once the choice is
+  // made (with the last record, Finish).
+  std::vector<AnsiString> Add(AnsiString Plain, AnsiString Guarded) {
+    FText += Plain;
+    FPlain.push_back(std::move(Plain));
+    FGuarded.push_back(std::move(Guarded));
+    return Settled() ? Finish() : std::vector<AnsiString>();
+  }
+  std::vector<AnsiString> Finish() {
+    FActive = false;
+    return gridcsv::DetectDelimiter(FText) == ',' ? std::move(FPlain) : std::move(FGuarded);
+  }
+
+ private:
+  // Whether the text has its first two lines whole.
+  bool Settled() const {
+    int breaks = 0;
+    for (std::size_t i = 0; i < FText.size() && breaks < 2; ++i)
+      if (FText[i] == '\n' || (FText[i] == '\r' && !(i + 1 < FText.size() && FText[i + 1] == '\n'))) ++breaks;
+    return breaks >= 2;
+  }
+  std::string FText;
+  bool FActive;
+  std::vector<AnsiString> FPlain, FGuarded;
+};
+
 [[noreturn]] void Unreadable(const AnsiString& FileName, const AnsiString& Why) {
   throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
 }
@@ -312,9 +386,9 @@ AnsiString CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
 }  // namespace
 
 void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
-  // Lines appended keep the encoding of the file they go into.
+  // Lines appended keep the encoding of the file they go into, and follow its first lines.
   AnsiString existing;
-  if (Append && !FOemConvert && FileExists(FileName)) {
+  if (Append && FileExists(FileName)) {
     try {
       existing = ReadFileBytes(FileName);
     } catch (const EFOpenError&) {
@@ -322,25 +396,38 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     }
   }
   gridfile::TFileOut out(FileName, Append, "Cannot Create file " + FileName);
-  TCsvLines lines(out, existing, FOemConvert);
+  TCsvLines lines(out, FOemConvert ? std::string_view() : std::string_view(existing), FOemConvert);
+  std::string_view before(existing);
+  if (before.starts_with(kUtf8Mark)) before.remove_prefix(kUtf8Mark.size());
+  TDetectionGuard guard(before, FFieldDelimiter == 0);
   const char d = FFieldDelimiter ? FFieldDelimiter : ',';
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
   gridfile::TFileProgress progress(this);
-  AnsiString line;
+  std::vector<AnsiString> texts;
+  auto join = [&](bool Guard) {
+    AnsiString line;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      if (k) line += d;
+      line += CSVField(texts[k], d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FOemConvert, Guard);
+    }
+    return line + "\r\n";
+  };
   for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     ExportNotification(esExportNewRow, r);
-    line.clear();
-    for (int i = GetSaveStartCol(); i <= GetSaveEndCol() + hidden; ++i) {
-      if (i > GetSaveStartCol()) line += d;
-      const AnsiString t = gridfile::CarriedText(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r), gridfile::kCSVLacks,
-                                                 gridfile::TWideCells::CodePage);
-      line += CSVField(t, d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FOemConvert);
+    texts.clear();
+    for (int i = GetSaveStartCol(); i <= GetSaveEndCol() + hidden; ++i)
+      texts.push_back(gridfile::CarriedText(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r), gridfile::kCSVLacks,
+                                            gridfile::TWideCells::CodePage));
+    if (guard.Holding()) {
+      for (const AnsiString& l : guard.Add(join(false), join(true))) lines.Add(l);
+    } else {
+      lines.Add(join(false));
     }
-    line += "\r\n";
-    lines.Add(line);
     progress.Report(r, RowCount() - 1);
   }
+  if (guard.Holding())
+    for (const AnsiString& l : guard.Finish()) lines.Add(l);
   lines.Finish();
   ExportNotification(esExportDone, -1);
   out.Commit();
@@ -360,14 +447,7 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   const AnsiString text = CSVText(std::move(bytes), FOemConvert, FileName);
   const std::string_view all(text);
 
-  char d = FFieldDelimiter;
-  if (!d) {
-    gridfile::TLineSplitter probe(all);
-    std::string_view l1, l2;
-    probe.Next(l1);
-    probe.Next(l2);
-    d = gridcsv::DetectDelimiter(l1, l2);
-  }
+  const char d = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
   std::size_t first = 0;
   if (!FLoadCSVFirstLine) first = AfterBreak(all, LineEnd(all, 0));
 

@@ -23,15 +23,22 @@
 //   would read as UTF-8).
 // - With OemConvert texts are written in code page 866 and read back from it (a letter 866 lacks as
 //   "?").
-// - So every file the writer makes reads back as the grid held it, but for what the format cannot
-//   carry: besides the drops above, every line break comes back as CR LF (a lone CR or LF too), a VT
-//   (character 11, the format's own line break) comes back as CR LF, and with JavaCSV a "~" comes
-//   back as CR LF and a text "^" as the empty text (that form's own marks). A file read with
-//   FieldDelimiter 0 is split at the delimiter the reader detects, which texts holding other
-//   candidates can make another one than the writer's ","; set FieldDelimiter on both sides.
+// - With FieldDelimiter 0 (",") the writer sees to it that the reader's detection finds ",": when
+//   the file's first two lines as written (after those of the file appended to) would detect another
+//   delimiter, the fields of those lines that hold another candidate (; # TAB | @ * - + &) are quoted,
+//   which leaves nothing but "," outside quotes (a column of -5 over -3 goes out as "-5" over "-3",
+//   quotes and all; Temp over -5 as Temp over "-5"). Lines after the second, and files the detection
+//   reads right as they stand, are written as they are.
+// - So every file the writer makes reads back as the grid held it, with FieldDelimiter 0 on both
+//   sides or the same delimiter, but for what the format cannot carry: besides the drops above,
+//   every line break comes back as CR LF (a lone CR or LF too), a VT (character 11, the format's own
+//   line break) comes back as CR LF, and with JavaCSV a "~" comes back as CR LF and a text "^" as the
+//   empty text (that form's own marks).
 // - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
 //   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the
-//   largest count); the switch stays character 0.
+//   largest count; none at all is ","), counting only what stands outside double-quoted sections: a
+//   section opens with a double quote at a line's start or after a candidate, runs over doubled
+//   quotes and line ends, and closes at the next double quote. The switch stays character 0.
 // - A quoted field still open at the end of a line goes on in the next line (each line end in it
 //   read as CR LF); one open at the end of the file ends with its last line. After a closing quote
 //   the rest of the field up to the delimiter is dropped; a line ending with the delimiter stores
@@ -57,7 +64,10 @@
 
 namespace gridcsv {
 
-// The delimiter the reader takes for a file whose first two lines are these.
-char DetectDelimiter(std::string_view Line1, std::string_view Line2);
+// The delimiter the reader takes for a file whose text (in the code page, without a byte-order mark)
+// starts so.
+char DetectDelimiter(std::string_view Text);
+// Whether the character is one of the detection's candidates.
+bool IsCandidate(char c);
 
 }  // namespace gridcsv

@@ -98,21 +98,140 @@ TEST(CSVFiles, LineBreaksOfEveryKindAreCodedAndAppendAddsLines) {
 
 TEST(CSVFiles, DelimiterDetection) {
   struct Case {
-    const char* l1;
-    const char* l2;
+    const char* text;
     char d;
   } cases[] = {
-      {"a;b;c", "1;2;3", ';'},
-      {"a,b", "1,2,3", ','},         // the third pass: the largest count
-      {"a\tb", "c\td", '\t'},
-      {"a;b;c,d", "1;2;3,4", ';'},   // a larger equal count wins over an earlier one
-      {"a,b;c", "d;e,f", ','},       // equal counts: the earlier candidate stays
-      {"a--b|c", "1|2", '|'},        // a doubled character does not count
-      {"a|b|c", "", '|'},            // one line only
-      {"", "", ','},
-      {"x-y", "x-y-z", '-'},
+      {"a;b;c\r\n1;2;3", ';'},
+      {"a,b\r\n1,2,3", ','},         // the third pass: the largest count
+      {"a\tb\nc\td", '\t'},
+      {"a;b;c,d\r\n1;2;3,4", ';'},   // a larger equal count wins over an earlier one
+      {"a,b;c\r\nd;e,f", ','},       // equal counts: the earlier candidate stays
+      {"a--b|c\r\n1|2", '|'},        // a doubled character does not count
+      {"a|b|c", '|'},                // one line only
+      {"", ','},
+      {"x-y\rx-y-z\r\n", '-'},
+      {"a-b-c\r\nd-e-f\r\ng,h,i,j", '-'},  // the third line is not looked at
+      // Only what stands outside double-quoted sections counts, in every pass.
+      {"\"x,y\",-1\r\n1,-2", ','},
+      {"\"-5\"\r\n\"-3\"", ','},         // nothing outside: ","
+      {"Temp\r\n\"-5\"", ','},
+      {"\"a;b\";1;-2,5\r\nc;2;-3,5", ';'},
+      {"\"a\"\"-\";1\r\n\"\";2", ';'},  // doubled quotes stay inside
+      {"\"a\r\nb-c-d\",x\r\ny,z", ','},   // a section runs over the line end
+      {"5\" x;10;a\r\n6\" y;12;b", ';'},   // a double quote inside a field is a character
   };
-  for (const auto& c : cases) EXPECT_EQ(gridcsv::DetectDelimiter(c.l1, c.l2), c.d) << c.l1 << " / " << c.l2;
+  for (const auto& c : cases) EXPECT_EQ(gridcsv::DetectDelimiter(c.text), c.d) << c.text;
+}
+
+// Grids saved with FieldDelimiter 0 read back with it as they were, whatever delimiter candidates
+// their texts hold: where the detection would take another delimiter than "," from the file's first
+// two lines, those lines quote the fields that hold one. Python's csv module reads the files as the
+// same tables. A file that detects "," as written keeps its bytes.
+TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "own.csv";
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* what;
+    Rows rows;
+    bool quoteEmpty = true, java = false;
+    const char* lines = nullptr;  // the file's first lines where they matter
+  } cases[] = {
+      {"one column of negative numbers", {{"-5"}, {"-3"}, {"-1"}}, true, false, "\"-5\"\r\n\"-3\"\r\n-1\r\n"},
+      {"a header over negatives", {{"Temp"}, {"-5"}, {"-3"}}, true, false, "Temp\r\n\"-5\"\r\n-3\r\n"},
+      {"one cell", {{"a-b"}}, true, false, "\"a-b\"\r\n"},
+      {"a-b texts", {{"a-b", "c-d-e"}, {"f-g-h", "i"}, {"j-k", "l"}}},
+      {"quoted commas beside other candidates",
+       {{"x,y", "-1"}, {"1", "-2"}, {"+2", "a&b"}, {"*", "@home"}, {"x|y", "tab\there"}}, true, false,
+       "\"x,y\",-1\r\n1,-2\r\n"},
+      {"more candidates than commas", {{"a-b-c", "x"}, {"d-e-f", "y"}, {"g-h-i", "z"}}, true, false,
+       "\"a-b-c\",x\r\n\"d-e-f\",y\r\ng-h-i,z\r\n"},
+      {"empty cells unquoted", {{"a", "", "-1"}, {"", "", "-2"}, {"b", "", ""}}, false, false,
+       "a,,\"-1\"\r\n,,\"-2\"\r\nb,,\r\n"},
+      {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n\"-1\"\r\n-2\r\n"},
+      {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "\"a-b-c\",^\r\n\"d-e-f\",\"x+y\"\r\n"},
+      {"numbers, dates and signs that need nothing", {{"Дата", "Уровень"}, {"2024-01-05", "-1,5"}, {"+7", "-2"}},
+       true, false, "Дата,Уровень\r\n2024-01-05,\"-1,5\"\r\n+7,-2\r\n"},
+  };
+  std::vector<AnsiString> files;
+  std::string pythonWants;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int cols = static_cast<int>(c.rows[0].size()), rows = static_cast<int>(c.rows.size());
+    auto g = NewGrid(cols, rows);
+    g->SetQuoteEmptyCells(c.quoteEmpty);
+    g->SetJavaCSV(c.java);
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col) g->SetCellEx(col, r, Utf8ToAnsi(c.rows[r][col]));
+    const AnsiString file = tmp / ("own" + std::to_string(&c - cases) + ".csv");
+    g->SaveToCSV(file);
+    if (c.lines) EXPECT_EQ(ReadOs(file).substr(0, Utf8ToAnsi(c.lines).size()), Utf8ToAnsi(c.lines));
+    auto h = NewGrid(1, 1);
+    h->SetJavaCSV(c.java);
+    h->LoadFromCSV(file);
+    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(cols, rows));
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col) EXPECT_EQ(AnsiToUtf8(h->GetCellEx(col, r)), c.rows[r][col]) << col << "," << r;
+    if (c.java) continue;
+    // Python's csv module (below): each row's cells as hexadecimal UTF-8, "|" between them.
+    files.push_back(file);
+    for (const auto& row : c.rows) {
+      std::string line;
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        line += k ? "|" : "";
+        for (unsigned char b : row[k]) line += "0123456789abcdef"[b >> 4], line += "0123456789abcdef"[b & 15];
+      }
+      pythonWants += line + "\n";
+    }
+    pythonWants += "--\n";
+  }
+  EXPECT_EQ(Python(tmp,
+                   "import csv, sys\n"
+                   "for name in sys.argv[1:]:\n"
+                   "    with open(name, newline='', encoding='cp1251') as f:\n"
+                   "        for row in csv.reader(f): print('|'.join(t.encode().hex() for t in row))\n"
+                   "    print('--')\n",
+                   files),
+            pythonWants);
+
+  // Lines appended under a file's first line follow it: "-5" under the header is quoted.
+  auto head = NewGrid(1, 1);
+  head->SetCellEx(0, 0, "Temp");
+  head->SaveToCSV(name);
+  auto more = NewGrid(1, 2);
+  more->SetCellEx(0, 0, "-5");
+  more->SetCellEx(0, 1, "-3");
+  more->AppendToCSV(name);
+  EXPECT_EQ(ReadOs(name), "Temp\r\n\"-5\"\r\n-3\r\n");
+  auto h = NewGrid(1, 1);
+  h->LoadFromCSV(name);
+  ASSERT_EQ(h->RowCount(), 3);
+  EXPECT_EQ(h->GetCellEx(0, 1), "-5");
+  EXPECT_EQ(h->GetCellEx(0, 2), "-3");
+}
+
+// A file of Python's csv module with ";" as delimiter, decimal commas, negative numbers and a field
+// holding ";" (which Python quotes) is read with ";", and so is the same file as another program
+// writes it in Windows-1251.
+TEST(CSVFiles, SemicolonFilesOfOtherProgramsAreStillDetected) {
+  TempFolder tmp;
+  const AnsiString utf8 = tmp / "semicolon.csv", cp1251 = tmp / "semicolon-1251.csv";
+  Python(tmp,
+         "import csv, sys\n"
+         "rows = [['Резервуар', 'Уровень, мм', 'Примечание'], ['1', '-2,5', 'a;b'], ['2', '-3,5', '-']]\n"
+         "for name, enc in ((sys.argv[1], 'utf-8'), (sys.argv[2], 'cp1251')):\n"
+         "    with open(name, 'w', newline='', encoding=enc) as f: csv.writer(f, delimiter=';').writerows(rows)\n",
+         {utf8, cp1251});
+  ASSERT_EQ(ReadOs(cp1251).substr(ReadOs(cp1251).find("\r\n") + 2), "1;-2,5;\"a;b\"\r\n2;-3,5;-\r\n");
+  const std::vector<std::vector<std::string>> want = {{"Резервуар", "Уровень, мм", "Примечание"}, {"1", "-2,5", "a;b"}, {"2", "-3,5", "-"}};
+  for (const AnsiString& file : {utf8, cp1251}) {
+    SCOPED_TRACE(AnsiToUtf8(file));
+    auto g = NewGrid(1, 1);
+    g->LoadFromCSV(file);
+    ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), want[r][c]) << c << "," << r;
+  }
 }
 
 TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
