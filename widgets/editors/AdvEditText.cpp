@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
-#include <unordered_set>
+#include <map>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
@@ -212,8 +213,9 @@ bool ReadRangeItem(std::string_view Item, Integer& A, Integer& B) {
 bool TRangeList::StrToList(std::string_view Text) {
   Clear();
   bool ok = true;
-  // The list starts empty, so duplicates are found in a set instead of by walking the list.
-  std::unordered_set<int> seen;
+  // The runs taken so far, first to last, disjoint: a range adds only what no earlier run holds, in
+  // its own order. A text of a few ranges costs a few map steps besides the integers it adds.
+  std::map<std::int64_t, std::int64_t> runs;
   std::string_view rest = Text;
   while (!rest.empty()) {
     size_t comma = rest.find(','), semi = rest.find(';');
@@ -227,18 +229,31 @@ bool TRangeList::StrToList(std::string_view Text) {
     }
     if (b < a) continue;
     // A range of more integers than any page list holds is refused, as is a list that grows past it.
-    if (std::int64_t(b) - a + 1 + Count() > kMaxIntegers) {
+    const std::int64_t most = std::int64_t(b) - a + 1 + Count();
+    if (most > kMaxIntegers) {
       ok = false;
       continue;
     }
-    for (std::int64_t n = a; n <= b; ++n)
-      if (seen.insert(int(n)).second) TList::Add(AsItem(int(n)));
+    if (Capacity() < most) SetCapacity(int(most));
+    std::int64_t from = a, first = a, last = b;
+    auto run = runs.upper_bound(a);
+    if (run != runs.begin() && std::prev(run)->second >= a) --run;
+    for (; run != runs.end() && run->first <= b; run = runs.erase(run)) {
+      for (std::int64_t n = from; n < run->first; ++n) TList::Add(AsItem(int(n)));
+      from = std::max(from, run->second + 1);
+      first = std::min(first, run->first);
+      last = std::max(last, run->second);
+    }
+    for (std::int64_t n = from; n <= b; ++n) TList::Add(AsItem(int(n)));
+    runs[first] = last;
   }
   return ok;
 }
 
 AnsiString TRangeList::ToRangeStr() {
-  Sort([](void* A, void* B) { return AsInt(A) < AsInt(B) ? -1 : AsInt(A) > AsInt(B) ? 1 : 0; });
+  bool ascending = true;  // as a list read from a text of ascending ranges is: no sort then
+  for (int i = 1; i < Count() && ascending; ++i) ascending = GetInteger(i - 1) <= GetInteger(i);
+  if (!ascending) Sort([](void* A, void* B) { return AsInt(A) < AsInt(B) ? -1 : AsInt(A) > AsInt(B) ? 1 : 0; });
   AnsiString out;
   bool open = false;  // a run is being collected
   int first = 0, last = 0;

@@ -86,6 +86,11 @@ TEST_F(AdvEditText, RangeTextsBothWays) {
       {"x", false, {}},
       {"1,x,2", false, {1, 2}},  // what could be read stays
       {"2,2,1-3", true, {2, 1, 3}},
+      // a range over earlier ones adds what they lack, in its own order
+      {"5-7,1-10", true, {5, 6, 7, 1, 2, 3, 4, 8, 9, 10}},
+      {"1-3,5-7,2-6", true, {1, 2, 3, 5, 6, 7, 4}},
+      {"3-4,1-2,0-5,6", true, {3, 4, 1, 2, 0, 5, 6}},
+      {"-3--1,-5-5", true, {-3, -2, -1, -5, -4, 0, 1, 2, 3, 4, 5}},
       {"1-", false, {}},
       {"-5", true, {-5}},         // negative numbers have their own sign
       {"-2-1", true, {-2, -1, 0, 1}},
