@@ -244,6 +244,30 @@ class TCellDigest {
 std::optional<TCellDigest> SheetDigest(ISpreadsheetReader& Reader, int Index);
 
 class TCompoundFile;
+class TZipReader;
+struct TRelationship;
+
+// An .xlsx workbook as our reader reads it, for a sheet put into it: the part each worksheet's cells
+// are in, and what they read through besides.
+class TXlsxWorkbook : public TWorkbookReader {
+ public:
+  using TWorkbookReader::TWorkbookReader;
+  virtual TZipReader& Zip() = 0;
+  // The workbook part and its relationships.
+  virtual const std::string& WorkbookPart() const = 0;
+  virtual const std::vector<TRelationship>& Relationships() const = 0;
+  // Beside SheetNames.
+  virtual const std::vector<std::string>& SheetParts() const = 0;
+  // "" when there is none.
+  virtual const std::string& SharedStringsPart() const = 0;
+  virtual bool Date1904() const = 0;
+  // Whether each cell style of the styles part shows numbers as dates; raises ReadFailure where the
+  // part does not read (and then no sheet reads).
+  virtual const std::vector<bool>& DateStyles() = 0;
+  // The largest cell style a number cell of the sheet names, -1 for none (a style past the list shows
+  // no date); raises ReadFailure where the sheet does not read.
+  virtual long long LastNumberStyle(int Index) = 0;
+};
 
 // A shared string of an Excel 97-2003 workbook as its list holds it: its characters, and the bytes of
 // its rich-text runs and of its phonetic block.
@@ -284,6 +308,11 @@ std::unique_ptr<ISpreadsheetReader> OpenXls(const AnsiString& FileName);
 std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(const AnsiString& FileName, std::optional<std::string> Bytes = std::nullopt,
                                               std::string Buffer = {});
 std::unique_ptr<TXlsWorkbook> OpenXlsWorkbook(TCompoundFile File, std::string Buffer = {});
+// The workbook in the package; one without a worksheet opens too.
+std::unique_ptr<TXlsxWorkbook> OpenXlsxWorkbook(std::unique_ptr<TZipReader> Zip);
+// .xlsx: a new workbook, or a sheet put into an existing one with every other part kept as it was.
+// The result of a put is read back before it replaces the file: a workbook whose other sheets would
+// not read as they did, or ours not as written, is refused and left as it was.
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
 // Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
 // sheet and stream kept as it was. The result of a put is read back before it replaces the file: a

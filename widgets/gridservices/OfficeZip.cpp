@@ -3,6 +3,13 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -43,6 +50,17 @@ TZipReader::TZipReader(const AnsiString& FileName) : FFileName(FileName) {
   int err = 0;
   FZip = zip_open(OsPath(FileName).c_str(), ZIP_RDONLY, &err);
   if (!FZip) Fail("not a zip package (" + ZipErrorText(err) + ")");
+}
+
+TZipReader::TZipReader(const AnsiString& FileName, zip_source_t* Source) : FFileName(FileName) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_keep(Source);
+  FZip = zip_open_from_source(Source, ZIP_RDONLY, &error);
+  if (!FZip) zip_source_free(Source);
+  const AnsiString why = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  if (!FZip) Fail("not a zip package (" + why + ")");
 }
 
 TZipReader::~TZipReader() {
@@ -252,14 +270,39 @@ std::string MainPart(TZipReader& Zip) {
 }
 
 TZipWriter::TZipWriter(const AnsiString& FileName, bool Existing) : FFileName(FileName) {
-  int err = 0;
-  // Through a symbolic link the file it names is replaced, and the link stays.
-  FZip = zip_open(WrittenOsPath(OsPath(FileName)).c_str(), Existing ? 0 : ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!FZip) WriteFailure(FileName, ZipErrorText(err));
+  // The source owns its memory: libzip frees memory it was lent when a package written into it
+  // starts with parts of the one it held.
+  void* bytes = nullptr;
+  std::size_t size = 0;
+  if (Existing) {
+    try {
+      const std::string file = ReadFileBytes(FileName);
+      size = file.size();
+      bytes = std::malloc(std::max<std::size_t>(size, 1));
+      if (!bytes) throw std::bad_alloc();
+      std::memcpy(bytes, file.data(), size);
+    } catch (const Exception& e) {
+      WriteFailure(FileName, e.Message());
+    }
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  FSource = zip_source_buffer_create(bytes, size, 1, &error);
+  if (!FSource) std::free(bytes);
+  if (FSource) FZip = zip_open_from_source(FSource, Existing ? 0 : ZIP_TRUNCATE, &error);
+  const AnsiString why = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  if (!FZip) {
+    if (FSource) zip_source_free(FSource);
+    WriteFailure(FileName, why);
+  }
+  // Held beyond the archive: after its close it holds what was written.
+  zip_source_keep(FSource);
 }
 
 TZipWriter::~TZipWriter() {
   if (FZip) zip_discard(FZip);
+  if (FSource) zip_source_free(FSource);
 }
 
 void TZipWriter::Put(const std::string& Part, std::string Bytes) {
@@ -277,9 +320,28 @@ void TZipWriter::Remove(const std::string& Part) {
   if (index >= 0 && zip_delete(FZip, static_cast<zip_uint64_t>(index)) != 0) WriteFailure(FFileName, zip_strerror(FZip));
 }
 
-void TZipWriter::Commit() {
+void TZipWriter::Commit(const std::function<void(std::unique_ptr<TZipReader>)>& Check) {
   if (zip_close(FZip) != 0) WriteFailure(FFileName, zip_strerror(FZip));
   FZip = nullptr;
+  FKeep.clear();
+  if (Check) Check(std::make_unique<TZipReader>(FFileName, FSource));
+  AnsiString failure;
+  try {
+    TAtomicFileWriter file(FFileName);
+    if (zip_source_open(FSource) < 0) {
+      failure = zip_error_strerror(zip_source_error(FSource));
+    } else {
+      char buf[65536];
+      zip_int64_t n = 0;
+      while ((n = zip_source_read(FSource, buf, sizeof buf)) > 0) file.Write(std::string_view(buf, static_cast<std::size_t>(n)));
+      if (n < 0) failure = zip_error_strerror(zip_source_error(FSource));
+      zip_source_close(FSource);
+      if (failure.empty()) file.Commit();
+    }
+  } catch (const Exception& e) {
+    failure = e.Message();
+  }
+  if (!failure.empty()) WriteFailure(FFileName, failure);
 }
 
 std::string XmlEscape(std::string_view Utf8) {

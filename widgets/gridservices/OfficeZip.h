@@ -21,6 +21,8 @@ namespace office {
 class TZipReader {
  public:
   explicit TZipReader(const AnsiString& FileName);
+  // The package in Source (held while the reader lives); FileName only names it in failures.
+  TZipReader(const AnsiString& FileName, zip_source_t* Source);
   TZipReader(const TZipReader&) = delete;
   TZipReader& operator=(const TZipReader&) = delete;
   ~TZipReader();
@@ -85,21 +87,25 @@ std::string MainPart(TZipReader& Zip);
 // The _rels part that belongs to a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
 std::string RelationshipsPart(std::string_view Part);
 
-// Writes a package anew or patches one in place: parts not replaced keep their bytes.
+// Writes a package anew or patches one: parts not replaced keep their bytes. The package is made in
+// memory and replaces the file whole (through a symbolic link, the file it names) at Commit; until
+// then, and after any failure, the file is as it was.
 class TZipWriter {
  public:
-  // Existing: open FileName and patch it; else create it (replacing what is there at Commit).
+  // Existing: the package in FileName is read and patched; else a new one is made.
   TZipWriter(const AnsiString& FileName, bool Existing);
   TZipWriter(const TZipWriter&) = delete;
   TZipWriter& operator=(const TZipWriter&) = delete;
   ~TZipWriter();
   void Put(const std::string& Part, std::string Bytes);
   void Remove(const std::string& Part);
-  // Writes the package; failures raise WriteFailure.
-  void Commit();
+  // Makes the package; Check (when given) reads it and raises to refuse it. Then the file is
+  // replaced. Failures raise WriteFailure (or what Check raised).
+  void Commit(const std::function<void(std::unique_ptr<TZipReader>)>& Check = {});
 
  private:
   AnsiString FFileName;
+  zip_source_t* FSource = nullptr;
   zip_t* FZip = nullptr;
   std::vector<std::unique_ptr<std::string>> FKeep;
 };

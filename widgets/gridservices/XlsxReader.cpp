@@ -32,13 +32,31 @@ bool ParseDouble(std::string_view s, double& v) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-class TXlsxReader : public TWorkbookReader {
+class TXlsxReader : public TXlsxWorkbook {
  public:
-  explicit TXlsxReader(const AnsiString& FileName) : TWorkbookReader(FileName), FZip(FileName) { ReadWorkbook(); }
+  // Sheets: a workbook without a worksheet is refused.
+  TXlsxReader(std::unique_ptr<TZipReader> Zip, bool Sheets)
+      : TXlsxWorkbook(Zip->FileName()), FZipOwned(std::move(Zip)), FZip(*FZipOwned) {
+    ReadWorkbook(Sheets);
+  }
   TSheet ReadSheet(int Index) override;
+  TZipReader& Zip() override { return FZip; }
+  const std::string& WorkbookPart() const override { return FWorkbookPart; }
+  const std::vector<TRelationship>& Relationships() const override { return FRelationships; }
+  const std::vector<std::string>& SheetParts() const override { return FSheetParts; }
+  const std::string& SharedStringsPart() const override { return FSharedPart; }
+  bool Date1904() const override { return FDate1904; }
+  long long LastNumberStyle(int Index) override;
+  const std::vector<bool>& DateStyles() override {
+    if (!FStylesRead) {
+      ReadStyles();
+      FStylesRead = true;
+    }
+    return FDateStyle;
+  }
 
  private:
-  void ReadWorkbook();
+  void ReadWorkbook(bool Sheets);
   // Keeps the strings Keep wants; refuses a list shorter than its last.
   void ReadSharedStrings(TUsedStrings& Keep);
   // False when the list ends before its last string Keep wants.
@@ -46,11 +64,15 @@ class TXlsxReader : public TWorkbookReader {
   bool ReadStrings(TXml& x, TUsedStrings& Keep);
   void ReadStyles();
   // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
-  // cells come as empty texts); with it, they come with the texts kept there.
+  // cells come as empty texts); with it, they come with the texts kept there. LastNumberStyle (when
+  // given) gets the largest cell style a number cell names.
   template <class TXml>
-  void Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
+  void Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit, long long* LastNumberStyle = nullptr);
 
-  TZipReader FZip;
+  std::unique_ptr<TZipReader> FZipOwned;
+  TZipReader& FZip;
+  std::string FWorkbookPart;
+  std::vector<TRelationship> FRelationships;  // the workbook's
   std::vector<std::string> FSheetParts;  // beside FSheetNames
   bool FDate1904 = false;
   std::string FSharedPart, FStylesPart;
@@ -58,12 +80,14 @@ class TXlsxReader : public TWorkbookReader {
   std::vector<bool> FDateStyle;
 };
 
-void TXlsxReader::ReadWorkbook() {
-  std::string workbook = MainPart(FZip);
-  if (workbook.empty()) workbook = "xl/workbook.xml";
+void TXlsxReader::ReadWorkbook(bool Sheets) {
+  FWorkbookPart = MainPart(FZip);
+  if (FWorkbookPart.empty()) FWorkbookPart = "xl/workbook.xml";
+  const std::string& workbook = FWorkbookPart;
   if (!FZip.Has(workbook)) FZip.Fail("it holds no workbook");
   std::map<std::string, TRelationship> rels;
-  for (const TRelationship& r : ReadRelationships(FZip, workbook)) {
+  FRelationships = ReadRelationships(FZip, workbook);
+  for (const TRelationship& r : FRelationships) {
     rels[r.Id] = r;
     if (r.Is("sharedStrings")) FSharedPart = r.Target;
     if (r.Is("styles")) FStylesPart = r.Target;
@@ -90,7 +114,7 @@ void TXlsxReader::ReadWorkbook() {
       ++tab;
     }
   }
-  if (FSheetNames.empty()) FZip.Fail("the workbook has no worksheet");
+  if (Sheets && FSheetNames.empty()) FZip.Fail("the workbook has no worksheet");
 }
 
 void TXlsxReader::ReadSharedStrings(TUsedStrings& Keep) {
@@ -172,10 +196,7 @@ void TXlsxReader::ReadStyles() {
 }
 
 TSheet TXlsxReader::ReadSheet(int Index) {
-  if (!FStylesRead) {
-    ReadStyles();
-    FStylesRead = true;
-  }
+  DateStyles();
   const std::string part = FSheetParts.at(static_cast<std::size_t>(Index));
   auto strings = std::make_shared<TUsedStrings>();
   TSheet sheet;
@@ -215,8 +236,25 @@ TSheet TXlsxReader::ReadSheet(int Index) {
   return sheet;
 }
 
+long long TXlsxReader::LastNumberStyle(int Index) {
+  const std::string part = FSheetParts.at(static_cast<std::size_t>(Index));
+  const TSheet::TVisitor none = [](int, int, const TSheetValue&) {};
+  long long last = -1;
+  TUsedStrings strings;
+  try {
+    TXmlScan x(FZip, part);
+    Walk(x, strings, false, none, &last);
+  } catch (const TXmlScan::TUnsure&) {
+    last = -1;
+    strings = TUsedStrings();
+    TXmlStream x(FZip, part);
+    Walk(x, strings, false, none, &last);
+  }
+  return last;
+}
+
 template <class TXml>
-void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit) {
+void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit, long long* LastNumberStyle) {
   int row = 0, col = 0;
   std::string type, v, inlineText;
   long long style = 0;
@@ -256,6 +294,7 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
       // A formula never calculated has no value to show.
       if (!hasV || v.find_first_not_of(" \t\r\n") == std::string::npos) return;
       if (!ParseDouble(v, d)) FZip.Fail("a cell holds no number: " + Utf8ToAnsi(v.substr(0, 40)));
+      if (LastNumberStyle) *LastNumberStyle = std::max(*LastNumberStyle, style);
       const bool date = style >= 0 && style < static_cast<long long>(FDateStyle.size()) &&
                         FDateStyle[static_cast<std::size_t>(style)];
       value = date ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904)) : TSheetValue::OfNumber(d);
@@ -330,7 +369,11 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
 }  // namespace
 
 std::unique_ptr<ISpreadsheetReader> OpenXlsx(const AnsiString& FileName) {
-  return std::make_unique<TXlsxReader>(FileName);
+  return std::make_unique<TXlsxReader>(std::make_unique<TZipReader>(FileName), true);
+}
+
+std::unique_ptr<TXlsxWorkbook> OpenXlsxWorkbook(std::unique_ptr<TZipReader> Zip) {
+  return std::make_unique<TXlsxReader>(std::move(Zip), false);
 }
 
 }  // namespace office

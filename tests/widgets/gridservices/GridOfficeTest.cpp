@@ -1729,6 +1729,61 @@ TEST_F(OfficeFiles, ReplacingTheSheetTheWorkbookOpensOnKeepsItSelected) {
   }
 }
 
+
+// A sheet of a number, a date and a text put into an openpyxl workbook whose styles part was then
+// changed with zipfile (the script below says how): where the styles do not read, or a number cell of
+// another sheet names the cell style our date would take, the put is refused and the file left as it
+// was; where the workbook's first cell style shows a date, our number takes a plain one and reads back
+// as a number, in our reader and in openpyxl.
+TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
+  TempFolder tmp;
+  auto g = NewGrid(3, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "1,5");
+  g->SetCellEx(1, 0, "15.03.2024");
+  g->SetCellEx(2, 0, "текст"_a);
+  const std::string edit =
+      "import openpyxl, re, sys, zipfile\n"
+      "wb = openpyxl.Workbook(); wb.active.title = 'Лист'; wb.active['A1'] = 42\n"
+      "wb.create_sheet('Другой')['A1'] = 'x'\n"
+      "wb.save(sys.argv[1])\n"
+      "src = zipfile.ZipFile(sys.argv[1]); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
+      "styles = parts['xl/styles.xml']\n"
+      "xfs = re.search(rb'<cellXfs.*?</cellXfs>', styles, re.S).group(0).count(b'<xf ')\n"
+      "if sys.argv[2] == 'broken': parts['xl/styles.xml'] = styles[:len(styles) // 2]\n"
+      "if sys.argv[2] == 'date first': parts['xl/styles.xml'] = re.sub(rb'(<cellXfs[^>]*><xf numFmtId=\")0', rb'\\g<1>14', styles)\n"
+      "if sys.argv[2] == 'next style': parts['xl/worksheets/sheet2.xml'] = parts['xl/worksheets/sheet2.xml'].replace("
+      "b'</row>', b'<c r=\"B1\" s=\"%d\"><v>7</v></c></row>' % xfs, 1)\n"
+      "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+      "for n, b in parts.items(): out.writestr(n, b)\n"
+      "out.close()\n";
+  const std::string dump =
+      "import openpyxl, sys\n"
+      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+      "print(wb.sheetnames, [c for c in next(wb['Наш'].iter_rows(values_only=True))])\n";
+  const struct {
+    const char* styles;
+    bool refused;
+  } cases[] = {{"broken", true}, {"next style", true}, {"date first", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.styles);
+    const AnsiString name = tmp / "book.xlsx"_a;
+    Python(tmp, edit, {name, c.styles});
+    const std::string before = ReadOs(name);
+    const std::string m = Message([&] { g->SaveToXLSSheet(name, "Наш"_a); });
+    if (c.refused) {
+      EXPECT_EQ(m.rfind("Cannot Create file ", 0), 0u) << m;
+      EXPECT_TRUE(ReadOs(name) == before);  // byte for byte
+      continue;
+    }
+    EXPECT_EQ(m, "no error");
+    auto back = NewGrid(1, 1);
+    back->LoadFromXLSSheet(name, "Наш"_a);
+    EXPECT_EQ(Row(back.get(), 0), "1,5|15.03.2024|текст");
+    EXPECT_EQ(Python(tmp, dump, {name}), "['Лист', 'Другой', 'Наш'] [1.5, datetime.datetime(2024, 3, 15, 0, 0), 'текст']\n");
+  }
+}
 }  // namespace
 
 // Workbooks of ours in the Excel 97-2003 format, read by xlrd (a reader nobody here wrote) and by our
