@@ -2,7 +2,9 @@
 // or a package we zip from parts ("--part NAME" lines, each followed by the part's text), so that the
 // XML inside is mutated directly. Only the readers' own messages come out and the bounds hold, and a
 // refused file leaves the grid as it was. One grid serves every input; the file goes to memory
-// where there is one.
+// where there is one. A sheet of ours is then put into the package (FuzzSheetPut.h): it reads back
+// with our cells and every sheet that read before reads the same, or the file is refused with the
+// writer's message and left as it was.
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
@@ -14,13 +16,12 @@
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "fuzz/gridservices/FuzzSheetPut.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
-void Require(bool ok) {
-  if (!ok) std::abort();
-}
+using sheetput::Require;
 const std::string kName = FuzzScratchFile("fuzz_xlsx", ".xlsx");
 
 void Package(const std::string& text) {
@@ -80,5 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(g.ColCount() == cols && g.RowCount() == rows && g.GetCellEx(cols - 1, rows - 1) == last);
   }
   Require(g.ColCount() >= 1 && g.ColCount() <= 65536 && g.RowCount() >= 1 && g.RowCount() <= 10000000);
+
+  // A package of no parts made no file, and a compound file is put into as an Excel 97-2003 one
+  // (fuzz_xls).
+  const std::string bytes = data[0] == 'P' ? text : sheetput::FileBytes(kName);
+  if (bytes.empty() || bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0) return 0;
+  sheetput::PutOurs(kName, bytes, [](const std::string& Name) { return office::OpenXlsx(Name); });
   return 0;
 }
