@@ -1,6 +1,6 @@
-// A sheet put into a large Excel 97-2003 workbook against our reader reading the whole of it, in one
-// run and on the same file: a workbook of 20 sheets of 6,500 rows x 8 columns (texts, shared and
-// not, numbers and dates; about 33 MB), made once by our writer. The put of a 5,000 x 8 grid and of a
+// A sheet put into a large workbook against our reader reading the whole of it, in one run and on the
+// same file, in both formats: a workbook of 20 sheets of 6,500 rows x 8 columns (texts, shared and
+// not, numbers and dates; about 33 MB as Excel 97-2003, less as .xlsx), made once by our writer. The put of a 5,000 x 8 grid and of a
 // 1 x 1 grid as a new sheet, each into a fresh copy of the workbook; the read opens the workbook and
 // visits every cell of every sheet. Counters: the workbook's size, the peak memory the operation
 // took beyond what was resident before it (the grid's own cells excluded: it is made before) and,
@@ -21,7 +21,19 @@ namespace {
 
 constexpr int kSheets = 20, kRows = 6500, kCols = 8;
 
-AnsiString FileName(const std::string& what) { return "/tmp/xlsput_bench_" + std::to_string(getpid()) + "_" + what + ".xls"; }
+// The formats: the extension, and the reader of the whole workbook.
+struct TXls {
+  static constexpr const char* Ext = ".xls";
+  static std::unique_ptr<office::ISpreadsheetReader> Open(const AnsiString& Name) { return office::OpenXls(Name); }
+};
+struct TXlsx {
+  static constexpr const char* Ext = ".xlsx";
+  static std::unique_ptr<office::ISpreadsheetReader> Open(const AnsiString& Name) { return office::OpenXlsx(Name); }
+};
+
+AnsiString FileName(const std::string& what, const char* ext) {
+  return "/tmp/xlsput_bench_" + std::to_string(getpid()) + "_" + what + ext;
+}
 
 std::unique_ptr<TAdvStringGrid> Grid(int cols, int rows, int seed) {
   auto g = std::make_unique<TAdvStringGrid>(nullptr);
@@ -43,9 +55,10 @@ std::unique_ptr<TAdvStringGrid> Grid(int cols, int rows, int seed) {
 }
 
 // The workbook, made on first use and removed at exit.
+template <class TFormat>
 const AnsiString& Workbook() {
   static const struct TBook {
-    AnsiString Name = FileName("book");
+    AnsiString Name = FileName("book", TFormat::Ext);
     TBook() {
       for (int s = 0; s < kSheets; ++s) {
         auto g = Grid(kCols, kRows, s * kRows * kCols);
@@ -58,12 +71,13 @@ const AnsiString& Workbook() {
   return book.Name;
 }
 
-void BM_XlsReadWholeWorkbook(benchmark::State& state) {
-  const AnsiString& book = Workbook();
+template <class TFormat>
+void BM_ReadWholeWorkbook(benchmark::State& state) {
+  const AnsiString& book = Workbook<TFormat>();
   long long peak = 0, cells = 0;
   for (auto _ : state) {
     const TPeakMemory memory;
-    auto reader = office::OpenXls(book);
+    auto reader = TFormat::Open(book);
     const auto sheets = static_cast<int>(reader->SheetNames().size());
     cells = 0;
     for (int i = 0; i < sheets; ++i)
@@ -76,10 +90,11 @@ void BM_XlsReadWholeWorkbook(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
 }
 
-void BM_XlsPutIntoWholeWorkbook(benchmark::State& state) {
-  const AnsiString& book = Workbook();
+template <class TFormat>
+void BM_PutIntoWholeWorkbook(benchmark::State& state) {
+  const AnsiString& book = Workbook<TFormat>();
   const std::string bytes = ReadFileBytes(book);
-  const AnsiString target = FileName("put");
+  const AnsiString target = FileName("put", TFormat::Ext);
   auto g = Grid(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)), 7);
   long long peak = 0;
   for (auto _ : state) {
@@ -98,6 +113,8 @@ void BM_XlsPutIntoWholeWorkbook(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_XlsReadWholeWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XlsPutIntoWholeWorkbook)->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadWholeWorkbook<TXls>)->Name("BM_XlsReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PutIntoWholeWorkbook<TXls>)->Name("BM_XlsPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadWholeWorkbook<TXlsx>)->Name("BM_XlsxReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PutIntoWholeWorkbook<TXlsx>)->Name("BM_XlsxPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
