@@ -143,14 +143,15 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
     error = "GIF image too large";
     return false;
   }
-  // The screen is allocated (and copied for every frame) before any image data is read: a file too
-  // short for its screen at LZW's best ratio is refused first.
+  // The screen is allocated (and copied for every frame) before a frame's image data is read: a
+  // file too short for its screen at LZW's best ratio is refused first.
   if (pixels > kLzwMaxPixelsPerByte * size) {
     error = "GIF data too short for its screen";
     return false;
   }
   const Palette global = (packed & 0x80) ? ReadPalette(r, packed) : Palette();
-  std::vector<std::uint32_t> screen(pixels, 0), saved;
+  // Made when the first frame comes: a file without one is refused without paying for its screen.
+  std::vector<std::uint32_t> screen, saved;
   Control control;
   struct Pending {
     int disposal = 0, x = 0, y = 0, fw = 0, fh = 0;
@@ -185,6 +186,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
           done = true;
           break;
         }
+        if (screen.empty()) screen.assign(pixels, 0);
         // The previous frame leaves the screen as its disposal says before this one is drawn.
         if (last.disposal == 2) {
           for (int y = std::max(0, last.y); y < std::min(h, last.y + last.fh); ++y)

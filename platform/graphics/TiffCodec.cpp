@@ -145,8 +145,9 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &OnTiffError, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &OnTiffWarning, &file);
   // "m": no memory mapping, so libtiff reads through the procedures above and never touches the
-  // caller's bytes directly.
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rm", &file, TiffReadProc, TiffWriteProc, TiffSeekProc,
+  // caller's bytes directly. "O": where each strip or tile lies is read as it is wanted, so a page
+  // refused for its size has not made tables for the million tiles its header declares.
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rmO", &file, TiffReadProc, TiffWriteProc, TiffSeekProc,
                                                           TiffCloseProc, TiffSizeProc, TiffMapProc, TiffUnmapProc, options.get()));
   auto fail = [&](const char* what) {
     error = file.firstError.empty() ? what : file.firstError;

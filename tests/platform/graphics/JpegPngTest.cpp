@@ -409,6 +409,11 @@ TEST(JpegPngDecoding, SmallFilesAskingForMuchAreDecodedOrRefusedWithinTheirSize)
       // (refused before its other scans are decoded), and a fax-coded TIFF page of 11288 x 272
       // whose second strip is empty (refused without its page filled first).
       {"jpeg-progressive-damaged-scan-header.jpg", "a damaged scan header", 0, 4},
+      // A GIF screen of 10388 x 666 and no frame: refused without its screen made first.
+      {"gif-screen-without-frame.gif", "GIF holds no image", 0, 4},
+      // 272 bytes of TIFF declaring 786816 tiles whose offsets' count is wrong: the tables of where
+      // each tile lies are read when a tile is, not made and filled for all of them at once.
+      {"tiff-tile-offsets-miscounted.tif", "TIFF image too large", 0, 4},
 #ifdef RK4T_ASAN
       {"tiff-large-page-damaged-strip.tif", "Invalid strip byte count", 0, 0},  // heap counted, room untouched too
 #else
