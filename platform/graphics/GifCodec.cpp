@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
 
 namespace gfx {
 namespace {
@@ -214,6 +215,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
           screen[std::size_t(y) * w + x] = pal[idx[i]];
         }
         out.frames.push_back(screen);
+        CountPixels(pixels);
         out.delays.push_back(control.delay * 10);
         last = {control.disposal, fx, fy, fw, fh};
         control = Control();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/ImageCodecInternal.h"
 #include "platform/graphics/StbImage.h"
 
 namespace gfx {
@@ -78,6 +79,7 @@ bool DecodeIcoDib(const unsigned char* p, size_t n, DecodedImage& out, std::stri
           px[size_t(y) * w + x] = transparent ? 0 : (px[size_t(y) * w + x] | 0xFF000000u);
         }
   }
+  CountPixels(px.size());
   out.width = w;
   out.height = h;
   out.hasAlpha = alpha;
@@ -250,6 +252,7 @@ bool DecodeRleBmp(const unsigned char* p, size_t n, std::uint32_t compression, D
       at += bytes + (bytes & 1);
     }
   }
+  CountPixels(px.size());
   out.width = int(w);
   out.height = int(h);
   out.hasAlpha = std::any_of(px.begin(), px.end(), [](std::uint32_t c) { return c == 0; });
@@ -324,6 +327,7 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     error = stb::FailureReason() ? stb::FailureReason() : "corrupt image";
     return false;
   }
+  CountPixels(std::uint64_t(w) * h);
   out.width = w;
   out.height = h;
   std::vector<std::uint32_t> px;

@@ -31,11 +31,6 @@ struct DecodedImage {
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB of 32-bit pixels
 
-// The rows a picture decoded row by row holds room for once row `row` (from 0) of its `height`
-// rows of `width` pixels comes: several megabytes more at a time, filled at once (the memory is
-// mapped in one go, not between the rows), so a picture refused in its first rows pays for little.
-std::size_t GrownRows(std::size_t row, std::size_t width, std::size_t height);
-
 // Decodes the image; false with a reason in `error` for data that is not a readable image.
 // Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused, and so is any
 // image whose data cannot hold the size its header declares, before anything of that size is

@@ -16,6 +16,7 @@
 // clang-format on
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes are 0xAARRGGBB only on little-endian machines");
 
@@ -58,6 +59,7 @@ struct JpegWork {
   jpeg_progress_mgr pub;
   int scan;  // the last scan counted
   std::uint64_t walks, budget;
+  bool buffered;  // a file of several scans, each decoded whole before any row comes out
 };
 
 struct JpegDecoder {
@@ -181,8 +183,11 @@ void JpegProgress(j_common_ptr common) {
   if (info->input_scan_number == work->scan) return;
   work->scan = info->input_scan_number;
   if (info->input_scan_number > kMaxJpegScans) JpegStop(common, kTooManyScans);
-  work->walks += JpegScanBlocks(*info, info->cur_comp_info, info->comps_in_scan);
+  const std::uint64_t blocks = JpegScanBlocks(*info, info->cur_comp_info, info->comps_in_scan);
+  work->walks += blocks;
   if (work->walks > work->budget) JpegStop(common, kTooMuchWork);
+  // The blocks of a scan decoded before any row are the work it earns, a pixel each.
+  if (work->buffered) CountPixels(blocks);
 }
 
 bool JpegRefuse(JpegDecoder& d, const char* why) {
@@ -215,7 +220,8 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   d.work.budget = (w + mcuWidth - 1) / mcuWidth * d.info.total_iMCU_rows * perMcu + kExtraBlockWalksPerByte * n;
   // The scans of a file of several are all read by jpeg_start_decompress: those past the limits are
   // refused before any is decoded. (Counted again as the decoder reaches them, JpegProgress.)
-  if (d.info.progressive_mode || d.info.comps_in_scan < d.info.num_components) {
+  d.work.buffered = d.info.progressive_mode || d.info.comps_in_scan < d.info.num_components;
+  if (d.work.buffered) {
     int scans = 0;
     std::uint64_t walks = 0;
     if (!JpegFileScans(d.info, p, n, scans, walks)) return JpegRefuse(d, "Corrupt JPEG data: a damaged scan header");
@@ -248,7 +254,9 @@ bool JpegReadRows(JpegDecoder& d, std::vector<std::uint32_t>& pixels) {
       pixels.resize(std::max<std::size_t>(GrownRows(d.info.output_scanline, w, h), d.info.output_scanline + k) * w);
     for (JDIMENSION i = 0; i < k; ++i)
       rows[i] = reinterpret_cast<JSAMPROW>(pixels.data() + std::size_t(d.info.output_scanline + i) * w);
-    if (jpeg_read_scanlines(&d.info, rows, k) == 0) return JpegRefuse(d, "JPEG rows missing");
+    const JDIMENSION got = jpeg_read_scanlines(&d.info, rows, k);
+    if (got == 0) return JpegRefuse(d, "JPEG rows missing");
+    CountPixels(std::uint64_t(got) * w);
   }
   if (JpegArithHitStrayMarker(d.info)) return JpegRefuse(d, kStrayMarker);
   return true;

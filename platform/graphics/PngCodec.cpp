@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes are 0xAARRGGBB only on little-endian machines");
 
@@ -128,6 +129,7 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 n, int pass) {
     if (n != d.rowsGot || n >= d.height) PngRefuse(png, "PNG rows out of order");
     if (d.pixels.size() < (std::size_t(n) + 1) * w) d.pixels.resize(GrownRows(n, d.width, d.height) * w);
     std::memcpy(d.pixels.data() + std::size_t(n) * w, row, w * 4);
+    CountPixels(w);
   } else {
     // Each row of each pass in turn, empty passes skipped: every pixel is then written once.
     while (d.pass < 7 && d.passRow >= PassRows(d.pass, d.width, d.height)) {
@@ -139,7 +141,9 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 n, int pass) {
     const Pass& p = kAdam7[pass];
     const std::uint64_t y = p.y0 + std::uint64_t(n) * p.dy;
     std::uint32_t* out = d.scattered.get() + y * w;
-    for (std::size_t x = p.x0, i = 0; x < w; x += p.dx, ++i) std::memcpy(out + x, row + 4 * i, 4);
+    std::size_t i = 0;
+    for (std::size_t x = p.x0; x < w; x += p.dx, ++i) std::memcpy(out + x, row + 4 * i, 4);
+    CountPixels(i);
   }
   ++d.rowsGot;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
 
 namespace gfx {
 namespace {
@@ -179,6 +180,7 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   const std::size_t count = std::size_t(w) * h;
   std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
   if (!TIFFReadRGBAImageOriented(tif.get(), w, h, read.get(), orientation, 1)) return fail("damaged TIFF image data");
+  CountPixels(count);
   // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
   bool alpha = false;
   std::vector<std::uint32_t> raster;

@@ -13,6 +13,7 @@
 #include "ChildCost.h"
 #include "ImageFixtures.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
 
 namespace {
 
@@ -484,5 +485,59 @@ TEST(JpegPngDecoding, BmpCompressionsTheDecodersDoNotTakeAreRefused) {
       EXPECT_FALSE(decoded);
       EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     }
+  }
+}
+
+// What the decoders count as the pixels they wrote, which fuzzing takes for the work an input
+// earned (fuzz/FuzzCost.cpp): the rows decoded, of a picture refused after some of them too, and
+// the blocks a progressive JPEG's scans decode; nothing for what a header declares, for data past
+// the last row, or for scans refused before they are decoded. Counting what a hostile file makes
+// the decoder do would hide it.
+TEST(JpegPngDecoding, DecodersCountThePixelsTheyWriteNotThoseDeclared) {
+  // A 64 x 256 PNG of noise cut half way through its image data: its first rows decode.
+  cairo_surface_t* noise = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 256);
+  cairo_surface_flush(noise);
+  std::uint32_t state = 1;
+  auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(noise));
+  for (int i = 0; i < cairo_image_surface_get_stride(noise) / 4 * 256; ++i) px[i] = state = state * 1664525u + 1013904223u;
+  cairo_surface_mark_dirty(noise);
+  Bytes png;
+  ASSERT_TRUE(gfx::EncodePng(noise, png));
+  cairo_surface_destroy(noise);
+  const std::size_t idat = PngChunk(png, "IDAT");
+  const Bytes cut = Head(png, idat + (PngChunk(png, "IEND") - idat) / 2);
+
+  // 512 x 512, its colour halved each way: blocks of 64 x 64 and twice 32 x 32.
+  constexpr std::uint64_t kBlank = 512 * 512, kBlankBlocks = 64 * 64 + 2 * 32 * 32;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool decodes;
+    std::uint64_t least, most;
+    std::uint64_t row;  // counted in whole rows of this many pixels
+  } cases[] = {
+      {"noise PNG cut in its rows", cut, false, 64, 64 * 255, 64},
+      // Seven passes of rows, each pixel once.
+      {"16-bit interlaced PNG", fixtures::PictureFile("png16-adam7-rgb.png"), true, 13 * 11, 13 * 11, 1},
+      {"png-surplus-64MB.png", fixtures::PictureFile("png-surplus-64MB.png"), true, 256, 256, 16},
+      {"png-16384x2048-junk.png", fixtures::PictureFile("png-16384x2048-junk.png"), false, 0, 0, 1},
+      // Ten scans, each a walk of the blocks of one component or of all.
+      {"progressive-blank-512.jpg", fixtures::PictureFile("progressive-blank-512.jpg"), true, kBlank + kBlankBlocks,
+       kBlank + 10 * kBlankBlocks, 1},
+      {"jpeg-scans490-2048.jpg", fixtures::PictureFile("jpeg-scans490-2048.jpg"), false, 0, 0, 1},
+      {"bmp-negative-compression.bmp", fixtures::PictureFile("bmp-negative-compression.bmp"), false, 0, 0, 1},
+      {"gif-screen-without-frame.gif", fixtures::PictureFile("gif-screen-without-frame.gif"), false, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    gfx::DecodedImage img;
+    std::string error;
+    const std::uint64_t before = gfx::PixelsWritten();
+    EXPECT_EQ(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error), c.decodes) << error;
+    const std::uint64_t counted = gfx::PixelsWritten() - before;
+    EXPECT_GE(counted, c.least);
+    EXPECT_LE(counted, c.most);
+    EXPECT_EQ(counted % c.row, 0u);
   }
 }
