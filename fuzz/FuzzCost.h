@@ -1,9 +1,12 @@
 #pragma once
 // What an input of a fuzz target may cost: fuzz/FuzzCost.cpp times every input of every target.
+#include <cstdint>
+
 namespace fuzzcost {
 
-// An input that decoded a picture tells how many pixels, so that a large genuine picture is not
-// taken for a slow input.
-void DecodedPixels(double pixels);
+// A picture target names where its decoders count the pixels they wrote (a running count of the
+// thread), once, before its first input: an input may take longer for each pixel it made, rows of
+// a picture refused later too, so that a large genuine picture is not taken for a slow input.
+void CountPixelsWith(std::uint64_t (*written)());
 
 }  // namespace fuzzcost

@@ -11,7 +11,11 @@
 
 #include "fuzz/FuzzCost.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/ImageCodecInternal.h"
 #include "widgets/drawing/GDIPicture.h"
+
+// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
+[[maybe_unused]] static const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TMemoryStream in;
@@ -37,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   if (pic.Width() < 0 || pic.Height() < 0) std::abort();
-  fuzzcost::DecodedPixels(double(pic.Width()) * pic.Height());
   TMemoryStream out;
   pic.WriteData(&out);
   if (std::size_t(out.Size()) != size || (size && std::memcmp(out.Memory(), data, size) != 0)) std::abort();

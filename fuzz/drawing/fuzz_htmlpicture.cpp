@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "fuzz/FuzzCost.h"
+#include "platform/graphics/ImageCodecInternal.h"
 #include "widgets/drawing/HTMLPicture.h"
 
 namespace {
+
+// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
+[[maybe_unused]] const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
 
 // Huge screens are the image decoder's own fuzzer's business; here they only slow the search.
 bool Small(const std::uint8_t* d, std::size_t n) {
@@ -51,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Exception&) {
   }
   if (p.HasImage() && (p.GetWidth() < 0 || p.GetMaxWidth() < 0)) __builtin_trap();
-  if (p.HasImage()) fuzzcost::DecodedPixels(double(p.GetWidth()) * p.GetHeight() * (frames > 1 ? frames : 1));
   return 0;
 }

@@ -6,13 +6,16 @@
 
 #include "fuzz/FuzzCost.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
+
+// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
+[[maybe_unused]] static const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeImage(data, size, img, error)) return 0;
   if (img.width <= 0 || img.height <= 0 || img.frames.empty()) __builtin_trap();
-  fuzzcost::DecodedPixels(double(img.width) * img.height * double(img.frames.size()));
   for (size_t i = 0; i < img.frames.size() && i < 4; ++i) {
     if (img.frames[i].size() != size_t(img.width) * img.height) __builtin_trap();
     cairo_surface_t* s = gfx::FrameToSurface(img, int(i));

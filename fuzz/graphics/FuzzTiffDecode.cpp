@@ -6,13 +6,16 @@
 
 #include "fuzz/FuzzCost.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
+
+// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
+[[maybe_unused]] static const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeTiff(data, size, img, error)) return 0;
   if (img.width <= 0 || img.height <= 0 || img.frames.size() != 1) __builtin_trap();
-  fuzzcost::DecodedPixels(double(img.width) * img.height);
   if (img.frames[0].size() != std::size_t(img.width) * std::size_t(img.height)) __builtin_trap();
   return 0;
 }
