@@ -39,12 +39,15 @@ extern "C" int __real_LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size
 
 namespace {
 
-// A target whose work is not counted: its genuine inputs (a sheet, a grid of thousands of cells)
-// take up to a few tenths of a second.
-constexpr double kFloorMs = 250;
-// One that counts its pixels: setting up and drawing into a small canvas, and the sanitizer's
-// and the machine's swings of a short input.
-constexpr double kCountedFloorMs = 60;
+// A target whose work is not counted: its genuine inputs (a sheet, a grid of thousands of cells, a
+// range text of a hundred thousand pages) take up to a few tenths of a second, more on a machine
+// fuzzing on every core.
+constexpr double kFloorMs = 500;
+// One that counts its pixels: setting up and drawing into a small canvas, and what a decoder
+// admits for a file of its size before any row (libjpeg clears the coefficients of a progressive
+// picture, ours reserves its rows: 16 MB and some 0.15 s for a 12 KB 2048 x 2048 one), under the
+// sanitizer's and the machine's swings.
+constexpr double kCountedFloorMs = 250;
 constexpr double kMsPerByte = 0.5e-3;
 constexpr double kMsPerPixel = 150e-6;
 constexpr double kPixelsPerByte = 65536;
