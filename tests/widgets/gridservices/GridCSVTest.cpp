@@ -28,6 +28,16 @@ using namespace gridtest;
 
 
 
+// Loads File into a new grid, which then holds exactly the table Want (texts in UTF-8).
+void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::string>>& Want) {
+  SCOPED_TRACE(AnsiToUtf8(File));
+  auto g = NewGrid(1, 1);
+  g->LoadFromCSV(File);
+  ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(int(Want[0].size()), int(Want.size())));
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), Want[r][c]) << c << "," << r;
+}
+
 // The grid of the CSV golden files: a header row, a quote and an empty cell, a line break, a
 // delimiter and Cyrillic text.
 std::unique_ptr<TAdvStringGrid> CsvGrid() {
@@ -224,14 +234,7 @@ TEST(CSVFiles, SemicolonFilesOfOtherProgramsAreStillDetected) {
          {utf8, cp1251});
   ASSERT_EQ(ReadOs(cp1251).substr(ReadOs(cp1251).find("\r\n") + 2), "1;-2,5;\"a;b\"\r\n2;-3,5;-\r\n");
   const std::vector<std::vector<std::string>> want = {{"Резервуар", "Уровень, мм", "Примечание"}, {"1", "-2,5", "a;b"}, {"2", "-3,5", "-"}};
-  for (const AnsiString& file : {utf8, cp1251}) {
-    SCOPED_TRACE(AnsiToUtf8(file));
-    auto g = NewGrid(1, 1);
-    g->LoadFromCSV(file);
-    ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), want[r][c]) << c << "," << r;
-  }
+  for (const AnsiString& file : {utf8, cp1251}) ExpectLoadsAs(file, want);
 }
 
 TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
@@ -287,14 +290,7 @@ TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
   ASSERT_NE(ReadOs(plain).find("\xD0\x98"), std::string::npos);  // "И" as UTF-8 holds 0x98
   const std::vector<std::vector<std::string>> want = {
       {"Имя", "Уровень, мм", "Примечание"}, {"Иван", "1,5", "строка 1\r\nстрока \"2\""}, {"№ 5", "€", "ёЁ"}};
-  for (const AnsiString& file : {plain, bom}) {
-    SCOPED_TRACE(AnsiToUtf8(file));
-    auto g = NewGrid(1, 1);
-    g->LoadFromCSV(file);
-    ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), want[r][c]) << c << "," << r;
-  }
+  for (const AnsiString& file : {plain, bom}) ExpectLoadsAs(file, want);
 
   const AnsiString name = tmp / "файл.csv"_a;
   struct Case {
