@@ -478,22 +478,33 @@ void TBaseGrid::SplitBlocksAcrossRow(int ARealRow) {
   }
 }
 
+// Rows are passed whole where they hold no object: a grid of thousands of empty rows and columns
+// cut to a few costs a look a row, not one a cell.
+bool TBaseGrid::MayHoldBlock(int ARealRow, int From, int To) const {
+  const int shown = ShownRowOf(ARealRow);
+  return shown < 0 || FStore.HasObjectIn(shown, std::max(From, 0), To);
+}
+
 void TBaseGrid::SplitBlocksInRows(const std::vector<int>& RealRows) {
   const int columns = RealColCount();
-  for (int r : RealRows)
+  for (int r : RealRows) {
+    if (!MayHoldBlock(r, 0, columns - 1)) continue;
     for (int c = 0; c < columns; ++c) {
       TBlock b;
       if (PropsReal(c, r) && BlockOf(c, r, b)) SplitBlock(b);
     }
+  }
 }
 
 void TBaseGrid::SplitBlocksInCols(int First, int Last) {
   const int rows = RealRowCount();
-  for (int r = 0; r < rows; ++r)
+  for (int r = 0; r < rows; ++r) {
+    if (!MayHoldBlock(r, First, Last)) continue;
     for (int c = std::max(First, 0); c <= Last; ++c) {
       TBlock b;
       if (PropsReal(c, r) && BlockOf(c, r, b)) SplitBlock(b);
     }
+  }
 }
 
 void TBaseGrid::SplitBlocksParted(bool ByRow, int First, int Last, const std::function<int(int)>& NewIndex) {

@@ -202,6 +202,9 @@ class TBaseGrid : public TStringGrid {
   // cell of no block.
   bool ShownBlock(int ADisplCol, int ARow, TGridRect& R) const;
   void SplitBlock(const TBlock& B);
+  // False when real row ARealRow is shown and none of its cells in columns [From, To] holds an
+  // object: no block has a cell there (a block's cells hold properties).
+  bool MayHoldBlock(int ARealRow, int From, int To) const;
   // Splits the blocks that reach both real row ARealRow - 1 and ARealRow (a row goes in between).
   void SplitBlocksAcrossRow(int ARealRow);
   // Splits the blocks with a cell in any of the real rows (ascending).
