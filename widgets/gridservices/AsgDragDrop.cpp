@@ -13,13 +13,8 @@ void SetRTFAware(bool Value) { Unit().SetRTFAware(Value); }
 DWORD StandardEffect(TShiftState Shift, DWORD AllowedEffects) { return Unit().StandardEffect(Shift, AllowedEffects); }
 
 HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const AnsiString& RTF,
-                            DWORD AllowedEffects, DWORD& Effect) {
-  return dragdrop::StartDoDragDrop(Unit(), Source, Text, -1, RTF, AllowedEffects, Effect);
-}
-
-HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const WideString& Unicode,
-                            const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect) {
-  return dragdrop::StartDoDragDrop(Unit(), Source, Text, -1, RTF, AllowedEffects, Effect, Unicode);
+                            DWORD AllowedEffects, DWORD& Effect, std::optional<WideString> Unicode) {
+  return dragdrop::StartDoDragDrop(Unit(), Source, Text, -1, RTF, AllowedEffects, Effect, std::move(Unicode));
 }
 
 HRESULT StartColDoDragDrop(TASGDropSource* Source, int Col, DWORD AllowedEffects, DWORD& Effect) {

@@ -36,11 +36,9 @@ class TSourceEnumFormatEtc : public dragdrop::TSourceEnumFormatEtcCore {
   explicit TSourceEnumFormatEtc(bool ColOffered) : TSourceEnumFormatEtcCore(Unit(), ColOffered) {}
 };
 
+// Unicode: a Unicode text of its own (what the 8-bit text has as "?"); without it the 8-bit text widened.
 HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const AnsiString& RTF,
-                            DWORD AllowedEffects, DWORD& Effect);
-// The same with a Unicode text of its own (what the 8-bit text has as "?").
-HRESULT StartTextDoDragDrop(TASGDropSource* Source, const AnsiString& Text, const WideString& Unicode,
-                            const AnsiString& RTF, DWORD AllowedEffects, DWORD& Effect);
+                            DWORD AllowedEffects, DWORD& Effect, std::optional<WideString> Unicode = std::nullopt);
 HRESULT StartColDoDragDrop(TASGDropSource* Source, int Col, DWORD AllowedEffects, DWORD& Effect);
 
 }  // namespace asgdd

@@ -118,8 +118,6 @@ void TGridDropTarget::DropCol(POINT Pt, int Col) {
   if (FGrid->OnOleDropCol) FGrid->OnOleDropCol(FGrid, r, c, Col);
 }
 
-void TGridDropTarget::DropText(POINT Pt, const AnsiString& Text) { DropTexts(Pt, Text, WideString()); }
-
 void TGridDropTarget::DropTexts(POINT Pt, const AnsiString& Text, const WideString& Unicode) {
   TAdvStringGrid* g = FGrid;
   int c = -1, r = -1;
@@ -260,8 +258,8 @@ void TAdvStringGrid::OleDragStart(int ACol, int ARow, int RealCol, int X, int Y)
     const TGridRect range = SelectedRange(rows);
     for (int c = range.Left; c <= range.Right; ++c) cols.push_back(c);
     const TClipTexts texts = ClipboardTexts(rows, cols, rows.size() > 1);
-    const HRESULT result = asgdd::StartTextDoDragDrop(source.get(), texts.Ansi, Utf8ToWide(texts.Utf8),
-                                                      GetCellEx(RealCol, ARow), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+    const HRESULT result = asgdd::StartTextDoDragDrop(source.get(), texts.Ansi, GetCellEx(RealCol, ARow),
+                                                      DROPEFFECT_COPY | DROPEFFECT_MOVE, effect, Utf8ToWide(texts.Utf8));
     if (result != DRAGDROP_S_CANCEL) {
       if (effect == DROPEFFECT_MOVE) {
         const TGridRect o = FOrigSelection;

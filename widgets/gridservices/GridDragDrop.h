@@ -21,7 +21,6 @@ class TGridDropTarget : public asgdd::TASGDropTarget {
  public:
   // Column drags are accepted: the drop goes to OnOleDropCol, which decides what a column drop does.
   explicit TGridDropTarget(TAdvStringGrid* AGrid) : FGrid(AGrid) { FAcceptCols = true; }
-  void DropText(POINT Pt, const AnsiString& Text) override;
   // The text goes in as a paste takes it: from the Unicode text where it holds what the code page
   // lacks (those fields as wide cells), else from the 8-bit text.
   void DropTexts(POINT Pt, const AnsiString& Text, const WideString& Unicode) override;
