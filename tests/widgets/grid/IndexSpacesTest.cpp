@@ -151,6 +151,28 @@ TEST(HiddenRows, AHiddenRowInsideAMergedBlockKeepsReadsAndWritesInTheBlock) {
   EXPECT_EQ(g->GetCellEx(2, 4), "2:4") << "the hidden cells kept their own texts";
 }
 
+// Removing a column or row a block reaches splits it, its hidden rows too, while the thousands of
+// empty rows around it are passed.
+TEST(HiddenRows, RemovingAColumnOrRowOfABlockOverAHiddenRowSplitsIt) {
+  for (bool byCol : {true, false}) {
+    SCOPED_TRACE(byCol ? "column" : "row");
+    auto g = Filled(4, 7);
+    g->SetRowCountEx(20000);
+    g->MergeCells(1, 2, 2, 3);  // real columns 1..2, rows 2..4
+    g->HideRow(3);
+    if (byCol)
+      g->RemoveCols(2, 1);
+    else
+      g->RemoveRows(3, 1);  // display row 3 is real row 4, the block's last
+    g->UnHideRowsAll();
+    for (int r = 2; r <= 3; ++r) {
+      EXPECT_EQ(g->BaseCell(1, r), TPoint(1, r)) << r;
+      EXPECT_EQ(g->CellSpan(1, r), TPoint(0, 0)) << r;
+    }
+    EXPECT_EQ(g->GetCellEx(1, 3), "1:3") << "the hidden cell kept its own text";
+  }
+}
+
 TEST(HiddenRows, HidingEveryRowLeavesTheLastShownAndCyclesAddNoRow) {
   auto g = Filled(2, 5);
   g->SetFixedRowsEx(0);
