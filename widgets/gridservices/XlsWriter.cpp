@@ -218,7 +218,6 @@ bool RecordString(std::string_view Data, std::size_t At, bool WideCount, std::u1
 struct TRawRecord {
   std::uint16_t Type = 0;
   std::string Data;
-  bool operator==(const TRawRecord&) const = default;
 };
 
 // The stream positions an INDEX record holds (of the sheet's DEFCOLWIDTH and DBCELL records), moved
@@ -671,15 +670,14 @@ class TStringPlan {
 // in order); the stream positions INDEX records hold moved by Delta. None when it does not close.
 std::optional<std::uint64_t> RecordsDigest(std::string_view Stream, std::size_t At, std::uint32_t Delta) {
   TSubstream walk(Stream, At);
-  std::uint64_t digest = 0xCBF29CE484222325ull;
+  THash digest;
   for (TRecord r; walk.Next(r);) {
     const std::string index = r.Type == kIndex ? MovedIndex(r.Data, Delta) : std::string();
     const std::uint64_t bytes = std::hash<std::string_view>()(r.Type == kIndex ? std::string_view(index) : r.Data);
-    digest = (digest ^ r.Type) * 0x100000001B3ull;
-    digest = (digest ^ bytes) * 0x100000001B3ull;
+    digest.Add(&r.Type, sizeof r.Type).Add(&bytes, sizeof bytes);
   }
   if (!walk.Closed()) return std::nullopt;
-  return digest;
+  return digest.Value();
 }
 
 // The workbook a sheet was put into, read back by our reader from File as written into Buffer (see
