@@ -49,6 +49,15 @@ std::vector<std::string> Rows(TAdvStringGrid* g) {
   return out;
 }
 
+// A grid of one cell, no fixed ones, holding Text.
+std::unique_ptr<TAdvStringGrid> OneCellGrid(const AnsiString& Text) {
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, Text);
+  return g;
+}
+
 // A workbook of two sheets whose second is the active one: the names in order, the first read by
 // name, the second without one.
 void ExpectTwoSheets(TAdvStringGrid* g, const AnsiString& name, const char* first, const char* second,
@@ -351,10 +360,7 @@ TEST_F(OfficeFiles, DocxWrittenAndAppendedReadByPythonDocx) {
          {host});
   office::TZipReader before(host);
   const std::string styles = before.Read("word/styles.xml");
-  auto small = NewGrid(1, 1);
-  small->SetFixedRowsEx(0);
-  small->SetFixedColsEx(0);
-  small->SetCellEx(0, 0, "вставка"_a);
+  auto small = OneCellGrid("вставка"_a);
   small->AppendToDoc(host, "Место"_a);
   small->SetCellEx(0, 0, "в конце"_a);
   small->AppendToDoc(host, AnsiString());
@@ -1298,10 +1304,7 @@ TEST_F(OfficeFiles, SheetPutBesideAChartEntryKeepsThatEntry) {
   });
   WriteOs(name, chart);
   ASSERT_EQ(XlsContents(name), std::vector<std::string>{"Журнал: A1=Канал B2=событие"});
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "наш"_a);
+  auto g = OneCellGrid("наш"_a);
   g->SaveToXLSSheet(name, "Журнал"_a);
   EXPECT_EQ(XlsContents(name), std::vector<std::string>{"Журнал: A1=наш"});
   const auto before = boundSheets(chart), after = boundSheets(ReadOs(name));
@@ -1316,10 +1319,7 @@ TEST_F(OfficeFiles, SheetPutBesideAChartEntryKeepsThatEntry) {
 TEST_F(OfficeFiles, SheetPutRefusedWhereAnOldCellWouldReadOtherwise) {
   TempFolder tmp;
   const AnsiString name = tmp / "Levels.xls"_a;
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "05.03.2024"_a);
+  auto g = OneCellGrid("05.03.2024"_a);
   // Ours are a general format and the three date formats, in this order after the last of the file's.
   for (const auto& [k, refused] : {std::pair<unsigned, bool>{0, false}, {1, true}, {2, true}, {3, true}, {4, false}}) {
     SCOPED_TRACE(k);
@@ -1402,10 +1402,7 @@ TEST_F(OfficeFiles, LegacyWorkbookOfManyStrings) {
     return entries;
   };
   EXPECT_EQ(index(), 128u);
-  auto small = NewGrid(1, 1);
-  small->SetFixedColsEx(0);
-  small->SetFixedRowsEx(0);
-  small->SetCellEx(0, 0, "новый"_a);
+  auto small = OneCellGrid("новый"_a);
   small->SaveToXLSSheet(name, "Второй"_a);
   EXPECT_EQ(Python(tmp, count, {name}), "Sheet1 35000 т0 у34999\nВторой 1 новый новый\n");
   EXPECT_EQ(index(), 128u);
@@ -1490,10 +1487,7 @@ TEST_F(OfficeFiles, SheetPutRefusedWhereAnotherSheetNamesAStringTheListLacks) {
   const std::string original = Golden("ShortStrings.xls");
   WriteOs(name, original);
   ASSERT_EQ(XlsContents(name), (std::vector<std::string>{"Первый: A1=первый", "Другой: does not read"}));
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "наш"_a);
+  auto g = OneCellGrid("наш"_a);
   EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }),
             "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (a cell names a shared string that does not exist)");
   EXPECT_TRUE(ReadOs(name) == original);
@@ -1546,10 +1540,7 @@ TEST_F(OfficeFiles, SheetNamesCompareWithoutLetterCaseInBothFormats) {
       {"Sheet1", "sHEET1", true}, {"лист1", "Лист1", true}, {"ЁЖИК", "ёжик", true},
       {"ёлка", "ЁЛКА", true},     {"Ёлка", "Елка", false},  {"Лист1", "Лист2", false},
   };
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "новый"_a);
+  auto g = OneCellGrid("новый"_a);
   for (const TOfficeFormat& f : kFormats)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(f.ext) + " " + c.theirs + " " + c.ours);
@@ -1578,10 +1569,7 @@ TEST_F(OfficeFiles, SheetNamesCountCharactersAndTheNamesExcelRefusesAreRefused) 
   const std::string twenty = "Показания датчиков Б", thirtyOne = "Абвгдеёжзийклмнопрстуфхцчшщъыэю";
   ASSERT_EQ(Utf8ToWide(twenty).size(), 20u);
   ASSERT_EQ(Utf8ToWide(thirtyOne).size(), 31u);
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "новый"_a);
+  auto g = OneCellGrid("новый"_a);
   for (const TOfficeFormat& f : kFormats) {
     SCOPED_TRACE(f.ext);
     const AnsiString fresh = tmp / ("fresh"_a + f.ext), book = tmp / ("book"_a + f.ext);
@@ -1664,10 +1652,7 @@ TEST_F(OfficeFiles, RepeatedPutsOfOneGridKeepTheWorkbooksSize) {
 // written into the file the link names, and the link stays, in both formats.
 TEST_F(OfficeFiles, WorkbooksWrittenThroughASymbolicLinkKeepTheLink) {
   TempFolder tmp;
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "новый"_a);
+  auto g = OneCellGrid("новый"_a);
   for (const TOfficeFormat& f : kFormats) {
     SCOPED_TRACE(f.ext);
     const AnsiString real = tmp / ("real"_a + f.ext), link = tmp / ("link"_a + f.ext);
@@ -1688,10 +1673,7 @@ TEST_F(OfficeFiles, WorkbooksWrittenThroughASymbolicLinkKeepTheLink) {
 // stays so.
 TEST_F(OfficeFiles, ReplacingTheSheetTheWorkbookOpensOnKeepsItSelected) {
   TempFolder tmp;
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, "новый"_a);
+  auto g = OneCellGrid("новый"_a);
   const struct {
     const char* ext;
     const char* make;
@@ -1872,10 +1854,7 @@ TEST_F(OfficeFiles, LegacyWorkbookLimitsRefusedBeforeWriting) {
     EXPECT_FALSE(FileExists(file));
   }
   // A cell of 32767 characters is the most, and fits.
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, std::string(32767, 'y'));
+  auto g = OneCellGrid(std::string(32767, 'y'));
   g->SaveToXLS(tmp / "most.xls"_a);
   auto back = NewGrid(1, 1);
   back->LoadFromXLS(tmp / "most.xls"_a);
@@ -1941,10 +1920,7 @@ TEST_F(OfficeFiles, DocWrittenAsRichTextReadByUnrtf) {
   WriteOs(host,
           "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\n"
           "\\pard before\\par\n\\pard {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark}\\par\n\\pard after\\par\n}\n");
-  auto small = NewGrid(1, 1);
-  small->SetFixedRowsEx(0);
-  small->SetFixedColsEx(0);
-  small->SetCellEx(0, 0, "вставка"_a);
+  auto small = OneCellGrid("вставка"_a);
   small->AppendToDoc(host, "mark");
   small->SetCellEx(0, 0, "в конце"_a);
   small->AppendToDoc(host, AnsiString());
