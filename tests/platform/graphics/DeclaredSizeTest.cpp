@@ -31,32 +31,8 @@ void PutBe32(Bytes& b, std::size_t at, std::uint32_t v) {
 
 Bytes Cut(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::min(n, b.size())); }
 
-// A w x h picture of varied colours, so that compressed formats stay large.
-cairo_surface_t* Noise(int w, int h) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_surface_flush(s);
-  auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4;
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      d[y * stride + x] = 0xFF000000u | (seed >> 8);
-    }
-  cairo_surface_mark_dirty(s);
-  return s;
-}
-
-Bytes NoisePng(int w, int h) {
-  cairo_surface_t* s = Noise(w, h);
-  Bytes out;
-  gfx::EncodePng(s, out);
-  cairo_surface_destroy(s);
-  return out;
-}
-
 Bytes NoiseBmp(int w, int h) {
-  cairo_surface_t* s = Noise(w, h);
+  cairo_surface_t* s = fixtures::Noise(w, h);
   Bytes out = gfx::EncodeBmp(s, false);
   cairo_surface_destroy(s);
   return out;
@@ -159,7 +135,7 @@ Bytes TiffTagged(Bytes tiff, std::initializer_list<std::pair<int, std::uint32_t>
 }  // namespace
 
 TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTheSizeItHolds) {
-  const Bytes png = NoisePng(64, 48), bmp = NoiseBmp(64, 48), jpeg = fixtures::Jpeg();
+  const Bytes png = fixtures::NoisePng(64, 48), bmp = NoiseBmp(64, 48), jpeg = fixtures::Jpeg();
   const Bytes tiffLzw = fixtures::PictureFile("rgb-lzw.tif"), tiffPlain = fixtures::PictureFile("palette.tif");
   ASSERT_FALSE(tiffLzw.empty());
   ASSERT_FALSE(tiffPlain.empty());

@@ -42,6 +42,30 @@ inline std::vector<unsigned char> Bmp() {
   return out;
 }
 
+// A w x h picture of varied colours, so that compressed formats stay large.
+inline cairo_surface_t* Noise(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_surface_flush(s);
+  auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+  const int stride = cairo_image_surface_get_stride(s) / 4;
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      d[y * stride + x] = 0xFF000000u | (seed >> 8);
+    }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+inline std::vector<unsigned char> NoisePng(int w, int h) {
+  cairo_surface_t* s = Noise(w, h);
+  std::vector<unsigned char> out;
+  if (!gfx::EncodePng(s, out)) out.clear();  // empty when the encoder failed
+  cairo_surface_destroy(s);
+  return out;
+}
+
 std::vector<unsigned char> Jpeg();  // 16x16, left half red, right half blue
 // A w x h JPEG of a smooth gradient: red grows to the right, green downwards, blue half.
 std::vector<unsigned char> GradientJpeg(int w, int h);

@@ -495,15 +495,8 @@ TEST(JpegPngDecoding, BmpCompressionsTheDecodersDoNotTakeAreRefused) {
 // the decoder do would hide it.
 TEST(JpegPngDecoding, DecodersCountThePixelsTheyWriteNotThoseDeclared) {
   // A 64 x 256 PNG of noise cut half way through its image data: its first rows decode.
-  cairo_surface_t* noise = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 256);
-  cairo_surface_flush(noise);
-  std::uint32_t state = 1;
-  auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(noise));
-  for (int i = 0; i < cairo_image_surface_get_stride(noise) / 4 * 256; ++i) px[i] = state = state * 1664525u + 1013904223u;
-  cairo_surface_mark_dirty(noise);
-  Bytes png;
-  ASSERT_TRUE(gfx::EncodePng(noise, png));
-  cairo_surface_destroy(noise);
+  const Bytes png = fixtures::NoisePng(64, 256);
+  ASSERT_FALSE(png.empty());
   const std::size_t idat = PngChunk(png, "IDAT");
   const Bytes cut = Head(png, idat + (PngChunk(png, "IEND") - idat) / 2);
 
