@@ -338,6 +338,11 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   return true;
 }
 
+// An opaque row (every row of most pictures) is the same premultiplied or not: copied whole.
+static bool OpaqueRow(const std::uint32_t* row, int width) {
+  return std::all_of(row, row + width, [](std::uint32_t c) { return c >= 0xFF000000u; });
+}
+
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   if (frame < 0 || frame >= int(img.frames.size())) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
@@ -349,12 +354,10 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
   int stride = cairo_image_surface_get_stride(s) / 4;
   const auto& src = img.frames[frame];
-  const auto opaque = [](std::uint32_t c) { return c >= 0xFF000000u; };
   for (int y = 0; y < img.height; ++y) {
     const std::uint32_t* row = src.data() + size_t(y) * img.width;
     std::uint32_t* out = d + size_t(y) * stride;
-    // An opaque row (every row of most pictures) is the same premultiplied.
-    if (std::all_of(row, row + img.width, opaque)) {
+    if (OpaqueRow(row, img.width)) {
       std::memcpy(out, row, size_t(img.width) * 4);
       continue;
     }
@@ -377,7 +380,7 @@ std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* s) {
   std::vector<std::uint32_t> out(size_t(w) * h);
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* row = d + size_t(y) * stride;
-    if (alpha && std::all_of(row, row + w, [](std::uint32_t c) { return c >= 0xFF000000u; })) {
+    if (alpha && OpaqueRow(row, w)) {
       std::memcpy(out.data() + size_t(y) * w, row, size_t(w) * 4);
       continue;
     }

@@ -50,8 +50,9 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
 // so is a file of several scans that ends before its end marker (whole scans may be missing);
 // stray bytes between segments, whatever follows a single scan's last row (a missing end marker,
 // a marker no decoder takes) and bytes after the end are not (an arithmetic-coded scan may leave out
-// its trailing zeros: one whose data ends before its last row of blocks is taken as cut). A file of several scans may walk the picture's blocks once plus 64 times its
-// size in bytes, and hold at most 500 scans: past that it is refused before any scan is decoded.
+// its trailing zeros: one whose data ends before its last row of blocks is taken as cut). A file
+// of several scans may walk the picture's blocks once plus 64 times its size in bytes, and hold at
+// most 500 scans: past that it is refused before any scan is decoded.
 bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A PNG of any depth and colour type, palette and transparent colour applied, 16-bit samples

@@ -240,8 +240,8 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
 }
 
 // Decodes every row into `pixels`, which grows by the rows decoded (a picture refused in its first
-// rows does not pay for the rest). What follows the last row is not
-// read: the picture is whole, and a damaged marker after it would only throw the picture away.
+// rows does not pay for the rest). What follows the last row is not read: the picture is whole,
+// and a damaged marker after it would only throw the picture away.
 bool JpegReadRows(JpegDecoder& d, std::vector<std::uint32_t>& pixels) {
   if (setjmp(d.errors.jump)) return false;
   const JDIMENSION w = d.info.output_width, h = d.info.output_height;
