@@ -37,7 +37,7 @@ inline std::vector<TSheetCells> Contents(office::ISpreadsheetReader& Reader) {
   return out;
 }
 
-inline bool IsOurs(const AnsiString& Name) { return office::SameSheetName(office::SheetNameUtf16(Name), u"FUZZ"); }
+inline bool IsOurs(const AnsiString& Name) { return office::SameSheetName(office::CellTextToUtf16(Name), u"FUZZ"); }
 
 // The sheets after the put, ours taken out, are the ones before (less the first of our name when ours
 // took its place): same names, and the same cells where they read before.

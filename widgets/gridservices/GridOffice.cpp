@@ -28,7 +28,7 @@ void TAdvStringGrid::LoadXLSFrom(office::ISpreadsheetReader& Reader, const AnsiS
     const std::vector<AnsiString> names = Reader.SheetNames();
     index = -1;
     for (std::size_t i = 0; i < names.size() && index < 0; ++i)
-      if (office::SameSheetName(office::SheetNameUtf16(names[i]), office::SheetNameUtf16(SheetName))) index = static_cast<int>(i);
+      if (office::SameSheetName(office::CellTextToUtf16(names[i]), office::CellTextToUtf16(SheetName))) index = static_cast<int>(i);
     if (index < 0) throw EAdvGridError("Excel worksheet " + SheetName + " not found");
   }
   const office::TSheet sheet = Reader.ReadSheet(index);

@@ -160,7 +160,7 @@ bool SheetNameAllowed(std::u16string_view Name) {
          Name.front() != u'\'' && Name.back() != u'\'' && !SameSheetName(Name, u"History");
 }
 
-std::u16string SheetNameUtf16(const AnsiString& Name) { return Utf8ToWide(CellTextToUtf8(Name)); }
+std::u16string CellTextToUtf16(const AnsiString& Text) { return Utf8ToWide(CellTextToUtf8(Text)); }
 
 AnsiString ColumnLetters(int Column) {
   AnsiString out;

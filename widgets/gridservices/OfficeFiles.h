@@ -55,6 +55,8 @@ struct TSheetValue {
 // code page cannot hold comes in as encoded wide text, never with question marks, and so does one
 // that starts with "|\" (as 8-bit text it would be taken for a wide cell's stored form).
 std::string CellTextToUtf8(const AnsiString& Text);
+// The same in UTF-16 (cell texts and sheet names of the grid).
+std::u16string CellTextToUtf16(const AnsiString& Text);
 AnsiString CellTextFromUtf8(std::string_view Utf8);
 AnsiString CellTextFromWide(std::u16string_view Wide);
 
@@ -84,8 +86,6 @@ TSheetValue ValueOfText(const AnsiString& Text);
 // (kept for the history of changes).
 bool SameSheetName(std::u16string_view A, std::u16string_view B);
 bool SheetNameAllowed(std::u16string_view Name);
-// A sheet name of the grid (code page or encoded wide text) in UTF-16.
-std::u16string SheetNameUtf16(const AnsiString& Name);
 
 // Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
 AnsiString ColumnLetters(int Column);

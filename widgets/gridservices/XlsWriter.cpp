@@ -90,8 +90,6 @@ void Record(std::string& Out, std::uint16_t Type, std::string_view Data) {
   Out += Data;
 }
 
-std::u16string Utf16(const AnsiString& CellText) { return Utf8ToWide(CellTextToUtf8(CellText)); }
-
 // Shared strings written as an SST record and CONTINUE records straight into a workbook stream: a
 // string's head (count, option byte, run count, phonetic size) never splits from its first character;
 // characters that run on into the next record start it with an option byte of their own; rich-text
@@ -560,7 +558,7 @@ std::string SheetRecords(const TSheetData& Data, int StartRow, const TWorkbook& 
         Record(out, kNumber, cell.Data());
         Expect.Add(line, col, date ? TSheetValue::OfDate(SerialToDateTime(number, Book.Date1904)) : TSheetValue::OfNumber(number));
       } else if (date || (v.Kind == TCellKind::Text && !v.Text.empty())) {
-        const std::u16string s = date ? Utf16(ValueText(v)) : Texts[text++];
+        const std::u16string s = date ? CellTextToUtf16(ValueText(v)) : Texts[text++];
         ++TextCells;
         cell.U16(Book.NumberXf).U32(StringIndex(s));
         Record(out, kLabelSst, cell.Data());
@@ -603,7 +601,7 @@ void CheckSheet(const AnsiString& FileName, const std::u16string& SheetName, int
   for (const auto& r : Data.Rows)
     for (const TSheetValue& v : r) {
       if (v.Kind != TCellKind::Text || v.Text.empty()) continue;
-      Texts.push_back(Utf16(v.Text));
+      Texts.push_back(CellTextToUtf16(v.Text));
       if (Texts.back().size() > kMaxChars)
         WriteFailure(FileName, "a cell holds more than 32767 characters, the most an Excel 97-2003 cell holds");
     }
@@ -740,7 +738,7 @@ class TXlsWriter : public ISpreadsheetWriter {
  public:
   void Write(const AnsiString& FileName, const AnsiString& SheetName, bool IntoExisting, int StartRow,
              const TSheetData& Data) override {
-    const std::u16string name = SheetName.empty() ? std::u16string(u"Sheet1") : SheetNameUtf16(SheetName);
+    const std::u16string name = SheetName.empty() ? std::u16string(u"Sheet1") : CellTextToUtf16(SheetName);
     std::vector<std::u16string> texts;
     CheckSheet(FileName, name, StartRow, Data, texts);
     TWorkbook wb = IntoExisting ? ExistingWorkbook(FileName, name, RecordsBound(Data, texts)) : NewWorkbook();

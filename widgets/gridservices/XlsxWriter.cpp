@@ -209,7 +209,7 @@ class TXlsxWriter : public ISpreadsheetWriter {
              const TSheetData& Data) override {
     CheckLimits(FileName, StartRow, Data);
     // XML holds no control characters, in a name nor escaped.
-    const std::u16string name = SheetNameUtf16(SheetName);
+    const std::u16string name = CellTextToUtf16(SheetName);
     if (!SheetName.empty() && (!SheetNameAllowed(name) || std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20; })))
       WriteFailure(FileName, "the sheet name is not one Excel allows");
     if (IntoExisting)
@@ -296,7 +296,7 @@ void TXlsxWriter::WriteInto(const AnsiString& FileName, const AnsiString& SheetN
   long long maxSheetId = 0;
   bool selected = false, other = false;
   std::vector<bool> oldDates;
-  const std::u16string name = SheetNameUtf16(SheetName);
+  const std::u16string name = CellTextToUtf16(SheetName);
   try {
     old = OpenXlsxWorkbook(std::make_unique<TZipReader>(FileName));
     TZipReader& zip = old->Zip();
