@@ -10,6 +10,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/gridservices/GridTextFile.h"
 #include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
 
@@ -27,6 +28,20 @@ constexpr int kCols = 4, kRows = kRelayOutputs + 1;
 constexpr Byte kActiveHigh = 0x80;
 // The grid's file writes line breaks inside texts as BS, TAB and VT.
 constexpr std::string_view kGridFileControls{"\b\t\n\v\r"};
+
+// A header asking for more than the window's four columns and nine rows: the grid would make every
+// row it declares (a 9-byte file can declare millions) before the window keeps its own shape.
+AnsiString ShapeDamage(std::string_view Bytes) {
+  gridfile::TLineSplitter lines(Bytes);
+  std::string_view header;
+  if (!lines.Next(header)) return {};
+  const std::size_t comma = header.find(',');
+  if (comma == std::string_view::npos) return {};  // the grid refuses it, and the window names that
+  const std::string_view cols = header.substr(0, comma), rows = header.substr(comma + 1);
+  if (!gridfile::IsNumberField(cols) || !gridfile::IsNumberField(rows)) return {};
+  if (gridfile::LenientInt(cols) <= kCols && gridfile::LenientInt(rows) <= kRows) return {};
+  return "первая строка задает таблицу больше "_a + IntToStr(kCols) + " x " + IntToStr(kRows);
+}
 
 // A code's text when no entry names it.
 AnsiString CodeText(Byte Code) { return "Код 0x"_a + IntToHex(Code, 2); }
@@ -136,7 +151,10 @@ bool TRelaySettingsForm::LoadRelaySettings() {
   const TServiceFile file{UnitConstFilePath(kRelaySettingsFile), kRelaySettingsFile,
                           Utf8ToAnsi("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"),
                           "Место хранения констнат не определено. Работа с константами не возможна"_a,
-                          [](std::string_view bytes) { return ControlByteDamage(bytes, kGridFileControls); }};
+                          [](std::string_view bytes) {
+                            const AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
+                            return damage.empty() ? ShapeDamage(bytes) : damage;
+                          }};
   AnsiString bytes;
   TFileOffer offer = OfferServiceFile(file, this, bytes);
   if (offer == TFileOffer::Use) {

@@ -264,13 +264,18 @@ TEST_F(DamagedFiles, TheRelayTable) {
             {"zip", "PK\x03\x04" "text\r\n", "поврежден: строка 1 содержит управляющий байт 0x03"},
             {"no size in a text", "relay table\r\n2,1,x\r\n", "поврежден: первая строка не задает размеры таблицы"},
             {"no output named", header, "поврежден: в нем нет настроек выходов"},
+            // Nine bytes declaring 7,336,447 rows; a fifth column.
+            {"millions of rows", "1,X6ff1ff", "поврежден: первая строка задает таблицу больше 4 x 9"},
+            {"five columns", "5,9\r\n2,1,x\r\n", "поврежден: первая строка задает таблицу больше 4 x 9"},
             {"unreadable", Utf8ToAnsi(kRelayDefaultFile), nullptr, true},
         });
-  // A table the engineer cut down to one output is his, and loads.
-  Put(unit + "/RelaySettings.tbl", "4,9\r\n2,3,x\r\n");
-  messages.clear();
-  EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings());
-  EXPECT_TRUE(messages.empty());
+  // A table the engineer cut down to one output is his, and loads; so does one of fewer rows.
+  for (const char* cut : {"4,9\r\n2,3,x\r\n", "4,3\r\n2,1,x\r\n"}) {
+    Put(unit + "/RelaySettings.tbl", cut);
+    messages.clear();
+    EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings()) << cut;
+    EXPECT_TRUE(messages.empty()) << cut;
+  }
 }
 
 }  // namespace damagedfiles

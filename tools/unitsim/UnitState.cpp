@@ -228,6 +228,40 @@ void ParseChunk(std::istringstream& in, Bytes& target, int line) {
   std::copy(b.begin(), b.end(), target.begin() + off);
 }
 
+// "YYYY-MM-DD hh:mm:ss" as seconds since 1970 (UTC), every field in its range and nothing after it
+// but blanks. Years run on past the unit's 2255, as its clock does: what Save writes, Load takes.
+std::int64_t ParseClock(const std::string& text, int line) {
+  static const char kShape[] = "dddd-dd-dd dd:dd:dd";
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos) at = text.size();
+  int field[6] = {}, f = 0;
+  for (const char* p = kShape; *p; ++p, ++at) {
+    const char c = at < text.size() ? text[at] : '\0';
+    if (*p != 'd') {
+      if (c != *p) Bad(line, "clock must read YYYY-MM-DD hh:mm:ss");
+      ++f;
+      continue;
+    }
+    if (c < '0' || c > '9') Bad(line, "clock must read YYYY-MM-DD hh:mm:ss");
+    field[f] = field[f] * 10 + (c - '0');
+  }
+  if (text.find_first_not_of(" \t", at) != std::string::npos) Bad(line, "unexpected text after the clock");
+  const int Y = field[0], M = field[1], D = field[2], h = field[3], m = field[4], sec = field[5];
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = Y % 4 == 0 && (Y % 100 != 0 || Y % 400 == 0);
+  if (Y < 2000 || M < 1 || M > 12 || D < 1 || D > kDays[M - 1] || (M == 2 && D == 29 && !leap) || h > 23 ||
+      m > 59 || sec > 59)
+    Bad(line, "clock out of range");
+  std::tm tm{};
+  tm.tm_year = Y - 1900;
+  tm.tm_mon = M - 1;
+  tm.tm_mday = D;
+  tm.tm_hour = h;
+  tm.tm_min = m;
+  tm.tm_sec = sec;
+  return static_cast<std::int64_t>(timegm(&tm));
+}
+
 }  // namespace
 
 void TUnitState::Load(const std::string& text, std::int64_t hostLocalNow) {
@@ -257,20 +291,9 @@ void TUnitState::Load(const std::string& text, std::int64_t hostLocalNow) {
       if (b.size() > 19) Bad(line, "firmware id longer than 19 bytes");
       s.FirmwareId.assign(b.begin(), b.end());
     } else if (key == "clock") {
-      int Y, M, D, h, m, sec;
       std::string rest;
       std::getline(in, rest);
-      if (std::sscanf(rest.c_str(), " %d-%d-%d %d:%d:%d", &Y, &M, &D, &h, &m, &sec) != 6 || M < 1 || M > 12 ||
-          D < 1 || D > 31 || h > 23 || m > 59 || sec > 59 || Y < 2000 || Y > 2255)
-        Bad(line, "clock must read YYYY-MM-DD hh:mm:ss");
-      std::tm tm{};
-      tm.tm_year = Y - 1900;
-      tm.tm_mon = M - 1;
-      tm.tm_mday = D;
-      tm.tm_hour = h;
-      tm.tm_min = m;
-      tm.tm_sec = sec;
-      s.ClockOffset = static_cast<std::int64_t>(timegm(&tm)) - hostLocalNow;
+      s.ClockOffset = ParseClock(rest, line) - hostLocalNow;
     } else if (key == "connection") ParseFixed(in, s.Connection, line);
     else if (key == "const-bo") ParseFixed(in, s.ConstBO, line);
     else if (key == "relays") ParseFixed(in, s.Relays, line);

@@ -146,6 +146,19 @@ TEST(UnitSimState, SavedTextLoadsBackToTheSameState) {
   EXPECT_TRUE(back.Active);
 }
 
+TEST(UnitSimState, AClockThatRanPastTheUnitsYearsSavesAndLoadsBack) {
+  // The unit's year byte ends at 2255; the clock runs on, and what is saved then must load.
+  for (const char* clock : {"2255-12-31 23:59:59", "2400-02-29 12:00:00", "2000-01-01 00:00:00"}) {
+    TUnitState s;
+    s.Load(std::string("clock \t") + clock + " \n", 0);
+    const std::string saved = s.Save(0);
+    EXPECT_NE(saved.find(std::string("clock ") + clock + "\n"), std::string::npos) << saved;
+    TUnitState back;
+    back.Load(saved, 0);
+    EXPECT_EQ(back.ClockOffset, s.ClockOffset) << clock;
+  }
+}
+
 TEST(UnitSimState, MalformedTextIsRefusedWithTheLineAndStateKept) {
   struct {
     const char* text;
@@ -155,7 +168,13 @@ TEST(UnitSimState, MalformedTextIsRefusedWithTheLineAndStateKept) {
       {"# c\naddress 7\nconnection 0102\n", "line 3: expected 16 bytes"},
       {"relays 00000000000000ZZ\n", "not a hex digit"},
       {"image 13560 00112233445566778899\n", "beyond the end"},
-      {"clock 2010-13-01 00:00:00\n", "clock must read"},
+      {"clock 2010-13-01 00:00:00\n", "clock out of range"},
+      {"clock 2011-02-29 00:00:00\n", "clock out of range"},
+      {"clock 1999-12-31 23:59:59\n", "clock out of range"},
+      {"clock 2026-12-13 20:13:02700600023A02F602440202367D\n", "unexpected text after the clock"},
+      {"clock 2026-12-13 20:13:-1\n", "clock must read"},
+      {"clock 2026-1-13 20:13:01\n", "clock must read"},
+      {"clock 2026-12-13\n", "clock must read"},
       {"archive 512 500 0\n", "bad write pointer"},
       {"colour blue\n", "unknown key 'colour'"},
       {"active 1 2\n", "unexpected text"},
