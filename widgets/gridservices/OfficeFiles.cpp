@@ -395,11 +395,11 @@ int DateFormatOf(double Value) {
   return Value == whole ? 0 : whole == 0 ? 1 : 2;
 }
 
-bool IsDateFormat(int Id, std::string_view Code) {
-  if ((Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58) ||
-      (Id >= 71 && Id <= 81))
-    return true;
-  if (Id < 164) return false;
+bool IsDateFormat(int Id, std::optional<std::string_view> Given) {
+  if (!Given)
+    return (Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58) ||
+           (Id >= 71 && Id <= 81);
+  const std::string_view Code = *Given;
   for (std::size_t i = 0; i < Code.size(); ++i) {
     const char c = Code[i];
     if (c == '"') {

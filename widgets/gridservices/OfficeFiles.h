@@ -314,6 +314,8 @@ std::unique_ptr<TXlsxWorkbook> OpenXlsxWorkbook(std::unique_ptr<TZipReader> Zip)
 // The result of a put is read back before it replaces the file: a workbook whose other sheets would
 // not read as they did, or ours not as written, is refused and left as it was.
 std::unique_ptr<ISpreadsheetWriter> NewXlsxWriter();
+// Its put into an existing workbook (XlsxPut.cpp says what it changes).
+void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int StartRow, const TSheetData& Data);
 // Excel 97-2003 (BIFF8): a new workbook, or a sheet put into an existing .xls with every other
 // sheet and stream kept as it was. The result of a put is read back before it replaces the file: a
 // workbook whose sheets would not read as they did, or without ours, is refused and left as it was.
@@ -349,8 +351,10 @@ bool IsoDateTime(std::string_view Text, double& Value);
 // both; DateFormatOf picks one for a value.
 inline constexpr const char* kDateFormatCodes[3] = {"dd.mm.yyyy", "h:mm:ss", "dd.mm.yyyy h:mm:ss"};
 int DateFormatOf(double Value);
-// Whether a number format shows a date or a time: the built-in ones and codes with d, m, y, h or s
-// outside quotes, escapes and colour or condition brackets.
-bool IsDateFormat(int Id, std::string_view Code);
+// Whether a number format shows a date or a time. The code a workbook gives the id decides (one with
+// d, m, y, h or s outside quotes, escapes and colour or condition brackets does), whatever the id:
+// programs number their own formats from where they please. An id the workbook gives no code keeps
+// its built-in meaning.
+bool IsDateFormat(int Id, std::optional<std::string_view> Code);
 
 }  // namespace office

@@ -4,11 +4,14 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <new>
 
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
@@ -50,6 +53,7 @@ TZipReader::TZipReader(const AnsiString& FileName) : FFileName(FileName) {
   int err = 0;
   FZip = zip_open(OsPath(FileName).c_str(), ZIP_RDONLY, &err);
   if (!FZip) Fail("not a zip package (" + ZipErrorText(err) + ")");
+  CheckNames();
 }
 
 TZipReader::TZipReader(const AnsiString& FileName, zip_source_t* Source) : FFileName(FileName) {
@@ -61,6 +65,27 @@ TZipReader::TZipReader(const AnsiString& FileName, zip_source_t* Source) : FFile
   const AnsiString why = zip_error_strerror(&error);
   zip_error_fini(&error);
   if (!FZip) Fail("not a zip package (" + why + ")");
+  CheckNames();
+}
+
+void TZipReader::CheckNames() const {
+  // Part names compare without regard to ASCII case: (folded, as stored).
+  std::vector<std::pair<std::string, const char*>> names;
+  const zip_int64_t count = zip_get_num_entries(FZip, 0);
+  names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
+    if (!name) Fail("an entry of the package has no name");
+    std::string folded(name);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    names.emplace_back(std::move(folded), name);
+  }
+  std::sort(names.begin(), names.end());
+  const auto twice =
+      std::adjacent_find(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (twice != names.end())
+    Fail("part " + Utf8ToAnsi(twice->second) + " is stored twice, and programs differ in which copy they read");
 }
 
 TZipReader::~TZipReader() {
@@ -212,6 +237,23 @@ std::vector<std::pair<std::string, std::string>> TXmlStream::Attrs() const {
   return out;
 }
 
+std::string TXmlStream::QName() const {
+  const xmlChar* n = xmlTextReaderConstName(FReader);
+  return n ? reinterpret_cast<const char*>(n) : "";
+}
+
+std::vector<std::pair<std::string, std::string>> TXmlStream::QAttrs() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return out;
+  do {
+    const xmlChar* n = xmlTextReaderConstName(FReader);
+    const xmlChar* v = xmlTextReaderConstValue(FReader);
+    out.emplace_back(n ? reinterpret_cast<const char*>(n) : "", v ? reinterpret_cast<const char*>(v) : "");
+  } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
+  xmlTextReaderMoveToElement(FReader);
+  return out;
+}
+
 std::string TXmlStream::Value() const {
   const xmlChar* v = xmlTextReaderConstValue(FReader);
   return v ? reinterpret_cast<const char*>(v) : "";
@@ -251,16 +293,114 @@ std::string RelationshipsPart(std::string_view Part) {
   return folder + "_rels/" + std::string(name) + ".rels";
 }
 
-std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part) {
-  std::vector<TRelationship> out;
+void VisitRelationships(TZipReader& Zip, std::string_view Part, const std::function<void(const TRelationship&)>& Visit) {
   const std::string rels = RelationshipsPart(Part);
-  if (!Zip.Has(rels)) return out;
+  if (!Zip.Has(rels)) return;
   TXmlStream x(Zip, rels);
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n != TXmlStream::Start || x.Name() != "Relationship" || x.Attr("TargetMode") == "External") continue;
-    out.push_back({x.Attr("Id"), x.Attr("Type"), ResolvePartName(Part, x.Attr("Target"))});
+    Visit({x.Attr("Id"), x.Attr("Type"), ResolvePartName(Part, x.Attr("Target"))});
   }
+}
+
+std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part) {
+  constexpr std::size_t kMax = 65536;
+  std::vector<TRelationship> out;
+  VisitRelationships(Zip, Part, [&](const TRelationship& r) {
+    if (out.size() == kMax) Zip.Fail("part " + AnsiString(RelationshipsPart(Part)) + " holds more than 65536 relationships");
+    out.push_back(r);
+  });
   return out;
+}
+
+namespace {
+
+// Text and attribute values written again: a CR (and in a value, a tab or line end) as a reference,
+// which the parser reads back as that character.
+void EscapeInto(std::string& Out, std::string_view Utf8, bool Attribute) {
+  for (char c : Utf8) {
+    switch (c) {
+      case '&': Out += "&amp;"; break;
+      case '<': Out += "&lt;"; break;
+      case '>': Out += "&gt;"; break;
+      case '"': Out += Attribute ? "&quot;" : "\""; break;
+      case '\r': Out += "&#13;"; break;
+      case '\t': Out += Attribute ? "&#9;" : "\t"; break;
+      case '\n': Out += Attribute ? "&#10;" : "\n"; break;
+      default: Out += c;
+    }
+  }
+}
+
+std::string PrefixOf(const std::string& QName) {
+  const std::size_t colon = QName.find(':');
+  return colon == std::string::npos ? std::string() : QName.substr(0, colon + 1);
+}
+
+}  // namespace
+
+TXmlEdit::TXmlEdit(TZipReader& Zip, std::string_view Part, TXmlEdits Edits)
+    : FXml(Zip, Part), FEdits(std::move(Edits)), FOut("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") {}
+
+std::size_t TXmlEdit::Read(char* Out, std::size_t Size) {
+  while (FOut.size() - FAt < Size && !FDone) FDone = !Step();
+  const std::size_t n = std::min(Size, FOut.size() - FAt);
+  std::memcpy(Out, FOut.data() + FAt, n);
+  FAt += n;
+  if (FAt == FOut.size()) {
+    FOut.clear();
+    FAt = 0;
+  } else if (FAt > (std::size_t(1) << 20)) {
+    FOut.erase(0, FAt);
+    FAt = 0;
+  }
+  return n;
+}
+
+bool TXmlEdit::Step() {
+  switch (FXml.Next()) {
+    case TXmlStream::Done:
+      return false;
+    case TXmlStream::Text:
+      EscapeInto(FOut, FXml.Value(), false);
+      return true;
+    case TXmlStream::Start:
+      StartTag();
+      return !FDone;
+    case TXmlStream::End: {
+      const std::string q = FXml.QName();
+      if (FEdits.AtEnd) FOut += FEdits.AtEnd(FXml.Name(), FXml.Depth(), PrefixOf(q));
+      FOut += "</" + q + ">";
+      return FXml.Depth() > 0;
+    }
+  }
+  return false;
+}
+
+void TXmlEdit::StartTag() {
+  const int depth = FXml.Depth();
+  if (FEdits.Drop && FEdits.Drop(FXml)) {
+    for (TXmlStream::TNode n; (n = FXml.Next()) != TXmlStream::Done;)
+      if (n == TXmlStream::End && FXml.Depth() == depth) break;
+    FDone = depth == 0;
+    return;
+  }
+  const std::string q = FXml.QName(), prefix = PrefixOf(q);
+  FOut += "<" + q;
+  for (const auto& [name, value] : FXml.QAttrs()) {
+    FOut += " " + name + "=\"";
+    EscapeInto(FOut, value, true);
+    FOut += "\"";
+  }
+  const std::string inside = FEdits.AtStart ? FEdits.AtStart(FXml, prefix) : std::string();
+  if (!FXml.Empty()) {
+    FOut += ">" + inside;
+    return;
+  }
+  const std::string end = FEdits.AtEnd ? FEdits.AtEnd(FXml.Name(), depth, prefix) : std::string();
+  FXml.Next();  // its end
+  FOut += inside.empty() && end.empty() ? "/>" : ">" + inside + end + "</" + q + ">";
+  FDone = depth == 0;
 }
 
 std::string MainPart(TZipReader& Zip) {
@@ -271,18 +411,27 @@ std::string MainPart(TZipReader& Zip) {
 
 TZipWriter::TZipWriter(const AnsiString& FileName, bool Existing) : FFileName(FileName) {
   // The source owns its memory: libzip frees memory it was lent when a package written into it
-  // starts with parts of the one it held.
+  // starts with parts of the one it held. The file goes straight there, held once.
   void* bytes = nullptr;
   std::size_t size = 0;
   if (Existing) {
-    try {
-      const std::string file = ReadFileBytes(FileName);
-      size = file.size();
+    std::FILE* f = std::fopen(OsPath(FileName).c_str(), "rb");
+    bool read = f && std::fseek(f, 0, SEEK_END) == 0;
+    const long end = read ? std::ftell(f) : -1;
+    read = read && end >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (read) {
+      size = static_cast<std::size_t>(end);
       bytes = std::malloc(std::max<std::size_t>(size, 1));
-      if (!bytes) throw std::bad_alloc();
-      std::memcpy(bytes, file.data(), size);
-    } catch (const Exception& e) {
-      WriteFailure(FileName, e.Message());
+      if (!bytes) {
+        std::fclose(f);
+        throw std::bad_alloc();
+      }
+      read = std::fread(bytes, 1, size, f) == size;
+    }
+    if (f) std::fclose(f);
+    if (!read) {
+      std::free(bytes);
+      WriteFailure(FileName, "the file cannot be read");
     }
   }
   zip_error_t error;
@@ -315,13 +464,85 @@ void TZipWriter::Put(const std::string& Part, std::string Bytes) {
   }
 }
 
+struct TZipWriter::TStreamed {
+  std::function<TPartReader()> Open;
+  TPartReader Reader;
+  std::exception_ptr* Failure = nullptr;
+  zip_error_t Error;
+
+  zip_int64_t Fail() {
+    *Failure = std::current_exception();
+    zip_error_set(&Error, ZIP_ER_READ, 0);
+    return -1;
+  }
+  // libzip asks for the part while it writes the package; nothing may pass through it but its codes.
+  static zip_int64_t Callback(void* State, void* Data, zip_uint64_t Length, zip_source_cmd_t Command) {
+    auto* s = static_cast<TStreamed*>(State);
+    switch (Command) {
+      case ZIP_SOURCE_OPEN:
+        try {
+          s->Reader = s->Open();
+        } catch (...) {
+          return s->Fail();
+        }
+        return 0;
+      case ZIP_SOURCE_READ:
+        try {
+          return static_cast<zip_int64_t>(s->Reader(static_cast<char*>(Data), static_cast<std::size_t>(Length)));
+        } catch (...) {
+          return s->Fail();
+        }
+      case ZIP_SOURCE_CLOSE:
+        s->Reader = nullptr;
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(Data);
+        zip_stat_init(st);
+        st->mtime = std::time(nullptr);
+        st->valid |= ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->Error, Data, Length);
+      case ZIP_SOURCE_FREE:
+        zip_error_fini(&s->Error);
+        delete s;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+      default:
+        zip_error_set(&s->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+};
+
+void TZipWriter::PutStream(const std::string& Part, std::function<TPartReader()> Open) {
+  auto* state = new TStreamed{std::move(Open), nullptr, &FFailure, {}};
+  zip_error_init(&state->Error);
+  zip_source_t* src = zip_source_function(FZip, TStreamed::Callback, state);
+  if (!src) {
+    zip_error_fini(&state->Error);
+    delete state;
+    WriteFailure(FFileName, zip_strerror(FZip));
+  }
+  if (zip_file_add(FZip, Part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    zip_source_free(src);
+    WriteFailure(FFileName, zip_strerror(FZip));
+  }
+}
+
 void TZipWriter::Remove(const std::string& Part) {
   const zip_int64_t index = zip_name_locate(FZip, Part.c_str(), 0);
   if (index >= 0 && zip_delete(FZip, static_cast<zip_uint64_t>(index)) != 0) WriteFailure(FFileName, zip_strerror(FZip));
 }
 
 void TZipWriter::Commit(const std::function<void(std::unique_ptr<TZipReader>)>& Check) {
-  if (zip_close(FZip) != 0) WriteFailure(FFileName, zip_strerror(FZip));
+  if (zip_close(FZip) != 0) {
+    if (FFailure) std::rethrow_exception(FFailure);
+    WriteFailure(FFileName, zip_strerror(FZip));
+  }
   FZip = nullptr;
   FKeep.clear();
   if (Check) Check(std::make_unique<TZipReader>(FFileName, FSource));

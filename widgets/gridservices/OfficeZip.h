@@ -4,6 +4,7 @@
 // carries a document type declaration is refused, so no entity is ever expanded or loaded.
 #include <zip.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ typedef struct _xmlTextReader* xmlTextReaderPtr;
 
 namespace office {
 
-// A package opened for reading; failures raise ReadFailure with the file's name.
+// A package opened for reading; failures raise ReadFailure with the file's name. A package that
+// stores a part twice (names equal but for ASCII letter case) is refused.
 class TZipReader {
  public:
   explicit TZipReader(const AnsiString& FileName);
@@ -35,6 +37,8 @@ class TZipReader {
   [[noreturn]] void Fail(const AnsiString& Reason) const;
 
  private:
+  // A package that stores a part twice is refused: readers differ in which copy they take.
+  void CheckNames() const;
   AnsiString FFileName;
   zip_t* FZip = nullptr;
 };
@@ -51,11 +55,17 @@ class TXmlStream {
   TNode Next();
   // Of the current start or end tag.
   const std::string& Name() const { return FName; }
+  // The name as written, with its prefix ("x:sheets").
+  std::string QName() const;
   int Depth() const { return FDepth; }
+  // Whether the current start tag is an empty element (its end follows at once).
+  bool Empty() const { return FPendingEnd; }
   // An attribute of the current start tag by local name; "" when absent.
   std::string Attr(std::string_view LocalName) const;
   // Every attribute of the current start tag in the parser's order: (local name, value).
   std::vector<std::pair<std::string, std::string>> Attrs() const;
+  // The same with the names as written, namespace declarations included ("xmlns:r").
+  std::vector<std::pair<std::string, std::string>> QAttrs() const;
   // The current text node, UTF-8.
   std::string Value() const;
 
@@ -81,11 +91,47 @@ struct TRelationship {
            Type[Type.size() - Kind.size() - 1] == '/';
   }
 };
+// Refused past 65,536 (a hostile part would cost its size many times over).
 std::vector<TRelationship> ReadRelationships(TZipReader& Zip, std::string_view Part);
+// Each relationship of the part in turn, held nowhere.
+void VisitRelationships(TZipReader& Zip, std::string_view Part, const std::function<void(const TRelationship&)>& Visit);
 // The package's main part (workbook or document) as its relationships name it; "" when none does.
 std::string MainPart(TZipReader& Zip);
 // The _rels part that belongs to a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
 std::string RelationshipsPart(std::string_view Part);
+
+// A part of a package written again element by element as it is read: each element with its
+// prefix, namespace declarations and attributes and each text (escaped anew) as the parser read them,
+// so that what it means stays whatever prefixes the part uses. Comments, processing instructions and
+// whatever follows the root element are left out (they mean nothing to a reader of the part). The
+// edits: an element left out with all it holds (Drop, asked at its start tag), and markup put right
+// after an element's start tag or right before its end tag (AtStart, AtEnd; an empty element that
+// gets some is written open and closed). Markup is handed the element's prefix ("x:" or ""), so that
+// what is added is in the element's own namespace. Read hands the part out as it is made: it is never
+// held whole.
+struct TXmlEdits {
+  std::function<bool(const TXmlStream&)> Drop;
+  std::function<std::string(const TXmlStream&, const std::string& Prefix)> AtStart;
+  // Given the element's local name and depth (its attributes are gone at its end).
+  std::function<std::string(const std::string& Name, int Depth, const std::string& Prefix)> AtEnd;
+};
+
+class TXmlEdit {
+ public:
+  TXmlEdit(TZipReader& Zip, std::string_view Part, TXmlEdits Edits);
+  // Up to Size more bytes of the part as edited; 0 at its end.
+  std::size_t Read(char* Out, std::size_t Size);
+
+ private:
+  // Reads one node more and puts what it writes into FOut; false at the end of the root element.
+  bool Step();
+  void StartTag();
+  TXmlStream FXml;
+  TXmlEdits FEdits;
+  std::string FOut;
+  std::size_t FAt = 0;
+  bool FDone = false;
+};
 
 // Writes a package anew or patches one: parts not replaced keep their bytes. The package is made in
 // memory and replaces the file whole (through a symbolic link, the file it names) at Commit; until
@@ -98,16 +144,22 @@ class TZipWriter {
   TZipWriter& operator=(const TZipWriter&) = delete;
   ~TZipWriter();
   void Put(const std::string& Part, std::string Bytes);
+  // A part made while the package is written, never held whole: Open (called then) gives what reads
+  // it, up to Size bytes at a time, 0 at its end. What it raises fails the Commit.
+  using TPartReader = std::function<std::size_t(char* Out, std::size_t Size)>;
+  void PutStream(const std::string& Part, std::function<TPartReader()> Open);
   void Remove(const std::string& Part);
   // Makes the package; Check (when given) reads it and raises to refuse it. Then the file is
   // replaced. Failures raise WriteFailure (or what Check raised).
   void Commit(const std::function<void(std::unique_ptr<TZipReader>)>& Check = {});
 
  private:
+  struct TStreamed;
   AnsiString FFileName;
   zip_source_t* FSource = nullptr;
   zip_t* FZip = nullptr;
   std::vector<std::unique_ptr<std::string>> FKeep;
+  std::exception_ptr FFailure;  // what a streamed part raised
 };
 
 // An XML boolean attribute's value ("1" or "true") is true.

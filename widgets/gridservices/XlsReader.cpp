@@ -168,7 +168,7 @@ class TXlsReader : public TXlsWorkbook {
     if (Xf >= FXfFormats.size()) return false;
     const unsigned id = FXfFormats[Xf];
     const auto it = FFormats.find(id);
-    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::string() : it->second);
+    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::nullopt : std::optional<std::string_view>(it->second));
   }
   bool Date1904() const override { return FDate1904; }
   std::string ReleaseStream() override {
@@ -229,7 +229,7 @@ void TXlsReader::ReadGlobals() {
         const std::uint32_t pos = r.U32();
         r.U8();
         const unsigned type = r.U8();
-        const AnsiString name = WideToAnsi(r.String(r.U8()));
+        const AnsiString name = CellTextFromWide(r.String(r.U8()));
         if (type == 0) {
           if (pos >= FStream.size()) FFile.Fail("a sheet lies outside the workbook");
           FSheetNames.push_back(name);
@@ -241,7 +241,7 @@ void TXlsReader::ReadGlobals() {
       }
       case kFormat: {
         const unsigned id = r.U16();
-        FFormats[id] = AnsiToUtf8(WideToAnsi(r.String(r.U16())));
+        FFormats[id] = WideToUtf8(r.String(r.U16()));
         break;
       }
       case kXf:

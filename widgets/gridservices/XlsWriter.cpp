@@ -689,10 +689,11 @@ bool ReadsBack(TCompoundFile File, std::string Buffer, const TWorkbook& Book, co
   for (const TSheetEntry& e : Book.Sheets) {
     if (!e.Worksheet) continue;
     if (e.Ours) ours = names.size();
-    names.push_back(e.Ours ? WideToAnsi(e.Name) : Book.OldNames.at(static_cast<std::size_t>(e.Old)));
+    names.push_back(e.Ours ? CellTextFromWide(e.Name) : Book.OldNames.at(static_cast<std::size_t>(e.Old)));
   }
-  if (back->SheetNames() != names || std::find(names.begin(), names.end(), names[ours]) - names.begin() != static_cast<std::ptrdiff_t>(ours))
-    return false;
+  if (back->SheetNames() != names) return false;
+  for (std::size_t i = 0; i < ours; ++i)
+    if (SameSheetName(CellTextToUtf16(names[i]), CellTextToUtf16(names[ours]))) return false;
   if (SheetDigest(*back, static_cast<int>(ours)) != Ours) return false;
 
   // The globals: the old records in order, with ours added; each sheet entry as it was, but for its

@@ -48,10 +48,16 @@ class TXlsxReader : public TXlsxWorkbook {
   bool Date1904() const override { return FDate1904; }
   long long LastNumberStyle(int Index) override;
   const std::vector<bool>& DateStyles() override {
+    // A part that did not read is not read again for the next sheet: its failure stands.
     if (!FStylesRead) {
-      ReadStyles();
       FStylesRead = true;
+      try {
+        ReadStyles();
+      } catch (const EAdvGridError& e) {
+        FStylesFailure = e.Message();
+      }
     }
+    if (!FStylesFailure.empty()) throw EAdvGridError(FStylesFailure);
     return FDateStyle;
   }
 
@@ -77,6 +83,7 @@ class TXlsxReader : public TXlsxWorkbook {
   bool FDate1904 = false;
   std::string FSharedPart, FStylesPart;
   bool FStylesRead = false;
+  AnsiString FStylesFailure;
   std::vector<bool> FDateStyle;
 };
 
@@ -108,7 +115,7 @@ void TXlsxReader::ReadWorkbook(bool Sheets) {
       const auto it = rels.find(x.Attr("id"));
       if (it != rels.end() && it->second.Is("worksheet")) {
         if (tab == activeTab) FActive = static_cast<int>(FSheetNames.size());
-        FSheetNames.push_back(Utf8ToAnsi(x.Attr("name")));
+        FSheetNames.push_back(CellTextFromUtf8(x.Attr("name")));
         FSheetParts.push_back(it->second.Target);
       }
       ++tab;
@@ -170,28 +177,32 @@ bool TXlsxReader::ReadStrings(TXml& x, TUsedStrings& Keep) {
 void TXlsxReader::ReadStyles() {
   if (FStylesPart.empty() || !FZip.Has(FStylesPart)) return;
   TXmlStream x(FZip, FStylesPart);
-  std::map<long long, std::string> codes;
+  // Bounded far above what spreadsheet programs keep (some hundreds of formats, 64,000 cell styles),
+  // so that a hostile part costs little memory; of a format only whether it shows dates is kept.
+  constexpr std::size_t kMaxFormats = 65536, kMaxStyles = std::size_t(1) << 20;
+  std::map<long long, bool> dated;
   std::vector<long long> xfs;
   bool inCellXfs = false;
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n == TXmlStream::Start) {
       long long id = 0;
       if (x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
-        codes[id] = x.Attr("formatCode");
+        const int small = id >= 0 && id < 100000 ? static_cast<int>(id) : 100000;
+        dated[id] = IsDateFormat(small, x.Attr("formatCode"));
+        if (dated.size() > kMaxFormats) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxFormats)) + " number formats");
       } else if (x.Name() == "cellXfs") {
         inCellXfs = true;
       } else if (x.Name() == "xf" && inCellXfs) {
         xfs.push_back(ParseInt(x.Attr("numFmtId"), id) ? id : 0);
-        if (static_cast<std::int64_t>(xfs.size()) > Limits().MaxCells) FZip.Fail("too many cell styles");
+        if (xfs.size() > kMaxStyles) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxStyles)) + " cell styles");
       }
     } else if (n == TXmlStream::End && x.Name() == "cellXfs") {
       inCellXfs = false;
     }
   }
   for (long long id : xfs) {
-    const auto it = codes.find(id);
-    const int small = id >= 0 && id < 100000 ? static_cast<int>(id) : 100000;
-    FDateStyle.push_back(IsDateFormat(small, it == codes.end() ? std::string() : it->second));
+    const auto it = dated.find(id);
+    FDateStyle.push_back(it != dated.end() ? it->second : IsDateFormat(id >= 0 && id < 100000 ? static_cast<int>(id) : 100000, std::nullopt));
   }
 }
 

@@ -1,0 +1,497 @@
+// A sheet put into an existing .xlsx at zip level. Every part stays as it was but those the put must
+// change, which are written again element by element as they stream (TXmlEdit), whatever prefixes
+// they use:
+// - the sheet: ours (inline strings) in place of the first of its name, letter case aside (which
+//   keeps its name, place, visibility and selection), or added after the others;
+// - what only the replaced sheet named goes with it: its relationships (notes, VML, drawings,
+//   tables, links, ...) and every part no part left names any more, from the package and from
+//   [Content_Types].xml; so does the calculation chain, which lists formula cells of the sheet
+//   replaced (the spreadsheet program rebuilds it); its print area, print titles, filter range and
+//   the other built-in names local to it go from the workbook, every other name stays;
+// - the styles: the cell styles our dates need (and, where the workbook's first style shows a date,
+//   our numbers), found or added;
+// - the workbook, its relationships and the content types name an added sheet.
+// No part is held whole (but ours): the package is patched in memory, the parts edited are read and
+// written as streams, so the put costs about twice the file and the time of reading what it edits.
+// The result is read back before it replaces the file: a workbook whose other sheets would not read
+// as they did, or ours not as written, is refused and left as it was.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <deque>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
+#include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
+
+namespace office {
+
+namespace {
+
+constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kWorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* kWorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+std::string NumberText(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The number a text of NumberText reads back as.
+double NumberOf(const std::string& Text) {
+  double v = 0;
+  std::from_chars(Text.data(), Text.data() + Text.size(), v);
+  return v;
+}
+
+// The cell styles our cells take in a workbook: the three date formats' (none: dates go as their
+// texts) and the numbers' (none: the workbook's first, which shows no date).
+struct TOurStyles {
+  std::optional<std::array<int, 3>> Dates;
+  std::optional<int> Numbers;
+};
+
+// The sheet as our XML: the tab selected (Selected), column widths, inline strings, numbers as the
+// shortest text that reads back the same, dates as serials of the workbook's date system in their
+// styles (as their texts where there are no such styles or the system has no serial for them),
+// merged ranges. Expect gets the cells as our reader will read them.
+std::string SheetXml(int StartRow, const TSheetData& Data, const TOurStyles& Styles, bool Date1904, bool Selected,
+                     TCellDigest& Expect) {
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  if (Selected) x += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>";
+  if (!Data.ColumnWidths.empty()) {
+    x += "<cols>";
+    for (std::size_t c = 0; c < Data.ColumnWidths.size(); ++c) {
+      const std::string n = std::to_string(c + 1);
+      // Characters of the default font's digit, 7 pixels wide with 5 of padding.
+      const int px = std::max(0, Data.ColumnWidths[c]);
+      x += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + NumberText(px <= 12 ? px / 12.0 : (px - 5) / 7.0) +
+           "\" customWidth=\"1\"" + (px == 0 ? " hidden=\"1\"" : "") + "/>";
+    }
+    x += "</cols>";
+  }
+  x += "<sheetData>";
+  const std::string numberStyle = Styles.Numbers ? " s=\"" + std::to_string(*Styles.Numbers) + "\"" : std::string();
+  const auto& Rows = Data.Rows;
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    const int row = StartRow + static_cast<int>(r);
+    const std::string rn = std::to_string(row);
+    x += "<row r=\"" + rn + "\">";
+    for (std::size_t c = 0; c < Rows[r].size(); ++c) {
+      const TSheetValue& v = Rows[r][c];
+      const int col = static_cast<int>(c) + 1;
+      const std::string ref = ColumnLetters(col) + rn;
+      if (v.Kind == TCellKind::Number) {
+        const std::string n = NumberText(v.Number);
+        x += "<c r=\"" + ref + "\"" + numberStyle + "><v>" + n + "</v></c>";
+        Expect.Add(row, col, TSheetValue::OfNumber(NumberOf(n)));
+      } else if (v.Kind == TCellKind::Date && Styles.Dates && DateFitsSerial(v.Number, Date1904)) {
+        const std::string n = NumberText(DateTimeToSerial(v.Number, Date1904));
+        x += "<c r=\"" + ref + "\" s=\"" + std::to_string((*Styles.Dates)[DateFormatOf(v.Number)]) + "\"><v>" + n + "</v></c>";
+        Expect.Add(row, col, TSheetValue::OfDate(SerialToDateTime(NumberOf(n), Date1904)));
+      } else if (v.Kind == TCellKind::Date || !v.Text.empty()) {
+        const std::string t = EncodeHexEscapes(CellTextToUtf8(v.Kind == TCellKind::Date ? ValueText(v) : v.Text));
+        x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(t) + "</t></is></c>";
+        Expect.Add(row, col, TSheetValue::OfText(CellTextFromUtf8(DecodeHexEscapes(t))));
+      }
+    }
+    x += "</row>";
+  }
+  x += "</sheetData>";
+  if (!Data.Merges.empty()) {
+    x += "<mergeCells count=\"" + std::to_string(Data.Merges.size()) + "\">";
+    for (const TCellRange& m : Data.Merges)
+      x += "<mergeCell ref=\"" + ColumnLetters(m.FirstCol) + std::to_string(StartRow + m.FirstRow - 1) + ":" +
+           ColumnLetters(m.LastCol) + std::to_string(StartRow + m.LastRow - 1) + "\"/>";
+    x += "</mergeCells>";
+  }
+  return x + "</worksheet>";
+}
+
+// The parts reachable from the package's own relationships and from the workbook (which our reader
+// finds without them) through the relationships of each part reached, with how many relationships
+// name each; parts that are not there are left out, and the relationships parts of those reached
+// count as reached. Follow says whether a relationship of a part is followed.
+std::map<std::string, int> Reachable(TZipReader& Zip, const std::string& Workbook,
+                                     const std::function<bool(const std::string& From, const TRelationship&)>& Follow) {
+  std::map<std::string, int> named;
+  std::set<std::string> seen{"", Workbook};
+  std::deque<std::string> next{"", Workbook};
+  while (!next.empty()) {
+    const std::string from = next.front();
+    next.pop_front();
+    if (Zip.Has(RelationshipsPart(from))) named.emplace(RelationshipsPart(from), 0);
+    VisitRelationships(Zip, from, [&](const TRelationship& r) {
+      if (!Follow(from, r) || !Zip.Has(r.Target)) return;
+      ++named[r.Target];
+      if (seen.insert(r.Target).second) next.push_back(r.Target);
+    });
+  }
+  named.emplace(Workbook, 0);
+  return named;
+}
+
+// Built-in names of a sheet that say where its cells print and filter: written with the prefix
+// "_xlnm." or, as gnumeric writes some, without it.
+bool RangeBuiltInName(std::string_view Name) {
+  if (Name.size() > 6 && SameText(Name.substr(0, 6), "_xlnm.")) Name.remove_prefix(6);
+  static constexpr std::string_view kNames[] = {"Print_Area", "Print_Titles", "_FilterDatabase", "Criteria",
+                                                "Extract",    "Database",     "Consolidate_Area"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return SameText(Name, n); });
+}
+
+// An empty cell style of ours that shows a number format.
+std::string OurXf(const std::string& Prefix, long long NumFmt) {
+  return "<" + Prefix + "xf numFmtId=\"" + std::to_string(NumFmt) +
+         "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+}
+
+bool IsOurXf(const TXmlStream& X) {
+  if (!X.Empty()) return false;
+  std::map<std::string, std::string> attrs;
+  for (auto& [name, value] : X.Attrs()) attrs[name] = value;
+  static const std::map<std::string, std::string> kOurs = {{"fontId", "0"}, {"fillId", "0"},  {"borderId", "0"},
+                                                           {"xfId", "0"},   {"applyNumberFormat", "1"}};
+  if (attrs.size() != kOurs.size() + 1 || !attrs.count("numFmtId")) return false;
+  return std::all_of(kOurs.begin(), kOurs.end(), [&](const auto& a) { return attrs[a.first] == a.second; });
+}
+
+// Cell styles of ours in a workbook's styles part, one for each number format code asked ("General"
+// is the built-in format 0): a cell style of ours the part has for it, else one added (with the
+// format, where the part has no format of that code). Their indices, and the edits that add what is
+// missing; none when the part has no list of cell styles.
+struct TStylesPlan {
+  std::vector<int> Styles;
+  TXmlEdits Edits;
+};
+
+std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, const std::vector<std::string>& Codes) {
+  bool cellXfs = false, numFmts = false, inCellXfs = false, inNumFmts = false;
+  int xfs = 0;
+  long long maxId = 163;
+  std::map<std::string, long long> formats;  // code -> its first id
+  std::map<long long, int> ours;             // format -> our first cell style of it
+  TXmlStream x(Zip, Part);
+  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+    if (n == TXmlStream::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
+    if (n != TXmlStream::Start) continue;
+    Int64 id = 0;
+    if (const std::string v = x.Attr("numFmtId"); !v.empty() && TryStrToInt64(v, id)) maxId = std::max<long long>(maxId, id);
+    if (x.Depth() == 1 && x.Name() == "cellXfs") cellXfs = inCellXfs = true;
+    if (x.Depth() == 1 && x.Name() == "numFmts") numFmts = inNumFmts = true;
+    if (inNumFmts && x.Depth() == 2 && x.Name() == "numFmt" && TryStrToInt64(x.Attr("numFmtId"), id))
+      formats.emplace(x.Attr("formatCode"), id);
+    if (inCellXfs && x.Depth() == 2 && x.Name() == "xf") {
+      if (IsOurXf(x) && TryStrToInt64(x.Attr("numFmtId"), id)) ours.emplace(id, xfs);
+      ++xfs;
+    }
+  }
+  if (!cellXfs) return std::nullopt;
+  TStylesPlan plan;
+  std::vector<std::pair<std::string, long long>> addFormats;
+  std::vector<long long> addXfs;
+  for (const std::string& c : Codes) {
+    long long fmt = c == "General" ? 0 : -1;
+    if (const auto it = formats.find(c); fmt < 0 && it != formats.end()) fmt = it->second;
+    if (fmt < 0) {
+      fmt = ++maxId;
+      formats.emplace(c, fmt);
+      addFormats.emplace_back(c, fmt);
+    }
+    if (const auto it = ours.find(fmt); it != ours.end()) {
+      plan.Styles.push_back(it->second);
+    } else {
+      ours.emplace(fmt, xfs + static_cast<int>(addXfs.size()));
+      plan.Styles.push_back(xfs + static_cast<int>(addXfs.size()));
+      addXfs.push_back(fmt);
+    }
+  }
+  auto formatsOf = [addFormats](const std::string& Prefix) {
+    std::string m;
+    for (const auto& [code, id] : addFormats)
+      m += "<" + Prefix + "numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
+    return m;
+  };
+  // numFmts comes first in the stylesheet.
+  plan.Edits.AtStart = [=](const TXmlStream& X, const std::string& Prefix) {
+    if (X.Depth() != 0 || numFmts || addFormats.empty()) return std::string();
+    return "<" + Prefix + "numFmts count=\"" + std::to_string(addFormats.size()) + "\">" + formatsOf(Prefix) + "</" +
+           Prefix + "numFmts>";
+  };
+  // Counts are hints; readers recount, so a stale one is left as it was.
+  plan.Edits.AtEnd = [=](const std::string& Name, int Depth, const std::string& Prefix) {
+    std::string m;
+    if (Depth == 1 && Name == "numFmts") m = formatsOf(Prefix);
+    if (Depth == 1 && Name == "cellXfs")
+      for (long long fmt : addXfs) m += OurXf(Prefix, fmt);
+    return m;
+  };
+  if (addFormats.empty() && addXfs.empty()) plan.Edits = {};
+  return plan;
+}
+
+// A part written again with its edits as the package is written; a failure to read it fails the put.
+void PutEdited(TZipWriter& Out, TZipReader& From, const std::string& Part, TXmlEdits Edits) {
+  const auto failed = [&From](const Exception& e) { WriteFailure(From.FileName(), "the workbook cannot be read (" + e.Message() + ")"); };
+  Out.PutStream(Part, [&From, Part, Edits, failed]() -> TZipWriter::TPartReader {
+    std::shared_ptr<TXmlEdit> edit;
+    try {
+      edit = std::make_shared<TXmlEdit>(From, Part, Edits);
+    } catch (const EAdvGridError& e) {
+      failed(e);
+    }
+    return [edit, failed](char* Buffer, std::size_t Size) -> std::size_t {
+      try {
+        return edit->Read(Buffer, Size);
+      } catch (const EAdvGridError& e) {
+        failed(e);
+      }
+    };
+  });
+}
+
+bool SamePartName(std::string_view A, std::string_view B) { return SameText(A, B); }
+
+}  // namespace
+
+void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int StartRow, const TSheetData& Data) {
+  std::unique_ptr<TXlsxWorkbook> old;
+  std::string workbookPart, relsPart, stylesPart;
+  std::string sheetPart;      // the part of the sheet of that name, when there is one
+  std::size_t ours = 0;       // its place among the worksheets
+  Int64 ourTab = -1;          // its place among all sheets (local names count so)
+  std::set<std::string> ids;  // of the workbook's relationships
+  std::map<std::string, int> before, after;  // the parts reachable, before the put and after it
+  std::optional<TRelationship> calcChain;
+  long long maxSheetId = 0;
+  int names = 0, namesDropped = 0;
+  bool selected = false, other = false;
+  std::vector<bool> oldDates;
+  const std::u16string name = CellTextToUtf16(SheetName);
+  try {
+    old = OpenXlsxWorkbook(std::make_unique<TZipReader>(FileName));
+    TZipReader& zip = old->Zip();
+    workbookPart = old->WorkbookPart();
+    relsPart = RelationshipsPart(workbookPart);
+    std::map<std::string, std::string> targets;
+    for (const TRelationship& r : old->Relationships()) {
+      if (r.Is("worksheet")) targets[r.Id] = r.Target;
+      if (r.Is("calcChain")) calcChain = r;
+      if (r.Is("styles")) stylesPart = r.Target;
+    }
+    // Every relationship's id, an external one's too: ours takes one of none.
+    TXmlStream idsOf(zip, relsPart);
+    for (TXmlStream::TNode n; (n = idsOf.Next()) != TXmlStream::Done;)
+      if (n == TXmlStream::Start && idsOf.Name() == "Relationship") ids.insert(idsOf.Attr("Id"));
+    // Where the styles do not read no sheet reads, nor would ours.
+    oldDates = old->DateStyles();
+    TXmlStream x(zip, workbookPart);
+    std::size_t worksheets = 0;
+    Int64 tab = 0;
+    std::vector<Int64> localNames;  // the sheet each built-in range name is local to
+    for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
+      if (n != TXmlStream::Start) continue;
+      if (x.Name() == "definedName") {
+        ++names;
+        Int64 local = -1;
+        if (RangeBuiltInName(x.Attr("name")) && TryStrToInt64(x.Attr("localSheetId"), local)) localNames.push_back(local);
+        continue;
+      }
+      if (x.Name() != "sheet") continue;
+      maxSheetId = std::max<long long>(maxSheetId, StrToIntDef(x.Attr("sheetId"), 0));
+      // The first sheet of the name, letter case aside, takes ours; a chart sheet cannot.
+      const bool worksheet = targets.count(x.Attr("id")) > 0;
+      if (sheetPart.empty() && !other && SameSheetName(Utf8ToWide(x.Attr("name")), name)) {
+        if (worksheet) {
+          sheetPart = targets[x.Attr("id")];
+          ours = worksheets;
+          ourTab = tab;
+        } else {
+          other = true;
+        }
+      }
+      worksheets += worksheet;
+      ++tab;
+    }
+    namesDropped = static_cast<int>(std::count(localNames.begin(), localNames.end(), ourTab));
+    // The sheet replaced keeps its tab selected.
+    if (!sheetPart.empty()) {
+      TXmlStream oldSheet(zip, sheetPart);
+      for (TXmlStream::TNode n; (n = oldSheet.Next()) != TXmlStream::Done;)
+        if (n == TXmlStream::Start && (oldSheet.Name() == "sheetView" || oldSheet.Name() == "sheetData")) {
+          selected = oldSheet.Name() == "sheetView" && XmlTrue(oldSheet.Attr("tabSelected"));
+          break;
+        }
+    }
+    before = Reachable(zip, workbookPart, [](const std::string&, const TRelationship&) { return true; });
+    // After a sheet is replaced, its own relationships are gone, and the calculation chain's.
+    if (!sheetPart.empty())
+      after = Reachable(zip, workbookPart, [&](const std::string& From, const TRelationship& R) {
+        return From != sheetPart && !(From == workbookPart && calcChain && R.Id == calcChain->Id);
+      });
+  } catch (const Exception& e) {
+    WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
+  }
+  if (other) WriteFailure(FileName, "the workbook has a chart or macro sheet of that name");
+  const auto notAsAWorkbook = [&] { WriteFailure(FileName, "the workbook's parts are not as a workbook's"); };
+  // A part written, or named in the workbook's relationships and dropped from them, is one no other
+  // relationship names.
+  const auto alone = [&](const std::string& Part) { return before.count(Part) && before.at(Part) == 1; };
+  TZipReader& zip = old->Zip();
+
+  // The sheets our reader lists after the put: the same, ours in place of the one replaced or after them.
+  std::vector<AnsiString> sheetNames = old->SheetNames();
+  std::vector<std::string> parts = old->SheetParts();
+  const bool adding = sheetPart.empty();
+  TXmlEdits workbookEdits, relsEdits, typesEdits;
+  if (adding) {
+    int n = 1;
+    const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
+    auto partOf = [&](int k) { return folder + "worksheets/sheet" + std::to_string(k) + ".xml"; };
+    while (before.count(partOf(n)) || zip.Has(partOf(n))) ++n;
+    sheetPart = partOf(n);
+    ours = sheetNames.size();
+    sheetNames.push_back(CellTextFromWide(name));
+    parts.push_back(sheetPart);
+    int k = static_cast<int>(ids.size()) + 1;
+    while (ids.count("rId" + std::to_string(k))) ++k;
+    const std::string id = "rId" + std::to_string(k);
+    const std::string sheet = "sheet xmlns:r=\"" + std::string(kRelationshipsNs) + "\" name=\"" + XmlEscape(CellTextToUtf8(SheetName)) +
+                              "\" sheetId=\"" + std::to_string(maxSheetId + 1) + "\" r:id=\"" + id + "\"/>";
+    const std::string relationship = "Relationship Id=\"" + id + "\" Type=\"" + kWorksheetType + "\" Target=\"worksheets/sheet" +
+                                     std::to_string(n) + ".xml\"/>";
+    const std::string override = "Override PartName=\"/" + sheetPart + "\" ContentType=\"" + kWorksheetContent + "\"/>";
+    // Each goes into its list; that none was put is seen in the read-back.
+    workbookEdits.AtEnd = [sheet](const std::string& Name, int Depth, const std::string& Prefix) {
+      return Depth == 1 && Name == "sheets" ? "<" + Prefix + sheet : std::string();
+    };
+    relsEdits.AtEnd = [relationship](const std::string&, int Depth, const std::string& Prefix) {
+      return Depth == 0 ? "<" + Prefix + relationship : std::string();
+    };
+    typesEdits.AtEnd = [override](const std::string&, int Depth, const std::string& Prefix) {
+      return Depth == 0 ? "<" + Prefix + override : std::string();
+    };
+  } else if (ours >= parts.size() || parts[ours] != sheetPart || !alone(sheetPart)) {
+    notAsAWorkbook();
+  }
+
+  // What only the sheet replaced (or the calculation chain) named goes: from the package and from the
+  // content types.
+  std::set<std::string> removed;
+  for (const auto& [part, count] : before)
+    if (!adding && !after.count(part) && part != RelationshipsPart(sheetPart)) removed.insert(part);
+  if (!adding && calcChain && removed.count(calcChain->Target)) {
+    if (!alone(calcChain->Target)) notAsAWorkbook();
+    const std::string id = calcChain->Id;
+    relsEdits.Drop = [id](const TXmlStream& X) { return X.Depth() == 1 && X.Name() == "Relationship" && X.Attr("Id") == id; };
+  }
+  if (!removed.empty())
+    typesEdits.Drop = [removed](const TXmlStream& X) {
+      if (X.Depth() != 1 || X.Name() != "Override") return false;
+      const std::string part = X.Attr("PartName");
+      return std::any_of(removed.begin(), removed.end(), [&](const std::string& r) { return SamePartName("/" + r, part); });
+    };
+  // The sheet's own print and filter ranges go with it (the whole list, where they were all it held).
+  if (!adding && namesDropped > 0) {
+    const bool all = namesDropped == names;
+    workbookEdits.Drop = [ourTab, all](const TXmlStream& X) {
+      if (X.Depth() == 1 && X.Name() == "definedNames") return all;
+      Int64 local = -1;
+      return X.Depth() == 2 && X.Name() == "definedName" && RangeBuiltInName(X.Attr("name")) &&
+             TryStrToInt64(X.Attr("localSheetId"), local) && local == ourTab;
+    };
+  }
+
+  // Dates need their styles in the workbook's styles part; without one they go as their texts. A
+  // cell without a style takes the first: where that shows a date, numbers take one that does not.
+  bool dates = false, numbers = false;
+  for (const auto& row : Data.Rows)
+    for (const TSheetValue& v : row) {
+      dates = dates || v.Kind == TCellKind::Date;
+      numbers = numbers || v.Kind == TCellKind::Number;
+    }
+  TOurStyles ourStyles;
+  std::vector<std::string> codes;
+  const bool hasStyles = !stylesPart.empty() && zip.Has(stylesPart);
+  const bool dateStyles = dates && hasStyles;
+  if (dateStyles) codes.assign(std::begin(kDateFormatCodes), std::end(kDateFormatCodes));
+  if (numbers && !oldDates.empty() && oldDates[0]) {
+    if (const auto plain = std::find(oldDates.begin(), oldDates.end(), false); plain != oldDates.end())
+      ourStyles.Numbers = static_cast<int>(plain - oldDates.begin());
+    else
+      codes.push_back("General");
+  }
+  std::optional<TStylesPlan> styles;
+  try {
+    if (!codes.empty()) styles = PlanStyles(zip, stylesPart, codes);
+  } catch (const Exception& e) {
+    WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
+  }
+  if (styles) {
+    if (dateStyles) ourStyles.Dates = std::array<int, 3>{styles->Styles[0], styles->Styles[1], styles->Styles[2]};
+    if (codes.back() == "General") ourStyles.Numbers = styles->Styles.back();
+  }
+  const bool stylesChanged = styles && (styles->Edits.AtStart || styles->Edits.AtEnd);
+  TCellDigest expect;
+  const std::string sheet = SheetXml(StartRow, Data, ourStyles, old->Date1904(), selected, expect);
+
+  TZipWriter out(FileName, true);
+  if (stylesChanged) {
+    if (!alone(stylesPart)) notAsAWorkbook();
+    PutEdited(out, zip, stylesPart, styles->Edits);
+  }
+  const auto edited = [](const TXmlEdits& E) { return E.Drop || E.AtStart || E.AtEnd; };
+  if (edited(workbookEdits)) PutEdited(out, zip, workbookPart, workbookEdits);
+  if (edited(relsEdits)) PutEdited(out, zip, relsPart, relsEdits);
+  if (edited(typesEdits)) PutEdited(out, zip, "[Content_Types].xml", typesEdits);
+  for (const std::string& part : removed) out.Remove(part);
+  out.Remove(RelationshipsPart(sheetPart));
+  out.Put(sheetPart, sheet);
+
+  // The package is read back before it replaces the file: the other sheets as they were (their
+  // parts, the shared strings and the date system the same, their cell styles showing dates as they
+  // did, one past the list a number names not made a date), ours as written, its type named.
+  out.Commit([&](std::unique_ptr<TZipReader> Zip) {
+    bool same = false;
+    try {
+      const auto back = OpenXlsxWorkbook(std::move(Zip));
+      same = back->SheetNames() == sheetNames && back->SheetParts() == parts &&
+             back->SharedStringsPart() == old->SharedStringsPart() && back->Date1904() == old->Date1904();
+      const std::vector<bool>& after = same ? back->DateStyles() : oldDates;
+      same = same && after.size() >= oldDates.size() && std::equal(oldDates.begin(), oldDates.end(), after.begin());
+      // The first style added that shows a date, which a number of another sheet may name.
+      std::size_t added = oldDates.size();
+      while (same && added < after.size() && !after[added]) ++added;
+      for (std::size_t i = 0; same && added < after.size() && i < parts.size(); ++i) {
+        if (i == ours) continue;
+        try {
+          same = old->LastNumberStyle(static_cast<int>(i)) < static_cast<long long>(added);
+        } catch (const Exception&) {
+          // A sheet that did not read holds nothing to keep.
+        }
+      }
+      same = same && SheetDigest(*back, static_cast<int>(ours)) == expect;
+      if (same && adding) {
+        TXmlStream t(back->Zip(), "[Content_Types].xml");
+        bool listed = false;
+        for (TXmlStream::TNode n; (n = t.Next()) != TXmlStream::Done;)
+          if (n == TXmlStream::Start && t.Name() == "Override" && SamePartName(t.Attr("PartName"), "/" + sheetPart)) listed = true;
+        same = listed;
+      }
+    } catch (const Exception&) {
+    }
+    if (!same) WriteFailure(FileName, "the workbook is damaged (its sheets would not read back as they are)");
+  });
+}
+
+}  // namespace office
