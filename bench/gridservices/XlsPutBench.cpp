@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -111,8 +112,64 @@ void BM_PutIntoWholeWorkbook(benchmark::State& state) {
   DeleteFile(target);
 }
 
+// A workbook of the golden fixtures (tests/widgets/gridservices/golden).
+AnsiString Golden(const char* Name) { return AnsiString(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/" + Name; }
+
+// The puts into workbooks other programs wrote, each case on its own: a grid of 200 rows of dates and
+// numbers (range 1) or of numbers and texts only (range 0) into a fresh copy of the workbook, as a new
+// sheet. LibreOffice's workbook has no date style of ours: the put adds them. StylesSpaces.xlsx (15 KB)
+// has a styles part followed by 200 MB of spaces: kept as it is where no date needs a style, else
+// written again. StylesBomb.xlsx (15 KB) has a styles part of 1 GB of spaces, which the put refuses.
+// Counters: the file's size; the peak memory beyond what was resident before the put and its time,
+// each the largest of the iterations; the bound of both (3 x the file + 100 MB, 5 s) and whether the
+// put kept to it (within = 1); whether it was refused.
+void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, const char* Fixture) {
+  const std::string bytes = ReadFileBytes(Golden(Fixture));
+  const AnsiString target = FileName("foreign", ".xlsx");
+  const bool dates = state.range(0) != 0;
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  g->SetColCount(3);
+  g->SetRowCount(200);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  for (int r = 0; r < 200; ++r) {
+    g->SetCellEx(0, r, "Резервуар " + IntToStr(r));
+    g->SetCellEx(1, r, IntToStr(r) + ",5");
+    g->SetCellEx(2, r, dates ? IntToStr(1 + r % 28) + ".03.2024" : AnsiString("текст"));
+  }
+  long long peak = 0;
+  double seconds = 0;
+  bool refused = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteFileAtomic(target, bytes);
+    state.ResumeTiming();
+    const TPeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      g->SaveToXLSSheet(target, "Новый");
+    } catch (const EAdvGridError&) {
+      refused = true;
+    }
+    seconds = std::max(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    peak = std::max(peak, memory.GrowthBytes());
+  }
+  const double bound = 3.0 * static_cast<double>(bytes.size()) + 100e6;
+  state.counters["file_KB"] = static_cast<double>(bytes.size()) / 1e3;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["bound_MB"] = bound / 1e6;
+  state.counters["seconds"] = seconds;
+  state.counters["within"] = static_cast<double>(peak) <= bound && seconds <= 5 ? 1 : 0;
+  state.counters["refused"] = refused ? 1 : 0;
+  DeleteFile(target);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, DateStylesAdded, "LibreOffice.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesKept, "StylesSpaces.xlsx")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesWrittenAgain, "StylesSpaces.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, StylesBombRefused, "StylesBomb.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadWholeWorkbook<TXls>)->Name("BM_XlsReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PutIntoWholeWorkbook<TXls>)->Name("BM_XlsPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadWholeWorkbook<TXlsx>)->Name("BM_XlsxReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);

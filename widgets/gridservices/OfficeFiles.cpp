@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/rtl/CodePage.h"
@@ -158,6 +159,13 @@ bool SameSheetName(std::u16string_view A, std::u16string_view B) { return WideSa
 bool SheetNameAllowed(std::u16string_view Name) {
   return !Name.empty() && Name.size() <= 31 && Name.find_first_of(u"[]:*?/\\") == std::u16string_view::npos &&
          Name.front() != u'\'' && Name.back() != u'\'' && !SameSheetName(Name, u"History");
+}
+
+bool RangeBuiltInName(std::string_view Name) {
+  if (Name.size() > 6 && SameText(Name.substr(0, 6), "_xlnm.")) Name.remove_prefix(6);
+  static constexpr std::string_view kNames[] = {"Print_Area", "Print_Titles", "_FilterDatabase", "Criteria",
+                                                "Extract",    "Database",     "Consolidate_Area"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return SameText(Name, n); });
 }
 
 std::u16string CellTextToUtf16(const AnsiString& Text) { return Utf8ToWide(CellTextToUtf8(Text)); }

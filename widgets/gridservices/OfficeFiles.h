@@ -87,6 +87,11 @@ TSheetValue ValueOfText(const AnsiString& Text);
 bool SameSheetName(std::u16string_view A, std::u16string_view B);
 bool SheetNameAllowed(std::u16string_view Name);
 
+// Whether a name local to a sheet is one of the built-in names that say where its cells print or
+// filter (print area, print titles, filter range, criteria, extract, database, consolidation area),
+// written with the prefix "_xlnm." or, as gnumeric writes some, without it; the letter case aside.
+bool RangeBuiltInName(std::string_view Name);
+
 // Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
 AnsiString ColumnLetters(int Column);
 int ColumnNumber(std::string_view Letters);

@@ -129,23 +129,117 @@ std::string TZipReader::Read(std::string_view Part) {
   return out;
 }
 
+namespace {
+
+// Finds where a part's root element ends by its markup as it streams past, and from there on hands a
+// run of blanks to the parser as one blank: past the root only blanks, comments and processing
+// instructions may follow, where a run means what one blank does, and the parser would gather the
+// whole run (hundreds of megabytes of a hostile part) before it tells it is the end. Markup it cannot
+// follow (a document type) leaves every byte as it is.
+class TEpilogue {
+ public:
+  // The bytes as the parser is to get them: N shrinks where a run of blanks does.
+  void Pass(char* Bytes, std::size_t& N) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      const char c = Bytes[i];
+      if (FState == After) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank || !FBlank) Bytes[kept++] = c;
+        FBlank = blank;
+        continue;
+      }
+      Bytes[kept++] = c;
+      Step(c);
+    }
+    N = kept;
+  }
+
+ private:
+  enum TState { Content, Open, StartTag, Quoted, EndTag, Pi, Bang, Comment, CData, Lost, After };
+  void Step(char c) {
+    switch (FState) {
+      case Content:
+        if (c == '<') FState = Open;
+        break;
+      case Open:
+        FState = c == '/' ? EndTag : c == '?' ? Pi : c == '!' ? Bang : StartTag;
+        FPrev = c;
+        break;
+      case StartTag:
+        if (c == '"' || c == '\'') {
+          FQuote = c;
+          FState = Quoted;
+        } else if (c == '>') {
+          if (FPrev != '/') ++FDepth;
+          Closed();
+        }
+        FPrev = c;
+        break;
+      case Quoted:
+        if (c == FQuote) FState = StartTag;
+        FPrev = c;
+        break;
+      case EndTag:
+        if (c == '>') {
+          --FDepth;
+          Closed();
+        }
+        break;
+      case Pi:
+        if (c == '>' && FPrev == '?') FState = Content;
+        FPrev = c;
+        break;
+      case Bang:
+        FState = c == '-' ? Comment : c == '[' ? CData : Lost;
+        FRun = 0;
+        break;
+      case Comment:
+      case CData:
+        if (c == '>' && FRun >= 2) FState = Content;
+        FRun = c == (FState == Comment ? '-' : ']') ? FRun + 1 : 0;
+        break;
+      case Lost:
+      case After:
+        break;
+    }
+  }
+  // A tag ended: the root's end puts the rest after it.
+  void Closed() {
+    FState = FDepth < 0 ? Lost : FDepth == 0 ? After : Content;
+  }
+  TState FState = Content;
+  long long FDepth = 0;
+  char FPrev = 0, FQuote = 0;
+  int FRun = 0;
+  bool FBlank = false;
+};
+
+}  // namespace
+
 struct TXmlStream::TSource {
   zip_file_t* File = nullptr;
   std::int64_t Read = 0;
   AnsiString Error;
+  TEpilogue Epilogue;
   static int OnRead(void* ctx, char* buffer, int len) {
     auto* s = static_cast<TSource*>(ctx);
-    const zip_int64_t n = zip_fread(s->File, buffer, static_cast<zip_uint64_t>(len));
-    if (n < 0) {
-      s->Error = "is damaged (" + AnsiString(zip_file_strerror(s->File)) + ")";
-      return -1;
+    for (;;) {
+      const zip_int64_t n = zip_fread(s->File, buffer, static_cast<zip_uint64_t>(len));
+      if (n < 0) {
+        s->Error = "is damaged (" + AnsiString(zip_file_strerror(s->File)) + ")";
+        return -1;
+      }
+      s->Read += n;
+      if (s->Read > Limits().MaxPartBytes) {
+        s->Error = "unpacks to more than " + IntToStr(Limits().MaxPartBytes) + " bytes";
+        return -1;
+      }
+      auto kept = static_cast<std::size_t>(n);
+      s->Epilogue.Pass(buffer, kept);
+      // Nothing kept is no end of the part.
+      if (kept > 0 || n == 0) return static_cast<int>(kept);
     }
-    s->Read += n;
-    if (s->Read > Limits().MaxPartBytes) {
-      s->Error = "unpacks to more than " + IntToStr(Limits().MaxPartBytes) + " bytes";
-      return -1;
-    }
-    return static_cast<int>(n);
   }
   static int OnClose(void*) { return 0; }
 };

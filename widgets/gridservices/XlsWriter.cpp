@@ -8,7 +8,8 @@
 // case aside), which keeps its own name, visibility, place and selection. Every other sheet is copied
 // as the bytes it was, from its BOF to the EOF that closes it (substreams nested in it, such as an
 // embedded chart, included), only the stream positions of its INDEX records moved with it. The
-// globals keep every record in order; the cell formats ours need are taken from the workbook where it
+// globals keep every record in order, but the replaced sheet's own print area, print titles, filter
+// range and the like, which then point nowhere (#REF!); the cell formats ours need are taken from the workbook where it
 // has them (the same XF and number format), else added once. The shared strings are written anew as
 // our reader reads them (rich-text runs and phonetic blocks kept): every string another sheet names
 // keeps its number; the places of strings only the replaced sheet named take ours, and the rest of
@@ -17,7 +18,7 @@
 //
 // The file is written beside the target and read back before it replaces it: the sheet list must be
 // the old one with ours in place or after; every other sheet's records and the globals must be the
-// old ones, with only the sheet list, the shared strings and our formats changed; the strings they
+// old ones, with only the sheet list, the shared strings, our formats and those ranges changed; the strings they
 // name and the date formats their numbers show must be the ones they had; and ours must read as
 // written. Else the put is refused and the file stays as it was.
 #include <algorithm>
@@ -356,6 +357,32 @@ void NoteKeptSheet(const AnsiString& FileName, TWorkbook& Book, const TRecord& R
   }
 }
 
+// A NAME record's data with its formula made #REF!, where the name is a built-in range name
+// (RangeBuiltInName) local to the sheet of that 1-based place; none for any other, and for one whose
+// formula does not end in its record.
+std::optional<std::string> WithoutRange(std::string_view Data, std::size_t Sheet) {
+  if (Data.size() < 15 || U16At(Data, 8) != Sheet) return std::nullopt;
+  const bool builtIn = (U16At(Data, 0) & 0x0020) != 0;
+  const std::size_t chars = static_cast<unsigned char>(Data[3]), cce = U16At(Data, 4);
+  const std::size_t nameBytes = chars * (Data[14] & 1 ? 2 : 1), formula = 15 + nameBytes;
+  if (formula + cce > Data.size()) return std::nullopt;
+  std::u16string name;
+  for (std::size_t i = 0; i < chars; ++i)
+    name += static_cast<char16_t>(Data[14] & 1 ? U16At(Data, 15 + 2 * i) : static_cast<unsigned char>(Data[15 + i]));
+  // A built-in name is one character, its code.
+  static const std::map<char16_t, const char*> kBuiltIn = {{0x00, "Consolidate_Area"}, {0x03, "Extract"}, {0x04, "Database"},
+                                                          {0x05, "Criteria"}, {0x06, "Print_Area"}, {0x07, "Print_Titles"},
+                                                          {0x0D, "_FilterDatabase"}};
+  const auto code = builtIn && name.size() == 1 ? kBuiltIn.find(name[0]) : kBuiltIn.end();
+  if (!(code != kBuiltIn.end() || (!builtIn && RangeBuiltInName(WideToUtf8(name))))) return std::nullopt;
+  std::string out(Data.substr(0, formula));
+  out[4] = 2;
+  out[5] = 0;
+  out += std::string("\x1C\x17", 2);  // ptgErr #REF!
+  out += Data.substr(formula + cce);
+  return out;
+}
+
 // An existing workbook taken apart for a sheet of that name: read by our reader (whatever it refuses
 // would come out no more readable, so it is refused before anything is written), its globals record
 // by record, its sheets as where they lie; the cell formats ours need found or added.
@@ -394,6 +421,7 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
   std::map<unsigned, std::u16string> formats;  // FORMAT records: id -> code
   std::set<unsigned> formatsNamed;             // ids the XF records name
   std::vector<std::size_t> xfs;                // the XF records among Globals
+  std::vector<std::pair<std::size_t, std::size_t>> names;  // the NAME records among Globals and OldGlobals
   std::optional<std::size_t> sheetList;
   unsigned activeTab = 0;
   int worksheets = 0;
@@ -436,6 +464,7 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
       formatsNamed.insert(U16At(r.Data, 2));
     }
     if (r.Depth == 1 && r.Type == kWindow1) activeTab = U16At(r.Data, 10);
+    if (r.Depth == 1 && r.Type == kName) names.emplace_back(wb.Globals.size(), wb.OldGlobals.size() - 1);
     wb.Globals.push_back({r.Type, std::string(r.Data)});
   });
   if (wb.Sheets.empty()) WriteFailure(FileName, "the workbook is damaged (it lists no sheet)");
@@ -462,6 +491,13 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
     });
   }
   if (replaced < wb.Sheets.size()) {
+    // Its print and filter ranges go with it. Formulas name names by their place in the list, so the
+    // record stays, pointing nowhere (#REF!, as gnumeric writes a sheet's print area when it has none).
+    for (const auto& [at, oldAt] : names)
+      if (const auto emptied = WithoutRange(wb.Globals[at].Data, replaced + 1)) {
+        wb.Globals[at].Data = *emptied;
+        wb.OldGlobals[oldAt].Data = *emptied;
+      }
     // Its name, flags, place and selection stay; its records are ours.
     TSheetEntry& e = wb.Sheets[replaced];
     e.Ours = true;

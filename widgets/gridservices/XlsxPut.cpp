@@ -141,15 +141,6 @@ std::map<std::string, int> Reachable(TZipReader& Zip, const std::string& Workboo
   return named;
 }
 
-// Built-in names of a sheet that say where its cells print and filter: written with the prefix
-// "_xlnm." or, as gnumeric writes some, without it.
-bool RangeBuiltInName(std::string_view Name) {
-  if (Name.size() > 6 && SameText(Name.substr(0, 6), "_xlnm.")) Name.remove_prefix(6);
-  static constexpr std::string_view kNames[] = {"Print_Area", "Print_Titles", "_FilterDatabase", "Criteria",
-                                                "Extract",    "Database",     "Consolidate_Area"};
-  return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return SameText(Name, n); });
-}
-
 // An empty cell style of ours that shows a number format.
 std::string OurXf(const std::string& Prefix, long long NumFmt) {
   return "<" + Prefix + "xf numFmtId=\"" + std::to_string(NumFmt) +

@@ -54,6 +54,28 @@ inline std::unique_ptr<TAdvStringGrid> NewGrid(int c, int r) {
   return g;
 }
 
+// The texts of a row of the grid joined by "|", as UTF-8; every row so.
+inline std::string Row(TAdvStringGrid* g, int r) {
+  std::string s;
+  for (int c = 0; c < g->ColCount(); ++c) s += (c ? "|" : "") + AnsiToUtf8(g->GetCellEx(c, r));
+  return s;
+}
+
+inline std::vector<std::string> Rows(TAdvStringGrid* g) {
+  std::vector<std::string> out;
+  for (int r = 0; r < g->RowCount(); ++r) out.push_back(Row(g, r));
+  return out;
+}
+
+// A grid of one cell, no fixed ones, holding Text.
+inline std::unique_ptr<TAdvStringGrid> OneCellGrid(const AnsiString& Text) {
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, Text);
+  return g;
+}
+
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py";

@@ -37,27 +37,6 @@ namespace {
 using namespace gridtest;
 using office::TSheetValue;
 
-std::string Row(TAdvStringGrid* g, int r) {
-  std::string s;
-  for (int c = 0; c < g->ColCount(); ++c) s += (c ? "|" : "") + AnsiToUtf8(g->GetCellEx(c, r));
-  return s;
-}
-
-std::vector<std::string> Rows(TAdvStringGrid* g) {
-  std::vector<std::string> out;
-  for (int r = 0; r < g->RowCount(); ++r) out.push_back(Row(g, r));
-  return out;
-}
-
-// A grid of one cell, no fixed ones, holding Text.
-std::unique_ptr<TAdvStringGrid> OneCellGrid(const AnsiString& Text) {
-  auto g = NewGrid(1, 1);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(0);
-  g->SetCellEx(0, 0, Text);
-  return g;
-}
-
 // A workbook of two sheets whose second is the active one: the names in order, the first read by
 // name, the second without one.
 void ExpectTwoSheets(TAdvStringGrid* g, const AnsiString& name, const char* first, const char* second,

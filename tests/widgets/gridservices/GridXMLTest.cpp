@@ -16,12 +16,6 @@ namespace {
 
 using namespace gridtest;
 
-std::string Row(TAdvStringGrid* g, int r) {
-  std::string s;
-  for (int c = 0; c < g->ColCount(); ++c) s += (c ? "|" : "") + AnsiToUtf8(g->GetCellEx(c, r));
-  return s;
-}
-
 TEST(XMLFiles, WriterLinesByteForByteAndBackThroughTheReader) {
   TempFolder tmp;
   auto g = NewGrid(2, 2);
