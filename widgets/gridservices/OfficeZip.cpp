@@ -69,8 +69,8 @@ TZipReader::TZipReader(const AnsiString& FileName, zip_source_t* Source) : FFile
 }
 
 void TZipReader::CheckNames() const {
-  // Part names compare without regard to ASCII case: (folded, as stored).
-  std::vector<std::pair<std::string, const char*>> names;
+  // Part names compare without regard to ASCII case: (folded, its place), named as first stored.
+  std::vector<std::pair<std::string, zip_int64_t>> names;
   const zip_int64_t count = zip_get_num_entries(FZip, 0);
   names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -79,13 +79,14 @@ void TZipReader::CheckNames() const {
     std::string folded(name);
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    names.emplace_back(std::move(folded), name);
+    names.emplace_back(std::move(folded), i);
   }
   std::sort(names.begin(), names.end());
   const auto twice =
       std::adjacent_find(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first == b.first; });
   if (twice != names.end())
-    Fail("part " + Utf8ToAnsi(twice->second) + " is stored twice, and programs differ in which copy they read");
+    Fail("part " + Utf8ToAnsi(zip_get_name(FZip, static_cast<zip_uint64_t>(twice->second), 0)) +
+         " is stored twice, and programs differ in which copy they read");
 }
 
 TZipReader::~TZipReader() {

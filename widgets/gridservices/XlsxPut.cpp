@@ -380,7 +380,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
   // content types.
   std::set<std::string> removed;
   for (const auto& [part, count] : before)
-    if (!adding && !after.count(part) && part != RelationshipsPart(sheetPart)) removed.insert(part);
+    if (!adding && (!after.count(part) || part == RelationshipsPart(sheetPart))) removed.insert(part);
   if (!adding && calcChain && removed.count(calcChain->Target)) {
     if (!alone(calcChain->Target)) notAsAWorkbook();
     const std::string id = calcChain->Id;
@@ -446,6 +446,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
   if (edited(relsEdits)) PutEdited(out, zip, relsPart, relsEdits);
   if (edited(typesEdits)) PutEdited(out, zip, "[Content_Types].xml", typesEdits);
   for (const std::string& part : removed) out.Remove(part);
+  // An added sheet takes no relationships a part of its name had left.
   out.Remove(RelationshipsPart(sheetPart));
   out.Put(sheetPart, sheet);
 
