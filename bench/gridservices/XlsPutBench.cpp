@@ -164,8 +164,34 @@ void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, const char* Fixture)
   DeleteFile(target);
 }
 
+// Every sheet of StylesBomb.xlsx read through one reader, as a put reads the sheets it keeps back: the
+// styles part fails once and every sheet is refused with that failure. Counters as above.
+void BM_XlsxReadEverySheetOfStylesBomb(benchmark::State& state) {
+  const AnsiString file = Golden("StylesBomb.xlsx");
+  long long peak = 0;
+  double seconds = 0;
+  int refused = 0;
+  for (auto _ : state) {
+    const TPeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    auto reader = office::OpenXlsx(file);
+    refused = 0;
+    for (int i = 0; i < static_cast<int>(reader->SheetNames().size()); ++i) refused += !office::SheetDigest(*reader, i);
+    seconds = std::max(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    peak = std::max(peak, memory.GrowthBytes());
+  }
+  const double bound = 3.0 * static_cast<double>(FileSize(file)) + 100e6;
+  state.counters["file_KB"] = static_cast<double>(FileSize(file)) / 1e3;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["bound_MB"] = bound / 1e6;
+  state.counters["seconds"] = seconds;
+  state.counters["within"] = static_cast<double>(peak) <= bound && seconds <= 5 ? 1 : 0;
+  state.counters["refused"] = refused;
+}
+
 }  // namespace
 
+BENCHMARK(BM_XlsxReadEverySheetOfStylesBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, DateStylesAdded, "LibreOffice.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesKept, "StylesSpaces.xlsx")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesWrittenAgain, "StylesSpaces.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

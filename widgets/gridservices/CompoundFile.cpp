@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -180,11 +181,18 @@ void TCompoundFile::ReadChain(std::uint32_t Start, std::uint64_t Size, std::stri
 }
 
 bool TCompoundFile::ReadStream(std::u16string_view Name, std::string& Out) const {
-  for (const TEntry& e : FEntries) {
+  const TEntry* found = nullptr;
+  for (std::uint32_t i : TopLevel()) {
+    const TEntry& e = FEntries[i];
     if (e.Type != 2 || e.Name.size() != Name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < Name.size() && same; ++i) same = Fold(e.Name[i]) == Fold(Name[i]);
+    for (std::size_t k = 0; k < Name.size() && same; ++k) same = Fold(e.Name[k]) == Fold(Name[k]);
     if (!same) continue;
+    if (found) Fail("stream " + WideToAnsi(Name) + " is stored twice, and programs differ in which copy they read");
+    found = &e;
+  }
+  if (found) {
+    const TEntry& e = *found;
     if (e.Size >= FMiniCutoff) {
       ReadChain(e.Start, e.Size, Out);
       return true;

@@ -25,8 +25,9 @@ class TCompoundFile {
   explicit TCompoundFile(const AnsiString& FileName);
   // Bytes read through Read.
   TCompoundFile(const AnsiString& FileName, std::uint64_t Size, TReadAt Read);
-  // The stream of that name (letter case ignored, ASCII names) anywhere in the directory, read into
-  // Out (whose memory is used again); false when there is none.
+  // The stream of that name (letter case ignored, ASCII names) directly below the root, read into
+  // Out (whose memory is used again); false when there is none. One stored there twice is refused:
+  // readers differ in which they take (and one in a storage below, an embedded object's, is not it).
   bool ReadStream(std::u16string_view Name, std::string& Out) const;
   // The names of the streams directly below the root, in directory order.
   std::vector<std::u16string> TopLevelStreams() const;

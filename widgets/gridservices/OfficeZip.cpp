@@ -68,7 +68,18 @@ TZipReader::TZipReader(const AnsiString& FileName, zip_source_t* Source) : FFile
   CheckNames();
 }
 
-void TZipReader::CheckNames() const {
+void TZipReader::CheckNames() {
+  try {
+    CheckNameList();
+  } catch (...) {
+    // The destructor of an object not made does not run.
+    zip_discard(FZip);
+    FZip = nullptr;
+    throw;
+  }
+}
+
+void TZipReader::CheckNameList() const {
   // Part names compare without regard to ASCII case: (folded, its place), named as first stored.
   std::vector<std::pair<std::string, zip_int64_t>> names;
   const zip_int64_t count = zip_get_num_entries(FZip, 0);

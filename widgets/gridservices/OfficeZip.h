@@ -38,7 +38,8 @@ class TZipReader {
 
  private:
   // A package that stores a part twice is refused: readers differ in which copy they take.
-  void CheckNames() const;
+  void CheckNames();
+  void CheckNameList() const;
   AnsiString FFileName;
   zip_t* FZip = nullptr;
 };

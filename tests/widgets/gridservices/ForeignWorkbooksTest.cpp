@@ -15,6 +15,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/CompoundFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 
@@ -156,7 +157,7 @@ TEST_F(ForeignWorkbooks, SheetNamesBeyondTheCodePageListedLoadedAndPut) {
 // writes it): the relationships of the workbook again as they are, the workbook again listing one
 // sheet, the workbook under a name that differs in letter case only (the same part to a package
 // reader). libzip takes the first copy, Python the last: such a package is refused, by a load and by
-// a put, and left as it was.
+// a put, and left as it was; so is gnumeric's .xls with its workbook stream stored twice.
 TEST_F(ForeignWorkbooks, APackageStoringAPartTwiceIsRefusedAndLeftAsItWas) {
   const std::string twice =
       "import re, sys, warnings, zipfile\n"
@@ -188,6 +189,17 @@ TEST_F(ForeignWorkbooks, APackageStoringAPartTwiceIsRefusedAndLeftAsItWas) {
                   ": " + why + ")");
     EXPECT_TRUE(ReadOs(file) == bytes);
   }
+  std::string stream;
+  ASSERT_TRUE(office::TCompoundFile("Gnumeric.xls", Golden("Gnumeric.xls")).ReadStream(u"Workbook", stream));
+  const AnsiString xls = tmp_ / "twice.xls"_a;
+  WriteOs(xls, office::WriteCompoundFile({{u"Workbook", stream}, {u"Workbook", stream}}));
+  const std::string bytes = ReadOs(xls);
+  const std::string why = "stream Workbook is stored twice, and programs differ in which copy they read";
+  auto g = OneCellGrid("как было"_a);
+  EXPECT_EQ(Message([&] { g->LoadFromXLS(xls); }), "Cannot read file " + AnsiToUtf8(xls) + ": " + why);
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(xls, "Заменяемый"_a); }),
+            "Cannot Create file " + AnsiToUtf8(xls) + ": the workbook cannot be read (Cannot read file " + AnsiToUtf8(xls) + ": " + why + ")");
+  EXPECT_TRUE(ReadOs(xls) == bytes);
 }
 
 // What a package holds as Python's zipfile and ElementTree see it: the parts no relationship reaches
