@@ -3,15 +3,18 @@
 // interfaces of OfficeFiles.h (no office program is needed or asked for).
 //
 // Rules a user can check:
-// - GetXLSSheets lists the worksheets in order. LoadFromXLSSheet reads the first sheet of that name
-//   ("Excel worksheet <name> not found" otherwise), LoadFromXLS the sheet the workbook opens on. Sheet
-//   names compare as the spreadsheet program compares them: without letter case, for every letter
-//   (Cyrillic, Ё and ё included). What the file is decides the reader (.xlsx or .xls), not its name.
+// - GetXLSSheets lists the worksheets in order, a name with letters the code page lacks as the grid's
+//   wide text. LoadFromXLSSheet reads the first sheet of that name ("Excel worksheet <name> not
+//   found" otherwise), LoadFromXLS the sheet the workbook opens on. Sheet names compare as the
+//   spreadsheet program compares them: without letter case, for every letter (Cyrillic, Greek, Ё
+//   and ё included). What the file is decides the reader (.xlsx or .xls), not its name. A package
+//   or compound file that stores a part twice is refused (programs differ in which copy they read).
 // - The sheet's used range (the box of its cells) sets the grid: its columns and rows, plus the
 //   fixed ones when SaveFixedCells is off (then the cells land right of and below them); the fixed
 //   counts are kept where they fit. A one-cell range is that cell. Every cell of the range is stored
 //   through LoadCell: empty ones as "", numbers as number texts, dates (also ISO 8601 date cells, and
-//   in workbooks counting from 1904) as date texts; error values are skipped; CellsChanged and
+//   in workbooks counting from 1904) as date texts, a number being a date where the workbook's own
+//   code for its format shows one (whatever the format's id); error values are skipped; CellsChanged and
 //   CellsLoaded follow, also when OnLoadCell ends the import. The sheet is never held beside the
 //   grid: it is checked, then read again cell by cell into the grid. A range larger
 //   than the native file holds (gridfile::FitsFileBounds) is refused before the grid changes with
@@ -24,7 +27,10 @@
 //   SaveToXLSSheet adds the sheet to an existing workbook of either format (the file's content
 //   decides), or replaces the first of that name, which keeps its name, place, visibility and
 //   selection; every other sheet stays as it was, record for record, and putting the same grid again
-//   does not grow the file. Its dates count as the workbook's do (from 1900 or from 1904; a date the
+//   does not grow the file. What belonged to the replaced sheet goes with it: in .xlsx its
+//   relationships (notes, pictures, tables, links) and every part then named by none, in both
+//   formats its print area, print titles, filter range and the like (an .xls keeps their names,
+//   pointing nowhere: formulas name names by their place); names of the workbook stay. Its dates count as the workbook's do (from 1900 or from 1904; a date the
 //   1904 system cannot show goes as its text); a missing file becomes a new workbook (counting from
 //   1900) with that sheet. A name the spreadsheet program refuses (none, more than 31 characters, one
 //   of []:*?/\, an apostrophe first or last, "History") is refused, as is a chart sheet of that name.

@@ -110,6 +110,10 @@ bool TZipReader::Has(std::string_view Part) const {
   return zip_name_locate(FZip, std::string(Part).c_str(), 0) >= 0;
 }
 
+bool TZipReader::HasAnyCase(std::string_view Part) const {
+  return zip_name_locate(FZip, std::string(Part).c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
 zip_file_t* TZipReader::Open(std::string_view Part, zip_int64_t& Index) {
   Index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
   if (Index < 0) Fail("part " + AnsiString(Part) + " is missing");
@@ -331,11 +335,11 @@ std::string TXmlStream::Attr(std::string_view LocalName) const {
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> TXmlStream::Attrs() const {
+std::vector<std::pair<std::string, std::string>> TXmlStream::AttrList(bool Qualified) const {
   std::vector<std::pair<std::string, std::string>> out;
   if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return out;
   do {
-    const xmlChar* n = xmlTextReaderConstLocalName(FReader);
+    const xmlChar* n = Qualified ? xmlTextReaderConstName(FReader) : xmlTextReaderConstLocalName(FReader);
     const xmlChar* v = xmlTextReaderConstValue(FReader);
     out.emplace_back(n ? reinterpret_cast<const char*>(n) : "", v ? reinterpret_cast<const char*>(v) : "");
   } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
@@ -346,18 +350,6 @@ std::vector<std::pair<std::string, std::string>> TXmlStream::Attrs() const {
 std::string TXmlStream::QName() const {
   const xmlChar* n = xmlTextReaderConstName(FReader);
   return n ? reinterpret_cast<const char*>(n) : "";
-}
-
-std::vector<std::pair<std::string, std::string>> TXmlStream::QAttrs() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return out;
-  do {
-    const xmlChar* n = xmlTextReaderConstName(FReader);
-    const xmlChar* v = xmlTextReaderConstValue(FReader);
-    out.emplace_back(n ? reinterpret_cast<const char*>(n) : "", v ? reinterpret_cast<const char*>(v) : "");
-  } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
-  xmlTextReaderMoveToElement(FReader);
-  return out;
 }
 
 std::string TXmlStream::Value() const {
@@ -651,7 +643,15 @@ void TZipWriter::Commit(const std::function<void(std::unique_ptr<TZipReader>)>& 
   }
   FZip = nullptr;
   FKeep.clear();
-  if (Check) Check(std::make_unique<TZipReader>(FFileName, FSource));
+  if (Check) {
+    std::unique_ptr<TZipReader> made;
+    try {
+      made = std::make_unique<TZipReader>(FFileName, FSource);
+    } catch (const Exception& e) {
+      WriteFailure(FFileName, "the package made does not read back (" + e.Message() + ")");
+    }
+    Check(std::move(made));
+  }
   AnsiString failure;
   try {
     TAtomicFileWriter file(FFileName);

@@ -30,6 +30,8 @@ class TZipReader {
   ~TZipReader();
   const AnsiString& FileName() const { return FFileName; }
   bool Has(std::string_view Part) const;
+  // Whether a part of that name but for ASCII letter case is there (the same part to a package).
+  bool HasAnyCase(std::string_view Part) const;
   // The whole part, bounded.
   std::string Read(std::string_view Part);
   // Opens a part as a byte stream for the XML reader; bounded.
@@ -64,13 +66,14 @@ class TXmlStream {
   // An attribute of the current start tag by local name; "" when absent.
   std::string Attr(std::string_view LocalName) const;
   // Every attribute of the current start tag in the parser's order: (local name, value).
-  std::vector<std::pair<std::string, std::string>> Attrs() const;
+  std::vector<std::pair<std::string, std::string>> Attrs() const { return AttrList(false); }
   // The same with the names as written, namespace declarations included ("xmlns:r").
-  std::vector<std::pair<std::string, std::string>> QAttrs() const;
+  std::vector<std::pair<std::string, std::string>> QAttrs() const { return AttrList(true); }
   // The current text node, UTF-8.
   std::string Value() const;
 
  private:
+  std::vector<std::pair<std::string, std::string>> AttrList(bool Qualified) const;
   struct TSource;
   TZipReader& FZip;
   std::unique_ptr<TSource> FSource;

@@ -349,7 +349,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
     int n = 1;
     const std::string folder = workbookPart.substr(0, workbookPart.rfind('/') + 1);
     auto partOf = [&](int k) { return folder + "worksheets/sheet" + std::to_string(k) + ".xml"; };
-    while (before.count(partOf(n)) || zip.Has(partOf(n))) ++n;
+    while (before.count(partOf(n)) || zip.HasAnyCase(partOf(n)) || zip.HasAnyCase(RelationshipsPart(partOf(n)))) ++n;
     sheetPart = partOf(n);
     ours = sheetNames.size();
     sheetNames.push_back(CellTextFromWide(name));
@@ -446,8 +446,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
   if (edited(relsEdits)) PutEdited(out, zip, relsPart, relsEdits);
   if (edited(typesEdits)) PutEdited(out, zip, "[Content_Types].xml", typesEdits);
   for (const std::string& part : removed) out.Remove(part);
-  // An added sheet takes no relationships a part of its name had left.
-  out.Remove(RelationshipsPart(sheetPart));
+
   out.Put(sheetPart, sheet);
 
   // The package is read back before it replaces the file: the other sheets as they were (their

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
@@ -42,9 +41,9 @@ const std::string kGnumericCsv =
 // cells, finds no note, picture or link on the sheet replaced, no print area, titles or filter
 // range on either (in .xls the names stay pointing nowhere, #REF!, as gnumeric writes them itself),
 // and shows our date as a date.
-TEST(ForeignWorkbooksSlow, SheetsPutIntoOtherProgramsWorkbooksReadBackByGnumeric) {
-  const TFormatSettings saved = FormatSettings;
-  FormatSettings = TFormatSettings::Russian();
+using ForeignWorkbooksSlow = RussianFormats;
+
+TEST_F(ForeignWorkbooksSlow, SheetsPutIntoOtherProgramsWorkbooksReadBackByGnumeric) {
   TempFolder tmp;
   auto data = NewGrid(3, 2);
   data->SetFixedColsEx(0);
@@ -79,7 +78,6 @@ TEST(ForeignWorkbooksSlow, SheetsPutIntoOtherProgramsWorkbooksReadBackByGnumeric
               "Новый Ω [('Print_Area', '#REF!'), ('Sheet_Title', '\"Новый Ω\"')] [] 0 ['омега']\n");
     EXPECT_EQ(Python(tmp, kGnumericCsv, {file, "Данные"_a}), "уровень,2024/03/15,1.5\n");
   }
-  FormatSettings = saved;
 }
 
 }  // namespace

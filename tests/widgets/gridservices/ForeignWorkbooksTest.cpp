@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -23,20 +22,14 @@ namespace {
 
 using namespace gridtest;
 
-class ForeignWorkbooks : public ::testing::Test {
+class ForeignWorkbooks : public RussianFormats {
  protected:
-  void SetUp() override {
-    saved_ = FormatSettings;
-    FormatSettings = TFormatSettings::Russian();
-  }
-  void TearDown() override { FormatSettings = saved_; }
   // A copy of the golden workbook to read and put into.
   AnsiString Copy(const char* Name) {
     const AnsiString file = tmp_ / AnsiString(Name);
     WriteOs(file, Golden(Name));
     return file;
   }
-  TFormatSettings saved_;
   TempFolder tmp_;
 };
 

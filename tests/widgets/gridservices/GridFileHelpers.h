@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
@@ -75,6 +76,19 @@ inline std::unique_ptr<TAdvStringGrid> OneCellGrid(const AnsiString& Text) {
   g->SetCellEx(0, 0, Text);
   return g;
 }
+
+// A test whose number and date texts follow the Russian conventions the console's files assume.
+class RussianFormats : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = FormatSettings;
+    FormatSettings = TFormatSettings::Russian();
+  }
+  void TearDown() override { FormatSettings = saved_; }
+
+ private:
+  TFormatSettings saved_;
+};
 
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {

@@ -51,15 +51,7 @@ void ExpectTwoSheets(TAdvStringGrid* g, const AnsiString& name, const char* firs
   EXPECT_EQ(Rows(g), secondRows);
 }
 
-class OfficeFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = FormatSettings;
-    FormatSettings = TFormatSettings::Russian();
-  }
-  void TearDown() override { FormatSettings = saved_; }
-  TFormatSettings saved_;
-};
+using OfficeFiles = RussianFormats;
 
 TEST_F(OfficeFiles, ColumnLettersBothWays) {
   const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},   {52, "AZ"},
