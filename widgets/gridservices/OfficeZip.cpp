@@ -150,16 +150,19 @@ namespace {
 // Finds where a part's root element ends by its markup as it streams past, and from there on hands a
 // run of blanks to the parser as one blank: past the root only blanks, comments and processing
 // instructions may follow, where a run means what one blank does, and the parser would gather the
-// whole run (hundreds of megabytes of a hostile part) before it tells it is the end. Markup it cannot
-// follow (a document type) leaves every byte as it is.
+// whole run (hundreds of megabytes of a hostile part) before it tells it is the end; a reading that
+// ends with the root hands nothing on. Markup it cannot follow (a document type) leaves every byte
+// as it is.
 class TEpilogue {
  public:
-  // The bytes as the parser is to get them: N shrinks where a run of blanks does.
-  void Pass(char* Bytes, std::size_t& N) {
+  // The bytes as the parser is to get them: N shrinks where a run of blanks does, or (Cut) to where
+  // the root element ends.
+  void Pass(char* Bytes, std::size_t& N, bool Cut) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < N; ++i) {
       const char c = Bytes[i];
       if (FState == After) {
+        if (Cut) break;
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
         if (!blank || !FBlank) Bytes[kept++] = c;
         FBlank = blank;
@@ -170,6 +173,8 @@ class TEpilogue {
     }
     N = kept;
   }
+  // The root element has ended.
+  bool Past() const { return FState == After; }
 
  private:
   enum TState { Content, Open, StartTag, Quoted, EndTag, Pi, Bang, Comment, CData, Lost, After };
@@ -238,9 +243,12 @@ struct TXmlStream::TSource {
   std::int64_t Read = 0;
   AnsiString Error;
   TEpilogue Epilogue;
+  bool ToTheEnd = true;
   static int OnRead(void* ctx, char* buffer, int len) {
     auto* s = static_cast<TSource*>(ctx);
     for (;;) {
+      // The part ends for the parser where its root does.
+      if (!s->ToTheEnd && s->Epilogue.Past()) return 0;
       const zip_int64_t n = zip_fread(s->File, buffer, static_cast<zip_uint64_t>(len));
       if (n < 0) {
         s->Error = "is damaged (" + AnsiString(zip_file_strerror(s->File)) + ")";
@@ -252,16 +260,18 @@ struct TXmlStream::TSource {
         return -1;
       }
       auto kept = static_cast<std::size_t>(n);
-      s->Epilogue.Pass(buffer, kept);
-      // Nothing kept is no end of the part.
-      if (kept > 0 || n == 0) return static_cast<int>(kept);
+      s->Epilogue.Pass(buffer, kept, !s->ToTheEnd);
+      // Nothing kept is no end of the part, but where it is cut.
+      if (kept > 0 || n == 0 || (!s->ToTheEnd && s->Epilogue.Past())) return static_cast<int>(kept);
     }
   }
   static int OnClose(void*) { return 0; }
 };
 
-TXmlStream::TXmlStream(TZipReader& Zip, std::string_view Part) : FZip(Zip), FSource(std::make_unique<TSource>()) {
+TXmlStream::TXmlStream(TZipReader& Zip, std::string_view Part, bool ToTheEnd)
+    : FZip(Zip), FSource(std::make_unique<TSource>()) {
   InitXml();
+  FSource->ToTheEnd = ToTheEnd;
   zip_int64_t index = 0;
   FSource->File = Zip.Open(Part, index);
   FName = std::string(Part);
@@ -438,7 +448,7 @@ std::string PrefixOf(const std::string& QName) {
 }  // namespace
 
 TXmlEdit::TXmlEdit(TZipReader& Zip, std::string_view Part, TXmlEdits Edits)
-    : FXml(Zip, Part), FEdits(std::move(Edits)), FOut("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") {}
+    : FXml(Zip, Part, false), FEdits(std::move(Edits)), FOut("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") {}
 
 std::size_t TXmlEdit::Read(char* Out, std::size_t Size) {
   while (FOut.size() - FAt < Size && !FDone) FDone = !Step();

@@ -49,7 +49,9 @@ class TZipReader {
 // Walks one XML part node by node. Element names are local names (no prefix).
 class TXmlStream {
  public:
-  TXmlStream(TZipReader& Zip, std::string_view Part);
+  // ToTheEnd false: the part ends with its root element, what follows is not read (for a part read
+  // whole before, or written again without it).
+  TXmlStream(TZipReader& Zip, std::string_view Part, bool ToTheEnd = true);
   TXmlStream(const TXmlStream&) = delete;
   TXmlStream& operator=(const TXmlStream&) = delete;
   ~TXmlStream();

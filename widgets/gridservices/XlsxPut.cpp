@@ -172,7 +172,8 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
   long long maxId = 163;
   std::map<std::string, long long> formats;  // code -> its first id
   std::map<long long, int> ours;             // format -> our first cell style of it
-  TXmlStream x(Zip, Part);
+  // The reader read the part whole before.
+  TXmlStream x(Zip, Part, false);
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n == TXmlStream::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
     if (n != TXmlStream::Start) continue;
