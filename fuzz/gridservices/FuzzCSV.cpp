@@ -1,12 +1,12 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
-// its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251, or UTF-8 the code page
-// cannot hold; a table past the cell bound), each with the grid untouched, keeps the grid within the
-// bound and leaves it loadable; a grid it loaded saves (and, with the top bit, appends itself once
-// more), and its file (Windows-1251, or UTF-8 where those bytes would read as UTF-8) loads again,
-// with the delimiter detected as the file was written with FieldDelimiter 0, to the texts the writer
-// took (rich text as its plain text, wide cells in the code page, without what CSV lacks) where they
-// hold no line break and no mark of JavaCSV. The two grids live across inputs, cut back before each;
-// the bound is kept small so that inputs reach it; the files go to memory where there is one.
+// its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251; a table past the cell
+// bound), each with the grid untouched, keeps the grid within the bound and leaves it loadable; a
+// grid it loaded saves (and, with the top bit, appends itself once more), and its file (Windows-1251,
+// or UTF-8 after the byte-order mark) loads again, with the delimiter detected as the file was
+// written with FieldDelimiter 0, to the texts the writer took (rich text as its plain text, wide
+// cells whole, without what CSV lacks) where they hold no line break and no mark of JavaCSV. The two
+// grids live across inputs, cut back before each; the bound is kept small so that inputs reach it;
+// the files go to memory where there is one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -85,12 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int copy = 0; copy <= (twice ? 1 : 0); ++copy)
     for (int r = first; r < g.RowCount(); ++r)
       for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
-        // What the writer saves: rich text as its plain text, a wide cell in the code page, without
-        // what the format lacks.
-        const AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kCSVLacks, gridfile::TWideCells::CodePage);
+        // What the writer saves: rich text as its plain text, wide cells whole, without what the
+        // format lacks; read back as any outside text (8-bit where the code page holds it).
+        const std::string t =
+            CellTextToUtf8(gridfile::CarriedText(g.SaveCell(c, r), gridfile::CSVLacks, gridfile::TWideCells::Kept));
         // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
-        if (t.find_first_of("\r\n\x0B~^") != AnsiString::npos || t.empty()) continue;
-        Require(h.GetCellEx(c, r + copy * records) == t);
+        if (t.find_first_of("\r\n\x0B~^") != std::string::npos || t.empty()) continue;
+        Require(h.GetCellEx(c, r + copy * records) == CellTextFromUtf8(t));
       }
   return 0;
 }

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   h.LoadFromFixed(kName, &fields, -1, false);
   for (int r = 0; r < g.RowCount(); ++r)
     for (int c = 0; c < g.ColCount(); ++c) {
-      AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::kLacksNul, gridfile::TWideCells::CodePage);
+      AnsiString t = gridfile::CarriedText(g.SaveCell(c, r), gridfile::LacksNul, gridfile::TWideCells::CodePage);
       for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') t.erase(i, 1);
         if (t[i] == '\r' || t[i] == '\n') t[i] = ' ';

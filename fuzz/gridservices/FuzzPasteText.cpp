@@ -3,9 +3,10 @@
 // too) through PasteFunc. Nothing is raised but the refusal of a text that would grow the grid past
 // the cell bound (kept small here so that inputs reach it), which leaves the grid as it was; every
 // field is counted (at most one per TAB and per line end, fewer where quotes hold them), the grid
-// grows only as far as the text reaches, and PasteSize agrees with the text's shape. A cell filled
-// from UTF-8 text the code page cannot hold is wide exactly when the code page lacks one of its
-// characters (or it starts with "|\"). The grid lives across inputs.
+// grows only as far as the text reaches, and PasteSize agrees with the text's shape; an empty text
+// of another program pastes nothing. A cell is wide exactly when the code page lacks one of its
+// characters or it starts with "|\" (as 8-bit text it would read as a wide cell's stored form). The
+// grid lives across inputs.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int col = flags >> 6 & 1, row = flags >> 7 & 1;
   office::Limits().MaxCells = 600;
   for (const bool utf8 : {false, true}) {
-    // An empty text from another program replaces nothing on the clipboard.
-    if (utf8 && upto.empty()) break;
     TAdvStringGrid& g = ResetGrid(grid, shape);
     g.SetOptions(flags & 1 ? options + TGridOptions{goEditing} : options);
     g.GetNavigation()->SetAllowClipboardAlways(flags & 2);
@@ -79,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (char16_t c : decoded) tabs += c == '\t', ends += c == '\r' || c == '\n';
     else
       for (char c : upto) tabs += c == '\t', ends += c == '\r' || c == '\n';
-    if (flags & 3) {
+    if (utf8 && decoded.empty()) {
+      // The clipboard is another program's and holds nothing.
+      Require(n == 0 && g.ColCount() == 3 && g.RowCount() == 3);
+    } else if (flags & 3) {
       Require(n >= 1 && n <= static_cast<int>(tabs + ends + 1));
       Require(g.ColCount() <= std::max<long long>(3, col + static_cast<long long>(tabs) + 1));
       Require(g.RowCount() <= std::max<long long>(3, row + static_cast<long long>(ends) + 1));
@@ -89,19 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!utf8) {
       const TPoint s = g.PasteSize(z);
       Require(s.X >= 1 && s.X <= static_cast<int>(tabs) + 1 && s.Y >= -1 && s.Y <= static_cast<int>(ends));
-    } else if (AnsiToWide(WideToAnsi(decoded)) != decoded) {
-      // A text the code page cannot hold goes in field by field: every cell it filled is wide exactly
-      // where the code page lacks one of its characters, or the text starts as a wide cell's stored
-      // form does. (A text it holds is pasted as 8-bit text, where "|\" starts a stored form.)
-      for (int r = row; r < g.RowCount(); ++r)
-        for (int c = col; c < g.ColCount(); ++c) {
-          const AnsiString t = g.GetCellEx(c, r);
-          if (IsEncodedWideStr(t)) {
-            const WideString w = DecodeWideStr(t);
-            Require(AnsiToWide(WideToAnsi(w)) != w || w.starts_with(u"|\\"));
-          }
-        }
     }
+    for (int r = row; r < g.RowCount(); ++r)
+      for (int c = col; c < g.ColCount(); ++c) {
+        const AnsiString t = g.GetCellEx(c, r);
+        if (IsEncodedWideStr(t)) {
+          const WideString w = DecodeWideStr(t);
+          Require(AnsiToWide(WideToAnsi(w)) != w || w.starts_with(u"|\\"));
+        }
+      }
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -413,7 +414,10 @@ TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(File
   struct stat st {};
   const bool existed = stat(target_.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
-  temp_ = target_ + ".tmp-" + std::to_string(getpid());
+  // Two writers of one file at a time (one writing the file again in another form) each have
+  // their own temporary.
+  static std::atomic<unsigned> writers{0};
+  temp_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(writers++);
   handle_ = open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? mode : 0666);
   if (handle_ < 0) {
     const int err = errno;

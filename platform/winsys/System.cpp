@@ -433,15 +433,20 @@ void TakeForeignClipboard() {
     return seen && *seen == item.second;
   });
   if (known) return;
-  if (foreign.items.size() == 1 && winsys::FormatsOfTarget(foreign.items[0].first).size() == 2 &&
-      foreign.items[0].second.empty())
-    return;  // an empty text replaces nothing
+  // The clipboard is that program's now, also when it copied an empty text: a paste then gets
+  // nothing, not what we copied before.
   DropHandedOut();
   c.data.clear();
   c.owner = nullptr;
   c.lastSeen = foreign;
   for (const auto& [target, bytes] : foreign.items)
-    for (UINT format : winsys::FormatsOfTarget(target)) c.data[format] = winsys::BlockOfTarget(format, target, bytes);
+    for (UINT format : winsys::FormatsOfTarget(target)) {
+      std::vector<char> block = winsys::BlockOfTarget(format, target, bytes);
+      // An empty text is no text.
+      if ((format == CF_TEXT || format == CF_UNICODETEXT) && std::all_of(block.begin(), block.end(), [](char b) { return b == 0; }))
+        continue;
+      c.data[format] = std::move(block);
+    }
 }
 
 }  // namespace

@@ -105,13 +105,15 @@ TransferData OfferOfBlocks(const FormatBlocks& blocks) {
     // reads the same in all of them), and STRING is Latin-1 by definition: what they cannot carry
     // becomes '?'. TEXT leaves the type to the owner: Latin-1 typed STRING when that carries the
     // whole text, else UTF-8.
+    // One "?" a character, also for one above U+FFFF (not one for each of its surrogates).
     std::string ascii, latin1;
-    const std::u16string wide = Utf8ToWide(text);
-    for (char16_t c : wide) {
+    bool whole = true;
+    for (std::size_t i = 0; i < text.size();) {
+      const char32_t c = rtl::cp1251::DecodeUtf8(text, i);
       ascii += c < 0x80 ? static_cast<char>(c) : '?';
       latin1 += c <= 0xFF ? static_cast<char>(c) : '?';
+      whole = whole && c <= 0xFF;
     }
-    const bool whole = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c <= 0xFF; });
     offer.Add("text/plain", ascii);
     offer.Add("STRING", latin1);
     offer.Add("TEXT", whole ? latin1 : text);

@@ -5,7 +5,7 @@
 // Rules a user can check:
 // - Text (CF_TEXT or CF_UNICODETEXT) goes out with LF line ends: as UTF-8 under UTF8_STRING and
 //   "text/plain;charset=utf-8", as ASCII under "text/plain" and as Latin-1 under STRING (what they
-//   cannot carry as '?'), and under TEXT as Latin-1 when that carries it all, else UTF-8. Text comes in from the first of
+//   cannot carry as '?', one for each character, also above U+FFFF), and under TEXT as Latin-1 when that carries it all, else UTF-8. Text comes in from the first of
 //   UTF8_STRING, "text/plain;charset=utf-8", "text/plain" (UTF-8) and STRING (Latin-1) offered, with
 //   every line end made CR LF; it becomes both CF_TEXT and CF_UNICODETEXT.
 // - "Rich Text Format" goes out as "text/rtf" (up to its zero) when it is rich text ("{\rtf" first),

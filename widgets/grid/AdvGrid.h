@@ -1269,10 +1269,17 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   int UnSortedRowIndex(int ARow) const;
   AnsiString GetUnSortedCell(int ACol, int ARow);
   void SetUnSortedCell(int ACol, int ARow, const AnsiString& Value);
+  // The focused cell's text as the 8-bit editors hold it (a wide cell's characters, "?" for those
+  // the code page lacks), and a text typed there stored (TypedCellText).
   virtual AnsiString GetCurrentCell();
   virtual void SetCurrentCell(const AnsiString& Value);
   // Commits Value as typed text in the current cell (the base cell of its block).
   void SetEditCell(const AnsiString& Value);
+  // What an 8-bit editor's text becomes in a cell that holds Current: a new text as any outside
+  // text does (CellTextFromAnsi: one starting with "|\\" is a wide cell of those characters). A
+  // text that is the cell's or the edit's start text as the editors show it (a wide cell opened and
+  // left, or put back by Esc) keeps that text whole, as does its stored form put back.
+  AnsiString TypedCellText(const AnsiString& Typed, const AnsiString& Current) const;
   void ShowColumnHeaders();
   void ClearColumnHeaders();
   void ShowRowHeaders();
@@ -2121,6 +2128,10 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   static int MovedIndex(int i, int From, int To);
   AnsiString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
+  // Stores a cell text through the base grid's edit road (OnSetEditText hears it).
+  void PutEditText(int ACol, int ARow, const AnsiString& Stored);
+  // The focused base cell's stored text.
+  AnsiString CurrentCellStored();
   void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                        TGridDrawInfo& FixedInfo) override;
   void ColHeaderChanged(TObject* Sender);

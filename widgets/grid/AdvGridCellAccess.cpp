@@ -13,6 +13,7 @@
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvRichEdit.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 
 // ---- typed values ---------------------------------------------------------------------------------------
@@ -228,13 +229,23 @@ void TAdvStringGrid::SetUnSortedCell(int ACol, int ARow, const AnsiString& Value
 
 // ---- current cell and editor text ------------------------------------------------------------------------
 
-AnsiString TAdvStringGrid::GetCurrentCell() {
+AnsiString TAdvStringGrid::CurrentCellStored() {
   // A block's own text, which its base cell keeps even while that cell is hidden.
   const TPoint t = TextCell(GetRealCol(), Row());
   return AnsiString(TextAtReal(t.x, t.y));
 }
 
-void TAdvStringGrid::SetCurrentCell(const AnsiString& Value) { SetCellEx(GetRealCol(), Row(), Value); }
+AnsiString TAdvStringGrid::GetCurrentCell() { return CellTextToAnsi(CurrentCellStored()); }
+
+void TAdvStringGrid::SetCurrentCell(const AnsiString& Value) {
+  SetCellEx(GetRealCol(), Row(), TypedCellText(Value, CurrentCellStored()));
+}
+
+AnsiString TAdvStringGrid::TypedCellText(const AnsiString& Typed, const AnsiString& Current) const {
+  for (const AnsiString* kept : {&Current, &FEditStartText})
+    if (Typed == *kept || (IsEncodedWideStr(*kept) && Typed == CellTextToAnsi(*kept))) return *kept;
+  return CellTextFromAnsi(Typed);
+}
 
 void TAdvStringGrid::SetEditCell(const AnsiString& Value) {
   // SetEditText takes a display column: the base cell's real column is mapped back.
@@ -255,16 +266,20 @@ AnsiString TAdvStringGrid::GetEditText(int ACol, int ARow) {
   // A block's text is its base cell's, also while that cell's column or row is hidden.
   const TPoint t = TextCell(real, ARow);
   const int shown = ShownRowOf(t.y);
-  AnsiString s = shown >= 0 ? TBaseGrid::GetEditText(t.x, shown) : GetCellReal(t.x, t.y);
+  const AnsiString s = CellTextToAnsi(shown >= 0 ? TBaseGrid::GetEditText(t.x, shown) : GetCellReal(t.x, t.y));
   return FEditWithTags ? s : HTMLStrip(s);
 }
 
 void TAdvStringGrid::SetEditText(int ACol, int ARow, const AnsiString& Value) {
-  const int real = RemapCol(ACol);
-  const TPoint t = TextCell(real, ARow);
+  const TPoint t = TextCell(RemapCol(ACol), ARow);
+  PutEditText(ACol, ARow, TypedCellText(Value, GetCellReal(t.x, t.y)));
+}
+
+void TAdvStringGrid::PutEditText(int ACol, int ARow, const AnsiString& Stored) {
+  const TPoint t = TextCell(RemapCol(ACol), ARow);
   const int shown = ShownRowOf(t.y);
-  if (shown >= 0) TBaseGrid::SetEditText(t.x, shown, Value);
-  else SetCellReal(t.x, t.y, Value);
+  if (shown >= 0) TBaseGrid::SetEditText(t.x, shown, Stored);
+  else SetCellReal(t.x, t.y, Stored);
 }
 
 // ---- headers --------------------------------------------------------------------------------------------

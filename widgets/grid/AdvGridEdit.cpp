@@ -99,8 +99,10 @@ bool TAdvStringGrid::IsPassword(int ACol, int ARow) {
 // ---- small commands ---------------------------------------------------------------------------------------
 
 void TAdvStringGrid::UpdateEditingCell(int ACol, int ARow, const AnsiString& Value) {
-  SetEditText(RemapColInv(ACol), ARow, Value);
-  SetCellEx(ACol, ARow, Value);
+  const TPoint t = TextCell(ACol, ARow);
+  const AnsiString stored = TypedCellText(Value, GetCellReal(t.x, t.y));
+  PutEditText(RemapColInv(ACol), ARow, stored);
+  SetCellEx(ACol, ARow, stored);
 }
 
 void TAdvStringGrid::ShowCellEdit() {
@@ -162,7 +164,7 @@ bool TAdvStringGrid::CanEditShow() {
     // of a cell the focus has left, or of text written since).
     InitValidate(Col(), Row());
     FEditChangeMuted = true;
-    FEditStartText = GetCurrentCell();
+    FEditStartText = CurrentCellStored();
     FCurrentEditorType = FDefaultEditor;
     GetCellEditor(b.x, b.y, FCurrentEditorType);
     if (FCurrentEditorType == edNone) return false;

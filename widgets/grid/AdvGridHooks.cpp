@@ -4,6 +4,7 @@
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/GridEditFilters.h"
 
 // ---- per-cell questions ----------------------------------------------------------------------------------
@@ -246,9 +247,12 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Typed) {
   bool valid = true;
   AlwaysThen(
       [&] {
-        if (Value == FPreEditText) {
+        // The editor holds 8-bit text: what it becomes in the cell (a wide cell left as it showed
+        // stays whole).
+        auto stored = [&](const AnsiString& t) { return TypedCellText(t, FPreEditText); };
+        if (stored(Value) == FPreEditText) {
           // The cell followed the editor while it was typed.
-          if (Value != Typed) SetCellEx(c, r, Value);
+          if (Value != Typed) SetCellEx(c, r, stored(Value));
           return;
         }
         const bool advance = FNavigation->GetAdvanceOnEnter();
@@ -258,22 +262,22 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Typed) {
               AnsiString newValue = Value;
               if (FCellChecker && FCellChecker->GetAutoCorrect()) newValue = FCellChecker->Correct(c, r, newValue);
               if (OnCellValidate) OnCellValidate(this, c, r, newValue, valid);
-              if (newValue != FPreEditText) {
+              if (stored(newValue) != FPreEditText) {
                 FModified = true;
                 // SetRowModified repaints column 0, where ShowModified draws the mark.
                 if (FixedCols() > 0) SetRowModified(Row(), true);
               }
               if (valid) UpdateCell(c, r);
               if (FCellChecker && FCellChecker->GetAutoMarkError()) newValue = FCellChecker->MarkError(c, r, newValue);
-              if (valid) RecordChange(c, r, newValue, FPreEditText);
+              if (valid) RecordChange(c, r, stored(newValue), FPreEditText);
               if (valid) CellsChanged(TRect(c, r, c, r));
               FNavigation->SetAdvanceOnEnter(advance);
               FValidatedText = newValue;
               if (valid) {
-                SetCellEx(c, r, newValue);
+                SetCellEx(c, r, stored(newValue));
                 if (!IsBaseCell(c, r)) {
                   const TPoint b = BaseCell(c, r);
-                  SetCellEx(b.x, b.y, newValue);
+                  SetCellEx(b.x, b.y, stored(newValue));
                 }
                 return;
               }
@@ -281,7 +285,7 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& Typed) {
               if (newValue == Value && FEditorActive) FEditorLock = false;
               HideEditor();
               // The handler's own text stays; otherwise the cell gets back what it had.
-              SetCellEx(c, r, newValue != Value ? newValue : FPreEditText);
+              SetCellEx(c, r, newValue != Value ? stored(newValue) : FPreEditText);
               MoveColRow(vc, r, true, true);
               FEditorLock = false;
               FEditInProgress = true;

@@ -7,6 +7,7 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/TextUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/GridEditFilters.h"
 
 namespace {
@@ -139,7 +140,7 @@ void TAdvInplaceEdit::WMChar(TMessage& Message) {
 }
 
 void TAdvInplaceEdit::TakeBack(const AnsiString& Text) {
-  SetText(Text);
+  SetText(CellTextToAnsi(Text));
   if (FAdvGrid->GetNavigation()->GetEditSelectAll()) SelectAll();
   else Deselect();
 }
@@ -176,7 +177,7 @@ void TAdvInplaceEdit::WMKeyDown(TMessage& Message) {
   TNavigation* nav = g->GetNavigation();
   bool rowStep = false;
   if (key == VK_ESCAPE) {
-      SetText(g->GetEditStartText());
+      SetText(CellTextToAnsi(g->GetEditStartText()));
     g->HideInplaceEdit();
   } else if (key == VK_RETURN && ctrl && !nav->GetAllowCtrlEnter()) {
     Message.Result = 1;

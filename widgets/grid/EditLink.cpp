@@ -1,6 +1,7 @@
 #include "widgets/grid/EditLink.h"
 
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -54,7 +55,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   }
   if (!ends) return;
   TAdvStringGrid* g = FGrid;
-  if (Key == VK_ESCAPE) SetEditorValue(g->GetEditStartText());
+  if (Key == VK_ESCAPE) SetEditorValue(CellTextToAnsi(g->GetEditStartText()));
   ForcedFocusToGrid();
   g->HideEditControl(g->Col(), g->GetRowEx());
   g->FEditorActive = false;

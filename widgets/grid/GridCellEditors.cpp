@@ -3,6 +3,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/DateTime.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/GridEditorSteps.h"
 
 using grideditor::GridOf;
@@ -33,7 +34,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     // The cell keeps its text exactly: a cell that followed the typing gets the start text back
     // through the live update, and the spin's own form of it goes no further than the editor.
     FGrid->FEditControlCancelled = true;
-    SetText(FGrid->GetEditStartText());
+    SetText(CellTextToAnsi(FGrid->GetEditStartText()));
     const bool loading = FGrid->FLoadingEditor;
     FGrid->FLoadingEditor = true;
     if (GetSpinType() == sptNormal) SetValue(GetValue());

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/GridEditFilters.h"
 #include "widgets/grid/GridEditorSteps.h"
 
@@ -274,7 +275,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  if (Key == VK_ESCAPE) SetText(FGrid->GetEditStartText());
+  if (Key == VK_ESCAPE) SetText(CellTextToAnsi(FGrid->GetEditStartText()));
   FGrid->DoneInplaceEdit(Key, Shift);
   Key = 0;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/OemCodePage.h"
 #include "platform/rtl/Files.h"
@@ -11,6 +14,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 
 namespace gridcsv {
@@ -102,6 +106,63 @@ char DetectDelimiter(std::string_view Text) {
   return winner;
 }
 
+namespace {
+
+// The script of a letter, for telling words: 0 for anything but a letter of the scripts counted.
+int Script(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 1 : 0;
+  if (c >= 0xC0 && c <= 0x24F) return c == 0xD7 || c == 0xF7 ? 0 : 1;
+  if (c >= 0x386 && c <= 0x3FF) return c == 0x387 ? 0 : 2;
+  if ((c >= 0x400 && c <= 0x481) || (c >= 0x48A && c <= 0x52F)) return 3;
+  if (c >= 0x531 && c <= 0x587) return 4;
+  if (c >= 0x5D0 && c <= 0x5EA) return 5;
+  if (c >= 0x620 && c <= 0x64A) return 6;
+  return 0;
+}
+
+}  // namespace
+
+void TEncodingVote::Feed(std::string_view Bytes) {
+  if (FHead.size() < kMark.size()) FHead.append(Bytes.substr(0, kMark.size() - FHead.size()));
+  if (!FValid || Bytes.empty()) return;
+  if (FAscii && std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return;
+  FAscii = false;
+  if (!IsValidUtf8(Bytes)) {
+    FValid = false;
+    return;
+  }
+  std::u32string cps;
+  for (std::size_t i = 0; i < Bytes.size();) cps += rtl::cp1251::DecodeUtf8(Bytes, i);
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    if (c < 0x80) continue;
+    // Three and four bytes read in Windows-1251 as a small letter and two or three signs: no text.
+    if (c >= 0x800) {
+      ++FWords;
+      continue;
+    }
+    // Two bytes read in Windows-1251 as a capital and a sign ("Т°" is U+04B0) or as a capital and
+    // a rare letter ("Т" is D0 A2, "Рў"): in a word, or as the latter, UTF-8.
+    const int script = Script(c);
+    const bool word = script && ((i > 0 && Script(cps[i - 1]) == script) || (i + 1 < cps.size() && Script(cps[i + 1]) == script));
+    const bool sign = Script(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(0x80 | (c & 0x3F)))) == 0;
+    ++(word || !sign ? FWords : FSigns);
+  }
+}
+
+TCsvEncoding TEncodingVote::Result() const {
+  if (FHead == kMark) return TCsvEncoding::Utf8Mark;
+  if (FAscii) return TCsvEncoding::Ascii;
+  return FValid && FWords >= FSigns ? TCsvEncoding::Utf8 : TCsvEncoding::CodePage;
+}
+
+TCsvEncoding EncodingOf(std::string_view Bytes) {
+  TEncodingVote vote;
+  vote.Feed(Bytes);
+  return vote.Result();
+}
+
 }  // namespace gridcsv
 
 namespace {
@@ -125,11 +186,10 @@ AnsiString BreaksAs(std::string_view s, std::string_view Mark) {
 
 bool HasBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// One written field. With Guard a field holding another delimiter candidate is quoted as one holding
-// the delimiter is.
-AnsiString CSVField(AnsiString t, char d, bool AlwaysQuotes, bool QuoteEmpty, bool Java, bool Oem, bool Guard) {
+// One written field, UTF-8 like its delimiter D. With Guard a field holding another delimiter
+// candidate is quoted as one holding the delimiter is.
+std::string CSVField(std::string t, std::string_view d, bool AlwaysQuotes, bool QuoteEmpty, bool Java, bool Guard) {
   t = CSVQuotes(t);
-  if (Oem) t = AnsiToOem(t);
   bool quoted = false;
   if (AlwaysQuotes || (t.find('"') != AnsiString::npos && t.find(d) == AnsiString::npos)) {
     t = "\"" + t + "\"";
@@ -141,8 +201,9 @@ AnsiString CSVField(AnsiString t, char d, bool AlwaysQuotes, bool QuoteEmpty, bo
     else if (QuoteEmpty)
       t = "\"\"";
   }
-  const bool guarded =
-      Guard && std::any_of(t.begin(), t.end(), [d](char c) { return c != d && gridcsv::IsCandidate(c); });
+  const bool guarded = Guard && std::any_of(t.begin(), t.end(), [d](char c) {
+    return !(d.size() == 1 && c == d[0]) && gridcsv::IsCandidate(c);
+  });
   if (t.find(d) != AnsiString::npos || HasBreak(t) || guarded) {
     if (Java) {
       t = BreaksAs(t, "~");
@@ -193,7 +254,7 @@ std::size_t AfterBreak(std::string_view t, std::size_t end) {
 // its quotes and with its line ends as they stand. Every byte is looked at a bounded number of
 // times, so a record of any length reads in linear time. False at the end of the text.
 template <class F>
-bool ReadRecord(std::string_view t, std::size_t& pos, char d, F&& Field) {
+bool ReadRecord(std::string_view t, std::size_t& pos, std::string_view d, F&& Field) {
   if (pos >= t.size()) return false;
   std::size_t end = LineEnd(t, pos);
   // The delimiter's next place in the line at or after From.
@@ -237,73 +298,110 @@ bool ReadRecord(std::string_view t, std::size_t& pos, char d, F&& Field) {
       }
     }
     // A line ending with the delimiter stores nothing for its empty last field.
-    if (next == std::string_view::npos || next + 1 >= end) {
+    if (next == std::string_view::npos || next + d.size() >= end) {
       pos = AfterBreak(t, end);
       return true;
     }
-    pos = next + 1;
+    pos = next + d.size();
   }
 }
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Mark = gridcsv::TEncodingVote::kMark;
 
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// Whether the code page holds every character of a UTF-8 text.
+bool FitsCodePage(std::string_view Utf8) {
+  for (std::size_t i = 0; i < Utf8.size();) {
+    if (static_cast<unsigned char>(Utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const char32_t c = rtl::cp1251::DecodeUtf8(Utf8, i);
+    if (rtl::cp1251::FromCodePoint(c) == '?') return false;
+  }
+  return true;
 }
 
-// The lines of a CSV file on their way out. The reader takes a file that is valid UTF-8 (and not
-// ASCII alone) for UTF-8, so a file whose Windows-1251 bytes all happen to be valid UTF-8 ("Т°" is
-// D2 B0, U+04B0 in UTF-8) goes out in UTF-8 instead. Lines of ASCII alone go out as they come; from
-// the first other line that is valid UTF-8 on, lines are held back until one that is no UTF-8
-// settles the file on the code page (lines end in CR LF, so no UTF-8 sequence runs from one line
-// into the next), or the end settles it on UTF-8: after the byte-order mark when the held lines
-// start the file. A file that would start with the mark's bytes ("п»ї") is UTF-8 after the mark.
-class TCsvLines {
+// A CSV file on its way out, its lines given in UTF-8: in Windows-1251 while every text fits it and
+// the reader would take the file for Windows-1251, else in UTF-8 after the byte-order mark (what is
+// written so far is written again so, into a new temporary). Lines appended keep the encoding of the
+// file they go into: UTF-8 for one the reader takes for UTF-8 (with the mark added where the
+// appended lines would make the reader take it for Windows-1251), Windows-1251 for another, unless a
+// text needs UTF-8. With OemConvert the lines go in code page 866 ("?" for what it lacks). The file
+// replaces the old one at Commit, whole.
+class TCsvOut {
  public:
-  // Existing: the file appended to (empty for a new one), whose encoding the lines keep: UTF-8 for
-  // one the reader takes for UTF-8, the code page for one it takes for Windows-1251. Bytes: the lines
-  // are written as they come (code page 866).
-  TCsvLines(gridfile::TFileOut& Out, std::string_view Existing, bool Bytes) : FOut(Out), FAtStart(Existing.empty()) {
-    if (Bytes)
-      FMode = kCodePage;
-    else if (Existing.starts_with(kUtf8Mark))
-      FMode = kUtf8;
-    else if (!IsAscii(Existing))
-      FMode = IsValidUtf8(Existing) ? kUtf8 : kCodePage;
-  }
-  void Add(const AnsiString& Line) {
-    if (FMode == kOpen && FAtStart && FHeld.empty() && Line.starts_with(kUtf8Mark)) {
-      FOut.Write(kUtf8Mark);
-      FMode = kUtf8;
+  TCsvOut(const AnsiString& FileName, std::string_view Existing, bool Oem) : FName(FileName) {
+    FFile = Open();
+    Write(Existing);
+    if (Oem) {
+      FMode = kOem;
+      return;
     }
-    if (FMode == kCodePage) {
-      FOut.Write(Line);
-    } else if (FMode == kUtf8) {
-      FOut.Write(AnsiToUtf8(Line));
-    } else if (!IsValidUtf8(Line)) {
-      FMode = kCodePage;
-      FOut.Write(FHeld);
-      FHeld = AnsiString();
-      FOut.Write(Line);
-    } else if (FHeld.empty() && IsAscii(Line)) {
-      FOut.Write(Line);
-      FAtStart = false;
-    } else {
-      FHeld += Line;
-    }
+    FVote.Feed(Existing);
+    const gridcsv::TCsvEncoding e = FVote.Result();
+    FMark = e == gridcsv::TCsvEncoding::Utf8Mark;
+    FMode = FMark || e == gridcsv::TCsvEncoding::Utf8 ? kUtf8 : kCodePage;
   }
-  void Finish() {
-    if (FMode != kOpen || FHeld.empty()) return;
-    if (FAtStart) FOut.Write(kUtf8Mark);
-    FOut.Write(AnsiToUtf8(FHeld));
+  void Add(std::string_view Utf8) {
+    if (FMode == kOem) {
+      Write(AnsiToOem(Utf8ToAnsi(Utf8)));
+      return;
+    }
+    if (FMode == kCodePage && !FitsCodePage(Utf8)) Rewrite();
+    if (FMode == kUtf8) {
+      Write(Utf8);
+      FVote.Feed(Utf8);
+      return;
+    }
+    const AnsiString a = Utf8ToAnsi(Utf8);
+    Write(a);
+    FVote.Feed(a);
+  }
+  void Commit() {
+    if (FMode != kOem && !FMark) {
+      const gridcsv::TCsvEncoding e = FVote.Result();
+      const bool utf8 = e == gridcsv::TCsvEncoding::Utf8 || e == gridcsv::TCsvEncoding::Utf8Mark;
+      // The reader must take the file for what it is.
+      if (utf8 != (FMode == kUtf8)) Rewrite();
+    }
+    FFile->Commit();
   }
 
  private:
-  enum { kOpen, kCodePage, kUtf8 };
-  gridfile::TFileOut& FOut;
-  bool FAtStart;  // nothing is in the file before the held lines
-  int FMode = kOpen;
-  AnsiString FHeld;
+  enum { kCodePage, kUtf8, kOem };
+  std::unique_ptr<TAtomicFileWriter> Open() {
+    try {
+      return std::make_unique<TAtomicFileWriter>(FName);
+    } catch (const EFCreateError&) {
+      throw EAdvGridError("Cannot Create file " + FName);
+    }
+  }
+  void Write(std::string_view Bytes) {
+    FFile->Write(Bytes);
+    FSize += static_cast<Int64>(Bytes.size());
+  }
+  // The file so far written again in UTF-8 after the byte-order mark.
+  void Rewrite() {
+    std::unique_ptr<TAtomicFileWriter> old = std::exchange(FFile, Open());
+    const Int64 size = std::exchange(FSize, 0);
+    Write(kUtf8Mark);
+    std::string chunk;
+    for (Int64 at = 0; at < size;) {
+      chunk.resize(static_cast<std::size_t>(std::min<Int64>(size - at, 1 << 20)));
+      old->ReadBack(at, chunk.size(), chunk.data());
+      at += static_cast<Int64>(chunk.size());
+      // Windows-1251 is one byte a character: a piece converts on its own.
+      Write(FMode == kCodePage ? AnsiToUtf8(chunk) : chunk);
+    }
+    FMode = kUtf8;
+    FMark = true;
+  }
+  AnsiString FName;
+  std::unique_ptr<TAtomicFileWriter> FFile;
+  Int64 FSize = 0;
+  int FMode = kCodePage;
+  bool FMark = false;  // the file starts with the byte-order mark
+  gridcsv::TEncodingVote FVote;
 };
 
 // Lines on their way out while the file's first two are not all there. The reader detects an unknown
@@ -346,41 +444,30 @@ class TDetectionGuard {
   throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
 }
 
-// The line (counted from 1) at byte Pos.
-long long LineAt(std::string_view t, std::size_t pos) {
-  long long n = 1;
-  for (std::size_t i = 0; i < pos && i < t.size(); ++i) n += t[i] == '\n' || (t[i] == '\r' && !(i + 1 < t.size() && t[i + 1] == '\n'));
-  return n;
-}
+// A file's text as the reader parses it, and how its fields become cell texts.
+struct TCsvText {
+  AnsiString Text;  // without the byte-order mark
+  bool Utf8 = false;
+  AnsiString Cell(std::string_view Field) const { return Utf8 ? CellTextFromUtf8(Field) : CellTextFromAnsi(Field); }
+};
 
-// A file's text in the grid's code page. With OemConvert it is code page 866. Otherwise a file that
-// starts with the UTF-8 byte-order mark, or is valid UTF-8 and not plain ASCII, is UTF-8 and is
-// converted, refused when it holds a character Windows-1251 lacks; any other file is Windows-1251,
-// refused when it holds the one byte that code page leaves undefined (0x98).
-AnsiString CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
-  if (Oem) return OemToAnsi(Bytes);
-  const bool bom = std::string_view(Bytes).starts_with(kUtf8Mark);
-  std::string_view text(Bytes);
-  if (bom) text.remove_prefix(kUtf8Mark.size());
-  if (IsAscii(text)) return bom ? AnsiString(text) : Bytes;
-  if (!IsValidUtf8(text)) {
-    if (bom) Unreadable(FileName, "not valid UTF-8 after its byte order mark");
-    if (text.find('\x98') != std::string_view::npos) Unreadable(FileName, "neither UTF-8 nor Windows-1251 text");
-    return Bytes;
+// With OemConvert a file is code page 866. Otherwise the byte-order mark makes it UTF-8 (refused
+// when it is not); without one, gridcsv::EncodingOf decides. A Windows-1251 file is refused when it
+// holds the one byte that code page leaves undefined (0x98).
+TCsvText CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
+  if (Oem) return {OemToAnsi(Bytes), false};
+  switch (gridcsv::EncodingOf(Bytes)) {
+    case gridcsv::TCsvEncoding::Utf8Mark:
+      Bytes.erase(0, kUtf8Mark.size());
+      if (!IsValidUtf8(Bytes)) Unreadable(FileName, "not valid UTF-8 after its byte order mark");
+      return {std::move(Bytes), true};
+    case gridcsv::TCsvEncoding::Utf8: return {std::move(Bytes), true};
+    case gridcsv::TCsvEncoding::CodePage:
+      if (Bytes.find('\x98') != AnsiString::npos) Unreadable(FileName, "neither UTF-8 nor Windows-1251 text");
+      break;
+    case gridcsv::TCsvEncoding::Ascii: break;
   }
-  AnsiString out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
-    const char32_t cp = rtl::cp1251::DecodeUtf8(text, i);
-    const char b = rtl::cp1251::FromCodePoint(cp);
-    // U+0098 maps to the undefined byte only so that file names survive; a text has no such character.
-    if ((b == '?' && cp != U'?') || cp == 0x98)
-      Unreadable(FileName, "line " + IntToStr(LineAt(text, at)) + " holds U+" + IntToHex(static_cast<Int64>(cp), 4) +
-                               ", which Windows-1251 lacks");
-    out += b;
-  }
-  return out;
+  return {std::move(Bytes), false};
 }
 
 }  // namespace
@@ -395,21 +482,21 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
       throw EAdvGridError("Cannot Create file " + FileName);
     }
   }
-  gridfile::TFileOut out(FileName, Append, "Cannot Create file " + FileName);
-  TCsvLines lines(out, FOemConvert ? std::string_view() : std::string_view(existing), FOemConvert);
+  TCsvOut out(FileName, existing, FOemConvert);
   std::string_view before(existing);
   if (before.starts_with(kUtf8Mark)) before.remove_prefix(kUtf8Mark.size());
   TDetectionGuard guard(before, FFieldDelimiter == 0);
-  const char d = FFieldDelimiter ? FFieldDelimiter : ',';
+  // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
+  const std::string d = AnsiToUtf8(AnsiString(1, FFieldDelimiter ? FFieldDelimiter : ','));
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
   gridfile::TFileProgress progress(this);
-  std::vector<AnsiString> texts;
+  std::vector<std::string> texts;
   auto join = [&](bool Guard) {
-    AnsiString line;
+    std::string line;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       if (k) line += d;
-      line += CSVField(texts[k], d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FOemConvert, Guard);
+      line += CSVField(texts[k], d, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, Guard);
     }
     return line + "\r\n";
   };
@@ -417,18 +504,17 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     ExportNotification(esExportNewRow, r);
     texts.clear();
     for (int i = GetSaveStartCol(); i <= GetSaveEndCol() + hidden; ++i)
-      texts.push_back(gridfile::CarriedText(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r), gridfile::kCSVLacks,
-                                            gridfile::TWideCells::CodePage));
+      texts.push_back(CellTextToUtf8(gridfile::CarriedText(SaveCell(FExportHiddenColumns ? i : RemapCol(i), r),
+                                                           gridfile::CSVLacks, gridfile::TWideCells::Kept)));
     if (guard.Holding()) {
-      for (const AnsiString& l : guard.Add(join(false), join(true))) lines.Add(l);
+      for (const std::string& l : guard.Add(join(false), join(true))) out.Add(l);
     } else {
-      lines.Add(join(false));
+      out.Add(join(false));
     }
     progress.Report(r, RowCount() - 1);
   }
   if (guard.Holding())
-    for (const AnsiString& l : guard.Finish()) lines.Add(l);
-  lines.Finish();
+    for (const std::string& l : guard.Finish()) out.Add(l);
   ExportNotification(esExportDone, -1);
   out.Commit();
 }
@@ -444,10 +530,12 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
   gridfile::CheckTextFile(bytes, FileName);
-  const AnsiString text = CSVText(std::move(bytes), FOemConvert, FileName);
-  const std::string_view all(text);
+  const TCsvText text = CSVText(std::move(bytes), FOemConvert, FileName);
+  const std::string_view all(text.Text);
 
-  const char d = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
+  // The delimiter as the file holds it (the detection's are ASCII).
+  const char delimiter = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
+  const std::string d = text.Utf8 ? AnsiToUtf8(AnsiString(1, delimiter)) : AnsiString(1, delimiter);
   std::size_t first = 0;
   if (!FLoadCSVFirstLine) first = AfterBreak(all, LineEnd(all, 0));
 
@@ -485,9 +573,9 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
     ReadRecord(all, pos, d, [&](std::string_view raw, bool quoted) {
       // A quoted field open over line ends has each of them as CR LF.
       if (quoted && raw.find_first_of("\r\n") != std::string_view::npos)
-        LoadCell(c++, row, FieldText(BreaksAs(raw, "\r\n"), quoted, FJavaCSV));
+        LoadCell(c++, row, text.Cell(FieldText(BreaksAs(raw, "\r\n"), quoted, FJavaCSV)));
       else
-        LoadCell(c++, row, FieldText(raw, quoted, FJavaCSV));
+        LoadCell(c++, row, text.Cell(FieldText(raw, quoted, FJavaCSV)));
     });
     progress.Report(read + 1, records);
   }

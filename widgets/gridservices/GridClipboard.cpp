@@ -20,6 +20,7 @@
 #include "widgets/editors/DragDropLayer.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/AdvGridUndo.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridCellStream.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -153,7 +154,7 @@ AnsiString TAdvStringGrid::ClipboardCellText(int ACol, int ARow) {
   } else if (t.find("{\\") != AnsiString::npos) {
     t = RichPlainText(RemapCol(ACol), ARow);
   }
-  return gridfile::CarriedText(std::move(t), gridfile::kLacksNul, gridfile::TWideCells::Kept);
+  return gridfile::CarriedText(std::move(t), gridfile::LacksNul, gridfile::TWideCells::Kept);
 }
 
 AnsiString TAdvStringGrid::ClipboardField(AnsiString t) const {
@@ -180,8 +181,8 @@ TAdvStringGrid::TClipTexts TAdvStringGrid::ClipboardTexts(const std::vector<int>
       }
       first = false;
       const AnsiString cell = ClipboardCellText(c, r);
-      texts.Ansi += ClipboardField(IsEncodedWideStr(cell) ? WideToAnsi(DecodeWideStr(cell)) : cell);
-      texts.Utf8 += ClipboardField(office::CellTextToUtf8(cell));
+      texts.Ansi += ClipboardField(CellTextToAnsi(cell));
+      texts.Utf8 += ClipboardField(CellTextToUtf8(cell));
     }
     if (LineEnds) {
       texts.Ansi += "\r\n";
@@ -430,7 +431,7 @@ int TAdvStringGrid::PasteFields(int ACol, int ARow, std::string_view text, bool 
       const bool lastField = k + 1 == line.Fields.size();
       if (final && lastField && line.LastEmpty) continue;
       AnsiString& value = line.Fields[k];
-      if (Utf8) value = office::CellTextFromUtf8(value);
+      value = Utf8 ? CellTextFromUtf8(value) : CellTextFromAnsi(value);
       if (j == ColCount() && j < gridfile::MaxFileCols && FNavigation->GetAllowClipboardColGrow()) SetColCountEx(j + 1);
       if (j < ColCount() && i < dataRows() && (always || IsEditable(RemapCol(j), i))) {
         bool allow = true;

@@ -31,7 +31,8 @@
 //   ours) holds a character Windows-1251 lacks, the fields come from it: each field with such a
 //   character is stored as a wide cell (as a workbook load stores it; OnClipboardBeforePasteWideCell
 //   hears it), the others as 8-bit text; a text the code page holds is pasted from CF_TEXT. A field
-//   of CF_TEXT that starts with "|\" is a wide cell's stored form. The grid gains columns and rows
+//   that starts with "|\" is its characters too, a wide cell of them (CellText.h), never taken for
+//   a wide cell's stored form; the copy writes every cell's characters. The grid gains columns and rows
 //   as allowed (AllowClipboardColGrow / RowGrow); fields outside the grid or on read-only cells are
 //   counted, not stored. A text that would grow the grid past the native file's bounds
 //   (gridfile::FitsFileBounds) is refused before anything changes: "Clipboard text too large: a table

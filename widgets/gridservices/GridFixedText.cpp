@@ -7,6 +7,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/HourGlass.h"
 
@@ -29,7 +30,7 @@ AnsiString Blanks(std::size_t n) { return AnsiString(n, ' '); }
 
 // A cell's text as the fixed-width and aligned layouts write it.
 AnsiString FixedText(TAdvStringGrid* Grid, int ACol, int ARow) {
-  return gridfile::CarriedText(Grid->SaveCell(ACol, ARow), gridfile::kLacksNul, gridfile::TWideCells::CodePage);
+  return gridfile::CarriedText(Grid->SaveCell(ACol, ARow), gridfile::LacksNul, gridfile::TWideCells::CodePage);
 }
 
 // A fixed-width row is one line: each line break of a cell (CR LF, a lone CR or LF) becomes a blank.
@@ -147,7 +148,7 @@ void TAdvStringGrid::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
       if (from < static_cast<long long>(line.size()) && length > 0)
         field = AnsiString(line.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
       if (DoTrim) field = Trim(field);
-      LoadCell(startCol + k - 1, row, std::move(field));
+      LoadCell(startCol + k - 1, row, CellTextFromAnsi(field));
     }
     ++row;
     ++read;

@@ -5,6 +5,8 @@
 // Rules a user can check:
 // - Both writers drop NUL, with which the reader refuses a file, and write a wide cell in Windows-1251
 //   ("?" for a letter it lacks) (gridfile::CarriedText); MaxCharsInCol measures the texts so written.
+//   The reader makes each field a cell as any outside text (CellText.h): one that starts with "|\"
+//   is a wide cell of its characters.
 // - SaveToFixed writes one line per row: each line break of a cell (CR LF, lone CR, lone LF) as one
 //   blank, then the cell cut or padded with blanks to its width; the caller's Widths
 //   list is completed with MaxCharsInCol + 1 for every saved column it lacks. "Cannot Create file "

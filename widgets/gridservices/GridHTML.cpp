@@ -1,6 +1,11 @@
 #include "widgets/gridservices/GridHTML.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "widgets/gridservices/OfficeZip.h"
 
 namespace {
 
@@ -55,6 +61,54 @@ AnsiString References(std::string_view Utf8) {
       out += "&#" + IntToStr(static_cast<Int64>(cp)) + ";";
   }
   return out;
+}
+
+bool IsTagLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Tags that end a table cell (its row, its table, the document) where they stand, and those whose
+// content runs raw to their own end tag, taking the cell's end along.
+constexpr std::string_view kCellEnders[] = {"td",    "th",       "tr",    "table", "tbody",    "thead",    "tfoot",
+                                            "caption", "col",    "colgroup", "html", "head",   "body",     "frameset",
+                                            "script", "style",   "textarea", "title", "xmp",    "plaintext", "iframe",
+                                            "noembed", "noframes", "noscript", "select", "template"};
+
+// Whether markup written between a cell's tags as it stands ends inside the cell (UTF-8). XHTML: it
+// is well-formed there (a document reader takes the cell as an element). HTML: every tag is whole
+// (its ">" found, quoted attribute values passed over) and none of them is one of kCellEnders; a
+// comment is closed; nothing else starts with "<!" or "<?".
+bool StaysInCell(const std::string& Utf8, bool Xhtml) {
+  if (Xhtml) {
+    if (Utf8.find_first_of("<&") == std::string::npos && Utf8.find("]]>") == std::string::npos) return true;
+    office::InitXml();
+    const std::string doc = "<td>" + Utf8 + "</td>";
+    xmlDocPtr d = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, "UTF-8",
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(d);
+    return d != nullptr;
+  }
+  for (std::size_t i = Utf8.find('<'); i != std::string::npos; i = Utf8.find('<', i + 1)) {
+    const std::string_view rest = std::string_view(Utf8).substr(i);
+    if (rest.starts_with("<!--")) {
+      i = Utf8.find("-->", i + 4);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    if (rest.starts_with("<!") || rest.starts_with("<?")) return false;
+    std::size_t k = i + 1 + (rest.size() > 1 && rest[1] == '/');
+    const std::size_t name = k;
+    while (k < Utf8.size() && IsTagLetter(Utf8[k])) ++k;
+    // A "<" before anything but a letter is text.
+    if (k == name || !((Utf8[name] >= 'a' && Utf8[name] <= 'z') || (Utf8[name] >= 'A' && Utf8[name] <= 'Z'))) continue;
+    const std::string tag = LowerCase(Utf8.substr(name, k - name));
+    if (std::find(std::begin(kCellEnders), std::end(kCellEnders), tag) != std::end(kCellEnders)) return false;
+    // Up to the tag's end, over quoted values.
+    char quote = 0;
+    for (; k < Utf8.size() && (quote || Utf8[k] != '>'); ++k)
+      if (quote ? Utf8[k] == quote : (Utf8[k] == '"' || Utf8[k] == '\'')) quote = quote ? 0 : Utf8[k];
+    if (k >= Utf8.size()) return false;
+    i = k;
+  }
+  return true;
 }
 
 // The link of a cell: "<a href="..">label</a>"; the address is quoted and escaped.
@@ -104,21 +158,28 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
     const TPoint span = CellSpan(rc, r);
     if (span.X > 0) attrs += " colspan=\"" + IntToStr(span.X + 1) + "\"";
     if (span.Y > 0) attrs += " rowspan=\"" + IntToStr(span.Y + 1) + "\"";
-    AnsiString t = gridfile::CarriedText(SaveCell(rc, r), gridfile::kHTMLLacks, gridfile::TWideCells::Kept);
+    AnsiString t = gridfile::CarriedText(SaveCell(rc, r), gridfile::HTMLLacks, gridfile::TWideCells::Kept);
     // A wide cell's characters as UTF-8: the escapes below touch ASCII alone, which UTF-8 keeps.
     const bool wide = IsEncodedWideStr(t);
     if (wide) t = WideToUtf8(DecodeWideStr(t));
-    if (!headerRow) {
-      if (hs->GetConvertSpecialChars()) t = EscapeSpecial(t);
-      if (hs->GetNonBreakingText()) t = ReplaceAll(t, " ", "&nbsp;");
-    }
-    if (wide)
-      t = Utf8 ? t : References(t);
-    else if (Utf8)
-      t = AnsiToUtf8(t);
-    if (t.find('\r') != AnsiString::npos) t = ReplaceAll(t, "\r", xhtml ? "<br/>" : "<br>");
-    if (FURLShow) t = Linked(t, FURLFull);
-    if (t.find_first_not_of(' ') == AnsiString::npos) t = xhtml && !headerRow ? "<br/>" : "<br>";
+    auto shown = [&](bool Escaped) {
+      AnsiString s = Escaped ? EscapeSpecial(t) : t;
+      // XHTML knows no entity but XML's own.
+      if (!headerRow && hs->GetNonBreakingText()) s = ReplaceAll(s, " ", xhtml ? "&#160;" : "&nbsp;");
+      if (wide)
+        s = Utf8 ? s : References(s);
+      else if (Utf8)
+        s = AnsiToUtf8(s);
+      if (s.find('\r') != AnsiString::npos) s = ReplaceAll(s, "\r", xhtml ? "<br/>" : "<br>");
+      if (FURLShow) s = Linked(s, FURLFull);
+      if (s.find_first_not_of(' ') == AnsiString::npos) s = xhtml ? "<br/>" : "<br>";
+      return s;
+    };
+    // Header cells (and with ConvertSpecialChars off every cell) go as they stand, markup and all,
+    // but only where that markup stays inside its cell.
+    const bool escaped = !headerRow && hs->GetConvertSpecialChars();
+    AnsiString content = shown(escaped);
+    if (!escaped && !StaysInCell(Utf8 ? content : AnsiToUtf8(content), xhtml)) content = shown(true);
 
     TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
     TAlignment ha = taLeftJustify;
@@ -154,7 +215,7 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
     const int wi = headerRow ? c : c - fc;
     if (widths && (headerRow || !header) && wi >= 0 && wi < widths->Count())
       attrs += " width=" + IntToStr(widths->GetInteger(wi));
-    return "<td class=\"c" + IntToStr(static_cast<int>(k)) + "\"" + attrs + ">" + t + "</td>";
+    return "<td class=\"c" + IntToStr(static_cast<int>(k)) + "\"" + attrs + ">" + content + "</td>";
   };
   auto row = [&](int r, bool headerRow) {
     AnsiString line = "<tr>";

@@ -7,11 +7,18 @@
 //   the lines of the table, joined by CR LF. With SaveFixedCells and fixed rows, row 0 is a header
 //   row (its colour FixedColor); the body follows.
 // - A merged range is written once at its base cell with colspan and rowspan. A cell that does not
-//   wrap gets nowrap; an empty cell "<br>" ("<br/>" in normal rows with XHTML). CR becomes "<br>".
-//   ConvertSpecialChars escapes &, ", <, >; NonBreakingText makes every blank "&nbsp;" (normal rows),
-//   in wide cells too. The control characters but TAB, LF and CR, which HTML forbids and XHTML cannot
-//   hold, and 0x98, no character of Windows-1251, are dropped (gridfile::CarriedText), from wide cells
-//   too.
+//   wrap gets nowrap; an empty cell "<br>" ("<br/>" with XHTML). CR becomes "<br>".
+//   ConvertSpecialChars escapes &, ", <, > in normal rows; NonBreakingText makes every blank "&nbsp;"
+//   ("&#160;" in XHTML, which knows no other entity) in normal rows, in wide cells too. The control
+//   characters but TAB, LF and CR (C1 ones too, whose references read as Windows-1252 signs), which
+//   HTML forbids and XHTML cannot hold, U+FFFE, U+FFFF and 0x98, no character of Windows-1251, are
+//   dropped (gridfile::CarriedText), from wide cells too.
+// - Header cells, and normal ones without ConvertSpecialChars, go as they stand, markup and all, but
+//   only where the markup stays in its cell: with XHTML it must be well-formed there, in HTML no tag
+//   of it may end the cell, its row or table (a tag of a table part or of the document, or one whose
+//   content runs raw to its own end: script, style, textarea...), none may be left open into the
+//   cell's end, and a comment must close. Otherwise the text goes escaped, as ConvertSpecialChars
+//   writes it.
 // - With URLShow a text holding "://" or "mailto:" (and no "</") becomes a link; its href is quoted
 //   and escaped, its label is the text after the scheme unless URLFull.
 // - With XHTML the file starts with the XML prolog, the XHTML 1.0 Strict DOCTYPE and namespace, and

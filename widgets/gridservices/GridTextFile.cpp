@@ -91,17 +91,15 @@ AnsiString DecodeText(std::string_view Text, bool Multiline) {
   return GetNextLine(out, false);
 }
 
-AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide) {
-  auto lacked = [&](char16_t c) { return c < 256 && Lacks.find(static_cast<char>(c)) != std::string_view::npos; };
+AnsiString CarriedText(AnsiString Text, TLacks Lacks, TWideCells Wide) {
   if (IsEncodedWideStr(Text)) {
     WideString w = DecodeWideStr(Text);
-    const bool dropped = std::erase_if(w, lacked) > 0;
+    const bool dropped = std::erase_if(w, [&](char16_t c) { return Lacks(c); }) > 0;
     // A kept cell that lacks nothing stays byte for byte (an odd last byte included).
     if (Wide == TWideCells::Kept) return dropped ? EncodeWideStr(w) : Text;
     Text = WideToAnsi(w);
   }
-  if (Text.find_first_of(Lacks) != AnsiString::npos)
-    std::erase_if(Text, [&](char c) { return lacked(static_cast<unsigned char>(c)); });
+  std::erase_if(Text, [&](char c) { return Lacks(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(c))); });
   return Text;
 }
 

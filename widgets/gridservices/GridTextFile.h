@@ -69,26 +69,29 @@ inline constexpr char kEscape = '\x10';
 // The writer's line-break encoding and the reader's decoding.
 AnsiString EncodeText(std::string_view Text);
 AnsiString DecodeText(std::string_view Text, bool Multiline);
-// What the text formats cannot carry of a cell's text, each as the bytes it lacks. Every text writer
-// puts each cell text through CarriedText with its set, so that its reader takes back whatever it
-// wrote; the native file and XML escape what they cannot hold raw and so carry every text.
-// Fixed-width text and the aligned layout lack NUL, with which their reader refuses a file, and so
-// does clipboard text, which ends at it.
-inline constexpr std::string_view kLacksNul{"\0", 1};
-// CSV lacks NUL and 0x98, the byte Windows-1251 leaves undefined: its reader refuses a file with either.
-inline constexpr std::string_view kCSVLacks{"\0\x98", 2};
+// What the text formats cannot carry of a cell's text, as a test of each character (an 8-bit text's
+// bytes taken as their characters in the code page: 0x98, which it leaves undefined, is U+0098).
+// Every text writer puts each cell text through CarriedText with its test, so that its reader takes
+// back whatever it wrote; the native file and XML escape what they cannot hold raw and so carry every
+// text. Fixed-width text and the aligned layout lack NUL, with which their reader refuses a file, and
+// so does clipboard text, which ends at it.
+using TLacks = bool (*)(char32_t);
+inline bool LacksNul(char32_t c) { return c == 0; }
+// CSV lacks NUL and U+0098 (the byte 0x98): its reader refuses a file with either.
+inline bool CSVLacks(char32_t c) { return c == 0 || c == 0x98; }
 // HTML lacks the control characters but TAB, LF and CR (HTML forbids them in text, XHTML cannot hold
-// them in any form) and 0x98, which no reader of a Windows-1251 page takes for a character.
-inline constexpr char kHTMLLackedBytes[] =
-    "\0\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x98";
-inline constexpr std::string_view kHTMLLacks{kHTMLLackedBytes, sizeof kHTMLLackedBytes - 1};
+// them in any form; a reference to one of U+0080..U+009F reads as a Windows-1252 sign) and U+FFFE,
+// U+FFFF, no characters of XML.
+inline bool HTMLLacks(char32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x80 && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF;
+}
 // How a format takes a wide cell (its "|\\" form, whose bytes hold a NUL for every character below
 // U+0100): in the code page of its 8-bit text, a character the code page lacks as "?", or kept wide for
 // a writer that encodes it on its own.
 enum class TWideCells { CodePage, Kept };
 // The text a format with these lacks writes for a cell text: every character it lacks dropped, from a
-// wide cell too (its characters below 256 compared with Lacks).
-AnsiString CarriedText(AnsiString Text, std::string_view Lacks, TWideCells Wide);
+// wide cell too.
+AnsiString CarriedText(AnsiString Text, TLacks Lacks, TWideCells Wide);
 // A number field of the file reader.
 int LenientInt(std::string_view Field);
 // Whether a field is a number of the file reader and nothing else.

@@ -110,11 +110,11 @@ struct Decoder {
   AnsiString operator()(const xmlChar* s, bool Value = false) const {
     std::string u = s ? reinterpret_cast<const char*>(s) : "";
     if (Value) u = Replace(office::DecodeHexEscapes(u), "$amp", "&");
-    if (!latin1) return office::CellTextFromUtf8(u);
+    if (!latin1) return CellTextFromUtf8(u);
     const WideString w = Utf8ToWide(u);
     AnsiString out;
     for (char16_t c : w) out += c <= 0xFF ? static_cast<char>(c) : '?';
-    return out;
+    return CellTextFromAnsi(out);
   }
 };
 

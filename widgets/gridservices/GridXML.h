@@ -18,8 +18,9 @@
 // - The reader parses with libxml2: no network, no DTD or external entity is loaded, internal
 //   entities are expanded under the library's limits. The document is decoded by its declaration;
 //   one declared ISO-8859-1 is taken byte for byte as 8-bit text (files of the old writer). A text
-//   with a character windows-1251 lacks becomes a wide cell (as a workbook load makes it), any other
-//   8-bit text: a wide cell whose characters the code page holds comes back as 8-bit text.
+//   with a character windows-1251 lacks, or one that starts with "|\", becomes a wide cell (as a
+//   workbook load makes it, CellText.h), any other 8-bit text: a wide cell whose characters the code
+//   page holds comes back as 8-bit text.
 // - Records are the document element's children; leaf elements (and, in attribute mode,
 //   attributes) fill consecutive columns; whitespace-only text is no node; an element's text is
 //   its subtree's text trimmed (blanks, TAB, CR, LF at either end go). "_xHHHH_" escapes turn back

@@ -39,18 +39,6 @@ void WriteFailure(const AnsiString& FileName, const AnsiString& Reason) {
   throw EAdvGridError("Cannot Create file " + FileName + ": " + Reason);
 }
 
-std::string CellTextToUtf8(const AnsiString& Text) {
-  return IsEncodedWideStr(Text) ? WideToUtf8(DecodeWideStr(Text)) : AnsiToUtf8(Text);
-}
-
-AnsiString CellTextFromWide(std::u16string_view Wide) {
-  AnsiString a = WideToAnsi(Wide);
-  // An 8-bit text that starts as a wide cell's stored form would be taken for one.
-  return AnsiToWide(a) == Wide && !IsEncodedWideStr(a) ? a : EncodeWideStr(Wide);
-}
-
-AnsiString CellTextFromUtf8(std::string_view Utf8) { return CellTextFromWide(Utf8ToWide(Utf8)); }
-
 namespace {
 // Whether "_x" and four hexadecimal digits start at At.
 bool HexEscapeHead(std::string_view s, std::size_t at) {
@@ -167,8 +155,6 @@ bool RangeBuiltInName(std::string_view Name) {
                                                 "Extract",    "Database",     "Consolidate_Area"};
   return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return SameText(Name, n); });
 }
-
-std::u16string CellTextToUtf16(const AnsiString& Text) { return Utf8ToWide(CellTextToUtf8(Text)); }
 
 AnsiString ColumnLetters(int Column) {
   AnsiString out;

@@ -26,6 +26,7 @@
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
+#include "widgets/grid/CellText.h"
 
 namespace office {
 
@@ -51,14 +52,12 @@ struct TSheetValue {
   bool operator==(const TSheetValue&) const = default;
 };
 
-// Cell texts and UTF-8, the grid's encoded wide texts (its Unicode cells) both ways: a text that the
-// code page cannot hold comes in as encoded wide text, never with question marks, and so does one
-// that starts with "|\" (as 8-bit text it would be taken for a wide cell's stored form).
-std::string CellTextToUtf8(const AnsiString& Text);
-// The same in UTF-16 (cell texts and sheet names of the grid).
-std::u16string CellTextToUtf16(const AnsiString& Text);
-AnsiString CellTextFromUtf8(std::string_view Utf8);
-AnsiString CellTextFromWide(std::u16string_view Wide);
+// Cell texts and the workbooks' texts both ways (CellText.h): a text that the code page cannot hold,
+// or that starts with "|\\", comes in as a wide cell, never with question marks.
+using ::CellTextFromUtf8;
+using ::CellTextFromWide;
+using ::CellTextToUtf16;
+using ::CellTextToUtf8;
 
 // Spreadsheet files store characters XML cannot hold as "_xHHHH_" and an underscore that would read
 // as one as "_x005F_": Decode turns every such escape back into its character, Encode escapes such

@@ -255,6 +255,32 @@ TEST(Files, AtomicWriterStreamsPiecesAndLeavesNothingWhenDroppedOrFailed) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// Two writers of one file at a time (a file written again in another form while the first form is
+// read back) each keep their own bytes: the one committed replaces the file, the other leaves
+// nothing behind.
+TEST(Files, TwoAtomicWritersOfOneFileKeepTheirOwnBytes) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "data.csv";
+  WriteFileAtomic(name, "old");
+  {
+    TAtomicFileWriter first(name), second(name);
+    char back[6] = {};
+    first.Write("first form");
+    first.ReadBack(0, 5, back);
+    second.Write("second");
+    second.ReadBack(0, 6, back);
+    EXPECT_EQ(std::string(back, 6), "second");
+    first.ReadBack(0, 5, back);
+    EXPECT_EQ(std::string(back, 5), "first");
+    second.Write(" form");
+    second.Commit();
+  }
+  EXPECT_EQ(ReadOs(name), "second form");
+  std::size_t n = 0;
+  for (auto& e : fs::directory_iterator(fs::u8path(AnsiToUtf8(tmp.Path())))) (void)e, ++n;
+  EXPECT_EQ(n, 1u);
+}
+
 // A target that is a symbolic link keeps the link and the file it names is replaced: through a
 // relative link, an absolute one, a chain of both, and a link to a file not there yet (which is
 // made). The temporary goes beside the named file, and a check before the commit reads back what was

@@ -74,14 +74,23 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
   EXPECT_EQ(Read(CF_TEXT), std::string("\xA8\xE6\0", 3));
   CloseClipboard();
 
-  // A program that holds the clipboard and gives nothing (it stopped answering): a paste finds
-  // nothing, neither its text nor what we had before it.
-  winsys::Headless()->SetForeignClipboard(winsys::TransferData{});
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
-  OpenClipboard(w);
-  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
-  EXPECT_EQ(EnumClipboardFormats(0), 0u);
-  CloseClipboard();
+  // A program that holds the clipboard and gives nothing (it stopped answering), or that copied an
+  // empty text under any text target: a paste finds nothing, neither its text nor what we had
+  // before it.
+  const winsys::TransferData nothing[] = {{}, {{{"UTF8_STRING", ""}}}, {{{"STRING", ""}}}, {{{"text/plain", ""}}}};
+  for (const winsys::TransferData& d : nothing) {
+    SCOPED_TRACE(d.items.empty() ? "no answer" : d.items[0].first);
+    OpenClipboard(w);
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, Bytes("ours", 5));
+    CloseClipboard();
+    winsys::Headless()->SetForeignClipboard(d);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    OpenClipboard(w);
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+    EXPECT_EQ(EnumClipboardFormats(0), 0u);
+    CloseClipboard();
+  }
 }
 
 TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) {
@@ -124,7 +133,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) 
 
 // Programs that ask for the older text targets get the text too: text/plain without a charset in
 // ASCII (programs read it as ASCII, Latin-1 or UTF-8: those bytes mean the same in each), STRING in
-// Latin-1 (what they cannot carry as '?'), TEXT in Latin-1 when that carries all of it and in UTF-8
+// Latin-1 (what they cannot carry as '?', one for each character), TEXT in Latin-1 when that carries all of it and in UTF-8
 // otherwise.
 TEST_F(ClipboardTest, TextIsOfferedUnderEveryTextTargetInItsOwnEncoding) {
   HWND w = Top(0, 0, 10, 10);
@@ -137,6 +146,9 @@ TEST_F(ClipboardTest, TextIsOfferedUnderEveryTextTargetInItsOwnEncoding) {
       {"Latin-1 letters and signs", u"caf\u00E9 \u00B1\u00FF", "caf\xC3\xA9 \xC2\xB1\xC3\xBF", "caf? ??",
        "caf\xE9 \xB1\xFF", "caf\xE9 \xB1\xFF"},
       {"Cyrillic beside Latin-1", u"\u0416\u00E9", "\xD0\x96\xC3\xA9", "??", "?\xE9", "\xD0\x96\xC3\xA9"},
+      // A flag is two characters above U+FFFF: one "?" for each, not one for each surrogate.
+      {"a flag and an emoji", u"\U0001F1F7\U0001F1FA x\U0001F600", "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA x\xF0\x9F\x98\x80",
+       "?? x?", "?? x?", "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA x\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,10 +231,14 @@ TEST_F(ClipboardTest, OurOwnDataSeenAgainKeepsWhatWeHold) {
   EXPECT_EQ(Read(cells), "abc");
   EXPECT_EQ(Read(CF_TEXT), std::string("a\r\nb", 5));
   CloseClipboard();
-  // An empty text from another program replaces nothing either; a new one does.
-  winsys::Headless()->SetForeignClipboard("");
-  EXPECT_TRUE(IsClipboardFormatAvailable(cells));
+  // A new text of another program replaces it, and so does an empty one.
   winsys::Headless()->SetForeignClipboard("c");
+  EXPECT_FALSE(IsClipboardFormatAvailable(cells));
+  OpenClipboard(w);
+  EmptyClipboard();
+  SetClipboardData(cells, Bytes("abc", 3));
+  CloseClipboard();
+  winsys::Headless()->SetForeignClipboard("");
   EXPECT_FALSE(IsClipboardFormatAvailable(cells));
 }
 

@@ -6,6 +6,8 @@
 
 #include "GridFixture.h"
 #include "platform/forms/StdCtrls.h"
+#include "widgets/drawing/WideText.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/grid/AdvInplaceEdit.h"
 #include "widgets/grid/GridEditors.h"
 
@@ -264,3 +266,47 @@ TEST_F(EditRoad, TheComboListOperations) {
 }
 
 }  // namespace
+
+// A text typed into a cell that starts with "|\" (a pattern, a path) is stored as a wide cell of
+// those characters, in the default editor as in the edit-button one, and an editor opened on it
+// again shows them. A wide cell opened in an 8-bit editor shows its characters ("?" for those
+// Windows-1251 lacks) and stays whole when it is left as it was (Enter) or put back (Esc).
+TEST_F(EditRoad, TypedTextsAreStoredAsTheirCharacters) {
+  auto* g = NewRoadGrid();
+  for (const char* typed : {"|\\0041", "|\\d+|", "|\\", "|\\Users\\Ivan"}) {
+    for (int col : {1, kButtonCol}) {
+      SCOPED_TRACE(std::string(typed) + (col == 1 ? " in the default editor" : " in the edit-button editor"));
+      g->SetCellEx(col, kRow, "");
+      Open(g, col, kRow);
+      winsys::TextEvent(typed);
+      Pump();
+      Key(VK_RETURN);
+      EXPECT_EQ(g->GetCellEx(col, kRow), EncodeWideStr(Utf8ToWide(typed)));
+      Open(g, col, kRow);
+      const AnsiString shown = col == 1 ? g->InplaceEditor()->GetText() : g->GridEditBtn()->GetText();
+      EXPECT_EQ(shown, typed);
+      Key(VK_RETURN);
+      EXPECT_EQ(g->GetCellEx(col, kRow), EncodeWideStr(Utf8ToWide(typed)));
+    }
+  }
+  const AnsiString wide = EncodeWideStr(u"Жук Ω 中");
+  for (int col : {1, kButtonCol}) {
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE(std::to_string(col) + " left with " + std::to_string(key));
+      g->SetCellEx(col, kRow, wide);
+      Open(g, col, kRow);
+      const AnsiString shown = col == 1 ? g->InplaceEditor()->GetText() : g->GridEditBtn()->GetText();
+      EXPECT_EQ(shown, "Жук ? ?"_a);
+      Key(key);
+      EXPECT_EQ(g->GetCellEx(col, kRow), wide);
+    }
+  }
+  // A change typed into it is a new 8-bit text.
+  g->SetCellEx(1, kRow, wide);
+  Open(g, 1, kRow);
+  Key(VK_END);
+  winsys::TextEvent("!");
+  Pump();
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCellEx(1, kRow), "Жук ? ?!"_a);
+}

@@ -16,6 +16,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridCSV.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,6 @@ namespace {
 
 using namespace gridtest;
 
-
-
-
-
 // Loads File into a new grid, which then holds exactly the table Want (texts in UTF-8).
 void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::string>>& Want) {
   SCOPED_TRACE(AnsiToUtf8(File));
@@ -35,7 +32,15 @@ void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::st
   g->LoadFromCSV(File);
   ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(int(Want[0].size()), int(Want.size())));
   for (int r = 0; r < g->RowCount(); ++r)
-    for (int c = 0; c < g->ColCount(); ++c) EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c, r)), Want[r][c]) << c << "," << r;
+    for (int c = 0; c < g->ColCount(); ++c)
+      EXPECT_EQ(g->GetCellEx(c, r), CellTextFromUtf8(Want[r][c])) << c << "," << r << ": " << CellTextToUtf8(g->GetCellEx(c, r));
+}
+
+// The bytes of a text in hexadecimal, as the Python scripts print texts.
+std::string Hex(std::string_view Bytes) {
+  std::string out;
+  for (unsigned char b : Bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+  return out;
 }
 
 // The grid of the CSV golden files: a header row, a quote and an empty cell, a line break, a
@@ -274,37 +279,59 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
   }
 }
 
-// UTF-8 files (a byte-order mark or the bytes tell) are read into the grid's code page: Python's csv
-// module's files load as their text, also with the Cyrillic whose UTF-8 holds byte 0x98 ("И"). A
-// character Windows-1251 lacks, or a file valid in neither encoding, is refused naming the file,
-// with the grid as it was. A Windows-1251 file and a plain ASCII one load as they stand.
-TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
+// Files of Python's csv module and of LibreOffice, each in Windows-1251 and in UTF-8 (Python's also
+// with the byte-order mark; golden/CsvEncodings.sh made them), load as written: a character
+// Windows-1251 lacks as a wide cell, a text starting with "|\" as a wide cell of its characters. So do
+// Python's short Windows-1251 files whose only other text is valid UTF-8 ("Т°C", "Р°": capitals before
+// signs) and a short UTF-8 one whose header reads as a capital and a rare letter ("Т" is D0 A2).
+TEST(CSVFiles, OtherProgramsFilesInBothEncodingsLoadAsWritten) {
   TempFolder tmp;
-  const AnsiString plain = tmp / "python.csv"_a, bom = tmp / "python-bom.csv"_a;
-  Python(tmp,
-         "import csv, sys\n"
-         "rows = [['Имя', 'Уровень, мм', 'Примечание'], ['Иван', '1,5', 'строка 1\\nстрока \"2\"'], ['№ 5', '€', 'ёЁ']]\n"
-         "for name, enc in ((sys.argv[1], 'utf-8'), (sys.argv[2], 'utf-8-sig')):\n"
-         "    with open(name, 'w', newline='', encoding=enc) as f: csv.writer(f).writerows(rows)\n",
-         {plain, bom});
-  ASSERT_NE(ReadOs(plain).find("\xD0\x98"), std::string::npos);  // "И" as UTF-8 holds 0x98
-  const std::vector<std::vector<std::string>> want = {
-      {"Имя", "Уровень, мм", "Примечание"}, {"Иван", "1,5", "строка 1\r\nстрока \"2\""}, {"№ 5", "€", "ёЁ"}};
-  for (const AnsiString& file : {plain, bom}) ExpectLoadsAs(file, want);
+  using Table = std::vector<std::vector<std::string>>;
+  const Table table = {{"Резервуар", "Т, °C", "Уровень, мм", "Примечание"},
+                       {"Р1", "12,5", "3400", "Ёмкость «А» ± 2 мм"},
+                       {"Р2", "-3,5", "", "строка 1\r\nстрока \"2\""}};
+  Table wide = table;
+  wide.push_back({"Р3", "V, м³", "中文 😀", "|\\0041"});
+  const struct {
+    const char* golden;
+    Table want;
+  } cases[] = {
+      {"csv-python-cp1251.csv", table},
+      {"csv-python-utf8.csv", wide},
+      {"csv-python-utf8-sig.csv", wide},
+      {"csv-libreoffice-cp1251.csv", table},
+      {"csv-libreoffice-utf8.csv", wide},
+      {"csv-python-utf8-Tdeg.csv", {{"Tank", "Т, °C"}, {"R1", "12.5"}}},
+      {"csv-cp1251-Tdeg-python.csv", {{"Tank", "Т°C", "V"}, {"R1", "12.5", "3400"}}},
+      {"csv-cp1251-Rdeg-python.csv", {{"Tank", "Р°", "V"}, {"R1", "12.5", "3400"}}},
+      {"csv-T-degree.csv", {{"Т°"}}},
+      {"csv-pipe-backslash.csv",
+       {{"what", "text"}, {"regex", "|\\d+|"}, {"share", "|\\Users\\Ivan"}, {"code", "|\\0041"}, {"alone", "|\\"}}},
+  };
+  for (const auto& c : cases) {
+    const AnsiString file = tmp / c.golden;
+    WriteOs(file, Golden(c.golden));
+    ExpectLoadsAs(file, c.want);
+  }
+}
 
+// What stops a load: a file valid in neither encoding, or no UTF-8 after its mark, is refused
+// naming the file, with the grid as it was.
+TEST(CSVFiles, FilesOfNeitherEncodingAreRefused) {
+  TempFolder tmp;
   const AnsiString name = tmp / "файл.csv"_a;
   struct Case {
     std::string bytes;
     const char* error;  // after "Cannot read file <name>: "; null: loads
     std::string cell;   // (1, 0) when it loads, as UTF-8
   } cases[] = {
-      {"a,\xD0\x98\xD0\xB2\r\n", nullptr, "Ив"},
-      {"\xEF\xBB\xBF" "a,b\r\n", nullptr, "b"},                              // a mark on plain ASCII
-      {"a,\xC8\xE2\xE0\xED\r\n", nullptr, "Иван"},                           // Windows-1251
-      {"a,\xB9 \xE0\xE1\r\n", nullptr, "№ аб"},                              // Windows-1251, not UTF-8
-      {"a,\xE4\xB8\xAD\r\nb\r\n", "line 1 holds U+4E2D, which Windows-1251 lacks", ""},
-      {"a\r\nb\nc,x\xC2\x98y\r\n", "line 3 holds U+0098, which Windows-1251 lacks", ""},
-      {"a,\xC8\xE8\x98\r\n", "neither UTF-8 nor Windows-1251 text", ""},          // 0x98 is no 1251 letter
+      {"a,\xD0\x98\xD0\xB2\r\n", nullptr, "Ив"},                         // UTF-8 whose "И" holds 0x98
+      {"\xEF\xBB\xBF" "a,b\r\n", nullptr, "b"},                           // a mark on plain ASCII
+      {"a,\xC8\xE2\xE0\xED\r\n", nullptr, "Иван"},                        // Windows-1251
+      {"a,\xB9 \xE0\xE1\r\n", nullptr, "№ аб"},                           // Windows-1251, not UTF-8
+      {"a,\xE4\xB8\xAD\r\nb\r\n", nullptr, "中"},                         // kept as a wide cell
+      {"a\r\nb\nc,x\xC2\x98y\r\n", "neither UTF-8 nor Windows-1251 text", ""},  // U+0098 is no word: 1251
+      {"a,\xC8\xE8\x98\r\n", "neither UTF-8 nor Windows-1251 text", ""},         // 0x98 is no 1251 letter
       {"\xEF\xBB\xBF" "a,\xC8\xE2\r\n", "not valid UTF-8 after its byte order mark", ""},
   };
   for (const Case& c : cases) {
@@ -315,7 +342,7 @@ TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
     const std::string m = Message([&] { g->LoadFromCSV(name); });
     if (!c.error) {
       EXPECT_EQ(m, "no error");
-      EXPECT_EQ(AnsiToUtf8(g->GetCellEx(1, 0)), c.cell);
+      EXPECT_EQ(g->GetCellEx(1, 0), CellTextFromUtf8(c.cell));
       continue;
     }
     EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(name) + ": " + c.error);
@@ -324,88 +351,120 @@ TEST(CSVFiles, Utf8FilesAreReadAsUtf8AndWhatTheCodePageLacksIsRefused) {
   }
 }
 
-// Texts whose Windows-1251 bytes also read as UTF-8 (a capital В..Я before « » ° ± № Ё ё – —), or
-// start as its byte-order mark does ("п»ї"): such a file is written as UTF-8 after the mark, so every
-// text comes back, alone in a file and as a header over numbers. golden/csv-T-degree.csv holds what the writer made of "Т°" before (D2 B0 CR
-// LF), which reads as U+04B0. Appending writes in the encoding the file has.
-TEST(CSVFiles, TextsWhoseCodePageBytesReadAsUtf8ComeBack) {
+// Our files are Windows-1251 when every text fits it, else UTF-8 after the byte-order mark, wide
+// cells whole: Python reads each with "utf-8-sig if it has the mark, else cp1251" as the grid held it,
+// and so does our reader. A Windows-1251 file our reader would take for UTF-8 (its bytes read as a
+// UTF-8 word), or that would start with the mark's bytes, goes in UTF-8 after the mark too.
+// golden/csv-ascii-then-Tdeg-ours.csv is what the writer made before of the first table: UTF-8
+// without the mark, which readers set for Windows-1251 read as "РўВ°".
+TEST(CSVFiles, OurFilesAreWindows1251WhenEveryTextFitsElseUtf8AfterTheMark) {
   TempFolder tmp;
-  const AnsiString name = tmp / "Т°.csv"_a;
-  auto same = [&](TAdvStringGrid* g, TAdvStringGrid* h) {
-    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(g->ColCount(), g->RowCount()));
-    for (int r = 0; r < g->RowCount(); ++r)
-      for (int c = 0; c < g->ColCount(); ++c)
-        EXPECT_EQ(AnsiToUtf8(h->GetCellEx(c, r)), AnsiToUtf8(g->GetCellEx(c, r))) << c << "," << r;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> rows;  // UTF-8; every text that Windows-1251 lacks goes wide
+    bool utf8;                                   // the file is UTF-8 after the mark
+  } cases[] = {
+      {"capitals before signs", {{"Tank", "T"}, {"R1", "Т°"}, {"R2", "Р°"}}, false},
+      {"Russian words and signs", {{"Резервуар", "Т, °C", "«А» ± 2"}}, false},
+      {"a text starting with |\\ as its characters", {{"|\\0041", "|\\d+|", "|\\"}}, false},
+      {"bytes that read as a UTF-8 word", {{"Р°Р±"}}, true},
+      {"the mark's bytes at the start", {{"п»їЖук"}}, true},
+      {"a character Windows-1251 lacks", {{"Жук", "V, м³"}, {"中文", "😀 |\\0041"}}, true},
   };
-  for (const char* text : {"Т°", "ВЁ", "Р°", "«Т°»", "п»їЖук"}) {
-    for (bool header : {false, true}) {
-      SCOPED_TRACE(std::string(text) + (header ? " over numbers" : " alone"));
-      auto g = header ? NewGrid(2, 3) : NewGrid(1, 1);
-      g->SetCellEx(0, 0, Utf8ToAnsi(text));
-      if (header) {
-        g->SetCellEx(1, 0, "N");
-        g->SetCellEx(0, 1, "1");
-        g->SetCellEx(1, 1, "2,5");
-        g->SetCellEx(0, 2, "3");
-        g->SetCellEx(1, 2, "4");
-      }
-      g->SaveToCSV(name);
-      // "«" is no UTF-8 lead byte: that file stays in the code page. "п»ї" is the mark's bytes.
-      const bool marked = IsValidUtf8(Utf8ToAnsi(text)) || std::string_view(text).starts_with("п»ї");
-      const std::string start = marked ? "\xEF\xBB\xBF" + std::string(text) : std::string(Utf8ToAnsi(text));
-      EXPECT_EQ(ReadOs(name).substr(0, start.size()), start);
-      auto h = NewGrid(1, 1);
-      h->LoadFromCSV(name);
-      same(g.get(), h.get());
+  std::vector<AnsiString> files;
+  std::string pythonWants;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int cols = static_cast<int>(c.rows[0].size()), rows = static_cast<int>(c.rows.size());
+    auto g = NewGrid(cols, rows);
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col) g->SetCellEx(col, r, CellTextFromUtf8(c.rows[r][col]));
+    const AnsiString file = tmp / ("ours" + std::to_string(&c - cases) + ".csv");
+    g->SaveToCSV(file);
+    const std::string bytes = ReadOs(file);
+    EXPECT_EQ(bytes.starts_with("\xEF\xBB\xBF"), c.utf8);
+    auto h = NewGrid(1, 1);
+    h->LoadFromCSV(file);
+    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(cols, rows));
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col) EXPECT_EQ(h->GetCellEx(col, r), g->GetCellEx(col, r)) << col << "," << r;
+    files.push_back(file);
+    for (const auto& row : c.rows) {
+      std::string line;
+      for (std::size_t k = 0; k < row.size(); ++k) line += (k ? "|" : "") + Hex(row[k]);
+      pythonWants += line + "\n";
     }
+    pythonWants += "--\n";
   }
-  auto g = NewGrid(1, 1);
-  g->SetCellEx(0, 0, "Т°"_a);
-  g->SaveToCSV(name);
-  EXPECT_EQ(ReadOs(name), "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n");
-  const std::string before = Golden("csv-T-degree.csv");
-  EXPECT_EQ(before, "\xD2\xB0\r\n");
-  // Under a line of ASCII alone, which went out before the writer could know, there is no mark.
-  auto under = NewGrid(1, 2);
-  under->SetCellEx(0, 0, "N");
-  under->SetCellEx(0, 1, "Т°"_a);
-  under->SaveToCSV(name);
-  EXPECT_EQ(ReadOs(name), "N\r\n\xD0\xA2\xC2\xB0\r\n");
-  auto back = NewGrid(1, 1);
-  back->LoadFromCSV(name);
-  same(under.get(), back.get());
-  // Text that does not read as UTF-8 stays in the code page, without a mark.
-  g->SetCellEx(0, 0, "Т° и Р°"_a);
-  g->SaveToCSV(name);
-  EXPECT_EQ(ReadOs(name), "Т° и Р°\r\n"_a);
+  EXPECT_EQ(ReadOs(files[0]), "Tank,T\r\nR1,\xD2\xB0\r\nR2,\xD0\xB0\r\n");
+  EXPECT_EQ(Golden("csv-ascii-then-Tdeg-ours.csv"), "Tank,T\r\nR1,\xD0\xA2\xC2\xB0\r\nR2,\xD0\xA0\xC2\xB0\r\n");
+  EXPECT_EQ(Python(tmp,
+                   "import csv, sys\n"
+                   "for name in sys.argv[1:]:\n"
+                   "    mark = open(name, 'rb').read(3) == b'\\xef\\xbb\\xbf'\n"
+                   "    with open(name, newline='', encoding='utf-8-sig' if mark else 'cp1251') as f:\n"
+                   "        for row in csv.reader(f): print('|'.join(t.encode().hex() for t in row))\n"
+                   "    print('--')\n",
+                   files),
+            pythonWants);
 
+  // A text Windows-1251 lacks in the last of many lines: the lines before it go again, in UTF-8.
+  auto late = NewGrid(2, 3001);
+  for (int r = 0; r < 3000; ++r) late->SetCellEx(0, r, "Ряд "_a + IntToStr(r));
+  late->SetCellEx(1, 3000, CellTextFromUtf8("中文"));
+  const AnsiString file = tmp / "late.csv";
+  late->SaveToCSV(file);
+  const std::string start = "\xEF\xBB\xBF" + AnsiToUtf8("Ряд 0,\"\""_a);
+  EXPECT_EQ(ReadOs(file).substr(0, start.size()), start);
+  auto back = NewGrid(1, 1);
+  back->LoadFromCSV(file);
+  EXPECT_EQ(back->GetCellEx(0, 2999), "Ряд 2999"_a);
+  EXPECT_EQ(back->GetCellEx(1, 3000), CellTextFromUtf8("中文"));
+}
+
+// AppendToCSV writes in the encoding of the file it appends to, and where that cannot carry a text,
+// or the reader would take the file for the other encoding, the whole file goes again in UTF-8 after
+// the mark.
+TEST(CSVFiles, AppendsKeepTheFilesEncoding) {
+  TempFolder tmp;
+  const std::string mark = "\xEF\xBB\xBF";
+  std::string degrees;
+  for (int i = 0; i < 5; ++i) degrees += "\xC2\xB0\r\n";
   struct Append {
     const char* name;
     std::optional<std::string> file;  // the file appended to (none: missing)
-    const char* text;                 // the cell appended, UTF-8
+    std::vector<const char*> texts;   // the cells appended, UTF-8, one a row
     std::string bytes;                // the file afterwards
     std::vector<const char*> cells;   // column 0 read back, UTF-8
   } appends[] = {
-      {"to a missing file", std::nullopt, "Т°", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n", {"Т°"}},
-      {"to plain ASCII", "a\r\n", "Т°", "a\r\n\xD0\xA2\xC2\xB0\r\n", {"a", "Т°"}},
-      {"to a file with the mark", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n", "Р°", "\xEF\xBB\xBF\xD0\xA2\xC2\xB0\r\n\xD0\xA0\xC2\xB0\r\n",
+      {"to a missing file", std::nullopt, {"Т°"}, "\xD2\xB0\r\n", {"Т°"}},
+      {"to plain ASCII", "a\r\n", {"Т°"}, "a\r\n\xD2\xB0\r\n", {"a", "Т°"}},
+      {"to plain ASCII, a text Windows-1251 lacks", "a\r\n", {"中"}, mark + "a\r\n\xE4\xB8\xAD\r\n", {"a", "中"}},
+      {"to a file with the mark", mark + "\xD0\xA2\xC2\xB0\r\n", {"Р°"}, mark + "\xD0\xA2\xC2\xB0\r\n\xD0\xA0\xC2\xB0\r\n",
        {"Т°", "Р°"}},
-      {"to UTF-8 without the mark", "\xD0\x96\r\n", "Т°", "\xD0\x96\r\n\xD0\xA2\xC2\xB0\r\n", {"Ж", "Т°"}},
-      {"to Windows-1251", "\xC6\xF3\xEA\r\n", "Т°", "\xC6\xF3\xEA\r\n\xD2\xB0\r\n", {"Жук", "Т°"}},
-      {"Windows-1251 to plain ASCII", "a\r\n", "Жук", "a\r\n\xC6\xF3\xEA\r\n", {"a", "Жук"}},
+      {"to UTF-8 words without the mark", "\xD0\x96\xD1\x83\xD0\xBA\r\n", {"Т°"}, "\xD0\x96\xD1\x83\xD0\xBA\r\n\xD0\xA2\xC2\xB0\r\n",
+       {"Жук", "Т°"}},
+      {"to UTF-8 that the signs appended would turn", "\xD0\x96\xD1\x83\xD0\xBA\r\n", {"°", "°", "°", "°", "°"},
+       mark + "\xD0\x96\xD1\x83\xD0\xBA\r\n" + degrees, {"Жук", "°", "°", "°", "°", "°"}},
+      {"to Windows-1251", "\xC6\xF3\xEA\r\n", {"Т°"}, "\xC6\xF3\xEA\r\n\xD2\xB0\r\n", {"Жук", "Т°"}},
+      {"to Windows-1251, a text it lacks", "\xC6\xF3\xEA\r\n", {"中"}, mark + "\xD0\x96\xD1\x83\xD0\xBA\r\n\xE4\xB8\xAD\r\n",
+       {"Жук", "中"}},
+      {"to Windows-1251 that would read as UTF-8 words", "\xD0\xB0\r\n", {"Р°Р±"},
+       mark + "\xD0\xA0\xC2\xB0\r\n\xD0\xA0\xC2\xB0\xD0\xA0\xC2\xB1\r\n", {"Р°", "Р°Р±"}},
   };
   for (const Append& a : appends) {
     SCOPED_TRACE(a.name);
     const AnsiString file = tmp / "append.csv";
     DeleteFile(file);
     if (a.file) WriteOs(file, *a.file);
-    g->SetCellEx(0, 0, Utf8ToAnsi(a.text));
+    auto g = NewGrid(1, static_cast<int>(a.texts.size()));
+    for (std::size_t r = 0; r < a.texts.size(); ++r) g->SetCellEx(0, static_cast<int>(r), CellTextFromUtf8(a.texts[r]));
     g->AppendToCSV(file);
     EXPECT_EQ(ReadOs(file), a.bytes);
     auto h = NewGrid(1, 1);
     h->LoadFromCSV(file);
     ASSERT_EQ(h->RowCount(), static_cast<int>(a.cells.size()));
-    for (int r = 0; r < h->RowCount(); ++r) EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, r)), a.cells[static_cast<std::size_t>(r)]);
+    for (int r = 0; r < h->RowCount(); ++r) EXPECT_EQ(h->GetCellEx(0, r), CellTextFromUtf8(a.cells[static_cast<std::size_t>(r)]));
   }
 }
 

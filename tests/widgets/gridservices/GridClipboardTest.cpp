@@ -12,6 +12,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
 #include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -230,8 +231,9 @@ TEST_F(GridClipboard, TextPasteFieldsGrowthQuotesAndWideFields) {
     EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.size);
   }
 
-  // The events: a wide field (also last in its line) is offered as Unicode, others as 8-bit text;
-  // a refused cell keeps its text, a changed value is stored.
+  // The events: a field starting with "|\\" is a wide cell of those characters (as 8-bit text it
+  // would be taken for a wide cell's stored form), offered as Unicode also last in its line; others
+  // as 8-bit text; a refused cell keeps its text, a changed value is stored.
   auto g = Editable(4, 3);
   g->SetCellEx(2, 1, "old");
   std::vector<std::u16string> wide;
@@ -240,14 +242,14 @@ TEST_F(GridClipboard, TextPasteFieldsGrowthQuotesAndWideFields) {
     if (c == 2) allow = false;
     v += "!";
   };
-  const std::string w = std::string("|\\") + "\x04\x16\x04\x36";  // "Жж"
-  const std::string text = w + "\tno\tyes\r\nx\t" + w;
+  const std::string w = std::string("|\\") + "\x04\x16\x04\x36";  // the stored form of "Жж": pasted as its bytes
+  const std::string text = w + "\tno\tyes\r\nx\t|\\d+|";
   EXPECT_EQ(g->PasteText(1, 1, text.c_str()), 5);
-  EXPECT_EQ(wide, (std::vector<std::u16string>{u"Жж", u"Жж"}));
-  EXPECT_EQ(g->GetWideCells(1, 1), u"Жж");
+  EXPECT_EQ(wide, (std::vector<std::u16string>{AnsiToWide(w), u"|\\d+|"}));
+  EXPECT_EQ(g->GetWideCells(1, 1), AnsiToWide(w));
   EXPECT_EQ(g->GetCellEx(2, 1), "old");
   EXPECT_EQ(g->GetCellEx(3, 1), "yes!");
-  EXPECT_EQ(g->GetWideCells(2, 2), u"Жж");
+  EXPECT_EQ(g->GetWideCells(2, 2), u"|\\d+|");
 
   // Read-only cells and a grid without editing take nothing.
   auto ro = NewGrid(3, 3);
@@ -291,6 +293,50 @@ TEST_F(GridClipboard, AnotherProgramsUnicodeTextPastesWideCellsWhereTheCodePageL
       }
     EXPECT_EQ(offered, c.wide);
   }
+}
+
+// Texts that start with "|\" (a pattern, a path) paste as their characters (wide cells of them),
+// whichever text target another program offers them under, and through our own copy and paste:
+// the copy writes the characters (CF_TEXT and the UTF-8 other programs read), not the stored bytes.
+TEST_F(GridClipboard, TextsStartingWithTheWideMarkerPasteAsTheirCharacters) {
+  const std::string text = "|\\0041\t|\\d+|\n|\\Users\\Ivan\t|\\\n";
+  const std::vector<std::u16string> want = {u"|\\0041", u"|\\d+|", u"|\\Users\\Ivan", u"|\\"};
+  auto expect = [&](TAdvStringGrid* g) {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g->GetCellEx(1 + i % 2, 1 + i / 2), EncodeWideStr(want[static_cast<std::size_t>(i)])) << i;
+  };
+  for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING"}) {
+    SCOPED_TRACE(target);
+    winsys::Headless()->SetForeignClipboard(winsys::TransferData{{{target, text}}});
+    auto g = Editable(4, 4);
+    EXPECT_EQ(g->PasteFunc(1, 1), 5);
+    expect(g.get());
+  }
+  auto g = Editable(4, 4);
+  for (int i = 0; i < 4; ++i) g->SetCellEx(1 + i % 2, 1 + i / 2, EncodeWideStr(want[static_cast<std::size_t>(i)]));
+  g->SetSelection(TGridRect{1, 1, 2, 2});
+  g->CopySelectionToClipboard();
+  EXPECT_EQ(Block(CF_TEXT), StringReplace(text, "\n", "\r\n", TReplaceFlags{rfReplaceAll}) + '\0');
+  EXPECT_EQ(winsys::Headless()->OfferedClipboard("UTF8_STRING"), text);
+  auto h = Editable(4, 4);
+  h->PasteFunc(1, 1);
+  expect(h.get());
+}
+
+// Another program copied an empty text after our copy: the clipboard is that program's and holds
+// nothing, so a paste (into a selection, with smart fill too) changes no cell.
+TEST_F(GridClipboard, APasteAfterAnotherProgramCopiedAnEmptyTextGivesNothing) {
+  auto g = Editable(4, 4);
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  g->GetNavigation()->SetAllowSmartClipboard(true);
+  g->SetCellEx(1, 1, "ours");
+  g->SetSelection(TGridRect{1, 1, 1, 1});
+  g->CopySelectionToClipboard();
+  winsys::Headless()->SetForeignClipboard("");
+  g->SetSelection(TGridRect{2, 1, 3, 2});
+  g->PasteSelectionFromClipboard();
+  EXPECT_EQ(g->PasteFunc(2, 3), 0);
+  for (int c = 2; c <= 3; ++c)
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(g->GetCellEx(c, r), "") << c << "," << r;
 }
 
 TEST_F(GridClipboard, PasteSizeCountsFieldsAndNonEmptyLines) {

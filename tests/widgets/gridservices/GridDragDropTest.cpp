@@ -197,6 +197,11 @@ TEST_F(GridDragDrop, WideCellsCrossWholeToGridsAndOtherPrograms) {
   EXPECT_EQ(office::CellTextToUtf8(c->Cells(2, 7)), "Tank 中文 Жук 😀");
   EXPECT_TRUE(IsEncodedWideStr(c->Cells(2, 7)));
   EXPECT_EQ(c->Cells(3, 7), Utf8ToAnsi("Жук"));
+  // A text that starts with "|\\" is its characters, not a wide cell's stored form.
+  winsys::headless::DropTextFromDesktop(Mid(c, 1, 6), "|\\0041\t|\\d+|\t|\\");
+  EXPECT_EQ(c->Cells(1, 6), EncodeWideStr(u"|\\0041"));
+  EXPECT_EQ(c->Cells(2, 6), EncodeWideStr(u"|\\d+|"));
+  EXPECT_EQ(c->Cells(3, 6), EncodeWideStr(u"|\\"));
 }
 
 TEST_F(GridDragDrop, WithinOneGridRemovedRowsAreTheOnesThatMovedDown) {

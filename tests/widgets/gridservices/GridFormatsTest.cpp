@@ -379,7 +379,7 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
        {{4, 1}, {1, 0}, repeat("b,c\r\n", 99999) + "b,c"}},
       // Each quote pair of lines is one field holding a quote, a line break and a quote.
       {"CSV: 200,000 lines of quotes", &csv, repeat("\"\"\"\r\n", 200000), nullptr, {{4, 100000}, {0, 99999}, "\"\r\n\""}},
-      {"CSV: UTF-8 beyond Windows-1251", &csv, "a,b\r\n\xE4\xB8\xAD,x\r\n", unreadable},
+      {"CSV: UTF-8 beyond Windows-1251 as a wide cell", &csv, "a,b\r\n\xE4\xB8\xAD,x\r\n", nullptr, {{4, 2}, {0, 1}, "中"}},
       {"CSV: neither UTF-8 nor Windows-1251", &csv, "a,\x98\xFF\r\n", unreadable},
       {"fixed width: a million lines of 30 columns", &fixed, million, unreadable},
       {"fixed width: 200,000 lines of 30 columns", &fixed, repeat("abc\n", 200000), nullptr, {{31, 200000}, {2, 199999}, "c"}},
@@ -444,7 +444,7 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     if (!c.error) {
       EXPECT_EQ(m, "no error");
       EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.loaded.size);
-      EXPECT_EQ(AnsiToUtf8(g->GetCellEx(c.loaded.at.X, c.loaded.at.Y)), c.loaded.text);
+      EXPECT_EQ(office::CellTextToUtf8(g->GetCellEx(c.loaded.at.X, c.loaded.at.Y)), c.loaded.text);
       continue;
     }
     EXPECT_EQ(m.rfind(c.error, 0), 0u) << m;
@@ -662,10 +662,13 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   // NUL inside and at both ends; every control character but CR and LF; DEL; the byte Windows-1251
   // leaves undefined; blanks, TAB and LF at the ends; an underscore that reads as an escape before a
   // control character; rich text whose plain text holds NUL and other controls; a wide cell with a
-  // letter Windows-1251 lacks; texts that look like escapes of XML.
+  // letter Windows-1251 lacks; texts that look like escapes of XML; texts that start with "|\\".
   const AnsiString NUL("a\0b", 3), NULS("\0n\0", 3), DEL = "x\x7Fy", UNDEF = "a\x98" "b", ENDS = "\t lead, trail \n",
                    LOOKCTRL = "_x0041\x01", RTFNUL = "{\\rtf1 a\\u0 b}", RTFCTRL = "{\\rtf1 a\\'00b\\'01c\\tab d\\par e\\u11 ?f}",
                    WIDE = EncodeWideStr(u"Ж\u03A9"), QUOTED = "\"\"", AMP = "$amp";
+  // Texts that start as a wide cell's stored form does, kept as wide cells of their characters: every
+  // format gives back those characters, never other ones made of their bytes.
+  const AnsiString PIPE = EncodeWideStr(u"|\\0041"), PIPEALONE = EncodeWideStr(u"|\\"), PIPEPATH = EncodeWideStr(u"|\\Users\\Ivan");
   AnsiString C0 = "c";
   for (char c = 1; c < 32; ++c)
     if (c != '\r' && c != '\n') C0 += c;
@@ -675,7 +678,7 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
                                                   {RTFCTRL, AnsiString("a\0b\x01" "c\td\r\ne\vf", 12)}};
   const std::vector<AnsiString> texts = {CR,  LF,   CRLF, TAB, VT,    CTRL, BS,       QUOTES, CYR,     EMPTY,  LOOK, ESC,
                                          MIX, NUL,  NULS, C0,  DEL,   UNDEF, ENDS,    LOOKCTRL, RTFNUL, RTFCTRL, WIDE,
-                                         QUOTED, AMP};
+                                         QUOTED, AMP, PIPE, PIPEALONE, PIPEPATH};
   auto without = [](AnsiString t, std::string_view drop) {
     std::erase_if(t, [&](char c) { return drop.find(c) != std::string_view::npos; });
     return t;
@@ -756,8 +759,7 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
         {UNDEF, "ab"},
         {ENDS, "\t lead, trail \r\n"},
         {RTFNUL, "a"},
-        {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"},
-        {WIDE, "Ж?"_a}}},
+        {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"}}},
       // Two double quotes alone are how an empty cell is written (QuoteEmptyCells), "$amp" how "&" is.
       {"XML", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }),
@@ -845,9 +847,9 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
 }
 
 // A wide cell's bytes hold a NUL for every character below U+0100, which neither CSV nor fixed-width
-// text carries: both write its text in their code page, a letter the code page lacks as "?", and read
-// back every cell of the row.
-TEST(GridFormats, WideCellsGoIntoCsvAndFixedWidthTextInTheCodePage) {
+// text carries as bytes: CSV writes its characters whole in UTF-8 after the byte-order mark, fixed-width
+// text in the code page, a letter it lacks as "?"; both read back every cell of the row.
+TEST(GridFormats, WideCellsGoIntoCsvWholeAndIntoFixedWidthTextInTheCodePage) {
   TempFolder tmp;
   auto g = NewGrid(2, 1);
   g->SetFixedRowsEx(0);
@@ -857,10 +859,10 @@ TEST(GridFormats, WideCellsGoIntoCsvAndFixedWidthTextInTheCodePage) {
   const AnsiString back = "Ж z ?"_a;
 
   g->SaveToCSV(tmp / "w.csv"_a);
-  EXPECT_EQ(ReadOs(tmp / "w.csv"_a), back + ",x\r\n");
+  EXPECT_EQ(ReadOs(tmp / "w.csv"_a), "\xEF\xBB\xBF" "Ж z Ω,x\r\n");
   auto h = NewGrid(1, 1);
   h->LoadFromCSV(tmp / "w.csv"_a);
-  EXPECT_EQ(AnsiToUtf8(h->GetCellEx(0, 0)), AnsiToUtf8(back));
+  EXPECT_EQ(h->GetCellEx(0, 0), g->GetCellEx(0, 0));
   EXPECT_EQ(h->GetCellEx(1, 0), "x");
 
   TIntList widths(0, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/platform/forms/FormsFixture.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -45,7 +46,8 @@ TEST_F(HTMLExport, GoldenPlainAndXhtmlFilesInTheirDeclaredEncodings) {
   const std::string table =
       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n"
       "<tr><td class=\"c0\">Канал</td><td class=\"c0\">Уровень</td><td class=\"c0\"><br></td></tr>\r\n"
-      "<tr><td class=\"c0\">1</td><td class=\"c1\">a<b</td><td class=\"c1\">x<br>\ny</td></tr>\r\n"
+      // "a<b" as it stands would run on into the cell's end tag: it goes escaped.
+      "<tr><td class=\"c0\">1</td><td class=\"c1\">a&lt;b</td><td class=\"c1\">x<br>\ny</td></tr>\r\n"
       "<tr><td class=\"c0\" colspan=\"2\">Итог</td><td class=\"c2\">7</td></tr>\r\n"
       "</table>\r\n";
   g->SaveToHTML(tmp / "plain.html"_a);
@@ -56,6 +58,8 @@ TEST_F(HTMLExport, GoldenPlainAndXhtmlFilesInTheirDeclaredEncodings) {
   g->SaveToHTML(tmp / "x.html"_a);
   std::string xtable = table;
   xtable.replace(xtable.find("x<br>"), 5, "x<br/>");
+  // An empty header cell is well-formed too.
+  xtable.replace(xtable.find("<br>"), 4, "<br/>");
   EXPECT_EQ(ReadOs(tmp / "x.html"_a),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"\r\n"
@@ -131,6 +135,113 @@ TEST_F(HTMLExport, CellElementsSpansLinksEscapesAndWidths) {
     const std::string html = AnsiToUtf8(g->SaveToHTMLString());
     EXPECT_NE(html.find(c.contains), std::string::npos) << html;
     if (c.absent) EXPECT_EQ(html.find(c.absent), std::string::npos) << html;
+  }
+}
+
+// The cell texts of an HTML file row by row as other programs read them, each as hexadecimal UTF-8
+// ("|" between cells), comments left out: lxml's XML parser for XHTML (a file it refuses gives
+// "refused"), html5lib for HTML in its declared Windows-1251.
+std::string ReadersCells(const TempFolder& tmp, const AnsiString& File, bool Xhtml) {
+  return Python(tmp,
+                "import sys, html5lib\n"
+                "from lxml import etree\n"
+                "data = open(sys.argv[1], 'rb').read()\n"
+                "if sys.argv[2] == 'x':\n"
+                "    try: root = etree.fromstring(data)\n"
+                "    except etree.XMLSyntaxError: print('refused'); sys.exit()\n"
+                "    ns = '{http://www.w3.org/1999/xhtml}'\n"
+                "else:\n"
+                "    root = html5lib.parse(data.decode('cp1251'), treebuilder='lxml', namespaceHTMLElements=False).getroot()\n"
+                "    ns = ''\n"
+                "etree.strip_tags(root, etree.Comment)\n"
+                "for tr in root.iter(ns + 'tr'):\n"
+                "    print('|'.join(''.join(td.itertext()).encode().hex() for td in tr.iter(ns + 'td')))\n",
+                {File, Xhtml ? "x" : "h"});
+}
+
+std::string HexRows(const std::vector<std::vector<std::string>>& Rows) {
+  std::string out;
+  for (const auto& row : Rows) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      out += k ? "|" : "";
+      for (unsigned char b : row[k]) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Header cells go as they stand, markup and all, but only where that markup stays in its cell: in
+// XHTML every cell is well-formed (lxml reads the file; one that is not, as it stands, goes escaped),
+// in HTML a text whose tags would close its cell, row or table, or run on into the cell's end, goes
+// escaped. So do body cells with ConvertSpecialChars off. golden/xhtml-header-amp.html is what was
+// written before for a header "R&D": lxml refused it.
+TEST_F(HTMLExport, HeaderMarkupStaysInItsCellAndXhtmlIsWellFormed) {
+  TempFolder tmp;
+  auto fault = NewGrid(2, 2);
+  fault->SetCellEx(0, 0, "R&D");
+  fault->SetCellEx(1, 0, "T, °C < 50"_a);
+  fault->SetCellEx(1, 1, "12");
+  fault->GetHTMLSettings()->SetXHTML(true);
+  fault->GetHTMLSettings()->SetConvertSpecialChars(true);
+  fault->SaveToHTML(tmp / "amp.html");
+  const std::string before = Golden("xhtml-header-amp.html");
+  std::string now = StringReplace(before, ">R&D<", ">R&amp;D<", TReplaceFlags{});
+  now = StringReplace(now, "°C < 50", "°C &lt; 50", TReplaceFlags{});
+  EXPECT_EQ(ReadOs(tmp / "amp.html"), now);
+  WriteOs(tmp / "before.html", before);
+  EXPECT_EQ(ReadersCells(tmp, tmp / "before.html", true), "refused\n");
+  EXPECT_EQ(ReadersCells(tmp, tmp / "amp.html", true), HexRows({{"R&D", "T, °C < 50"}, {"", "12"}}));
+
+  const std::vector<const char*> header = {"R&D", "<b>bold</b>", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""};
+  const std::vector<const char*> body = {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"};
+  struct Case {
+    bool xhtml, convert;
+    std::vector<const char*> header, body;  // as the reader gives the cells
+  } cases[] = {
+      {true, true, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""},
+       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"}},
+      {true, false, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""},
+       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "&nbsp;"}},
+      {false, true, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", ""},
+       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"}},
+      {false, false, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", ""},
+       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "\xC2\xA0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xhtml ? "XHTML" : "HTML") + (c.convert ? ", ConvertSpecialChars" : ""));
+    auto g = NewGrid(static_cast<int>(header.size()), 2);
+    g->SetFixedColsEx(0);
+    for (std::size_t k = 0; k < header.size(); ++k) {
+      g->SetCellEx(static_cast<int>(k), 0, header[k]);
+      g->SetCellEx(static_cast<int>(k), 1, body[k]);
+    }
+    g->GetHTMLSettings()->SetXHTML(c.xhtml);
+    g->GetHTMLSettings()->SetConvertSpecialChars(c.convert);
+    const AnsiString file = tmp / "cells.html";
+    g->SaveToHTML(file);
+    EXPECT_EQ(ReadersCells(tmp, file, c.xhtml), HexRows({{c.header.begin(), c.header.end()}, {c.body.begin(), c.body.end()}}));
+  }
+}
+
+// Characters HTML forbids are dropped, from wide cells too: the C1 controls, which a reference would
+// make signs of Windows-1252 ("&#133;" reads as "…"), and in XHTML a non-breaking blank is a
+// character reference XML knows.
+TEST_F(HTMLExport, ControlCharactersAreDroppedAndXhtmlBlanksAreReferences) {
+  TempFolder tmp;
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetWideCells(0, 1, u"a\u0085b\u0098c\u009Fd Ω");
+  g->SetCellEx(1, 1, "e f");
+  g->GetHTMLSettings()->SetNonBreakingText(true);
+  const std::string expected = HexRows({{"", ""}, {"abcd\xC2\xA0Ω", "e\xC2\xA0" "f"}});
+  for (bool xhtml : {false, true}) {
+    SCOPED_TRACE(xhtml ? "XHTML" : "HTML");
+    g->GetHTMLSettings()->SetXHTML(xhtml);
+    const AnsiString file = tmp / "c1.html";
+    g->SaveToHTML(file);
+    EXPECT_EQ(ReadOs(file).find("&#133;"), std::string::npos);
+    EXPECT_EQ(ReadersCells(tmp, file, xhtml), expected);
   }
 }
 
