@@ -170,10 +170,14 @@ void SelectionOwner::Impl::Handle(XEvent& e, const std::function<void(const void
     XChangeProperty(display, t->requestor, t->property, t->type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(t->data.data() + t->sent), static_cast<int>(n));
     t->sent += n;
-    // The empty chunk that ends the transfer has gone out.
+    // The empty chunk that ends the transfer has gone out. The requestor may be taking others at the
+    // same time (the targets of one MULTIPLE request): its window is heard until the last one ends.
     if (n == 0) {
-      XSelectInput(display, t->requestor, NoEventMask);
+      const ::Window requestor = t->requestor;
       transfers.erase(t);
+      if (requestor != window &&
+          std::none_of(transfers.begin(), transfers.end(), [&](const Transfer& x) { return x.requestor == requestor; }))
+        XSelectInput(display, requestor, NoEventMask);
     }
   } else if ((e.type == ClientMessage || e.type == DestroyNotify) && onEvent) {
     onEvent(&e);

@@ -9,7 +9,8 @@
 //   (several targets in one request: each pair whose target we cannot give is answered with None)
 //   and the offer's targets, in its order; any other target is refused (property None).
 // - Data larger than a chunk goes by INCR: the requestor gets the size first, then chunks each time
-//   it deletes the property, then an empty chunk. Reading another program's data follows INCR too.
+//   it deletes the property, then an empty chunk; several at once to one requestor (the targets of
+//   a MULTIPLE request) each go to their end. Reading another program's data follows INCR too.
 // - Another program taking the clipboard ends our ownership; our data is then no longer served. A
 //   selection given up (a drag's, once the drag is over) is no longer served either.
 // - Reads wait for the owner's answer; meanwhile our own selections are served (the owner may be

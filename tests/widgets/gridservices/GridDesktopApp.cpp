@@ -16,6 +16,7 @@
 //                        and "props c r colour fontcolour bold" for every cell with a colour, then "dumped"
 //   rich c r             prints "rich c r <the cell's text as stored>"
 //   rows n               the grid gets n rows
+//   block c r            the grid gets c columns and r rows, every cell "<col>:<row> Жук, °C"
 //   ticks                prints "ticks n": how often a 100 ms timer has fired since the start
 //   state                prints "state marker <0|1> top <top row> at <x> <y>": whether the drop marker
 //                        shows, and where on the screen
@@ -130,6 +131,14 @@ void Run(TAdvStringGrid* g, const std::string& line) {
     in >> n;
     g->SetRowCountEx(n);
     Say("rows " + std::to_string(n));
+  } else if (cmd == "block") {
+    int cols = 0, rows = 0;
+    in >> cols >> rows;
+    g->SetColCountEx(cols);
+    g->SetRowCountEx(rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) g->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r) + " " + Utf8ToAnsi("Жук, °C"));
+    Say("block " + std::to_string(cols) + " " + std::to_string(rows));
   } else if (cmd == "ticks") {
     Say("ticks " + std::to_string(gTicks));
   } else if (cmd == "state") {

@@ -5,6 +5,7 @@
 // into a GTK 3 window that takes them or refuses them, and text from that window into a grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -298,6 +299,32 @@ TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager)
   EXPECT_LT(waited.count(), 8000);
   std::printf("ended %lld ms after quit with a working manager, %lld ms with a stopped one\n",
               static_cast<long long>(took.count()), static_cast<long long>(waited.count()));
+}
+
+// A copy larger than a chunk of the selection protocol: a 1,000 x 50 block (about 1 MB as text, more
+// as the grid's own cells) goes to the clipboard manager as the program ends, every target by INCR,
+// all of them at once from one MULTIPLE request, and xclip reads it whole afterwards.
+TEST_F(GridDesktopSmoke, ALargeCopyOutlivesTheProgramThroughTheClipboardManager) {
+  ASSERT_FALSE(Which("xclip").empty()) << "xclip missing (scripts/setup installs it)";
+  StartPython(manager, "manager", {RK4T_CLIPBOARD_MANAGER});
+  StartGrid(a, "a", 20);
+  const int cols = 50, rows = 1000;
+  Ask(a, "block " + std::to_string(cols) + " " + std::to_string(rows), "block ");
+  Ask(a, "select 0 0 " + std::to_string(cols - 1) + " " + std::to_string(rows - 1), "selected");
+  Ask(a, "copy", "copied");
+  std::string text;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) text += std::to_string(c) + ":" + std::to_string(r) + " Жук, °C" + (c + 1 < cols ? "\t" : "\n");
+  ASSERT_GT(text.size(), 800u * 1024);
+  const auto took = Quit(a, 30s);
+  EXPECT_GE(took.count(), 0) << "the program did not end: " << a.Out();
+  EXPECT_TRUE(manager.Says("saved all", 30s)) << manager.Out();
+  EXPECT_NE(manager.Out().find("saved UTF8_STRING " + std::to_string(text.size()) + "\n"), std::string::npos) << manager.Out();
+  const std::string got = Xclip({"-o", "-selection", "clipboard"});
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text) << "the text differs from byte " << std::mismatch(got.begin(), got.end(), text.begin(), text.end()).first - got.begin();
+  std::printf("a copy of %zu bytes outlived the program, which ended %lld ms after quit\n", text.size(),
+              static_cast<long long>(took.count()));
 }
 
 // xclip holds the clipboard and stops answering: a paste gives up after one time-out, not one for

@@ -2,8 +2,9 @@
 # A clipboard manager for the smoke test of the clipboard at a program's end. It owns
 # CLIPBOARD_MANAGER; asked for SAVE_TARGETS by a program that owns the clipboard and is about to end,
 # it reads the targets that program lists in the request's property (every target it offers when
-# the property is empty) in one MULTIPLE request, answers the SAVE_TARGETS request once it has them,
-# and serves them as the new owner of the CLIPBOARD through GTK 3.
+# the property is empty) in one MULTIPLE request, taking the large ones that come by INCR all at the
+# same time, answers the SAVE_TARGETS request once it has them, and serves them as the new owner of
+# the CLIPBOARD through GTK 3.
 #
 # GTK answers SAVE_TARGETS on its own for any selection a GTK program owns (it is a client of
 # clipboard managers, never one), so the manager's side of the protocol goes through Xlib itself
@@ -46,19 +47,27 @@ X.XSendEvent.argtypes = [ctypes.c_void_p, ulong, ctypes.c_int, ctypes.c_long, ct
 X.XFlush.argtypes = [ctypes.c_void_p]
 X.XConnectionNumber.argtypes = [ctypes.c_void_p]
 X.XFree.argtypes = [ctypes.c_void_p]
+X.XSelectInput.argtypes = [ctypes.c_void_p, ulong, ctypes.c_long]
+X.XDeleteProperty.argtypes = [ctypes.c_void_p, ulong, ulong]
 X.XChangeProperty.argtypes = [ctypes.c_void_p, ulong, ulong, ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
                               ctypes.c_int]
 X.XGetWindowProperty.argtypes = [ctypes.c_void_p, ulong, ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int, ulong,
                                  ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ulong),
                                  ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_void_p)]
 
-SELECTION_REQUEST, SELECTION_NOTIFY = 30, 31
+PROPERTY_NOTIFY, SELECTION_REQUEST, SELECTION_NOTIFY = 28, 30, 31
+PROPERTY_CHANGE_MASK, PROPERTY_NEW_VALUE = 1 << 22, 0
 
 
 class SelectionRequest(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ulong), ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
                 ("owner", ulong), ("requestor", ulong), ("selection", ulong), ("target", ulong),
                 ("property", ulong), ("time", ulong)]
+
+
+class PropertyNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ulong), ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ulong), ("atom", ulong), ("time", ulong), ("state", ctypes.c_int)]
 
 
 class SelectionNotify(ctypes.Structure):
@@ -69,7 +78,7 @@ class SelectionNotify(ctypes.Structure):
 
 class Event(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("request", SelectionRequest), ("notify", SelectionNotify),
-                ("pad", ctypes.c_long * 24)]
+                ("property", PropertyNotify), ("pad", ctypes.c_long * 24)]
 
 
 def say(line):
@@ -80,6 +89,8 @@ class Manager:
     def __init__(self):
         self.d = X.XOpenDisplay(None)
         self.window = X.XCreateSimpleWindow(self.d, X.XDefaultRootWindow(self.d), 0, 0, 1, 1, 0, 0, 0)
+        # INCR chunks arrive as new values of the window's properties.
+        X.XSelectInput(self.d, self.window, PROPERTY_CHANGE_MASK)
         self.atom = lambda name: X.XInternAtom(self.d, name.encode(), 0)
         self.widget = Gtk.Invisible()
         self.widget.realize()
@@ -120,6 +131,38 @@ class Manager:
             select.select([fd], [], [], 0.05)
         return 0
 
+    def take_chunks(self, incr, seconds=20.0):
+        """The chunks of the INCR answers under way, each up to its empty one: property -> data."""
+        fd = X.XConnectionNumber(self.d)
+        end = GLib.get_monotonic_time() + int(seconds * 1e6)
+        parts = {prop: [None, 8, b""] for prop in incr}
+        done = {}
+        e = Event()
+        while parts and GLib.get_monotonic_time() < end:
+            while X.XPending(self.d):
+                X.XNextEvent(self.d, ctypes.byref(e))
+                if e.type == SELECTION_REQUEST:
+                    self.reply(e.request, 0)
+                    continue
+                p = e.property
+                if e.type != PROPERTY_NOTIFY or p.window != self.window or p.state != PROPERTY_NEW_VALUE:
+                    continue
+                if p.atom not in parts:
+                    continue
+                got = self.prop(self.window, p.atom)
+                X.XDeleteProperty(self.d, self.window, p.atom)
+                X.XFlush(self.d)
+                if not got:
+                    continue
+                part = parts[p.atom]
+                if not got[2]:
+                    done[p.atom] = (part[0] or "UTF8_STRING", part[1], part[2])
+                    del parts[p.atom]
+                    continue
+                part[0], part[1], part[2] = self.name(got[0]), got[1], part[2] + got[2]
+            select.select([fd], [], [], 0.05)
+        return done
+
     def reply(self, r, prop):
         n = Event()
         n.notify.type = SELECTION_NOTIFY
@@ -157,14 +200,25 @@ class Manager:
             return False
         self.saved = {}
         pairs = answered[3]
+        incr = {}  # property -> target, for the answers that come in chunks
         for k in range(0, len(pairs) - 1, 2):
             if not pairs[k]:
                 continue  # the owner could not give this one
             got = self.prop(self.window, pairs[k + 1])
-            if not got or self.name(got[0]) == "INCR":
+            if not got:
+                continue
+            if self.name(got[0]) == "INCR":
+                incr[pairs[k + 1]] = pairs[k]
                 continue
             self.saved[self.name(pairs[k])] = (self.name(got[0]), got[1], got[2])
             say("saved %s %d" % (self.name(pairs[k]), len(got[2])))
+        # Every INCR answer starts at once (deleting its property asks for the first chunk).
+        for prop in incr:
+            X.XDeleteProperty(self.d, self.window, prop)
+        X.XFlush(self.d)
+        for prop, (kind, fmt, data) in self.take_chunks(incr).items():
+            self.saved[self.name(incr[prop])] = (kind, fmt, data)
+            say("saved %s %d" % (self.name(incr[prop]), len(data)))
         Gtk.selection_clear_targets(self.widget, Gdk.SELECTION_CLIPBOARD)
         for k, name in enumerate(self.saved):
             Gtk.selection_add_target(self.widget, Gdk.SELECTION_CLIPBOARD, Gdk.Atom.intern(name, False), k)
