@@ -1,8 +1,8 @@
 // Arbitrary bytes as a fixed-width file read by positions taken from the input: the reader raises
 // nothing but its refusal of a file holding NUL (the grid untouched), sorts the positions, keeps the
 // grid within its limits; the grid saves again in the fixed-width layout, which reads back to the
-// texts the writer took (cut or filled to their widths), and in the aligned layout, which holds no
-// NUL either.
+// texts the writer took (cut or filled to their widths; one that starts with "|\\" as a wide cell of
+// its characters), and in the aligned layout, which holds no NUL either.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 
 namespace {
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (t[i] == '\r' || t[i] == '\n') t[i] = ' ';
       }
       t.resize(static_cast<std::size_t>(widths.GetInteger(c)), ' ');
-      Require(h.GetCellEx(c, r) == t);
+      // Read back as any outside text: one that starts with "|\\" is a wide cell of its characters.
+      Require(h.GetCellEx(c, r) == CellTextFromAnsi(t));
     }
   g.SaveToASCII(kName);
   std::ifstream ascii(kName, std::ios::binary);
