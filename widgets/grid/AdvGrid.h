@@ -957,9 +957,7 @@ class TAdvStringGrid : public TBaseGrid, public IKDRStyle {
   void SaveToDOCWith(office::IDocumentWriter& Writer, const AnsiString& FileName, const AnsiString& BookmarkName,
                      bool Append);
   void LoadFromMDBSQL(const AnsiString& FileName, const AnsiString& SQL);
-  void LoadFromMDBTable(const AnsiString& FileName, const AnsiString& TableName) {
-    LoadFromMDBSQL(FileName, "SELECT * FROM " + TableName);
-  }
+  void LoadFromMDBTable(const AnsiString& FileName, const AnsiString& TableName);
   void LoadFromRecordSource(office::IRecordSource& Source);
   // HTML export (GridHTML.h).
   AnsiString SaveToHTMLString();

@@ -170,6 +170,15 @@ void TAdvStringGrid::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString
   LoadFromRecordSource(*source);
 }
 
+void TAdvStringGrid::LoadFromMDBTable(const AnsiString& FileName, const AnsiString& TableName) {
+  // The name as the file lists it (spaces, quotes and all), unless it comes quoted already.
+  std::string name = office::CellTextToUtf8(TableName);
+  const bool quoted = name.size() >= 2 && ((name.front() == '[' && name.back() == ']') ||
+                                           ((name.front() == '"' || name.front() == '`') && name.back() == name.front()));
+  if (!quoted) name = AnsiQuotedStr(name, '"');
+  LoadFromMDBSQL(FileName, office::CellTextFromUtf8("SELECT * FROM " + name));
+}
+
 void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
   // Every record is read before the grid changes: a source failing half-way leaves it as it was.
   const std::vector<AnsiString> names = Source.FieldNames();
@@ -188,13 +197,19 @@ void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
   TGridFileLoad::CheckIdle(this);
   ResetForLoad();
   SetColCountEx(FixedCols() + n);
-  if (FixedRows() > 0)
-    for (int i = 0; i < n; ++i) SetCellEx(FixedCols() + i, FixedRows() - 1, names[static_cast<std::size_t>(i)]);
-  // A source that knew its count sized the grid for it; one that did not, for what it gave.
-  const int rows = count > 0 && FixedRows() + count <= gridfile::MaxFileRows ? count : static_cast<int>(records.size());
-  if (rows > 0) SetRowCountEx(FixedRows() + std::max(rows, static_cast<int>(records.size())));
-  for (std::size_t r = 0; r < records.size(); ++r)
-    for (int i = 0; i < n; ++i) LoadCell(FixedCols() + i, FixedRows() + static_cast<int>(r), records[r][static_cast<std::size_t>(i)]);
+  // With FixedRowAlways the fixed rows asked for stay fixed even when no row follows them.
+  const int fixedRows = FFixedRowAlways ? std::max(FixedRows(), FRequestedFixedRows) : FixedRows();
+  if (fixedRows > 0)
+    for (int i = 0; i < n; ++i) SetCellEx(FixedCols() + i, fixedRows - 1, names[static_cast<std::size_t>(i)]);
+  // A source that knew its count sized the grid for it; one that did not, for what it gave. With no
+  // record the grid ends at the titles, or at one empty row under them where it keeps a row below its
+  // fixed ones: none of the old cells stays under the new titles.
+  const int given = static_cast<int>(records.size());
+  const int rows = std::max(count > 0 && fixedRows + count <= gridfile::MaxFileRows ? count : given, given);
+  SetRowCountEx(fixedRows + (rows > 0 || (FFixedRowAlways && fixedRows > 0) ? rows : 1));
+  for (int r = 0; fixedRows + r < RowCount(); ++r)
+    for (int i = 0; i < n; ++i)
+      LoadCell(FixedCols() + i, fixedRows + r, r < given ? records[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] : AnsiString());
   ClearUndoHistory();
   CellsLoaded();
 }

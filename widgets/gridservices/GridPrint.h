@@ -8,12 +8,16 @@
 // - Eighths and halves are integer divisions truncating towards zero; a negative height counts as 0.
 // - Layout measures (column widths, row heights, header and footer text heights, the line gap, HTML
 //   cells) are taken at the printer's resolution whatever the canvas drawn on.
+// - A measured column wider than the room between the margins is narrowed to that room and its
+//   texts wrap at word breaks (the rows grow), so that every word lands on the paper; a band whose
+//   first column alone is wider than the page (set so by the application) starts at the left margin.
 // - A preview lays out the printer's page (its media, the print's orientation) and shows it scaled
 //   into the preview's rectangle, of any size and proportions: it has the print's columns, rows and
 //   pages, and nothing is drawn outside the rectangle.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/DateTime.h"
@@ -40,9 +44,13 @@ struct TPrintRun {
   TFont WorkFont, SavedFont;
   TBrush WorkBrush, SavedBrush;
   int CachedRow = -1, CachedHeight = 0;
+  // Display columns measured wider than the room between the margins: narrowed to it, their plain
+  // and wide texts wrap at word breaks.
+  std::vector<bool> WrapCols;
   TDateTime Clock = 0;  // read once, so every page of a run shows the same time
 
   bool Drawing() const { return Mode == prPreview || Mode == prPrint; }
+  bool Wraps(int Col) const { return Col >= 0 && Col < static_cast<int>(WrapCols.size()) && WrapCols[static_cast<std::size_t>(Col)]; }
   // Screen pixels as page units, rounded.
   int ToPage(double Pixels) const { return static_cast<int>(std::lround(Pixels * ScreenToPrint)); }
 };

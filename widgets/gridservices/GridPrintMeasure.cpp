@@ -155,8 +155,11 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   TPoint size;
   if (tt == ttUnicode) {
     WideString w = DecodeWideStr(text);
-    const int limit = ps->GetNoAutoSize() ? Run.ToPage(ColWidths(dcol) + 12) : 65535;
-    if (ww) {
+    const bool wraps = Run.Wraps(dcol);
+    const int limit = wraps                    ? FPrintColWidths[static_cast<std::size_t>(dcol)]
+                      : ps->GetNoAutoSize()    ? Run.ToPage(ColWidths(dcol) + 12)
+                                               : 65535;
+    if (ww || wraps) {
       RECT r = TRect(0, 0, limit, -65535);
       const int h =
           DrawTextExW(dc, w.data(), static_cast<int>(w.size()), &r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT, nullptr);
@@ -183,7 +186,7 @@ TPoint TAdvStringGrid::PrintCellSize(TPrintRun& Run, int ACol, int ARow) {
   if (text.empty()) text = "gh";
   const int gh = std::abs(c->TextHeight("gh"));
   int widest = 0;
-  if (ww && ps->GetNoAutoSize() && !rotated) {
+  if (((ww && ps->GetNoAutoSize()) || Run.Wraps(dcol)) && !rotated) {
     const int width = CellSpan(ACol, ARow).x > 0 ? 65535 : FPrintColWidths[static_cast<std::size_t>(dcol)];
     RECT r = TRect(0, 0, width, -65535);
     const int h = DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);

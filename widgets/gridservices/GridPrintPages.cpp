@@ -222,6 +222,15 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
       }
     }
   }
+  if (!ps->GetNoAutoSize() && !ps->GetUseFixedWidth()) {
+    const int room = Run.PageWidth - ps->GetLeftSize() - ps->GetRightSize() - sp;
+    Run.WrapCols.assign(FPrintColWidths.size(), false);
+    for (int c = r.Left; c <= r.Right && room > 0; ++c)
+      if (PrintableCol(c) && w(c) > room) {
+        w(c) = room;
+        Run.WrapCols[static_cast<std::size_t>(c)] = true;
+      }
+  }
   if (OnPrintSetColumnWidth) {
     for (int c = r.Left; c <= r.Right; ++c) OnPrintSetColumnWidth(this, c, w(c));
     table = printableWidth();
@@ -257,14 +266,21 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
       width -= w(Run.BandLast) + sp;
       --Run.BandLast;
     }
-    // A band holds the column after its start as well, even past the margin.
-    if (Run.BandLast <= bandStart) Run.BandLast = bandStart + 1;
+    // A band holds the columns that fit the page, and its first column even when that alone does not
+    // (a column that does not fit after one that does begins the next band).
+    if (Run.BandLast < bandStart) Run.BandLast = bandStart;
     if (Run.BandLast > r.Right) Run.BandLast = r.Right;
     Run.MoreBands = Run.MoreBands || Run.BandLast < r.Right;
-    FPrintBandWidth = width;
 
     const int first = Run.BandFirst, last = Run.BandLast;
-    const int left = ps->GetCentered() ? 0 : ps->GetLeftSize();
+    // The band's width is that of the columns it holds: also of a band whose first column alone is
+    // wider than the page, which cannot be centred and starts at the left margin.
+    width = repeated;
+    for (int c = first; c <= last; ++c)
+      if (PrintableCol(c)) width += w(c) + sp;
+    FPrintBandWidth = width;
+    const bool centred = ps->GetCentered() && width < Run.PageWidth;
+    const int left = centred ? 0 : ps->GetLeftSize();
     at(first) = left;
     at(0) = left;
     for (int c = first; c <= last; ++c) at(c + 1) = at(c) + (PrintableCol(c) ? w(c) + sp : 0);
@@ -272,7 +288,7 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
       for (int i = 1; i < FixedCols(); ++i) at(i) = at(i - 1) + w(i - 1) + sp;
     FPrintBandFirst = first;
     FPrintBandLast = last;
-    if (ps->GetCentered() && width < Run.PageWidth) {
+    if (centred) {
       const int shift = (Run.PageWidth - width) / 2;
       for (int c = first; c <= last + 1; ++c) at(c) += shift;
       if (Run.RepeatFixedCols)

@@ -228,10 +228,10 @@ void TAdvStringGrid::PrintCell(TPrintRun& Run, int ACol, int ARow, TRect R, int 
     T.left += static_cast<int>(std::lround(2 * stp));
     WideString w = DecodeWideStr(text);
     UINT flags = DT_NOPREFIX | DrawTextAlignment(a);
-    if (FWordWrapEx) flags |= DT_WORDBREAK;
+    if (FWordWrapEx || Run.Wraps(ACol)) flags |= DT_WORDBREAK;
     RECT r = T;
     DrawTextExW(dc, w.data(), static_cast<int>(w.size()), &r, flags, nullptr);
-  } else if (ww && ps->GetNoAutoSize() && !rotated) {
+  } else if (((ww && ps->GetNoAutoSize()) || Run.Wraps(ACol)) && !rotated) {
     C->TextRect(T, T.left, T.top, AnsiString());
     T.left += static_cast<int>(std::lround(2 * stp));
     RECT r = Padded(T, a);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -266,11 +267,48 @@ void CheckProperties(std::string_view p) {
   }
 }
 
+// The offsets of a row's variable columns in the row, the end of the last one after them; Columns:
+// the columns the row holds. Jet 4 keeps two-byte offsets before the count of variable columns and
+// the null mask at the row's end; Jet 3 one-byte offsets, and before its count a jump table naming
+// the columns from which 256 more is added to their offsets (its last entry may be a dummy).
+std::vector<std::size_t> VarOffsets(const TFormat& f, std::string_view Row, std::size_t& Columns) {
+  const std::size_t width = f.Jet4 ? 2 : 1;
+  if (Row.size() < width) Damaged("a row is cut short");
+  Columns = f.Jet4 ? U16(Row, 0) : U8(Row, 0);
+  const std::size_t mask = (Columns + 7) / 8;
+  if (width + mask + width > Row.size()) Damaged("a row is cut short");
+  const std::size_t countAt = Row.size() - mask - width;
+  const std::size_t vars = f.Jet4 ? U16(Row, countAt) : U8(Row, countAt);
+  std::vector<std::size_t> offsets;
+  if (f.Jet4) {
+    if (width + mask + width + 2 * (vars + 1) > Row.size()) Damaged("a row counts more columns than it holds");
+    const std::size_t table = countAt - 2 * (vars + 1);
+    for (std::size_t i = 0; i <= vars; ++i) {
+      offsets.push_back(U16(Row, countAt - 2 - 2 * i));
+      if (offsets.back() > table || (i > 0 && offsets.back() < offsets[i - 1])) Damaged("a row's column offsets lie outside it");
+    }
+    return offsets;
+  }
+  std::size_t jumps = (Row.size() - 1) / 256;
+  if (countAt < jumps + 1 + vars + 1) Damaged("a row counts more columns than it holds");
+  const std::size_t table = countAt - jumps - 1;  // the first variable column's offset, the others below it
+  if ((table - vars) / 256 < jumps) --jumps;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i <= vars; ++i) {
+    while (used < jumps && i == U8(Row, countAt - 1 - used)) ++used;
+    offsets.push_back(U8(Row, table - i) + 256 * used);
+    if (offsets.back() > table - vars || (i > 0 && offsets.back() < offsets[i - 1])) Damaged("a row's column offsets lie outside it");
+  }
+  return offsets;
+}
+
 // Every live row of a table: its extent, its columns' offsets, its long values (and for the catalog
 // the properties in its LvProp column).
 void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
   const TFormat& f = File.Format();
   const TDefinition def = ReadDefinition(File, DefinitionPage);
+  // Rows of a table without variable columns hold no offsets for them (the library reads none).
+  const bool variable = std::any_of(def.Columns.begin(), def.Columns.end(), [](const TColumn& c) { return !c.Fixed; });
   for (const std::uint32_t p : UsedPages(File, def.UsageMap)) {
     const std::string page(File.Page(p, "a data page"));
     // The library reads only the data pages of this table.
@@ -286,21 +324,10 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
         moved = File.Row(U32(row, 0), "a moved row").Bytes;
         row = moved;
       }
-      // Jet 3 rows (one-byte offsets and a jump table) are left to the library, which reads them
-      // within their extent.
-      if (!f.Jet4) continue;
-      if (row.size() < 2) Damaged("a row is cut short");
-      const std::size_t columns = U16(row, 0), mask = (columns + 7) / 8;
-      if (2 + mask + 2 > row.size()) Damaged("a row is cut short");
-      const std::size_t vars = U16(row, row.size() - mask - 2);
-      if (2 + mask + 2 + 2 * (vars + 1) > row.size()) Damaged("a row counts more columns than it holds");
-      const std::size_t table = row.size() - mask - 2 - 2 * (vars + 1);
-      std::vector<std::size_t> offsets;
-      for (std::size_t i = 0; i <= vars; ++i) {
-        offsets.push_back(U16(row, row.size() - mask - 4 - 2 * i));
-        if (offsets.back() > table || (i > 0 && offsets.back() < offsets[i - 1]))
-          Damaged("a row's column offsets lie outside it");
-      }
+      if (!variable) continue;
+      std::size_t columns = 0;
+      const std::vector<std::size_t> offsets = VarOffsets(f, row, columns);
+      const std::size_t mask = (columns + 7) / 8, vars = offsets.size() - 1;
       for (const TColumn& c : def.Columns) {
         if ((c.Type != kTypeOle && c.Type != kTypeMemo) || c.Fixed || c.Number >= columns || c.VarIndex >= vars) continue;
         if (!(U8(row, row.size() - mask + c.Number / 8) >> (c.Number % 8) & 1)) continue;  // null

@@ -9,8 +9,8 @@
 // Refused ("" is a file with nothing found): a page number, row, offset, count or size past the file,
 // the page or the record holding it; a definition that is no definition; a chain of pages or a long
 // value that comes back to itself; a property record or entry of no length, or running past its
-// block. Page formats: Jet 3 (2 KB pages: row internals, long values and properties are left to the
-// library, which reads them within their rows) and Jet 4 and later (4 KB pages: everything above).
+// block. Page formats: Jet 3 (2 KB pages, one-byte column offsets with a jump table) and Jet 4 and
+// later (4 KB pages, two-byte offsets).
 #include <cstdint>
 
 #include "platform/rtl/RtlTypes.h"

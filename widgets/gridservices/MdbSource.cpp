@@ -1,32 +1,14 @@
-// Database files (.mdb, .accdb) read only. The tables a query names are copied through mdbtools into
-// an in-memory SQLite database, where the query runs, so joins, grouping, ordering by expressions and
-// SQLite's functions work. Column types come along (whole numbers, real numbers, texts; dates as
-// "YYYY-MM-DD HH:MM:SS" texts, which SQLite's date functions take and which sort as dates); a
-// result column that is a date column of the file is shown as the platform's date text. A query
-// SQLite refuses is tried in mdbtools' own SQL (Access forms such as TOP) before it is refused with
-// SQLite's message; Access's forms SQLite would take in another sense are converted (#date#) or
-// refused (&, its text join). A file that is missing, empty, too short or does not start like a
-// database is named as such before the library sees it, as is a catalog or a queried table the
-// library could not read safely (MdbCheck.h); the library's messages and page dumps never reach
-// the terminal.
-// mdbtools.h wraps its own includes in extern "C"; glib, included first, keeps its C++ parts out of it.
-#include <glib.h>
-#include <mdbsql.h>
+// Database files (.mdb, .accdb) read only. The tables a query names are copied into an SQLite
+// database (MdbCopy.h: the database library reads the file in a bounded child process), where the
+// query runs, so joins, grouping, ordering by expressions and SQLite's functions work. Access's forms
+// SQLite lacks or would take in another sense are converted (#date#, TOP) or refused (&, its text
+// join). A file that is missing, empty, too short or does not start like a database is named as such
+// before the library sees it, as is a catalog the library could not read safely (MdbCheck.h).
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,65 +19,12 @@
 #include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbCheck.h"
+#include "widgets/gridservices/MdbCopy.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
 
 namespace {
-
-// The library reports on the terminal: messages on standard error, page dumps of what it cannot read
-// on standard output. While it works its messages go to a scratch file instead, where the last one
-// can name the reason of a failure, and its dumps go nowhere.
-class TQuietOutput {
- public:
-  TQuietOutput() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    FScratch = std::tmpfile();
-    FSaved = FScratch ? dup(STDERR_FILENO) : -1;
-    if (FSaved >= 0) dup2(fileno(FScratch), STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    FSavedOut = null >= 0 ? dup(STDOUT_FILENO) : -1;
-    if (FSavedOut >= 0) dup2(null, STDOUT_FILENO);
-    if (null >= 0) close(null);
-  }
-  TQuietOutput(const TQuietOutput&) = delete;
-  TQuietOutput& operator=(const TQuietOutput&) = delete;
-  ~TQuietOutput() {
-    Restore();
-    if (FScratch) std::fclose(FScratch);
-  }
-  // The last line the library wrote, "" for none.
-  AnsiString LastLine() {
-    Restore();
-    if (!FScratch) return AnsiString();
-    std::string text;
-    std::rewind(FScratch);
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, FScratch)) text.append(buf, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    const std::size_t nl = text.find_last_of('\n');
-    return Utf8ToAnsi(nl == std::string::npos ? text : text.substr(nl + 1));
-  }
-
- private:
-  void Restore() {
-    // What the library left in the buffers is its own and goes where it went while it worked.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (FSavedOut >= 0) {
-      dup2(FSavedOut, STDOUT_FILENO);
-      close(FSavedOut);
-      FSavedOut = -1;
-    }
-    if (FSaved < 0) return;
-    dup2(FSaved, STDERR_FILENO);
-    close(FSaved);
-    FSaved = -1;
-  }
-  std::FILE* FScratch = nullptr;
-  int FSaved = -1, FSavedOut = -1;
-};
 
 // What makes a file no database the library could open: checked before it sees the file, so that
 // an empty or foreign file is named as such.
@@ -280,36 +209,134 @@ std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
   return out;
 }
 
-std::string Quoted(const std::string& Name) {
-  std::string q = "\"";
-  for (char c : Name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
+// A query in words, marks and the pieces kept whole (texts, quoted names; comments and blanks as Gap).
+struct TSqlToken {
+  enum TKind { Word, Mark, Whole, Gap } Kind;
+  std::string_view Bytes;
+};
+
+std::vector<TSqlToken> SqlTokens(std::string_view Sql) {
+  std::vector<TSqlToken> tokens;
+  for (const TSqlPiece& p : SqlPieces(Sql)) {
+    if (p.Kind != TSqlPiece::Code) {
+      tokens.push_back({p.Kind == TSqlPiece::Comment ? TSqlToken::Gap : TSqlToken::Whole, p.Bytes});
+      continue;
+    }
+    for (std::size_t i = 0; i < p.Bytes.size();) {
+      std::size_t end = i + 1;
+      TSqlToken::TKind kind = TSqlToken::Mark;
+      if (IsWordChar(p.Bytes[i])) {
+        kind = TSqlToken::Word;
+        while (end < p.Bytes.size() && IsWordChar(p.Bytes[end])) ++end;
+      } else if (std::isspace(static_cast<unsigned char>(p.Bytes[i]))) {
+        kind = TSqlToken::Gap;
+        while (end < p.Bytes.size() && std::isspace(static_cast<unsigned char>(p.Bytes[end]))) ++end;
+      }
+      tokens.push_back({kind, p.Bytes.substr(i, end - i)});
+      i = end;
+    }
+  }
+  return tokens;
 }
 
-const char* SqliteType(int MdbType) {
-  switch (MdbType) {
-    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT:
-      return "INTEGER";
-    case MDB_MONEY: case MDB_FLOAT: case MDB_DOUBLE: case MDB_NUMERIC:
-      return "REAL";
-    case MDB_DATETIME:
-      return "DATETIME";
-    default:
-      return "TEXT";
+bool IsWord(const TSqlToken& Token, const char* Word) { return Token.Kind == TSqlToken::Word && Upper(std::string(Token.Bytes)) == Word; }
+
+// Access's TOP n [PERCENT] as SQLite's LIMIT at the end of its SELECT (before the parenthesis that
+// closes a subquery, before the statement's end): PERCENT takes n % of the rows, rounded up, as
+// Access does. A TOP before UNION, INTERSECT or EXCEPT (where SQLite has no place for a LIMIT of one
+// part) is refused.
+std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
+  const std::vector<TSqlToken> tokens = SqlTokens(Sql);
+  struct TTop {
+    int Depth;
+    std::string Rows;
+    bool Percent;
+    std::size_t Select;  // where the SELECT starts in the output
+  };
+  std::vector<TTop> open;
+  std::string out;
+  std::size_t codeEnd = 0;  // the end of the last token of code in the output
+  int depth = 0;
+  auto next = [&](std::size_t i) {
+    for (++i; i < tokens.size() && tokens[i].Kind == TSqlToken::Gap; ++i) {
+    }
+    return i;
+  };
+  auto close = [&](int Depth) {
+    for (; !open.empty() && open.back().Depth >= Depth; open.pop_back()) {
+      const TTop& top = open.back();
+      const std::string limit =
+          top.Percent ? " LIMIT (SELECT (COUNT(*) * " + top.Rows + " + 99) / 100 FROM (" + out.substr(top.Select, codeEnd - top.Select) + "))"
+                      : " LIMIT " + top.Rows;
+      out.insert(codeEnd, limit);
+      codeEnd += limit.size();
+    }
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TSqlToken& t = tokens[i];
+    if (t.Kind == TSqlToken::Gap) {
+      out += t.Bytes;
+      continue;
+    }
+    if (IsWord(t, "SELECT")) {
+      const std::size_t select = out.size();
+      std::size_t k = next(i);
+      if (k < tokens.size() && (IsWord(tokens[k], "DISTINCT") || IsWord(tokens[k], "ALL"))) k = next(k);
+      if (k < tokens.size() && IsWord(tokens[k], "TOP")) {
+        const std::size_t rows = next(k);
+        if (rows >= tokens.size() || tokens[rows].Kind != TSqlToken::Word ||
+            !std::all_of(tokens[rows].Bytes.begin(), tokens[rows].Bytes.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+          Refusal = "TOP takes a whole number of rows";
+          return std::string();
+        }
+        std::size_t after = next(rows);
+        const bool percent = after < tokens.size() && IsWord(tokens[after], "PERCENT");
+        if (!percent) after = rows + 1;
+        // SELECT and DISTINCT stay, TOP n [PERCENT] goes.
+        for (std::size_t j = i; j < k; ++j) out += tokens[j].Bytes;
+        open.push_back({depth, std::string(tokens[rows].Bytes), percent, select});
+        i = (percent ? after + 1 : after) - 1;
+        codeEnd = out.size();
+        continue;
+      }
+    } else if (t.Kind == TSqlToken::Mark && t.Bytes == "(") {
+      ++depth;
+    } else if (t.Kind == TSqlToken::Mark && t.Bytes == ")") {
+      close(depth);
+      if (depth > 0) --depth;
+    } else if (t.Kind == TSqlToken::Mark && t.Bytes == ";") {
+      close(depth);
+    } else if ((IsWord(t, "UNION") || IsWord(t, "INTERSECT") || IsWord(t, "EXCEPT")) && !open.empty() && open.back().Depth == depth) {
+      Refusal = "TOP before UNION, INTERSECT or EXCEPT is not supported; put that part in a subquery";
+      return std::string();
+    }
+    out += t.Bytes;
+    codeEnd = out.size();
   }
+  close(0);
+  return out;
 }
 
 using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
 using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// The query's result, read from SQLite.
+// The stored form of a date (MdbCopy.h), "YYYY-MM-DD HH:MM:SS".
+bool IsStoredDate(std::string_view Text) {
+  static constexpr std::string_view kForm = "0000-00-00 00:00:00";
+  if (Text.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < kForm.size(); ++i)
+    if (kForm[i] == '0' ? Text[i] < '0' || Text[i] > '9' : Text[i] != kForm[i]) return false;
+  return true;
+}
+
+// The query's result, read from SQLite, over the image of the tables it names.
 class TSqliteQuery : public IRecordSource {
  public:
-  TSqliteQuery(TSqlite Db, TStatement Statement, AnsiString What)
-      : FDb(std::move(Db)), FStatement(std::move(Statement)), FWhat(std::move(What)) {
+  TSqliteQuery(std::unique_ptr<std::string> Image, TSqlite Db, TStatement Statement, AnsiString What)
+      : FImage(std::move(Image)), FDb(std::move(Db)), FStatement(std::move(Statement)), FWhat(std::move(What)) {
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       const char* type = sqlite3_column_decltype(FStatement.get(), i);
-      FDates.push_back(type && Upper(type) == "DATETIME");
+      FKinds.push_back(!type ? TKind::Expression : Upper(type) == "DATETIME" ? TKind::Date : TKind::Stored);
     }
   }
   std::vector<AnsiString> FieldNames() override {
@@ -327,8 +354,8 @@ class TSqliteQuery : public IRecordSource {
     if (rc != SQLITE_ROW) throw EAdvGridError("Cannot run the query " + FWhat + ": " + Utf8ToAnsi(sqlite3_errmsg(FDb.get())));
     Values.clear();
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
-      // Numbers as the platform writes them (a decimal comma under Russian settings), like a date
-      // column's dates; texts as they are.
+      // Numbers as the platform writes them (a decimal comma under Russian settings), like dates;
+      // texts as they are.
       switch (sqlite3_column_type(FStatement.get(), i)) {
         case SQLITE_INTEGER:
           Values.push_back(IntToStr(static_cast<Int64>(sqlite3_column_int64(FStatement.get(), i))));
@@ -343,146 +370,30 @@ class TSqliteQuery : public IRecordSource {
           break;
       }
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), i));
-      AnsiString value = text ? CellTextFromUtf8(text) : AnsiString();
+      const std::string_view view = text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(FStatement.get(), i)))
+                                         : std::string_view();
+      // A date column's dates, and what an expression makes of them (MIN, MAX, a date literal).
       TDateTime d = 0;
-      if (FDates[static_cast<std::size_t>(i)] && text && IsoDateTime(text, d)) value = ValueText(TSheetValue::OfDate(d));
-      Values.push_back(std::move(value));
+      const TKind kind = FKinds[static_cast<std::size_t>(i)];
+      if ((kind == TKind::Date || (kind == TKind::Expression && IsStoredDate(view))) && IsoDateTime(view, d))
+        Values.push_back(ValueText(TSheetValue::OfDate(d)));
+      else
+        Values.push_back(CellTextFromUtf8(view));
     }
     return true;
   }
 
  private:
+  enum class TKind { Stored, Date, Expression };
+  std::unique_ptr<std::string> FImage;  // the database's bytes, under FDb
   TSqlite FDb;
   TStatement FStatement;
   AnsiString FWhat;  // the query and its file, for a failure half-way
-  std::vector<bool> FDates;
+  std::vector<TKind> FKinds;
 };
 
-// The query in mdbtools' own SQL, for what SQLite does not take.
-class TMdbQuery : public IRecordSource {
- public:
-  TMdbQuery(std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> Sql) : FSql(std::move(Sql)) {}
-  std::vector<AnsiString> FieldNames() override {
-    std::vector<AnsiString> out;
-    for (unsigned int i = 0; i < FSql->num_columns; ++i) {
-      const auto* col = static_cast<const MdbSQLColumn*>(g_ptr_array_index(FSql->columns, i));
-      out.push_back(CellTextFromUtf8(col && col->name ? col->name : ""));
-    }
-    return out;
-  }
-  int RecordCount() override { return -1; }
-  bool Next(std::vector<AnsiString>& Values) override {
-    TQuietOutput quiet;
-    if (!mdb_sql_fetch_row(FSql.get(), FSql->cur_table)) return false;
-    Values.clear();
-    for (unsigned int i = 0; i < FSql->num_columns; ++i) {
-      const char* v = i < FSql->bound_values->len ? static_cast<const char*>(g_ptr_array_index(FSql->bound_values, i)) : nullptr;
-      Values.push_back(v ? CellTextFromUtf8(v) : AnsiString());
-    }
-    return true;
-  }
-
- private:
-  std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> FSql;
-};
-
-// Copies one table of the file into the SQLite database; Cells counts what was copied so far.
-void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, std::int64_t& Cells) {
-  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(Entry), mdb_free_tabledef);
-  if (!table || !mdb_read_columns(table.get())) ReadFailure(FileName, "a table cannot be read");
-  const unsigned n = table->num_cols;
-  std::string create = "CREATE TABLE " + Quoted(Entry->object_name) + " (", insert = "INSERT INTO " + Quoted(Entry->object_name) + " VALUES (";
-  std::vector<int> types;
-  for (unsigned i = 0; i < n; ++i) {
-    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
-    types.push_back(col->col_type);
-    create += (i ? ", " : "") + Quoted(col->name) + " " + SqliteType(col->col_type);
-    insert += i ? ", ?" : "?";
-  }
-  create += ")";
-  insert += ")";
-  char* error = nullptr;
-  if (sqlite3_exec(Db, create.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const AnsiString reason = error ? Utf8ToAnsi(error) : AnsiString("the copy cannot be made");
-    sqlite3_free(error);
-    ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + reason);
-  }
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(Db, insert.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-    ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db)));
-  TStatement statement(raw, sqlite3_finalize);
-  const std::size_t size = Entry->mdb->bind_size;
-  std::vector<std::string> values(n, std::string(size, '\0'));
-  std::vector<int> lengths(n);
-  for (unsigned i = 0; i < n; ++i) mdb_bind_column(table.get(), static_cast<int>(i) + 1, values[i].data(), &lengths[i]);
-  mdb_rewind_table(table.get());
-  while (mdb_fetch_row(table.get())) {
-    Cells += n;
-    if (Cells > Limits().MaxCells) ReadFailure(FileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
-    for (unsigned i = 0; i < n; ++i) {
-      const int len = std::min<int>(lengths[i], static_cast<int>(size));
-      if (len <= 0)
-        sqlite3_bind_null(statement.get(), static_cast<int>(i) + 1);
-      else
-        sqlite3_bind_text(statement.get(), static_cast<int>(i) + 1, values[i].data(), static_cast<int>(strnlen(values[i].data(), static_cast<std::size_t>(len))), SQLITE_TRANSIENT);
-    }
-    if (sqlite3_step(statement.get()) != SQLITE_DONE)
-      ReadFailure(FileName, "table " + Utf8ToAnsi(Entry->object_name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db)));
-    sqlite3_reset(statement.get());
-  }
-}
-
-// Resident memory of a process in bytes (0 when it cannot be read).
-long long ResidentBytes(pid_t Pid) {
-  std::ifstream statm(Pid ? "/proc/" + std::to_string(Pid) + "/statm" : std::string("/proc/self/statm"));
-  long long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-// A damaged catalog can make the library take gigabytes (or crash) before it gives up. What the catalog
-// cannot be is refused before (MdbCheck.h); as the last guard, it is read first in a child process,
-// stopped when it grows by more than this or runs longer than this.
-constexpr long long kCatalogProbeBytes = 512ll << 20;
-constexpr auto kCatalogProbeTime = std::chrono::seconds(10);
-
-// False when reading the catalog would run away or crash; a catalog the library merely refuses is
-// left to the real reading, which names the reason.
-bool CatalogReadsSafely(const std::string& Path) {
-  const long long before = ResidentBytes(0);
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return true;  // no probe: read as before
-  if (pid == 0) {
-    MdbHandle* mdb = mdb_open(Path.c_str(), MDB_NOFLAGS);
-    const bool read = mdb && mdb_read_catalog(mdb, MDB_ANY);
-    _exit(read ? 0 : 1);
-  }
-  const auto end = std::chrono::steady_clock::now() + kCatalogProbeTime;
-  // The child's end wakes the wait at once where the system gives a descriptor for the process;
-  // else the wait looks again after growing pauses. Its memory is looked at every 20 ms meanwhile.
-  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  int status = 0;
-  for (auto pause = std::chrono::microseconds(200);; pause = std::min(pause * 2, std::chrono::microseconds(20000))) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || done < 0) {
-      if (handle >= 0) close(handle);
-      return done < 0 || !WIFSIGNALED(status);
-    }
-    if (ResidentBytes(pid) - before > kCatalogProbeBytes || std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      if (handle >= 0) close(handle);
-      return false;
-    }
-    if (handle >= 0) {
-      pollfd ended{handle, POLLIN, 0};
-      poll(&ended, 1, 20);
-    } else {
-      std::this_thread::sleep_for(pause);
-    }
-  }
-}
+// A cell text as a message shows it: what the code page cannot hold as "?".
+AnsiString Shown(const AnsiString& CellText) { return Utf8ToAnsi(CellTextToUtf8(CellText)); }
 
 }  // namespace
 
@@ -491,51 +402,29 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
   if (const AnsiString why = CatalogDamage(FileName); !why.empty())
     ReadFailure(FileName, "not a database file, or a damaged one: " + why);
+  const AnsiString what = Shown(SQL) + " on " + FileName;
   AnsiString refusal;
-  const std::string query = AccessForms(AnsiToUtf8(SQL), refusal);
-  if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + refusal);
-  TQuietOutput quiet;
-  std::string path = OsPath(FileName);
-  if (!CatalogReadsSafely(path)) ReadFailure(FileName, "not a database file, or a damaged one");
-  std::unique_ptr<MdbSQL, void (*)(MdbSQL*)> sql(mdb_sql_init(), mdb_sql_exit);
-  if (!sql) ReadFailure(FileName, "the database library cannot start");
-  if (!mdb_sql_open(sql.get(), path.data()) || !sql->mdb) {
-    const AnsiString why = quiet.LastLine();
-    ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);
-  }
-  // Dates as SQLite reads and orders them.
-  mdb_set_date_fmt(sql->mdb, "%Y-%m-%d %H:%M:%S");
-  GPtrArray* catalog = mdb_read_catalog(sql->mdb, MDB_ANY);
-  if (!catalog) ReadFailure(FileName, "not a database file, or a damaged one");
+  std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
+  if (refusal.empty()) query = LimitForTop(query, refusal);
+  if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + what + ": " + refusal);
 
+  auto image = std::make_unique<std::string>(CopyDatabaseTables(FileName, NamesIn(query)));
   sqlite3* rawDb = nullptr;
   if (sqlite3_open_v2(":memory:", &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     sqlite3_close(rawDb);
     ReadFailure(FileName, "the query engine cannot start");
   }
   TSqlite db(rawDb, sqlite3_close);
-  const std::set<std::string> named = NamesIn(query);
-  std::int64_t cells = 0;
-  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
-  for (unsigned i = 0; i < sql->mdb->num_catalog; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(sql->mdb->catalog, i));
-    if (entry->object_type != MDB_TABLE && entry->object_type != MDB_SYSTEM_TABLE) continue;
-    if (!named.count(Upper(entry->object_name))) continue;
-    if (const AnsiString why = TableDamage(FileName, static_cast<std::uint32_t>(entry->table_pg)); !why.empty())
-      ReadFailure(FileName, "table " + Utf8ToAnsi(entry->object_name) + ": " + why);
-    CopyTable(FileName, entry, db.get(), cells);
-  }
-  sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-
+  const auto size = static_cast<sqlite3_int64>(image->size());
+  if (size > 0 && sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(image->data()), size, size, SQLITE_DESERIALIZE_READONLY) !=
+      SQLITE_OK)
+    ReadFailure(FileName, "the copy of its tables cannot be read: " + Utf8ToAnsi(sqlite3_errmsg(db.get())));
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
-    return std::make_unique<TSqliteQuery>(std::move(db), TStatement(raw, sqlite3_finalize), SQL + " on " + FileName);
+    return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what);
   const AnsiString reason = Utf8ToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
   sqlite3_finalize(raw);
-  mdb_set_date_fmt(sql->mdb, "%x %X");
-  mdb_sql_run_query(sql.get(), AnsiToUtf8(SQL).c_str());
-  if (!mdb_sql_has_error(sql.get()) && sql->cur_table) return std::make_unique<TMdbQuery>(std::move(sql));
-  throw EAdvGridError("Cannot run the query " + SQL + " on " + FileName + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
+  throw EAdvGridError("Cannot run the query " + what + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
 }
 
 }  // namespace office

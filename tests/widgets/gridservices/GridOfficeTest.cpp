@@ -513,7 +513,7 @@ TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
       {where + "BETWEEN #2000-06-17 20:36# AND #2000-06-17 20:37:00#", {"n", "1"}},
       {where + "> #6/17/2000 8:36:25 pm#", {"n", "0"}},
       {"SELECT #20:36:24# AS t, '#1' || ' & ' || [ID] AS j FROM Monitor_Authenticate -- & #",
-       {"t|j", "1899-12-30 20:36:24|#1 & 1"}},
+       {"t|j", "20:36:24|#1 & 1"}},
       {"SELECT LinePassword || 'x' AS j FROM Monitor_Authenticate /* a & b */", {"j", "12345678x"}},
   };
   for (const auto& [sql, rows] : loads) {

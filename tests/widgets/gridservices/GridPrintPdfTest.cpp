@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -215,6 +216,126 @@ TEST_F(GridPrintPdf, TheCanvasFontComesBackExactlyAfterTheRows) {
   g->Print();
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(after, before);
+}
+
+// A word of the text pdftotext finds in a PDF, with its box in points.
+struct TPdfWord {
+  std::string Text;
+  double XMin, YMin, XMax, YMax;
+};
+struct TPdfPage {
+  double Width, Height;
+  std::vector<TPdfWord> Words;
+};
+
+// The pages of a PDF as `pdftotext -bbox` reads them (one <page> element per page, a <word> per word).
+std::vector<TPdfPage> PdfWords(const std::string& Pdf) {
+  const std::string html = ShellOutput("pdftotext -bbox '" + Pdf + "' -");
+  auto attribute = [](const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? -1.0 : std::stod(tag.substr(at + name.size() + 3));
+  };
+  std::vector<TPdfPage> pages;
+  for (std::size_t at = 0; (at = html.find('<', at)) != std::string::npos;) {
+    const std::size_t end = html.find('>', at);
+    const std::string tag = html.substr(at, end - at + 1);
+    if (tag.rfind("<page ", 0) == 0) {
+      pages.push_back({attribute(tag, "width"), attribute(tag, "height"), {}});
+    } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+      const std::size_t close = html.find("</word>", end);
+      pages.back().Words.push_back({html.substr(end + 1, close - end - 1), attribute(tag, "xMin"), attribute(tag, "yMin"),
+                                    attribute(tag, "xMax"), attribute(tag, "yMax")});
+    }
+    at = end;
+  }
+  return pages;
+}
+
+// A column whose text measures wider than the page: it is narrowed to the room between the margins and
+// its text wraps there, so that pdftotext finds every word of it on the page, in order, inside the
+// margins; the row grows to hold the lines. A column the application sets wider than the page starts
+// at the left margin (it was centred on a band width of 0, half a page to the right).
+TEST_F(GridPrintPdf, AWideColumnPrintsEveryWordOnThePage) {
+  auto* g = NewGrid<TAdvStringGrid>(3, 3);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(1);
+  g->SetCellEx(0, 0, "Примечание"_a);
+  g->SetCellEx(1, 0, "№"_a);
+  g->SetCellEx(2, 0, "Итог"_a);
+  std::vector<std::string> words;
+  AnsiString note;
+  for (int i = 1; i <= 60; ++i) {
+    words.push_back("отметка" + std::to_string(i));
+    note += (i > 1 ? " " : "") + Utf8ToAnsi(words.back());
+  }
+  g->SetCellEx(0, 1, note);
+  g->SetCellEx(1, 1, "1");
+  g->SetCellEx(2, 1, "готово"_a);
+  g->SetCellEx(0, 2, "коротко"_a);
+  g->SetCellEx(1, 2, "2");
+  g->SetCellEx(2, 2, "ждёт"_a);
+  TPrintSettings* ps = g->GetPrintSettings();
+  ps->SetUseDisplayFont(false);
+  ps->GetFont()->SetName("Tahoma");
+  ps->GetFont()->SetSize(10);
+  ps->SetLeftSize(150);
+  ps->SetRightSize(150);
+  ps->SetBorders(pbSingle);
+  int first = -1, left = -1, right = -1, width = -1;
+  g->OnPrintPageDone = [&](TObject*, TCanvas*, int, int, int page, int, int) {
+    if (page != 1) return;
+    first = g->GetPrintBandFirst();
+    left = g->GetPrintColOffset(first);
+    right = g->GetPrintColOffset(first + 1);
+    width = g->GetPrintBandWidth();
+  };
+  const std::string pdf = (dir / "wide.pdf").string();
+  Printer()->SetOutputFile(pdf);
+  g->Print();
+  const std::vector<TPdfPage> pages = PdfWords(pdf);
+  ASSERT_EQ(pages.size(), 2u) << "the wide column, then the others";
+  EXPECT_NEAR(pages[0].Width, 595.3, 0.5);
+  // The wide column narrowed to the room between the margins (2100 - 2 x 150, less its spacing), on
+  // the paper; every word of it inside it (page units to points: x 72 / 254).
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(right - left, 2100 - 300);
+  EXPECT_GE(left, 0);
+  EXPECT_LE(right, 2100);
+  std::vector<std::string> found;
+  std::vector<double> lineTops;
+  for (const TPdfWord& w : pages[0].Words) {
+    if (w.Text.rfind("отметка", 0) != 0) continue;
+    found.push_back(w.Text);
+    EXPECT_GE(w.XMin, left * 72.0 / 254) << w.Text;
+    EXPECT_LE(w.XMax, right * 72.0 / 254) << w.Text;
+    if (lineTops.empty() || w.YMin > lineTops.back() + 1) lineTops.push_back(w.YMin);
+  }
+  EXPECT_EQ(found, words);
+  EXPECT_GE(lineTops.size(), 3u) << "the text wraps into lines";
+  for (const char* other : {"коротко", "Примечание"}) {
+    const auto& list = pages[0].Words;
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const TPdfWord& w) { return w.Text == other; })) << other;
+  }
+  // The row is as high as its wrapped lines on the next band too: row 1's "готово" lies that far
+  // above row 2's "ждёт".
+  double done = 0, waits = 0;
+  for (const TPdfWord& w : pages[1].Words) {
+    if (w.Text == "готово") done = w.YMin;
+    if (w.Text == "ждёт") waits = w.YMin;
+  }
+  EXPECT_GT(waits - done, (lineTops.back() - lineTops.front()) * 0.9);
+
+  // Set wider than the page by the application: a band of its own, from the left margin (it was
+  // centred on a band width of 0, from the middle of the page).
+  g->OnPrintSetColumnWidth = [](TObject*, int ACol, int& Width) {
+    if (ACol == 0) Width = 2500;
+  };
+  g->Print();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(left, 150);
+  EXPECT_EQ(width, 2500 + 20);
+  for (const TPdfWord& w : PdfWords(pdf)[0].Words)
+    if (w.Text == "отметка1") EXPECT_LT(w.XMin, 50.0);
 }
 
 }  // namespace

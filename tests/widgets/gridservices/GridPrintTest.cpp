@@ -401,8 +401,9 @@ TEST_F(GridPrint, ColumnsAreCutIntoBandsThatFitThePage) {
       {"one band, not centred", 3, 40, 1000, false, 100, 1, 0, 2, 100},
       {"one band, centred", 2, 40, 1000, true, 0, 1, 0, 1, (1000 - 2 * col) / 2},
       {"bands of four", 6, 40, 500, false, 0, 2, 4, 5, 0},
-      {"only the first column fits: two a band", 4, 200, 600, false, 0, 2, 2, 3, 0},
-      {"not even the first fits: two a band", 4, 300, 600, false, 0, 2, 2, 3, 0},
+      {"only the first column fits: one a band", 4, 200, 600, false, 0, 4, 3, 3, 0},
+      // Wider than the page: at the left margin, not centred on the page.
+      {"not even the first fits: one a band", 4, 300, 600, true, 100, 4, 3, 3, 100},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

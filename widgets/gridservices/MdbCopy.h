@@ -1,0 +1,46 @@
+#pragma once
+// The tables of a database file (.mdb, .accdb) copied into an SQLite database, for the queries of
+// MdbSource.cpp. The database library reads the file only in a child process, never in ours: a
+// damaged file can make it loop, take gigabytes or crash, and what it reads comes back as the image
+// of the SQLite database (sqlite3_serialize).
+//
+// Rules a caller can check:
+// - The child may grow by 3 x the file's size + 100 MB and run for 3 s + 1 s for every 20 MB of the
+//   file; past either it is stopped and the file refused as damaged, naming the bound. What comes
+//   back is held to the same size.
+// - What the library cannot read, and what the structure checks of MdbCheck.h find, is refused with
+//   EAdvGridError "Cannot read file " + name + ": " + the reason; the library's own messages and page
+//   dumps never reach the terminal.
+// - The copy: whole and real numbers as such (currency and decimals as real numbers), texts as the
+//   file holds them (UTF-8), NULL for an empty value. A date is the value the file stores, as the
+//   text "YYYY-MM-DD HH:MM:SS" (to the nearest second, any year from 1 to 9999; anything else is
+//   NULL) in a column declared DATETIME, which SQLite's date functions take and which sorts as
+//   dates. An OLE object is named as Access names it in a table: its kind ("Bitmap Image", say, from
+//   the object's own header) or "Long binary data" for bytes that are no object.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace office {
+
+struct TDatabaseBounds {
+  long long MemoryBytes;
+  long long TimeMs;
+};
+// The bounds of reading a file of that many bytes.
+TDatabaseBounds DatabaseBounds(long long FileBytes);
+
+// The SQLite database image of the tables whose names (upper-case in ASCII) are in Names; the file
+// was checked to be a database (MdbSource.cpp) and its catalog (MdbCheck.h) before.
+std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names);
+std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& Bounds);
+
+// The text an OLE object is shown as (Bytes: its start, as far as the library gives it).
+AnsiString OleObjectText(std::string_view Bytes);
+// A stored date (days since 30 December 1899, the time of day as the fraction, counted up also
+// before that day) as "YYYY-MM-DD HH:MM:SS"; false outside the years 1 to 9999.
+bool StoredDateText(double Value, std::string& Text);
+
+}  // namespace office
