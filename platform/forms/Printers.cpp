@@ -18,6 +18,38 @@ constexpr int kA4Width = 21000, kA4Length = 29700;  // hundredths of a millimetr
 
 int HundredthsToPixels(int v) { return int((long long)v * TPrinter::kDpi * 2 / 2540 + 1) / 2; }
 
+struct TMediaSize {
+  int width = 0, length = 0;  // hundredths of a millimetre
+};
+
+// A medium by its name: PWG ("iso_a4_210x297mm"), legacy IPP ("iso-a4") or PPD ("A4").
+TMediaSize NamedMedia(const char* name) {
+  const pwg_media_t* m = name ? pwgMediaForPWG(name) : nullptr;
+  if (!m && name) m = pwgMediaForLegacy(name);
+  if (!m && name) m = pwgMediaForPPD(name);
+  return m ? TMediaSize{m->width, m->length} : TMediaSize{};
+}
+
+// The medium a print to the queue gets: the one the user chose for it (lpoptions), else the queue's
+// own default from its destination information (media-default, else the size of media-col-default).
+// cupsGetDestMediaDefault is not asked: it answers the locale's Letter for a queue whose default is A4.
+TMediaSize DestMedia(cups_dest_t* d) {
+  TMediaSize size = NamedMedia(cupsGetOption(CUPS_MEDIA, d->num_options, d->options));
+  if (size.width > 0) return size;
+  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d);
+  if (!info) return size;
+  if (ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, d, info, CUPS_MEDIA))
+    size = NamedMedia(ippGetString(a, 0, nullptr));
+  if (size.width <= 0)
+    if (ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, d, info, "media-col"))
+      if (ipp_t* col = ippGetCollection(a, 0))
+        if (ipp_t* dims = ippGetCollection(ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION), 0))
+          size = TMediaSize{ippGetInteger(ippFindAttribute(dims, "x-dimension", IPP_TAG_INTEGER), 0),
+                            ippGetInteger(ippFindAttribute(dims, "y-dimension", IPP_TAG_INTEGER), 0)};
+  cupsFreeDestInfo(info);
+  return size;
+}
+
 class CupsSpooler : public TPrintSpooler {
  public:
   std::vector<std::string> Printers() override {
@@ -43,14 +75,11 @@ class CupsSpooler : public TPrintSpooler {
     cups_dest_t* d = cupsGetDest(printer.c_str(), nullptr, n, dests);
     bool ok = false;
     if (d) {
-      if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d)) {
-        cups_size_t size{};
-        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d, info, 0, &size) && size.width > 0 && size.length > 0) {
-          width = size.width;
-          length = size.length;
-          ok = true;
-        }
-        cupsFreeDestInfo(info);
+      const TMediaSize size = DestMedia(d);
+      if (size.width > 0 && size.length > 0) {
+        width = size.width;
+        length = size.length;
+        ok = true;
       }
     }
     cupsFreeDests(n, dests);

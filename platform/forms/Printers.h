@@ -27,7 +27,8 @@ class TPrintSpooler {
   virtual ~TPrintSpooler() = default;
   virtual std::vector<std::string> Printers() = 0;
   virtual std::string DefaultPrinter() = 0;  // empty: none
-  // Size of the printer's default media in hundredths of a millimetre; false when unknown.
+  // Size of the printer's default media in hundredths of a millimetre; false when unknown. For CUPS:
+  // the medium chosen for the queue with lpoptions, else the queue's own default (media-default).
   virtual bool DefaultMedia(const std::string& printer, int& width, int& length) = 0;
   // Queues the PDF file as one job; the job id, or 0 with `error` set.
   virtual int Submit(const std::string& printer, const std::string& pdfFile, const std::string& jobName,

@@ -207,9 +207,11 @@ void TAdvStringGrid::LoadFromRecordSource(office::IRecordSource& Source) {
   const int given = static_cast<int>(records.size());
   const int rows = std::max(count > 0 && fixedRows + count <= gridfile::MaxFileRows ? count : given, given);
   SetRowCountEx(fixedRows + (rows > 0 || (FFixedRowAlways && fixedRows > 0) ? rows : 1));
-  for (int r = 0; fixedRows + r < RowCount(); ++r)
-    for (int i = 0; i < n; ++i)
-      LoadCell(FixedCols() + i, fixedRows + r, r < given ? records[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] : AnsiString());
+  const std::vector<AnsiString> none(static_cast<std::size_t>(n));
+  for (int r = 0; fixedRows + r < RowCount(); ++r) {
+    const std::vector<AnsiString>& values = r < given ? records[static_cast<std::size_t>(r)] : none;
+    for (int i = 0; i < n; ++i) LoadCell(FixedCols() + i, fixedRows + r, values[static_cast<std::size_t>(i)]);
+  }
   ClearUndoHistory();
   CellsLoaded();
 }

@@ -46,20 +46,26 @@
 //   name + ": the document has no bookmark " + bookmark, the file unchanged. In a .docx it rewrites
 //   only the main part, a rich-text .doc is rewritten whole, and a binary .doc is refused unchanged.
 // - LoadFromMDBSQL copies the tables the query names from the .mdb or .accdb file (read only) into an
-//   in-memory SQLite database and runs the query there (joins, grouping, ordering by expressions,
-//   SQLite's functions); a query SQLite refuses is tried in the database library's own SQL (Access
-//   forms such as TOP). An Access date #...# (#yyyy-mm-dd#, #mm/dd/yyyy#, either with a time, a
-//   time alone) compares with the file's dates as in Access; & (Access's text join, a bitwise AND in
-//   SQLite) is refused, as is a date written so that is none. Numbers come as the platform writes
-//   them, dates of the file's date columns as date texts. A file that is missing, empty, too short or
-//   does not start like a database, and a catalog or queried table the library could not read safely
-//   (MdbCheck.h), raise "Cannot read file " + name + ": " + the reason before the library reads it; a
-//   query refused or run by neither raises "Cannot run the query " + SQL + " on " + name + ": " + the
-//   reason (SQLite's message). The library's own messages and page dumps never reach the terminal.
-//   LoadFromMDBTable reads "SELECT * FROM " + table. The columns become the fields after the fixed
-//   columns, the last fixed row gets the field names, each record a row from the first non-fixed one
-//   (empty values as ""); the grid grows as records come and ends at the last one. A load that
-//   goes ahead gives the query's table (ResetForLoad, GridTextFile.h).
+//   SQLite database and runs the query there (joins, grouping, ordering by expressions, SQLite's
+//   functions); the database library reads the file in a bounded child process (MdbCopy.h). Access's
+//   TOP n [PERCENT] runs as LIMIT (PERCENT rounded up); an Access date #...# (#yyyy-mm-dd#,
+//   #mm/dd/yyyy#, either with a time, a time alone) compares with the file's dates as in Access; &
+//   (Access's text join, a bitwise AND in SQLite) is refused, as is a date written so that is none.
+//   The query is a cell text: names and texts beyond the code page (a table "Umsätze", LIKE 'Océ%')
+//   come as the grid's Unicode cells hold them. Numbers come as the platform writes them; dates of
+//   the file's date columns, and what an expression makes of them (MIN, MAX, a date literal), as date
+//   texts of their year; an OLE object as the kind it names ("Bitmap Image"). A file that is missing,
+//   empty, too short or does not start like a database, and a catalog or queried table the library
+//   could not read safely (MdbCheck.h), raise "Cannot read file " + name + ": " + the reason before
+//   the library reads it, as does a reading past its bounds; a query refused raises "Cannot run the
+//   query " + SQL + " on " + name + ": " + the reason (SQLite's message). The library's own messages
+//   and page dumps never reach the terminal. LoadFromMDBTable reads "SELECT * FROM " + the table's
+//   name quoted as the file lists it (spaces and all), unless it comes in [], "" or `` already. The
+//   columns become the fields after the fixed columns, the last fixed row gets the field names, each
+//   record a row from the first non-fixed one (empty values as ""); the grid grows as records come
+//   and ends at the last one. A query that gives no record ends the grid at the titles (at one empty
+//   row under them where the grid keeps one below its fixed rows, without FixedRowAlways). A load
+//   that goes ahead gives the query's table (ResetForLoad, GridTextFile.h).
 // - Every failure to write raises "Cannot Create file " + name + ": " + the reason.
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous
 //   cursor comes back on every path.

@@ -332,7 +332,8 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
         if ((c.Type != kTypeOle && c.Type != kTypeMemo) || c.Fixed || c.Number >= columns || c.VarIndex >= vars) continue;
         if (!(U8(row, row.size() - mask + c.Number / 8) >> (c.Number % 8) & 1)) continue;  // null
         const bool properties = Catalog && c.Name == u"LvProp";
-        const std::string value = LongValue(File, row.substr(offsets[c.VarIndex], offsets[c.VarIndex + 1] - offsets[c.VarIndex]), properties);
+        const std::size_t at = offsets[c.VarIndex], end = offsets[c.VarIndex + 1];
+        const std::string value = LongValue(File, row.substr(at, end - at), properties);
         if (properties) CheckProperties(value);
       }
     }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -31,6 +32,19 @@
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/MdbCopy.h"
 #include "widgets/gridservices/OfficeFiles.h"
+
+// The address sanitizer's allocator cannot live under a data limit; there the parent's watch alone
+// bounds the child.
+#if defined(__SANITIZE_ADDRESS__)
+#define RK4T_MDB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RK4T_MDB_ASAN 1
+#endif
+#endif
+#ifdef RK4T_MDB_ASAN
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace office {
 
@@ -123,7 +137,8 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, 
   mdb_rewind_table(table.get());
   while (mdb_fetch_row(table.get())) {
     Cells += n;
-    if (Cells > Limits().MaxCells) ReadFailure(FileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
+    if (Cells > Limits().MaxCells)
+      ReadFailure(FileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
     for (unsigned i = 0; i < n; ++i) {
       const int at = static_cast<int>(i) + 1;
       const int len = std::min<int>(lengths[i], static_cast<int>(size));
@@ -146,8 +161,8 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, 
         const std::string text = AnsiToUtf8(OleObjectText(std::string_view(values[i].data(), std::min(got, size))));
         sqlite3_bind_text(statement.get(), at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
       } else {
-        sqlite3_bind_text(statement.get(), at, values[i].data(), static_cast<int>(strnlen(values[i].data(), static_cast<std::size_t>(len))),
-                          SQLITE_TRANSIENT);
+        const std::size_t bytes = strnlen(values[i].data(), static_cast<std::size_t>(len));
+        sqlite3_bind_text(statement.get(), at, values[i].data(), static_cast<int>(bytes), SQLITE_TRANSIENT);
       }
     }
     if (sqlite3_step(statement.get()) != SQLITE_DONE) SqliteFailure(FileName, name, Db);
@@ -177,7 +192,8 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
   }
   if (!mdb_read_catalog(mdb, MDB_ANY)) ReadFailure(FileName, "not a database file, or a damaged one");
   sqlite3* raw = nullptr;
-  if (sqlite3_open_v2("file:copy?vfs=memdb", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+  if (sqlite3_open_v2("file:copy?vfs=memdb", &raw, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(raw);
     ReadFailure(FileName, "the query engine cannot start");
   }
@@ -200,8 +216,8 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
   if (!bytes) bytes = sqlite3_serialize(db.get(), "main", &size, 0);
   // A query that names no table of the file has an empty database.
   if (!bytes && size != 0) ReadFailure(FileName, "the copy cannot be made");
-  if (!WriteAll(Out, "D") || (size > 0 && !WriteAll(Out, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)))))
-    _exit(3);
+  const std::string_view image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(std::max<sqlite3_int64>(size, 0)));
+  if (!WriteAll(Out, "D") || !WriteAll(Out, image)) _exit(3);
 }
 
 // A figure of a process's status in bytes ("VmData:", "RssAnon:"; -1 when it cannot be read).
@@ -216,8 +232,25 @@ long long StatusBytes(pid_t Pid, const char* Key) {
   return -1;
 }
 
-// The child: bounded, quiet, and gone with us. It answers "D" and the image, or "E" and the message
-// of a refusal; a crash or a bound passed ends it with no answer or half of one.
+#ifdef RK4T_MDB_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Gives what the caller's allocator holds free back to the system (in the child), so that the
+// library's blocks take fresh pages there and its growth shows in its resident memory.
+void ReleaseFreeMemory() {
+#ifdef RK4T_MDB_ASAN
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+}
+
+// The child: bounded, quiet, and gone with us. It tells first its resident memory ("R" and 8 bytes)
+// after giving back what it started with free, then answers "D" and the image, or "E" and the
+// message of a refusal; a crash or a bound passed ends it with no answer or half of one.
 [[noreturn]] void Child(int Out, const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& Bounds) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // Memory the library asks for past the bound is refused to it (glib then ends the process); the
@@ -230,7 +263,13 @@ long long StatusBytes(pid_t Pid, const char* Key) {
   };
   // Nothing may leave the child but through _exit: it would go on as a copy of the caller.
   try {
-    if (const long long data = StatusBytes(0, "VmData:"); data >= 0) lower(RLIMIT_DATA, static_cast<rlim_t>(data + Bounds.MemoryBytes));
+    ReleaseFreeMemory();
+    const long long resident = StatusBytes(0, "RssAnon:");
+    char ready[9] = {'R'};
+    std::memcpy(ready + 1, &resident, sizeof resident);
+    if (!WriteAll(Out, std::string_view(ready, sizeof ready))) _exit(3);
+    const long long data = StatusBytes(0, "VmData:");
+    if (!kAddressSanitizer && data >= 0) lower(RLIMIT_DATA, static_cast<rlim_t>(data + Bounds.MemoryBytes));
     lower(RLIMIT_CPU, static_cast<rlim_t>(Bounds.TimeMs / 1000 + 2));
     try {
       CopyTables(FileName, Names, Out);
@@ -248,7 +287,11 @@ AnsiString Megabytes(long long Bytes) { return IntToStr((Bytes + (1 << 20) - 1) 
 }  // namespace
 
 TDatabaseBounds DatabaseBounds(long long FileBytes) {
-  return {3 * FileBytes + (100ll << 20), 3000 + FileBytes / (20ll << 20) * 1000};
+  const TDatabaseBounds bounds{3 * FileBytes + (100ll << 20), 3000 + FileBytes / (20ll << 20) * 1000};
+  // The address sanitizer pads every block, keeps 256 MB of freed ones in quarantine and runs some
+  // five times slower: its build gets that room.
+  if (kAddressSanitizer) return {3 * bounds.MemoryBytes + (256ll << 20), 5 * bounds.TimeMs};
+  return bounds;
 }
 
 bool StoredDateText(double Value, std::string& Text) {
@@ -263,8 +306,8 @@ bool StoredDateText(double Value, std::string& Text) {
   Word y = 0, m = 0, d = 0;
   DecodeDate(static_cast<TDateTime>(days), y, m, d);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02d:%02d:%02d", unsigned(y) % 10000, unsigned(m) % 100, unsigned(d) % 100, second / 3600,
-                second / 60 % 60, second % 60);
+  std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02d:%02d:%02d", unsigned(y) % 10000, unsigned(m) % 100, unsigned(d) % 100,
+                second / 3600, second / 60 % 60, second % 60);
   Text = buf;
   return true;
 }
@@ -272,7 +315,9 @@ bool StoredDateText(double Value, std::string& Text) {
 AnsiString OleObjectText(std::string_view Bytes) {
   // An OLE object as Access stores it: a header (signature 0x1C15, its own size, the object's kind,
   // the lengths and offsets of its display name and class name) before the object.
-  auto u16 = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(Bytes[at])) | unsigned(static_cast<unsigned char>(Bytes[at + 1])) << 8; };
+  auto u16 = [&](std::size_t at) {
+    return unsigned(static_cast<unsigned char>(Bytes[at])) | unsigned(static_cast<unsigned char>(Bytes[at + 1])) << 8;
+  };
   if (Bytes.size() >= 20 && u16(0) == 0x1C15) {
     const std::size_t header = u16(2), length = u16(8), offset = u16(12);
     if (length >= 2 && offset >= 20 && offset + length <= header && header <= Bytes.size() && Bytes[offset + length - 1] == '\0') {
@@ -292,8 +337,10 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
   const AnsiString damaged = "not a database file, or a damaged one";
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) ReadFailure(FileName, "the database library cannot start");
-  // What the child allocates is anonymous memory; the parent's, which it starts with, counts once.
-  const long long before = StatusBytes(0, "RssAnon:");
+  // What the child allocates is anonymous memory, counted from what it holds once it gave back what
+  // it started with free (until it tells, from ours).
+  long long before = StatusBytes(0, "RssAnon:");
+  bool ready = false;  // the child told
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
@@ -311,12 +358,17 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
   std::string answer;
   AnsiString over;
   for (;;) {
-    pollfd ready{in, POLLIN, 0};
-    if (poll(&ready, 1, 20) > 0) {
+    pollfd readable{in, POLLIN, 0};
+    if (poll(&readable, 1, 20) > 0) {
       char buf[65536];
       const ssize_t n = read(in, buf, sizeof buf);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
       if (n > 0) answer.append(buf, static_cast<std::size_t>(n));
+      if (!ready && answer.size() >= 9 && answer[0] == 'R') {
+        std::memcpy(&before, answer.data() + 1, sizeof before);
+        answer.erase(0, 9);
+        ready = true;
+      }
     }
     if (static_cast<long long>(answer.size()) > bounds.MemoryBytes ||
         StatusBytes(pid, "RssAnon:") - before > bounds.MemoryBytes) {
@@ -334,7 +386,7 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!over.empty()) ReadFailure(FileName, damaged + over);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) ReadFailure(FileName, damaged);
+  if (!ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) ReadFailure(FileName, damaged);
   if (answer[0] == 'E') throw EAdvGridError(AnsiString(answer.substr(1)));
   if (answer[0] != 'D') ReadFailure(FileName, damaged);
   answer.erase(0, 1);

@@ -5,9 +5,11 @@
 // of the SQLite database (sqlite3_serialize).
 //
 // Rules a caller can check:
-// - The child may grow by 3 x the file's size + 100 MB and run for 3 s + 1 s for every 20 MB of the
-//   file; past either it is stopped and the file refused as damaged, naming the bound. What comes
-//   back is held to the same size.
+// - The child may take 3 x the file's size + 100 MB of memory beyond what it starts with (what our
+//   allocator held free is given back first, so that the library's blocks show) and run for 3 s + 1 s
+//   for every 20 MB of the file (with the address sanitizer three times the memory and 256 MB more,
+//   five times the time); past either it is stopped and the file refused as damaged, naming the bound.
+//   What comes back is held to the same size.
 // - What the library cannot read, and what the structure checks of MdbCheck.h find, is refused with
 //   EAdvGridError "Cannot read file " + name + ": " + the reason; the library's own messages and page
 //   dumps never reach the terminal.

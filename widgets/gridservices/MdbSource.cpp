@@ -265,9 +265,9 @@ std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
   auto close = [&](int Depth) {
     for (; !open.empty() && open.back().Depth >= Depth; open.pop_back()) {
       const TTop& top = open.back();
+      const std::string body = out.substr(top.Select, codeEnd - top.Select);
       const std::string limit =
-          top.Percent ? " LIMIT (SELECT (COUNT(*) * " + top.Rows + " + 99) / 100 FROM (" + out.substr(top.Select, codeEnd - top.Select) + "))"
-                      : " LIMIT " + top.Rows;
+          top.Percent ? " LIMIT (SELECT (COUNT(*) * " + top.Rows + " + 99) / 100 FROM (" + body + "))" : " LIMIT " + top.Rows;
       out.insert(codeEnd, limit);
       codeEnd += limit.size();
     }
@@ -416,8 +416,8 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   }
   TSqlite db(rawDb, sqlite3_close);
   const auto size = static_cast<sqlite3_int64>(image->size());
-  if (size > 0 && sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(image->data()), size, size, SQLITE_DESERIALIZE_READONLY) !=
-      SQLITE_OK)
+  auto* bytes = reinterpret_cast<unsigned char*>(image->data());
+  if (size > 0 && sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
     ReadFailure(FileName, "the copy of its tables cannot be read: " + Utf8ToAnsi(sqlite3_errmsg(db.get())));
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)

@@ -3,7 +3,8 @@
 // work through (GridOffice.h holds the operations' rules), their values and the helpers they share.
 // Adapters: .xlsx read by our own reader (libzip, libxml2), .xls by our own (compound file, BIFF8), .xlsx
 // written through libxlsxwriter or, into an existing workbook, at zip level; .xls written by us (BIFF8);
-// .docx and rich-text .doc written by us; .mdb and .accdb read through mdbtools and queried in SQLite.
+// .docx and rich-text .doc written by us; .mdb and .accdb read through mdbtools (in a bounded child
+// process, MdbCopy.h) and queried in SQLite.
 //
 // Rules a user can check:
 // - Every reader refuses a damaged, truncated or oversized file with EAdvGridError "Cannot read file "
@@ -330,8 +331,7 @@ std::unique_ptr<IDocumentWriter> NewDocxWriter();
 std::unique_ptr<IDocumentWriter> NewRtfDocWriter();
 // Whether the file begins as a compound file (.xls, binary .doc).
 bool IsCompoundFile(const AnsiString& FileName);
-// The query over the tables it names, in SQLite (else in the database library's SQL); a refusal
-// raises EAdvGridError.
+// The query over the tables it names, in SQLite (MdbSource.cpp); a refusal raises EAdvGridError.
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL);
 
 // EAdvGridError "Cannot read file " + name + ": " + reason.

@@ -19,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TempFolder.h"
+#include "tests/AddressSanitizer.h"
 #include "tests/PeakMemory.h"
 #include "tests/ShellOutput.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
@@ -30,6 +31,12 @@ namespace {
 
 using namespace gridtest;
 using TRows = std::vector<std::vector<std::string>>;
+
+#ifdef RK4T_ASAN
+constexpr bool kAsan = true;
+#else
+constexpr bool kAsan = false;
+#endif
 
 // A shell word.
 std::string Arg(const std::string& s) {
@@ -308,7 +315,9 @@ TEST(DatabaseDates, StoredValuesAsText) {
 // "Long binary data": never its bytes.
 TEST(DatabaseOle, ObjectsNamedByTheirHeader) {
   auto header = [](std::string name, std::size_t length, std::size_t offset) {
-    std::string h = std::string("\x15\x1c", 2) + std::string(1, char(20 + name.size() + 1)) + std::string(1, '\0') + std::string("\x02\0\0\0", 4);
+    // Signature, the header's size (to the name's end), kind 2 (embedded), the name's and the class's
+    // lengths and offsets, 4 bytes, then the name.
+    std::string h = std::string{'\x15', '\x1c', char(20 + name.size() + 1), 0, 2, 0, 0, 0};
     h += std::string{char(length), 0, 1, 0, char(offset), 0, char(offset + length), 0, '\xff', '\xff', '\xff', '\xff'};
     return h + name + std::string(1, '\0') + "BM....";
   };
@@ -391,7 +400,9 @@ TEST_F(DatabaseFiles, DamagedCatalogsRefusedWithinTheBounds) {
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         close(ends[0]);
-        {
+        // The address sanitizer's allocator cannot live under a data limit; there the growth is
+        // only measured.
+        if (!kAsan) {
           std::ifstream status("/proc/self/status");
           for (std::string word; status >> word;)
             if (word == "VmData:") {
