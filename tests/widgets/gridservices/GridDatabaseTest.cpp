@@ -159,14 +159,6 @@ class DatabaseFiles : public ::testing::Test {
   TFormatSettings saved_;
 };
 
-// A grid whose one fixed row takes the field names.
-std::unique_ptr<TAdvStringGrid> RecordGrid() {
-  auto g = NewGrid(2, 2);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(1);
-  return g;
-}
-
 // Every table of the three files, named as the file lists it (spaces and characters beyond the code
 // page included), cell for cell as mdb-export gives it: texts, numbers, currency, booleans, NULLs,
 // memos with line breaks, dates. Where mdb-export's date text gives up ("1900-01-00 00:00:00", for

@@ -90,6 +90,14 @@ class RussianFormats : public ::testing::Test {
   TFormatSettings saved_;
 };
 
+// A grid of 2 x 2 cells whose one fixed row takes a query's field names (no fixed column).
+inline std::unique_ptr<TAdvStringGrid> RecordGrid() {
+  auto g = NewGrid(2, 2);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(1);
+  return g;
+}
+
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py";

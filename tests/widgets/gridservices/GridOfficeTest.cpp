@@ -427,14 +427,6 @@ AnsiString ExampleDatabase(const TempFolder& tmp) {
   return file;
 }
 
-// A grid whose one fixed row takes a query's field names.
-std::unique_ptr<TAdvStringGrid> RecordGrid() {
-  auto g = NewGrid(2, 2);
-  g->SetFixedColsEx(0);
-  g->SetFixedRowsEx(1);
-  return g;
-}
-
 // Damaged database files, found by fuzzing or made from the example database: properties that would
 // make the database library loop (a record of length 0, a long value whose pages come back to
 // themselves), a definition, usage map or data page that counts past what holds it, in the catalog
