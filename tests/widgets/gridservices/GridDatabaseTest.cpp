@@ -299,7 +299,9 @@ TEST(DatabaseDates, StoredValuesAsText) {
     SCOPED_TRACE(value);
     std::string got;
     EXPECT_EQ(office::StoredDateText(value, got), !text.empty());
-    if (!text.empty()) EXPECT_EQ(got, text);
+    if (!text.empty()) {
+      EXPECT_EQ(got, text);
+    }
   }
 }
 

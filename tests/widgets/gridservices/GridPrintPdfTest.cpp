@@ -334,8 +334,11 @@ TEST_F(GridPrintPdf, AWideColumnPrintsEveryWordOnThePage) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(left, 150);
   EXPECT_EQ(width, 2500 + 20);
-  for (const TPdfWord& w : PdfWords(pdf)[0].Words)
-    if (w.Text == "отметка1") EXPECT_LT(w.XMin, 50.0);
+  for (const TPdfWord& w : PdfWords(pdf)[0].Words) {
+    if (w.Text == "отметка1") {
+      EXPECT_LT(w.XMin, 50.0);
+    }
+  }
 }
 
 }  // namespace
