@@ -334,11 +334,11 @@ TEST_F(GridPrintPdf, AWideColumnPrintsEveryWordOnThePage) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(left, 150);
   EXPECT_EQ(width, 2500 + 20);
-  for (const TPdfWord& w : PdfWords(pdf)[0].Words) {
-    if (w.Text == "отметка1") {
-      EXPECT_LT(w.XMin, 50.0);
-    }
-  }
+  const std::vector<TPdfPage> set = PdfWords(pdf);
+  ASSERT_FALSE(set.empty());
+  const auto word = std::find_if(set[0].Words.begin(), set[0].Words.end(), [](const TPdfWord& w) { return w.Text == "отметка1"; });
+  ASSERT_NE(word, set[0].Words.end());
+  EXPECT_LT(word->XMin, 50.0);
 }
 
 }  // namespace
