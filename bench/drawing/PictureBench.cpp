@@ -305,7 +305,7 @@ bool FormerDecode(const Bytes& bytes, gfx::DecodedImage& out) {
   stbi_image_free(rgba);
   out.width = w;
   out.height = h;
-  out.frames.push_back(std::move(px));
+  out.pixels = std::move(px);
   return true;
 }
 
@@ -323,7 +323,7 @@ void BM_LargePictureDecode(benchmark::State& state) {
       break;
     }
     width = img.width;
-    benchmark::DoNotOptimize(img.frames[0].data());
+    benchmark::DoNotOptimize(img.pixels.data());
   }
   state.counters["measured_width"] = width;
   state.counters["megapixels_per_s"] = benchmark::Counter(

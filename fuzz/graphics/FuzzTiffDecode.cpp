@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeTiff(data, size, img, error)) return 0;
-  if (img.width <= 0 || img.height <= 0 || img.frames.size() != 1) __builtin_trap();
-  if (img.frames[0].size() != std::size_t(img.width) * std::size_t(img.height)) __builtin_trap();
+  if (img.width <= 0 || img.height <= 0 || img.FrameCount() != 1) __builtin_trap();
+  if (img.pixels.size() != std::size_t(img.width) * std::size_t(img.height)) __builtin_trap();
   return 0;
 }

@@ -93,18 +93,17 @@ struct GpStringFormat {
 
 struct GpImage {
   ~GpImage();
-  std::vector<cairo_surface_t*> frames;  // ARGB32, premultiplied
-  // A metafile has no pixels: it is played at the size it is drawn at, and kept played at the last.
+  // The picture as shown (an animation's first frame): ARGB32, premultiplied.
+  cairo_surface_t* surface = nullptr;
+  // A metafile has no pixels: it is played onto what it is drawn on, at the size it is drawn at.
   std::shared_ptr<const gfx::Metafile> metafile;
-  cairo_surface_t* played = nullptr;
-  // The frame as last drawn scaled, so that a repaint at that size is a copy; never kept for an
+  // The picture as last drawn scaled, so that a repaint at that size is a copy; never kept for an
   // image whose pixels change (drawn into, or set one by one).
   gfx::ScaledCopy scaled;
   bool changing = false;
-  int frame = 0;
   GUID raw = ImageFormatUndefined;
   bool isBitmap = false;
-  cairo_surface_t* Surface() const { return frames.empty() ? nullptr : frames[frame]; }
+  cairo_surface_t* Surface() const { return surface; }
 };
 
 struct GpGraphics {

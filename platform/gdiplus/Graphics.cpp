@@ -410,41 +410,66 @@ GpStatus GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL
   return Ok;
 }
 
-// A metafile played into pixels of the size it is drawn at (transparent where it draws nothing);
-// null when that size is empty or too large for a surface.
-static cairo_surface_t* PlayedMetafile(const gfx::Metafile& mf, REAL w, REAL h) {
-  const int pw = int(std::ceil(std::abs(w))), ph = int(std::ceil(std::abs(h)));
-  if (pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384 || std::size_t(pw) * std::size_t(ph) > (std::size_t(1) << 26))
-    return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
+namespace {
+
+// The graphics' clip as a region of device pixels within `box` (device pixels), for drawing that
+// goes through the DC: its shape rendered without smoothing, a pixel in where its centre is.
+HRGN DeviceClip(GpGraphics* g, gdi::DC* dc, const RECT& box) {
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  std::vector<std::vector<std::pair<int, int>>> rows(std::size_t(std::max(0, h)));
+  if (w > 0 && h > 0) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_matrix_t m;
+    cairo_get_matrix(dc->Cr(), &m);
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, -box.left, -box.top);
+    cairo_matrix_multiply(&m, &m, &shift);
+    g->clip->Render(mask, m, false);
+    cairo_surface_flush(mask);
+    const unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w;) {
+        if (data[y * stride + x] < 128) {
+          ++x;
+          continue;
+        }
+        const int from = x;
+        while (x < w && data[y * stride + x] >= 128) ++x;
+        rows[std::size_t(y)].push_back({box.left + from, box.left + x});
+      }
+    cairo_surface_destroy(mask);
   }
-  HDC dc = CreateSurfaceDC(s, POINT(0, 0), nullptr);
-  mf.Play(dc, RECT(0, 0, pw, ph));
-  DestroySurfaceDC(dc);
-  GdiFlush();
-  cairo_surface_mark_dirty(s);
-  return s;
+  return gdi::RegionOfRects(gdi::SpansToRects(box.top, rows));
 }
 
-GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
-  if (g && image && image->metafile) {
-    if (w == 0 || h == 0) return Ok;
-    // Played again only at a new size.
-    cairo_surface_t* played = image->played;
-    if (!played || cairo_image_surface_get_width(played) != int(std::ceil(std::abs(w))) ||
-        cairo_image_surface_get_height(played) != int(std::ceil(std::abs(h)))) {
-      played = PlayedMetafile(*image->metafile, w, h);
-      if (!played) return OutOfMemory;
-      if (image->played) cairo_surface_destroy(image->played);
-      image->played = played;
-    }
-    GpImage pixels;
-    pixels.frames.push_back(cairo_surface_reference(played));  // released with `pixels`
-    return GdipDrawImageRect(g, &pixels, x, y, w, h);
+// A metafile is played onto the DC itself, as GDI plays one, so that raster operations that read
+// the destination (a gradient's XOR passes) read what lies below; the graphics' clip is the DC's
+// for the play.
+GpStatus PlayMetafile(GpGraphics* g, const gfx::Metafile& mf, REAL x, REAL y, REAL w, REAL h) {
+  gdi::DC* dc = g ? gdi::ToDC(g->hdc) : nullptr;
+  if (!dc) return InvalidParameter;
+  if (w == 0 || h == 0) return Ok;
+  const RECT dest(int(std::lround(x)), int(std::lround(y)), int(std::lround(double(x) + w)), int(std::lround(double(y) + h)));
+  const int saved = SaveDC(g->hdc);
+  if (g->clip) {
+    POINT corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
+    LPtoDP(g->hdc, corners, 2);
+    const RECT box(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                   std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+    HRGN clip = DeviceClip(g, dc, box);
+    ExtSelectClipRgn(g->hdc, clip, RGN_AND);
+    DeleteObject(clip);
   }
+  mf.Play(g->hdc, dest);
+  RestoreDC(g->hdc, saved);
+  return Ok;
+}
+
+}  // namespace
+
+GpStatus GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL w, REAL h) {
+  if (g && image && image->metafile) return PlayMetafile(g, *image->metafile, x, y, w, h);
   if (!g || !image || !image->Surface()) return InvalidParameter;
   Scope s(g, false, Widened(RectBox(x, y, w, h), nullptr));
   if (!s.ok()) return InvalidParameter;

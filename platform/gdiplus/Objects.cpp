@@ -869,8 +869,7 @@ GpStatus GdipSetStringFormatFlags(GpStringFormat* f, int flags) {
 // ---- images ----
 
 GpImage::~GpImage() {
-  for (cairo_surface_t* s : frames) cairo_surface_destroy(s);
-  if (played) cairo_surface_destroy(played);
+  if (surface) cairo_surface_destroy(surface);
 }
 
 namespace {
@@ -899,13 +898,11 @@ GpStatus ImageFromBytes(const std::vector<unsigned char>& data, GpImage** image,
     case gfx::ImageFormat::Tiff: im->raw = ImageFormatTIFF; break;
     default: break;
   }
-  for (size_t i = 0; i < img.frames.size(); ++i) {
-    cairo_surface_t* s = gfx::FrameToSurface(img, int(i));
-    if (!s) {
-      delete im;
-      return OutOfMemory;
-    }
-    im->frames.push_back(s);
+  // The picture shows its first frame; an animation's others are never made.
+  im->surface = gfx::FrameToSurface(img, 0);
+  if (!im->surface) {
+    delete im;
+    return OutOfMemory;
   }
   *image = im;
   return Ok;
@@ -999,7 +996,7 @@ GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format
   auto* im = new GpImage;
   im->isBitmap = true;
   im->raw = ImageFormatMemoryBMP;
-  im->frames.push_back(s);
+  im->surface = s;
   *bitmap = reinterpret_cast<GpBitmap*>(im);
   return Ok;
 }
@@ -1040,7 +1037,7 @@ GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type) {
   if (!image || type < RotateNoneFlipNone || type > Rotate270FlipX) return InvalidParameter;
   int quarter = type % 4;
   bool flipX = type >= RotateNoneFlipX;
-  for (cairo_surface_t*& s : image->frames) {
+  if (cairo_surface_t*& s = image->surface) {
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int nw = quarter % 2 ? h : w, nh = quarter % 2 ? w : h;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, nw, nh);

@@ -406,11 +406,11 @@ struct TBitmapPixels {
 TBitmapPixels DecodeBitmapFile(const std::vector<unsigned char>& data) {
   gfx::DecodedImage img;
   std::string error;
-  if (!gfx::DecodeImage(data.data(), data.size(), img, error) || img.frames.empty())
-    throw EInvalidGraphic("Bitmap image is not valid");
+  if (!gfx::DecodeImage(data.data(), data.size(), img, error)) throw EInvalidGraphic("Bitmap image is not valid");
   int bits = 24;
-  if (img.format == gfx::ImageFormat::Bmp && data.size() >= 30) bits = data[28] | (data[29] << 8);
-  TBitmapPixels out{img.width, img.height, std::move(img.frames[0]), img.hasAlpha, false};
+  // The depth field: in the 12-byte core header, or in the longer ones.
+  if (img.format == gfx::ImageFormat::Bmp && data.size() >= 30) bits = data[14] == 12 ? data[24] : data[28] | (data[29] << 8);
+  TBitmapPixels out{img.width, img.height, std::move(img.pixels), img.hasAlpha, false};
   out.Mono = bits == 1 && !img.hasAlpha;
   return out;
 }
@@ -606,10 +606,10 @@ TRasterImage::~TRasterImage() { Clear(); }
 
 void TRasterImage::Clear() {
   FScaled->Clear();
-  for (cairo_surface_t* s : FFrames) cairo_surface_destroy(s);
-  FFrames.clear();
-  FDelays.clear();
-  FFrame = 0;
+  if (FSurface) cairo_surface_destroy(FSurface);
+  FSurface = nullptr;
+  FAnimation.reset();
+  FFrame = FFrameCount = 0;
   FWidth = FHeight = 0;
 }
 
@@ -620,17 +620,18 @@ void TRasterImage::Assign(const TPersistent* Source) {
   if (auto* r = dynamic_cast<const TRasterImage*>(Source)) {
     if (r == this) return;
     Clear();
-    for (cairo_surface_t* s : r->FFrames) {
-      int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-      cairo_surface_t* c = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-      cairo_t* cr = cairo_create(c);
+    if (r->FSurface) {
+      const int w = cairo_image_surface_get_width(r->FSurface), h = cairo_image_surface_get_height(r->FSurface);
+      FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_t* cr = cairo_create(FSurface);
       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(cr, s, 0, 0);
+      cairo_set_source_surface(cr, r->FSurface, 0, 0);
       cairo_paint(cr);
       cairo_destroy(cr);
-      FFrames.push_back(c);
     }
-    FDelays = r->FDelays;
+    FAnimation = r->FAnimation;
+    FFrame = r->FFrame;
+    FFrameCount = r->FFrameCount;
     FWidth = r->FWidth;
     FHeight = r->FHeight;
     FFormat = r->FFormat;
@@ -644,23 +645,22 @@ void TRasterImage::Assign(const TPersistent* Source) {
 
 void TRasterImage::LoadFromStream(TStream* Stream) {
   std::vector<unsigned char> data = ReadRest(Stream);
-  gfx::DecodedImage img;
+  auto img = std::make_shared<gfx::DecodedImage>();
   std::string error;
-  if (!gfx::DecodeImage(data.data(), data.size(), img, error))
+  if (!gfx::DecodeImage(data.data(), data.size(), *img, error))
     throw EInvalidGraphic("Image is not valid: %s", {AnsiString(error)});
   Clear();
-  for (size_t i = 0; i < img.frames.size(); ++i) {
-    cairo_surface_t* s = gfx::FrameToSurface(img, int(i));
-    if (!s) {
-      Clear();
-      throw EInvalidGraphic("Image is not valid: %s", {AnsiString("out of memory")});
-    }
-    FFrames.push_back(s);
+  FSurface = gfx::FrameToSurface(*img, 0);
+  if (!FSurface) throw EInvalidGraphic("Image is not valid: %s", {AnsiString("out of memory")});
+  FFrameCount = img->FrameCount();
+  FWidth = img->width;
+  FHeight = img->height;
+  FFormat = gfx::ImageFormatName(img->format);
+  if (FFrameCount > 1) {
+    // The first frame is on its surface; the others are composed from the frames as coded.
+    img->pixels = {};
+    FAnimation = std::move(img);
   }
-  FDelays = img.delays;
-  FWidth = img.width;
-  FHeight = img.height;
-  FFormat = gfx::ImageFormatName(img.format);
   FRaw = std::move(data);
   Changed(this);
   FModified = false;  // what was loaded is saved unchanged
@@ -672,21 +672,26 @@ void TRasterImage::SaveToStream(TStream* Stream) {
     Stream->WriteBuffer(FRaw.data(), int(FRaw.size()));
     return;
   }
-  if (FFrames.empty()) return;
+  if (!FSurface) return;
   std::vector<unsigned char> png;
-  if (!gfx::EncodePng(FFrames[FFrame], png)) throw EInvalidGraphicOperation("Cannot write the image");
+  if (!gfx::EncodePng(FSurface, png)) throw EInvalidGraphicOperation("Cannot write the image");
   Stream->WriteBuffer(png.data(), int(png.size()));
 }
 
 void TRasterImage::SetFrameIndex(int Index) {
-  if (Index < 0 || Index >= int(FFrames.size())) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
+  if (Index < 0 || Index >= FFrameCount) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
+  if (Index != FFrame && FAnimation) {
+    cairo_surface_t* s = gfx::FrameToSurface(*FAnimation, Index);
+    if (!s) throw EInvalidGraphicOperation("Cannot compose frame %d", {Index});
+    FScaled->Clear();
+    cairo_surface_destroy(FSurface);
+    FSurface = s;
+  }
   FFrame = Index;
   if (OnChange) OnChange(this);
 }
 
-int TRasterImage::FrameDelay(int Index) const {
-  return Index >= 0 && Index < int(FDelays.size()) ? FDelays[Index] : 0;
-}
+int TRasterImage::FrameDelay(int Index) const { return FAnimation ? FAnimation->Delay(Index) : 0; }
 
 void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect, FScaled.get()); }
 
@@ -794,7 +799,7 @@ void TIcon::AssignFromBitmap(TBitmap* Bitmap) {
   img.height = Bitmap->Height();
   for (auto& c : px)
     if (Bitmap->Transparent() && c == key) c = 0;
-  img.frames.push_back(std::move(px));
+  img.pixels = std::move(px);
   SetImage(gfx::FrameToSurface(img));
 }
 

@@ -1,5 +1,5 @@
-// GIF decoding: every frame composed on the logical screen as a viewer shows it, with transparency
-// and the three disposal methods; damaged data gives the frames read so far.
+// GIF decoding: each frame kept as the part of the screen it changes, the first composed; the
+// others are composed when asked for (DecodedImage::Composed).
 #include <algorithm>
 #include <cstring>
 
@@ -55,12 +55,11 @@ Palette ReadPalette(Reader& r, unsigned packed) {
   return pal;
 }
 
-// Variable-width LZW of the image data into palette indexes; stops at the end code, at a code that
-// cannot occur, or once every pixel has its index.
-std::vector<unsigned char> Lzw(const std::vector<unsigned char>& data, int minCode, std::size_t pixels) {
-  std::vector<unsigned char> out;
-  out.reserve(std::min<std::size_t>(pixels, std::size_t(1) << 20));
-  if (minCode < 1 || minCode > 11) return out;
+// Variable-width LZW of the image data into palette indices, each handed to `take` in order, until
+// the end code, a code that cannot occur, the data's end, or `take` answers false.
+template <class Take>
+void Lzw(const std::vector<unsigned char>& data, int minCode, Take take) {
+  if (minCode < 1 || minCode > 11) return;
   static thread_local std::uint16_t prefix[4096];
   static thread_local unsigned char suffix[4096], first[4096];
   static thread_local unsigned char stack[4097];
@@ -72,7 +71,7 @@ std::vector<unsigned char> Lzw(const std::vector<unsigned char>& data, int minCo
   int size = minCode + 1, next = end + 1, prev = -1;
   std::size_t bitPos = 0;
   const std::size_t bits = data.size() * 8;
-  while (out.size() < pixels && bitPos + std::size_t(size) <= bits) {
+  while (bitPos + std::size_t(size) <= bits) {
     int code = 0;
     for (int b = 0; b < size; ++b, ++bitPos) code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << b;
     if (code == clear) {
@@ -81,11 +80,11 @@ std::vector<unsigned char> Lzw(const std::vector<unsigned char>& data, int minCo
       prev = -1;
       continue;
     }
-    if (code == end) break;
+    if (code == end) return;
     int sp = 0;
     if (prev < 0) {
-      if (code >= clear) break;
-      out.push_back(static_cast<unsigned char>(code));
+      if (code >= clear) return;
+      if (!take(static_cast<unsigned char>(code))) return;
       prev = code;
       continue;
     }
@@ -94,14 +93,15 @@ std::vector<unsigned char> Lzw(const std::vector<unsigned char>& data, int minCo
       stack[sp++] = first[prev];
       walk = prev;
     } else if (code > next) {
-      break;
+      return;
     }
     while (walk >= clear) {
       stack[sp++] = suffix[walk];
       walk = prefix[walk];
     }
     stack[sp++] = static_cast<unsigned char>(walk);
-    while (sp > 0 && out.size() < pixels) out.push_back(stack[--sp]);
+    while (sp > 0)
+      if (!take(stack[--sp])) return;
     if (next < 4096) {
       prefix[next] = static_cast<std::uint16_t>(prev);
       first[next] = first[prev];
@@ -111,7 +111,6 @@ std::vector<unsigned char> Lzw(const std::vector<unsigned char>& data, int minCo
     }
     prev = code;
   }
-  return out;
 }
 
 struct Control {
@@ -119,6 +118,29 @@ struct Control {
   int transparent = -1;  // palette index, -1 for none
   int disposal = 0;
 };
+
+// Where the rows of an interlaced image come in the data: four passes, every 8th row from 0,
+// every 8th from 4, every 4th from 2, every 2nd from 1.
+struct Interlace {
+  int p1, p2, p3;
+  explicit Interlace(int h) : p1((h + 7) / 8), p2((h + 3) / 8), p3((h + 1) / 4) {}
+  int RowOf(int coded) const {  // the image row of the coded row
+    if (coded < p1) return coded * 8;
+    if (coded < p1 + p2) return (coded - p1) * 8 + 4;
+    if (coded < p1 + p2 + p3) return (coded - p1 - p2) * 4 + 2;
+    return (coded - p1 - p2 - p3) * 2 + 1;
+  }
+  int CodedOf(int row) const {  // the coded row of the image row
+    if (row % 8 == 0) return row / 8;
+    if (row % 8 == 4) return p1 + row / 8;
+    if (row % 4 == 2) return p1 + p2 + row / 4;
+    return p1 + p2 + p3 + row / 2;
+  }
+};
+
+// Indices a frame may decode past the last one it shows on the screen: a frame reaching far off
+// the screen (an interlaced one whose last rows on it come in its last pass) is cut there.
+constexpr std::uint64_t kMaxUnseenIndices = std::uint64_t(1) << 20;
 
 }  // namespace
 
@@ -144,19 +166,14 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
     error = "GIF image too large";
     return false;
   }
-  // The screen is allocated (and copied for every frame) before a frame's image data is read: a
-  // file too short for its screen at LZW's best ratio is refused first.
+  // The first frame is composed on the whole screen: a file too short for its screen at LZW's
+  // best ratio is refused first.
   if (pixels > kLzwMaxPixelsPerByte * size) {
     error = "GIF data too short for its screen";
     return false;
   }
   const Palette global = (packed & 0x80) ? ReadPalette(r, packed) : Palette();
-  // Made when the first frame comes: a file without one is refused without paying for its screen.
-  std::vector<std::uint32_t> screen, saved;
   Control control;
-  struct Pending {
-    int disposal = 0, x = 0, y = 0, fw = 0, fh = 0;
-  } last;
   bool done = false;
   while (!done && !r.AtEnd()) {
     switch (r.Byte()) {
@@ -183,41 +200,51 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
         const int minCode = r.Byte();
         std::vector<unsigned char> lzw;
         r.SubBlocks(&lzw);
-        if ((out.frames.size() + 1) * pixels > kMaxTotalPixels) {
+        // The part of the frame on the screen; the rest is never stored.
+        ImageFrame f;
+        f.x = std::min(fx, w);
+        f.y = std::min(fy, h);
+        f.width = std::max(0, std::min(fx + fw, w) - f.x);
+        f.height = std::max(0, std::min(fy + fh, h) - f.y);
+        f.delay = control.delay * 10;
+        f.disposal = control.disposal;
+        f.at = out.framePixels.size();
+        const std::size_t shown = std::size_t(f.width) * std::size_t(f.height);
+        if (out.framePixels.size() + shown > kMaxTotalPixels) {
           done = true;
           break;
         }
-        if (screen.empty()) screen.assign(pixels, 0);
-        // The previous frame leaves the screen as its disposal says before this one is drawn.
-        if (last.disposal == 2) {
-          for (int y = std::max(0, last.y); y < std::min(h, last.y + last.fh); ++y)
-            for (int x = std::max(0, last.x); x < std::min(w, last.x + last.fw); ++x) screen[std::size_t(y) * w + x] = 0;
-        } else if (last.disposal == 3 && !saved.empty()) {
-          screen = saved;
-        }
-        if (control.disposal == 3) saved = screen;
-        const std::size_t framePixels = std::size_t(fw) * std::size_t(fh);
-        const std::vector<unsigned char> idx =
-            framePixels ? Lzw(lzw, minCode, std::min(framePixels, kMaxImagePixels)) : std::vector<unsigned char>();
-        const bool interlaced = (flags & 0x40) != 0;
-        for (std::size_t i = 0; i < idx.size(); ++i) {
-          int row = int(i / std::size_t(fw)), col = int(i % std::size_t(fw));
+        out.framePixels.resize(f.at + shown, 0);
+        if (shown > 0) {
+          const bool interlaced = (flags & 0x40) != 0;
+          const Interlace rows(fh);
+          // The index after the last one that lies on the screen: in the last row on it, unless
+          // the rows come in passes.
+          const int top = f.y - fy, right = f.x - fx + f.width;
+          std::uint64_t last = std::uint64_t(top + f.height - 1) * std::uint64_t(fw) + std::uint64_t(right);
           if (interlaced) {
-            // Rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
-            const int p1 = (fh + 7) / 8, p2 = (fh + 3) / 8, p3 = (fh + 1) / 4;
-            if (row < p1) row = row * 8;
-            else if (row < p1 + p2) row = (row - p1) * 8 + 4;
-            else if (row < p1 + p2 + p3) row = (row - p1 - p2) * 4 + 2;
-            else row = (row - p1 - p2 - p3) * 2 + 1;
+            last = 0;
+            for (int y = top; y < top + f.height; ++y)
+              last = std::max(last, std::uint64_t(rows.CodedOf(y)) * std::uint64_t(fw) + std::uint64_t(right));
           }
-          const int x = fx + col, y = fy + row;
-          if (x >= w || y >= h || idx[i] == control.transparent || idx[i] >= pal.size()) continue;
-          screen[std::size_t(y) * w + x] = pal[idx[i]];
+          last = std::min(last, std::uint64_t(shown) * 4 + kMaxUnseenIndices);
+          std::uint32_t* dst = out.framePixels.data() + f.at;
+          std::uint64_t i = 0;
+          int col = 0, coded = 0;
+          Lzw(lzw, minCode, [&](unsigned char index) {
+            const int row = interlaced ? rows.RowOf(coded) : coded;
+            const int x = fx + col - f.x, y = fy + row - f.y;
+            if (x >= 0 && x < f.width && y >= 0 && y < f.height && index != control.transparent && index < pal.size())
+              dst[std::size_t(y) * std::size_t(f.width) + std::size_t(x)] = pal[index];
+            if (++col == fw) {
+              col = 0;
+              ++coded;
+            }
+            return ++i < last;
+          });
+          CountPixels(shown);
         }
-        out.frames.push_back(screen);
-        CountPixels(pixels);
-        out.delays.push_back(control.delay * 10);
-        last = {control.disposal, fx, fy, fw, fh};
+        out.frames.push_back(f);
         control = Control();
         break;
       }
@@ -232,12 +259,12 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
   }
   out.width = w;
   out.height = h;
-  for (const auto& f : out.frames)
-    for (std::uint32_t c : f)
-      if ((c >> 24) != 0xFF) {
-        out.hasAlpha = true;
-        return true;
-      }
+  out.pixels = out.Composed(0);
+  // Frames only add opaque pixels to a screen the first one covers, and restoring one gives back
+  // what was there: only a rectangle cleared before another frame makes it transparent again.
+  out.hasAlpha = std::any_of(out.pixels.begin(), out.pixels.end(), [](std::uint32_t c) { return (c >> 24) != 0xFF; }) ||
+                 std::any_of(out.frames.begin(), out.frames.end() - 1,
+                             [](const ImageFrame& f) { return f.disposal == 2 && f.width > 0 && f.height > 0; });
   return true;
 }
 

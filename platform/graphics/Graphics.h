@@ -14,6 +14,10 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/ScaledCopy.h"
+
+namespace gfx {
+struct DecodedImage;
+}
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Streams.h"
@@ -444,14 +448,15 @@ class TBitmap : public TGraphic {
   friend class TBitmapCanvas;
 };
 
-// Raster images decoded from PNG, JPEG or GIF (all frames of a GIF kept); drawn with their alpha.
+// Raster images decoded from PNG, JPEG or GIF; drawn with their alpha. An animation keeps its
+// frames as coded and composes the one it shows when it is selected.
 class TRasterImage : public TGraphic {
   RK4T_CLASS(TRasterImage, TGraphic)
  public:
   TRasterImage() = default;
   ~TRasterImage() override;
   void Assign(const TPersistent* Source) override;
-  bool GetEmpty() const override { return FFrames.empty(); }
+  bool GetEmpty() const override { return FSurface == nullptr; }
   int GetWidth() const override { return FWidth; }
   int GetHeight() const override { return FHeight; }
   void SetWidth(int) override;
@@ -459,21 +464,22 @@ class TRasterImage : public TGraphic {
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;  // PNG (the original bytes when unchanged)
-  int FrameCount() const { return int(FFrames.size()); }
+  int FrameCount() const { return FFrameCount; }
   int FrameIndex() const { return FFrame; }
   void SetFrameIndex(int Index);
   int FrameDelay(int Index) const;  // milliseconds
-  cairo_surface_t* Surface() const { return FFrames.empty() ? nullptr : FFrames[FFrame]; }
+  cairo_surface_t* Surface() const { return FSurface; }
   AnsiString FormatName() const { return FFormat; }
   const std::vector<unsigned char>& RawData() const { return FRaw; }
 
  private:
   void Clear();
-  std::vector<cairo_surface_t*> FFrames;
+  // The frames of an animation as decoded (null for a picture of one frame), shared by copies.
+  std::shared_ptr<const gfx::DecodedImage> FAnimation;
+  cairo_surface_t* FSurface = nullptr;  // the frame shown
   // What the frame was last drawn scaled to: a repaint at that size is a copy.
   std::unique_ptr<gfx::ScaledCopy> FScaled = std::make_unique<gfx::ScaledCopy>();
-  std::vector<int> FDelays;
-  int FFrame = 0, FWidth = 0, FHeight = 0;
+  int FFrame = 0, FFrameCount = 0, FWidth = 0, FHeight = 0;
   AnsiString FFormat;
   std::vector<unsigned char> FRaw;
 };

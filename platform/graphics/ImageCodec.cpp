@@ -1,263 +1,71 @@
-// Image decoding: the format sniffed, ICO and run-length BMP decoded here, uncompressed BMP through
-// the single-header library's BMP reader (StbImage.cpp) once its rows are known to be there; JPEG in
-// JpegCodec.cpp (libjpeg-turbo), PNG in PngCodec.cpp (libpng), GIF in GifCodec.cpp, TIFF in
-// TiffCodec.cpp (libtiff).
+// Image decoding: the format sniffed and the decoder of each called (BMP in BmpCodec.cpp, JPEG in
+// JpegCodec.cpp, PNG in PngCodec.cpp, GIF in GifCodec.cpp, TIFF in TiffCodec.cpp); icons here;
+// frames composed and turned into surfaces.
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/graphics/ImageCodecInternal.h"
-#include "platform/graphics/StbImage.h"
 
 namespace gfx {
 namespace {
 
 std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t Be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
-bool FromRgba(const unsigned char* rgba, int w, int h, std::vector<std::uint32_t>& out, bool& alpha) {
-  out.resize(size_t(w) * h);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const unsigned char* p = rgba + i * 4;
-    out[i] = (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
-    if (p[3] != 255) alpha = true;
+bool IsPng(const unsigned char* p, std::size_t n) { return n >= 8 && std::memcmp(p, "\x89PNG", 4) == 0; }
+
+// The bits a pixel of an icon entry's image takes, from its own header: a PNG's samples, a DIB's
+// depth; 0 when it tells none.
+unsigned IconImageDepth(const unsigned char* p, std::size_t n) {
+  if (IsPng(p, n)) {
+    if (n < 26) return 0;
+    static const unsigned kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+    const unsigned type = p[25];
+    return type < 7 ? p[24] * kChannels[type] : 0;
   }
-  return true;
+  if (n < 16) return 0;
+  return Le32(p) == 12 ? Le16(p + 10) : Le16(p + 14);
 }
 
-// A DIB inside an ICO entry: BITMAPINFOHEADER with doubled height, colour rows then the AND mask.
-bool DecodeIcoDib(const unsigned char* p, size_t n, DecodedImage& out, std::string& error) {
-  if (n < 40) { error = "icon image too short"; return false; }
-  int w = int(Le32(p + 4)), h2 = int(Le32(p + 8)), bpp = Le16(p + 14);
-  std::uint32_t hdr = Le32(p);
-  // The height counts the colour rows and the mask: under 2 there is no row of the picture.
-  if (w <= 0 || w > 1024 || h2 < 2 || h2 > 2048 || hdr < 40 || hdr > n) { error = "bad icon header"; return false; }
-  int h = h2 / 2;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) { error = "unsupported icon depth"; return false; }
-  std::uint32_t colors = Le32(p + 32);
-  if (bpp <= 8 && colors == 0) colors = 1u << bpp;
-  if (colors > 256) { error = "bad icon palette"; return false; }
-  size_t pal = hdr, bits = hdr + (bpp <= 8 ? colors * 4 : 0);
-  size_t rowBytes = ((size_t(w) * bpp + 31) / 32) * 4, maskRow = ((size_t(w) + 31) / 32) * 4;
-  if (bits + rowBytes * h > n) { error = "icon image truncated"; return false; }
-  bool haveMask = bits + rowBytes * h + maskRow * h <= n;
-  std::vector<std::uint32_t> px(size_t(w) * h);
-  bool alpha = false;
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = p + bits + rowBytes * (h - 1 - y);
-    const unsigned char* mrow = p + bits + rowBytes * h + maskRow * (h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c;
-      auto palette = [&](unsigned i) -> std::uint32_t {
-        if (i >= colors) return 0xFF000000u;
-        const unsigned char* q = p + pal + i * 4;
-        return 0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0];
-      };
-      switch (bpp) {
-        case 1: c = palette((row[x / 8] >> (7 - x % 8)) & 1); break;
-        case 4: c = palette((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
-        case 8: c = palette(row[x]); break;
-        case 24: c = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
-        default: c = Le32(row + x * 4); if ((c >> 24) != 0xFF) alpha = true;
-      }
-      if (bpp != 32 && haveMask && ((mrow[x / 8] >> (7 - x % 8)) & 1)) {
-        c = 0;
-        alpha = true;
-      }
-      px[size_t(y) * w + x] = c;
-    }
+// The entry shown: the largest, and of two of one size the deeper (its directory's bit count, or
+// its image's own where the directory gives none), the first of equals.
+bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::string& error) {
+  if (n < 6) {
+    error = "icon file too short";
+    return false;
   }
-  if (bpp == 32 && alpha) {
-    // A 32-bit icon whose alpha is all zero relies on its mask instead.
-    bool anyAlpha = std::any_of(px.begin(), px.end(), [](std::uint32_t c) { return (c >> 24) != 0; });
-    if (!anyAlpha)
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const unsigned char* mrow = p + bits + rowBytes * h + maskRow * (h - 1 - y);
-          bool transparent = haveMask && ((mrow[x / 8] >> (7 - x % 8)) & 1);
-          px[size_t(y) * w + x] = transparent ? 0 : (px[size_t(y) * w + x] | 0xFF000000u);
-        }
+  const int count = Le16(p + 4);
+  if (count <= 0 || std::size_t(6 + 16 * count) > n) {
+    error = "bad icon directory";
+    return false;
   }
-  CountPixels(px.size());
-  out.width = w;
-  out.height = h;
-  out.hasAlpha = alpha;
-  out.frames.push_back(std::move(px));
-  out.delays.push_back(0);
-  return true;
-}
-
-bool DecodeIco(const unsigned char* p, size_t n, DecodedImage& out, std::string& error) {
-  if (n < 6) { error = "icon file too short"; return false; }
-  int count = Le16(p + 4);
-  if (count <= 0 || size_t(6 + 16 * count) > n) { error = "bad icon directory"; return false; }
-  int best = -1, bestArea = -1;
+  int best = -1;
+  long long bestArea = -1;
+  unsigned bestDepth = 0;
   for (int i = 0; i < count; ++i) {
     const unsigned char* e = p + 6 + 16 * i;
-    int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-    if (w * h > bestArea) { bestArea = w * h; best = i; }
+    const long long area = (e[0] ? e[0] : 256) * (e[1] ? e[1] : 256);
+    unsigned depth = Le16(e + 6);
+    const std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
+    if (depth == 0 && offset < n) depth = IconImageDepth(p + offset, std::min<std::size_t>(size, n - offset));
+    if (area > bestArea || (area == bestArea && depth > bestDepth)) {
+      best = i;
+      bestArea = area;
+      bestDepth = depth;
+    }
   }
   const unsigned char* e = p + 6 + 16 * best;
-  std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
-  if (offset >= n || size > n - offset) { error = "icon image outside the file"; return false; }
+  const std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
+  if (offset >= n || size > n - offset) {
+    error = "icon image outside the file";
+    return false;
+  }
   const unsigned char* img = p + offset;
-  if (size >= 8 && std::memcmp(img, "\x89PNG", 4) == 0) {
-    if (!DecodePng(img, size, out, error)) return false;
-    out.format = ImageFormat::Ico;
-    return true;
-  }
-  if (!DecodeIcoDib(img, size, out, error)) return false;
+  if (IsPng(img, size) ? !DecodePng(img, size, out, error) : !DecodeIconDib(img, size, out, error)) return false;
   out.format = ImageFormat::Ico;
-  return true;
-}
-
-// The BMP reader reads zeros past the end of the data, so a few header bytes could make it allocate
-// and fill any declared size: an uncompressed or bit-field BMP must hold every row (only the last
-// row's padding may be missing). What the reader does not take (other headers, depths and
-// compressions, which it reads as a signed number and so may take a large one for none) is refused
-// here, before anything is decoded.
-bool BmpDataPresent(const unsigned char* p, size_t n, std::string& error) {
-  if (n < 18) {
-    error = "BMP header truncated";
-    return false;
-  }
-  const std::uint32_t hsz = Le32(p + 14);
-  if (hsz != 12 && hsz != 40 && hsz != 56 && hsz != 108 && hsz != 124) {
-    error = "unsupported BMP header";
-    return false;
-  }
-  if (n < 14 + size_t(hsz)) {
-    error = "BMP header truncated";
-    return false;
-  }
-  std::int64_t w, h;
-  unsigned bpp;
-  std::uint32_t compression = 0;
-  if (hsz == 12) {
-    w = Le16(p + 18);
-    h = Le16(p + 20);
-    bpp = Le16(p + 24);
-  } else {
-    w = std::int32_t(Le32(p + 18));
-    h = std::int32_t(Le32(p + 22));
-    bpp = Le16(p + 28);
-    compression = Le32(p + 30);
-  }
-  // Runs of 8-bit and 4-bit indices went to DecodeRleBmp.
-  if (compression != 0 && compression != 3) {
-    error = "unsupported BMP compression";
-    return false;
-  }
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-    error = "unsupported BMP depth";
-    return false;
-  }
-  h = h < 0 ? -h : h;
-  if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
-    error = "bad BMP size";
-    return false;
-  }
-  const std::uint64_t bits = std::uint64_t(w) * bpp;
-  const std::uint64_t need = (bits + 31) / 32 * 4 * std::uint64_t(h - 1) + (bits + 7) / 8;
-  const std::uint32_t offset = Le32(p + 10);
-  if (offset > n || n - offset < need) {
-    error = "BMP pixel data truncated";
-    return false;
-  }
-  return true;
-}
-
-// Pixels a byte of run-length data may stand for. A run codes at most 255 pixels in two bytes, but
-// the end-of-line, move and end-of-picture codes skip any number: this allows a row of 2048 pixels
-// skipped by one two-byte code, and refuses a picture its data could only skip through.
-constexpr std::uint64_t kRlePixelsPerByte = 1024;
-
-// The compression of a BMP coded in runs of 8-bit (1) or 4-bit (2) palette indices; 0 otherwise.
-std::uint32_t BmpRunLength(const unsigned char* p, size_t n) {
-  if (n < 34 || Le32(p + 14) < 40) return 0;
-  const std::uint32_t compression = Le32(p + 30);
-  return compression == 1 || compression == 2 ? compression : 0;
-}
-
-// A BMP coded in runs (8-bit or 4-bit indices): pairs of a count and a value draw a run; a zero count
-// escapes to the end of a row (0), the end of the picture (1), a move right and up by the next two
-// bytes (2), or n >= 3 indices given one by one (padded to a whole word). Pixels no code draws stay
-// transparent. Runs and moves past the picture's edge are clipped; data cut short gives what it
-// coded so far.
-bool DecodeRleBmp(const unsigned char* p, size_t n, std::uint32_t compression, DecodedImage& out, std::string& error) {
-  const std::uint32_t hsz = Le32(p + 14);
-  const std::int64_t w = std::int32_t(Le32(p + 18)), declaredH = std::int32_t(Le32(p + 22));
-  const unsigned bpp = Le16(p + 28);
-  const bool eight = compression == 1;
-  if (bpp != (eight ? 8u : 4u)) {
-    error = "BMP run-length coding of the wrong depth";
-    return false;
-  }
-  const std::int64_t h = declaredH < 0 ? -declaredH : declaredH;
-  if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide || std::uint64_t(w * h) > kMaxImagePixels) {
-    error = "bad BMP size";
-    return false;
-  }
-  const std::uint32_t used = n >= 50 ? Le32(p + 46) : 0;
-  const size_t colours = used ? std::min<std::uint32_t>(used, 1u << bpp) : (1u << bpp);
-  const size_t palette = 14 + size_t(hsz), offset = Le32(p + 10);
-  if (hsz > n || palette + colours * 4 > n || offset > n) {
-    error = "BMP header truncated";
-    return false;
-  }
-  if (std::uint64_t(w * h) > kRlePixelsPerByte * (n - offset)) {
-    error = "BMP run-length data too short for its size";
-    return false;
-  }
-  auto colour = [&](unsigned index) -> std::uint32_t {
-    if (index >= colours) return 0xFF000000u;
-    const unsigned char* q = p + palette + index * 4;
-    return 0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0];
-  };
-  std::vector<std::uint32_t> px(size_t(w * h), 0);
-  std::int64_t x = 0, row = 0;  // row counted as stored: from the bottom unless the height is negative
-  auto put = [&](unsigned index) {
-    if (x < w) px[size_t((declaredH > 0 ? h - 1 - row : row) * w + x)] = colour(index);
-    ++x;
-  };
-  size_t at = offset;
-  while (at + 2 <= n && row < h) {
-    const unsigned count = p[at], value = p[at + 1];
-    at += 2;
-    if (count > 0) {
-      // A run: one index, or two alternating 4-bit ones. Pixels past the row's end are dropped.
-      const std::int64_t end = std::min<std::int64_t>(x + count, w);
-      for (unsigned k = 0; x < end; ++k) put(eight ? value : (k % 2 == 0 ? value >> 4 : value & 15));
-      continue;
-    }
-    if (value == 0) {
-      x = 0;
-      ++row;
-    } else if (value == 1) {
-      break;
-    } else if (value == 2) {
-      if (at + 2 > n) break;
-      x = std::min<std::int64_t>(x + p[at], w);
-      row += p[at + 1];
-      at += 2;
-    } else {
-      const size_t bytes = eight ? value : (value + 1) / 2;
-      const std::int64_t end = std::min<std::int64_t>(x + value, w);
-      for (unsigned k = 0; x < end && at + (eight ? k : k / 2) < n; ++k) {
-        const unsigned char b = p[at + (eight ? k : k / 2)];
-        put(eight ? b : (k % 2 == 0 ? b >> 4 : b & 15));
-      }
-      x = end;
-      at += bytes + (bytes & 1);
-    }
-  }
-  CountPixels(px.size());
-  out.width = int(w);
-  out.height = int(h);
-  out.hasAlpha = std::any_of(px.begin(), px.end(), [](std::uint32_t c) { return c == 0; });
-  out.frames.push_back(std::move(px));
-  out.delays.push_back(0);
   return true;
 }
 
@@ -308,34 +116,67 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
     return false;
   }
   const auto* p = static_cast<const unsigned char*>(data);
-  if (f == ImageFormat::Ico) return DecodeIco(p, size, out, error);
-  out.format = f;
-  if (f == ImageFormat::Gif) return DecodeGif(p, size, out, error);
-  if (f == ImageFormat::Tiff) return DecodeTiff(p, size, out, error);
-  if (f == ImageFormat::Jpeg) return DecodeJpeg(p, size, out, error);
-  if (f == ImageFormat::Png) return DecodePng(p, size, out, error);
-  if (std::uint32_t compression = BmpRunLength(p, size)) return DecodeRleBmp(p, size, compression, out, error);
-  if (!BmpDataPresent(p, size, error)) return false;
-  int w = 0, h = 0, comp = 0;
-  if (!stb::Info(p, int(size), w, h, comp) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
-      size_t(w) * size_t(h) > kMaxImagePixels) {
-    error = stb::FailureReason() ? stb::FailureReason() : "corrupt image";
-    return false;
+  switch (f) {
+    case ImageFormat::Ico: return DecodeIco(p, size, out, error);
+    case ImageFormat::Gif: return DecodeGif(p, size, out, error);
+    case ImageFormat::Tiff: return DecodeTiff(p, size, out, error);
+    case ImageFormat::Jpeg: return DecodeJpeg(p, size, out, error);
+    case ImageFormat::Png: return DecodePng(p, size, out, error);
+    default: return DecodeBmp(p, size, out, error);
   }
-  unsigned char* pix = stb::LoadRgba(p, int(size), w, h);
-  if (!pix) {
-    error = stb::FailureReason() ? stb::FailureReason() : "corrupt image";
-    return false;
+}
+
+bool DeclaredSize(const void* data, std::size_t size, int& width, int& height) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  if (!p) return false;
+  if (IsPng(p, size)) {
+    if (size < 24) return false;
+    const std::uint32_t w = Be32(p + 16), h = Be32(p + 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+    width = int(w);
+    height = int(h);
+    return true;
   }
-  CountPixels(std::uint64_t(w) * h);
-  out.width = w;
-  out.height = h;
-  std::vector<std::uint32_t> px;
-  FromRgba(pix, w, h, px, out.hasAlpha);
-  stb::Free(pix);
-  out.frames.push_back(std::move(px));
-  out.delays.push_back(0);
+  JpegFrameHeader frame;
+  if (!ReadJpegFrameHeader(p, size, frame)) return false;
+  width = frame.width;
+  height = frame.height;
   return true;
+}
+
+int DecodedImage::Delay(int frame) const {
+  return frame >= 0 && frame < int(frames.size()) ? frames[std::size_t(frame)].delay : 0;
+}
+
+std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
+  if (frames.empty()) return frame == 0 ? pixels : std::vector<std::uint32_t>();
+  if (frame < 0 || frame >= int(frames.size())) return {};
+  std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height), 0), saved;
+  std::uint64_t drawn = 0;
+  for (int k = 0; k <= frame; ++k) {
+    const ImageFrame& f = frames[std::size_t(k)];
+    // What a frame disposed of by restoring will restore: its rectangle as it was before it.
+    const bool restores = f.disposal == 3 && k > 0 && k < frame;
+    if (restores) saved.resize(std::size_t(f.width) * std::size_t(f.height));
+    for (int y = 0; y < f.height; ++y) {
+      std::uint32_t* row = screen.data() + std::size_t(f.y + y) * std::size_t(width) + std::size_t(f.x);
+      const std::uint32_t* src = framePixels.data() + f.at + std::size_t(y) * std::size_t(f.width);
+      if (restores) std::copy(row, row + f.width, saved.begin() + std::ptrdiff_t(y) * f.width);
+      for (int x = 0; x < f.width; ++x)
+        if (src[x] >> 24) row[x] = src[x];
+    }
+    drawn += std::uint64_t(f.width) * std::uint64_t(f.height);
+    if (k == frame) break;
+    if (f.disposal == 2 || restores) {
+      for (int y = 0; y < f.height; ++y) {
+        std::uint32_t* row = screen.data() + std::size_t(f.y + y) * std::size_t(width) + std::size_t(f.x);
+        if (restores) std::copy(saved.begin() + std::ptrdiff_t(y) * f.width, saved.begin() + std::ptrdiff_t(y + 1) * f.width, row);
+        else std::fill(row, row + f.width, 0u);
+      }
+    }
+  }
+  CountPixels(screen.size() + drawn);
+  return screen;
 }
 
 // An opaque row (every row of most pictures) is the same premultiplied or not: copied whole.
@@ -344,7 +185,14 @@ static bool OpaqueRow(const std::uint32_t* row, int width) {
 }
 
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
-  if (frame < 0 || frame >= int(img.frames.size())) return nullptr;
+  if (frame < 0 || frame >= img.FrameCount()) return nullptr;
+  // The first frame is the picture as decoded (unless its holder let it go); the others are
+  // composed for the surface alone.
+  const bool compose = !img.frames.empty() && (frame > 0 || img.pixels.empty());
+  std::vector<std::uint32_t> composed;
+  if (compose) composed = img.Composed(frame);
+  const std::vector<std::uint32_t>& src = compose ? composed : img.pixels;
+  if (src.size() != std::size_t(img.width) * std::size_t(img.height)) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -353,7 +201,6 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   cairo_surface_flush(s);
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
   int stride = cairo_image_surface_get_stride(s) / 4;
-  const auto& src = img.frames[frame];
   for (int y = 0; y < img.height; ++y) {
     const std::uint32_t* row = src.data() + size_t(y) * img.width;
     std::uint32_t* out = d + size_t(y) * stride;

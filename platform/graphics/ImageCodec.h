@@ -1,7 +1,7 @@
 #pragma once
 // Image decoding (BMP, PNG, JPEG, GIF with its frames, ICO, TIFF) and PNG/BMP encoding. JPEG is
-// decoded by libjpeg-turbo, PNG (and an icon's PNG entries) by libpng, TIFF by libtiff, BMP by the
-// single-header image library's BMP reader; GIF, ICO and run-length BMP by our own code.
+// decoded by libjpeg-turbo, PNG (and an icon's PNG entries) by libpng, TIFF by libtiff; BMP, GIF and
+// ICO by our own code.
 #include <cairo.h>
 
 #include <cstddef>
@@ -17,13 +17,34 @@ enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico, Tiff };
 ImageFormat SniffImageFormat(const void* data, std::size_t size);
 const char* ImageFormatName(ImageFormat f);
 
+// A frame of an animation (a GIF's) as coded: the rectangle of the picture it changes, clipped to
+// the picture, its pixels there (transparent where it leaves what lies below), how long it shows
+// and what becomes of its rectangle before the next frame is drawn (2: cleared, 3: as it was before
+// this frame; the first frame's 3 leaves it as 0 and 1 do).
+struct ImageFrame {
+  int x = 0, y = 0, width = 0, height = 0;
+  std::size_t at = 0;  // where its pixels start in DecodedImage::framePixels
+  int delay = 0;       // milliseconds
+  int disposal = 0;
+};
+
 struct DecodedImage {
   int width = 0, height = 0;
   ImageFormat format = ImageFormat::Unknown;
   bool hasAlpha = false;
-  // One entry per frame (a GIF may have several): width*height pixels 0xAARRGGBB, not premultiplied.
-  std::vector<std::vector<std::uint32_t>> frames;
-  std::vector<int> delays;  // milliseconds per frame
+  // What a viewer shows first: width*height pixels 0xAARRGGBB, not premultiplied (a GIF's first
+  // frame composed on its screen).
+  std::vector<std::uint32_t> pixels;
+  // A GIF's frames as coded, their pixels one after another in framePixels; other formats have none
+  // and show `pixels` alone.
+  std::vector<ImageFrame> frames;
+  std::vector<std::uint32_t> framePixels;
+
+  int FrameCount() const { return frames.empty() ? (pixels.empty() ? 0 : 1) : int(frames.size()); }
+  int Delay(int frame) const;  // milliseconds, 0 for a picture of one frame
+  // The picture as shown at `frame` (from 0): the frames before it composed as their disposal says,
+  // then that frame. Empty for a frame that does not exist.
+  std::vector<std::uint32_t> Composed(int frame) const;
 };
 
 // Limits of a decoded image of any format, GIF's logical screen included: more is refused rather
@@ -62,11 +83,32 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
 // checksum is dropped.
 bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
-// A GIF's frames, each the logical screen as a viewer shows it after that frame: the screen starts
-// transparent, transparent pixels leave what lies below, and the previous frame's disposal (2:
-// its rectangle cleared, 3: the screen as before it) applies first. Frames reaching past the
-// screen are clipped; damaged data gives the frames read so far.
+// A GIF: its frames as coded (DecodedImage::frames) and the first one composed (`pixels`). The
+// screen starts transparent, transparent pixels leave what lies below, and a frame's disposal
+// applies before the next. Frames are clipped to the screen and decoded only as far as they reach
+// on it (and at most a million pixels past what they show): a frame wholly off the screen costs
+// nothing. Damaged data gives the frames read so far.
 bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// A BMP file: the core (OS/2 1.x) header, OS/2's second header, the Windows headers of 40 to 124
+// bytes; 1, 4 and 8 bits through the colour table (which may hold fewer entries than the header
+// counts: a missing entry is black), 16 and 32 bits through bit fields or the default ones, 24
+// bits; uncompressed, in runs of 8-bit or 4-bit indices, or an embedded JPEG or PNG; bottom-up or
+// top-down. An alpha channel of zeros throughout is taken as unset (opaque). Every field is checked
+// before it is used: pixels that would start inside the header, a depth, coding or bit field that
+// makes no sense, rows missing from the data are refused.
+bool DecodeBmp(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+
+// A DIB without the file header, as metafiles carry it: the header, its masks and colour table in
+// `info` (infoSize bytes, which bound the table), the pixel data in `bits`; decoded as DecodeBmp.
+bool DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize, DecodedImage& out,
+               std::string& error);
+// The bytes of a packed DIB (header, masks, colour table, then its bits in one run) before its
+// bits; 0 for bytes that are no DIB header or too short for its table.
+std::size_t PackedDibInfoSize(const void* data, std::size_t size);
+// The pixels decoding a DIB would write, from its header (an embedded JPEG or PNG: from that
+// file's own header), nothing decoded; 0 for a DIB that would be refused.
+std::uint64_t DibDeclaredPixels(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
 
 // A TIFF's first page, whatever kind of page libtiff reads as RGBA (bilevel, grey, palette, RGB,
 // CMYK, YCbCr, with or without alpha, strips or tiles, any compression it knows), turned upright by
@@ -75,7 +117,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
 // no picture rather than a partial one.
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
-// An ARGB32 (premultiplied) surface of one frame; the caller owns it.
+// An ARGB32 (premultiplied) surface of the picture as shown at one frame; the caller owns it.
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame = 0);
 // Surface pixels back as 0xAARRGGBB, not premultiplied.
 std::vector<std::uint32_t> SurfaceToArgb(cairo_surface_t* surface);

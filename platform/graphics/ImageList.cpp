@@ -110,7 +110,7 @@ std::vector<cairo_surface_t*> TCustomImageList::Split(TBitmap* Image, TBitmap* M
         if (useColor && c == key) transparent = true;
         frame[size_t(y) * FWidth + x] = transparent ? 0 : c;
       }
-    img.frames.push_back(std::move(frame));
+    img.pixels = std::move(frame);
     out.push_back(gfx::FrameToSurface(img));
   }
   return out;
@@ -340,7 +340,7 @@ void TCustomImageList::DefineProperties(TFiler* Filer) {
         if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
         gfx::DecodedImage img;
         std::string error;
-        if (!gfx::DecodeImage(bytes.data(), bytes.size(), img, error) || img.frames.empty())
+        if (!gfx::DecodeImage(bytes.data(), bytes.size(), img, error))
           throw EReadError("Image list data is no image: %s", {AnsiString(error)});
         if (img.height != FHeight || img.width % FWidth != 0)
           throw EReadError("Image list data is not a row of %s x %s images", {IntToStr(FWidth), IntToStr(FHeight)});
@@ -352,8 +352,8 @@ void TCustomImageList::DefineProperties(TFiler* Filer) {
           std::vector<std::uint32_t> frame(std::size_t(FWidth) * FHeight);
           for (int y = 0; y < FHeight; ++y)
             for (int x = 0; x < FWidth; ++x)
-              frame[std::size_t(y) * FWidth + x] = img.frames[0][std::size_t(y) * img.width + p * FWidth + x];
-          piece.frames.push_back(std::move(frame));
+              frame[std::size_t(y) * FWidth + x] = img.pixels[std::size_t(y) * img.width + p * FWidth + x];
+          piece.pixels = std::move(frame);
           pieces.push_back(gfx::FrameToSurface(piece));
         }
         for (cairo_surface_t* s : FImages) cairo_surface_destroy(s);

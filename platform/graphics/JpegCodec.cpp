@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 // clang-format off: jpeglib.h needs size_t and FILE declared first
 #include <jpeglib.h>
@@ -74,35 +75,38 @@ struct JpegDecoder {
   std::longjmp(errors->jump, 1);
 }
 
-// libjpeg goes on past data that ran out or is damaged, with zeros in place of what is missing, and
-// only warns: those warnings refuse the picture. The others (stray bytes between segments, an odd
-// progression, an unknown Adobe transform) leave a picture that viewers show, and are ignored.
+// The warnings libjpeg gives where it goes on past data that ran out or is damaged, with zeros in
+// place of what is missing. The others (stray bytes between segments, an odd progression, an
+// unknown Adobe transform) leave a picture that viewers show.
+constexpr int kDamageWarnings[] = {
+    JWRN_JPEG_EOF,        // the data ended before the end marker
+    JWRN_HIT_MARKER,      // a scan's data ended before its last block
+    JWRN_HUFF_BAD_CODE,   // damaged coded data
+    JWRN_ARITH_BAD_CODE,
+    JWRN_MUST_RESYNC,     // a restart marker missing or out of order
+};
+
+// Those warnings refuse the picture.
 void JpegWarn(j_common_ptr info, int level) {
   if (level >= 0) return;  // trace messages
-  switch (info->err->msg_code) {
-    case JWRN_JPEG_EOF: {
-      // The file ended before its end marker. In a file of one scan that only matters when the
-      // scan's data ran out, which the decoder tells apart (below); a file of several may lack
-      // whole scans.
-      // An arithmetic coder reads zeros past the end of its data as it does before a marker (its
-      // encoder leaves trailing zeros out), so data that ran out in the scan is told apart only by
-      // the blocks still to decode.
-      const auto* d = reinterpret_cast<j_decompress_ptr>(info);
-      if (info->is_decompressor && !d->progressive_mode && d->comps_in_scan == d->num_components &&
-          !(d->arith_code && d->input_iMCU_row < d->total_iMCU_rows)) {
-        ++info->err->num_warnings;
-        return;
-      }
-      JpegFail(info);
-    }
-    case JWRN_HIT_MARKER:      // a scan's data ended before its last block
-    case JWRN_HUFF_BAD_CODE:   // damaged coded data
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:     // a restart marker missing or out of order
-      JpegFail(info);
-    default:
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF) {
+    // The file ended before its end marker. In a file of one scan that only matters when the
+    // scan's data ran out, which the decoder tells apart (below); a file of several may lack
+    // whole scans.
+    // An arithmetic coder reads zeros past the end of its data as it does before a marker (its
+    // encoder leaves trailing zeros out), so data that ran out in the scan is told apart only by
+    // the blocks still to decode.
+    const auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && !d->progressive_mode && d->comps_in_scan == d->num_components &&
+        !(d->arith_code && d->input_iMCU_row < d->total_iMCU_rows)) {
       ++info->err->num_warnings;
+      return;
+    }
   }
+  if (std::find(std::begin(kDamageWarnings), std::end(kDamageWarnings), code) != std::end(kDamageWarnings))
+    JpegFail(info);
+  ++info->err->num_warnings;
 }
 
 // The blocks a scan of these components walks: those of its one component, or its MCUs of each.
@@ -209,7 +213,7 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   jpeg_mem_src(&d.info, p, static_cast<unsigned long>(n));
   jpeg_read_header(&d.info, TRUE);
   const std::uint64_t w = d.info.image_width, h = d.info.image_height;
-  if (w * h > (d.info.arith_code ? kArithPixelsPerByte : kJpegPixelsPerByte) * n)
+  if (w * h > JpegMaxPixelsPerByte(d.info.arith_code) * n)
     return JpegRefuse(d, "JPEG data too short for its size");
   if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) return JpegRefuse(d, "JPEG picture too large");
   // One walk of the picture: its MCU rows of the blocks of every component.
@@ -276,6 +280,45 @@ void JpegCmykToArgb(std::uint32_t* pixels, std::size_t count) {
 
 }  // namespace
 
+std::uint64_t JpegMaxPixelsPerByte(bool arithmetic) { return arithmetic ? kArithPixelsPerByte : kJpegPixelsPerByte; }
+
+bool JpegWarningIsDamage(const char* text) {
+  // Told by the text of each warning's message up to its first argument.
+  jpeg_error_mgr err;
+  jpeg_std_error(&err);
+  const std::string_view said(text);
+  for (int code : kDamageWarnings) {
+    const std::string_view format(err.jpeg_message_table[code]);
+    if (said.starts_with(format.substr(0, format.find('%')))) return true;
+  }
+  return false;
+}
+
+bool ReadJpegFrameHeader(const unsigned char* p, std::size_t n, JpegFrameHeader& out) {
+  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  std::size_t at = 2;
+  while (at + 4 <= n) {
+    const unsigned marker = p[at + 1];
+    if (p[at] != 0xFF || marker == 0xFF || marker == 0 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // fill bytes, stray bytes and markers without a length
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;
+    const std::size_t length = (std::size_t(p[at + 2]) << 8) | p[at + 3];
+    // Frame headers: SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (length < 8 || at + 9 > n) return false;
+      out.height = (p[at + 5] << 8) | p[at + 6];
+      out.width = (p[at + 7] << 8) | p[at + 8];
+      out.arithmetic = marker >= 0xC9;
+      return out.width > 0 && out.height > 0;
+    }
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
 bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
   out = DecodedImage();
   out.format = ImageFormat::Jpeg;
@@ -298,8 +341,7 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
   if (d.info.out_color_space == JCS_CMYK) JpegCmykToArgb(pixels.data(), pixels.size());
   out.width = w;
   out.height = h;
-  out.frames.push_back(std::move(pixels));
-  out.delays.push_back(0);
+  out.pixels = std::move(pixels);
   return true;
 }
 

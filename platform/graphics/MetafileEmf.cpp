@@ -63,11 +63,11 @@ Affine XForm(const Rec& r, std::size_t o) {
 }
 
 // A DIB of a record whose header offset, header size, bits offset and bits size sit at `at`.
-bool RecordDib(const Rec& r, std::size_t at, Pixels& px, bool& bottomUp) {
+bool RecordDib(Player& pl, const Rec& r, std::size_t at, Pixels& px, bool& bottomUp) {
   std::uint32_t offBmi = r.U32(at), cbBmi = r.U32(at + 4), offBits = r.U32(at + 8), cbBits = r.U32(at + 12);
   if (cbBmi == 0) return false;
   bottomUp = r.I32(offBmi + 8) > 0;
-  return DecodeDib(r, offBmi, cbBmi, offBits, cbBits, px);
+  return pl.DecodeDib(r, offBmi, cbBmi, offBits, cbBits, px);
 }
 
 // Source y counted from the picture's top.
@@ -76,11 +76,11 @@ int TopDownY(const Pixels& px, bool bottomUp, int y, int h) {
   return int(std::clamp<std::int64_t>(top, -(1 << 24), 1 << 24));
 }
 
-void EmfPattern(Object& o, const Rec& r, std::size_t dibAt, bool mono) {
+void EmfPattern(Player& pl, Object& o, const Rec& r, std::size_t dibAt, bool mono) {
   o.type = Object::Brush;
   Pixels px;
   bool bottomUp = false;
-  if (RecordDib(r, dibAt, px, bottomUp) && px.w <= 256 && px.h <= 256) {
+  if (RecordDib(pl, r, dibAt, px, bottomUp) && px.w <= 256 && px.h <= 256) {
     o.brush.style = BS_DIBPATTERN;
     o.brush.patternW = px.w;
     o.brush.patternH = px.h;
@@ -299,7 +299,7 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
         DWORD rop = r.U32(40);
         Pixels px;
         bool bottomUp = false;
-        if (!RecordDib(r, 84, px, bottomUp)) {
+        if (!RecordDib(pl, r, 84, px, bottomUp)) {
           if (type == 76 || type == 77) pl.PatBlt(a, b, rop);
           break;
         }
@@ -313,7 +313,7 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       case 80: {  // SETDIBITSTODEVICE: drawn at its own size
         Pixels px;
         bool bottomUp = false;
-        if (!RecordDib(r, 48, px, bottomUp)) break;
+        if (!RecordDib(pl, r, 48, px, bottomUp)) break;
         int sw = r.I32(40), sh = r.I32(44);
         Pt a = P32(r, 24);
         pl.Bitmap(a, {a.x + sw, a.y + sh}, px, r.I32(32), TopDownY(px, bottomUp, r.I32(36), sh), sw, sh, SRCCOPY);
@@ -322,7 +322,7 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       case 81: {  // STRETCHDIBITS
         Pixels px;
         bool bottomUp = false;
-        if (!RecordDib(r, 48, px, bottomUp)) break;
+        if (!RecordDib(pl, r, 48, px, bottomUp)) break;
         int sw = r.I32(40), sh = r.I32(44);
         Pt a = P32(r, 24);
         pl.Bitmap(a, {a.x + r.I32(72), a.y + r.I32(76)}, px, r.I32(32), TopDownY(px, bottomUp, r.I32(36), sh), sw, sh,
@@ -340,7 +340,7 @@ void PlayEmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       case 93:
       case 94: {
         Object o;
-        EmfPattern(o, r, 16, type == 93);
+        EmfPattern(pl, o, r, 16, type == 93);
         pl.PlaceObject(r.U32(8), o);
         break;
       }

@@ -84,55 +84,6 @@ Region::~Region() {
   if (h) ::DeleteObject(h);
 }
 
-// ---- pixels of DIBs ----
-
-bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,
-               Pixels& out) {
-  if (bmiSize < 12 || !r.Has(bmiOff, bmiSize) || !r.Has(bitsOff, bitsSize) || bitsSize == 0) return false;
-  const unsigned char* bmi = r.p + bmiOff;
-  const unsigned char* bits = r.p + bitsOff;
-  DecodedImage img;
-  std::string error;
-  std::uint32_t compression = bmiSize >= 20 ? Rec{bmi, bmiSize}.U32(16) : 0;
-  if (compression == 4 || compression == 5) {  // BI_JPEG, BI_PNG: the bits are that file
-    if (!DecodeImage(bits, bitsSize, img, error)) return false;
-  } else {
-    // A BMP file around the DIB, for the common decoder.
-    std::vector<unsigned char> file(14 + bmiSize + bitsSize);
-    std::uint32_t size = std::uint32_t(file.size()), offset = std::uint32_t(14 + bmiSize);
-    file[0] = 'B';
-    file[1] = 'M';
-    for (int i = 0; i < 4; ++i) {
-      file[2 + i] = (size >> (8 * i)) & 0xFF;
-      file[10 + i] = (offset >> (8 * i)) & 0xFF;
-    }
-    std::memcpy(file.data() + 14, bmi, bmiSize);
-    std::memcpy(file.data() + 14 + bmiSize, bits, bitsSize);
-    if (!DecodeImage(file.data(), file.size(), img, error)) return false;
-  }
-  if (img.frames.empty()) return false;
-  out.gaps = (compression == 1 || compression == 2) && img.hasAlpha;  // BI_RLE8, BI_RLE4
-  out.w = img.width;
-  out.h = img.height;
-  out.px = std::move(img.frames[0]);
-  return true;
-}
-
-bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out) {
-  std::uint32_t hdr = r.U32(off);
-  if (hdr < 12 || !r.Has(off, hdr)) return false;
-  std::size_t colours = 0;
-  std::uint32_t bpp = hdr == 12 ? r.U16(off + 10) : r.U16(off + 14);
-  std::uint32_t compression = hdr >= 20 ? r.U32(off + 16) : 0;
-  std::uint32_t used = hdr >= 36 ? r.U32(off + 32) : 0;
-  if (bpp <= 8) colours = used ? std::min<std::uint32_t>(used, 256) : (1u << bpp);
-  std::size_t entry = hdr == 12 ? 3 : 4;
-  std::size_t masks = (hdr == 40 && compression == 3) ? 12 : 0;
-  std::size_t bmiSize = hdr + masks + colours * entry;
-  if (!r.Has(off, bmiSize)) return false;
-  return DecodeDib(r, off, bmiSize, off + bmiSize, r.n - off - bmiSize, out);
-}
-
 // ---- the player ----
 
 Player::Player(HDC dc, const RECT& dest, Format format, const Metafile::Frame& frame, double pxPerMmX,
@@ -908,6 +859,30 @@ void Player::Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), sw, -sh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   ::StretchDIBits(dc_, x0, y0, x1 - x0, y1 - y0, 0, 0, sw, sh, bits.data(), &info, DIB_RGB_COLORS, rop);
+}
+
+bool Player::DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,
+                       Pixels& out) {
+  if (!r.Has(bmiOff, bmiSize) || !r.Has(bitsOff, bitsSize) || bitsSize == 0) return false;
+  const unsigned char* bmi = r.p + bmiOff;
+  const unsigned char* bits = r.p + bitsOff;
+  // A pixel decoded costs what one drawn does.
+  const std::uint64_t pixels = DibDeclaredPixels(bmi, bmiSize, bits, bitsSize);
+  if (pixels == 0 || !Spend(kCallWork + (long long)(pixels / 16), 0)) return false;
+  DecodedImage img;
+  std::string error;
+  if (!gfx::DecodeDib(bmi, bmiSize, bits, bitsSize, img, error)) return false;
+  const std::uint32_t compression = bmiSize >= 20 ? Rec{bmi, bmiSize}.U32(16) : 0;
+  out.gaps = (compression == 1 || compression == 2) && img.hasAlpha;  // runs of 8-bit or 4-bit indices
+  out.w = img.width;
+  out.h = img.height;
+  out.px = std::move(img.pixels);
+  return true;
+}
+
+bool Player::DecodePackedDib(const Rec& r, std::size_t off, Pixels& out) {
+  const std::size_t info = r.Has(off, 4) ? PackedDibInfoSize(r.p + off, r.n - off) : 0;
+  return info > 0 && DecodeDib(r, off, info, off + info, r.n - off - info, out);
 }
 
 void Player::PatBlt(Pt a, Pt b, DWORD rop) {

@@ -106,11 +106,6 @@ struct Pixels {
   // A run-length DIB: pixels its codes skip are transparent (alpha 0), the rest opaque.
   bool gaps = false;
 };
-// A DIB's header (with its colours) and bits, or an embedded PNG or JPEG.
-bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,
-               Pixels& out);
-// A packed DIB (header, colours and bits in one run), as WMF records carry them.
-bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out);
 
 class Player {
  public:
@@ -169,6 +164,13 @@ class Player {
   void Bitmap(Pt a, Pt b, const Pixels& px, int sx, int sy, int sw, int sh, DWORD rop,
               std::optional<Blend> blend = std::nullopt);
   void PatBlt(Pt a, Pt b, DWORD rop);
+  // A DIB's header (with its colours) and bits, or an embedded PNG or JPEG; what it will decode is
+  // taken from the budget first, and a DIB it cannot afford is not decoded (nor anything after it
+  // drawn).
+  bool DecodeDib(const Rec& r, std::size_t bmiOff, std::size_t bmiSize, std::size_t bitsOff, std::size_t bitsSize,
+                 Pixels& out);
+  // A packed DIB (header, colours and bits in one run), as WMF records carry them.
+  bool DecodePackedDib(const Rec& r, std::size_t off, Pixels& out);
   // EMF region rectangles (reference-device units) with a brush of the table, or the selected one.
   void FillRegionRects(const std::vector<RECT>& deviceRects, std::optional<std::uint32_t> brushIndex);
 

@@ -161,7 +161,7 @@ void PlayWmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
         Object o;
         o.type = Object::Brush;
         Pixels px;
-        if (DecodePackedDib(r, kParams + 4, px) && px.w <= 256 && px.h <= 256) {
+        if (pl.DecodePackedDib(r, kParams + 4, px) && px.w <= 256 && px.h <= 256) {
           o.brush.style = BS_DIBPATTERN;
           o.brush.patternW = px.w;
           o.brush.patternH = px.h;
@@ -207,7 +207,7 @@ void PlayWmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       case 0x0A32: WmfText(pl, r, true, st.font.lf.lfCharSet); break;
       case 0x0F43: {  // STRETCHDIB: rop, usage, srcH, srcW, ySrc, xSrc, destH, destW, yDst, xDst, DIB
         Pixels px;
-        if (!DecodePackedDib(r, kParams + 22, px)) break;
+        if (!pl.DecodePackedDib(r, kParams + 22, px)) break;
         bool bottomUp = r.I32(kParams + 22 + 8) > 0;
         int sh = int(W(r, 3)), sw = int(W(r, 4)), sy = int(W(r, 5)), sx = int(W(r, 6));
         Pt a{W(r, 10), W(r, 9)};
@@ -219,7 +219,7 @@ void PlayWmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
         const bool stretch = fn == 0x0B41;
         const int n = stretch ? 10 : 8;  // words before the DIB
         Pixels px;
-        if (bytes <= kParams + std::size_t(n) * 2 + 2 || !DecodePackedDib(r, kParams + std::size_t(n) * 2, px)) {
+        if (bytes <= kParams + std::size_t(n) * 2 + 2 || !pl.DecodePackedDib(r, kParams + std::size_t(n) * 2, px)) {
           // Without a bitmap the record is a pattern blit.
           // rop, a reserved word, ySrc, xSrc, height, width, yDest, xDest
           if (!stretch) pl.PatBlt({W(r, 8), W(r, 7)}, {W(r, 8) + W(r, 6), W(r, 7) + W(r, 5)}, r.U32(kParams));
@@ -236,7 +236,7 @@ void PlayWmf(Player& pl, const unsigned char* data, std::size_t size, std::size_
       }
       case 0x0D33: {  // SETDIBTODEV: usage, scans, start, yDib, xDib, height, width, yDest, xDest, DIB
         Pixels px;
-        if (!DecodePackedDib(r, kParams + 18, px)) break;
+        if (!pl.DecodePackedDib(r, kParams + 18, px)) break;
         int h = int(W(r, 5)), w = int(W(r, 6));
         Pt a{W(r, 8), W(r, 7)};
         bool bottomUp = r.I32(kParams + 18 + 8) > 0;

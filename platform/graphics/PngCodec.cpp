@@ -190,8 +190,7 @@ bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::strin
   out.width = int(d.width);
   out.height = int(d.height);
   out.hasAlpha = d.alpha && std::any_of(d.pixels.begin(), d.pixels.end(), [](std::uint32_t c) { return c < 0xFF000000u; });
-  out.frames.push_back(std::move(d.pixels));
-  out.delays.push_back(0);
+  out.pixels = std::move(d.pixels);
   return true;
 }
 

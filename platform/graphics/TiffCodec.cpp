@@ -34,14 +34,17 @@ std::uint64_t MaxRawBytesPerByte(std::uint16_t compression) {
   }
 }
 
-// Every strip (or tile) inside the file, and all of them together able to hold the page.
-bool StripsCanHoldPage(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h, std::string& error) {
+// Every strip (or tile) inside the file, and all of them together able to hold the page: JPEG
+// strips as a JPEG file of their bytes could, the other codings at their best ratio.
+bool StripsCanHoldPage(TIFF* tif, const unsigned char* data, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h,
+                       std::string& error) {
   std::uint16_t compression = COMPRESSION_NONE, bps = 1, spp = 1;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
   const std::uint32_t strips = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   std::uint64_t held = 0;
+  bool arithmetic = false;
   for (std::uint32_t s = 0; s < strips; ++s) {
     const std::uint64_t offset = TIFFGetStrileOffset(tif, s), count = TIFFGetStrileByteCount(tif, s);
     if (count > fileSize || offset > fileSize - count) {
@@ -49,6 +52,16 @@ bool StripsCanHoldPage(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::
       return false;
     }
     held += count;
+    JpegFrameHeader frame;
+    if (compression == COMPRESSION_JPEG && s == 0 && ReadJpegFrameHeader(data + offset, std::size_t(count), frame))
+      arithmetic = frame.arithmetic;
+  }
+  if (compression == COMPRESSION_JPEG) {
+    if (std::uint64_t(w) * h > JpegMaxPixelsPerByte(arithmetic) * held) {
+      error = "TIFF JPEG data too short for its size";
+      return false;
+    }
+    return true;
   }
   // Both factors are bounded (pixels by the size limits, bits by two 16-bit fields): no overflow.
   const std::uint64_t raw = std::uint64_t(w) * h * bps * spp / 8;
@@ -64,6 +77,7 @@ struct TiffMemoryFile {
   toff_t size;
   toff_t pos = 0;
   std::string firstError;
+  std::string damage;  // libjpeg's warning that a JPEG strip's data ran out or is damaged
 };
 
 tmsize_t TiffReadProc(thandle_t h, void* buf, tmsize_t n) {
@@ -101,7 +115,16 @@ int OnTiffError(TIFF*, void* user, const char* module, const char* fmt, va_list 
   return 1;
 }
 
-int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// libjpeg only warns where a strip's coded data ran out or is damaged, and goes on with grey in
+// place of the rest (libtiff passes its warnings on as its own): those refuse the page, as they
+// refuse a JPEG file.
+int OnTiffWarning(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
+  auto* f = static_cast<TiffMemoryFile*>(user);
+  char text[256];
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  if (f->damage.empty() && JpegWarningIsDamage(text)) f->damage = text;
+  return 1;
+}
 
 struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }
@@ -136,7 +159,7 @@ std::vector<std::uint32_t> Upright(const std::vector<std::uint32_t>& stored, std
 
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
   out = DecodedImage();
-  TiffMemoryFile file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}};
+  TiffMemoryFile file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}, {}};
   std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
   if (!options) {
     error = "out of memory";
@@ -163,7 +186,7 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = "TIFF image too large";
     return false;
   }
-  if (!StripsCanHoldPage(tif.get(), file.size, w, h, error)) return false;
+  if (!StripsCanHoldPage(tif.get(), file.data, file.size, w, h, error)) return false;
   char why[1024] = "";
   if (!TIFFRGBAImageOK(tif.get(), why)) {
     error = std::string("unsupported TIFF page: ") + why;
@@ -181,6 +204,10 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
   if (!TIFFReadRGBAImageOriented(tif.get(), w, h, read.get(), orientation, 1)) return fail("damaged TIFF image data");
   CountPixels(count);
+  if (!file.damage.empty()) {
+    error = "damaged TIFF JPEG data: " + file.damage;
+    return false;
+  }
   // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
   bool alpha = false;
   std::vector<std::uint32_t> raster;
@@ -210,8 +237,7 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   out.height = int(h);
   out.format = ImageFormat::Tiff;
   out.hasAlpha = alpha;
-  out.frames.push_back(std::move(raster));
-  out.delays.push_back(0);
+  out.pixels = std::move(raster);
   return true;
 }
 

@@ -224,7 +224,7 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
     const bool decoded = gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error);
     if (c.width == 0) {
       EXPECT_FALSE(decoded) << img.width << " x " << img.height;
-      EXPECT_TRUE(img.frames.empty());
+      EXPECT_TRUE(img.pixels.empty());
       EXPECT_FALSE(error.empty());
       if (c.reason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -233,8 +233,8 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
       ASSERT_TRUE(decoded) << error;
       EXPECT_EQ(img.width, c.width);
       EXPECT_EQ(img.height, c.height);
-      ASSERT_FALSE(img.frames.empty());
-      EXPECT_EQ(img.frames[0].size(), std::size_t(c.width) * c.height);
+      ASSERT_FALSE(img.pixels.empty());
+      EXPECT_EQ(img.pixels.size(), std::size_t(c.width) * c.height);
     }
   }
 }

@@ -412,7 +412,7 @@ TEST(ImageDecoding, EachFormatDecodes) {
     EXPECT_EQ(img.format, c.format) << c.name;
     EXPECT_EQ(img.width, c.width) << c.name;
     EXPECT_EQ(img.height, c.height) << c.name;
-    std::uint32_t first = img.frames[0][0];
+    std::uint32_t first = img.pixels[0];
     EXPECT_GE((first >> 16) & 0xFF, 240u) << c.name << ": top-left is red";
     EXPECT_LE(first & 0xFF, 15u) << c.name;
   }
@@ -421,15 +421,15 @@ TEST(ImageDecoding, EachFormatDecodes) {
   auto pngBytes = fixtures::Png();
   gfx::DecodeImage(pngBytes.data(), pngBytes.size(), png, error);
   EXPECT_TRUE(png.hasAlpha);
-  EXPECT_EQ(png.frames[0][8] >> 24, 0x80u) << "alpha row kept";
-  EXPECT_EQ(png.frames[0][1], 0xFF00FF00u);
+  EXPECT_EQ(png.pixels[8] >> 24, 0x80u) << "alpha row kept";
+  EXPECT_EQ(png.pixels[1], 0xFF00FF00u);
   gfx::DecodedImage gif;
   auto gifBytes = fixtures::Gif();
   ASSERT_TRUE(gfx::DecodeImage(gifBytes.data(), gifBytes.size(), gif, error));
-  ASSERT_EQ(gif.frames.size(), 2u) << "both GIF frames";
-  EXPECT_EQ(gif.frames[0][3], 0xFFFFFFFFu);
-  EXPECT_EQ(gif.frames[1][0], 0xFF0000FFu);
-  EXPECT_EQ(gif.delays[0], 100);
+  ASSERT_EQ(gif.FrameCount(), 2) << "both GIF frames";
+  EXPECT_EQ(gif.pixels[3], 0xFFFFFFFFu);
+  EXPECT_EQ(gif.Composed(1)[0], 0xFF0000FFu);
+  EXPECT_EQ(gif.Delay(0), 100);
   // Truncated and foreign data fail cleanly.
   for (size_t cut : {size_t(0), size_t(3), size_t(20)}) {
     gfx::DecodedImage bad;
@@ -522,8 +522,8 @@ TEST(ImageDecoding, JpegScansUseTablesTheFileDefinedOrTheStandardOnes) {
     EXPECT_EQ(decoded, c.width != 0) << error;
     if (c.width) {
       EXPECT_EQ(img.width, c.width);
-      ASSERT_FALSE(img.frames.empty());
-      const std::uint32_t topLeft = img.frames[0][0];
+      ASSERT_FALSE(img.pixels.empty());
+      const std::uint32_t topLeft = img.pixels[0];
       EXPECT_GE((topLeft >> 16) & 0xFF, 230u) << std::hex << topLeft;
       EXPECT_LE(topLeft & 0xFF, 30u) << std::hex << topLeft;
     } else {
@@ -586,11 +586,12 @@ TEST(ImageDecoding, GifFramesComposeAsAViewerShowsThem) {
     gfx::DecodedImage img;
     std::string error;
     ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << c.name << ": " << error;
-    ASSERT_EQ(img.frames.size(), 3u) << c.name;
-    EXPECT_EQ(img.delays, (std::vector<int>{500, 200, 300})) << c.name;
-    EXPECT_EQ(img.frames[0], std::vector<std::uint32_t>(8, R)) << c.name;
-    EXPECT_EQ(img.frames[1], (std::vector<std::uint32_t>{R, R, R, B, R, R, B, R})) << c.name << ": transparent pixels show the frame below";
-    EXPECT_EQ(img.frames[2], c.last) << c.name;
+    ASSERT_EQ(img.FrameCount(), 3) << c.name;
+    EXPECT_EQ((std::vector<int>{img.Delay(0), img.Delay(1), img.Delay(2)}), (std::vector<int>{500, 200, 300})) << c.name;
+    EXPECT_EQ(img.pixels, std::vector<std::uint32_t>(8, R)) << c.name;
+    EXPECT_EQ(img.Composed(0), img.pixels) << c.name;
+    EXPECT_EQ(img.Composed(1), (std::vector<std::uint32_t>{R, R, R, B, R, R, B, R})) << c.name << ": transparent pixels show the frame below";
+    EXPECT_EQ(img.Composed(2), c.last) << c.name;
     EXPECT_EQ(img.hasAlpha, c.disposal2 == 2) << c.name;
   }
 
@@ -606,18 +607,19 @@ TEST(ImageDecoding, GifFramesComposeAsAViewerShowsThem) {
   gfx::DecodedImage img;
   std::string error;
   ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
-  ASSERT_EQ(img.frames.size(), 2u);
+  ASSERT_EQ(img.FrameCount(), 2);
+  const auto second = img.Composed(1);
   const std::uint32_t pal[4] = {R, G, B, W};
-  for (int y = 0; y < 9; ++y) EXPECT_EQ(img.frames[0][std::size_t(y) * 3], pal[y % 4]) << "row " << y;
-  EXPECT_EQ(img.frames[0][1], T) << "nothing drawn there yet";
-  EXPECT_EQ(img.frames[1][1], 0xFF000000u);
-  EXPECT_EQ(img.frames[1][2], 0xFFFFFF00u) << "the local palette";
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(img.pixels[std::size_t(y) * 3], pal[y % 4]) << "row " << y;
+  EXPECT_EQ(img.pixels[1], T) << "nothing drawn there yet";
+  EXPECT_EQ(second[1], 0xFF000000u);
+  EXPECT_EQ(second[2], 0xFFFFFF00u) << "the local palette";
 
   // Cut short: the frames read so far; cut before any image: an error.
   auto three = gif::Build(4, 2, frames);
   gfx::DecodedImage part;
   ASSERT_TRUE(gfx::DecodeImage(three.data(), three.size() - 12, part, error));
-  EXPECT_EQ(part.frames.size(), 2u);
+  EXPECT_EQ(part.FrameCount(), 2);
   EXPECT_FALSE(gfx::DecodeImage(three.data(), 30, part, error));
   EXPECT_FALSE(error.empty());
 }

@@ -92,9 +92,9 @@ TEST(JpegPngDecoding, EachColourModelGivesThePixelsItCodes) {
     ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
     ASSERT_EQ(img.width, 24);
     ASSERT_EQ(img.height, 16);
-    ASSERT_EQ(img.frames.size(), 1u);
+    ASSERT_EQ(img.FrameCount(), 1);
     EXPECT_EQ(img.hasAlpha, c.alpha);
-    const auto& px = img.frames[0];
+    const auto& px = img.pixels;
     for (int q = 0; q < 4; ++q) {
       const std::uint32_t mask = q == 3 ? c.mask : 0xFFFFFFFF;
       const int x0 = q % 2 * 12, y0 = q / 2 * 8;
@@ -175,15 +175,15 @@ TEST(JpegPngDecoding, CutOrDamagedDataIsRefusedHarmlessOdditiesAreNot) {
     const bool refused = c.refusal || std::string(c.name).find(" cut ") != std::string::npos;
     if (refused) {
       EXPECT_FALSE(decoded);
-      EXPECT_TRUE(img.frames.empty());
+      EXPECT_TRUE(img.pixels.empty());
       EXPECT_FALSE(error.empty());
       if (c.refusal) {
         EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
       }
     } else {
       ASSERT_TRUE(decoded) << error;
-      ASSERT_FALSE(img.frames.empty());
-      const std::uint32_t topLeft = img.frames[0][0];
+      ASSERT_FALSE(img.pixels.empty());
+      const std::uint32_t topLeft = img.pixels[0];
       EXPECT_TRUE(Near(topLeft, 0xFFFF0000, 12)) << std::hex << topLeft;
     }
   }
@@ -212,7 +212,7 @@ TEST(JpegPngDecoding, ProgressiveFilesOfThousandsOfScansAreRefused) {
     const bool decoded = gfx::DecodeImage(bytes.data(), bytes.size(), img, error);
     if (extra < 500) {
       ASSERT_TRUE(decoded) << error;
-      EXPECT_TRUE(Near(img.frames[0][0], 0xFFFF0000, 12)) << std::hex << img.frames[0][0];
+      EXPECT_TRUE(Near(img.pixels[0], 0xFFFF0000, 12)) << std::hex << img.pixels[0];
     } else {
       EXPECT_FALSE(decoded);
       EXPECT_EQ(error, "JPEG has more than 500 scans");
@@ -333,7 +333,7 @@ TEST(JpegPngDecoding, SixteenBitInterlacedPngsMatchAReferenceDecode) {
     ASSERT_EQ(img.width, c.width);
     ASSERT_EQ(img.height, c.height);
     EXPECT_EQ(img.hasAlpha, c.alpha);
-    EXPECT_EQ(PixelsOff(img.frames[0], want), 0);
+    EXPECT_EQ(PixelsOff(img.pixels, want), 0);
   }
 }
 
@@ -382,7 +382,7 @@ TEST(JpegPngDecoding, ArithmeticCodedFilesDecodeAndCutOrDamagedOnesAreRefused) {
     ASSERT_TRUE(gfx::DecodeImage(jpeg.data(), jpeg.size(), img, error)) << error;
     ASSERT_EQ(img.width, c.width);
     ASSERT_EQ(img.height, c.height);
-    EXPECT_EQ(PixelsOff(img.frames[0], want.frames[0]), 0);
+    EXPECT_EQ(PixelsOff(img.pixels, want.pixels), 0);
   }
 }
 
@@ -480,7 +480,7 @@ TEST(JpegPngDecoding, BmpCompressionsTheDecodersDoNotTakeAreRefused) {
     const bool decoded = gfx::DecodeImage(b.data(), b.size(), img, error);
     if (!c.refusal) {
       ASSERT_TRUE(decoded) << error;
-      EXPECT_EQ(img.frames[0][0], 0xFFFF0000u);
+      EXPECT_EQ(img.pixels[0], 0xFFFF0000u);
     } else {
       EXPECT_FALSE(decoded);
       EXPECT_NE(error.find(c.refusal), std::string::npos) << error;

@@ -111,7 +111,7 @@ TEST(Metafiles, ExportedDrawingsLookLikeTheirPngExport) {
     long total = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        int d = MaxChannelDiff(canvas.Px(x, y), png.frames[0][std::size_t(y) * png.width + x]);
+        int d = MaxChannelDiff(canvas.Px(x, y), png.pixels[std::size_t(y) * png.width + x]);
         total += d;
         if (d > 96) ++far;
       }

@@ -29,7 +29,7 @@ TEST(RunLengthBmps, FilesDecodeToThePictureTheyCode) {
     ASSERT_EQ(got.width, want.width) << file;
     ASSERT_EQ(got.height, want.height) << file;
     int differ = 0;
-    for (std::size_t i = 0; i < want.frames[0].size(); ++i) differ += got.frames[0][i] != want.frames[0][i];
+    for (std::size_t i = 0; i < want.pixels.size(); ++i) differ += got.pixels[i] != want.pixels[i];
     EXPECT_EQ(differ, 0) << file;
     EXPECT_FALSE(got.hasAlpha) << file << ": every pixel is coded";
   }
@@ -67,7 +67,7 @@ std::string Rows(const gfx::DecodedImage& img) {
   for (int y = 0; y < img.height; ++y) {
     if (y) s += '|';
     for (int x = 0; x < img.width; ++x) {
-      const std::uint32_t c = img.frames[0][std::size_t(y) * img.width + x];
+      const std::uint32_t c = img.pixels[std::size_t(y) * img.width + x];
       s += c == 0xFFFFFFFFu ? 'w' : c == 0xFFFF0000u ? 'r' : c == 0xFF00FF00u ? 'g' : c == 0xFF0000FFu ? 'b'
            : c == 0xFF000000u ? 'k' : c == 0 ? '.' : '?';
     }
@@ -121,19 +121,19 @@ TEST(RunLengthBmps, HeadersTheDataCannotServeAreRefused) {
   };
   Bytes wrongDepth = RleBmp(4, {6, 1, 0, 1});
   wrongDepth[30] = 1;  // 8-bit runs in a 4-bit picture
-  Bytes paletteOutside = RleBmp(8, {6, 1, 0, 1});
-  paletteOutside[46] = 0;  // colours used: all 256, more than the file holds
+  Bytes dataOutside = RleBmp(8, {6, 1, 0, 1});
+  dataOutside[11] = 0x10;  // the runs start past the end of the file
   std::vector<Case> cases = {
       {"8-bit runs of 4-bit indices", wrongDepth, "depth"},
       {"5000 x 5000 from a few bytes of runs", RleBmp(8, {0, 1}, 5000, 5000), "too short"},
-      {"a palette past the end of the file", paletteOutside, "truncated"},
+      {"runs past the end of the file", dataOutside, "truncated"},
       {"over the side limit", RleBmp(8, {0, 1}, 3, gfx::kMaxImageSide + 1), "size"},
   };
   for (const Case& c : cases) {
     gfx::DecodedImage img;
     std::string error;
     EXPECT_FALSE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error)) << c.name;
-    EXPECT_TRUE(img.frames.empty()) << c.name;
+    EXPECT_TRUE(img.pixels.empty()) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
   }
 }

@@ -69,7 +69,7 @@ TEST(TiffDecoding, EveryKindOfPageReadsAsItsPicture) {
     EXPECT_EQ(img.format, gfx::ImageFormat::Tiff) << c.file;
     ASSERT_EQ(img.width, 24) << c.file;
     ASSERT_EQ(img.height, 16) << c.file;
-    ASSERT_EQ(img.frames.size(), 1u) << c.file << ": the first page only";
+    ASSERT_EQ(img.FrameCount(), 1) << c.file << ": the first page only";
     EXPECT_EQ(img.hasAlpha, c.expected.topRight >> 24 != 0xFF) << c.file;
     // Probes away from the quadrant borders (a lossy page blurs them) and at the corners.
     const struct {
@@ -81,7 +81,7 @@ TEST(TiffDecoding, EveryKindOfPageReadsAsItsPicture) {
         {23, 15, c.expected.bottomRight}, {18, 12, c.expected.bottomRight},
     };
     for (const auto& p : probes) {
-      const std::uint32_t got = img.frames[0][std::size_t(p.y) * 24 + p.x];
+      const std::uint32_t got = img.pixels[std::size_t(p.y) * 24 + p.x];
       EXPECT_TRUE(Near(got, p.want, c.tolerance))
           << c.file << " at " << p.x << "," << p.y << ": " << Hex(got) << ", want " << Hex(p.want);
     }
@@ -115,7 +115,7 @@ TEST(TiffDecoding, DamagedFilesGiveNoPictureAndAReason) {
     gfx::DecodedImage img;
     std::string error;
     EXPECT_FALSE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error)) << c.name;
-    EXPECT_TRUE(img.frames.empty()) << c.name;
+    EXPECT_TRUE(img.pixels.empty()) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
     if (c.reason) {
       EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
@@ -138,7 +138,7 @@ TEST(TiffDecoding, EveryOrientationReadsUpright) {
     std::string seen;
     for (int y : {0, 7, 8, 15})
       for (int x : {0, 11, 12, 23}) {
-        const std::uint32_t c = img.frames[0][std::size_t(y) * 24 + x];
+        const std::uint32_t c = img.pixels[std::size_t(y) * 24 + x];
         seen += c == R ? 'R' : c == G ? 'G' : c == B ? 'B' : c == W ? 'W' : '?';
       }
     EXPECT_EQ(seen, "RRGGRRGGBBWWBBWW") << file << ": rows 0, 7, 8, 15 at columns 0, 11, 12, 23";
