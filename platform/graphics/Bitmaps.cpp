@@ -681,11 +681,14 @@ void TRasterImage::SaveToStream(TStream* Stream) {
 void TRasterImage::SetFrameIndex(int Index) {
   if (Index < 0 || Index >= FFrameCount) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
   if (Index != FFrame && FAnimation) {
-    cairo_surface_t* s = gfx::FrameToSurface(*FAnimation, Index);
-    if (!s) throw EInvalidGraphicOperation("Cannot compose frame %d", {Index});
+    // The frame shown goes first: an animation holds one screen of pixels at a time.
     FScaled->Clear();
     cairo_surface_destroy(FSurface);
-    FSurface = s;
+    FSurface = gfx::FrameToSurface(*FAnimation, Index);
+    if (!FSurface) {
+      Clear();
+      throw EInvalidGraphicOperation("Cannot compose frame %d", {Index});
+    }
   }
   FFrame = Index;
   if (OnChange) OnChange(this);

@@ -34,12 +34,14 @@ struct Channel {
     bits = std::popcount(m);
     return m == 0 || ((m >> shift) & ((m >> shift) + 1)) == 0;  // one run of bits
   }
-  // The channel's value scaled to 8 bits (rounded, as a k-bit sample stands for k/(2^k-1)).
+  // The channel's value as 8 bits: fewer bits repeated to fill them (5 bits abcde give abcdeabc),
+  // so that 0 and the largest value stay black and full; more bits cut to their top 8.
   unsigned Get(std::uint32_t px) const {
     const std::uint32_t v = (px & mask) >> shift;
     if (bits >= 8) return v >> (bits - 8);
-    const std::uint32_t top = (1u << bits) - 1;
-    return (v * 255 + top / 2) / top;
+    unsigned out = 0;
+    for (int at = 8 - bits; at > -bits; at -= bits) out |= at >= 0 ? v << at : v >> -at;
+    return out & 0xFF;
   }
 };
 

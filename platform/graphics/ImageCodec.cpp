@@ -151,7 +151,14 @@ int DecodedImage::Delay(int frame) const {
 std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
   if (frames.empty()) return frame == 0 ? pixels : std::vector<std::uint32_t>();
   if (frame < 0 || frame >= int(frames.size())) return {};
-  std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height), 0), saved;
+  std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height));
+  ComposeInto(frame, screen.data(), std::size_t(width));
+  return screen;
+}
+
+void DecodedImage::ComposeInto(int frame, std::uint32_t* screen, std::size_t stride) const {
+  for (int y = 0; y < height; ++y) std::fill_n(screen + std::size_t(y) * stride, width, 0u);
+  std::vector<std::uint32_t> saved;
   std::uint64_t drawn = 0;
   for (int k = 0; k <= frame; ++k) {
     const ImageFrame& f = frames[std::size_t(k)];
@@ -159,7 +166,7 @@ std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
     const bool restores = f.disposal == 3 && k > 0 && k < frame;
     if (restores) saved.resize(std::size_t(f.width) * std::size_t(f.height));
     for (int y = 0; y < f.height; ++y) {
-      std::uint32_t* row = screen.data() + std::size_t(f.y + y) * std::size_t(width) + std::size_t(f.x);
+      std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
       const std::uint32_t* src = framePixels.data() + f.at + std::size_t(y) * std::size_t(f.width);
       if (restores) std::copy(row, row + f.width, saved.begin() + std::ptrdiff_t(y) * f.width);
       for (int x = 0; x < f.width; ++x)
@@ -169,14 +176,13 @@ std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
     if (k == frame) break;
     if (f.disposal == 2 || restores) {
       for (int y = 0; y < f.height; ++y) {
-        std::uint32_t* row = screen.data() + std::size_t(f.y + y) * std::size_t(width) + std::size_t(f.x);
-        if (restores) std::copy(saved.begin() + std::ptrdiff_t(y) * f.width, saved.begin() + std::ptrdiff_t(y + 1) * f.width, row);
-        else std::fill(row, row + f.width, 0u);
+        std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
+        if (restores) std::copy_n(saved.begin() + std::ptrdiff_t(y) * f.width, f.width, row);
+        else std::fill_n(row, f.width, 0u);
       }
     }
   }
-  CountPixels(screen.size() + drawn);
-  return screen;
+  CountPixels(std::uint64_t(width) * std::uint64_t(height) + drawn);
 }
 
 // An opaque row (every row of most pictures) is the same premultiplied or not: copied whole.
@@ -187,12 +193,9 @@ static bool OpaqueRow(const std::uint32_t* row, int width) {
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   if (frame < 0 || frame >= img.FrameCount()) return nullptr;
   // The first frame is the picture as decoded (unless its holder let it go); the others are
-  // composed for the surface alone.
+  // composed straight into the surface.
   const bool compose = !img.frames.empty() && (frame > 0 || img.pixels.empty());
-  std::vector<std::uint32_t> composed;
-  if (compose) composed = img.Composed(frame);
-  const std::vector<std::uint32_t>& src = compose ? composed : img.pixels;
-  if (src.size() != std::size_t(img.width) * std::size_t(img.height)) return nullptr;
+  if (!compose && img.pixels.size() != std::size_t(img.width) * std::size_t(img.height)) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -200,12 +203,13 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   }
   cairo_surface_flush(s);
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-  int stride = cairo_image_surface_get_stride(s) / 4;
+  const std::size_t stride = std::size_t(cairo_image_surface_get_stride(s) / 4);
+  if (compose) img.ComposeInto(frame, d, stride);
   for (int y = 0; y < img.height; ++y) {
-    const std::uint32_t* row = src.data() + size_t(y) * img.width;
-    std::uint32_t* out = d + size_t(y) * stride;
+    const std::uint32_t* row = compose ? d + std::size_t(y) * stride : img.pixels.data() + std::size_t(y) * img.width;
+    std::uint32_t* out = d + std::size_t(y) * stride;
     if (OpaqueRow(row, img.width)) {
-      std::memcpy(out, row, size_t(img.width) * 4);
+      if (!compose) std::memcpy(out, row, std::size_t(img.width) * 4);
       continue;
     }
     for (int x = 0; x < img.width; ++x) {

@@ -45,6 +45,8 @@ struct DecodedImage {
   // The picture as shown at `frame` (from 0): the frames before it composed as their disposal says,
   // then that frame. Empty for a frame that does not exist.
   std::vector<std::uint32_t> Composed(int frame) const;
+  // The same into `screen`, rows `stride` pixels apart; `frame` must exist.
+  void ComposeInto(int frame, std::uint32_t* screen, std::size_t stride) const;
 };
 
 // Limits of a decoded image of any format, GIF's logical screen included: more is refused rather

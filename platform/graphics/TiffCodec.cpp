@@ -198,6 +198,20 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   // Asked for the file's own orientation, the reader turns nothing: the rows come as stored, and
   // are turned upright below (the reader itself only flips, so a transposed page would keep its
   // stored width and height).
+  // libtiff multiplies an unassociated alpha into the colours, which no division undoes exactly:
+  // such a page is read as if its alpha were associated, so that its samples come as stored.
+  // Colours come premultiplied only from a page whose alpha is associated.
+  bool premultiplied = true;
+  std::uint16_t extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  if (TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
+    if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
+      std::vector<std::uint16_t> associated(extra, extra + extraCount);
+      associated[0] = EXTRASAMPLE_ASSOCALPHA;
+      TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, extraCount, associated.data());
+      premultiplied = false;
+    }
+  }
   // Not filled first: the reader writes every pixel of a page it reads whole, and a page refused in
   // its first strips does not pay for the rest.
   const std::size_t count = std::size_t(w) * h;
@@ -208,7 +222,6 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = "damaged TIFF JPEG data: " + file.damage;
     return false;
   }
-  // libtiff hands back alpha premultiplied (it multiplies an unassociated alpha in itself).
   bool alpha = false;
   std::vector<std::uint32_t> raster;
   raster.reserve(count);
@@ -221,10 +234,12 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
         raster.push_back(0);
         continue;
       }
-      auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
-      r = un(r);
-      g = un(g);
-      b = un(b);
+      if (premultiplied) {
+        auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
+        r = un(r);
+        g = un(g);
+        b = un(b);
+      }
     }
     raster.push_back((a << 24) | (r << 16) | (g << 8) | b);
   }

@@ -8,6 +8,7 @@
 
 #include "../graphics/ImageFixtures.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/Streams.h"
 
@@ -658,4 +659,59 @@ TEST_F(GdiPlus, ABitmapChangedAfterADrawShowsTheChange) {
   EXPECT_EQ(Px(5, 5), RGB(0, 0, 255));
   EXPECT_EQ(Px(35, 35), RGB(255, 0, 0));
   GdipDisposeImage(AsImage(bm));
+}
+
+// A metafile is played onto what it is drawn on, as GDI plays one: LibreOffice's gradient fill
+// (two XOR passes around the shape, which read what lies below) comes out as the player draws it
+// straight onto the bitmap (23,773 pixels differed when it was played onto a transparent surface
+// first: an opaque black box). The graphics' clip holds for the play.
+TEST(GdiPlusMetafiles, PlayOntoWhatLiesBelowWithinTheClip) {
+  GdiplusStartupInput in;
+  std::uintptr_t token = 0;
+  ASSERT_EQ(GdiplusStartup(&token, &in, nullptr), Ok);
+  const std::vector<unsigned char> bytes = fixtures::PictureFile("emf-gradient-ellipse-xor.emf");
+  gfx::Metafile mf;
+  std::string error;
+  ASSERT_TRUE(mf.Load(bytes.data(), bytes.size(), error)) << error;
+  const int w = mf.Width(), h = mf.Height();
+  // White bitmaps, one played onto by the player itself, two through GDI+ (the second clipped).
+  struct Target {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp;
+    HGDIOBJ old;
+    Target(int w, int h) : bmp(CreateCompatibleBitmap(GetScreenDC(), w, h)), old(SelectObject(dc, bmp)) {
+      PatBlt(dc, 0, 0, w, h, WHITENESS);
+    }
+    ~Target() {
+      SelectObject(dc, old);
+      DeleteObject(bmp);
+      DeleteDC(dc);
+    }
+  } direct(w, h), through(w, h), clipped(w, h);
+  mf.Play(direct.dc, RECT(0, 0, w, h));
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  GpImage* img = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(&ms, &img), Ok);
+  for (Target* t : {&through, &clipped}) {
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(t->dc, &g), Ok);
+    if (t == &clipped) GdipSetClipRect(g, 0, 0, REAL(w / 2), REAL(h), CombineModeReplace);
+    EXPECT_EQ(GdipDrawImageRectI(g, img, 0, 0, w, h), Ok);
+    GdipDeleteGraphics(g);
+  }
+  GdipDisposeImage(img);
+  GdiplusShutdown(token);
+  int differ = 0, outsideClip = 0, insideClip = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const COLORREF want = GetPixel(direct.dc, x, y);
+      differ += GetPixel(through.dc, x, y) != want;
+      if (x < w / 2) insideClip += GetPixel(clipped.dc, x, y) != want;
+      else outsideClip += GetPixel(clipped.dc, x, y) != RGB(255, 255, 255);
+    }
+  EXPECT_EQ(differ, 0) << "of " << w * h << " pixels";
+  EXPECT_EQ(insideClip, 0) << "within the clip";
+  EXPECT_EQ(outsideClip, 0) << "outside the clip";
 }

@@ -1,0 +1,217 @@
+// Pictures found to show faults (pictures/, the files the fuzz targets also keep as seeds): BMPs of
+// the core header, top-down or with a colour table where none is needed, decode as Pillow and
+// ImageMagick decode them (pictures/make-found-references.sh); DIBs inside metafiles that are
+// top-down or an embedded PNG draw; animations, frames off the screen, JPEG strips in TIFFs and
+// pictures inside metafiles cost what a genuine picture of their size does. Only what old versions
+// offered is used, so that each of these shows its fault there.
+#include <gtest/gtest.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildCost.h"
+#include "ImageFixtures.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageCodecInternal.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/SurfaceDC.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A frame as a viewer shows it, through the surface a picture draws from (exact for opaque pixels
+// and transparent ones).
+std::vector<std::uint32_t> Shown(const gfx::DecodedImage& img, int frame) {
+  cairo_surface_t* s = gfx::FrameToSurface(img, frame);
+  if (!s) return {};
+  std::vector<std::uint32_t> px = gfx::SurfaceToArgb(s);
+  cairo_surface_destroy(s);
+  return px;
+}
+
+// The pixels of a reference decode (R, G, B, A bytes) as 0xAARRGGBB, transparent ones all 0.
+std::vector<std::uint32_t> Reference(const Bytes& rgba, std::size_t from, std::size_t count) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = from; i < from + count && 4 * i + 3 < rgba.size(); ++i) {
+    const unsigned char* p = rgba.data() + 4 * i;
+    out.push_back(p[3] ? (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2] : 0);
+  }
+  return out;
+}
+
+// A white ARGB32 surface with a DC on it.
+struct Canvas {
+  cairo_surface_t* surface;
+  HDC dc;
+  Canvas(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    dc = CreateSurfaceDC(surface, POINT(0, 0), nullptr);
+  }
+  ~Canvas() {
+    DestroySurfaceDC(dc);
+    cairo_surface_destroy(surface);
+  }
+  std::uint32_t Px(int x, int y) {
+    GdiFlush();
+    cairo_surface_flush(surface);
+    const auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+    return d[std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface) / 4) + std::size_t(x)] | 0xFF000000u;
+  }
+};
+
+double MegabytesToLoad(const Bytes& bytes, const std::function<void(TMemoryStream&)>& use) {
+  return childcost::CostInChild([&] {
+           TMemoryStream in;
+           in.WriteBuffer(bytes.data(), int(bytes.size()));
+           in.SetPosition(0);
+           use(in);
+         }).megabytes;
+}
+
+}  // namespace
+
+TEST(FoundPictures, BmpsDecodeAsPillowAndImageMagickDo) {
+  for (const char* file : {"bmp-os2-1bpp.bmp", "bmp-os2-8bpp.bmp", "bmp-topdown-24bpp.bmp", "bmp-24bpp-colour-table.bmp"}) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = fixtures::PictureFile(file), ref = fixtures::PictureFile(std::string(file) + ".rgba");
+    ASSERT_FALSE(bytes.empty());
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+    const std::size_t pixels = std::size_t(img.width) * std::size_t(img.height);
+    ASSERT_EQ(ref.size(), pixels * 4);
+    const auto shown = Shown(img, 0), want = Reference(ref, 0, pixels);
+    int differ = 0;
+    for (std::size_t i = 0; i < pixels; ++i) differ += shown[i] != want[i];
+    EXPECT_EQ(differ, 0) << "of " << pixels << " pixels";
+  }
+  // Pixels said to start inside the header would be the header's bytes (or, worse, a palette
+  // read from nothing): refused.
+  const Bytes inside = fixtures::PictureFile("bmp-offset-0.bmp");
+  gfx::DecodedImage img;
+  std::string error;
+  EXPECT_FALSE(gfx::DecodeImage(inside.data(), inside.size(), img, error));
+  EXPECT_NE(error.find("offset"), std::string::npos) << error;
+}
+
+// Each draws a 4 x 4 DIB, its top two rows red and its bottom two blue: top-down rows, and a PNG
+// whose header says 0 bits a pixel (as the format prescribes for one).
+TEST(FoundPictures, TopDownAndPngDibsInMetafilesDraw) {
+  for (const char* file : {"wmf-stretchdib-topdown.wmf", "emf-stretchdibits-topdown.emf", "wmf-bipng-bpp0.wmf"}) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = fixtures::PictureFile(file);
+    gfx::Metafile mf;
+    std::string error;
+    ASSERT_TRUE(mf.Load(bytes.data(), bytes.size(), error)) << error;
+    const int w = mf.Width(), h = mf.Height();
+    Canvas canvas(w, h);
+    mf.Play(canvas.dc, RECT(0, 0, w, h));
+    // The DIB fills the picture from 20 to 300 across and 20 to 220 down.
+    EXPECT_EQ(canvas.Px(w / 2, h / 4), 0xFFFF0000u) << "upper half";
+    EXPECT_EQ(canvas.Px(w / 2, 3 * h / 4), 0xFF0000FFu) << "lower half";
+    EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFFFu) << "outside the DIB";
+  }
+}
+
+// An animation costs a screen or two however many frames it has: 37 frames of one pixel on a
+// screen of 1800 x 1000 (7 MB of pixels) cost 541 MB when each frame was kept as a whole screen.
+TEST(FoundPictures, AnimatedGifsCostAScreenNotAScreenAFrame) {
+  const Bytes many = fixtures::PictureFile("gif-37frames-575B.gif");
+  ASSERT_FALSE(many.empty());
+  const double screen = 1800.0 * 1000 * 4 / (1 << 20);
+  EXPECT_LT(MegabytesToLoad(many,
+                            [](TMemoryStream& in) {
+                              TGIFImage gif;
+                              gif.LoadFromStream(&in);
+                              for (int f = 0; f < gif.FrameCount(); ++f) gif.SetFrameIndex(f);
+                            }),
+            4 * screen)
+      << "every frame shown in turn";
+  const Bytes three = fixtures::PictureFile("gif-3frames-4096x4096.gif");
+  EXPECT_LT(MegabytesToLoad(three,
+                            [](TMemoryStream& in) {
+                              TGIFImage gif;
+                              gif.LoadFromStream(&in);
+                            }),
+            3 * 4096.0 * 4096 * 4 / (1 << 20));
+}
+
+// A frame of 16384 x 2048 lying off a 16 x 16 screen is not decoded: 2^25 pixels nobody sees.
+TEST(FoundPictures, AFrameOffTheScreenIsNotDecoded) {
+  const Bytes bytes = fixtures::PictureFile("gif-frame-outside-16x16.gif");
+  ASSERT_FALSE(bytes.empty());
+  const double megabytes = MegabytesToLoad(bytes, [](TMemoryStream& in) {
+    TGIFImage gif;
+    gif.LoadFromStream(&in);
+  });
+  EXPECT_GE(megabytes, 0);
+  EXPECT_LT(megabytes, 8);
+  gfx::DecodedImage img;
+  std::string error;
+  const std::uint64_t before = gfx::PixelsWritten();
+  ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+  EXPECT_EQ(img.width, 16);
+  EXPECT_LE(gfx::PixelsWritten() - before, 4u * 16 * 16) << "pixels decoded";
+}
+
+// libjpeg's warning that a strip's data ran out refuses the page, as it refuses a JPEG file; and
+// 1,675 bytes of JPEG strip cannot code 16384 x 2048 pixels.
+TEST(FoundPictures, CutOrOverlargeJpegStripsOfTiffsAreRefused) {
+  for (const char* file : {"tiff-jpeg-strip-cut-half.tif", "tiff-jpeg-16384x2048-1675B.tif"}) {
+    const Bytes bytes = fixtures::PictureFile(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    gfx::DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << file;
+    EXPECT_NE(error.find("JPEG"), std::string::npos) << file << ": " << error;
+  }
+}
+
+// 20 DIBs each carrying a GIF whose header declares 16384 x 2048: what they would decode is more
+// than a play may spend, so none is decoded (3.1 s and 285 MB when each was).
+TEST(FoundPictures, PicturesInsideAMetafileArePaidForBeforeTheyAreDecoded) {
+  const Bytes bytes = fixtures::PictureFile("wmf-20-stretchdib-gif.wmf");
+  ASSERT_FALSE(bytes.empty());
+  const double megabytes = childcost::CostInChild([&] {
+                             gfx::Metafile mf;
+                             std::string error;
+                             if (!mf.Load(bytes.data(), bytes.size(), error)) return;
+                             Canvas canvas(mf.Width(), mf.Height());
+                             mf.Play(canvas.dc, RECT(0, 0, mf.Width(), mf.Height()));
+                           }).megabytes;
+  EXPECT_GE(megabytes, 0);
+  EXPECT_LT(megabytes, 32);
+}
+
+// Two behaviours where Pillow and ImageMagick agree and we did not (pictures/kinds/): of two icon
+// entries of one size the deeper is shown; a first frame disposed of by restoring what was before
+// it stays under the second.
+TEST(FoundPictures, IconsShowTheDeeperEntryAndAFirstFrameRestoredStays) {
+  const Bytes ico = fixtures::PictureFile("kinds/ico-two-of-one-size.ico");
+  const Bytes icoRef = fixtures::PictureFile("kinds/ico-two-of-one-size.ico.rgba");
+  gfx::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeImage(ico.data(), ico.size(), img, error)) << error;
+  EXPECT_EQ(Shown(img, 0), Reference(icoRef, 0, 16 * 16));
+  const Bytes gif = fixtures::PictureFile("kinds/gif-disposal-previous.gif");
+  const Bytes gifRef = fixtures::PictureFile("kinds/gif-disposal-previous.gif.rgba");
+  TMemoryStream in;
+  in.WriteBuffer(gif.data(), int(gif.size()));
+  in.SetPosition(0);
+  TGIFImage anim;
+  anim.LoadFromStream(&in);
+  ASSERT_EQ(anim.FrameCount(), 4);
+  for (int f = 0; f < 4; ++f) {
+    anim.SetFrameIndex(f);
+    EXPECT_EQ(gfx::SurfaceToArgb(anim.Surface()), Reference(gifRef, std::size_t(f) * 13 * 7, 13 * 7)) << "frame " << f;
+  }
+}
