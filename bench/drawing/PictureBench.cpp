@@ -6,7 +6,8 @@
 // single-header library's PNG and JPEG decoders that DecodeImage used before. And hostile pictures
 // kept as fuzz seeds (a progressive JPEG of hundreds of scans, a PNG whose image data goes on long
 // after its rows, a PNG declaring a large picture and damaged at once), each loaded beside genuine
-// pictures whose files are the same size.
+// pictures whose files are the same size. Last, the hostile pictures found in GIFs, TIFFs and a
+// WMF against genuine pictures of the size they declare.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -453,6 +454,118 @@ void BM_HostilePictureLoad(benchmark::State& state) {
                  std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_HostilePictureLoad)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A file of the source tree.
+Bytes SourceFile(const std::string& path) {
+  std::ifstream f(std::string(RK4T_SOURCE_DIR) + "/" + path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Found hostile pictures (tests/platform/graphics/pictures/) beside what a viewer pays for a genuine
+// picture of the size each declares (bench/drawing/pictures/make-genuine-pictures.sh): a GIF's
+// screen filled by one frame of one colour, a JPEG-compressed TIFF page. Each loaded into a
+// TGDIPPicture and drawn into 24 x 24, as buttons and hints show their pictures. peak_mb: what the
+// heap of the process grew by at most over one load and draw.
+struct Pair {
+  const char* hostile;
+  const char* genuine;
+};
+constexpr Pair kFoundPictures[] = {
+    {"gif-37frames-575B.gif", "gif-1-frame-1800x1000.gif"},
+    {"gif-3frames-4096x4096.gif", "gif-1-frame-4096x4096.gif"},
+    {"gif-frame-outside-16x16.gif", "gif-1-frame-16x16.gif"},
+    {"tiff-jpeg-strip-cut-half.tif", "tiff-jpeg-32x24.tif"},
+    {"tiff-jpeg-16384x2048-1675B.tif", "tiff-jpeg-16384x2048.tif"},
+};
+
+// Peak resident memory over a stretch of work, above what was resident before: the kernel's
+// high-water mark reset at the start (clear_refs 5) and read at the end.
+class PeakGrowth {
+ public:
+  PeakGrowth() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before_ = Read("VmRSS:");
+  }
+  double Megabytes() const { return double(Read("VmHWM:") - before_) / 1024; }
+
+ private:
+  static long long Read(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;)
+      if (word == key) {
+        long long kb = 0;
+        status >> kb;
+        return kb;
+      }
+    return 0;
+  }
+  long long before_ = 0;
+};
+
+void LoadAndDraw(const Bytes& bytes, TBitmap& target, int& width) {
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), int(bytes.size()));
+  TGDIPPicture pic;
+  pic.LoadFromStream(&in);
+  target.Canvas()->StretchDraw(TRect(0, 0, 24, 24), &pic);
+  width = pic.Width();
+}
+
+// Arg 0: the pair; arg 1: the hostile file (0) or the genuine picture (1).
+void BM_FoundPictureLoad(benchmark::State& state) {
+  const Pair& pair = kFoundPictures[state.range(0)];
+  const bool genuine = state.range(1) == 1;
+  const Bytes bytes = genuine ? SourceFile(std::string("bench/drawing/pictures/") + pair.genuine)
+                              : SourceFile(std::string("tests/platform/graphics/pictures/") + pair.hostile);
+  if (bytes.empty()) {
+    state.SkipWithError("picture missing");
+    return;
+  }
+  TBitmap target;
+  target.SetSize(24, 24);
+  int width = 0;
+  double peak = 0;
+  {
+    const PeakGrowth growth;
+    LoadAndDraw(bytes, target, width);
+    peak = growth.Megabytes();
+  }
+  for (auto _ : state) LoadAndDraw(bytes, target, width);
+  state.counters["measured_width"] = width;
+  state.counters["peak_mb"] = peak;
+  state.SetLabel(std::string(genuine ? pair.genuine : pair.hostile) + ", " + std::to_string(bytes.size()) + " bytes");
+}
+BENCHMARK(BM_FoundPictureLoad)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A found WMF of 20 DIBs each carrying a GIF whose header declares 16384 x 2048, against what the
+// metafile player promises of any file (platform/graphics/Metafile.h): well under a second and a
+// few tens of megabytes. Loaded into a TGDIPPicture and drawn at its own size.
+void BM_FoundMetafileLoad(benchmark::State& state) {
+  const Bytes bytes = SourceFile("tests/platform/graphics/pictures/wmf-20-stretchdib-gif.wmf");
+  if (bytes.empty()) {
+    state.SkipWithError("picture missing");
+    return;
+  }
+  auto play = [&] {
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), int(bytes.size()));
+    TGDIPPicture pic;
+    pic.LoadFromStream(&in);
+    TBitmap target;
+    target.SetSize(pic.Width(), pic.Height());
+    target.Canvas()->StretchDraw(TRect(0, 0, pic.Width(), pic.Height()), &pic);
+  };
+  double peak = 0;
+  {
+    const PeakGrowth growth;
+    play();
+    peak = growth.Megabytes();
+  }
+  for (auto _ : state) play();
+  state.counters["peak_mb"] = peak;
+  state.SetLabel("wmf-20-stretchdib-gif.wmf, " + std::to_string(bytes.size()) + " bytes");
+}
+BENCHMARK(BM_FoundMetafileLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

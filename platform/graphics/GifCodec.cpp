@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxTotalPixels = kMaxImagePixels * 2;
 // LZW at its best: a 12-bit code stands for at most 4096 pixels, fewer while the table fills.
 constexpr std::size_t kLzwMaxPixelsPerByte = 4096;
+// A gap that never ends: the sink wants no more indices.
+constexpr std::uint64_t kNothingMore = ~std::uint64_t(0);
 
 class Reader {
  public:
@@ -55,57 +57,77 @@ Palette ReadPalette(Reader& r, unsigned packed) {
   return pal;
 }
 
-// Variable-width LZW of the image data into palette indices, each handed to `take` in order, until
-// the end code, a code that cannot occur, the data's end, or `take` answers false.
-template <class Take>
-void Lzw(const std::vector<unsigned char>& data, int minCode, Take take) {
+// Variable-width LZW of the image data into palette indices, in order, into `sink`: before each
+// code's string the sink says how many indices it passes over (Gap); a string that lies wholly in
+// such a gap is skipped without being expanded. Ends at the end code, a code that cannot occur,
+// the data's end, or when the sink wants nothing more.
+template <class Sink>
+void Lzw(const std::vector<unsigned char>& data, int minCode, Sink& sink) {
   if (minCode < 1 || minCode > 11) return;
-  static thread_local std::uint16_t prefix[4096];
+  static thread_local std::uint16_t prefix[4096], length[4096];
   static thread_local unsigned char suffix[4096], first[4096];
   static thread_local unsigned char stack[4097];
   const int clear = 1 << minCode, end = clear + 1;
   for (int c = 0; c < clear; ++c) {
     suffix[c] = first[c] = static_cast<unsigned char>(c);
     prefix[c] = 0;
+    length[c] = 1;
   }
   int size = minCode + 1, next = end + 1, prev = -1;
   std::size_t bitPos = 0;
   const std::size_t bits = data.size() * 8;
+  const unsigned char* d = data.data();
   while (bitPos + std::size_t(size) <= bits) {
-    int code = 0;
-    for (int b = 0; b < size; ++b, ++bitPos) code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << b;
+    // A code spans at most three bytes; the last of them may lie past the data's end.
+    const std::size_t at = bitPos >> 3;
+    std::uint32_t window = d[at];
+    if (at + 1 < data.size()) window |= std::uint32_t(d[at + 1]) << 8;
+    if (at + 2 < data.size()) window |= std::uint32_t(d[at + 2]) << 16;
+    const int code = int((window >> (bitPos & 7)) & ((1u << size) - 1));
+    bitPos += std::size_t(size);
     if (code == clear) {
       size = minCode + 1;
       next = end + 1;
       prev = -1;
       continue;
     }
-    if (code == end) return;
-    int sp = 0;
-    if (prev < 0) {
-      if (code >= clear) return;
-      if (!take(static_cast<unsigned char>(code))) return;
-      prev = code;
-      continue;
+    if (code == end || (prev < 0 && code >= clear) || code > next) return;
+    // The string's length and first index, known without walking it.
+    const unsigned len = prev < 0 ? 1u : code == next ? length[prev] + 1u : length[code];
+    const unsigned char head = prev < 0 || code != next ? first[code] : first[prev];
+    const std::uint64_t gap = sink.Gap();
+    if (gap == kNothingMore) return;
+    if (gap >= len) {
+      sink.Skip(len);
+    } else {
+      // Only the string's indices from the gap's end to the last one the sink wants are handed
+      // over: the chain is walked from the string's last index back to the first wanted.
+      const unsigned from = unsigned(gap), to = unsigned(sink.WantedWithin(len));
+      int sp = 0, node = code;
+      unsigned at = len - 1;  // the position whose index `node` adds
+      bool done = false;
+      if (code == next) {  // the string of `prev` and its own first index
+        if (at < to) stack[sp++] = first[prev];
+        done = at == from;
+        node = prev;
+        --at;
+      }
+      for (; !done && at >= to; --at) node = prefix[node];
+      while (!done) {
+        stack[sp++] = node >= clear ? suffix[node] : static_cast<unsigned char>(node);
+        done = at == from;
+        node = prefix[node];
+        --at;
+      }
+      sink.Skip(from);
+      while (sp > 0) sink.Take(stack[--sp]);
+      sink.Skip(len - to);
     }
-    int walk = code;
-    if (code == next) {
-      stack[sp++] = first[prev];
-      walk = prev;
-    } else if (code > next) {
-      return;
-    }
-    while (walk >= clear) {
-      stack[sp++] = suffix[walk];
-      walk = prefix[walk];
-    }
-    stack[sp++] = static_cast<unsigned char>(walk);
-    while (sp > 0)
-      if (!take(stack[--sp])) return;
-    if (next < 4096) {
+    if (prev >= 0 && next < 4096) {
       prefix[next] = static_cast<std::uint16_t>(prev);
       first[next] = first[prev];
-      suffix[next] = static_cast<unsigned char>(walk);
+      suffix[next] = head;
+      length[next] = static_cast<std::uint16_t>(length[prev] + 1);
       ++next;
       if (next == (1 << size) && size < 12) ++size;
     }
@@ -138,9 +160,110 @@ struct Interlace {
   }
 };
 
-// Indices a frame may decode past the last one it shows on the screen: a frame reaching far off
-// the screen (an interlaced one whose last rows on it come in its last pass) is cut there.
-constexpr std::uint64_t kMaxUnseenIndices = std::uint64_t(1) << 20;
+// Where a frame's indices go: those on the screen into the frame's rectangle there (transparent
+// ones, and those past the palette, leave it transparent), the others passed over.
+class FrameSink {
+ public:
+  FrameSink(int fx, int fy, int fw, int fh, bool interlaced, const ImageFrame& f, const Palette& pal, int transparent,
+            std::uint32_t* dst)
+      : fw_(std::uint64_t(fw)), left_(f.x - fx), right_(f.x - fx + f.width), top_(f.y - fy), fh_(fh), f_(f),
+        transparent_(transparent), dst_(dst), rows_(fh), interlaced_(interlaced),
+        palette_(pal.data()), paletteSize_(pal.size()) {
+    // Interlaced, for each coded row the first one from it on and the last one up to it that lie
+    // on the screen; in order, they follow from the rows on the screen.
+    if (interlaced) {
+      nextShown_.assign(std::size_t(fh) + 1, fh);
+      prevShown_.assign(std::size_t(fh), -1);
+      auto shown = [&](int coded) {
+        const int row = rows_.RowOf(coded);
+        return row >= top_ && row < top_ + f.height;
+      };
+      for (int coded = fh - 1; coded >= 0; --coded)
+        nextShown_[std::size_t(coded)] = shown(coded) ? coded : nextShown_[std::size_t(coded) + 1];
+      for (int coded = 0; coded < fh; ++coded)
+        prevShown_[std::size_t(coded)] = shown(coded) ? coded : coded > 0 ? prevShown_[std::size_t(coded) - 1] : -1;
+    }
+    Seek(0);
+  }
+  std::uint64_t Gap() const {
+    if (coded_ >= fh_) return kNothingMore;
+    int coded = coded_;
+    std::uint64_t col = col_;
+    if (coded == NextShown(coded) && col < std::uint64_t(right_))
+      return col < std::uint64_t(left_) ? std::uint64_t(left_) - col : 0;
+    if (coded == NextShown(coded)) ++coded;  // past this row's part on the screen
+    const int shown = NextShown(std::min(coded, fh_));
+    if (shown >= fh_) return kNothingMore;
+    return std::uint64_t(shown) * fw_ + std::uint64_t(left_) - pos_;
+  }
+  // Of the next `len` indices, how many up to the last one it wants (Gap is below `len`).
+  std::uint64_t WantedWithin(std::uint64_t len) const {
+    const std::uint64_t lastPos = pos_ + len - 1;
+    int coded = int(std::min<std::uint64_t>(lastPos / fw_, std::uint64_t(fh_ - 1)));
+    std::uint64_t last = lastPos;
+    if (lastPos / fw_ >= std::uint64_t(fh_) || PrevShown(coded) != coded || lastPos % fw_ < std::uint64_t(left_)) {
+      // The last index wanted ends a row's part on the screen before this one.
+      if (lastPos / fw_ < std::uint64_t(fh_) && PrevShown(coded) == coded) --coded;
+      coded = coded >= 0 ? PrevShown(coded) : -1;
+      if (coded < 0) return 0;
+      last = std::uint64_t(coded) * fw_ + std::uint64_t(right_) - 1;
+    } else {
+      last = std::min(lastPos, std::uint64_t(coded) * fw_ + std::uint64_t(right_) - 1);
+    }
+    return last < pos_ ? 0 : last - pos_ + 1;
+  }
+  void Skip(std::uint64_t n) {
+    if (n) Seek(pos_ + n);
+  }
+  void Take(unsigned char index) {
+    const std::uint64_t x = col_ - std::uint64_t(left_);  // wraps for a column left of the screen
+    if (row_ && x < std::uint64_t(f_.width) && int(index) != transparent_ && index < paletteSize_)
+      row_[x] = palette_[index];
+    ++pos_;
+    if (++col_ == fw_) {
+      col_ = 0;
+      ++coded_;
+      FindRow();
+    }
+  }
+
+ private:
+  void Seek(std::uint64_t pos) {
+    pos_ = pos;
+    coded_ = int(std::min<std::uint64_t>(pos / fw_, std::uint64_t(fh_)));
+    col_ = pos % fw_;
+    FindRow();
+  }
+  // The first coded row from `coded` on, and the last up to it, that lie on the screen.
+  int NextShown(int coded) const {
+    if (interlaced_) return nextShown_[std::size_t(coded)];
+    return coded < top_ ? top_ : coded < top_ + f_.height ? coded : fh_;
+  }
+  int PrevShown(int coded) const {
+    if (interlaced_) return prevShown_[std::size_t(coded)];
+    return coded >= top_ + f_.height ? top_ + f_.height - 1 : coded >= top_ ? coded : -1;
+  }
+  // The frame's row on the screen that the current coded row fills, or none.
+  void FindRow() {
+    row_ = nullptr;
+    if (coded_ >= fh_) return;
+    const int y = (interlaced_ ? rows_.RowOf(coded_) : coded_) - top_;
+    if (y >= 0 && y < f_.height) row_ = dst_ + std::size_t(y) * std::size_t(f_.width);
+  }
+  std::uint64_t fw_;
+  int left_, right_, top_, fh_;
+  const ImageFrame& f_;
+  int transparent_;
+  std::uint32_t* dst_;
+  Interlace rows_;
+  bool interlaced_;
+  std::vector<int> nextShown_, prevShown_;
+  std::uint64_t pos_ = 0, col_ = 0;
+  int coded_ = 0;
+  std::uint32_t* row_ = nullptr;
+  const std::uint32_t* palette_;
+  std::size_t paletteSize_;
+};
 
 }  // namespace
 
@@ -216,32 +339,8 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
         }
         out.framePixels.resize(f.at + shown, 0);
         if (shown > 0) {
-          const bool interlaced = (flags & 0x40) != 0;
-          const Interlace rows(fh);
-          // The index after the last one that lies on the screen: in the last row on it, unless
-          // the rows come in passes.
-          const int top = f.y - fy, right = f.x - fx + f.width;
-          std::uint64_t last = std::uint64_t(top + f.height - 1) * std::uint64_t(fw) + std::uint64_t(right);
-          if (interlaced) {
-            last = 0;
-            for (int y = top; y < top + f.height; ++y)
-              last = std::max(last, std::uint64_t(rows.CodedOf(y)) * std::uint64_t(fw) + std::uint64_t(right));
-          }
-          last = std::min(last, std::uint64_t(shown) * 4 + kMaxUnseenIndices);
-          std::uint32_t* dst = out.framePixels.data() + f.at;
-          std::uint64_t i = 0;
-          int col = 0, coded = 0;
-          Lzw(lzw, minCode, [&](unsigned char index) {
-            const int row = interlaced ? rows.RowOf(coded) : coded;
-            const int x = fx + col - f.x, y = fy + row - f.y;
-            if (x >= 0 && x < f.width && y >= 0 && y < f.height && index != control.transparent && index < pal.size())
-              dst[std::size_t(y) * std::size_t(f.width) + std::size_t(x)] = pal[index];
-            if (++col == fw) {
-              col = 0;
-              ++coded;
-            }
-            return ++i < last;
-          });
+          FrameSink sink(fx, fy, fw, fh, (flags & 0x40) != 0, f, pal, control.transparent, out.framePixels.data() + f.at);
+          Lzw(lzw, minCode, sink);
           CountPixels(shown);
         }
         out.frames.push_back(f);
