@@ -130,9 +130,6 @@ extern "C" int __wrap_LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size
     allowed = limit + kMsPerByte * double(size) + kMsPerPixel * credited;
     allowedBytes = kFloorBytes + kBytesPerByte * double(size) + kBytesPerPixel * credited;
   }
-  if (std::getenv("RK4T_CALIBRATE"))
-    std::fprintf(stderr, "CAL %zu bytes %.1f ms of %.1f, %.1f MB of %.1f, %.3f Mpx\n", size, took, allowed,
-                 grew / (1 << 20), allowedBytes / (1 << 20), credited / 1e6);
   if (took > allowed) {
     std::fprintf(stderr,
                  "==%d== ERROR: slow input: %.0f ms of processor time, over the %.0f ms it may take "
