@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
+#include "tests/PeakMemory.h"
 #include "platform/graphics/ImageCodec.h"
 #include "widgets/drawing/GDIPicture.h"
 
@@ -159,6 +160,16 @@ Bytes SmallPng() {
   return out;
 }
 
+// Bytes loaded into a TGDIPPicture, which measures them, and drawn into a 24 x 24 bitmap.
+void LoadAndDraw(const Bytes& bytes, TBitmap& target, int& width) {
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), int(bytes.size()));
+  TGDIPPicture pic;
+  pic.LoadFromStream(&in);
+  target.Canvas()->StretchDraw(TRect(0, 0, 24, 24), &pic);
+  width = pic.Width();
+}
+
 void BM_PictureLoadAndDraw(benchmark::State& state) {
   const Bytes bytes = state.range(0) == 0   ? ShortBmp()
                       : state.range(0) == 1 ? ShortPng()
@@ -169,14 +180,7 @@ void BM_PictureLoadAndDraw(benchmark::State& state) {
   TBitmap target;
   target.SetSize(24, 24);
   int width = 0;
-  for (auto _ : state) {
-    TMemoryStream in;
-    in.WriteBuffer(bytes.data(), int(bytes.size()));
-    TGDIPPicture pic;
-    pic.LoadFromStream(&in);
-    target.Canvas()->StretchDraw(TRect(0, 0, 24, 24), &pic);
-    width = pic.Width();
-  }
+  for (auto _ : state) LoadAndDraw(bytes, target, width);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["measured_width"] = width;
@@ -465,7 +469,7 @@ Bytes SourceFile(const std::string& path) {
 // picture of the size each declares (bench/drawing/pictures/make-genuine-pictures.sh): a GIF's
 // screen filled by one frame of one colour, a JPEG-compressed TIFF page. Each loaded into a
 // TGDIPPicture and drawn into 24 x 24, as buttons and hints show their pictures. peak_mb: what the
-// heap of the process grew by at most over one load and draw.
+// process's resident memory grew by at most over one load and draw.
 struct Pair {
   const char* hostile;
   const char* genuine;
@@ -477,39 +481,6 @@ constexpr Pair kFoundPictures[] = {
     {"tiff-jpeg-strip-cut-half.tif", "tiff-jpeg-32x24.tif"},
     {"tiff-jpeg-16384x2048-1675B.tif", "tiff-jpeg-16384x2048.tif"},
 };
-
-// Peak resident memory over a stretch of work, above what was resident before: the kernel's
-// high-water mark reset at the start (clear_refs 5) and read at the end.
-class PeakGrowth {
- public:
-  PeakGrowth() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    before_ = Read("VmRSS:");
-  }
-  double Megabytes() const { return double(Read("VmHWM:") - before_) / 1024; }
-
- private:
-  static long long Read(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string word; status >> word;)
-      if (word == key) {
-        long long kb = 0;
-        status >> kb;
-        return kb;
-      }
-    return 0;
-  }
-  long long before_ = 0;
-};
-
-void LoadAndDraw(const Bytes& bytes, TBitmap& target, int& width) {
-  TMemoryStream in;
-  in.WriteBuffer(bytes.data(), int(bytes.size()));
-  TGDIPPicture pic;
-  pic.LoadFromStream(&in);
-  target.Canvas()->StretchDraw(TRect(0, 0, 24, 24), &pic);
-  width = pic.Width();
-}
 
 // Arg 0: the pair; arg 1: the hostile file (0) or the genuine picture (1).
 void BM_FoundPictureLoad(benchmark::State& state) {
@@ -526,9 +497,9 @@ void BM_FoundPictureLoad(benchmark::State& state) {
   int width = 0;
   double peak = 0;
   {
-    const PeakGrowth growth;
+    const TPeakMemory growth;
     LoadAndDraw(bytes, target, width);
-    peak = growth.Megabytes();
+    peak = double(growth.GrowthBytes()) / (1 << 20);
   }
   for (auto _ : state) LoadAndDraw(bytes, target, width);
   state.counters["measured_width"] = width;
@@ -557,9 +528,9 @@ void BM_FoundMetafileLoad(benchmark::State& state) {
   };
   double peak = 0;
   {
-    const PeakGrowth growth;
+    const TPeakMemory growth;
     play();
-    peak = growth.Megabytes();
+    peak = double(growth.GrowthBytes()) / (1 << 20);
   }
   for (auto _ : state) play();
   state.counters["peak_mb"] = peak;

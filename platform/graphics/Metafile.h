@@ -9,8 +9,9 @@
 // - Nothing in the bytes can make Play run long either: clip paths and regions are made only within
 //   the destination, whatever they reach, and a play spends from two budgets, work (points drawn or
 //   put in a path, rows crossed by polygon edges, region rectangles, characters by their size, calls
-//   to the drawing layer: two million) and pixels painted within the destination (64 times its
-//   area, at least 16 million; a wide pen pays its width along its length). A record that would
+//   to the drawing layer, DIB pixels decoded, paid before they are: two million) and pixels painted
+//   within the destination (64 times its area, at least 16 million; a wide pen pays its width along
+//   its length). A record that would
 //   overspend is not drawn, and nothing after it: a file that asks for more than any picture needs
 //   plays in well under a second and a few tens of megabytes.
 // - The size: an EMF's frame (hundredths of a millimetre), a placeable WMF's bounds at its units per
@@ -25,8 +26,9 @@
 //   fonts and text out, lines, polylines, polygons, Bezier curves, mixed point runs (POLYDRAW),
 //   rectangles, rounded rectangles, ellipses, arcs (ANGLEARC too), pies and chords, paths (filled,
 //   stroked, used as the clip), DIB bitmaps
-//   (StretchDIBits, alpha blends and the blits that carry a bitmap, embedded PNG and JPEG and
-//   run-length coded ones included: a plain copy of runs leaves what lies below where they skip),
+//   (StretchDIBits, alpha blends and the blits that carry a bitmap; DIBs of every kind a BMP file
+//   may hold, top-down ones too, and embedded PNG and JPEG, whose header says 0 bits a pixel: a
+//   plain copy of runs leaves what lies below where they skip),
 //   pattern blits,
 //   clipping by rectangles and regions, and saving and restoring the DC.
 #include <cstddef>

@@ -7,14 +7,17 @@
 // - The format is told from the bytes, never from a file name. A BMP is drawn at its own size at
 //   the rectangle's top-left corner, its automatic transparent colour (the bottom-left pixel, as the
 //   class library's bitmap picks it) left out; PNG, JPEG, GIF (first frame), ICO and TIFF (first
-//   page) are scaled into the rectangle, and WMF and EMF metafiles are played into it. A metafile
+//   page) are scaled into the rectangle, and WMF and EMF metafiles are played into it, onto what
+//   lies below (raster operations that read the destination read the canvas), as GDI plays one.
+//   A metafile
 //   measures its frame (EMF) or placeable bounds (WMF) in pixels at 96 per inch. Bytes that decode
 //   to nothing (damaged files) draw nothing and measure 0 x 0, without an exception.
 // - Width and Height are the last measured size: GetImageSizes, the loads, Assign and drawing a
 //   non-BMP measure; after form loading they stay 0 until the owner calls GetImageSizes.
 // - The bytes are decoded once, on the first measure or draw, and kept until they change; what was
 //   drawn scaled is kept at that size, so a repaint at the same size is a copy of those pixels (a
-//   picture of tens of millions of pixels is not decoded and scaled down at every paint).
+//   picture of tens of millions of pixels is not decoded and scaled down at every paint); a
+//   metafile is played again at every paint, within its player's budgets.
 // - LoadFromFile never raises: a missing or unreadable file leaves the picture empty, no events.
 //   LoadFromStream copies the whole stream from its first byte and raises OnChange.
 // - Assign(nullptr) empties the picture and raises OnChange, then OnClear; Assign from another

@@ -15,6 +15,7 @@
 
 #include "ChildCost.h"
 #include "ImageFixtures.h"
+#include "WhiteCanvas.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageCodecInternal.h"
@@ -44,29 +45,6 @@ std::vector<std::uint32_t> Reference(const Bytes& rgba, std::size_t from, std::s
   }
   return out;
 }
-
-// A white ARGB32 surface with a DC on it.
-struct Canvas {
-  cairo_surface_t* surface;
-  HDC dc;
-  Canvas(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    dc = CreateSurfaceDC(surface, POINT(0, 0), nullptr);
-  }
-  ~Canvas() {
-    DestroySurfaceDC(dc);
-    cairo_surface_destroy(surface);
-  }
-  std::uint32_t Px(int x, int y) {
-    GdiFlush();
-    cairo_surface_flush(surface);
-    const auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
-    return d[std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface) / 4) + std::size_t(x)] | 0xFF000000u;
-  }
-};
 
 double MegabytesToLoad(const Bytes& bytes, const std::function<void(TMemoryStream&)>& use) {
   return childcost::CostInChild([&] {
@@ -113,12 +91,12 @@ TEST(FoundPictures, TopDownAndPngDibsInMetafilesDraw) {
     std::string error;
     ASSERT_TRUE(mf.Load(bytes.data(), bytes.size(), error)) << error;
     const int w = mf.Width(), h = mf.Height();
-    Canvas canvas(w, h);
-    mf.Play(canvas.dc, RECT(0, 0, w, h));
+    WhiteCanvas canvas(w, h);
+    mf.Play(canvas.dc(), RECT(0, 0, w, h));
     // The DIB fills the picture from 20 to 300 across and 20 to 220 down.
-    EXPECT_EQ(canvas.Px(w / 2, h / 4), 0xFFFF0000u) << "upper half";
-    EXPECT_EQ(canvas.Px(w / 2, 3 * h / 4), 0xFF0000FFu) << "lower half";
-    EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFFFu) << "outside the DIB";
+    EXPECT_EQ(canvas.Px(w / 2, h / 4), 0xFF0000u) << "upper half";
+    EXPECT_EQ(canvas.Px(w / 2, 3 * h / 4), 0x0000FFu) << "lower half";
+    EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFu) << "outside the DIB";
   }
 }
 
@@ -185,8 +163,8 @@ TEST(FoundPictures, PicturesInsideAMetafileArePaidForBeforeTheyAreDecoded) {
                              gfx::Metafile mf;
                              std::string error;
                              if (!mf.Load(bytes.data(), bytes.size(), error)) return;
-                             Canvas canvas(mf.Width(), mf.Height());
-                             mf.Play(canvas.dc, RECT(0, 0, mf.Width(), mf.Height()));
+                             WhiteCanvas canvas(mf.Width(), mf.Height());
+                             mf.Play(canvas.dc(), RECT(0, 0, mf.Width(), mf.Height()));
                            }).megabytes;
   EXPECT_GE(megabytes, 0);
   EXPECT_LT(megabytes, 32);

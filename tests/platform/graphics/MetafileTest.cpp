@@ -16,47 +16,11 @@
 #include "ImageFixtures.h"
 #include "MetafileBuilders.h"
 #include "TestPictures.h"
+#include "WhiteCanvas.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/SurfaceDC.h"
 
 namespace {
-
-// A white image surface with a DC on it.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h) {
-    s_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(s_);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    dc_ = CreateSurfaceDC(s_, POINT(0, 0), nullptr);
-  }
-  ~Canvas() {
-    DestroySurfaceDC(dc_);
-    cairo_surface_destroy(s_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  HDC dc() const { return dc_; }
-  std::uint32_t Px(int x, int y) const {
-    GdiFlush();
-    cairo_surface_flush(s_);
-    auto* d = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s_));
-    return d[y * (cairo_image_surface_get_stride(s_) / 4) + x] & 0xFFFFFF;
-  }
-  void Save(const std::string& name) const {
-    GdiFlush();
-    cairo_surface_write_to_png(s_, PngPath(name).c_str());
-  }
-  int w() const { return w_; }
-  int h() const { return h_; }
-
- private:
-  int w_, h_;
-  cairo_surface_t* s_;
-  HDC dc_;
-};
 
 int MaxChannelDiff(std::uint32_t a, std::uint32_t b) {
   int d = 0;
@@ -103,7 +67,7 @@ TEST(Metafiles, ExportedDrawingsLookLikeTheirPngExport) {
     std::string error;
     ASSERT_TRUE(gfx::DecodeImage(pngBytes.data(), pngBytes.size(), png, error)) << error;
     // Played at its own size: the frame is the drawing's page, a pixel or two larger at most.
-    Canvas canvas(mf.Width(), mf.Height());
+    WhiteCanvas canvas(mf.Width(), mf.Height());
     mf.Play(canvas.dc(), RECT(0, 0, mf.Width(), mf.Height()));
     canvas.Save(std::string("metafile_") + c.file + ".png");
     const int w = std::min(png.width, canvas.w()), h = std::min(png.height, canvas.h());
@@ -129,7 +93,7 @@ std::string Inked(const std::vector<unsigned char>& bytes, const std::vector<POI
   gfx::Metafile mf;
   std::string error;
   if (!mf.Load(bytes.data(), bytes.size(), error)) return "not loaded: " + error;
-  Canvas canvas(120, 120);
+  WhiteCanvas canvas(120, 120);
   mf.Play(canvas.dc(), dest);
   std::string out;
   for (POINT p : probes) out += canvas.Px(p.x, p.y) == 0 ? '#' : '.';
@@ -230,7 +194,7 @@ TEST(Metafiles, DamagedRecordsAreSkipped) {
     gfx::Metafile mf;
     std::string error;
     if (!mf.Load(damaged[i].data(), damaged[i].size(), error)) continue;  // a header cut short: refused
-    Canvas canvas(60, 60);
+    WhiteCanvas canvas(60, 60);
     mf.Play(canvas.dc(), RECT(0, 0, 60, 60));
   }
   // The last one still draws its square after the lying records.
@@ -244,7 +208,7 @@ TEST(Metafiles, WmfWithoutPlaceableHeaderDrawsTheSame) {
   gfx::Metafile a = Load(withHeader), b = Load(bare);
   EXPECT_EQ(b.Width(), 1999) << "its window, a unit taken as a pixel";
   EXPECT_EQ(b.Height(), 1499);
-  Canvas ca(160, 120), cb(160, 120);
+  WhiteCanvas ca(160, 120), cb(160, 120);
   a.Play(ca.dc(), RECT(0, 0, 160, 120));
   b.Play(cb.dc(), RECT(0, 0, 160, 120));
   int differ = 0;
@@ -339,7 +303,7 @@ TEST(Metafiles, AlphaBlendMixesWithTheBackground) {
     b.Record(114, {0, 0, 0, 0, 10, 10, 40, 40, c.blend, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 108, 40, 148, 4, 1, 1,
                    40, 1, 1, 1 | (32 << 16), 0, 4, 0, 0, 0, 0, std::int32_t(c.pixel)});
     gfx::Metafile mf = Load(b.Bytes());
-    Canvas canvas(100, 100);
+    WhiteCanvas canvas(100, 100);
     mf.Play(canvas.dc(), RECT(0, 0, 100, 100));
     EXPECT_LE(MaxChannelDiff(canvas.Px(30, 30), c.expected), 3) << c.name << ": " << std::hex << canvas.Px(30, 30);
     EXPECT_EQ(canvas.Px(5, 5), 0xFFFFFFu) << c.name;
@@ -363,7 +327,7 @@ TEST(Metafiles, RunLengthBitmapsAreDrawn) {
   b.Record(39, {1, BS_SOLID, 0x808080, 0}).Record(37, {1}).Record(37, {std::int32_t(0x80000008)});
   b.Record(43, {0, 0, 100, 100}).Record(81, f);  // on grey
   gfx::Metafile mf = Load(b.Bytes());
-  Canvas canvas(100, 100);
+  WhiteCanvas canvas(100, 100);
   mf.Play(canvas.dc(), RECT(0, 0, 100, 100));
   canvas.Save("metafile_run_length_bitmap.png");
   const struct {
@@ -398,7 +362,7 @@ TEST(Metafiles, WidePensDrawnInPiecesPaintWhatTheWholeLinePaints) {
     b.Record(95, {2, 0, 0, 0, 0, style, 9, BS_SOLID, 0x0000FF, 0, 0}).Record(37, {2});
     b.Record(87, EmfBuilder::Points16(pts));
     gfx::Metafile mf = Load(b.Bytes());
-    Canvas played(100, 100), whole(100, 100);
+    WhiteCanvas played(100, 100), whole(100, 100);
     mf.Play(played.dc(), RECT(0, 0, 100, 100));
     const LOGBRUSH brush{BS_SOLID, 0x0000FF, 0};
     HPEN pen = ExtCreatePen(DWORD(style), 9, &brush, 0, nullptr);
