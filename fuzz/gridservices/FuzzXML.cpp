@@ -3,7 +3,8 @@
 // untouched when refused, and is not left busy. The bound is kept small so that inputs reach it.
 // Every text a load gave (wide cells too: the reader makes one of a text windows-1251 lacks a
 // character of), saved to XML in one record, reads back as the writer took it, but for the texts the
-// format cannot tell from its own escapes: two double quotes alone and ones with "$amp".
+// format cannot tell from its own escapes: two double quotes alone and ones with "$amp"; the same
+// texts as the names of the fields, the record and the list come back as the header row's names.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,7 +16,9 @@
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "platform/rtl/StringList.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -58,16 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TAdvStringGrid one(nullptr), back(nullptr);
   const int n = static_cast<int>(texts.size());
   TAdvStringGrid& k = ResetGrid(one, {n, 1, 0, 0});
-  for (int c = 0; c < n; ++c) k.SetCellEx(c, 0, texts[static_cast<std::size_t>(c)]);
-  k.SaveToXML(kAgain, "list", "rec", nullptr, true);
-  TAdvStringGrid& h = ResetGrid(back, {1, 1, 0, 0});
-  h.LoadFromXML(kAgain, false);
-  Require(h.ColCount() == n && h.RowCount() == 1);
+  // The texts are the names of their fields, the list's and the record's too: any text goes as a name.
+  TStringList names;
   for (int c = 0; c < n; ++c) {
+    k.SetCellEx(c, 0, texts[static_cast<std::size_t>(c)]);
+    names.Add(texts[static_cast<std::size_t>(c)]);
+  }
+  k.SaveToXML(kAgain, texts.front(), texts.back(), &names, true);
+  // A header row for the names.
+  TAdvStringGrid& h = ResetGrid(back, {1, 2, 0, 1});
+  h.SetExportFixedCells(true);
+  h.LoadFromXML(kAgain, false);
+  Require(h.ColCount() == n && h.RowCount() == 2);
+  for (int c = 0; c < n; ++c) {
+    // Names come back as their characters (8-bit where the code page holds them).
+    Require(h.GetCellEx(c, 0) == CellTextFromWide(CellTextToUtf16(names.Strings(c))));
     // What the writer took: rich text as its plain text, mini-HTML without its tags.
     const AnsiString t = k.SaveCell(c, 0);
     if (t == "\"\"" || office::CellTextToUtf8(t).find("$amp") != std::string::npos) continue;
-    Require(h.GetCellEx(c, 0) == t);
+    Require(h.GetCellEx(c, 1) == t);
   }
   return 0;
 }

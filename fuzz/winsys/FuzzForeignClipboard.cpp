@@ -1,6 +1,9 @@
 // Text another program put on the clipboard, as both text formats read it: whatever the bytes
 // (broken UTF-8, zero bytes, any mix of CR and LF), every line end arrives as CR LF, each format
-// ends at its terminating zero, and the text offered back to other programs has no CR LF left.
+// ends at its terminating zero, an empty text leaves no text on the clipboard, and the text offered
+// back to other programs has no CR LF left and goes under STRING and text/plain with one byte for
+// each of its characters (one "?" for one above U+FFFF).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/winsys/WinSys.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -48,10 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)ready;
-  winsys::Headless()->SetForeignClipboard(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  winsys::Headless()->SetForeignClipboard(input);
   if (!OpenClipboard(nullptr)) std::abort();
   const std::string ansi = Block(CF_TEXT, 1), wide = Block(CF_UNICODETEXT, 2);
+  const bool text = IsClipboardFormatAvailable(CF_TEXT) && IsClipboardFormatAvailable(CF_UNICODETEXT);
   CloseClipboard();
+  // Nothing up to the first U+0000 is no text at all.
+  std::u16string decoded = Utf8ToWide(input);
+  decoded.resize(std::min(decoded.size(), decoded.find(u'\0')));
+  if (text == decoded.empty()) std::abort();
   CheckLineEnds(ansi);
   CheckLineEnds(wide);
   // Our copy of it goes back to other programs with LF line ends.
@@ -64,5 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CloseClipboard();
   const std::string offered = winsys::Headless()->GetClipboardText().value_or("");
   if (offered.find("\r\n") != std::string::npos) std::abort();
+  // The Unicode text offered again: STRING and text/plain have a byte for each character.
+  if (!OpenClipboard(nullptr)) std::abort();
+  EmptyClipboard();
+  decoded += u'\0';
+  h = GlobalAlloc(GHND, decoded.size() * 2);
+  std::memcpy(GlobalLock(h), decoded.data(), decoded.size() * 2);
+  GlobalUnlock(h);
+  SetClipboardData(CF_UNICODETEXT, h);
+  CloseClipboard();
+  const std::string utf8 = winsys::Headless()->OfferedClipboard("UTF8_STRING");
+  std::size_t characters = 0;
+  for (unsigned char b : utf8) characters += (b & 0xC0) != 0x80;
+  if (winsys::Headless()->OfferedClipboard("STRING").size() != characters ||
+      winsys::Headless()->OfferedClipboard("text/plain").size() != characters)
+    std::abort();
   return 0;
 }

@@ -265,10 +265,12 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
 namespace {
 HMONITOR HandleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
 
-// Squared distance from a point to a rectangle (0 inside).
-long long Distance2(const RECT& r, POINT p) {
-  long long dx = p.x < r.left ? r.left - p.x : p.x >= r.right ? p.x - r.right + 1 : 0;
-  long long dy = p.y < r.top ? r.top - p.y : p.y >= r.bottom ? p.y - r.bottom + 1 : 0;
+// Squared distance from a point to a rectangle (0 inside), in floating point: for a point far off
+// the screen neither the coordinates' type nor 64 bits hold it.
+double Distance2(const RECT& r, POINT p) {
+  const double x = p.x, y = p.y;
+  const double dx = x < r.left ? r.left - x : x >= r.right ? x - r.right + 1 : 0;
+  const double dy = y < r.top ? r.top - y : y >= r.bottom ? y - r.bottom + 1 : 0;
   return dx * dx + dy * dy;
 }
 
@@ -442,8 +444,11 @@ void TakeForeignClipboard() {
   for (const auto& [target, bytes] : foreign.items)
     for (UINT format : winsys::FormatsOfTarget(target)) {
       std::vector<char> block = winsys::BlockOfTarget(format, target, bytes);
-      // An empty text is no text.
-      if ((format == CF_TEXT || format == CF_UNICODETEXT) && std::all_of(block.begin(), block.end(), [](char b) { return b == 0; }))
+      // A text empty up to its terminating zero is no text.
+      const std::size_t unit = format == CF_UNICODETEXT ? 2 : 1;
+      if ((format == CF_TEXT || format == CF_UNICODETEXT) &&
+          std::all_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(std::min(unit, block.size())),
+                      [](char b) { return b == 0; }))
         continue;
       c.data[format] = std::move(block);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -74,8 +75,9 @@ constexpr std::string_view kCellEnders[] = {"td",    "th",       "tr",    "table
 
 // Whether markup written between a cell's tags as it stands ends inside the cell (UTF-8). XHTML: it
 // is well-formed there (a document reader takes the cell as an element). HTML: every tag is whole
-// (its ">" found, quoted attribute values passed over) and none of them is one of kCellEnders; a
-// comment is closed; nothing else starts with "<!" or "<?".
+// (a name of letters and digits, its ">" found, quoted attribute values passed over, no "<" in it)
+// and none of them is one of kCellEnders; a comment is closed by "-->" alone; nothing else starts
+// with "<!", "<?" or "</" and no letter.
 bool StaysInCell(const std::string& Utf8, bool Xhtml) {
   if (Xhtml) {
     if (Utf8.find_first_of("<&") == std::string::npos && Utf8.find("]]>") == std::string::npos) return true;
@@ -89,33 +91,63 @@ bool StaysInCell(const std::string& Utf8, bool Xhtml) {
   for (std::size_t i = Utf8.find('<'); i != std::string::npos; i = Utf8.find('<', i + 1)) {
     const std::string_view rest = std::string_view(Utf8).substr(i);
     if (rest.starts_with("<!--")) {
-      i = Utf8.find("-->", i + 4);
-      if (i == std::string::npos) return false;
+      // A comment ends at its first "-->" (and at an early "<!-->", "<!--->" or "--!>", which this
+      // leaves alone).
+      const std::size_t end = Utf8.find("-->", i + 4);
+      if (end == std::string::npos || rest.starts_with("<!-->") || rest.starts_with("<!--->") ||
+          rest.substr(0, end - i).find("--!>") != std::string_view::npos)
+        return false;
+      i = end;
       continue;
     }
     if (rest.starts_with("<!") || rest.starts_with("<?")) return false;
-    std::size_t k = i + 1 + (rest.size() > 1 && rest[1] == '/');
+    const bool end = rest.size() > 1 && rest[1] == '/';
+    std::size_t k = i + 1 + end;
     const std::size_t name = k;
+    const auto letter = [&](std::size_t at) {
+      return at < Utf8.size() && ((Utf8[at] >= 'a' && Utf8[at] <= 'z') || (Utf8[at] >= 'A' && Utf8[at] <= 'Z'));
+    };
+    // A "<" before anything but a letter is text; "</" before one is a bogus comment to the next ">".
+    if (!letter(name)) {
+      if (end) return false;
+      continue;
+    }
     while (k < Utf8.size() && IsTagLetter(Utf8[k])) ++k;
-    // A "<" before anything but a letter is text.
-    if (k == name || !((Utf8[name] >= 'a' && Utf8[name] <= 'z') || (Utf8[name] >= 'A' && Utf8[name] <= 'Z'))) continue;
     const std::string tag = LowerCase(Utf8.substr(name, k - name));
     if (std::find(std::begin(kCellEnders), std::end(kCellEnders), tag) != std::end(kCellEnders)) return false;
-    // Up to the tag's end, over quoted values.
+    // The name ends as a name does, and the tag at its ">", with no "<" anywhere in it (quoted values
+    // passed over): anything else is markup too odd to keep.
+    if (k < Utf8.size() && !std::strchr(" \t\n\r\f/>", Utf8[k])) return false;
     char quote = 0;
-    for (; k < Utf8.size() && (quote || Utf8[k] != '>'); ++k)
+    for (; k < Utf8.size() && (quote || Utf8[k] != '>'); ++k) {
+      if (Utf8[k] == '<') return false;
       if (quote ? Utf8[k] == quote : (Utf8[k] == '"' || Utf8[k] == '\'')) quote = quote ? 0 : Utf8[k];
+    }
     if (k >= Utf8.size()) return false;
     i = k;
   }
   return true;
 }
 
+// The first Count characters of a cell's text as written (UTF-8, or 8-bit with references), never
+// ending inside a character or a reference.
+AnsiString FirstCharacters(std::string_view t, std::size_t Count, bool Utf8) {
+  std::size_t end = 0;
+  for (std::size_t n = 0; end < t.size() && n < Count; ++n) {
+    if (t[end] == '&' && t.find(';', end) != std::string_view::npos && t.find(';', end) - end <= 10)
+      end = t.find(';', end) + 1;
+    else
+      ++end;
+    while (Utf8 && end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) ++end;
+  }
+  return AnsiString(t.substr(0, end));
+}
+
 // The link of a cell: "<a href="..">label</a>"; the address is quoted and escaped.
-AnsiString Linked(const AnsiString& t, bool Full) {
+AnsiString Linked(const AnsiString& t, bool Full, bool Utf8) {
   auto link = [&](std::string_view scheme) -> AnsiString {
     const std::size_t at = t.find(scheme);
-    AnsiString label = Full ? t : t.substr(at + scheme.size(), 255);
+    AnsiString label = Full ? t : FirstCharacters(std::string_view(t).substr(at + scheme.size()), 255, Utf8);
     return "<a href=\"" + EscapeSpecial(t) + "\">" + label + "</a>";
   };
   if (t.find("</") != AnsiString::npos) return t;
@@ -171,7 +203,7 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
       else if (Utf8)
         s = AnsiToUtf8(s);
       if (s.find('\r') != AnsiString::npos) s = ReplaceAll(s, "\r", xhtml ? "<br/>" : "<br>");
-      if (FURLShow) s = Linked(s, FURLFull);
+      if (FURLShow) s = Linked(s, FURLFull, Utf8);
       if (s.find_first_not_of(' ') == AnsiString::npos) s = xhtml ? "<br/>" : "<br>";
       return s;
     };

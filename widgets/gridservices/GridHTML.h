@@ -20,7 +20,7 @@
 //   cell's end, and a comment must close. Otherwise the text goes escaped, as ConvertSpecialChars
 //   writes it.
 // - With URLShow a text holding "://" or "mailto:" (and no "</") becomes a link; its href is quoted
-//   and escaped, its label is the text after the scheme unless URLFull.
+//   and escaped, its label is the text after the scheme (its first 255 characters) unless URLFull.
 // - With XHTML the file starts with the XML prolog, the XHTML 1.0 Strict DOCTYPE and namespace, and
 //   is written in UTF-8 (the style block after the html tag, line breaks as "<br/>"; the cells
 //   converted, wide cells decoded). Without it the file keeps the 8-bit bytes and declares

@@ -18,6 +18,7 @@
 #include "platform/rtl/StringList.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
@@ -83,6 +84,74 @@ AnsiString EscapeXml(const AnsiString& t) {
     }
   }
   return out;
+}
+
+// Names the writer keeps as they stand: ASCII letters, "_" and the Cyrillic letters of Windows-1251
+// (the file's code page), which every edition of XML takes for name characters, and after the first
+// one digits, "-" and ".".
+bool NameChar(char16_t c, bool First) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return true;
+  if ((c >= 0x401 && c <= 0x45F && c != 0x40D && c != 0x450 && c != 0x45D) || c == 0x490 || c == 0x491) return true;
+  return !First && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+}
+
+// "_xHHHH_" at At: its UTF-16 unit, or -1.
+int NameEscapeAt(std::u16string_view s, std::size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  int v = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int d = s[i] < 0x80 ? HexDigitValue(static_cast<char>(s[i])) : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// A name the program gives (a field, record or list name) as an XML name: every character that is
+// none of NameChar, and an underscore that would read as such an escape (also one before an escape),
+// as "_xHHHH_" (a UTF-16 unit
+// in hexadecimal, as spreadsheet files and other XML writers escape names); the empty name as "_"
+// (and the name "_" as "_x005F_"). XmlNameText turns it back.
+AnsiString XmlName(const AnsiString& Name) {
+  const std::u16string w = CellTextToUtf16(Name);
+  if (w.empty()) return "_";
+  if (w == u"_") return "_x005F_";
+  auto kept = [&](std::size_t i) { return NameChar(w[i], i == 0); };
+  // "_xHHHH" before "_" or before a character that goes escaped reads as an escape.
+  auto looksEscaped = [&](std::size_t i) {
+    if (w[i] != '_' || i + 6 >= w.size() || w[i + 1] != 'x') return false;
+    for (std::size_t k = i + 2; k < i + 6; ++k)
+      if (!(w[k] < 0x80 && HexDigitValue(static_cast<char>(w[k])) >= 0)) return false;
+    return w[i + 6] == '_' || !kept(i + 6);
+  };
+  std::u16string out;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (kept(i) && !looksEscaped(i)) {
+      out += w[i];
+      continue;
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(w[i]));
+    for (const char* p = buf; *p; ++p) out += static_cast<char16_t>(*p);
+  }
+  return WideToAnsi(out);
+}
+
+// A name as the text it stands for: "_xHHHH_" escapes turned back, "_" the empty name.
+AnsiString XmlNameText(const xmlChar* Name) {
+  const std::u16string w = Utf8ToWide(Name ? reinterpret_cast<const char*>(Name) : "");
+  if (w == u"_") return AnsiString();
+  std::u16string out;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const int v = NameEscapeAt(w, i);
+    if (v < 0) {
+      out += w[i];
+      continue;
+    }
+    out += static_cast<char16_t>(v);
+    i += 6;
+  }
+  return CellTextFromWide(out);
 }
 
 bool Blank(const xmlChar* s) {
@@ -216,12 +285,13 @@ class TXmlRecords {
 void TAdvStringGrid::SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
                                TStrings* FieldDescr, bool ExportEmptyCells) {
   gridfile::TFileOut out(FileName, false, "Cannot Create file " + FileName);
-  out.Write("<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\r\n<" + ListDescr + ">\r\n");
+  const AnsiString list = XmlName(ListDescr), record = XmlName(RecordDescr);
+  out.Write("<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\r\n<" + list + ">\r\n");
   ExportNotification(esExportStart, -1);
   AnsiString line;
   for (int r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     ExportNotification(esExportNewRow, r);
-    line = "<" + RecordDescr + ">\r\n";
+    line = "<" + record + ">\r\n";
     for (int c = GetSaveStartCol(); c <= GetSaveEndCol(); ++c) {
       const int rc = RemapCol(c);
       if (IsMergedNonBaseCell(rc, r)) continue;
@@ -229,13 +299,13 @@ void TAdvStringGrid::SaveToXML(const AnsiString& FileName, const AnsiString& Lis
       if (t.empty() && !ExportEmptyCells) continue;
       if (t.empty() && FQuoteEmptyCells) t = "\"\"";
       const int k = c - GetSaveStartCol();
-      const AnsiString tag = FieldDescr && k < FieldDescr->Count() ? FieldDescr->Strings(k) : "FIELD" + IntToStr(k);
+      const AnsiString tag = FieldDescr && k < FieldDescr->Count() ? XmlName(FieldDescr->Strings(k)) : "FIELD" + IntToStr(k);
       line += "<" + tag + ">" + EscapeXml(t) + "</" + tag + ">\r\n";
     }
-    line += "</" + RecordDescr + ">\r\n";
+    line += "</" + record + ">\r\n";
     out.Write(line);
   }
-  out.Write("</" + ListDescr + ">\r\n");
+  out.Write("</" + list + ">\r\n");
   ExportNotification(esExportDone, -1);
   out.Commit();
 }
@@ -272,9 +342,9 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (measuring)
       store(fc + col, 0, AnsiString());
     else if (fc + col >= ColCount() || GetCellEx(fc + col, 0).empty())
-      store(fc + col, 0, decode(name));
+      store(fc + col, 0, decode.latin1 ? decode(name) : XmlNameText(name));
   };
-  std::function<void(xmlNodePtr)> visit = [&](xmlNodePtr node) {
+  std::function<void(xmlNodePtr, bool)> visit = [&](xmlNodePtr node, bool record) {
     bool started = false;
     if (node->type == XML_ELEMENT_NODE && node->properties) {
       for (xmlAttrPtr a = node->properties; a; a = a->next) {
@@ -298,7 +368,12 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (kids.size() > 1) {
       if (Attributes && !started) ++row;
       ++depth;
-      for (xmlNodePtr k : kids) visit(k);
+      for (xmlNodePtr k : kids) visit(k, false);
+    } else if (kids.empty() && !record && node->type == XML_ELEMENT_NODE && !node->properties) {
+      // An empty element (<B></B>, <B/>) is an empty field: the fields after it keep their columns.
+      header(node->name);
+      store(fc + col, fr + row, AnsiString());
+      ++col;
     } else if (kids.size() == 1) {
       header(node->name);
       if (measuring) {
@@ -327,7 +402,7 @@ void TAdvStringGrid::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       col = 0;
       depth = 1;
       if (Attributes && firstRecord && !(record->type == XML_ELEMENT_NODE && record->properties)) row = -1;
-      visit(record);
+      visit(record, true);
       if (!Attributes) ++row;
     }
   };

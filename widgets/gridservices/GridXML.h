@@ -3,7 +3,11 @@
 //
 // Rules a user can check:
 // - The writer declares encoding="windows-1251" (the bytes it writes), then the list element, one
-//   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". A wide cell is
+//   record element per saved row and one element per cell: FieldDescr[k] or "FIELDk". A name the
+//   program gives (list, record, field) that is no XML name goes with every character but ASCII and
+//   Windows-1251's letters ("_", and digits, "-", "." after the first) as "_xHHHH_" (its UTF-16 unit),
+//   an underscore that would read as one too, the empty name as "_": "V, m3" is "V_x002C__x0020_m3";
+//   the reader turns such names back. A wide cell is
 //   written by its characters, each one windows-1251 lacks as a character reference ("&#128512;").
 //   Texts are escaped in this order: control characters but TAB and LF -> "_xHHHH_" (XML holds them
 //   in no form; CR too, as a parser would turn a raw CR LF into LF), and so are U+FFFE and U+FFFF
@@ -22,7 +26,8 @@
 //   workbook load makes it, CellText.h), any other 8-bit text: a wide cell whose characters the code
 //   page holds comes back as 8-bit text.
 // - Records are the document element's children; leaf elements (and, in attribute mode,
-//   attributes) fill consecutive columns; whitespace-only text is no node; an element's text is
+//   attributes) fill consecutive columns; an element without text or attributes (<B></B>, <B/>) is an
+//   empty field that keeps the next ones in their columns; whitespace-only text is no node; an element's text is
 //   its subtree's text trimmed (blanks, TAB, CR, LF at either end go). "_xHHHH_" escapes turn back
 //   into their characters; of the writer's own escapes only "$amp" is turned back into "&", so
 //   "&lt;" in a cell stays.

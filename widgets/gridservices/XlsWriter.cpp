@@ -91,9 +91,13 @@ void Record(std::string& Out, std::uint16_t Type, std::string_view Data) {
   Out += Data;
 }
 
+constexpr bool HighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // Shared strings written as an SST record and CONTINUE records straight into a workbook stream: a
 // string's head (count, option byte, run count, phonetic size) never splits from its first character;
-// characters that run on into the next record start it with an option byte of their own; rich-text
+// characters that run on into the next record start it with an option byte of their own, and a
+// surrogate pair stays in one record; rich-text
 // runs go on whole (four bytes each), the phonetic block anywhere. EXTSST tells where the first
 // string of each bucket starts (stream position and offset in its record); it holds at most 128
 // buckets of at least 8 strings.
@@ -109,7 +113,10 @@ class TSstWriter {
     const bool narrow = TBytes::Narrow(s);
     const std::size_t width = narrow ? 1 : 2;
     const std::size_t head = 3 + (Runs.empty() ? 0 : 2) + (Phonetic.empty() ? 0 : 4);
-    if (Size() + head + (s.empty() ? 0 : width) > kMaxRecord) Flush();
+    // A character above U+FFFF is two units, which never part (xlrd cannot read a string whose
+    // surrogate pair a record boundary splits).
+    auto unitsOfFirst = [](std::u16string_view t) { return t.size() >= 2 && HighSurrogate(t[0]) && LowSurrogate(t[1]) ? 2 : 1; };
+    if (Size() + head + (s.empty() ? 0 : width * unitsOfFirst(s)) > kMaxRecord) Flush();
     if (FCount++ % FBucket == 0) FStarts.push_back({FOut.size(), Size()});
     TBytes h;
     h.U16(static_cast<unsigned>(s.size())).U8((narrow ? 0 : 1) | (Phonetic.empty() ? 0 : 0x04) | (Runs.empty() ? 0 : 0x08));
@@ -117,13 +124,14 @@ class TSstWriter {
     if (!Phonetic.empty()) h.U32(static_cast<std::uint32_t>(Phonetic.size()));
     FOut += h.Data();
     while (!s.empty()) {
-      std::size_t room = (kMaxRecord - Size()) / width;
-      if (room == 0) {
+      std::size_t n = std::min((kMaxRecord - Size()) / width, s.size());
+      // Characters split between records, never a surrogate pair.
+      if (n > 0 && n < s.size() && HighSurrogate(s[n - 1]) && LowSurrogate(s[n])) --n;
+      if (n == 0) {
         Flush();
         FOut += static_cast<char>(narrow ? 0 : 1);
-        room = (kMaxRecord - 1) / width;
+        continue;
       }
-      const std::size_t n = std::min(room, s.size());
       for (char16_t c : s.substr(0, n)) {
         FOut += static_cast<char>(c & 0xFF);
         if (!narrow) FOut += static_cast<char>(c >> 8);

@@ -25,10 +25,12 @@ namespace {
 
 using namespace gridtest;
 
-// Loads File into a new grid, which then holds exactly the table Want (texts in UTF-8).
-void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::string>>& Want) {
+// Loads File into a new grid (with JavaCSV or without), which then holds exactly the table Want
+// (texts in UTF-8, each as any outside text becomes a cell).
+void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::string>>& Want, bool Java = false) {
   SCOPED_TRACE(AnsiToUtf8(File));
   auto g = NewGrid(1, 1);
+  g->SetJavaCSV(Java);
   g->LoadFromCSV(File);
   ASSERT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(int(Want[0].size()), int(Want.size())));
   for (int r = 0; r < g->RowCount(); ++r)
@@ -36,12 +38,29 @@ void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::st
       EXPECT_EQ(g->GetCellEx(c, r), CellTextFromUtf8(Want[r][c])) << c << "," << r << ": " << CellTextToUtf8(g->GetCellEx(c, r));
 }
 
-// The bytes of a text in hexadecimal, as the Python scripts print texts.
-std::string Hex(std::string_view Bytes) {
-  std::string out;
-  for (unsigned char b : Bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
-  return out;
+using TTable = std::vector<std::vector<std::string>>;
+
+// A grid holding a table of UTF-8 texts, each as any outside text becomes a cell.
+std::unique_ptr<TAdvStringGrid> TableGrid(const TTable& Rows) {
+  auto g = NewGrid(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
+  for (std::size_t r = 0; r < Rows.size(); ++r)
+    for (std::size_t c = 0; c < Rows[r].size(); ++c) g->SetCellEx(static_cast<int>(c), static_cast<int>(r), CellTextFromUtf8(Rows[r][c]));
+  return g;
 }
+
+// Python's csv module reading files as a program set for Windows-1251 that knows the byte-order mark
+// does ("utf-8-sig" with the mark, else "cp1251"): each row's cells as hexadecimal UTF-8, "|" between
+// them, "--" after each file.
+const char* const kPythonCsvRows =
+    "import csv, sys\n"
+    "for name in sys.argv[1:]:\n"
+    "    mark = open(name, 'rb').read(3) == b'\\xef\\xbb\\xbf'\n"
+    "    with open(name, newline='', encoding='utf-8-sig' if mark else 'cp1251') as f:\n"
+    "        for row in csv.reader(f): print('|'.join(t.encode().hex() for t in row))\n"
+    "    print('--')\n";
+
+// What kPythonCsvRows prints for a file of the table.
+std::string PythonRowsOf(const TTable& Rows) { return HexRows(Rows) + "--\n"; }
 
 // The grid of the CSV golden files: a header row, a quote and an empty cell, a line break, a
 // delimiter and Cyrillic text.
@@ -172,42 +191,18 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
   std::string pythonWants;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int cols = static_cast<int>(c.rows[0].size()), rows = static_cast<int>(c.rows.size());
-    auto g = NewGrid(cols, rows);
+    auto g = TableGrid(c.rows);
     g->SetQuoteEmptyCells(c.quoteEmpty);
     g->SetJavaCSV(c.java);
-    for (int r = 0; r < rows; ++r)
-      for (int col = 0; col < cols; ++col) g->SetCellEx(col, r, Utf8ToAnsi(c.rows[r][col]));
     const AnsiString file = tmp / ("own" + std::to_string(&c - cases) + ".csv");
     g->SaveToCSV(file);
     if (c.lines) EXPECT_EQ(ReadOs(file).substr(0, Utf8ToAnsi(c.lines).size()), Utf8ToAnsi(c.lines));
-    auto h = NewGrid(1, 1);
-    h->SetJavaCSV(c.java);
-    h->LoadFromCSV(file);
-    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(cols, rows));
-    for (int r = 0; r < rows; ++r)
-      for (int col = 0; col < cols; ++col) EXPECT_EQ(AnsiToUtf8(h->GetCellEx(col, r)), c.rows[r][col]) << col << "," << r;
+    ExpectLoadsAs(file, c.rows, c.java);
     if (c.java) continue;
-    // Python's csv module (below): each row's cells as hexadecimal UTF-8, "|" between them.
     files.push_back(file);
-    for (const auto& row : c.rows) {
-      std::string line;
-      for (std::size_t k = 0; k < row.size(); ++k) {
-        line += k ? "|" : "";
-        for (unsigned char b : row[k]) line += "0123456789abcdef"[b >> 4], line += "0123456789abcdef"[b & 15];
-      }
-      pythonWants += line + "\n";
-    }
-    pythonWants += "--\n";
+    pythonWants += PythonRowsOf(c.rows);
   }
-  EXPECT_EQ(Python(tmp,
-                   "import csv, sys\n"
-                   "for name in sys.argv[1:]:\n"
-                   "    with open(name, newline='', encoding='cp1251') as f:\n"
-                   "        for row in csv.reader(f): print('|'.join(t.encode().hex() for t in row))\n"
-                   "    print('--')\n",
-                   files),
-            pythonWants);
+  EXPECT_EQ(Python(tmp, kPythonCsvRows, files), pythonWants);
 
   // Lines appended under a file's first line follow it: "-5" under the header is quoted.
   auto head = NewGrid(1, 1);
@@ -375,38 +370,16 @@ TEST(CSVFiles, OurFilesAreWindows1251WhenEveryTextFitsElseUtf8AfterTheMark) {
   std::string pythonWants;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int cols = static_cast<int>(c.rows[0].size()), rows = static_cast<int>(c.rows.size());
-    auto g = NewGrid(cols, rows);
-    for (int r = 0; r < rows; ++r)
-      for (int col = 0; col < cols; ++col) g->SetCellEx(col, r, CellTextFromUtf8(c.rows[r][col]));
     const AnsiString file = tmp / ("ours" + std::to_string(&c - cases) + ".csv");
-    g->SaveToCSV(file);
-    const std::string bytes = ReadOs(file);
-    EXPECT_EQ(bytes.starts_with("\xEF\xBB\xBF"), c.utf8);
-    auto h = NewGrid(1, 1);
-    h->LoadFromCSV(file);
-    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(cols, rows));
-    for (int r = 0; r < rows; ++r)
-      for (int col = 0; col < cols; ++col) EXPECT_EQ(h->GetCellEx(col, r), g->GetCellEx(col, r)) << col << "," << r;
+    TableGrid(c.rows)->SaveToCSV(file);
+    EXPECT_EQ(ReadOs(file).starts_with("\xEF\xBB\xBF"), c.utf8);
+    ExpectLoadsAs(file, c.rows);
     files.push_back(file);
-    for (const auto& row : c.rows) {
-      std::string line;
-      for (std::size_t k = 0; k < row.size(); ++k) line += (k ? "|" : "") + Hex(row[k]);
-      pythonWants += line + "\n";
-    }
-    pythonWants += "--\n";
+    pythonWants += PythonRowsOf(c.rows);
   }
   EXPECT_EQ(ReadOs(files[0]), "Tank,T\r\nR1,\xD2\xB0\r\nR2,\xD0\xB0\r\n");
   EXPECT_EQ(Golden("csv-ascii-then-Tdeg-ours.csv"), "Tank,T\r\nR1,\xD0\xA2\xC2\xB0\r\nR2,\xD0\xA0\xC2\xB0\r\n");
-  EXPECT_EQ(Python(tmp,
-                   "import csv, sys\n"
-                   "for name in sys.argv[1:]:\n"
-                   "    mark = open(name, 'rb').read(3) == b'\\xef\\xbb\\xbf'\n"
-                   "    with open(name, newline='', encoding='utf-8-sig' if mark else 'cp1251') as f:\n"
-                   "        for row in csv.reader(f): print('|'.join(t.encode().hex() for t in row))\n"
-                   "    print('--')\n",
-                   files),
-            pythonWants);
+  EXPECT_EQ(Python(tmp, kPythonCsvRows, files), pythonWants);
 
   // A text Windows-1251 lacks in the last of many lines: the lines before it go again, in UTF-8.
   auto late = NewGrid(2, 3001);

@@ -98,6 +98,20 @@ inline std::unique_ptr<TAdvStringGrid> RecordGrid() {
   return g;
 }
 
+// A table as the Python scripts print one: each row's texts as hexadecimal UTF-8, "|" between
+// them, a line a row.
+inline std::string HexRows(const std::vector<std::vector<std::string>>& Rows) {
+  std::string out;
+  for (const auto& row : Rows) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      out += k ? "|" : "";
+      for (unsigned char b : row[k]) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py";

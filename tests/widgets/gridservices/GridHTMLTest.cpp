@@ -159,18 +159,6 @@ std::string ReadersCells(const TempFolder& tmp, const AnsiString& File, bool Xht
                 {File, Xhtml ? "x" : "h"});
 }
 
-std::string HexRows(const std::vector<std::vector<std::string>>& Rows) {
-  std::string out;
-  for (const auto& row : Rows) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      out += k ? "|" : "";
-      for (unsigned char b : row[k]) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
-    }
-    out += "\n";
-  }
-  return out;
-}
-
 // Header cells go as they stand, markup and all, but only where that markup stays in its cell: in
 // XHTML every cell is well-formed (lxml reads the file; one that is not, as it stands, goes escaped),
 // in HTML a text whose tags would close its cell, row or table, or run on into the cell's end, goes
@@ -243,6 +231,27 @@ TEST_F(HTMLExport, ControlCharactersAreDroppedAndXhtmlBlanksAreReferences) {
     EXPECT_EQ(ReadOs(file).find("&#133;"), std::string::npos);
     EXPECT_EQ(ReadersCells(tmp, file, xhtml), expected);
   }
+}
+
+// A link's label is the first 255 characters after the scheme: cut between characters, never inside
+// one of UTF-8 or a reference, so XHTML stays well-formed.
+TEST_F(HTMLExport, ALinksLabelIsCutBetweenCharacters) {
+  TempFolder tmp;
+  auto g = NewGrid(1, 2);
+  g->SetFixedColsEx(0);
+  std::string cyrillic;
+  for (int i = 0; i < 200; ++i) cyrillic += "жы";
+  g->SetCellEx(0, 1, Utf8ToAnsi("http://x/" + cyrillic));
+  g->SetURLShow(true);
+  g->GetHTMLSettings()->SetXHTML(true);
+  g->GetHTMLSettings()->SetConvertSpecialChars(true);
+  const AnsiString file = tmp / "link.html";
+  g->SaveToHTML(file);
+  EXPECT_EQ(ReadersCells(tmp, file, true), HexRows({{""}, {"x/" + cyrillic.substr(0, 253 * 2)}}));
+  // Escaped ampersands count as the characters they stand for.
+  g->SetCellEx(0, 1, "http://x/" + std::string(300, '&'));
+  g->SaveToHTML(file);
+  EXPECT_EQ(ReadersCells(tmp, file, true), HexRows({{""}, {"x/" + std::string(253, '&')}}));
 }
 
 TEST_F(HTMLExport, WideCellsHeaderFooterFilesAndPreview) {

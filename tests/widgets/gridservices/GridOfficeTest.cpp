@@ -1828,6 +1828,41 @@ TEST_F(OfficeFiles, LegacyWorkbookLimitsRefusedBeforeWriting) {
                    "print(len(v), set(v))\n",
                    {tmp / "most.xls"_a}),
             "32767 {'y'}\n");
+  // The most in characters above U+FFFF (two units each): the records of the string list split
+  // between characters, never inside a pair, and xlrd reads the cell whole.
+  std::u16string emoji;
+  for (int i = 0; i < 16383; ++i) emoji += u"\U0001F600";
+  emoji += u"x";
+  ASSERT_EQ(emoji.size(), 32767u);
+  auto wide = OneCellGrid(EncodeWideStr(emoji));
+  wide->SaveToXLS(tmp / "pairs.xls"_a);
+  EXPECT_EQ(Python(tmp,
+                   "import xlrd, sys\n"
+                   "v = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).cell(0, 0).value\n"
+                   "print(len(v), v == '\\U0001F600' * 16383 + 'x')\n",
+                   {tmp / "pairs.xls"_a}),
+            "16384 True\n");
+  back->LoadFromXLS(tmp / "pairs.xls"_a);
+  EXPECT_EQ(back->GetCellEx(0, 0), EncodeWideStr(emoji));
+  // xlwt splits such a string inside a pair, which xlrd refuses: our reader takes the pair whole, and
+  // a sheet put into that workbook writes its strings again, between characters, for xlrd too.
+  const AnsiString theirs = tmp / "xlwt-pairs.xls"_a;
+  Python(tmp,
+         "import sys, xlwt\n"
+         "wb = xlwt.Workbook(encoding='utf-8')\n"
+         "wb.add_sheet('Pairs').write(0, 0, '\\U0001F600' * 16383 + 'x')\n"
+         "wb.save(sys.argv[1])\n",
+         {theirs});
+  back->LoadFromXLS(theirs);
+  EXPECT_EQ(back->GetCellEx(0, 0), EncodeWideStr(emoji));
+  OneCellGrid("наш"_a)->SaveToXLSSheet(theirs, "Наш"_a);
+  EXPECT_EQ(Python(tmp,
+                   "import xlrd, sys\n"
+                   "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
+                   "    v = s.cell(0, 0).value\n"
+                   "    print(s.name, len(v), v == '\\U0001F600' * 16383 + 'x' or v)\n",
+                   {theirs}),
+            "Pairs 16384 True\nНаш 3 наш\n");
 }
 
 // A .doc is rich text: unrtf (a reader nobody here wrote) finds the caption and the cells in order;

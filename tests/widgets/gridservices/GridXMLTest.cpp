@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TempFolder.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 
 namespace {
 
@@ -131,6 +133,83 @@ TEST(XMLFiles, ErrorsLeaveTheGridAndHostileDocumentsReadNothingOutside) {
   bomb += "]><l><r><a>&a11;</a></r></l>";
   WriteOs(tmp / "bomb.xml"_a, bomb);
   EXPECT_EQ(message(tmp / "bomb.xml"_a).rfind("XMLDOM Parsing error ", 0), 0u);
+}
+
+// Names the program gives (fields, records, the list) that are no XML names are written escaped as
+// "_xHHHH_" (a comma, a blank, a colon, a leading digit, a character outside Windows-1251's letters;
+// an underscore that would read as such an escape; "_" for the empty name): lxml and xml.etree read
+// the file, and our reader turns the names back into the header row.
+TEST(XMLFiles, NamesThatAreNoXmlNamesAreWrittenEscapedAndReadBack) {
+  TempFolder tmp;
+  const std::vector<std::pair<const char*, const char*>> names = {
+      {"V, m3", "V_x002C__x0020_m3"}, {"Канал", "Канал"},         {"a:b", "a_x003A_b"},
+      {"1st", "_x0031_st"},           {"_x0041_", "_x005F_x0041_"}, {"", "_"},
+      {"_", "_x005F_"},               {"T°", "T_x00B0_"},           {"V, м³", "V_x002C__x0020_м_x00B3_"},
+      {"a-b.c_d", "a-b.c_d"}};
+  const int n = static_cast<int>(names.size());
+  auto g = NewGrid(n, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  TStringList fields;
+  for (int c = 0; c < n; ++c) {
+    fields.Add(CellTextFromUtf8(names[static_cast<std::size_t>(c)].first));
+    g->SetCellEx(c, 0, IntToStr(c));
+  }
+  const AnsiString file = tmp / "names.xml"_a;
+  g->SaveToXML(file, "my list", "rec 1", &fields, true);
+  const std::string bytes = AnsiToUtf8(ReadOs(file));
+  EXPECT_NE(bytes.find("<my_x0020_list>\r\n<rec_x0020_1>\r\n"), std::string::npos) << bytes;
+  for (const auto& [name, written] : names)
+    EXPECT_NE(bytes.find("<" + std::string(written) + ">"), std::string::npos) << name << " in " << bytes;
+  // Other programs read it: each field's name (as written) and text.
+  std::string want;
+  for (int c = 0; c < n; ++c) want += std::string(names[static_cast<std::size_t>(c)].second) + "=" + std::to_string(c) + "\n";
+  for (const char* reader : {"from lxml import etree as ET", "import xml.etree.ElementTree as ET"})
+    EXPECT_EQ(Python(tmp,
+                     std::string(reader) + "\nimport sys\n"
+                     "for record in ET.parse(sys.argv[1]).getroot():\n"
+                     "    for field in record: print(field.tag + '=' + (field.text or ''))\n",
+                     {file}),
+              want)
+        << reader;
+  auto h = NewGrid(1, 2);
+  h->SetFixedColsEx(0);
+  h->SetExportFixedCells(true);
+  h->LoadFromXML(file);
+  ASSERT_EQ(h->ColCount(), n);
+  for (int c = 0; c < n; ++c) {
+    EXPECT_EQ(h->GetCellEx(c, 0), fields.Strings(c)) << c;
+    EXPECT_EQ(h->GetCellEx(c, 1), IntToStr(c)) << c;
+  }
+}
+
+// An empty element another program wrote (<B></B>, <B/>, Python's xml.etree and lxml write the
+// latter) is an empty field: every other value stays in its column.
+TEST(XMLFiles, EmptyElementsKeepEveryValueInItsColumn) {
+  TempFolder tmp;
+  const AnsiString typed = tmp / "typed.xml"_a, etree = tmp / "etree.xml"_a, lxml = tmp / "lxml.xml"_a;
+  WriteOs(typed, "<l><r><A>1</A><B></B><C>3</C></r><r><A/><B>2</B><C> </C></r><r><A>4</A><B/><C/></r></l>");
+  Python(tmp,
+         "import sys, xml.etree.ElementTree as ET\n"
+         "from lxml import etree\n"
+         "for name, lib in ((sys.argv[1], ET), (sys.argv[2], etree)):\n"
+         "    root = lib.Element('l')\n"
+         "    for row in (('1', None, '3'), (None, '2', None), ('4', None, None)):\n"
+         "        r = lib.SubElement(root, 'r')\n"
+         "        for tag, text in zip('ABC', row): lib.SubElement(r, tag).text = text\n"
+         "    lib.ElementTree(root).write(name, encoding='utf-8', xml_declaration=True)\n",
+         {etree, lxml});
+  ASSERT_NE(ReadOs(etree).find("<B />"), std::string::npos) << ReadOs(etree);
+  for (const AnsiString& file : {typed, etree, lxml}) {
+    SCOPED_TRACE(AnsiToUtf8(file));
+    auto g = NewGrid(1, 2);
+    g->SetFixedColsEx(0);
+    g->SetExportFixedCells(true);
+    g->LoadFromXML(file);
+    std::vector<std::string> rows;
+    for (int r = 0; r < g->RowCount(); ++r) rows.push_back(Row(g.get(), r));
+    EXPECT_EQ(rows, (std::vector<std::string>{"A|B|C", "1||3", "|2|", "4||"}));
+  }
 }
 
 }  // namespace
