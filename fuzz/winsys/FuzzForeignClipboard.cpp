@@ -1,8 +1,8 @@
 // Text another program put on the clipboard, as both text formats read it: whatever the bytes
 // (broken UTF-8, zero bytes, any mix of CR and LF), every line end arrives as CR LF, each format
-// ends at its terminating zero, an empty text leaves no text on the clipboard, and the text offered
-// back to other programs has no CR LF left and goes under STRING and text/plain with one byte for
-// each of its characters (one "?" for one above U+FFFF).
+// ends at its terminating zero, an empty text leaves no text on the clipboard (or our own empty
+// one), and the text offered back to other programs has no CR LF left and goes under STRING and
+// text/plain with one byte for each of its characters (one "?" for one above U+FFFF).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -58,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string ansi = Block(CF_TEXT, 1), wide = Block(CF_UNICODETEXT, 2);
   const bool text = IsClipboardFormatAvailable(CF_TEXT) && IsClipboardFormatAvailable(CF_UNICODETEXT);
   CloseClipboard();
-  // Nothing up to the first U+0000 is no text at all.
+  // A text is there, and nothing up to the first U+0000 is no text (none at all, unless it is the
+  // same empty text we offered before, which stays ours).
   std::u16string decoded = Utf8ToWide(input);
   decoded.resize(std::min(decoded.size(), decoded.find(u'\0')));
-  if (text == decoded.empty()) std::abort();
+  if (!decoded.empty() && !text) std::abort();
+  if (decoded.empty() && (!ansi.empty() || !wide.empty())) std::abort();
   CheckLineEnds(ansi);
   CheckLineEnds(wide);
   // Our copy of it goes back to other programs with LF line ends.

@@ -13,6 +13,7 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace gridfile {
@@ -100,7 +101,8 @@ AnsiString CarriedText(AnsiString Text, TLacks Lacks, TWideCells Wide) {
     Text = WideToAnsi(w);
   }
   std::erase_if(Text, [&](char c) { return Lacks(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(c))); });
-  return Text;
+  // What stood before a "|\\" gone, the 8-bit text must not turn into a wide cell's stored form.
+  return Wide == TWideCells::Kept ? CellTextFromAnsi(Text) : Text;
 }
 
 bool IsNumberField(std::string_view s) {

@@ -90,7 +90,8 @@ inline bool HTMLLacks(char32_t c) {
 // a writer that encodes it on its own.
 enum class TWideCells { CodePage, Kept };
 // The text a format with these lacks writes for a cell text: every character it lacks dropped, from a
-// wide cell too.
+// wide cell too; kept wide, an 8-bit text that then starts with "|\\" is a wide cell of its
+// characters (never taken for a stored form).
 AnsiString CarriedText(AnsiString Text, TLacks Lacks, TWideCells Wide);
 // A number field of the file reader.
 int LenientInt(std::string_view Field);

@@ -669,6 +669,9 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
   // Texts that start as a wide cell's stored form does, kept as wide cells of their characters: every
   // format gives back those characters, never other ones made of their bytes.
   const AnsiString PIPE = EncodeWideStr(u"|\\0041"), PIPEALONE = EncodeWideStr(u"|\\"), PIPEPATH = EncodeWideStr(u"|\\Users\\Ivan");
+  // An 8-bit text whose NUL stands before "|\\": where a format drops the NUL, the rest is still its
+  // characters.
+  const AnsiString NULPIPE("\0|\\0041", 7), PIPEWIDE = EncodeWideStr(u"|\\0041");
   AnsiString C0 = "c";
   for (char c = 1; c < 32; ++c)
     if (c != '\r' && c != '\n') C0 += c;
@@ -678,7 +681,7 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
                                                   {RTFCTRL, AnsiString("a\0b\x01" "c\td\r\ne\vf", 12)}};
   const std::vector<AnsiString> texts = {CR,  LF,   CRLF, TAB, VT,    CTRL, BS,       QUOTES, CYR,     EMPTY,  LOOK, ESC,
                                          MIX, NUL,  NULS, C0,  DEL,   UNDEF, ENDS,    LOOKCTRL, RTFNUL, RTFCTRL, WIDE,
-                                         QUOTED, AMP, PIPE, PIPEALONE, PIPEPATH};
+                                         QUOTED, AMP, PIPE, PIPEALONE, PIPEPATH, NULPIPE};
   auto without = [](AnsiString t, std::string_view drop) {
     std::erase_if(t, [&](char c) { return drop.find(c) != std::string_view::npos; });
     return t;
@@ -729,7 +732,8 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
       {UNDEF, "ab"},
       {LOOKCTRL, "_x0041"},
       {RTFNUL, "a"},
-      {RTFCTRL, "ab" "c\td\nef"}};
+      {RTFCTRL, "ab" "c\td\nef"},
+      {NULPIPE, PIPEWIDE}};
   const std::vector<Format> formats = {
       // An empty cell has no line: the cell loaded into keeps its text.
       {"native file", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToFile(f); },
@@ -759,7 +763,8 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
         {UNDEF, "ab"},
         {ENDS, "\t lead, trail \r\n"},
         {RTFNUL, "a"},
-        {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"}}},
+        {RTFCTRL, "ab\x01" "c\td\r\ne\r\nf"},
+        {NULPIPE, PIPEWIDE}}},
       // Two double quotes alone are how an empty cell is written (QuoteEmptyCells), "$amp" how "&" is.
       {"XML", viaFile([](TAdvStringGrid* g, const AnsiString& f) { g->SaveToXML(f, "list", "rec", nullptr, true); },
                       [](TAdvStringGrid* g, const AnsiString& f) { g->LoadFromXML(f); }),
@@ -792,6 +797,7 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
         {LOOKCTRL, "_x0041"},
         {RTFNUL, "a"},
         {RTFCTRL, "ab\x01" "c\td e\vf"},
+        {NULPIPE, PIPEWIDE},
         {WIDE, "Ж?"_a}}},
       {"HTML", viaHtml(false), htmlLimits},
       {"XHTML", viaHtml(true), htmlLimits},
@@ -801,7 +807,7 @@ TEST_F(GridFormatsClipboard, CellTextsComeBackThroughEveryFormat) {
          from->CopyToClipBoard();
          to->PasteFunc(0, 0);
        },
-       {{NUL, "ab"}, {NULS, "n"}, {RTFNUL, "a"}, {RTFCTRL, "ab\x01" "c\td\r\ne\vf"}}},
+       {{NUL, "ab"}, {NULS, "n"}, {RTFNUL, "a"}, {RTFCTRL, "ab\x01" "c\td\r\ne\vf"}, {NULPIPE, PIPEWIDE}}},
       {"clipboard cells",
        [](TAdvStringGrid* from, TAdvStringGrid* to, const AnsiString&) {
          from->GetNavigation()->SetAllowFmtClipboard(true);
