@@ -186,6 +186,14 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = "TIFF image too large";
     return false;
   }
+  // A coding libtiff does not have fails only when its first strip is read, after the page's raster
+  // and a buffer of the strip are made (and cleared): refused first.
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  if (!TIFFIsCODECConfigured(compression)) {
+    error = "unsupported TIFF compression " + std::to_string(compression);
+    return false;
+  }
   if (!StripsCanHoldPage(tif.get(), file.data, file.size, w, h, error)) return false;
   char why[1024] = "";
   if (!TIFFRGBAImageOK(tif.get(), why)) {

@@ -111,6 +111,11 @@ TEST(TiffDecoding, DamagedFilesGiveNoPictureAndAReason) {
   auto depth = good;
   PatchTag(depth, 258, 13);  // BitsPerSample
   cases.push_back({"a sample size nobody writes", depth, nullptr});
+  // Refused before the page is read: libtiff would find out only at its first strip, after making
+  // the page's raster and clearing a buffer for the strip (half a second for 16384 x 2048).
+  auto coding = good;
+  PatchTag(coding, 259, 241);  // Compression
+  cases.push_back({"a coding libtiff does not have", coding, "unsupported TIFF compression"});
   for (const Case& c : cases) {
     gfx::DecodedImage img;
     std::string error;
