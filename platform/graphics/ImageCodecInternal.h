@@ -29,6 +29,7 @@ bool DeclaredSize(const void* data, std::size_t size, int& width, int& height);
 struct JpegFrameHeader {
   int width = 0, height = 0;
   bool arithmetic = false;
+  bool decodable = false;  // a process libjpeg decodes: sequential or progressive, not lossless
 };
 bool ReadJpegFrameHeader(const unsigned char* p, std::size_t n, JpegFrameHeader& out);
 // The most pixels a byte of JPEG data can code, Huffman or arithmetic: a picture larger than its

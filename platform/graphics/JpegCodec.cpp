@@ -311,6 +311,7 @@ bool ReadJpegFrameHeader(const unsigned char* p, std::size_t n, JpegFrameHeader&
       out.height = (p[at + 5] << 8) | p[at + 6];
       out.width = (p[at + 7] << 8) | p[at + 8];
       out.arithmetic = marker >= 0xC9;
+      out.decodable = marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
       return out.width > 0 && out.height > 0;
     }
     if (length < 2) return false;

@@ -53,8 +53,14 @@ bool StripsCanHoldPage(TIFF* tif, const unsigned char* data, std::uint64_t fileS
     }
     held += count;
     JpegFrameHeader frame;
-    if (compression == COMPRESSION_JPEG && s == 0 && ReadJpegFrameHeader(data + offset, std::size_t(count), frame))
+    if (compression == COMPRESSION_JPEG && s == 0 && ReadJpegFrameHeader(data + offset, std::size_t(count), frame)) {
+      // A process libjpeg does not decode fails only after the page's raster is made.
+      if (!frame.decodable) {
+        error = "unsupported TIFF JPEG process";
+        return false;
+      }
       arithmetic = frame.arithmetic;
+    }
   }
   if (compression == COMPRESSION_JPEG) {
     if (std::uint64_t(w) * h > JpegMaxPixelsPerByte(arithmetic) * held) {
