@@ -75,9 +75,9 @@ void BM_LoadFromCSV(benchmark::State& state) {
   DeleteFile(name);
 }
 
-// SaveToCSV of 200,000 archive rows: the numbers alone (ASCII, whose file the writer holds until its
-// end, as it could still turn out UTF-8) and under a Russian header row (settled on Windows-1251 at
-// the first line, written as it goes). peak_MB: what the process grew by while saving.
+// SaveToCSV of 200,000 archive rows: the numbers alone (ASCII) and under a Russian header row, both
+// Windows-1251 written as they go (each line made in UTF-8 and weighed for the reader's choice of
+// encoding on its way). peak_MB: what the process grew by while saving.
 void BM_SaveToCSV(benchmark::State& state) {
   const int rows = 200000;
   auto g = FilledGrid(rows);
