@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/winsys/Transfer.h"
 #include "platform/winsys/WinSys.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -76,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CloseClipboard();
   const std::string offered = winsys::Headless()->GetClipboardText().value_or("");
   if (offered.find("\r\n") != std::string::npos) std::abort();
-  // The Unicode text offered again: STRING and text/plain have a byte for each character.
+  // The Unicode text offered again (with CR LF line ends, as our texts have them): STRING and
+  // text/plain have a byte for each character.
   if (!OpenClipboard(nullptr)) std::abort();
   EmptyClipboard();
-  decoded += u'\0';
+  decoded = winsys::WithCrLf(decoded) + u'\0';
   h = GlobalAlloc(GHND, decoded.size() * 2);
   std::memcpy(GlobalLock(h), decoded.data(), decoded.size() * 2);
   GlobalUnlock(h);

@@ -130,12 +130,13 @@ bool StaysInCell(const std::string& Utf8, bool Xhtml) {
 }
 
 // The first Count characters of a cell's text as written (UTF-8, or 8-bit with references), never
-// ending inside a character or a reference.
+// ending inside a character, a reference or a tag (the "<br>" of a line break).
 AnsiString FirstCharacters(std::string_view t, std::size_t Count, bool Utf8) {
   std::size_t end = 0;
   for (std::size_t n = 0; end < t.size() && n < Count; ++n) {
-    if (t[end] == '&' && t.find(';', end) != std::string_view::npos && t.find(';', end) - end <= 10)
-      end = t.find(';', end) + 1;
+    const std::size_t close = t[end] == '&' ? t.find(';', end) : t[end] == '<' ? t.find('>', end) : std::string_view::npos;
+    if (close != std::string_view::npos && (t[end] == '<' || close - end <= 10))
+      end = close + 1;
     else
       ++end;
     while (Utf8 && end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) ++end;

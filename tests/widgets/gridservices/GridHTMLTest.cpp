@@ -234,7 +234,7 @@ TEST_F(HTMLExport, ControlCharactersAreDroppedAndXhtmlBlanksAreReferences) {
 }
 
 // A link's label is the first 255 characters after the scheme: cut between characters, never inside
-// one of UTF-8 or a reference, so XHTML stays well-formed.
+// one of UTF-8, a reference or a line break's tag, so XHTML stays well-formed.
 TEST_F(HTMLExport, ALinksLabelIsCutBetweenCharacters) {
   TempFolder tmp;
   auto g = NewGrid(1, 2);
@@ -252,6 +252,13 @@ TEST_F(HTMLExport, ALinksLabelIsCutBetweenCharacters) {
   g->SetCellEx(0, 1, "http://x/" + std::string(300, '&'));
   g->SaveToHTML(file);
   EXPECT_EQ(ReadersCells(tmp, file, true), HexRows({{""}, {"x/" + std::string(253, '&')}}));
+  // And a line break's "<br/>" as one.
+  std::string lines, shown;
+  for (int i = 0; i < 200; ++i) lines += "a\r\n";
+  for (int i = 0; i < 84; ++i) shown += "a\n";
+  g->SetCellEx(0, 1, "http://x/" + lines);
+  g->SaveToHTML(file);
+  EXPECT_EQ(ReadersCells(tmp, file, true), HexRows({{""}, {"x/" + shown + "a"}}));
 }
 
 TEST_F(HTMLExport, WideCellsHeaderFooterFilesAndPreview) {
