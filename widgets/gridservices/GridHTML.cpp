@@ -83,10 +83,15 @@ bool StaysInCell(const std::string& Utf8, bool Xhtml) {
     if (Utf8.find_first_of("<&") == std::string::npos && Utf8.find("]]>") == std::string::npos) return true;
     office::InitXml();
     const std::string doc = "<td>" + Utf8 + "</td>";
-    xmlDocPtr d = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, "UTF-8",
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) return false;
+    xmlDocPtr d = xmlCtxtReadMemory(ctxt, doc.data(), static_cast<int>(doc.size()), nullptr, "UTF-8",
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Well-formed with its namespaces too (a prefix no one declares is refused by readers).
+    const bool ok = d && ctxt->wellFormed && ctxt->nsWellFormed;
     xmlFreeDoc(d);
-    return d != nullptr;
+    xmlFreeParserCtxt(ctxt);
+    return ok;
   }
   for (std::size_t i = Utf8.find('<'); i != std::string::npos; i = Utf8.find('<', i + 1)) {
     const std::string_view rest = std::string_view(Utf8).substr(i);

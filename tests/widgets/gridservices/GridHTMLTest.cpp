@@ -181,20 +181,20 @@ TEST_F(HTMLExport, HeaderMarkupStaysInItsCellAndXhtmlIsWellFormed) {
   EXPECT_EQ(ReadersCells(tmp, tmp / "before.html", true), "refused\n");
   EXPECT_EQ(ReadersCells(tmp, tmp / "amp.html", true), HexRows({{"R&D", "T, °C < 50"}, {"", "12"}}));
 
-  const std::vector<const char*> header = {"R&D", "<b>bold</b>", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""};
-  const std::vector<const char*> body = {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"};
+  const std::vector<const char*> header = {"R&D", "<b>bold</b>", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", "", "<x:b>n</x:b>"};
+  const std::vector<const char*> body = {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;", "<y:i>m</y:i>"};
   struct Case {
     bool xhtml, convert;
     std::vector<const char*> header, body;  // as the reader gives the cells
   } cases[] = {
-      {true, true, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""},
-       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"}},
-      {true, false, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", ""},
-       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "&nbsp;"}},
-      {false, true, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", ""},
-       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;"}},
-      {false, false, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", ""},
-       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "\xC2\xA0"}},
+      {true, true, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", "", "<x:b>n</x:b>"},
+       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;", "<y:i>m</y:i>"}},
+      {true, false, {"R&D", "bold", "a</td>b", "x<br>y", "c<!--d", "<TR>z", "q<i", "", "<x:b>n</x:b>"},
+       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "&nbsp;", "<y:i>m</y:i>"}},
+      {false, true, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", "", "<x:b>n</x:b>"},
+       {"12", "<i>it</i>", "e</tr>f", "p&q", "k<!--n-->m", "u<script>v", "w>1", "&nbsp;", "<y:i>m</y:i>"}},
+      {false, false, {"R&D", "bold", "a</td>b", "xy", "c<!--d", "<TR>z", "q<i", "", "<x:b>n</x:b>"},
+       {"12", "it", "e</tr>f", "p&q", "km", "u<script>v", "w>1", "\xC2\xA0", "<y:i>m</y:i>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.xhtml ? "XHTML" : "HTML") + (c.convert ? ", ConvertSpecialChars" : ""));
