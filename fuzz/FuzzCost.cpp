@@ -17,9 +17,12 @@
 //                frames where they lie on its screen, a frame composed to be shown, and each block
 //                a JPEG's scans decode before its rows (as many as the decoder admits for the
 //                file's size): the slowest genuine pictures of many pixels a byte (a fax page, an
-//                arithmetic-coded page, a 1-bit PNG) decode and convert at 40 to 90 ns a pixel, and
-//                larger files of few pixels a byte (16-bit or interlaced PNGs, CMYK or progressive
-//                JPEGs, LZW TIFFs, GIFs) stay under two thirds of what the two figures allow them.
+//                arithmetic-coded page, a 1-bit PNG) decode and convert at 90 to 140 ns a pixel on
+//                an idle machine, the first pages of fresh memory faulted in, and up to 290 ns on
+//                one fuzzing on every core (the arithmetic A4 page seed: 0.8 s idle, 2.5 s busy),
+//                so a pixel earns 400 ns; larger files of few pixels a byte (16-bit or interlaced
+//                PNGs, CMYK or progressive JPEGs, LZW TIFFs, GIFs) stay well under what the two
+//                figures allow them. A bomb's work makes no pixel and earns nothing of it.
 //                Pixels count up to 65536 a byte of the input, the most any coding the decoders
 //                admit holds but arithmetic JPEG: a few bytes declaring millions of pixels earn
 //                little.
@@ -64,7 +67,7 @@ constexpr double kFloorMs = 500;
 // sanitizer's and the machine's swings.
 constexpr double kCountedFloorMs = 250;
 constexpr double kMsPerByte = 0.5e-3;
-constexpr double kMsPerPixel = 150e-6;
+constexpr double kMsPerPixel = 400e-6;
 constexpr double kPixelsPerByte = 65536;
 constexpr double kFloorBytes = 96.0 * (1 << 20);
 constexpr double kBytesPerByte = 512;

@@ -37,6 +37,7 @@ struct Channel {
   // The channel's value as 8 bits: fewer bits repeated to fill them (5 bits abcde give abcdeabc),
   // so that 0 and the largest value stay black and full; more bits cut to their top 8.
   unsigned Get(std::uint32_t px) const {
+    if (bits == 0) return 0;  // a channel the masks leave out
     const std::uint32_t v = (px & mask) >> shift;
     if (bits >= 8) return v >> (bits - 8);
     unsigned out = 0;

@@ -18,6 +18,8 @@ namespace {
 // One allocation libtiff may make for a strip, a tile or a table: a damaged header can ask for
 // gigabytes; a genuine page within the pixel limits never needs this much at once.
 constexpr tmsize_t kMaxTiffAllocation = tmsize_t(256) << 20;
+// Rows of a page read before its raster is made.
+constexpr std::uint32_t kTiffFirstRows = 16;
 
 // Raw bytes of a page a compressed byte can stand for, at the best ratio of each coding, doubled
 // for subsampled colour: a page whose strips cannot hold its declared size is refused before its
@@ -226,16 +228,34 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
       premultiplied = false;
     }
   }
-  // Not filled first: the reader writes every pixel of a page it reads whole, and a page refused in
-  // its first strips does not pay for the rest.
-  const std::size_t count = std::size_t(w) * h;
-  std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
-  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, read.get(), orientation, 1)) return fail("damaged TIFF image data");
-  CountPixels(count);
-  if (!file.damage.empty()) {
-    error = "damaged TIFF JPEG data: " + file.damage;
+  TIFFRGBAImage img{};
+  if (!TIFFRGBAImageBegin(&img, tif.get(), 1, why)) {
+    error = std::string("unsupported TIFF page: ") + why;
     return false;
   }
+  std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> ending(&img, TIFFRGBAImageEnd);
+  img.req_orientation = orientation;
+  // libjpeg's warnings that its data ran out or broke, which libtiff lets pass.
+  auto jpegDamaged = [&] {
+    if (file.damage.empty()) return false;
+    error = "damaged TIFF JPEG data: " + file.damage;
+    return true;
+  };
+  // The first rows before the page's raster, as a JPEG file's: data damaged at once costs nothing of
+  // the size its header declares. The page is then read from its first row again.
+  const std::uint32_t first = std::min<std::uint32_t>(h, kTiffFirstRows);
+  {
+    std::vector<std::uint32_t> rows(std::size_t(w) * first);
+    if (!TIFFRGBAImageGet(&img, rows.data(), w, first)) return fail("damaged TIFF image data");
+    if (jpegDamaged()) return false;
+    CountPixels(rows.size());
+  }
+  // Not filled first: the reader writes every pixel of a page it reads whole.
+  const std::size_t count = std::size_t(w) * h;
+  std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
+  if (!TIFFRGBAImageGet(&img, read.get(), w, h)) return fail("damaged TIFF image data");
+  CountPixels(count - std::size_t(w) * first);
+  if (jpegDamaged()) return false;
   bool alpha = false;
   std::vector<std::uint32_t> raster;
   raster.reserve(count);

@@ -66,6 +66,9 @@ TEST(BmpDecoding, HandMadeHeadersDecodeAsTheFormatSays) {
        {0x88332211, 0xFFFFFFFF}},
       // An alpha channel of zeros throughout was never set: opaque.
       {"32 bits, alpha all zero", Dib(32, 0, {}, {}, 0, {1, 2, 3, 0, 4, 5, 6, 0}), 8, {0xFF030201, 0xFF060504}},
+      // A channel no mask names is 0 (this once never ended: a channel of no bits filled 8 of them).
+      {"32 bits, no red mask", Dib(32, 3, {0, 0xFF00, 0xFF}, {}, 0, {1, 2, 3, 0, 4, 5, 6, 0}), 8,
+       {0xFF000201, 0xFF000504}},
       // A colour table of two entries: index 5 lies past them and is black, not memory.
       {"8 bits, index past a short table", Dib(8, 0, {}, {0, 0, 255, 0, 0, 255, 0, 0}, 2, {1, 5, 0, 0}), 4,
        {0xFF00FF00, 0xFF000000}},

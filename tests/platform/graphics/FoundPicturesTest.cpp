@@ -154,6 +154,23 @@ TEST(FoundPictures, CutOrOverlargeJpegStripsOfTiffsAreRefused) {
   }
 }
 
+// A JPEG strip whose data breaks in its first rows is refused before the page's raster is made:
+// 1,675 bytes declaring 16384 x 2048 (arithmetic-coded, which may code that much) took 128 MB.
+TEST(FoundPictures, AJpegStripDamagedAtOnceCostsNothingOfItsDeclaredSize) {
+  const Bytes bytes = fixtures::PictureFile("tiff-jpeg-damaged-at-once-16384x2048.tif");
+  ASSERT_FALSE(bytes.empty());
+  gfx::DecodedImage img;
+  std::string error;
+  EXPECT_FALSE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error));
+  const double megabytes = childcost::CostInChild([&] {
+                             gfx::DecodedImage again;
+                             std::string why;
+                             gfx::DecodeImage(bytes.data(), bytes.size(), again, why);
+                           }).megabytes;
+  EXPECT_GE(megabytes, 0);
+  EXPECT_LT(megabytes, 16);
+}
+
 // 20 DIBs each carrying a GIF whose header declares 16384 x 2048: what they would decode is more
 // than a play may spend, so none is decoded (3.1 s and 285 MB when each was).
 TEST(FoundPictures, PicturesInsideAMetafileArePaidForBeforeTheyAreDecoded) {
