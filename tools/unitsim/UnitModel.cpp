@@ -468,21 +468,12 @@ TUnitModel::TResult TUnitModel::Dispatch(std::uint8_t code, const Bytes& d, cons
       break;
     case cmdSetClock: {
       if (!needLength(8)) break;
-      int sec = d[0], min = d[1], hour = d[2], day = d[3], month = d[4], year = 2000 + d[5];
-      static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-      if (sec > 59 || min > 59 || hour > 23 || month < 1 || month > 12 || day < 1 || day > days[month - 1] ||
-          (month == 2 && day == 29 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)))) {
+      const std::optional<std::int64_t> t = UtcSeconds(2000 + d[5], d[4], d[3], d[2], d[1], d[0]);
+      if (!t) {
         refuse("not a valid date and time");
         break;
       }
-      std::tm tm{};
-      tm.tm_year = year - 1900;
-      tm.tm_mon = month - 1;
-      tm.tm_mday = day;
-      tm.tm_hour = hour;
-      tm.tm_min = min;
-      tm.tm_sec = sec;
-      state_.ClockOffset = static_cast<std::int64_t>(timegm(&tm)) - now.HostLocal;
+      state_.ClockOffset = *t - now.HostLocal;
       LogEvent(evClockSet, 0, 0, now);
       r.Changed = true;
       answer({}, "clock set");

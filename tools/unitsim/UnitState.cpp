@@ -130,6 +130,22 @@ Bytes TUnitState::Table(int number) const {
   return Bytes(begin, begin + kTableSize);
 }
 
+std::optional<std::int64_t> UtcSeconds(int Year, int Month, int Day, int Hour, int Minute, int Second) {
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+  if (Month < 1 || Month > 12 || Day < 1 || Day > kDays[Month - 1] || (Month == 2 && Day == 29 && !leap) ||
+      Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 || Second < 0 || Second > 59)
+    return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = Year - 1900;
+  tm.tm_mon = Month - 1;
+  tm.tm_mday = Day;
+  tm.tm_hour = Hour;
+  tm.tm_min = Minute;
+  tm.tm_sec = Second;
+  return static_cast<std::int64_t>(timegm(&tm));
+}
+
 namespace {
 
 std::string Hex(const std::uint8_t* p, std::size_t n) {
@@ -246,20 +262,9 @@ std::int64_t ParseClock(const std::string& text, int line) {
     field[f] = field[f] * 10 + (c - '0');
   }
   if (text.find_first_not_of(" \t", at) != std::string::npos) Bad(line, "unexpected text after the clock");
-  const int Y = field[0], M = field[1], D = field[2], h = field[3], m = field[4], sec = field[5];
-  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = Y % 4 == 0 && (Y % 100 != 0 || Y % 400 == 0);
-  if (Y < 2000 || M < 1 || M > 12 || D < 1 || D > kDays[M - 1] || (M == 2 && D == 29 && !leap) || h > 23 ||
-      m > 59 || sec > 59)
-    Bad(line, "clock out of range");
-  std::tm tm{};
-  tm.tm_year = Y - 1900;
-  tm.tm_mon = M - 1;
-  tm.tm_mday = D;
-  tm.tm_hour = h;
-  tm.tm_min = m;
-  tm.tm_sec = sec;
-  return static_cast<std::int64_t>(timegm(&tm));
+  const std::optional<std::int64_t> t = UtcSeconds(field[0], field[1], field[2], field[3], field[4], field[5]);
+  if (field[0] < 2000 || !t) Bad(line, "clock out of range");
+  return *t;
 }
 
 }  // namespace

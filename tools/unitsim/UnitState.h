@@ -3,11 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tools/unitsim/SimCodec.h"
 
 namespace unitsim {
+
+// Seconds since 1970 (UTC) of a date and time; none when a field is out of its range, a day past its
+// month's last included.
+std::optional<std::int64_t> UtcSeconds(int Year, int Month, int Day, int Hour, int Minute, int Second);
 
 constexpr std::size_t kImageSize = 13568;      // the constants memory
 constexpr std::size_t kTableSize = 1408;       // one calibration table: 352 points of 4 bytes

@@ -1,5 +1,6 @@
 #pragma once
 // Files of the grid service tests: bytes as the system sees them, the golden files, a fresh grid.
+#include "tests/platform/rtl/SettingsFixture.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,17 +79,7 @@ inline std::unique_ptr<TAdvStringGrid> OneCellGrid(const AnsiString& Text) {
 }
 
 // A test whose number and date texts follow the Russian conventions the console's files assume.
-class RussianFormats : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = FormatSettings;
-    FormatSettings = TFormatSettings::Russian();
-  }
-  void TearDown() override { FormatSettings = saved_; }
-
- private:
-  TFormatSettings saved_;
-};
+using RussianFormats = WithRussianSettings;
 
 // A grid of 2 x 2 cells whose one fixed row takes a query's field names (no fixed column).
 inline std::unique_ptr<TAdvStringGrid> RecordGrid() {
