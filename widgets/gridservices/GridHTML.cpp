@@ -17,6 +17,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeZip.h"
 
@@ -199,7 +200,7 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
     AnsiString t = gridfile::CarriedText(SaveCell(rc, r), gridfile::HTMLLacks, gridfile::TWideCells::Kept);
     // A wide cell's characters as UTF-8: the escapes below touch ASCII alone, which UTF-8 keeps.
     const bool wide = IsEncodedWideStr(t);
-    if (wide) t = WideToUtf8(DecodeWideStr(t));
+    if (wide) t = CellTextToUtf8(t);
     auto shown = [&](bool Escaped) {
       AnsiString s = Escaped ? EscapeSpecial(t) : t;
       // XHTML knows no entity but XML's own.

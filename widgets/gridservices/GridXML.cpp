@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -29,7 +30,24 @@ AnsiString Replace(std::string_view s, std::string_view from, std::string_view t
   return StringReplace(s, from, to, TReplaceFlags{rfReplaceAll});
 }
 
-bool IsHexDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+// Whether "_x" and four hexadecimal digits start at At with a character after them, in a text of
+// code points or of UTF-16 units.
+template <class C>
+bool EscapeHead(const std::basic_string<C>& s, std::size_t at) {
+  if (at + 6 >= s.size() || s[at] != '_' || s[at + 1] != 'x') return false;
+  for (std::size_t i = at + 2; i < at + 6; ++i)
+    if (!(s[i] < 0x80 && HexDigitValue(static_cast<char>(s[i])) >= 0)) return false;
+  return true;
+}
+
+// "_xHHHH_" at At: its value, or -1.
+template <class C>
+int EscapeAt(const std::basic_string<C>& s, std::size_t at) {
+  if (!EscapeHead(s, at) || s[at + 6] != '_') return -1;
+  int v = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) v = v * 16 + HexDigitValue(static_cast<char>(s[i]));
+  return v;
+}
 
 // A cell text as the document holds it, in windows-1251: a wide cell by its characters, those the
 // code page lacks as character references. What a document cannot give back raw goes as "_xHHHH_":
@@ -53,12 +71,7 @@ AnsiString EscapeXml(const AnsiString& t) {
            i < first || i > last;
   };
   // "_xHHHH" before an escape reads as one too, the escape's underscore taken for the closing one.
-  auto looksEscaped = [&](std::size_t i) {
-    if (cps[i] != '_' || i + 6 >= cps.size() || cps[i + 1] != 'x') return false;
-    for (std::size_t k = i + 2; k < i + 6; ++k)
-      if (!IsHexDigit(cps[k])) return false;
-    return cps[i + 6] == '_' || escaped(i + 6);
-  };
+  auto looksEscaped = [&](std::size_t i) { return EscapeHead(cps, i) && (cps[i + 6] == '_' || escaped(i + 6)); };
   AnsiString out;
   out.reserve(cps.size());
   char buf[16];
@@ -95,22 +108,10 @@ bool NameChar(char16_t c, bool First) {
   return !First && ((c >= '0' && c <= '9') || c == '-' || c == '.');
 }
 
-// "_xHHHH_" at At: its UTF-16 unit, or -1.
-int NameEscapeAt(std::u16string_view s, std::size_t at) {
-  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
-  int v = 0;
-  for (std::size_t i = at + 2; i < at + 6; ++i) {
-    const int d = s[i] < 0x80 ? HexDigitValue(static_cast<char>(s[i])) : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
-}
-
 // A name the program gives (a field, record or list name) as an XML name: every character that is
 // none of NameChar, and an underscore that would read as such an escape (also one before an escape),
-// as "_xHHHH_" (a UTF-16 unit
-// in hexadecimal, as spreadsheet files and other XML writers escape names); the empty name as "_"
+// as "_xHHHH_" (a UTF-16 unit in hexadecimal, as spreadsheet files and other XML writers escape
+// names); the empty name as "_"
 // (and the name "_" as "_x005F_"). XmlNameText turns it back.
 AnsiString XmlName(const AnsiString& Name) {
   const std::u16string w = CellTextToUtf16(Name);
@@ -118,12 +119,7 @@ AnsiString XmlName(const AnsiString& Name) {
   if (w == u"_") return "_x005F_";
   auto kept = [&](std::size_t i) { return NameChar(w[i], i == 0); };
   // "_xHHHH" before "_" or before a character that goes escaped reads as an escape.
-  auto looksEscaped = [&](std::size_t i) {
-    if (w[i] != '_' || i + 6 >= w.size() || w[i + 1] != 'x') return false;
-    for (std::size_t k = i + 2; k < i + 6; ++k)
-      if (!(w[k] < 0x80 && HexDigitValue(static_cast<char>(w[k])) >= 0)) return false;
-    return w[i + 6] == '_' || !kept(i + 6);
-  };
+  auto looksEscaped = [&](std::size_t i) { return EscapeHead(w, i) && (w[i + 6] == '_' || !kept(i + 6)); };
   std::u16string out;
   for (std::size_t i = 0; i < w.size(); ++i) {
     if (kept(i) && !looksEscaped(i)) {
@@ -143,7 +139,7 @@ AnsiString XmlNameText(const xmlChar* Name) {
   if (w == u"_") return AnsiString();
   std::u16string out;
   for (std::size_t i = 0; i < w.size(); ++i) {
-    const int v = NameEscapeAt(w, i);
+    const int v = EscapeAt(w, i);
     if (v < 0) {
       out += w[i];
       continue;
