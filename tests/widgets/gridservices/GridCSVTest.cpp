@@ -25,9 +25,11 @@ namespace {
 
 using namespace gridtest;
 
+using TTable = std::vector<std::vector<std::string>>;
+
 // Loads File into a new grid (with JavaCSV or without), which then holds exactly the table Want
 // (texts in UTF-8, each as any outside text becomes a cell).
-void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::string>>& Want, bool Java = false) {
+void ExpectLoadsAs(const AnsiString& File, const TTable& Want, bool Java = false) {
   SCOPED_TRACE(AnsiToUtf8(File));
   auto g = NewGrid(1, 1);
   g->SetJavaCSV(Java);
@@ -37,8 +39,6 @@ void ExpectLoadsAs(const AnsiString& File, const std::vector<std::vector<std::st
     for (int c = 0; c < g->ColCount(); ++c)
       EXPECT_EQ(g->GetCellEx(c, r), CellTextFromUtf8(Want[r][c])) << c << "," << r << ": " << CellTextToUtf8(g->GetCellEx(c, r));
 }
-
-using TTable = std::vector<std::vector<std::string>>;
 
 // A grid holding a table of UTF-8 texts, each as any outside text becomes a cell.
 std::unique_ptr<TAdvStringGrid> TableGrid(const TTable& Rows) {
@@ -281,15 +281,14 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
 // signs) and a short UTF-8 one whose header reads as a capital and a rare letter ("Т" is D0 A2).
 TEST(CSVFiles, OtherProgramsFilesInBothEncodingsLoadAsWritten) {
   TempFolder tmp;
-  using Table = std::vector<std::vector<std::string>>;
-  const Table table = {{"Резервуар", "Т, °C", "Уровень, мм", "Примечание"},
+  const TTable table = {{"Резервуар", "Т, °C", "Уровень, мм", "Примечание"},
                        {"Р1", "12,5", "3400", "Ёмкость «А» ± 2 мм"},
                        {"Р2", "-3,5", "", "строка 1\r\nстрока \"2\""}};
-  Table wide = table;
+  TTable wide = table;
   wide.push_back({"Р3", "V, м³", "中文 😀", "|\\0041"});
   const struct {
     const char* golden;
-    Table want;
+    TTable want;
   } cases[] = {
       {"csv-python-cp1251.csv", table},
       {"csv-python-utf8.csv", wide},
@@ -356,7 +355,7 @@ TEST(CSVFiles, OurFilesAreWindows1251WhenEveryTextFitsElseUtf8AfterTheMark) {
   TempFolder tmp;
   struct Case {
     const char* what;
-    std::vector<std::vector<std::string>> rows;  // UTF-8; every text that Windows-1251 lacks goes wide
+    TTable rows;                                 // UTF-8; every text that Windows-1251 lacks goes wide
     bool utf8;                                   // the file is UTF-8 after the mark
   } cases[] = {
       {"capitals before signs", {{"Tank", "T"}, {"R1", "Т°"}, {"R2", "Р°"}}, false},
