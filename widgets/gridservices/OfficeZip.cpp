@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
@@ -87,10 +88,7 @@ void TZipReader::CheckNameList() const {
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
     if (!name) Fail("an entry of the package has no name");
-    std::string folded(name);
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    names.emplace_back(std::move(folded), i);
+    names.emplace_back(LowerCase(name), i);
   }
   std::sort(names.begin(), names.end());
   const auto twice =
