@@ -170,7 +170,7 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
   bool cellXfs = false, numFmts = false, inCellXfs = false, inNumFmts = false;
   int xfs = 0;
   long long maxId = 163;
-  std::map<std::string, long long> formats;  // code -> its first id
+  std::map<std::string, long long> formats;  // code asked -> its first id
   std::map<long long, int> ours;             // format -> our first cell style of it
   // The reader read the part whole before.
   TXmlStream x(Zip, Part, false);
@@ -181,8 +181,10 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
     if (const std::string v = x.Attr("numFmtId"); !v.empty() && TryStrToInt64(v, id)) maxId = std::max<long long>(maxId, id);
     if (x.Depth() == 1 && x.Name() == "cellXfs") cellXfs = inCellXfs = true;
     if (x.Depth() == 1 && x.Name() == "numFmts") numFmts = inNumFmts = true;
+    // Only the codes asked are kept: a part may list millions of others.
     if (inNumFmts && x.Depth() == 2 && x.Name() == "numFmt" && TryStrToInt64(x.Attr("numFmtId"), id))
-      formats.emplace(x.Attr("formatCode"), id);
+      if (const std::string code = x.Attr("formatCode"); std::find(Codes.begin(), Codes.end(), code) != Codes.end())
+        formats.emplace(code, id);
     if (inCellXfs && x.Depth() == 2 && x.Name() == "xf") {
       if (IsOurXf(x) && TryStrToInt64(x.Attr("numFmtId"), id)) ours.emplace(id, xfs);
       ++xfs;
