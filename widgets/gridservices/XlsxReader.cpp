@@ -23,6 +23,12 @@ bool ParseInt(std::string_view s, long long& v) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Whether a format of that id shows a date: by the code the workbook gives it, else by its built-in
+// meaning (an id past the built-in ones has none).
+bool DatedFormat(long long Id, std::optional<std::string_view> Code) {
+  return IsDateFormat(Id >= 0 && Id < 100000 ? static_cast<int>(Id) : 100000, Code);
+}
+
 bool ParseDouble(std::string_view s, double& v) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -187,8 +193,7 @@ void TXlsxReader::ReadStyles() {
     if (n == TXmlStream::Start) {
       long long id = 0;
       if (x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
-        const int small = id >= 0 && id < 100000 ? static_cast<int>(id) : 100000;
-        dated[id] = IsDateFormat(small, x.Attr("formatCode"));
+        dated[id] = DatedFormat(id, x.Attr("formatCode"));
         if (dated.size() > kMaxFormats) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxFormats)) + " number formats");
       } else if (x.Name() == "cellXfs") {
         inCellXfs = true;
@@ -202,7 +207,7 @@ void TXlsxReader::ReadStyles() {
   }
   for (long long id : xfs) {
     const auto it = dated.find(id);
-    FDateStyle.push_back(it != dated.end() ? it->second : IsDateFormat(id >= 0 && id < 100000 ? static_cast<int>(id) : 100000, std::nullopt));
+    FDateStyle.push_back(it != dated.end() ? it->second : DatedFormat(id, std::nullopt));
   }
 }
 
