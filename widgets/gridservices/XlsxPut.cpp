@@ -234,21 +234,24 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
   return plan;
 }
 
+[[noreturn]] void Unreadable(const AnsiString& FileName, const Exception& E) {
+  WriteFailure(FileName, "the workbook cannot be read (" + E.Message() + ")");
+}
+
 // A part written again with its edits as the package is written; a failure to read it fails the put.
 void PutEdited(TZipWriter& Out, TZipReader& From, const std::string& Part, TXmlEdits Edits) {
-  const auto failed = [&From](const Exception& e) { WriteFailure(From.FileName(), "the workbook cannot be read (" + e.Message() + ")"); };
-  Out.PutStream(Part, [&From, Part, Edits, failed]() -> TZipWriter::TPartReader {
+  Out.PutStream(Part, [&From, Part, Edits]() -> TZipWriter::TPartReader {
     std::shared_ptr<TXmlEdit> edit;
     try {
       edit = std::make_shared<TXmlEdit>(From, Part, Edits);
     } catch (const EAdvGridError& e) {
-      failed(e);
+      Unreadable(From.FileName(), e);
     }
-    return [edit, failed](char* Buffer, std::size_t Size) -> std::size_t {
+    return [edit, &From](char* Buffer, std::size_t Size) -> std::size_t {
       try {
         return edit->Read(Buffer, Size);
       } catch (const EAdvGridError& e) {
-        failed(e);
+        Unreadable(From.FileName(), e);
       }
     };
   });
@@ -334,7 +337,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
         return From != sheetPart && !(From == workbookPart && calcChain && R.Id == calcChain->Id);
       });
   } catch (const Exception& e) {
-    WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
+    Unreadable(FileName, e);
   }
   if (other) WriteFailure(FileName, "the workbook has a chart or macro sheet of that name");
   const auto notAsAWorkbook = [&] { WriteFailure(FileName, "the workbook's parts are not as a workbook's"); };
@@ -429,7 +432,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
   try {
     if (!codes.empty()) styles = PlanStyles(zip, stylesPart, codes);
   } catch (const Exception& e) {
-    WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");
+    Unreadable(FileName, e);
   }
   if (styles) {
     if (dateStyles) ourStyles.Dates = std::array<int, 3>{styles->Styles[0], styles->Styles[1], styles->Styles[2]};
