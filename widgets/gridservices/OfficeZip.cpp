@@ -143,8 +143,6 @@ std::string TZipReader::Read(std::string_view Part) {
   return out;
 }
 
-namespace {
-
 // Finds where a part's root element ends by its markup as it streams past, and from there on hands a
 // run of blanks to the parser as one blank: past the root only blanks, comments and processing
 // instructions may follow, where a run means what one blank does, and the parser would gather the
@@ -233,8 +231,6 @@ class TEpilogue {
   int FRun = 0;
   bool FBlank = false;
 };
-
-}  // namespace
 
 struct TXmlStream::TSource {
   zip_file_t* File = nullptr;
