@@ -35,8 +35,6 @@ class ForeignWorkbooks : public RussianFormats {
 
 const char* const kForeign[] = {"LibreOffice.xlsx", "LibreOffice.xls", "Gnumeric.xlsx", "Gnumeric.xls"};
 
-bool IsXls(const AnsiString& File) { return File.size() > 4 && File.substr(File.size() - 4) == ".xls"; }
-
 // A row of a sheet as "kind text|...": what our reader gives, and what xlrd or openpyxl (read only:
 // it refuses gnumeric's notes, which name no author) give, dates and numbers in Russian forms.
 std::string OurRow(const AnsiString& File, const char* Sheet, int Row) {
