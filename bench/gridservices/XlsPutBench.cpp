@@ -115,14 +115,24 @@ void BM_PutIntoWholeWorkbook(benchmark::State& state) {
 // A workbook of the golden fixtures (tests/widgets/gridservices/golden).
 AnsiString Golden(const char* Name) { return AnsiString(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/" + Name; }
 
+// The counters of an operation on a workbook other programs wrote: the file's size; the peak memory
+// beyond what was resident before it and its time, each the largest of the iterations; the bound of
+// both (3 x the file + 100 MB, 5 s) and whether the operation kept to it (within = 1).
+void BoundCounters(benchmark::State& state, Int64 FileBytes, long long Peak, double Seconds) {
+  const double bound = 3.0 * static_cast<double>(FileBytes) + 100e6;
+  state.counters["file_KB"] = static_cast<double>(FileBytes) / 1e3;
+  state.counters["peak_MB"] = static_cast<double>(Peak) / 1e6;
+  state.counters["bound_MB"] = bound / 1e6;
+  state.counters["seconds"] = Seconds;
+  state.counters["within"] = static_cast<double>(Peak) <= bound && Seconds <= 5 ? 1 : 0;
+}
+
 // The puts into workbooks other programs wrote, each case on its own: a grid of 200 rows of dates and
 // numbers (range 1) or of numbers and texts only (range 0) into a fresh copy of the workbook, as a new
 // sheet. LibreOffice's workbook has no date style of ours: the put adds them. StylesSpaces.xlsx (15 KB)
 // has a styles part followed by 200 MB of spaces: kept as it is where no date needs a style, else
 // written again. StylesBomb.xlsx (15 KB) has a styles part of 1 GB of spaces, which the put refuses.
-// Counters: the file's size; the peak memory beyond what was resident before the put and its time,
-// each the largest of the iterations; the bound of both (3 x the file + 100 MB, 5 s) and whether the
-// put kept to it (within = 1); whether it was refused.
+// Counters: BoundCounters', and whether the put was refused.
 void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, const char* Fixture) {
   const std::string bytes = ReadFileBytes(Golden(Fixture));
   const AnsiString target = FileName("foreign", ".xlsx");
@@ -154,12 +164,7 @@ void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, const char* Fixture)
     seconds = std::max(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peak = std::max(peak, memory.GrowthBytes());
   }
-  const double bound = 3.0 * static_cast<double>(bytes.size()) + 100e6;
-  state.counters["file_KB"] = static_cast<double>(bytes.size()) / 1e3;
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["bound_MB"] = bound / 1e6;
-  state.counters["seconds"] = seconds;
-  state.counters["within"] = static_cast<double>(peak) <= bound && seconds <= 5 ? 1 : 0;
+  BoundCounters(state, static_cast<Int64>(bytes.size()), peak, seconds);
   state.counters["refused"] = refused ? 1 : 0;
   DeleteFile(target);
 }
@@ -180,12 +185,7 @@ void BM_XlsxReadEverySheetOfStylesBomb(benchmark::State& state) {
     seconds = std::max(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peak = std::max(peak, memory.GrowthBytes());
   }
-  const double bound = 3.0 * static_cast<double>(FileSize(file)) + 100e6;
-  state.counters["file_KB"] = static_cast<double>(FileSize(file)) / 1e3;
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["bound_MB"] = bound / 1e6;
-  state.counters["seconds"] = seconds;
-  state.counters["within"] = static_cast<double>(peak) <= bound && seconds <= 5 ? 1 : 0;
+  BoundCounters(state, FileSize(file), peak, seconds);
   state.counters["refused"] = refused;
 }
 
