@@ -99,31 +99,6 @@ std::vector<TSqlPiece> SqlPieces(std::string_view Sql) {
   return pieces;
 }
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
-
-// The names a query may mean tables by: its words, and what stands in [], "" or ``.
-std::set<std::string> NamesIn(const std::string& Sql) {
-  std::set<std::string> names;
-  for (const TSqlPiece& p : SqlPieces(Sql)) {
-    if (p.Kind == TSqlPiece::Name) {
-      const std::size_t closed = p.Bytes.size() >= 2 && (p.Bytes.back() == ']' || p.Bytes.back() == p.Bytes.front()) ? 1 : 0;
-      names.insert(Upper(std::string(p.Bytes.substr(1, p.Bytes.size() - 1 - closed))));
-    } else if (p.Kind == TSqlPiece::Code) {
-      for (std::size_t i = 0; i < p.Bytes.size();) {
-        if (!IsWordChar(p.Bytes[i])) {
-          ++i;
-          continue;
-        }
-        std::size_t end = i;
-        while (end < p.Bytes.size() && IsWordChar(p.Bytes[end])) ++end;
-        names.insert(Upper(std::string(p.Bytes.substr(i, end - i))));
-        i = end;
-      }
-    }
-  }
-  return names;
-}
-
 // An Access date literal's inside ("2026-03-15", "3/15/2026 8:30 PM", "10:30:15") as SQLite compares
 // the file's dates: "YYYY-MM-DD HH:MM:SS" (a time alone on Access's day 0, 30 December 1899). False
 // for what is none of these.
@@ -209,9 +184,11 @@ std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
   return out;
 }
 
-// A query in words, marks and the pieces kept whole (texts, quoted names; comments and blanks as Gap).
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
+
+// A query in words, marks, texts and quoted names (with their quotes); comments and blanks as Gap.
 struct TSqlToken {
-  enum TKind { Word, Mark, Whole, Gap } Kind;
+  enum TKind { Word, Mark, Text, Name, Gap } Kind;
   std::string_view Bytes;
 };
 
@@ -219,7 +196,8 @@ std::vector<TSqlToken> SqlTokens(std::string_view Sql) {
   std::vector<TSqlToken> tokens;
   for (const TSqlPiece& p : SqlPieces(Sql)) {
     if (p.Kind != TSqlPiece::Code) {
-      tokens.push_back({p.Kind == TSqlPiece::Comment ? TSqlToken::Gap : TSqlToken::Whole, p.Bytes});
+      tokens.push_back({p.Kind == TSqlPiece::Comment ? TSqlToken::Gap : p.Kind == TSqlPiece::Text ? TSqlToken::Text : TSqlToken::Name,
+                        p.Bytes});
       continue;
     }
     for (std::size_t i = 0; i < p.Bytes.size();) {
@@ -237,6 +215,20 @@ std::vector<TSqlToken> SqlTokens(std::string_view Sql) {
     }
   }
   return tokens;
+}
+
+// The names a query may mean tables by: its words, and what stands in [], "" or ``.
+std::set<std::string> NamesIn(const std::string& Sql) {
+  std::set<std::string> names;
+  for (const TSqlToken& t : SqlTokens(Sql)) {
+    if (t.Kind == TSqlToken::Word) {
+      names.insert(Upper(std::string(t.Bytes)));
+    } else if (t.Kind == TSqlToken::Name) {
+      const std::size_t closed = t.Bytes.size() >= 2 && (t.Bytes.back() == ']' || t.Bytes.back() == t.Bytes.front()) ? 1 : 0;
+      names.insert(Upper(std::string(t.Bytes.substr(1, t.Bytes.size() - 1 - closed))));
+    }
+  }
+  return names;
 }
 
 bool IsWord(const TSqlToken& Token, const char* Word) { return Token.Kind == TSqlToken::Word && Upper(std::string(Token.Bytes)) == Word; }
@@ -392,9 +384,6 @@ class TSqliteQuery : public IRecordSource {
   std::vector<TKind> FKinds;
 };
 
-// A cell text as a message shows it: what the code page cannot hold as "?".
-AnsiString Shown(const AnsiString& CellText) { return Utf8ToAnsi(CellTextToUtf8(CellText)); }
-
 }  // namespace
 
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL) {
@@ -402,7 +391,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
   if (const AnsiString why = CatalogDamage(FileName); !why.empty())
     ReadFailure(FileName, "not a database file, or a damaged one: " + why);
-  const AnsiString what = Shown(SQL) + " on " + FileName;
+  const AnsiString what = CellTextToAnsi(SQL) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
   if (refusal.empty()) query = LimitForTop(query, refusal);
