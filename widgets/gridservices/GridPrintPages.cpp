@@ -262,10 +262,7 @@ int TAdvStringGrid::BuildPages(TCanvas* Canvas, TPrintMethod Method, int TotalPa
       width += w(Run.BandLast) + sp;
       if (width <= limit) ++Run.BandLast;
     }
-    if (width > limit) {
-      width -= w(Run.BandLast) + sp;
-      --Run.BandLast;
-    }
+    if (width > limit) --Run.BandLast;
     // A band holds the columns that fit the page, and its first column even when that alone does not
     // (a column that does not fit after one that does begins the next band).
     if (Run.BandLast < bandStart) Run.BandLast = bandStart;
