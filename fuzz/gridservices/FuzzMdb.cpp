@@ -17,11 +17,6 @@ void Require(bool ok) {
 const std::string kName = FuzzScratchFile("fuzz_mdb", ".mdb");
 }  // namespace
 
-// The database library leaks inside itself on some damaged catalogs; the leak checker knows that leak
-// by the library function that made it, which only a full unwind shows: the library and glib keep no
-// frame pointers for the fast one.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
