@@ -8,7 +8,9 @@ fuzz_xlsx/package-*: LibreOffice.xlsx (raw, after the 'P' that asks the target f
     listing one sheet, the workbook under a name that differs in letter case only;
   - missing-*: a part taken out: the content types, the package's and the workbook's relationships,
     the workbook, the styles, the shared strings, a sheet, its relationships, a drawing it names;
-  - bomb-*: every part in turn followed by 2 MB of spaces (past the target's 1 MB bound on a part).
+  - bomb-*: every part in turn followed by 2 MB of spaces (past the target's 1 MB bound on a part);
+  - format-id-with-a-blank: the styles list the date and time format of ours under the id " 170",
+    which our reader takes as no id (the put once took it, and refused its own date).
 fuzz_xls/package-*: Gnumeric.xls with its workbook stream stored twice (its document summary renamed
   "Workbook") and with none (the workbook stream renamed).
 
@@ -56,6 +58,11 @@ for bombed, _ in parts:
     name = re.sub(r"[^A-Za-z0-9]+", "-", bombed).strip("-").lower()
     seed("fuzz_xlsx", "package-bomb-" + name,
          package([(n, b + b" " * (2 << 20) if n == bombed else b) for n, b in parts]))
+
+spaced = re.sub(rb'(<numFmts count="\d+">)', rb'\1<numFmt numFmtId=" 170" formatCode="dd.mm.yyyy h:mm:ss"/>',
+                data["xl/styles.xml"], count=1)
+assert spaced != data["xl/styles.xml"]
+seed("fuzz_xlsx", "package-format-id-with-a-blank", package([(n, spaced if n == "xl/styles.xml" else b) for n, b in parts]))
 
 xls = open(os.path.join(GOLDEN, "Gnumeric.xls"), "rb").read()
 

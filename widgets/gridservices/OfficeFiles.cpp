@@ -1,6 +1,7 @@
 #include "widgets/gridservices/OfficeFiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -154,6 +155,11 @@ bool RangeBuiltInName(std::string_view Name) {
   static constexpr std::string_view kNames[] = {"Print_Area", "Print_Titles", "_FilterDatabase", "Criteria",
                                                 "Extract",    "Database",     "Consolidate_Area"};
   return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return SameText(Name, n); });
+}
+
+bool ParseInt(std::string_view Text, long long& Value) {
+  const auto r = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  return r.ec == std::errc() && r.ptr == Text.data() + Text.size();
 }
 
 AnsiString ColumnLetters(int Column) {

@@ -92,6 +92,11 @@ bool SheetNameAllowed(std::u16string_view Name);
 // written with the prefix "_xlnm." or, as gnumeric writes some, without it; the letter case aside.
 bool RangeBuiltInName(std::string_view Name);
 
+// An integer as a workbook part writes one: decimal digits after an optional minus sign, nothing
+// else (no blank, plus sign or hexadecimal); false for any other text. The .xlsx reader and put
+// take a part's numbers alike through it.
+bool ParseInt(std::string_view Text, long long& Value);
+
 // Column number (1 = A) to letters and back; 0 for letters that are none or past 16384.
 AnsiString ColumnLetters(int Column);
 int ColumnNumber(std::string_view Letters);

@@ -177,16 +177,19 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n == TXmlStream::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
     if (n != TXmlStream::Start) continue;
-    Int64 id = 0;
-    if (const std::string v = x.Attr("numFmtId"); !v.empty() && TryStrToInt64(v, id)) maxId = std::max<long long>(maxId, id);
+    // Ids added pass every number any reader may take an id for (" 170" too); a format or cell style
+    // is found by its id as our reader takes it.
+    Int64 any = 0;
+    long long id = 0;
+    if (const std::string v = x.Attr("numFmtId"); !v.empty() && TryStrToInt64(v, any)) maxId = std::max<long long>(maxId, any);
     if (x.Depth() == 1 && x.Name() == "cellXfs") cellXfs = inCellXfs = true;
     if (x.Depth() == 1 && x.Name() == "numFmts") numFmts = inNumFmts = true;
     // Only the codes asked are kept: a part may list millions of others.
-    if (inNumFmts && x.Depth() == 2 && x.Name() == "numFmt" && TryStrToInt64(x.Attr("numFmtId"), id))
+    if (inNumFmts && x.Depth() == 2 && x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id))
       if (const std::string code = x.Attr("formatCode"); std::find(Codes.begin(), Codes.end(), code) != Codes.end())
         formats.emplace(code, id);
     if (inCellXfs && x.Depth() == 2 && x.Name() == "xf") {
-      if (IsOurXf(x) && TryStrToInt64(x.Attr("numFmtId"), id)) ours.emplace(id, xfs);
+      if (IsOurXf(x) && ParseInt(x.Attr("numFmtId"), id)) ours.emplace(id, xfs);
       ++xfs;
     }
   }

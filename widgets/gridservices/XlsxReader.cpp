@@ -18,11 +18,6 @@ namespace office {
 
 namespace {
 
-bool ParseInt(std::string_view s, long long& v) {
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 // Whether a format of that id shows a date: by the code the workbook gives it, else by its built-in
 // meaning (an id past the built-in ones has none).
 bool DatedFormat(long long Id, std::optional<std::string_view> Code) {

@@ -441,4 +441,35 @@ TEST_F(ForeignWorkbooks, PartsThatUnpackToFarMoreThanTheFile) {
   EXPECT_TRUE(ReadOs(bomb) == bytes);
 }
 
+// LibreOffice's workbook with a number format of dates whose id is written with a blank (" 170"),
+// which our reader takes as no format (xlrd and openpyxl as 170). A sheet of a date put into it takes
+// a format of its own, numbered past that one, and reads back as a date, by openpyxl too.
+TEST_F(ForeignWorkbooks, OurDatesTakeNoFormatWhoseIdOurReaderRefuses) {
+  const AnsiString file = Copy("LibreOffice.xlsx");
+  Python(tmp_,
+         "import re, sys, zipfile\n"
+         "src = zipfile.ZipFile(sys.argv[1]); parts = [(n, src.read(n)) for n in src.namelist()]; src.close()\n"
+         "out = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+         "for n, b in parts:\n"
+         "    if n == 'xl/styles.xml':\n"
+         "        b = re.sub(rb'(<numFmts count=\"\\d+\">)', rb'\\1<numFmt numFmtId=\" 170\" formatCode=\"dd.mm.yyyy\"/>', b, count=1)\n"
+         "    out.writestr(n, b)\n"
+         "out.close()\n",
+         {file});
+  {
+    office::TZipReader zip(file);
+    ASSERT_NE(zip.Read("xl/styles.xml").find("<numFmt numFmtId=\" 170\" formatCode=\"dd.mm.yyyy\"/>"), std::string::npos);
+  }
+  auto g = NewGrid(2, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "15.03.2024");
+  g->SetCellEx(1, 0, "1,5");
+  g->SaveToXLSSheet(file, "Новый"_a);
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLSSheet(file, "Новый"_a);
+  EXPECT_EQ(Rows(back.get()), std::vector<std::string>{"15.03.2024|1,5"});
+  EXPECT_EQ(Python(tmp_, kTheirRow, {file, "Новый"_a, "1"}), "date 15.03.2024|number 1,5\n");
+}
+
 }  // namespace
