@@ -50,6 +50,8 @@ namespace office {
 
 namespace {
 
+constexpr rlim_t kScratchBytes = 1 << 20;
+
 // The library reports on the terminal: messages on standard error, page dumps of what it cannot read
 // on standard output. While it works its messages go to a scratch file instead, where the last one
 // can name the reason of a failure, and its dumps go nowhere.
@@ -271,6 +273,11 @@ void ReleaseFreeMemory() {
     const long long data = StatusBytes(0, "VmData:");
     if (!kAddressSanitizer && data >= 0) lower(RLIMIT_DATA, static_cast<rlim_t>(data + Bounds.MemoryBytes));
     lower(RLIMIT_CPU, static_cast<rlim_t>(Bounds.TimeMs / 1000 + 2));
+    // The library's messages go to a scratch file on disk, and a damaged file can make it write them
+    // for as long as it runs (a hundred megabytes and more): past a megabyte its writes just fail.
+    // Only the first ones name why a file did not open.
+    signal(SIGXFSZ, SIG_IGN);
+    lower(RLIMIT_FSIZE, kScratchBytes);
     try {
       CopyTables(FileName, Names, Out);
     } catch (const Exception& e) {
@@ -355,11 +362,16 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
   close(pipeEnds[1]);
   const int in = pipeEnds[0];
   const auto start = std::chrono::steady_clock::now();
+  // The child's memory is looked at every 50 ms, not after every piece of its answer: reading its
+  // status costs us some processor time, and a child that works for seconds would pay it hundreds of
+  // times (its data limit holds it between two looks).
+  constexpr auto kLook = std::chrono::milliseconds(50);
+  auto nextLook = start;
   std::string answer;
   AnsiString over;
   for (;;) {
     pollfd readable{in, POLLIN, 0};
-    if (poll(&readable, 1, 20) > 0) {
+    if (poll(&readable, 1, static_cast<int>(kLook.count())) > 0) {
       char buf[65536];
       const ssize_t n = read(in, buf, sizeof buf);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
@@ -370,12 +382,17 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
         ready = true;
       }
     }
-    if (static_cast<long long>(answer.size()) > bounds.MemoryBytes ||
-        StatusBytes(pid, "RssAnon:") - before > bounds.MemoryBytes) {
+    const auto now = std::chrono::steady_clock::now();
+    bool overMemory = static_cast<long long>(answer.size()) > bounds.MemoryBytes;
+    if (!overMemory && now >= nextLook) {
+      nextLook = now + kLook;
+      overMemory = StatusBytes(pid, "RssAnon:") - before > bounds.MemoryBytes;
+    }
+    if (overMemory) {
       over = ": reading it took more than " + Megabytes(bounds.MemoryBytes);
       break;
     }
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(bounds.TimeMs)) {
+    if (now - start > std::chrono::milliseconds(bounds.TimeMs)) {
       over = ": reading it took more than " + IntToStr(static_cast<int>(bounds.TimeMs / 1000)) + " s";
       break;
     }
