@@ -6,48 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "BmpBuilder.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void Put(Bytes& b, std::uint32_t v, int n) {
-  for (int i = 0; i < n; ++i) b.push_back((v >> (8 * i)) & 0xFF);
-}
-
-// A DIB of a 40-byte header (or a v5 one of 124 when masks are given with alpha), its masks, its
-// colour table and its bits; width 2, height `height`.
-Bytes Dib(unsigned bpp, std::uint32_t compression, const std::vector<std::uint32_t>& masks, const Bytes& table,
-          std::uint32_t used, const Bytes& bits, int height = 1) {
-  const bool v5 = masks.size() == 4;
-  Bytes b;
-  Put(b, v5 ? 124 : 40, 4);
-  Put(b, 2, 4);
-  Put(b, std::uint32_t(height), 4);
-  Put(b, 1, 2);
-  Put(b, bpp, 2);
-  Put(b, compression, 4);
-  Put(b, std::uint32_t(bits.size()), 4);
-  Put(b, 2835, 4);
-  Put(b, 2835, 4);
-  Put(b, used, 4);
-  Put(b, 0, 4);
-  for (std::uint32_t m : masks) Put(b, m, 4);
-  if (v5) b.resize(124, 0);
-  b.insert(b.end(), table.begin(), table.end());
-  b.insert(b.end(), bits.begin(), bits.end());
-  return b;
-}
-
-Bytes File(const Bytes& dib, std::size_t bitsSize) {
-  Bytes b = {'B', 'M'};
-  Put(b, std::uint32_t(14 + dib.size()), 4);
-  Put(b, 0, 4);
-  Put(b, std::uint32_t(14 + dib.size() - bitsSize), 4);
-  b.insert(b.end(), dib.begin(), dib.end());
-  return b;
-}
+using bmp::Dib;
+using bmp::File;
 
 }  // namespace
 

@@ -36,16 +36,6 @@ std::vector<std::uint32_t> Shown(const gfx::DecodedImage& img, int frame) {
   return px;
 }
 
-// The pixels of a reference decode (R, G, B, A bytes) as 0xAARRGGBB, transparent ones all 0.
-std::vector<std::uint32_t> Reference(const Bytes& rgba, std::size_t from, std::size_t count) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = from; i < from + count && 4 * i + 3 < rgba.size(); ++i) {
-    const unsigned char* p = rgba.data() + 4 * i;
-    out.push_back(p[3] ? (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2] : 0);
-  }
-  return out;
-}
-
 double MegabytesToLoad(const Bytes& bytes, const std::function<void(TMemoryStream&)>& use) {
   return childcost::CostInChild([&] {
            TMemoryStream in;
@@ -67,7 +57,7 @@ TEST(FoundPictures, BmpsDecodeAsPillowAndImageMagickDo) {
     ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
     const std::size_t pixels = std::size_t(img.width) * std::size_t(img.height);
     ASSERT_EQ(ref.size(), pixels * 4);
-    const auto shown = Shown(img, 0), want = Reference(ref, 0, pixels);
+    const auto shown = Shown(img, 0), want = fixtures::ReferencePixels(ref, 0, pixels);
     int differ = 0;
     for (std::size_t i = 0; i < pixels; ++i) differ += shown[i] != want[i];
     EXPECT_EQ(differ, 0) << "of " << pixels << " pixels";
@@ -196,7 +186,7 @@ TEST(FoundPictures, IconsShowTheDeeperEntryAndAFirstFrameRestoredStays) {
   gfx::DecodedImage img;
   std::string error;
   ASSERT_TRUE(gfx::DecodeImage(ico.data(), ico.size(), img, error)) << error;
-  EXPECT_EQ(Shown(img, 0), Reference(icoRef, 0, 16 * 16));
+  EXPECT_EQ(Shown(img, 0), fixtures::ReferencePixels(icoRef, 0, 16 * 16));
   const Bytes gif = fixtures::PictureFile("kinds/gif-disposal-previous.gif");
   const Bytes gifRef = fixtures::PictureFile("kinds/gif-disposal-previous.gif.rgba");
   TMemoryStream in;
@@ -207,6 +197,7 @@ TEST(FoundPictures, IconsShowTheDeeperEntryAndAFirstFrameRestoredStays) {
   ASSERT_EQ(anim.FrameCount(), 4);
   for (int f = 0; f < 4; ++f) {
     anim.SetFrameIndex(f);
-    EXPECT_EQ(gfx::SurfaceToArgb(anim.Surface()), Reference(gifRef, std::size_t(f) * 13 * 7, 13 * 7)) << "frame " << f;
+    EXPECT_EQ(gfx::SurfaceToArgb(anim.Surface()), fixtures::ReferencePixels(gifRef, std::size_t(f) * 13 * 7, 13 * 7))
+        << "frame " << f;
   }
 }

@@ -74,6 +74,19 @@ std::vector<unsigned char> GradientJpeg(int w, int h);
 // when missing.
 std::vector<unsigned char> PictureFile(const std::string& name);
 
+// `count` pixels from pixel `from` of a reference decode another program stored beside a picture
+// (R, G, B, A bytes) as 0xAARRGGBB, transparent ones all 0 (their colour is anything); fewer where
+// the file ends.
+inline std::vector<std::uint32_t> ReferencePixels(const std::vector<unsigned char>& rgba, std::size_t from,
+                                                  std::size_t count) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = from; i < from + count && 4 * i + 3 < rgba.size(); ++i) {
+    const unsigned char* p = rgba.data() + 4 * i;
+    out.push_back(p[3] ? (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2] : 0);
+  }
+  return out;
+}
+
 // A two-frame 2x2 GIF: frame 1 red/green/blue/white, frame 2 all blue, each shown 10/100 s.
 inline std::vector<unsigned char> Gif() {
   return gif::Build(2, 2, {{0, 0, 2, 2, {0, 1, 2, 3}, 10, -1, 0}, {0, 0, 2, 2, {2, 2, 2, 2}, 10, -1, 0}});

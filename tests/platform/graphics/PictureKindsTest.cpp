@@ -45,20 +45,15 @@ std::vector<Kind> Kinds() {
   return kinds;
 }
 
-// A pixel as the reference stores it: R, G, B, A bytes; transparent pixels all alike.
-std::uint32_t Reference(const std::vector<unsigned char>& rgba, std::size_t i) {
-  const unsigned char* p = rgba.data() + 4 * i;
-  if (p[3] == 0) return 0;
-  return (std::uint32_t(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
-}
-
-// Where a decoded frame differs from its reference: a count and the first place.
+// Where a decoded frame differs from its reference (from pixel `at` of it): a count and the first
+// place.
 std::string Differences(const std::vector<std::uint32_t>& got, const std::vector<unsigned char>& ref, std::size_t at,
                         int width) {
+  const std::vector<std::uint32_t> reference = fixtures::ReferencePixels(ref, at, got.size());
   int count = 0;
   std::string first;
   for (std::size_t i = 0; i < got.size(); ++i) {
-    const std::uint32_t want = Reference(ref, at + i), have = got[i] >> 24 ? got[i] : 0;
+    const std::uint32_t want = reference[i], have = got[i] >> 24 ? got[i] : 0;
     if (want == have) continue;
     if (count++ == 0) {
       std::ostringstream s;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpBuilder.h"
 #include "ImageFixtures.h"
 #include "platform/graphics/ImageCodec.h"
 
@@ -37,28 +38,10 @@ TEST(RunLengthBmps, FilesDecodeToThePictureTheyCode) {
 
 // A 6 x 3 (or -3: top row first) picture of the palette white, red, green, blue, coded as `runs`.
 Bytes RleBmp(int bpp, const Bytes& runs, int height = 3, int width = 6) {
-  Bytes b = {'B', 'M'};
-  auto put = [&](std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back((v >> (8 * i)) & 0xFF);
-  };
-  const std::uint32_t offset = 14 + 40 + 16;
-  put(offset + std::uint32_t(runs.size()), 4);
-  put(0, 4);
-  put(offset, 4);
-  put(40, 4);
-  put(std::uint32_t(width), 4);
-  put(std::uint32_t(height), 4);
-  put(1, 2);
-  put(std::uint32_t(bpp), 2);
-  put(bpp == 8 ? 1 : 2, 4);  // the coding: 8-bit or 4-bit runs
-  put(std::uint32_t(runs.size()), 4);
-  put(2835, 4);
-  put(2835, 4);
-  put(4, 4);  // colours used
-  put(0, 4);
-  for (std::uint32_t c : {0xFFFFFFu, 0xFF0000u, 0x00FF00u, 0x0000FFu}) put(c, 4);  // stored B, G, R, 0
-  b.insert(b.end(), runs.begin(), runs.end());
-  return b;
+  Bytes palette;
+  for (std::uint32_t c : {0xFFFFFFu, 0xFF0000u, 0x00FF00u, 0x0000FFu}) bmp::Put(palette, c, 4);  // stored B, G, R, 0
+  // The coding: 8-bit or 4-bit runs; four colours used.
+  return bmp::File(bmp::Dib(unsigned(bpp), bpp == 8 ? 1 : 2, {}, palette, 4, runs, height, width), runs.size());
 }
 
 // The rows top first, '|' between them: w r g b for the palette, k for black, . for transparent.
