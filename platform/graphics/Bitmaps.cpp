@@ -408,8 +408,8 @@ TBitmapPixels DecodeBitmapFile(const std::vector<unsigned char>& data) {
   std::string error;
   if (!gfx::DecodeImage(data.data(), data.size(), img, error)) throw EInvalidGraphic("Bitmap image is not valid");
   int bits = 24;
-  // The depth field: in the 12-byte core header, or in the longer ones.
-  if (img.format == gfx::ImageFormat::Bmp && data.size() >= 30) bits = data[14] == 12 ? data[24] : data[28] | (data[29] << 8);
+  if (img.format == gfx::ImageFormat::Bmp && data.size() >= 30)
+    bits = int(gfx::DibBitsPerPixel(data.data() + 14, data.size() - 14));
   TBitmapPixels out{img.width, img.height, std::move(img.pixels), img.hasAlpha, false};
   out.Mono = bits == 1 && !img.hasAlpha;
   return out;

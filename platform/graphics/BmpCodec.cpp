@@ -11,9 +11,6 @@
 namespace gfx {
 namespace {
 
-std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-
 constexpr std::size_t kFileHeader = 14;
 
 // Codings of the compression field.
@@ -322,6 +319,12 @@ std::size_t PackedDibInfoSize(const void* data, std::size_t size) {
   else if (d.bpp <= 8 && entries == 0) entries = 1u << d.bpp;
   const std::uint64_t total = d.tableAt + entries * d.entrySize;
   return total <= size ? std::size_t(total) : 0;
+}
+
+unsigned DibBitsPerPixel(const void* info, std::size_t infoSize) {
+  const auto* p = static_cast<const unsigned char*>(info);
+  if (!p || infoSize < 16) return 0;
+  return Le32(p) == 12 ? Le16(p + 10) : Le16(p + 14);
 }
 
 std::uint64_t DibDeclaredPixels(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize) {

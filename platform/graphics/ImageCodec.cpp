@@ -11,8 +11,6 @@
 namespace gfx {
 namespace {
 
-std::uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t Be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 bool IsPng(const unsigned char* p, std::size_t n) { return n >= 8 && std::memcmp(p, "\x89PNG", 4) == 0; }
@@ -26,8 +24,7 @@ unsigned IconImageDepth(const unsigned char* p, std::size_t n) {
     const unsigned type = p[25];
     return type < 7 ? p[24] * kChannels[type] : 0;
   }
-  if (n < 16) return 0;
-  return Le32(p) == 12 ? Le16(p + 10) : Le16(p + 14);
+  return DibBitsPerPixel(p, n);
 }
 
 // The entry shown: the largest, and of two of one size the deeper (its directory's bit count, or

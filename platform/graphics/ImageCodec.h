@@ -108,6 +108,9 @@ bool DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::si
 // The bytes of a packed DIB (header, masks, colour table, then its bits in one run) before its
 // bits; 0 for bytes that are no DIB header or too short for its table.
 std::size_t PackedDibInfoSize(const void* data, std::size_t size);
+// The bits a pixel of a DIB as its header says (the core header's field or the longer headers'),
+// nothing checked; 0 for bytes too short to tell.
+unsigned DibBitsPerPixel(const void* info, std::size_t infoSize);
 // The pixels decoding a DIB would write, from its header (an embedded JPEG or PNG: from that
 // file's own header), nothing decoded; 0 for a DIB that would be refused.
 std::uint64_t DibDeclaredPixels(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);

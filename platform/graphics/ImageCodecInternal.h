@@ -8,6 +8,12 @@ namespace gfx {
 
 struct DecodedImage;
 
+// Little-endian fields of BMP, DIB and icon headers.
+inline std::uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+inline std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
 // The rows a picture decoded row by row holds room for once row `row` (from 0) of its `height`
 // rows of `width` pixels comes: several megabytes more at a time, filled at once (the memory is
 // mapped in one go, not between the rows), so a picture refused in its first rows pays for little.

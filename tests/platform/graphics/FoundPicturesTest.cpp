@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildCost.h"
@@ -69,6 +70,20 @@ TEST(FoundPictures, BmpsDecodeAsPillowAndImageMagickDo) {
   std::string error;
   EXPECT_FALSE(gfx::DecodeImage(inside.data(), inside.size(), img, error));
   EXPECT_NE(error.find("offset"), std::string::npos) << error;
+}
+
+// A bitmap keeps the depth its file's header gives, the core header's too: 1 bit is monochrome.
+TEST(FoundPictures, BitmapsOfTheCoreHeaderKeepTheirDepth) {
+  for (const auto& [file, mono] : {std::pair{"bmp-os2-1bpp.bmp", true}, std::pair{"bmp-os2-8bpp.bmp", false}}) {
+    const Bytes bytes = fixtures::PictureFile(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), int(bytes.size()));
+    in.SetPosition(0);
+    TBitmap bmp;
+    bmp.LoadFromStream(&in);
+    EXPECT_EQ(bmp.GetMonochrome(), mono) << file;
+  }
 }
 
 // Each draws a 4 x 4 DIB, its top two rows red and its bottom two blue: top-down rows, and a PNG
