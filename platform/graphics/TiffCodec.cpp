@@ -23,7 +23,7 @@ constexpr std::uint32_t kTiffFirstRows = 16;
 
 // Raw bytes of a page a compressed byte can stand for, at the best ratio of each coding, doubled
 // for subsampled colour: a page whose strips cannot hold its declared size is refused before its
-// raster is allocated. Fax, JPEG and the other codings get one generous figure (a blank fax row
+// raster is allocated. Fax and the other codings get one generous figure (a blank fax row
 // costs a bit).
 std::uint64_t MaxRawBytesPerByte(std::uint16_t compression) {
   switch (compression) {
