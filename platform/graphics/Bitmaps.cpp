@@ -609,7 +609,7 @@ void TRasterImage::Clear() {
   if (FSurface) cairo_surface_destroy(FSurface);
   FSurface = nullptr;
   FAnimation.reset();
-  FFrame = FFrameCount = 0;
+  FFrame = 0;
   FWidth = FHeight = 0;
 }
 
@@ -631,7 +631,6 @@ void TRasterImage::Assign(const TPersistent* Source) {
     }
     FAnimation = r->FAnimation;
     FFrame = r->FFrame;
-    FFrameCount = r->FFrameCount;
     FWidth = r->FWidth;
     FHeight = r->FHeight;
     FFormat = r->FFormat;
@@ -652,11 +651,10 @@ void TRasterImage::LoadFromStream(TStream* Stream) {
   Clear();
   FSurface = gfx::FrameToSurface(*img, 0);
   if (!FSurface) throw EInvalidGraphic("Image is not valid: %s", {AnsiString("out of memory")});
-  FFrameCount = img->FrameCount();
   FWidth = img->width;
   FHeight = img->height;
   FFormat = gfx::ImageFormatName(img->format);
-  if (FFrameCount > 1) {
+  if (img->FrameCount() > 1) {
     // The first frame is on its surface; the others are composed from the frames as coded.
     img->pixels = {};
     FAnimation = std::move(img);
@@ -679,7 +677,7 @@ void TRasterImage::SaveToStream(TStream* Stream) {
 }
 
 void TRasterImage::SetFrameIndex(int Index) {
-  if (Index < 0 || Index >= FFrameCount) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
+  if (Index < 0 || Index >= FrameCount()) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
   if (Index != FFrame && FAnimation) {
     // The frame shown goes first: an animation holds one screen of pixels at a time.
     FScaled->Clear();
@@ -693,6 +691,8 @@ void TRasterImage::SetFrameIndex(int Index) {
   FFrame = Index;
   if (OnChange) OnChange(this);
 }
+
+int TRasterImage::FrameCount() const { return FAnimation ? FAnimation->FrameCount() : FSurface ? 1 : 0; }
 
 int TRasterImage::FrameDelay(int Index) const { return FAnimation ? FAnimation->Delay(Index) : 0; }
 

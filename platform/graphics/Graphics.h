@@ -14,13 +14,13 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/ScaledCopy.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Set.h"
+#include "platform/rtl/Streams.h"
 
 namespace gfx {
 struct DecodedImage;
 }
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Set.h"
-#include "platform/rtl/Streams.h"
 
 RK4T_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 RK4T_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
@@ -464,7 +464,7 @@ class TRasterImage : public TGraphic {
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;  // PNG (the original bytes when unchanged)
-  int FrameCount() const { return FFrameCount; }
+  int FrameCount() const;
   int FrameIndex() const { return FFrame; }
   void SetFrameIndex(int Index);
   int FrameDelay(int Index) const;  // milliseconds
@@ -479,7 +479,7 @@ class TRasterImage : public TGraphic {
   cairo_surface_t* FSurface = nullptr;  // the frame shown
   // What the frame was last drawn scaled to: a repaint at that size is a copy.
   std::unique_ptr<gfx::ScaledCopy> FScaled = std::make_unique<gfx::ScaledCopy>();
-  int FFrame = 0, FFrameCount = 0, FWidth = 0, FHeight = 0;
+  int FFrame = 0, FWidth = 0, FHeight = 0;
   AnsiString FFormat;
   std::vector<unsigned char> FRaw;
 };
