@@ -40,9 +40,7 @@ std::vector<std::uint32_t> Shown(const gfx::DecodedImage& img, int frame) {
 double MegabytesToLoad(const Bytes& bytes, const std::function<void(TMemoryStream&)>& use) {
   return childcost::CostInChild([&] {
            TMemoryStream in;
-           in.WriteBuffer(bytes.data(), int(bytes.size()));
-           in.SetPosition(0);
-           use(in);
+           use(*fixtures::StreamOf(bytes, in));
          }).megabytes;
 }
 
@@ -78,10 +76,8 @@ TEST(FoundPictures, BitmapsOfTheCoreHeaderKeepTheirDepth) {
     const Bytes bytes = fixtures::PictureFile(file);
     ASSERT_FALSE(bytes.empty()) << file;
     TMemoryStream in;
-    in.WriteBuffer(bytes.data(), int(bytes.size()));
-    in.SetPosition(0);
     TBitmap bmp;
-    bmp.LoadFromStream(&in);
+    bmp.LoadFromStream(fixtures::StreamOf(bytes, in));
     EXPECT_EQ(bmp.GetMonochrome(), mono) << file;
   }
 }
@@ -205,10 +201,8 @@ TEST(FoundPictures, IconsShowTheDeeperEntryAndAFirstFrameRestoredStays) {
   const Bytes gif = fixtures::PictureFile("kinds/gif-disposal-previous.gif");
   const Bytes gifRef = fixtures::PictureFile("kinds/gif-disposal-previous.gif.rgba");
   TMemoryStream in;
-  in.WriteBuffer(gif.data(), int(gif.size()));
-  in.SetPosition(0);
   TGIFImage anim;
-  anim.LoadFromStream(&in);
+  anim.LoadFromStream(fixtures::StreamOf(gif, in));
   ASSERT_EQ(anim.FrameCount(), 4);
   for (int f = 0; f < 4; ++f) {
     anim.SetFrameIndex(f);

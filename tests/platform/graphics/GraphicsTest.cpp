@@ -29,13 +29,6 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-TMemoryStream* StreamOf(const std::vector<unsigned char>& bytes, TMemoryStream& ms) {
-  ms.Clear();
-  if (!bytes.empty()) ms.WriteBuffer(bytes.data(), int(bytes.size()));
-  ms.SetPosition(0);
-  return &ms;
-}
-
 }  // namespace
 
 TEST(Colors, ColorToRGBResolvesSystemColours) {
@@ -694,7 +687,7 @@ TEST(Pictures, LoadByExtensionIconsAndRegistry) {
   // GIF frames are reachable.
   TMemoryStream ms;
   TGIFImage gif;
-  gif.LoadFromStream(StreamOf(fixtures::Gif(), ms));
+  gif.LoadFromStream(fixtures::StreamOf(fixtures::Gif(), ms));
   EXPECT_EQ(gif.FrameCount(), 2);
   gif.SetFrameIndex(1);
   EXPECT_THROW(gif.SetFrameIndex(2), EInvalidGraphicOperation);

@@ -8,6 +8,7 @@
 
 #include "GifBuilder.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/rtl/Streams.h"
 
 namespace fixtures {
 
@@ -73,6 +74,14 @@ std::vector<unsigned char> GradientJpeg(int w, int h);
 // A file of tests/platform/graphics/pictures, made by other programs (see the scripts there); empty
 // when missing.
 std::vector<unsigned char> PictureFile(const std::string& name);
+
+// `bytes` in `ms` (what it held before dropped), to be read from the start.
+inline TMemoryStream* StreamOf(const std::vector<unsigned char>& bytes, TMemoryStream& ms) {
+  ms.Clear();
+  if (!bytes.empty()) ms.WriteBuffer(bytes.data(), int(bytes.size()));
+  ms.SetPosition(0);
+  return &ms;
+}
 
 // `count` pixels from pixel `from` of a reference decode another program stored beside a picture
 // (R, G, B, A bytes) as 0xAARRGGBB, transparent ones all 0 (their colour is anything); fewer where
