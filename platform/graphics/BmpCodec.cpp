@@ -100,12 +100,13 @@ bool ReadDibHeader(const unsigned char* info, std::size_t n, Dib& d, std::string
     case kBitFields:
     case kAlphaBitFields: {
       if (d.bpp != 16 && d.bpp != 32) return Fail(error, "BMP bit fields of the wrong depth");
-      // In the header from 52 bytes on, after a 40-byte one.
+      // From byte 40 on: in the header as far as it reaches (52 bytes hold three masks), after it
+      // the rest.
       const std::size_t count = d.compression == kAlphaBitFields ? 4 : 3;
-      std::size_t at = 40;
-      if (hsz == 40) {
-        if (n < 40 + 4 * count) return Fail(error, "BMP bit fields missing");
-        d.tableAt = 40 + 4 * count;
+      const std::size_t at = 40, end = at + 4 * count;
+      if (hsz < end) {
+        if (n < end) return Fail(error, "BMP bit fields missing");
+        d.tableAt = end;
       }
       bool ok = d.red.Set(Le32(info + at)) && d.green.Set(Le32(info + at + 4)) && d.blue.Set(Le32(info + at + 8));
       if (count == 4 || hsz >= 56) ok = ok && d.alpha.Set(Le32(info + at + 12));

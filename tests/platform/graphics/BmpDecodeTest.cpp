@@ -18,6 +18,9 @@ using bmp::File;
 }  // namespace
 
 TEST(BmpDecoding, HandMadeHeadersDecodeAsTheFormatSays) {
+  // A 52-byte header holds three masks; alpha bit fields give the fourth after it.
+  Bytes v2 = Dib(32, 6, {0xFF0000, 0xFF00, 0xFF}, {0, 0, 0, 0xFF}, 0, {1, 2, 3, 0x80, 4, 5, 6, 0xFF});
+  v2[0] = 52;
   struct Case {
     const char* name;
     Bytes dib;
@@ -30,6 +33,7 @@ TEST(BmpDecoding, HandMadeHeadersDecodeAsTheFormatSays) {
        {0xFF0000FF, 0x00FF0000}},
       {"16 bits, 4-bit alpha", Dib(16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}, {}, 0, {0x21, 0x83, 0xFF, 0xFF}), 4,
        {0x88332211, 0xFFFFFFFF}},
+      {"32 bits, alpha mask after a 52-byte header", v2, 8, {0x80030201, 0xFF060504}},
       // An alpha channel of zeros throughout was never set: opaque.
       {"32 bits, alpha all zero", Dib(32, 0, {}, {}, 0, {1, 2, 3, 0, 4, 5, 6, 0}), 8, {0xFF030201, 0xFF060504}},
       // A channel no mask names is 0 (this once never ended: a channel of no bits filled 8 of them).
@@ -62,6 +66,10 @@ TEST(BmpDecoding, FieldsThatMakeNoSenseAreRefused) {
   os2[0] = 64;  // OS/2's second header, where compression 3 is Huffman coding
   os2.insert(os2.begin() + 40, 24, 0);
   os2[16] = 3;
+  // A 52-byte header holds three masks: alpha bit fields need a fourth after it, which a file
+  // ending with the header lacks (it was read from past the end of the data).
+  Bytes v2 = Dib(32, 6, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {});
+  v2[0] = 52;
   Bytes core = Dib(8, 0, {}, {}, 0, {0, 0, 0, 0});
   core[0] = 12;  // a core header of width 0: 16-bit width, height, planes, depth
   for (std::size_t i = 4; i < 12; ++i) core[i] = Bytes{0, 0, 1, 0, 1, 0, 8, 0}[i - 4];
@@ -75,6 +83,7 @@ TEST(BmpDecoding, FieldsThatMakeNoSenseAreRefused) {
       {"16-bit masks past 16 bits", Dib(16, 3, {0x7C0000, 0x03E0, 0x001F}, {}, 0, {0, 0, 0, 0}), 4, "bit fields"},
       {"bit fields of 24 bits", Dib(24, 3, {0xFF0000, 0xFF00, 0xFF}, {}, 0, Bytes(8, 0)), 8, "bit fields"},
       {"bit fields missing after a 40-byte header", Dib(16, 3, {}, {}, 0, {0, 0, 0, 0}), 4, "bit fields missing"},
+      {"alpha field missing after a 52-byte header", v2, 0, "bit fields missing"},
       {"OS/2 Huffman coding", os2, 4, "compression"},
       {"core header of width 0", core, 4, "size"},
       {"8 bits of 2 rows, one row there", Dib(8, 0, {}, {}, 0, {0, 0, 0, 0}, 2), 4, "truncated"},
