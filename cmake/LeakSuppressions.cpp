@@ -5,8 +5,5 @@ extern "C" const char* __lsan_default_suppressions() {
   return
       // fontconfig keeps a few hundred bytes from its initialisation unreachable until FcFini, which
       // cannot run safely while cached fonts live.
-      "leak:libfontconfig.so\n"
-      // mdbtools keeps a table's properties in a hash table without free functions: a property named
-      // twice in a damaged catalog loses the second name and the first value as it is stored.
-      "leak:mdb_kkd_to_props\n";
+      "leak:libfontconfig.so\n";
 }
