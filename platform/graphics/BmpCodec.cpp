@@ -226,8 +226,8 @@ bool DecodeRuns(const Dib& d, const Palette& palette, const unsigned char* p, st
     at += 2;
     if (count > 0) {
       // A run: one index, or two alternating 4-bit ones. Pixels past the row's end are dropped.
-      const std::int64_t end = std::min<std::int64_t>(x + count, w);
-      for (unsigned k = 0; x < end; ++k) put(eight ? value : (k % 2 == 0 ? value >> 4 : value & 15));
+      const std::int64_t shown = std::max<std::int64_t>(0, std::min<std::int64_t>(count, w - x));
+      for (std::int64_t k = 0; k < shown; ++k) put(eight ? value : (k % 2 == 0 ? value >> 4 : value & 15));
       continue;
     }
     if (value == 0) {
