@@ -2,7 +2,7 @@
 // its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251; a table past the cell
 // bound), each with the grid untouched, keeps the grid within the bound and leaves it loadable; a
 // grid it loaded saves (and, with the top bit, appends itself once more), and its file (Windows-1251,
-// or UTF-8 after the byte-order mark) loads again, with the delimiter detected as the file was
+// or UTF-8 after the byte-order mark) loads again, unless the appended copy took it past the bound, with the delimiter detected as the file was
 // written with FieldDelimiter 0, to the texts the writer took (rich text as its plain text, wide
 // cells whole, without what CSV lacks) where they hold no line break and no mark of JavaCSV. The two
 // grids live across inputs, cut back before each; the bound is kept small so that inputs reach it;
@@ -80,7 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   h.SetExportFixedCells(g.GetExportFixedCells());
   // The writer's delimiter, or character 0 on both sides: the detection finds ",".
   h.SetFieldDelimiter(g.GetFieldDelimiter());
-  h.LoadFromCSV(kAgain);
+  try {
+    h.LoadFromCSV(kAgain);
+  } catch (const EAdvGridError& e) {
+    // A grid that loaded saves to a file that loads; the same table appended to it may pass the
+    // bound, and then that file alone is refused.
+    Require(twice && e.Message().rfind("Cannot read file " + kAgain + ": ", 0) == 0 &&
+            e.Message().find("is more than a grid holds") != std::string::npos);
+    return 0;
+  }
   const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
   const int records = g.RowCount() - first;
   for (int copy = 0; copy <= (twice ? 1 : 0); ++copy)
