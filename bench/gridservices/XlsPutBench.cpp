@@ -17,6 +17,7 @@
 #include "tests/PeakMemory.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
 
 namespace {
 
@@ -127,14 +128,38 @@ void BoundCounters(benchmark::State& state, Int64 FileBytes, long long Peak, dou
   state.counters["within"] = static_cast<double>(Peak) <= bound && Seconds <= 5 ? 1 : 0;
 }
 
+// LibreOffice's workbook with 5,000,000 number formats more in its styles part (one code, 65,000 ids
+// in turn, as many as a reader keeps; 219 MB unpacked, 13 MB packed), made on first use and removed at exit.
+const AnsiString& FiveMillionFormats() {
+  static const struct TBook {
+    AnsiString Name = FileName("formats", ".xlsx");
+    TBook() {
+      WriteFileAtomic(Name, ReadFileBytes(Golden("LibreOffice.xlsx")));
+      office::TZipReader zip(Name);
+      std::string styles = zip.Read("xl/styles.xml");
+      const std::size_t open = styles.find("<numFmts"), close = styles.find("</numFmts>");
+      std::string more = styles.substr(0, open) + "<numFmts count=\"5000003\">";
+      more.append(styles, styles.find('>', open) + 1, close - styles.find('>', open) - 1);
+      for (int i = 0; i < 5000000; ++i) more.append("<numFmt numFmtId=\"").append(std::to_string(164 + i % 65000)).append("\" formatCode=\"0.00\"/>");
+      styles = more.append(styles, close);
+      office::TZipWriter out(Name, true);
+      out.Put("xl/styles.xml", std::move(styles));
+      out.Commit();
+    }
+    ~TBook() { DeleteFile(Name); }
+  } book;
+  return book.Name;
+}
+
 // The puts into workbooks other programs wrote, each case on its own: a grid of 200 rows of dates and
 // numbers (range 1) or of numbers and texts only (range 0) into a fresh copy of the workbook, as a new
 // sheet. LibreOffice's workbook has no date style of ours: the put adds them. StylesSpaces.xlsx (15 KB)
 // has a styles part followed by 200 MB of spaces: kept as it is where no date needs a style, else
 // written again. StylesBomb.xlsx (15 KB) has a styles part of 1 GB of spaces, which the put refuses.
+// FiveMillionFormats' styles part is read, planned, written again and read back.
 // Counters: BoundCounters', and whether the put was refused.
-void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, const char* Fixture) {
-  const std::string bytes = ReadFileBytes(Golden(Fixture));
+void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, AnsiString (*Fixture)()) {
+  const std::string bytes = ReadFileBytes(Fixture());
   const AnsiString target = FileName("foreign", ".xlsx");
   const bool dates = state.range(0) != 0;
   auto g = std::make_unique<TAdvStringGrid>(nullptr);
@@ -192,10 +217,11 @@ void BM_XlsxReadEverySheetOfStylesBomb(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_XlsxReadEverySheetOfStylesBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, DateStylesAdded, "LibreOffice.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesKept, "StylesSpaces.xlsx")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesWrittenAgain, "StylesSpaces.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, StylesBombRefused, "StylesBomb.xlsx")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, DateStylesAdded, [] { return Golden("LibreOffice.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesKept, [] { return Golden("StylesSpaces.xlsx"); })->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesWrittenAgain, [] { return Golden("StylesSpaces.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, StylesBombRefused, [] { return Golden("StylesBomb.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, FiveMillionFormats, [] { return FiveMillionFormats(); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadWholeWorkbook<TXls>)->Name("BM_XlsReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PutIntoWholeWorkbook<TXls>)->Name("BM_XlsPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadWholeWorkbook<TXlsx>)->Name("BM_XlsxReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -30,6 +30,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
+#include "widgets/gridservices/XmlScan.h"
 
 namespace office {
 
@@ -147,7 +148,8 @@ std::string OurXf(const std::string& Prefix, long long NumFmt) {
          "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
 }
 
-bool IsOurXf(const TXmlStream& X) {
+template <class TXml>
+bool IsOurXf(const TXml& X) {
   if (!X.Empty()) return false;
   std::map<std::string, std::string> attrs;
   for (auto& [name, value] : X.Attrs()) attrs[name] = value;
@@ -166,33 +168,54 @@ struct TStylesPlan {
   TXmlEdits Edits;
 };
 
-std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, const std::vector<std::string>& Codes) {
-  bool cellXfs = false, numFmts = false, inCellXfs = false, inNumFmts = false;
+// What PlanStyles finds in the part.
+struct TStylesFound {
+  bool cellXfs = false, numFmts = false;
   int xfs = 0;
   long long maxId = 163;
   std::map<std::string, long long> formats;  // code asked -> its first id
   std::map<long long, int> ours;             // format -> our first cell style of it
-  // The reader read the part whole before.
-  TXmlStream x(Zip, Part, false);
-  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
-    if (n == TXmlStream::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
-    if (n != TXmlStream::Start) continue;
+};
+
+template <class TXml>
+TStylesFound FindStyles(TXml& x, const std::vector<std::string>& Codes) {
+  TStylesFound f;
+  auto& [cellXfs, numFmts, xfs, maxId, formats, ours] = f;
+  bool inCellXfs = false, inNumFmts = false;
+  for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    if (n == TXml::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
+    if (n != TXml::Start) continue;
     // Ids added pass every number any reader may take an id for (" 170" too); a format or cell style
     // is found by its id as our reader takes it.
     Int64 any = 0;
     long long id = 0;
-    if (const std::string v = x.Attr("numFmtId"); !v.empty() && TryStrToInt64(v, any)) maxId = std::max<long long>(maxId, any);
+    if (const std::string v(x.Attr("numFmtId")); !v.empty() && TryStrToInt64(v, any)) maxId = std::max<long long>(maxId, any);
     if (x.Depth() == 1 && x.Name() == "cellXfs") cellXfs = inCellXfs = true;
     if (x.Depth() == 1 && x.Name() == "numFmts") numFmts = inNumFmts = true;
     // Only the codes asked are kept: a part may list millions of others.
     if (inNumFmts && x.Depth() == 2 && x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id))
-      if (const std::string code = x.Attr("formatCode"); std::find(Codes.begin(), Codes.end(), code) != Codes.end())
+      if (const std::string code(x.Attr("formatCode")); std::find(Codes.begin(), Codes.end(), code) != Codes.end())
         formats.emplace(code, id);
     if (inCellXfs && x.Depth() == 2 && x.Name() == "xf") {
       if (IsOurXf(x) && ParseInt(x.Attr("numFmtId"), id)) ours.emplace(id, xfs);
       ++xfs;
     }
   }
+  return f;
+}
+
+std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, const std::vector<std::string>& Codes) {
+  // The reader read the part whole before. Millions of formats take seconds through libxml2: read
+  // fast where the part allows.
+  TStylesFound found;
+  try {
+    TXmlScan x(Zip, Part);
+    found = FindStyles(x, Codes);
+  } catch (const TXmlScan::TUnsure&) {
+    TXmlStream x(Zip, Part, false);
+    found = FindStyles(x, Codes);
+  }
+  auto& [cellXfs, numFmts, xfs, maxId, formats, ours] = found;
   if (!cellXfs) return std::nullopt;
   TStylesPlan plan;
   std::vector<std::pair<std::string, long long>> addFormats;

@@ -70,6 +70,8 @@ class TXlsxReader : public TXlsxWorkbook {
   template <class TXml>
   bool ReadStrings(TXml& x, TUsedStrings& Keep);
   void ReadStyles();
+  template <class TXml>
+  void ReadStyles(TXml& x);
   // A sheet's cells, to Visit. Without Resolve the shared strings are only noted in Strings (their
   // cells come as empty texts); with it, they come with the texts kept there. LastNumberStyle (when
   // given) gets the largest cell style a number cell names.
@@ -177,15 +179,26 @@ bool TXlsxReader::ReadStrings(TXml& x, TUsedStrings& Keep) {
 
 void TXlsxReader::ReadStyles() {
   if (FStylesPart.empty() || !FZip.Has(FStylesPart)) return;
-  TXmlStream x(FZip, FStylesPart);
+  // A part of millions of formats takes seconds through libxml2: read fast where the part allows.
+  try {
+    TXmlScan x(FZip, FStylesPart);
+    ReadStyles(x);
+  } catch (const TXmlScan::TUnsure&) {
+    TXmlStream x(FZip, FStylesPart);
+    ReadStyles(x);
+  }
+}
+
+template <class TXml>
+void TXlsxReader::ReadStyles(TXml& x) {
   // Bounded far above what spreadsheet programs keep (some hundreds of formats, 64,000 cell styles),
   // so that a hostile part costs little memory; of a format only whether it shows dates is kept.
   constexpr std::size_t kMaxFormats = 65536, kMaxStyles = std::size_t(1) << 20;
   std::map<long long, bool> dated;
   std::vector<long long> xfs;
   bool inCellXfs = false;
-  for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
-    if (n == TXmlStream::Start) {
+  for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    if (n == TXml::Start) {
       long long id = 0;
       if (x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
         dated[id] = DatedFormat(id, x.Attr("formatCode"));
@@ -196,7 +209,7 @@ void TXlsxReader::ReadStyles() {
         xfs.push_back(ParseInt(x.Attr("numFmtId"), id) ? id : 0);
         if (xfs.size() > kMaxStyles) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxStyles)) + " cell styles");
       }
-    } else if (n == TXmlStream::End && x.Name() == "cellXfs") {
+    } else if (n == TXml::End && x.Name() == "cellXfs") {
       inCellXfs = false;
     }
   }

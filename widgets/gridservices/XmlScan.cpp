@@ -400,7 +400,7 @@ TXmlScan::TNode TXmlScan::StartTag() {
   // Siblings mostly share a name.
   if (open.QName != qname) open.QName.assign(qname);
   open.Local = colon == std::string_view::npos || LocalOf(qname, colon).size() == qname.size() ? 0 : colon + 1;
-  ++FDepth;
+  FNodeDepth = FDepth++;
   FState = InRoot;
   FName = std::string_view(open.QName).substr(open.Local);
   FPendingEnd = empty;
@@ -409,7 +409,7 @@ TXmlScan::TNode TXmlScan::StartTag() {
 }
 
 void TXmlScan::Pop() {
-  --FDepth;
+  FNodeDepth = --FDepth;
   // Valid until a start tag takes the place.
   FName = std::string_view(FOpen[FDepth].QName).substr(FOpen[FDepth].Local);
   while (!FNamespaces.empty() && FNamespaces.back().Depth == FDepth) FNamespaces.pop_back();

@@ -45,6 +45,10 @@ class TXmlScan {
   std::vector<std::pair<std::string, std::string>> Attrs() const;
   // The current text, UTF-8.
   std::string_view Value() const { return FValue; }
+  // Of the current start or end tag, as TXmlStream gives them: the root's is 0.
+  int Depth() const { return static_cast<int>(FNodeDepth); }
+  // Whether the current start tag is an empty element (its end follows at once).
+  bool Empty() const { return FPendingEnd; }
 
  private:
   struct TOpen {
@@ -108,7 +112,7 @@ class TXmlScan {
   std::vector<std::string_view> FNames;
   std::vector<std::string> FDecoded;  // attribute values that needed decoding
   std::vector<TOpen> FOpen;           // FOpen[0, FDepth) are the open elements
-  std::size_t FDepth = 0;
+  std::size_t FDepth = 0, FNodeDepth = 0;
   std::vector<TNamespace> FNamespaces;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the fast scanner of a workbook's large XML parts reads a part as the full parser does: the
-// same start and end tags, local names, attributes in order and texts (pieces joined), or a refusal
-// where the parser refuses. A scanner that becomes unsure leaves the part to the parser, but what it
+// same start and end tags (at the same depths, empty or not), local names, attributes in order and
+// texts (pieces joined), or a refusal where the parser refuses. A scanner that becomes unsure leaves the part to the parser, but what it
 // gave until then has been acted on: it must be the start of the parser's reading.
 #include <string>
 
@@ -12,9 +12,9 @@
 namespace xmlscan_agreement {
 
 // Every node in one string (Out, also when reading stops with an exception); NUL, which no XML text
-// holds, parts the fields.
+// holds, parts the fields. Shape adds each tag's depth and whether a start tag is an empty element.
 template <class TXml>
-void Transcript(TXml& x, std::string& Out) {
+void Transcript(TXml& x, std::string& Out, bool Shape = false) {
   bool inText = false;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
     if (n == TXml::Text) {
@@ -28,6 +28,7 @@ void Transcript(TXml& x, std::string& Out) {
     Out += n == TXml::Start ? "S" : "E";
     Out += x.Name();
     Out += '\0';
+    if (Shape) Out += std::to_string(x.Depth()) + (n == TXml::Start && x.Empty() ? "/" : "") + '\0';
     if (n == TXml::Start)
       for (const auto& [name, value] : x.Attrs()) Out += "A" + name + '\0' + value + '\0';
   }
@@ -57,11 +58,11 @@ struct TReading {
 };
 
 template <class TXml>
-TReading Read(office::TZipReader& Zip, const std::string& Part) {
+TReading Read(office::TZipReader& Zip, const std::string& Part, bool Shape = false) {
   TReading r;
   try {
     TXml x(Zip, Part);
-    Transcript(x, r.Nodes);
+    Transcript(x, r.Nodes, Shape);
   } catch (const office::TXmlScan::TUnsure&) {
     r.Unsure = true;
   } catch (const EAdvGridError& e) {
@@ -71,10 +72,11 @@ TReading Read(office::TZipReader& Zip, const std::string& Part) {
   return r;
 }
 
-// "" when the scanner agrees with the parser on the part, else how they differ.
+// "" when the scanner agrees with the parser on the part (depths and empty elements too), else how
+// they differ.
 inline std::string Disagreement(office::TZipReader& Zip, const std::string& Part) {
-  const TReading scan = Read<office::TXmlScan>(Zip, Part);
-  const TReading full = Read<office::TXmlStream>(Zip, Part);
+  const TReading scan = Read<office::TXmlScan>(Zip, Part, true);
+  const TReading full = Read<office::TXmlStream>(Zip, Part, true);
   if (scan.Unsure) {
     // Whatever the scanner gave is refused with the part then; else it must lead to the same reading.
     if (full.Refused || full.Nodes.compare(0, scan.Nodes.size(), scan.Nodes) == 0) return "";
