@@ -183,6 +183,8 @@ TStylesFound FindStyles(TXml& x, const std::vector<std::string>& Codes) {
   auto& [cellXfs, numFmts, xfs, maxId, formats, ours] = f;
   bool inCellXfs = false, inNumFmts = false;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    // What follows the root is not read again.
+    if (n == TXml::End && x.Depth() == 0) break;
     if (n == TXml::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
     if (n != TXml::Start) continue;
     // Ids added pass every number any reader may take an id for (" 170" too); a format or cell style
