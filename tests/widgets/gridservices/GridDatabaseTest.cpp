@@ -1,7 +1,8 @@
 // Access files nobody here wrote, the mdbtools project's test data (golden/nwind.mdb: Jet 3 with
 // texts beyond Windows-1251, OLE pictures and a table named "Umsätze"; golden/DateTestDatabase.mdb:
 // Jet 4 with dates of the years 632 to 9999; golden/ASampleDatabase.accdb: Access 2007 with a table
-// named "Asset Items"): every table as mdb-export gives it, queries as sqlite3 answers them over
+// named "Asset Items"): every table as two other readers give it (mdb-export of mdbtools, and the
+// npm package mdb-reader, which scripts/setup installs), queries as sqlite3 answers them over
 // mdb-export's data, dates of every year, TOP, empty results, OLE objects, and damaged files refused
 // within the reading's bounds.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,8 @@ TRows GridRows(TAdvStringGrid* g) {
 }
 
 // A cell of ours against the other program's text: texts byte for byte, numbers as numbers ("18" is
-// mdb-export's "18.0000"), dates as the grid shows them: "YYYY-MM-DD HH:MM:SS" without a time of
+// mdb-export's "18.0000"; a single-precision number as either writes it, "0.15000001" or
+// "0.15000000596046448"), dates as the grid shows them: "YYYY-MM-DD HH:MM:SS" without a time of
 // midnight, without the date of a time alone.
 bool SameCell(const std::string& Ours, const std::string& Theirs) {
   if (Ours == Theirs) return true;
@@ -103,7 +106,8 @@ bool SameCell(const std::string& Ours, const std::string& Theirs) {
   const double theirs = std::strtod(Theirs.c_str(), &end);
   if (!Theirs.empty() && *end == '\0') {
     const double ours = std::strtod(Ours.c_str(), &end);
-    return !Ours.empty() && *end == '\0' && std::fabs(ours - theirs) <= 1e-9 * std::max(1.0, std::fabs(theirs));
+    return !Ours.empty() && *end == '\0' &&
+           (std::fabs(ours - theirs) <= 1e-9 * std::max(1.0, std::fabs(theirs)) || static_cast<float>(ours) == static_cast<float>(theirs));
   }
   if (Theirs.size() == 19 && Theirs[4] == '-' && Theirs[10] == ' ') {
     if (Theirs.substr(11) == "00:00:00") return Ours == Theirs.substr(0, 10);
@@ -123,6 +127,30 @@ void ExpectSameRows(const TRows& Ours, const TRows& Theirs) {
 }
 
 constexpr const char* kIsoDates = " -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' ";
+
+// A table as mdb-export gives it: bytes in hex, dates as "YYYY-MM-DD HH:MM:SS".
+TRows MdbExportRows(const AnsiString& File, const std::string& Table) {
+  return ParseCsv(Output("mdb-export -b hex" + std::string(kIsoDates) + Arg(AnsiToUtf8(File)) + " " + Arg(Table)));
+}
+
+// Tables of a file as the npm package mdb-reader reads them (mdb-reader/MdbReaderTable.mjs says how
+// they are written: as mdb-export's above, but an empty text is "" and attachments are their file
+// names). One run of node reads them all: it takes half a second to start.
+std::vector<TRows> MdbReaderTables(const AnsiString& File, const std::vector<std::string>& Tables) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  std::string command = "node " + Arg(std::string(src ? src : ".") + "/tests/widgets/gridservices/mdb-reader/MdbReaderTable.mjs");
+  command += " " + Arg(AnsiToUtf8(File));
+  for (const std::string& t : Tables) command += " " + Arg(t);
+  std::vector<TRows> tables(1);
+  for (std::vector<std::string>& row : ParseCsv(Output(command))) {
+    if (row == std::vector<std::string>{"\f"}) tables.emplace_back();
+    else tables.back().push_back(std::move(row));
+  }
+  tables.pop_back();
+  EXPECT_EQ(tables.size(), Tables.size()) << command;
+  tables.resize(Tables.size());
+  return tables;
+}
 
 class DatabaseFiles : public ::testing::Test {
  protected:
@@ -160,11 +188,12 @@ class DatabaseFiles : public ::testing::Test {
 };
 
 // Every table of the three files, named as the file lists it (spaces and characters beyond the code
-// page included), cell for cell as mdb-export gives it: texts, numbers, currency, booleans, NULLs,
-// memos with line breaks, dates. Where mdb-export's date text gives up ("1900-01-00 00:00:00", for
-// years it cannot show) the value stored in the file is shown as the date of its year; an OLE
-// picture, which mdb-export gives as bytes, is named as Access names it.
-TEST_F(DatabaseFiles, TablesAsMdbExportGivesThem) {
+// page included), cell for cell as mdb-export and mdb-reader give it: texts, numbers, currency,
+// booleans, NULLs, memos with line breaks, dates. Where mdb-export's date text gives up
+// ("1900-01-00 00:00:00", for years it cannot show) the value stored in the file is shown as the date
+// of its year, as mdb-reader gives it; an OLE picture, which both give as bytes, is named as Access
+// names it.
+TEST_F(DatabaseFiles, TablesAsBothReadersGiveThem) {
   struct Case {
     const char* file;
     const char* table;
@@ -189,30 +218,45 @@ TEST_F(DatabaseFiles, TablesAsMdbExportGivesThem) {
        {{{2, 1}, "9999-01-01"}, {{2, 2}, "9999-01-01"}, {{2, 3}, "9999-01-01"}, {{3, 1}, "1898-01-01"}, {{3, 2}, "1899-01-01"},
         {{4, 1}, "0632-01-01"}, {{4, 2}, "0633-01-01"}, {{4, 3}, "0634-01-01"}}},
   };
+  std::map<std::string, std::vector<std::string>> tables;
+  for (const Case& c : cases) tables[c.file].push_back(c.table);
+  std::map<std::pair<std::string, std::string>, TRows> readers;
+  for (const auto& [name, list] : tables) {
+    const std::vector<TRows> read = MdbReaderTables(File(name.c_str()), list);
+    for (std::size_t i = 0; i < list.size(); ++i) readers[{name, list[i]}] = read[i];
+  }
   auto g = RecordGrid();
   const std::string bitmapName = "4269746D617020496D61676500";  // "Bitmap Image" and its NUL
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.table);
     const AnsiString file = File(c.file);
-    TRows theirs = ParseCsv(Output("mdb-export -b hex" + std::string(kIsoDates) + Arg(AnsiToUtf8(file)) + " " + Arg(c.table)));
     g->LoadFromMDBTable(file, office::CellTextFromUtf8(c.table));
     const TRows ours = GridRows(g.get());
-    ASSERT_FALSE(theirs.empty());
+    TRows exported = MdbExportRows(file, c.table), read = readers[{c.file, c.table}];
+    ASSERT_FALSE(exported.empty());
     for (const auto& [at, date] : c.stored) {
-      EXPECT_EQ(theirs.at(at.first).at(at.second), "1900-01-00 00:00:00");
-      theirs[at.first][at.second] = date + " 00:00:00";
+      EXPECT_EQ(exported.at(at.first).at(at.second), "1900-01-00 00:00:00");
+      exported[at.first][at.second] = date + " 00:00:00";
     }
-    if (c.ole) {
-      const auto column = std::find(theirs[0].begin(), theirs[0].end(), c.ole) - theirs[0].begin();
-      for (std::size_t r = 1; r < theirs.size(); ++r) {
-        std::string& cell = theirs[r][static_cast<std::size_t>(column)];
-        // An OLE object's header (0x1C15) naming a bitmap picture, as mdb-export's bytes show.
+    for (TRows* theirs : {&exported, &read}) {
+      if (!c.ole) continue;
+      const auto column = std::find(theirs->at(0).begin(), theirs->at(0).end(), c.ole) - theirs->at(0).begin();
+      for (std::size_t r = 1; r < theirs->size(); ++r) {
+        std::string& cell = (*theirs)[r][static_cast<std::size_t>(column)];
+        // An OLE object's header (0x1C15) naming a bitmap picture, as the bytes show.
         EXPECT_EQ(cell.rfind("151C", 0), 0u);
         EXPECT_NE(cell.find(bitmapName), std::string::npos);
         cell = "Bitmap Image";
       }
     }
-    ExpectSameRows(ours, theirs);
+    {
+      SCOPED_TRACE("mdb-export");
+      ExpectSameRows(ours, exported);
+    }
+    {
+      SCOPED_TRACE("mdb-reader");
+      ExpectSameRows(ours, read);
+    }
   }
   // Names quoted as Access quotes them are taken as they come.
   g->LoadFromMDBTable(File("nwind.mdb"), "[Order Details]");
