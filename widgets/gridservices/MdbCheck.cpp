@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/rtl/Files.h"
+#include "widgets/gridservices/MdbChild.h"
 
 namespace office {
 
@@ -43,7 +44,10 @@ constexpr std::size_t kJet4RealIndexColumns = 52, kJet4IndexEntry = 28;
 constexpr unsigned char kPageData = 0x01, kPageDefinition = 0x02;
 constexpr unsigned char kTypeOle = 0x0B, kTypeMemo = 0x0C;
 constexpr unsigned char kColumnFixed = 0x01;
-constexpr std::uint16_t kRowDeleted = 0x8000, kRowLookup = 0x4000, kRowOffsetMask = 0x1FFF;
+// A row whose offset carries this flag is passed over by the library: a deleted row (Access marks it
+// 0xC000) or the place a moved row left, pointing to where it went (0x4000; the row there, marked
+// 0x8000, is read where it lies).
+constexpr std::uint16_t kRowSkipped = 0x4000, kRowOffsetMask = 0x1FFF;
 
 struct TDamage {
   AnsiString Reason;
@@ -313,18 +317,12 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
     const std::string page(File.Page(p, "a data page"));
     // The library reads only the data pages of this table.
     if (U8(page, 0) != kPageData || U32(page, 4) != DefinitionPage) continue;
+    DatabaseProgress();
     const unsigned rows = File.RowCount(page);
     for (unsigned r = 0; r < rows; ++r) {
       unsigned flags = 0;
-      std::string_view row = File.RowOn(page, r, flags);
-      if (flags & kRowDeleted) continue;
-      std::string moved;
-      if (flags & kRowLookup) {
-        if (row.size() < 4) Damaged("a moved row's pointer is cut short");
-        moved = File.Row(U32(row, 0), "a moved row").Bytes;
-        row = moved;
-      }
-      if (!variable) continue;
+      const std::string_view row = File.RowOn(page, r, flags);
+      if ((flags & kRowSkipped) || !variable) continue;
       std::size_t columns = 0;
       const std::vector<std::size_t> offsets = VarOffsets(f, row, columns);
       const std::size_t mask = (columns + 7) / 8, vars = offsets.size() - 1;

@@ -1,26 +1,17 @@
 // The tables of a database file copied into SQLite by the database library, in a bounded child
-// process (MdbCopy.h).
+// process (MdbCopy.h, MdbChild.h).
 // mdbtools.h wraps its own includes in extern "C"; glib, included first, keeps its C++ parts out of it.
 #include <glib.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <malloc.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -33,24 +24,9 @@
 #include "widgets/gridservices/MdbCopy.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
-// The address sanitizer's allocator cannot live under a data limit; there the parent's watch alone
-// bounds the child.
-#if defined(__SANITIZE_ADDRESS__)
-#define RK4T_MDB_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RK4T_MDB_ASAN 1
-#endif
-#endif
-#ifdef RK4T_MDB_ASAN
-extern "C" void __sanitizer_purge_allocator();
-#endif
-
 namespace office {
 
 namespace {
-
-constexpr rlim_t kScratchBytes = 1 << 20;
 
 // The library reports on the terminal: messages on standard error, page dumps of what it cannot read
 // on standard output. While it works its messages go to a scratch file instead, where the last one
@@ -138,6 +114,7 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, 
   for (unsigned i = 0; i < n; ++i) mdb_bind_column(table.get(), static_cast<int>(i) + 1, values[i].data(), &lengths[i]);
   mdb_rewind_table(table.get());
   while (mdb_fetch_row(table.get())) {
+    DatabaseProgress();
     Cells += n;
     if (Cells > Limits().MaxCells)
       ReadFailure(FileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
@@ -172,19 +149,9 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, 
   }
 }
 
-bool WriteAll(int Fd, std::string_view Bytes) {
-  while (!Bytes.empty()) {
-    const ssize_t n = write(Fd, Bytes.data(), Bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    Bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // In the child: the library opens the file and its catalog, and the tables named are copied into an
-// SQLite database held in one block of memory, whose bytes are written to Out after a "D".
-void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, int Out) {
+// SQLite database held in one block of memory, whose bytes are the answer.
+void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseAnswer& Answer) {
   TQuietOutput quiet;
   std::string path = OsPath(FileName);
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
@@ -193,6 +160,7 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
     ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);
   }
   if (!mdb_read_catalog(mdb, MDB_ANY)) ReadFailure(FileName, "not a database file, or a damaged one");
+  DatabaseProgress();
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
   if (sqlite3_open_v2("file:copy?vfs=memdb", &raw, flags, nullptr) != SQLITE_OK) {
@@ -219,87 +187,10 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
   // A query that names no table of the file has an empty database.
   if (!bytes && size != 0) ReadFailure(FileName, "the copy cannot be made");
   const std::string_view image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(std::max<sqlite3_int64>(size, 0)));
-  if (!WriteAll(Out, "D") || !WriteAll(Out, image)) _exit(3);
+  if (!Answer(image)) ReadFailure(FileName, "the copy cannot be sent");
 }
-
-// A figure of a process's status in bytes ("VmData:", "RssAnon:"; -1 when it cannot be read).
-long long StatusBytes(pid_t Pid, const char* Key) {
-  std::ifstream status(Pid ? "/proc/" + std::to_string(Pid) + "/status" : std::string("/proc/self/status"));
-  for (std::string word; status >> word;)
-    if (word == Key) {
-      long long kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-  return -1;
-}
-
-#ifdef RK4T_MDB_ASAN
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// Gives what the caller's allocator holds free back to the system (in the child), so that the
-// library's blocks take fresh pages there and its growth shows in its resident memory.
-void ReleaseFreeMemory() {
-#ifdef RK4T_MDB_ASAN
-  __sanitizer_purge_allocator();
-#else
-  malloc_trim(0);
-#endif
-}
-
-// The child: bounded, quiet, and gone with us. It tells first its resident memory ("R" and 8 bytes)
-// after giving back what it started with free, then answers "D" and the image, or "E" and the
-// message of a refusal; a crash or a bound passed ends it with no answer or half of one.
-[[noreturn]] void Child(int Out, const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& Bounds) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // Memory the library asks for past the bound is refused to it (glib then ends the process); the
-  // parent watches what the child touches besides.
-  auto lower = [](int Resource, rlim_t Value) {
-    rlimit r{};
-    if (getrlimit(Resource, &r) != 0) return;
-    r.rlim_cur = std::min(r.rlim_cur, Value);
-    setrlimit(Resource, &r);
-  };
-  // Nothing may leave the child but through _exit: it would go on as a copy of the caller.
-  try {
-    ReleaseFreeMemory();
-    const long long resident = StatusBytes(0, "RssAnon:");
-    char ready[9] = {'R'};
-    std::memcpy(ready + 1, &resident, sizeof resident);
-    if (!WriteAll(Out, std::string_view(ready, sizeof ready))) _exit(3);
-    const long long data = StatusBytes(0, "VmData:");
-    if (!kAddressSanitizer && data >= 0) lower(RLIMIT_DATA, static_cast<rlim_t>(data + Bounds.MemoryBytes));
-    lower(RLIMIT_CPU, static_cast<rlim_t>(Bounds.TimeMs / 1000 + 2));
-    // The library's messages go to a scratch file on disk, and a damaged file can make it write them
-    // for as long as it runs (a hundred megabytes and more): past a megabyte its writes just fail.
-    // Only the first ones name why a file did not open.
-    signal(SIGXFSZ, SIG_IGN);
-    lower(RLIMIT_FSIZE, kScratchBytes);
-    try {
-      CopyTables(FileName, Names, Out);
-    } catch (const Exception& e) {
-      _exit(WriteAll(Out, "E" + std::string(e.Message())) ? 0 : 3);
-    }
-  } catch (...) {
-    _exit(2);
-  }
-  _exit(0);
-}
-
-AnsiString Megabytes(long long Bytes) { return IntToStr((Bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
-
-TDatabaseBounds DatabaseBounds(long long FileBytes) {
-  const TDatabaseBounds bounds{3 * FileBytes + (100ll << 20), 3000 + FileBytes / (20ll << 20) * 1000};
-  // The address sanitizer pads every block, keeps 256 MB of freed ones in quarantine and runs some
-  // five times slower: its build gets that room.
-  if (kAddressSanitizer) return {3 * bounds.MemoryBytes + (256ll << 20), 5 * bounds.TimeMs};
-  return bounds;
-}
 
 bool StoredDateText(double Value, std::string& Text) {
   // Days 1 January 1 to 31 December 9999; before 30 December 1899 the day counts down while the
@@ -340,74 +231,8 @@ std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::s
   return CopyDatabaseTables(FileName, Names, DatabaseBounds(FileSize(FileName)));
 }
 
-std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& bounds) {
-  const AnsiString damaged = "not a database file, or a damaged one";
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) ReadFailure(FileName, "the database library cannot start");
-  // What the child allocates is anonymous memory, counted from what it holds once it gave back what
-  // it started with free (until it tells, from ours).
-  long long before = StatusBytes(0, "RssAnon:");
-  bool ready = false;  // the child told
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    ReadFailure(FileName, "the database library cannot start");
-  }
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    Child(pipeEnds[1], FileName, Names, bounds);
-  }
-  close(pipeEnds[1]);
-  const int in = pipeEnds[0];
-  const auto start = std::chrono::steady_clock::now();
-  // The child's memory is looked at every 50 ms, not after every piece of its answer: reading its
-  // status costs us some processor time, and a child that works for seconds would pay it hundreds of
-  // times (its data limit holds it between two looks).
-  constexpr auto kLook = std::chrono::milliseconds(50);
-  auto nextLook = start;
-  std::string answer;
-  AnsiString over;
-  for (;;) {
-    pollfd readable{in, POLLIN, 0};
-    if (poll(&readable, 1, static_cast<int>(kLook.count())) > 0) {
-      char buf[65536];
-      const ssize_t n = read(in, buf, sizeof buf);
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
-      if (n > 0) answer.append(buf, static_cast<std::size_t>(n));
-      if (!ready && answer.size() >= 9 && answer[0] == 'R') {
-        std::memcpy(&before, answer.data() + 1, sizeof before);
-        answer.erase(0, 9);
-        ready = true;
-      }
-    }
-    const auto now = std::chrono::steady_clock::now();
-    bool overMemory = static_cast<long long>(answer.size()) > bounds.MemoryBytes;
-    if (!overMemory && now >= nextLook) {
-      nextLook = now + kLook;
-      overMemory = StatusBytes(pid, "RssAnon:") - before > bounds.MemoryBytes;
-    }
-    if (overMemory) {
-      over = ": reading it took more than " + Megabytes(bounds.MemoryBytes);
-      break;
-    }
-    if (now - start > std::chrono::milliseconds(bounds.TimeMs)) {
-      over = ": reading it took more than " + IntToStr(static_cast<int>(bounds.TimeMs / 1000)) + " s";
-      break;
-    }
-  }
-  close(in);
-  if (!over.empty()) kill(pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!over.empty()) ReadFailure(FileName, damaged + over);
-  if (!ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) ReadFailure(FileName, damaged);
-  if (answer[0] == 'E') throw EAdvGridError(AnsiString(answer.substr(1)));
-  if (answer[0] != 'D') ReadFailure(FileName, damaged);
-  answer.erase(0, 1);
-  return answer;
+std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& Bounds) {
+  return RunDatabaseChild(FileName, Bounds, [&](const TDatabaseAnswer& Answer) { CopyTables(FileName, Names, Answer); });
 }
 
 }  // namespace office

@@ -1,15 +1,10 @@
 #pragma once
 // The tables of a database file (.mdb, .accdb) copied into an SQLite database, for the queries of
-// MdbSource.cpp. The database library reads the file only in a child process, never in ours: a
-// damaged file can make it loop, take gigabytes or crash, and what it reads comes back as the image
-// of the SQLite database (sqlite3_serialize).
+// MdbSource.cpp. The database library reads the file only in a bounded child process (MdbChild.h),
+// and what it reads comes back as the image of the SQLite database (sqlite3_serialize).
 //
 // Rules a caller can check:
-// - The child may take 3 x the file's size + 100 MB of memory beyond what it starts with (what our
-//   allocator held free is given back first, so that the library's blocks show) and run for 3 s + 1 s
-//   for every 20 MB of the file (with the address sanitizer three times the memory and 256 MB more,
-//   five times the time); past either it is stopped and the file refused as damaged, naming the bound.
-//   What comes back is held to the same size.
+// - Every row the library reads is progress of the child.
 // - What the library cannot read, and what the structure checks of MdbCheck.h find, is refused with
 //   EAdvGridError "Cannot read file " + name + ": " + the reason; the library's own messages and page
 //   dumps never reach the terminal.
@@ -24,15 +19,9 @@
 #include <string>
 
 #include "platform/rtl/RtlTypes.h"
+#include "widgets/gridservices/MdbChild.h"
 
 namespace office {
-
-struct TDatabaseBounds {
-  long long MemoryBytes;
-  long long TimeMs;
-};
-// The bounds of reading a file of that many bytes.
-TDatabaseBounds DatabaseBounds(long long FileBytes);
 
 // The SQLite database image of the tables whose names (upper-case in ASCII) are in Names; the file
 // was checked to be a database (MdbSource.cpp) and its catalog (MdbCheck.h) before.

@@ -344,7 +344,10 @@ class TSqliteQuery : public IRecordSource {
     const int rc = sqlite3_step(FStatement.get());
     if (rc == SQLITE_DONE) return false;
     if (rc != SQLITE_ROW) throw EAdvGridError("Cannot run the query " + FWhat + ": " + Utf8ToAnsi(sqlite3_errmsg(FDb.get())));
+    // The caller may have moved the last row's values out: a row of many values would grow the
+    // vector step by step.
     Values.clear();
+    Values.reserve(static_cast<std::size_t>(sqlite3_column_count(FStatement.get())));
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       // Numbers as the platform writes them (a decimal comma under Russian settings), like dates;
       // texts as they are.

@@ -475,13 +475,13 @@ TEST_F(DatabaseFiles, DamagedCatalogsRefusedWithinTheBounds) {
   }
 }
 
-// The library's reading stops at its bounds: a time or a memory bound too small for the file ends the
-// child that reads it and refuses the file as damaged, naming the bound; ours goes on.
+// The library's reading stops at its bounds: a bound of progress or memory too small for the file
+// ends the child that reads it and refuses the file, naming the bound; ours goes on.
 TEST_F(DatabaseFiles, LibraryStoppedAtItsBounds) {
   const AnsiString file = File("nwind.mdb");
   const std::set<std::string> all = {"ORDERS", "ORDER DETAILS", "CUSTOMERS", "PRODUCTS", "EMPLOYEES"};
-  const std::string damaged = "Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one";
-  EXPECT_EQ(Message([&] { office::CopyDatabaseTables(file, all, {1ll << 40, 0}); }), damaged + ": reading it took more than 0 s");
+  EXPECT_EQ(Message([&] { office::CopyDatabaseTables(file, all, {1ll << 40, 0}); }),
+            "Cannot read file " + AnsiToUtf8(file) + ": reading it made no progress in 0 s of processor time");
   // The library is refused the memory it asks for, or stopped when it touches more.
   const std::string m = Message([&] { office::CopyDatabaseTables(file, all, {1 << 20, 60000}); });
   EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": ", 0), 0u) << m;
