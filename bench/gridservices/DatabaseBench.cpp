@@ -4,18 +4,28 @@
 // 6-7 s and 554 MB), each loaded as the console would. Reported: the file's size, the peak memory of
 // our process beyond what was resident before, the largest resident size of the library's child, and
 // whether the load was refused (1) or loaded (0). The damaged copies are refused by the structure
-// checks before any child starts. The bound of the reading: 3 x the file + 100 MB and
-// 3 s (MdbCopy.h).
+// checks before any child starts. The bound of the reading: 3 x the file + 100 MB (MdbCopy.h).
+//
+// Large tables (golden/FlatRows.py: 100,000 and 400,000 rows of the third-party writer's table, 12 and
+// 48 MB) loaded whole into a grid beside mdb-export of the same table, both on one core that another
+// process keeps busy, as on a loaded machine. The time is ours; mdb_export_s is mdb-export's and
+// ratio ours over it (the aim: at most 3), cpu_s and cpu_ratio the same in processor time (ours: our
+// process and the library's child), refused whether ours refused the file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/rtl/Files.h"
+#include "tests/BusyCore.h"
 #include "tests/PeakMemory.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -74,8 +84,86 @@ void BM_NwindDamagedCatalog(benchmark::State& state) {
   Load(state, Write("damaged" + std::to_string(state.range(0)), bytes), {"Shippers"});
 }
 
+// Wall and processor time of a stretch of work (processor time: ours and our children's).
+struct TTimes {
+  double Wall = 0, Processor = 0;
+};
+
+double ProcessorSeconds(int Who) {
+  rusage r{};
+  getrusage(Who, &r);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return sec(r.ru_utime) + sec(r.ru_stime);
+}
+
+template <class F>
+TTimes Timed(F Work) {
+  const auto start = std::chrono::steady_clock::now();
+  const double processor = ProcessorSeconds(RUSAGE_SELF) + ProcessorSeconds(RUSAGE_CHILDREN);
+  Work();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          ProcessorSeconds(RUSAGE_SELF) + ProcessorSeconds(RUSAGE_CHILDREN) - processor};
+}
+
+// mdb-export of the table into /dev/null; false when it failed.
+bool MdbExport(const AnsiString& File, const char* Table) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string path = OsPath(File);
+  char* argv[] = {const_cast<char*>("mdb-export"), const_cast<char*>(path.c_str()), const_cast<char*>(Table), nullptr};
+  pid_t pid = -1;
+  int status = -1;
+  if (posix_spawnp(&pid, "mdb-export", &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LargeTableBesideMdbExport(benchmark::State& state) {
+  const AnsiString file = "/tmp/database_bench_" + std::to_string(getpid()) + "_flat.mdb";
+  const std::string make = "python3 " + std::string(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/FlatRows.py " +
+                           std::to_string(state.range(0)) + " " + OsPath(file);
+  if (std::system(make.c_str()) != 0) {
+    state.SkipWithError("FlatRows.py failed");
+    return;
+  }
+  const char* table = "Замеры";
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  TTimes ours, theirs;
+  bool refused = false, exported = true;
+  {
+    const TBusyCore busy;
+    for (auto _ : state) {
+      const TTimes load = Timed([&] {
+        try {
+          g->LoadFromMDBTable(file, office::CellTextFromUtf8(table));
+        } catch (const EAdvGridError& e) {
+          refused = true;
+          state.SetLabel(e.Message());
+        }
+      });
+      state.SetIterationTime(load.Wall);
+      const TTimes exporting = Timed([&] { exported = MdbExport(file, table) && exported; });
+      ours.Wall += load.Wall, ours.Processor += load.Processor;
+      theirs.Wall += exporting.Wall, theirs.Processor += exporting.Processor;
+    }
+  }
+  if (!exported) state.SkipWithError("mdb-export failed");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_MB"] = static_cast<double>(FileSize(file)) / 1e6;
+  state.counters["rows"] = g->RowCount() - g->FixedRows();
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["cpu_s"] = ours.Processor / n;
+  state.counters["mdb_export_s"] = theirs.Wall / n;
+  state.counters["mdb_export_cpu_s"] = theirs.Processor / n;
+  state.counters["ratio"] = ours.Wall / theirs.Wall;
+  state.counters["cpu_ratio"] = ours.Processor / theirs.Processor;
+  DeleteFile(file);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LargeTableBesideMdbExport)->Arg(100'000)->Arg(400'000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_NwindEveryTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NwindDamagedCatalog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();
