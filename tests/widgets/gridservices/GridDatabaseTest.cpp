@@ -475,18 +475,48 @@ TEST_F(DatabaseFiles, DamagedCatalogsRefusedWithinTheBounds) {
   }
 }
 
-// The library's reading stops at its bounds: a bound of progress or memory too small for the file
-// ends the child that reads it and refuses the file, naming the bound; ours goes on.
+// The library's reading stops at its memory bound: a bound too small for the file ends the child
+// that reads it and refuses the file; ours goes on. (The bound of progress: DatabaseChildTest.cpp.)
 TEST_F(DatabaseFiles, LibraryStoppedAtItsBounds) {
   const AnsiString file = File("nwind.mdb");
   const std::set<std::string> all = {"ORDERS", "ORDER DETAILS", "CUSTOMERS", "PRODUCTS", "EMPLOYEES"};
-  EXPECT_EQ(Message([&] { office::CopyDatabaseTables(file, all, {1ll << 40, 0}); }),
-            "Cannot read file " + AnsiToUtf8(file) + ": reading it made no progress in 0 s of processor time");
   // The library is refused the memory it asks for, or stopped when it touches more.
   const std::string m = Message([&] { office::CopyDatabaseTables(file, all, {1 << 20, 60000}); });
-  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": ", 0), 0u) << m;
+  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one", 0), 0u) << m;
   // Within the bounds the copy holds every table named.
   EXPECT_GT(office::CopyDatabaseTables(file, all, office::DatabaseBounds(FileSize(file))).size(), 100'000u);
+}
+
+// A table of the third-party writer's rows over two pages (golden/FlatRows.py): 34 rows, the first
+// page's 33 and one of the second, whose 32 others are deleted. Deleted rows are skipped as both
+// readers skip them, and the rows come in order, cell for cell as both give them (the GUID column is
+// left to the tests of GUIDs).
+TEST_F(DatabaseFiles, RowsOfTwoPagesAsBothReadersGiveThem) {
+  const int rows = 34;
+  const AnsiString file = tmp_ / "flat.mdb";
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  Output("python3 " + Arg(std::string(src ? src : ".") + "/tests/widgets/gridservices/golden/FlatRows.py") + " " +
+         std::to_string(rows) + " " + Arg(AnsiToUtf8(file)));
+  auto g = RecordGrid();
+  g->LoadFromMDBSQL(file, office::CellTextFromUtf8("SELECT Код, Резервуар, Уровень, Цена, Масса, Время, Годен, Single, Note FROM Замеры"));
+  const TRows ours = GridRows(g.get());
+  ASSERT_EQ(ours.size(), static_cast<std::size_t>(rows) + 1);
+  for (int r = 1; r <= rows; ++r) EXPECT_EQ(ours[static_cast<std::size_t>(r)][0], std::to_string(r));
+  TRows exported = MdbExportRows(file, "Замеры"), read = MdbReaderTables(file, {"Замеры"})[0];
+  for (TRows* theirs : {&exported, &read}) {
+    for (std::vector<std::string>& row : *theirs) {
+      ASSERT_EQ(row.size(), 10u);
+      row.erase(row.begin() + 7);
+    }
+  }
+  {
+    SCOPED_TRACE("mdb-export");
+    ExpectSameRows(ours, exported);
+  }
+  {
+    SCOPED_TRACE("mdb-reader");
+    ExpectSameRows(ours, read);
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ def main():
 
     # The table's pages among the others stay; the run of them at the file's end is written anew:
     # the pages in order, then copies of them, until the rows asked for are there.
-    tail = max(i for i, p in enumerate(pages) if i not in data) + 1
+    tail = max(set(range(len(pages))) - set(data)) + 1
     templates = [bytes(pages[i]) for i in data]
     kept = pages[:tail]
     number = 0
