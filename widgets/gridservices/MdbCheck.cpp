@@ -49,6 +49,39 @@ constexpr unsigned char kColumnFixed = 0x01;
 // 0x8000, is read where it lies).
 constexpr std::uint16_t kRowSkipped = 0x4000, kRowOffsetMask = 0x1FFF;
 
+// The pages' key: the header's bytes from 0x18 (126 in Jet 3, 128 later) are RC4-encoded with a key
+// every file shares; a page after the first is RC4-encoded with the key XOR its number, both
+// little-endian, where the key is not 0.
+constexpr std::size_t kHeaderCoded = 0x18, kKeyAt = 0x3E;
+constexpr unsigned char kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
+
+void Rc4(const unsigned char* Key, std::size_t KeyBytes, char* Data, std::size_t Bytes) {
+  unsigned char s[256];
+  for (unsigned i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+  for (unsigned i = 0, j = 0; i < 256; ++i) {
+    j = (j + s[i] + Key[i % KeyBytes]) & 0xFF;
+    std::swap(s[i], s[j]);
+  }
+  for (std::size_t k = 0, i = 0, j = 0; k < Bytes; ++k) {
+    i = (i + 1) & 0xFF;
+    j = (j + s[i]) & 0xFF;
+    std::swap(s[i], s[j]);
+    Data[k] = static_cast<char>(static_cast<unsigned char>(Data[k]) ^ s[(s[i] + s[j]) & 0xFF]);
+  }
+}
+
+// The pages' key of a header page (0: not encoded); a header cut short has none.
+std::uint32_t PageKey(std::string_view FirstPage) {
+  if (FirstPage.size() <= 0x14) return 0;
+  const std::size_t coded = FirstPage[0x14] == 0 ? 126 : 128;
+  if (FirstPage.size() < kHeaderCoded + coded) return 0;
+  std::string header(FirstPage.substr(kHeaderCoded, coded));
+  Rc4(kHeaderKey, sizeof kHeaderKey, header.data(), header.size());
+  const std::size_t at = kKeyAt - kHeaderCoded;
+  return static_cast<unsigned char>(header[at]) | static_cast<unsigned char>(header[at + 1]) << 8 |
+         static_cast<unsigned char>(header[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(header[at + 3])) << 24;
+}
+
 struct TDamage {
   AnsiString Reason;
 };
@@ -67,7 +100,7 @@ struct TRow {
 
 class TFile {
  public:
-  TFile(const AnsiString& FileName, const TFormat& Format) : FFormat(Format) {
+  TFile(const AnsiString& FileName, const TFormat& Format, std::uint32_t Key = 0) : FFormat(Format), FKey(Key) {
     FHandle = open(OsPath(FileName).c_str(), O_RDONLY | O_CLOEXEC);
     if (FHandle < 0) Damaged("the file cannot be read");
     const off_t size = lseek(FHandle, 0, SEEK_END);
@@ -90,6 +123,12 @@ class TFile {
       if (pread(FHandle, page.data(), page.size(), static_cast<off_t>(Number) * static_cast<off_t>(page.size())) !=
           static_cast<ssize_t>(page.size()))
         Damaged("the file cannot be read");
+      if (FKey != 0 && Number != 0) {
+        const std::uint32_t key = FKey ^ Number;
+        const unsigned char bytes[4] = {static_cast<unsigned char>(key), static_cast<unsigned char>(key >> 8),
+                                        static_cast<unsigned char>(key >> 16), static_cast<unsigned char>(key >> 24)};
+        Rc4(bytes, sizeof bytes, page.data(), page.size());
+      }
       it = FCache.emplace(Number, std::move(page)).first;
     }
     return it->second;
@@ -127,6 +166,7 @@ class TFile {
 
  private:
   TFormat FFormat;
+  std::uint32_t FKey;
   int FHandle = -1;
   std::uint32_t FCount = 0;
   std::map<std::uint32_t, std::string> FCache;
@@ -341,11 +381,14 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
 AnsiString Check(const AnsiString& FileName, std::uint32_t DefinitionPage, bool Catalog) {
   try {
     unsigned char version = 0;
+    std::uint32_t key = 0;
     {
       TFile probe(FileName, kJet4);
-      version = static_cast<unsigned char>(U8(probe.Page(0, "the header"), 0x14));
+      const std::string_view header = probe.Page(0, "the header");
+      version = static_cast<unsigned char>(U8(header, 0x14));
+      key = PageKey(header);
     }
-    TFile file(FileName, version == 0 ? kJet3 : kJet4);
+    TFile file(FileName, version == 0 ? kJet3 : kJet4, key);
     CheckTable(file, DefinitionPage, Catalog);
   } catch (const TDamage& d) {
     return d.Reason;
@@ -354,6 +397,12 @@ AnsiString Check(const AnsiString& FileName, std::uint32_t DefinitionPage, bool 
 }
 
 }  // namespace dbcheck
+
+TPageCoding PageCoding(std::string_view FirstPage) {
+  if (dbcheck::PageKey(FirstPage) == 0) return TPageCoding::Plain;
+  // Jet 3 and 4 (0 and 1 at 0x14) encode; Access 2007 and later encrypt with a password.
+  return static_cast<unsigned char>(FirstPage[0x14]) >= 2 ? TPageCoding::Encrypted : TPageCoding::Encoded;
+}
 
 AnsiString CatalogDamage(const AnsiString& FileName) { return dbcheck::Check(FileName, 2, true); }
 

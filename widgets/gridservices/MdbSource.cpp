@@ -2,8 +2,9 @@
 // database (MdbCopy.h: the database library reads the file in a bounded child process), where the
 // query runs, so joins, grouping, ordering by expressions and SQLite's functions work. Access's forms
 // SQLite lacks or would take in another sense are converted (#date#, TOP) or refused (&, its text
-// join). A file that is missing, empty, too short or does not start like a database is named as such
-// before the library sees it, as is a catalog the library could not read safely (MdbCheck.h).
+// join). A file that is missing, empty, too short, does not start like a database or is encrypted with
+// a password is named as such before the library sees it, as is a catalog the library could not read
+// safely (MdbCheck.h).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace {
 AnsiString NotADatabase(const AnsiString& FileName) {
   const int h = FileOpen(FileName, fmOpenRead);
   if (h < 0) return "the file cannot be read";
-  AnsiString head(0x20, '\0');
+  AnsiString head(0x100, '\0');
   const int got = FileRead(h, head.data(), static_cast<int>(head.size()));
   const Int64 size = FileSeek(h, 0, 2);
   FileClose(h);
@@ -45,6 +46,7 @@ AnsiString NotADatabase(const AnsiString& FileName) {
   // Jet 3 pages are 2 KB, later ones 4 KB; the catalogue lies on the third page.
   const std::size_t page = head[0x14] == 0 ? 2048 : 4096;
   if (size < static_cast<Int64>(3 * page) || size % static_cast<Int64>(page) != 0) return "the file is truncated";
+  if (PageCoding(head) == TPageCoding::Encrypted) return "the database is encrypted with a password (remove it in Access to read the file here)";
   return AnsiString();
 }
 

@@ -487,6 +487,42 @@ TEST_F(DatabaseFiles, LibraryStoppedAtItsBounds) {
   EXPECT_GT(office::CopyDatabaseTables(file, all, office::DatabaseBounds(FileSize(file))).size(), 100'000u);
 }
 
+// Files whose pages are encoded or encrypted as Access does it (golden/EncryptedDatabases.py): a
+// database Access 97 to 2003 encoded, which needs no password, reads as its plain file does (both
+// other readers read it so); one that Access 2007 or 2013 encrypted with a password (mdb-reader reads
+// it with the password) is refused as such, no longer as damaged, and the grid stays as it was.
+TEST_F(DatabaseFiles, EncodedReadEncryptedRefused) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const std::string root = src ? src : ".";
+  Output("python3 " + Arg(root + "/tests/widgets/gridservices/golden/EncryptedDatabases.py") + " " + Arg(AnsiToUtf8(tmp_.Path())));
+  auto g = RecordGrid();
+  struct Encoded {
+    const char* file;
+    AnsiString plain;
+    const char* table;
+  } encoded[] = {{"Encoded.mdb", File("DateTestDatabase.mdb"), "DateTest"},
+                 {"Encoded97.mdb", Utf8ToAnsi(root + "/fuzz/seeds/fuzz_mdb/nwind-catalog.mdb"), "MSysObjects"}};
+  for (const Encoded& c : encoded) {
+    SCOPED_TRACE(c.file);
+    const AnsiString file = tmp_ / c.file;
+    EXPECT_EQ(MdbExportRows(file, c.table), MdbExportRows(c.plain, c.table));
+    EXPECT_EQ(MdbReaderTables(file, {c.table}), MdbReaderTables(c.plain, {c.table}));
+    g->LoadFromMDBTable(c.plain, c.table);
+    const TRows plain = GridRows(g.get());
+    g->LoadFromMDBTable(file, c.table);
+    EXPECT_GT(plain.size(), 2u);
+    EXPECT_EQ(GridRows(g.get()), plain);
+  }
+  const TRows before = GridRows(g.get());
+  for (const char* name : {"Encrypted2007.accdb", "Encrypted2013.accdb"}) {
+    SCOPED_TRACE(name);
+    const AnsiString file = tmp_ / name;
+    EXPECT_EQ(Message([&] { g->LoadFromMDBTable(file, "Asset Items"); }),
+              "Cannot read file " + AnsiToUtf8(file) + ": the database is encrypted with a password (remove it in Access to read the file here)");
+    EXPECT_EQ(GridRows(g.get()), before);
+  }
+}
+
 // A table of the third-party writer's rows over two pages (golden/FlatRows.py): 34 rows, the first
 // page's 33 and one of the second, whose 32 others are deleted. Deleted rows are skipped as both
 // readers skip them, and the rows come in order, cell for cell as both give them (the GUID column is
