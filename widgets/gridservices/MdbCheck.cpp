@@ -398,10 +398,28 @@ AnsiString Check(const AnsiString& FileName, std::uint32_t DefinitionPage, bool 
 
 }  // namespace dbcheck
 
-TPageCoding PageCoding(std::string_view FirstPage) {
-  if (dbcheck::PageKey(FirstPage) == 0) return TPageCoding::Plain;
-  // Jet 3 and 4 (0 and 1 at 0x14) encode; Access 2007 and later encrypt with a password.
-  return static_cast<unsigned char>(FirstPage[0x14]) >= 2 ? TPageCoding::Encrypted : TPageCoding::Encoded;
+AnsiString FileRefusal(const AnsiString& FileName) {
+  const int h = FileOpen(FileName, fmOpenRead);
+  if (h < 0) return "the file cannot be read";
+  AnsiString head(0x100, '\0');
+  const int got = FileRead(h, head.data(), static_cast<int>(head.size()));
+  const Int64 size = FileSeek(h, 0, 2);
+  FileClose(h);
+  if (size <= 0) return "the file is empty";
+  head.resize(static_cast<std::size_t>(std::max(got, 0)));
+  static constexpr char kMagic[] = {0, 1, 0, 0};
+  if (head.size() < 0x20 || head.compare(0, 4, kMagic, 4) != 0 ||
+      (head.compare(4, 16, std::string("Standard Jet DB\0", 16)) != 0 &&
+       head.compare(4, 16, std::string("Standard ACE DB\0", 16)) != 0))
+    return "not a database file";
+  // Jet 3 pages are 2 KB, later ones 4 KB; the catalogue lies on the third page.
+  const std::size_t page = head[0x14] == 0 ? 2048 : 4096;
+  if (size < static_cast<Int64>(3 * page) || size % static_cast<Int64>(page) != 0) return "the file is truncated";
+  // A pages' key in a file of Access 2007 and later: its pages are encrypted with a password (Jet 3
+  // and 4 encode them without one).
+  if (dbcheck::PageKey(head) != 0 && static_cast<unsigned char>(head[0x14]) >= 2)
+    return "the database is encrypted with a password (remove it in Access to read the file here)";
+  return AnsiString();
 }
 
 AnsiString CatalogDamage(const AnsiString& FileName) { return dbcheck::Check(FileName, 2, true); }

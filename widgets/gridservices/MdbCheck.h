@@ -10,22 +10,18 @@
 // the page or the record holding it; a definition that is no definition; a chain of pages or a long
 // value that comes back to itself; a property record or entry of no length, or running past its
 // block. Page formats: Jet 3 (2 KB pages, one-byte column offsets with a jump table) and Jet 4 and
-// later (4 KB pages, two-byte offsets). Encoded pages (PageCoding) are read decoded, as the library
-// reads them.
+// later (4 KB pages, two-byte offsets). Encoded pages are read decoded, as the library reads them.
 #include <cstdint>
-#include <string_view>
 
 #include "platform/rtl/RtlTypes.h"
 
 namespace office {
 
-// How a database keeps its pages, from its header page (the bytes from 0x18 on are RC4-encoded with a
-// key every file shares; 0x3E holds the pages' key): plain; encoded with that key (Access 97 to 2003
-// encode so, without a password: the library decodes them, and so do the checks); or, in a file of
-// Access 2007 and later, encrypted with a password, which nothing here reads. A header cut short
-// counts as plain.
-enum class TPageCoding { Plain, Encoded, Encrypted };
-TPageCoding PageCoding(std::string_view FirstPage);
+// What makes a file no database the library could open, or one nothing here can read: missing
+// access, no bytes, another kind of file, one cut short, or a database encrypted with a password
+// (Access 2007 and later; one Access 97 to 2003 encoded without a password is read). "" for a file
+// that may be a database.
+AnsiString FileRefusal(const AnsiString& FileName);
 
 // The catalog (the system table on page 2) with the properties its rows carry.
 AnsiString CatalogDamage(const AnsiString& FileName);

@@ -27,29 +27,6 @@ namespace office {
 
 namespace {
 
-// What makes a file no database the library could open: checked before it sees the file, so that
-// an empty or foreign file is named as such.
-AnsiString NotADatabase(const AnsiString& FileName) {
-  const int h = FileOpen(FileName, fmOpenRead);
-  if (h < 0) return "the file cannot be read";
-  AnsiString head(0x100, '\0');
-  const int got = FileRead(h, head.data(), static_cast<int>(head.size()));
-  const Int64 size = FileSeek(h, 0, 2);
-  FileClose(h);
-  if (size <= 0) return "the file is empty";
-  head.resize(static_cast<std::size_t>(std::max(got, 0)));
-  static constexpr char kMagic[] = {0, 1, 0, 0};
-  if (head.size() < 0x20 || head.compare(0, 4, kMagic, 4) != 0 ||
-      (head.compare(4, 16, std::string("Standard Jet DB\0", 16)) != 0 &&
-       head.compare(4, 16, std::string("Standard ACE DB\0", 16)) != 0))
-    return "not a database file";
-  // Jet 3 pages are 2 KB, later ones 4 KB; the catalogue lies on the third page.
-  const std::size_t page = head[0x14] == 0 ? 2048 : 4096;
-  if (size < static_cast<Int64>(3 * page) || size % static_cast<Int64>(page) != 0) return "the file is truncated";
-  if (PageCoding(head) == TPageCoding::Encrypted) return "the database is encrypted with a password (remove it in Access to read the file here)";
-  return AnsiString();
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -393,7 +370,7 @@ class TSqliteQuery : public IRecordSource {
 
 std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, const AnsiString& SQL) {
   if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
-  if (const AnsiString why = NotADatabase(FileName); !why.empty()) ReadFailure(FileName, why);
+  if (const AnsiString why = FileRefusal(FileName); !why.empty()) ReadFailure(FileName, why);
   if (const AnsiString why = CatalogDamage(FileName); !why.empty())
     ReadFailure(FileName, "not a database file, or a damaged one: " + why);
   const AnsiString what = CellTextToAnsi(SQL) + " on " + FileName;
