@@ -4,7 +4,7 @@
 // 6-7 s and 554 MB), each loaded as the console would. Reported: the file's size, the peak memory of
 // our process beyond what was resident before, the largest resident size of the library's child, and
 // whether the load was refused (1) or loaded (0). The damaged copies are refused by the structure
-// checks before any child starts. The bound of the reading: 3 x the file + 100 MB (MdbCopy.h).
+// checks before any child starts. The bounds of the reading: MdbChild.h.
 //
 // Large tables (golden/FlatRows.py: 100,000 and 400,000 rows of the third-party writer's table, 12 and
 // 48 MB) loaded whole into a grid beside mdb-export of the same table, both on one core that another
@@ -18,16 +18,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "tests/BusyCore.h"
 #include "tests/PeakMemory.h"
+#include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/MdbChild.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
@@ -161,9 +166,77 @@ void BM_LargeTableBesideMdbExport(benchmark::State& state) {
   DeleteFile(file);
 }
 
+// The Access files of a folder, by name.
+std::vector<std::string> DatabasesIn(const std::string& Folder) {
+  std::vector<std::string> files;
+  std::error_code e;
+  for (const auto& f : std::filesystem::directory_iterator(Folder, e)) {
+    const std::string ext = f.path().extension().string();
+    if (ext == ".mdb" || ext == ".accdb") files.push_back(f.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Every table of every genuine file loaded once on a busy core, as the bounds' corpus: the golden
+// files, FlatRows.py's tables of 100,000 and 400,000 rows, the files EncryptedDatabases.py encodes
+// as Access 97-2003 do, and the Access files of the folder RK4T_DATABASE_CORPUS names, if any. The
+// bounds must refuse none. Reported: files, tables, refused, the longest stretch of a child's
+// processor time without progress (stall_ms) and its share of that file's bound (stall_of_bound),
+// the most memory a child held beyond its start and its share of the bound (memory_of_bound).
+void BM_GenuineFilesOnABusyCore(benchmark::State& state) {
+  const std::string dir = "/tmp/database_bench_" + std::to_string(getpid()) + "_corpus";
+  std::filesystem::create_directories(dir);
+  const std::string golden = std::string(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/";
+  std::string make = "python3 " + golden + "EncryptedDatabases.py " + dir;
+  for (const char* rows : {"100000", "400000"}) make += " && python3 " + golden + "FlatRows.py " + rows + " " + dir + "/flat-" + rows + ".mdb";
+  if (std::system(make.c_str()) != 0) {
+    state.SkipWithError("the corpus cannot be made");
+    return;
+  }
+  std::vector<std::string> files = DatabasesIn(golden);
+  // Not the encrypted files, nor the Jet 3 one, which holds nwind.mdb's catalog alone.
+  for (const std::string& f : DatabasesIn(dir))
+    if (f.find("Encrypted") == std::string::npos && f.find("Encoded97") == std::string::npos) files.push_back(f);
+  if (const char* more = std::getenv("RK4T_DATABASE_CORPUS"))
+    for (const std::string& f : DatabasesIn(more)) files.push_back(f);
+  int tables = 0, refused = 0;
+  double stall = 0, stallShare = 0, memoryShare = 0;
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  for (auto _ : state) {
+    const TBusyCore busy;
+    for (const std::string& f : files) {
+      std::string names = ShellOutput("mdb-tables -1 '" + f + "' 2>/dev/null");
+      const office::TDatabaseBounds bounds = office::DatabaseBounds(static_cast<long long>(std::filesystem::file_size(f)));
+      for (std::size_t at = 0, nl; (nl = names.find('\n', at)) != std::string::npos; at = nl + 1) {
+        const std::string table = names.substr(at, nl - at);
+        if (table.empty() || f.find("damaged") != std::string::npos) continue;
+        ++tables;
+        try {
+          g->LoadFromMDBTable(Utf8ToAnsi(f), office::CellTextFromUtf8(table));
+        } catch (const EAdvGridError& e) {
+          if (++refused == 1) state.SetLabel(AnsiToUtf8(e.Message()));
+        }
+        const office::TDatabaseChildFigures figures = office::LastDatabaseChildFigures();
+        stall = std::max(stall, static_cast<double>(figures.StallMs));
+        stallShare = std::max(stallShare, static_cast<double>(figures.StallMs) / static_cast<double>(bounds.StallMs));
+        memoryShare = std::max(memoryShare, static_cast<double>(figures.MemoryBytes) / static_cast<double>(bounds.MemoryBytes));
+      }
+    }
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["tables"] = tables;
+  state.counters["refused"] = refused;
+  state.counters["stall_ms"] = stall;
+  state.counters["stall_of_bound"] = stallShare;
+  state.counters["memory_of_bound"] = memoryShare;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LargeTableBesideMdbExport)->Arg(100'000)->Arg(400'000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_GenuineFilesOnABusyCore)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_NwindEveryTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NwindDamagedCatalog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzScratch.h"
 #include "widgets/gridservices/MdbCheck.h"
@@ -13,6 +14,21 @@
 namespace {
 const std::string kName = FuzzScratchFile("fuzz_mdb_checks", ".mdb");
 }  // namespace
+
+// Inputs of up to 128 KB unless the command line says otherwise: libFuzzer's copies of an input cost
+// far more than the checks of it (from seeds of up to 700 KB a run made 120 inputs a second, cut to
+// 128 KB 430), and a file's first 32 pages hold its header, the catalog's definition and first rows.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args(*argv, *argv + *argc);
+  for (const char* a : args)
+    if (std::string(a).rfind("-max_len=", 0) == 0) return 0;
+  static char maxLen[] = "-max_len=131072";
+  args.push_back(maxLen);
+  *argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(kName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),

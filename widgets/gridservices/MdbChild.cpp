@@ -53,6 +53,7 @@ constexpr rlim_t kScratchBytes = 1 << 20;
 
 // The progress count the child keeps in memory it shares with us; none outside a child.
 std::atomic<std::uint64_t>* g_progress = nullptr;
+TDatabaseChildFigures g_figures;
 
 bool WriteAll(int Fd, std::string_view Bytes) {
   while (!Bytes.empty()) {
@@ -172,6 +173,8 @@ TDatabaseBounds DatabaseBounds(long long FileBytes) {
   return bounds;
 }
 
+TDatabaseChildFigures LastDatabaseChildFigures() { return g_figures; }
+
 void DatabaseProgress() {
   if (g_progress) g_progress->fetch_add(1, std::memory_order_relaxed);
 }
@@ -179,6 +182,7 @@ void DatabaseProgress() {
 std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& Bounds,
                              const std::function<void(const TDatabaseAnswer&)>& Work) {
   const AnsiString damaged = "not a database file, or a damaged one";
+  g_figures = {};
   const TSharedCount progress;
   if (!progress.Get()) ReadFailure(FileName, "the database library cannot start");
   int pipeEnds[2];
@@ -248,7 +252,9 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
     const auto now = std::chrono::steady_clock::now();
     if (now < nextLook) continue;
     nextLook = now + kLook;
-    if (StatusBytes(pid, "RssAnon:") - before > Bounds.MemoryBytes) {
+    const long long memory = StatusBytes(pid, "RssAnon:") - before;
+    g_figures.MemoryBytes = std::max(g_figures.MemoryBytes, memory);
+    if (memory > Bounds.MemoryBytes) {
       over = damaged + ": reading it took more than " + Megabytes(Bounds.MemoryBytes);
       break;
     }
@@ -257,7 +263,10 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
     if (count != seen || used < std::chrono::nanoseconds(0)) {
       seen = count;
       advanced = std::max(used, advanced);
-    } else if (used - advanced > std::chrono::milliseconds(Bounds.StallMs)) {
+      continue;
+    }
+    g_figures.StallMs = std::max<long long>(g_figures.StallMs, std::chrono::duration_cast<std::chrono::milliseconds>(used - advanced).count());
+    if (used - advanced > std::chrono::milliseconds(Bounds.StallMs)) {
       over = "reading it made no progress in " + IntToStr(static_cast<int>(Bounds.StallMs / 1000)) + " s of processor time";
       break;
     }

@@ -41,6 +41,14 @@ using TDatabaseAnswer = std::function<bool(std::string_view)>;
 std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& Bounds,
                              const std::function<void(const TDatabaseAnswer&)>& Work);
 
+// What the last child took, as the watch saw it every 50 ms: its longest stretch of processor time
+// without progress, and the most memory it held beyond what it started with.
+struct TDatabaseChildFigures {
+  long long StallMs = 0;
+  long long MemoryBytes = 0;
+};
+TDatabaseChildFigures LastDatabaseChildFigures();
+
 // Progress of the work in the child (a row read, a page checked); nothing outside a child.
 void DatabaseProgress();
 
