@@ -2,9 +2,9 @@
 // record. The globals give the sheets (BOUNDSHEET), the active one (WINDOW1), the shared strings (SST
 // with its CONTINUE records), the number formats (FORMAT, XF) and the date system (DATEMODE); a
 // sheet's records give its cells (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA with
-// its STRING). Every length is checked against its record; what does not fit is refused. A sheet is
-// read twice: once to check it, count its cells and note the shared strings it uses (only those are
-// kept), then cell by cell into the grid.
+// the STRING of its text result). Every length is checked against its record; what does not fit is
+// refused. A sheet is read twice: once to check it, count its cells and note the shared strings it
+// uses (only those are kept), then cell by cell into the grid.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,6 +40,13 @@ class TRecords {
     return false;
   }
   std::uint16_t PeekType() const { return FWalk.PeekType(); }
+  // A record's data and that of the CONTINUE records after it.
+  std::vector<std::string_view> WithContinues(std::string_view Data) {
+    std::vector<std::string_view> pieces{Data};
+    TRecord more;
+    while (PeekType() == kContinue && Next(more)) pieces.push_back(more.Data);
+    return pieces;
+  }
 
  private:
   const TCompoundFile& FFile;
@@ -135,6 +142,30 @@ class TReader {
   std::size_t FPiece = 0, FAt = 0;
 };
 
+// A formula's text result as its STRING record and the CONTINUE records after it hold it: as Excel
+// and LibreOffice split a long text, each CONTINUE beginning with an option byte of its own, or as
+// gnumeric does, the characters' bytes running on without one (also in the middle of a character).
+// The form that reads to the records' end is taken, else the first that reads; none when neither does.
+std::optional<std::u16string> FormulaText(const TCompoundFile& File, const std::vector<std::string_view>& Pieces) {
+  auto read = [&](const std::vector<std::string_view>& From, bool& Whole) -> std::optional<std::u16string> {
+    try {
+      TReader r(File, From);
+      std::u16string text = r.String(r.U16());
+      Whole = r.AtEnd();
+      return text;
+    } catch (const EAdvGridError&) {
+      return std::nullopt;
+    }
+  };
+  bool whole = false;
+  const std::optional<std::u16string> split = read(Pieces, whole);
+  if (whole || Pieces.size() == 1) return split;
+  std::string bytes;
+  for (std::string_view p : Pieces) bytes += p;
+  const std::optional<std::u16string> runOn = read({bytes}, whole);
+  return whole || !split ? runOn : split;
+}
+
 double RkValue(std::uint32_t rk) {
   double v;
   if (rk & 2) {
@@ -211,11 +242,7 @@ void TXlsReader::ReadGlobals() {
   std::vector<unsigned> tabs;  // the tab of each worksheet among all sheets
   unsigned tab = 0;
   while (records.NextOwn(rec) && rec.Type != kEof) {
-    std::vector<std::string_view> pieces{rec.Data};
-    if (rec.Type == kSst) {
-      TRecord more;
-      while (records.PeekType() == kContinue && records.Next(more)) pieces.push_back(more.Data);
-    }
+    const std::vector<std::string_view> pieces = rec.Type == kSst ? records.WithContinues(rec.Data) : std::vector{rec.Data};
     TReader r(FFile, pieces);
     switch (rec.Type) {
       case kDateMode:
@@ -377,11 +404,15 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
         if (result.size() < 8) FFile.Fail("a record is shorter than its content");
         if (result[6] == '\xFF' && result[7] == '\xFF') {
           switch (static_cast<unsigned char>(result[0])) {
-            case 0: {  // a text, in the STRING record that follows
+            case 0: {  // a text, in the STRING record after the formula's own records
               TRecord str;
+              // The first cell of an array, shared or table formula has the formula after it.
+              for (std::uint16_t t = records.PeekType(); t == kArray || t == kSharedFormula || t == kTable; t = records.PeekType())
+                records.Next(str);
               if (records.PeekType() == kString && records.Next(str)) {
-                TReader s(FFile, {str.Data});
-                put(row, col, TSheetValue::OfText(CellTextFromWide(s.String(s.U16()))));
+                // A text that reads in no form leaves that cell out, not the sheet.
+                const std::optional<std::u16string> text = FormulaText(FFile, records.WithContinues(str.Data));
+                put(row, col, text ? TSheetValue::OfText(CellTextFromWide(*text)) : TSheetValue::OfError(AnsiString()));
               }
               break;
             }

@@ -14,7 +14,8 @@
 // our reader reads them (rich-text runs and phonetic blocks kept): every string another sheet names
 // keeps its number; the places of strings only the replaced sheet named take ours, and the rest of
 // ours follow the list. Every other stream of the file is kept. A workbook in which another sheet
-// names a shared string the list does not have is refused (ours would take its place).
+// names a shared string the list does not have is refused (ours would take its place), and so is one
+// whose sheet list points a sheet past its BOF (it would be copied without its first records).
 //
 // The file is written beside the target and read back before it replaces it: the sheet list must be
 // the old one with ours in place or after; every other sheet's records and the globals must be the
@@ -489,11 +490,12 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
   std::optional<unsigned> window2;  // the replaced sheet's selection
   for (std::size_t i = 0; i < wb.Sheets.size(); ++i) {
     TSheetEntry& e = wb.Sheets[i];
-    bool begun = false;  // it begins as a sheet: the reader reads its own records
+    // An entry that points past its sheet's BOF (which other programs read through) would copy the
+    // sheet without its first records, and the reader refuses it: so is the put.
+    if (U16At(stream, e.OldAt) != kBof) WriteFailure(FileName, "the workbook is damaged (a sheet does not begin as one)");
     e.OldEnd = SubstreamEnd(FileName, stream, e.OldAt, [&](const TRecord& r) {
-      begun = begun || (r.Offset == e.OldAt && r.Type == kBof);
       if (r.Type == kIndex) e.Indexes.push_back(r.Offset);
-      if (i != replaced) return NoteKeptSheet(FileName, wb, r, begun && r.Depth == 1);
+      if (i != replaced) return NoteKeptSheet(FileName, wb, r, r.Depth == 1);
       if (r.Type == kLabelSst && r.Data.size() >= 10 && U32At(r.Data, 6) < wb.OldStrings) wb.StringUse[U32At(r.Data, 6)] |= 2;
       if (r.Type == kWindow2 && r.Depth == 1 && r.Data.size() >= 2) window2 = U16At(r.Data, 0) & kSelected;
     });

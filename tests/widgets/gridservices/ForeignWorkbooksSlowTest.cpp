@@ -80,4 +80,43 @@ TEST_F(ForeignWorkbooksSlow, SheetsPutIntoOtherProgramsWorkbooksReadBackByGnumer
   }
 }
 
+// Every sheet of a workbook as gnumeric shows it, a line each as XlsCells shows our reader's
+// (without the kinds): "name: A1=text B2=42 ...", a long text as its length and letters.
+const std::string kGnumericCells =
+    "import csv, glob, os, subprocess, sys, tempfile\n"
+    "def shown(t): return t if len(t) < 40 else '%d x %s' % (len(t), ''.join(sorted(set(t))))\n"
+    "def name(c):\n"
+    "    s = ''\n"
+    "    while True:\n"
+    "        s, c = chr(65 + c % 26) + s, c // 26 - 1\n"
+    "        if c < 0: return s\n"
+    "out = tempfile.mkdtemp()\n"
+    "subprocess.run(['ssconvert', '-S', '-T', 'Gnumeric_stf:stf_csv', sys.argv[1], os.path.join(out, '%n.%s.csv')],\n"
+    "               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n"
+    "for f in sorted(glob.glob(os.path.join(out, '*.csv')), key=lambda f: int(os.path.basename(f).split('.')[0])):\n"
+    "    cells = [os.path.basename(f).split('.', 1)[1][:-4] + ':']\n"
+    "    for r, row in enumerate(csv.reader(open(f, encoding='utf-8'))):\n"
+    "        cells += ['%s%d=%s' % (name(c), r + 1, shown(v)) for c, v in enumerate(row) if v]\n"
+    "    print(' '.join(cells))\n";
+
+// Workbooks of long formula texts whose bytes run on into CONTINUE records, wide ones split in
+// mid-character, as gnumeric writes them (golden/FormulaTexts.sh, and one of 10,000 letters), which
+// xlrd cannot read, and array formulas of texts (their STRING after the ARRAY record): our reader
+// shows every cell as gnumeric does, and after a sheet is put into them gnumeric shows them as
+// before, with ours. (gnumeric reads texts split as Excel and LibreOffice split them with the option
+// bytes among the characters, and works tables of multiple operations out anew: the fast tests hold
+// those against xlrd.)
+TEST_F(ForeignWorkbooksSlow, FormulaTextsReadAsGnumericShowsThem) {
+  TempFolder tmp;
+  for (const char* f : {"FormulaTextsGnumeric.xls", "xls-gnumeric-string-split-midchar.xls", "xls-array-formula-text.xls"}) {
+    SCOPED_TRACE(f);
+    const AnsiString file = tmp / AnsiString(f);
+    WriteOs(file, Golden(f));
+    const std::string before = Python(tmp, kGnumericCells, {file});
+    EXPECT_EQ(XlsCells(file, false), before);
+    OneCellGrid("наш"_a)->SaveToXLSSheet(file, "Наш"_a);
+    EXPECT_EQ(Python(tmp, kGnumericCells, {file}), before + "Наш: A1=наш\n");
+  }
+}
+
 }  // namespace

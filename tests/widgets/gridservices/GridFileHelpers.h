@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 
 namespace gridtest {
@@ -134,6 +137,48 @@ inline std::string WriteXlsx(const AnsiString& file, const std::string& sheet, c
   if (!styles.empty()) z.Put("xl/styles.xml", styles);
   z.Commit();
   return ReadOs(file);
+}
+
+// A text as the dumps show it: as it is below 40 characters, else its length and its letters.
+inline std::string Shown(const std::u16string& Text) {
+  if (Text.size() < 40) return WideToUtf8(Text);
+  const std::set<char16_t> letters(Text.begin(), Text.end());
+  return std::to_string(Text.size()) + " x " + WideToUtf8(std::u16string(letters.begin(), letters.end()));
+}
+
+inline std::string NumberShown(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+// Each worksheet of an .xls as our reader gives it, a line each: "name: A1=t:text B2=n:42 ..." in row
+// order (t: text, n: number, date or boolean, e: error), or "name: does not read". Without Kinds the
+// kind is left out (as in a sheet's CSV). The tests' scripts print other programs' readings so.
+inline std::string XlsCells(const AnsiString& File, bool Kinds = true) {
+  using office::TCellKind;
+  std::string out;
+  auto reader = office::OpenXls(File);
+  const std::vector<AnsiString> names = reader->SheetNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::map<std::pair<int, int>, std::string> cells;
+    out += office::CellTextToUtf8(names[i]) + ":";
+    try {
+      reader->ReadSheet(static_cast<int>(i)).ForEach([&](int r, int c, const office::TSheetValue& v) {
+        std::string shown = v.Kind == TCellKind::Text ? "t:" + Shown(office::CellTextToUtf16(v.Text))
+                            : v.Kind == TCellKind::Error ? "e"
+                                                         : "n:" + NumberShown(v.Number);
+        if (!Kinds) shown.erase(0, shown.find(':') + 1);
+        cells[{r, c}] = AnsiToUtf8(office::ColumnLetters(c)) + std::to_string(r) + "=" + shown;
+      });
+    } catch (const EAdvGridError&) {
+      out += " does not read\n";
+      continue;
+    }
+    for (const auto& [at, cell] : cells) out += " " + cell;
+    out += "\n";
+  }
+  return out;
 }
 
 }  // namespace gridtest

@@ -1150,11 +1150,12 @@ void InsertRecordBefore(std::string& stream, unsigned type, unsigned newType, co
   stream.insert(at, record);
 }
 
-// Workbooks our reader opens that a sheet put into must keep whole: two found by fuzzing (each with
-// two lists of shared strings, the first running on past its count, and four sheet entries, some
-// read from inside that list), and xlwt's golden/Levels.xls with a list before its own whose one string
-// is cut short. Our reader reads the last list, as xlrd does; a sheet put into one gives a file whose
-// sheets read as before, plus ours (the strings of the first list were read on into the second).
+// Workbooks our reader opens with two lists of shared strings: xlwt's golden/Levels.xls with a list
+// before its own whose one string is cut short, and two found by fuzzing (the first list running on
+// past its count, and four sheet entries, some pointing inside that list). Our reader reads the last
+// list, as xlrd does; a sheet put into the first gives a file whose sheets read as before, plus ours
+// (the strings of the first list were read on into the second). The fuzzed ones are refused for a
+// sheet entry that points at no sheet's beginning, and stay as they were.
 TEST_F(OfficeFiles, SheetPutIntoAWorkbookOfTwoStringListsKeepsEverySheet) {
   TempFolder tmp;
   const std::string cutShort = WithWorkbookStream(Golden("Levels.xls"), [](std::string& stream) {
@@ -1165,10 +1166,11 @@ TEST_F(OfficeFiles, SheetPutIntoAWorkbookOfTwoStringListsKeepsEverySheet) {
     const char* name;
     std::string bytes;
     bool xlrd;  // xlrd reads it
+    bool refused;
   } cases[] = {
-      {"two_string_lists_1.xls", Golden("two_string_lists_1.xls"), false},
-      {"two_string_lists_2.xls", Golden("two_string_lists_2.xls"), false},
-      {"a string cut short", cutShort, true},
+      {"two_string_lists_1.xls", Golden("two_string_lists_1.xls"), false, true},
+      {"two_string_lists_2.xls", Golden("two_string_lists_2.xls"), false, true},
+      {"a string cut short", cutShort, true, false},
   };
   auto g = NewGrid(2, 2);
   g->SetFixedColsEx(0);
@@ -1183,6 +1185,12 @@ TEST_F(OfficeFiles, SheetPutIntoAWorkbookOfTwoStringListsKeepsEverySheet) {
     const std::vector<std::string> before = XlsContents(name);
     ASSERT_FALSE(before.empty());
     const std::string theirs = c.xlrd ? Python(tmp, kXlrdDump, {name}) : "";
+    if (c.refused) {
+      EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }),
+                "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (a sheet does not begin as one)");
+      EXPECT_TRUE(ReadOs(name) == c.bytes);
+      continue;
+    }
     g->SaveToXLSSheet(name, "Наш"_a);
     const std::vector<std::string> after = XlsContents(name);
     ASSERT_EQ(after.size(), before.size() + 1);
