@@ -9,6 +9,7 @@
 #include <ctime>
 #include <cstring>
 #include <new>
+#include <tuple>
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/CodePage.h"
@@ -116,6 +117,20 @@ zip_file_t* TZipReader::Open(std::string_view Part, zip_int64_t& Index) {
   Index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
   if (Index < 0) Fail("part " + AnsiString(Part) + " is missing");
   zip_file_t* f = zip_fopen_index(FZip, static_cast<zip_uint64_t>(Index), 0);
+  if (!f) Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  return f;
+}
+
+zip_file_t* TZipReader::OpenStored(std::string_view Part, bool& Deflated, std::uint32_t& Crc) {
+  const zip_int64_t index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
+  if (index < 0) Fail("part " + AnsiString(Part) + " is missing");
+  zip_stat_t st;
+  if (zip_stat_index(FZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC))
+    Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  Crc = st.crc;
+  Deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+             st.encryption_method == ZIP_EM_NONE;
+  zip_file_t* f = zip_fopen_index(FZip, static_cast<zip_uint64_t>(index), Deflated ? ZIP_FL_COMPRESSED : 0);
   if (!f) Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
   return f;
 }
@@ -571,6 +586,9 @@ struct TZipWriter::TStreamed {
   TPartReader Reader;
   std::exception_ptr* Failure = nullptr;
   zip_error_t Error;
+  // A part given deflated: its sums once read to its end.
+  bool Deflated = false, Ended = false;
+  std::function<std::pair<std::uint64_t, std::uint32_t>()> Sums;
 
   zip_int64_t Fail() {
     *Failure = std::current_exception();
@@ -590,7 +608,9 @@ struct TZipWriter::TStreamed {
         return 0;
       case ZIP_SOURCE_READ:
         try {
-          return static_cast<zip_int64_t>(s->Reader(static_cast<char*>(Data), static_cast<std::size_t>(Length)));
+          const std::size_t n = s->Reader(static_cast<char*>(Data), static_cast<std::size_t>(Length));
+          s->Ended = s->Ended || (n == 0 && Length > 0);
+          return static_cast<zip_int64_t>(n);
         } catch (...) {
           return s->Fail();
         }
@@ -602,6 +622,15 @@ struct TZipWriter::TStreamed {
         zip_stat_init(st);
         st->mtime = std::time(nullptr);
         st->valid |= ZIP_STAT_MTIME;
+        // libzip stores deflated data as it comes, and asks again for its sums after reading it.
+        if (s->Deflated) {
+          st->comp_method = ZIP_CM_DEFLATE;
+          st->valid |= ZIP_STAT_COMP_METHOD;
+          if (s->Ended) {
+            std::tie(st->size, st->crc) = s->Sums();
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_CRC;
+          }
+        }
         return sizeof(zip_stat_t);
       }
       case ZIP_SOURCE_ERROR:
@@ -621,12 +650,30 @@ struct TZipWriter::TStreamed {
 };
 
 void TZipWriter::PutStream(const std::string& Part, std::function<TPartReader()> Open) {
-  auto* state = new TStreamed{std::move(Open), nullptr, &FFailure, {}};
-  zip_error_init(&state->Error);
-  zip_source_t* src = zip_source_function(FZip, TStreamed::Callback, state);
+  auto* state = new TStreamed;
+  state->Open = std::move(Open);
+  Add(Part, state);
+}
+
+void TZipWriter::PutDeflated(const std::string& Part, std::function<TDeflated()> Open) {
+  auto* state = new TStreamed;
+  state->Deflated = true;
+  state->Open = [state, Open = std::move(Open)] {
+    TDeflated d = Open();
+    state->Sums = std::move(d.Sums);
+    state->Ended = false;
+    return std::move(d.Read);
+  };
+  Add(Part, state);
+}
+
+void TZipWriter::Add(const std::string& Part, TStreamed* State) {
+  State->Failure = &FFailure;
+  zip_error_init(&State->Error);
+  zip_source_t* src = zip_source_function(FZip, TStreamed::Callback, State);
   if (!src) {
-    zip_error_fini(&state->Error);
-    delete state;
+    zip_error_fini(&State->Error);
+    delete State;
     WriteFailure(FFileName, zip_strerror(FZip));
   }
   if (zip_file_add(FZip, Part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {

@@ -4,6 +4,7 @@
 // carries a document type declaration is refused, so no entity is ever expanded or loaded.
 #include <zip.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ class TZipReader {
   std::string Read(std::string_view Part);
   // Opens a part as a byte stream for the XML reader; bounded.
   zip_file_t* Open(std::string_view Part, zip_int64_t& Index);
+  // Opens a part's bytes as the package stores them where it deflated them (Deflated), else unpacked;
+  // Crc: the CRC-32 the package gives its unpacked bytes.
+  zip_file_t* OpenStored(std::string_view Part, bool& Deflated, std::uint32_t& Crc);
   [[noreturn]] void Fail(const AnsiString& Reason) const;
 
  private:
@@ -154,6 +158,13 @@ class TZipWriter {
   // it, up to Size bytes at a time, 0 at its end. What it raises fails the Commit.
   using TPartReader = std::function<std::size_t(char* Out, std::size_t Size)>;
   void PutStream(const std::string& Part, std::function<TPartReader()> Open);
+  // The same with the part's raw deflate data (DeflateSplice.h), stored as it comes; once it is read
+  // to its end, Sums gives the size and CRC-32 of the bytes it inflates to.
+  struct TDeflated {
+    TPartReader Read;
+    std::function<std::pair<std::uint64_t, std::uint32_t>()> Sums;
+  };
+  void PutDeflated(const std::string& Part, std::function<TDeflated()> Open);
   void Remove(const std::string& Part);
   // Makes the package; Check (when given) reads it and raises to refuse it. Then the file is
   // replaced. Failures raise WriteFailure (or what Check raised).
@@ -161,6 +172,7 @@ class TZipWriter {
 
  private:
   struct TStreamed;
+  void Add(const std::string& Part, TStreamed* State);
   AnsiString FFileName;
   zip_source_t* FSource = nullptr;
   zip_t* FZip = nullptr;

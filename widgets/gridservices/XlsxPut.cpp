@@ -13,6 +13,8 @@
 // - the workbook, its relationships and the content types name an added sheet.
 // No part is held whole (but ours): the package is patched in memory, the parts edited are read and
 // written as streams, so the put costs about twice the file and the time of reading what it edits.
+// The styles part, which may list millions of formats, gets its additions put into its bytes where
+// the fast scanner reads it (DeflateSplice.h: its compressed bytes before them are kept).
 // The result is read back before it replaces the file: a workbook whose other sheets would not read
 // as they did, or ours not as written, is refused and left as it was.
 #include <algorithm>
@@ -23,11 +25,13 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "widgets/gridservices/DeflateSplice.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 #include "widgets/gridservices/XmlScan.h"
@@ -161,11 +165,25 @@ bool IsOurXf(const TXml& X) {
 
 // Cell styles of ours in a workbook's styles part, one for each number format code asked ("General"
 // is the built-in format 0): a cell style of ours the part has for it, else one added (with the
-// format, where the part has no format of that code). Their indices, and the edits that add what is
-// missing; none when the part has no list of cell styles.
+// format, where the part has no format of that code). Their indices, and what adds what is missing:
+// edits of the part's bytes (cut after its root) where the scanner read it, else edits of its
+// elements as the parser reads them; neither when nothing is missing. None when the part has no
+// list of cell styles.
 struct TStylesPlan {
   std::vector<int> Styles;
+  std::vector<TByteEdit> Bytes;
+  std::int64_t End = 0;
   TXmlEdits Edits;
+};
+
+// Where markup goes into the styles part's bytes: after the root's start tag (List ""), before the
+// end tag of a list of number formats or cell styles (List "numFmts", "cellXfs"), or in place of the
+// "/>" of an empty one.
+struct TStylesSpot {
+  std::string List;
+  std::int64_t At;
+  bool Empty;
+  std::string QName;
 };
 
 // What PlanStyles finds in the part.
@@ -175,14 +193,29 @@ struct TStylesFound {
   long long maxId = 163;
   std::map<std::string, long long> formats;  // code asked -> its first id
   std::map<long long, int> ours;             // format -> our first cell style of it
+  // Where the scanner read it: the spots, and where the root ends.
+  bool located = false;
+  std::vector<TStylesSpot> spots;
+  std::int64_t rootEnd = 0;
 };
 
 template <class TXml>
 TStylesFound FindStyles(TXml& x, const std::vector<std::string>& Codes) {
   TStylesFound f;
-  auto& [cellXfs, numFmts, xfs, maxId, formats, ours] = f;
-  bool inCellXfs = false, inNumFmts = false;
+  auto& [cellXfs, numFmts, xfs, maxId, formats, ours, located, spots, rootEnd] = f;
+  located = std::is_same_v<TXml, TXmlScan>;
+  bool inCellXfs = false, inNumFmts = false, emptyStart = false;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
+    if constexpr (std::is_same_v<TXml, TXmlScan>) {
+      const std::string name(x.Name()), qname(x.QName());
+      const bool list = x.Depth() == 1 && (name == "numFmts" || name == "cellXfs");
+      if (n == TXml::Start && x.Depth() == 0) spots.push_back({"", x.TagEnd(), false, qname});
+      // An empty element's end comes right after its start, in the same tag.
+      if (list && n == TXml::Start && x.Empty()) spots.push_back({name, x.TagEnd() - 2, true, qname});
+      if (list && n == TXml::End && !emptyStart) spots.push_back({name, x.TagBegin(), false, qname});
+      emptyStart = n == TXml::Start && x.Empty();
+      if (n == TXml::End && x.Depth() == 0) rootEnd = x.TagEnd();
+    }
     // What follows the root is not read again.
     if (n == TXml::End && x.Depth() == 0) break;
     if (n == TXml::End && x.Depth() == 1) inCellXfs = inNumFmts = false;
@@ -217,7 +250,7 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
     TXmlStream x(Zip, Part, false);
     found = FindStyles(x, Codes);
   }
-  auto& [cellXfs, numFmts, xfs, maxId, formats, ours] = found;
+  auto& [cellXfs, numFmts, xfs, maxId, formats, ours, located, spots, rootEnd] = found;
   if (!cellXfs) return std::nullopt;
   TStylesPlan plan;
   std::vector<std::pair<std::string, long long>> addFormats;
@@ -244,21 +277,37 @@ std::optional<TStylesPlan> PlanStyles(TZipReader& Zip, const std::string& Part, 
       m += "<" + Prefix + "numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
     return m;
   };
-  // numFmts comes first in the stylesheet.
-  plan.Edits.AtStart = [=](const TXmlStream& X, const std::string& Prefix) {
-    if (X.Depth() != 0 || numFmts || addFormats.empty()) return std::string();
+  // numFmts comes first in the stylesheet: where there is none, ours go in first.
+  auto atRoot = [=](const std::string& Prefix) {
+    if (numFmts || addFormats.empty()) return std::string();
     return "<" + Prefix + "numFmts count=\"" + std::to_string(addFormats.size()) + "\">" + formatsOf(Prefix) + "</" +
            Prefix + "numFmts>";
   };
-  // Counts are hints; readers recount, so a stale one is left as it was.
-  plan.Edits.AtEnd = [=](const std::string& Name, int Depth, const std::string& Prefix) {
+  // At the end of a list. Counts are hints; readers recount, so a stale one is left as it was.
+  auto atEnd = [=](const std::string& List, const std::string& Prefix) {
     std::string m;
-    if (Depth == 1 && Name == "numFmts") m = formatsOf(Prefix);
-    if (Depth == 1 && Name == "cellXfs")
+    if (List == "numFmts") m = formatsOf(Prefix);
+    if (List == "cellXfs")
       for (long long fmt : addXfs) m += OurXf(Prefix, fmt);
     return m;
   };
-  if (addFormats.empty() && addXfs.empty()) plan.Edits = {};
+  if (addFormats.empty() && addXfs.empty()) return plan;
+  if (located) {
+    for (const TStylesSpot& s : spots) {
+      const std::string prefix = s.QName.substr(0, s.QName.find(':') + 1);
+      const std::string m = s.List.empty() ? atRoot(prefix) : atEnd(s.List, prefix);
+      if (m.empty()) continue;
+      if (s.Empty) plan.Bytes.push_back({s.At, 2, ">" + m + "</" + s.QName + ">"});
+      else plan.Bytes.push_back({s.At, 0, m});
+    }
+    std::sort(plan.Bytes.begin(), plan.Bytes.end(), [](const TByteEdit& a, const TByteEdit& b) { return a.At < b.At; });
+    plan.End = rootEnd;
+    return plan;
+  }
+  plan.Edits.AtStart = [=](const TXmlStream& X, const std::string& Prefix) { return X.Depth() == 0 ? atRoot(Prefix) : std::string(); };
+  plan.Edits.AtEnd = [=](const std::string& Name, int Depth, const std::string& Prefix) {
+    return Depth == 1 ? atEnd(Name, Prefix) : std::string();
+  };
   return plan;
 }
 
@@ -282,6 +331,27 @@ void PutEdited(TZipWriter& Out, TZipReader& From, const std::string& Part, TXmlE
         Unreadable(From.FileName(), e);
       }
     };
+  });
+}
+
+// A part written again as its bytes with edits, cut at End (DeflateSplice.h); a failure to read it
+// fails the put.
+void PutSpliced(TZipWriter& Out, TZipReader& From, const std::string& Part, std::vector<TByteEdit> Edits, std::int64_t End) {
+  Out.PutDeflated(Part, [&From, Part, Edits = std::move(Edits), End]() -> TZipWriter::TDeflated {
+    std::shared_ptr<TDeflateSplice> splice;
+    try {
+      splice = std::make_shared<TDeflateSplice>(From, Part, Edits, End);
+    } catch (const EAdvGridError& e) {
+      Unreadable(From.FileName(), e);
+    }
+    auto read = [splice, &From](char* Buffer, std::size_t Size) -> std::size_t {
+      try {
+        return splice->Read(Buffer, Size);
+      } catch (const EAdvGridError& e) {
+        Unreadable(From.FileName(), e);
+      }
+    };
+    return {read, [splice] { return std::make_pair(splice->Size(), splice->Crc()); }};
   });
 }
 
@@ -466,14 +536,15 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
     if (dateStyles) ourStyles.Dates = std::array<int, 3>{styles->Styles[0], styles->Styles[1], styles->Styles[2]};
     if (codes.back() == "General") ourStyles.Numbers = styles->Styles.back();
   }
-  const bool stylesChanged = styles && (styles->Edits.AtStart || styles->Edits.AtEnd);
+  const bool stylesChanged = styles && (!styles->Bytes.empty() || styles->Edits.AtStart || styles->Edits.AtEnd);
   TCellDigest expect;
   const std::string sheet = SheetXml(StartRow, Data, ourStyles, old->Date1904(), selected, expect);
 
   TZipWriter out(FileName, true);
   if (stylesChanged) {
     if (!alone(stylesPart)) notAsAWorkbook();
-    PutEdited(out, zip, stylesPart, styles->Edits);
+    if (!styles->Bytes.empty()) PutSpliced(out, zip, stylesPart, styles->Bytes, styles->End);
+    else PutEdited(out, zip, stylesPart, styles->Edits);
   }
   const auto edited = [](const TXmlEdits& E) { return E.Drop || E.AtStart || E.AtEnd; };
   if (edited(workbookEdits)) PutEdited(out, zip, workbookPart, workbookEdits);

@@ -404,6 +404,8 @@ TXmlScan::TNode TXmlScan::StartTag() {
   FState = InRoot;
   FName = std::string_view(open.QName).substr(open.Local);
   FPendingEnd = empty;
+  FTagBegin = OffsetOf(FBuf.get() + FPos);
+  FTagEnd = OffsetOf(p);
   FPos = static_cast<std::size_t>(p - FBuf.get());
   return Start;
 }
@@ -465,6 +467,8 @@ TXmlScan::TNode TXmlScan::EndTag() {
   while (Is(*p, kBlank)) ++p;
   if (*p != '>') Bad(p);
   if (FDepth == 0 || qname != FOpen[FDepth - 1].QName) Unsure();
+  FTagBegin = OffsetOf(FBuf.get() + FPos);
+  FTagEnd = OffsetOf(p + 1);
   FPos = static_cast<std::size_t>(p + 1 - FBuf.get());
   Pop();
   return End;

@@ -49,6 +49,12 @@ class TXmlScan {
   int Depth() const { return static_cast<int>(FNodeDepth); }
   // Whether the current start tag is an empty element (its end follows at once).
   bool Empty() const { return FPendingEnd; }
+  // The current start or end tag's name as written, with its prefix.
+  std::string_view QName() const { return FOpen[FNodeDepth].QName; }
+  // Where the current start or end tag lies in the part's bytes, [TagBegin, TagEnd); an empty
+  // element's end is its start tag.
+  std::int64_t TagBegin() const { return FTagBegin; }
+  std::int64_t TagEnd() const { return FTagEnd; }
 
  private:
   struct TOpen {
@@ -79,6 +85,8 @@ class TXmlScan {
   [[noreturn]] void Bad(const char* p) const;
   TNode Step();
   [[noreturn]] static void Unsure() { throw TUnsure(); }
+  // The part's offset of the byte at p in the buffer.
+  std::int64_t OffsetOf(const char* p) const { return FRead - static_cast<std::int64_t>(FEnd) + (p - FBuf.get()); }
   void Prolog();
   TNode StartTag();
   // The current start tag's attributes (FRaw) decoded, declared and listed in FAttrs.
@@ -113,6 +121,7 @@ class TXmlScan {
   std::vector<std::string> FDecoded;  // attribute values that needed decoding
   std::vector<TOpen> FOpen;           // FOpen[0, FDepth) are the open elements
   std::size_t FDepth = 0, FNodeDepth = 0;
+  std::int64_t FTagBegin = 0, FTagEnd = 0;
   std::vector<TNamespace> FNamespaces;
 };
 

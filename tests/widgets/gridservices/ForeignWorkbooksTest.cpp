@@ -472,4 +472,47 @@ TEST_F(ForeignWorkbooks, OurDatesTakeNoFormatWhoseIdOurReaderRefuses) {
   EXPECT_EQ(Python(tmp_, kTheirRow, {file, "Новый"_a, "1"}), "date 15.03.2024|number 1,5\n");
 }
 
+// LibreOffice's workbook with 20,000 number formats more (a megabyte of styles, deflated in several
+// blocks by zipfile): a sheet of a date put into it adds its formats and cell
+// styles at the ends of their lists, and the styles part keeps its compressed bytes up to there (more
+// than half of them), while openpyxl and our reader read the workbook, with our date.
+TEST_F(ForeignWorkbooks, LargeStylesPartKeepsItsCompressedBytes) {
+  auto g = NewGrid(2, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "15.03.2024");
+  g->SetCellEx(1, 0, "1,5");
+  const std::string raw =
+      "import struct, zipfile\n"
+      "def raw(f, n):\n"
+      "    i = zipfile.ZipFile(f).getinfo(n)\n"
+      "    b = open(f, 'rb').read()\n"
+      "    at = i.header_offset + 30 + sum(struct.unpack('<HH', b[i.header_offset + 26:i.header_offset + 30]))\n"
+      "    return b[at:at + i.compress_size]\n";
+  const AnsiString file = Copy("LibreOffice.xlsx"), before = tmp_ / "before.xlsx"_a;
+  Python(tmp_,
+         "import re, sys, zipfile\n"
+         "src = zipfile.ZipFile(sys.argv[1]); parts = [(n, src.read(n)) for n in src.namelist()]; src.close()\n"
+         "out = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+         "more = b''.join(b'<numFmt numFmtId=\"%d\" formatCode=\"0.0%d\"/>' % (200 + i, i * 7919 % 1000003) for i in range(20000))\n"
+         "for n, b in parts:\n"
+         "    if n == 'xl/styles.xml': b = b.replace(b'</numFmts>', more + b'</numFmts>', 1)\n"
+         "    out.writestr(n, b)\n"
+         "out.close()\n",
+         {file});
+  WriteOs(before, ReadOs(file));
+  g->SaveToXLSSheet(file, "Новый"_a);
+  EXPECT_EQ(Python(tmp_,
+                   raw +
+                       "import os, sys, openpyxl\n"
+                       "old, new = raw(sys.argv[1], 'xl/styles.xml'), raw(sys.argv[2], 'xl/styles.xml')\n"
+                       "wb = openpyxl.load_workbook(sys.argv[2])\n"
+                       "print(len(os.path.commonprefix([old, new])) * 2 > len(old), wb.sheetnames, [c.value for c in wb['Новый'][1]])\n",
+                   {before, file}),
+            "True ['Данные', 'Заменяемый', 'Σ日本', 'Ωmega', 'Новый'] [datetime.datetime(2024, 3, 15, 0, 0), 1.5]\n");
+  auto back = NewGrid(1, 1);
+  back->LoadFromXLSSheet(file, "Новый"_a);
+  EXPECT_EQ(Rows(back.get()), std::vector<std::string>{"15.03.2024|1,5"});
+}
+
 }  // namespace

@@ -186,4 +186,42 @@ TEST(XmlScan, OpenpyxlWorkbooksReadAsTheParserReadsThem) {
   EXPECT_GE(sheets, 3);
 }
 
+// Each start and end tag the scanner gives lies in the part's bytes where it says, with its name as
+// written (prefix and all), in order and apart: after a byte order mark and a declaration, with
+// prefixes, empty elements and blanks inside tags, and across the blocks of a large part (whose tags
+// straddle them).
+TEST(XmlScan, TagsLieWhereTheScannerSays) {
+  TempFolder tmp;
+  std::string big = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<x:styleSheet xmlns:x=\"m\"><x:numFmts count=\"2\">";
+  for (int i = 0; i < 40000; ++i) big += "<x:numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0.0&amp;\" />";
+  big += "</x:numFmts><x:cellXfs count=\"0\"/>\n</x:styleSheet >\n<!-- after -->";
+  const std::string cases[] = {
+      "<a x=\"1\"><b/><c y='2' z=\"\"></c>text<d\n/></a>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><p:a xmlns:p=\"u\"><p:b></p:b ><u:c/></p:a>",
+      big,
+  };
+  for (const std::string& xml : cases) {
+    SCOPED_TRACE(xml.substr(0, 40));
+    office::TZipReader zip(Package(tmp, xml));
+    office::TXmlScan x(zip, "p.xml");
+    std::int64_t after = 0;
+    int tags = 0;
+    for (office::TXmlScan::TNode n; (n = x.Next()) != office::TXmlScan::Done;) {
+      if (n == office::TXmlScan::Text) continue;
+      ++tags;
+      const std::string tag = xml.substr(static_cast<std::size_t>(x.TagBegin()), static_cast<std::size_t>(x.TagEnd() - x.TagBegin()));
+      const bool closing = n == office::TXmlScan::End && tag.rfind("</", 0) == 0;
+      ASSERT_EQ(tag.rfind((closing ? "</" : "<") + std::string(x.QName()), 0), 0u) << tag;
+      ASSERT_EQ(tag.back(), '>') << tag;
+      // An empty element's start tag gives its end as well.
+      ASSERT_EQ(tag.size() >= 2 && tag[tag.size() - 2] == '/', n == office::TXmlScan::Start ? x.Empty() : !closing) << tag;
+      if (n == office::TXmlScan::Start || closing) {
+        ASSERT_GE(x.TagBegin(), after);
+        after = x.TagEnd();
+      }
+    }
+    EXPECT_GE(tags, 6);
+  }
+}
+
 }  // namespace
