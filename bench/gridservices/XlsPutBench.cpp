@@ -156,7 +156,9 @@ const AnsiString& FiveMillionFormats() {
 // sheet. LibreOffice's workbook has no date style of ours: the put adds them. StylesSpaces.xlsx (15 KB)
 // has a styles part followed by 200 MB of spaces: kept as it is where no date needs a style, else
 // written again. StylesBomb.xlsx (15 KB) has a styles part of 1 GB of spaces, which the put refuses.
-// FiveMillionFormats' styles part is read, planned, written again and read back.
+// FiveMillionFormats' styles part is read and planned by the scanner, gets our formats and cell
+// styles put into its bytes (its compressed bytes up to the block before them kept, so it is inflated
+// once more but not compressed again) and is read back: about four readings of 219 MB, the bound.
 // Counters: BoundCounters', and whether the put was refused.
 void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, AnsiString (*Fixture)()) {
   const std::string bytes = ReadFileBytes(Fixture());

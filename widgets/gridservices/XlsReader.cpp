@@ -406,7 +406,8 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
           switch (static_cast<unsigned char>(result[0])) {
             case 0: {  // a text, in the STRING record after the formula's own records
               TRecord str;
-              // The first cell of an array, shared or table formula has the formula after it.
+              // The first cell of an array, shared or table formula has that formula's own record
+              // (ARRAY, SHRFMLA, TABLE) before its STRING.
               for (std::uint16_t t = records.PeekType(); t == kArray || t == kSharedFormula || t == kTable; t = records.PeekType())
                 records.Next(str);
               if (records.PeekType() == kString && records.Next(str)) {

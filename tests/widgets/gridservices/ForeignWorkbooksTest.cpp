@@ -25,11 +25,7 @@ using namespace gridtest;
 class ForeignWorkbooks : public RussianFormats {
  protected:
   // A copy of the golden workbook to read and put into.
-  AnsiString Copy(const char* Name) {
-    const AnsiString file = tmp_ / AnsiString(Name);
-    WriteOs(file, Golden(Name));
-    return file;
-  }
+  AnsiString Copy(const char* Name) { return GoldenCopy(tmp_, Name); }
   TempFolder tmp_;
 };
 

@@ -41,6 +41,13 @@ inline std::string Golden(const char* name) {
   return ReadOs((std::filesystem::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name).string());
 }
 
+// A copy of a golden file in the folder, to read and to write into.
+inline AnsiString GoldenCopy(const TempFolder& tmp, const char* name) {
+  const AnsiString file = tmp / AnsiString(name);
+  WriteOs(file, Golden(name));
+  return file;
+}
+
 // The message of what f raises (as UTF-8), "no error" when it raises nothing.
 inline std::string Message(const std::function<void()>& f) {
   try {

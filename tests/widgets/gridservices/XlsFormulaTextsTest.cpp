@@ -39,11 +39,7 @@ const std::string kXlrdCells =
 
 class XlsFormulaTexts : public RussianFormats {
  protected:
-  AnsiString Copy(const char* Name) {
-    const AnsiString file = tmp_ / AnsiString(Name);
-    WriteOs(file, Golden(Name));
-    return file;
-  }
+  AnsiString Copy(const char* Name) { return GoldenCopy(tmp_, Name); }
   // What xlrd reads of each file, in one run.
   std::vector<std::string> Xlrd(const std::vector<AnsiString>& Files) {
     std::vector<std::string> out(1);
