@@ -207,12 +207,14 @@ TStylesFound FindStyles(TXml& x, const std::vector<std::string>& Codes) {
   bool inCellXfs = false, inNumFmts = false, emptyStart = false;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
     if constexpr (std::is_same_v<TXml, TXmlScan>) {
-      const std::string name(x.Name()), qname(x.QName());
-      const bool list = x.Depth() == 1 && (name == "numFmts" || name == "cellXfs");
-      if (n == TXml::Start && x.Depth() == 0) spots.push_back({"", x.TagEnd(), false, qname});
+      const bool list = x.Depth() == 1 && (x.Name() == "numFmts" || x.Name() == "cellXfs");
+      auto spot = [&](const char* List, std::int64_t At, bool Empty) {
+        spots.push_back({List, At, Empty, std::string(x.QName())});
+      };
+      if (n == TXml::Start && x.Depth() == 0) spot("", x.TagEnd(), false);
       // An empty element's end comes right after its start, in the same tag.
-      if (list && n == TXml::Start && x.Empty()) spots.push_back({name, x.TagEnd() - 2, true, qname});
-      if (list && n == TXml::End && !emptyStart) spots.push_back({name, x.TagBegin(), false, qname});
+      if (list && n == TXml::Start && x.Empty()) spot(x.Name() == "numFmts" ? "numFmts" : "cellXfs", x.TagEnd() - 2, true);
+      if (list && n == TXml::End && !emptyStart) spot(x.Name() == "numFmts" ? "numFmts" : "cellXfs", x.TagBegin(), false);
       emptyStart = n == TXml::Start && x.Empty();
       if (n == TXml::End && x.Depth() == 0) rootEnd = x.TagEnd();
     }
