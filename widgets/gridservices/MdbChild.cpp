@@ -212,7 +212,7 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
   // would pay it hundreds of times (its data limit holds it between two looks).
   constexpr auto kLook = std::chrono::milliseconds(50);
   auto nextLook = std::chrono::steady_clock::now();
-  std::uint64_t seen = 0;                // the progress count at the last look
+  std::uint64_t seen = 0;                // the progress count and the bytes told, at the last look
   std::chrono::nanoseconds advanced{0};  // the child's processor time when it last advanced
   // What the child tells before its answer ("R" and its memory; "D" and the answer's length, or "E"
   // and a message), then the answer, read into a block of its length.
@@ -259,7 +259,9 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
       break;
     }
     const std::chrono::nanoseconds used = timed ? ProcessorTime(clock) : std::chrono::nanoseconds(-1);
-    const std::uint64_t count = progress.Get()->load(std::memory_order_relaxed);
+    // The answer arriving is progress too: writing some hundreds of megabytes into the pipe takes
+    // the child processor time of its own.
+    const std::uint64_t count = progress.Get()->load(std::memory_order_relaxed) + head.size() + answer.size();
     if (count != seen || used < std::chrono::nanoseconds(0)) {
       seen = count;
       advanced = std::max(used, advanced);

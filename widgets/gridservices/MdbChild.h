@@ -7,7 +7,7 @@
 //   3 x the file's size + 100 MB beyond what it starts with (what our allocator held free is given
 //   back first, so that the library's blocks show); past that it is stopped and the file refused as
 //   "not a database file, or a damaged one: reading it took more than N MB". Progress: each row read
-//   (and each page checked in front of the library) is progress; a child that spends 3 s of processor
+//   (and each page checked in front of the library) is progress, as is each piece of the answer; a child that spends 3 s of processor
 //   time, one more for every whole 20 MB of the file, without any is stopped and the file refused
 //   with "reading it made no progress in N s of processor time". Processor time, not the clock: a
 //   busy machine slows a reading but never stops one, and a genuine file of any size, read row by
