@@ -115,6 +115,41 @@ std::string WideToUtf8(std::u16string_view wide) {
   return out;
 }
 
+bool Utf16BytesToUtf8(std::string_view bytes, bool bigEndian, std::string& utf8) {
+  if (bytes.size() % 2) return false;
+  auto unit = [&](std::size_t k) {
+    const auto hi = static_cast<unsigned char>(bytes[2 * k + (bigEndian ? 0 : 1)]);
+    const auto lo = static_cast<unsigned char>(bytes[2 * k + (bigEndian ? 1 : 0)]);
+    return static_cast<char32_t>(hi << 8 | lo);
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t k = 0; k < units; ++k) {
+    char32_t c = unit(k);
+    if (c >= 0xDC00 && c < 0xE000) return false;
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (k + 1 >= units || unit(k + 1) < 0xDC00 || unit(k + 1) >= 0xE000) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++k) - 0xDC00);
+    }
+    AppendUtf8(out, c);
+  }
+  utf8 = std::move(out);
+  return true;
+}
+
+std::string Utf8ToUtf16Bytes(std::string_view utf8, bool bigEndian) {
+  const WideString wide = Utf8ToWide(utf8);
+  std::string out;
+  out.reserve(wide.size() * 2);
+  for (char16_t u : wide) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
 // ---- OEM code page ---------------------------------------------------------------------------------
 
 namespace {

@@ -90,3 +90,8 @@ WideString AnsiToWide(std::string_view ansi);
 AnsiString WideToAnsi(std::u16string_view wide);
 WideString Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
+// UTF-16 bytes of a file (after its byte-order mark) as UTF-8; false, with Utf8 untouched, where they
+// are no valid UTF-16 (an odd byte at the end, a lone surrogate).
+bool Utf16BytesToUtf8(std::string_view bytes, bool bigEndian, std::string& utf8);
+// UTF-8 text (malformed bytes as U+FFFD) as UTF-16 bytes of the given order, without a mark.
+std::string Utf8ToUtf16Bytes(std::string_view utf8, bool bigEndian);

@@ -61,6 +61,38 @@ TEST(CodePage, Utf8ValidityOfBytesFromOutside) {
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
+// UTF-16 files of other programs in both byte orders: surrogate pairs whole, and where the bytes are
+// no UTF-16 (an odd byte left, a surrogate alone or reversed) nothing comes out.
+TEST(CodePage, Utf16BytesOfFilesInBothOrders) {
+  const std::string utf8 = "T, \xC2\xB0" "C \xD0\x96 \xE4\xB8\xAD \xF0\x9F\x98\x80\r\n";
+  const std::string le = Utf8ToUtf16Bytes(utf8, false), be = Utf8ToUtf16Bytes(utf8, true);
+  EXPECT_EQ(le.substr(0, 8), std::string("T\0,\0 \0\xB0\0", 8));
+  EXPECT_EQ(be.substr(0, 8), std::string("\0T\0,\0 \0\xB0", 8));
+  EXPECT_EQ(le.substr(le.size() - 8, 4), std::string("\x3D\xD8\x00\xDE", 4));  // U+1F600 as a pair
+  for (bool big : {false, true}) {
+    std::string back = "untouched";
+    ASSERT_TRUE(Utf16BytesToUtf8(big ? be : le, big, back));
+    EXPECT_EQ(back, utf8);
+  }
+  struct Bad {
+    std::string bytes;
+    const char* what;
+  } bad[] = {
+      {std::string("a\0b", 3), "an odd byte at the end"},
+      {std::string("a\0\x00\xD8", 4), "a high surrogate at the end"},
+      {std::string("\x00\xD8" "a\0", 4), "a high surrogate before a letter"},
+      {std::string("\x00\xDC\x00\xD8", 4), "a pair reversed"},
+  };
+  for (const Bad& b : bad) {
+    std::string out = "untouched";
+    EXPECT_FALSE(Utf16BytesToUtf8(b.bytes, false, out)) << b.what;
+    EXPECT_EQ(out, "untouched") << b.what;
+  }
+  std::string empty = "x";
+  EXPECT_TRUE(Utf16BytesToUtf8("", true, empty));
+  EXPECT_EQ(empty, "");
+}
+
 TEST(CaseMapping, KnowsCyrillicOnlyInTheAnsiForms) {
   EXPECT_EQ(AnsiUpperCase("привет, ёлка! abc"_a), "ПРИВЕТ, ЁЛКА! ABC"_a);
   EXPECT_EQ(AnsiLowerCase("ПРИВЕТ ЁЛКА ЎЄЇІ ABC"_a), "привет ёлка ўєїі abc"_a);
