@@ -47,18 +47,32 @@ int UndoubledCount(std::string_view s, char c) {
 // The first two lines of a text as the detection counts them: what stands outside double-quoted
 // sections, each section as one double quote. A section opens with a double quote where a field can
 // start (a line's start, or after a candidate), runs over doubled quotes and line ends, and closes
-// at its next single double quote; elsewhere a double quote is a character like the others.
-std::array<std::string, 2> OutsideQuotes(std::string_view t) {
-  std::array<std::string, 2> lines;
+// at its next single double quote; elsewhere a double quote is a character like the others. Also
+// what the first record (the first line, and the lines its open section runs over) holds.
+struct TOutside {
+  std::array<std::string, 2> Lines;
+  bool FirstEmpty = true;        // the first record holds nothing at all
+  bool FirstCandidate = false;   // a candidate stands outside quotes in the first record
+};
+
+TOutside OutsideQuotes(std::string_view t) {
+  TOutside o;
   std::size_t line = 0;
-  bool inside = false, fieldStart = true;
-  for (std::size_t i = 0; i < t.size() && line < lines.size(); ++i) {
+  bool inside = false, fieldStart = true, firstDone = false;
+  auto keep = [&](char c) {
+    if (line < o.Lines.size()) o.Lines[line] += c;
+  };
+  for (std::size_t i = 0; i < t.size() && (line < o.Lines.size() || !firstDone); ++i) {
     const char c = t[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
       ++line;
       fieldStart = true;
-    } else if (inside) {
+      firstDone = firstDone || !inside;
+      continue;
+    }
+    if (!firstDone) o.FirstEmpty = false;
+    if (inside) {
       if (c != '"') continue;
       if (i + 1 < t.size() && t[i + 1] == '"')
         ++i;
@@ -66,13 +80,14 @@ std::array<std::string, 2> OutsideQuotes(std::string_view t) {
         inside = fieldStart = false;
     } else if (c == '"' && fieldStart) {
       inside = true;
-      lines[line] += c;
+      keep(c);
     } else {
-      lines[line] += c;
+      keep(c);
       fieldStart = IsCandidate(c);
+      if (fieldStart && !firstDone) o.FirstCandidate = true;
     }
   }
-  return lines;
+  return o;
 }
 
 }  // namespace
@@ -80,8 +95,10 @@ std::array<std::string, 2> OutsideQuotes(std::string_view t) {
 bool IsCandidate(char c) { return std::find(kCandidates.begin(), kCandidates.end(), c) != kCandidates.end(); }
 
 char DetectDelimiter(std::string_view Text) {
-  const std::array<std::string, 2> lines = OutsideQuotes(Text);
-  const std::string_view Line1 = lines[0], Line2 = lines[1];
+  const TOutside o = OutsideQuotes(Text);
+  // A first line of text without a candidate is a one-column table's ("Date" over 2026-12-15).
+  if (!o.FirstEmpty && !o.FirstCandidate) return 0;
+  const std::string_view Line1 = o.Lines[0], Line2 = o.Lines[1];
   for (auto count : {UndoubledCount, PlainCount}) {
     int best = 0;
     char winner = 0;
@@ -94,9 +111,11 @@ char DetectDelimiter(std::string_view Text) {
     }
     if (winner) return winner;
   }
+  // Signs of numbers and dates ("-3.5", "2026-12-15", "+7") do not win on their count alone.
   int best = -1;
   char winner = ',';
   for (char c : kCandidates) {
+    if (c == '-' || c == '+') continue;
     const int n = std::max(PlainCount(Line1, c), PlainCount(Line2, c));
     if (n > best) {
       best = n;
@@ -104,63 +123,6 @@ char DetectDelimiter(std::string_view Text) {
     }
   }
   return winner;
-}
-
-namespace {
-
-// The script of a letter, for telling words: 0 for anything but a letter of the scripts counted.
-int Script(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 1 : 0;
-  if (c >= 0xC0 && c <= 0x24F) return c == 0xD7 || c == 0xF7 ? 0 : 1;
-  if (c >= 0x386 && c <= 0x3FF) return c == 0x387 ? 0 : 2;
-  if ((c >= 0x400 && c <= 0x481) || (c >= 0x48A && c <= 0x52F)) return 3;
-  if (c >= 0x531 && c <= 0x587) return 4;
-  if (c >= 0x5D0 && c <= 0x5EA) return 5;
-  if (c >= 0x620 && c <= 0x64A) return 6;
-  return 0;
-}
-
-}  // namespace
-
-void TEncodingVote::Feed(std::string_view Bytes) {
-  if (FHead.size() < kMark.size()) FHead.append(Bytes.substr(0, kMark.size() - FHead.size()));
-  if (!FValid || Bytes.empty()) return;
-  if (FAscii && std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return;
-  FAscii = false;
-  if (!IsValidUtf8(Bytes)) {
-    FValid = false;
-    return;
-  }
-  std::u32string cps;
-  for (std::size_t i = 0; i < Bytes.size();) cps += rtl::cp1251::DecodeUtf8(Bytes, i);
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    const char32_t c = cps[i];
-    if (c < 0x80) continue;
-    // Three and four bytes read in Windows-1251 as a small letter and two or three signs: no text.
-    if (c >= 0x800) {
-      ++FWords;
-      continue;
-    }
-    // Two bytes read in Windows-1251 as a capital and a sign ("Т°" is U+04B0) or as a capital and
-    // a rare letter ("Т" is D0 A2, "Рў"): in a word, or as the latter, UTF-8.
-    const int script = Script(c);
-    const bool word = script && ((i > 0 && Script(cps[i - 1]) == script) || (i + 1 < cps.size() && Script(cps[i + 1]) == script));
-    const bool sign = Script(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(0x80 | (c & 0x3F)))) == 0;
-    ++(word || !sign ? FWords : FSigns);
-  }
-}
-
-TCsvEncoding TEncodingVote::Result() const {
-  if (FHead == kMark) return TCsvEncoding::Utf8Mark;
-  if (FAscii) return TCsvEncoding::Ascii;
-  return FValid && FWords >= FSigns ? TCsvEncoding::Utf8 : TCsvEncoding::CodePage;
-}
-
-TCsvEncoding EncodingOf(std::string_view Bytes) {
-  TEncodingVote vote;
-  vote.Feed(Bytes);
-  return vote.Result();
 }
 
 }  // namespace gridcsv
@@ -257,8 +219,8 @@ template <class F>
 bool ReadRecord(std::string_view t, std::size_t& pos, std::string_view d, F&& Field) {
   if (pos >= t.size()) return false;
   std::size_t end = LineEnd(t, pos);
-  // The delimiter's next place in the line at or after From.
-  auto nextDelimiter = [&](std::size_t from) { return t.substr(0, end).find(d, from); };
+  // The delimiter's next place in the line at or after From (none in a one-column file's).
+  auto nextDelimiter = [&](std::size_t from) { return d.empty() ? std::string_view::npos : t.substr(0, end).find(d, from); };
   for (;;) {
     std::size_t next;
     if (pos < end && t[pos] == '"') {
@@ -307,6 +269,21 @@ bool ReadRecord(std::string_view t, std::size_t& pos, std::string_view d, F&& Fi
 }
 
 constexpr std::string_view kUtf8Mark = gridcsv::TEncodingVote::kMark;
+constexpr std::size_t kUtf16MarkSize = 2;
+
+[[noreturn]] void Unreadable(const AnsiString& FileName, const AnsiString& Why) {
+  throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
+}
+
+bool IsUtf16(gridcsv::TCsvEncoding e) { return e == gridcsv::TCsvEncoding::Utf16LE || e == gridcsv::TCsvEncoding::Utf16BE; }
+
+// The text of a file that starts with a UTF-16 mark, in UTF-8; refused where it is no UTF-16.
+std::string Utf16Text(std::string_view Bytes, gridcsv::TCsvEncoding e, const AnsiString& FileName) {
+  std::string text;
+  if (!Utf16BytesToUtf8(Bytes.substr(kUtf16MarkSize), e == gridcsv::TCsvEncoding::Utf16BE, text))
+    Unreadable(FileName, "not valid UTF-16 after its byte order mark");
+  return text;
+}
 
 // Whether the code page holds every character of a UTF-8 text.
 bool FitsCodePage(std::string_view Utf8) {
@@ -324,27 +301,43 @@ bool FitsCodePage(std::string_view Utf8) {
 // A CSV file on its way out, its lines given in UTF-8: in Windows-1251 while every text fits it and
 // the reader would take the file for Windows-1251, else in UTF-8 after the byte-order mark (what is
 // written so far is written again so, into a new temporary). Lines appended keep the encoding of the
-// file they go into: UTF-8 for one the reader takes for UTF-8 (with the mark added where the
-// appended lines would make the reader take it for Windows-1251), Windows-1251 for another, unless a
-// text needs UTF-8. With OemConvert the lines go in code page 866 ("?" for what it lacks). The file
-// replaces the old one at Commit, whole.
+// file they go into: UTF-16 in its byte order for one with a UTF-16 mark (refused where it is no
+// UTF-16), UTF-8 for one the reader takes for UTF-8 (with the mark added where the appended lines
+// would make the reader take it for Windows-1251), Windows-1251 for another, unless a text needs
+// UTF-8. With OemConvert the lines go in code page 866 ("?" for what it lacks). The file replaces the
+// old one at Commit, whole.
 class TCsvOut {
  public:
-  TCsvOut(const AnsiString& FileName, std::string_view Existing, bool Oem) : FName(FileName) {
+  TCsvOut(const AnsiString& FileName, std::string_view Existing, bool Oem) : FName(FileName), FText(Existing) {
+    if (FText.starts_with(kUtf8Mark)) FText.remove_prefix(kUtf8Mark.size());
+    if (!Oem) FVote.Feed(Existing);
+    const gridcsv::TCsvEncoding e = Oem ? gridcsv::TCsvEncoding::Ascii : FVote.Result();
+    if (IsUtf16(e)) {
+      FDecoded = Utf16Text(Existing, e, FName);
+      FText = FDecoded;
+    }
     FFile = Open();
     Write(Existing);
     if (Oem) {
       FMode = kOem;
-      return;
+    } else if (IsUtf16(e)) {
+      FMode = kUtf16;
+      FBigEndian = e == gridcsv::TCsvEncoding::Utf16BE;
+    } else {
+      FMark = e == gridcsv::TCsvEncoding::Utf8Mark;
+      FMode = FMark || e == gridcsv::TCsvEncoding::Utf8 ? kUtf8 : kCodePage;
     }
-    FVote.Feed(Existing);
-    const gridcsv::TCsvEncoding e = FVote.Result();
-    FMark = e == gridcsv::TCsvEncoding::Utf8Mark;
-    FMode = FMark || e == gridcsv::TCsvEncoding::Utf8 ? kUtf8 : kCodePage;
   }
+  // The text of the file appended to, as the delimiter detection reads it: without a mark, UTF-16
+  // as UTF-8.
+  std::string_view Existing() const { return FText; }
   void Add(std::string_view Utf8) {
     if (FMode == kOem) {
       Write(AnsiToOem(Utf8ToAnsi(Utf8)));
+      return;
+    }
+    if (FMode == kUtf16) {
+      Write(Utf8ToUtf16Bytes(Utf8, FBigEndian));
       return;
     }
     if (FMode == kCodePage && !FitsCodePage(Utf8)) Rewrite();
@@ -358,17 +351,19 @@ class TCsvOut {
     FVote.Feed(a);
   }
   void Commit() {
-    if (FMode != kOem && !FMark) {
-      const gridcsv::TCsvEncoding e = FVote.Result();
-      const bool utf8 = e == gridcsv::TCsvEncoding::Utf8 || e == gridcsv::TCsvEncoding::Utf8Mark;
-      // The reader must take the file for what it is.
-      if (utf8 != (FMode == kUtf8)) Rewrite();
+    if ((FMode == kCodePage || FMode == kUtf8) && !FMark) {
+      using E = gridcsv::TCsvEncoding;
+      const E e = FVote.Result();
+      // The reader must take the file for what it is ("юя" and "яю" at the start of Windows-1251
+      // are UTF-16's marks).
+      const bool asWritten = FMode == kUtf8 ? e == E::Utf8 || e == E::Utf8Mark : e == E::CodePage || e == E::Ascii;
+      if (!asWritten) Rewrite();
     }
     FFile->Commit();
   }
 
  private:
-  enum { kCodePage, kUtf8, kOem };
+  enum { kCodePage, kUtf8, kUtf16, kOem };
   std::unique_ptr<TAtomicFileWriter> Open() {
     try {
       return std::make_unique<TAtomicFileWriter>(FName);
@@ -397,10 +392,13 @@ class TCsvOut {
     FMark = true;
   }
   AnsiString FName;
+  std::string_view FText;
+  std::string FDecoded;
   std::unique_ptr<TAtomicFileWriter> FFile;
   Int64 FSize = 0;
   int FMode = kCodePage;
-  bool FMark = false;  // the file starts with the byte-order mark
+  bool FMark = false;  // the file starts with the UTF-8 byte-order mark
+  bool FBigEndian = false;
   gridcsv::TEncodingVote FVote;
 };
 
@@ -440,10 +438,6 @@ class TDetectionGuard {
   std::vector<AnsiString> FPlain, FGuarded;
 };
 
-[[noreturn]] void Unreadable(const AnsiString& FileName, const AnsiString& Why) {
-  throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
-}
-
 // A file's text as the reader parses it, and how its fields become cell texts.
 struct TCsvText {
   AnsiString Text;  // without the byte-order mark
@@ -451,12 +445,19 @@ struct TCsvText {
   AnsiString Cell(std::string_view Field) const { return Utf8 ? CellTextFromUtf8(Field) : CellTextFromAnsi(Field); }
 };
 
-// With OemConvert a file is code page 866. Otherwise the byte-order mark makes it UTF-8 (refused
-// when it is not); without one, gridcsv::EncodingOf decides. A Windows-1251 file is refused when it
-// holds the one byte that code page leaves undefined (0x98).
+// With OemConvert a file is code page 866. Otherwise a byte-order mark makes it UTF-8 or UTF-16
+// (refused when it is not); without one, gridcsv::EncodingOf decides. A Windows-1251 file is refused
+// when it holds the one byte that code page leaves undefined (0x98). A text holding NUL is no text.
 TCsvText CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
+  const gridcsv::TCsvEncoding e = Oem ? gridcsv::TCsvEncoding::Ascii : gridcsv::EncodingOf(Bytes);
+  if (IsUtf16(e)) {
+    std::string text = Utf16Text(Bytes, e, FileName);
+    gridfile::CheckTextFile(text, FileName);
+    return {std::move(text), true};
+  }
+  gridfile::CheckTextFile(Bytes, FileName);
   if (Oem) return {OemToAnsi(Bytes), false};
-  switch (gridcsv::EncodingOf(Bytes)) {
+  switch (e) {
     case gridcsv::TCsvEncoding::Utf8Mark:
       Bytes.erase(0, kUtf8Mark.size());
       if (!IsValidUtf8(Bytes)) Unreadable(FileName, "not valid UTF-8 after its byte order mark");
@@ -465,7 +466,9 @@ TCsvText CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
     case gridcsv::TCsvEncoding::CodePage:
       if (Bytes.find('\x98') != AnsiString::npos) Unreadable(FileName, "neither UTF-8 nor Windows-1251 text");
       break;
-    case gridcsv::TCsvEncoding::Ascii: break;
+    case gridcsv::TCsvEncoding::Ascii:
+    case gridcsv::TCsvEncoding::Utf16LE:
+    case gridcsv::TCsvEncoding::Utf16BE: break;
   }
   return {std::move(Bytes), false};
 }
@@ -483,9 +486,7 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     }
   }
   TCsvOut out(FileName, existing, FOemConvert);
-  std::string_view before(existing);
-  if (before.starts_with(kUtf8Mark)) before.remove_prefix(kUtf8Mark.size());
-  TDetectionGuard guard(before, FFieldDelimiter == 0);
+  TDetectionGuard guard(out.Existing(), FFieldDelimiter == 0);
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
   const std::string d = AnsiToUtf8(AnsiString(1, FFieldDelimiter ? FFieldDelimiter : ','));
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
@@ -529,13 +530,12 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   }
   // A file of no bytes holds no table: the grid stays as it is (as for the native file).
   if (bytes.empty()) return;
-  gridfile::CheckTextFile(bytes, FileName);
   const TCsvText text = CSVText(std::move(bytes), FOemConvert, FileName);
   const std::string_view all(text.Text);
 
-  // The delimiter as the file holds it (the detection's are ASCII).
+  // The delimiter as the file holds it (the detection's are ASCII); none for one column.
   const char delimiter = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
-  const std::string d = text.Utf8 ? AnsiToUtf8(AnsiString(1, delimiter)) : AnsiString(1, delimiter);
+  const std::string d = !delimiter ? std::string() : text.Utf8 ? AnsiToUtf8(AnsiString(1, delimiter)) : AnsiString(1, delimiter);
   std::size_t first = 0;
   if (!FLoadCSVFirstLine) first = AfterBreak(all, LineEnd(all, 0));
 

@@ -14,12 +14,14 @@
 //   Windows-1251 leaves undefined) are dropped.
 // - The file is Windows-1251 when every text fits it, else UTF-8 after the byte-order mark, wide
 //   cells whole; never UTF-8 without the mark. A Windows-1251 file that the reader would take for
-//   UTF-8 (gridcsv::EncodingOf: its bytes read as UTF-8 words) is written in UTF-8 after the mark
-//   too, and so is one that would start with the mark's bytes ("п»ї"). AppendToCSV keeps the
-//   encoding of the file it appends to: UTF-8 to a file the reader takes for UTF-8 (the mark put in
-//   front where the lines appended would make the reader take it for Windows-1251 otherwise),
-//   Windows-1251 to another, unless a text needs UTF-8: then the whole file is written again in
-//   UTF-8 after the mark. Either way a new or changed file replaces the old one whole.
+//   UTF-8 (gridcsv::EncodingOf: "Р°Р±" reads as the UTF-8 word "аб") is written in UTF-8 after the
+//   mark too, and so is one that would start with a mark's bytes ("п»ї", "юя", "яю"). AppendToCSV
+//   keeps the encoding of the file it appends to: UTF-16 in its byte order to a file with a UTF-16
+//   mark (refused as the reader refuses it where it is no UTF-16), UTF-8 to a file the reader takes
+//   for UTF-8 (the mark put in front where the lines appended would make the reader take it for
+//   Windows-1251 otherwise), Windows-1251 to another, unless a text needs UTF-8: then the whole file
+//   is written again in UTF-8 after the mark. Either way a new or changed file replaces the old one
+//   whole.
 // - With FieldDelimiter 0 (",") the writer sees to it that the reader's detection finds ",": when
 //   the file's first two lines as written (after those of the file appended to) would detect another
 //   delimiter, the fields of those lines that hold another candidate (; # TAB | @ * - + &) are quoted,
@@ -33,21 +35,24 @@
 //   empty text (that form's own marks).
 // - Reading detects an unknown delimiter from the first two lines among ",", ";", "#", TAB, "|",
 //   "@", "*", "-", "+", "&" (undoubled counts equal in both lines, then plain counts, then the
-//   largest count; none at all is ","), counting only what stands outside double-quoted sections: a
-//   section opens with a double quote at a line's start or after a candidate, runs over doubled
-//   quotes and line ends, and closes at the next double quote. The switch stays character 0.
+//   largest count, for which "-" and "+" do not compete; none at all is ","), counting only what
+//   stands outside double-quoted sections: a section opens with a double quote at a line's start or
+//   after a candidate, runs over doubled quotes and line ends, and closes at the next double quote.
+//   A file whose first line (with the lines a section open in it runs over) holds text but no
+//   candidate outside quotes has one column: every line is one field ("Date" over 2026-12-15,
+//   "T, °C" quoted over -3.5, "Резервуар" over "РВС-5000" come whole). The switch stays character 0.
 // - A quoted field still open at the end of a line goes on in the next line (each line end in it
 //   read as CR LF); one open at the end of the file ends with its last line. After a closing quote
 //   the rest of the field up to the delimiter is dropped; a line ending with the delimiter stores
 //   nothing for its last field. A load takes time in proportion to the file, however long a field.
-// - Text: with OemConvert code page 866. Otherwise a file that starts with the byte-order mark is
-//   UTF-8 ("Cannot read file " + name + ": not valid UTF-8 after its byte order mark" when it is
-//   not); a file of ASCII alone, or one that is no valid UTF-8, is Windows-1251 ("...: neither UTF-8
-//   nor Windows-1251 text" when it holds 0x98); a valid UTF-8 file is UTF-8 where it reads as UTF-8
-//   words, Windows-1251 where its bytes read as Windows-1251 capitals before signs ("Т°", "В±",
-//   "Р°" are also valid UTF-8): gridcsv::EncodingOf. Every field becomes a cell as any outside text
-//   does (CellText.h): a character Windows-1251 lacks, or a text starting with "|\\", makes a wide
-//   cell of it.
+// - Text: with OemConvert code page 866. Otherwise a file that starts with a byte-order mark is
+//   UTF-8 or UTF-16 of either byte order ("Cannot read file " + name + ": not valid UTF-8 after its
+//   byte order mark" when it is not, "...: not valid UTF-16 after its byte order mark" likewise); a
+//   file of ASCII alone, or one that is no valid UTF-8, is Windows-1251 ("...: neither UTF-8 nor
+//   Windows-1251 text" when it holds 0x98); a valid UTF-8 file is UTF-8 but where its only other
+//   text reads as Windows-1251 one-letter codes ("Т°", "В±", "Р°" alone): gridcsv::EncodingOf,
+//   CsvEncoding.h. Every field becomes a cell as any outside text does (CellText.h): a character
+//   Windows-1251 lacks, or a text starting with "|\\", makes a wide cell of it.
 // - Reading starts at the first normal row (SaveFixedCells off) or row 0, or below the last row
 //   when inserting; columns grow to take the fields; rows end with the file's last line. The file is
 //   read through once before the grid changes: a table past the native file's bounds
@@ -56,41 +61,19 @@
 //   no bytes changes nothing.
 // - Inserting under a shown floating footer (fsFixedLastRow) puts the rows in before the footer's
 //   row, which keeps its texts and calculations and stays the last.
-// - A file holding a NUL byte (a binary file) is refused with "File contains no data or corrupt file "
-//   + name before anything changes. LoadFromCSV gives the file's table (ResetForLoad, GridTextFile.h).
+// - A file holding a NUL byte (a binary file; in a UTF-16 file a NUL character) is refused with
+//   "File contains no data or corrupt file " + name before anything changes. LoadFromCSV gives the file's table (ResetForLoad, GridTextFile.h).
 // - "Cannot Create file " + name and "Cannot open file " + name (EAdvGridError). A new file is
 //   written beside the target and renamed over it, so a failure leaves the old file whole.
 #include <string>
 #include <string_view>
 
+#include "widgets/gridservices/CsvEncoding.h"
+
 namespace gridcsv {
 
-// How the reader takes a file's bytes (without OemConvert).
-enum class TCsvEncoding { Ascii, CodePage, Utf8, Utf8Mark };
-
-// The reader's choice, fed a file's bytes in pieces that end at line ends (or whole): the byte-order
-// mark makes it UTF-8; ASCII alone and bytes that are no valid UTF-8 Windows-1251. In valid UTF-8
-// every character of two bytes reads in Windows-1251 as a capital before another byte: before a
-// sign ("Т°", "В±", "Р°"; "Т°C" is U+04B0 beside a Latin C) it counts for Windows-1251, unless it is
-// a letter beside a letter of its own script (in a word); characters in words, those whose second
-// byte reads as a letter ("Т" is D0 A2, "Рў") and those of three and four bytes (a small letter and
-// signs in Windows-1251) count for UTF-8, which wins a tie. Programs that write Russian in UTF-8
-// write words; a Windows-1251 file is valid UTF-8 only where capitals stand before signs.
-class TEncodingVote {
- public:
-  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  void Feed(std::string_view Bytes);
-  TCsvEncoding Result() const;
-
- private:
-  std::string FHead;  // the first bytes, for the mark
-  bool FAscii = true, FValid = true;
-  long long FWords = 0, FSigns = 0;
-};
-TCsvEncoding EncodingOf(std::string_view Bytes);
-
-// The delimiter the reader takes for a file whose text (in the code page, without a byte-order mark)
-// starts so.
+// The delimiter the reader takes for a file whose text (without a byte-order mark, in the code page
+// or UTF-8) starts so; character 0 for a one-column file.
 char DetectDelimiter(std::string_view Text);
 // Whether the character is one of the detection's candidates.
 bool IsCandidate(char c);

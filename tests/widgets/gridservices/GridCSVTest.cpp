@@ -62,6 +62,61 @@ const char* const kPythonCsvRows =
 // What kPythonCsvRows prints for a file of the table.
 std::string PythonRowsOf(const TTable& Rows) { return HexRows(Rows) + "--\n"; }
 
+// Python's csv module as the reference reader of other programs' files, named one a line in the file
+// given: each file strictly in the encoding its name ends with ("-utf8.csv", the mark allowed; "-cp1251.csv"; "-utf16le.csv" and
+// "-utf16be.csv" by their mark), printed as kPythonCsvRows does, its rows as wide as the widest and
+// every line break inside a field as CR LF, as our reader gives them.
+const char* const kReferenceRows =
+    "import csv, sys\n"
+    "codecs = {'utf8': 'utf-8-sig', 'cp1251': 'cp1251', 'utf16le': 'utf-16', 'utf16be': 'utf-16'}\n"
+    "for name in open(sys.argv[1], encoding='utf-8').read().splitlines():\n"
+    "    with open(name, newline='', encoding=codecs[name[:-4].rsplit('-', 1)[1]]) as f:\n"
+    "        rows = [[t.replace('\\r\\n', '\\n').replace('\\n', '\\r\\n') for t in row] for row in csv.reader(f)]\n"
+    "    width = max(map(len, rows), default=0)\n"
+    "    for row in rows: print('|'.join(t.encode().hex() for t in row + [''] * (width - len(row))))\n"
+    "    print('--')\n";
+
+// A grid's table as kReferenceRows prints a file's.
+std::string ReferenceRowsOf(TAdvStringGrid* g) {
+  TTable rows(static_cast<std::size_t>(g->RowCount()));
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c) rows[static_cast<std::size_t>(r)].push_back(CellTextToUtf8(g->GetCellEx(c, r)));
+  return PythonRowsOf(rows);
+}
+
+// Loads each file into a fresh grid, which then holds the table the reference reader reads from it.
+// Returns how many did not.
+int ExpectReadAsTheReference(const TempFolder& tmp, const std::vector<AnsiString>& Files) {
+  std::string names;
+  for (const AnsiString& file : Files) names += AnsiToUtf8(file) + "\n";
+  WriteOs(tmp / "files.txt", names);
+  const std::string want = Python(tmp, kReferenceRows, {tmp / "files.txt"});
+  std::size_t at = 0;
+  int wrong = 0;
+  for (const AnsiString& file : Files) {
+    const std::size_t end = want.find("--\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "the reference reader stopped before " << AnsiToUtf8(file);
+      return wrong + 1;
+    }
+    auto g = NewGrid(1, 1);
+    const std::string m = Message([&] { g->LoadFromCSV(file); });
+    const std::string got = m == "no error" ? ReferenceRowsOf(g.get()) : m + "\n--\n";
+    if (got != want.substr(at, end + 3 - at)) {
+      ++wrong;
+      std::string shown = m;
+      if (m == "no error")
+        for (int r = 0; r < g->RowCount(); ++r) {
+          shown += "\n";
+          for (int c = 0; c < g->ColCount(); ++c) shown += (c ? "|" : "") + CellTextToUtf8(g->GetCellEx(c, r));
+        }
+      ADD_FAILURE() << AnsiToUtf8(file) << " reads as " << shown;
+    }
+    at = end + 3;
+  }
+  return wrong;
+}
+
 // The grid of the CSV golden files: a header row, a quote and an empty cell, a line break, a
 // delimiter and Cyrillic text.
 std::unique_ptr<TAdvStringGrid> CsvGrid() {
@@ -143,12 +198,24 @@ TEST(CSVFiles, DelimiterDetection) {
       {"a--b|c\r\n1|2", '|'},        // a doubled character does not count
       {"a|b|c", '|'},                // one line only
       {"", ','},
-      {"x-y\rx-y-z\r\n", '-'},
+      {"x&y\rx&y&z\r\n", '&'},
       {"a-b-c\r\nd-e-f\r\ng,h,i,j", '-'},  // the third line is not looked at
+      // "-" and "+" do not win the third pass: signs of numbers and dates.
+      {"x-y\rx-y-z\r\n", ','},
+      {"-3.5\n12.0\n", ','},
+      {"a+b+c,d\r\ne", ','},
+      // A first line of text without a candidate: one column (0), whatever follows.
+      {"Date\n2026-12-15\n", 0},
+      {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0\r\n\xD0\xC2\xD1-5000", 0},
+      {"Name\r\na,b", 0},
+      {"\r\na,b\r\n", ','},  // an empty first line holds nothing to go by
       // Only what stands outside double-quoted sections counts, in every pass.
       {"\"x,y\",-1\r\n1,-2", ','},
-      {"\"-5\"\r\n\"-3\"", ','},         // nothing outside: ","
-      {"Temp\r\n\"-5\"", ','},
+      {"\"-5\"\r\n\"-3\"", 0},  // nothing outside
+      {"Temp\r\n\"-5\"", 0},
+      {"\"T, \xC2\xB0" "C\"\n-3.5\n", 0},
+      {"\"a\r\nb\"\r\nc,d", 0},    // the first record runs over the line end
+      {"\"a\r\nb\r\nc\",d\r\n1,2", ','},
       {"\"a;b\";1;-2,5\r\nc;2;-3,5", ';'},
       {"\"a\"\"-\";1\r\n\"\";2", ';'},  // doubled quotes stay inside
       {"\"a\r\nb-c-d\",x\r\ny,z", ','},   // a section runs over the line end
@@ -173,7 +240,7 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
   } cases[] = {
       {"one column of negative numbers", {{"-5"}, {"-3"}, {"-1"}}, true, false, "\"-5\"\r\n\"-3\"\r\n-1\r\n"},
       {"a header over negatives", {{"Temp"}, {"-5"}, {"-3"}}, true, false, "Temp\r\n\"-5\"\r\n-3\r\n"},
-      {"one cell", {{"a-b"}}, true, false, "\"a-b\"\r\n"},
+      {"one cell", {{"a-b"}}, true, false, "a-b\r\n"},
       {"a-b texts", {{"a-b", "c-d-e"}, {"f-g-h", "i"}, {"j-k", "l"}}},
       {"quoted commas beside other candidates",
        {{"x,y", "-1"}, {"1", "-2"}, {"+2", "a&b"}, {"*", "@home"}, {"x|y", "tab\there"}}, true, false,
@@ -182,7 +249,7 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
        "\"a-b-c\",x\r\n\"d-e-f\",y\r\ng-h-i,z\r\n"},
       {"empty cells unquoted", {{"a", "", "-1"}, {"", "", "-2"}, {"b", "", ""}}, false, false,
        "a,,\"-1\"\r\n,,\"-2\"\r\nb,,\r\n"},
-      {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n\"-1\"\r\n-2\r\n"},
+      {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n-1\r\n-2\r\n"},
       {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "\"a-b-c\",^\r\n\"d-e-f\",\"x+y\"\r\n"},
       {"numbers, dates and signs that need nothing", {{"Дата", "Уровень"}, {"2024-01-05", "-1,5"}, {"+7", "-2"}},
        true, false, "Дата,Уровень\r\n2024-01-05,\"-1,5\"\r\n+7,-2\r\n"},
@@ -256,7 +323,7 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
       {"\"a\nb\",c\n1,2\n", {{"a\r\nb", "c"}, {"1", "2"}}},
       {"\"a\rb\",c\r1,2\r", {{"a\r\nb", "c"}, {"1", "2"}}},
       {"\"a\r\n\r\nb\"junk,c\r\n1,2\r\n", {{"a\r\n\r\nb", "c"}, {"1", "2"}}},
-      {"\"a\r\nb\"\r\nc,d\r\n", {{"a\r\nb", "-"}, {"c", "d"}}},
+      {"x,\"a\r\nb\"\r\nc,d\r\n", {{"x", "a\r\nb"}, {"c", "d"}}},
       {"x,\"abc\n", {{"x", "abc"}}},
       {"x,\"ab\r\n\r\n", {{"x", "ab\r\n"}}},  // the file's last line end is no part of the field
       {"x,\"a\"\"b\r\n\"\"c", {{"x", "a\"b\r\n\"c"}}},
@@ -309,14 +376,111 @@ TEST(CSVFiles, OtherProgramsFilesInBothEncodingsLoadAsWritten) {
   }
 }
 
-// What stops a load: a file valid in neither encoding, or no UTF-8 after its mark, is refused
-// naming the file, with the grid as it was.
+// The reader's guess at a file's encoding, fed whole and a byte at a time.
+TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
+  using E = gridcsv::TCsvEncoding;
+  struct Case {
+    std::string bytes;
+    E want;
+    const char* what;
+  } cases[] = {
+      {"a,b\r\n", E::Ascii, "ASCII alone"},
+      {"\xEF\xBB\xBF" "a,\xD2\xB0", E::Utf8Mark, "the UTF-8 mark"},
+      {std::string("\xFF\xFE" "a\0", 4), E::Utf16LE, "the UTF-16 mark, little-endian"},
+      {std::string("\xFE\xFF\0a", 4), E::Utf16BE, "the UTF-16 mark, big-endian"},
+      {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0", E::CodePage, "a Windows-1251 word: no UTF-8"},
+      {"a\xD0", E::CodePage, "UTF-8 cut short"},
+      {"\xD0\xE5\xE7,\xD0\x96\xD1\x83\xD0\xBA", E::CodePage, "UTF-8 words after Windows-1251"},
+      // UTF-8 for sure.
+      {"\xD0\x96\xD1\x83\xD0\xBA,\xC2\xB1", E::Utf8, "a word"},
+      {"a,\xD0\xA2\xC2\xB0", E::Utf8, "\"Т°\": a letter beside a sign"},
+      {"\xD0\x90\xD0\x98-92", E::Utf8, "\"АИ-92\", 0x98 in it"},
+      {"x\xC2\x98y", E::Utf8, "0x98 alone"},
+      {"\xE2\x84\x96 5", E::Utf8, "a character of three bytes"},
+      // Signs and letters among ASCII that UTF-8 explains.
+      {"\"T, \xC2\xB0" "C\"\n15.2\n", E::Utf8, "pandas' \"T, °C\": a sign after a blank"},
+      {"t,\xC2\xB0" "C", E::Utf8, "a sign before a unit"},
+      {"15\xC2\xB0", E::Utf8, "a sign after a digit"},
+      {"a,\xC2\xB1" "0,5", E::Utf8, "a sign before a number"},
+      {"a,\xC2\xAB" "OK\xC2\xBB", E::Utf8, "guillemets around Latin text"},
+      {"12\xC2\xA0" "345", E::Utf8, "a no-break blank between digits"},
+      {"R,\xD0\xA0" "1", E::Utf8, "\"Р1\": a Russian letter before a digit"},
+      {"m,\xD1\x82", E::Utf8, "\"т\" alone: Windows-1251's \"С‚\" is no code"},
+      {"x,\xCE\x94t", E::Utf8, "a Greek letter"},
+      {"Se\xC3\xB1or", E::Utf8, "a Latin letter in a word"},
+      {"a,\xD2\x85", E::Utf8, "what neither explains"},
+      // One-letter codes of Windows-1251 that are valid UTF-8.
+      {"Tank,\xD2\xB0" "C,V\r\n", E::CodePage, "\"Т°C\""},
+      {"Code\r\n\xC2\xB1\r\n", E::CodePage, "\"В±\" alone, also \"±\""},
+      {"Tank,\xD0\xB0,V", E::CodePage, "\"Р°\" alone, also \"а\""},
+      {"a,\xC3\xB1", E::CodePage, "\"Г±\" alone: no Latin word"},
+      {"x,T \xD2\xB0", E::CodePage, "a code after a blank"},
+      {"x,\xD2\xB0" "1,\xD2\xB0" "2", E::CodePage, "codes before digits: \"Т°1\", \"Т°2\""},
+      // Both kinds: the more decide, UTF-8 on a tie.
+      {"\xD2\xB0,\"T, \xC2\xB0" "C\"", E::Utf8, "a code and a sign after a blank"},
+      {"\xD2\xB0,\xD2\xB0,T \xC2\xB0", E::CodePage, "two codes and a sign"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gridcsv::EncodingOf(c.bytes), c.want) << c.what;
+    gridcsv::TEncodingVote vote;
+    for (char b : c.bytes) vote.Feed(std::string_view(&b, 1));
+    EXPECT_EQ(vote.Result(), c.want) << c.what << ", a byte at a time";
+  }
+}
+
+// Tables written by Python's csv module, pandas and LibreOffice by default (UTF-8 without a mark)
+// and in their other encodings, Windows-1251 and UTF-16 of both byte orders with the mark
+// (golden/CsvEncodings.sh made them): each loads as Python's csv reads it in the encoding it was
+// written in. Among them Windows-1251 one-letter codes that are valid UTF-8 ("Т°", "В±", "Р°"), the
+// same codes in UTF-8, "°C" and "±0,5" after Latin text, "АИ-92" (0x98 in UTF-8), and one-column
+// files of negative numbers, ISO dates and tank names ("РВС-5000") under a header without a comma.
+TEST(CSVFiles, FilesOfOtherProgramsLoadAsTheReferenceReaderReadsThem) {
+  TempFolder tmp;
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const fs::path folder = fs::path(src ? src : ".") / "tests/widgets/gridservices/golden/csv-programs";
+  std::vector<AnsiString> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(Utf8ToAnsi(entry.path().string()));
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 40u);
+  for (const char* kind : {"-utf8.csv", "-cp1251.csv", "-utf16le.csv", "-utf16be.csv"})
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const AnsiString& f) { return f.ends_with(kind); })) << kind;
+  EXPECT_EQ(ExpectReadAsTheReference(tmp, files), 0);
+}
+
+// Hundreds of random tables of the kind an engineer keeps (csv_tables.py: units, signs, one-letter
+// codes, negative temperatures, ISO dates, Russian and English headers, 1 to 60 rows), each written by
+// Python's csv module in UTF-8 without a mark and in Windows-1251: every file loads as the reference
+// reader reads it. Many of the Windows-1251 files are valid UTF-8 as well.
+TEST(CSVFiles, GeneratedTablesInBothEncodingsLoadAsTheReferenceReaderReadsThem) {
+  TempFolder tmp;
+  const int tables = 400;
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const std::string script = (fs::path(src ? src : ".") / "tests/widgets/gridservices/csv_tables.py").string();
+  int rc = 0;
+  const std::string out = ShellOutput("/usr/bin/python3 '" + script + "' '" + AnsiToUtf8(tmp.Path()) + "' " + std::to_string(tables) + " 2>&1", &rc);
+  ASSERT_EQ(rc, 0) << out;
+  std::vector<AnsiString> files;
+  int both = 0;
+  for (int n = 0; n < tables; ++n)
+    for (const char* enc : {"utf8", "cp1251"}) {
+      files.push_back(tmp / (std::to_string(n) + "-" + enc + ".csv"));
+      const std::string bytes = ReadOs(files.back());
+      if (std::string_view(enc) == "cp1251" && IsValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))
+        ++both;
+    }
+  EXPECT_GE(both, 40);
+  EXPECT_EQ(ExpectReadAsTheReference(tmp, files), 0);
+}
+
+// What stops a load: a file valid in neither encoding, or no UTF-8 or UTF-16 after its mark, is
+// refused naming the file, with the grid as it was; so is a UTF-16 file holding NUL, as a binary.
 TEST(CSVFiles, FilesOfNeitherEncodingAreRefused) {
   TempFolder tmp;
   const AnsiString name = tmp / "файл.csv"_a;
+  const std::string le = "\xFF\xFE", be = "\xFE\xFF";
   struct Case {
     std::string bytes;
-    const char* error;  // after "Cannot read file <name>: "; null: loads
+    const char* error;  // after "Cannot read file <name>: "; null: loads; "" binary
     std::string cell;   // (1, 0) when it loads, as UTF-8
   } cases[] = {
       {"a,\xD0\x98\xD0\xB2\r\n", nullptr, "Ив"},                         // UTF-8 whose "И" holds 0x98
@@ -324,9 +488,15 @@ TEST(CSVFiles, FilesOfNeitherEncodingAreRefused) {
       {"a,\xC8\xE2\xE0\xED\r\n", nullptr, "Иван"},                        // Windows-1251
       {"a,\xB9 \xE0\xE1\r\n", nullptr, "№ аб"},                           // Windows-1251, not UTF-8
       {"a,\xE4\xB8\xAD\r\nb\r\n", nullptr, "中"},                         // kept as a wide cell
-      {"a\r\nb\nc,x\xC2\x98y\r\n", "neither UTF-8 nor Windows-1251 text", ""},  // U+0098 is no word: 1251
+      {"a,x\xC2\x98y\r\n", nullptr, "x\xC2\x98y"},                  // 0x98 is no Windows-1251: UTF-8
       {"a,\xC8\xE8\x98\r\n", "neither UTF-8 nor Windows-1251 text", ""},         // 0x98 is no 1251 letter
       {"\xEF\xBB\xBF" "a,\xC8\xE2\r\n", "not valid UTF-8 after its byte order mark", ""},
+      {le + Utf8ToUtf16Bytes("a,\xC2\xB0\r\n", false), nullptr, "°"},
+      {be + Utf8ToUtf16Bytes("a,\xF0\x9F\x98\x80\r\n", true), nullptr, "\xF0\x9F\x98\x80"},
+      {le + Utf8ToUtf16Bytes("a,b", false) + "c", "not valid UTF-16 after its byte order mark", ""},  // an odd byte
+      {be + Utf8ToUtf16Bytes("a,", true) + "\xD8\x3D" + Utf8ToUtf16Bytes("b", true), "not valid UTF-16 after its byte order mark", ""},
+      {le + Utf8ToUtf16Bytes(std::string("a,\0b", 4), false), "", ""},
+      {std::string("a,\0b", 4), "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -339,7 +509,10 @@ TEST(CSVFiles, FilesOfNeitherEncodingAreRefused) {
       EXPECT_EQ(g->GetCellEx(1, 0), CellTextFromUtf8(c.cell));
       continue;
     }
-    EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(name) + ": " + c.error);
+    if (*c.error)
+      EXPECT_EQ(m, "Cannot read file " + AnsiToUtf8(name) + ": " + c.error);
+    else
+      EXPECT_EQ(m, "File contains no data or corrupt file " + AnsiToUtf8(name));
     EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(2, 2));
     EXPECT_EQ(g->GetCellEx(1, 1), "keep");
   }
@@ -363,6 +536,8 @@ TEST(CSVFiles, OurFilesAreWindows1251WhenEveryTextFitsElseUtf8AfterTheMark) {
       {"a text starting with |\\ as its characters", {{"|\\0041", "|\\d+|", "|\\"}}, false},
       {"bytes that read as a UTF-8 word", {{"Р°Р±"}}, true},
       {"the mark's bytes at the start", {{"п»їЖук"}}, true},
+      {"UTF-16's marks' bytes at the start", {{"юяЖук"}, {"яю"}}, true},
+      {"UTF-16's marks' bytes at the start, little-endian", {{"яюЖук"}}, true},
       {"a character Windows-1251 lacks", {{"Жук", "V, м³"}, {"中文", "😀 |\\0041"}}, true},
   };
   std::vector<AnsiString> files;
@@ -396,38 +571,49 @@ TEST(CSVFiles, OurFilesAreWindows1251WhenEveryTextFitsElseUtf8AfterTheMark) {
 
 // AppendToCSV writes in the encoding of the file it appends to, and where that cannot carry a text,
 // or the reader would take the file for the other encoding, the whole file goes again in UTF-8 after
-// the mark.
+// the mark. Python's csv module reads every file afterwards, strictly in that encoding, as our
+// reader does (pandas' UTF-8 file among them).
 TEST(CSVFiles, AppendsKeepTheFilesEncoding) {
   TempFolder tmp;
   const std::string mark = "\xEF\xBB\xBF";
   std::string degrees;
   for (int i = 0; i < 5; ++i) degrees += "\xC2\xB0\r\n";
+  const std::string pandas = "\"T, \xC2\xB0" "C\"\n15.2\n";
   struct Append {
     const char* name;
     std::optional<std::string> file;  // the file appended to (none: missing)
     std::vector<const char*> texts;   // the cells appended, UTF-8, one a row
     std::string bytes;                // the file afterwards
-    std::vector<const char*> cells;   // column 0 read back, UTF-8
+    const char* encoding;             // its encoding, as the reference reader's file names say
+    std::vector<const char*> cells;   // read back, UTF-8, one a row
   } appends[] = {
-      {"to a missing file", std::nullopt, {"Т°"}, "\xD2\xB0\r\n", {"Т°"}},
-      {"to plain ASCII", "a\r\n", {"Т°"}, "a\r\n\xD2\xB0\r\n", {"a", "Т°"}},
-      {"to plain ASCII, a text Windows-1251 lacks", "a\r\n", {"中"}, mark + "a\r\n\xE4\xB8\xAD\r\n", {"a", "中"}},
+      {"to a missing file", std::nullopt, {"Т°"}, "\xD2\xB0\r\n", "cp1251", {"Т°"}},
+      {"to plain ASCII", "a\r\n", {"Т°"}, "a\r\n\xD2\xB0\r\n", "cp1251", {"a", "Т°"}},
+      {"to plain ASCII, a text Windows-1251 lacks", "a\r\n", {"中"}, mark + "a\r\n\xE4\xB8\xAD\r\n", "utf8", {"a", "中"}},
       {"to a file with the mark", mark + "\xD0\xA2\xC2\xB0\r\n", {"Р°"}, mark + "\xD0\xA2\xC2\xB0\r\n\xD0\xA0\xC2\xB0\r\n",
-       {"Т°", "Р°"}},
+       "utf8", {"Т°", "Р°"}},
       {"to UTF-8 words without the mark", "\xD0\x96\xD1\x83\xD0\xBA\r\n", {"Т°"}, "\xD0\x96\xD1\x83\xD0\xBA\r\n\xD0\xA2\xC2\xB0\r\n",
-       {"Жук", "Т°"}},
-      {"to UTF-8 that the signs appended would turn", "\xD0\x96\xD1\x83\xD0\xBA\r\n", {"°", "°", "°", "°", "°"},
-       mark + "\xD0\x96\xD1\x83\xD0\xBA\r\n" + degrees, {"Жук", "°", "°", "°", "°", "°"}},
-      {"to Windows-1251", "\xC6\xF3\xEA\r\n", {"Т°"}, "\xC6\xF3\xEA\r\n\xD2\xB0\r\n", {"Жук", "Т°"}},
+       "utf8", {"Жук", "Т°"}},
+      {"to UTF-8 words, signs", "\xD0\x96\xD1\x83\xD0\xBA\r\n", {"°", "°", "°", "°", "°"},
+       "\xD0\x96\xD1\x83\xD0\xBA\r\n" + degrees, "utf8", {"Жук", "°", "°", "°", "°", "°"}},
+      {"to pandas' UTF-8", pandas, {"Резервуар №3 ±0,5 °C"}, pandas + "\"" + std::string("Резервуар №3 ±0,5 °C") + "\"\r\n",
+       "utf8", {"T, °C", "15.2", "Резервуар №3 ±0,5 °C"}},
+      {"to UTF-8 that the codes appended would turn", "\"T, \xC2\xB0" "C\"\r\n", {"Ұ", "Ұ"},
+       mark + "\"T, \xC2\xB0" "C\"\r\n\xD2\xB0\r\n\xD2\xB0\r\n", "utf8", {"T, °C", "Ұ", "Ұ"}},
+      {"to UTF-16 little-endian", "\xFF\xFE" + Utf8ToUtf16Bytes("a\r\n", false), {"Т°", "中"},
+       "\xFF\xFE" + Utf8ToUtf16Bytes("a\r\nТ°\r\n中\r\n", false), "utf16le", {"a", "Т°", "中"}},
+      {"to UTF-16 big-endian", "\xFE\xFF" + Utf8ToUtf16Bytes("a\r\n", true), {"Т°"},
+       "\xFE\xFF" + Utf8ToUtf16Bytes("a\r\nТ°\r\n", true), "utf16be", {"a", "Т°"}},
+      {"to Windows-1251", "\xC6\xF3\xEA\r\n", {"Т°"}, "\xC6\xF3\xEA\r\n\xD2\xB0\r\n", "cp1251", {"Жук", "Т°"}},
       {"to Windows-1251, a text it lacks", "\xC6\xF3\xEA\r\n", {"中"}, mark + "\xD0\x96\xD1\x83\xD0\xBA\r\n\xE4\xB8\xAD\r\n",
-       {"Жук", "中"}},
+       "utf8", {"Жук", "中"}},
       {"to Windows-1251 that would read as UTF-8 words", "\xD0\xB0\r\n", {"Р°Р±"},
-       mark + "\xD0\xA0\xC2\xB0\r\n\xD0\xA0\xC2\xB0\xD0\xA0\xC2\xB1\r\n", {"Р°", "Р°Р±"}},
+       mark + "\xD0\xA0\xC2\xB0\r\n\xD0\xA0\xC2\xB0\xD0\xA0\xC2\xB1\r\n", "utf8", {"Р°", "Р°Р±"}},
   };
+  std::vector<AnsiString> files;
   for (const Append& a : appends) {
     SCOPED_TRACE(a.name);
-    const AnsiString file = tmp / "append.csv";
-    DeleteFile(file);
+    const AnsiString file = tmp / ("append" + std::to_string(&a - appends) + "-" + a.encoding + ".csv");
     if (a.file) WriteOs(file, *a.file);
     auto g = NewGrid(1, static_cast<int>(a.texts.size()));
     for (std::size_t r = 0; r < a.texts.size(); ++r) g->SetCellEx(0, static_cast<int>(r), CellTextFromUtf8(a.texts[r]));
@@ -435,9 +621,19 @@ TEST(CSVFiles, AppendsKeepTheFilesEncoding) {
     EXPECT_EQ(ReadOs(file), a.bytes);
     auto h = NewGrid(1, 1);
     h->LoadFromCSV(file);
-    ASSERT_EQ(h->RowCount(), static_cast<int>(a.cells.size()));
+    ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(1, static_cast<int>(a.cells.size())));
     for (int r = 0; r < h->RowCount(); ++r) EXPECT_EQ(h->GetCellEx(0, r), CellTextFromUtf8(a.cells[static_cast<std::size_t>(r)]));
+    files.push_back(file);
   }
+  EXPECT_EQ(ExpectReadAsTheReference(tmp, files), 0);
+
+  // A file with a UTF-16 mark that is no UTF-16 is left as it is.
+  const AnsiString broken = tmp / "broken.csv";
+  const std::string odd = "\xFF\xFE" + Utf8ToUtf16Bytes("a\r\n", false) + "x";
+  WriteOs(broken, odd);
+  EXPECT_EQ(Message([&] { OneCellGrid("b")->AppendToCSV(broken); }),
+            "Cannot read file " + AnsiToUtf8(broken) + ": not valid UTF-16 after its byte order mark");
+  EXPECT_EQ(ReadOs(broken), odd);
 }
 
 TEST(CSVFiles, FirstLineMaxRowsInsertGrowthProgressAndErrors) {

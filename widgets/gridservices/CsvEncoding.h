@@ -1,0 +1,69 @@
+#pragma once
+// The encoding of a CSV file another program wrote, as the reader takes it (without OemConvert).
+//
+// Rules a user can check:
+// - A byte-order mark decides: UTF-8, UTF-16 little-endian (FF FE), UTF-16 big-endian (FE FF).
+// - Without one, ASCII alone is ASCII and bytes that are no valid UTF-8 are Windows-1251.
+// - Valid UTF-8 is UTF-8 unless it reads better as Windows-1251. Windows-1251 text is valid UTF-8
+//   only where each of its letters is a capital standing alone before a sign, as one-letter codes
+//   do ("Т°", "В±", "Р°"): any Russian word, a "°C" after a blank or a lone "±0,5" makes it
+//   invalid. So these make a file UTF-8 for sure: a character of three or four bytes (in
+//   Windows-1251 a small letter before two signs), two non-ASCII characters side by side (a word, a
+//   code such as "Т°": in Windows-1251 capital, sign, capital, sign), the byte 0x98 (which
+//   Windows-1251 lacks).
+// - Every other character stands among ASCII and is weighed. UTF-8 explains it where it reads as a
+//   Russian letter, a sign of Latin-1 (° ± « » NBSP ² ³ µ · × ÷ ...), a Greek letter, or a Latin
+//   letter beside a Latin one. Windows-1251 explains it where it reads as a one-letter code: a
+//   capital before "°" or "±", after no Latin letter and no digit ("Т°C", "Т°1"); "В°" and "В±" (in
+//   UTF-8 "°" and "±", which follow Latin letters, digits and blanks and precede units and numbers)
+//   only where they stand alone.
+// - UTF-8 wins where the characters only it explains are at least as many as those only
+//   Windows-1251 explains; Windows-1251 where they are more, or where every character reads both
+//   ways ("Р°" alone is also "а"); a file of characters neither explains is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace gridcsv {
+
+enum class TCsvEncoding { Ascii, CodePage, Utf8, Utf8Mark, Utf16LE, Utf16BE };
+
+// The reader's choice, fed a file's bytes in pieces of any size (or whole).
+class TEncodingVote {
+ public:
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  void Feed(std::string_view Bytes);
+  TCsvEncoding Result() const;
+
+ private:
+  // What stands beside a character: the edge of a field (a line end, a separator, a double quote,
+  // the file's start or end), a blank, a Latin letter, a digit, another sign.
+  enum TSide : unsigned char { kEdge, kBlank, kLetter, kDigit, kSign };
+  static TSide SideOf(unsigned char b);
+  struct TCounts {
+    long long Utf8 = 0, CodePage = 0, Both = 0;
+  };
+  // The two-byte character held until what follows it is known.
+  struct THeld {
+    char32_t Code = 0;
+    unsigned char Lead = 0, Trail = 0;
+    TSide Before = kEdge;
+    bool Is = false;
+  };
+  static void Weigh(const THeld& c, TSide After, TCounts& Counts);
+  void Byte(unsigned char b);
+  void Character();
+
+  std::string FHead;  // the first bytes, for the marks
+  bool FAscii = true, FValid = true, FSure = false;
+  // The sequence being read: its code point so far, its bytes so far and still to come.
+  char32_t FCode = 0;
+  unsigned char FBytes[4] = {};
+  int FHave = 0, FMissing = 0;
+  TSide FBefore = kEdge;    // what the last ASCII character was
+  bool FAfterWide = false;  // the last character was no ASCII
+  THeld FHeld;
+  TCounts FCounts;
+};
+TCsvEncoding EncodingOf(std::string_view Bytes);
+
+}  // namespace gridcsv
