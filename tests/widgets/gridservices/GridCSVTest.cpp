@@ -3,6 +3,7 @@
 // mode, the fixed-width reader's positions and the aligned layout's columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -63,25 +64,37 @@ const char* const kPythonCsvRows =
 std::string PythonRowsOf(const TTable& Rows) { return HexRows(Rows) + "--\n"; }
 
 // Python's csv module as the reference reader of other programs' files, named one a line in the file
-// given: each file strictly in the encoding its name ends with ("-utf8.csv", the mark allowed; "-cp1251.csv"; "-utf16le.csv" and
-// "-utf16be.csv" by their mark), printed as kPythonCsvRows does, its rows as wide as the widest and
-// every line break inside a field as CR LF, as our reader gives them.
+// given: each file strictly in the encoding its name ends with ("-utf8.csv", the mark allowed;
+// "-cp1251.csv"; "-utf16le.csv" and "-utf16be.csv" by their mark), its rows as wide as the widest
+// and every line break inside a field as CR LF, as our reader gives them. Each row's cells in UTF-8
+// go out ended by US, each row by RS, each file by GS.
 const char* const kReferenceRows =
     "import csv, sys\n"
     "codecs = {'utf8': 'utf-8-sig', 'cp1251': 'cp1251', 'utf16le': 'utf-16', 'utf16be': 'utf-16'}\n"
+    "out = []\n"
     "for name in open(sys.argv[1], encoding='utf-8').read().splitlines():\n"
     "    with open(name, newline='', encoding=codecs[name[:-4].rsplit('-', 1)[1]]) as f:\n"
-    "        rows = [[t.replace('\\r\\n', '\\n').replace('\\n', '\\r\\n') for t in row] for row in csv.reader(f)]\n"
+    "        rows = list(csv.reader(f))\n"
     "    width = max(map(len, rows), default=0)\n"
-    "    for row in rows: print('|'.join(t.encode().hex() for t in row + [''] * (width - len(row))))\n"
-    "    print('--')\n";
+    "    for row in rows: out.append(''.join(t.replace('\\r\\n', '\\n').replace('\\n', '\\r\\n') + '\\x1f' for t in row + [''] * (width - len(row))) + '\\x1e')\n"
+    "    out.append('\\x1d')\n"
+    "sys.stdout.buffer.write(''.join(out).encode())\n";
 
-// A grid's table as kReferenceRows prints a file's.
+// A grid's table as kReferenceRows gives a file's.
 std::string ReferenceRowsOf(TAdvStringGrid* g) {
-  TTable rows(static_cast<std::size_t>(g->RowCount()));
-  for (int r = 0; r < g->RowCount(); ++r)
-    for (int c = 0; c < g->ColCount(); ++c) rows[static_cast<std::size_t>(r)].push_back(CellTextToUtf8(g->GetCellEx(c, r)));
-  return PythonRowsOf(rows);
+  std::string out;
+  for (int r = 0; r < g->RowCount(); ++r) {
+    for (int c = 0; c < g->ColCount(); ++c) out += CellTextToUtf8(g->GetCellEx(c, r)) + "\x1f";
+    out += "\x1e";
+  }
+  return out + "\x1d";
+}
+
+// A table as kReferenceRows gives it, for people: "|" between cells, a line a row.
+std::string Shown(std::string t) {
+  std::replace(t.begin(), t.end(), '\x1e', '\n');
+  std::replace(t.begin(), t.end(), '\x1f', '|');
+  return t;
 }
 
 // Loads each file into a fresh grid, which then holds the table the reference reader reads from it.
@@ -94,25 +107,20 @@ int ExpectReadAsTheReference(const TempFolder& tmp, const std::vector<AnsiString
   std::size_t at = 0;
   int wrong = 0;
   for (const AnsiString& file : Files) {
-    const std::size_t end = want.find("--\n", at);
+    const std::size_t end = want.find('\x1d', at);
     if (end == std::string::npos) {
-      ADD_FAILURE() << "the reference reader stopped before " << AnsiToUtf8(file);
+      ADD_FAILURE() << "the reference reader stopped before " << AnsiToUtf8(file) << ": " << want.substr(at);
       return wrong + 1;
     }
     auto g = NewGrid(1, 1);
     const std::string m = Message([&] { g->LoadFromCSV(file); });
-    const std::string got = m == "no error" ? ReferenceRowsOf(g.get()) : m + "\n--\n";
-    if (got != want.substr(at, end + 3 - at)) {
+    const std::string got = m == "no error" ? ReferenceRowsOf(g.get()) : m;
+    const std::string_view reference = std::string_view(want).substr(at, end + 1 - at);
+    if (got != reference) {
       ++wrong;
-      std::string shown = m;
-      if (m == "no error")
-        for (int r = 0; r < g->RowCount(); ++r) {
-          shown += "\n";
-          for (int c = 0; c < g->ColCount(); ++c) shown += (c ? "|" : "") + CellTextToUtf8(g->GetCellEx(c, r));
-        }
-      ADD_FAILURE() << AnsiToUtf8(file) << " reads as " << shown;
+      ADD_FAILURE() << AnsiToUtf8(file) << " reads as\n" << Shown(got) << "\nnot as\n" << Shown(std::string(reference));
     }
-    at = end + 3;
+    at = end + 1;
   }
   return wrong;
 }
@@ -448,9 +456,10 @@ TEST(CSVFiles, FilesOfOtherProgramsLoadAsTheReferenceReaderReadsThem) {
 }
 
 // Hundreds of random tables of the kind an engineer keeps (csv_tables.py: units, signs, one-letter
-// codes, negative temperatures, ISO dates, Russian and English headers, 1 to 60 rows), each written by
-// Python's csv module in UTF-8 without a mark and in Windows-1251: every file loads as the reference
-// reader reads it. Many of the Windows-1251 files are valid UTF-8 as well.
+// codes, negative temperatures, ISO dates, Russian and English headers, 1 to 60 rows, two of
+// thousands), each written by Python's csv module in UTF-8 without a mark and in Windows-1251: every
+// file loads as the reference reader reads it. Many of the Windows-1251 files are valid UTF-8 as
+// well, a large one among them.
 TEST(CSVFiles, GeneratedTablesInBothEncodingsLoadAsTheReferenceReaderReadsThem) {
   TempFolder tmp;
   const int tables = 400;
@@ -468,7 +477,7 @@ TEST(CSVFiles, GeneratedTablesInBothEncodingsLoadAsTheReferenceReaderReadsThem) 
       if (std::string_view(enc) == "cp1251" && IsValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))
         ++both;
     }
-  EXPECT_GE(both, 40);
+  EXPECT_GE(both, 60);
   EXPECT_EQ(ExpectReadAsTheReference(tmp, files), 0);
 }
 

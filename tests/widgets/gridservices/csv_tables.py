@@ -5,11 +5,13 @@ Windows-1251, the way Python's csv module (CR LF) and pandas (LF) write them by 
 
 Russian or English headers; 1 to 7 columns of tank names, products, temperatures (negative ones,
 decimal comma or point, with or without "°C"), levels, volumes in "м³", densities, tolerances
-("±0,5"), statuses ("«Норма»"), one-letter codes ("Т°", "В±", "Р°", "Т°1"), ISO dates, masses and notes;
-1 to 60 rows. An English table has ASCII texts but where the column's kind needs a sign or a code;
-half of them write no signs either (a code column then stands alone), so that many of their
-Windows-1251 files are valid UTF-8 as well. Windows-1251 lacks "³": there it is
-"3". Files are FOLDER/<n>-utf8.csv and FOLDER/<n>-cp1251.csv; the same seed gives the same files.
+("±0,5"), statuses ("«Норма»"), one-letter codes ("Т°", "В±", "Р°", "Т°1"), ISO dates, masses and
+notes; 1 to 60 rows, every 200th table 2,000 to 5,000 (the second such an English one of codes
+without signs). An English table has ASCII texts but where
+the column's kind needs a sign or a code; half of them write no signs either, headers included
+(a code column then stands alone), so that many of their Windows-1251 files are valid UTF-8 as well. Windows-1251
+lacks "³": there it is "3". Files are FOLDER/<n>-utf8.csv and FOLDER/<n>-cp1251.csv; the same seed
+gives the same files.
 """
 import csv
 import os
@@ -80,15 +82,15 @@ KINDS = [
 ]
 
 
-def table():
+def table(big, codes):
     global signs
-    ru = rnd.random() < 0.5
-    signs = ru or rnd.random() < 0.5
+    ru = not codes and rnd.random() < 0.5
+    signs = ru or (not codes and rnd.random() < 0.5)
     kinds = rnd.sample(KINDS, rnd.choice((1, 2, 3, 4, 5, 6, 7)))
-    if not signs and rnd.random() < 0.7 and CODES not in kinds:
+    if not signs and (codes or rnd.random() < 0.7) and CODES not in kinds:
         kinds[rnd.randrange(len(kinds))] = CODES
-    rows = [[k[0] if ru else k[1] for k in kinds]]
-    for _ in range(rnd.randint(1, 60)):
+    rows = [[k[0] if ru else k[1] if signs else k[1].replace("³", "3").replace("°", "") for k in kinds]]
+    for _ in range(rnd.randint(2000, 5000) if big else rnd.randint(1, 60)):
         rows.append([k[2](ru) for k in kinds])
     return rows
 
@@ -97,7 +99,7 @@ def main():
     folder, count = sys.argv[1], int(sys.argv[2])
     rnd.seed(int(sys.argv[3]) if len(sys.argv) > 3 else 17)
     for n in range(count):
-        rows = table()
+        rows = table(n % 200 == 199, n % 400 == 399)
         ending = rnd.choice(("\r\n", "\n"))
         for enc, codec in (("utf8", "utf-8"), ("cp1251", "cp1251")):
             texts = [[t.replace("³", "3") for t in row] for row in rows] if enc == "cp1251" else rows
