@@ -1,6 +1,8 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
-// its refusals (a file holding NUL; text in neither UTF-8 nor Windows-1251; a table past the cell
-// bound), each with the grid untouched, keeps the grid within the bound and leaves it loadable; a
+// its refusals (a file holding NUL, a UTF-16 one NUL characters; text in neither UTF-8 nor
+// Windows-1251, or in no UTF-8 or UTF-16 after its mark; a table past the cell bound), each with the
+// grid untouched, keeps the grid within the bound and leaves it loadable; a UTF-16 file it loaded
+// takes the grid appended to it (with the top bit) and stays loadable; a
 // grid it loaded saves (and, with the top bit, appends itself once more), and its file (Windows-1251,
 // or UTF-8 after the byte-order mark) loads again, unless the appended copy took it past the bound, with the delimiter detected as the file was
 // written with FieldDelimiter 0, to the texts the writer took (rich text as its plain text, wide
@@ -10,9 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
@@ -52,22 +54,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int progress = -1;
   if (flags & 32) g.OnFileProgress = [&](TObject*, short p) { Require(p > progress && p <= 100), progress = p; };
   g.SetCellEx(2, 2, "before");
+  const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool utf16 = !(flags & 2) && (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"));
+  const std::string corrupt = "File contains no data or corrupt file " + kName;
   try {
     g.LoadFromCSV(kName, flags & 64 ? 3 : 0);
   } catch (const EAdvGridError& e) {
     // A file holding a NUL byte, or one whose text or table the grid cannot take, is refused before
-    // anything changes.
-    const bool nul = std::memchr(data + 1, 0, size - 1) != nullptr;
-    Require(nul ? e.Message() == "File contains no data or corrupt file " + kName
-                : e.Message().rfind("Cannot read file " + kName + ": ", 0) == 0);
+    // anything changes; in UTF-16 NUL bytes are text, a NUL character is not.
+    const bool unreadable = e.Message().rfind("Cannot read file " + kName + ": ", 0) == 0;
+    if (utf16)
+      Require(unreadable || e.Message() == corrupt);
+    else
+      Require(file.find('\0') != std::string_view::npos ? e.Message() == corrupt : unreadable);
     Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(2, 2) == "before");
     return 0;
   }
   Require(!g.GetFileLoading());
   Require(g.ColCount() >= 1 && g.RowCount() >= 1 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
   if (flags & 2) return 0;
-  // Round trip under the same switches: the cells come back (line breaks as CR LF).
   g.OnFileProgress = nullptr;
+  if (utf16 && (flags & 128)) {
+    // Appended in its own encoding, the file stays one the reader takes (or refuses for its size).
+    g.AppendToCSV(kName);
+    TAdvStringGrid& h = Reset(again, 1, 1);
+    try {
+      h.LoadFromCSV(kName);
+    } catch (const EAdvGridError& e) {
+      Require(e.Message().find("is more than a grid holds") != std::string::npos);
+      return 0;
+    }
+    Require(h.RowCount() >= 1 && gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
+  }
+  // Round trip under the same switches: the cells come back (line breaks as CR LF).
   g.SetLoadCSVFirstLine(true);
   g.SaveToCSV(kAgain);
   const bool twice = flags & 128;
