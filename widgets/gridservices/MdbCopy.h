@@ -8,12 +8,12 @@
 // - What the library cannot read, and what the structure checks of MdbCheck.h find, is refused with
 //   EAdvGridError "Cannot read file " + name + ": " + the reason; the library's own messages and page
 //   dumps never reach the terminal.
-// - The copy: whole and real numbers as such (currency and decimals as real numbers), texts as the
-//   file holds them (UTF-8), NULL for an empty value. A date is the value the file stores, as the
-//   text "YYYY-MM-DD HH:MM:SS" (to the nearest second, any year from 1 to 9999; anything else is
-//   NULL) in a column declared DATETIME, which SQLite's date functions take and which sorts as
-//   dates. An OLE object is named as Access names it in a table: its kind ("Bitmap Image", say, from
-//   the object's own header) or "Long binary data" for bytes that are no object.
+// - The copy (MdbTableCopy.h): every value whole, of its kind (MdbValues.h). A date is the value the
+//   file stores, as the text "YYYY-MM-DD HH:MM:SS" (to the nearest second, any year from 1 to 9999)
+//   in a column declared DATETIME, which SQLite's date functions take and which sorts as dates.
+//   An OLE object is named as Access names it in a table: its kind ("Bitmap Image", say, from the
+//   object's own header) or "Long binary data" for bytes that are no object. Tables are named by
+//   FoldedName (MdbSql.h), in Names too.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -23,15 +23,9 @@
 
 namespace office {
 
-// The SQLite database image of the tables whose names (upper-case in ASCII) are in Names; the file
+// The SQLite database image of the tables whose names (folded, FoldedName) are in Names; the file
 // was checked to be a database (MdbSource.cpp) and its catalog (MdbCheck.h) before.
 std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names);
 std::string CopyDatabaseTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseBounds& Bounds);
-
-// The text an OLE object is shown as (Bytes: its start, as far as the library gives it).
-AnsiString OleObjectText(std::string_view Bytes);
-// A stored date (days since 30 December 1899, the time of day as the fraction, counted up also
-// before that day) as "YYYY-MM-DD HH:MM:SS"; false outside the years 1 to 9999.
-bool StoredDateText(double Value, std::string& Text);
 
 }  // namespace office

@@ -2,14 +2,16 @@
 // database (MdbCopy.h: the database library reads the file in a bounded child process), where the
 // query runs, so joins, grouping, ordering by expressions and SQLite's functions work. Access's forms
 // SQLite lacks or would take in another sense are converted (#date#, TOP) or refused (&, its text
-// join). A file that is missing, empty, too short, does not start like a database or is encrypted with
-// a password is named as such before the library sees it, as is a catalog the library could not read
+// join). Letter case in names and LIKE is folded in every alphabet, as Access folds it (MdbSql.h). A
+// file that is missing, empty, too short, does not start like a database or is encrypted with a
+// password is named as such before the library sees it, as is a catalog the library could not read
 // safely (MdbCheck.h).
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,11 +23,16 @@
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/MdbCopy.h"
+#include "widgets/gridservices/MdbSql.h"
+#include "widgets/gridservices/MdbValues.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
 
 namespace {
+
+using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -196,18 +203,57 @@ std::vector<TSqlToken> SqlTokens(std::string_view Sql) {
   return tokens;
 }
 
-// The names a query may mean tables by: its words, and what stands in [], "" or ``.
+// What a word or a quoted name names (without the quotes of [], "" or ``); false for other tokens.
+bool NameOf(const TSqlToken& Token, std::string_view& Name) {
+  if (Token.Kind == TSqlToken::Word) {
+    Name = Token.Bytes;
+    return true;
+  }
+  if (Token.Kind != TSqlToken::Name) return false;
+  const std::size_t closed = Token.Bytes.size() >= 2 && (Token.Bytes.back() == ']' || Token.Bytes.back() == Token.Bytes.front()) ? 1 : 0;
+  Name = Token.Bytes.substr(1, Token.Bytes.size() - 1 - closed);
+  return true;
+}
+
+// The names a query may mean tables by, folded: its words, and what stands in [], "" or ``.
 std::set<std::string> NamesIn(const std::string& Sql) {
   std::set<std::string> names;
-  for (const TSqlToken& t : SqlTokens(Sql)) {
-    if (t.Kind == TSqlToken::Word) {
-      names.insert(Upper(std::string(t.Bytes)));
-    } else if (t.Kind == TSqlToken::Name) {
-      const std::size_t closed = t.Bytes.size() >= 2 && (t.Bytes.back() == ']' || t.Bytes.back() == t.Bytes.front()) ? 1 : 0;
-      names.insert(Upper(std::string(t.Bytes.substr(1, t.Bytes.size() - 1 - closed))));
-    }
-  }
+  std::string_view name;
+  for (const TSqlToken& t : SqlTokens(Sql))
+    if (NameOf(t, name)) names.insert(FoldedName(name));
   return names;
+}
+
+// The query with the names of the copy's tables and columns spelt as the copy spells them, where it
+// spells them in another letter case beyond A to Z, which SQLite does not match: a word or quoted
+// name that folds to one name, and only one, of the copy.
+std::string CopysSpelling(const std::string& Sql, sqlite3* Db) {
+  std::map<std::string, std::set<std::string>> names;  // folded: as the copy spells them
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table'", -1, &raw,
+                     nullptr);
+  const TStatement list(raw, sqlite3_finalize);
+  while (raw && sqlite3_step(raw) == SQLITE_ROW)
+    for (int i = 0; i < 2; ++i) {
+      const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), static_cast<std::size_t>(sqlite3_column_bytes(raw, i)));
+      names[FoldedName(name)].insert(name);
+    }
+  std::string out;
+  for (const TSqlToken& t : SqlTokens(Sql)) {
+    std::string_view name;
+    const bool foreign = NameOf(t, name) && std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto found = foreign ? names.find(FoldedName(name)) : names.end();
+    // A quoted name keeps its quotes; one that would need its closing quote doubled stays as it is.
+    const char close = t.Kind != TSqlToken::Name ? '\0' : t.Bytes.front() == '[' ? ']' : t.Bytes.front();
+    if (found == names.end() || found->second.size() != 1 || found->second.count(std::string(name)) ||
+        (close && found->second.begin()->find(close) != std::string::npos)) {
+      out += t.Bytes;
+      continue;
+    }
+    const std::size_t at = static_cast<std::size_t>(name.data() - t.Bytes.data());
+    out += std::string(t.Bytes.substr(0, at)) + *found->second.begin() + std::string(t.Bytes.substr(at + name.size()));
+  }
+  return out;
 }
 
 bool IsWord(const TSqlToken& Token, const char* Word) { return Token.Kind == TSqlToken::Word && Upper(std::string(Token.Bytes)) == Word; }
@@ -288,18 +334,6 @@ std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
   return out;
 }
 
-using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-
-// The stored form of a date (MdbCopy.h), "YYYY-MM-DD HH:MM:SS".
-bool IsStoredDate(std::string_view Text) {
-  static constexpr std::string_view kForm = "0000-00-00 00:00:00";
-  if (Text.size() != kForm.size()) return false;
-  for (std::size_t i = 0; i < kForm.size(); ++i)
-    if (kForm[i] == '0' ? Text[i] < '0' || Text[i] > '9' : Text[i] != kForm[i]) return false;
-  return true;
-}
-
 // The query's result, read from SQLite, over the image of the tables it names.
 class TSqliteQuery : public IRecordSource {
  public:
@@ -307,7 +341,10 @@ class TSqliteQuery : public IRecordSource {
       : FImage(std::move(Image)), FDb(std::move(Db)), FStatement(std::move(Statement)), FWhat(std::move(What)) {
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       const char* type = sqlite3_column_decltype(FStatement.get(), i);
-      FKinds.push_back(!type ? TKind::Expression : Upper(type) == "DATETIME" ? TKind::Date : TKind::Stored);
+      FKinds.push_back(!type                       ? TKind::Expression
+                       : Upper(type) == "DATETIME" ? TKind::Date
+                       : Upper(type) == kDecimalType ? TKind::Decimal
+                                                   : TKind::Stored);
     }
   }
   std::vector<AnsiString> FieldNames() override {
@@ -346,19 +383,21 @@ class TSqliteQuery : public IRecordSource {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), i));
       const std::string_view view = text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(FStatement.get(), i)))
                                          : std::string_view();
-      // A date column's dates, and what an expression makes of them (MIN, MAX, a date literal).
-      TDateTime d = 0;
+      // A date or decimal column's values, and what an expression makes of them (MIN, MAX, a date
+      // literal), as the grid shows them.
       const TKind kind = FKinds[static_cast<std::size_t>(i)];
-      if ((kind == TKind::Date || (kind == TKind::Expression && IsStoredDate(view))) && IsoDateTime(view, d))
-        Values.push_back(ValueText(TSheetValue::OfDate(d)));
-      else
-        Values.push_back(CellTextFromUtf8(view));
+      TStoredValue value;
+      value.TextValue = view;
+      value.Kind = kind == TKind::Date || (kind == TKind::Expression && IsDateText(view))          ? TStoredValue::Date
+                   : kind == TKind::Decimal || (kind == TKind::Expression && IsDecimalText(view)) ? TStoredValue::Decimal
+                                                                                                   : TStoredValue::Text;
+      Values.push_back(ShownText(value));
     }
     return true;
   }
 
  private:
-  enum class TKind { Stored, Date, Expression };
+  enum class TKind { Stored, Date, Decimal, Expression };
   std::unique_ptr<std::string> FImage;  // the database's bytes, under FDb
   TSqlite FDb;
   TStatement FStatement;
@@ -386,10 +425,12 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
     ReadFailure(FileName, "the query engine cannot start");
   }
   TSqlite db(rawDb, sqlite3_close);
+  AddAccessSql(db.get());
   const auto size = static_cast<sqlite3_int64>(image->size());
   auto* bytes = reinterpret_cast<unsigned char*>(image->data());
   if (size > 0 && sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
     ReadFailure(FileName, "the copy of its tables cannot be read: " + Utf8ToAnsi(sqlite3_errmsg(db.get())));
+  query = CopysSpelling(query, db.get());
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
     return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what);

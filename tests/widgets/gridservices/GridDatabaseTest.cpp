@@ -27,6 +27,7 @@
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbCopy.h"
+#include "widgets/gridservices/MdbValues.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
@@ -479,7 +480,7 @@ TEST_F(DatabaseFiles, DamagedCatalogsRefusedWithinTheBounds) {
 // that reads it and refuses the file; ours goes on. (The bound of progress: DatabaseChildTest.cpp.)
 TEST_F(DatabaseFiles, LibraryStoppedAtItsBounds) {
   const AnsiString file = File("nwind.mdb");
-  const std::set<std::string> all = {"ORDERS", "ORDER DETAILS", "CUSTOMERS", "PRODUCTS", "EMPLOYEES"};
+  const std::set<std::string> all = {"orders", "order details", "customers", "products", "employees"};
   // The library is refused the memory it asks for, or stopped when it touches more.
   const std::string m = Message([&] { office::CopyDatabaseTables(file, all, {1 << 20, 60000}); });
   EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one", 0), 0u) << m;

@@ -1,0 +1,177 @@
+// LIKE, names and exact decimals as Access compares them, in SQLite (MdbSql.h).
+#include "widgets/gridservices/MdbSql.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/rtl/CodePage.h"
+
+namespace office {
+
+namespace {
+
+// One case for every letter that has two (final sigma and sigma alike).
+char32_t Folded(char32_t c) {
+  return c < 0x80 ? static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c) : g_unichar_tolower(g_unichar_toupper(c));
+}
+
+std::u32string FoldedCodePoints(std::string_view Utf8) {
+  std::u32string out;
+  out.reserve(Utf8.size());
+  for (std::size_t i = 0; i < Utf8.size();) out += Folded(rtl::cp1251::DecodeUtf8(Utf8, i));
+  return out;
+}
+
+// A number's text as sign, digits without leading or trailing zeros, and the power of ten of a point
+// before the first digit (0.Digits x 10^Exponent); Sign 0 for zero.
+struct TDecimal {
+  int Sign = 0;
+  long long Exponent = 0;
+  std::string Digits;
+};
+
+bool ParseDecimal(std::string_view s, TDecimal& d) {
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  };
+  auto digit = [&] { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  blanks();
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::string all;
+  long long point = 0;
+  for (; digit(); ++i, ++point) all += s[i];
+  if (i < s.size() && s[i] == '.')
+    for (++i; digit(); ++i) all += s[i];
+  if (all.empty()) return false;
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool down = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    if (!digit()) return false;
+    for (; digit(); ++i) exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
+    if (down) exponent = -exponent;
+  }
+  blanks();
+  if (i != s.size()) return false;
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) {
+    d = TDecimal();
+    return true;
+  }
+  const std::size_t last = all.find_last_not_of('0');
+  d.Sign = negative ? -1 : 1;
+  d.Exponent = point - static_cast<long long>(first) + exponent;
+  d.Digits = all.substr(first, last - first + 1);
+  return true;
+}
+
+int Ordered(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+
+int CollateDecimal(void*, int LengthA, const void* A, int LengthB, const void* B) {
+  return CompareDecimalTexts(std::string_view(static_cast<const char*>(A), static_cast<std::size_t>(LengthA)),
+                             std::string_view(static_cast<const char*>(B), static_cast<std::size_t>(LengthB)));
+}
+
+// like(Pattern, Text [, Escape]): Text LIKE Pattern [ESCAPE Escape].
+void Like(sqlite3_context* Context, int Count, sqlite3_value** Args) {
+  const auto* pattern = sqlite3_value_text(Args[0]);
+  const auto* text = sqlite3_value_text(Args[1]);
+  const int patternBytes = sqlite3_value_bytes(Args[0]);
+  if (patternBytes > sqlite3_limit(sqlite3_context_db_handle(Context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+    sqlite3_result_error(Context, "LIKE or GLOB pattern too complex", -1);
+    return;
+  }
+  char32_t escape = 0;
+  if (Count == 3) {
+    const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(Args[2]));
+    if (!e) return;
+    const std::string_view ev(e, static_cast<std::size_t>(sqlite3_value_bytes(Args[2])));
+    std::size_t at = 0;
+    if (!ev.empty()) escape = rtl::cp1251::DecodeUtf8(ev, at);
+    if (ev.empty() || at != ev.size()) {
+      sqlite3_result_error(Context, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+  }
+  if (!pattern || !text) return;
+  sqlite3_result_int(Context, LikeMatches(std::string_view(reinterpret_cast<const char*>(pattern), static_cast<std::size_t>(patternBytes)),
+                                          std::string_view(reinterpret_cast<const char*>(text),
+                                                           static_cast<std::size_t>(sqlite3_value_bytes(Args[1]))),
+                                          escape));
+}
+
+}  // namespace
+
+std::string FoldedName(std::string_view Utf8) {
+  std::string out;
+  out.reserve(Utf8.size());
+  for (const char32_t c : FoldedCodePoints(Utf8)) {
+    char buf[8];
+    out.append(buf, static_cast<std::size_t>(g_unichar_to_utf8(c, buf)));
+  }
+  return out;
+}
+
+int CompareDecimalTexts(std::string_view A, std::string_view B) {
+  TDecimal a, b;
+  const bool numberA = ParseDecimal(A, a), numberB = ParseDecimal(B, b);
+  if (numberA != numberB) return numberA ? -1 : 1;
+  if (!numberA) {
+    const int c = std::memcmp(A.data(), B.data(), std::min(A.size(), B.size()));
+    return c != 0 ? Ordered(c) : Ordered(static_cast<int>(A.size() > B.size()) - static_cast<int>(A.size() < B.size()));
+  }
+  if (a.Sign != b.Sign) return a.Sign < b.Sign ? -1 : 1;
+  if (a.Sign == 0) return 0;
+  int magnitude = a.Exponent != b.Exponent ? (a.Exponent < b.Exponent ? -1 : 1) : Ordered(a.Digits.compare(b.Digits));
+  return a.Sign < 0 ? -magnitude : magnitude;
+}
+
+bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape) {
+  // The pattern as code points, wildcards apart from escaped characters.
+  constexpr char32_t kOne = 0xFFFFFFFE, kMany = 0xFFFFFFFF;
+  std::u32string p;
+  const std::u32string raw = FoldedCodePoints(Pattern);
+  const char32_t escape = Escape ? Folded(Escape) : 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (Escape && raw[i] == escape) {
+      if (++i == raw.size()) return false;  // an escape with nothing after it matches nothing
+      p += raw[i];
+    } else {
+      p += raw[i] == U'%' ? kMany : raw[i] == U'_' ? kOne : raw[i];
+    }
+  }
+  const std::u32string t = FoldedCodePoints(Text);
+  // Backtracking only to the last %: every % before it has matched as little as it could.
+  std::size_t pi = 0, ti = 0, starP = std::u32string::npos, starT = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && (p[pi] == kOne || p[pi] == t[ti])) {
+      ++pi;
+      ++ti;
+    } else if (pi < p.size() && p[pi] == kMany) {
+      starP = pi++;
+      starT = ti;
+    } else if (starP != std::u32string::npos) {
+      pi = starP + 1;
+      ti = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == kMany) ++pi;
+  return pi == p.size();
+}
+
+void AddAccessSql(sqlite3* Db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function(Db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
+  sqlite3_create_function(Db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
+  sqlite3_create_collation(Db, "DECIMAL", SQLITE_UTF8, nullptr, CollateDecimal);
+}
+
+}  // namespace office

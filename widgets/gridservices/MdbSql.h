@@ -1,0 +1,37 @@
+#pragma once
+// What the SQLite database of a database file's tables (MdbCopy.h) adds to SQLite, so that queries
+// compare as Access compares: letter case folded in every alphabet (SQLite folds only A to Z), and
+// currency and decimal numbers compared as the exact numbers they are.
+//
+// Rules a caller can check:
+// - LIKE ignores letter case in Cyrillic, Greek and every other alphabet ('стул%' finds "Стул"), as
+//   Access does; % and _ and ESCAPE work as in SQLite.
+// - Table and column names match whatever their letter case (FoldedName): "замеры" is "Замеры".
+// - Exact decimals are stored as the texts of their digits in columns declared kDecimalColumn: the
+//   collation DECIMAL orders and compares them as numbers, exactly (12.3400 = 12.34 < 100), against
+//   numbers written in the query too; arithmetic and sum() take them as numbers.
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+namespace office {
+
+// The declared type of an exact decimal column (its text keeps every digit), and the type itself.
+inline constexpr const char* kDecimalColumn = "DECIMAL TEXT COLLATE DECIMAL";
+inline constexpr std::string_view kDecimalType = "DECIMAL TEXT";
+
+// Adds LIKE and the collation DECIMAL to a connection (before any statement is prepared on it).
+void AddAccessSql(sqlite3* Db);
+
+// A name with every letter folded to one case (UTF-8 in, UTF-8 out).
+std::string FoldedName(std::string_view Utf8);
+
+// Two texts ordered as numbers where both are ("-12.5", "1e3"), numbers before other texts, other
+// texts byte by byte: <0, 0, >0.
+int CompareDecimalTexts(std::string_view A, std::string_view B);
+
+// Whether Text matches a LIKE Pattern, letter case folded; Escape: the escape character or 0.
+bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape);
+
+}  // namespace office
