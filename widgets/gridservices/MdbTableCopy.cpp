@@ -283,6 +283,8 @@ TStoredValue TTableReader::Value(const TColumn& Column, std::string_view Bytes) 
       else value = std::string(Bytes);
       std::string_view text = value ? std::string_view(*value) : std::string_view();
       if (!value || (Column.Calculated && !CalculatedData(*value, text))) return unreadable();
+      // A calculated result of no bytes is NULL (Access's result of NULL operands).
+      if (Column.Calculated && text.empty()) return TStoredValue();
       v.TextValue = Text(text);
       return v;
     }
@@ -304,8 +306,9 @@ TStoredValue TTableReader::Value(const TColumn& Column, std::string_view Bytes) 
     }
     default: {
       std::string_view stored = Bytes;
-      if ((Column.Calculated && !CalculatedData(Bytes, stored)) || !FixedValue(Column.Type, stored, Column.Scale, Column.Calculated, v))
-        return unreadable();
+      if (Column.Calculated && !CalculatedData(Bytes, stored)) return unreadable();
+      if (Column.Calculated && stored.empty()) return TStoredValue();
+      if (!FixedValue(Column.Type, stored, Column.Scale, Column.Calculated, v)) return unreadable();
       return v;
     }
   }

@@ -1,7 +1,7 @@
 // A table of a database file as the npm package mdb-reader reads it, printed as CSV for the database
 // tests: the column names, then the rows. NULL is an empty field and every text is quoted (so an
 // empty text is ""); numbers as JavaScript writes them, booleans 1 and 0, dates "YYYY-MM-DD
-// HH:MM:SS", bytes in upper-case hex, an attachment column as its file names joined by ", ".
+// HH:MM:SS", bytes in upper-case hex, an attachment column as its file names joined by "; ".
 //   node MdbReaderTable.mjs FILE TABLE...  the tables, each followed by a line holding a form feed
 //   node MdbReaderTable.mjs FILE           the names of the tables, one a line
 // scripts/setup installs mdb-reader into $RK4T_NPM_DIR (default: rk4t-npm in the user's cache).
@@ -36,7 +36,7 @@ function field(v) {
     return `${String(v.getUTCFullYear()).padStart(4, "0")}-${two(v.getUTCMonth() + 1)}-${two(v.getUTCDate())} ` +
       `${two(v.getUTCHours())}:${two(v.getUTCMinutes())}:${two(v.getUTCSeconds())}`;
   if (Buffer.isBuffer(v)) return v.toString("hex").toUpperCase();
-  if (Array.isArray(v)) return quoted(v.map((a) => a.name).join(", "));
+  if (Array.isArray(v)) return quoted(v.map((a) => a.name).join("; "));
   return quoted(String(v));
 }
 const lines = [];
