@@ -54,16 +54,6 @@ std::string AccessGuid(std::string Text) {
   return "{" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" + hex.substr(20) + "}";
 }
 
-// mdb-reader's text of a Date/Time Extended value, "2021.06.14 22:45:12.345678900", as we write
-// dates: "2021-06-14 22:45:12.3456789".
-std::string ReaderExtendedDate(const std::string& Text) {
-  if (Text.size() != 29 || Text[4] != '.') return Text;
-  std::string iso = Text.substr(0, 4) + "-" + Text.substr(5, 2) + "-" + Text.substr(8, 11);
-  std::string fraction = Text.substr(20);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  return fraction.empty() ? iso : iso + "." + fraction;
-}
-
 // Seconds since 1970 of "YYYY-MM-DD HH:MM:SS"; false for another text.
 bool Seconds(const std::string& Text, long long& Value) {
   int y = 0;
