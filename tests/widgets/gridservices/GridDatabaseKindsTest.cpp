@@ -5,7 +5,7 @@
 // (calculated columns, Date/Time Extended, emoji, attachments, GUIDs in a Jet 3 file), Russian
 // files (a coursework database; a roofing program's materials, whose table got a column after most
 // of its rows were written), files of a third-party Access writer (memos of up to 250,000
-// characters) and two of our own making (AccessKinds.py: Access 2016's Large Number, decimals of 28
+// characters, 120,000 rows under Cyrillic names) and two of our own making (AccessKinds.py: Access 2016's Large Number, decimals of 28
 // digits, a table named in Cyrillic).
 #include <gtest/gtest.h>
 
@@ -291,6 +291,11 @@ TEST_F(DatabaseFiles, QueriesAsAccessRunsThem) {
        {{"Код", "n"}, {"3", "1"}, {"4", "1"}}},
       {"KursovoiCyrillic.accdb", "SELECT count(*) AS n, sum(price) AS p FROM \"Средства\" WHERE Price > 9.5 AND Price < 10.5",
        {{"n", "p"}, {"2", "20"}}},
+      // The third-party writer's 120,000 rows under Cyrillic names: a decimal(28,4), currency, a GUID.
+      {"flat-rows-120000.mdb", "SELECT count(*) AS n, sum(масса) AS m, max(Цена) AS c FROM замеры WHERE масса = 5.5 AND цена > 12",
+       {{"n", "m", "c"}, {"120000", "660000", "12.34"}}},
+      {"flat-rows-120000.mdb", "SELECT Ключ, Note FROM [ЗАМЕРЫ] WHERE код = 7",
+       {{"Ключ", "Note"}, {"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", ""}}},
       // Decimals of 28 digits ordered and compared as numbers, exactly (as doubles 1e22 - 1e-6 and
       // 1e22 are one number); MIN and MAX keep every digit.
       {"AccessKinds.accdb", "SELECT ID, Popularity FROM Table1 WHERE Popularity > 0.0000001 ORDER BY Popularity DESC",
