@@ -54,6 +54,13 @@ std::string AccessGuid(std::string Text) {
   return "{" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" + hex.substr(20) + "}";
 }
 
+// Bytes of a stored value.
+std::string Bytes(std::initializer_list<int> Values) {
+  std::string s;
+  for (int c : Values) s += static_cast<char>(c);
+  return s;
+}
+
 // Seconds since 1970 of "YYYY-MM-DD HH:MM:SS"; false for another text.
 bool Seconds(const std::string& Text, long long& Value) {
   int y = 0;
@@ -325,12 +332,7 @@ TEST_F(DatabaseFiles, QueriesAsAccessRunsThem) {
 TEST(DatabaseValues, KindsFromTheirBytes) {
   using office::TStoredValue;
   namespace t = office::mdbtype;
-  auto bytes = [](std::initializer_list<int> b) {
-    std::string s;
-    for (int c : b) s += static_cast<char>(c);
-    return s;
-  };
-  const std::string money = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+  const std::string money = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
   struct Case {
     unsigned type;
     std::string bytes;
@@ -339,26 +341,26 @@ TEST(DatabaseValues, KindsFromTheirBytes) {
     TStoredValue::TKind kind;  // Null: not readable
     std::string text;          // of a text, decimal or date; a number's as %.15g
   } cases[] = {
-      {t::BigInt, bytes({0, 0, 0, 0, 0, 0, 0, 0x80}), 0, false, TStoredValue::Whole, "-9223372036854775808"},
+      {t::BigInt, Bytes({0, 0, 0, 0, 0, 0, 0, 0x80}), 0, false, TStoredValue::Whole, "-9223372036854775808"},
       {t::Money, money, 0, false, TStoredValue::Decimal, "922337203685477.5807"},
-      {t::Money, bytes({0, 0, 0, 0, 0, 0, 0, 0x80}), 0, false, TStoredValue::Decimal, "-922337203685477.5808"},
-      {t::Money, bytes({0xD0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0, false, TStoredValue::Decimal, "-0.0048"},
+      {t::Money, Bytes({0, 0, 0, 0, 0, 0, 0, 0x80}), 0, false, TStoredValue::Decimal, "-922337203685477.5808"},
+      {t::Money, Bytes({0xD0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0, false, TStoredValue::Decimal, "-0.0048"},
       {t::Money, std::string(7, '\0'), 0, false, TStoredValue::Null, ""},
       // Jet's decimal: the sign, four 32-bit words from the highest; 28 digits, the scale's after the point.
-      {t::Numeric, bytes({0x80, 0, 0, 0, 0, 0x5E, 0xCE, 0x4F, 0x20, 0x61, 0x02, 0x25, 0x3E, 0xFF, 0xFF, 0xFF, 0x0F}), 6, false,
+      {t::Numeric, Bytes({0x80, 0, 0, 0, 0, 0x5E, 0xCE, 0x4F, 0x20, 0x61, 0x02, 0x25, 0x3E, 0xFF, 0xFF, 0xFF, 0x0F}), 6, false,
        TStoredValue::Decimal, "-9999999999999999999999.999999"},
-      {t::Numeric, bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}), 3, false, TStoredValue::Decimal, "0.005"},
-      {t::Numeric, bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 2, false, TStoredValue::Decimal, "0.00"},
+      {t::Numeric, Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}), 3, false, TStoredValue::Decimal, "0.005"},
+      {t::Numeric, Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 2, false, TStoredValue::Decimal, "0.00"},
       {t::Numeric, std::string(17, '\0'), 29, false, TStoredValue::Null, ""},
       // A calculated decimal: an OLE DECIMAL (scale, sign, high, low, middle 32 bits).
-      {t::Numeric, bytes({14, 0, 6, 0, 0, 0, 0, 0, 0xF1, 0xF4, 0xED, 0xE1, 0x1C, 0x7C, 0x6A, 0x01}), 0, true, TStoredValue::Decimal,
+      {t::Numeric, Bytes({14, 0, 6, 0, 0, 0, 0, 0, 0xF1, 0xF4, 0xED, 0xE1, 0x1C, 0x7C, 0x6A, 0x01}), 0, true, TStoredValue::Decimal,
        "102030405060.654321"},
-      {t::Numeric, bytes({14, 0, 16, 0x80, 0, 0, 0, 0, 0xEC, 0x04, 0xB0, 0x1F, 0xE7, 0xAE, 0, 0}), 0, true, TStoredValue::Decimal,
+      {t::Numeric, Bytes({14, 0, 16, 0x80, 0, 0, 0, 0, 0xEC, 0x04, 0xB0, 0x1F, 0xE7, 0xAE, 0, 0}), 0, true, TStoredValue::Decimal,
        "-0.0192307692307692"},
-      {t::Numeric, bytes({14, 0, 29, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}), 0, true, TStoredValue::Null, ""},
-      {t::Boolean, bytes({0xFF}), 0, true, TStoredValue::Whole, "1"},
-      {t::Single, bytes({0x9A, 0x99, 0x19, 0x3E}), 0, false, TStoredValue::Number, "0.15"},
-      {t::Guid, bytes({0xFF, 0x19, 0x96, 0x6F, 0x86, 0x8B, 0x11, 0xD0, 0xB4, 0x2D, 0x00, 0xC0, 0x4F, 0xC9, 0x64, 0xFF}), 0, false,
+      {t::Numeric, Bytes({14, 0, 29, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}), 0, true, TStoredValue::Null, ""},
+      {t::Boolean, Bytes({0xFF}), 0, true, TStoredValue::Whole, "1"},
+      {t::Single, Bytes({0x9A, 0x99, 0x19, 0x3E}), 0, false, TStoredValue::Number, "0.15"},
+      {t::Guid, Bytes({0xFF, 0x19, 0x96, 0x6F, 0x86, 0x8B, 0x11, 0xD0, 0xB4, 0x2D, 0x00, 0xC0, 0x4F, 0xC9, 0x64, 0xFF}), 0, false,
        TStoredValue::Text, "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},
       // Date/Time Extended: days since 1 January 1, ticks of 100 ns since midnight.
       {t::DateTimeExtended, "0000000000000737592:0000000000000000000:7" + std::string(1, '\0'), 0, false, TStoredValue::Date,
@@ -370,7 +372,7 @@ TEST(DatabaseValues, KindsFromTheirBytes) {
       {t::DateTimeExtended, "0000000000003652059:0000000000000000000:7" + std::string(1, '\0'), 0, false, TStoredValue::Null, ""},
       {t::DateTimeExtended, "0000000000000737592:0000000864000000000:7" + std::string(1, '\0'), 0, false, TStoredValue::Null, ""},
       {t::DateTimeExtended, "000000000000073759x:0000000000000000000:7" + std::string(1, '\0'), 0, false, TStoredValue::Null, ""},
-      {t::DateTime, bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F}), 0, false, TStoredValue::Null, ""},
+      {t::DateTime, Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F}), 0, false, TStoredValue::Null, ""},
       {0x15, "abcd", 0, false, TStoredValue::Null, ""},
   };
   for (const Case& c : cases) {
@@ -390,21 +392,16 @@ TEST(DatabaseValues, KindsFromTheirBytes) {
 // Jet 4 texts: UTF-16, surrogate pairs whole, compressed texts (FF FE, then one byte a character, a
 // zero byte switching to two bytes a character and back); what no text can be shows U+FFFD.
 TEST(DatabaseValues, Jet4Texts) {
-  auto bytes = [](std::initializer_list<int> b) {
-    std::string s;
-    for (int c : b) s += static_cast<char>(c);
-    return s;
-  };
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {bytes({'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 'a', 0}), "a😀a"},
+      {Bytes({'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 'a', 0}), "a😀a"},
       // Compressed: "П", "р" in two bytes each, " " in one, "М" in two, "MP" in one.
-      {bytes({0xFF, 0xFE, 0, 0x1F, 0x04, 0x40, 0x04, 0, ' ', 0, 0x1C, 0x04, 0, 'M', 'P'}), "Пр МMP"},
-      {bytes({0xFF, 0xFE, 'a', 'b', 'c'}), "abc"},
+      {Bytes({0xFF, 0xFE, 0, 0x1F, 0x04, 0x40, 0x04, 0, ' ', 0, 0x1C, 0x04, 0, 'M', 'P'}), "Пр МMP"},
+      {Bytes({0xFF, 0xFE, 'a', 'b', 'c'}), "abc"},
       // A unit whose low byte is 0 (U+DE00) cannot stand in a compressed text: Access writes such texts whole.
-      {bytes({0xFF, 0xFE, 0, 0x3D, 0xD8, 0x01, 0xDE, 0, '!'}), "😁!"},
-      {bytes({0x3D, 0xD8, '!', 0}), "\xEF\xBF\xBD!"},  // half a pair
-      {bytes({0xFF, 0xFE, 0, 0x41}), "\xEF\xBF\xBD"},  // half a character
-      {bytes({'A', 0, 'B'}), "A\xEF\xBF\xBD"},
+      {Bytes({0xFF, 0xFE, 0, 0x3D, 0xD8, 0x01, 0xDE, 0, '!'}), "😁!"},
+      {Bytes({0x3D, 0xD8, '!', 0}), "\xEF\xBF\xBD!"},  // half a pair
+      {Bytes({0xFF, 0xFE, 0, 0x41}), "\xEF\xBF\xBD"},  // half a character
+      {Bytes({'A', 0, 'B'}), "A\xEF\xBF\xBD"},
       {"", ""},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(office::Jet4Text(bytes), text) << office::HexText(bytes);
