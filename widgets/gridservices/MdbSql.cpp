@@ -4,7 +4,6 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -122,10 +121,7 @@ int CompareDecimalTexts(std::string_view A, std::string_view B) {
   TDecimal a, b;
   const bool numberA = ParseDecimal(A, a), numberB = ParseDecimal(B, b);
   if (numberA != numberB) return numberA ? -1 : 1;
-  if (!numberA) {
-    const int c = std::memcmp(A.data(), B.data(), std::min(A.size(), B.size()));
-    return c != 0 ? Ordered(c) : Ordered(static_cast<int>(A.size() > B.size()) - static_cast<int>(A.size() < B.size()));
-  }
+  if (!numberA) return Ordered(A.compare(B));
   if (a.Sign != b.Sign) return a.Sign < b.Sign ? -1 : 1;
   if (a.Sign == 0) return 0;
   int magnitude = a.Exponent != b.Exponent ? (a.Exponent < b.Exponent ? -1 : 1) : Ordered(a.Digits.compare(b.Digits));

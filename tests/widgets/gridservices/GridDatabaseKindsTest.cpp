@@ -462,13 +462,14 @@ TEST(DatabaseSql, DecimalsComparedExactly) {
       {"1e21", "1234567890123456789012.345678"},
       {"10000000000000000000000", "10000000000000000000000.000001"},
       {"100", "abc"},
+      {"", "abc"},  // an empty text is no number (fuzz_mdb_values: it was compared as bytes at no address)
       {"abc", "abd"},
   };
   for (const auto& [a, b] : ascending) {
     EXPECT_LT(office::CompareDecimalTexts(a, b), 0) << a << " " << b;
     EXPECT_GT(office::CompareDecimalTexts(b, a), 0) << a << " " << b;
   }
-  for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{{"12.3400", "12.34"}, {"0", "-0.000"}, {"5.5", "5.50"}, {"1e3", "1000.0"}})
+  for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{{"12.3400", "12.34"}, {"0", "-0.000"}, {"5.5", "5.50"}, {"1e3", "1000.0"}, {"", ""}})
     EXPECT_EQ(office::CompareDecimalTexts(a, b), 0) << a << " " << b;
 }
 
