@@ -55,6 +55,13 @@ struct TOutside {
   bool FirstCandidate = false;   // a candidate stands outside quotes in the first record
 };
 
+// What follows a sign is a number: a digit, or a decimal separator and a digit.
+bool IsNumberAfterSign(std::string_view s) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!s.empty() && digit(s[0])) return true;
+  return s.size() > 1 && (s[0] == '.' || s[0] == ',') && digit(s[1]);
+}
+
 TOutside OutsideQuotes(std::string_view t) {
   TOutside o;
   std::size_t line = 0;
@@ -81,6 +88,9 @@ TOutside OutsideQuotes(std::string_view t) {
     } else if (c == '"' && fieldStart) {
       inside = true;
       keep(c);
+    } else if ((c == '-' || c == '+') && fieldStart && IsNumberAfterSign(t.substr(i + 1))) {
+      // A number's sign ("-3.5" over "-2.5") is no delimiter: split there, the minus would be lost.
+      fieldStart = false;
     } else {
       keep(c);
       fieldStart = IsCandidate(c);

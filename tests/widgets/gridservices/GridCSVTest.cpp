@@ -210,8 +210,12 @@ TEST(CSVFiles, DelimiterDetection) {
       {"a-b-c\r\nd-e-f\r\ng,h,i,j", '-'},  // the third line is not looked at
       // "-" and "+" do not win the third pass: signs of numbers and dates.
       {"x-y\rx-y-z\r\n", ','},
-      {"-3.5\n12.0\n", ','},
       {"a+b+c,d\r\ne", ','},
+      // A sign that starts a field is no candidate: a headerless column of signed numbers is one.
+      {"-3.5\r\n-2.5\r\n", 0},
+      {"+7\n-.5\n", 0},
+      {"-3.5\n12.0\n", 0},
+      {"1-2-3\r\n4-5-6", '-'},
       // A first line of text without a candidate: one column (0), whatever follows.
       {"Date\n2026-12-15\n", 0},
       {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0\r\n\xD0\xC2\xD1-5000", 0},
@@ -256,7 +260,7 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
       {"more candidates than commas", {{"a-b-c", "x"}, {"d-e-f", "y"}, {"g-h-i", "z"}}, true, false,
        "\"a-b-c\",x\r\n\"d-e-f\",y\r\ng-h-i,z\r\n"},
       {"empty cells unquoted", {{"a", "", "-1"}, {"", "", "-2"}, {"b", "", ""}}, false, false,
-       "a,,\"-1\"\r\n,,\"-2\"\r\nb,,\r\n"},
+       "a,,-1\r\n,,-2\r\nb,,\r\n"},
       {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n-1\r\n-2\r\n"},
       {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "\"a-b-c\",^\r\n\"d-e-f\",\"x+y\"\r\n"},
       {"numbers, dates and signs that need nothing", {{"Дата", "Уровень"}, {"2024-01-05", "-1,5"}, {"+7", "-2"}},
