@@ -50,25 +50,25 @@ AnsiString ArchiveLine(const std::vector<AnsiString>& Cells) {
 }
 
 std::size_t ArchiveRowCount(std::string_view Bytes) {
-  std::size_t ends = 0;
-  for (std::size_t p = Bytes.find("\r\n"); p != std::string_view::npos; p = Bytes.find("\r\n", p + 2)) ++ends;
+  const auto ends = static_cast<std::size_t>(std::count(Bytes.begin(), Bytes.end(), '\n'));
   return ends == 0 ? 0 : ends - 1;
 }
 
 void ForEachArchiveRow(std::string_view Bytes, const std::function<void(std::span<const std::string_view> Cells)>& Row,
                        std::vector<AnsiString>* Unfinished) {
   if (Unfinished) Unfinished->clear();
-  std::size_t p = Bytes.find("\r\n");
+  // A line ends at LF, with or without the CR before it (what follows a line's last TAB is no cell).
+  std::size_t p = Bytes.find('\n');
   if (p == std::string_view::npos) return;  // the header is not complete
-  p += 2;
+  ++p;
   std::array<std::string_view, kArchiveColumns> cells;
   std::size_t count = 0, cellStart = p;
   for (; p < Bytes.size(); ++p) {
     const char c = Bytes[p];
-    if (c == '\r' && p + 1 < Bytes.size() && Bytes[p + 1] == '\n') {
+    if (c == '\n') {
       Row(std::span<const std::string_view>(cells.data(), count));
       count = 0;
-      cellStart = ++p + 1;
+      cellStart = p + 1;
     } else if (c == '\t') {
       // Only a cell's first kArchiveCellMax bytes are looked at.
       if (count < kArchiveColumns) cells[count++] = FirstWord(Bytes.substr(cellStart, std::min(p - cellStart, kArchiveCellMax)));
@@ -102,11 +102,9 @@ TArchiveAppend AppendArchiveLine(const AnsiString& path, const AnsiString& heade
   if (st.st_size == 0) {
     bytes = header;
   } else {
-    char tail[2] = {'\r', '\n'};
-    const off_t at = st.st_size >= 2 ? st.st_size - 2 : 0;
-    const ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(st.st_size - at), at);
-    const bool lineEnd = got == 2 && tail[0] == '\r' && tail[1] == '\n';
-    if (got >= 0 && !lineEnd) bytes = "\r\n";  // unread (a write-only file): taken as ending well
+    char last = '\n';
+    const ssize_t got = ::pread(fd, &last, 1, st.st_size - 1);
+    if (got == 1 && last != '\n') bytes = "\r\n";  // unread (a write-only file): taken as ending well
   }
   bytes += line;
   const int done = FileWrite(fd, bytes.data(), static_cast<int>(bytes.size()));

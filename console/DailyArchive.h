@@ -7,12 +7,14 @@
 //   new file starts with the 23 column titles; every further line is one row of the channel's
 //   detailed table as it shows it. Each row is appended whole or not at all: a write cut short (a
 //   full disk) is taken back, and the warning says why ("...: нет места на диске."). A file that
-//   ends without CR LF (cut short by a crash) gets the next row on a line of its own; an empty file
-//   gets the titles first. A file is never rewritten.
+//   ends without a line end (cut short by a crash) gets the next row on a line of its own; an empty
+//   file gets the titles first. A file is never rewritten.
 // - The date of the PC clock at each write picks the file; missing folders are made.
 // - Reading takes the first word of each cell (a word cut at 51 characters, a cell at 199 bytes),
-//   a row per CR LF; text after a line's last TAB, cells past column 22 and a last line without
-//   CR LF give no cells of the table. A file without a complete row leaves the table as it was.
+//   a row per line end (CR LF, or LF alone as an editor on Linux leaves it); text after a line's
+//   last TAB, cells past column 22 and a last line without a line end give no cells of the table.
+//   A file without a complete row leaves the table as it was. The level and mass of a row become
+//   chart points with "," or "." as the decimal separator (an install with the other setting).
 #include <functional>
 #include <span>
 #include <string_view>
@@ -51,5 +53,5 @@ std::vector<std::vector<AnsiString>> ParseArchive(std::string_view Bytes,
 // The same rows without a copy: Row is called for each with its cells' words, which point into Bytes.
 void ForEachArchiveRow(std::string_view Bytes, const std::function<void(std::span<const std::string_view> Cells)>& Row,
                        std::vector<AnsiString>* Unfinished = nullptr);
-// How many rows they are: the line ends after the header's.
+// How many rows they are: the line ends (LF) after the header's.
 std::size_t ArchiveRowCount(std::string_view Bytes);

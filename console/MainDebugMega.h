@@ -277,8 +277,11 @@ class TMainForm : public TForm, public TSerialLink {
   // ---- volume bars (MainDebugMegaVisual.cpp) ----------------------------------------------------
   // Cubic metres that fill channel c's bar: read once at start-up, 100 without constants.
   int ChannelFullScale[8] = {};
-  // Reads the full scales and empties the eight bars.
+  // Reads the poll table and the full scales and empties the eight bars. A service file that is
+  // there but cannot be taken (unreadable, damaged) is named with why and what it costs in one
+  // warning, shown once the window is up (StartupFilesWarning holds it until then).
   void InitVisualBars();
+  AnsiString StartupFilesWarning;
   // Channel's volume and percentage texts and bar for a volume against a full scale (m3).
   void UpdateVisualBar(int Channel, float FullScale, float Volume);
   TAdvProgressBar* ChannelBar(int Channel) const;
@@ -487,6 +490,7 @@ class TMainForm : public TForm, public TSerialLink {
   // Shows the settings file's warning from the loop, once the window that asks for it is up.
   TTimer* FSettingsWarningTimer = nullptr;
   void SettingsWarningTimerTimer(TObject* Sender);
+  TTimer* FStartupFilesTimer = nullptr;
   // Shows a report of the main window and waits for OK.
   void Report(const AnsiString& Text, int Kind);
   // The port went away while open: reader off, panel 2 "n/a", one message naming it.

@@ -2,8 +2,11 @@
 // mass curves; clicks on the legend, a line or a point switch markers, line widths and the
 // information labels. The page that holds them is disabled, so the points gather unseen.
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "console/MainDebugMega.h"
+#include "console/NumberText.h"
 #include "console/MeasurementRecord.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -129,7 +132,13 @@ void TMainForm::TArchivePoints::Add(std::span<const std::string_view> Cells) {
   TDateTime time;
   if (Cells.empty() || !TryStrToTime(AnsiString(Cells[0]), time)) return;
   const double x = time - std::floor(time);
-  double y;
-  if (Cells.size() > kLevelCol && TryStrToFloat(AnsiString(Cells[kLevelCol]), y)) AddChartPoint(FLevelLine, FLevelPoints, x, y);
-  if (Cells.size() > kMassCol && TryStrToFloat(AnsiString(Cells[kMassCol]), y)) AddChartPoint(FMassLine, FMassPoints, x, y);
+  // A file of an install with the other decimal separator gives its points too.
+  const auto value = [&](std::size_t col) -> std::optional<Extended> {
+    if (Cells.size() <= col) return std::nullopt;
+    const std::optional<Extended> y = ParseFileDecimal(Cells[col]);
+    if (!y || std::fabs(*y) > static_cast<Extended>(std::numeric_limits<double>::max())) return std::nullopt;
+    return y;
+  };
+  if (const auto y = value(kLevelCol)) AddChartPoint(FLevelLine, FLevelPoints, x, static_cast<double>(*y));
+  if (const auto y = value(kMassCol)) AddChartPoint(FMassLine, FMassPoints, x, static_cast<double>(*y));
 }

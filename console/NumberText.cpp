@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -45,6 +47,16 @@ std::optional<Extended> ParseDecimal(std::string_view Text) {
   Extended value = 0;
   if (!TryStrToFloat(Text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<Extended> ParseFileDecimal(std::string_view Text) {
+  if (const std::optional<Extended> value = ParseDecimal(Text)) return value;
+  const char own = FormatSettings.DecimalSeparator, other = own == ',' ? '.' : ',';
+  if (Text.find(other) == std::string_view::npos) return std::nullopt;
+  std::string swapped(Text);
+  for (char& c : swapped)
+    if (c == other) c = own;
+  return ParseDecimal(swapped);
 }
 
 AnsiString TwoDigits(int Value) { return (Value < 10 ? "0" : "") + IntToStr(Value); }

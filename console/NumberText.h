@@ -8,6 +8,8 @@
 //   64 bits does not read either.
 // - A decimal number is optional blanks, the number in the locale's format (its decimal separator,
 //   an optional exponent) and optional blanks; infinities and NaN do not read.
+// - A decimal number read from a file written elsewhere may have "," or "." as its separator,
+//   whatever the locale's (an install with the other setting wrote it).
 // - Two-digit fields (day, month, hour...) get a leading "0" below 10.
 #include <optional>
 #include <string_view>
@@ -20,6 +22,8 @@ bool IsBlank(char c);
 std::string_view TrimBlanks(std::string_view Text);
 std::optional<Int64> ParseInteger(std::string_view Text);
 std::optional<Extended> ParseDecimal(std::string_view Text);
+// A decimal number of a file: as ParseDecimal, or with the other of "," and "." as its separator.
+std::optional<Extended> ParseFileDecimal(std::string_view Text);
 // 7 -> "07", 12 -> "12".
 AnsiString TwoDigits(int Value);
 // The integer of Text, or the class library's conversion error ("'x' is not a valid integer value").

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
@@ -34,24 +35,11 @@ const char* const kConstBOCaptions[kConstBORows] = {
 const char* const kConstBODefaults[kConstBORows] = {"256", "3000", "1", "1", "60", "45", "0", "0", "0", "0"};
 const char* const kConnectionHeaders[3] = {"#опроса", "Адрес датчика", "#таблицы"};
 
-// Characters of a line, and of a "ConstBO.txt" word, that the readers look at.
-constexpr std::size_t kLineMax = 55;
-constexpr std::size_t kWordMax = 51;
+TValueKind ConstBOKind(int Row) { return Row == kConstBOScaledRow ? TValueKind::Decimal : TValueKind::Integer; }
 
 }  // namespace
 
-std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i) {
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  std::size_t j = i;
-  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-  const std::size_t digits = j;
-  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-  if (j == digits) return std::nullopt;
-  Integer value = 0;
-  if (!TryStrToInt(s.substr(i, j - i), value)) return std::nullopt;
-  i = j;
-  return value;
-}
+const TValueFormat kConstBOFormat{kConstBORows, 1, ConstBOKind};
 
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text) {
   if (Row == kConstBOScaledRow) {
@@ -69,42 +57,22 @@ AnsiString ConstBOCellText(int Row, Word Wire) {
   return IntToStr(Wire);
 }
 
-std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line) {
-  std::size_t i = 0;
-  const std::optional<Integer> address = ScanFileInt(Line, i);
-  if (!address || i >= Line.size() || Line[i] != ';') return std::nullopt;
-  ++i;
-  const std::optional<Integer> table = ScanFileInt(Line, i);
-  if (!table) return std::nullopt;
-  return std::make_pair(*address, *table);
+AnsiString ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid) {
+  const TValueText text = ReadValueText(Bytes, kConnectionTableFormat);
+  if (!text.Damage.empty()) return text.Damage;
+  for (int k = 0; k < kConnectionEntries; ++k)
+    for (int n = 0; n < 2; ++n) Grid->SetCells(n + 1, k + 1, IntToStr(text.At(k, n, 2).Int));
+  return {};
 }
 
-std::optional<AnsiString> ParseConstBOLine(std::string_view Line) {
-  std::size_t i = 0;
-  while (i < Line.size() && IsBlank(Line[i])) ++i;
-  std::size_t j = i;
-  while (j < Line.size() && !IsBlank(Line[j]) && j - i < kWordMax) ++j;
-  std::string_view word = Line.substr(i, j - i);
-  if (!word.empty() && word.back() == ';') word.remove_suffix(1);
-  if (word.empty()) return std::nullopt;
-  return AnsiString(word);
-}
-
-void ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid) {
-  ForEachConstLine(Bytes, kLineMax, [Grid](int k, std::string_view line) {
-    if (k >= kConnectionEntries) return;
-    if (const auto pair = ParseConnectionTableLine(line)) {
-      Grid->SetCells(1, k + 1, IntToStr(pair->first));
-      Grid->SetCells(2, k + 1, IntToStr(pair->second));
-    }
-  });
-}
-
-void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid) {
-  ForEachConstLine(Bytes, kLineMax, [Grid](int k, std::string_view line) {
-    if (k >= kConstBORows) return;
-    if (const auto text = ParseConstBOLine(line)) Grid->SetCells(1, k, *text);
-  });
+AnsiString ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid) {
+  const TValueText text = ReadValueText(Bytes, kConstBOFormat);
+  if (!text.Damage.empty()) return text.Damage;
+  for (int row = 0; row < kConstBORows; ++row) {
+    const std::string_view number = text.At(row, 0, 1).Text;
+    Grid->SetCells(1, row, row == kConstBOScaledRow ? LocaleDecimalText(number) : AnsiString(number));
+  }
+  return {};
 }
 
 AnsiString ConnectionTableFileText(TStringGrid* Grid) {
@@ -119,10 +87,7 @@ AnsiString ConstBOFileText(TStringGrid* Grid) {
   return out;
 }
 
-AnsiString ConstBODamage(std::string_view Bytes) {
-  return ConstTextDamage(Bytes, kConstBORows, kLineMax,
-                         [](std::string_view line) { return ParseConstBOLine(line).has_value(); });
-}
+AnsiString ConstBODamage(std::string_view Bytes) { return ReadValueText(Bytes, kConstBOFormat).Damage; }
 
 AnsiString DefaultConstBOText() {
   AnsiString out;
@@ -155,28 +120,28 @@ bool TConstBOForm::LoadConstBOForm() {
   AnsiString bytes;
   if (!TakeUnitConstFile(kConnectionTableFile, DefaultConnectionTableText(), ConnectionTableDamage, this, bytes))
     return false;
-  ReadConnectionTableInto(bytes, TableConnection);
+  if (!ReadConnectionTableInto(bytes, TableConnection).empty()) return false;
   if (!TakeUnitConstFile(kConstBOFile, DefaultConstBOText(), ConstBODamage, this, bytes)) return false;
-  ReadConstBOInto(bytes, Const_BO);
-  return true;
+  return ReadConstBOInto(bytes, Const_BO).empty();
 }
 
-bool TConstBOForm::ReloadTableConnection() {
-  try {
-    ReadConnectionTableInto(ReadFileBytes(UnitConstFilePath(kConnectionTableFile)), TableConnection);
-    return true;
-  } catch (const Exception&) {
-    return false;
+bool TConstBOForm::ReloadFile(const char* Name, AnsiString (*Read)(std::string_view, TStringGrid*),
+                              TStringGrid* Grid) {
+  const AnsiString path = UnitConstFilePath(Name);
+  AnsiString bytes, reason;
+  AnsiString why;
+  switch (ReadServiceFile(path, bytes, reason)) {
+    case TFileState::Missing: why = " отсутствует"_a; break;
+    case TFileState::Unreadable: why = " не удается прочитать: "_a + reason; break;
+    case TFileState::Readable:
+      if (bytes.empty()) why = " пуст"_a;
+      else if (const AnsiString damage = Read(bytes, Grid); !damage.empty()) why = " поврежден: "_a + damage;
+      break;
   }
-}
-
-bool TConstBOForm::ReloadConstBO() {
-  try {
-    ReadConstBOInto(ReadFileBytes(UnitConstFilePath(kConstBOFile)), Const_BO);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+  if (why.empty()) return true;
+  TellConst(this, "Файл "_a + ExtractFileName(path) + why + ". В таблице оставлены значения, прочитанные из БО."_a,
+            MsgKindWarning);
+  return false;
 }
 
 bool TConstBOForm::SaveTableConnection() {
@@ -310,7 +275,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       ShowTableConnectionBlock(Data);
       TellConst(this, "Таблица подключений прочитана из БО"_a, MsgKindInfo);
       if (AskConstQuestion(this, "Сохранить таблицу подключений в файле?")) SaveTableConnection();
-      else ReloadTableConnection();
+      else ReloadFile(kConnectionTableFile, ReadConnectionTableInto, TableConnection);
       break;
     case CMD64SignTableConnection:
       ReportSignature(this, ConnectionSignature, Data);
@@ -324,7 +289,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       ShowConstBOBlock(Data);
       TellConst(this, "Таблица основных констант прочитана БО"_a, MsgKindInfo);
       if (AskConstQuestion(this, "Сохранить таблицу основных в файле?")) SaveConstBO();
-      else ReloadConstBO();
+      else ReloadFile(kConstBOFile, ReadConstBOInto, Const_BO);
       break;
     case CMD67SignConstBO:
       ReportSignature(this, ConstBOSignature, Data);

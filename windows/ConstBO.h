@@ -6,10 +6,11 @@
 //   each); the ten main constants are 16-bit, row 0 the mode word (edited through its ellipsis),
 //   row 8 the value x 100 truncated toward zero ("0,45" goes as 45 and comes back as "0,45").
 // - Both blocks live in "Служебные/Константы БО": "ConnectionTable.txt" ("<address>; <table>;"
-//   lines) and "ConstBO.txt" ("<text>;" lines), written as the grids hold the texts. Opening the
-//   window offers to create a missing folder or file with the default contents, and to replace an
-//   empty or damaged file (a control byte, no complete line, no line with a value), kept aside
-//   first; a file that cannot be read is named with the reason (windows/DamagedFiles.h).
+//   lines) and "ConstBO.txt" ("<value>;" lines: integers, row 8 a decimal number with "," or "."),
+//   written as the grids hold the texts, each found in any letter case. Opening the window offers
+//   to create a missing folder or file with the default contents, and to replace an empty or
+//   damaged file (windows/ConstFileText.h), kept aside first; a file that cannot be read is named
+//   with the reason (windows/DamagedFiles.h). A file is loaded whole or not at all.
 // - A write asks first, then checks every cell: a text that is no number or a value outside its
 //   field (bytes 0..255, constants -32768..65535) is named in a warning and nothing is saved or
 //   sent. Otherwise the file is saved, then the block is sent.
@@ -17,7 +18,8 @@
 //   is compared with that value ("Сигнатура совпадает" / "Сигнатура не совпадает"), which is kept,
 //   so the same answer twice reports the same.
 // - A block read from the unit fills its grid and offers to save it; "Нет" reloads that block's
-//   file alone. Answers 63 and 66 are taken only for a read in flight (none after the answer
+//   file alone (a file that no longer reads is named, and the grid keeps what the unit sent).
+//   Answers 63 and 66 are taken only for a read in flight (none after the answer
 //   time-out) and at least as long as their block; bytes past the block are ignored.
 #include <array>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "widgets/controls/AdvGlowButton.h"
 #include "widgets/grid/AdvGrid.h"
+#include "windows/ConstFileText.h"
 
 inline constexpr int kConnectionEntries = 8;
 inline constexpr int kConstBORows = 10;
@@ -107,9 +110,9 @@ class TConstBOForm : public TForm {
   // The wire images from the grids; false after the warning (Action ends its text).
   bool TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>& Image, const char* Action);
   bool ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const char* Action);
-  // A block's file back into its grid after a read the engineer did not save; silent.
-  bool ReloadTableConnection();
-  bool ReloadConstBO();
+  // A block's file back into its grid after a read the engineer did not save; a file that does not
+  // read is named and the grid kept.
+  bool ReloadFile(const char* Name, AnsiString (*Read)(std::string_view, TStringGrid*), TStringGrid* Grid);
   // Requests 63 and 66 wait for their answers.
   bool FConnectionReadPending = false;
   bool FConstReadPending = false;
@@ -123,32 +126,11 @@ extern TConstBOForm* ConstBOForm;
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text);
 // The cell text of a wire value: unsigned decimal, row 8 the value x 0.01 with up to 15 digits.
 AnsiString ConstBOCellText(int Row, Word Wire);
-// A "%d" at s[i]: blanks, an optional sign, digits; none beyond 32 bits. i moves past the blanks,
-// and past the number when one was read.
-std::optional<Integer> ScanFileInt(std::string_view s, std::size_t& i);
-// The two numbers of a "ConnectionTable.txt" line ("%d; %d;"), none when the line lacks them.
-std::optional<std::pair<Integer, Integer>> ParseConnectionTableLine(std::string_view Line);
-// The text of a "ConstBO.txt" line: its first blank-delimited word less the closing ";".
-std::optional<AnsiString> ParseConstBOLine(std::string_view Line);
-// Calls Take(k, line) for every line ended by CR LF, cut at MaxLine characters.
-template <typename F>
-void ForEachConstLine(std::string_view Bytes, std::size_t MaxLine, F Take) {
-  std::string line;
-  int k = 0;
-  for (std::size_t p = 0; p < Bytes.size(); ++p) {
-    if (Bytes[p] == '\r' && p + 1 < Bytes.size() && Bytes[p + 1] == '\n') {
-      Take(k++, std::string_view(line));
-      line.clear();
-      ++p;
-      continue;
-    }
-    if (line.size() < MaxLine) line += Bytes[p];
-  }
-}
-// The file readers into the grids: rows 1..8 of the table, rows 0..9 of the constants; lines past
-// them are ignored, a line without its numbers leaves its row.
-void ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid);
-void ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid);
+// The file readers into the grids: rows 1..8 of the table, rows 0..9 of the constants (row 8 with
+// the locale's decimal separator, whichever the file has). A file that does not read whole
+// (windows/ConstFileText.h) changes no cell: its damage is returned.
+AnsiString ReadConnectionTableInto(std::string_view Bytes, TStringGrid* Grid);
+AnsiString ReadConstBOInto(std::string_view Bytes, TStringGrid* Grid);
 // The files' texts from the grids, as written.
 AnsiString ConnectionTableFileText(TStringGrid* Grid);
 AnsiString ConstBOFileText(TStringGrid* Grid);
@@ -156,3 +138,4 @@ AnsiString DefaultConstBOText();
 // Why "ConstBO.txt"'s bytes cannot be taken; empty when they can.
 AnsiString ConstBODamage(std::string_view Bytes);
 inline constexpr char kConstBOFile[] = "ConstBO.txt";
+extern const TValueFormat kConstBOFormat;

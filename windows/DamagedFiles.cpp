@@ -9,7 +9,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
-#include "windows/ConstBO.h"
 #include "windows/ConstWindows.h"
 
 namespace {
@@ -24,9 +23,8 @@ const TErrnoText kRenameReasons[] = {
     {EROFS, "носитель только для чтения"}, {EEXIST, "это имя уже занято"}, {ENOSPC, "нет места на носителе"},
 };
 
-enum class TFileState { Missing, Unreadable, Readable };
+}  // namespace
 
-// Reads the whole file; Reason says why it could not be read.
 TFileState ReadServiceFile(const AnsiString& Path, AnsiString& Bytes, AnsiString& Reason) {
   if (!FileExists(Path)) return TFileState::Missing;
   const int h = FileOpen(Path, fmOpenRead);
@@ -50,6 +48,8 @@ TFileState ReadServiceFile(const AnsiString& Path, AnsiString& Bytes, AnsiString
   return TFileState::Readable;
 }
 
+namespace {
+
 AnsiString TimeSuffix() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -72,6 +72,11 @@ AnsiString AsideName(const AnsiString& Path) {
   return name;
 }
 
+AnsiString QuotedLine(std::string_view Line) {
+  constexpr std::size_t kQuoted = 40;
+  return "«"_a + AnsiString(Line.substr(0, kQuoted)) + (Line.size() > kQuoted ? "…»"_a : "»"_a);
+}
+
 AnsiString ControlByteDamage(std::string_view Bytes, std::string_view Allowed) {
   int line = 1;
   for (const char c : Bytes) {
@@ -80,20 +85,6 @@ AnsiString ControlByteDamage(std::string_view Bytes, std::string_view Allowed) {
     if ((b < 0x20 && Allowed.find(c) == std::string_view::npos) || b == 0x7F)
       return "строка "_a + IntToStr(line) + " содержит управляющий байт 0x"_a + IntToHex(b, 2);
   }
-  return {};
-}
-
-AnsiString ConstTextDamage(std::string_view Bytes, int Lines, std::size_t LineMax,
-                           const std::function<bool(std::string_view Line)>& HasValue) {
-  if (AnsiString control = ControlByteDamage(Bytes, "\t\r\n"); !control.empty()) return control;
-  int complete = 0;
-  bool value = false;
-  ForEachConstLine(Bytes, LineMax, [&](int k, std::string_view text) {
-    ++complete;
-    if (k < Lines && !value) value = HasValue(text);
-  });
-  if (complete == 0) return "нет ни одной строки, завершенной CR LF"_a;
-  if (!value) return "ни одна строка не содержит значения"_a;
   return {};
 }
 

@@ -7,9 +7,9 @@
 // - A file that cannot be opened or read (no permission, a read error) is named with the reason:
 //   "Файл <name> не удается прочитать: <reason>. Работа с константами не возможна". Nothing is
 //   offered and nothing on disk changes.
-// - An empty file, or one whose bytes the window cannot take (a text file with a control byte other
-//   than TAB, CR and LF, with no line ended by CR LF, or with no line in its range that gives a
-//   value; the relay table when the grid refuses it or it names no cell of the outputs), is named in
+// - An empty file, or one whose bytes the window cannot take (a text file of numbers that does not
+//   read whole, windows/ConstFileText.h; the relay table when the grid refuses it or it names no
+//   cell of the outputs), is named in
 //   the question "Файл <name> пуст." or "Файл <name> поврежден: <reason>.", followed on two more
 //   lines by "Заменить его файлом со значениями по умолчанию?" and "Прежний файл будет сохранен
 //   под именем <name>.corrupt-<YYYYMMDD-HHMMSS>." (with "-2", "-3", ... when that name is taken).
@@ -54,10 +54,14 @@ bool TakeServiceFile(const TServiceFile& File, const AnsiString& Defaults, TWinC
 
 // The first control byte (below 0x20 and not in Allowed, or 0x7F) with its line, as a damage.
 AnsiString ControlByteDamage(std::string_view Bytes, std::string_view Allowed);
-// Why a constants text file cannot be taken: a control byte, no line ended by CR LF, or none of its
-// first Lines lines (cut at LineMax characters) for which HasValue holds.
-AnsiString ConstTextDamage(std::string_view Bytes, int Lines, std::size_t LineMax,
-                           const std::function<bool(std::string_view Line)>& HasValue);
+
+// A line of a damaged file as its reason quotes it: in «», its first 40 characters.
+AnsiString QuotedLine(std::string_view Line);
+
+enum class TFileState { Missing, Unreadable, Readable };
+// Reads the whole file at Path into Bytes; Reason says why it could not be read ("нет прав на
+// чтение", ...).
+TFileState ReadServiceFile(const AnsiString& Path, AnsiString& Bytes, AnsiString& Reason);
 
 // The name beside Path that a damaged file is kept under now: "<Path>.corrupt-<time>", numbered
 // when taken.

@@ -9,10 +9,13 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/grid/GridEditors.h"
+#include "widgets/gridservices/GridCSV.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
+#include "windows/ServiceFolders.h"
 
 TRelaySettingsForm* RelaySettingsForm = nullptr;
 
@@ -41,6 +44,38 @@ AnsiString ShapeDamage(std::string_view Bytes) {
   if (!gridfile::IsNumberField(cols) || !gridfile::IsNumberField(rows)) return {};
   if (gridfile::LenientInt(cols) <= kCols && gridfile::LenientInt(rows) <= kRows) return {};
   return "первая строка задает таблицу больше "_a + IntToStr(kCols) + " x " + IntToStr(kRows);
+}
+
+// Why the grid's reader refuses a table its first checks let through: the first line that is not
+// one of the file's lines (the header "cols,rows", "cw col,width", "col,row,text" or empty), quoted
+// as the file's text reads (Utf8: in UTF-8).
+AnsiString RefusedLineDamage(std::string_view Bytes, bool Utf8) {
+  gridfile::TLineSplitter lines(Bytes);
+  std::string_view line;
+  auto numbers = [](std::string_view a, std::string_view b) {
+    return gridfile::IsNumberField(a) && gridfile::IsNumberField(b);
+  };
+  for (int number = 1; lines.Next(line); ++number) {
+    bool ok = line.empty();
+    const std::size_t comma = line.find(',');
+    const std::string_view first = line.substr(0, comma), rest = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+    if (ok || comma == std::string_view::npos) {
+    } else if (number == 1) {
+      ok = numbers(first, rest);
+    } else if (line.starts_with("cw")) {
+      const std::size_t at = line.find(',', 3);
+      ok = line.size() > 2 && line[2] == ' ' && at != std::string_view::npos && numbers(line.substr(3, at - 3), line.substr(at + 1));
+    } else {
+      ok = numbers(first, rest.substr(0, rest.find(','))) && rest.find(',') != std::string_view::npos;
+    }
+    if (ok) continue;
+    const AnsiString quoted = QuotedLine(Utf8 ? std::string_view(Utf8ToAnsi(line)) : line);
+    if (number == 1) return "первая строка ("_a + quoted + ") не задает размеры таблицы"_a;
+    const bool cut = lines.Rest().empty() && !Bytes.empty() && Bytes.back() != '\r' && Bytes.back() != '\n';
+    return (cut ? "последняя строка ("_a : "строка "_a + IntToStr(number) + " (") + quoted +
+           (cut ? ") оборвана: файл обрезан?"_a : ") не является строкой таблицы"_a);
+  }
+  return "первая строка не задает размеры таблицы"_a;
 }
 
 // A code's text when no entry names it.
@@ -148,11 +183,14 @@ void TRelaySettingsForm::KeepShape() {
 
 bool TRelaySettingsForm::LoadRelaySettings() {
   TPortTimersOff timers(false);
-  const TServiceFile file{UnitConstFilePath(kRelaySettingsFile), kRelaySettingsFile,
+  const TServiceFile file{UnitConstFilePath(kRelaySettingsFile), ServiceFileName(UnitConstFolder(), kRelaySettingsFile),
                           Utf8ToAnsi("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"),
                           "Место хранения констнат не определено. Работа с константами не возможна"_a,
                           [](std::string_view bytes) {
-                            const AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
+                            AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
+                            // The grid's reader would take the mark for part of the first line.
+                            if (damage.empty() && gridcsv::EncodingOf(bytes) == gridcsv::TCsvEncoding::Utf8Mark)
+                              damage = "он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"_a;
                             return damage.empty() ? ShapeDamage(bytes) : damage;
                           }};
   AnsiString bytes;
@@ -162,6 +200,8 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     for (int row = 1; row < kRows; ++row)
       for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
     PutHeaders();
+    // A table a Linux editor or iconv wrote in UTF-8 reads as the grid's CSV reader reads UTF-8.
+    const bool utf8 = gridcsv::EncodingOf(bytes) == gridcsv::TCsvEncoding::Utf8;
     AnsiString damage;
     try {
       RelaySettingsGrid->LoadFromFile(file.Path);
@@ -172,16 +212,20 @@ bool TRelaySettingsForm::LoadRelaySettings() {
         TellConst(this, e.Message(), MsgKindWarning);
         return false;
       }
-      damage = "первая строка не задает размеры таблицы"_a;
+      damage = RefusedLineDamage(bytes, utf8);
     }
     KeepShape();
+    if (utf8 && damage.empty())
+      for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kCols; ++col)
+          RelaySettingsGrid->SetCells(col, row, CellTextFromUtf8(RelaySettingsGrid->Cells(col, row)));
     if (damage.empty()) return true;
     offer = ReplaceDamagedFile(file, damage, this) ? TFileOffer::WriteDefaults : TFileOffer::Refused;
   }
   if (offer == TFileOffer::Refused) return false;
   PutDefaultSettings();
   // The engineer asked for the file: its folders are made when missing.
-  ForceDirectories(PathJoin(WorkingFolder(), "Служебные"_a, "Константы БО"_a));
+  ForceDirectories(UnitConstFolder());
   try {
     RelaySettingsGrid->SaveToFile(file.Path);
   } catch (const Exception& e) {

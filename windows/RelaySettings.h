@@ -12,13 +12,18 @@
 //   code's bits 0-6. Any other text that is none of the 33 in column 2, or neither "Лог 0" nor
 //   "Лог 1" in column 3, is named (output and column) in a warning, and nothing is saved, sent or
 //   signed.
-// - The table lives in "Служебные/Константы БО/RelaySettings.tbl", the grid's own text file
-//   (Windows-1251, CR LF). Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and
-//   puts back the headers, so a file that names only some cells leaves the rest empty; the grid
-//   keeps its 4 x 9 shape whatever the file's counts say. A file that is empty, holds a control byte
-//   the grid never writes, has a first line without the table's size or names no cell of the
-//   outputs is damaged: named with the reason and offered to be replaced by the default table, kept
-//   aside first; one that cannot be read is named with the reason (windows/DamagedFiles.h).
+// - The table lives in "Служебные/Константы БО/RelaySettings.tbl" (found in any letter case), the
+//   grid's own text file (Windows-1251, CR LF). A file in UTF-8 (a Linux editor's, or through
+//   iconv) is read as UTF-8, as the grid's CSV reader tells it (gridcsv::EncodingOf); one with a
+//   UTF-8 byte-order mark is named, since the grid's reader takes the mark for part of the first
+//   line. Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and puts back the
+//   headers, so a file that names only some cells leaves the rest empty; the grid keeps its 4 x 9
+//   shape whatever the file's counts say. A file that is empty, holds a control byte the grid
+//   never writes, has a line the grid's reader refuses (named by its number and text, "первая
+//   строка ... не задает размеры таблицы" for the first, "последняя строка ... оборвана" for a
+//   last line cut short) or names no cell of the outputs is damaged: named with the reason and
+//   offered to be replaced by the default table, kept aside first; one that cannot be read is
+//   named with the reason (windows/DamagedFiles.h).
 // - The port reader and the frame assembler are off while the file is written or read: after a
 //   load each has its earlier state, after a save (failed or not) both run. A save that fails shows
 //   the grid's "Cannot Create <name>" and sends nothing.

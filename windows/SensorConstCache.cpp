@@ -3,15 +3,14 @@
 
 #include "console/NumberText.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
 #include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
+#include "windows/ServiceFolders.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -34,94 +33,23 @@ void TSensorConstCache::SetFloat(int Cell, float Value) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipBlanks(std::string_view s, std::size_t i) {
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return i;
-}
+TValueKind Decimal(int) { return TValueKind::Decimal; }
 
 }  // namespace
 
-std::optional<std::int32_t> ScanConstInt(std::string_view Line) {
-  std::size_t i = SkipBlanks(Line, 0);
-  bool negative = false;
-  if (i < Line.size() && (Line[i] == '+' || Line[i] == '-')) negative = Line[i++] == '-';
-  if (i >= Line.size() || !IsDigit(Line[i])) return std::nullopt;
-  std::int64_t value = 0;
-  for (; i < Line.size() && IsDigit(Line[i]); ++i) {
-    value = value * 10 + (Line[i] - '0');
-    if (value > std::int64_t{1} << 31) return std::nullopt;  // beyond 32 bits
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
+const TValueFormat kConnectionTableFormat{kPollTableEntries, 2};
+const TValueFormat kChannelConstFormat{kChannelConstRows, 1};
+const TValueFormat kSensorConstFormat{kSensorConstRows, 1, Decimal};
 
-std::optional<float> ScanConstFloat(std::string_view Line) {
-  // The number is copied in a clean form (no '+', '.' for ',') and converted without the locale.
-  std::string text;
-  std::size_t i = SkipBlanks(Line, 0);
-  bool negative = false;
-  if (i < Line.size() && (Line[i] == '+' || Line[i] == '-')) negative = Line[i++] == '-';
-  int digits = 0;
-  for (; i < Line.size() && IsDigit(Line[i]); ++i, ++digits) text += Line[i];
-  if (i < Line.size() && (Line[i] == '.' || Line[i] == ',')) {
-    text += '.';
-    for (++i; i < Line.size() && IsDigit(Line[i]); ++i, ++digits) text += Line[i];
+AnsiString ParseConstFile(std::string_view Bytes, const TValueFormat& Format, int FirstCell, TSensorConstCache& Cache) {
+  const TValueText text = ReadValueText(Bytes, Format);
+  if (!text.Damage.empty()) return text.Damage;
+  for (int k = 0; k < Format.Lines; ++k) {
+    const TFileNumber& n = text.At(k, 0, Format.Numbers);
+    if (Format.Kind && Format.Kind(k) == TValueKind::Decimal) Cache.SetFloat(FirstCell + k, n.Real);
+    else Cache.SetInt(FirstCell + k, n.Int);
   }
-  if (digits == 0) return std::nullopt;
-  bool negativeExponent = false;
-  if (i < Line.size() && (Line[i] == 'e' || Line[i] == 'E')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < Line.size() && (Line[j] == '+' || Line[j] == '-')) {
-      negativeExponent = Line[j] == '-';
-      if (negativeExponent) exponent += '-';
-      ++j;
-    }
-    if (j < Line.size() && IsDigit(Line[j])) {
-      for (; j < Line.size() && IsDigit(Line[j]); ++j) exponent += Line[j];
-      text += exponent;
-    } else {
-      negativeExponent = false;  // an "e" without digits is text after the number
-    }
-  }
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  float value = 0;
-  auto [p, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small for a float reads as zero; too large is no value at all.
-    double wide = 0;
-    auto [q, ecWide] = std::from_chars(first, last, wide, std::chars_format::general);
-    if (ecWide == std::errc() && std::fabs(wide) <= FLT_MAX) value = static_cast<float>(wide);
-    else if (ecWide == std::errc::result_out_of_range && negativeExponent) value = 0;
-    else return std::nullopt;
-  } else if (ec != std::errc()) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
-}
-
-int ParseConstFile(std::string_view Bytes, int FirstCell, int Lines, bool Floats, TSensorConstCache& Cache) {
-  std::string line;
-  int k = 0;
-  for (std::size_t p = 0; p < Bytes.size() && k < Lines; ++p) {
-    if (Bytes[p] == '\r' && p + 1 < Bytes.size() && Bytes[p + 1] == '\n') {
-      if (Floats) {
-        if (std::optional<float> v = ScanConstFloat(line)) Cache.SetFloat(FirstCell + k, *v);
-      } else {
-        if (std::optional<std::int32_t> v = ScanConstInt(line)) Cache.SetInt(FirstCell + k, *v);
-      }
-      ++k;
-      line.clear();
-      ++p;
-      continue;
-    }
-    if (line.size() < kConstLineMax) line += Bytes[p];
-  }
-  return k;
+  return {};
 }
 
 AnsiString ChannelConstFileName(int Address) { return "ChannelConst_" + IntToStr(Address) + ".txt"; }
@@ -149,20 +77,24 @@ AnsiString ValueLines(const char* const (&texts)[N]) {
   return out;
 }
 
-AnsiString ServiceFolder() { return PathJoin(WorkingFolder(), "Служебные"_a); }
-AnsiString UnitConstFolder() { return PathJoin(ServiceFolder(), "Константы БО"_a); }
-AnsiString SensorConstFolder() { return PathJoin(ServiceFolder(), "Константы датчиков"_a); }
-
-// Reads a whole file into the cache; false when it cannot be read.
-bool ReadInto(const AnsiString& path, int firstCell, int lines, bool floats) {
-  AnsiString bytes;
-  try {
-    bytes = ReadFileBytes(path);
-  } catch (const Exception&) {
+// Reads a file of a silent reader into the cache: false when it is missing, and false with Problem
+// naming it when it cannot be read or is damaged.
+bool ReadSilently(const AnsiString& folder, const AnsiString& name, const TValueFormat& format, int firstCell,
+                  AnsiString* problem) {
+  const AnsiString found = ServiceFileName(folder, name);
+  const AnsiString path = PathJoin(folder, found);
+  AnsiString bytes, reason;
+  const TFileState state = ReadServiceFile(path, bytes, reason);
+  if (state == TFileState::Missing) return false;
+  const AnsiString where = path.substr(std::min(path.size(), WorkingFolder().size() + 1));
+  if (state == TFileState::Unreadable) {
+    if (problem) *problem = "Файл "_a + where + " не удается прочитать: "_a + reason;
     return false;
   }
-  ParseConstFile(bytes, firstCell, lines, floats, SensorConstCache);
-  return true;
+  AnsiString damage = bytes.empty() ? "пуст"_a : ParseConstFile(bytes, format, firstCell, SensorConstCache);
+  if (damage.empty()) return true;
+  if (problem) *problem = "Файл "_a + where + (bytes.empty() ? " "_a : " поврежден: "_a) + damage;
+  return false;
 }
 
 bool WriteFile(const AnsiString& path, const AnsiString& bytes) {
@@ -238,32 +170,27 @@ bool CannotCreateFile(const AnsiString& name, TWinControl* calling) {
 
 // A file of an interactive reader: offered with default contents when missing, empty or damaged.
 TServiceFile OfferedFile(const AnsiString& folder, const AnsiString& name, TFileDamage damage) {
-  return {PathJoin(folder, name), name,
-          "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a, Utf8ToAnsi(kNoPlace),
+  const AnsiString found = ServiceFileName(folder, name);
+  return {PathJoin(folder, found), found,
+          "Файл "_a + found + " отсутствует. Создать файл со значениями по умолчпнию?"_a, Utf8ToAnsi(kNoPlace),
           std::move(damage)};
 }
 
-TFileDamage ConstFileDamage(int lines, bool floats) {
-  return [lines, floats](std::string_view bytes) {
-    return ConstTextDamage(bytes, lines, kConstLineMax, [floats](std::string_view line) {
-      return floats ? ScanConstFloat(line).has_value() : ScanConstInt(line).has_value();
-    });
-  };
+TFileDamage ConstFileDamage(const TValueFormat& format) {
+  return [&format](std::string_view bytes) { return ReadValueText(bytes, format).Damage; };
 }
 
 // The file of an interactive reader, taken as above, then read.
-bool LoadFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, int firstCell,
-              int lines, bool floats, TWinControl* calling) {
+bool LoadFile(const AnsiString& folder, const AnsiString& name, const AnsiString& defaults, const TValueFormat& format,
+              int firstCell, TWinControl* calling) {
   AnsiString bytes;
-  if (!TakeServiceFile(OfferedFile(folder, name, ConstFileDamage(lines, floats)), defaults, calling, bytes))
-    return false;
-  ParseConstFile(bytes, firstCell, lines, floats, SensorConstCache);
-  return true;
+  if (!TakeServiceFile(OfferedFile(folder, name, ConstFileDamage(format)), defaults, calling, bytes)) return false;
+  return ParseConstFile(bytes, format, firstCell, SensorConstCache).empty();
 }
 
 bool SaveValues(const AnsiString& name, const AnsiString& bytes, TWinControl* calling) {
   // Without the service folder nothing is written anywhere.
-  if (!DirectoryExists(ServiceFolder()) || !WriteFile(PathJoin(SensorConstFolder(), name), bytes))
+  if (!DirectoryExists(ServiceFolder()) || !WriteFile(SensorConstFilePath(name), bytes))
     return CannotCreateFile(name, calling);
   return true;
 }
@@ -278,35 +205,33 @@ AnsiString DefaultConnectionTableText() {
 AnsiString DefaultChannelConstText() { return ValueLines(kDefaultChannelConst); }
 AnsiString DefaultSensorConstText() { return ValueLines(kDefaultSensorConst); }
 
-bool ReadConnectionTable() {
-  const AnsiString path = PathJoin(UnitConstFolder(), kConnectionTableFile);
-  return FileExists(path) && ReadInto(path, kPollTableFirstCell, kPollTableEntries, false);
+bool ReadConnectionTable(AnsiString* Problem) {
+  return ReadSilently(UnitConstFolder(), kConnectionTableFile, kConnectionTableFormat, kPollTableFirstCell, Problem);
 }
 
-int ReadChannelConst(int Address) {
-  const AnsiString path = PathJoin(SensorConstFolder(), ChannelConstFileName(Address));
-  return FileExists(path) && ReadInto(path, 0, kChannelConstRows, false) ? 1 : 0;
+int ReadChannelConst(int Address, AnsiString* Problem) {
+  return ReadSilently(SensorConstFolder(), ChannelConstFileName(Address), kChannelConstFormat, 0, Problem) ? 1 : 0;
 }
 
 bool LoadConnectionTable(TWinControl* CallingWindow) {
   return EnsureFolder(WorkingFolder(), kServiceStep, CallingWindow) &&
          EnsureFolder(ServiceFolder(), kUnitConstStep, CallingWindow) &&
-         LoadFile(UnitConstFolder(), kConnectionTableFile, DefaultConnectionTableText(), kPollTableFirstCell,
-                  kPollTableEntries, false, CallingWindow);
+         LoadFile(UnitConstFolder(), kConnectionTableFile, DefaultConnectionTableText(), kConnectionTableFormat,
+                  kPollTableFirstCell, CallingWindow);
 }
 
 bool LoadChannelConst(int Address, TWinControl* CallingWindow) {
   if (!DirectoryExists(ServiceFolder())) return Refuse(kNoPlaceWarning, CallingWindow);
   return EnsureFolder(ServiceFolder(), kSensorConstStep, CallingWindow) &&
-         LoadFile(SensorConstFolder(), ChannelConstFileName(Address), DefaultChannelConstText(), 0,
-                  kChannelConstRows, false, CallingWindow);
+         LoadFile(SensorConstFolder(), ChannelConstFileName(Address), DefaultChannelConstText(), kChannelConstFormat, 0,
+                  CallingWindow);
 }
 
 bool LoadSensorConst(int Address, TWinControl* CallingWindow) {
   if (!DirectoryExists(ServiceFolder())) return Refuse(kNoPlaceWarning, CallingWindow);
   return EnsureFolder(ServiceFolder(), kSensorConstStep, CallingWindow) &&
-         LoadFile(SensorConstFolder(), SensorConstFileName(Address), DefaultSensorConstText(),
-                  kSensorConstFirstCell, kSensorConstRows, true, CallingWindow);
+         LoadFile(SensorConstFolder(), SensorConstFileName(Address), DefaultSensorConstText(), kSensorConstFormat,
+                  kSensorConstFirstCell, CallingWindow);
 }
 
 bool SaveChannelConst(int Address, const std::array<AnsiString, kChannelConstRows>& Texts,
@@ -329,10 +254,10 @@ bool TakeUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, TFile
   return TakeServiceFile(OfferedFile(UnitConstFolder(), Name, std::move(Damage)), Defaults, CallingWindow, Bytes);
 }
 
-AnsiString ConnectionTableDamage(std::string_view Bytes) { return ConstFileDamage(kPollTableEntries, false)(Bytes); }
+AnsiString ConnectionTableDamage(std::string_view Bytes) { return ReadValueText(Bytes, kConnectionTableFormat).Damage; }
 
-AnsiString UnitConstFilePath(const AnsiString& Name) { return PathJoin(UnitConstFolder(), Name); }
-AnsiString SensorConstFilePath(const AnsiString& Name) { return PathJoin(SensorConstFolder(), Name); }
+AnsiString UnitConstFilePath(const AnsiString& Name) { return FindServiceFile(UnitConstFolder(), Name); }
+AnsiString SensorConstFilePath(const AnsiString& Name) { return FindServiceFile(SensorConstFolder(), Name); }
 
 bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow) {
   if (!DirectoryExists(ServiceFolder()) || !WriteFile(UnitConstFilePath(Name), Bytes))

@@ -7,20 +7,19 @@
 //   channels 1-8, 0 = no sensor), cells 17-44 the sensor constants (single-precision floats) of the
 //   sensor-constants file read last. No reader clears cells before it reads.
 // - Files lie below the working folder, in "Служебные": "Константы БО/ConnectionTable.txt" (8
-//   lines), "Константы датчиков/ChannelConst_<address>.txt" (9) and ".../SensorConst_<address>.txt"
-//   (28). Every line ends with CR LF; text after the last CR LF is not read, a lone CR or LF is part
-//   of a line. Lines past a file's range are ignored; a line is cut at 51 characters.
-// - A line is read by its leading number after blanks: an integer (optional sign and digits; one
-//   beyond 32 bits leaves the cell as it was) or, in a sensor-constants file, a decimal number with
-//   "," or "." as separator and an optional exponent ("nan", "inf" and hexadecimal forms are no
-//   numbers), kept as a single-precision float. A line that holds no number leaves its cell and still
-//   counts as a line.
-// - The silent readers ask nothing: a missing folder or file gives false. The interactive readers
-//   offer to create a missing folder or file (with default contents) and report a refusal; only
-//   "Да" counts as consent. A file that is empty, holds a control byte, has no complete line or no
-//   line in its range with a number is damaged: it is named with the reason and offered to be
-//   replaced by the defaults, kept aside first; one that cannot be read is named with the reason
-//   (windows/DamagedFiles.h).
+//   lines of "<address>; <table>;"), "Константы датчиков/ChannelConst_<address>.txt" (9 lines of an
+//   integer) and ".../SensorConst_<address>.txt" (28 lines of a decimal number, "," or "." as its
+//   separator), each name found in any letter case. How their lines are read (a byte-order mark,
+//   any line end, what is damage): windows/ConstFileText.h.
+// - A reader takes a file whole or not at all: every cell of its range from the file, or none
+//   changed. So no cell keeps a value of another file, or of an older one.
+// - The silent readers ask nothing: a missing folder or file gives false; a file that is there but
+//   cannot be read or is damaged gives false too, with a text naming the file and why (the main
+//   window shows it). The interactive readers offer to create a missing folder or file (with
+//   default contents) and report a refusal; only "Да" counts as consent. A damaged file (empty, a
+//   control byte, a line that does not read, lines more or fewer than its format's) is named with
+//   the reason and offered to be replaced by the defaults, kept aside first; one that cannot be
+//   read is named with the reason (windows/DamagedFiles.h).
 // - The writers replace the file with each text followed by ";" and CR LF. A file that cannot be
 //   created or written gives the warning "Невозможно создать файл <name>. Работа с константами не
 //   возможна" and false; without "Служебные" nothing is written anywhere.
@@ -32,6 +31,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/rtl/RtlTypes.h"
+#include "windows/ConstFileText.h"
 
 inline constexpr int kSensorConstCacheCells = 45;
 inline constexpr int kChannelConstRows = 9;
@@ -40,8 +40,6 @@ inline constexpr int kPollTableEntries = 8;
 inline constexpr int kSensorConstFirstCell = 17;
 inline constexpr int kSensorConstRows = 28;
 inline constexpr char kConnectionTableFile[] = "ConnectionTable.txt";
-// Characters of a line that the readers look at.
-inline constexpr std::size_t kConstLineMax = 51;
 
 class TSensorConstCache {
  public:
@@ -59,14 +57,13 @@ class TSensorConstCache {
 
 extern TSensorConstCache SensorConstCache;
 
-// ---- the line readers (pure; the files' parsers) -------------------------------------------------
-// The leading integer of a line ("%d"): blanks, optional sign, digits; none beyond 32 bits.
-std::optional<std::int32_t> ScanConstInt(std::string_view Line);
-// The leading decimal number of a line with "," read as "." ("%f"), as a float.
-std::optional<float> ScanConstFloat(std::string_view Line);
-// Parses a file's bytes into the cache: line k into cell FirstCell + k for k < Lines, integers or
-// floats. Returns the number of complete lines seen in the range.
-int ParseConstFile(std::string_view Bytes, int FirstCell, int Lines, bool Floats, TSensorConstCache& Cache);
+// ---- the files' formats and parser ----------------------------------------------------------------
+extern const TValueFormat kConnectionTableFormat;
+extern const TValueFormat kChannelConstFormat;
+extern const TValueFormat kSensorConstFormat;
+// Parses a file's bytes into the cache: the first number of line k into cell FirstCell + k, an
+// integer or, for decimal numbers, a float. Returns the damage and changes nothing when there is one.
+AnsiString ParseConstFile(std::string_view Bytes, const TValueFormat& Format, int FirstCell, TSensorConstCache& Cache);
 
 // ---- names ---------------------------------------------------------------------------------------
 // "ChannelConst_<address>.txt" and "SensorConst_<address>.txt".
@@ -78,9 +75,12 @@ AnsiString DefaultChannelConstText();
 AnsiString DefaultSensorConstText();
 
 // ---- silent readers ------------------------------------------------------------------------------
-bool ReadConnectionTable();
-// 1 after reading ChannelConst_<address>.txt into cells 0-8, 0 when the folder or file is missing.
-int ReadChannelConst(int Address);
+// Problem, when given, receives the text naming a file that is there but could not be taken (else
+// it is left empty).
+bool ReadConnectionTable(AnsiString* Problem = nullptr);
+// 1 after reading ChannelConst_<address>.txt into cells 0-8, 0 when the folder or file is missing
+// or the file cannot be taken.
+int ReadChannelConst(int Address, AnsiString* Problem = nullptr);
 
 // ---- interactive readers: their messages have the main window as owner and CallingWindow (the
 // constants window) blocked too -------------------------------------------------------------------
@@ -105,8 +105,8 @@ bool TakeUnitConstFile(const AnsiString& Name, const AnsiString& Defaults, std::
                        TWinControl* CallingWindow, AnsiString& Bytes);
 // Why "ConnectionTable.txt"'s bytes cannot be taken; empty when they can.
 AnsiString ConnectionTableDamage(std::string_view Bytes);
+// A file of "Служебные/Константы БО" and of "Служебные/Константы датчиков", found in any letter case.
 AnsiString UnitConstFilePath(const AnsiString& Name);
-// A file of "Служебные/Константы датчиков".
 AnsiString SensorConstFilePath(const AnsiString& Name);
 // Replaces the file with Bytes; the warning and false when it cannot (or without "Служебные").
 bool SaveUnitConstFile(const AnsiString& Name, const AnsiString& Bytes, TWinControl* CallingWindow);

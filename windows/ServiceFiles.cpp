@@ -8,6 +8,7 @@
 #include "windows/ConstBO.h"
 #include "windows/RelaySettings.h"
 #include "windows/SensorConstCache.h"
+#include "windows/ServiceFolders.h"
 #include "windows/TarTab.h"
 
 namespace {
@@ -39,8 +40,7 @@ class TMissingFiles {
 
 std::vector<AnsiString> WriteMissingServiceFiles() {
   TMissingFiles w;
-  for (int n = 1; n <= kTarTables; ++n)
-    if (FindTarFile(n).empty()) w.MissingText(PathJoin(TarFolder(), TarFileName(n)), DefaultTarTableText());
+  for (int n = 1; n <= kTarTables; ++n) w.MissingText(FindServiceFile(TarFolder(), TarFileName(n)), DefaultTarTableText());
   w.MissingText(UnitConstFilePath(kConnectionTableFile), DefaultConnectionTableText());
   w.MissingText(UnitConstFilePath(kConstBOFile), DefaultConstBOText());
   w.Missing(UnitConstFilePath(kRelaySettingsFile), [](const AnsiString& path) {
@@ -50,10 +50,11 @@ std::vector<AnsiString> WriteMissingServiceFiles() {
     form->PutDefaultSettings();
     form->RelaySettingsGrid->SaveToFile(path);
   });
-  // The constants of the sensors the connection table names, the engineer's table included.
+  // The constants of the sensors the connection table names, the engineer's table included (none
+  // for a table that does not read: the windows name it).
   TSensorConstCache table;
-  ParseConstFile(ReadFileBytes(UnitConstFilePath(kConnectionTableFile)), kPollTableFirstCell, kPollTableEntries,
-                 false, table);
+  ParseConstFile(ReadFileBytes(UnitConstFilePath(kConnectionTableFile)), kConnectionTableFormat, kPollTableFirstCell,
+                 table);
   for (int k = 0; k < kPollTableEntries; ++k) {
     const int address = table.PollEntry(k);
     if (address == 0) continue;

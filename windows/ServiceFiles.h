@@ -8,8 +8,8 @@
 //   "ConstBO.txt" and "RelaySettings.tbl" in "Служебные/Константы БО", and "ChannelConst_<a>.txt"
 //   and "SensorConst_<a>.txt" in "Служебные/Константы датчиков" for every sensor address a (not 0)
 //   of the connection table as it lies in the folder afterwards, the engineer's own included.
-// - A file already there is never written, whatever it holds; a calibration table counts in any
-//   letter case ("tartab3.txt"). Missing folders are created.
+// - A file already there is never written, whatever it holds, in any letter case ("tartab3.txt",
+//   "CONSTBO.TXT"). Missing folders are created.
 // - The relay table is the relay window's own grid file, so the application object must exist.
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
-#include "windows/ConstBO.h"
+#include "windows/ConstFileText.h"
 #include "windows/DamagedFiles.h"
 
 TTarTabForm* TarTabForm = nullptr;
@@ -41,8 +41,6 @@ constexpr int kDefaultVolumes[340] = {
 };
 constexpr int kDefaultTopLevel = 3400;
 
-// Characters of a line that the reader looks at.
-constexpr std::size_t kTarLineMax = 51;
 constexpr Int64 kFieldMin = -32768, kFieldMax = 65535;
 
 const char kLevelTitle[] = "Уровень, мм";
@@ -52,63 +50,26 @@ const char kNoPlace[] = "Место хранения констант не оп�
 
 }  // namespace
 
-AnsiString TarFolder() { return PathJoin(WorkingFolder(), "Служебные"_a, "Градуировочные таблицы"_a); }
 AnsiString TarFileName(int N) { return "TarTab" + IntToStr(N) + ".txt"; }
 
 AnsiString FindTarFile(int N) {
-  TSearchRec rec;
-  AnsiString found;
-  if (FindFirst(PathJoin(TarFolder(), TarFileName(N)), faAnyFile & ~faDirectory, rec) == 0) found = rec.Name;
-  FindClose(rec);
-  return found;
+  const AnsiString name = ServiceFileName(TarFolder(), TarFileName(N));
+  return FileExists(PathJoin(TarFolder(), name)) ? name : AnsiString();
 }
 
 // ---- the file format -------------------------------------------------------------------------------
 
-namespace {
-
-// A "%d" of a table line: blanks, an optional sign, digits. A number past 32 bits is kept (so that
-// saving names it out of range instead of dropping it), past 18 digits as 10^18 with its sign.
-std::optional<Int64> ScanTarNumber(std::string_view s, std::size_t& i) {
-  constexpr Int64 kCap = 1'000'000'000'000'000'000;
-  std::size_t j = i;
-  while (j < s.size() && IsBlank(s[j])) ++j;
-  const bool negative = j < s.size() && s[j] == '-';
-  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-  if (j >= s.size() || s[j] < '0' || s[j] > '9') return std::nullopt;
-  Int64 value = 0;
-  for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j)
-    value = value >= kCap / 10 ? kCap : value * 10 + (s[j] - '0');
-  i = j;
-  return negative ? -value : value;
-}
-
-}  // namespace
-
 TTarTableFile ParseTarTableFile(std::string_view Bytes) {
+  static constexpr TValueFormat kFormat{kTarTabPoints, 2};
   TTarTableFile file;
-  TTarTabPoint current;
-  ForEachConstLine(Bytes, kTarLineMax, [&](int k, std::string_view line) {
-    if (k >= kTarTabPoints) return;
-    // "%d; %d;": a number that cannot be read keeps the previous line's value, and the volume is
-    // read only after the level and its ";".
-    std::size_t i = 0;
-    if (const auto level = ScanTarNumber(line, i)) {
-      current.Level = *level;
-      if (i < line.size() && line[i] == ';') {
-        ++i;
-        if (const auto volume = ScanTarNumber(line, i)) current.Volume = *volume;
-      }
-    }
-    if (k == 0) {
-      file.Marker = current.Level;
-      current.Level = 0;
-    }
-    file.Points[static_cast<std::size_t>(k)] = current;
-    file.Lines = k + 1;
-  });
-  for (int k = file.Lines; k > 0 && k < kTarTabPoints; ++k)
-    file.Points[static_cast<std::size_t>(k)] = file.Points[static_cast<std::size_t>(file.Lines - 1)];
+  const TValueText text = ReadValueText(Bytes, kFormat);
+  file.Damage = text.Damage;
+  if (!file.Damage.empty()) return file;
+  for (int k = 0; k < kTarTabPoints; ++k)
+    file.Points[static_cast<std::size_t>(k)] = {text.At(k, 0, 2).Int, text.At(k, 1, 2).Int};
+  file.Marker = file.Points[0].Level;
+  file.Points[0].Level = 0;
+  file.Lines = kTarTabPoints;
   return file;
 }
 
@@ -121,12 +82,7 @@ AnsiString TarTableFileText(Int64 Marker, const std::array<TTarTabPoint, kTarTab
   return out;
 }
 
-AnsiString TarTableDamage(std::string_view Bytes) {
-  return ConstTextDamage(Bytes, kTarTabPoints, kTarLineMax, [](std::string_view line) {
-    std::size_t i = 0;
-    return ScanTarNumber(line, i).has_value();
-  });
-}
+AnsiString TarTableDamage(std::string_view Bytes) { return ParseTarTableFile(Bytes).Damage; }
 
 AnsiString DefaultTarTableText() {
   std::array<TTarTabPoint, kTarTabPoints> points{};
@@ -175,8 +131,23 @@ int TTarTabForm::VolumeUnitMarker(int N) const { return UnitBox(N)->GetChecked()
 
 
 
+void TTarTabForm::ClearTable(int N) {
+  TAdvStringGrid* grid = TableGrid(N);
+  for (int row = 1; row <= kTarTabPoints; ++row) {
+    grid->SetCells(1, row, AnsiString());
+    grid->SetCells(2, row, AnsiString());
+  }
+}
+
 bool TTarTabForm::LoadTarTable(int N) {
-  const AnsiString service = PathJoin(WorkingFolder(), "Служебные"_a);
+  // Whatever stops the load, the grid shows no values of an older file.
+  if (ReadTable(N)) return true;
+  ClearTable(N);
+  return false;
+}
+
+bool TTarTabForm::ReadTable(int N) {
+  const AnsiString service = ServiceFolder();
   const AnsiString folder = TarFolder();
   const struct {
     const AnsiString& path;
@@ -194,15 +165,14 @@ bool TTarTabForm::LoadTarTable(int N) {
       return false;
     }
   }
-  AnsiString name = FindTarFile(N);
-  if (name.empty()) name = TarFileName(N);
+  const AnsiString name = ServiceFileName(folder, TarFileName(N));
   const TServiceFile file{PathJoin(folder, name), name,
                           "Файл "_a + name + " отсутствует. Создать файл со значениями по умолчпнию?"_a,
                           Utf8ToAnsi(kNoPlace), TarTableDamage};
   AnsiString bytes;
   if (!TakeServiceFile(file, DefaultTarTableText(), this, bytes)) return false;
   const TTarTableFile table = ParseTarTableFile(bytes);
-  if (table.Lines == 0) return true;
+  if (!table.Damage.empty()) return false;
   TAdvStringGrid* grid = TableGrid(N);
   if (table.Marker == kVolumeInTens || table.Marker == kVolumeInLitres) {
     UnitBox(N)->SetChecked(table.Marker == kVolumeInTens);
@@ -241,8 +211,7 @@ bool TTarTabForm::TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Po
 bool TTarTabForm::SaveTarTable() { return SaveTable(ActiveTable()); }
 
 bool TTarTabForm::SaveTable(int N) {
-  AnsiString name = FindTarFile(N);
-  if (name.empty()) name = TarFileName(N);
+  const AnsiString name = ServiceFileName(TarFolder(), TarFileName(N));
   if (!AskConstQuestion(this, "Сохранить таблицу в файл "_a + name + " ?"_a)) {
     LoadTarTable(N);
     return false;

@@ -4,17 +4,16 @@
 //
 // Rules a user can check:
 // - Table N lives in "Служебные/Градуировочные таблицы/TarTabN.txt"; a file of that name in any
-//   case ("tartabN.txt") is the same file for loading and saving, and a new one is "TarTabN.txt".
-//   Lines are "<level>; <volume>;" with CR LF; line 1's level is the volume unit marker (100: tens
-//   of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title "Объем, л"; any
-//   other value changes neither) and row 1 shows level 0. A number that cannot be read keeps the
-//   previous line's value, a number past what a table holds (beyond 32 bits) is shown as written
-//   (beyond 18 digits as 10^18 with its sign) and so refused at saving like 70000, lines are cut at
-//   51 characters, a last line without CR LF is not read,
-//   lines past 352 are ignored, and rows after the last line repeat it.
-// - A file that is empty, holds a control byte, has no complete line or no line with a number is
-//   damaged: the window names the reason and offers the default table, keeping the file aside
-//   first; one that cannot be read is named with the reason (windows/DamagedFiles.h).
+//   case ("tartabN.txt", "TARTAB1.TXT") is the same file for loading and saving, and a new one is
+//   "TarTabN.txt". It holds 352 lines "<level>; <volume>;" (how they are read, a byte-order mark
+//   and any line end included: windows/ConstFileText.h); line 1's level is the volume unit marker
+//   (100: tens of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title
+//   "Объем, л"; any other value changes neither) and row 1 shows level 0.
+// - A file is loaded whole or not at all. One that is empty or damaged (a control byte, a line
+//   that does not read, more or fewer than 352 lines) is named with the reason and offered to be
+//   replaced by the default table, kept aside first; one that cannot be read is named with the
+//   reason (windows/DamagedFiles.h). A table whose file is not loaded (declined, damaged,
+//   unreadable) shows empty cells, never the values of an older file.
 // - Saving, writing and the signature check every cell first: a text that is no integer or lies
 //   outside -32768..65535 is named (row and column) in a warning and nothing is saved, sent or
 //   signed; the file is then untouched.
@@ -40,6 +39,7 @@
 #include "widgets/controls/AdvProgressBar.h"
 #include "widgets/controls/AdvTabSheet.h"
 #include "widgets/grid/AdvGrid.h"
+#include "windows/ServiceFolders.h"
 
 inline constexpr int kTarTables = 8;
 inline constexpr int kTarTabPoints = 352;
@@ -56,8 +56,9 @@ struct TTarTabPoint {
   bool operator==(const TTarTabPoint&) const = default;
 };
 struct TTarTableFile {
-  int Lines = 0;                                      // complete lines read, at most 352
-  Int64 Marker = 0;                                   // line 1's first number as read (0 unread)
+  AnsiString Damage;                                  // empty when the file reads
+  int Lines = 0;                                      // 352, or 0 for a damaged file
+  Int64 Marker = 0;                                   // line 1's first number
   std::array<TTarTabPoint, kTarTabPoints> Points{};  // point 1's level is 0
 };
 TTarTableFile ParseTarTableFile(std::string_view Bytes);
@@ -67,8 +68,7 @@ AnsiString TarTableFileText(Int64 Marker, const std::array<TTarTabPoint, kTarTab
 AnsiString DefaultTarTableText();
 // Why a table file's bytes cannot be taken; empty when they can.
 AnsiString TarTableDamage(std::string_view Bytes);
-// "Служебные/Градуировочные таблицы" below the working folder, and the name of a new file of table N.
-AnsiString TarFolder();
+// The name of a new file of table N.
 AnsiString TarFileName(int N);
 // The name of table N's file as it lies in the folder, in whatever case; empty when there is none.
 AnsiString FindTarFile(int N);
@@ -175,6 +175,10 @@ class TTarTabForm : public TForm {
 
  private:
   bool SaveTable(int N);
+  // LoadTarTable but for emptying the grid when the file was not read.
+  bool ReadTable(int N);
+  // The table's values emptied (a file that was not loaded).
+  void ClearTable(int N);
   // The grid's points; false after the warning when a cell holds no 16-bit integer.
   bool TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Points, const char* Action);
   void ShowTransfer(const char* Action);

@@ -158,18 +158,22 @@ bool TSensorConstForm::LoadSensorConstForm() {
     return false;
   }
   // Each sheet's file is read right before the sheet is filled: the cache holds one file at a time.
+  // A sheet whose file was not read shows its address and empty values, never another file's.
   for (int i = 0; i < kConstSheets; ++i) {
     const int a = SensorConstCache.PollEntry(i);
-    if (a == 0 || !LoadSensorConst(a, this)) continue;
+    if (a == 0) continue;
     ShowSheetAddress(i, a);
+    const bool read = LoadSensorConst(a, this);
     for (int row = 0; row < kSensorConstRows; ++row)
-      SensorGrid(i)->SetCells(1, row, SensorConstFileText(row, SensorConstCache.Float(kSensorConstFirstCell + row)));
+      SensorGrid(i)->SetCells(
+          1, row, read ? SensorConstFileText(row, SensorConstCache.Float(kSensorConstFirstCell + row)) : AnsiString());
   }
   for (int i = 0; i < kConstSheets; ++i) {
     const int a = SensorConstCache.PollEntry(i);
-    if (a == 0 || !LoadChannelConst(a, this)) continue;
-    ShowSheetAddress(i, a);
-    for (int row = 0; row < kChannelConstRows; ++row) ChannelGrid(i)->SetCells(1, row, IntToStr(SensorConstCache.Int(row)));
+    if (a == 0) continue;
+    const bool read = LoadChannelConst(a, this);
+    for (int row = 0; row < kChannelConstRows; ++row)
+      ChannelGrid(i)->SetCells(1, row, read ? IntToStr(SensorConstCache.Int(row)) : AnsiString());
   }
   return true;
 }

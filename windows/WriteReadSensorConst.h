@@ -9,7 +9,9 @@
 //   15 significant digits ("1,0023" at 10000 goes as 10023).
 // - Opening re-reads "ConnectionTable.txt", then every sheet with an address from its
 //   "SensorConst_<address>.txt" and "ChannelConst_<address>.txt" (each offered for creation when
-//   missing); a sheet without an address, or whose file was declined, keeps what it showed.
+//   missing, replaced when damaged); a sheet without an address keeps what it showed, and one whose
+//   file was not read (declined, damaged, unreadable) shows its address with empty values, never
+//   the constants of another file.
 // - A write asks first, then checks every cell: a text that is no number or a value outside its
 //   field (16-bit -32768..65535, row 4 -8388608..16777215, sensor rows after scaling) is named in a
 //   warning and nothing is saved or sent. Otherwise the file is saved, then the block is sent.

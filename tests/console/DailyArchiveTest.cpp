@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "ConsoleFixture.h"
 #include "SmallFileSystem.h"
@@ -312,6 +313,45 @@ TEST_F(DailyArchive, TheReloadGivesTheChartsTheirPoints) {
     EXPECT_EQ(MainForm->MassLine(c)->Title(), title);
   }
   EXPECT_EQ(MainForm->LevelLine(0)->Count(), 0);
+}
+
+// Today's file as another install or an editor left it: decimal points (an install with the
+// point as its separator), LF line ends, a byte-order mark before the titles. Each gives its rows
+// and its chart points.
+TEST_F(DailyArchive, AFileFromAnotherInstallOrAnEditorGivesItsRowsAndPoints) {
+  auto line = [](const char* time, const char* level, const char* mass, const char* end) {
+    std::string text = std::string(time) + "\t17\t" + level + "\t0\t0\t1.234\t" + mass;
+    for (int i = 7; i < 23; ++i) text += "\t0";
+    return text + "\t" + end;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"decimal points", kHeader + line("06:00:00", "1000.5", "50.25", "\r\n") + line("07:00:00", "1100.5", "51.25", "\r\n")},
+      {"LF line ends", kHeader.substr(0, kHeader.size() - 2) + "\n" + line("06:00:00", "1000,5", "50,25", "\n") +
+                           line("07:00:00", "1100,5", "51,25", "\n")},
+      {"a byte-order mark", "\xEF\xBB\xBF" + kHeader + line("06:00:00", "1000,5", "50,25", "\r\n") +
+                                line("07:00:00", "1100,5", "51,25", "\r\n")},
+  };
+  const double h = 1.0 / 24;
+  for (const Case& c : cases) {
+    Write("Данные/2010/Март/5/Измерения по каналу 1.mes", c.bytes);
+    StartConsole();
+    EXPECT_EQ(MainForm->ChannelFullGrid1->GetRowCountEx(), 3) << c.name;
+    EXPECT_EQ(MainForm->ChannelFullGrid1->GetCellEx(0, 2), "07:00:00") << c.name;
+    for (auto [series, first, second] : {std::tuple<TChartSeries*, double, double>{MainForm->LevelLine(0), 1000.5, 1100.5},
+                                          {MainForm->LevelPoints(0), 1000.5, 1100.5},
+                                          {MainForm->MassLine(0), 50.25, 51.25}}) {
+      ASSERT_EQ(series->Count(), 2) << c.name << " " << series->Name();
+      EXPECT_NEAR(series->XValue(1), 7 * h, 1e-9) << c.name;
+      EXPECT_DOUBLE_EQ(series->YValue(0), first) << c.name;
+      EXPECT_DOUBLE_EQ(series->YValue(1), second) << c.name;
+    }
+    FreeConsoleForms();
+  }
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(DailyArchive, WithoutTodaysFileTheSeriesKeepTheirFormTitles) {

@@ -36,6 +36,7 @@ class VisualBars : public ConsoleTest {
         Write("Служебные/Константы датчиков/ChannelConst_" + std::to_string(address) + ".txt",
               "100\r\n3000\r\n3200\r\n200\r\n" + full + "\r\n3500\r\n50\r\n5050\r\n5050\r\n");
     }
+    for (std::size_t k = sensors.size(); k < 8; ++k) table += "0; 1;\r\n";
     Write("Служебные/Константы БО/ConnectionTable.txt", table);
   }
   static std::string Volume(int c) { return AnsiToUtf8(MainForm->VolumeLabel(c)->Caption()); }
@@ -59,6 +60,65 @@ TEST_F(VisualBars, FullScalesAtStartUp) {
     EXPECT_EQ(Volume(c), "0 куб. м.") << c;
     EXPECT_EQ(Percent(c), "0%") << c;
     EXPECT_EQ(Bar(c), 0) << c;
+  }
+}
+
+TEST_F(VisualBars, StartUpFilesAsOtherEditorsWriteThemAreRead) {
+  // A byte-order mark and LF line ends in the table, a last line without its end in the constants.
+  Write("Служебные/Константы БО/ConnectionTable.txt", "\xEF\xBB\xBF" "11; 1;\n0; 2;\n0; 3;\n0; 4;\n0; 5;\n0; 6;\n0; 7;\n0; 8;\n");
+  Write("Служебные/Константы датчиков/ChannelConst_11.txt", "100;\r\n3000;\r\n3200;\r\n200;\r\n60000;\r\n3500;\r\n50;\r\n5050;\r\n5050;");
+  std::vector<AnsiString> shown;
+  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int) {
+    shown.push_back(text);
+    return MsgResultOk;
+  };
+  StartConsole();
+  Advance(50);
+  MessageDialogHook = nullptr;
+  EXPECT_EQ(SensorConstCache.PollEntry(0), 11);
+  EXPECT_EQ(MainForm->ChannelFullScale[0], 60);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(VisualBars, AStartUpFileThatCannotBeTakenIsNamedOnceTheWindowIsUp) {
+  Constants({{5, "60000"}, {6, "100000"}});
+  Write("Служебные/Константы датчиков/ChannelConst_6.txt", "100;\r\n3000;\r\n");
+  std::vector<AnsiString> shown;
+  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int kind) {
+    shown.push_back(text);
+    EXPECT_EQ(kind, MsgKindWarning);
+    return MsgResultOk;
+  };
+  StartConsole();
+  EXPECT_TRUE(shown.empty()) << "not before the window is up";
+  Advance(50);
+  MessageDialogHook = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(AnsiToUtf8(shown[0]),
+            "Файл Служебные/Константы датчиков/ChannelConst_6.txt поврежден: в нем 2 строки, а нужно 9 (файл "
+            "обрезан?).\nШкала объема канала 2 по умолчанию.");
+  EXPECT_EQ(MainForm->ChannelFullScale[0], 60);
+  EXPECT_EQ(MainForm->ChannelFullScale[1], 100);
+  EXPECT_EQ(SensorConstCache.PollEntry(1), 6);
+}
+
+TEST_F(VisualBars, ADamagedConnectionTableAtStartUpSaysThatNothingIsPolled) {
+  Write("Служебные/Константы БО/ConnectionTable.txt", "5; 1;\r\n6; 2;\r\n7");
+  std::vector<AnsiString> shown;
+  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int) {
+    shown.push_back(text);
+    return MsgResultOk;
+  };
+  StartConsole();
+  Advance(50);
+  MessageDialogHook = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(AnsiToUtf8(shown[0]),
+            "Файл Служебные/Константы БО/ConnectionTable.txt поврежден: в нем 3 строки, а нужно 8 (последняя "
+            "оборвана: файл обрезан?).\nДатчики не опрашиваются, шкалы объема каналов по умолчанию.");
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(SensorConstCache.PollEntry(c), 0) << c;
+    EXPECT_EQ(MainForm->ChannelFullScale[c], 100) << c;
   }
 }
 

@@ -154,7 +154,7 @@ class MeasurementsWithUnit : public ConsoleWithUnit {
 
 TEST_F(MeasurementsWithUnit, PollingAsksTheTablesSensorsAndShowsTheirAnswers) {
   // Sensors 5 and 7 (channels 5 and 7 of the unit); 9 lies after the first empty entry.
-  ConnectionTable("5; 5;\r\n7; 7;\r\n0; 0;\r\n9; 1;\r\n");
+  ConnectionTable("5; 5;\r\n7; 7;\r\n0; 0;\r\n9; 1;\r\n0; 0;\r\n0; 0;\r\n0; 0;\r\n0; 0;\r\n");
   Start({"--speed", "0"}, "2");
   MainForm->SetNoDataTimeout(3);
   MainForm->QerryTimer->SetInterval(400);  // the form's 4.5 s, shortened for the test

@@ -33,30 +33,6 @@ TEST(ConstBOCells, WireValuesAndTheirTexts) {
   for (const Back& b : backs) EXPECT_EQ(ConstBOCellText(b.row, b.wire), b.text) << b.row << " " << b.wire;
 }
 
-TEST(ConstBOLines, TheTwoFilesLines) {
-  using Pair = std::pair<Integer, Integer>;
-  struct Case {
-    const char* line;
-    std::optional<Pair> numbers;
-  };
-  const Case cases[] = {
-      {"5; 7;", Pair{5, 7}},      {"5;7", Pair{5, 7}},       {"  12;\t300;", Pair{12, 300}},
-      {"-1; 2;", Pair{-1, 2}},    {"5 ; 7;", std::nullopt},  {"5;", std::nullopt},
-      {"x; 1;", std::nullopt},    {"", std::nullopt},        {"99999999999; 1;", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseConnectionTableLine(c.line), c.numbers) << c.line;
-  struct Word_ {
-    std::string line;
-    std::optional<AnsiString> text;
-  };
-  const Word_ words[] = {
-      {"3000;", AnsiString("3000")},    {"0,45;", AnsiString("0,45")},  {"  12; rest", AnsiString("12")},
-      {"7", AnsiString("7")},           {";", std::nullopt},            {"", std::nullopt},
-      {"   ", std::nullopt},            {std::string(60, '9') + ";", AnsiString(std::string(51, '9'))},
-  };
-  for (const Word_& w : words) EXPECT_EQ(ParseConstBOLine(w.line), w.text) << w.line;
-}
-
 class ConstBOWindow : public WindowsTest {
  protected:
   std::string Path(const char* name) const { return work_ + "/Служебные/Константы БО/" + name; }
@@ -164,28 +140,27 @@ TEST_F(ConstBOWindow, AFolderThatCannotBeMadeIsAWarningOfItsOwn) {
   std::filesystem::remove_all(work_ + "/Служебные");
 }
 
-TEST_F(ConstBOWindow, TheFilesAreReadLineByLine) {
+TEST_F(ConstBOWindow, TheFilesAreReadWholeOrNamed) {
   StartConsole({{"AdrBO", "100"}});
   OpenWithDefaults();
   struct Case {
     const char* name;
     std::string table, consts;
-    std::vector<AnsiString> addresses, values;
+    std::vector<AnsiString> addresses, values;  // empty: named, and the grids as the defaults left them
+    const char* named = "";
   };
-  const std::string longLine = std::string(52, ' ') + "7; 9;";
   const Case cases[] = {
-      {"third line, 0,45", "1; 1;\r\n2; 2;\r\n5; 7;\r\n", "3000;\r\n0,45;\r\n",
-       Texts({"1", "2", "5", "4", "5", "6", "7", "8"}),
-       Texts({"3000", "0,45", "1", "1", "60", "45", "0", "0", "0", "0"})},
-      {"ninth and eleventh lines ignored",
-       "11; 1;\r\n12; 1;\r\n13; 1;\r\n14; 1;\r\n15; 1;\r\n16; 1;\r\n17; 1;\r\n18; 1;\r\n19; 1;\r\n",
-       "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
+      {"a byte-order mark, LF line ends, no last line end, a decimal point",
+       "\xEF\xBB\xBF" "11; 1;\n12; 2;\n13; 3;\n14; 4;\n15; 5;\n16; 6;\n17; 7;\n18; 8;",
+       "300;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0.45;\r\n7;",
        Texts({"11", "12", "13", "14", "15", "16", "17", "18"}),
-       Texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})},
-      {"no CR LF, bad and over-long lines", longLine + "\r\nx\r\n\r\n40; 4;\r\n9; 9;\n",
-       "\r\n" + std::string(80, 'x') + "\r\n5;",
-       Texts({"1", "2", "3", "40", "5", "6", "7", "8"}),
-       Texts({"256", std::string(51, 'x').c_str(), "1", "1", "60", "45", "0", "0", "0", "0"})},
+       Texts({"300", "3000", "1", "1", "60", "45", "0", "0", "0,45", "7"})},
+      {"three lines of the table", "1; 1;\r\n2; 2;\r\n5; 7;\r\n", kDefaultConst, {}, {},
+       "Файл ConnectionTable.txt поврежден: в нем 3 строки, а нужно 8 (файл обрезан?)."},
+      {"eleven lines of constants", kDefaultTable, "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
+       {}, {}, "Файл ConstBO.txt поврежден: в нем 11 строк, а нужно 10."},
+      {"a word after a number", kDefaultTable, Utf8ToAnsi("256;\r\n3000 мс;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0;\r\n0;\r\n"),
+       {}, {}, "Файл ConstBO.txt поврежден: в строке 2 («3000 мс;») после числа лишний текст."},
   };
   for (const Case& c : cases) {
     Write("ConnectionTable.txt", kDefaultTable);
@@ -193,11 +168,20 @@ TEST_F(ConstBOWindow, TheFilesAreReadLineByLine) {
     ASSERT_TRUE(ConstBOForm->LoadConstBOForm());
     Write("ConnectionTable.txt", c.table);
     Write("ConstBO.txt", c.consts);
-    EXPECT_TRUE(ConstBOForm->LoadConstBOForm()) << c.name;
+    messages.clear();
+    EXPECT_EQ(ConstBOForm->LoadConstBOForm(), !*c.named) << c.name;
+    if (*c.named) {
+      ASSERT_EQ(messages.size(), 2u) << c.name;
+      const std::string first = AnsiToUtf8(messages[0].text);
+      EXPECT_EQ(first.substr(0, first.find('\n')), c.named) << c.name;
+      EXPECT_EQ(Read(c.consts == kDefaultConst ? "ConnectionTable.txt" : "ConstBO.txt"),
+                c.consts == kDefaultConst ? c.table : c.consts);
+      continue;
+    }
+    EXPECT_TRUE(messages.empty()) << c.name;
     EXPECT_EQ(Column(ConstBOForm->TableConnection, 1, 1, 8), c.addresses) << c.name;
     EXPECT_EQ(Column(ConstBOForm->Const_BO, 1, 0, 9), c.values) << c.name;
   }
-  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ConstBOWindow, EveryRequestGoesOutAsExactBytesAfterItsQuestion) {

@@ -181,15 +181,16 @@ class DamagedFiles : public WindowsTest {
     }
   }
 
-  // The cases of a line-based constants file; good is a file the window takes.
-  static std::vector<TFileCase> TextCases(const std::string& noValue) {
+  // The cases of a file of Lines lines of numbers.
+  static std::vector<TFileCase> TextCases(int lines) {
+    static std::vector<std::string> named;  // the texts live as long as the cases
+    named.push_back("поврежден: в нем 1 строка, а нужно " + std::to_string(lines) + " (файл обрезан?)");
     return {
         {"missing", std::nullopt, nullptr},
         {"empty", std::string(), "пуст"},
         {"binary", B("1; 1;\r\n\x7F" "ELF\x02\x01\x00\r\n"), "поврежден: строка 2 содержит управляющий байт 0x7F"},
         {"NUL bytes", B("\0\0\0\0"), "поврежден: строка 1 содержит управляющий байт 0x00"},
-        {"LF line ends", "1; 1;\n2; 2;\n", "поврежден: нет ни одной строки, завершенной CR LF"},
-        {"no value", noValue, "поврежден: ни одна строка не содержит значения"},
+        {"one line", "1; 1;\r\n", named.back().c_str()},
         {"unreadable", std::string("1; 1;\r\n"), nullptr, true},
     };
   }
@@ -198,29 +199,11 @@ class DamagedFiles : public WindowsTest {
 const char kMissingDefault[] = " отсутствует. Создать файл со значениями по умолчпнию?";
 const char kNoPlace[] = "Место хранения констант не определено. Работа с константами не возможна";
 
-TEST(ConstTextDamage, NamesTheFirstFaultOrNone) {
-  const auto number = [](std::string_view line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; };
-  struct Case {
-    std::string bytes;
-    const char* damage;  // "" when the file is taken
-  };
-  const Case cases[] = {
-      {"5;\r\n", ""},
-      {"x\r\n\tx\r\n7;\r\n", ""},                           // a value on the third line is enough
-      {"x\r\nx\r\nx\r\n7;\r\n", "ни одна строка не содержит значения"},  // past the range of three
-      {"5;", "нет ни одной строки, завершенной CR LF"},
-      {"5;\r\nA\x1B[0m\r\n", "строка 2 содержит управляющий байт 0x1B"},
-      {"5;\r\n\r\n\r\nz\x7F", "строка 4 содержит управляющий байт 0x7F"},
-      {"\xC0\xE1\xE2\r\n5;\r\n", ""},                      // Windows-1251 letters are text
-  };
-  for (const Case& c : cases) EXPECT_EQ(ConstTextDamage(c.bytes, 3, 51, number), A(c.damage)) << c.bytes;
-}
-
 TEST_F(DamagedFiles, TheCalibrationTable) {
   Check({"calibration table 3", "Служебные/Градуировочные таблицы", "TarTab3.txt",
          [] { return TarTabForm->LoadTarTable(3); }, DefaultTarTableText(),
          "Файл TarTab3.txt отсутствует. Создать файл со значениями по умолчпнию?", kNoPlace},
-        TextCases("; 7;\r\nx\r\n"));
+        TextCases(352));
 }
 
 TEST_F(DamagedFiles, TheConnectionTableAndTheMainConstants) {
@@ -229,15 +212,15 @@ TEST_F(DamagedFiles, TheConnectionTableAndTheMainConstants) {
   Put(unit + "/ConstBO.txt", DefaultConstBOText());
   Check({"connection table", unit, "ConnectionTable.txt", load, DefaultConnectionTableText(),
          (std::string("Файл ConnectionTable.txt") + kMissingDefault).c_str(), kNoPlace},
-        TextCases(";\r\nx; 1;\r\n"));
+        TextCases(8));
   Put(unit + "/ConnectionTable.txt", DefaultConnectionTableText());
   Check({"main constants", unit, "ConstBO.txt", load, DefaultConstBOText(),
          (std::string("Файл ConstBO.txt") + kMissingDefault).c_str(), kNoPlace},
-        TextCases(";\r\n  ;\r\n"));
+        TextCases(10));
   // The sensor window reads the same connection table through its own reader.
   Check({"poll table", unit, "ConnectionTable.txt", [] { return LoadConnectionTable(SensorConstForm); },
          DefaultConnectionTableText(), (std::string("Файл ConnectionTable.txt") + kMissingDefault).c_str(), kNoPlace},
-        TextCases("-\r\n"));
+        TextCases(8));
 }
 
 TEST_F(DamagedFiles, TheChannelAndSensorConstants) {
@@ -245,10 +228,10 @@ TEST_F(DamagedFiles, TheChannelAndSensorConstants) {
   fs::create_directories(work_ + "/" + sensors);
   Check({"channel constants", sensors, "ChannelConst_5.txt", [] { return LoadChannelConst(5, SensorConstForm); },
          DefaultChannelConstText(), (std::string("Файл ChannelConst_5.txt") + kMissingDefault).c_str(), kNoPlace},
-        TextCases("x;\r\n"));
+        TextCases(9));
   Check({"sensor constants", sensors, "SensorConst_5.txt", [] { return LoadSensorConst(5, SensorConstForm); },
          DefaultSensorConstText(), (std::string("Файл SensorConst_5.txt") + kMissingDefault).c_str(), kNoPlace},
-        TextCases(",;\r\n.e5\r\n"));
+        TextCases(28));
 }
 
 TEST_F(DamagedFiles, TheRelayTable) {
@@ -262,7 +245,14 @@ TEST_F(DamagedFiles, TheRelayTable) {
             {"empty", std::string(), "пуст"},
             {"binary", B("4,9\r\n2,1,\0\0\r\n"), "поврежден: строка 2 содержит управляющий байт 0x00"},
             {"zip", "PK\x03\x04" "text\r\n", "поврежден: строка 1 содержит управляющий байт 0x03"},
-            {"no size in a text", "relay table\r\n2,1,x\r\n", "поврежден: первая строка не задает размеры таблицы"},
+            {"no size in a text", "relay table\r\n2,1,x\r\n",
+             "поврежден: первая строка («relay table») не задает размеры таблицы"},
+            {"a line of no table", "4,9\r\n2,1,x\r\nrelay\r\n3,1,y\r\n",
+             "поврежден: строка 3 («relay») не является строкой таблицы"},
+            {"cut in its last line", "4,9\r\n2,1,x\r\n3,1",
+             "поврежден: последняя строка («3,1») оборвана: файл обрезан?"},
+            {"UTF-8 with a byte-order mark", std::string("\xEF\xBB\xBF") + kRelayDefaultFile,
+             "поврежден: он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"},
             {"no output named", header, "поврежден: в нем нет настроек выходов"},
             // Nine bytes declaring 7,336,447 rows; a fifth column.
             {"millions of rows", "1,X6ff1ff", "поврежден: первая строка задает таблицу больше 4 x 9"},

@@ -13,59 +13,25 @@
 
 namespace {
 
-TEST(ConstLines, IntegersAreTheLeadingNumberOfTheLine) {
-  struct Case {
-    const char* line;
-    std::optional<std::int32_t> value;
-  };
-  const Case cases[] = {
-      {"17; 2;", 17},          {"  -5;", -5},          {"+42", 42},
-      {"100.5;", 100},         {"\t7", 7},             {";5", std::nullopt},
-      {"", std::nullopt},      {"abc", std::nullopt},  {"- 5", std::nullopt},
-      {"2147483647;", 2147483647}, {"-2147483648;", INT32_MIN},
-      {"2147483648;", std::nullopt}, {"99999999999999999999;", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ScanConstInt(c.line), c.value) << c.line;
-}
-
-TEST(ConstLines, SensorNumbersTakeCommaOrPointAndAnExponent) {
-  struct Case {
-    const char* line;
-    std::optional<float> value;
-  };
-  const Case cases[] = {
-      {"2,780;", 2.78f},   {"2.780;", 2.78f},     {"2.78", 2.78f},      {" -0,05;", -0.05f},
-      {"1.5e3;", 1500.f},  {"1,5E-2", 0.015f},    {"7e", 7.f},          {"5.;", 5.f},
-      {",5", 0.5f},        {"+3", 3.f},           {"0x10", 0.f},        {"1e-60", 0.f},
-      {"nan", std::nullopt}, {"inf;", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-      {"1e60", std::nullopt}, {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ScanConstFloat(c.line), c.value) << c.line;
-}
-
-TEST(ConstLines, OnlyCompleteLinesInTheRangeAreRead) {
+TEST(ConstFile, AFileFillsItsRangeWholeOrChangesNothing) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::vector<std::int32_t> cells;  // cells 0.. after reading over 1, 2, 3, ...
-    int lines;
+    std::vector<std::int32_t> cells;  // cells 0..3 after reading (1, 2, 3, 4 before)
+    const char* damage;
   };
-  const std::string longLine = std::string(50, ' ') + "7" + "123;";
   const Case cases[] = {
-      {"crlf", "5;\r\n6;\r\n", {5, 6, 3, 4}, 2},
-      {"last line without CR LF", "5;\r\n6;", {5, 2, 3, 4}, 1},
-      {"LF only", "5;\n6;\n", {1, 2, 3, 4}, 0},
-      {"CR only, CR last", "5;\r6;\r", {1, 2, 3, 4}, 0},
-      {"lone LF is part of the line", "\n8;\r\n", {8, 2, 3, 4}, 1},
-      {"bad line counts", "x\r\n9\r\n", {1, 9, 3, 4}, 2},
-      {"past the range", "5\r\n6\r\n7\r\n8\r\n9\r\n", {5, 6, 7, 4}, 3},
-      {"cut at 51", longLine + "\r\n", {7, 2, 3, 4}, 1},
-      {"300 characters", std::string(299, '1') + "\r\n4\r\n", {1, 4, 3, 4}, 2},
+      {"three lines", "5;\r\n6;\r\n7;\r\n", {5, 6, 7, 4}, ""},
+      {"LF, no last line end", "5;\n6;\n7;", {5, 6, 7, 4}, ""},
+      {"two lines", "5;\r\n6;\r\n", {1, 2, 3, 4}, "в нем 2 строки, а нужно 3 (файл обрезан?)"},
+      {"a bad line", "5;\r\nx\r\n7;\r\n", {1, 2, 3, 4}, "в строке 2 («x») нет числа"},
+      {"four lines", "5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4}, "в нем 4 строки, а нужно 3"},
   };
+  const TValueFormat three{3, 1};
   for (const Case& c : cases) {
     TSensorConstCache cache;
     for (int i = 0; i < 4; ++i) cache.SetInt(i, i + 1);
-    EXPECT_EQ(ParseConstFile(c.bytes, 0, 3, false, cache), c.lines) << c.name;
+    EXPECT_EQ(AnsiToUtf8(ParseConstFile(c.bytes, three, 0, cache)), c.damage) << c.name;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(cache.Int(i), c.cells[static_cast<std::size_t>(i)]) << c.name << " cell " << i;
   }
 }
@@ -107,44 +73,48 @@ class ConstFiles : public WindowsTest {
 
 TEST_F(ConstFiles, TheConnectionTableGivesThePollTable) {
   Folders(true, false);
-  Write("Служебные/Константы БО/ConnectionTable.txt", "5; 1;\r\n7; 2;\r\n17; 2;\r\n0; 0;\r\n9; 3;\r\n");
-  for (int k = 0; k < 8; ++k) SensorConstCache.SetInt(kPollTableFirstCell + k, 50 + k);
+  Write("Служебные/Константы БО/ConnectionTable.txt", "5; 1;\r\n7; 2;\r\n17; 2;\r\n0; 0;\r\n9; 3;\r\n1; 1;\r\n2; 2;\r\n3; 3;\r\n");
   SensorConstCache.SetInt(kSensorConstFirstCell, 1234);
-  ASSERT_TRUE(ReadConnectionTable());
-  const std::int32_t expected[8] = {5, 7, 17, 0, 9, 55, 56, 57};  // short file: the rest kept
+  AnsiString problem;
+  ASSERT_TRUE(ReadConnectionTable(&problem));
+  EXPECT_EQ(problem, "");
+  const std::int32_t expected[8] = {5, 7, 17, 0, 9, 1, 2, 3};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), expected[k]) << k;
-  // A ninth line goes nowhere.
-  std::string nine;
-  for (int k = 1; k <= 9; ++k) nine += std::to_string(k * 11) + "; 1;\r\n";
-  Write("Служебные/Константы БО/ConnectionTable.txt", nine);
-  ASSERT_TRUE(ReadConnectionTable());
-  EXPECT_EQ(SensorConstCache.PollEntry(7), 88);
+  // A short file or a ninth line: nothing changes, and the file is named with why.
+  for (const auto& [bytes, why] :
+       {std::pair<std::string, const char*>{"11; 1;\r\n12; 2;\r\n", "в нем 2 строки, а нужно 8 (файл обрезан?)"},
+        {"1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n99; 9;\r\n", "в нем 9 строк, а нужно 8 (столько в файле констант канала)"}}) {
+    Write("Служебные/Константы БО/ConnectionTable.txt", bytes);
+    EXPECT_FALSE(ReadConnectionTable(&problem));
+    EXPECT_EQ(AnsiToUtf8(problem), std::string("Файл Служебные/Константы БО/ConnectionTable.txt поврежден: ") + why);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), expected[k]) << k;
+  }
   EXPECT_EQ(SensorConstCache.Int(kSensorConstFirstCell), 1234);
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ConstFiles, SilentReadersGiveFalseForWhatIsMissing) {
-  EXPECT_FALSE(ReadConnectionTable());
-  EXPECT_EQ(ReadChannelConst(0), 0);
+TEST_F(ConstFiles, SilentReadersGiveFalseForWhatIsMissingOrCannotBeTaken) {
+  AnsiString problem;
+  EXPECT_FALSE(ReadConnectionTable(&problem));
+  EXPECT_EQ(ReadChannelConst(0, &problem), 0);
+  EXPECT_EQ(problem, "");
   Folders(false, true);
-  EXPECT_FALSE(ReadConnectionTable());
-  EXPECT_EQ(ReadChannelConst(0), 0);
-  Write("Служебные/Константы датчиков/ChannelConst_0.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-  for (int r = 0; r < 9; ++r) SensorConstCache.SetInt(r, 100 + r);
-  EXPECT_EQ(ReadChannelConst(0), 1);
-  const std::int32_t expected[9] = {1, 2, 3, 4, 5, 105, 106, 107, 108};
-  for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), expected[r]) << r;
-  // Ten lines: the tenth is not the first PollTable entry.
-  std::string ten;
-  for (int r = 1; r <= 10; ++r) ten += std::to_string(r) + ";\r\n";
-  Write("Служебные/Константы датчиков/ChannelConst_0.txt", ten);
-  EXPECT_EQ(ReadChannelConst(0), 1);
-  EXPECT_EQ(SensorConstCache.Int(8), 9);
+  EXPECT_FALSE(ReadConnectionTable(&problem));
+  EXPECT_EQ(ReadChannelConst(0, &problem), 0);
+  EXPECT_EQ(problem, "");
+  std::string nine;
+  for (int r = 1; r <= 9; ++r) nine += std::to_string(r) + ";\r\n";
+  Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", nine);
+  EXPECT_EQ(ReadChannelConst(0, &problem), 1);
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), r + 1) << r;
   EXPECT_EQ(SensorConstCache.PollEntry(0), 0);
-  // An empty file and a LF-only file read nothing and still succeed.
-  for (const std::string bytes : {std::string(), std::string("1\n2\n3\n")}) {
-    Write("Служебные/Константы датчиков/ChannelConst_0.txt", bytes);
-    EXPECT_EQ(ReadChannelConst(0), 1);
+  // Empty, a LF-only file of five lines, ten lines: nothing read, the file named.
+  for (const auto& [bytes, why] : {std::pair<std::string, const char*>{"", " пуст"},
+                                   {"1\n2\n3\n4\n5\n", " поврежден: в нем 5 строк, а нужно 9 (файл обрезан?)"},
+                                   {nine + "10;\r\n", " поврежден: в нем 10 строк, а нужно 9 (столько в файле основных констант)"}}) {
+    Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", bytes);
+    EXPECT_EQ(ReadChannelConst(0, &problem), 0);
+    EXPECT_EQ(AnsiToUtf8(problem), std::string("Файл Служебные/Константы датчиков/CHANNELCONST_0.TXT") + why);
     EXPECT_EQ(SensorConstCache.Int(0), 1);
   }
   EXPECT_TRUE(messages.empty());

@@ -76,11 +76,13 @@ class SensorConstWindow : public WindowsTest {
     std::ofstream(Folder() + "/" + name, std::ios::binary) << bytes;
   }
   // The folders and the connection table made, the window opened agreeing to every file question.
-  void Open(const std::string& table = kTable) {
+  // Answers: those of the questions, in order, then "Да" to every other.
+  void Open(const std::string& table = kTable, std::initializer_list<int> first = {}) {
     std::filesystem::create_directories(work_ + "/Служебные/Константы БО");
     std::filesystem::create_directories(Folder());
     std::ofstream(work_ + "/Служебные/Константы БО/ConnectionTable.txt", std::ios::binary) << table;
-    answers.assign(16, MsgResultYes);
+    answers.assign(first);
+    answers.insert(answers.end(), 16, MsgResultYes);
     ASSERT_TRUE(SensorConstForm->LoadSensorConstForm());
     SensorConstForm->Show();
     Pump();
@@ -114,7 +116,8 @@ TEST_F(SensorConstWindow, TheSheetsOpenFromTheirOwnFiles) {
   std::filesystem::create_directories(Folder());
   Write("ChannelConst_17.txt", "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n");
   Write("SensorConst_17.txt", "23;\r\n1,5;\r\n");
-  Open("0; 1;\r\n17; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+  // Sheet 2's sensor file is damaged: its question comes first and is declined.
+  Open("0; 1;\r\n17; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n", {MsgResultNo});
   EXPECT_EQ(SensorConstForm->Sheet(0)->Caption(), Utf8ToAnsi("Не определен"));
   EXPECT_EQ(SensorConstForm->AddressLabel(0)->Caption(), Utf8ToAnsi("Адрес датчика не определен"));
   EXPECT_EQ(Column(SensorConstForm->ChannelGrid(0), 1, 0, 8), std::vector<AnsiString>(9, ""));
@@ -122,9 +125,9 @@ TEST_F(SensorConstWindow, TheSheetsOpenFromTheirOwnFiles) {
   EXPECT_EQ(SensorConstForm->AddressLabel(1)->Caption(), Utf8ToAnsi("Адрес датчика 17"));
   EXPECT_EQ(Column(SensorConstForm->ChannelGrid(1), 1, 0, 8),
             Texts({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-  // Sensor 17's file has two lines: the rest are those of the file read before it (sheet 1 has
-  // none, so the cache's), never another sheet's.
-  EXPECT_EQ(Column(SensorConstForm->SensorGrid(1), 1, 0, 1), Texts({"23", "1,5"}));
+  // Sensor 17's file has two lines: declined, its sheet shows none of another file's values.
+  EXPECT_EQ(Column(SensorConstForm->SensorGrid(1), 1, 0, 27), std::vector<AnsiString>(28, ""));
+  EXPECT_EQ(Read("SensorConst_17.txt"), "23;\r\n1,5;\r\n");
   EXPECT_EQ(Column(SensorConstForm->ChannelGrid(2), 1, 0, 8),
             Texts({"100", "3000", "3200", "200", "100000", "3500", "50", "5050", "5050"}));
   EXPECT_EQ(Column(SensorConstForm->SensorGrid(7), 1, 0, 8),

@@ -3,6 +3,7 @@
 // signature over what the write sends.
 #include <deque>
 #include <fstream>
+#include <regex>
 
 #include "WindowsFixture.h"
 #include "windows/TarTab.h"
@@ -11,42 +12,51 @@ namespace {
 
 using Points = std::array<TTarTabPoint, kTarTabPoints>;
 
-std::string Lines(std::initializer_list<const char*> lines) {
+// A whole table file: line 1 the marker and Volume, line k (2..352) level 10 k and Volume + k.
+std::string Table(Int64 marker, int volume = 0) {
   std::string out;
-  for (const char* l : lines) out += std::string(l) + "\r\n";
+  for (int k = 1; k <= kTarTabPoints; ++k)
+    out += std::to_string(k == 1 ? marker : 10 * k) + "; " + std::to_string(volume + (k == 1 ? 0 : k)) + ";\r\n";
   return out;
 }
 
-TEST(TarTableFile, LinesAreReadAsTheirPatternAllows) {
+TEST(TarTableFile, AFileIsReadWholeOrNamed) {
+  // 352 lines: line k has level 10 k and volume k, line 1 the marker.
+  auto table = [](int lines, Int64 marker) {
+    std::string out;
+    for (int k = 1; k <= lines; ++k) out += std::to_string(k == 1 ? marker : 10 * k) + "; " + std::to_string(k) + ";\r\n";
+    return out;
+  };
   struct Case {
     const char* name;
     std::string bytes;
-    int lines;
+    const char* damage;  // "" when read
     Int64 marker;
-    std::vector<std::pair<int, TTarTabPoint>> points;  // index and point
   };
-  const std::string cut = std::string(50, ' ') + "12; 34;";
-  std::string many;
-  for (int k = 0; k < 360; ++k) many += std::to_string(k) + "; " + std::to_string(1000 + k) + ";\r\n";
+  const std::string whole = table(kTarTabPoints, 100);
   const Case cases[] = {
-      {"marker 100, level 0", Lines({"100; 7;", "10; 5;"}), 2, 100, {{0, {0, 7}}, {1, {10, 5}}, {351, {10, 5}}}},
-      {"unreadable numbers keep the line before", Lines({"1000; 0;", "10; 5;", "x; 7;", "30; y;", "40 ; 9;", "-5;6;"}),
-       6, 1000, {{2, {10, 5}}, {3, {30, 5}}, {4, {40, 5}}, {5, {-5, 6}}, {351, {-5, 6}}}},
-      {"an unreadable first level", Lines({"abc; 3;", "10; 5;"}), 2, 0, {{0, {0, 0}}, {1, {10, 5}}}},
-      {"a long line is cut at 51 characters", Lines({"500; 1;", cut.c_str()}), 2, 500, {{0, {0, 1}}, {1, {1, 1}}}},
-      {"a last line without CR LF is not read", "100; 1;\r\n20; 2;\r\n30; 3;", 2, 100, {{1, {20, 2}}, {2, {20, 2}}}},
-      {"lines past 352 are ignored", many, 352, 0, {{1, {1, 1001}}, {351, {351, 1351}}}},
-      {"numbers beyond 32 bits are kept, beyond 18 digits as 10^18",
-       Lines({"100; 1;", "10; 99999999999;", "-123456789012345678901234567890; 2;"}), 3, 100,
-       {{1, {10, 99999999999}}, {2, {-1'000'000'000'000'000'000, 2}}}},
-      {"nothing complete", "100; 1;", 0, 0, {}},
+      {"marker 100", whole, "", 100},
+      {"marker 500 as written", table(kTarTabPoints, 500), "", 500},
+      {"a byte-order mark and LF line ends", "\xEF\xBB\xBF" + std::regex_replace(whole, std::regex("\r\n"), "\n"), "", 100},
+      {"341 lines", table(341, 100), "в нем 341 строка, а нужно 352 (файл обрезан?)", 0},
+      {"360 lines", table(360, 100), "в нем 360 строк, а нужно 352", 0},
+      {"a number that does not read", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\nx; 3;"),
+       "в строке 3 («x; 3;») нет числа", 0},
+      {"a number beyond 32 bits", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\n30; 99999999999;"),
+       "в строке 3 («30; 99999999999;») число вне допустимого диапазона", 0},
   };
   for (const Case& c : cases) {
     const TTarTableFile file = ParseTarTableFile(c.bytes);
-    EXPECT_EQ(file.Lines, c.lines) << c.name;
+    EXPECT_EQ(AnsiToUtf8(file.Damage), c.damage) << c.name;
+    EXPECT_EQ(TarTableDamage(c.bytes), file.Damage) << c.name;
+    if (*c.damage) {
+      EXPECT_EQ(file.Lines, 0) << c.name;
+      continue;
+    }
+    EXPECT_EQ(file.Lines, kTarTabPoints) << c.name;
     EXPECT_EQ(file.Marker, c.marker) << c.name;
-    for (const auto& [index, point] : c.points)
-      EXPECT_EQ(file.Points[static_cast<std::size_t>(index)], point) << c.name << " point " << index;
+    EXPECT_EQ(file.Points[0], (TTarTabPoint{0, 1})) << c.name;
+    EXPECT_EQ(file.Points[351], (TTarTabPoint{3520, 352})) << c.name;
   }
 }
 
@@ -123,7 +133,7 @@ TEST_F(TarTabWindow, AMissingFileIsOfferedWithTheDefaultTable) {
   EXPECT_EQ(TarTabForm->TarTable5->Cells(0, 352), "352");
   EXPECT_EQ(TarTabForm->TarTable5->Cells(2, 0), Utf8ToAnsi("Объем, л"));
   for (int n = 1; n <= kTarTables; ++n)
-    if (n != 3) Write("TarTab" + std::to_string(n) + ".txt", Lines({"1000; 0;", "10; 1;"}));
+    if (n != 3) Write("TarTab" + std::to_string(n) + ".txt", Table(1000));
   answers = {MsgResultYes};
   MainForm->MMTarTab->Click();
   Pump();
@@ -182,32 +192,41 @@ TEST_F(TarTabWindow, TheLoaderStopsAtARefusalAndTheWindowOpensAnyway) {
 
 TEST_F(TarTabWindow, FilesSetTheBoxAndTitleByTheirMarker) {
   StartConsole({{"AdrBO", "100"}});
-  std::string lines341;
-  for (int k = 1; k <= 341; ++k) lines341 += std::to_string(k == 1 ? 1000 : 10 * k) + "; " + std::to_string(k) + ";\r\n";
-  Write("TarTab2.txt", lines341);
+  Write("TarTab2.txt", Table(1000));
   ASSERT_TRUE(TarTabForm->LoadTarTable(2));
   EXPECT_FALSE(TarTabForm->VolMore65535_2->GetChecked());
-  EXPECT_EQ(Column(2, 1, 340, 352), std::vector<AnsiString>({"3400", "3410", "3410", "3410", "3410", "3410", "3410",
-                                                             "3410", "3410", "3410", "3410", "3410", "3410"}));
-  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 352), "341");
+  EXPECT_EQ(Column(2, 1, 1, 3), (std::vector<AnsiString>{"0", "20", "30"}));
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 352), "352");
   // 100 checks the box and retitles; 500 changes neither; row 1 always shows level 0.
-  Write("TarTab2.txt", Lines({"100; 4;"}));
+  Write("TarTab2.txt", Table(100, 4));
   ASSERT_TRUE(TarTabForm->LoadTarTable(2));
   EXPECT_TRUE(TarTabForm->VolMore65535_2->GetChecked());
   EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
-  Write("TarTab2.txt", Lines({"500; 6;", "10; 7;"}));
+  Write("TarTab2.txt", Table(500, 6));
   ASSERT_TRUE(TarTabForm->LoadTarTable(2));
   EXPECT_TRUE(TarTabForm->VolMore65535_2->GetChecked());
   EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 0), Utf8ToAnsi("Объем, 10л"));
-  EXPECT_EQ(Column(2, 1, 1, 2), (std::vector<AnsiString>{"0", "10"}));
-  EXPECT_EQ(Column(2, 2, 1, 2), (std::vector<AnsiString>{"6", "7"}));
+  EXPECT_EQ(Column(2, 1, 1, 2), (std::vector<AnsiString>{"0", "20"}));
+  EXPECT_EQ(Column(2, 2, 1, 2), (std::vector<AnsiString>{"6", "8"}));
   EXPECT_TRUE(messages.empty());
-  // A file without one complete line is damaged: declined, the grid and the file stay.
+  // A damaged file declined: the file stays, and the grid shows none of the table loaded before.
   Write("TarTab2.txt", "100; 1;");
   EXPECT_FALSE(TarTabForm->LoadTarTable(2));
-  EXPECT_EQ(TarTabForm->TarTable2->Cells(2, 2), "7");
+  EXPECT_EQ(Column(2, 1, 1, 352), std::vector<AnsiString>(352));
+  EXPECT_EQ(Column(2, 2, 1, 352), std::vector<AnsiString>(352));
+  EXPECT_EQ(TarTabForm->TarTable2->Cells(0, 352), "352");
   EXPECT_EQ(Read("TarTab2.txt"), "100; 1;");
-  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(AnsiToUtf8(messages[0].text).rfind(
+                "Файл TarTab2.txt поврежден: в нем 1 строка, а нужно 352 (последняя оборвана: файл обрезан?).\nЗаменить",
+                0),
+            0u);
+  // Saving such a table is refused by its first empty cell, and writes nothing.
+  messages.clear();
+  answers = {MsgResultYes};
+  TarTabForm->TarTabPageControl->SetActivePageIndex(1);
+  EXPECT_FALSE(TarTabForm->SaveTarTable());
+  EXPECT_EQ(Read("TarTab2.txt"), "100; 1;");
 }
 
 TEST_F(TarTabWindow, SavingWritesTheMarkerToTheFileInAnyCase) {
@@ -283,20 +302,20 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
   EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
 }
 
-TEST_F(TarTabWindow, ANumberPastThirtyTwoBitsIsShownAndRefusedByItsRow) {
+TEST_F(TarTabWindow, ANumberPastSixteenBitsIsShownAndRefusedByItsRow) {
   StartOnPty();
   OpenWithDefaults();
   TarTabForm->TarTabPageControl->SetActivePageIndex(2);
   std::string table = DefaultTarTableText();
-  table.replace(table.find("\r\n40; 42;\r\n") + 2, 7, "40; 99999999999;");
+  table.replace(table.find("\r\n40; 42;\r\n") + 2, 7, "40; 70000;");
   Write("TarTab3.txt", table);
   ASSERT_TRUE(TarTabForm->LoadTarTable(3));
-  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 5), "99999999999");
+  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 5), "70000");
   EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 6), "59");  // the next line as it was
   answers = {MsgResultYes};
   Click(TarTabForm->WriteTablToBo);
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[1].text, Utf8ToAnsi("Таблица 3, строка 5, Объем, 10л: значение 99999999999 вне допустимого "
+  EXPECT_EQ(messages[1].text, Utf8ToAnsi("Таблица 3, строка 5, Объем, 10л: значение 70000 вне допустимого "
                                          "диапазона. Таблица не сохранена."));
   EXPECT_EQ(Read("TarTab3.txt"), table);
   EXPECT_EQ(Sent(), "");

@@ -1,0 +1,199 @@
+#include "windows/ConstFileText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumConv.h"
+#include "windows/DamagedFiles.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+std::size_t SkipSpaces(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  return i;
+}
+
+// The kinds of file by their count of lines, to name the one a file of the wrong count looks like.
+struct TKnownKind {
+  int Lines;
+  const char* Where;
+};
+constexpr TKnownKind kKinds[] = {{352, "в градуировочной таблице"},
+                                 {8, "в таблице подключений"},
+                                 {10, "в файле основных констант"},
+                                 {9, "в файле констант канала"},
+                                 {28, "в файле констант датчика"}};
+
+AnsiString LinesText(std::size_t n) {
+  const std::size_t tens = n % 100, units = n % 10;
+  const char* word = tens >= 11 && tens <= 14 ? " строк" : units == 1 ? " строка" : units >= 2 && units <= 4 ? " строки" : " строк";
+  return IntToStr(static_cast<Int64>(n)) + Utf8ToAnsi(word);
+}
+
+AnsiString CountDamage(std::size_t Count, int Lines, bool LastEnded) {
+  if (Count == 0) return "в нем нет ни одной строки значений"_a;
+  AnsiString text = "в нем "_a + LinesText(Count) + ", а нужно "_a + IntToStr(Lines);
+  for (const TKnownKind& kind : kKinds)
+    if (kind.Lines == static_cast<int>(Count)) return text + " (столько "_a + Utf8ToAnsi(kind.Where) + ")";
+  if (static_cast<int>(Count) < Lines)
+    return text + (LastEnded ? " (файл обрезан?)"_a : " (последняя оборвана: файл обрезан?)"_a);
+  return text;
+}
+
+// Why line Number (from 1) does not read, or empty; its numbers go to Out.
+AnsiString LineDamage(std::string_view Line, int Number, bool Ended, int Numbers, TValueKind Kind,
+                      std::vector<TFileNumber>& Out) {
+  const auto where = [&] { return "в строке "_a + IntToStr(Number) + " (" + QuotedLine(Line) + ") "; };
+  std::size_t i = SkipSpaces(Line, 0);
+  if (i == Line.size()) return "строка "_a + IntToStr(Number) + " пуста"_a;
+  for (int n = 0; n < Numbers; ++n) {
+    i = SkipSpaces(Line, i);
+    const std::size_t start = i;
+    TFileNumber number;
+    const TScanned scanned = Kind == TValueKind::Integer ? ScanFileInteger(Line, i, number.Int)
+                                                         : ScanFileDecimal(Line, i, number.Real);
+    // A last line that stops before its values end was cut.
+    const auto cut = [&] { return "строка "_a + IntToStr(Number) + " (" + QuotedLine(Line) + ") оборвана"_a; };
+    switch (scanned) {
+      case TScanned::None:
+        if (i == Line.size() && !Ended) return cut();
+        return where() + (n == 0 ? "нет числа"_a : "нет второго числа"_a);
+      case TScanned::Fraction:
+        return where() + "дробное число, а нужно целое"_a;
+      case TScanned::OutOfRange:
+        return where() + "число вне допустимого диапазона"_a;
+      case TScanned::Number:
+        break;
+    }
+    number.Text = Line.substr(start, i - start);
+    Out.push_back(number);
+    i = SkipSpaces(Line, i);
+    if (i < Line.size() && Line[i] == ';') {
+      ++i;
+      continue;
+    }
+    if (i < Line.size()) return where() + "после числа лишний текст"_a;
+    if (!Ended) return cut();
+    if (n + 1 < Numbers) return where() + "нет второго числа"_a;
+    return {};
+  }
+  if (SkipSpaces(Line, i) != Line.size()) return where() + "после значений лишний текст"_a;
+  return {};
+}
+
+}  // namespace
+
+TScanned ScanFileInteger(std::string_view s, std::size_t& i, std::int32_t& Value) {
+  std::size_t j = i;
+  bool negative = false;
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+  if (j >= s.size() || !IsDigit(s[j])) return TScanned::None;
+  std::int64_t value = 0;
+  bool over = false;
+  for (; j < s.size() && IsDigit(s[j]); ++j) {
+    if (!over) value = value * 10 + (s[j] - '0');
+    over = over || value > (std::int64_t{1} << 31);
+  }
+  if (j + 1 < s.size() && (s[j] == '.' || s[j] == ',') && IsDigit(s[j + 1])) return TScanned::Fraction;
+  if (negative) value = -value;
+  if (over || value > INT32_MAX || value < INT32_MIN) return TScanned::OutOfRange;
+  Value = static_cast<std::int32_t>(value);
+  i = j;
+  return TScanned::Number;
+}
+
+TScanned ScanFileDecimal(std::string_view s, std::size_t& i, float& Value) {
+  // The number is copied in a clean form ("." for ",", no "+") and converted without the locale.
+  std::string text;
+  std::size_t j = i;
+  bool negative = false;
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+  int digits = 0;
+  for (; j < s.size() && IsDigit(s[j]); ++j, ++digits) text += s[j];
+  if (j < s.size() && (s[j] == '.' || s[j] == ',')) {
+    text += '.';
+    for (++j; j < s.size() && IsDigit(s[j]); ++j, ++digits) text += s[j];
+  }
+  if (digits == 0) return TScanned::None;
+  bool negativeExponent = false;
+  if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+    std::size_t k = j + 1;
+    const bool sign = k < s.size() && (s[k] == '+' || s[k] == '-');
+    if (sign) negativeExponent = s[k++] == '-';
+    if (k < s.size() && IsDigit(s[k])) {
+      text += negativeExponent ? "e-" : "e";
+      for (; k < s.size() && IsDigit(s[k]); ++k) text += s[k];
+      j = k;
+    } else {
+      negativeExponent = false;  // an "e" without digits is text after the number
+    }
+  }
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  float value = 0;
+  const auto [p, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a float reads as zero; too large is out of range.
+    double wide = 0;
+    const auto [q, ecWide] = std::from_chars(first, last, wide, std::chars_format::general);
+    if (ecWide == std::errc() && std::fabs(wide) <= FLT_MAX) value = static_cast<float>(wide);
+    else if (ecWide == std::errc::result_out_of_range && negativeExponent) value = 0;
+    else return TScanned::OutOfRange;
+  } else if (ec != std::errc()) {
+    return TScanned::None;
+  }
+  Value = negative ? -value : value;
+  i = j;
+  return TScanned::Number;
+}
+
+AnsiString LocaleDecimalText(std::string_view Text) {
+  AnsiString out(Text);
+  for (char& c : out)
+    if (c == '.' || c == ',') c = FormatSettings.DecimalSeparator;
+  return out;
+}
+
+TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
+  TValueText out;
+  out.Damage = ControlByteDamage(Bytes, "\t\r\n");
+  if (!out.Damage.empty()) return out;
+  if (Bytes.starts_with(kUtf8Mark)) Bytes.remove_prefix(kUtf8Mark.size());
+  std::vector<std::string_view> lines;
+  bool lastEnded = true;
+  for (std::size_t p = 0; p < Bytes.size();) {
+    std::size_t end = p;
+    while (end < Bytes.size() && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
+    lines.push_back(Bytes.substr(p, end - p));
+    lastEnded = end < Bytes.size();
+    if (end < Bytes.size() && Bytes[end] == '\r' && end + 1 < Bytes.size() && Bytes[end + 1] == '\n') ++end;
+    p = end + 1;
+  }
+  while (!lines.empty() && SkipSpaces(lines.back(), 0) == lines.back().size()) {
+    lastEnded = true;
+    lines.pop_back();
+  }
+  if (lines.size() != static_cast<std::size_t>(Format.Lines)) {
+    out.Damage = CountDamage(lines.size(), Format.Lines, lastEnded);
+    return out;
+  }
+  out.Numbers.reserve(lines.size() * static_cast<std::size_t>(Format.Numbers));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const TValueKind kind = Format.Kind ? Format.Kind(static_cast<int>(k)) : TValueKind::Integer;
+    out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < lines.size() || lastEnded, Format.Numbers, kind,
+                            out.Numbers);
+    if (!out.Damage.empty()) {
+      out.Numbers.clear();
+      return out;
+    }
+  }
+  return out;
+}

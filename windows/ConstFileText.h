@@ -1,0 +1,59 @@
+#pragma once
+// The text of the service files that hold numbers line by line: the calibration tables, the
+// connection table, the main constants and the channel and sensor constants. A file is read whole,
+// as other installs and editors write it, or named with the reason; never in part.
+//
+// Rules a user can check:
+// - A UTF-8 byte-order mark at the start is skipped. CR LF, a lone LF and a lone CR each end a
+//   line, and a last line without a line end is a line too. Blank lines after the last line of
+//   values are ignored (an editor's empty last line).
+// - A file holds exactly the lines of its format (352, 8, 10, 9 or 28), each with its numbers,
+//   every number followed by ";"; blanks (space, TAB) may stand around numbers and ";". The ";"
+//   that ends a line may be left out where the line has its line end; without both, the line was cut.
+// - An integer is an optional sign and decimal digits within 32 bits. A decimal number has "," or
+//   "." as its separator (what installs with either setting write), an optional exponent, and fits
+//   a single-precision float.
+// - Whatever else a file holds is damage, named in Russian (to follow "поврежден: "): a control
+//   byte, fewer or more lines than the format's (with the kind of file that has as many, or "файл
+//   обрезан?"), an empty line among the values, a missing number, a fraction where an integer
+//   belongs, a number out of range, text after the numbers, a last line cut before its ";".
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+
+enum class TValueKind { Integer, Decimal };
+
+struct TValueFormat {
+  int Lines = 0;
+  int Numbers = 1;  // on every line
+  // The kind of line Line's numbers (from 0); none: integers throughout.
+  TValueKind (*Kind)(int Line) = nullptr;
+};
+
+// One number of a file: its text as written, and its value.
+struct TFileNumber {
+  std::string_view Text;
+  std::int32_t Int = 0;  // an integer
+  float Real = 0;        // a decimal number
+};
+
+struct TValueText {
+  AnsiString Damage;                 // empty when the file reads
+  std::vector<TFileNumber> Numbers;  // Lines x Numbers, in order; texts point into the bytes read
+  const TFileNumber& At(int Line, int Number, int PerLine) const {
+    return Numbers[static_cast<std::size_t>(Line * PerLine + Number)];
+  }
+};
+
+TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format);
+
+// The numbers as the readers scan them at s[i] (blanks not skipped); i moves past what was read.
+enum class TScanned { None, Number, Fraction, OutOfRange };
+TScanned ScanFileInteger(std::string_view s, std::size_t& i, std::int32_t& Value);
+TScanned ScanFileDecimal(std::string_view s, std::size_t& i, float& Value);
+
+// A decimal number's text with its separator made the locale's (", " under Russian settings).
+AnsiString LocaleDecimalText(std::string_view Text);
