@@ -1,6 +1,7 @@
-// An archive file of arbitrary bytes through the reader: a row per CR LF after the header, at most
-// 23 cells a row, each cell one word of at most 51 characters. Then a row appended to that file:
+// An archive file of arbitrary bytes through the reader: a row per line end (LF, with or without
+// its CR) after the header, at most 23 cells a row, each cell one word of at most 51 characters. Then a row appended to that file:
 // it lands whole after the file's bytes, on a line of its own, and reads back as the last row.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -27,7 +28,7 @@ void CheckAppend(std::string_view bytes) {
   Check(AppendArchiveLine(file, header, line, err) == TArchiveAppend::Written);
   std::ifstream in(file, std::ios::binary);
   const std::string after{std::istreambuf_iterator<char>(in), {}};
-  const bool lineEnd = bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n";
+  const bool lineEnd = !bytes.empty() && bytes.back() == '\n';
   const std::string expected =
       std::string(bytes) + (bytes.empty() ? std::string(header) : lineEnd ? std::string() : std::string("\r\n")) + line;
   Check(after == expected);
@@ -40,12 +41,7 @@ void CheckAppend(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto rows = ParseArchive(bytes);
-  std::size_t lineEnds = 0;
-  for (std::size_t p = 0; p + 1 < size; ++p)
-    if (bytes[p] == '\r' && bytes[p + 1] == '\n') {
-      ++lineEnds;
-      ++p;
-    }
+  const auto lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   Check(rows.size() == (lineEnds == 0 ? 0 : lineEnds - 1));
   for (const auto& row : rows) {
     Check(row.size() <= kArchiveColumns);

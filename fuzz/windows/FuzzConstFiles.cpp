@@ -1,8 +1,8 @@
 // A constants file of arbitrary bytes through its real reader, in a scratch working folder. Whatever
-// the file holds, the reader changes only the cells of its own range and leaves there either the
-// value it had or a number (a finite float for the sensor constants). The silent readers always
-// succeed; the interactive one asks about a damaged file, and "Нет" leaves the cells and the file
-// as they were.
+// the file holds, the reader takes it whole (every cell of its range holds the file's number, a
+// finite float for the sensor constants; no other cell changes) or changes nothing: the silent
+// readers then name the file, the interactive one asks about it, and "Нет" leaves the cells and the
+// file as they were. The file is found under its name in another letter case as well.
 // Built three times: RK4T_FUZZ_CONNECTION_TABLE, RK4T_FUZZ_CHANNEL_CONST, RK4T_FUZZ_SENSOR_CONST.
 #include <cmath>
 #include <cstddef>
@@ -27,19 +27,24 @@ void Check(bool ok) {
 }
 
 #if defined(RK4T_FUZZ_CONNECTION_TABLE)
-constexpr int kFirst = kPollTableFirstCell, kLines = kPollTableEntries;
-const char* const kFile = "Служебные/Константы БО/ConnectionTable.txt";
-bool Read() { return ReadConnectionTable(); }
+constexpr int kFirst = kPollTableFirstCell;
+const TValueFormat& kFormat = kConnectionTableFormat;
+const char* const kFiles[] = {"Служебные/Константы БО/ConnectionTable.txt", "Служебные/Константы БО/CONNECTIONTABLE.TXT"};
+bool Read(AnsiString& problem) { return ReadConnectionTable(&problem); }
 constexpr bool kInteractive = false;
 #elif defined(RK4T_FUZZ_CHANNEL_CONST)
-constexpr int kFirst = 0, kLines = kChannelConstRows;
-const char* const kFile = "Служебные/Константы датчиков/ChannelConst_7.txt";
-bool Read() { return ReadChannelConst(7) == 1; }
+constexpr int kFirst = 0;
+const TValueFormat& kFormat = kChannelConstFormat;
+const char* const kFiles[] = {"Служебные/Константы датчиков/ChannelConst_7.txt",
+                              "Служебные/Константы датчиков/channelconst_7.TXT"};
+bool Read(AnsiString& problem) { return ReadChannelConst(7, &problem) == 1; }
 constexpr bool kInteractive = false;
 #else
-constexpr int kFirst = kSensorConstFirstCell, kLines = kSensorConstRows;
-const char* const kFile = "Служебные/Константы датчиков/SensorConst_7.txt";
-bool Read() { return LoadSensorConst(7); }
+constexpr int kFirst = kSensorConstFirstCell;
+const TValueFormat& kFormat = kSensorConstFormat;
+const char* const kFiles[] = {"Служебные/Константы датчиков/SensorConst_7.txt",
+                              "Служебные/Константы датчиков/SENSORCONST_7.txt"};
+bool Read(AnsiString&) { return LoadSensorConst(7); }
 constexpr bool kInteractive = true;
 #endif
 
@@ -72,32 +77,43 @@ void Start() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (Start(), true);
   (void)ready;
-  {
-    std::ofstream out(Folder() + "/" + kFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // One of the two spellings of the name, the other removed.
+  const std::string file = Folder() + "/" + kFiles[size % 2], other = Folder() + "/" + kFiles[1 - size % 2];
+  std::filesystem::remove(other);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   const std::int32_t sentinel = 0x7F7F7F7F;  // also a finite float
   for (int c = 0; c < kSensorConstCacheCells; ++c) SensorConstCache.SetInt(c, sentinel);
   Messages().clear();
-  const bool read = Read();
-  if (!Messages().empty()) {
-    // Declined: the question and the refusal, nothing read, nothing on disk changed.
-    Check(!read && kInteractive);
-    Check(Messages().size() == 2 && Messages()[0] == MsgKindQuestion && Messages()[1] == MsgKindWarning);
+  AnsiString problem;
+  const bool read = Read(problem);
+  {
+    std::ifstream in(file, std::ios::binary);
+    Check(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+    Check(!std::filesystem::exists(other));
+  }
+  const TValueText text = ReadValueText(bytes, kFormat);
+  const bool damaged = bytes.empty() || !text.Damage.empty();
+  Check(read == !damaged);
+  if (damaged) {
+    // Named, nothing taken: the silent readers say why, the interactive one asks and is declined.
+    if (kInteractive)
+      Check(Messages().size() == 2 && Messages()[0] == MsgKindQuestion && Messages()[1] == MsgKindWarning);
+    else
+      Check(Messages().empty() && !problem.empty());
     for (int c = 0; c < kSensorConstCacheCells; ++c) Check(SensorConstCache.Int(c) == sentinel);
-    std::ifstream in(Folder() + "/" + kFile, std::ios::binary);
-    Check(std::string(std::istreambuf_iterator<char>(in), {}) ==
-          std::string(reinterpret_cast<const char*>(data), size));
     return 0;
   }
-  // An empty file is damaged to the interactive reader; the silent ones read nothing from it.
-  Check(read && (size > 0 || !kInteractive));
+  Check(Messages().empty() && problem.empty());
   for (int c = 0; c < kSensorConstCacheCells; ++c) {
-    const bool inRange = c >= kFirst && c < kFirst + kLines;
-    if (!inRange) Check(SensorConstCache.Int(c) == sentinel);
-#if !defined(RK4T_FUZZ_CONNECTION_TABLE) && !defined(RK4T_FUZZ_CHANNEL_CONST)
-    else Check(std::isfinite(SensorConstCache.Float(c)));
-#endif
+    const int k = c - kFirst;
+    if (k < 0 || k >= kFormat.Lines) {
+      Check(SensorConstCache.Int(c) == sentinel);
+      continue;
+    }
+    const TFileNumber& n = text.At(k, 0, kFormat.Numbers);
+    if (kFormat.Kind) Check(std::isfinite(SensorConstCache.Float(c)) && SensorConstCache.Float(c) == n.Real);
+    else Check(SensorConstCache.Int(c) == n.Int);
   }
   return 0;
 }

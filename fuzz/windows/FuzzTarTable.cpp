@@ -1,7 +1,6 @@
-// A calibration-table file of arbitrary bytes through the reader. Whatever the file holds, at most
-// 352 lines count, row 1's level reads 0, the rows after the last line repeat it, a file the window
-// takes as undamaged has lines, and the table written back and read again gives the same marker
-// and points (and is undamaged).
+// A calibration-table file of arbitrary bytes through the reader. Whatever the file holds, it is
+// read whole (352 points, row 1's level 0) or named as damaged with no points, and a table read,
+// written back and read again gives the same marker and points (and is undamaged).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,12 +18,14 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const TTarTableFile file = ParseTarTableFile(bytes);
-  Check(file.Lines >= 0 && file.Lines <= kTarTabPoints);
-  Check(!TarTableDamage(bytes).empty() || file.Lines > 0);
-  if (file.Lines == 0) return 0;
+  Check(TarTableDamage(bytes) == file.Damage);
+  if (!file.Damage.empty()) {
+    Check(file.Lines == 0 && file.Marker == 0);
+    for (const TTarTabPoint& p : file.Points) Check(p == TTarTabPoint{});
+    return 0;
+  }
+  Check(file.Lines == kTarTabPoints);
   Check(file.Points[0].Level == 0);
-  for (int k = file.Lines; k < kTarTabPoints; ++k)
-    Check(file.Points[static_cast<std::size_t>(k)] == file.Points[static_cast<std::size_t>(file.Lines - 1)]);
   const AnsiString text = TarTableFileText(file.Marker, file.Points);
   const TTarTableFile again = ParseTarTableFile(text);
   Check(again.Lines == kTarTabPoints);

@@ -1,10 +1,12 @@
 // "ConnectionTable.txt" and "ConstBO.txt" of arbitrary bytes through the readers into the grids of
-// the constants window. Whatever the file holds, only rows 1..8 (0..9) of the value columns change,
-// a connection cell becomes a decimal integer and a constants cell a word of at most 51 characters.
+// the constants window. Whatever the file holds, it is taken whole or named and changes nothing:
+// rows 1..8 (0..9) of the value columns all change, a connection cell to a decimal integer, a
+// constants cell to a number the window's conversions read (row 8 a decimal one).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "console/NumberText.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstBO.h"
 
@@ -32,21 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int row = 0; row < consts->RowCount(); ++row)
     for (int col = 0; col < 2; ++col) consts->SetCells(col, row, mark);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ReadConnectionTableInto(bytes, table);
-  ReadConstBOInto(bytes, consts);
+  const bool tableRead = ReadConnectionTableInto(bytes, table).empty();
+  const bool constsRead = ReadConstBOInto(bytes, consts).empty();
   for (int row = 0; row < table->RowCount(); ++row) {
     const bool inRange = row >= 1 && row <= kConnectionEntries;
     Check(table->Cells(0, row) == mark);
     for (int col = 1; col < 3; ++col) {
       const AnsiString text = table->Cells(col, row);
       Integer value = 0;
-      Check(text == mark ? true : inRange && TryStrToInt(text, value) && IntToStr(value) == text);
+      Check(inRange && tableRead ? TryStrToInt(text, value) && IntToStr(value) == text : text == mark);
     }
   }
   for (int row = 0; row < consts->RowCount(); ++row) {
     Check(consts->Cells(0, row) == mark);
     const AnsiString text = consts->Cells(1, row);
-    Check(text == mark || (row < kConstBORows && !text.empty() && text.size() <= 51));
+    if (row >= kConstBORows || !constsRead) {
+      Check(text == mark);
+      continue;
+    }
+    Check(row == kConstBOScaledRow ? ParseDecimal(text).has_value() : ParseInteger(text).has_value());
   }
   return 0;
 }

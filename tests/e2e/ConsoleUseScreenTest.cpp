@@ -1,7 +1,8 @@
 // The real rk4t-console on the sdl backend under Xvfb, used as an engineer would: every service
 // window's buttons clicked with the mouse at the middle of where they are drawn, each checked by the
 // request the simulator got; the accounting table's titles after dialogs and a change of mode; a
-// calibration write that the unit leaves unanswered.
+// calibration write that the unit leaves unanswered; service files saved "UTF-8 with BOM" by a
+// Windows editor reaching the unit as they say.
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -240,6 +241,62 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
   ASSERT_TRUE(shot->Taken());
   shot->Save("console_sdl_accounting_after_dialogs.png");
   for (int x : titleX) EXPECT_TRUE(titled(*shot, x)) << "the title at x " << x << " is drawn";
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+// The default calibration table and a connection table as a Windows editor saves them, with a
+// byte-order mark: the sensors of the table are polled from its first entry, and the table goes to
+// the unit with its marker for tens of litres (100), not read as litres (1000).
+TEST_F(ConsoleInUse, FilesWithAByteOrderMarkReachTheUnitAsTheySay) {
+  WriteDefaultCalibrationTables(dir_.string());
+  const fs::path table1 = dir_ / "Служебные" / "Градуировочные таблицы" / "TarTab1.txt";
+  const std::string table = ReadFile(table1);
+  std::ofstream(table1, std::ios::binary) << "\xEF\xBB\xBF" << table;
+  fs::create_directories(dir_ / "Служебные" / "Константы БО");
+  // The simulator's own wiring: channel k on sensor k.
+  std::ofstream(dir_ / "Служебные" / "Константы БО" / "ConnectionTable.txt", std::ios::binary)
+      << "\xEF\xBB\xBF" "1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n";
+  harness::TUnitSimProcess unit;
+  ASSERT_TRUE(StartOnUnit(unit, {}, "3")) << ConsoleOutput();
+  EXPECT_TRUE(Dialog().empty()) << "the files read without a word";
+  const std::string main = Window("РК-4Т");
+  Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Режим запроса информации"
+  // The first request 52 (measurement) of the poll, 4.5 s on, goes to the table's first sensor.
+  std::string polled;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const std::string& f : RequestsSince(0))
+          if (Code(f) == 52) polled = f.substr(5, 2);
+        return !polled.empty();
+      },
+      8s));
+  EXPECT_EQ(polled, "01");
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+  const std::string tables = Window("Градуировочные таблицы");
+  ASSERT_FALSE(tables.empty()) << ConsoleOutput();
+  {
+    const auto shot = ScreenWithPainted(tables);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_calibration_table_with_bom.png");
+  }
+  const std::size_t before = LogSize();
+  Click(tables, 424, 72);  // "Запись таблицы"
+  const std::string question = Window("Диалог системы");
+  ASSERT_FALSE(question.empty()) << ConsoleOutput();
+  Answer(question, {"Return"});  // "Сохранить таблицу в файл TarTab1.txt ?": "Да"
+  std::vector<std::string> blocks;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        blocks.clear();
+        for (const std::string& f : RequestsSince(before))
+          if (Code(f) == 59) blocks.push_back(f);
+        return blocks.size() == 11;
+      },
+      20s));
+  ASSERT_FALSE(blocks.empty());
+  // Table 1, block 1, point 1: the marker 100 (0x0064) and volume 0; point 2: 10 mm, 5.
+  EXPECT_EQ(blocks[0].substr(5, 20), "010100640000000A0005");
+  Settle();  // "Таблица отправлена в БО"
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 
