@@ -41,6 +41,24 @@ TEST(NumberText, ADecimalNumberFollowsTheLocaleWithBlanksAround) {
   FormatSettings = saved;
 }
 
+TEST(NumberText, ADecimalNumberOfAFileTakesEitherSeparator) {
+  const TFormatSettings saved = FormatSettings;
+  struct Case {
+    char locale;
+    const char* text;
+    std::optional<long double> value;
+  };
+  const Case cases[] = {{',', "1000.5", 1000.5L}, {',', "1000,5", 1000.5L}, {'.', "1000,5", 1000.5L},
+                        {'.', " -0.25 ", -0.25L}, {',', "7", 7.0L},         {',', "1.5E2", 150.0L},
+                        {',', "1,000.5", std::nullopt}, {'.', "1.000,5", std::nullopt}, {',', "x.5", std::nullopt},
+                        {',', "", std::nullopt}, {',', "1.5E9999", std::nullopt}};
+  for (const Case& c : cases) {
+    FormatSettings.DecimalSeparator = c.locale;
+    EXPECT_EQ(ParseFileDecimal(c.text), c.value) << "'" << c.text << "' " << c.locale;
+  }
+  FormatSettings = saved;
+}
+
 TEST(NumberText, IntegerValueRaisesTheClassLibrarysConversionError) {
   EXPECT_EQ(IntegerValue(" 100 "), 100);
   try {

@@ -39,6 +39,20 @@ class VisualBars : public ConsoleTest {
     for (std::size_t k = sensors.size(); k < 8; ++k) table += "0; 1;\r\n";
     Write("Служебные/Константы БО/ConnectionTable.txt", table);
   }
+  // Starts the console; the messages it shows once its window is up (none before), all warnings.
+  std::vector<AnsiString> StartAndSee() {
+    std::vector<AnsiString> shown;
+    MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int kind) {
+      shown.push_back(text);
+      EXPECT_EQ(kind, MsgKindWarning);
+      return MsgResultOk;
+    };
+    StartConsole();
+    EXPECT_TRUE(shown.empty()) << "not before the window is up";
+    Advance(50);
+    MessageDialogHook = nullptr;
+    return shown;
+  }
   static std::string Volume(int c) { return AnsiToUtf8(MainForm->VolumeLabel(c)->Caption()); }
   static std::string Percent(int c) { return AnsiToUtf8(MainForm->PercentLabel(c)->Caption()); }
   static int Bar(int c) { return MainForm->ChannelBar(c)->Position(); }
@@ -67,32 +81,15 @@ TEST_F(VisualBars, StartUpFilesAsOtherEditorsWriteThemAreRead) {
   // A byte-order mark and LF line ends in the table, a last line without its end in the constants.
   Write("Служебные/Константы БО/ConnectionTable.txt", "\xEF\xBB\xBF" "11; 1;\n0; 2;\n0; 3;\n0; 4;\n0; 5;\n0; 6;\n0; 7;\n0; 8;\n");
   Write("Служебные/Константы датчиков/ChannelConst_11.txt", "100;\r\n3000;\r\n3200;\r\n200;\r\n60000;\r\n3500;\r\n50;\r\n5050;\r\n5050;");
-  std::vector<AnsiString> shown;
-  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int) {
-    shown.push_back(text);
-    return MsgResultOk;
-  };
-  StartConsole();
-  Advance(50);
-  MessageDialogHook = nullptr;
+  EXPECT_TRUE(StartAndSee().empty());
   EXPECT_EQ(SensorConstCache.PollEntry(0), 11);
   EXPECT_EQ(MainForm->ChannelFullScale[0], 60);
-  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(VisualBars, AStartUpFileThatCannotBeTakenIsNamedOnceTheWindowIsUp) {
   Constants({{5, "60000"}, {6, "100000"}});
   Write("Служебные/Константы датчиков/ChannelConst_6.txt", "100;\r\n3000;\r\n");
-  std::vector<AnsiString> shown;
-  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int kind) {
-    shown.push_back(text);
-    EXPECT_EQ(kind, MsgKindWarning);
-    return MsgResultOk;
-  };
-  StartConsole();
-  EXPECT_TRUE(shown.empty()) << "not before the window is up";
-  Advance(50);
-  MessageDialogHook = nullptr;
+  const std::vector<AnsiString> shown = StartAndSee();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(AnsiToUtf8(shown[0]),
             "Файл Служебные/Константы датчиков/ChannelConst_6.txt поврежден: в нем 2 строки, а нужно 9 (файл "
@@ -104,14 +101,7 @@ TEST_F(VisualBars, AStartUpFileThatCannotBeTakenIsNamedOnceTheWindowIsUp) {
 
 TEST_F(VisualBars, ADamagedConnectionTableAtStartUpSaysThatNothingIsPolled) {
   Write("Служебные/Константы БО/ConnectionTable.txt", "5; 1;\r\n6; 2;\r\n7");
-  std::vector<AnsiString> shown;
-  MessageDialogHook = [&](const AnsiString& text, const AnsiString&, int) {
-    shown.push_back(text);
-    return MsgResultOk;
-  };
-  StartConsole();
-  Advance(50);
-  MessageDialogHook = nullptr;
+  const std::vector<AnsiString> shown = StartAndSee();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(AnsiToUtf8(shown[0]),
             "Файл Служебные/Константы БО/ConnectionTable.txt поврежден: в нем 3 строки, а нужно 8 (последняя "
