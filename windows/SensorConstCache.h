@@ -5,14 +5,14 @@
 // - SensorConstCache holds 45 cells of four bytes, all zero at start: cells 0-8 the channel
 //   constants of the channel-constants file read last, cells 9-16 the PollTable (sensor address of
 //   channels 1-8, 0 = no sensor), cells 17-44 the sensor constants (single-precision floats) of the
-//   sensor-constants file read last. No reader clears cells before it reads.
+//   sensor-constants file read last.
 // - Files lie below the working folder, in "Служебные": "Константы БО/ConnectionTable.txt" (8
 //   lines of "<address>; <table>;"), "Константы датчиков/ChannelConst_<address>.txt" (9 lines of an
 //   integer) and ".../SensorConst_<address>.txt" (28 lines of a decimal number, "," or "." as its
 //   separator), each name found in any letter case. How their lines are read (a byte-order mark,
 //   any line end, what is damage): windows/ConstFileText.h.
 // - A reader takes a file whole or not at all: every cell of its range from the file, or none
-//   changed. So no cell keeps a value of another file, or of an older one.
+//   changed. So a range always holds one whole file, never some cells of one and some of another.
 // - The silent readers ask nothing: a missing folder or file gives false; a file that is there but
 //   cannot be read or is damaged gives false too, with a text naming the file and why (the main
 //   window shows it). The interactive readers offer to create a missing folder or file (with
