@@ -46,34 +46,34 @@ AnsiString ShapeDamage(std::string_view Bytes) {
   return "первая строка задает таблицу больше "_a + IntToStr(kCols) + " x " + IntToStr(kRows);
 }
 
-// Why the grid's reader refuses a table its first checks let through: the first line that is not
-// one of the file's lines (the header "cols,rows", "cw col,width", "col,row,text" or empty), quoted
-// as the file's text reads (Utf8: in UTF-8).
+// Whether the grid's file reader takes a line at its place (Number from 1): the header
+// "cols,rows", "cw col,width", "col,row,text", or an empty line.
+bool IsTableLine(std::string_view Line, int Number) {
+  const auto numbers = [](std::string_view a, std::string_view b) {
+    return gridfile::IsNumberField(a) && gridfile::IsNumberField(b);
+  };
+  if (Line.empty()) return true;
+  const std::size_t comma = Line.find(',');
+  if (comma == std::string_view::npos) return false;
+  if (Number == 1) return numbers(Line.substr(0, comma), Line.substr(comma + 1));
+  if (Line.starts_with("cw"))
+    return Line.size() > 3 && Line[2] == ' ' && comma > 3 && numbers(Line.substr(3, comma - 3), Line.substr(comma + 1));
+  const std::size_t second = Line.find(',', comma + 1);
+  return second != std::string_view::npos && numbers(Line.substr(0, comma), Line.substr(comma + 1, second - comma - 1));
+}
+
+// Why the grid's reader refuses a table its first checks let through: the first line it does not
+// take, quoted as the file's text reads (Utf8: in UTF-8).
 AnsiString RefusedLineDamage(std::string_view Bytes, bool Utf8) {
   gridfile::TLineSplitter lines(Bytes);
   std::string_view line;
-  auto numbers = [](std::string_view a, std::string_view b) {
-    return gridfile::IsNumberField(a) && gridfile::IsNumberField(b);
-  };
   for (int number = 1; lines.Next(line); ++number) {
-    bool ok = line.empty();
-    const std::size_t comma = line.find(',');
-    const std::string_view first = line.substr(0, comma), rest = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
-    if (ok || comma == std::string_view::npos) {
-    } else if (number == 1) {
-      ok = numbers(first, rest);
-    } else if (line.starts_with("cw")) {
-      const std::size_t at = line.find(',', 3);
-      ok = line.size() > 2 && line[2] == ' ' && at != std::string_view::npos && numbers(line.substr(3, at - 3), line.substr(at + 1));
-    } else {
-      ok = numbers(first, rest.substr(0, rest.find(','))) && rest.find(',') != std::string_view::npos;
-    }
-    if (ok) continue;
+    if (IsTableLine(line, number)) continue;
     const AnsiString quoted = QuotedLine(Utf8 ? std::string_view(Utf8ToAnsi(line)) : line);
     if (number == 1) return "первая строка ("_a + quoted + ") не задает размеры таблицы"_a;
     const bool cut = lines.Rest().empty() && !Bytes.empty() && Bytes.back() != '\r' && Bytes.back() != '\n';
-    return (cut ? "последняя строка ("_a : "строка "_a + IntToStr(number) + " (") + quoted +
-           (cut ? ") оборвана: файл обрезан?"_a : ") не является строкой таблицы"_a);
+    if (cut) return "последняя строка ("_a + quoted + ") оборвана: файл обрезан?"_a;
+    return "строка "_a + IntToStr(number) + " (" + quoted + ") не является строкой таблицы"_a;
   }
   return "первая строка не задает размеры таблицы"_a;
 }
