@@ -46,6 +46,19 @@ AnsiString ShapeDamage(std::string_view Bytes) {
   return "первая строка задает таблицу больше "_a + IntToStr(kCols) + " x " + IntToStr(kRows);
 }
 
+// A file saved with a byte-order mark, which the grid's file reader cannot take, named by it.
+AnsiString MarkDamage(std::string_view Bytes) {
+  switch (gridcsv::EncodingOf(Bytes)) {
+    case gridcsv::TCsvEncoding::Utf8Mark:
+      return "он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"_a;
+    case gridcsv::TCsvEncoding::Utf16LE:
+    case gridcsv::TCsvEncoding::Utf16BE:
+      return "он записан в UTF-16; сохраните его в UTF-8 без метки или в Windows-1251"_a;
+    default:
+      return {};
+  }
+}
+
 // Whether the grid's file reader takes a line at its place (Number from 1): the header
 // "cols,rows", "cw col,width", "col,row,text", or an empty line.
 bool IsTableLine(std::string_view Line, int Number) {
@@ -187,10 +200,10 @@ bool TRelaySettingsForm::LoadRelaySettings() {
                           Utf8ToAnsi("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"),
                           "Место хранения констнат не определено. Работа с константами не возможна"_a,
                           [](std::string_view bytes) {
-                            AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
-                            // The grid's reader would take the mark for part of the first line.
-                            if (damage.empty() && gridcsv::EncodingOf(bytes) == gridcsv::TCsvEncoding::Utf8Mark)
-                              damage = "он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"_a;
+                            // The grid's reader would take a mark for part of the first line.
+                            const AnsiString marked = MarkDamage(bytes);
+                            if (!marked.empty()) return marked;
+                            const AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
                             return damage.empty() ? ShapeDamage(bytes) : damage;
                           }};
   AnsiString bytes;

@@ -253,6 +253,8 @@ TEST_F(DamagedFiles, TheRelayTable) {
              "поврежден: последняя строка («3,1») оборвана: файл обрезан?"},
             {"UTF-8 with a byte-order mark", std::string("\xEF\xBB\xBF") + kRelayDefaultFile,
              "поврежден: он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"},
+            {"UTF-16", B("\xFF\xFE" "4\0,\0" "9\0\r\0\n\0"),
+             "поврежден: он записан в UTF-16; сохраните его в UTF-8 без метки или в Windows-1251"},
             {"no output named", header, "поврежден: в нем нет настроек выходов"},
             // Nine bytes declaring 7,336,447 rows; a fifth column.
             {"millions of rows", "1,X6ff1ff", "поврежден: первая строка задает таблицу больше 4 x 9"},
