@@ -11,6 +11,21 @@
 
 // ---- clipboard ------------------------------------------------------------------------------------
 
+namespace {
+
+// A paste the clipboard's owner left unanswered is told by a beep, as a refused key is.
+void BeepWhenUnanswered() {
+  if (GetLastError() == ERROR_TIMEOUT) MessageBeep(0);
+}
+
+}  // namespace
+
+bool ClipboardHasText() {
+  if (IsClipboardFormatAvailable(CF_TEXT)) return true;
+  BeepWhenUnanswered();
+  return false;
+}
+
 AnsiString ClipboardText() {
   AnsiString s;
   if (!OpenClipboard(nullptr)) return s;
@@ -19,6 +34,8 @@ AnsiString ClipboardText() {
       s.assign(p, strnlen(p, GlobalSize(h)));
       GlobalUnlock(h);
     }
+  } else {
+    BeepWhenUnanswered();
   }
   CloseClipboard();
   return s;
@@ -48,6 +65,8 @@ WideString WideClipboardText() {
       s.assign(p, len);
       GlobalUnlock(h);
     }
+  } else {
+    BeepWhenUnanswered();
   }
   CloseClipboard();
   return s;

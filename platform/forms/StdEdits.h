@@ -311,7 +311,9 @@ class TEdit : public TCustomEdit {
   using TCustomEdit::TCustomEdit;
 };
 
-// Text from and to the clipboard (CF_TEXT; the window system converts for other programs).
+// Text from and to the clipboard (CF_TEXT; the window system converts for other programs). A read
+// that finds the program holding the clipboard silent gives nothing and beeps.
+bool ClipboardHasText();
 AnsiString ClipboardText();
 void SetClipboardText(const AnsiString& Text);
 // The same as Unicode text (CF_UNICODETEXT).

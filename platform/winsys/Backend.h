@@ -126,12 +126,15 @@ class Backend {
 
   // The clipboard between programs, by target name (see Transfer). SetClipboard takes it for what we
   // offer; ClipboardTargets names what another program offers (nothing while the clipboard is ours
-  // or nobody's; no target when its owner refuses or does not answer in time) and ReadClipboard
-  // fetches one of its targets. The reads made between two looks of the loop for events (one paste)
-  // wait for a silent owner once in all, not once each.
+  // or nobody's; no target when its owner refuses or is silent) and ReadClipboard fetches one of its
+  // targets (nothing when refused or silent). An owner is silent when it leaves a read unanswered
+  // for a time-out after our last request or its last answer; the reads made between two looks of
+  // the loop for events (one paste) are one operation: once silent in it, the owner is not asked
+  // again in it, and ClipboardOwnerSilent says so until the loop looks again.
   virtual void SetClipboard(const TransferData& offer) = 0;
   virtual std::optional<std::vector<std::string>> ClipboardTargets() = 0;
   virtual std::optional<std::string> ReadClipboard(const std::string& target) = 0;
+  virtual bool ClipboardOwnerSilent() = 0;
 
   // Drags out of the program, while DoDragDrop's pointer is over no window of ours. DragOutOver
   // tells the program under the point (if any takes drops) where the drag is and what it may do;

@@ -359,6 +359,8 @@ Block* AsBlock(HANDLE mem) {
 
 struct Clipboard {
   bool open = false;
+  bool looked = false;      // this opening looked at another program's clipboard (or emptied it)
+  bool unanswered = false;  // ... and its owner did not answer
   bool changed = false;
   HWND opener = nullptr;  // the window that has it open
   HWND owner = nullptr;   // the window that last emptied it; none while another program's data is on it
@@ -410,36 +412,48 @@ HANDLE GlobalFree(HANDLE mem) {
 
 // Another program's clipboard, read when it differs from what we last offered or took: some target
 // that what we know lacks or holds otherwise. Text alone equal to ours (a clipboard manager that
-// took our text over) keeps our private formats.
+// took our text over) keeps our private formats. Looked at on the first question of an opening
+// (a copy that empties the clipboard at once never waits for another program).
 namespace {
 
-void TakeForeignClipboard() {
+DWORD gLastError = ERROR_SUCCESS;
+
+// Another program holds the clipboard: what we had is no longer on it.
+void ForgetClipboard() {
+  auto& c = Clip();
+  DropHandedOut();
+  c.data.clear();
+  c.owner = nullptr;
+  c.lastSeen = winsys::TransferData();
+}
+
+// False when the owner did not answer.
+bool TakeForeignClipboard() {
   auto& c = Clip();
   auto& backend = winsys::CurrentBackend();
   const auto offered = backend.ClipboardTargets();
-  if (!offered) return;
-  if (offered->empty()) {
-    // Another program holds the clipboard but gives nothing (it refuses, or stopped answering): a
-    // paste gets nothing, not what we copied before it took the clipboard.
-    DropHandedOut();
-    c.data.clear();
-    c.owner = nullptr;
-    c.lastSeen = winsys::TransferData();
-    return;
-  }
+  if (!offered) return true;
   winsys::TransferData foreign;
   for (const std::string& target : winsys::WantedTargets(*offered, false))
     if (auto bytes = backend.ReadClipboard(target)) foreign.Add(target, std::move(*bytes));
+  if (backend.ClipboardOwnerSilent()) {
+    // Not what we copied before it took the clipboard, nor a part of its own.
+    ForgetClipboard();
+    return false;
+  }
+  if (offered->empty()) {
+    // It holds the clipboard but gives nothing: a paste gets nothing.
+    ForgetClipboard();
+    return true;
+  }
   const bool known = std::all_of(foreign.items.begin(), foreign.items.end(), [&](const auto& item) {
     const std::string* seen = c.lastSeen.Find(item.first);
     return seen && *seen == item.second;
   });
-  if (known) return;
+  if (known) return true;
   // The clipboard is that program's now, also when it copied an empty text: a paste then gets
   // nothing, not what we copied before.
-  DropHandedOut();
-  c.data.clear();
-  c.owner = nullptr;
+  ForgetClipboard();
   c.lastSeen = foreign;
   for (const auto& [target, bytes] : foreign.items)
     for (UINT format : winsys::FormatsOfTarget(target)) {
@@ -452,17 +466,33 @@ void TakeForeignClipboard() {
         continue;
       c.data[format] = std::move(block);
     }
+  return true;
+}
+
+// The open clipboard looked at once; false (the last error set) when its owner does not answer.
+bool Look() {
+  auto& c = Clip();
+  if (!c.looked) {
+    c.looked = true;
+    c.unanswered = !TakeForeignClipboard();
+  }
+  gLastError = c.unanswered ? ERROR_TIMEOUT : ERROR_SUCCESS;
+  return !c.unanswered;
 }
 
 }  // namespace
+
+DWORD GetLastError() { return gLastError; }
+void SetLastError(DWORD error) { gLastError = error; }
 
 BOOL OpenClipboard(HWND owner) {
   auto& c = Clip();
   if (c.open) return FALSE;
   c.open = true;
+  c.looked = false;
+  c.unanswered = false;
   c.changed = false;
   c.opener = owner;
-  TakeForeignClipboard();
   return TRUE;
 }
 
@@ -487,6 +517,8 @@ BOOL EmptyClipboard() {
   c.data.clear();
   c.owner = c.opener;
   c.changed = true;
+  c.looked = true;  // what another program holds no longer matters
+  c.unanswered = false;
   return TRUE;
 }
 
@@ -506,7 +538,7 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
 
 HANDLE GetClipboardData(UINT format) {
   auto& c = Clip();
-  if (!c.open) return nullptr;
+  if (!c.open || !Look()) return nullptr;
   std::vector<char> bytes;
   if (auto it = c.data.find(format); it != c.data.end()) {
     bytes = it->second;
@@ -530,10 +562,13 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   auto& c = Clip();
-  bool wasOpen = c.open;
-  if (!wasOpen) {
+  if (c.open) {
+    if (!Look()) return FALSE;
+  } else {
     OpenClipboard(nullptr);
+    const bool answered = Look();
     CloseClipboard();
+    if (!answered) return FALSE;
   }
   if (c.data.count(format)) return TRUE;
   if ((format == CF_TEXT || format == CF_UNICODETEXT) && (c.data.count(CF_TEXT) || c.data.count(CF_UNICODETEXT)))
@@ -543,7 +578,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 UINT EnumClipboardFormats(UINT format) {
   auto& c = Clip();
-  if (!c.open) return 0;
+  if (!c.open || !Look()) return 0;
   auto it = format == 0 ? c.data.begin() : c.data.upper_bound(format);
   return it == c.data.end() ? 0 : it->first;
 }

@@ -304,6 +304,10 @@ HANDLE GlobalFree(HANDLE mem);
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+// Another program's clipboard is read at the first question after OpenClipboard (a copy that empties
+// it never waits for that program). When that program does not answer, the questions of the
+// opening (GetClipboardData, IsClipboardFormatAvailable, EnumClipboardFormats) find nothing and set
+// the last error to ERROR_TIMEOUT; when they could ask, they set it to ERROR_SUCCESS.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
@@ -314,3 +318,9 @@ UINT EnumClipboardFormats(UINT format);
 UINT RegisterClipboardFormat(const char* name);
 int GetClipboardFormatName(UINT format, char* buffer, int size);
 HWND GetClipboardOwner();  // the window that last emptied it; null while another program's data is on it
+
+// The error of the last call that sets one (only the clipboard's questions do).
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_TIMEOUT = 1460;
+DWORD GetLastError();
+void SetLastError(DWORD error);

@@ -333,7 +333,7 @@ void TAdvInplaceEdit::DoChange() {
 // ---- clipboard ----------------------------------------------------------------------------------------------
 
 void TAdvInplaceEdit::WMPaste() {
-  if (!IsClipboardFormatAvailable(CF_TEXT)) return;
+  if (!ClipboardHasText()) return;
   TAdvStringGrid* g = FAdvGrid;
   AnsiString value = ClipboardText();
   bool allow = true;

@@ -319,7 +319,7 @@ void TGridEditBtn::WMChar(TMessage& Message) {
 }
 
 void TGridEditBtn::WMPaste(TMessage& Message) {
-  if (!IsClipboardFormatAvailable(CF_TEXT)) return;
+  if (!ClipboardHasText()) return;
   AnsiString value = ClipboardText();
   bool allow = true;
   if (FGrid->OnClipboardPaste) FGrid->OnClipboardPaste(this, allow);

@@ -56,10 +56,25 @@ void PutUnicode(std::string_view Utf8) {
   PutBytes(CF_UNICODETEXT, w.c_str(), (w.size() + 1) * sizeof(char16_t));
 }
 
+// A clipboard that gives nothing because its owner is silent fails the paste aloud.
+void ThrowWhenUnanswered() {
+  if (GetLastError() == ERROR_TIMEOUT)
+    throw Exception("Cannot read the clipboard: the program holding it does not answer");
+}
+
+bool HasFormat(UINT Format) {
+  if (IsClipboardFormatAvailable(Format)) return true;
+  ThrowWhenUnanswered();
+  return false;
+}
+
 // The bytes of a clipboard block, or nothing.
 bool TakeBytes(UINT Format, AnsiString& Out) {
   HANDLE h = GetClipboardData(Format);
-  if (!h) return false;
+  if (!h) {
+    ThrowWhenUnanswered();
+    return false;
+  }
   const auto* p = static_cast<const char*>(GlobalLock(h));
   if (!p) return false;
   Out.assign(p, GlobalSize(h));
@@ -341,7 +356,7 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     TClipboardOpen open(owner);
     cellsFormat = RegisterClipboardFormat(kCellsFormat);
   }
-  if (DoAllowFmtPaste() && IsClipboardFormatAvailable(cellsFormat)) {
+  if (DoAllowFmtPaste() && HasFormat(cellsFormat)) {
     AnsiString bytes;
     {
       TClipboardOpen open(owner);
@@ -367,7 +382,7 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     return size.X * size.Y;
   }
   const UINT richFormat = RegisterClipboardFormat(kRichFormat);
-  if (FNavigation->GetAllowRTFClipboard() && IsClipboardFormatAvailable(richFormat)) {
+  if (FNavigation->GetAllowRTFClipboard() && HasFormat(richFormat)) {
     AnsiString rich;
     {
       TClipboardOpen open(owner);
@@ -376,7 +391,7 @@ int TAdvStringGrid::PasteFunc(int ACol, int ARow) {
     if (IsEditable(RemapCol(ACol), ARow)) PasteInCell(ACol, ARow, UpToZero(rich));
     return 0;
   }
-  if (IsClipboardFormatAvailable(CF_TEXT)) {
+  if (HasFormat(CF_TEXT)) {
     AnsiString text, unicode;
     {
       TClipboardOpen open(owner);

@@ -44,4 +44,6 @@
 // - Smart fill (AllowSmartClipboard), visiting column by column: one value fills the selection; two
 //   values in one row or column start a date/time, integer or floating-point series (FloatFormat),
 //   or the pasted block is repeated. A conversion error ends a series where it is.
-// - The clipboard cannot be opened: Exception "Cannot open clipboard".
+// - The clipboard cannot be opened: Exception "Cannot open clipboard". The program holding it does
+//   not answer (for 2 s after our last request or its last answer): Exception "Cannot read the
+//   clipboard: the program holding it does not answer", and nothing is pasted.

@@ -80,6 +80,7 @@ bool HeadlessBackend::FeedWaitingLoop() {
 }
 
 bool HeadlessBackend::Pump(int timeoutMs, std::span<pollfd> wake) {
+  foreignSilent_ = false;  // the loop looks again: the next paste asks the clipboard's owner afresh
   if (timeoutMs < 0 && wake.empty())
     throw EInvalidOperation("headless backend: the message loop would wait for ever (no timer set, no input)");
   if (timeoutMs != 0 || !wake.empty()) {

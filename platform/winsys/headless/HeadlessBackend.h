@@ -81,14 +81,17 @@ class HeadlessBackend : public Backend {
   std::optional<std::vector<std::string>> ClipboardTargets() override {
     if (!foreign_) return std::nullopt;
     std::vector<std::string> names;
+    if (!ForeignAnswers()) return names;
     for (const auto& [name, bytes] : foreign_->items) names.push_back(name);
     return names;
   }
   std::optional<std::string> ReadClipboard(const std::string& target) override {
     ++clipboardReads_;
-    if (const std::string* bytes = foreign_ ? foreign_->Find(target) : nullptr) return *bytes;
+    if (!foreign_ || !ForeignAnswers()) return std::nullopt;
+    if (const std::string* bytes = foreign_->Find(target)) return *bytes;
     return std::nullopt;
   }
+  bool ClipboardOwnerSilent() override { return foreignSilent_; }
 
   // Drags out: a program of someone else's at a rectangle of the screen that takes drops of these
   // targets and answers the effect its rule chooses from the key state and the allowed effects (0:
@@ -141,8 +144,13 @@ class HeadlessBackend : public Backend {
   void SetForeignClipboard(const std::string& utf8) { SetForeignClipboard(TransferData{{{"UTF8_STRING", utf8}}}); }
   void SetForeignClipboard(TransferData data) {
     foreign_ = std::move(data);
+    foreignAnswersLeft_ = -1;
+    foreignSilent_ = false;
     ours_.items.clear();
   }
+  // The program holding the clipboard answers this many more asks (its targets or one of them),
+  // then stops answering: later reads find it silent, each operation once.
+  void StopForeignOwnerAfter(int answers) { foreignAnswersLeft_ = answers; }
   // The clipboard's text as other programs read it: ours or another program's (UTF8_STRING).
   std::optional<std::string> GetClipboardText() const {
     const TransferData& d = foreign_ ? *foreign_ : ours_;
@@ -186,7 +194,15 @@ class HeadlessBackend : public Backend {
   RECT textInputRect_;
   TransferData ours_;
   std::optional<TransferData> foreign_;
+  int foreignAnswersLeft_ = -1;  // -1: it answers every ask
+  bool foreignSilent_ = false;   // it left a read unanswered since the loop last looked
   int clipboardReads_ = 0;
+  bool ForeignAnswers() {
+    if (foreignAnswersLeft_ == 0) foreignSilent_ = true;
+    if (foreignSilent_) return false;
+    if (foreignAnswersLeft_ > 0) --foreignAnswersLeft_;
+    return true;
+  }
   std::optional<DesktopPeer> peer_;
   bool overPeer_ = false;
   std::function<TransferData()> dragOffer_;

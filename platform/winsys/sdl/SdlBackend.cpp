@@ -24,8 +24,8 @@ namespace winsys {
 
 namespace {
 
-// How long we wait for another program to hand over its clipboard or drag data: the reads of one
-// paste or drop together wait at most this long after the program's last answer.
+// How long another program may stay silent while it hands over its clipboard: counted from our
+// request and again from each of its answers, so a large paste on a busy machine is not cut short.
 constexpr int kReadTimeoutMs = 2000;
 // At the end, the clipboard manager takes our clipboard: we wait while it reads, but not for ever.
 constexpr int kHandOverSilenceMs = 2000;
@@ -409,6 +409,9 @@ class SdlBackend : public Backend {
     std::string s = text;
     SDL_free(text);
     return s;
+  }
+  bool ClipboardOwnerSilent() override {
+    return selection_ && selection_->Silent(x11::SelectionOwner::Which::Clipboard);
   }
 
   DWORD DragOutOver(POINT pt, DWORD keys, DWORD allowed, const std::function<TransferData()>& offer) override {

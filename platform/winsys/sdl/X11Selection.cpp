@@ -26,7 +26,11 @@ struct SelectionOwner::Impl {
   bool owns[2] = {false, false};
   ::Time ownedAt[2] = {CurrentTime, CurrentTime};
   unsigned long served[2] = {0, 0};
-  std::optional<Clock::time_point> readDeadline;  // shared by the reads until EndReads
+  // The operation's state (until EndReads): whether a selection's owner left a read unanswered, and
+  // the clipboard owner's answers, each target asked of it once.
+  bool silent[2] = {false, false};
+  std::optional<std::vector<std::string>> keptTargets;
+  std::map<std::string, std::optional<std::string>> keptReads;
   // INCR transfers under way: the requestor's property and what is left to send.
   struct Transfer {
     int index;  // the selection it is of
@@ -51,13 +55,13 @@ struct SelectionOwner::Impl {
   bool Convert(int index, ::Window requestor, ::Atom target, ::Atom prop);
   void Answer(const XSelectionRequestEvent& r);
   void Handle(XEvent& e, const std::function<void(const void*)>& onEvent);
-  // Waits for the answer to a conversion we asked for until the reads' deadline (moved on by each
-  // answer); serves our own selections meanwhile.
-  std::optional<std::string> AwaitConversion(::Atom selection, ::Atom target, ::Time time, int timeoutMs);
-  // Starts the reads' deadline when none runs; false when it has passed.
-  bool ReadTimeLeft(int timeoutMs) {
-    if (!readDeadline) readDeadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    return Clock::now() < *readDeadline;
+  // Asks for a conversion and waits for the answer while the owner is silent for less than
+  // timeoutMs (counted again from each answer); serves our own selections meanwhile. A time-out
+  // marks the owner silent.
+  std::optional<std::string> AskOwner(::Atom selection, ::Atom target, ::Time time, int timeoutMs);
+  void ForgetAnswers() {
+    keptTargets.reset();
+    keptReads.clear();
   }
 };
 
@@ -229,32 +233,37 @@ std::optional<std::string> TakeProperty(::Display* d, ::Window w, ::Atom propert
 
 }  // namespace
 
-std::optional<std::string> SelectionOwner::Impl::AwaitConversion(::Atom selection, ::Atom target, ::Time time,
-                                                                  int timeoutMs) {
+std::optional<std::string> SelectionOwner::Impl::AskOwner(::Atom selection, ::Atom target, ::Time time,
+                                                           int timeoutMs) {
+  XConvertSelection(display, selection, target, property, window, time);
+  XFlush(display);
   bool incremental = false;
   std::string data;
   ::Window ours = window;
-  auto answered = [&] { readDeadline = Clock::now() + std::chrono::milliseconds(timeoutMs); };
+  // The owner's time runs from our last request: the conversion, then each deletion of the
+  // property that asks for the next chunk.
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto asked = [&] { deadline = Clock::now() + std::chrono::milliseconds(timeoutMs); };
   for (;;) {
     XEvent e;
     if (XCheckIfEvent(display, &e, WhileWaiting, reinterpret_cast<XPointer>(&ours))) {
       if (e.type == SelectionNotify) {
         // The answer to a read given up earlier is not this one's.
         if (e.xselection.selection != selection || e.xselection.target != target || e.xselection.time != time) continue;
-        answered();
         if (e.xselection.property == None) return std::nullopt;
         ::Atom type = None;
         auto value = TakeProperty(display, window, property, type);
         XFlush(display);
+        asked();
         if (!value) return std::nullopt;
         if (type != incr) return value;
         incremental = true;  // the chunks come as new values of the property
       } else if (e.type == PropertyNotify && e.xproperty.window == window && e.xproperty.atom == property) {
         if (!incremental || e.xproperty.state != PropertyNewValue) continue;
-        answered();
         ::Atom type = None;
         auto chunk = TakeProperty(display, window, property, type);
         XFlush(display);
+        asked();
         if (!chunk) return std::nullopt;
         if (chunk->empty()) return data;
         data += *chunk;
@@ -264,8 +273,11 @@ std::optional<std::string> SelectionOwner::Impl::AwaitConversion(::Atom selectio
       }
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*readDeadline - Clock::now());
-    if (left.count() <= 0) return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      silent[Index(selection)] = true;
+      return std::nullopt;
+    }
     pollfd p{ConnectionNumber(display), POLLIN, 0};
     ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
   }
@@ -337,6 +349,7 @@ void SelectionOwner::Own(Which which, const TransferData& offer) {
   i.offers[index] = offer;
   std::erase_if(i.transfers, [&](const Impl::Transfer& t) { return t.index == index; });
   const ::Atom selection = i.SelectionAtom(which);
+  if (which == Which::Clipboard) i.ForgetAnswers();
   i.ownedAt[index] = i.ServerTime();
   XSetSelectionOwner(i.display, selection, i.window, i.ownedAt[index]);
   i.owns[index] = XGetSelectionOwner(i.display, selection) == i.window;
@@ -358,35 +371,44 @@ bool SelectionOwner::OwnsClipboard() const { return impl_->owns[0]; }
 
 unsigned long SelectionOwner::Served(Which which) const { return impl_->served[which == Which::Clipboard ? 0 : 1]; }
 
-void SelectionOwner::EndReads() { impl_->readDeadline.reset(); }
+bool SelectionOwner::Silent(Which which) const { return impl_->silent[which == Which::Clipboard ? 0 : 1]; }
+
+void SelectionOwner::EndReads() {
+  impl_->silent[0] = impl_->silent[1] = false;
+  impl_->ForgetAnswers();
+}
 
 std::optional<std::vector<std::string>> SelectionOwner::Targets(Which which, unsigned long time, int timeoutMs) {
   Impl& i = *impl_;
+  const bool keep = which == Which::Clipboard;
+  if (keep && i.keptTargets) return *i.keptTargets;
   if (XGetSelectionOwner(i.display, i.SelectionAtom(which)) == None) return std::nullopt;
   std::vector<std::string> names;
-  if (!i.ReadTimeLeft(timeoutMs)) return names;
-  const ::Time at = time ? time : i.ServerTime();
-  XConvertSelection(i.display, i.SelectionAtom(which), i.targets, i.property, i.window, at);
-  XFlush(i.display);
-  auto bytes = i.AwaitConversion(i.SelectionAtom(which), i.targets, at, timeoutMs);
-  if (!bytes) return names;
-  const std::size_t count = bytes->size() / sizeof(long);
-  for (std::size_t k = 0; k < count && k < 512; ++k) {
-    long atom = 0;
-    std::memcpy(&atom, bytes->data() + k * sizeof(long), sizeof atom);
-    if (std::string name = AtomName(static_cast<unsigned long>(atom)); !name.empty()) names.push_back(std::move(name));
+  if (!Silent(which)) {
+    const ::Time at = time ? time : i.ServerTime();
+    if (auto bytes = i.AskOwner(i.SelectionAtom(which), i.targets, at, timeoutMs)) {
+      const std::size_t count = bytes->size() / sizeof(long);
+      for (std::size_t k = 0; k < count && k < 512; ++k) {
+        long atom = 0;
+        std::memcpy(&atom, bytes->data() + k * sizeof(long), sizeof atom);
+        if (std::string name = AtomName(static_cast<unsigned long>(atom)); !name.empty()) names.push_back(std::move(name));
+      }
+    }
   }
+  if (keep) i.keptTargets = names;
   return names;
 }
 
 std::optional<std::string> SelectionOwner::Read(Which which, const std::string& target, unsigned long time,
                                                 int timeoutMs) {
   Impl& i = *impl_;
-  if (!i.ReadTimeLeft(timeoutMs)) return std::nullopt;
-  const ::Time at = time ? time : i.ServerTime();
-  XConvertSelection(i.display, i.SelectionAtom(which), i.Intern(target), i.property, i.window, at);
-  XFlush(i.display);
-  return i.AwaitConversion(i.SelectionAtom(which), i.Intern(target), at, timeoutMs);
+  const bool keep = which == Which::Clipboard;
+  if (keep)
+    if (auto it = i.keptReads.find(target); it != i.keptReads.end()) return it->second;
+  std::optional<std::string> bytes;
+  if (!Silent(which)) bytes = i.AskOwner(i.SelectionAtom(which), i.Intern(target), time ? time : i.ServerTime(), timeoutMs);
+  if (keep) i.keptReads[target] = bytes;
+  return bytes;
 }
 
 bool SelectionOwner::HandOverClipboard(int silentMs, int maxMs) {

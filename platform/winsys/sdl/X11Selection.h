@@ -14,9 +14,12 @@
 // - Another program taking the clipboard ends our ownership; our data is then no longer served. A
 //   selection given up (a drag's, once the drag is over) is no longer served either.
 // - Reads wait for the owner's answer; meanwhile our own selections are served (the owner may be
-//   reading ours) and every other event waits its turn. The reads until EndReads share one
-//   deadline, the time-out counted from the owner's last answer: a paste asks several times, and an
-//   owner that stopped answering costs it one time-out in all. A late answer to a read given up is
+//   reading ours) and every other event waits its turn. A read gives up when the owner stays silent
+//   for the time-out: counted from the request, and again from each answer (an INCR chunk too), so
+//   a large transfer or our own work between two reads never counts. The reads until EndReads are
+//   one operation (a paste asks several times): an owner that went silent in it is silent for the
+//   rest of it, costing it one time-out in all, and the clipboard's targets and bytes are asked of
+//   its owner once in it, a second ask giving the first answer. A late answer to a read given up is
 //   not taken for the answer to a later one.
 // - At the end, the clipboard's contents go to the clipboard manager when one runs (SAVE_TARGETS
 //   on CLIPBOARD_MANAGER): we serve it until it says it has them, or until it stays silent for a
@@ -47,11 +50,13 @@ class SelectionOwner {
   // Whether we still hold the clipboard, as far as the events read so far tell.
   bool OwnsClipboard() const;
   // Another program's selection: the targets it offers (nothing when nobody owns it or it is ours,
-  // none when its owner refuses or does not answer in time) and the bytes of one (nothing on
-  // refusal, no owner or time-out). time is the X timestamp to ask with (0: the current time).
+  // none when its owner refuses or is silent) and the bytes of one (nothing on refusal, no owner or
+  // silence). time is the X timestamp to ask with (0: the current time).
   std::optional<std::vector<std::string>> Targets(Which which, unsigned long time, int timeoutMs);
   std::optional<std::string> Read(Which which, const std::string& target, unsigned long time, int timeoutMs);
-  // The reads since the last call were one operation: the next read starts a new deadline.
+  // Whether the selection's owner left a read of this operation unanswered.
+  bool Silent(Which which) const;
+  // The reads since the last call were one operation: the next read asks the owner afresh.
   void EndReads();
   // Requests for a selection of ours answered so far (INCR chunks count too): the reader is alive.
   unsigned long Served(Which which) const;

@@ -74,9 +74,8 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
   EXPECT_EQ(Read(CF_TEXT), std::string("\xA8\xE6\0", 3));
   CloseClipboard();
 
-  // A program that holds the clipboard and gives nothing (it stopped answering), or that copied an
-  // empty text under any text target: a paste finds nothing, neither its text nor what we had
-  // before it.
+  // A program that holds the clipboard and gives nothing (it refuses), or that copied an empty text
+  // under any text target: a paste finds nothing, neither its text nor what we had before it.
   const winsys::TransferData nothing[] = {{}, {{{"UTF8_STRING", ""}}}, {{{"STRING", ""}}}, {{{"text/plain", ""}}}};
   for (const winsys::TransferData& d : nothing) {
     SCOPED_TRACE(d.items.empty() ? "no answer" : d.items[0].first);
@@ -91,6 +90,56 @@ TEST_F(ClipboardTest, TextFromAnotherProgramReplacesOursAndDropsPrivateFormats) 
     EXPECT_EQ(EnumClipboardFormats(0), 0u);
     CloseClipboard();
   }
+}
+
+// A program holds the clipboard and stops answering, before its targets or after them: the
+// questions of the opening find nothing and say why (ERROR_TIMEOUT), where a refusal or an empty
+// clipboard says ERROR_SUCCESS; nothing of what we had before, nor a part of its data, is pasted.
+// A copy never asks it, and the next operation asks it again.
+TEST_F(ClipboardTest, AnOwnerThatStopsAnsweringFailsThePasteAndNeverTheCopy) {
+  HWND w = Top(0, 0, 10, 10);
+  const UINT cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  auto* desk = winsys::Headless();
+  for (int answers : {0, 1, 2}) {
+    SCOPED_TRACE(answers == 0 ? "silent at once" : answers == 1 ? "silent after its targets" : "silent after its text");
+    OpenClipboard(w);
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, Bytes("ours", 5));
+    SetClipboardData(cells, Bytes("abc", 3));
+    CloseClipboard();
+    desk->SetForeignClipboard(winsys::TransferData{{{"UTF8_STRING", "theirs"}, {"text/rtf", "{\\rtf1 x}"}}});
+    desk->StopForeignOwnerAfter(answers);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    ASSERT_TRUE(OpenClipboard(w));
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_EQ(GetClipboardData(cells), nullptr);
+    EXPECT_EQ(EnumClipboardFormats(0), 0u);
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    winsys::CurrentBackend().Pump(0, {});
+  }
+
+  // A copy empties the clipboard without asking the silent owner.
+  const int reads = desk->ClipboardReads();
+  ASSERT_TRUE(OpenClipboard(w));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Bytes("copied", 7));
+  EXPECT_EQ(Read(CF_TEXT), std::string("copied", 7));
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  CloseClipboard();
+  EXPECT_EQ(desk->ClipboardReads(), reads);
+  EXPECT_EQ(desk->GetClipboardText(), std::optional<std::string>("copied"));
+
+  // Once it answers again, its data is pasted; a refusal is no error.
+  desk->SetForeignClipboard("again");
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  desk->SetForeignClipboard(winsys::TransferData{});
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
 TEST_F(ClipboardTest, OtherProgramsAreOfferedTextAndTheHtmlDocumentOfAFragment) {

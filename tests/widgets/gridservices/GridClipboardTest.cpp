@@ -339,6 +339,47 @@ TEST_F(GridClipboard, APasteAfterAnotherProgramCopiedAnEmptyTextGivesNothing) {
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(g->GetCellEx(c, r), "") << c << "," << r;
 }
 
+// Another program took the clipboard after our copy and stopped answering (before its targets,
+// before its text, or before its rich text): a paste says so and changes no cell, in every paste
+// road; an edit's paste beeps and changes nothing. Once it answers, its text is pasted.
+TEST_F(GridClipboard, APasteFromAProgramThatStoppedAnsweringFailsAloudAndChangesNothing) {
+  auto* desk = winsys::Headless();
+  auto g = Editable(4, 4);
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  g->GetNavigation()->SetAllowRTFClipboard(true);
+  g->GetNavigation()->SetAllowSmartClipboard(true);
+  g->SetCellEx(1, 1, "ours");
+  g->SetSelection(TGridRect{1, 1, 1, 1});
+  g->CopySelectionToClipboard();
+  TEdit edit(nullptr);
+  for (int answers : {0, 1, 2}) {
+    SCOPED_TRACE(answers);
+    desk->SetForeignClipboard(winsys::TransferData{{{"UTF8_STRING", "theirs\tx"}, {"text/rtf", "{\\rtf1 x}"}}});
+    desk->StopForeignOwnerAfter(answers);
+    g->SetSelection(TGridRect{2, 1, 3, 2});
+    try {
+      g->PasteSelectionFromClipboard();
+      ADD_FAILURE() << "the paste said nothing";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Cannot read the clipboard: the program holding it does not answer");
+    }
+    winsys::CurrentBackend().Pump(0, {});
+    EXPECT_THROW(g->PasteFromClipboard(), Exception);
+    winsys::CurrentBackend().Pump(0, {});
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_EQ(g->GetCellEx(c, r), c == 1 && r == 1 ? "ours" : "") << c << "," << r;
+    const int beeps = desk->Beeps();
+    edit.PasteFromClipboard();
+    EXPECT_EQ(edit.GetText(), "");
+    EXPECT_EQ(desk->Beeps(), beeps + 1);
+    winsys::CurrentBackend().Pump(0, {});
+  }
+  desk->SetForeignClipboard("theirs");
+  g->GetNavigation()->SetAllowRTFClipboard(false);
+  EXPECT_EQ(g->PasteFunc(2, 1), 1);
+  EXPECT_EQ(g->GetCellEx(2, 1), "theirs");
+}
+
 TEST_F(GridClipboard, PasteSizeCountsFieldsAndNonEmptyLines) {
   struct Case {
     const char* text;

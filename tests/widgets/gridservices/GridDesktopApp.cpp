@@ -8,10 +8,12 @@
 //   copy                 the selection to the clipboard
 //   copyall              the whole grid to the clipboard (CopyToClipBoard)
 //   fmt 0|1              the grid's own format and rich text on the clipboard off or on (on at start)
-//   paste                the clipboard at the selection
+//   paste                the clipboard at the selection; a paste that fails prints "paste failed: <why>"
 //   where c r            prints "cell c r at x y": the cell's middle on the screen
 //   wide c r text        the cell holds the text (UTF-8, the rest of the line) as a wide cell
 //   load file            LoadFromXLS of the file
+//   text file            writes the cells from column 1 and row 1 on into the file (UTF-8, TAB
+//                        between the cells, LF after each row), then prints "written"
 //   dump                 prints "row r: a|b|.." (UTF-8) for every row, "wide c r" for every wide cell
 //                        and "props c r colour fontcolour bold" for every cell with a colour, then "dumped"
 //   rich c r             prints "rich c r <the cell's text as stored>"
@@ -87,7 +89,11 @@ void Run(TAdvStringGrid* g, const std::string& line) {
     TGridOptions options = g->GetOptions();
     options.Include(goEditing);
     g->SetOptions(options);
-    g->PasteSelectionFromClipboard();
+    try {
+      g->PasteSelectionFromClipboard();
+    } catch (const Exception& e) {
+      Say("paste failed: " + std::string(e.what()));
+    }
     options.Exclude(goEditing);
     g->SetOptions(options);
     Say("pasted");
@@ -107,6 +113,15 @@ void Run(TAdvStringGrid* g, const std::string& line) {
     else
       g->LoadFromXLS(Utf8ToAnsi(text));
     Say(cmd == "wide" ? "set" : "loaded");
+  } else if (cmd == "text") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    std::ofstream out(file, std::ios::binary);
+    for (int r = 1; r < g->RowCount(); ++r) {
+      for (int c = 1; c < g->ColCount(); ++c) out << (c > 1 ? "\t" : "") << office::CellTextToUtf8(g->Cells(c, r));
+      out << '\n';
+    }
+    Say("written");
   } else if (cmd == "dump") {
     for (int r = 0; r < g->RowCount(); ++r) {
       std::string row = "row " + std::to_string(r) + ":";

@@ -3,172 +3,12 @@
 // text/rtf, and stay there through a GTK 3 clipboard manager after the program ends; xdotool drags
 // cells and a column from grid to grid over XDND (a move clears the source, Ctrl copies), cells
 // into a GTK 3 window that takes them or refuses them, and text from that window into a grid.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "TestPictures.h"
-#include "XSession.h"
+#include "GridDesktopFixture.h"
 
 namespace {
 
+using namespace gridtest;
 using namespace xsession;
-
-using Clock = std::chrono::steady_clock;
-
-// A program we started with its output file and, for our grids, its command file.
-struct Program {
-  Child child;
-  fs::path out, commands;
-  std::string Out() const { return ReadFile(out); }
-  bool Says(const std::string& text, std::chrono::milliseconds timeout = 10s) const {
-    return WaitFor([&] { return Out().find(text) != std::string::npos; }, timeout);
-  }
-};
-
-class GridDesktopSmoke : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Which("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the desktop cannot be tried without a display";
-    xdotool = Which("xdotool");
-    ASSERT_FALSE(xdotool.empty()) << "xdotool missing (scripts/setup installs it)";
-    dir = fs::temp_directory_path() / ("rk4t-grid-desktop-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string error;
-    ASSERT_TRUE(session.Start(dir, error)) << error;
-    env = {"DISPLAY=" + session.Display(), "RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"};
-  }
-  void TearDown() override {
-    for (Program* p : {&a, &b, &peer, &manager}) {
-      if (p->child.pid > 0) ::kill(p->child.pid, SIGCONT);  // a test may have stopped it
-      p->child.Stop();
-    }
-    session.Stop();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  void StartGrid(Program& p, const std::string& name, int left) {
-    p.out = dir / (name + ".out");
-    p.commands = dir / (name + ".commands");
-    std::ofstream(p.commands).close();
-    p.child.pid = Spawn({RK4T_GRID_DESKTOP_APP, name, std::to_string(left), p.commands.string()}, env, p.out.string());
-    ASSERT_GT(p.child.pid, 0);
-    ASSERT_TRUE(p.Says("ready")) << p.Out();
-  }
-  // A GTK program of the system's Python, which has the Debian package of the GTK bindings.
-  void StartPython(Program& p, const std::string& name, const std::vector<std::string>& args) {
-    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : Which("python3");
-    ASSERT_FALSE(python.empty());
-    p.out = dir / (name + ".out");
-    std::vector<std::string> argv{python};
-    argv.insert(argv.end(), args.begin(), args.end());
-    p.child.pid = Spawn(argv, env, p.out.string());
-    ASSERT_GT(p.child.pid, 0);
-    ASSERT_TRUE(p.Says("ready", 20s)) << p.Out();
-  }
-  void StartPeer() { StartPython(peer, "peer", {RK4T_GTK_PEER, "520"}); }
-  // Asks the program to end and waits for it; how long it took, or -1 ms when it did not end.
-  std::chrono::milliseconds Quit(Program& p, std::chrono::milliseconds timeout) {
-    const auto start = std::chrono::steady_clock::now();
-    std::ofstream(p.commands, std::ios::app) << "quit\n";
-    if (!WaitFor([&] { return p.child.Ended(); }, timeout)) return -1ms;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  }
-  std::string Xclip(const std::vector<std::string>& args) {
-    static int runs = 0;
-    const fs::path out = dir / ("xclip" + std::to_string(++runs) + ".out");
-    std::vector<std::string> argv{Which("xclip")};
-    argv.insert(argv.end(), args.begin(), args.end());
-    EXPECT_EQ(RunToEnd(argv, env, out.string(), 20s), 0) << ReadFile(out);
-    return ReadFile(out);
-  }
-  // Sends a command and waits for its answer (the n-th time that answer appears).
-  std::string Ask(Program& p, const std::string& command, const std::string& answer) {
-    const std::string before = p.Out();
-    std::size_t seen = 0;
-    for (std::size_t at = before.find(answer); at != std::string::npos; at = before.find(answer, at + 1)) ++seen;
-    std::ofstream(p.commands, std::ios::app) << command << "\n";
-    std::string out;
-    const bool ok = WaitFor(
-        [&] {
-          out = p.Out();
-          std::size_t n = 0;
-          for (std::size_t at = out.find(answer); at != std::string::npos; at = out.find(answer, at + 1)) ++n;
-          return n > seen;
-        },
-        10s);
-    EXPECT_TRUE(ok) << command << ": " << out;
-    return out.substr(before.size());
-  }
-  // The middle of a grid cell, or of a zone of the GTK window, on the screen.
-  std::pair<int, int> Cell(Program& p, int c, int r) {
-    const std::string said = Ask(p, "where " + std::to_string(c) + " " + std::to_string(r),
-                                 "cell " + std::to_string(c) + " " + std::to_string(r) + " at");
-    std::istringstream in(said.substr(said.find(" at ") + 4));
-    int x = 0, y = 0;
-    in >> x >> y;
-    return {x, y};
-  }
-  std::pair<int, int> Zone(const std::string& name) {
-    const std::string out = peer.Out();
-    std::istringstream in(out.substr(out.find("zone " + name + " ") + 6 + name.size()));
-    int x = 0, y = 0;
-    in >> x >> y;
-    return {x, y};
-  }
-  // One grid line of a dump.
-  std::string Row(Program& p, int r) {
-    const std::string dump = Ask(p, "dump", "dumped");
-    const std::string key = "row " + std::to_string(r) + ": ";
-    const std::size_t at = dump.find(key);
-    if (at == std::string::npos) return "<none>";
-    return dump.substr(at + key.size(), dump.find('\n', at) - at - key.size());
-  }
-  void Xdotool(std::vector<std::string> args) {
-    const fs::path log = dir / "xdotool.log";
-    args.insert(args.begin(), xdotool);
-    ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
-  }
-  // Presses at from, moves in steps to to and releases there; the key (ctrl, shift) held from the
-  // drag's first move on when one is named. beforeRelease runs just before the button goes up.
-  void Drag(std::pair<int, int> from, std::pair<int, int> to, const std::string& key = "",
-            const std::function<void()>& beforeRelease = nullptr) {
-    auto run = [&](std::vector<std::string> args) { Xdotool(std::move(args)); };
-    run({"mousemove", std::to_string(from.first), std::to_string(from.second)});
-    std::this_thread::sleep_for(200ms);
-    run({"mousedown", "1"});
-    std::this_thread::sleep_for(200ms);
-    // A few pixels inside the cell start the drag of what is selected.
-    run({"mousemove", std::to_string(from.first + 5), std::to_string(from.second)});
-    std::this_thread::sleep_for(200ms);
-    if (!key.empty()) run({"keydown", key});
-    for (int i = 1; i <= 12; ++i) {
-      const int x = from.first + (to.first - from.first) * i / 12;
-      const int y = from.second + (to.second - from.second) * i / 12;
-      run({"mousemove", std::to_string(x), std::to_string(y)});
-      std::this_thread::sleep_for(60ms);
-    }
-    run({"mousemove", std::to_string(to.first + 2), std::to_string(to.second)});
-    std::this_thread::sleep_for(300ms);
-    if (beforeRelease) beforeRelease();
-    run({"mouseup", "1"});
-    if (!key.empty()) run({"keyup", key});
-    std::this_thread::sleep_for(300ms);
-  }
-
-  fs::path dir;
-  XSession session;
-  std::vector<std::string> env;
-  std::string xdotool;
-  Program a, b, peer, manager;
-};
 
 TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   const std::string xclip = Which("xclip");
@@ -328,9 +168,9 @@ TEST_F(GridDesktopSmoke, ALargeCopyOutlivesTheProgramThroughTheClipboardManager)
 }
 
 // xclip holds the clipboard and stops answering: a paste gives up after one time-out, not one for
-// each of its reads, and pastes nothing (not our own cells copied before xclip took the clipboard).
-// Once xclip goes on, a paste takes its text.
-TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndTakesNothing) {
+// each of its reads, says so and pastes nothing (not our own cells copied before xclip took the
+// clipboard). Once xclip goes on, a paste takes its text.
+TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndSaysItFailed) {
   const std::string xclip = Which("xclip");
   ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
   StartGrid(a, "a", 20);
@@ -347,12 +187,15 @@ TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndTakesNothing) {
   ::kill(owner.child.pid, SIGSTOP);
   Ask(a, "select 3 4 3 4", "selected");
   const auto start = std::chrono::steady_clock::now();
-  Ask(a, "paste", "pasted");
+  const std::string said = Ask(a, "paste", "pasted");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_NE(said.find("paste failed: Cannot read the clipboard: the program holding it does not answer"),
+            std::string::npos) << said;
+  EXPECT_GE(took.count(), 2000) << "the owner had 2 s to answer";
   EXPECT_LT(took.count(), 5000) << "one time-out (2 s) for the whole paste";
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|c3r4|c4r4");
   ::kill(owner.child.pid, SIGCONT);
-  Ask(a, "paste", "pasted");
+  EXPECT_EQ(Ask(a, "paste", "pasted").find("failed"), std::string::npos);
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|from xclip|c4r4");
   std::printf("the paste from the stopped owner took %lld ms\n", static_cast<long long>(took.count()));
 }
