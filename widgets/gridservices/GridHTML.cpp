@@ -180,7 +180,10 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
     lines.push_back("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
     lines.push_back("    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
     lines.push_back("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">");
+    // HTML parsers (a file saved as .html opens in one) read no encoding from the XML prolog.
+    if (Utf8) lines.push_back("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>");
   }
+  const std::size_t head = lines.size();
   if (!hs->GetPrefixTag().empty()) lines.push_back(text(hs->GetPrefixTag()));
   AnsiString table = "<table border=\"" + IntToStr(hs->GetBorderSize()) + "\" cellspacing=\"" +
                      IntToStr(hs->GetCellSpacing()) + "\" cellpadding=\"" + IntToStr(hs->GetCellPadding()) + "\"";
@@ -278,7 +281,6 @@ AnsiString TAdvStringGrid::BuildHTML(bool Utf8) {
   if (xhtml) lines.push_back("</html>");
 
   // The XML prolog has to open the document, so with XHTML the style block follows the html tag.
-  const std::size_t head = xhtml ? 4 : 0;
   AnsiString out;
   for (std::size_t i = 0; i < head; ++i) out += lines[i] + "\r\n";
   out += "<style>\r\n";

@@ -22,8 +22,9 @@
 // - With URLShow a text holding "://" or "mailto:" (and no "</") becomes a link; its href is quoted
 //   and escaped, its label is the text after the scheme (its first 255 characters) unless URLFull.
 // - With XHTML the file starts with the XML prolog, the XHTML 1.0 Strict DOCTYPE and namespace, and
-//   is written in UTF-8 (the style block after the html tag, line breaks as "<br/>"; the cells
-//   converted, wide cells decoded). Without it the file keeps the 8-bit bytes and declares
+//   is written in UTF-8, declared also as HTML parsers read it (<meta http-equiv="Content-Type"
+//   content="text/html; charset=utf-8"/> after the html tag, as in the clipboard's HTML); the style
+//   block follows it, line breaks are "<br/>", the cells converted, wide cells decoded. Without it the file keeps the 8-bit bytes and declares
 //   <meta charset="windows-1251"> before the style block; a wide cell's characters but ASCII are
 //   written as character references, one for each character (a character above U+FFFF is one
 //   reference, not two for its surrogates; a lone surrogate is U+FFFD). SaveToHTMLString itself

@@ -64,7 +64,8 @@ TEST_F(HTMLExport, GoldenPlainAndXhtmlFilesInTheirDeclaredEncodings) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"\r\n"
             "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r\n" +
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>\r\n" +
                 style + xtable + "</html>\r\n");
 
   // Appending adds the table again; a file that cannot be made is refused by name.
@@ -176,6 +177,9 @@ TEST_F(HTMLExport, HeaderMarkupStaysInItsCellAndXhtmlIsWellFormed) {
   const std::string before = Golden("xhtml-header-amp.html");
   std::string now = StringReplace(before, ">R&D<", ">R&amp;D<", TReplaceFlags{});
   now = StringReplace(now, "°C < 50", "°C &lt; 50", TReplaceFlags{});
+  now = StringReplace(now, "lang=\"en\">\r\n",
+                      "lang=\"en\">\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>\r\n",
+                      TReplaceFlags{});
   EXPECT_EQ(ReadOs(tmp / "amp.html"), now);
   WriteOs(tmp / "before.html", before);
   EXPECT_EQ(ReadersCells(tmp, tmp / "before.html", true), "refused\n");
@@ -259,6 +263,69 @@ TEST_F(HTMLExport, ALinksLabelIsCutBetweenCharacters) {
   g->SetCellEx(0, 1, "http://x/" + lines);
   g->SaveToHTML(file);
   EXPECT_EQ(ReadersCells(tmp, file, true), HexRows({{""}, {"x/" + shown + "a"}}));
+}
+
+// A journal as the console's users keep one: Russian headers and names, units and signs ("°C", "±",
+// "«»", "№", the code "Т°"), and "м³", which Windows-1251 lacks (a wide cell).
+std::unique_ptr<TAdvStringGrid> JournalGrid(std::vector<std::vector<std::string>>& cells) {
+  cells = {{"Дата", "Резервуар", "Продукт", "Уровень, мм", "Т, °C", "Плотность, кг/м³", "Масса, т", "Код"},
+           {"01.12.2026", "Резервуар №3", "ДТ-Л-К5", "5000", "-12,0", "820,0", "3000,000", "Т°"},
+           {"02.12.2026", "РВС-5000 №2", "АИ-95-К5", "5037", "12,7 ± 0,5", "822,3", "3041,123", "«Норма»"},
+           {"03.12.2026", "РГС-75 №11", "ТС-1", "74", "0,4", "784,6", "5,246", "В±"}};
+  auto g = NewGrid(8, 4);
+  g->SetFixedColsEx(0);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 8; ++c) g->SetCellEx(c, r, Utf8ToAnsi(cells[r][c]));
+  g->SetWideCells(5, 0, Utf8ToWide(cells[0][5]));
+  return g;
+}
+
+// Our files opened as .html by programs that find the encoding themselves, from the bytes alone:
+// html5lib, lxml's HTML parser and Chromium read every cell right, in both forms, also with a header
+// file of 2 KB before the declarations. Chromium's DOM is committed (golden/xhtml-journal.html is
+// what we write, golden/xhtml-journal.chromium.html what Chromium made of it: ChromiumDump.sh).
+TEST_F(HTMLExport, ParsersThatFindTheEncodingThemselvesReadOurFilesWhole) {
+  TempFolder tmp;
+  std::vector<std::vector<std::string>> cells;
+  auto g = JournalGrid(cells);
+  const std::string expected = HexRows(cells);
+  const std::string script =
+      "import sys, warnings, html5lib\n"
+      "from lxml import html\n"
+      "warnings.simplefilter('ignore')  # html5lib's notes on XHTML's xml:lang\n"
+      "data = open(sys.argv[1], 'rb').read()\n"
+      "if sys.argv[2] == 'html5lib':\n"
+      "    root = html5lib.parse(data, treebuilder='lxml', namespaceHTMLElements=False).getroot()\n"
+      "elif sys.argv[2] == 'lxml':\n"
+      "    root = html.document_fromstring(data)\n"
+      "else:\n"
+      "    root = html.document_fromstring(data.decode('utf-8'))\n"
+      "for tr in root.iter('tr'):\n"
+      "    print('|'.join(''.join(td.itertext()).encode().hex() for td in tr.iter('td')))\n";
+  WriteOs(tmp / "head.txt"_a, "<!-- " + std::string(2048, 'x') + " -->");
+  for (bool xhtml : {false, true})
+    for (bool headerFile : {false, true}) {
+      SCOPED_TRACE(std::string(xhtml ? "XHTML" : "HTML") + (headerFile ? " after a header file" : ""));
+      g->GetHTMLSettings()->SetXHTML(xhtml);
+      g->GetHTMLSettings()->SetHeaderFile(headerFile ? tmp / "head.txt"_a : AnsiString());
+      const AnsiString file = tmp / "journal.html";
+      g->SaveToHTML(file);
+      for (const char* reader : {"html5lib", "lxml"}) EXPECT_EQ(Python(tmp, script, {file, reader}), expected) << reader;
+    }
+  g->GetHTMLSettings()->SetHeaderFile("");
+  g->GetHTMLSettings()->SetXHTML(true);
+  g->SaveToHTML(tmp / "journal.html"_a);
+  const std::string ours = ReadOs(tmp / "journal.html"_a);
+  if (ours != Golden("xhtml-journal.html")) {
+    const char* build = std::getenv("RK4T_BUILD_DIR");
+    const std::string now = std::string(build ? build : ".") + "/xhtml-journal.html";
+    WriteOs(now, ours);
+    ADD_FAILURE() << "our XHTML journal is no longer golden/xhtml-journal.html: " << now
+                  << " is what we write now; put it there and run ChromiumDump.sh";
+  }
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const AnsiString dump = std::string(src ? src : ".") + "/tests/widgets/gridservices/golden/xhtml-journal.chromium.html";
+  EXPECT_EQ(Python(tmp, script, {dump, "dom"}), expected) << "Chromium";
 }
 
 TEST_F(HTMLExport, WideCellsHeaderFooterFilesAndPreview) {
