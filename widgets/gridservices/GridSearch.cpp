@@ -1,10 +1,14 @@
 // Cell search: Find and FindWide walk a range of cells by rows or by columns, forwards or
-// backwards; Search is the type-ahead lookup of the sorted column.
+// backwards; Search is the type-ahead lookup of the sorted column. Cells are matched as the user
+// sees them: a wide cell by its characters, also for an 8-bit search text (a typed "|\0041" is
+// found by "|\0041", and "|\" finds only texts that start with it).
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/FilterExpr.h"
 #include "widgets/drawing/HtmlRoutines.h"
+#include "widgets/drawing/WideText.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 
 namespace {
 
@@ -22,8 +26,10 @@ bool TAdvStringGrid::MatchCell(int ACol, int ARow, bool Wide) {
   const TFindParameters& p = FFindParams;
   const bool matchCase = p.Contains(fnMatchCase);
   if (!p.Contains(fnIncludeHiddenColumns)) ACol = RemapCol(ACol);
-  if (Wide) {
-    WideString cell = GetWideCells(ACol, ARow);
+  // A wide cell is matched by its characters, as the user sees it, never by the bytes of its stored
+  // form: a typed "|\0041" is kept as one, and every stored form starts with "|\".
+  auto matchWide = [&](WideString cell, bool stripTags) {
+    if (stripTags) cell = Utf8ToWide(HTMLStrip(WideToUtf8(cell)));  // markup is ASCII, which UTF-8 keeps
     if (!matchCase) cell = WideUpper(cell);
     const WideString& s = FFindWideText;
     if (s == u"\"\"") return cell.empty();
@@ -33,8 +39,11 @@ bool TAdvStringGrid::MatchCell(int ACol, int ARow, bool Wide) {
     const bool start = p.Contains(fnMatchStart) ? at == 0 : at != WideString::npos;
     const bool full = p.Contains(fnMatchFull) ? cell == s : true;
     return start && full;
-  }
+  };
+  if (Wide) return matchWide(GetWideCells(ACol, ARow), false);
   AnsiString cell = p.Contains(fnIncludeHiddenRows) ? GetCellsEx(ACol, ARow) : GetCellEx(ACol, ARow);
+  // An 8-bit search text stands for its characters too (Find stores them as the wide search text).
+  if (IsEncodedWideStr(cell)) return matchWide(CellTextToUtf16(cell), p.Contains(fnIgnoreHTMLTags));
   if (!matchCase) cell = AnsiUpperCase(cell);
   if (p.Contains(fnIgnoreHTMLTags)) cell = HTMLStrip(cell);
   const AnsiString& s = FFindText;

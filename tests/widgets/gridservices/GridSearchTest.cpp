@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/drawing/WideText.h"
+#include "widgets/grid/CellText.h"
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 
 namespace {
@@ -123,6 +125,45 @@ TEST(Find, WideTextsAndExpressions) {
   g->SetCellEx(2, 3, EncodeWideStr(u"\u0436\u0443\u043A"));
   EXPECT_TRUE(g->FindWide(TPoint(-1, -1), u"\u0416\u0423", {}) == TPoint(2, 3));
   EXPECT_TRUE(g->FindWide(TPoint(-1, -1), u"*\u0443*", {fnMatchRegular}) == TPoint(2, 3));
+}
+
+// An 8-bit search text finds wide cells by their characters, as the user sees them: a typed text
+// starting with "|\" (kept as a wide cell of its characters) is found by that text, and "|\" finds
+// only such texts, not every wide cell by its stored form.
+TEST(Find, EightBitTextsFindWideCellsByTheirCharacters) {
+  auto g = NewGrid(3, 5);
+  g->SetCellEx(1, 1, CellTextFromWide(u"\u03A9\u043C\u0435\u0433\u0430"));  // "Ωмега": the code page lacks Ω
+  g->SetCellEx(1, 2, CellTextFromAnsi("|\\0041"));
+  g->SetCellEx(1, 3, Utf8ToAnsi("Жук"));
+  g->SetCellEx(1, 4, CellTextFromAnsi("|\\Users\\Ivan"));
+  g->SetCellEx(2, 1, CellTextFromWide(u"<i>\u043C\u0435\u0433\u0430</i>\u03A9"));
+  ASSERT_TRUE(IsEncodedWideStr(g->GetCellEx(1, 2)));
+  struct Case {
+    const char* text;  // UTF-8
+    TFindParameters flags;
+    TPoint want;
+  } cases[] = {
+      {"|\\0041", {}, {1, 2}},
+      {"|\\0041", {fnMatchFull, fnMatchCase}, {1, 2}},
+      {"|\\users\\ivan", {}, {1, 4}},
+      {"|\\users\\ivan", {fnMatchCase}, {-1, -1}},
+      {"|\\U", {fnMatchStart}, {1, 4}},
+      {"МЕГА", {}, {1, 1}},
+      {"мега", {fnMatchStart}, {-1, -1}},
+      {"мега", {fnMatchStart, fnIgnoreHTMLTags}, {2, 1}},
+      {"\"\"", {}, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TPoint p = g->Find(TPoint(-1, -1), Utf8ToAnsi(c.text), c.flags);
+    EXPECT_EQ(p.x, c.want.x);
+    EXPECT_EQ(p.y, c.want.y);
+  }
+  std::vector<TPoint> found{g->FindFirst("|\\", {})};
+  while (found.back().x != -1) found.push_back(g->FindNext());
+  const std::vector<TPoint> want{{1, 2}, {1, 4}, {-1, -1}};
+  ASSERT_EQ(found.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(found[i] == want[i]) << i;
 }
 
 // A grid that records its export notifications.
