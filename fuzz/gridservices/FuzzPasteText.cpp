@@ -6,7 +6,9 @@
 // grows only as far as the text reaches, and PasteSize agrees with the text's shape; an empty text
 // of another program pastes nothing. A cell is wide exactly when the code page lacks one of its
 // characters or it starts with "|\" (as 8-bit text it would read as a wide cell's stored form). The
-// grid lives across inputs.
+// other program may stop answering (after as many answers as the input's length modulo 3 says; 2:
+// it answers all): a paste it leaves unanswered raises "Cannot read the clipboard..." and changes
+// nothing. The grid lives across inputs.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       if (utf8) {
         winsys::Headless()->SetForeignClipboard(std::string(upto));
+        const int answers = static_cast<int>(size % 3);
+        if (answers < 2) {
+          winsys::Headless()->StopForeignOwnerAfter(answers);
+          try {
+            g.PasteFunc(col, row);
+            std::abort();  // the paste said nothing
+          } catch (const EAdvGridError&) {
+            std::abort();
+          } catch (const Exception& e) {
+            Require(e.Message() == "Cannot read the clipboard: the program holding it does not answer");
+          }
+          Require(g.ColCount() == 3 && g.RowCount() == 3 && g.GetCellEx(col, row).empty());
+          winsys::Headless()->SetForeignClipboard(std::string(upto));
+        }
         n = g.PasteFunc(col, row);
       } else {
         n = g.PasteText(col, row, z);

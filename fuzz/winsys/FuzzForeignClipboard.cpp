@@ -2,7 +2,9 @@
 // (broken UTF-8, zero bytes, any mix of CR and LF), every line end arrives as CR LF, each format
 // ends at its terminating zero, an empty text leaves no text on the clipboard (or our own empty
 // one), and the text offered back to other programs has no CR LF left and goes under STRING and
-// text/plain with one byte for each of its characters (one "?" for one above U+FFFF).
+// text/plain with one byte for each of its characters (one "?" for one above U+FFFF). The program
+// may stop answering (after as many answers as the input's length modulo 3 says; 2: it answers
+// all): then the clipboard gives nothing and says ERROR_TIMEOUT, and a copy still goes through.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   const std::string input(reinterpret_cast<const char*>(data), size);
   winsys::Headless()->SetForeignClipboard(input);
+  if (size % 3 < 2) {
+    winsys::Headless()->StopForeignOwnerAfter(static_cast<int>(size % 3));
+    if (IsClipboardFormatAvailable(CF_TEXT) || GetLastError() != ERROR_TIMEOUT) std::abort();
+    if (!OpenClipboard(nullptr)) std::abort();
+    if (GetClipboardData(CF_UNICODETEXT) || GetLastError() != ERROR_TIMEOUT || EnumClipboardFormats(0) != 0) std::abort();
+    CloseClipboard();
+    winsys::Headless()->SetForeignClipboard(input);
+  }
   if (!OpenClipboard(nullptr)) std::abort();
   const std::string ansi = Block(CF_TEXT, 1), wide = Block(CF_UNICODETEXT, 2);
   const bool text = IsClipboardFormatAvailable(CF_TEXT) && IsClipboardFormatAvailable(CF_UNICODETEXT);
