@@ -26,7 +26,7 @@ void BM_HiLightMatches(benchmark::State& state) {
 }
 BENCHMARK(BM_HiLightMatches)->RangeMultiplier(10)->Range(200, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// 20,000 one-letter matches in 100 KB of plain text: the figure the issue names.
+// 20,000 one-letter matches in 100 KB of plain text: the case the highlighting must keep fast.
 void BM_HiLight20000MatchesIn100KB(benchmark::State& state) {
   AnsiString text;
   while (text.size() < 100000) text += "a....";

@@ -217,7 +217,7 @@ TEST_P(DatabaseKinds, EveryTableAsTheReadersGiveIt) {
       }
     }
   }
-  // The faults the readers show on the file, as the issue found them.
+  // The faults the old copy showed on the file, counted as they were found.
   EXPECT_EQ(faults, c.faults);
 }
 

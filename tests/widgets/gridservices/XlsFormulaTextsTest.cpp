@@ -57,7 +57,7 @@ class XlsFormulaTexts : public RussianFormats {
 };
 
 // The workbooks xlrd reads: LibreOffice's (long texts, a shared formula's, a table's; its array formula
-// keeps the number 0, as it wrote it), gnumeric's table, and two workbooks of the issue's kind (a text
+// keeps the number 0, as it wrote it), gnumeric's table, and two workbooks from outside (a text
 // of 9,999 letters over two CONTINUE records; array formulas of texts, each a STRING after its ARRAY).
 TEST_F(XlsFormulaTexts, ReadAsXlrdReadsThem) {
   std::vector<AnsiString> files;
@@ -175,7 +175,7 @@ TEST_F(XlsFormulaTexts, SheetPutBesideThemKeepsThem) {
     }
 }
 
-// A sheet entry that points past its sheet's BOF (the issue's workbook, and a workbook of ours whose
+// A sheet entry that points past its sheet's BOF (a workbook LibreOffice reads through, and one of ours whose
 // second entry is moved onto its sheet's second record): the reader refuses that sheet alone, and a
 // put into the workbook is refused, the file as it was (it would keep that sheet without its first
 // records, which other programs read through).
@@ -193,10 +193,10 @@ TEST_F(XlsFormulaTexts, PutRefusedWhereASheetEntryMissesItsBof) {
   for (int k = 0; k < 4; ++k) stream[second + 4 + k] = static_cast<char>(pos >> (8 * k) & 0xFF);
   WriteOs(made, office::WriteCompoundFile({{u"Workbook", stream}}));
 
-  const AnsiString issue = Copy("xls-stale-sheet-offset.xls");
-  EXPECT_EQ(XlsCells(issue), "Массив: does not read\n");
+  const AnsiString stale = Copy("xls-stale-sheet-offset.xls");
+  EXPECT_EQ(XlsCells(stale), "Массив: does not read\n");
   EXPECT_EQ(XlsCells(made), "Первый: A1=t:первый\nВторой: does not read\n");
-  for (const AnsiString& file : {issue, made}) {
+  for (const AnsiString& file : {stale, made}) {
     SCOPED_TRACE(AnsiToUtf8(file));
     const std::string bytes = ReadOs(file);
     for (const char* sheet : {"Наш", "Первый", "Второй"}) {
