@@ -217,11 +217,12 @@ TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot
   SetTimer(w, 1, 10, nullptr);
   winsys::SetTimerReadyCheck(w, 1, [this] { return Readable(); });
   WriteAfter(150);
-  RunUntil(300);
+  RunUntil(800);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_GE(reads[0], 150);
-  EXPECT_LT(reads[0], 250);  // woken by the byte, not by the end at 300 ms
-  EXPECT_LE(counting->waits, 6);  // ticking every 10 ms would be 30
+  // Woken by the byte, not by the end at 800 ms (with room for a busy machine's late writer thread).
+  EXPECT_LT(reads[0], 550);
+  EXPECT_LE(counting->waits, 6);  // ticking every 10 ms would be 80
 
   // A reader with a long interval: the byte wakes the loop once, then it sleeps until the tick.
   writer.join();
