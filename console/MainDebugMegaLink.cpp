@@ -55,7 +55,7 @@ AnsiString PortPanelName(const AnsiString& Name) {
     path = real;
     std::free(real);
   }
-  AnsiString shown = Utf8ToAnsi(path);
+  AnsiString shown = OsTextToAnsi(path);
   if (shown.rfind("/dev/", 0) == 0) return shown.substr(5);
   return ExtractFileName(shown);
 }

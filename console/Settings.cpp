@@ -1,7 +1,9 @@
 #include "console/Settings.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
+#include <vector>
 
 #include "console/NumberText.h"
 #include "console/SystemErrors.h"
@@ -92,7 +94,7 @@ void WriteSetting(std::string_view name, std::string_view value) {
       TFailure& failure = Failure();
       if (!failure.told) {
         failure.pending = true;
-        failure.file = Utf8ToAnsi(path);
+        failure.file = OsTextToAnsi(path);
         failure.err = store ? store->LastWriteError() : 0;
       }
       if (SettingsNotSavedHook) SettingsNotSavedHook();
@@ -103,13 +105,73 @@ void WriteSetting(std::string_view name, std::string_view value) {
   Failure() = TFailure();
 }
 
+namespace {
+
+// What the settings file held that could not be read, told once the main window is up.
+std::vector<AnsiString>& ReadWarnings() {
+  static std::vector<AnsiString> warnings;
+  return warnings;
+}
+
+AnsiString DamageText(const rtl::settings::Problem& p) {
+  switch (p.FileDamage) {
+    case rtl::settings::Damage::LongLine: return "строка "_a + IntToStr(p.Line) + " длиннее 65536 байт"_a;
+    case rtl::settings::Damage::TooLarge: return "файл больше 4 МБ"_a;
+    case rtl::settings::Damage::Unreadable: return "файл не читается"_a;
+    default: return "это не файл настроек"_a;
+  }
+}
+
+// "5 (значение CurrCOMM), 7": the first ten lines, then how many more.
+AnsiString LinesText(const std::vector<rtl::settings::SkippedLine>& lines) {
+  constexpr std::size_t kNamed = 10;
+  AnsiString text;
+  for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) {
+    if (i) text += ", ";
+    text += IntToStr(lines[i].Line);
+    if (!lines[i].Name.empty()) text += " (значение "_a + lines[i].Name + ")";
+  }
+  if (lines.size() > kNamed) text += " и еще "_a + IntToStr(static_cast<Int64>(lines.size() - kNamed));
+  return text;
+}
+
+AnsiString ReadWarningText(const rtl::settings::Problem& p) {
+  if (p.FileDamage != rtl::settings::Damage::None) {
+    return "Файл настроек "_a + p.File + " поврежден ("_a + DamageText(p) + ")" +
+           (p.Aside.empty() ? ", и отложить его не удается: настройки не сохраняются."_a
+                            : ": он сохранен как "_a + p.Aside + ", настройки начаты заново."_a);
+  }
+  const bool one = p.Skipped.size() == 1;
+  AnsiString text = "В файле настроек "_a + p.File + (one ? " не читается строка "_a : " не читаются строки "_a) +
+                    LinesText(p.Skipped);
+  if (p.Aside.empty())
+    return text + (one ? ": ее"_a : ": их"_a) + " не удается перенести в отдельный файл, поэтому настройки не сохраняются."_a;
+  return text + (one ? ": она перенесена"_a : ": они перенесены"_a) + " в файл "_a + p.Aside +
+         ", остальные настройки прочитаны."_a;
+}
+
+}  // namespace
+
+void WatchSettingsProblems() {
+  rtl::settings::SetProblemHandler([](const rtl::settings::Problem& p) {
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(p.Message).c_str());
+    ReadWarnings().push_back(ReadWarningText(p));
+    if (SettingsNotSavedHook) SettingsNotSavedHook();
+  });
+}
+
 AnsiString TakeSettingsWarning() {
+  AnsiString text;
+  for (const AnsiString& w : ReadWarnings()) text += (text.empty() ? "" : "\n\n") + w;
+  ReadWarnings().clear();
   TFailure& failure = Failure();
-  if (!failure.pending) return AnsiString();
-  failure.pending = false;
-  failure.told = true;
-  return "Файл настроек "_a + failure.file + " не удается записать: "_a + ErrnoText(kSettingsReasons, failure.err) +
-         ".\nНастройки действуют до выхода из программы, но не сохраняются."_a;
+  if (failure.pending) {
+    failure.pending = false;
+    failure.told = true;
+    text += (text.empty() ? "" : "\n\n") + "Файл настроек "_a + failure.file + " не удается записать: "_a +
+            ErrnoText(kSettingsReasons, failure.err) + ".\nНастройки действуют до выхода из программы, но не сохраняются."_a;
+  }
+  return text;
 }
 
 std::optional<int> ParseTimeout(const TTimeoutSetting& setting, std::string_view text) {

@@ -9,6 +9,9 @@
 //   value in memory: reads give it for the rest of the run, and each later write tries to store it
 //   again. The first such failure, and the first after a write that succeeded again, gives one
 //   Russian warning naming the file and why (TakeSettingsWarning), which the main window shows.
+// - What the file held that the store could not read (WatchSettingsProblems): the whole file set
+//   aside, or only the lines that do not read (a value typed in Windows-1251), is told the same way,
+//   in Russian, naming the lines and where they were kept.
 // - The time-outs the console starts with: "WaitAnsewer" an integer 1..86400 seconds, otherwise 4
 //   is used and stored; "MainTableClearTimeOut" 0..86400 (0: a silent channel is never cleared),
 //   otherwise 60. A missing or empty "CurrCOMM" becomes "n/a", stored. "AdrBO" is left as it is.
@@ -28,10 +31,13 @@ void WriteSetting(std::string_view name, std::string_view value);
 // The write of the settings tool: raises ERegistryException when the file cannot take the value.
 void StoreSetting(std::string_view name, std::string_view value);
 
-// The warning about the settings file not yet shown, or empty text; taking it marks it shown.
+// The warnings about the settings file not yet shown, or empty text; taking them marks them shown.
 AnsiString TakeSettingsWarning();
-// Called after a write the file could not take (the main window shows the warning from its loop).
+// Called when a warning is waiting: after a write the file could not take, or a read that found
+// what it could not read (the main window shows the warning from its loop).
 extern std::function<void()> SettingsNotSavedHook;
+// Makes the store's reading problems Russian warnings (and the English line on stderr they were).
+void WatchSettingsProblems();
 
 // The four settings the console reads, as it spells them.
 inline constexpr std::string_view kConsoleSettings[] = {"AdrBO", "CurrCOMM", "WaitAnsewer", "MainTableClearTimeOut"};

@@ -3,9 +3,11 @@
 // unless --force comes first. rk4t-settings --service-files lays down the service files the windows
 // would offer to create, below the current folder. scripts/run --simulator points the console at
 // the simulator and prepares its working folder with them.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/forms/Application.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/winsys/WinSysControl.h"
@@ -24,6 +27,12 @@
 namespace {
 
 int WriteServiceFiles() {
+  // Files the console would not find are not written: a folder it cannot name is refused.
+  if (const int err = WorkingFolderError()) {
+    std::fprintf(stderr, "rk4t-settings: the current folder %s cannot be used (%s); nothing was written\n",
+                 AnsiToUtf8(GetCurrentDir()).c_str(), err == EILSEQ ? "its name is not UTF-8" : std::strerror(err));
+    return 1;
+  }
   // The relay table is its window's grid file: the window is made, never shown.
   winsys::UseBackend(std::make_unique<winsys::HeadlessBackend>());
   TApplication application(nullptr);
@@ -60,6 +69,11 @@ int main(int argc, char** argv) {
       }
       return WriteServiceFiles();
     }
+    if (const AnsiString folder = rtl::settings::UnheldSettingsFolder(); !folder.empty()) {
+      std::fprintf(stderr, "rk4t-settings: the name of the settings folder %s is not UTF-8; nothing was written\n",
+                   AnsiToUtf8(folder).c_str());
+      return 1;
+    }
     const bool force = std::strcmp(argv[1], "--force") == 0;
     std::vector<std::pair<AnsiString, AnsiString>> values;
     // Every item is checked before any is written: a mistyped name leaves the settings as they were.
@@ -70,7 +84,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rk4t-settings: '%s' is not NAME=VALUE\n", argv[i]);
         return 2;
       }
-      AnsiString name = Utf8ToAnsi(item.substr(0, eq));
+      // Names and values are kept as given: a port "usb-Müller" stays "usb-Müller".
+      const std::optional<AnsiString> given = OsNameToAnsi(item.substr(0, eq));
+      const std::optional<AnsiString> value = OsNameToAnsi(item.substr(eq + 1));
+      if (!given || !value) {
+        std::fprintf(stderr, "rk4t-settings: '%s' is not UTF-8 text; nothing was written\n", AnsiToUtf8(OsTextToAnsi(item)).c_str());
+        return 2;
+      }
+      AnsiString name = *given;
       if (const AnsiString known = ConsoleName(name); !known.empty()) {
         name = known;
       } else if (!force) {
@@ -80,7 +101,7 @@ int main(int argc, char** argv) {
                      item.substr(0, eq).c_str());
         return 2;
       }
-      values.emplace_back(name, Utf8ToAnsi(item.substr(eq + 1)));
+      values.emplace_back(name, *value);
     }
     if (values.empty()) {
       std::fprintf(stderr, "rk4t-settings: no NAME=VALUE given\n");

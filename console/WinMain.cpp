@@ -8,9 +8,11 @@
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
 #include "console/MessageForm.h"
+#include "console/Settings.h"
 #include "console/WorkFolder.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
 #include "widgets/drawing/AdvXPVS.h"
 
 namespace {
@@ -36,12 +38,19 @@ void MarkStartUp() {
 }  // namespace
 
 int main() {
-  CaptureWorkFolder();
   TApplication application(nullptr);
   AdvXPVS::BindThemeLibrary();
   RegisterConsoleClasses();
   Application->Initialize();
   Application->SetTitle("Настройка и отладка системы РК-4Т"_a);
+  WatchSettingsProblems();
+  // Files written under another folder than the engineer's would look lost to him: refuse first.
+  if (const AnsiString why = UnusableFoldersText(); !why.empty()) {
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(why).c_str());
+    Exception refusal(why);
+    Application->ShowException(&refusal);
+    return 1;
+  }
   try {
     CreateConsoleForms();
     MarkStartUp();

@@ -1,10 +1,10 @@
 #pragma once
-// The console's working folder: the current folder when the program started, taken once. The
-// console reaches its files by full paths from it and never changes the current folder, so a file
-// operation cannot leave the program in another folder.
+// The folders the console works in: its working folder (the current folder at start; every file of
+// the console lies below it) and its settings folder. Their names are taken as the system gives
+// them, letters Windows-1251 lacks included ("Jürgen"). A folder the program cannot name (its name
+// is not UTF-8, or it was removed) is refused at start: the console says why and ends, having
+// written nothing, rather than write its files somewhere else.
 #include "platform/rtl/RtlTypes.h"
 
-// Takes the current folder as the working folder; later calls keep the first one.
-void CaptureWorkFolder();
-// The working folder (8-bit text), taken at the first call if CaptureWorkFolder was not called.
-const AnsiString& WorkFolder();
+// Why the console cannot work in its folders, in Russian; empty text when it can.
+AnsiString UnusableFoldersText();

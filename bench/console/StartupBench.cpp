@@ -122,7 +122,7 @@ void BM_StartUpWithHostileSettings(benchmark::State& state) {
     TApplication application(nullptr);
     RegisterConsoleClasses();
     MessageDialogHook = [](const AnsiString&, const AnsiString&, int) { return MsgResultNo; };
-    rtl::settings::SetProblemHandler([](const AnsiString&) {});
+    rtl::settings::SetProblemHandler([](const rtl::settings::Problem&) {});
     long grownKb = 0;
     for (auto _ : state) {
       state.PauseTiming();

@@ -18,7 +18,7 @@ void Check(bool ok) {
 const std::string& Folder() {
   static const std::string dir = [] {
     std::string pattern = FuzzScratchFolder("rk4t-fuzz-settings");
-    rtl::settings::SetProblemHandler([](const AnsiString&) {});
+    rtl::settings::SetProblemHandler([](const rtl::settings::Problem&) {});
     rtl::settings::SetSettingsFolder(pattern);
     return pattern;
   }();

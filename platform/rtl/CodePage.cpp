@@ -49,34 +49,99 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+// The size of the well-formed UTF-8 sequence at s[i] and its code point; 0 for a byte that starts
+// none (a stray, truncated or overlong sequence, a surrogate, beyond U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i, char32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || c >= 0xF5 || c == 0xC0 || c == 0xC1) return 0;
+  if (i + static_cast<std::size_t>(extra) >= s.size()) return 0;  // cut short
+  cp = c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char t = static_cast<unsigned char>(s[i + k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+  return static_cast<std::size_t>(extra) + 1;
+}
+
+// The byte Windows-1251 leaves unassigned leads a character the code page lacks.
+constexpr char kHeldLead = '\x98';
+
+// Held rather than mapped: a character without a byte of its own, and U+0098, whose byte leads the others.
+bool Held(char32_t cp) { return cp >= 0x80 && (cp == 0x98 || FromCodePoint(cp) == '?'); }
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0 || c >= 0xF5 || c == 0xC0 || c == 0xC1) return false;
-    if (i + static_cast<std::size_t>(extra) >= text.size()) return false;  // cut short
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char t = static_cast<unsigned char>(text[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return false;
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0, n; i < text.size(); i += n) {
+    char32_t cp;
+    if ((n = Utf8SequenceAt(text, i, cp)) == 0) return false;
   }
   return true;
+}
+
+std::size_t HeldCharSize(std::string_view ansi, std::size_t at) {
+  if (ansi[at] != kHeldLead || at + 1 >= ansi.size()) return 0;
+  char32_t cp;
+  const std::size_t n = Utf8SequenceAt(ansi, at + 1, cp);
+  return n > 1 && Held(cp) ? n + 1 : 0;
+}
+
+void AppendHeldChar(AnsiString& out, char32_t cp) {
+  if (!Held(cp)) {
+    out += FromCodePoint(cp);
+    return;
+  }
+  out += kHeldLead;
+  AppendUtf8(out, cp);
+}
+
+std::optional<AnsiString> OsNameToAnsi(std::string_view utf8) {
+  AnsiString out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0, n; i < utf8.size(); i += n) {
+    char32_t cp;
+    if ((n = Utf8SequenceAt(utf8, i, cp)) == 0) return std::nullopt;
+    AppendHeldChar(out, cp);
+  }
+  return out;
+}
+
+AnsiString OsTextToAnsi(std::string_view utf8) {
+  AnsiString out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0, n; i < utf8.size(); i += n) {
+    char32_t cp;
+    if ((n = Utf8SequenceAt(utf8, i, cp)) == 0) {
+      out += '?';
+      n = 1;
+    } else {
+      AppendHeldChar(out, cp);
+    }
+  }
+  return out;
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size() * 2);
-  for (char c : ansi) AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(c)));
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    if (const std::size_t held = ansi[i] == kHeldLead ? HeldCharSize(ansi, i) : 0) {
+      out.append(ansi.substr(i + 1, held - 1));
+      i += held - 1;
+    } else {
+      AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(ansi[i])));
+    }
+  }
   return out;
 }
 

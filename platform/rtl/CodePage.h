@@ -1,16 +1,24 @@
 #pragma once
 // Windows-1251, the code page of every 8-bit string, and its conversions to UTF-8 and UTF-16.
 // Conversion happens only at the OS boundary (file names, drawing, clipboard, terminal).
+//
+// Names from the system (file and folder names, the environment, a program's arguments) may hold
+// characters the code page lacks ("Jürgen"). Such a character is held in 8-bit text as the one byte
+// the code page leaves unassigned, 0x98, followed by the character's UTF-8 bytes, and AnsiToUtf8 gives
+// it back: a name taken with OsNameToAnsi reaches the system again as it came, never as "J?rgen".
+// Only bytes that are not UTF-8 at all have no 8-bit form.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "platform/rtl/RtlTypes.h"
 
 namespace rtl::cp1251 {
 
-// Unicode code point of each byte 0x80..0xFF. 0x98 is unassigned in the code page: it maps to the
-// C1 control U+0098 and back, so that every byte (of a file name, say) survives a round trip.
+// Unicode code point of each byte 0x80..0xFF. 0x98 is unassigned in the code page: alone it maps to
+// the C1 control U+0098 and back, so that every byte survives a round trip; it also leads a held
+// character (above).
 inline constexpr std::array<char16_t, 128> kHigh = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
@@ -84,8 +92,19 @@ AnsiString operator""_a() {
 
 // Whether text is well-formed UTF-8 (no stray, truncated or overlong sequences, no surrogates).
 bool IsValidUtf8(std::string_view text);
+// UTF-8 of 8-bit text; a held character (above) is given back as itself.
 std::string AnsiToUtf8(std::string_view ansi);
+// 8-bit text of UTF-8 text; a character the code page lacks and malformed bytes become "?".
 AnsiString Utf8ToAnsi(std::string_view utf8);
+// A name from the system as 8-bit text, losing nothing: characters the code page lacks are held.
+// nullopt when the bytes are not UTF-8 (a name the program cannot hold).
+std::optional<AnsiString> OsNameToAnsi(std::string_view utf8);
+// The same for a text only shown (a message naming a path): bytes that are not UTF-8 become "?".
+AnsiString OsTextToAnsi(std::string_view utf8);
+// The number of bytes of the held character that starts at ansi[at], 0 when none starts there.
+std::size_t HeldCharSize(std::string_view ansi, std::size_t at);
+// Appends a character to 8-bit text: its byte, or its held form when the code page lacks it.
+void AppendHeldChar(AnsiString& out, char32_t cp);
 WideString AnsiToWide(std::string_view ansi);
 AnsiString WideToAnsi(std::u16string_view wide);
 WideString Utf8ToWide(std::string_view utf8);

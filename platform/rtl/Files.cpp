@@ -20,15 +20,34 @@
 
 namespace {
 
-AnsiString CaptureWorkingFolder() {
+// The current folder's name, or why it cannot be held (EILSEQ: not UTF-8; else getcwd's errno).
+struct TFolder {
+  AnsiString name;
+  int error = 0;
+};
+
+std::string CurrentOsFolder(int& error) {
   std::string buf(PATH_MAX, '\0');
-  if (!getcwd(buf.data(), buf.size())) return AnsiString("/");
+  while (!getcwd(buf.data(), buf.size())) {
+    error = errno;
+    if (error != ERANGE || buf.size() >= (std::size_t{1} << 20)) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  error = 0;
   buf.resize(std::strlen(buf.c_str()));
-  return Utf8ToAnsi(buf);
+  return buf;
 }
 
-AnsiString& WorkingFolderRef() {
-  static AnsiString folder = CaptureWorkingFolder();
+TFolder CaptureWorkingFolder() {
+  int error = 0;
+  const std::string os = CurrentOsFolder(error);
+  if (error) return {AnsiString(), error};
+  if (std::optional<AnsiString> held = OsNameToAnsi(os)) return {*held, 0};
+  return {AnsiString(), EILSEQ};
+}
+
+TFolder& WorkingFolderRef() {
+  static TFolder folder = CaptureWorkingFolder();
   return folder;
 }
 
@@ -57,12 +76,14 @@ bool IsDirectoryPath(const std::string& os) {
 
 }  // namespace
 
-AnsiString WorkingFolder() { return WorkingFolderRef(); }
+AnsiString WorkingFolder() { return WorkingFolderRef().name; }
+
+int WorkingFolderError() { return WorkingFolderRef().error; }
 
 void SetWorkingFolder(std::string_view Folder) {
   AnsiString f(Folder);
   while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
-  WorkingFolderRef() = f;
+  WorkingFolderRef() = {f, 0};
 }
 
 AnsiString PathJoin(std::string_view A, std::string_view B) {
@@ -136,7 +157,10 @@ bool RenameFile(std::string_view OldName, std::string_view NewName) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-AnsiString GetCurrentDir() { return CaptureWorkingFolder(); }
+AnsiString GetCurrentDir() {
+  int error = 0;
+  return OsTextToAnsi(CurrentOsFolder(error));
+}
 
 Int64 FileSize(std::string_view FileName) {
   struct stat st {};
@@ -273,14 +297,16 @@ int FindFirst(std::string_view Path, int Attr, TSearchRec& F) {
   AnsiString folder = ExtractFilePath(path);
   AnsiString mask = ExtractFileName(path);
   if (mask.empty()) mask = "*";
-  std::string osFolder = OsPath(folder.empty() ? AnsiString(".") : folder);
-  if (folder.empty()) osFolder = AnsiToUtf8(WorkingFolder());
+  const std::string osFolder = OsPath(folder.empty() ? AnsiString(".") : folder);
   DIR* dir = opendir(osFolder.c_str());
   if (!dir) return errno ? errno : ENOENT;
   auto state = std::make_shared<TSearchState>();
   int excluded = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
   while (dirent* e = readdir(dir)) {
-    AnsiString name = Utf8ToAnsi(e->d_name);
+    // A name that is not UTF-8 has no 8-bit form: nothing could reach that file again by it.
+    const std::optional<AnsiString> held = OsNameToAnsi(e->d_name);
+    if (!held) continue;
+    const AnsiString& name = *held;
     if (!MatchesMask(name, mask)) continue;
     std::string full = osFolder + "/" + e->d_name;
     struct stat st {};

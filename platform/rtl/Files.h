@@ -9,8 +9,13 @@
 
 #include "platform/rtl/RtlTypes.h"
 
-// The folder the program started in (8-bit, without a trailing delimiter). Tests may set it.
+// The folder the program started in (8-bit, without a trailing delimiter; a name with characters
+// Windows-1251 lacks is held whole, see CodePage.h). Tests may set it. Empty when its name cannot be
+// held: relative names then still reach it, and WorkingFolderError says why.
 AnsiString WorkingFolder();
+// 0 when the working folder's name is held; else why not: EILSEQ for a name that is not UTF-8, or
+// the error of asking the system for it (ENOENT: the folder was removed).
+int WorkingFolderError();
 void SetWorkingFolder(std::string_view Folder);
 
 // Joins name parts with "/", dropping doubled delimiters; an absolute later part does not restart
@@ -33,7 +38,7 @@ bool ForceDirectories(std::string_view Dir);      // creates every missing level
 bool RemoveDir(std::string_view Dir);             // an empty folder
 bool DeleteFile(std::string_view FileName);
 bool RenameFile(std::string_view OldName, std::string_view NewName);  // never replaces a file
-AnsiString GetCurrentDir();
+AnsiString GetCurrentDir();  // to be shown: bytes that are not UTF-8 become "?"
 Int64 FileSize(std::string_view FileName);        // -1 when the file cannot be examined
 int FileAge(std::string_view FileName);           // DOS date and time, -1 when missing
 
@@ -77,7 +82,8 @@ struct TSearchRec {
 
 // Path is a folder and a mask with "*" and "?" (matched without regard to case); folders are
 // listed only when Attr asks for faDirectory, hidden files (names with a leading dot) only for
-// faHidden. The result is 0 on success, else an errno value. Entries come in name order.
+// faHidden; names that are not UTF-8 never. The result is 0 on success, else an errno value.
+// Entries come in name order.
 int FindFirst(std::string_view Path, int Attr, TSearchRec& F);
 int FindNext(TSearchRec& F);
 void FindClose(TSearchRec& F);

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace rtl::settings {
@@ -44,7 +46,10 @@ std::string EncodeText(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(s[i]);
-    if (NeedsEscape(b, i == 0 || i + 1 == s.size())) {
+    if (const std::size_t held = HeldCharSize(s, i)) {
+      out.append(s.substr(i + 1, held - 1));  // the character itself
+      i += held - 1;
+    } else if (NeedsEscape(b, i == 0 || i + 1 == s.size())) {
       out += '%';
       AppendHex(out, b);
     } else if (b < 0x80) {
@@ -58,6 +63,7 @@ std::string EncodeText(std::string_view s) {
 
 bool DecodeText(std::string_view s, AnsiString& out) {
   out.clear();
+  if (!IsValidUtf8(s)) return false;  // typed in another code page: no text of ours
   size_t i = 0;
   while (i < s.size()) {
     unsigned char b = static_cast<unsigned char>(s[i]);
@@ -72,11 +78,7 @@ bool DecodeText(std::string_view s, AnsiString& out) {
       out += static_cast<char>(b);
       ++i;
     } else {
-      char32_t cp = cp1251::DecodeUtf8(s, i);
-      if (cp == 0xFFFD) return false;
-      char c = cp1251::FromCodePoint(cp);
-      if (c == '?') return false;  // no such letter in the code page: not written by us
-      out += c;
+      AppendHeldChar(out, cp1251::DecodeUtf8(s, i));
     }
   }
   return true;
@@ -130,15 +132,15 @@ AnsiString& LastProblemRef() {
 }
 
 TProblemHandler& HandlerRef() {
-  static TProblemHandler handler = [](const AnsiString& message) {
-    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(message).c_str());
+  static TProblemHandler handler = [](const Problem& problem) {
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(problem.Message).c_str());
   };
   return handler;
 }
 
-void Report(const AnsiString& message) {
-  LastProblemRef() = message;
-  if (HandlerRef()) HandlerRef()(message);
+void Report(const Problem& problem) {
+  LastProblemRef() = problem.Message;
+  if (HandlerRef()) HandlerRef()(problem);
 }
 
 AnsiString& FolderOverride() {
@@ -167,6 +169,14 @@ std::string TimeSuffix() {
   return buf;
 }
 
+// A name beside the file that nothing holds yet: <file>.corrupt-<time>[-k].
+std::string AsideName(const std::string& path) {
+  std::string aside = path + ".corrupt-" + TimeSuffix();
+  for (int k = 1; access(aside.c_str(), F_OK) == 0 && k < 100; ++k)
+    aside = path + ".corrupt-" + TimeSuffix() + "-" + std::to_string(k);
+  return aside;
+}
+
 // Holds an exclusive lock on "<file>.lock" for a read-modify-write cycle.
 class FileLock {
  public:
@@ -186,6 +196,32 @@ class FileLock {
  private:
   int fd_ = -1;
 };
+
+// Blanks and TABs at either end are no part of a line or of its pieces: the writer escapes those
+// it means.
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The store file as it would be written, or why it cannot be: a line or the file past its limit.
+std::optional<std::string> WritableText(const Key& root, AnsiString& why) {
+  std::string text = SerializeStore(root);
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end - at > kMaxLineBytes) {
+      why = "A settings line would be longer than 65536 bytes";
+      return std::nullopt;
+    }
+  }
+  if (text.size() > kMaxFileBytes) {
+    why = "The settings file would be larger than its limit";
+    return std::nullopt;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -243,77 +279,116 @@ bool Key::RemoveValue(std::string_view Name) {
 
 // ---- file format ----
 
-bool ParseStore(std::string_view Text, Key& Root, AnsiString& Error) {
+ParseResult ParseStore(std::string_view Text, Key& Root) {
   Root.subkeys.clear();
   Root.values.clear();
+  ParseResult result;
+  // An editor's "UTF-8 with BOM".
+  if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
   Key* current = nullptr;
+  std::string_view keyLine;  // the last key line, as it stood
   bool headerSeen = false;
   int lineNo = 0;
   size_t pos = 0;
-  auto fail = [&](const char* what) {
-    Error = Format("line %d: %s", {lineNo, what});
+  auto damaged = [&](Damage what, const char* why) {
+    result.FileDamage = what;
+    result.Line = lineNo;
+    result.Error = Format("line %d: %s", {lineNo, why});
+    result.Skipped.clear();
     Root.subkeys.clear();
     Root.values.clear();
-    return false;
+    return result;
   };
   while (pos < Text.size()) {
     size_t end = Text.find('\n', pos);
     if (end == std::string_view::npos) end = Text.size();
-    std::string_view line = Text.substr(pos, end - pos);
+    std::string_view raw = Text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kMaxLineBytes) return fail("line longer than 65536 bytes");
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (raw.size() > kMaxLineBytes) return damaged(Damage::LongLine, "line longer than 65536 bytes");
+    const std::string_view line = TrimBlanks(raw);
     if (!headerSeen) {
-      if (line != kHeader) return fail("not a settings file (header missing)");
+      if (line != kHeader) return damaged(Damage::NotSettings, "not a settings file (header missing)");
       headerSeen = true;
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
+    auto skip = [&](AnsiString name, const char* why) {
+      result.Skipped.push_back(SkippedLine{lineNo, std::string(raw), std::string(keyLine), std::move(name), why});
+    };
     if (line[0] == '[') {
-      if (line.back() != ']' || line.size() < 2) return fail("unterminated key line");
-      std::string_view path = line.substr(1, line.size() - 2);
-      current = &Root;
-      int depth = 0;
-      while (!path.empty()) {
-        if (++depth > kMaxKeyDepth) return fail("key nested too deep");
-        size_t sep = path.find('\\');
-        std::string_view part = path.substr(0, sep);
-        AnsiString name;
-        if (part.empty() || !DecodeText(part, name)) return fail("bad key name");
-        current = current->AddSubkey(name);
-        path = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
-        if (sep != std::string_view::npos && path.empty()) return fail("bad key name");
+      keyLine = raw;
+      current = nullptr;
+      if (line.back() != ']' || line.size() < 2) {
+        skip(AnsiString(), "unterminated key line");
+        continue;
       }
+      // Every part is read before any key is made: a line that does not read adds nothing.
+      std::vector<AnsiString> names;
+      const char* bad = nullptr;
+      for (std::string_view path = line.substr(1, line.size() - 2); !path.empty() && !bad;) {
+        const size_t sep = path.find('\\');
+        AnsiString name;
+        if (names.size() >= static_cast<std::size_t>(kMaxKeyDepth)) bad = "key nested too deep";
+        else if (!DecodeText(TrimBlanks(path.substr(0, sep)), name) || name.empty()) bad = "bad key name";
+        names.push_back(std::move(name));
+        path = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+        if (sep != std::string_view::npos && path.empty() && !bad) bad = "bad key name";
+      }
+      if (bad) {
+        skip(AnsiString(), bad);
+        continue;
+      }
+      current = &Root;
+      for (const AnsiString& name : names) current = current->AddSubkey(name);
       continue;
     }
-    if (!current) return fail("value outside a key");
+    if (!current) {
+      skip(AnsiString(), keyLine.empty() ? "value outside a key" : "value below a key line that does not read");
+      continue;
+    }
     size_t eq = line.find('=');
     size_t colon = eq == std::string_view::npos ? eq : line.find(':', eq);
-    if (eq == std::string_view::npos || colon == std::string_view::npos) return fail("unreadable line");
+    if (eq == std::string_view::npos || colon == std::string_view::npos) {
+      skip(AnsiString(), "unreadable line");
+      continue;
+    }
     AnsiString name;
-    if (!DecodeText(line.substr(0, eq), name)) return fail("bad value name");
-    std::string_view type = line.substr(eq + 1, colon - eq - 1);
-    std::string_view data = line.substr(colon + 1);
+    if (!DecodeText(TrimBlanks(line.substr(0, eq)), name)) {
+      skip(AnsiString(), "bad value name");
+      continue;
+    }
+    const std::string_view type = TrimBlanks(line.substr(eq + 1, colon - eq - 1));
+    const std::string_view data = TrimBlanks(line.substr(colon + 1));
     if (type == "sz" || type == "expand") {
       AnsiString text;
-      if (!DecodeText(data, text)) return fail("bad text");
+      if (!DecodeText(data, text)) {
+        skip(name, "bad text");
+        continue;
+      }
       current->SetValue(name, type == "sz" ? ValueType::String : ValueType::ExpandString, std::move(text));
     } else if (type == "dword") {
       std::string bytes;
-      if (data.size() != 8 || !DecodeHex(data, bytes)) return fail("bad dword");
+      if (data.size() != 8 || !DecodeHex(data, bytes)) {
+        skip(name, "bad dword");
+        continue;
+      }
       std::string le(bytes.rbegin(), bytes.rend());
       current->SetValue(name, ValueType::DWord, std::move(le));
     } else if (type == "hex") {
       std::string bytes;
-      if (!DecodeHex(data, bytes)) return fail("bad binary data");
+      if (!DecodeHex(data, bytes)) {
+        skip(name, "bad binary data");
+        continue;
+      }
       current->SetValue(name, ValueType::Binary, std::move(bytes));
     } else {
-      return fail("unknown value type");
+      skip(name, "unknown value type");
     }
   }
-  if (!headerSeen) return fail("not a settings file (empty)");
-  return true;
+  if (!headerSeen) return damaged(Damage::NotSettings, "not a settings file (empty)");
+  return result;
 }
 
 std::string SerializeStore(const Key& Root) {
@@ -339,21 +414,105 @@ S StampOf(const std::string& path) {
 }
 }  // namespace
 
+Store::Store(std::string FilePath) : path_(std::move(FilePath)) {
+  // The file is written through its 8-bit name: a path that has none is never written.
+  if (std::optional<AnsiString> held = OsNameToAnsi(path_)) file_ = *held;
+}
+
+namespace {
+
+AnsiString LinesText(const std::vector<SkippedLine>& lines) {
+  AnsiString text;
+  for (const SkippedLine& l : lines) {
+    if (!text.empty()) text += ", ";
+    text += Format("line %d: %s", {l.Line, l.Reason});
+  }
+  return text;
+}
+
+// The lines set aside, each under the key line it stood under: a settings file again once mended.
+std::string AsideText(const std::string& path, const std::vector<SkippedLine>& lines) {
+  std::string text(kHeader);
+  text += "\n# Lines of " + path + " that could not be read, as they stood.\n";
+  std::string key;
+  for (const SkippedLine& l : lines) {
+    if (l.KeyLine != key && l.KeyLine != l.Text) text += l.KeyLine + "\n";
+    key = l.KeyLine;
+    text += l.Text + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void Store::SetFileAside(const ParseResult& parsed) {
+  Problem problem{file_.empty() ? OsTextToAnsi(path_) : file_, parsed.FileDamage, parsed.Line, {}, {}, {}};
+  const std::string aside = AsideName(path_);
+  if (!file_.empty() && rename(path_.c_str(), aside.c_str()) == 0) {
+    problem.Aside = OsTextToAnsi(aside);
+    problem.Message = "The settings file " + problem.File + " is damaged (" + parsed.Error + "); it was kept as " +
+                      problem.Aside + " and the settings start empty.";
+  } else {
+    blockedErrno_ = file_.empty() ? EILSEQ : errno;
+    blocked_ = true;
+    problem.Message = "The settings file " + problem.File + " is damaged (" + parsed.Error +
+                      ") and could not be set aside; settings will not be saved.";
+  }
+  Report(problem);
+}
+
+void Store::SetLinesAside(std::vector<SkippedLine> lines) {
+  Problem problem{file_.empty() ? OsTextToAnsi(path_) : file_, Damage::None, 0, std::move(lines), {}, {}};
+  const std::string aside = AsideName(path_);
+  const std::optional<AnsiString> asideFile = OsNameToAnsi(aside);
+  AnsiString why;
+  const std::optional<std::string> rest = WritableText(root_, why);
+  bool kept = false;
+  if (!file_.empty() && asideFile && rest) {
+    try {
+      WriteFileAtomic(*asideFile, AsideText(path_, problem.Skipped));
+      kept = true;
+      WriteFileAtomic(file_, *rest);
+    } catch (const EStreamError& e) {
+      blockedErrno_ = e.ErrorCode;
+      if (kept) DeleteFile(*asideFile);  // the file still holds the lines
+      kept = false;
+    }
+  }
+  const AnsiString count = problem.Skipped.size() == 1 ? AnsiString("a line") : IntToStr(static_cast<int>(problem.Skipped.size())) + " lines";
+  if (kept) {
+    problem.Aside = *asideFile;
+    problem.Message = "The settings file " + problem.File + " has " + count + " that could not be read (" +
+                      LinesText(problem.Skipped) + "); they were kept in " + problem.Aside +
+                      " and the other settings are read.";
+  } else {
+    // Written again, the file would lose them.
+    blocked_ = true;
+    if (blockedErrno_ == 0 && file_.empty()) blockedErrno_ = EILSEQ;
+    problem.Message = "The settings file " + problem.File + " has " + count + " that could not be read (" +
+                      LinesText(problem.Skipped) + ") and could not be set aside; settings will not be saved.";
+  }
+  Report(problem);
+}
+
 void Store::Refresh() {
-  auto now = StampOf<Stamp>(path_);
-  if (loaded_ && now == stamp_) return;
-  root_.subkeys.clear();
-  root_.values.clear();
-  blocked_ = false;
-  if (now.exists) {
-    AnsiString problem;
+  for (int attempt = 0;; ++attempt) {
+    auto now = StampOf<Stamp>(path_);
+    if (loaded_ && now == stamp_) return;
+    root_.subkeys.clear();
+    root_.values.clear();
+    blocked_ = false;
+    blockedErrno_ = 0;
+    stamp_ = now;
+    loaded_ = true;
+    if (!now.exists) return;
+    ParseResult parsed;
     std::string text;
-    const AnsiString tooLarge = Format("file larger than %d bytes", {static_cast<int>(kMaxFileBytes)});
     const int fd = static_cast<unsigned long long>(now.size) > kMaxFileBytes ? -2 : open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd == -2) {
-      problem = tooLarge;  // not read at all
+      parsed.FileDamage = Damage::TooLarge;  // not read at all
     } else if (fd < 0) {
-      problem = "cannot be read";
+      parsed.FileDamage = Damage::Unreadable;
     } else {
       char buf[65536];
       ssize_t n;
@@ -361,43 +520,47 @@ void Store::Refresh() {
       int lines = 1;
       // A line past the limit, or a file grown past its own, ends the read at once: the rest is
       // never held in memory.
-      while (problem.empty() && (n = read(fd, buf, sizeof buf)) > 0) {
+      while (parsed.FileDamage == Damage::None && (n = read(fd, buf, sizeof buf)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
           if (buf[i] == '\n') {
             lineBytes = 0;
             ++lines;
           } else if (++lineBytes > kMaxLineBytes + 1) {  // + 1: the CR of a CR LF
-            problem = Format("line %d: line longer than 65536 bytes", {lines});
+            parsed.FileDamage = Damage::LongLine;
+            parsed.Line = lines;
             break;
           }
         }
-        if (problem.empty() && text.size() + static_cast<size_t>(n) > kMaxFileBytes) problem = tooLarge;
-        if (problem.empty()) text.append(buf, static_cast<size_t>(n));
+        if (parsed.FileDamage == Damage::None && text.size() + static_cast<size_t>(n) > kMaxFileBytes)
+          parsed.FileDamage = Damage::TooLarge;
+        if (parsed.FileDamage == Damage::None) text.append(buf, static_cast<size_t>(n));
       }
-      if (problem.empty() && n < 0) problem = "cannot be read";
+      if (parsed.FileDamage == Damage::None && n < 0) parsed.FileDamage = Damage::Unreadable;
       close(fd);
     }
-    AnsiString error;
-    if (problem.empty() && !ParseStore(text, root_, error)) problem = error;
-    if (!problem.empty()) {
-      AnsiString file = Utf8ToAnsi(path_);
-      std::string aside = path_ + ".corrupt-" + TimeSuffix();
-      for (int k = 1; access(aside.c_str(), F_OK) == 0 && k < 100; ++k)
-        aside = path_ + ".corrupt-" + TimeSuffix() + "-" + std::to_string(k);
-      if (rename(path_.c_str(), aside.c_str()) == 0) {
-        Report("The settings file " + file + " is damaged (" + problem + "); it was kept as " +
-               Utf8ToAnsi(aside) + " and the settings start empty.");
-        now = StampOf<Stamp>(path_);
-      } else {
-        blockedErrno_ = errno;
-        Report("The settings file " + file + " is damaged (" + problem +
-               ") and could not be set aside; settings will not be saved.");
-        blocked_ = true;
-      }
+    switch (parsed.FileDamage) {
+      case Damage::TooLarge: parsed.Error = Format("file larger than %d bytes", {static_cast<int>(kMaxFileBytes)}); break;
+      case Damage::Unreadable: parsed.Error = "cannot be read"; break;
+      case Damage::LongLine: parsed.Error = Format("line %d: line longer than 65536 bytes", {parsed.Line}); break;
+      default: parsed = ParseStore(text, root_); break;
     }
+    if (parsed.FileDamage != Damage::None) {
+      SetFileAside(parsed);
+      stamp_ = StampOf<Stamp>(path_);
+      return;
+    }
+    if (parsed.Skipped.empty()) return;
+    // The lines set aside and the file written again without them, as one change of the file.
+    std::optional<FileLock> lock;
+    if (!locked_) lock.emplace(path_);
+    if (!(StampOf<Stamp>(path_) == now) && attempt < 3) {
+      loaded_ = false;  // another program wrote it meanwhile: read that
+      continue;
+    }
+    SetLinesAside(std::move(parsed.Skipped));
+    stamp_ = StampOf<Stamp>(path_);
+    return;
   }
-  stamp_ = now;
-  loaded_ = true;
 }
 
 const Key& Store::Read() {
@@ -406,33 +569,35 @@ const Key& Store::Read() {
 }
 
 void Store::Modify(const std::function<void(Key&)>& Change) {
-  const AnsiString file = Utf8ToAnsi(path_);
+  const AnsiString file = file_.empty() ? OsTextToAnsi(path_) : file_;
   lastWriteError_ = 0;
   auto fail = [&](const AnsiString& what, int err) {
     lastWriteError_ = err;
     loaded_ = false;  // the next access reads the file as it really is
-    throw ESettingsWriteError(what + (err ? ": " + Utf8ToAnsi(std::strerror(err)) : AnsiString()), err, file);
+    throw ESettingsWriteError(what + (err ? ": " + OsTextToAnsi(std::strerror(err)) : AnsiString()), err, file);
   };
+  if (file_.empty()) fail("The settings file " + file + " has a name that is not UTF-8", EILSEQ);
   const std::string folder = path_.substr(0, path_.rfind('/'));
-  if (const int err = MakeFolders(folder)) fail("Cannot create the settings folder " + Utf8ToAnsi(folder), err);
+  if (const int err = MakeFolders(folder)) fail("Cannot create the settings folder " + OsTextToAnsi(folder), err);
   FileLock lock(path_);
+  locked_ = true;
+  struct Unlocked {
+    bool& flag;
+    ~Unlocked() { flag = false; }
+  } unlocked{locked_};
   Refresh();
   if (blocked_) fail("The settings file " + file + " is damaged and cannot be set aside", blockedErrno_);
   // Most writes store what the file holds already (the console writes its time-outs at every
   // start): those leave the file alone.
   const std::string before = SerializeStore(root_);
   Change(root_);
-  const std::string text = SerializeStore(root_);
-  if (text == before) return;
+  if (SerializeStore(root_) == before) return;
   // A value whose line the reader would refuse is not written: the file would read as damaged.
-  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-    end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (end - at > kMaxLineBytes) fail("A settings line would be longer than 65536 bytes", 0);
-  }
-  if (text.size() > kMaxFileBytes) fail("The settings file would be larger than its limit", 0);
+  AnsiString why;
+  const std::optional<std::string> text = WritableText(root_, why);
+  if (!text) fail(why, 0);
   try {
-    WriteFileAtomic(file, text);
+    WriteFileAtomic(file_, *text);
   } catch (const EStreamError& e) {
     fail("Cannot write the settings file " + file, e.ErrorCode);
   }
@@ -441,9 +606,10 @@ void Store::Modify(const std::function<void(Key&)>& Change) {
 
 // ---- folders and roots ----
 
-AnsiString SettingsFolder() {
-  if (!FolderOverride().empty()) return FolderOverride();
-  if (const char* dir = std::getenv("RK4T_SETTINGS_DIR"); dir && *dir) return Utf8ToAnsi(dir);
+namespace {
+// The settings folder the environment names (UTF-8, as the system has it).
+std::string EnvironmentFolder() {
+  if (const char* dir = std::getenv("RK4T_SETTINGS_DIR"); dir && *dir) return dir;
   std::string base;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
     base = xdg;
@@ -455,7 +621,19 @@ AnsiString SettingsFolder() {
     }
     base = std::string(home) + "/.config";
   }
-  return Utf8ToAnsi(base + "/rk4t-console");
+  return base + "/rk4t-console";
+}
+}  // namespace
+
+AnsiString SettingsFolder() {
+  if (!FolderOverride().empty()) return FolderOverride();
+  return OsNameToAnsi(EnvironmentFolder()).value_or(AnsiString());
+}
+
+AnsiString UnheldSettingsFolder() {
+  if (!FolderOverride().empty()) return AnsiString();
+  const std::string folder = EnvironmentFolder();
+  return OsNameToAnsi(folder) ? AnsiString() : OsTextToAnsi(folder);
 }
 
 void SetSettingsFolder(std::string_view Folder) { FolderOverride() = AnsiString(Folder); }
@@ -464,8 +642,9 @@ Store* StoreFor(HKEY Root) {
   const char* file = Root == HKEY_CURRENT_USER    ? "current-user.settings"
                      : Root == HKEY_LOCAL_MACHINE ? "local-machine.settings"
                                                   : nullptr;
-  if (!file) return nullptr;
-  std::string path = OsPath(PathJoin(SettingsFolder(), file));
+  const AnsiString folder = SettingsFolder();
+  if (!file || folder.empty()) return nullptr;
+  std::string path = OsPath(PathJoin(folder, file));
   static std::map<std::string, std::unique_ptr<Store>> stores;
   auto& store = stores[path];
   if (!store) store = std::make_unique<Store>(path);

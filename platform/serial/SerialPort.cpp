@@ -1,5 +1,7 @@
 #include "platform/serial/SerialPort.h"
 
+#include "platform/rtl/CodePage.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -223,16 +226,18 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
   Close();
   error_ = TSerialError();
   if (name.empty()) return Fail(sekBadName, 0, "No serial port name given");
-  std::string path = DevicePathFor(name);
+  const AnsiString path = DevicePathFor(name);
   if (path.find('\0') != std::string::npos) return Fail(sekBadName, 0, "Invalid serial port name");
+  // The name as the system has it ("usb-Müller" held whole, see CodePage.h).
+  const std::string os = AnsiToUtf8(path);
 
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(os.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     error_ = DescribeOpenError(path, err);
     // The exclusive flag refuses us: busy when its holder can be seen, else only what is known.
     struct stat st{};
-    if (err == EBUSY && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && !HolderSeen(st.st_rdev, path)) {
+    if (err == EBUSY && ::stat(os.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && !HolderSeen(st.st_rdev, os)) {
       error_.Kind = sekExclusive;
       error_.Reason = "Serial port " + path + " is locked for exclusive use, and no program that holds it can be seen";
     }
@@ -263,7 +268,7 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
     error_ = DescribeOpenError(path, err == EWOULDBLOCK ? EBUSY : err);
     return false;
   }
-  if (HolderSeen(st.st_rdev, path)) {
+  if (HolderSeen(st.st_rdev, os)) {
     ::close(fd);
     error_ = DescribeOpenError(path, EBUSY);
     return false;
@@ -503,8 +508,10 @@ std::vector<AnsiString> EnumerateSerialPorts(const TSerialEnumRoots& roots) {
   std::sort(byId.begin(), byId.end(), NaturalLess);
   for (const auto& n : byId) {
     std::string p = roots.Dev + "/serial/by-id/" + n;
-    if (IsCharDevice(p)) {
-      result.push_back(p);
+    // A name that is not UTF-8 could not be opened again by its 8-bit form.
+    const std::optional<AnsiString> held = OsNameToAnsi(p);
+    if (held && IsCharDevice(p)) {
+      result.push_back(*held);
       named.push_back(canonical(p));
     }
   }

@@ -150,6 +150,35 @@ TEST_F(MainWindow, WithASettingsFileThatCannotBeWrittenTheWindowComesWithOneWarn
   EXPECT_EQ(ReadSetting("AdrBO"), "101");
 }
 
+// A settings file as an editor saves it ("UTF-8 with BOM", a blank typed after the address) with one
+// value typed in Windows-1251: the port and the address are used, only that value is kept aside, and
+// the window says so in Russian.
+TEST_F(MainWindow, ASettingsValueThatDoesNotReadIsToldInTheWindowAndTheRestIsUsed) {
+  const std::string file = dir_ + "/current-user.settings";
+  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFrk4t-settings 1\n[]\n[ConfigRK4T_v004]\nCurrCOMM=sz:"
+                                        << pty.SlavePath()
+                                        << "\nAdrBO=sz:100 \nMainTableClearTimeOut=sz:60\nWaitAnsewer=sz:4\n"
+                                           "Place=sz:\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0 1\n";
+  WatchSettingsProblems();
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  StartConsole();
+  Advance(1000);
+  rtl::settings::SetProblemHandler(nullptr);
+  std::string aside;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) aside = e.path().string();
+  ASSERT_FALSE(aside.empty());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, DialogText("В файле настроек "_a + Utf8ToAnsi(file) +
+                                      " не читается строка 8 (значение Place): она перенесена в файл "_a +
+                                      Utf8ToAnsi(aside) + ", остальные настройки прочитаны."_a));
+  EXPECT_EQ(seen[0].caption, "Сообщение системы"_a);
+  EXPECT_TRUE(MainForm->PortOpen());
+  EXPECT_EQ(MainForm->PanelText(4), "100");
+  EXPECT_NE(ReadFileBytes(Utf8ToAnsi(aside)).find("Place=sz:\xD0\xE5\xE7"), std::string::npos);
+}
+
 TEST_F(MainWindow, APortThatCannotBeOpenedIsReportedWithItsReason) {
   struct Case {
     AnsiString stored;  // "CurrCOMM"

@@ -164,4 +164,43 @@ TEST_F(Settings, AReadOnlyOrFullSettingsFolderIsNamedWithItsReason) {
   }
 }
 
+// What the store could not read becomes one Russian warning: the whole file set aside, or the lines
+// that do not read, numbered, with their value names and the file they went to.
+TEST_F(Settings, WhatTheFileHeldThatDoesNotReadIsToldInRussian) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* lead;
+    const char* told;  // between and after the file names
+    const char* then;
+  } cases[] = {
+      {"a foreign file", "Windows Registry Editor Version 5.00\r\n", "Файл настроек ", " поврежден (это не файл настроек): он сохранен как ",
+       ", настройки начаты заново."},
+      {"two lines", "rk4t-settings 1\n[ConfigRK4T_v004]\nAdrBO=sz:100\nv=sz:\xFF\nw\n", "В файле настроек ",
+       " не читаются строки 4 (значение v), 5: они перенесены в файл ", ", остальные настройки прочитаны."},
+  };
+  WatchSettingsProblems();
+  for (const Case& c : cases) {
+    const std::string file = dir_ + "/current-user.settings";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    // Another folder and back: the store reads the file anew.
+    rtl::settings::SetSettingsFolder(dir_ + "/elsewhere");
+    rtl::settings::SetSettingsFolder(dir_);
+    int notified = 0;
+    SettingsNotSavedHook = [&notified] { ++notified; };
+    ReadSetting("AdrBO");
+    SettingsNotSavedHook = nullptr;
+    EXPECT_EQ(notified, 1) << c.what;
+    std::string aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos) aside = e.path().string();
+    EXPECT_EQ(TakeSettingsWarning(),
+              Utf8ToAnsi(c.lead) + Utf8ToAnsi(file) + Utf8ToAnsi(c.told) + Utf8ToAnsi(aside) + Utf8ToAnsi(c.then))
+        << c.what;
+    EXPECT_EQ(TakeSettingsWarning(), "") << "told once";
+    std::filesystem::remove(aside);
+  }
+  rtl::settings::SetProblemHandler(nullptr);
+}
+
 }  // namespace

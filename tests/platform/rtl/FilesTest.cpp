@@ -76,6 +76,33 @@ TEST(Files, RelativeNamesLieBelowTheWorkingFolder) {
   EXPECT_NE(GetCurrentDir(), tmp.Path());  // the process's current folder was never changed
 }
 
+// A working folder "Jürgen" (no letter of Windows-1251) is the folder every relative name reaches,
+// and a file listed there opens by the name listed; a name that is not UTF-8 is not listed.
+TEST(Files, AFolderNamedWithLettersTheCodePageLacksIsTheFolderUsed) {
+  TempFolder tmp;
+  const std::string os = TempFolder::Os(tmp.Path());
+  fs::create_directory(fs::u8path(os + "/J\xC3\xBCrgen"));
+  const AnsiString saved = WorkingFolder();
+  SetWorkingFolder(*OsNameToAnsi(os + "/J\xC3\xBCrgen"));
+  EXPECT_TRUE(ForceDirectories("Данные/2024/Март"_a));
+  AppendTextLine("Данные/2024/Март/a.mes"_a, "x");
+  WriteFileAtomic(PathJoin(WorkingFolder(), "b.txt"), "y");
+  SetWorkingFolder(saved);
+  EXPECT_TRUE(fs::exists(fs::u8path(os + "/J\xC3\xBCrgen/Данные/2024/Март/a.mes")));
+  EXPECT_EQ(ReadOs(*OsNameToAnsi(os + "/J\xC3\xBCrgen/b.txt")), "y");
+  EXPECT_FALSE(fs::exists(fs::u8path(os + "/J?rgen")));
+
+  std::ofstream(os + "/M\xC3\xBCller.tbl") << "m";
+  std::ofstream(os + "/\xFC.tbl") << "latin-1";
+  TSearchRec rec;
+  std::vector<AnsiString> names;
+  for (int r = FindFirst(tmp / "*.tbl", faAnyFile, rec); r == 0; r = FindNext(rec)) names.push_back(rec.Name);
+  FindClose(rec);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(AnsiToUtf8(names[0]), "M\xC3\xBCller.tbl");
+  EXPECT_EQ(ReadFileBytes(tmp / names[0]), "m");
+}
+
 TEST(Files, PathJoin) {
   const AnsiString data = "Данные"_a;
   struct Case {

@@ -62,7 +62,7 @@ class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
     SetSettingsFolder(tmp / "rk4t-console");
-    SetProblemHandler([this](const AnsiString& m) { problems.push_back(m); });
+    SetProblemHandler([this](const rtl::settings::Problem& p) { problems.push_back(p); });
   }
   void TearDown() override {
     SetSettingsFolder("");
@@ -77,7 +77,7 @@ class Registry : public ::testing::Test {
     return out;
   }
   TempFolder tmp;
-  std::vector<AnsiString> problems;
+  std::vector<rtl::settings::Problem> problems;
 };
 
 // The console's settings: open (creating) the key for every single read and write.
@@ -288,24 +288,20 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
   struct Case {
     const char* what;
     std::string bytes;
+    rtl::settings::Damage damage;
   } cases[] = {
-      {"foreign header", "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\x]\r\n"},
-      {"empty file", ""},
-      {"bad dword", "rk4t-settings 1\n[K]\nv=dword:12\n"},
-      {"bad hex", "rk4t-settings 1\n[K]\nv=hex:0G\n"},
-      {"unknown type", "rk4t-settings 1\n[K]\nv=qword:1\n"},
-      {"value outside a key", "rk4t-settings 1\nv=sz:x\n"},
-      {"bad escape", "rk4t-settings 1\n[K]\nv=sz:%4\n"},
-      {"invalid UTF-8", "rk4t-settings 1\n[K]\nv=sz:\xFF\xFE\n"},
-      {"unterminated key", "rk4t-settings 1\n[K\n"},
-      {"empty key name", "rk4t-settings 1\n[A\\\\B]\n"},
-      {"binary garbage", std::string("\0\x01\x02rk4t", 7)},
-      {"key 65 deep", "rk4t-settings 1\n[" + NestedPath(65) + "]\nv=sz:x\n"},
-      {"key 300,000 deep", "rk4t-settings 1\n[" + NestedPath(300000) + "]\n"},
-      {"value line of 65,537 bytes", "rk4t-settings 1\n[K]\nv=sz:" + std::string(65537 - 5, 'x') + "\r\n"},
-      {"key line of 1 MB", "rk4t-settings 1\n[" + std::string(1 << 20, 'K') + "]\n"},
-      {"comment of 1 MB without a line end", "rk4t-settings 1\n#" + std::string(1 << 20, 'c')},
-      {"a file a byte past its limit in lines of 60 KB", StoreOfSize(rtl::settings::kMaxFileBytes + 1)},
+      {"foreign header", "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\x]\r\n", rtl::settings::Damage::NotSettings},
+      {"empty file", "", rtl::settings::Damage::NotSettings},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", rtl::settings::Damage::NotSettings},
+      {"binary garbage", std::string("\0\x01\x02rk4t", 7), rtl::settings::Damage::NotSettings},
+      {"the header in UTF-16", std::string("\xFF\xFEr\0k\0", 6), rtl::settings::Damage::NotSettings},
+      {"key 300,000 deep", "rk4t-settings 1\n[" + NestedPath(300000) + "]\n", rtl::settings::Damage::LongLine},
+      {"value line of 65,537 bytes", "rk4t-settings 1\n[K]\nv=sz:" + std::string(65537 - 5, 'x') + "\r\n",
+       rtl::settings::Damage::LongLine},
+      {"key line of 1 MB", "rk4t-settings 1\n[" + std::string(1 << 20, 'K') + "]\n", rtl::settings::Damage::LongLine},
+      {"comment of 1 MB without a line end", "rk4t-settings 1\n#" + std::string(1 << 20, 'c'), rtl::settings::Damage::LongLine},
+      {"a file a byte past its limit in lines of 60 KB", StoreOfSize(rtl::settings::kMaxFileBytes + 1),
+       rtl::settings::Damage::TooLarge},
   };
   for (auto& tc : cases) {
     problems.clear();
@@ -314,16 +310,126 @@ TEST_F(Registry, CorruptOrForeignFilesAreReportedAndSetAside) {
     std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << tc.bytes;
     EXPECT_EQ(ReadSetting("AdrBO"), "") << tc.what;  // the reader carries on with an empty store
     ASSERT_EQ(problems.size(), 1u) << tc.what;
-    EXPECT_NE(problems[0].find("damaged"), AnsiString::npos) << tc.what;
-    EXPECT_EQ(LastProblem(), problems[0]);
+    EXPECT_NE(problems[0].Message.find("damaged"), AnsiString::npos) << tc.what;
+    EXPECT_EQ(problems[0].FileDamage, tc.damage) << tc.what;
+    EXPECT_EQ(LastProblem(), problems[0].Message);
     auto aside = SetAsideFiles();
     ASSERT_EQ(aside.size(), 1u) << tc.what;
+    EXPECT_EQ(problems[0].Aside, aside[0]) << tc.what;
     EXPECT_EQ(ReadOs(aside[0]), tc.bytes) << tc.what;  // kept byte for byte
     WriteSetting("AdrBO", "5");
     EXPECT_EQ(ReadSetting("AdrBO"), "5") << tc.what;
     EXPECT_EQ(problems.size(), 1u) << tc.what;  // reported once
     DeleteFile(StoreFile());
   }
+}
+
+// A line that does not read costs that line only: it is kept aside as it stood, under its key
+// line, the file is written again without it, and every other value (the port, the address) reads.
+TEST_F(Registry, ALineThatDoesNotReadIsSetAsideAloneAndTheOthersAreRead) {
+  const std::string head = "rk4t-settings 1\r\n[ConfigRK4T_v004]\r\nCurrCOMM=sz:/dev/ttyUSB0\r\n";
+  const std::string tail = "AdrBO=sz:100\r\n";
+  struct Case {
+    const char* what;
+    std::string lines;       // between head and tail
+    std::vector<int> bad;    // their line numbers
+    AnsiString name;         // the first bad line's value name, as far as it reads
+  } cases[] = {
+      {"a value typed in Windows-1251", "Place=sz:\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0 1\r\n", {4}, "Place"},
+      {"a name typed in Windows-1251", "\xCC\xE5\xF1\xF2\xEE=sz:1\r\n", {4}, ""},
+      {"bytes that are no UTF-8", "v=sz:\xFF\xFE\r\n", {4}, "v"},
+      {"a bad escape", "v=sz:%4\r\n", {4}, "v"},
+      {"a bad dword", "v=dword:12\r\n", {4}, "v"},
+      {"bad binary data", "v=hex:0G\r\n", {4}, "v"},
+      {"an unknown type", "v=qword:1\r\n", {4}, "v"},
+      {"a line of no known form", "just words\r\n", {4}, ""},
+      // A key line that does not read takes the values below it: they belong to no key it knows.
+      {"an unterminated key line", "[K\r\nv=sz:x\r\n[ConfigRK4T_v004]\r\n", {4, 5}, ""},
+      {"an empty key name", "[A\\\\B]\r\n[ConfigRK4T_v004]\r\n", {4}, ""},
+      {"a key 65 deep", "[" + NestedPath(65) + "]\r\nv=sz:x\r\n[ConfigRK4T_v004]\r\n", {4, 5}, ""},
+  };
+  for (const Case& tc : cases) {
+    problems.clear();
+    ForceDirectories(tmp / "rk4t-console");
+    for (auto& f : SetAsideFiles()) DeleteFile(f);
+    std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << head << tc.lines << tail;
+    EXPECT_EQ(ReadSetting("CurrCOMM"), "/dev/ttyUSB0") << tc.what;
+    EXPECT_EQ(ReadSetting("AdrBO"), "100") << tc.what;
+    ASSERT_EQ(problems.size(), 1u) << tc.what;
+    const rtl::settings::Problem& p = problems[0];
+    EXPECT_EQ(p.FileDamage, rtl::settings::Damage::None) << tc.what;
+    std::vector<int> lines;
+    for (const auto& l : p.Skipped) lines.push_back(l.Line);
+    EXPECT_EQ(lines, tc.bad) << tc.what;
+    EXPECT_EQ(p.Skipped[0].Name, tc.name) << tc.what;
+    // Kept aside as they stood; the file holds the rest.
+    const auto aside = SetAsideFiles();
+    ASSERT_EQ(aside.size(), 1u) << tc.what;
+    EXPECT_EQ(p.Aside, aside[0]) << tc.what;
+    const std::string kept = ReadOs(aside[0]);
+    for (const auto& l : p.Skipped) EXPECT_NE(kept.find(l.Text + "\n"), std::string::npos) << tc.what;
+    const std::string rest = ReadOs(StoreFile());
+    EXPECT_EQ(rest.find(p.Skipped[0].Text), std::string::npos) << tc.what;
+    EXPECT_NE(rest.find("AdrBO=sz:100"), std::string::npos) << tc.what;
+    // Told once: the next start finds a file that reads.
+    SetSettingsFolder(tmp / "elsewhere");
+    SetSettingsFolder(tmp / "rk4t-console");
+    EXPECT_EQ(ReadSetting("AdrBO"), "100") << tc.what;
+    EXPECT_EQ(problems.size(), 1u) << tc.what;
+    DeleteFile(StoreFile());
+  }
+}
+
+// A line that does not read, in a file the store cannot write again: nothing is lost, the file stays
+// as it is, and the store refuses writes while the line is there.
+TEST_F(Registry, ALineThatCannotBeSetAsideKeepsTheFileAsItIs) {
+  ForceDirectories(tmp / "rk4t-console");
+  const std::string text = "rk4t-settings 1\n[ConfigRK4T_v004]\nAdrBO=sz:100\nPlace=sz:\xD0\xE5\xE7\n";
+  std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << text;
+  rtl::testing::FailAtomicWritesAfter(0);
+  EXPECT_EQ(ReadSetting("AdrBO"), "100");
+  rtl::testing::FailAtomicWritesAfter(-1);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Aside, "");
+  EXPECT_NE(problems[0].Message.find("could not be set aside"), AnsiString::npos);
+  EXPECT_TRUE(SetAsideFiles().empty());
+  EXPECT_THROW(WriteSetting("AdrBO", "7"), ERegistryException);
+  EXPECT_EQ(ReadOs(StoreFile()), text);
+}
+
+// What an editor or a hand adds to a file the console wrote is no part of its values: a UTF-8
+// byte-order mark, CR LF, blanks or TABs after a value or around its pieces; and letters Windows-1251
+// lacks are read and written back as they are.
+TEST_F(Registry, AFileAsEditorsSaveItReadsWhole) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      // As an editor's "UTF-8 with BOM" saves the console's own file.
+      {"a byte-order mark", "\xEF\xBB\xBFrk4t-settings 1\n[]\n[ConfigRK4T_v004]\nCurrCOMM=sz:/dev/ttyUSB0\nAdrBO=sz:100\n"
+                            "MainTableClearTimeOut=sz:60\nWaitAnsewer=sz:4\n"},
+      {"CR LF and blanks after the values", "rk4t-settings 1 \r\n[ConfigRK4T_v004] \r\nCurrCOMM=sz:/dev/ttyUSB0 \r\n"
+                                            "AdrBO=sz:100\t\r\n"},
+      {"blanks around the pieces", "rk4t-settings 1\n  [ ConfigRK4T_v004 ]\n  CurrCOMM = sz: /dev/ttyUSB0\nAdrBO =sz:100  \n"},
+  };
+  for (const Case& tc : cases) {
+    problems.clear();
+    ForceDirectories(tmp / "rk4t-console");
+    std::ofstream(fs::u8path(AnsiToUtf8(StoreFile())), std::ios::binary) << tc.text;
+    EXPECT_EQ(ReadSetting("CurrCOMM"), "/dev/ttyUSB0") << tc.what;
+    EXPECT_EQ(ReadSetting("AdrBO"), "100") << tc.what;
+    EXPECT_TRUE(problems.empty()) << tc.what;
+    EXPECT_TRUE(SetAsideFiles().empty()) << tc.what;
+    DeleteFile(StoreFile());
+  }
+  // A port under a name with "ü" (no letter of Windows-1251) is stored and read back as it is.
+  const AnsiString port = *OsNameToAnsi("/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00");
+  WriteSetting("CurrCOMM", port);
+  EXPECT_NE(ReadOs(StoreFile()).find("CurrCOMM=sz:/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00\n"), std::string::npos);
+  SetSettingsFolder(tmp / "elsewhere");
+  SetSettingsFolder(tmp / "rk4t-console");
+  EXPECT_EQ(AnsiToUtf8(ReadSetting("CurrCOMM")), "/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00");
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(Registry, LinesHoldAtMost64KiBAndALongerValueIsNotWritten) {

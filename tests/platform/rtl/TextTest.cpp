@@ -44,6 +44,37 @@ TEST(CodePage, UnmappableAndMalformedInputBecomesQuestionMarks) {
   EXPECT_EQ(AnsiToUtf8(AnsiString("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// Names from the system in 8-bit text: letters of the code page as its bytes, every other character
+// held so that the name reaches the system again as it came; bytes that are no UTF-8 have no form.
+TEST(CodePage, NamesFromTheSystemAreHeldWhole) {
+  struct Case {
+    const char* os;
+    std::size_t bytes;  // of the 8-bit form
+  };
+  for (Case c : {Case{"/home/J\xC3\xBCrgen", 14},                      // "ü": held in 3 bytes
+                 Case{"usb-M\xC3\xBCller_GmbH-if00", 22},
+                 Case{"\xD0\x96\xD1\x83\xD0\xBA", 3},                 // "Жук": a byte a letter
+                 Case{"\xE6\x97\xA5\xE6\x9C\xAC", 8},                 // "日本"
+                 Case{"\xF0\x9F\x98\x80", 5},                         // an emoji
+                 Case{"\xEF\xBF\xBD", 4},                             // the replacement character itself
+                 Case{"\xC2\x98", 3},                                 // U+0098, whose byte leads the held ones
+                 Case{"\xC2\x98\xD0\x93\xD1\x98", 5},                 // ... followed by "Гј"
+                 Case{"a?b", 3}}) {
+    const std::optional<AnsiString> held = OsNameToAnsi(c.os);
+    ASSERT_TRUE(held.has_value()) << c.os;
+    EXPECT_EQ(held->size(), c.bytes) << c.os;
+    EXPECT_EQ(AnsiToUtf8(*held), c.os);
+    EXPECT_EQ(OsTextToAnsi(c.os), *held);
+  }
+  EXPECT_EQ(*OsNameToAnsi("\xD0\x96\xD1\x83\xD0\xBA"), "Жук"_a);
+  // 8-bit text of the code page converts as it always did: 0x98 alone is U+0098.
+  EXPECT_EQ(AnsiToUtf8("\x98\xC3"), "\xC2\x98\xD0\x93");
+  // Not UTF-8 (a name written in Windows-1251 or Latin-1, cut short, overlong): no 8-bit form.
+  for (const char* bad : {"J\xFCrgen", "\xCF\xE0\xEF\xEA\xE0", "a\xD0", "\xC0\xAF", "\xED\xA0\x80"})
+    EXPECT_FALSE(OsNameToAnsi(bad).has_value()) << bad;
+  EXPECT_EQ(OsTextToAnsi("J\xFCrgen"), "J?rgen");  // only to be shown
+}
+
 TEST(CodePage, Utf8ValidityOfBytesFromOutside) {
   struct Case {
     const char* bytes;

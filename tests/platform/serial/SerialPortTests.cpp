@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/serial/CommApi.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/serial/SerialPort.h"
 
 namespace fs = std::filesystem;
@@ -485,6 +486,24 @@ TEST(SerialPort, ReopeningThroughTheSameObjectClosesTheFirstHandle) {
   EXPECT_EQ(ReadPort(port, 2), "AB");
 }
 
+// A port named with a letter Windows-1251 lacks ("usb-Müller") opens by its 8-bit name.
+TEST(SerialPort, APortNamedWithLettersTheCodePageLacksOpens) {
+  TPty pty;
+  ASSERT_TRUE(pty.Ok());
+  const fs::path dir = fs::temp_directory_path() / ("rk4t-serial-name-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string link = (dir / "usb-M\xC3\xBCller_GmbH-if00").string();
+  fs::create_symlink(pty.SlavePath(), link);
+  TSerialPort port;
+  EXPECT_TRUE(port.Open(*OsNameToAnsi(link))) << port.LastError().Reason;
+  pty.Send("AB");
+  EXPECT_EQ(ReadPort(port, 2), "AB");
+  port.Close();
+  // The same name with the letter lost is another name, and no device.
+  EXPECT_FALSE(port.Open(dir.string() + "/usb-M?ller_GmbH-if00"));
+  fs::remove_all(dir);
+}
+
 TEST(SerialPort, OpenFailuresCarryKindErrnoAndReason) {
   fs::path dir = fs::temp_directory_path() / ("rk4t-serial-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -615,6 +634,9 @@ TEST(SerialPort, EnumerationListsRealSerialDevicesInNaturalOrder) {
     fs::create_symlink("/dev/null", root / "dev" / n);
   // The stable name of ttyUSB7: listed instead of it.
   fs::create_symlink("../../ttyUSB7", root / "dev/serial/by-id/usb-FTDI_Cable-if00-port0");
+  // An adapter's name with "ü" is listed as a name that opens; one that is not UTF-8 could not be.
+  fs::create_symlink("/dev/urandom", root / "dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00");
+  fs::create_symlink("/dev/urandom", root / "dev/serial/by-id/usb-M\xFCller_GmbH-if00");
   std::ofstream(root / "dev/ttyUSB3") << "a plain file is no device";
   std::ofstream(root / "sys/ttyS0/type") << "4\n";  // a 16550A
   std::ofstream(root / "sys/ttyS1/type") << "0\n";  // no UART behind the node
@@ -622,9 +644,12 @@ TEST(SerialPort, EnumerationListsRealSerialDevicesInNaturalOrder) {
   TSerialEnumRoots roots;
   roots.Dev = (root / "dev").string();
   roots.Sys = (root / "sys").string();
-  std::vector<AnsiString> expected = {
-      roots.Dev + "/serial/by-id/usb-FTDI_Cable-if00-port0", roots.Dev + "/ttyUSB2", roots.Dev + "/ttyUSB10",
-      roots.Dev + "/ttyACM0", roots.Dev + "/ttyS0"};
+  std::vector<AnsiString> expected = {roots.Dev + "/serial/by-id/usb-FTDI_Cable-if00-port0",
+                                      *OsNameToAnsi(roots.Dev + "/serial/by-id/usb-M\xC3\xBCller_GmbH-if00"),
+                                      roots.Dev + "/ttyUSB2",
+                                      roots.Dev + "/ttyUSB10",
+                                      roots.Dev + "/ttyACM0",
+                                      roots.Dev + "/ttyS0"};
   EXPECT_EQ(EnumerateSerialPorts(roots), expected);
   fs::remove_all(root);
 
