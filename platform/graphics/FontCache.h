@@ -61,7 +61,10 @@ std::shared_ptr<FontInstance> ResolveFont(const LOGFONTA& lf);
 // Makes sure the fonts folder and the aliases are known to fontconfig (idempotent).
 void InitFonts();
 
+// 8-bit text as code points, one for each byte: a held character (CodePage.h) at its first byte,
+// kHeldTail at its others, which draws nothing and takes no room.
 std::u32string AnsiToU32(std::string_view s);
+inline constexpr char32_t kHeldTail = 0x200B;
 std::u32string WideToU32(std::u16string_view s);
 
 }  // namespace gdi

@@ -292,7 +292,16 @@ std::string ResolveFamily(std::string_view requested) {
 
 std::u32string AnsiToU32(std::string_view s) {
   std::u32string out(s.size(), 0);
-  for (size_t i = 0; i < s.size(); ++i) out[i] = rtl::cp1251::ToCodePoint(static_cast<unsigned char>(s[i]));
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (const std::size_t held = s[i] == '\x98' ? HeldCharSize(s, i) : 0) {
+      std::size_t at = 0;
+      out[i] = rtl::cp1251::DecodeUtf8(s.substr(i + 1, held - 1), at);
+      for (std::size_t k = 1; k < held; ++k) out[i + k] = kHeldTail;
+      i += held - 1;
+    } else {
+      out[i] = rtl::cp1251::ToCodePoint(static_cast<unsigned char>(s[i]));
+    }
+  }
   return out;
 }
 
@@ -342,7 +351,7 @@ FontInstance::Glyph FontInstance::Load(char32_t cp) {
       sf = fallback;
     }
   }
-  if (cp < 0x20 && cp != '\t') {  // control characters take no room
+  if ((cp < 0x20 && cp != '\t') || cp == kHeldTail) {  // control characters take no room
     g.index = 0;
     g.advance = 0;
     return g;

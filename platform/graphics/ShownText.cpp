@@ -76,7 +76,9 @@ bool ShownPartOf(DC* dc, FontInstance* fi, std::basic_string_view<Char> s, const
   if (s.size() <= kShownTextUncut || (fmt & kWhole) || dc->Mapped() || fi->escapement != 0 || dc->st.charExtra < 0 ||
       rc.Width() <= 0 || (!calc && rc.Height() <= 0) || (calc && (!ellipsis || wrap || params)) || (wrap && !drop) ||
       (wrap && !edit && !ellipsis && (fmt & (DT_CENTER | DT_RIGHT))) ||
-      (!(fmt & DT_NOPREFIX) && s.find(Char('&')) != std::basic_string_view<Char>::npos))
+      (!(fmt & DT_NOPREFIX) && s.find(Char('&')) != std::basic_string_view<Char>::npos) ||
+      // The widths by byte do not hold for a character held in several (CodePage.h).
+      (sizeof(Char) == 1 && s.find(Char('\x98')) != std::basic_string_view<Char>::npos))
     return false;
 
   const Widths<Char> w{s, fi, dc->st.charExtra, (fmt & DT_EXPANDTABS) != 0};

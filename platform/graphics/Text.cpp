@@ -42,7 +42,7 @@ void ShowGlyphs(cairo_t* cr, FontInstance* fi, std::u32string_view text, double 
       const auto& g = fi->Get(text[i]);
       if (g.fallback != fb) break;
       const int advance = dx ? dx[i] : g.advance + charExtra;
-      if ((g.index != 0 || text[i] >= 0x20) && x + advance >= left && x <= right)
+      if ((g.index != 0 || (text[i] >= 0x20 && text[i] != kHeldTail)) && x + advance >= left && x <= right)
         glyphs.push_back({g.index, x + g.shift, baseline});
       x += advance;
       ++i;
@@ -596,7 +596,9 @@ BOOL Extent(HDC h, const std::u32string& t, int maxExtent, int* fit, int* dx, SI
 }
 
 // An 8-bit text is measured in place: converting a long text first cost more than measuring it.
+// One holding a character the code page lacks is measured as it is drawn.
 BOOL Extent(HDC h, std::string_view t, int maxExtent, int* fit, int* dx, SIZE* size) {
+  if (t.find('\x98') != std::string_view::npos) return Extent(h, AnsiToU32(t), maxExtent, fit, dx, size);
   auto advance = [&t](FontInstance* fi, size_t i) {
     return fi->Get(rtl::cp1251::ToCodePoint(static_cast<unsigned char>(t[i]))).advance;
   };

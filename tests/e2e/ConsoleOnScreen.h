@@ -76,15 +76,22 @@ class ConsoleOnScreen : public ::testing::Test {
 
   // Starts the console with these settings; false when its window does not appear.
   bool StartConsole(const std::vector<std::pair<const char*, std::string>>& settings) {
-    rtl::settings::SetSettingsFolder((dir_ / "settings").string());
-    for (const auto& [name, value] : settings) WriteSetting(name, value);
+    return StartConsoleIn(dir_, dir_ / "settings", settings);
+  }
+  // The same in a working folder and a settings folder of the test's choice (UTF-8 names).
+  bool StartConsoleIn(const fs::path& work, const fs::path& settingsDir,
+                      const std::vector<std::pair<const char*, std::string>>& settings) {
+    rtl::settings::SetSettingsFolder(*OsNameToAnsi(settingsDir.string()));
+    for (const auto& [name, value] : settings) WriteSetting(name, *OsNameToAnsi(value));
+    SpawnConsoleIn(work, settingsDir);
+    return console_.pid > 0 && !Window("РК-4Т").empty();
+  }
+  void SpawnConsoleIn(const fs::path& work, const fs::path& settingsDir) {
     const char* build = std::getenv("RK4T_BUILD_DIR");
     const std::string program = std::string(build ? build : ".") + "/console/rk4t-console";
     console_.pid = Spawn({program},
-                         {"DISPLAY=" + session_.Display(), "RK4T_BACKEND=sdl",
-                          "RK4T_SETTINGS_DIR=" + (dir_ / "settings").string()},
-                         (dir_ / "console.out").string(), dir_.string());
-    return console_.pid > 0 && !Window("РК-4Т").empty();
+                         {"DISPLAY=" + session_.Display(), "RK4T_BACKEND=sdl", "RK4T_SETTINGS_DIR=" + settingsDir.string()},
+                         (dir_ / "console.out").string(), work.string());
   }
   // The id of the console's visible window whose title holds text (the highest such), waiting for
   // it; empty when none came.

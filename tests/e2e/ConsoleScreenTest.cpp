@@ -1,6 +1,10 @@
 // The real rk4t-console on the sdl backend under Xvfb with openbox, driven by xdotool: pictures of
 // the X screen with the main window, its menu "Команды" open and the dialogs the program shows.
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -249,6 +253,87 @@ TEST_F(ConsoleOnScreen, ASettingsFolderThatCannotBeWrittenGivesOneWarningOverThe
   console_.Stop();
   EXPECT_EQ(ReadFile(file), before);
   if (!disk.Ok()) fs::permissions(settings, fs::perms::owner_all);
+}
+
+// Started in a folder "Jürgen" (no letter of Windows-1251) with its settings there, saved by an editor
+// as "UTF-8 with BOM", a blank after the address and one value typed in Windows-1251, and the port
+// under a name with "ü": the console tells about the one value in Russian, opens that port, and its
+// archives grow in that folder; no "J?rgen" appears beside it.
+TEST_F(ConsoleOnScreen, AWorkingFolderJuergenHoldsTheArchivesAndAPortMuellerOpens) {
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet", "--active", "--active-period", "200"});
+  const fs::path work = dir_ / "J\xC3\xBCrgen";
+  fs::create_directories(work / "settings");
+  const fs::path port = work / "usb-M\xC3\xBCller_GmbH-if00";
+  fs::create_symlink(unit.PtyPath(), port);
+  std::ofstream(work / "settings" / "current-user.settings", std::ios::binary)
+      << "\xEF\xBB\xBFrk4t-settings 1\r\n[ConfigRK4T_v004]\r\nCurrCOMM=sz:" << port.string()
+      << "\r\nAdrBO=sz:100 \r\nPlace=sz:\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0 1\r\n";
+  SpawnConsoleIn(work, work / "settings");
+  ASSERT_FALSE(Window("РК-4Т").empty()) << ConsoleOutput();
+  const std::string warning = Window("Сообщение системы");
+  ASSERT_FALSE(warning.empty()) << ConsoleOutput();
+  ScreenWithPainted(warning);
+  ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; })
+      ->Save("console_sdl_settings_value_set_aside.png");
+  Keys(warning, {"Return"});
+  EXPECT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, 10s)) << ConsoleOutput();
+  // Every channel's file of today, each with a measurement below its titles.
+  const auto archived = [&] {
+    for (int c = 0; c < 8; ++c) {
+      const std::string bytes = TodaysArchive(work.string(), c);
+      if (std::count(bytes.begin(), bytes.end(), '\n') < 2) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitFor(archived, 20s)) << ConsoleOutput();
+  {
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_working_folder_juergen.png");
+  }
+  EXPECT_TRUE(Window("Сообщение системы", 1s).empty()) << "one message";
+  console_.Stop();
+  EXPECT_NE(ConsoleOutput().find("line 5: bad text"), std::string::npos) << ConsoleOutput();
+  std::set<std::string> beside, settings;
+  for (const auto& e : fs::directory_iterator(dir_)) beside.insert(e.path().filename().string());
+  EXPECT_EQ(beside.count("J?rgen"), 0u);
+  EXPECT_EQ(beside.count("Данные"), 0u);
+  // The value typed in Windows-1251 kept aside, the file written again without it.
+  for (const auto& e : fs::directory_iterator(work / "settings")) settings.insert(e.path().filename().string());
+  EXPECT_EQ(std::count_if(settings.begin(), settings.end(), [](const std::string& n) { return n.find(".corrupt-") != n.npos; }), 1);
+  const std::string file = ReadFile(work / "settings" / "current-user.settings");
+  EXPECT_NE(file.find("CurrCOMM=sz:" + port.string() + "\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("AdrBO=sz:100\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("Place"), std::string::npos) << file;
+}
+
+// A working folder whose name is not UTF-8 (Latin-1 "Lü" from another system): the console cannot
+// name it, says so in Russian and ends with status 1, having written nothing there or anywhere else.
+TEST_F(ConsoleOnScreen, AWorkingFolderItCannotNameIsRefusedAndNothingIsWritten) {
+  const fs::path work = dir_ / "L\xFC";
+  fs::create_directories(work);
+  const std::string title = "Настройка и отладка системы РК-4Т";
+  SpawnConsoleIn(work, work / "settings");
+  const std::string box = Window(title);
+  ASSERT_FALSE(box.empty()) << ConsoleOutput();
+  {
+    // The box is painted once its middle is no longer the black of the empty screen.
+    const auto [x, y] = WindowOrigin(box);
+    ScreenWhen([x = x, y = y](const ScreenShot& s) { return x >= 0 && s.At(x + 40, y + 40) != TRgb{0, 0, 0}; })
+        ->Save("console_sdl_working_folder_refused.png");
+  }
+  Keys(box, {"Return"});
+  int status = -1;
+  EXPECT_TRUE(WaitFor([&] { return ::waitpid(console_.pid, &status, WNOHANG) == console_.pid; }, 10s));
+  console_.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(ConsoleOutput().find("Имя рабочей папки " + dir_.string() + "/L? записано не в UTF-8"), std::string::npos)
+      << ConsoleOutput();
+  EXPECT_TRUE(fs::is_empty(work));
+  std::set<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir_)) beside.insert(e.path().filename().string());
+  EXPECT_EQ(beside.count("L?"), 0u);
 }
 
 TEST_F(ConsoleOnScreen, APortAwayAtStartKeepsItsNameAndOpensAtTheNextStart) {

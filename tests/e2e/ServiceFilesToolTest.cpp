@@ -119,6 +119,56 @@ TEST(SettingsTool, NamesTheConsoleDoesNotReadAreRefused) {
   fs::remove_all(dir);
 }
 
+// Started in a folder "Jürgen" with its settings there, the tool writes into that folder (never into a
+// "J?rgen" beside it) and stores a port named "usb-Müller" as given. A name it cannot hold (Latin-1
+// bytes, no UTF-8) is refused with a non-zero exit, and nothing is written anywhere.
+TEST(SettingsTool, FoldersAndNamesOutsideWindows1251AreUsedAsTheyAreOrRefused) {
+  const fs::path root = fs::temp_directory_path() / ("rk4t-names-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const std::string work = (root / "J\xC3\xBCrgen").string(), latin = (root / "L\xFC").string();
+  fs::create_directories(work);
+  fs::create_directories(latin);
+  auto run = [&](const std::string& folder, const std::string& settings, const std::string& args, int& status) {
+    return ShellOutput("cd '" + folder + "' && RK4T_SETTINGS_DIR='" + settings + "' '" + Tool() + "' " + args + " 2>&1",
+                       &status);
+  };
+  int status = -1;
+  const std::string port = "/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00";
+  std::string said = run(work, work + "/settings", "CurrCOMM=" + port + " AdrBO=100", status);
+  EXPECT_EQ(status, 0) << said;
+  said = run(work, work + "/settings", "--service-files", status);
+  EXPECT_EQ(status, 0) << said;
+  const std::string stored = Read(work + "/settings/current-user.settings");
+  EXPECT_NE(stored.find("CurrCOMM=sz:" + port + "\n"), std::string::npos) << stored;
+  EXPECT_TRUE(fs::exists(fs::path(work) / "Служебные" / "Константы БО" / "ConstBO.txt"));
+
+  struct Case {
+    const char* what;
+    std::string folder, settings, args;
+    int exit;
+    std::string said;
+  } cases[] = {
+      {"a settings folder not in UTF-8", latin, latin + "/settings", "AdrBO=1", 1,
+       "the name of the settings folder " + root.string() + "/L?/settings is not UTF-8; nothing was written"},
+      {"a working folder not in UTF-8", latin, work + "/settings", "--service-files", 1,
+       "the current folder " + root.string() + "/L? cannot be used (its name is not UTF-8); nothing was written"},
+      {"a port name in Latin-1", work, work + "/settings", "AdrBO=7 CurrCOMM=/dev/M\xFCller", 2,
+       "'CurrCOMM=/dev/M?ller' is not UTF-8 text; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    said = run(c.folder, c.settings, c.args, status);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    EXPECT_EQ(WEXITSTATUS(status), c.exit) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+  }
+  EXPECT_EQ(Read(work + "/settings/current-user.settings"), stored);
+  std::set<std::string> beside;
+  for (const auto& e : fs::directory_iterator(root)) beside.insert(e.path().filename().string());
+  EXPECT_EQ(beside, (std::set<std::string>{"J\xC3\xBCrgen", "L\xFC"}));
+  EXPECT_TRUE(fs::is_empty(latin));
+  fs::remove_all(root);
+}
+
 TEST(ServiceFilesTool, TheSimulatorIsWiredAsTheDefaultFilesSay) {
   // A fresh simulator and fresh default files agree: channel k polls sensor k with table k, so all
   // eight channels show at once, and the main constants read back as the file holds them.

@@ -14,7 +14,7 @@ namespace {
 
 AnsiString TodaysFolder(const std::string& working) {
   const AnsiString saved = WorkingFolder();
-  SetWorkingFolder(working);
+  SetWorkingFolder(*OsNameToAnsi(working));
   const AnsiString folder = ArchiveFolder(Now());
   SetWorkingFolder(saved);
   return folder;

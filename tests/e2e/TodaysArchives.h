@@ -1,5 +1,6 @@
 #pragma once
-// Today's archive files of the eight channels below a working folder, written and read back for
+// Today's archive files of the eight channels below a working folder (its name in UTF-8), written
+// and read back for
 // tests that cannot include the console's headers (the X11 ones clash with them).
 #include <string>
 #include <vector>

@@ -153,6 +153,34 @@ TEST_F(Text, CyrillicDrawsAndMissingGlyphsFallBack) {
   EXPECT_FALSE(Ink().IsEmpty());
 }
 
+// A name with letters the code page lacks, held in 8-bit text ("Jürgen", "日本"), measures and draws
+// as the same name in wide text: no box for its lead byte, no letters for its other bytes.
+TEST_F(Text, AHeldCharacterDrawsAsItself) {
+  struct Case {
+    const char* utf8;
+    std::u16string wide;
+  } cases[] = {{"/home/J\xC3\xBCrgen/settings", u"/home/J\u00FCrgen/settings"},
+               {"\xE6\x97\xA5\xE6\x9C\xAC \xD0\x96", u"\u65E5\u672C \u0416"}};
+  for (const Case& c : cases) {
+    const AnsiString held = *OsNameToAnsi(c.utf8);
+    ASSERT_GT(held.size(), c.wide.size()) << c.utf8;
+    SIZE a, w;
+    GetTextExtentPoint32A(dc, held.data(), int(held.size()), &a);
+    GetTextExtentPoint32W(dc, c.wide.data(), int(c.wide.size()), &w);
+    EXPECT_EQ(a.cx, w.cx) << c.utf8;
+    Clear(kWhite);
+    TextOutW(dc, 5, 5, c.wide.data(), int(c.wide.size()));
+    const std::vector<COLORREF> wide = Snapshot();
+    Clear(kWhite);
+    TextOutA(dc, 5, 5, held.data(), int(held.size()));
+    EXPECT_TRUE(Snapshot() == wide) << c.utf8;
+    Clear(kWhite);
+    RECT rc(5, 5, W - 5, H - 5);
+    DrawTextA(dc, held.data(), int(held.size()), &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_TRUE(Snapshot() == wide) << c.utf8;
+  }
+}
+
 TEST_F(Text, AlignmentOpaqueBackgroundAndCurrentPosition) {
   int w = Width("Right");
   SetTextAlign(dc, TA_RIGHT | TA_TOP);
