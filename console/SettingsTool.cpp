@@ -29,8 +29,12 @@ namespace {
 int WriteServiceFiles() {
   // Files the console would not find are not written: a folder it cannot name is refused.
   if (const int err = WorkingFolderError()) {
-    std::fprintf(stderr, "rk4t-settings: the current folder %s cannot be used (%s); nothing was written\n",
-                 AnsiToUtf8(GetCurrentDir()).c_str(), err == EILSEQ ? "its name is not UTF-8" : std::strerror(err));
+    const char* why = err == EILSEQ                      ? "its name is not UTF-8"
+                      : err == ERANGE || err == ENAMETOOLONG ? "its path is too long"
+                                                             : std::strerror(err);
+    const std::string folder = AnsiToUtf8(GetCurrentDir());
+    std::fprintf(stderr, "rk4t-settings: the current folder %s%scannot be used (%s); nothing was written\n",
+                 folder.c_str(), folder.empty() ? "" : " ", why);
     return 1;
   }
   // The relay table is its window's grid file: the window is made, never shown.

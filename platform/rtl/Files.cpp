@@ -26,12 +26,13 @@ struct TFolder {
   int error = 0;
 };
 
+// A folder whose name is longer than a path may be (ERANGE) is refused too: no name below it would
+// reach the system.
 std::string CurrentOsFolder(int& error) {
   std::string buf(PATH_MAX, '\0');
-  while (!getcwd(buf.data(), buf.size())) {
+  if (!getcwd(buf.data(), buf.size())) {
     error = errno;
-    if (error != ERANGE || buf.size() >= (std::size_t{1} << 20)) return std::string();
-    buf.resize(buf.size() * 2);
+    return std::string();
   }
   error = 0;
   buf.resize(std::strlen(buf.c_str()));

@@ -162,6 +162,18 @@ TEST(SettingsTool, FoldersAndNamesOutsideWindows1251AreUsedAsTheyAreOrRefused) {
     EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
   }
   EXPECT_EQ(Read(work + "/settings/current-user.settings"), stored);
+  // A folder whose path is longer than a path may be (reached a level at a time): no name below it
+  // would reach the system, and the tool does not fall back on another folder.
+  // (bash: dash's cd stops at a path that long.)
+  std::string deep = "cd " + root.string();
+  for (int i = 0; i < 100; ++i) {
+    const std::string level = "d" + std::to_string(i) + "_очень_длинное_имя_папки";
+    deep += " && mkdir " + level + " && cd " + level;
+  }
+  said = ShellOutput("bash -c '" + deep + " && " + Tool() + " --service-files 2>&1; echo \"exit $?\"; ls -A'", &status);
+  EXPECT_NE(said.find("cannot be used (its path is too long); nothing was written\nexit 1\n"), std::string::npos) << said;
+  EXPECT_EQ(said.substr(said.find("exit 1\n") + 7), "") << "nothing in the folder";
+  ShellOutput("rm -rf '" + root.string() + "/d0_очень_длинное_имя_папки'", &status);
   std::set<std::string> beside;
   for (const auto& e : fs::directory_iterator(root)) beside.insert(e.path().filename().string());
   EXPECT_EQ(beside, (std::set<std::string>{"J\xC3\xBCrgen", "L\xFC"}));
