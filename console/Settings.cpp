@@ -154,7 +154,7 @@ AnsiString ReadWarningText(const rtl::settings::Problem& p) {
 
 void WatchSettingsProblems() {
   rtl::settings::SetProblemHandler([](const rtl::settings::Problem& p) {
-    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(p.Message).c_str());
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToOsName(p.Message).c_str());
     ReadWarnings().push_back(ReadWarningText(p));
     if (SettingsNotSavedHook) SettingsNotSavedHook();
   });

@@ -32,7 +32,7 @@ int WriteServiceFiles() {
     const char* why = err == EILSEQ                      ? "its name is not UTF-8"
                       : err == ERANGE || err == ENAMETOOLONG ? "its path is too long"
                                                              : std::strerror(err);
-    const std::string folder = AnsiToUtf8(GetCurrentDir());
+    const std::string folder = AnsiToOsName(GetCurrentDir());
     std::fprintf(stderr, "rk4t-settings: the current folder %s%scannot be used (%s); nothing was written\n",
                  folder.c_str(), folder.empty() ? "" : " ", why);
     return 1;
@@ -42,7 +42,7 @@ int WriteServiceFiles() {
   TApplication application(nullptr);
   RegisterConsoleClasses();
   application.Initialize();
-  for (const AnsiString& name : WriteMissingServiceFiles()) std::printf("%s\n", AnsiToUtf8(name).c_str());
+  for (const AnsiString& name : WriteMissingServiceFiles()) std::printf("%s\n", AnsiToOsName(name).c_str());
   return 0;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
     if (const AnsiString folder = rtl::settings::UnheldSettingsFolder(); !folder.empty()) {
       std::fprintf(stderr, "rk4t-settings: the name of the settings folder %s is not UTF-8; nothing was written\n",
-                   AnsiToUtf8(folder).c_str());
+                   AnsiToOsName(folder).c_str());
       return 1;
     }
     const bool force = std::strcmp(argv[1], "--force") == 0;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       const std::optional<AnsiString> given = OsNameToAnsi(item.substr(0, eq));
       const std::optional<AnsiString> value = OsNameToAnsi(item.substr(eq + 1));
       if (!given || !value) {
-        std::fprintf(stderr, "rk4t-settings: '%s' is not UTF-8 text; nothing was written\n", AnsiToUtf8(OsTextToAnsi(item)).c_str());
+        std::fprintf(stderr, "rk4t-settings: '%s' is not UTF-8 text; nothing was written\n", AnsiToOsName(OsTextToAnsi(item)).c_str());
         return 2;
       }
       AnsiString name = *given;
@@ -117,13 +117,13 @@ int main(int argc, char** argv) {
     const rtl::settings::Store* store = rtl::settings::StoreFor(HKEY_CURRENT_USER);
     const int err = store ? store->LastWriteError() : 0;
     if (!store || err == 0) {
-      std::fprintf(stderr, "rk4t-settings: %s\n", AnsiToUtf8(e.Message()).c_str());
+      std::fprintf(stderr, "rk4t-settings: %s\n", AnsiToOsName(e.Message()).c_str());
     } else {
       std::fprintf(stderr, "rk4t-settings: cannot write %s: %s\n", store->Path().c_str(), std::strerror(err));
     }
     return 1;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "rk4t-settings: %s\n", AnsiToUtf8(e.Message()).c_str());
+    std::fprintf(stderr, "rk4t-settings: %s\n", AnsiToOsName(e.Message()).c_str());
     return 1;
   }
   return 0;

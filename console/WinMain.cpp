@@ -46,7 +46,7 @@ int main() {
   WatchSettingsProblems();
   // Files written under another folder than the engineer's would look lost to him: refuse first.
   if (const AnsiString why = UnusableFoldersText(); !why.empty()) {
-    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(why).c_str());
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToOsName(why).c_str());
     Exception refusal(why);
     Application->ShowException(&refusal);
     return 1;

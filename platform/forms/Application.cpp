@@ -212,7 +212,7 @@ void TApplication::ShowException(Exception* E) {
     FShowingException = false;
     return;
   }
-  std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(FTitle).c_str(), AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", AnsiToOsName(FTitle).c_str(), AnsiToOsName(text).c_str());
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {

@@ -71,7 +71,7 @@ bool IsFileOs(const std::string& path) {
 
 // A typed relative name as the system spells it ("\\" separates folders as "/" does).
 std::string OsRelative(const AnsiString& name) {
-  std::string r = AnsiToUtf8(name);
+  std::string r = AnsiToOsName(name);
   std::replace(r.begin(), r.end(), '\\', '/');
   return r;
 }
@@ -297,7 +297,7 @@ class TFileDialogForm : public TForm {
   const FileEntry* EntryNamed(const AnsiString& name) const {
     if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) && FEntries[FPicked].name == name)
       return &FEntries[FPicked];
-    std::string os = AnsiToUtf8(name);
+    std::string os = AnsiToOsName(name);
     for (const FileEntry& e : FEntries)
       if (e.os == os) return &e;
     WideString typed = AnsiToWide(name);
@@ -341,7 +341,7 @@ class TFileDialogForm : public TForm {
       }
       std::string base = full.substr(full.rfind('/') + 1);
       if (!FDialog->FDefaultExt.empty() && base.find('.') == std::string::npos)
-        full += "." + AnsiToUtf8(FDialog->FDefaultExt);
+        full += "." + AnsiToOsName(FDialog->FDefaultExt);
     }
     std::string folder = ParentFolder(full);
     AnsiString shownFile = ShownPath(full.substr(full.rfind('/') + 1));

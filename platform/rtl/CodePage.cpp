@@ -134,6 +134,13 @@ AnsiString OsTextToAnsi(std::string_view utf8) {
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size() * 2);
+  for (const char c : ansi) AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string AnsiToOsName(std::string_view ansi) {
+  std::string out;
+  out.reserve(ansi.size() * 2);
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     if (const std::size_t held = ansi[i] == kHeldLead ? HeldCharSize(ansi, i) : 0) {
       out.append(ansi.substr(i + 1, held - 1));

@@ -4,9 +4,11 @@
 //
 // Names from the system (file and folder names, the environment, a program's arguments) may hold
 // characters the code page lacks ("Jürgen"). Such a character is held in 8-bit text as the one byte
-// the code page leaves unassigned, 0x98, followed by the character's UTF-8 bytes, and AnsiToUtf8 gives
-// it back: a name taken with OsNameToAnsi reaches the system again as it came, never as "J?rgen".
-// Only bytes that are not UTF-8 at all have no 8-bit form.
+// the code page leaves unassigned, 0x98, followed by the character's UTF-8 bytes, and AnsiToOsName
+// gives it back: a name taken with OsNameToAnsi reaches the system again as it came, never as
+// "J?rgen". Only bytes that are not UTF-8 at all have no 8-bit form. Text that is no name (a cell,
+// a file's line, a frame) may hold those same bytes as code-page characters of its own: it goes
+// through AnsiToUtf8, which takes every byte as one character, so that it comes back whole.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -92,8 +94,12 @@ AnsiString operator""_a() {
 
 // Whether text is well-formed UTF-8 (no stray, truncated or overlong sequences, no surrogates).
 bool IsValidUtf8(std::string_view text);
-// UTF-8 of 8-bit text; a held character (above) is given back as itself.
+// UTF-8 of 8-bit text, each byte its character of the code page (0x98: U+0098); Utf8ToAnsi
+// gives every 8-bit text back byte for byte.
 std::string AnsiToUtf8(std::string_view ansi);
+// The system's UTF-8 of a name held in 8-bit text (OsNameToAnsi), or of a text that shows one (a
+// message naming a path): a held character (above) is given back as itself.
+std::string AnsiToOsName(std::string_view ansi);
 // 8-bit text of UTF-8 text; a character the code page lacks and malformed bytes become "?".
 AnsiString Utf8ToAnsi(std::string_view utf8);
 // A name from the system as 8-bit text, losing nothing: characters the code page lacks are held.

@@ -4,7 +4,7 @@
 
 const char* Exception::what() const noexcept {
   try {
-    if (utf8_.empty() && !message_.empty()) utf8_ = AnsiToUtf8(message_);
+    if (utf8_.empty() && !message_.empty()) utf8_ = AnsiToOsName(message_);
   } catch (...) {
     return "Exception";
   }

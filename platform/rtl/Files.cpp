@@ -106,7 +106,7 @@ AnsiString ExpandFileName(std::string_view FileName) {
   return PathJoin(WorkingFolder(), name);
 }
 
-std::string OsPath(std::string_view FileName) { return AnsiToUtf8(ExpandFileName(FileName)); }
+std::string OsPath(std::string_view FileName) { return AnsiToOsName(ExpandFileName(FileName)); }
 
 bool FileExists(std::string_view FileName) {
   if (FileName.empty()) return false;

@@ -133,7 +133,7 @@ AnsiString& LastProblemRef() {
 
 TProblemHandler& HandlerRef() {
   static TProblemHandler handler = [](const Problem& problem) {
-    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToUtf8(problem.Message).c_str());
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToOsName(problem.Message).c_str());
   };
   return handler;
 }

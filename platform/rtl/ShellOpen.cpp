@@ -61,11 +61,11 @@ bool IsOpenableLink(std::string_view Link) {
 bool ShellOpenLink(const AnsiString& Link) {
   if (!IsOpenableLink(Link)) return false;
   const TShellSpawn& spawn = ShellSpawnHook();
-  return spawn && spawn({"xdg-open", AnsiToUtf8(Link)});
+  return spawn && spawn({"xdg-open", AnsiToOsName(Link)});
 }
 
 bool ShellOpenFile(const AnsiString& FileName) {
-  std::string path = AnsiToUtf8(FileName);
+  std::string path = AnsiToOsName(FileName);
   struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (path[0] != '/') {

@@ -229,7 +229,7 @@ bool TSerialPort::Open(const AnsiString& name, unsigned baud) {
   const AnsiString path = DevicePathFor(name);
   if (path.find('\0') != std::string::npos) return Fail(sekBadName, 0, "Invalid serial port name");
   // The name as the system has it ("usb-Müller" held whole, see CodePage.h).
-  const std::string os = AnsiToUtf8(path);
+  const std::string os = AnsiToOsName(path);
 
   int fd = ::open(os.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

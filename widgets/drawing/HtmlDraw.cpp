@@ -246,7 +246,7 @@ void DrawShellIcon(TCanvas* Canvas, int X, int Y, const AnsiString& Source, bool
   int number = 0;
   const bool numbered = Source.empty() || MarkupWholeInt(Source, number);
   if (numbered && (number < 0 || number >= gfx::kNumberedIconCount)) return;  // no icon at that place
-  cairo_surface_t* icon = numbered ? gfx::NumberedIcon(number, s) : gfx::FileTypeIcon(AnsiToUtf8(Source), s);
+  cairo_surface_t* icon = numbered ? gfx::NumberedIcon(number, s) : gfx::FileTypeIcon(AnsiToOsName(Source), s);
   // Without an icon theme: a sheet, or a folder.
   const bool folder = numbered ? (number == 3 || number == 4) : DirectoryExists(Source);
   auto paint = [&](HDC dc, int x, int y) {

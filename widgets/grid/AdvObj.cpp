@@ -179,7 +179,7 @@ void TFilePicture::LoadFileName(const AnsiString& Value) {
   FWidth = FHeight = 0;
   // Only a regular file is opened: a name out of a stream may name a device or a pipe.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(AnsiToUtf8(Value)), ec)) return;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(AnsiToOsName(Value)), ec)) return;
   try {
     TPicture probe;
     probe.LoadFromFile(Value);
@@ -192,7 +192,7 @@ void TFilePicture::LoadFileName(const AnsiString& Value) {
 
 TPicture* TFilePicture::Decoded() {
   std::error_code ec;
-  auto time = std::filesystem::last_write_time(std::filesystem::path(AnsiToUtf8(FFilename)), ec);
+  auto time = std::filesystem::last_write_time(std::filesystem::path(AnsiToOsName(FFilename)), ec);
   if (ec) return nullptr;
   if (FPictureName != FFilename || FPictureTime != time) {
     FPictureName = FFilename;

@@ -99,7 +99,7 @@ TEST(Files, AFolderNamedWithLettersTheCodePageLacksIsTheFolderUsed) {
   for (int r = FindFirst(tmp / "*.tbl", faAnyFile, rec); r == 0; r = FindNext(rec)) names.push_back(rec.Name);
   FindClose(rec);
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(AnsiToUtf8(names[0]), "M\xC3\xBCller.tbl");
+  EXPECT_EQ(AnsiToOsName(names[0]), "M\xC3\xBCller.tbl");
   EXPECT_EQ(ReadFileBytes(tmp / names[0]), "m");
 }
 

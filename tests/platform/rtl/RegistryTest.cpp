@@ -428,7 +428,7 @@ TEST_F(Registry, AFileAsEditorsSaveItReadsWhole) {
   EXPECT_NE(ReadOs(StoreFile()).find("CurrCOMM=sz:/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00\n"), std::string::npos);
   SetSettingsFolder(tmp / "elsewhere");
   SetSettingsFolder(tmp / "rk4t-console");
-  EXPECT_EQ(AnsiToUtf8(ReadSetting("CurrCOMM")), "/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00");
+  EXPECT_EQ(AnsiToOsName(ReadSetting("CurrCOMM")), "/dev/serial/by-id/usb-M\xC3\xBCller_GmbH-if00");
   EXPECT_TRUE(problems.empty());
 }
 

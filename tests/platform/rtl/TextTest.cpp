@@ -30,6 +30,13 @@ TEST(CodePage, EveryByteRoundTripsThroughUtf8AndUtf16) {
 
 TEST(CodePage, TheUnassignedByteIsTheC1ControlOfTheSameNumber) {
   EXPECT_EQ(AnsiToUtf8("a\x98" "b"), "a\xC2\x98" "b");
+  // Text that is no name keeps its bytes also where they read like a held character: a file's
+  // cell "\x98Гј" (or U+0098 and "Гј" from a UTF-8 file) is no "ü" on its way out and back.
+  for (const char* text : {"\x98\xC3\xBC", "J\x98\xC3\xBCrgen", "\x98\xE6\x97\xA5", "\x98\xC2\x98", "\x98\xF0\x9F\x98\x80"}) {
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(text)), text) << text;
+    EXPECT_EQ(WideToUtf8(AnsiToWide(text)), AnsiToUtf8(text)) << text;
+  }
+  EXPECT_EQ(AnsiToUtf8("\x98\xC3\xBC"), "\xC2\x98\xD0\x93\xD1\x98");
   EXPECT_EQ(Utf8ToAnsi("a\xC2\x98" "b"), "a\x98" "b");
   EXPECT_EQ(AnsiToWide("\x98"), std::u16string(1, char16_t(0x98)));
   EXPECT_EQ(Utf8ToAnsi("\xEF\xBF\xBD"), "?");  // the replacement character is no byte of the code page
@@ -63,12 +70,12 @@ TEST(CodePage, NamesFromTheSystemAreHeldWhole) {
     const std::optional<AnsiString> held = OsNameToAnsi(c.os);
     ASSERT_TRUE(held.has_value()) << c.os;
     EXPECT_EQ(held->size(), c.bytes) << c.os;
-    EXPECT_EQ(AnsiToUtf8(*held), c.os);
+    EXPECT_EQ(AnsiToOsName(*held), c.os);
     EXPECT_EQ(OsTextToAnsi(c.os), *held);
   }
   EXPECT_EQ(*OsNameToAnsi("\xD0\x96\xD1\x83\xD0\xBA"), "Жук"_a);
-  // 8-bit text of the code page converts as it always did: 0x98 alone is U+0098.
-  EXPECT_EQ(AnsiToUtf8("\x98\xC3"), "\xC2\x98\xD0\x93");
+  // Bytes that hold no character stay the code page's characters: 0x98 alone is U+0098.
+  EXPECT_EQ(AnsiToOsName("\x98\xC3"), "\xC2\x98\xD0\x93");
   // Not UTF-8 (a name written in Windows-1251 or Latin-1, cut short, overlong): no 8-bit form.
   for (const char* bad : {"J\xFCrgen", "\xCF\xE0\xEF\xEA\xE0", "a\xD0", "\xC0\xAF", "\xED\xA0\x80"})
     EXPECT_FALSE(OsNameToAnsi(bad).has_value()) << bad;
