@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadOs(const AnsiString& name) {
-  std::ifstream in(fs::u8path(AnsiToUtf8(name)), std::ios::binary);
+  std::ifstream in(fs::u8path(AnsiToOsName(name)), std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

@@ -26,7 +26,7 @@
 namespace gridtest {
 
 inline std::string ReadOs(const AnsiString& name) {
-  std::ifstream in(std::filesystem::u8path(AnsiToUtf8(name)), std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(AnsiToOsName(name)), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
