@@ -874,12 +874,14 @@ GpImage::~GpImage() {
 
 namespace {
 
-GpStatus ImageFromBytes(const std::vector<unsigned char>& data, GpImage** image, bool bitmap) {
+GpStatus ImageFromBytes(std::vector<unsigned char> bytes, GpImage** image, bool bitmap) {
+  // Shared with an animation, which would otherwise copy them (the picture shows its first frame).
+  const auto data = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
   gfx::DecodedImage img;
   std::string error;
-  if (!gfx::DecodeImage(data.data(), data.size(), img, error)) {
+  if (!gfx::DecodeImage(data, img, error)) {
     auto mf = std::make_shared<gfx::Metafile>();
-    if (!mf->Load(data.data(), data.size(), error)) return UnknownImageFormat;
+    if (!mf->Load(data->data(), data->size(), error)) return UnknownImageFormat;
     auto* im = new GpImage;
     im->isBitmap = bitmap;
     im->raw = mf->Kind() == gfx::MetafileKind::Emf ? ImageFormatEMF : ImageFormatWMF;
@@ -916,7 +918,7 @@ GpStatus ImageFromStream(IStream* stream, GpImage** image, bool bitmap) {
     std::vector<unsigned char> data(size_t(left), 0);
     int n = stream->Read(data.data(), int(left));
     data.resize(size_t(std::max(0, n)));
-    return ImageFromBytes(data, image, bitmap);
+    return ImageFromBytes(std::move(data), image, bitmap);
   } catch (const std::exception&) {
     return Win32Error;
   }
@@ -930,7 +932,7 @@ GpStatus GdipLoadImageFromFile(const char16_t* fileName, GpImage** image) {
   std::ifstream f(WideToUtf8(std::u16string_view(fileName)), std::ios::binary);
   if (!f) return FileNotFound;
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return ImageFromBytes(data, image, false);
+  return ImageFromBytes(std::move(data), image, false);
 }
 
 GpStatus GdipLoadImageFromFileICM(const char16_t* fileName, GpImage** image) {

@@ -602,13 +602,14 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 
 // ---- TRasterImage ----
 
+TRasterImage::TRasterImage() = default;
 TRasterImage::~TRasterImage() { Clear(); }
 
 void TRasterImage::Clear() {
   FScaled->Clear();
   if (FSurface) cairo_surface_destroy(FSurface);
   FSurface = nullptr;
-  FAnimation.reset();
+  FPlayer.reset();
   FFrame = 0;
   FWidth = FHeight = 0;
 }
@@ -629,7 +630,7 @@ void TRasterImage::Assign(const TPersistent* Source) {
       cairo_paint(cr);
       cairo_destroy(cr);
     }
-    FAnimation = r->FAnimation;
+    if (r->FPlayer) FPlayer = std::make_unique<gfx::FramePlayer>(*r->FPlayer);
     FFrame = r->FFrame;
     FWidth = r->FWidth;
     FHeight = r->FHeight;
@@ -643,22 +644,18 @@ void TRasterImage::Assign(const TPersistent* Source) {
 }
 
 void TRasterImage::LoadFromStream(TStream* Stream) {
-  std::vector<unsigned char> data = ReadRest(Stream);
-  auto img = std::make_shared<gfx::DecodedImage>();
+  auto data = std::make_shared<const std::vector<unsigned char>>(ReadRest(Stream));
+  gfx::DecodedImage img;
   std::string error;
-  if (!gfx::DecodeImage(data.data(), data.size(), *img, error))
-    throw EInvalidGraphic("Image is not valid: %s", {AnsiString(error)});
+  if (!gfx::DecodeImage(data, img, error)) throw EInvalidGraphic("Image is not valid: %s", {AnsiString(error)});
   Clear();
-  FSurface = gfx::FrameToSurface(*img, 0);
+  FSurface = gfx::FrameToSurface(img, 0);
   if (!FSurface) throw EInvalidGraphic("Image is not valid: %s", {AnsiString("out of memory")});
-  FWidth = img->width;
-  FHeight = img->height;
-  FFormat = gfx::ImageFormatName(img->format);
-  if (img->FrameCount() > 1) {
-    // The first frame is on its surface; the others are composed from the frames as coded.
-    img->pixels = {};
-    FAnimation = std::move(img);
-  }
+  FWidth = img.width;
+  FHeight = img.height;
+  FFormat = gfx::ImageFormatName(img.format);
+  // The first frame is on the surface; the others are drawn over it as they are shown.
+  if (img.animation) FPlayer = std::make_unique<gfx::FramePlayer>(std::move(img.animation), 0);
   FRaw = std::move(data);
   Changed(this);
   FModified = false;  // what was loaded is saved unchanged
@@ -666,8 +663,8 @@ void TRasterImage::LoadFromStream(TStream* Stream) {
 
 void TRasterImage::SaveToStream(TStream* Stream) {
   if (!Stream) return;
-  if (!FRaw.empty() && !FModified) {
-    Stream->WriteBuffer(FRaw.data(), int(FRaw.size()));
+  if (FRaw && !FRaw->empty() && !FModified) {
+    Stream->WriteBuffer(FRaw->data(), int(FRaw->size()));
     return;
   }
   if (!FSurface) return;
@@ -678,23 +675,26 @@ void TRasterImage::SaveToStream(TStream* Stream) {
 
 void TRasterImage::SetFrameIndex(int Index) {
   if (Index < 0 || Index >= FrameCount()) throw EInvalidGraphicOperation("Frame index out of range (%d)", {Index});
-  if (Index != FFrame && FAnimation) {
-    // The frame shown goes first: an animation holds one screen of pixels at a time.
+  if (Index != FFrame && FPlayer) {
+    // The surface is the screen the frames are drawn on.
     FScaled->Clear();
-    cairo_surface_destroy(FSurface);
-    FSurface = gfx::FrameToSurface(*FAnimation, Index);
-    if (!FSurface) {
-      Clear();
-      throw EInvalidGraphicOperation("Cannot compose frame %d", {Index});
-    }
+    cairo_surface_flush(FSurface);
+    FPlayer->Show(Index, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(FSurface)),
+                  std::size_t(cairo_image_surface_get_stride(FSurface) / 4));
+    cairo_surface_mark_dirty(FSurface);
   }
   FFrame = Index;
   if (OnChange) OnChange(this);
 }
 
-int TRasterImage::FrameCount() const { return FAnimation ? FAnimation->FrameCount() : FSurface ? 1 : 0; }
+int TRasterImage::FrameCount() const {
+  return FPlayer ? int(FPlayer->Frames().frames.size()) : FSurface ? 1 : 0;
+}
 
-int TRasterImage::FrameDelay(int Index) const { return FAnimation ? FAnimation->Delay(Index) : 0; }
+int TRasterImage::FrameDelay(int Index) const {
+  if (!FPlayer || Index < 0 || Index >= FrameCount()) return 0;
+  return FPlayer->Frames().frames[std::size_t(Index)].delay;
+}
 
 void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect, FScaled.get()); }
 

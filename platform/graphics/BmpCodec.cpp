@@ -136,7 +136,7 @@ bool ReadDibHeader(const unsigned char* info, std::size_t n, Dib& d, std::string
   }
   if (d.compression == kJpeg || d.compression == kPng) return true;
   if (d.width <= 0 || d.height == 0 || d.width > kMaxImageSide || d.height > kMaxImageSide || d.height < -kMaxImageSide ||
-      std::uint64_t(d.width) * std::uint64_t(d.height < 0 ? -d.height : d.height) > kMaxImagePixels)
+      std::uint64_t(d.width) * std::uint64_t(d.height < 0 ? -d.height : d.height) > MaxImagePixels())
     return Fail(error, "bad BMP size");
   return true;
 }

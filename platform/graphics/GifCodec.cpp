@@ -1,5 +1,5 @@
-// GIF decoding: each frame kept as the part of the screen it changes, the first composed; the
-// others are composed when asked for (DecodedImage::Composed).
+// GIF decoding: the first frame composed on the screen and where the others are coded; each of them
+// is decoded over the screen when it is shown (FramePlayer).
 #include <algorithm>
 #include <cstring>
 
@@ -9,8 +9,6 @@
 namespace gfx {
 namespace {
 
-// Pixels of all frames together; more is refused rather than risked.
-constexpr std::size_t kMaxTotalPixels = kMaxImagePixels * 2;
 // LZW at its best: a 12-bit code stands for at most 4096 pixels, fewer while the table fills.
 constexpr std::size_t kLzwMaxPixelsPerByte = 4096;
 // A gap that never ends: the sink wants no more indices.
@@ -18,7 +16,8 @@ constexpr std::uint64_t kNothingMore = ~std::uint64_t(0);
 
 class Reader {
  public:
-  Reader(const unsigned char* p, std::size_t n) : p_(p), n_(n) {}
+  Reader(const unsigned char* p, std::size_t n, std::size_t at = 0) : p_(p), n_(n), i_(std::min(at, n)) {}
+  std::size_t At() const { return i_; }
   bool Has(std::size_t k) const { return n_ - i_ >= k; }
   bool AtEnd() const { return i_ >= n_; }
   unsigned char Byte() { return i_ < n_ ? p_[i_++] : 0; }
@@ -43,13 +42,14 @@ class Reader {
  private:
   const unsigned char* p_;
   std::size_t n_;
-  std::size_t i_ = 0;
+  std::size_t i_;
 };
 
 using Palette = std::vector<std::uint32_t>;  // 0xFFRRGGBB
 
-Palette ReadPalette(Reader& r, unsigned packed) {
-  Palette pal(std::size_t(2) << (packed & 7));
+// A colour table of `entries` colours (what lies past the data's end reads as black).
+Palette ReadPalette(Reader& r, int entries) {
+  Palette pal(static_cast<std::size_t>(entries));
   for (auto& c : pal) {
     unsigned red = r.Byte(), green = r.Byte(), blue = r.Byte();
     c = 0xFF000000u | (red << 16) | (green << 8) | blue;
@@ -160,18 +160,19 @@ struct Interlace {
   }
 };
 
-// Where a frame's indices go: those on the screen into the frame's rectangle there (transparent
-// ones, and those past the palette, leave it transparent), the others passed over.
+// Where a frame's indices go: those on the screen into the frame's rectangle there (`dst`, its
+// top-left pixel on the screen, rows `stride` pixels apart; transparent ones, and those past the
+// palette, leave what lies below), the others passed over.
 class FrameSink {
  public:
-  FrameSink(int fx, int fy, int fw, int fh, bool interlaced, const ImageFrame& f, const Palette& pal, int transparent,
-            std::uint32_t* dst)
-      : fw_(std::uint64_t(fw)), left_(f.x - fx), right_(f.x - fx + f.width), top_(f.y - fy), fh_(fh), f_(f),
-        transparent_(transparent), dst_(dst), rows_(fh), interlaced_(interlaced),
-        palette_(pal.data()), paletteSize_(pal.size()) {
+  FrameSink(const ImageFrame& f, const Palette& pal, std::uint32_t* dst, std::size_t stride)
+      : fw_(std::uint64_t(f.codedWidth)), left_(f.x - f.codedX), right_(f.x - f.codedX + f.width),
+        top_(f.y - f.codedY), fh_(f.codedHeight), f_(f), transparent_(f.transparent), dst_(dst), stride_(stride),
+        rows_(f.codedHeight), interlaced_(f.interlaced), palette_(pal.data()), paletteSize_(pal.size()) {
     // Interlaced, for each coded row the first one from it on and the last one up to it that lie
     // on the screen; in order, they follow from the rows on the screen.
-    if (interlaced) {
+    if (interlaced_) {
+      const int fh = fh_;
       nextShown_.assign(std::size_t(fh) + 1, fh);
       prevShown_.assign(std::size_t(fh), -1);
       auto shown = [&](int coded) {
@@ -248,13 +249,14 @@ class FrameSink {
     row_ = nullptr;
     if (coded_ >= fh_) return;
     const int y = (interlaced_ ? rows_.RowOf(coded_) : coded_) - top_;
-    if (y >= 0 && y < f_.height) row_ = dst_ + std::size_t(y) * std::size_t(f_.width);
+    if (y >= 0 && y < f_.height) row_ = dst_ + std::size_t(y) * stride_;
   }
   std::uint64_t fw_;
   int left_, right_, top_, fh_;
   const ImageFrame& f_;
   int transparent_;
   std::uint32_t* dst_;
+  std::size_t stride_;
   Interlace rows_;
   bool interlaced_;
   std::vector<int> nextShown_, prevShown_;
@@ -265,12 +267,78 @@ class FrameSink {
   std::size_t paletteSize_;
 };
 
+// Fills or restores a frame's rectangle of the screen: from `saved` (its rows one after another),
+// or with transparent pixels.
+void PutRect(const ImageFrame& f, const std::uint32_t* saved, std::uint32_t* screen, std::size_t stride) {
+  for (int y = 0; y < f.height; ++y) {
+    std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
+    if (saved) std::copy_n(saved + std::size_t(y) * std::size_t(f.width), f.width, row);
+    else std::fill_n(row, f.width, 0u);
+  }
+  CountPixels(std::uint64_t(f.width) * std::uint64_t(f.height));
+}
+
+// Decodes a frame of the file `p` (`n` bytes) over the screen.
+void DrawFrame(const unsigned char* p, std::size_t n, const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
+  if (f.width <= 0 || f.height <= 0) return;
+  Reader table(p, n, f.palette);
+  const Palette pal = ReadPalette(table, f.colours);
+  std::vector<unsigned char> lzw;
+  Reader data(p, n, f.data);
+  data.SubBlocks(&lzw);
+  FrameSink sink(f, pal, screen + std::size_t(f.y) * stride + std::size_t(f.x), stride);
+  Lzw(lzw, f.codeSize, sink);
+  CountPixels(std::uint64_t(f.width) * std::uint64_t(f.height));
+}
+
 }  // namespace
 
-bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
+void Animation::Draw(int frame, std::uint32_t* screen, std::size_t stride) const {
+  DrawFrame(bytes->data(), bytes->size(), frames[std::size_t(frame)], screen, stride);
+}
+
+FramePlayer::FramePlayer(std::shared_ptr<const Animation> animation, int shown)
+    : animation_(std::move(animation)), shown_(shown) {}
+
+void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
+  const Animation& a = *animation_;
+  if (frame == shown_) return;
+  if (frame < shown_ || shown_ < 0) {
+    // An earlier frame: composed again from the empty screen.
+    for (int y = 0; y < a.height; ++y) std::fill_n(screen + std::size_t(y) * stride, a.width, 0u);
+    CountPixels(std::uint64_t(a.width) * std::uint64_t(a.height));
+    shown_ = -1;
+    saved_ = {};
+  }
+  for (int k = shown_ + 1; k <= frame; ++k) {
+    if (k > 0) {
+      // The last frame's disposal, then the next frame over what it leaves.
+      const ImageFrame& last = a.frames[std::size_t(k - 1)];
+      if (last.disposal == 2) PutRect(last, nullptr, screen, stride);
+      if (last.disposal == 3) PutRect(last, saved_.data(), screen, stride);
+    }
+    const ImageFrame& f = a.frames[std::size_t(k)];
+    saved_.clear();
+    if (f.disposal != 3) saved_.shrink_to_fit();
+    if (f.disposal == 3) {
+      saved_.reserve(std::size_t(f.width) * std::size_t(f.height));
+      for (int y = 0; y < f.height; ++y) {
+        const std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
+        saved_.insert(saved_.end(), row, row + f.width);
+      }
+    }
+    a.Draw(k, screen, stride);
+  }
+  shown_ = frame;
+}
+
+namespace {
+
+bool Decode(const unsigned char* p, std::size_t size, std::shared_ptr<const std::vector<unsigned char>> keep,
+            DecodedImage& out, std::string& error) {
   out = DecodedImage();
   out.format = ImageFormat::Gif;
-  Reader r(static_cast<const unsigned char*>(data), size);
+  Reader r(p, size);
   if (!r.Has(13)) {
     error = "GIF header truncated";
     return false;
@@ -285,7 +353,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
     return false;
   }
   const std::size_t pixels = std::size_t(w) * std::size_t(h);
-  if (w > kMaxImageSide || h > kMaxImageSide || pixels > kMaxImagePixels) {
+  if (w > kMaxImageSide || h > kMaxImageSide || pixels > MaxImagePixels()) {
     error = "GIF image too large";
     return false;
   }
@@ -295,7 +363,12 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
     error = "GIF data too short for its screen";
     return false;
   }
-  const Palette global = (packed & 0x80) ? ReadPalette(r, packed) : Palette();
+  const std::size_t globalAt = r.At();
+  const int globalColours = (packed & 0x80) ? 2 << (packed & 7) : 0;
+  r.Take(std::size_t(globalColours) * 3, nullptr);
+  auto anim = std::make_shared<Animation>();
+  anim->width = w;
+  anim->height = h;
   Control control;
   bool done = false;
   while (!done && !r.AtEnd()) {
@@ -303,7 +376,7 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
       case 0x21: {
         const unsigned char label = r.Byte();
         std::vector<unsigned char> body;
-        r.SubBlocks(&body);
+        r.SubBlocks(label == 0xF9 ? &body : nullptr);
         if (label == 0xF9 && body.size() >= 4) {
           control.disposal = (body[0] >> 2) & 7;
           control.delay = body[1] | (body[2] << 8);
@@ -316,34 +389,31 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
           done = true;
           break;
         }
-        const int fx = int(r.Le16()), fy = int(r.Le16()), fw = int(r.Le16()), fh = int(r.Le16());
-        const unsigned flags = r.Byte();
-        const Palette local = (flags & 0x80) ? ReadPalette(r, flags) : Palette();
-        const Palette& pal = (flags & 0x80) ? local : global;
-        const int minCode = r.Byte();
-        std::vector<unsigned char> lzw;
-        r.SubBlocks(&lzw);
-        // The part of the frame on the screen; the rest is never stored.
         ImageFrame f;
-        f.x = std::min(fx, w);
-        f.y = std::min(fy, h);
-        f.width = std::max(0, std::min(fx + fw, w) - f.x);
-        f.height = std::max(0, std::min(fy + fh, h) - f.y);
+        f.codedX = int(r.Le16());
+        f.codedY = int(r.Le16());
+        f.codedWidth = int(r.Le16());
+        f.codedHeight = int(r.Le16());
+        const unsigned flags = r.Byte();
+        f.interlaced = (flags & 0x40) != 0;
+        f.palette = (flags & 0x80) ? r.At() : globalAt;
+        f.colours = (flags & 0x80) ? 2 << (flags & 7) : globalColours;
+        if (flags & 0x80) r.Take(std::size_t(f.colours) * 3, nullptr);
+        f.codeSize = r.Byte();
+        f.data = r.At();
+        r.SubBlocks(nullptr);
+        // The part of the frame on the screen; the rest is never decoded.
+        f.x = std::min(f.codedX, w);
+        f.y = std::min(f.codedY, h);
+        f.width = std::max(0, std::min(f.codedX + f.codedWidth, w) - f.x);
+        f.height = std::max(0, std::min(f.codedY + f.codedHeight, h) - f.y);
         f.delay = control.delay * 10;
         f.disposal = control.disposal;
-        f.at = out.framePixels.size();
-        const std::size_t shown = std::size_t(f.width) * std::size_t(f.height);
-        if (out.framePixels.size() + shown > kMaxTotalPixels) {
-          done = true;
-          break;
-        }
-        out.framePixels.resize(f.at + shown, 0);
-        if (shown > 0) {
-          FrameSink sink(fx, fy, fw, fh, (flags & 0x40) != 0, f, pal, control.transparent, out.framePixels.data() + f.at);
-          Lzw(lzw, minCode, sink);
-          CountPixels(shown);
-        }
-        out.frames.push_back(f);
+        f.transparent = control.transparent;
+        // Nothing was before the first frame: restoring that empties its rectangle where the frame
+        // has a transparent colour (as the viewers agree), and leaves the frame otherwise.
+        if (anim->frames.empty() && f.disposal == 3) f.disposal = f.transparent >= 0 ? 2 : 1;
+        anim->frames.push_back(f);
         control = Control();
         break;
       }
@@ -352,19 +422,38 @@ bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::strin
         break;
     }
   }
-  if (out.frames.empty()) {
+  if (anim->frames.empty()) {
     error = "GIF holds no image";
     return false;
   }
   out.width = w;
   out.height = h;
-  out.pixels = out.Composed(0);
+  // The first frame, drawn on the empty screen from the caller's bytes.
+  out.pixels.assign(pixels, 0u);
+  CountPixels(pixels);
+  const std::vector<ImageFrame>& frames = anim->frames;
+  DrawFrame(p, size, frames.front(), out.pixels.data(), std::size_t(w));
   // Frames only add opaque pixels to a screen the first one covers, and restoring one gives back
   // what was there: only a rectangle cleared before another frame makes it transparent again.
   out.hasAlpha = std::any_of(out.pixels.begin(), out.pixels.end(), [](std::uint32_t c) { return (c >> 24) != 0xFF; }) ||
-                 std::any_of(out.frames.begin(), out.frames.end() - 1,
+                 std::any_of(frames.begin(), frames.end() - 1,
                              [](const ImageFrame& f) { return f.disposal == 2 && f.width > 0 && f.height > 0; });
+  if (frames.size() > 1) {
+    anim->bytes = keep ? std::move(keep) : std::make_shared<const std::vector<unsigned char>>(p, p + size);
+    out.animation = std::move(anim);
+  }
   return true;
+}
+
+}  // namespace
+
+bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
+  return Decode(static_cast<const unsigned char*>(data), size, nullptr, out, error);
+}
+
+bool DecodeGifKeeping(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error) {
+  const std::vector<unsigned char>& b = *bytes;
+  return Decode(b.data(), b.size(), std::move(bytes), out, error);
 }
 
 }  // namespace gfx

@@ -19,7 +19,7 @@
 #include "platform/rtl/Streams.h"
 
 namespace gfx {
-struct DecodedImage;
+class FramePlayer;
 }
 
 RK4T_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
@@ -453,7 +453,7 @@ class TBitmap : public TGraphic {
 class TRasterImage : public TGraphic {
   RK4T_CLASS(TRasterImage, TGraphic)
  public:
-  TRasterImage() = default;
+  TRasterImage();
   ~TRasterImage() override;
   void Assign(const TPersistent* Source) override;
   bool GetEmpty() const override { return FSurface == nullptr; }
@@ -466,22 +466,24 @@ class TRasterImage : public TGraphic {
   void SaveToStream(TStream* Stream) override;  // PNG (the original bytes when unchanged)
   int FrameCount() const;
   int FrameIndex() const { return FFrame; }
+  // The next frame is drawn over the one shown, about one frame's work; an earlier one is composed
+  // again from the first.
   void SetFrameIndex(int Index);
   int FrameDelay(int Index) const;  // milliseconds
   cairo_surface_t* Surface() const { return FSurface; }
   AnsiString FormatName() const { return FFormat; }
-  const std::vector<unsigned char>& RawData() const { return FRaw; }
 
  private:
   void Clear();
-  // The frames of an animation as decoded (null for a picture of one frame), shared by copies.
-  std::shared_ptr<const gfx::DecodedImage> FAnimation;
+  // An animation's frames shown on FSurface in turn (null for a picture of one frame); the frames
+  // as coded are shared by copies.
+  std::unique_ptr<gfx::FramePlayer> FPlayer;
   cairo_surface_t* FSurface = nullptr;  // the frame shown
   // What the frame was last drawn scaled to: a repaint at that size is a copy.
   std::unique_ptr<gfx::ScaledCopy> FScaled = std::make_unique<gfx::ScaledCopy>();
   int FFrame = 0, FWidth = 0, FHeight = 0;
   AnsiString FFormat;
-  std::vector<unsigned char> FRaw;
+  std::shared_ptr<const std::vector<unsigned char>> FRaw;  // the file, which an animation decodes from
 };
 class TPngImage : public TRasterImage {
   RK4T_CLASS(TPngImage, TRasterImage)

@@ -28,7 +28,9 @@ unsigned IconImageDepth(const unsigned char* p, std::size_t n) {
 }
 
 // The entry shown: the largest, and of two of one size the deeper (its directory's bit count, or
-// its image's own where the directory gives none), the first of equals.
+// its image's own where the directory gives none), the first of equals. An entry's image is read
+// from its offset by its own header, as viewers read it: a byte count in the directory too small
+// for it is no reason to refuse it (one reaching past the file's end is).
 bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::string& error) {
   if (n < 6) {
     error = "icon file too short";
@@ -46,8 +48,8 @@ bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::st
     const unsigned char* e = p + 6 + 16 * i;
     const long long area = (e[0] ? e[0] : 256) * (e[1] ? e[1] : 256);
     unsigned depth = Le16(e + 6);
-    const std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
-    if (depth == 0 && offset < n) depth = IconImageDepth(p + offset, std::min<std::size_t>(size, n - offset));
+    const std::uint32_t offset = Le32(e + 12);
+    if (depth == 0 && offset < n) depth = IconImageDepth(p + offset, n - offset);
     if (area > bestArea || (area == bestArea && depth > bestDepth)) {
       best = i;
       bestArea = area;
@@ -61,7 +63,8 @@ bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::st
     return false;
   }
   const unsigned char* img = p + offset;
-  if (IsPng(img, size) ? !DecodePng(img, size, out, error) : !DecodeIconDib(img, size, out, error)) return false;
+  const std::size_t rest = n - offset;
+  if (IsPng(img, rest) ? !DecodePng(img, rest, out, error) : !DecodeIconDib(img, rest, out, error)) return false;
   out.format = ImageFormat::Ico;
   return true;
 }
@@ -101,6 +104,11 @@ std::size_t GrownRows(std::size_t row, std::size_t width, std::size_t height) {
   return std::min(height, row + step);
 }
 
+std::size_t& MaxImagePixels() {
+  static std::size_t limit = kMaxImagePixels;
+  return limit;
+}
+
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
   out = DecodedImage();
   ImageFormat f = SniffImageFormat(data, size);
@@ -123,6 +131,12 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
   }
 }
 
+bool DecodeImage(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error) {
+  if (bytes && SniffImageFormat(bytes->data(), bytes->size()) == ImageFormat::Gif && bytes->size() <= 0x7FFFFFFF)
+    return DecodeGifKeeping(std::move(bytes), out, error);
+  return bytes ? DecodeImage(bytes->data(), bytes->size(), out, error) : DecodeImage(nullptr, 0, out, error);
+}
+
 bool DeclaredSize(const void* data, std::size_t size, int& width, int& height) {
   const auto* p = static_cast<const unsigned char*>(data);
   if (!p) return false;
@@ -142,44 +156,16 @@ bool DeclaredSize(const void* data, std::size_t size, int& width, int& height) {
 }
 
 int DecodedImage::Delay(int frame) const {
-  return frame >= 0 && frame < int(frames.size()) ? frames[std::size_t(frame)].delay : 0;
+  return animation && frame >= 0 && frame < int(animation->frames.size()) ? animation->frames[std::size_t(frame)].delay
+                                                                           : 0;
 }
 
 std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
-  if (frames.empty()) return frame == 0 ? pixels : std::vector<std::uint32_t>();
-  if (frame < 0 || frame >= int(frames.size())) return {};
+  if (frame < 0 || frame >= FrameCount()) return {};
+  if (frame == 0 && !pixels.empty()) return pixels;
   std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height));
-  ComposeInto(frame, screen.data(), std::size_t(width));
+  FramePlayer(animation, -1).Show(frame, screen.data(), std::size_t(width));
   return screen;
-}
-
-void DecodedImage::ComposeInto(int frame, std::uint32_t* screen, std::size_t stride) const {
-  for (int y = 0; y < height; ++y) std::fill_n(screen + std::size_t(y) * stride, width, 0u);
-  std::vector<std::uint32_t> saved;
-  std::uint64_t drawn = 0;
-  for (int k = 0; k <= frame; ++k) {
-    const ImageFrame& f = frames[std::size_t(k)];
-    // What a frame disposed of by restoring will restore: its rectangle as it was before it.
-    const bool restores = f.disposal == 3 && k > 0 && k < frame;
-    if (restores) saved.resize(std::size_t(f.width) * std::size_t(f.height));
-    for (int y = 0; y < f.height; ++y) {
-      std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
-      const std::uint32_t* src = framePixels.data() + f.at + std::size_t(y) * std::size_t(f.width);
-      if (restores) std::copy(row, row + f.width, saved.begin() + std::ptrdiff_t(y) * f.width);
-      for (int x = 0; x < f.width; ++x)
-        if (src[x] >> 24) row[x] = src[x];
-    }
-    drawn += std::uint64_t(f.width) * std::uint64_t(f.height);
-    if (k == frame) break;
-    if (f.disposal == 2 || restores) {
-      for (int y = 0; y < f.height; ++y) {
-        std::uint32_t* row = screen + std::size_t(f.y + y) * stride + std::size_t(f.x);
-        if (restores) std::copy_n(saved.begin() + std::ptrdiff_t(y) * f.width, f.width, row);
-        else std::fill_n(row, f.width, 0u);
-      }
-    }
-  }
-  CountPixels(std::uint64_t(width) * std::uint64_t(height) + drawn);
 }
 
 // An opaque row (every row of most pictures) is the same premultiplied or not: copied whole.
@@ -191,7 +177,7 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   if (frame < 0 || frame >= img.FrameCount()) return nullptr;
   // The first frame is the picture as decoded (unless its holder let it go); the others are
   // composed straight into the surface.
-  const bool compose = !img.frames.empty() && (frame > 0 || img.pixels.empty());
+  const bool compose = img.animation && (frame > 0 || img.pixels.empty());
   if (!compose && img.pixels.size() != std::size_t(img.width) * std::size_t(img.height)) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -201,12 +187,17 @@ cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   cairo_surface_flush(s);
   auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
   const std::size_t stride = std::size_t(cairo_image_surface_get_stride(s) / 4);
-  if (compose) img.ComposeInto(frame, d, stride);
+  if (compose) {
+    // An animation's pixels are opaque or 0: premultiplied already.
+    FramePlayer(img.animation, -1).Show(frame, d, stride);
+    cairo_surface_mark_dirty(s);
+    return s;
+  }
   for (int y = 0; y < img.height; ++y) {
-    const std::uint32_t* row = compose ? d + std::size_t(y) * stride : img.pixels.data() + std::size_t(y) * img.width;
+    const std::uint32_t* row = img.pixels.data() + std::size_t(y) * img.width;
     std::uint32_t* out = d + std::size_t(y) * stride;
     if (OpaqueRow(row, img.width)) {
-      if (!compose) std::memcpy(out, row, std::size_t(img.width) * 4);
+      std::memcpy(out, row, std::size_t(img.width) * 4);
       continue;
     }
     for (int x = 0; x < img.width; ++x) {

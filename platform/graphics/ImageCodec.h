@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,55 @@ enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico, Tiff };
 ImageFormat SniffImageFormat(const void* data, std::size_t size);
 const char* ImageFormatName(ImageFormat f);
 
-// A frame of an animation (a GIF's) as coded: the rectangle of the picture it changes, clipped to
-// the picture, its pixels there (transparent where it leaves what lies below), how long it shows
-// and what becomes of its rectangle before the next frame is drawn (2: cleared, 3: as it was before
-// this frame; the first frame's 3 leaves it as 0 and 1 do).
+// A frame of an animation (a GIF's): the rectangle of the picture it changes, clipped to the
+// picture, how long it shows and what becomes of its rectangle before the next frame is drawn (2:
+// cleared, 3: as it was before this frame); where it is coded in the file follows.
 struct ImageFrame {
   int x = 0, y = 0, width = 0, height = 0;
-  std::size_t at = 0;  // where its pixels start in DecodedImage::framePixels
-  int delay = 0;       // milliseconds
+  int delay = 0;  // milliseconds
   int disposal = 0;
+  // Its image as coded: the descriptor's rectangle (reaching past the screen, maybe), the colour
+  // table (`colours` entries at file offset `palette`), the transparent index (-1: none), the
+  // LZW code size and the offset of its data sub-blocks.
+  int codedX = 0, codedY = 0, codedWidth = 0, codedHeight = 0;
+  bool interlaced = false;
+  int transparent = -1;
+  std::size_t palette = 0;
+  int colours = 0;
+  int codeSize = 0;
+  std::size_t data = 0;
+};
+
+// The frames of an animation as coded, decoded one at a time as they are shown (FramePlayer): a
+// picture holds one screen however many frames it has. Unchanged once decoded, shared by the
+// copies of a picture. Its pixels are opaque or wholly transparent (0), the same premultiplied or
+// not.
+struct Animation {
+  int width = 0, height = 0;
+  std::vector<ImageFrame> frames;
+  std::shared_ptr<const std::vector<unsigned char>> bytes;  // the file
+  // Decodes frame `frame` over `screen` (rows `stride` pixels apart): its transparent pixels, and
+  // those its data do not reach, leave what lies below.
+  void Draw(int frame, std::uint32_t* screen, std::size_t stride) const;
+};
+
+// An animation shown frame after frame on one screen that the caller keeps (rows `stride` pixels
+// apart): a later frame is drawn over the screen as the last left it, after that frame's disposal,
+// so that a step costs about one frame; an earlier one is composed again from the first. What it
+// keeps is what the next step needs: the rectangle a frame restoring the previous covered.
+class FramePlayer {
+ public:
+  // `shown`: the frame the screen holds already (the first, as the decoder composed it), or -1.
+  FramePlayer(std::shared_ptr<const Animation> animation, int shown);
+  const Animation& Frames() const { return *animation_; }
+  int Shown() const { return shown_; }
+  // `frame` must exist.
+  void Show(int frame, std::uint32_t* screen, std::size_t stride);
+
+ private:
+  std::shared_ptr<const Animation> animation_;
+  int shown_;
+  std::vector<std::uint32_t> saved_;  // the rectangle of the frame shown as it was before it
 };
 
 struct DecodedImage {
@@ -35,27 +76,27 @@ struct DecodedImage {
   // What a viewer shows first: width*height pixels 0xAARRGGBB, not premultiplied (a GIF's first
   // frame composed on its screen).
   std::vector<std::uint32_t> pixels;
-  // A GIF's frames as coded, their pixels one after another in framePixels; other formats have none
-  // and show `pixels` alone.
-  std::vector<ImageFrame> frames;
-  std::vector<std::uint32_t> framePixels;
+  // A GIF of more than one frame: its frames, decoded when shown. Other pictures show `pixels`
+  // alone.
+  std::shared_ptr<const Animation> animation;
 
-  int FrameCount() const { return frames.empty() ? (pixels.empty() ? 0 : 1) : int(frames.size()); }
+  int FrameCount() const { return animation ? int(animation->frames.size()) : pixels.empty() ? 0 : 1; }
   int Delay(int frame) const;  // milliseconds, 0 for a picture of one frame
-  // The picture as shown at `frame` (from 0): the frames before it composed as their disposal says,
-  // then that frame. Empty for a frame that does not exist.
+  // The picture as shown at `frame` (from 0), composed from the first frame. Empty for a frame
+  // that does not exist.
   std::vector<std::uint32_t> Composed(int frame) const;
-  // The same into `screen`, rows `stride` pixels apart; `frame` must exist.
-  void ComposeInto(int frame, std::uint32_t* screen, std::size_t stride) const;
 };
 
 // Limits of a decoded image of any format, GIF's logical screen included: more is refused rather
 // than risked (a few bytes of a file can ask for gigabytes).
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB of 32-bit pixels
+// The pixels an image may have in all: kMaxImagePixels unless lowered (the fuzz targets lower it,
+// so that their time goes to the decoders' paths rather than to large pictures).
+std::size_t& MaxImagePixels();
 
 // Decodes the image; false with a reason in `error` for data that is not a readable image.
-// Images over kMaxImageSide pixels on a side or kMaxImagePixels in all are refused, and so is any
+// Images over kMaxImageSide pixels on a side or MaxImagePixels() in all are refused, and so is any
 // image whose data cannot hold the size its header declares, before anything of that size is
 // allocated: an uncompressed BMP missing rows, a PNG, JPEG, GIF screen or TIFF page larger than its
 // data could code at the best ratio of its compression, a run-length coded BMP (8-bit or 4-bit
@@ -66,6 +107,9 @@ inline constexpr std::size_t kMaxImagePixels = std::size_t(1) << 25;  // 128 MB 
 // GIF cut short gives the frames read so far, a run-length BMP the rows it coded. Pixels that a
 // run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
+// The same from bytes that an animation may keep to decode its frames from when they are shown (the
+// overload above copies them for one).
+bool DecodeImage(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error);
 
 // A JPEG: baseline or progressive, Huffman or arithmetic coded, greyscale, YCbCr, RGB, CMYK or YCCK
 // (inks stored inverted, Adobe's convention, which encoders follow); one opaque frame. A file whose
@@ -85,11 +129,13 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
 // checksum is dropped.
 bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
-// A GIF: its frames as coded (DecodedImage::frames) and the first one composed (`pixels`). The
-// screen starts transparent, transparent pixels leave what lies below, and a frame's disposal
-// applies before the next. Frames are clipped to the screen and decoded only as far as they reach
-// on it (and at most a million pixels past what they show): a frame wholly off the screen costs
-// nothing. Damaged data gives the frames read so far.
+// A GIF: its first frame composed (`pixels`) and, for an animation, where each frame is coded
+// (`animation`), the frames after the first decoded only when shown. The screen starts
+// transparent, transparent pixels leave what lies below, and a frame's disposal applies before the
+// next; a first frame restoring what was before it restores the empty screen where it has a
+// transparent colour, and stays otherwise. Frames are clipped to the screen and decoded only as
+// far as they reach on it: a frame wholly off the screen costs nothing. Damaged data gives the
+// frames read so far.
 bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A BMP file: the core (OS/2 1.x) header, OS/2's second header, the Windows headers of 40 to 124

@@ -2,7 +2,9 @@
 // What the image decoders share and their callers do not see.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace gfx {
 
@@ -44,6 +46,9 @@ std::uint64_t JpegMaxPixelsPerByte(bool arithmetic);
 // Whether a warning of libjpeg's (its text) says that the coded data ran out or is damaged: the
 // decoder went on with grey or zeros in place of what is missing.
 bool JpegWarningIsDamage(const char* text);
+
+// DecodeGif of `bytes`, which an animation keeps (rather than a copy) to decode its frames from.
+bool DecodeGifKeeping(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error);
 
 // A bitmap inside an icon: a DIB whose height counts its rows twice (the colour rows, then a 1-bit
 // AND mask whose set bits are transparent unless the bitmap's own alpha says what is).

@@ -215,7 +215,7 @@ bool JpegStart(JpegDecoder& d, const unsigned char* p, std::size_t n) {
   const std::uint64_t w = d.info.image_width, h = d.info.image_height;
   if (w * h > JpegMaxPixelsPerByte(d.info.arith_code) * n)
     return JpegRefuse(d, "JPEG data too short for its size");
-  if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) return JpegRefuse(d, "JPEG picture too large");
+  if (w > kMaxImageSide || h > kMaxImageSide || w * h > MaxImagePixels()) return JpegRefuse(d, "JPEG picture too large");
   // One walk of the picture: its MCU rows of the blocks of every component.
   std::uint64_t perMcu = 0;
   for (int c = 0; c < d.info.num_components; ++c)

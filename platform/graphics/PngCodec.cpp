@@ -89,7 +89,7 @@ void PngInfo(png_structp png, png_infop info) {
   png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
   if (PngRawBytes(w, h, unsigned(depth), unsigned(colour)) > kDeflateMaxRatio * d.size)
     PngRefuse(png, "PNG image data too short for its size");
-  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::uint64_t(w) * h > kMaxImagePixels)
+  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::uint64_t(w) * h > MaxImagePixels())
     PngRefuse(png, "PNG picture too large");
   d.width = w;
   d.height = h;

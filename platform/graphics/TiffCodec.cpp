@@ -190,7 +190,7 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
       h == 0)
     return fail("TIFF page without a size");
-  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::size_t(w) * h > kMaxImagePixels) {
+  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::size_t(w) * h > MaxImagePixels()) {
     error = "TIFF image too large";
     return false;
   }

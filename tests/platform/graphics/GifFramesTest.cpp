@@ -1,6 +1,7 @@
 // GIF frames kept as the part of the screen they change: a frame partly off the screen keeps only
 // what lies on it, one wholly off keeps nothing and costs nothing, an interlaced one is decoded only
-// as far as its last row on the screen; each frame composes as a viewer shows it.
+// as far as its last row on the screen; each frame composes as a viewer shows it, and a picture
+// shown frame after frame draws each over the last.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "GifBuilder.h"
+#include "ImageFixtures.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageCodecInternal.h"
 
@@ -38,15 +41,14 @@ TEST(GifFrames, FramesKeepWhatLiesOnTheScreen) {
     const std::uint64_t before = gfx::PixelsWritten();
     ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
     ASSERT_EQ(img.FrameCount(), 3);
-    const gfx::ImageFrame& part = img.frames[1];
+    const gfx::ImageFrame& part = img.animation->frames[1];
     EXPECT_EQ(part.x, 2);
     EXPECT_EQ(part.y, 1);
     EXPECT_EQ(part.width, 2);
     EXPECT_EQ(part.height, 2);
-    EXPECT_EQ(img.frames[2].width * img.frames[2].height, 0) << "nothing of a frame off the screen";
-    EXPECT_EQ(img.framePixels.size(), 12u + 4u) << "pixels kept";
-    // Counted: the frames' pixels on the screen and the first frame composed.
-    EXPECT_EQ(gfx::PixelsWritten() - before, 12u + 4u + (12u + 12u));
+    EXPECT_EQ(img.animation->frames[2].width * img.animation->frames[2].height, 0) << "nothing of a frame off the screen";
+    // Counted: the screen and the first frame on it; the others wait until they are shown.
+    EXPECT_EQ(gfx::PixelsWritten() - before, 12u + 12u);
     EXPECT_EQ(img.Composed(0), (std::vector<std::uint32_t>{R, R, R, R, G, G, G, G, B, B, B, B}));
     EXPECT_EQ(img.Composed(1), (std::vector<std::uint32_t>{R, R, R, R, G, G, R, R, B, B, G, G}));
     EXPECT_EQ(img.Composed(2), img.Composed(1));
@@ -55,7 +57,8 @@ TEST(GifFrames, FramesKeepWhatLiesOnTheScreen) {
 }
 
 // Disposal, as Pillow and ImageMagick show it: a first frame restored to what was before it stays
-// (there is nothing before it); a later one gives back its rectangle as it was.
+// (there is nothing before it) unless it has a transparent colour, which empties its rectangle; a
+// later one gives back its rectangle as it was.
 TEST(GifFrames, DisposalOfTheFirstAndOfLaterFrames) {
   gif::Frame first = Rows(0, 0, 2, 2, false);  // red row, green row
   first.disposal = 3;
@@ -75,4 +78,51 @@ TEST(GifFrames, DisposalOfTheFirstAndOfLaterFrames) {
   ASSERT_TRUE(gfx::DecodeImage(cleared.data(), cleared.size(), img, error)) << error;
   EXPECT_EQ(img.Composed(2), (std::vector<std::uint32_t>{R, T, W, T}));
   EXPECT_TRUE(img.hasAlpha);
+  // A first frame with a transparent colour (one it does not use) gives back the empty screen.
+  first.transparent = 3;
+  const auto emptied = gif::Build(2, 2, {first, second, third});
+  ASSERT_TRUE(gfx::DecodeImage(emptied.data(), emptied.size(), img, error)) << error;
+  EXPECT_EQ(img.pixels, (std::vector<std::uint32_t>{R, R, G, G}));
+  EXPECT_EQ(img.Composed(1), (std::vector<std::uint32_t>{T, B, T, B}));
+  EXPECT_EQ(img.Composed(2), (std::vector<std::uint32_t>{T, T, W, T}));
+  EXPECT_TRUE(img.hasAlpha);
+}
+
+// A picture shown frame after frame draws each frame over the screen the last one left: a step
+// costs its frame and the rectangle the last one gives back, however far into the animation, and
+// shows what composing from the first frame shows. An earlier frame is composed again.
+TEST(GifFrames, EachStepDrawsOneFrameOverTheLast) {
+  // A 16 x 12 screen filled by the first frame, then 6 x 5 blocks moving over it that keep, clear
+  // or restore their rectangle in turn, every other one with a transparent colour.
+  std::vector<gif::Frame> frames = {Rows(0, 0, 16, 12, false)};
+  for (int k = 1; k < 48; ++k) {
+    std::vector<int> px;
+    for (int i = 0; i < 30; ++i) px.push_back((i + k) % 4);
+    frames.emplace_back((k * 5) % 11, (k * 3) % 8, 6, 5, px, 4, k % 2 ? k % 4 : -1, 1 + k % 3);
+  }
+  const auto bytes = gif::Build(16, 12, frames);
+  gfx::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+  TMemoryStream in;
+  TGIFImage gif;
+  gif.LoadFromStream(fixtures::StreamOf(bytes, in));
+  ASSERT_EQ(gif.FrameCount(), 48);
+  auto show = [&](int frame) {
+    const std::uint64_t before = gfx::PixelsWritten();
+    gif.SetFrameIndex(frame);
+    const std::uint64_t drawn = gfx::PixelsWritten() - before;
+    EXPECT_EQ(gfx::SurfaceToArgb(gif.Surface()), img.Composed(frame)) << "frame " << frame;
+    return drawn;
+  };
+  for (int k = 1; k < 48; ++k) EXPECT_LE(show(k), 2u * 30) << "frame " << k;
+  const std::uint64_t screen = 16 * 12;
+  EXPECT_EQ(show(0), 2 * screen) << "the first again: the screen emptied, the first frame drawn";
+  EXPECT_LE(show(3), screen + 3 * 2 * 30) << "three frames on";
+  EXPECT_LE(show(2), 2 * screen + 2 * 2 * 30) << "back: from the first";
+  // A copy goes on from where its original stood.
+  TGIFImage copy;
+  copy.Assign(&gif);
+  copy.SetFrameIndex(3);
+  EXPECT_EQ(gfx::SurfaceToArgb(copy.Surface()), img.Composed(3));
 }

@@ -9,6 +9,7 @@
 #include "tests/platform/graphics/ImageFixtures.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/GifBuilder.h"
+#include "platform/graphics/ImageCodecInternal.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
@@ -255,6 +256,27 @@ TEST(HTMLPicture, StepAdvancesByTheFrameDelays) {
   int moved = 0;
   for (int i = 0; i < 7; ++i) moved += cache.Animate();
   EXPECT_EQ(moved, 1);
+}
+
+// An animation playing: each step draws the next frame over the screen the last one left, about
+// one frame's work however long the animation.
+TEST(HTMLPicture, EachStepDrawsAboutOneFrame) {
+  // 64 frames of 8 x 8 on a 32 x 32 screen, moving, one tick (a tenth of a second) each.
+  std::vector<gif::Frame> frames = {{0, 0, 32, 32, std::vector<int>(32 * 32, 0), 10}};
+  for (int k = 1; k < 64; ++k) frames.push_back({(k * 7) % 25, (k * 3) % 25, 8, 8, std::vector<int>(64, k % 4), 10});
+  THTMLPicture p;
+  LoadBytes(p, gif::Build(32, 32, frames));
+  ASSERT_EQ(p.GetFrameCount(), 64);
+  int moves = 0;
+  for (int tick = 0; tick < 200; ++tick) {
+    const std::uint64_t before = gfx::PixelsWritten();
+    if (!p.Step()) continue;
+    ++moves;
+    const std::uint64_t drawn = gfx::PixelsWritten() - before;
+    if (p.GetFrame() == 1) EXPECT_EQ(drawn, 2u * 32 * 32) << "round again: the screen emptied, the first frame";
+    else EXPECT_EQ(drawn, 64u) << "frame " << p.GetFrame();
+  }
+  EXPECT_GT(moves, 64);
 }
 
 TEST(HTMLPicture, AddressesLoadResourcesAndFilesOnly) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Made the pictures in kinds/ once, one of each kind the BMP, GIF and TIFF formats define (and an
-# icon of two entries of one size), with ImageMagick 6 (Debian's imagemagick), Pillow (python3-pil),
-# gifsicle and tiffcp (libtiff-tools); the tests only read them. Kinds no program here writes
+# Made the pictures in kinds/ once, one of each kind the BMP, GIF and TIFF formats define (and
+# icons: two entries of one size, a directory whose byte count is too small for its entry), with
+# ImageMagick 6 (Debian's imagemagick), Pillow (python3-pil), gifsicle, icotool (icoutils) and
+# tiffcp (libtiff-tools); the tests only read them. Kinds no program here writes
 # (top-down rows, OS/2's second header, bit fields after a 40-byte header, a short colour table,
 # ...) are made by rewriting the headers of a file one of them wrote, in the Python below.
 #
@@ -258,6 +259,21 @@ for data, bits in entries:
     at += len(data)
 open("ico-two-of-one-size.ico", "wb").write(ico + b"".join(d for d, _ in entries))
 record("ico-two-of-one-size.ico", "ICO two 16 x 16 entries, 4 and 32 bits: the deeper shown", entry=1)
+# Three entries with alpha (32 bits) by icotool, the directory then saying the largest is 100 bytes: the readers
+# take its bitmap's own header.
+sizes = (16, 32, 48)
+for side in sizes:
+    im = Image.new("RGBA", (side, side))
+    for y in range(side):
+        for x in range(side):
+            im.putpixel((x, y), (x * 255 // side, y * 255 // side, 90, (0, 80, 160, 255, 255)[(x + y) % 5]))
+    im.save(f"/tmp/kinds-icon-{side}.png")
+run("icotool", "-c", "-o", "ico-directory-undercounts.ico", *[f"/tmp/kinds-icon-{side}.png" for side in sizes])
+d = bytearray(open("ico-directory-undercounts.ico", "rb").read())
+struct.pack_into("<I", d, 6 + 16 * sizes.index(48) + 8, 100)
+open("ico-directory-undercounts.ico", "wb").write(d)
+record("ico-directory-undercounts.ico", "ICO three 32-bit entries by icotool, the directory giving the 48 x 48 one 100 bytes",
+       entry=sizes.index(48))
 
 # ---- GIF ----
 
@@ -307,6 +323,26 @@ for disposal in ("none", "asis", "background", "previous"):
     record(name, f"GIF disposal '{disposal}' on every frame, small frames over a full one, gifsicle", animated=True,
            prefer={"background": "imagemagick", "previous": "pillow"}.get(disposal),
            note={"background": CLEARED, "previous": FIRST_PREVIOUS}.get(disposal, ""))
+# A first frame with a transparent colour disposed of by restoring what was before it: the empty
+# screen, under the frames after it. One file by each program, the later frames kept ('asis': where
+# a frame leaves its disposal unset, Pillow keeps the one before).
+restored = []
+for n, rects in enumerate(([((1, 1, 6, 5), 1)], [((4, 2, 8, 4), 2)], [((9, 0, 11, 6), 3)])):
+    im = Image.new("P", (W, H), 0)
+    im.putpalette([0, 160, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255] + [0] * 756)
+    for box, colour in rects:
+        ImageDraw.Draw(im).rectangle(box, fill=colour)
+    im.save(f"/tmp/kinds-restored{n}.gif", transparency=0)
+    restored.append(im)
+restored[0].save("gif-first-previous-transparent-pillow.gif", save_all=True, append_images=restored[1:],
+                 disposal=[3, 1, 1], transparency=0, duration=100, loop=0)
+run("gifsicle", "--disposal", "previous", "/tmp/kinds-restored0.gif", "--disposal", "asis", "/tmp/kinds-restored1.gif",
+    "/tmp/kinds-restored2.gif", "-o", "gif-first-previous-transparent-gifsicle.gif")
+run(IM, "-dispose", "Previous", "/tmp/kinds-restored0.gif", "-dispose", "None", "/tmp/kinds-restored1.gif",
+    "/tmp/kinds-restored2.gif", "gif-first-previous-transparent-im.gif")
+for who in ("pillow", "gifsicle", "im"):
+    record(f"gif-first-previous-transparent-{who}.gif",
+           f"GIF first frame with a transparent colour disposed 'previous', {who}", animated=True)
 # Small frames on a screen that no frame fills, the first with a transparent colour: the screen
 # starts transparent. (Without one Pillow fills it with palette entry 0, ImageMagick with the
 # background colour; we leave it transparent, as browsers do.)
