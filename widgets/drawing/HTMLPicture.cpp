@@ -22,13 +22,14 @@ std::uint16_t Le16At(const std::vector<unsigned char>& d, std::size_t i) {
   return i + 1 < d.size() ? std::uint16_t(d[i] | (d[i + 1] << 8)) : 0;
 }
 
-// Calls f(offset) for each frame marker in order (a graphic control extension of four bytes whose
-// terminator is followed by an image separator) until f answers false. The 0x21 byte is examined
-// only when at least nine bytes follow it.
-template <class F>
-void ForEachFrameMarker(const std::vector<unsigned char>& d, F f) {
+// The offset of each frame marker in order (a graphic control extension of four bytes whose
+// terminator is followed by an image separator). The 0x21 byte is examined only when at least
+// nine bytes follow it.
+std::vector<std::size_t> FrameMarkers(const std::vector<unsigned char>& d) {
+  std::vector<std::size_t> at;
   for (std::size_t i = 0; i + 9 < d.size(); ++i)
-    if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + 8] == 0x2C && !f(i)) return;
+    if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + 8] == 0x2C) at.push_back(i);
+  return at;
 }
 
 int Scale(int himetric, int perInch) {
@@ -57,10 +58,20 @@ void THTMLPicture::TakeBytes(TStream* Stream) {
   }
   if (size > 0) data.resize(std::size_t(std::max(0, Stream->Read(data.data(), int(size)))));
   FData = std::move(data);
+  Forget();
+}
+
+void THTMLPicture::Forget() {
   FDecoded.reset();
   FImage = nullptr;
   FMetafile.reset();
   FFrameCount = -1;
+  FMarkers.reset();
+}
+
+const std::vector<std::size_t>& THTMLPicture::Markers() {
+  if (!FMarkers) FMarkers = FrameMarkers(FData);
+  return *FMarkers;
 }
 
 void THTMLPicture::LoadPicture() {
@@ -99,16 +110,13 @@ void THTMLPicture::LoadPicture() {
   if (IsGif(FData) && GetFrameCount() > 0) {
     ScreenWidth = Le16At(FData, 6);
     ScreenHeight = Le16At(FData, 8);
-    int counter = 1;
-    ForEachFrameMarker(FData, [&](std::size_t i) {
-      if (counter == FFrame) {
-        FrameLeft = Le16At(FData, i + 9);
-        FrameTop = Le16At(FData, i + 11);
-        FrameWidth = Le16At(FData, i + 13);
-        FrameHeight = Le16At(FData, i + 15);
-      }
-      return ++counter <= FFrame;
-    });
+    if (FFrame >= 1 && FFrame <= FFrameCount) {
+      const std::size_t i = Markers()[std::size_t(FFrame - 1)];
+      FrameLeft = Le16At(FData, i + 9);
+      FrameTop = Le16At(FData, i + 11);
+      FrameWidth = Le16At(FData, i + 13);
+      FrameHeight = Le16At(FData, i + 15);
+    }
     // A frame beyond the last leaves no image to show.
     if (FFrame > FFrameCount) {
       ReleaseImage();
@@ -225,12 +233,12 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   if (!FData.empty() && OnFrameChange) OnFrameChange(this);
   if (!Source) {
     FData.clear();
-    FDecoded.reset();
+    Forget();
     return;
   }
   if (auto* p = dynamic_cast<const THTMLPicture*>(Source)) {
     FData = p->FData;
-    FDecoded.reset();
+    Forget();
     FEmpty = false;
     LoadPicture();
     Changed(this);
@@ -242,25 +250,15 @@ bool THTMLPicture::IsGIFFile() const { return IsGif(FData); }
 int THTMLPicture::GetFrameCount() {
   if (FFrameCount != -1) return FFrameCount;
   if (!IsGif(FData)) return -1;
-  int n = 0;
-  ForEachFrameMarker(FData, [&](std::size_t) {
-    ++n;
-    return true;
-  });
-  return FFrameCount = n;
+  return FFrameCount = int(Markers().size());
 }
 
 int THTMLPicture::GetFrameTime(int n) {
-  if (!IsGif(FData)) return -1;
-  int counter = 0, time = -1;
-  ForEachFrameMarker(FData, [&](std::size_t i) {
-    if (++counter != n) return true;
-    time = Le16At(FData, i + 4);
-    FrameTransparent = (FData[i + 3] & 1) != 0;
-    FrameDisposal = std::uint16_t((FData[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
-    return false;
-  });
-  return time;
+  if (!IsGif(FData) || n < 1 || std::size_t(n) > Markers().size()) return -1;
+  const std::size_t i = Markers()[std::size_t(n - 1)];
+  FrameTransparent = (FData[i + 3] & 1) != 0;
+  FrameDisposal = std::uint16_t((FData[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
+  return Le16At(FData, i + 4);
 }
 
 void THTMLPicture::SetFrame(int Value) {

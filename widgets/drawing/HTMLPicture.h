@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
@@ -117,6 +118,10 @@ class THTMLPicture : public TGraphic {
 
  private:
   void TakeBytes(TStream* Stream);
+  // Drops what was made of the bytes: they are about to change.
+  void Forget();
+  // Where the frame markers lie in the bytes, found once for them.
+  const std::vector<std::size_t>& Markers();
   // Builds the image of the selected frame from the bytes (decoding them once per load).
   void LoadPicture();
   void ReleaseImage();
@@ -129,6 +134,7 @@ class THTMLPicture : public TGraphic {
   TRasterImage* FImage = nullptr;          // FDecoded once a frame is selected; null: no image
   std::unique_ptr<gfx::Metafile> FMetafile;  // the bytes when they are a metafile
   int FHimetricWidth = 0, FHimetricHeight = 0;
+  std::optional<std::vector<std::size_t>> FMarkers;
 };
 
 // The pictures that one user of mini-HTML loaded by address; it owns them.
