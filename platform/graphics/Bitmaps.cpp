@@ -644,7 +644,11 @@ void TRasterImage::Assign(const TPersistent* Source) {
 }
 
 void TRasterImage::LoadFromStream(TStream* Stream) {
-  auto data = std::make_shared<const std::vector<unsigned char>>(ReadRest(Stream));
+  LoadFromBytes(std::make_shared<const std::vector<unsigned char>>(ReadRest(Stream)));
+}
+
+void TRasterImage::LoadFromBytes(std::shared_ptr<const std::vector<unsigned char>> Bytes) {
+  auto data = Bytes ? std::move(Bytes) : std::make_shared<const std::vector<unsigned char>>();
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeImage(data, img, error)) throw EInvalidGraphic("Image is not valid: %s", {AnsiString(error)});

@@ -463,6 +463,8 @@ class TRasterImage : public TGraphic {
   void SetHeight(int) override;
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;
+  // The same from file bytes it keeps, shared with the caller (who keeps them unchanged).
+  void LoadFromBytes(std::shared_ptr<const std::vector<unsigned char>> Bytes);
   void SaveToStream(TStream* Stream) override;  // PNG (the original bytes when unchanged)
   int FrameCount() const;
   int FrameIndex() const { return FFrame; }

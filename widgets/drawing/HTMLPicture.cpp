@@ -27,8 +27,14 @@ std::uint16_t Le16At(const std::vector<unsigned char>& d, std::size_t i) {
 // nine bytes follow it.
 std::vector<std::size_t> FrameMarkers(const std::vector<unsigned char>& d) {
   std::vector<std::size_t> at;
-  for (std::size_t i = 0; i + 9 < d.size(); ++i)
-    if (d[i] == 0x21 && d[i + 1] == 0xF9 && d[i + 2] == 0x04 && d[i + 8] == 0x2C) at.push_back(i);
+  if (d.size() < 10) return at;
+  const unsigned char* p = d.data();
+  const unsigned char* const last = p + (d.size() - 10);  // the last 0x21 examined
+  for (const unsigned char* q = p; q <= last; ++q) {
+    q = static_cast<const unsigned char*>(std::memchr(q, 0x21, std::size_t(last - q) + 1));
+    if (!q) break;
+    if (q[1] == 0xF9 && q[2] == 0x04 && q[8] == 0x2C) at.push_back(std::size_t(q - p));
+  }
   return at;
 }
 
@@ -57,7 +63,7 @@ void THTMLPicture::TakeBytes(TStream* Stream) {
     throw Exception(kNoMemory);
   }
   if (size > 0) data.resize(std::size_t(std::max(0, Stream->Read(data.data(), int(size)))));
-  FData = std::move(data);
+  FData = std::make_shared<const std::vector<unsigned char>>(std::move(data));
   Forget();
 }
 
@@ -70,17 +76,17 @@ void THTMLPicture::Forget() {
 }
 
 const std::vector<std::size_t>& THTMLPicture::Markers() {
-  if (!FMarkers) FMarkers = FrameMarkers(FData);
+  if (!FMarkers) FMarkers = FrameMarkers(Bytes());
   return *FMarkers;
 }
 
 void THTMLPicture::LoadPicture() {
   FrameLeft = FrameTop = 0;
   ScreenWidth = ScreenHeight = 0;
-  if (gfx::SniffMetafile(FData.data(), FData.size()) != gfx::MetafileKind::None) {
+  if (gfx::SniffMetafile(Bytes().data(), Bytes().size()) != gfx::MetafileKind::None) {
     auto metafile = std::make_unique<gfx::Metafile>();
     std::string error;
-    if (!metafile->Load(FData.data(), FData.size(), error)) {
+    if (!metafile->Load(Bytes().data(), Bytes().size(), error)) {
       ReleaseImage();
       throw Exception(kInvalidFormat);
     }
@@ -92,11 +98,8 @@ void THTMLPicture::LoadPicture() {
   }
   if (!FDecoded) {
     auto image = std::make_unique<TRasterImage>();
-    TMemoryStream bytes;
     try {
-      if (!FData.empty()) bytes.WriteBuffer(FData.data(), int(FData.size()));
-      bytes.SetPosition(0);
-      image->LoadFromStream(&bytes);
+      image->LoadFromBytes(FData);
     } catch (const std::bad_alloc&) {
       ReleaseImage();
       throw Exception(kNoMemory);
@@ -107,15 +110,15 @@ void THTMLPicture::LoadPicture() {
     FDecoded = std::move(image);
   }
   int index = 0;
-  if (IsGif(FData) && GetFrameCount() > 0) {
-    ScreenWidth = Le16At(FData, 6);
-    ScreenHeight = Le16At(FData, 8);
+  if (IsGif(Bytes()) && GetFrameCount() > 0) {
+    ScreenWidth = Le16At(Bytes(), 6);
+    ScreenHeight = Le16At(Bytes(), 8);
     if (FFrame >= 1 && FFrame <= FFrameCount) {
       const std::size_t i = Markers()[std::size_t(FFrame - 1)];
-      FrameLeft = Le16At(FData, i + 9);
-      FrameTop = Le16At(FData, i + 11);
-      FrameWidth = Le16At(FData, i + 13);
-      FrameHeight = Le16At(FData, i + 15);
+      FrameLeft = Le16At(Bytes(), i + 9);
+      FrameTop = Le16At(Bytes(), i + 11);
+      FrameWidth = Le16At(Bytes(), i + 13);
+      FrameHeight = Le16At(Bytes(), i + 15);
     }
     // A frame beyond the last leaves no image to show.
     if (FFrame > FFrameCount) {
@@ -172,7 +175,7 @@ void THTMLPicture::ReadData(TStream* Stream) {
 }
 
 void THTMLPicture::SaveToStream(TStream* Stream) {
-  if (Stream && !FData.empty()) Stream->WriteBuffer(FData.data(), int(FData.size()));
+  if (Stream && !Bytes().empty()) Stream->WriteBuffer(Bytes().data(), int(Bytes().size()));
 }
 
 void THTMLPicture::WriteData(TStream* Stream) { SaveToStream(Stream); }
@@ -230,14 +233,14 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   AnimationTicks = -1;
   // Back to the first frame; the old bytes are about to be replaced, so they are not rebuilt.
   FFrame = 1;
-  if (!FData.empty() && OnFrameChange) OnFrameChange(this);
+  if (!Bytes().empty() && OnFrameChange) OnFrameChange(this);
   if (!Source) {
-    FData.clear();
+    FData = std::make_shared<const std::vector<unsigned char>>();
     Forget();
     return;
   }
   if (auto* p = dynamic_cast<const THTMLPicture*>(Source)) {
-    FData = p->FData;
+    FData = p->FData;  // the bytes never change: shared, as good as a copy
     Forget();
     FEmpty = false;
     LoadPicture();
@@ -245,25 +248,25 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   }
 }
 
-bool THTMLPicture::IsGIFFile() const { return IsGif(FData); }
+bool THTMLPicture::IsGIFFile() const { return IsGif(Bytes()); }
 
 int THTMLPicture::GetFrameCount() {
   if (FFrameCount != -1) return FFrameCount;
-  if (!IsGif(FData)) return -1;
+  if (!IsGif(Bytes())) return -1;
   return FFrameCount = int(Markers().size());
 }
 
 int THTMLPicture::GetFrameTime(int n) {
-  if (!IsGif(FData) || n < 1 || std::size_t(n) > Markers().size()) return -1;
+  if (!IsGif(Bytes()) || n < 1 || std::size_t(n) > Markers().size()) return -1;
   const std::size_t i = Markers()[std::size_t(n - 1)];
-  FrameTransparent = (FData[i + 3] & 1) != 0;
-  FrameDisposal = std::uint16_t((FData[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
-  return Le16At(FData, i + 4);
+  FrameTransparent = (Bytes()[i + 3] & 1) != 0;
+  FrameDisposal = std::uint16_t((Bytes()[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
+  return Le16At(Bytes(), i + 4);
 }
 
 void THTMLPicture::SetFrame(int Value) {
   FFrame = Value;
-  if (FData.empty()) return;
+  if (Bytes().empty()) return;
   LoadPicture();
   if (OnFrameChange) OnFrameChange(this);
 }

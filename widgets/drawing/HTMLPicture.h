@@ -125,7 +125,9 @@ class THTMLPicture : public TGraphic {
   // Builds the image of the selected frame from the bytes (decoding them once per load).
   void LoadPicture();
   void ReleaseImage();
-  std::vector<unsigned char> FData;
+  const std::vector<unsigned char>& Bytes() const { return *FData; }
+  // The bytes held, never null; shared with the decoded image, which decodes frames from them.
+  std::shared_ptr<const std::vector<unsigned char>> FData = std::make_shared<const std::vector<unsigned char>>();
   bool FEmpty = true;
   bool FStretch = false;
   int FFrame = 1;
