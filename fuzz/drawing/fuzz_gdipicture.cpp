@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/FuzzCost.h"
+#include "fuzz/FuzzPictures.h"
 #include "platform/graphics/Gdi.h"
-#include "platform/graphics/ImageCodecInternal.h"
 #include "widgets/drawing/GDIPicture.h"
 
-// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
-[[maybe_unused]] static const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
+// Pixels counted and capped (fuzz/FuzzPictures.h).
+[[maybe_unused]] static const bool kPictureTarget = fuzzpictures::SetUp();
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TMemoryStream in;

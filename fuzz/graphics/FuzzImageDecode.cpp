@@ -1,16 +1,18 @@
 // Image decoding of arbitrary bytes: any outcome but a crash, a hang or a leak is fine; a decoded
-// image must convert to a surface and back.
+// image must convert to a surface and back, and an animation shown frame after frame must show
+// what composing each frame from the first shows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "fuzz/FuzzCost.h"
+#include "fuzz/FuzzPictures.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageCodecInternal.h"
 
-// What an input may cost grows with the pixels it decoded (fuzz/FuzzCost.cpp).
-[[maybe_unused]] static const bool kPixelsCounted = (fuzzcost::CountPixelsWith(gfx::PixelsWritten), true);
+// Pixels counted and capped (fuzz/FuzzPictures.h).
+[[maybe_unused]] static const bool kPictureTarget = fuzzpictures::SetUp();
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gfx::DecodedImage img;
@@ -18,18 +20,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!gfx::DecodeImage(data, size, img, error)) return 0;
   const std::size_t pixels = std::size_t(img.width) * std::size_t(img.height);
   if (img.width <= 0 || img.height <= 0 || img.pixels.size() != pixels) __builtin_trap();
-  // Every frame lies on the picture, its pixels within those decoded.
-  for (const gfx::ImageFrame& f : img.frames)
-    if (f.x < 0 || f.y < 0 || f.width < 0 || f.height < 0 || f.x + f.width > img.width || f.y + f.height > img.height ||
-        f.at + std::size_t(f.width) * std::size_t(f.height) > img.framePixels.size())
-      __builtin_trap();
+  // Every frame lies on the picture.
+  if (img.animation)
+    for (const gfx::ImageFrame& f : img.animation->frames)
+      if (f.x < 0 || f.y < 0 || f.width < 0 || f.height < 0 || f.x + f.width > img.width || f.y + f.height > img.height)
+        __builtin_trap();
   // The first frame and the last (at most the fourth), as a picture shows them.
-  for (int i : {0, std::min(img.FrameCount(), 4) - 1}) {
+  const int last = std::min(img.FrameCount(), 4) - 1;
+  for (int i : {0, last}) {
     cairo_surface_t* s = gfx::FrameToSurface(img, i);
     if (!s) continue;  // too large for a surface
     auto back = gfx::SurfaceToArgb(s);
     if (back.size() != pixels) __builtin_trap();
     cairo_surface_destroy(s);
+  }
+  // Shown in turn up to that frame and back to the second, a screen shows what composing each
+  // from the first shows.
+  if (img.animation && last > 0) {
+    std::vector<std::uint32_t> screen = img.pixels;
+    gfx::FramePlayer player(img.animation, 0);
+    for (int i : {last, 1}) {
+      player.Show(i, screen.data(), std::size_t(img.width));
+      if (screen != img.Composed(i)) __builtin_trap();
+    }
   }
   return 0;
 }
