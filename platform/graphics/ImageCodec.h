@@ -20,7 +20,8 @@ const char* ImageFormatName(ImageFormat f);
 
 // A frame of an animation (a GIF's): the rectangle of the picture it changes, clipped to the
 // picture, how long it shows and what becomes of its rectangle before the next frame is drawn (2:
-// cleared, 3: as it was before this frame); where it is coded in the file follows.
+// cleared, 3: as it was before this frame; a first frame's 3 is taken as 2 where it has a
+// transparent colour, as 1 otherwise); where it is coded in the file follows.
 struct ImageFrame {
   int x = 0, y = 0, width = 0, height = 0;
   int delay = 0;  // milliseconds
@@ -59,7 +60,6 @@ class FramePlayer {
   // `shown`: the frame the screen holds already (the first, as the decoder composed it), or -1.
   FramePlayer(std::shared_ptr<const Animation> animation, int shown);
   const Animation& Frames() const { return *animation_; }
-  int Shown() const { return shown_; }
   // `frame` must exist.
   void Show(int frame, std::uint32_t* screen, std::size_t stride);
 
