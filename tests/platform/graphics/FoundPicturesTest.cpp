@@ -210,3 +210,72 @@ TEST(FoundPictures, IconsShowTheDeeperEntryAndAFirstFrameRestoredStays) {
         << "frame " << f;
   }
 }
+
+// A first frame with a transparent colour disposed of by restoring what was before it leaves its
+// place empty under the next frame (it stayed there), shown frame after frame and asked for out of
+// turn; an icon whose directory gives its 48 x 48 entry 100 bytes is read by its bitmap's own
+// header (it was refused). Pillow and ImageMagick agree on each
+// (pictures/make-found-references.sh).
+TEST(FoundPictures, AFirstFrameRestoredAndAnUndercountedIconShowAsPillowAndImageMagickDo) {
+  for (const char* file :
+       {"gif-first-frame-previous-transparent-im.gif", "gif-first-frame-previous-transparent-min.gif"}) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = fixtures::PictureFile(file), ref = fixtures::PictureFile(std::string(file) + ".rgba");
+    ASSERT_FALSE(bytes.empty());
+    TMemoryStream in;
+    TGIFImage anim;
+    anim.LoadFromStream(fixtures::StreamOf(bytes, in));
+    const int frames = anim.FrameCount();
+    ASSERT_GE(frames, 2);
+    const std::size_t pixels = std::size_t(anim.Width()) * std::size_t(anim.Height());
+    ASSERT_EQ(ref.size(), pixels * 4 * std::size_t(frames));
+    auto want = [&](int f) { return fixtures::ReferencePixels(ref, std::size_t(f) * pixels, pixels); };
+    for (int f = 0; f < frames; ++f) {
+      anim.SetFrameIndex(f);
+      EXPECT_EQ(gfx::SurfaceToArgb(anim.Surface()), want(f)) << "frame " << f << " in turn";
+    }
+    anim.SetFrameIndex(0);
+    anim.SetFrameIndex(frames - 1);
+    EXPECT_EQ(gfx::SurfaceToArgb(anim.Surface()), want(frames - 1)) << "the last frame straight after the first";
+  }
+  const Bytes ico = fixtures::PictureFile("ico-directory-bytes-100-for-48.ico");
+  const Bytes icoRef = fixtures::PictureFile("ico-directory-bytes-100-for-48.ico.rgba");
+  gfx::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeImage(ico.data(), ico.size(), img, error)) << error;
+  ASSERT_EQ(img.width, 48);
+  EXPECT_EQ(Shown(img, 0), fixtures::ReferencePixels(icoRef, 0, 48 * 48));
+}
+
+// A GIF of 64 full-screen frames of 1024 x 1024 (170 KB) loads at the cost of a one-frame GIF of
+// that screen, its frame count known at once: the frames after the first are decoded when shown
+// (loading it decoded all 64, 6-7 s and 287 MB against 50 ms and 29 MB).
+TEST(FoundPictures, AManyFrameGifLoadsAtTheCostOfItsFirstFrame) {
+  const Bytes many = fixtures::PictureFile("gif-64-full-frames-1024x1024-170KB.gif");
+  const Bytes one = fixtures::PictureFile("gif-genuine-1-frame-1024x1024.gif");
+  ASSERT_FALSE(many.empty());
+  ASSERT_FALSE(one.empty());
+  // What loading decodes, in pixels written, and the frames it knows of.
+  auto load = [](const Bytes& bytes) {
+    TMemoryStream in;
+    TGIFImage gif;
+    const std::uint64_t before = gfx::PixelsWritten();
+    gif.LoadFromStream(fixtures::StreamOf(bytes, in));
+    return std::pair{gfx::PixelsWritten() - before, gif.FrameCount()};
+  };
+  const auto [manyPixels, manyFrames] = load(many);
+  const auto [onePixels, oneFrame] = load(one);
+  EXPECT_EQ(manyFrames, 64);
+  EXPECT_EQ(oneFrame, 1);
+  EXPECT_GE(onePixels, 1024u * 1024);
+  EXPECT_LE(manyPixels, 2 * onePixels);
+  auto megabytes = [](const Bytes& bytes) {
+    return MegabytesToLoad(bytes, [](TMemoryStream& in) {
+      TGIFImage gif;
+      gif.LoadFromStream(&in);
+    });
+  };
+  const double oneMb = megabytes(one);
+  EXPECT_GE(oneMb, 0);
+  EXPECT_LT(megabytes(many), 2 * oneMb);
+}
