@@ -22,11 +22,14 @@ std::uint16_t Le16At(const std::vector<unsigned char>& d, std::size_t i) {
   return i + 1 < d.size() ? std::uint16_t(d[i] | (d[i + 1] << 8)) : 0;
 }
 
+constinit thread_local std::uint64_t tMarkerBytesSearched = 0;
+
 // The offset of each frame marker in order (a graphic control extension of four bytes whose
 // terminator is followed by an image separator). The 0x21 byte is examined only when at least
 // nine bytes follow it.
 std::vector<std::size_t> FrameMarkers(const std::vector<unsigned char>& d) {
   std::vector<std::size_t> at;
+  tMarkerBytesSearched += d.size();
   if (d.size() < 10) return at;
   const unsigned char* p = d.data();
   const unsigned char* const last = p + (d.size() - 10);  // the last 0x21 examined
@@ -37,6 +40,12 @@ std::vector<std::size_t> FrameMarkers(const std::vector<unsigned char>& d) {
   }
   return at;
 }
+
+}  // namespace
+
+std::uint64_t FrameMarkerBytesSearched() { return tMarkerBytesSearched; }
+
+namespace {
 
 int Scale(int himetric, int perInch) {
   return int(std::lround(double(himetric) * perInch / kHimetricPerInch));

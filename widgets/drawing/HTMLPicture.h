@@ -139,6 +139,10 @@ class THTMLPicture : public TGraphic {
   std::optional<std::vector<std::size_t>> FMarkers;
 };
 
+// The bytes this thread's pictures have searched for frame markers: what the tests check that
+// playing an animation does not search again.
+std::uint64_t FrameMarkerBytesSearched();
+
 // The pictures that one user of mini-HTML loaded by address; it owns them.
 class THTMLPictureCache {
  public:

@@ -259,13 +259,16 @@ TEST(HTMLPicture, StepAdvancesByTheFrameDelays) {
 }
 
 // An animation playing: each step draws the next frame over the screen the last one left, about
-// one frame's work however long the animation.
+// one frame's work however long the animation, and the frame markers are found once for the
+// bytes, not searched for again at each step.
 TEST(HTMLPicture, EachStepDrawsAboutOneFrame) {
   // 64 frames of 8 x 8 on a 32 x 32 screen, moving, one tick (a tenth of a second) each.
   std::vector<gif::Frame> frames = {{0, 0, 32, 32, std::vector<int>(32 * 32, 0), 10}};
   for (int k = 1; k < 64; ++k) frames.push_back({(k * 7) % 25, (k * 3) % 25, 8, 8, std::vector<int>(64, k % 4), 10});
+  const auto bytes = gif::Build(32, 32, frames);
+  const std::uint64_t searchedBefore = FrameMarkerBytesSearched();
   THTMLPicture p;
-  LoadBytes(p, gif::Build(32, 32, frames));
+  LoadBytes(p, bytes);
   ASSERT_EQ(p.GetFrameCount(), 64);
   int moves = 0;
   for (int tick = 0; tick < 200; ++tick) {
@@ -275,8 +278,15 @@ TEST(HTMLPicture, EachStepDrawsAboutOneFrame) {
     const std::uint64_t drawn = gfx::PixelsWritten() - before;
     if (p.GetFrame() == 1) EXPECT_EQ(drawn, 2u * 32 * 32) << "round again: the screen emptied, the first frame";
     else EXPECT_EQ(drawn, 64u) << "frame " << p.GetFrame();
+    EXPECT_EQ(p.GetFrameTime(p.GetFrame()), 10);
   }
   EXPECT_GT(moves, 64);
+  // Asked for out of turn too: the last frame, then the third.
+  p.SetFrame(64);
+  EXPECT_EQ(p.FrameLeft, (63 * 7) % 25);
+  p.SetFrame(3);
+  EXPECT_EQ(p.FrameTop, (2 * 3) % 25);
+  EXPECT_EQ(FrameMarkerBytesSearched() - searchedBefore, bytes.size()) << "the bytes searched once";
 }
 
 TEST(HTMLPicture, AddressesLoadResourcesAndFilesOnly) {
