@@ -93,8 +93,17 @@ void TEncodingVote::Byte(unsigned char b) {
   if (--FMissing == 0) Character();
 }
 
+std::optional<TCsvEncoding> TEncodingVote::Marked() const {
+  if (FHead == kMark) return TCsvEncoding::Utf8Mark;
+  if (FHead.starts_with("\xFF\xFE")) return TCsvEncoding::Utf16LE;
+  if (FHead.starts_with("\xFE\xFF")) return TCsvEncoding::Utf16BE;
+  return std::nullopt;
+}
+
 void TEncodingVote::Feed(std::string_view Bytes) {
   if (FHead.size() < kMark.size()) FHead.append(Bytes.substr(0, kMark.size() - FHead.size()));
+  // A byte-order mark decides alone: the rest of the file needs no vote.
+  if (Marked()) return;
   for (std::size_t i = 0; i < Bytes.size() && FValid; ++i) {
     const auto b = static_cast<unsigned char>(Bytes[i]);
     // Of a run of ASCII only its first character (after a held one) and its last count.
@@ -108,9 +117,7 @@ void TEncodingVote::Feed(std::string_view Bytes) {
 }
 
 TCsvEncoding TEncodingVote::Result() const {
-  if (FHead == kMark) return TCsvEncoding::Utf8Mark;
-  if (FHead.starts_with("\xFF\xFE")) return TCsvEncoding::Utf16LE;
-  if (FHead.starts_with("\xFE\xFF")) return TCsvEncoding::Utf16BE;
+  if (const auto mark = Marked()) return *mark;
   if (FAscii) return TCsvEncoding::Ascii;
   if (!FValid || FMissing) return TCsvEncoding::CodePage;
   if (FSure) return TCsvEncoding::Utf8;

@@ -20,6 +20,7 @@
 // - UTF-8 wins where the characters only it explains are at least as many as those only
 //   Windows-1251 explains; Windows-1251 where they are more, or where every character reads both
 //   ways ("Р°" alone is also "а"); a file of characters neither explains is UTF-8.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ class TEncodingVote {
     bool Is = false;
   };
   static void Weigh(const THeld& c, TSide After, TCounts& Counts);
+  // What the byte-order mark at the start makes the file, once one is there.
+  std::optional<TCsvEncoding> Marked() const;
   void Byte(unsigned char b);
   void Character();
 
