@@ -113,25 +113,33 @@ bool TZipReader::HasAnyCase(std::string_view Part) const {
   return zip_name_locate(FZip, std::string(Part).c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
+zip_uint64_t TZipReader::Locate(std::string_view Part) const {
+  const zip_int64_t index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
+  if (index < 0) Fail("part " + AnsiString(Part) + " is missing");
+  return static_cast<zip_uint64_t>(index);
+}
+
+void TZipReader::CannotUnpack(std::string_view Part) const {
+  Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+}
+
 zip_file_t* TZipReader::Open(std::string_view Part, zip_int64_t& Index) {
-  Index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
-  if (Index < 0) Fail("part " + AnsiString(Part) + " is missing");
-  zip_file_t* f = zip_fopen_index(FZip, static_cast<zip_uint64_t>(Index), 0);
-  if (!f) Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  const zip_uint64_t index = Locate(Part);
+  Index = static_cast<zip_int64_t>(index);
+  zip_file_t* f = zip_fopen_index(FZip, index, 0);
+  if (!f) CannotUnpack(Part);
   return f;
 }
 
 zip_file_t* TZipReader::OpenStored(std::string_view Part, bool& Deflated, std::uint32_t& Crc) {
-  const zip_int64_t index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
-  if (index < 0) Fail("part " + AnsiString(Part) + " is missing");
+  const zip_uint64_t index = Locate(Part);
   zip_stat_t st;
-  if (zip_stat_index(FZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC))
-    Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  if (zip_stat_index(FZip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC)) CannotUnpack(Part);
   Crc = st.crc;
   Deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
              st.encryption_method == ZIP_EM_NONE;
-  zip_file_t* f = zip_fopen_index(FZip, static_cast<zip_uint64_t>(index), Deflated ? ZIP_FL_COMPRESSED : 0);
-  if (!f) Fail("part " + AnsiString(Part) + " cannot be unpacked (" + AnsiString(zip_strerror(FZip)) + ")");
+  zip_file_t* f = zip_fopen_index(FZip, index, Deflated ? ZIP_FL_COMPRESSED : 0);
+  if (!f) CannotUnpack(Part);
   return f;
 }
 

@@ -46,6 +46,9 @@ class TZipReader {
   // A package that stores a part twice is refused: readers differ in which copy they take.
   void CheckNames();
   void CheckNameList() const;
+  // A part's index; a missing part fails.
+  zip_uint64_t Locate(std::string_view Part) const;
+  [[noreturn]] void CannotUnpack(std::string_view Part) const;
   AnsiString FFileName;
   zip_t* FZip = nullptr;
 };
