@@ -2,6 +2,7 @@
 // is decoded over the screen when it is shown (FramePlayer).
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageCodecInternal.h"
@@ -169,20 +170,18 @@ class FrameSink {
       : fw_(std::uint64_t(f.codedWidth)), left_(f.x - f.codedX), right_(f.x - f.codedX + f.width),
         top_(f.y - f.codedY), fh_(f.codedHeight), f_(f), transparent_(f.transparent), dst_(dst), stride_(stride),
         rows_(f.codedHeight), interlaced_(f.interlaced), palette_(pal.data()), paletteSize_(pal.size()) {
-    // Interlaced, for each coded row the first one from it on and the last one up to it that lie
-    // on the screen; in order, they follow from the rows on the screen.
+    // Interlaced, the coded rows of each pass that lie on the screen: a run, since a pass's rows
+    // come down the picture in order.
     if (interlaced_) {
-      const int fh = fh_;
-      nextShown_.assign(std::size_t(fh) + 1, fh);
-      prevShown_.assign(std::size_t(fh), -1);
-      auto shown = [&](int coded) {
-        const int row = rows_.RowOf(coded);
-        return row >= top_ && row < top_ + f.height;
-      };
-      for (int coded = fh - 1; coded >= 0; --coded)
-        nextShown_[std::size_t(coded)] = shown(coded) ? coded : nextShown_[std::size_t(coded) + 1];
-      for (int coded = 0; coded < fh; ++coded)
-        prevShown_[std::size_t(coded)] = shown(coded) ? coded : coded > 0 ? prevShown_[std::size_t(coded) - 1] : -1;
+      static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+      const int firstOf[5] = {0, rows_.p1, rows_.p1 + rows_.p2, rows_.p1 + rows_.p2 + rows_.p3, fh_};
+      // The passes' rows before image row `row`.
+      auto before = [](int row, int start, int step) { return row <= start ? 0 : (row - start + step - 1) / step; };
+      for (int p = 0; p < 4; ++p) {
+        const int rows = firstOf[p + 1] - firstOf[p];
+        shown_[p] = {firstOf[p] + std::min(rows, before(top_, kStart[p], kStep[p])),
+                     firstOf[p] + std::min(rows, before(top_ + f.height, kStart[p], kStep[p]))};
+      }
     }
     Seek(0);
   }
@@ -237,11 +236,19 @@ class FrameSink {
   }
   // The first coded row from `coded` on, and the last up to it, that lie on the screen.
   int NextShown(int coded) const {
-    if (interlaced_) return nextShown_[std::size_t(coded)];
+    if (interlaced_) {
+      for (const auto& [from, to] : shown_)
+        if (from < to && coded < to) return std::max(coded, from);
+      return fh_;
+    }
     return coded < top_ ? top_ : coded < top_ + f_.height ? coded : fh_;
   }
   int PrevShown(int coded) const {
-    if (interlaced_) return prevShown_[std::size_t(coded)];
+    if (interlaced_) {
+      for (int p = 3; p >= 0; --p)
+        if (shown_[p].first < shown_[p].second && shown_[p].first <= coded) return std::min(coded, shown_[p].second - 1);
+      return -1;
+    }
     return coded >= top_ + f_.height ? top_ + f_.height - 1 : coded >= top_ ? coded : -1;
   }
   // The frame's row on the screen that the current coded row fills, or none.
@@ -259,7 +266,7 @@ class FrameSink {
   std::size_t stride_;
   Interlace rows_;
   bool interlaced_;
-  std::vector<int> nextShown_, prevShown_;
+  std::pair<int, int> shown_[4];  // interlaced: each pass's coded rows on the screen, [first, end)
   std::uint64_t pos_ = 0, col_ = 0;
   int coded_ = 0;
   std::uint32_t* row_ = nullptr;
