@@ -162,7 +162,7 @@ int DecodedImage::Delay(int frame) const {
 
 std::vector<std::uint32_t> DecodedImage::Composed(int frame) const {
   if (frame < 0 || frame >= FrameCount()) return {};
-  if (frame == 0 && !pixels.empty()) return pixels;
+  if (frame == 0) return pixels;
   std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height));
   FramePlayer(animation, -1).Show(frame, screen.data(), std::size_t(width));
   return screen;
@@ -175,9 +175,8 @@ static bool OpaqueRow(const std::uint32_t* row, int width) {
 
 cairo_surface_t* FrameToSurface(const DecodedImage& img, int frame) {
   if (frame < 0 || frame >= img.FrameCount()) return nullptr;
-  // The first frame is the picture as decoded (unless its holder let it go); the others are
-  // composed straight into the surface.
-  const bool compose = img.animation && (frame > 0 || img.pixels.empty());
+  // The first frame is the picture as decoded; the others are composed straight into the surface.
+  const bool compose = frame > 0;
   if (!compose && img.pixels.size() != std::size_t(img.width) * std::size_t(img.height)) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
