@@ -40,19 +40,6 @@ bool Digits(std::string_view Text, std::uint64_t& Value) {
   return true;
 }
 
-// Days since 1 January of the year 1 as a date (the proleptic Gregorian calendar).
-void CivilDate(std::int64_t Days, int& Year, unsigned& Month, unsigned& Day) {
-  const std::int64_t z = Days - 719162 + 719468;  // from 1 March of the year 0
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  Day = doy - (153 * mp + 2) / 5 + 1;
-  Month = mp < 10 ? mp + 3 : mp - 9;
-  Year = static_cast<int>(yoe + era * 400 + (Month <= 2 ? 1 : 0));
-}
-
 // Date/Time Extended: "DDDDDDDDDDDDDDDDDDD:TTTTTTTTTTTTTTTTTTT:" and a version, days since
 // 1 January 1 and 100-nanosecond ticks since midnight.
 bool ExtendedDateText(std::string_view Bytes, std::string& Text) {
@@ -61,13 +48,13 @@ bool ExtendedDateText(std::string_view Bytes, std::string& Text) {
   if (Bytes.size() < 40 || Bytes[19] != ':' || Bytes[39] != ':' || !Digits(Bytes.substr(0, 19), days) ||
       !Digits(Bytes.substr(20, 19), ticks) || days > kLastDay || ticks >= kTicksADay)
     return false;
-  int year = 0;
-  unsigned month = 0, day = 0;
-  CivilDate(static_cast<std::int64_t>(days), year, month, day);
+  // 1 January 1 is the platform's day -693593.
+  Word year = 0, month = 0, day = 0;
+  DecodeDate(static_cast<TDateTime>(static_cast<std::int64_t>(days) - 693593), year, month, day);
   const std::uint64_t seconds = ticks / 10'000'000, fraction = ticks % 10'000'000;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02u:%02u:%02u", year, month, day, unsigned(seconds / 3600), unsigned(seconds / 60 % 60),
-                unsigned(seconds % 60));
+  std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(year), unsigned(month), unsigned(day), unsigned(seconds / 3600),
+                unsigned(seconds / 60 % 60), unsigned(seconds % 60));
   Text = buf;
   if (fraction != 0) {
     std::snprintf(buf, sizeof buf, ".%07u", unsigned(fraction));
