@@ -13,6 +13,7 @@
 
 #include "platform/rtl/Files.h"
 #include "widgets/gridservices/MdbChild.h"
+#include "widgets/gridservices/MdbValues.h"
 
 namespace office {
 
@@ -78,18 +79,13 @@ std::uint32_t PageKey(std::string_view FirstPage) {
   std::string header(FirstPage.substr(kHeaderCoded, coded));
   Rc4(kHeaderKey, sizeof kHeaderKey, header.data(), header.size());
   const std::size_t at = kKeyAt - kHeaderCoded;
-  return static_cast<unsigned char>(header[at]) | static_cast<unsigned char>(header[at + 1]) << 8 |
-         static_cast<unsigned char>(header[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(header[at + 3])) << 24;
+  return U32(header, at);
 }
 
 struct TDamage {
   AnsiString Reason;
 };
 [[noreturn]] void Damaged(const AnsiString& Reason) { throw TDamage{Reason}; }
-
-unsigned U8(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
-unsigned U16(std::string_view b, std::size_t at) { return U8(b, at) | U8(b, at + 1) << 8; }
-std::uint32_t U32(std::string_view b, std::size_t at) { return U16(b, at) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16; }
 
 // A row: its page and number, and its bytes.
 struct TRow {

@@ -32,10 +32,6 @@ constexpr std::size_t kLongHeader = 12;
 // An OLE object is named from its header, which its first 64 KB hold.
 constexpr std::size_t kOleHead = 1 << 16;
 
-unsigned U8(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
-unsigned U16(std::string_view b, std::size_t at) { return U8(b, at) | U8(b, at + 1) << 8; }
-std::uint32_t U32(std::string_view b, std::size_t at) { return U16(b, at) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16; }
-
 using TLists = std::map<std::int64_t, std::string>;
 
 // A column as read here: the library's, with what its entry in the table's definition adds.

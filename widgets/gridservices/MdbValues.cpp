@@ -291,11 +291,8 @@ bool StoredDateText(double Value, std::string& Text) {
 AnsiString OleObjectText(std::string_view Bytes) {
   // An OLE object as Access stores it: a header (signature 0x1C15, its own size, the object's kind,
   // the lengths and offsets of its display name and class name) before the object.
-  auto u16 = [&](std::size_t at) {
-    return unsigned(static_cast<unsigned char>(Bytes[at])) | unsigned(static_cast<unsigned char>(Bytes[at + 1])) << 8;
-  };
-  if (Bytes.size() >= 20 && u16(0) == 0x1C15) {
-    const std::size_t header = u16(2), length = u16(8), offset = u16(12);
+  if (Bytes.size() >= 20 && U16(Bytes, 0) == 0x1C15) {
+    const std::size_t header = U16(Bytes, 2), length = U16(Bytes, 8), offset = U16(Bytes, 12);
     if (length >= 2 && offset >= 20 && offset + length <= header && header <= Bytes.size() && Bytes[offset + length - 1] == '\0') {
       const std::string_view name = Bytes.substr(offset, length - 1);
       if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }))

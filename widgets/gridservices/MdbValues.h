@@ -34,6 +34,13 @@ constexpr unsigned Boolean = 0x01, Byte = 0x02, Integer = 0x03, Long = 0x04, Mon
                    Complex = 0x12, BigInt = 0x13, DateTimeExtended = 0x14;
 }
 
+// Little-endian numbers at At of a file's bytes (the caller keeps them inside).
+inline unsigned U8(std::string_view Bytes, std::size_t At) { return static_cast<unsigned char>(Bytes[At]); }
+inline unsigned U16(std::string_view Bytes, std::size_t At) { return U8(Bytes, At) | U8(Bytes, At + 1) << 8; }
+inline std::uint32_t U32(std::string_view Bytes, std::size_t At) {
+  return U16(Bytes, At) | static_cast<std::uint32_t>(U16(Bytes, At + 2)) << 16;
+}
+
 // The text of a cell whose value the file holds in a form not read here.
 inline constexpr const char* kUnreadable = "(cannot be read)";
 
