@@ -56,8 +56,6 @@ class TQuietOutput {
   std::FILE* FScratch = nullptr;
 };
 
-using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-
 // In the child: the library opens the file and its catalog, and the tables named are copied into an
 // SQLite database held in one block of memory, whose bytes are the answer.
 void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, const TDatabaseAnswer& Answer) {

@@ -31,9 +31,6 @@ namespace office {
 
 namespace {
 
-using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;

@@ -12,6 +12,7 @@
 //   numbers written in the query too; arithmetic and sum() take them as numbers.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ namespace office {
 // The declared type of an exact decimal column (its text keeps every digit), and the type itself.
 inline constexpr const char* kDecimalColumn = "DECIMAL TEXT COLLATE DECIMAL";
 inline constexpr std::string_view kDecimalType = "DECIMAL TEXT";
+
+// A connection and a statement, closed and finalized when they go.
+using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // Adds LIKE and the collation DECIMAL to a connection (before any statement is prepared on it).
 void AddAccessSql(sqlite3* Db);

@@ -390,8 +390,6 @@ std::string Quoted(const std::string& Name) {
   return q + "\"";
 }
 
-using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-
 }  // namespace
 
 void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, std::int64_t& Cells) {
