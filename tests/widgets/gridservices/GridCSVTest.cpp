@@ -448,8 +448,7 @@ TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
 // files of negative numbers, ISO dates and tank names ("РВС-5000") under a header without a comma.
 TEST(CSVFiles, FilesOfOtherProgramsLoadAsTheReferenceReaderReadsThem) {
   TempFolder tmp;
-  const char* src = std::getenv("RK4T_SOURCE_DIR");
-  const fs::path folder = fs::path(src ? src : ".") / "tests/widgets/gridservices/golden/csv-programs";
+  const fs::path folder = SourcePath("tests/widgets/gridservices/golden/csv-programs");
   std::vector<AnsiString> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(Utf8ToAnsi(entry.path().string()));
   std::sort(files.begin(), files.end());
@@ -467,8 +466,7 @@ TEST(CSVFiles, FilesOfOtherProgramsLoadAsTheReferenceReaderReadsThem) {
 TEST(CSVFiles, GeneratedTablesInBothEncodingsLoadAsTheReferenceReaderReadsThem) {
   TempFolder tmp;
   const int tables = 400;
-  const char* src = std::getenv("RK4T_SOURCE_DIR");
-  const std::string script = (fs::path(src ? src : ".") / "tests/widgets/gridservices/csv_tables.py").string();
+  const std::string script = SourcePath("tests/widgets/gridservices/csv_tables.py").string();
   int rc = 0;
   const std::string out = ShellOutput("/usr/bin/python3 '" + script + "' '" + AnsiToUtf8(tmp.Path()) + "' " + std::to_string(tables) + " 2>&1", &rc);
   ASSERT_EQ(rc, 0) << out;

@@ -36,9 +36,14 @@ inline void WriteOs(const AnsiString& name, const std::string& bytes) {
   std::ofstream(std::filesystem::u8path(AnsiToUtf8(name)), std::ios::binary) << bytes;
 }
 
-inline std::string Golden(const char* name) {
+// A file of the source tree, by its path from the tree's root.
+inline std::filesystem::path SourcePath(const std::string& relative) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
-  return ReadOs((std::filesystem::path(src ? src : ".") / "tests/widgets/gridservices/golden" / name).string());
+  return std::filesystem::path(src ? src : ".") / relative;
+}
+
+inline std::string Golden(const char* name) {
+  return ReadOs((SourcePath("tests/widgets/gridservices/golden") / name).string());
 }
 
 // A copy of a golden file in the folder, to read and to write into.

@@ -323,8 +323,7 @@ TEST_F(HTMLExport, ParsersThatFindTheEncodingThemselvesReadOurFilesWhole) {
     ADD_FAILURE() << "our XHTML journal is no longer golden/xhtml-journal.html: " << now
                   << " is what we write now; put it there and run ChromiumDump.sh";
   }
-  const char* src = std::getenv("RK4T_SOURCE_DIR");
-  const AnsiString dump = std::string(src ? src : ".") + "/tests/widgets/gridservices/golden/xhtml-journal.chromium.html";
+  const AnsiString dump = SourcePath("tests/widgets/gridservices/golden/xhtml-journal.chromium.html").string();
   EXPECT_EQ(Python(tmp, script, {dump, "dom"}), expected) << "Chromium";
 }
 
