@@ -205,22 +205,15 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// The store file as it would be written, or why it cannot be: a line or the file past its limit.
-std::optional<std::string> WritableText(const Key& root, AnsiString& why) {
-  std::string text = SerializeStore(root);
+// Why a store file's text cannot be written (a line or the file past its limit); empty when it can.
+AnsiString WhyUnwritable(std::string_view text) {
   for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
     end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (end - at > kMaxLineBytes) {
-      why = "A settings line would be longer than 65536 bytes";
-      return std::nullopt;
-    }
+    if (end == std::string_view::npos) end = text.size();
+    if (end - at > kMaxLineBytes) return "A settings line would be longer than 65536 bytes";
   }
-  if (text.size() > kMaxFileBytes) {
-    why = "The settings file would be larger than its limit";
-    return std::nullopt;
-  }
-  return text;
+  if (text.size() > kMaxFileBytes) return "The settings file would be larger than its limit";
+  return AnsiString();
 }
 
 }  // namespace
@@ -465,14 +458,13 @@ void Store::SetLinesAside(std::vector<SkippedLine> lines) {
   Problem problem{file_.empty() ? OsTextToAnsi(path_) : file_, Damage::None, 0, std::move(lines), {}, {}};
   const std::string aside = AsideName(path_);
   const std::optional<AnsiString> asideFile = OsNameToAnsi(aside);
-  AnsiString why;
-  const std::optional<std::string> rest = WritableText(root_, why);
+  const std::string rest = SerializeStore(root_);
   bool kept = false;
-  if (!file_.empty() && asideFile && rest) {
+  if (!file_.empty() && asideFile && WhyUnwritable(rest).empty()) {
     try {
       WriteFileAtomic(*asideFile, AsideText(path_, problem.Skipped));
       kept = true;
-      WriteFileAtomic(file_, *rest);
+      WriteFileAtomic(file_, rest);
     } catch (const EStreamError& e) {
       blockedErrno_ = e.ErrorCode;
       if (kept) DeleteFile(*asideFile);  // the file still holds the lines
@@ -591,13 +583,12 @@ void Store::Modify(const std::function<void(Key&)>& Change) {
   // start): those leave the file alone.
   const std::string before = SerializeStore(root_);
   Change(root_);
-  if (SerializeStore(root_) == before) return;
+  const std::string text = SerializeStore(root_);
+  if (text == before) return;
   // A value whose line the reader would refuse is not written: the file would read as damaged.
-  AnsiString why;
-  const std::optional<std::string> text = WritableText(root_, why);
-  if (!text) fail(why, 0);
+  if (const AnsiString why = WhyUnwritable(text); !why.empty()) fail(why, 0);
   try {
-    WriteFileAtomic(file_, *text);
+    WriteFileAtomic(file_, text);
   } catch (const EStreamError& e) {
     fail("Cannot write the settings file " + file, e.ErrorCode);
   }
