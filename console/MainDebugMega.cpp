@@ -1,6 +1,8 @@
 // The main window: construction from its form resource and the status bar's panels.
 #include "console/MainDebugMega.h"
 
+#include <utility>
+
 #include "console/MessageForm.h"
 #include "console/Settings.h"
 #include "platform/rtl/CodePage.h"
@@ -12,17 +14,17 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
-  if (FSettingsWarningTimer) SettingsNotSavedHook = nullptr;
+  if (FWarningTimer) SettingsNotSavedHook = nullptr;
 }
 
 void TMainForm::DoCreate() {
-  // A settings file that cannot be written is told once the window is up; the constructor's own
-  // writes may be the first to fail.
-  FSettingsWarningTimer = new TTimer(this);
-  FSettingsWarningTimer->SetEnabled(false);
-  FSettingsWarningTimer->SetInterval(10);
-  FSettingsWarningTimer->OnTimer = [this](TObject* Sender) { SettingsWarningTimerTimer(Sender); };
-  SettingsNotSavedHook = [this] { FSettingsWarningTimer->SetEnabled(true); };
+  // A settings file that cannot be written, or a service file read at start that cannot be taken,
+  // is told once the window is up; the constructor's own writes may be the first to fail.
+  FWarningTimer = new TTimer(this);
+  FWarningTimer->SetEnabled(false);
+  FWarningTimer->SetInterval(10);
+  FWarningTimer->OnTimer = [this](TObject* Sender) { WarningTimerTimer(Sender); };
+  SettingsNotSavedHook = [this] { FWarningTimer->SetEnabled(true); };
   LastFormWidth = Width();
   LastFormHeight = Height();
   ResetFrame();
@@ -81,10 +83,10 @@ void TMainForm::UpdatePortHint(TPoint Pointer) {
   if (Application) Application->CancelHint();
 }
 
-void TMainForm::SettingsWarningTimerTimer(TObject*) {
-  FSettingsWarningTimer->SetEnabled(false);
-  const AnsiString text = TakeSettingsWarning();
-  if (!text.empty()) Report(text, MsgKindWarning);
+void TMainForm::WarningTimerTimer(TObject*) {
+  FWarningTimer->SetEnabled(false);
+  for (const AnsiString& text : {TakeSettingsWarning(), std::exchange(StartupFilesWarning, AnsiString())})
+    if (!text.empty()) Report(text, MsgKindWarning);
 }
 
 void TMainForm::Report(const AnsiString& Text, int Kind) {

@@ -487,10 +487,10 @@ class TMainForm : public TForm, public TSerialLink {
   // The status bar's hint for the pointer at Pointer (the bar's client coordinates): the port's
   // whole name over the port panel, nothing elsewhere.
   void UpdatePortHint(TPoint Pointer);
-  // Shows the settings file's warning from the loop, once the window that asks for it is up.
-  TTimer* FSettingsWarningTimer = nullptr;
-  void SettingsWarningTimerTimer(TObject* Sender);
-  TTimer* FStartupFilesTimer = nullptr;
+  // Shows the settings file's warnings, then StartupFilesWarning, from the loop, once the window
+  // that asks for them is up.
+  TTimer* FWarningTimer = nullptr;
+  void WarningTimerTimer(TObject* Sender);
   // Shows a report of the main window and waits for OK.
   void Report(const AnsiString& Text, int Kind);
   // The port went away while open: reader off, panel 2 "n/a", one message naming it.

@@ -2,8 +2,6 @@
 // channel's full scale, with the volume and the percentage as texts.
 #include <cmath>
 #include <limits>
-#include <utility>
-#include <vector>
 
 #include "console/MainDebugMega.h"
 #include "console/MeasurementRecord.h"
@@ -27,10 +25,14 @@ TLabel* TMainForm::VolumeLabel(int Channel) const { return Numbered<TLabel>(this
 TGroupBox* TMainForm::VisualBox(int Channel) const { return Numbered<TGroupBox>(this, "GroupBox", Channel + 1); }
 
 void TMainForm::InitVisualBars() {
-  std::vector<AnsiString> problems;
+  // Each file that cannot be taken is a paragraph of one warning.
+  StartupFilesWarning.clear();
+  const auto tell = [this](const AnsiString& text) {
+    StartupFilesWarning += (StartupFilesWarning.empty() ? "" : "\n\n") + text;
+  };
   AnsiString problem;
   const bool table = ReadConnectionTable(&problem);
-  if (!problem.empty()) problems.push_back(problem + ".\nДатчики не опрашиваются, шкалы объема каналов по умолчанию."_a);
+  if (!problem.empty()) tell(problem + ".\nДатчики не опрашиваются, шкалы объема каналов по умолчанию."_a);
   for (int c = 0; c < kChannelCount; ++c) {
     ChannelFullScale[c] = kDefaultFullScale;
     problem.clear();
@@ -38,24 +40,11 @@ void TMainForm::InitVisualBars() {
       const auto litres = static_cast<std::uint32_t>(SensorConstCache.Int(kFullVolumeCell));
       ChannelFullScale[c] = static_cast<int>(litres / 1000u);
     }
-    if (!problem.empty())
-      problems.push_back(problem + ".\nШкала объема канала "_a + IntToStr(c + 1) + " по умолчанию."_a);
+    if (!problem.empty()) tell(problem + ".\nШкала объема канала "_a + IntToStr(c + 1) + " по умолчанию."_a);
   }
   for (int c = 0; c < kChannelCount; ++c) UpdateVisualBar(c, static_cast<float>(ChannelFullScale[c]), 0.0f);
-  StartupFilesWarning.clear();
-  for (const AnsiString& p : problems) StartupFilesWarning += (StartupFilesWarning.empty() ? "" : "\n\n") + p;
-  if (StartupFilesWarning.empty()) return;
   // Told from the loop, once the window is up.
-  if (!FStartupFilesTimer) {
-    FStartupFilesTimer = new TTimer(this);
-    FStartupFilesTimer->SetInterval(10);
-    FStartupFilesTimer->OnTimer = [this](TObject*) {
-      FStartupFilesTimer->SetEnabled(false);
-      const AnsiString text = std::exchange(StartupFilesWarning, AnsiString());
-      if (!text.empty()) Report(text, MsgKindWarning);
-    };
-  }
-  FStartupFilesTimer->SetEnabled(true);
+  if (!StartupFilesWarning.empty() && FWarningTimer) FWarningTimer->SetEnabled(true);
 }
 
 void TMainForm::UpdateVisualBar(int Channel, float FullScale, float Volume) {
