@@ -76,7 +76,6 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
   }
   TSqlite db(raw, sqlite3_close);
   AddAccessSql(db.get());
-  std::int64_t cells = 0;
   sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
   for (unsigned i = 0; i < mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
@@ -84,7 +83,7 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
     if (!Names.count(FoldedName(entry->object_name))) continue;
     if (const AnsiString why = TableDamage(FileName, static_cast<std::uint32_t>(entry->table_pg)); !why.empty())
       ReadFailure(FileName, "table " + Utf8ToAnsi(entry->object_name) + ": " + why);
-    CopyTable(FileName, entry, db.get(), cells);
+    CopyTable(FileName, entry, db.get());
   }
   sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_int64 size = 0;

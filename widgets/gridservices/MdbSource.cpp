@@ -23,6 +23,7 @@
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/MdbCopy.h"
+#include "widgets/gridservices/MdbQueryText.h"
 #include "widgets/gridservices/MdbSql.h"
 #include "widgets/gridservices/MdbValues.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -34,52 +35,6 @@ namespace {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-// A query in pieces: string literals ('...', with '' inside), quoted names ([...], "...", `...`),
-// comments (-- to the line's end, /* */) and the code between them. An unclosed piece runs to the end.
-struct TSqlPiece {
-  enum TKind { Code, Text, Name, Comment } Kind;
-  std::string_view Bytes;  // a text or name with its quotes
-};
-
-std::vector<TSqlPiece> SqlPieces(std::string_view Sql) {
-  std::vector<TSqlPiece> pieces;
-  std::size_t code = 0;  // where the current code piece began
-  auto piece = [&](TSqlPiece::TKind kind, std::size_t start, std::size_t end) {
-    if (start > code) pieces.push_back({TSqlPiece::Code, Sql.substr(code, start - code)});
-    pieces.push_back({kind, Sql.substr(start, end - start)});
-    code = end;
-  };
-  for (std::size_t i = 0; i < Sql.size();) {
-    const char c = Sql[i];
-    std::size_t end = std::string_view::npos;
-    if (c == '\'') {
-      for (end = i + 1; end < Sql.size(); ++end)
-        if (Sql[end] == '\'' && (end + 1 == Sql.size() || Sql[end + 1] != '\'')) break;
-        else if (Sql[end] == '\'') ++end;
-      end = std::min(end + 1, Sql.size());
-      piece(TSqlPiece::Text, i, end);
-    } else if (c == '[' || c == '"' || c == '`') {
-      end = Sql.find(c == '[' ? ']' : c, i + 1);
-      end = end == std::string_view::npos ? Sql.size() : end + 1;
-      piece(TSqlPiece::Name, i, end);
-    } else if (Sql.compare(i, 2, "--") == 0) {
-      end = Sql.find('\n', i);
-      end = end == std::string_view::npos ? Sql.size() : end;
-      piece(TSqlPiece::Comment, i, end);
-    } else if (Sql.compare(i, 2, "/*") == 0) {
-      end = Sql.find("*/", i + 2);
-      end = end == std::string_view::npos ? Sql.size() : end + 2;
-      piece(TSqlPiece::Comment, i, end);
-    } else {
-      ++i;
-      continue;
-    }
-    i = end;
-  }
-  if (code < Sql.size()) pieces.push_back({TSqlPiece::Code, Sql.substr(code)});
-  return pieces;
 }
 
 // An Access date literal's inside ("2026-03-15", "3/15/2026 8:30 PM", "10:30:15") as SQLite compares
@@ -167,65 +122,18 @@ std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
   return out;
 }
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
-
-// A query in words, marks, texts and quoted names (with their quotes); comments and blanks as Gap.
-struct TSqlToken {
-  enum TKind { Word, Mark, Text, Name, Gap } Kind;
-  std::string_view Bytes;
-};
-
-std::vector<TSqlToken> SqlTokens(std::string_view Sql) {
-  std::vector<TSqlToken> tokens;
-  for (const TSqlPiece& p : SqlPieces(Sql)) {
-    if (p.Kind != TSqlPiece::Code) {
-      tokens.push_back({p.Kind == TSqlPiece::Comment ? TSqlToken::Gap : p.Kind == TSqlPiece::Text ? TSqlToken::Text : TSqlToken::Name,
-                        p.Bytes});
-      continue;
-    }
-    for (std::size_t i = 0; i < p.Bytes.size();) {
-      std::size_t end = i + 1;
-      TSqlToken::TKind kind = TSqlToken::Mark;
-      if (IsWordChar(p.Bytes[i])) {
-        kind = TSqlToken::Word;
-        while (end < p.Bytes.size() && IsWordChar(p.Bytes[end])) ++end;
-      } else if (std::isspace(static_cast<unsigned char>(p.Bytes[i]))) {
-        kind = TSqlToken::Gap;
-        while (end < p.Bytes.size() && std::isspace(static_cast<unsigned char>(p.Bytes[end]))) ++end;
-      }
-      tokens.push_back({kind, p.Bytes.substr(i, end - i)});
-      i = end;
-    }
-  }
-  return tokens;
-}
-
-// What a word or a quoted name names (without the quotes of [], "" or ``); false for other tokens.
-bool NameOf(const TSqlToken& Token, std::string_view& Name) {
-  if (Token.Kind == TSqlToken::Word) {
-    Name = Token.Bytes;
-    return true;
-  }
-  if (Token.Kind != TSqlToken::Name) return false;
-  const std::size_t closed = Token.Bytes.size() >= 2 && (Token.Bytes.back() == ']' || Token.Bytes.back() == Token.Bytes.front()) ? 1 : 0;
-  Name = Token.Bytes.substr(1, Token.Bytes.size() - 1 - closed);
-  return true;
-}
-
 // The names a query may mean tables by, folded: its words, and what stands in [], "" or ``.
 std::set<std::string> NamesIn(const std::string& Sql) {
   std::set<std::string> names;
-  std::string_view name;
+  std::string name;
   for (const TSqlToken& t : SqlTokens(Sql))
     if (NameOf(t, name)) names.insert(FoldedName(name));
   return names;
 }
 
-// The query with the names of the copy's tables and columns spelt as the copy spells them, where it
-// spells them in another letter case beyond A to Z, which SQLite does not match: a word or quoted
-// name that folds to one name, and only one, of the copy.
-std::string CopysSpelling(const std::string& Sql, sqlite3* Db) {
-  std::map<std::string, std::set<std::string>> names;  // folded: as the copy spells them
+// Every name of the copy's tables and columns: folded, as the copy spells them.
+std::map<std::string, std::set<std::string>> CopysNames(sqlite3* Db) {
+  std::map<std::string, std::set<std::string>> names;
   sqlite3_stmt* raw = nullptr;
   sqlite3_prepare_v2(Db, "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table'", -1, &raw,
                      nullptr);
@@ -235,25 +143,26 @@ std::string CopysSpelling(const std::string& Sql, sqlite3* Db) {
       const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), static_cast<std::size_t>(sqlite3_column_bytes(raw, i)));
       names[FoldedName(name)].insert(name);
     }
+  return names;
+}
+
+// The query with the names of the copy's tables and columns spelt as the copy spells them, where it
+// spells them in another letter case beyond A to Z, which SQLite does not match: a word or quoted
+// name that folds to one name, and only one, of the copy (quoted as SQLite quotes names).
+std::string CopysSpelling(const std::string& Sql, const std::map<std::string, std::set<std::string>>& Names) {
   std::string out;
   for (const TSqlToken& t : SqlTokens(Sql)) {
-    std::string_view name;
+    std::string name;
     const bool foreign = NameOf(t, name) && std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    const auto found = foreign ? names.find(FoldedName(name)) : names.end();
-    // A quoted name keeps its quotes; one that would need its closing quote doubled stays as it is.
-    const char close = t.Kind != TSqlToken::Name ? '\0' : t.Bytes.front() == '[' ? ']' : t.Bytes.front();
-    if (found == names.end() || found->second.size() != 1 || found->second.count(std::string(name)) ||
-        (close && found->second.begin()->find(close) != std::string::npos)) {
+    const auto found = foreign ? Names.find(FoldedName(name)) : Names.end();
+    if (found == Names.end() || found->second.size() != 1 || found->second.count(name)) {
       out += t.Bytes;
       continue;
     }
-    const std::size_t at = static_cast<std::size_t>(name.data() - t.Bytes.data());
-    out += std::string(t.Bytes.substr(0, at)) + *found->second.begin() + std::string(t.Bytes.substr(at + name.size()));
+    out += QuotedName(*found->second.begin());
   }
   return out;
 }
-
-bool IsWord(const TSqlToken& Token, const char* Word) { return Token.Kind == TSqlToken::Word && Upper(std::string(Token.Bytes)) == Word; }
 
 // Access's TOP n [PERCENT] as SQLite's LIMIT at the end of its SELECT (before the parenthesis that
 // closes a subquery, before the statement's end): PERCENT takes n % of the rows, rounded up, as
@@ -412,7 +321,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   const AnsiString what = CellTextToAnsi(SQL) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
-  if (refusal.empty()) query = LimitForTop(query, refusal);
+  if (refusal.empty()) query = LimitForTop(AccessArithmetic(query), refusal);
   if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + what + ": " + refusal);
 
   auto image = std::make_unique<std::string>(CopyDatabaseTables(FileName, NamesIn(query)));
@@ -427,7 +336,10 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   auto* bytes = reinterpret_cast<unsigned char*>(image->data());
   if (size > 0 && sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
     ReadFailure(FileName, "the copy of its tables cannot be read: " + Utf8ToAnsi(sqlite3_errmsg(db.get())));
-  query = CopysSpelling(query, db.get());
+  const auto names = CopysNames(db.get());
+  std::set<std::string> folded;
+  for (const auto& n : names) folded.insert(n.first);
+  query = AccessConstants(CopysSpelling(query, names), folded);
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
     return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what);

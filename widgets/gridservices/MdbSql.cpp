@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "widgets/gridservices/MdbArithmetic.h"
 
 namespace office {
 
@@ -72,6 +73,19 @@ bool ParseDecimal(std::string_view s, TDecimal& d) {
 
 int Ordered(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
 
+// A letter's place in the collation ACCESS: its folded code point, doubled so that ё (folded from Ё
+// too) finds a place of its own just after е.
+std::uint32_t CollationKey(char32_t c) {
+  constexpr char32_t kYo = 0x0451, kYe = 0x0435;
+  const char32_t f = Folded(c);
+  return f == kYo ? (kYe << 1 | 1) : static_cast<std::uint32_t>(f) << 1;
+}
+
+int CollateAccess(void*, int LengthA, const void* A, int LengthB, const void* B) {
+  return CompareAccessTexts(std::string_view(static_cast<const char*>(A), static_cast<std::size_t>(LengthA)),
+                            std::string_view(static_cast<const char*>(B), static_cast<std::size_t>(LengthB)));
+}
+
 int CollateDecimal(void*, int LengthA, const void* A, int LengthB, const void* B) {
   return CompareDecimalTexts(std::string_view(static_cast<const char*>(A), static_cast<std::size_t>(LengthA)),
                              std::string_view(static_cast<const char*>(B), static_cast<std::size_t>(LengthB)));
@@ -128,6 +142,23 @@ int CompareDecimalTexts(std::string_view A, std::string_view B) {
   return a.Sign < 0 ? -magnitude : magnitude;
 }
 
+int CompareAccessTexts(std::string_view A, std::string_view B) {
+  std::size_t i = 0, j = 0;
+  while (i < A.size() && j < B.size()) {
+    const auto a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[j]);
+    // Most texts are ASCII: folded there without decoding.
+    if (a < 0x80 && b < 0x80) {
+      const unsigned fa = a >= 'A' && a <= 'Z' ? a + 32 : a, fb = b >= 'A' && b <= 'Z' ? b + 32 : b;
+      if (fa != fb) return fa < fb ? -1 : 1;
+      ++i, ++j;
+      continue;
+    }
+    const std::uint32_t ka = CollationKey(rtl::cp1251::DecodeUtf8(A, i)), kb = CollationKey(rtl::cp1251::DecodeUtf8(B, j));
+    if (ka != kb) return ka < kb ? -1 : 1;
+  }
+  return i < A.size() ? 1 : j < B.size() ? -1 : 0;
+}
+
 bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape) {
   // The pattern as code points, wildcards apart from escaped characters.
   constexpr char32_t kOne = 0xFFFFFFFE, kMany = 0xFFFFFFFF;
@@ -168,6 +199,8 @@ void AddAccessSql(sqlite3* Db) {
   sqlite3_create_function(Db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
   sqlite3_create_function(Db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
   sqlite3_create_collation(Db, "DECIMAL", SQLITE_UTF8, nullptr, CollateDecimal);
+  sqlite3_create_collation(Db, "ACCESS", SQLITE_UTF8, nullptr, CollateAccess);
+  AddAccessArithmetic(Db);
 }
 
 }  // namespace office

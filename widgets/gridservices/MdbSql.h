@@ -1,11 +1,15 @@
 #pragma once
 // What the SQLite database of a database file's tables (MdbCopy.h) adds to SQLite, so that queries
 // compare as Access compares: letter case folded in every alphabet (SQLite folds only A to Z), and
-// currency and decimal numbers compared as the exact numbers they are.
+// currency and decimal numbers compared and computed as the exact numbers they are (MdbArithmetic.h).
 //
 // Rules a caller can check:
 // - LIKE ignores letter case in Cyrillic, Greek and every other alphabet ('стул%' finds "Стул"), as
 //   Access does; % and _ and ESCAPE work as in SQLite.
+// - Texts are stored in columns declared kTextColumn, whose collation ACCESS compares them without
+//   letter case in every alphabet: =, <>, IN, joins, GROUP BY, DISTINCT, ORDER BY, min and max
+//   ('lily' = 'LILY', 'пол' = 'ПОЛ'). It orders by letter, Russian ё just after е and before ж
+//   (е < ё < ж), as Russian readers expect, other letters by their code points.
 // - Table and column names match whatever their letter case (FoldedName): "замеры" is "Замеры".
 // - Exact decimals are stored as the texts of their digits in columns declared kDecimalColumn: the
 //   collation DECIMAL orders and compares them as numbers, exactly (12.3400 = 12.34 < 100), against
@@ -21,13 +25,19 @@ namespace office {
 // The declared type of an exact decimal column (its text keeps every digit), and the type itself.
 inline constexpr const char* kDecimalColumn = "DECIMAL TEXT COLLATE DECIMAL";
 inline constexpr std::string_view kDecimalType = "DECIMAL TEXT";
+// The declared type of a text column.
+inline constexpr const char* kTextColumn = "TEXT COLLATE ACCESS";
 
 // A connection and a statement, closed and finalized when they go.
 using TSqlite = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
 using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// Adds LIKE and the collation DECIMAL to a connection (before any statement is prepared on it).
+// Adds LIKE, the collations DECIMAL and ACCESS and the arithmetic of MdbArithmetic.h to a connection
+// (before any statement is prepared on it).
 void AddAccessSql(sqlite3* Db);
+
+// Two texts (UTF-8) as the collation ACCESS orders them: <0, 0, >0.
+int CompareAccessTexts(std::string_view A, std::string_view B);
 
 // A name with every letter folded to one case (UTF-8 in, UTF-8 out).
 std::string FoldedName(std::string_view Utf8);

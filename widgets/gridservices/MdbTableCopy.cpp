@@ -84,7 +84,7 @@ MdbCatalogEntry* CatalogEntry(MdbHandle* Mdb, const std::function<bool(const Mdb
 class TTableReader {
  public:
   // Lists: attachment and multi-valued columns are read from their hidden tables (else: unreadable).
-  TTableReader(const AnsiString& FileName, MdbCatalogEntry* Entry, std::int64_t& Cells, bool Lists);
+  TTableReader(const AnsiString& FileName, MdbCatalogEntry* Entry, bool Lists);
   TTableReader(const TTableReader&) = delete;
   TTableReader& operator=(const TTableReader&) = delete;
   ~TTableReader() { mdb_free_tabledef(FTable); }
@@ -109,12 +109,11 @@ class TTableReader {
   MdbHandle* FMdb;
   MdbTableDef* FTable = nullptr;
   std::vector<TColumn> FColumns;
-  std::int64_t& FCells;
   std::uint64_t FFileBytes = 0;
 };
 
-TTableReader::TTableReader(const AnsiString& FileName, MdbCatalogEntry* Entry, std::int64_t& Cells, bool Lists)
-    : FFileName(FileName), FName(Entry->object_name), FMdb(Entry->mdb), FCells(Cells) {
+TTableReader::TTableReader(const AnsiString& FileName, MdbCatalogEntry* Entry, bool Lists)
+    : FFileName(FileName), FName(Entry->object_name), FMdb(Entry->mdb) {
   FFileBytes = static_cast<std::uint64_t>(std::max<Int64>(FileSize(FileName), 0));
   FTable = mdb_read_table(Entry);
   if (!FTable || !mdb_read_columns(FTable)) ReadFailure(FileName, "a table cannot be read");
@@ -161,7 +160,7 @@ std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column) {
   if (!complex || !TableDamage(FFileName, static_cast<std::uint32_t>(complex->table_pg)).empty()) return nullptr;
   std::int64_t flatId = -1, typeId = -1;
   {
-    TTableReader columns(FFileName, complex, FCells, false);
+    TTableReader columns(FFileName, complex, false);
     const std::size_t name = columns.Column("ColumnName"), flat = columns.Column("FlatTableID"),
                       type = columns.Column("ComplexTypeObjectID"), table = columns.Column("ConceptualTableID");
     if (std::max({name, flat, type, table}) == std::string_view::npos) return nullptr;
@@ -179,14 +178,14 @@ std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column) {
     return nullptr;
   std::set<std::string> templateColumns;
   {
-    TTableReader templ(FFileName, kind, FCells, false);
+    TTableReader templ(FFileName, kind, false);
     for (const TColumn& c : templ.Columns()) templateColumns.insert(c.Library->name);
   }
   // What a row shows: an attachment's file name, a multi-valued column's one value.
   std::string shown;
   if (std::string_view(kind->object_name) == "MSysComplexType_Attachment") shown = "FileName";
   else if (templateColumns.size() == 1) shown = *templateColumns.begin();
-  TTableReader rows(FFileName, flat, FCells, false);
+  TTableReader rows(FFileName, flat, false);
   // The key: the flat table's one whole number that is neither the template's nor its own id.
   std::size_t key = std::string_view::npos;
   for (std::size_t i = 0; i < rows.Columns().size(); ++i) {
@@ -210,9 +209,6 @@ std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column) {
 bool TTableReader::Next(std::vector<TStoredValue>& Values) {
   if (!mdb_fetch_row(FTable)) return false;
   DatabaseProgress();
-  FCells += static_cast<std::int64_t>(FColumns.size());
-  if (FCells > Limits().MaxCells)
-    ReadFailure(FFileName, "the tables of the query hold more than " + IntToStr(Limits().MaxCells) + " cells");
   // The row the library has just read, on its page.
   const std::size_t page = static_cast<std::size_t>(FMdb->fmt->pg_size);
   int start = 0;
@@ -235,9 +231,9 @@ bool TTableReader::Next(std::vector<TStoredValue>& Values) {
     const auto number = static_cast<std::size_t>(std::max(col->col_num, 0));
     const bool set = number < count && (U8(nulls, number / 8) >> (number % 8) & 1) != 0;
     if (col->col_type == MDB_BOOL && !c.Calculated) {
-      // A Yes/No value is its bit in the null mask.
+      // A Yes/No value is its bit in the null mask; Access's Yes is -1.
       Values[i].Kind = TStoredValue::Whole;
-      Values[i].WholeValue = set ? 1 : 0;
+      Values[i].WholeValue = set ? -1 : 0;
       continue;
     }
     if (!set) continue;
@@ -369,7 +365,7 @@ std::string_view TTableReader::LongRow(std::uint32_t Pointer) {
 }
 
 const char* DeclaredType(const TColumn& Column) {
-  if (Column.Unreadable) return "TEXT";
+  if (Column.Unreadable) return kTextColumn;
   switch (Column.Type) {
     case mdbtype::Boolean: case mdbtype::Byte: case mdbtype::Integer: case mdbtype::Long: case mdbtype::BigInt:
       return "INTEGER";
@@ -380,7 +376,7 @@ const char* DeclaredType(const TColumn& Column) {
     case mdbtype::DateTime: case mdbtype::DateTimeExtended:
       return "DATETIME";
     default:
-      return "TEXT";
+      return kTextColumn;
   }
 }
 
@@ -392,8 +388,8 @@ std::string Quoted(const std::string& Name) {
 
 }  // namespace
 
-void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, std::int64_t& Cells) {
-  TTableReader reader(FileName, Entry, Cells, true);
+void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db) {
+  TTableReader reader(FileName, Entry, true);
   const std::string name = Entry->object_name;
   auto failed = [&] { ReadFailure(FileName, "table " + Utf8ToAnsi(name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db))); };
   std::string create = "CREATE TABLE " + Quoted(name) + " (", insert = "INSERT INTO " + Quoted(name) + " VALUES (";

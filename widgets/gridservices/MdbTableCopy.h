@@ -11,15 +11,17 @@
 //   any length arrives whole (the library's own reading cuts it at its bind size).
 // - A column added to the table after a row was written is NULL in that row, which holds fewer
 //   columns than the table (a Yes/No column: No).
-// - Kinds in SQLite: whole numbers INTEGER; single and double numbers REAL; currency and decimal
-//   numbers the texts of their digits in an exact decimal column (MdbSql.h); dates DATETIME; texts,
-//   memos, GUIDs, binary data (hexadecimal) and OLE objects (their kind) TEXT.
+// - Kinds in SQLite: whole numbers INTEGER (Yes/No as Access stores it: Yes -1, No 0); single and
+//   double numbers REAL; currency and decimal numbers the texts of their digits in an exact decimal
+//   column (MdbSql.h); dates DATETIME; texts, memos, GUIDs, binary data (hexadecimal) and OLE objects
+//   (their kind) TEXT compared without letter case (kTextColumn, MdbSql.h).
 // - A calculated column (Access 2010) holds the stored result of the kind its ResultType property
 //   names. An attachment column holds the names of the row's files, a multi-valued column the row's
 //   values, "; " between them (none: NULL), from the hidden table the file keeps them in.
 // - A value the file holds in a form not read here shows kUnreadable (MdbValues.h), never a guess;
 //   a long value whose chain holds less than it states, or a row cut short, refuses the file as
-//   damaged. Every cell copied, of the hidden tables too, counts against Limits().MaxCells.
+//   damaged. What the copy may hold is bounded by the memory of the child that makes it
+//   (MdbChild.h), not by a count of cells.
 // mdbtools.h wraps its own includes in extern "C"; glib, included first, keeps its C++ parts out of it.
 #include <glib.h>
 #include <mdbtools.h>
@@ -32,6 +34,6 @@
 namespace office {
 
 // Entry: the library's catalog entry of a table the structure checks passed.
-void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db, std::int64_t& Cells);
+void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db);
 
 }  // namespace office

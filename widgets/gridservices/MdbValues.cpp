@@ -148,7 +148,7 @@ bool FixedValue(unsigned Type, std::string_view Bytes, unsigned Scale, bool Calc
     return true;
   };
   switch (Type) {
-    case mdbtype::Boolean: return whole(Bytes[0] != 0 ? 1 : 0);
+    case mdbtype::Boolean: return whole(Bytes[0] != 0 ? -1 : 0);
     case mdbtype::Byte: return whole(static_cast<unsigned char>(Bytes[0]));
     case mdbtype::Integer: return whole(Signed<std::int16_t>(Bytes));
     case mdbtype::Long: return whole(Signed<std::int32_t>(Bytes));

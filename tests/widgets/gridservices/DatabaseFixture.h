@@ -84,6 +84,8 @@ inline TRows GridRows(TAdvStringGrid* g) {
 // midnight, without the date of a time alone.
 inline bool SameCell(const std::string& Ours, const std::string& Theirs) {
   if (Ours == Theirs) return true;
+  // mdb-export's Yes/No words (-B): Access's Yes is -1.
+  if (Theirs == "TRUE" || Theirs == "FALSE") return Ours == (Theirs == "TRUE" ? "-1" : "0");
   char* end = nullptr;
   const double theirs = std::strtod(Theirs.c_str(), &end);
   if (!Theirs.empty() && *end == '\0') {
@@ -110,9 +112,10 @@ inline void ExpectSameRows(const TRows& Ours, const TRows& Theirs) {
 
 inline constexpr const char* kIsoDates = " -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' ";
 
-// A table as mdb-export gives it: bytes in hex, dates as "YYYY-MM-DD HH:MM:SS".
+// A table as mdb-export gives it: bytes in hex, dates as "YYYY-MM-DD HH:MM:SS", Yes/No as TRUE and
+// FALSE (its 1 would be no Access value).
 inline TRows MdbExportRows(const AnsiString& File, const std::string& Table) {
-  return ParseCsv(Output("mdb-export -b hex" + std::string(kIsoDates) + Arg(AnsiToUtf8(File)) + " " + Arg(Table)));
+  return ParseCsv(Output("mdb-export -B -b hex" + std::string(kIsoDates) + Arg(AnsiToUtf8(File)) + " " + Arg(Table)));
 }
 
 // Tables of a file as the npm package mdb-reader reads them (mdb-reader/MdbReaderTable.mjs says how

@@ -246,11 +246,12 @@ TEST_F(DatabaseFiles, CalculatedColumnsAsTheirFormulasGiveThem) {
     EXPECT_EQ(cell("LastFirstLen"), std::to_string(cell("LastFirst").size()));
     // Currency keeps 4 digits after the point.
     EXPECT_EQ(number(cell("MonthlySalary")), std::round(salary / 12 * 1e4) / 1e4);
-    EXPECT_EQ(cell("IsRich"), salary > 100000 ? "1" : "0");
+    // A calculated Yes/No as Access stores Yes: -1.
+    EXPECT_EQ(cell("IsRich"), salary > 100000 ? "-1" : "0");
     EXPECT_EQ(cell("AllNames"), cell("LastName") + ", " + cell("FirstName") + "=" + cell("LastFirst"));
     EXPECT_NEAR(number(cell("WeeklySalary")), salary / 52, 1e-10 * std::max(1.0, salary / 52));
     EXPECT_EQ(cell("SalaryTest"), cell("Salary"));
-    EXPECT_EQ(cell("BoolTest"), "1");
+    EXPECT_EQ(cell("BoolTest"), "-1");
     EXPECT_EQ(cell("DecimalTest"), cell("Popularity"));
     EXPECT_EQ(static_cast<float>(number(cell("FloatTest"))), static_cast<float>(salary * 0.13 / number(cell("DecimalTest"))));
     const double big = salary * number(cell("MonthlySalary")) / number(cell("DecimalTest")) * 34.12342134;
@@ -358,7 +359,7 @@ TEST(DatabaseValues, KindsFromTheirBytes) {
       {t::Numeric, Bytes({14, 0, 16, 0x80, 0, 0, 0, 0, 0xEC, 0x04, 0xB0, 0x1F, 0xE7, 0xAE, 0, 0}), 0, true, TStoredValue::Decimal,
        "-0.0192307692307692"},
       {t::Numeric, Bytes({14, 0, 29, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}), 0, true, TStoredValue::Null, ""},
-      {t::Boolean, Bytes({0xFF}), 0, true, TStoredValue::Whole, "1"},
+      {t::Boolean, Bytes({0xFF}), 0, true, TStoredValue::Whole, "-1"},
       {t::Single, Bytes({0x9A, 0x99, 0x19, 0x3E}), 0, false, TStoredValue::Number, "0.15"},
       {t::Guid, Bytes({0xFF, 0x19, 0x96, 0x6F, 0x86, 0x8B, 0x11, 0xD0, 0xB4, 0x2D, 0x00, 0xC0, 0x4F, 0xC9, 0x64, 0xFF}), 0, false,
        TStoredValue::Text, "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},

@@ -1,6 +1,6 @@
 // A table of a database file as the npm package mdb-reader reads it, printed as CSV for the database
 // tests: the column names, then the rows. NULL is an empty field and every text is quoted (so an
-// empty text is ""); numbers as JavaScript writes them, booleans 1 and 0, dates "YYYY-MM-DD
+// empty text is ""); numbers as JavaScript writes them, booleans as Access stores them (-1 and 0), dates "YYYY-MM-DD
 // HH:MM:SS", bytes in upper-case hex, an attachment column as its file names joined by "; ".
 //   node MdbReaderTable.mjs FILE TABLE...  the tables, each followed by a line holding a form feed
 //   node MdbReaderTable.mjs FILE           the names of the tables, one a line
@@ -30,7 +30,7 @@ const two = (n) => String(n).padStart(2, "0");
 const quoted = (s) => `"${s.replaceAll('"', '""')}"`;
 function field(v) {
   if (v === null || v === undefined) return "";
-  if (typeof v === "boolean") return v ? "1" : "0";
+  if (typeof v === "boolean") return v ? "-1" : "0";
   if (typeof v === "number" || typeof v === "bigint") return String(v);
   if (v instanceof Date)
     return `${String(v.getUTCFullYear()).padStart(4, "0")}-${two(v.getUTCMonth() + 1)}-${two(v.getUTCDate())} ` +

@@ -1,0 +1,348 @@
+// Queries on genuine Access files answered as Access answers them, each answer computed here from
+// the rows the npm package mdb-reader reads (DatabaseFixture.h) under Access's rules: texts compared
+// without letter case in every operator (a Chinese board's "Lily" and "lily", ucanaccess's "HH:mm a"
+// and "hh:mm a", Russian texts), ordered with ё beside е; currency and decimal sums exact; Yes/No
+// stored as -1 and named by Access's constants. The files (golden/AccessFiles.md says where they come
+// from) are unchanged copies of public repositories' files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/CodePage.h"
+#include "tests/widgets/gridservices/DatabaseFixture.h"
+#include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/MdbArithmetic.h"
+#include "widgets/gridservices/OfficeFiles.h"
+
+namespace {
+
+using namespace dbtest;
+using gridtest::RecordGrid;
+
+std::string Utf8Of(char32_t c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  if (c < 0x10000) return {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  return {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+// A text with its letters in lower case, as Access compares them: Latin and Cyrillic (the files'
+// alphabets; Chinese has no case).
+std::string Lower(const std::string& Utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < Utf8.size();) {
+    char32_t c = rtl::cp1251::DecodeUtf8(Utf8, i);
+    if (c >= U'A' && c <= U'Z') c += 32;
+    else if (c >= 0x410 && c <= 0x42F) c += 0x20;
+    else if (c >= 0x400 && c <= 0x40F) c += 0x50;
+    out += Utf8Of(c);
+  }
+  return out;
+}
+
+// The order Russian readers expect: without letter case, ё after every е and before ж.
+bool RussianLess(const std::string& A, const std::string& B) {
+  auto key = [](const std::string& s) {
+    std::string k = Lower(s);
+    for (std::size_t at; (at = k.find("ё")) != std::string::npos;) k.replace(at, 2, "е\xF4\x8F\xBF\xBF");
+    return k;
+  };
+  return key(A) < key(B);
+}
+
+std::size_t Column(const TRows& Rows, const std::string& Name) {
+  const auto at = std::find(Rows.at(0).begin(), Rows.at(0).end(), Name);
+  EXPECT_NE(at, Rows.at(0).end()) << Name;
+  return static_cast<std::size_t>(at - Rows.at(0).begin());
+}
+
+// The values of a column, every row.
+std::vector<std::string> Values(const TRows& Rows, const std::string& Name) {
+  std::vector<std::string> v;
+  const std::size_t c = Column(Rows, Name);
+  for (std::size_t r = 1; r < Rows.size(); ++r) v.push_back(Rows[r].at(c));
+  return v;
+}
+
+// How many values are Text, without letter case.
+std::string CountLike(const std::vector<std::string>& Column, const std::string& Text) {
+  return std::to_string(std::count_if(Column.begin(), Column.end(), [&](const std::string& v) { return Lower(v) == Lower(Text); }));
+}
+
+// The sizes of the groups of equal values (without letter case, NULLs apart), largest first.
+std::vector<long> GroupSizes(const std::vector<std::string>& Column) {
+  std::map<std::string, long> groups;
+  for (const std::string& v : Column)
+    if (!v.empty()) ++groups[Lower(v)];
+  std::vector<long> sizes;
+  for (const auto& g : groups) sizes.push_back(g.second);
+  std::sort(sizes.rbegin(), sizes.rend());
+  return sizes;
+}
+
+// Decimal texts ("14.0000", "-0.5") added exactly as whole numbers of their smallest unit.
+std::string ExactSum(const std::vector<std::string>& Values, const std::function<__int128(const std::string&)>& Value, int Scale) {
+  __int128 sum = 0;
+  for (const std::string& v : Values)
+    if (!v.empty()) sum += Value(v);
+  std::string digits;
+  const bool negative = sum < 0;
+  unsigned __int128 m = negative ? -static_cast<unsigned __int128>(sum) : static_cast<unsigned __int128>(sum);
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+    m /= 10;
+  } while (m);
+  if (digits.size() <= static_cast<std::size_t>(Scale)) digits.insert(0, static_cast<std::size_t>(Scale) + 1 - digits.size(), '0');
+  digits.insert(digits.size() - static_cast<std::size_t>(Scale), ".");
+  digits.erase(digits.find_last_not_of('0') + 1);
+  if (digits.back() == '.') digits.pop_back();
+  return (negative ? "-" : "") + digits;
+}
+
+// A decimal text in units of 10^-Scale.
+__int128 Units(const std::string& Text, int Scale) {
+  __int128 v = 0;
+  int after = -1;
+  for (char c : Text) {
+    if (c == '.') after = 0;
+    else if (c >= '0' && c <= '9') v = v * 10 + (c - '0'), after += after >= 0;
+  }
+  for (int i = std::max(after, 0); i < Scale; ++i) v *= 10;
+  return Text[0] == '-' ? -v : v;
+}
+
+struct TRuleCase {
+  const char* file;
+  std::vector<std::string> tables;  // read by mdb-reader
+  const char* sql;
+  std::function<TRows(const std::vector<TRows>&)> expected;
+};
+
+TRows One(const std::string& Title, const std::string& Value) { return {{Title}, {Value}}; }
+
+TRows Sizes(const std::vector<long>& Sizes) {
+  TRows rows = {{"n"}};
+  for (long s : Sizes) rows.push_back({std::to_string(s)});
+  return rows;
+}
+
+// Pairs of rows of equal (case-blind) values: the rows a self-join on the column gives.
+std::string JoinedPairs(const std::vector<std::string>& Column) {
+  long pairs = 0;
+  for (long s : GroupSizes(Column)) pairs += s * s;
+  return std::to_string(pairs);
+}
+
+const std::vector<TRuleCase>& RuleCases() {
+  static const std::vector<TRuleCase> cases = {
+      // A Chinese board's names: "Lily" and "lily" are one name to Access.
+      {"case-asptest-board.mdb", {"board"}, "SELECT count(*) AS n FROM board WHERE digiB_name = 'LILY'",
+       [](const auto& t) { return One("n", CountLike(Values(t[0], "digiB_name"), "lily")); }},
+      {"case-asptest-board.mdb", {"board"}, "SELECT count(*) AS n FROM board WHERE 'LiLy' = digiB_name OR digiB_name IN ('SADF', 'x')",
+       [](const auto& t) {
+         const auto v = Values(t[0], "digiB_name");
+         return One("n", std::to_string(std::stol(CountLike(v, "lily")) + std::stol(CountLike(v, "sadf"))));
+       }},
+      {"case-asptest-board.mdb", {"board"}, "SELECT count(*) AS n FROM board GROUP BY digiB_name HAVING digiB_name IS NOT NULL ORDER BY 1 DESC",
+       [](const auto& t) { return Sizes(GroupSizes(Values(t[0], "digiB_name"))); }},
+      {"case-asptest-board.mdb", {"board"}, "SELECT count(DISTINCT digiB_name) AS n FROM board",
+       [](const auto& t) { return One("n", std::to_string(GroupSizes(Values(t[0], "digiB_name")).size())); }},
+      {"case-asptest-board.mdb", {"board"}, "SELECT count(*) AS n FROM board a JOIN board b ON a.digiB_name = b.digiB_name",
+       [](const auto& t) { return One("n", JoinedPairs(Values(t[0], "digiB_name"))); }},
+      // 1,235 properties of date formats: "HH:mm a" beside "hh:mm a".
+      {"case-ucanaccess-dateFormatProperties.accdb", {"props"}, "SELECT count(*) AS n FROM props WHERE propValue = 'HH:MM A'",
+       [](const auto& t) { return One("n", CountLike(Values(t[0], "propValue"), "hh:mm a")); }},
+      {"case-ucanaccess-dateFormatProperties.accdb", {"props"},
+       "SELECT count(*) AS n FROM props GROUP BY propValue HAVING propValue IS NOT NULL ORDER BY 1 DESC",
+       [](const auto& t) { return Sizes(GroupSizes(Values(t[0], "propValue"))); }},
+      {"case-ucanaccess-dateFormatProperties.accdb", {"props"},
+       "SELECT count(*) AS n FROM props a JOIN props b ON a.propValue = b.propValue",
+       [](const auto& t) { return One("n", JoinedPairs(Values(t[0], "propValue"))); }},
+      // Russian texts: compared without case, ordered with ё beside е (Тёплый Стан after Текстильщики).
+      {"damage-staim-VikCenter_db1.mdb", {"Аренда_адресов"}, "SELECT count(*) AS n FROM Аренда_адресов WHERE Вид_договора = 'С ПЛАТЕЖОМ'",
+       [](const auto& t) { return One("n", CountLike(Values(t[0], "Вид_договора"), "с платежом")); }},
+      {"damage-staim-VikCenter_db1.mdb", {"Станции_метро"}, "SELECT Станция FROM Станции_метро ORDER BY Станция",
+       [](const auto& t) {
+         std::vector<std::string> v = Values(t[0], "Станция");
+         std::stable_sort(v.begin(), v.end(), RussianLess);
+         TRows rows = {{"Станция"}};
+         for (const std::string& s : v) rows.push_back({s});
+         return rows;
+       }},
+      {"damage-staim-VikCenter_db1.mdb", {"Станции_метро"}, "SELECT min(Станция) AS a, max(Станция) AS b FROM Станции_метро WHERE Станция LIKE 'Т%'",
+       [](const auto& t) {
+         std::vector<std::string> v;
+         for (const std::string& s : Values(t[0], "Станция"))
+           if (Lower(s).rfind("т", 0) == 0) v.push_back(s);
+         return TRows{{"a", "b"}, {*std::min_element(v.begin(), v.end(), RussianLess), *std::max_element(v.begin(), v.end(), RussianLess)}};
+       }},
+      // Yes/No: Yes is -1; Yes, True and On, No, False and Off are Access's constants.
+      {"yesno-cash-data_.mdb", {"sprav_pokup"},
+       "SELECT (SELECT count(*) FROM sprav_pokup WHERE d_r = -1) AS a, (SELECT count(*) FROM sprav_pokup WHERE d_r = Yes) AS b, "
+       "(SELECT count(*) FROM sprav_pokup WHERE d_r = True) AS c, (SELECT count(*) FROM sprav_pokup WHERE d_r) AS d, "
+       "(SELECT count(*) FROM sprav_pokup WHERE d_r = No) AS e, (SELECT count(*) FROM sprav_pokup WHERE d_r = Off) AS f, "
+       "(SELECT count(*) FROM sprav_pokup WHERE d_r = 1) AS g",
+       [](const auto& t) {
+         const auto v = Values(t[0], "d_r");
+         const std::string yes = CountLike(v, "-1"), no = CountLike(v, "0");
+         return TRows{{"a", "b", "c", "d", "e", "f", "g"}, {yes, yes, yes, yes, no, no, "0"}};
+       }},
+      {"yesno-cms-pluckv-db.mdb", {"class"}, "SELECT count(*) AS n FROM class WHERE indexvs = True AND lists = False AND toplists <> On",
+       [](const auto& t) {
+         const auto a = Values(t[0], "indexvs"), b = Values(t[0], "lists"), c = Values(t[0], "toplists");
+         long n = 0;
+         for (std::size_t i = 0; i < a.size(); ++i) n += a[i] == "-1" && b[i] == "0" && c[i] == "0";
+         return One("n", std::to_string(n));
+       }},
+      {"yesno-cms-pluckv-db.mdb", {"getinfo"}, "SELECT sum(audits) AS s FROM getinfo",
+       [](const auto& t) { return One("s", "-" + CountLike(Values(t[0], "audits"), "-1")); }},
+      {"yesno-fadifomov-baza.accdb", {"Провайдеры Интернета"},
+       "SELECT count(*) AS n FROM [Провайдеры Интернета] WHERE [Плата за подключение] = Yes",
+       [](const auto& t) { return One("n", CountLike(Values(t[0], "Плата за подключение"), "-1")); }},
+      // Currency sums to the last digit, of values and of products, never through a double.
+      {"nwind.mdb", {"Order Details"}, "SELECT sum(UnitPrice * Quantity * 1000000) AS s, sum(UnitPrice) AS u FROM [Order Details]",
+       [](const auto& t) {
+         std::vector<std::string> lines;
+         const auto price = Values(t[0], "UnitPrice"), quantity = Values(t[0], "Quantity");
+         for (std::size_t i = 0; i < price.size(); ++i) lines.push_back(price[i] + "|" + quantity[i]);
+         const std::string s = ExactSum(
+             lines, [](const std::string& l) { return Units(l.substr(0, l.find('|')), 4) * std::stoll(l.substr(l.find('|') + 1)) * 1000000; }, 4);
+         return TRows{{"s", "u"}, {s, ExactSum(price, [](const std::string& v) { return Units(v, 4); }, 4)}};
+       }},
+      {"damage-staim-VikCenter_db1.mdb", {"Аренда_адресов"}, "SELECT sum(Сумма) * 1000000000 + 0.01 AS s FROM Аренда_адресов",
+       [](const auto& t) {
+         return One("s", ExactSum(Values(t[0], "Сумма"), [](const std::string& v) { return Units(v, 4) * 1000000000; }, 4) + ".01");
+       }},
+      {"yesno-cash-data_.mdb", {"real_pokup"}, "SELECT sum(Sum_d) / 4 AS s FROM real_pokup",
+       [](const auto& t) {
+         // A quarter of a sum of whole kopecks ends within 4 more digits.
+         return One("s", ExactSum(Values(t[0], "Sum_d"), [](const std::string& v) { return Units(v, 8) / 4; }, 8));
+       }},
+  };
+  return cases;
+}
+
+TEST_F(DatabaseFiles, QueriesAnsweredAsAccessFromTheOtherReadersRows) {
+  // One run of mdb-reader a file, for every table its cases read.
+  std::map<std::string, std::vector<std::string>> tables;
+  for (const TRuleCase& c : RuleCases())
+    for (const std::string& t : c.tables)
+      if (std::find(tables[c.file].begin(), tables[c.file].end(), t) == tables[c.file].end()) tables[c.file].push_back(t);
+  std::map<std::pair<std::string, std::string>, TRows> rows;
+  for (const auto& [file, list] : tables) {
+    const std::vector<TRows> read = MdbReaderTables(File(file.c_str()), list);
+    for (std::size_t i = 0; i < list.size(); ++i) rows[{file, list[i]}] = read[i];
+  }
+  auto g = RecordGrid();
+  for (const TRuleCase& c : RuleCases()) {
+    SCOPED_TRACE(c.sql);
+    const AnsiString file = File(c.file);
+    std::vector<TRows> read;
+    for (const std::string& t : c.tables) read.push_back(rows[{c.file, t}]);
+    ASSERT_GT(read.at(0).size(), 1u);
+    const std::string refusal = gridtest::Message([&] { g->LoadFromMDBSQL(file, office::CellTextFromUtf8(c.sql)); });
+    EXPECT_EQ(refusal, "no error");
+    if (refusal == "no error") {
+      EXPECT_EQ(GridRows(g.get()), c.expected(read));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Arithmetic as Access computes it, in nwind.mdb's orders (the first line of order 10248: 12 of
+// product 11 at 14.0000): currency exact, / a true division, + joining texts, dates moved by days;
+// columns named by their text as SQLite names them; what Access refuses refused with its reason.
+TEST_F(DatabaseFiles, ArithmeticAsAccessComputesIt) {
+  const AnsiString file = File("nwind.mdb");
+  const std::string line = " FROM [Order Details] WHERE OrderID = 10248 AND ProductID = 11";
+  struct Case {
+    std::string sql;
+    TRows rows;
+  } cases[] = {
+      {"SELECT UnitPrice * Quantity, UnitPrice*Quantity AS t, -UnitPrice, UnitPrice / 8 * 8 AS u" + line,
+       {{"UnitPrice * Quantity", "t", "-UnitPrice", "u"}, {"168", "168", "-14", "14"}}},
+      // A quotient that does not end has Access's 28 significant digits; doubles alone stay doubles
+      // (shown to 15 digits), a double beside currency is the decimal it reads as.
+      {"SELECT 7 / 2 AS a, 6 / 3 AS b, UnitPrice * 1.1 AS c, 0.1 + 0.2 AS d, UnitPrice + 0.1 + 0.2 AS e, 2 - -3 AS f, UnitPrice / 3 AS g" + line,
+       {{"a", "b", "c", "d", "e", "f", "g"}, {"3.5", "2", "15.4", "0.3", "14.3", "5", "4.666666666666666666666666667"}}},
+      // Texts joined by +, a date and a number of days, the days between two dates.
+      {"SELECT 'Ord' + 'er' AS a, 1 + '2' AS b FROM Orders WHERE OrderID = 10248", {{"a", "b"}, {"Order", "3"}}},
+      {"SELECT OrderDate + 1 AS a, ShippedDate - OrderDate AS b, OrderDate - 0.5 AS c FROM Orders WHERE OrderID = 10248",
+       {{"a", "b", "c"}, {"1994-08-05", "12", "1994-08-03 12:00:00"}}},
+      // Results compare and order as numbers, not as texts ("9.6" > "10" as texts).
+      {"SELECT count(*) AS n FROM Products WHERE UnitPrice * 2 > 100 AND UnitPrice * 2 < 1000", {{"n"}, {"7"}}},
+      {"SELECT TOP 3 ProductID, UnitPrice * 1 AS p FROM Products ORDER BY UnitPrice * 1, ProductID",
+       {{"ProductID", "p"}, {"33", "2.5"}, {"24", "4.5"}, {"13", "6"}}},
+      {"SELECT CategoryID, sum(UnitPrice) - 300 AS s FROM Products GROUP BY CategoryID HAVING sum(UnitPrice) > 240 ORDER BY s",
+       {{"CategoryID", "s"}, {"8", "-51.81"}, {"2", "-23.25"}, {"4", "-12.7"}, {"6", "24.04"}, {"3", "27.08"}, {"1", "155.75"}}},
+      {"SELECT t.*, 10 % 3 AS m, 'a' || (1 + 1) AS j FROM Shippers t WHERE ShipperID = 1",
+       {{"ShipperID", "CompanyName", "Phone", "m", "j"}, {"1", "Speedy Express", "(503) 555-9831", "1", "a2"}}},
+  };
+  auto g = RecordGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    g->LoadFromMDBSQL(file, office::CellTextFromUtf8(c.sql));
+    EXPECT_EQ(GridRows(g.get()), c.rows);
+  }
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"SELECT CompanyName + 1 FROM Shippers", "Type mismatch: a text that is no number in arithmetic"},
+      {"SELECT ShipperID / 0 FROM Shippers", "Division by zero"},
+      // || binds before + (SQLite's order): 'a1' + 1.
+      {"SELECT 'a' || 1 + 1 FROM Shippers", "Type mismatch: a text that is no number in arithmetic"},
+      {"SELECT OrderDate * 2 FROM Orders", "Type mismatch: a date multiplied, divided or taken from a number"},
+  };
+  for (const auto& [sql, reason] : refused) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(gridtest::Message([&] { g->LoadFromMDBSQL(file, office::CellTextFromUtf8(sql)); }),
+              "Cannot run the query " + sql + " on " + AnsiToUtf8(file) + ": " + reason);
+  }
+}
+
+// Exact numbers at their edges: currency's largest, 28 digits of a decimal, quotients that end and
+// that do not, and what 128 bits cannot hold (none: a double takes over).
+TEST(DatabaseArithmetic, ExactNumbers) {
+  using office::ExactOfText;
+  auto text = [](const std::optional<office::TExactNumber>& n) { return n ? office::ExactText(*n) : std::string("none"); };
+  EXPECT_EQ(text(office::ExactAdd(*ExactOfText("922337203685477.5807"), *ExactOfText("922337203685477.5807"))), "1844674407370955.1614");
+  EXPECT_EQ(text(office::ExactAdd(*ExactOfText("52222554124.5398"), *ExactOfText("0.0002"))), "52222554124.5400");
+  EXPECT_EQ(text(office::ExactAdd(*ExactOfText("-0.5"), *ExactOfText("0.25"))), "-0.25");
+  EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("1234567890123456789012.345678"), *ExactOfText("-2"))), "-2469135780246913578024.691356");
+  EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("99999999999999999999"), *ExactOfText("99999999999999999999"))), "none");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("7"), *ExactOfText("2"), false)), "3.5");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("1"), *ExactOfText("3"), false)), "none");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("1"), *ExactOfText("3"), true)), "0.3333333333333333333333333333");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("2"), *ExactOfText("3"), true)), "0.6666666666666666666666666667");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("-100"), *ExactOfText("8.0000"), true)), "-12.5");
+  EXPECT_EQ(text(office::ExactDivide(*ExactOfText("1"), *ExactOfText("0"), true)), "none");
+  EXPECT_EQ(text(office::ExactOfDouble(0.1)), "0.1");
+  EXPECT_EQ(text(office::ExactOfDouble(1e20)), "100000000000000000000");
+  EXPECT_EQ(text(ExactOfText(" 12.3400 ")), "12.3400");
+  EXPECT_EQ(text(ExactOfText("1e-3")), "0.001");
+  for (const char* no : {"", "-", ".", "1e", "12a", "1 2", "123456789012345678901234567890123456789"}) EXPECT_EQ(text(ExactOfText(no)), "none") << no;
+}
+
+// Tables named as the file lists them, quotes too: ab"""xxx of ucanaccess' test file, loaded by its
+// name and by queries that quote it, as mdb-reader reads it.
+TEST_F(DatabaseFiles, TableNamesWithQuotes) {
+  const AnsiString file = File("names-ucanaccess-parameters.accdb");
+  const TRows theirs = MdbReaderTables(file, {"ab\"\"\"xxx"}).at(0);
+  ASSERT_EQ(theirs.size(), 4u);
+  auto g = RecordGrid();
+  for (const char* how : {"", "SELECT * FROM \"ab\"\"\"\"\"\"xxx\"", "SELECT * FROM [ab\"\"\"xxx]", "SELECT * FROM `ab\"\"\"xxx`"}) {
+    SCOPED_TRACE(how);
+    if (*how) g->LoadFromMDBSQL(file, how);
+    else g->LoadFromMDBTable(file, "ab\"\"\"xxx");
+    ExpectSameRows(GridRows(g.get()), theirs);
+  }
+}
+
+}  // namespace
