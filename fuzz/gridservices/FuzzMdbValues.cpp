@@ -1,13 +1,17 @@
 // Arbitrary bytes as the values a database file stores and the texts its queries compare: each kind
 // read from them (the first byte the kind, the second a decimal's scale, the third's lowest bit a
 // calculated column's result), LIKE and the decimal collation over the two texts the rest holds
-// (split at its first NUL). Nothing is read past the bytes given, and the collation is an order.
+// (split at its first NUL), the text collation and the exact arithmetic over them, and the first as
+// a query's text rewritten for Access's arithmetic and constants. Nothing is read past the bytes
+// given, and the collations are orders.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "widgets/gridservices/MdbArithmetic.h"
+#include "widgets/gridservices/MdbQueryText.h"
 #include "widgets/gridservices/MdbSql.h"
 #include "widgets/gridservices/MdbValues.h"
 
@@ -32,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(Sign(office::CompareDecimalTexts(a, b)) == -Sign(office::CompareDecimalTexts(b, a)));
   (void)office::LikeMatches(a, b, (data[2] & 2) ? U'!' : 0);
   (void)office::FoldedName(a);
+  Require(office::CompareAccessTexts(a, a) == 0);
+  Require(Sign(office::CompareAccessTexts(a, b)) == -Sign(office::CompareAccessTexts(b, a)));
+  const auto x = office::ExactOfText(a), y = office::ExactOfText(b);
+  if (x && y) {
+    if (const auto sum = office::ExactAdd(*x, *y)) (void)office::ExactText(*sum);
+    if (const auto product = office::ExactMultiply(*x, *y)) (void)office::ExactText(*product);
+    if (const auto quotient = office::ExactDivide(*x, *y, true)) (void)office::ExactText(*quotient);
+  }
+  const std::string query(a);
+  (void)office::AccessConstants(office::AccessArithmetic(query), {"yes"});
   return 0;
 }

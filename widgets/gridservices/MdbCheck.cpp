@@ -351,8 +351,11 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
   const bool variable = std::any_of(def.Columns.begin(), def.Columns.end(), [](const TColumn& c) { return !c.Fixed; });
   for (const std::uint32_t p : UsedPages(File, def.UsageMap)) {
     const std::string page(File.Page(p, "a data page"));
-    // The library reads only the data pages of this table.
-    if (U8(page, 0) != kPageData || U32(page, 4) != DefinitionPage) continue;
+    // The library passes over a page that is not one of the table's data pages, and its rows with
+    // it: the page was lost (zeroed, written over by another table's).
+    if (U8(page, 0) != kPageData || U32(page, 4) != DefinitionPage)
+      Damaged(AnsiString(Catalog ? "the catalog's" : "its") + " usage map lists page " + std::to_string(p) +
+              ", which is not one of its data pages");
     DatabaseProgress();
     const unsigned rows = File.RowCount(page);
     for (unsigned r = 0; r < rows; ++r) {

@@ -6,7 +6,10 @@
 // usage map and the data pages it names, each live row's extent and columns, the chains of its long
 // values (memo, OLE), and for the catalog the properties its rows carry.
 //
-// Refused ("" is a file with nothing found): a page number, row, offset, count or size past the file,
+// Refused ("" is a file with nothing found): a page the table's usage map lists that is not one of its
+// data pages (zeroed, or another table's: the library would pass over it and its rows without a
+// word), named "its usage map lists page N, which is not one of its data pages" ("the catalog's" for
+// the catalog); a page number, row, offset, count or size past the file,
 // the page or the record holding it; a definition that is no definition; a chain of pages or a long
 // value that comes back to itself; a property record or entry of no length, or running past its
 // block. Page formats: Jet 3 (2 KB pages, one-byte column offsets with a jump table) and Jet 4 and
