@@ -9,7 +9,9 @@
 // Write buffers and writes (EWriteError), Commit flushes, syncs and renames it over the target (the
 // file a symbolic link names: the link stays). ReadBack gives bytes written so far, for a check of
 // the file before it replaces the target. A writer destroyed or failed before its Commit removes the
-// temporary and leaves the target alone.
+// temporary and leaves the target alone. The temporary is "<target>.tmp-PID-N"; the writer holds it
+// open and locked (flock) from its creation until it is renamed or removed, so that one its process
+// left when it was killed can be told from one being written (RemoveStaleAtomicTemporaries).
 class TAtomicFileWriter {
  public:
   explicit TAtomicFileWriter(std::string_view FileName);
@@ -27,10 +29,20 @@ class TAtomicFileWriter {
   void WriteOut(std::string_view Bytes);
   [[noreturn]] void Fail(int err);
   void Discard();
+  void Unlock();
   AnsiString fileName_;
   std::string target_, temp_;
   std::string buffer_;
   int handle_ = -1;
+  int lock_ = -1;  // holds the lock on the temporary until after its rename
+
   Int64 written_ = 0;
 };
 
+
+// Removes the temporaries that writers of FileName left behind when they died part-way (killed, or
+// the machine stopped): every "<target>.tmp-PID-N" beside the file a write of FileName replaces that
+// no writer holds locked and no running process of that number holds open, whatever its age. The
+// temporary of a writer still at work (in this process or another) stays. Nothing is raised: what
+// cannot be looked at or removed stays.
+void RemoveStaleAtomicTemporaries(std::string_view FileName);

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -451,10 +453,23 @@ TAtomicFileWriter::TAtomicFileWriter(std::string_view FileName) : fileName_(File
     throw EFCreateError(Format("Cannot create file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
   }
   if (existed) fchmod(handle_, mode);
+  // The lock tells a cleaner that the temporary is being written; it lives on its own open file, so
+  // that the handle's close can report its errors before the rename while the lock still holds.
+  lock_ = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock_ >= 0) flock(lock_, LOCK_EX);
   // The buffer grows with what is written: a small file costs no megabyte.
 }
 
-TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }
+TAtomicFileWriter::~TAtomicFileWriter() {
+  Discard();
+  Unlock();
+}
+
+void TAtomicFileWriter::Unlock() {
+  if (lock_ < 0) return;
+  close(lock_);
+  lock_ = -1;
+}
 
 void TAtomicFileWriter::Discard() {
   if (handle_ < 0) return;
@@ -533,7 +548,79 @@ void TAtomicFileWriter::Commit() {
   if (rename(temp_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     unlink(temp_.c_str());
+    Unlock();
     throw EWriteError(Format("Cannot write file \"%s\"", {fileName_}) + "\n" + OsReason(err), err);
+  }
+  Unlock();
+}
+
+namespace {
+
+// Whether a running process of that number holds the file open, but for this process's handle Own
+// (Unknown where it cannot be looked at: the process of another user).
+bool HeldOpenBy(pid_t Pid, const struct stat& File, int Own, bool& Unknown) {
+  Unknown = false;
+  if (kill(Pid, 0) != 0 && errno == ESRCH) return false;
+  const std::string folder = "/proc/" + std::to_string(Pid) + "/fd";
+  DIR* d = opendir(folder.c_str());
+  if (!d) {
+    // Gone since, or not ours to look at.
+    Unknown = errno != ENOENT;
+    return false;
+  }
+  bool held = false;
+  const std::string own = Pid == getpid() ? std::to_string(Own) : std::string();
+  while (const dirent* e = readdir(d)) {
+    if (e->d_name == own) continue;
+    struct stat st {};
+    if (e->d_name[0] != '.' && stat((folder + "/" + e->d_name).c_str(), &st) == 0 && st.st_dev == File.st_dev &&
+        st.st_ino == File.st_ino) {
+      held = true;
+      break;
+    }
+  }
+  closedir(d);
+  return held;
+}
+
+// The writer's number in a temporary's name "<base>.tmp-PID-N"; 0 for a name that is none.
+pid_t TemporaryOf(std::string_view Name, std::string_view Base) {
+  const std::string head = std::string(Base) + ".tmp-";
+  if (Name.size() <= head.size() || Name.compare(0, head.size(), head) != 0) return 0;
+  Name.remove_prefix(head.size());
+  const std::size_t dash = Name.find('-');
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string_view::npos || !digits(Name.substr(0, dash)) || !digits(Name.substr(dash + 1))) return 0;
+  const long long pid = std::stoll(std::string(Name.substr(0, dash)));
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+}  // namespace
+
+void RemoveStaleAtomicTemporaries(std::string_view FileName) {
+  const std::string target = WrittenOsPath(OsPath(FileName));
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::pair<std::string, pid_t>> found;
+  while (const dirent* e = readdir(d))
+    if (const pid_t pid = TemporaryOf(e->d_name, base)) found.emplace_back(folder + "/" + e->d_name, pid);
+  closedir(d);
+  for (const auto& [path, pid] : found) {
+    const int h = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (h < 0) continue;
+    struct stat st {};
+    bool unknown = false;
+    // A writer at work holds the lock; where the file system has no such locks, its process holds
+    // the file open. The lock stays taken here while the file goes.
+    const bool locked = flock(h, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!locked && fstat(h, &st) == 0 && S_ISREG(st.st_mode) && !HeldOpenBy(pid, st, h, unknown) && !unknown)
+      unlink(path.c_str());
+    close(h);
   }
 }
 

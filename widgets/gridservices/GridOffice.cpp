@@ -1,5 +1,6 @@
 #include "widgets/gridservices/GridOffice.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/drawing/WideText.h"
@@ -9,6 +10,7 @@
 
 std::unique_ptr<TStringList> TAdvStringGrid::GetXLSSheets(const AnsiString& FileName) {
   THourGlass wait;
+  RemoveStaleAtomicTemporaries(FileName);
   auto reader = office::OpenSpreadsheet(FileName);
   auto list = std::make_unique<TStringList>();
   for (const AnsiString& name : reader->SheetNames()) list->Add(name);
@@ -17,6 +19,7 @@ std::unique_ptr<TStringList> TAdvStringGrid::GetXLSSheets(const AnsiString& File
 
 void TAdvStringGrid::LoadXLS(const AnsiString& FileName, const AnsiString& SheetName) {
   THourGlass wait;
+  RemoveStaleAtomicTemporaries(FileName);
   auto reader = office::OpenSpreadsheet(FileName);
   LoadXLSFrom(*reader, SheetName);
 }
@@ -90,6 +93,7 @@ void TAdvStringGrid::SaveXLS(const AnsiString& FileName, const AnsiString& Sheet
 void TAdvStringGrid::SaveXLSTo(office::ISpreadsheetWriter& Writer, const AnsiString& FileName,
                                const AnsiString& SheetName) {
   THourGlass wait;
+  RemoveStaleAtomicTemporaries(FileName);
   // Without an office program there is never an active workbook: the cells go to a new one from row 1
   // (with a sheet name, into the workbook that is there).
   const bool into = !SheetName.empty() && FileExists(FileName);

@@ -66,7 +66,9 @@
 //   and ends at the last one. A query that gives no record ends the grid at the titles (at one empty
 //   row under them where the grid keeps one below its fixed rows, without FixedRowAlways). A load
 //   that goes ahead gives the query's table (ResetForLoad, GridTextFile.h).
-// - Every failure to write raises "Cannot Create file " + name + ": " + the reason.
+// - Every failure to write raises "Cannot Create file " + name + ": " + the reason. A put that was
+//   killed part-way leaves its temporary beside the workbook; the next read or put of that workbook
+//   removes every such one whose writer no longer runs (RemoveStaleAtomicTemporaries, AtomicFile.h).
 // - The hourglass cursor shows while a spreadsheet or document operation runs and the previous
 //   cursor comes back on every path.
 #include "widgets/gridservices/OfficeFiles.h"

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -280,6 +284,99 @@ TEST(Files, AtomicWriterStreamsPiecesAndLeavesNothingWhenDroppedOrFailed) {
   rtl::testing::FailAtomicWritesAfter(-1);
   EXPECT_EQ(ReadOs(name), expected);
   EXPECT_EQ(entries(), 1u);
+}
+
+// A writer in a process of its own: it makes its temporary, writes, says so on a pipe and waits
+// there until it is killed. Its number, once the temporary is there.
+pid_t WriterInAnotherProcess(const AnsiString& Name) {
+  int said[2];
+  if (pipe(said) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(said[0]);
+    TAtomicFileWriter w(Name);
+    w.Write(std::string(2 << 20, 'x'));
+    (void)!write(said[1], "w", 1);
+    for (;;) pause();
+  }
+  close(said[1]);
+  char c = 0;
+  const bool ready = read(said[0], &c, 1) == 1;
+  close(said[0]);
+  return ready ? pid : -1;
+}
+
+void Kill(pid_t Pid) {
+  kill(Pid, SIGKILL);
+  waitpid(Pid, nullptr, 0);
+}
+
+// A put killed part-way leaves its temporary beside the file: the next cleaning removes it, whatever
+// its age, once its writer is gone: killed, or its number taken by a process that does not hold it
+// (started after it). A writer at work keeps its temporary, in another process or in this one, and
+// names that are no temporaries of the file stay.
+TEST(Files, StaleAtomicTemporariesGoWhenTheirWriterIsGone) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "Книга.xlsx"_a;
+  WriteFileAtomic(name, "old");
+  const std::string folder = AnsiToUtf8(tmp.Path());
+  auto temporaries = [&] {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(fs::u8path(folder)))
+      if (e.path().filename().string() != "Книга.xlsx") out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // A writer's counter goes on from what its process (or the one it was forked from) counted.
+  auto onlyOf = [&](pid_t Pid) {
+    const std::vector<std::string> left = temporaries();
+    return left.size() == 1 && left[0].rfind("Книга.xlsx.tmp-" + std::to_string(Pid) + "-", 0) == 0;
+  };
+
+  const pid_t killed = WriterInAnotherProcess(name);
+  ASSERT_GT(killed, 0);
+  Kill(killed);
+  ASSERT_TRUE(onlyOf(killed));
+  RemoveStaleAtomicTemporaries(name);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+  const pid_t working = WriterInAnotherProcess(name);
+  ASSERT_GT(working, 0);
+  RemoveStaleAtomicTemporaries(name);
+  EXPECT_TRUE(onlyOf(working));
+  Kill(working);
+  RemoveStaleAtomicTemporaries(name);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+  // A process that writes nothing, under the number of a writer that had died before it.
+  const pid_t other = WriterInAnotherProcess(tmp / "другой.xlsx"_a);
+  ASSERT_GT(other, 0);
+  const std::string reused = folder + "/Книга.xlsx.tmp-" + std::to_string(other) + "-3";
+  std::ofstream(fs::u8path(reused)) << "half";
+  const std::string kept[] = {"Книга.xlsx.tmp-x-1", "Книга.xlsx.tmp-12-", "Книга.xlsx.tmp--1", "Книга.xlsx.tmp-1-1.bak",
+                              "Книга.xlsx.tmp", "Книга.xlsx1.tmp-1-1"};
+  for (const std::string& k : kept) std::ofstream(fs::u8path(folder + "/" + k)) << "not ours";
+  {
+    TAtomicFileWriter ours(name);
+    ours.Write("new");
+    RemoveStaleAtomicTemporaries(name);
+    std::vector<std::string> left = temporaries(), writers;
+    for (const std::string prefix : {"Книга.xlsx.tmp-" + std::to_string(getpid()) + "-", "другой.xlsx.tmp-" + std::to_string(other) + "-"})
+      for (auto it = left.begin(); it != left.end();)
+        if (it->rfind(prefix, 0) == 0) {
+          writers.push_back(prefix);
+          it = left.erase(it);
+        } else {
+          ++it;
+        }
+    EXPECT_EQ(writers.size(), 2u);
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    ours.Commit();
+  }
+  Kill(other);
+  EXPECT_EQ(ReadOs(name), "new");
 }
 
 // Two writers of one file at a time (a file written again in another form while the first form is

@@ -3,6 +3,8 @@
 // workbooks made here: by our writer, by libxlsxwriter and openpyxl (.xlsx) and by xlwt (.xls), read
 // back by our reader and by openpyxl.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/forms/Screen.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -280,6 +283,48 @@ TEST_F(OfficeFiles, WriteFailuresCarryTheNameAndTheReason) {
   WriteOs(tmp / "bad.xlsx"_a, "not a zip");
   EXPECT_EQ(Message([&] { g->SaveToXLSSheet(tmp / "bad.xlsx"_a, "a"); }).rfind("Cannot Create file ", 0), 0u);
   EXPECT_EQ(ReadOs(tmp / "bad.xlsx"_a), "not a zip");
+}
+
+// A put killed part-way leaves its temporary beside the workbook (its process died before it could
+// remove it): the next listing, read or put of that workbook removes it, whatever its age, in both
+// formats. (Platform's Files tests hold that a writer still at work keeps its temporary.)
+TEST_F(OfficeFiles, TemporariesOfAPutKilledPartWayGoWithTheNextReadOrPut) {
+  TempFolder tmp;
+  const std::string folder = AnsiToUtf8(tmp.Path());
+  auto temporaries = [&](const std::string& Name) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+      n += e.path().filename().string().rfind(Name + ".tmp-", 0) == 0;
+    return n;
+  };
+  auto g = NewGrid(1, 1);
+  const struct {
+    const char* name;
+    std::function<void(const AnsiString&)> run;
+  } operations[] = {
+      {"listed", [&](const AnsiString& File) { EXPECT_EQ(g->GetXLSSheets(File)->Count(), 1); }},
+      {"read", [&](const AnsiString& File) { g->LoadFromXLS(File); }},
+      {"put into", [&](const AnsiString& File) { OneCellGrid("наш"_a)->SaveToXLSSheet(File, "Наш"_a); }},
+  };
+  for (const char* name : {"Книга.xlsx", "Книга.xls"})
+    for (const auto& op : operations) {
+      SCOPED_TRACE(std::string(name) + " " + op.name);
+      const AnsiString file = tmp / Utf8ToAnsi(name);
+      OneCellGrid("было"_a)->SaveToXLS(file);
+      for (int killed = 0; killed < 2; ++killed) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+          TAtomicFileWriter w(file);
+          w.Write(std::string(2 << 20, 'x'));
+          _exit(0);  // as a kill: no destructor runs
+        }
+        ASSERT_GT(pid, 0);
+        waitpid(pid, nullptr, 0);
+      }
+      ASSERT_EQ(temporaries(name), 2);
+      EXPECT_EQ(Message([&] { op.run(file); }), "no error");
+      EXPECT_EQ(temporaries(name), 0);
+    }
 }
 
 // Our documents read back by python-docx: caption, cells, alignment, line breaks; tables appended
