@@ -14,6 +14,8 @@ enum : std::uint16_t {
   kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRow = 0x0208, kIndex = 0x020B,
   kWindow2 = 0x023E, kRk = 0x027E, kStyle = 0x0293, kFormat = 0x041E, kBof = 0x0809,
   kArray = 0x0221, kTable = 0x0236, kSharedFormula = 0x04BC,
+  // FORMULA as older versions numbered it, which some programs still write; the same layout.
+  kFormula3 = 0x0206, kFormula4 = 0x0406,
 };
 
 struct TRecord {

@@ -71,7 +71,11 @@ void TCompoundFile::AppendSectors(const std::vector<std::uint32_t>& Sectors, std
     while (i + n < Sectors.size() && Sectors[i + n] == Sectors[i] + n) ++n;
     const std::size_t at = Out.size();
     Out.resize(at + n * FSectorSize);
-    FRead((std::uint64_t(Sectors[i]) + 1) * FSectorSize, n * FSectorSize, Out.data() + at);
+    // A short last sector reads as if padded with zeros, as every other reader takes it.
+    const std::uint64_t from = (std::uint64_t(Sectors[i]) + 1) * FSectorSize;
+    const std::size_t there = static_cast<std::size_t>(std::min<std::uint64_t>(n * FSectorSize, FSize - from));
+    FRead(from, there, Out.data() + at);
+    std::memset(Out.data() + at + there, 0, n * FSectorSize - there);
     i += n;
   }
 }
@@ -85,7 +89,8 @@ void TCompoundFile::Open() {
   if (shift != 9 && shift != 12) Fail("the compound file's sector size is not one");
   FSectorSize = std::size_t(1) << shift;
   if (FSize < FSectorSize) Fail("the compound file is truncated");
-  FSectorCount = static_cast<std::size_t>(FSize / FSectorSize - 1);
+  // The last sector may be short: writers leave its unused tail out.
+  FSectorCount = static_cast<std::size_t>((FSize + FSectorSize - 1) / FSectorSize - 1);
   FMiniCutoff = U32(0x38);
   auto words = [](const std::string& Bytes, std::size_t Count, std::vector<std::uint32_t>& Out) {
     for (std::size_t i = 0; i < Count; ++i) {

@@ -298,6 +298,8 @@ class TXlsWorkbook : public TWorkbookReader {
   // The compound file the workbook was read from, and its workbook stream.
   virtual const TCompoundFile& File() const = 0;
   virtual const std::string& WorkbookStream() const = 0;
+  // The name of the workbook stream as the file holds it ("Workbook", or "Book" of some writers).
+  virtual const std::u16string& WorkbookStreamName() const = 0;
   // The cell formats (XF) the globals list, whether numbers of one show as dates (none past the list
   // do), and whether the workbook's dates count from 1904.
   virtual unsigned XfCount() const = 0;

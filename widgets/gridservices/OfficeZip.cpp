@@ -9,6 +9,7 @@
 #include <ctime>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <tuple>
 
 #include "platform/rtl/AtomicFile.h"
@@ -379,6 +380,11 @@ std::string TXmlStream::QName() const {
   return n ? reinterpret_cast<const char*>(n) : "";
 }
 
+std::string TXmlStream::Namespace() const {
+  const xmlChar* n = xmlTextReaderConstNamespaceUri(FReader);
+  return n ? reinterpret_cast<const char*>(n) : "";
+}
+
 std::string TXmlStream::Value() const {
   const xmlChar* v = xmlTextReaderConstValue(FReader);
   return v ? reinterpret_cast<const char*>(v) : "";
@@ -695,6 +701,91 @@ void TZipWriter::Remove(const std::string& Part) {
   if (index >= 0 && zip_delete(FZip, static_cast<zip_uint64_t>(index)) != 0) WriteFailure(FFileName, zip_strerror(FZip));
 }
 
+namespace {
+
+unsigned Le16(std::string_view b, std::size_t at) {
+  return static_cast<unsigned char>(b[at]) | static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+std::uint32_t Le32(std::string_view b, std::size_t at) { return Le16(b, at) | std::uint32_t(Le16(b, at + 2)) << 16; }
+std::uint64_t Le64(std::string_view b, std::size_t at) { return Le32(b, at) | std::uint64_t(Le32(b, at + 4)) << 32; }
+
+// Size bytes at At of an open source; false where they are not there.
+bool ReadAt(zip_source_t* Source, std::uint64_t At, std::size_t Size, std::string& Out) {
+  Out.resize(Size);
+  if (zip_source_seek(Source, static_cast<zip_int64_t>(At), SEEK_SET) < 0) return false;
+  for (std::size_t done = 0; done < Size;) {
+    const zip_int64_t n = zip_source_read(Source, Out.data() + done, Size - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The central directory of a package made by libzip.
+struct TCentralDirectory {
+  std::uint64_t At = 0;
+  std::string Bytes;
+};
+
+// libzip keeps the entries before the first one a put changes byte for byte, local headers and all,
+// but writes their central records anew with the UTF-8 flag as it guesses it from the name: where
+// the writer flagged plain ASCII names (0x0808 beside its data descriptors), the two headers then
+// disagree, which unzip reports as an error. The central directory of the package in Source (open,
+// Size bytes) with each entry's UTF-8 flag as its local header has it; none where all agree already
+// (or the package does not read as one, which the check of the package made refuses anyway).
+std::optional<TCentralDirectory> AgreeingCentralDirectory(zip_source_t* Source, std::uint64_t Size) {
+  constexpr std::uint64_t kEnd = 22, kLocator = 20, kEnd64 = 56, kComment = 65535;
+  std::string tail;
+  const std::uint64_t tailSize = std::min<std::uint64_t>(Size, kEnd + kComment);
+  if (!ReadAt(Source, Size - tailSize, static_cast<std::size_t>(tailSize), tail)) return std::nullopt;
+  std::size_t end = std::string::npos;
+  for (std::size_t at = tail.size() >= kEnd ? tail.size() - kEnd + 1 : 0; at-- > 0;)
+    if (tail.compare(at, 4, "PK\x05\x06") == 0 && at + kEnd + Le16(tail, at + 20) == tail.size()) {
+      end = at;
+      break;
+    }
+  if (end == std::string::npos) return std::nullopt;
+  std::uint64_t count = Le16(tail, end + 10), size = Le32(tail, end + 12), at = Le32(tail, end + 16);
+  if (count == 0xFFFF || size == 0xFFFFFFFF || at == 0xFFFFFFFF) {
+    std::string record;
+    const std::uint64_t locator = Size - tailSize + end;
+    if (locator < kLocator || !ReadAt(Source, locator - kLocator, kLocator, record) || record.compare(0, 4, "PK\x06\x07") != 0 ||
+        !ReadAt(Source, Le64(record, 8), kEnd64, record) || record.compare(0, 4, "PK\x06\x06") != 0)
+      return std::nullopt;
+    size = Le64(record, 40);
+    at = Le64(record, 48);
+  }
+  TCentralDirectory cd{at, std::string()};
+  if (at > Size || size > Size - at || !ReadAt(Source, at, static_cast<std::size_t>(size), cd.Bytes)) return std::nullopt;
+  bool changed = false;
+  std::string local;
+  for (std::size_t e = 0; e + 46 <= cd.Bytes.size() && cd.Bytes.compare(e, 4, "PK\x01\x02") == 0;) {
+    const std::size_t name = Le16(cd.Bytes, e + 28), extra = Le16(cd.Bytes, e + 30), comment = Le16(cd.Bytes, e + 32);
+    std::uint64_t offset = Le32(cd.Bytes, e + 42);
+    if (offset == 0xFFFFFFFF) {
+      // The zip64 extra field holds the sizes that overflowed, then the offset.
+      for (std::size_t x = e + 46 + name; x + 4 <= e + 46 + name + extra && x + 4 <= cd.Bytes.size();
+           x += 4 + Le16(cd.Bytes, x + 2)) {
+        if (Le16(cd.Bytes, x) != 1) continue;
+        const std::size_t skip = 8 * ((Le32(cd.Bytes, e + 24) == 0xFFFFFFFF) + (Le32(cd.Bytes, e + 20) == 0xFFFFFFFF));
+        if (x + 4 + skip + 8 <= cd.Bytes.size()) offset = Le64(cd.Bytes, x + 4 + skip);
+      }
+    }
+    if (!ReadAt(Source, offset, 30, local) || local.compare(0, 4, "PK\x03\x04") != 0) return std::nullopt;
+    const unsigned flags = Le16(cd.Bytes, e + 8), agreed = (flags & ~0x0800u) | (Le16(local, 6) & 0x0800u);
+    if (agreed != flags) {
+      cd.Bytes[e + 8] = static_cast<char>(agreed & 0xFF);
+      cd.Bytes[e + 9] = static_cast<char>(agreed >> 8);
+      changed = true;
+    }
+    e += 46 + name + extra + comment;
+  }
+  if (!changed) return std::nullopt;
+  return cd;
+}
+
+}  // namespace
+
 void TZipWriter::Commit(const std::function<void(std::unique_ptr<TZipReader>)>& Check) {
   if (zip_close(FZip) != 0) {
     if (FFailure) std::rethrow_exception(FFailure);
@@ -714,13 +805,29 @@ void TZipWriter::Commit(const std::function<void(std::unique_ptr<TZipReader>)>& 
   AnsiString failure;
   try {
     TAtomicFileWriter file(FFileName);
-    if (zip_source_open(FSource) < 0) {
+    zip_stat_t st;
+    if (zip_source_stat(FSource, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(FSource) < 0) {
       failure = zip_error_strerror(zip_source_error(FSource));
     } else {
-      char buf[65536];
-      zip_int64_t n = 0;
-      while ((n = zip_source_read(FSource, buf, sizeof buf)) > 0) file.Write(std::string_view(buf, static_cast<std::size_t>(n)));
-      if (n < 0) failure = zip_error_strerror(zip_source_error(FSource));
+      const std::optional<TCentralDirectory> cd = AgreeingCentralDirectory(FSource, st.size);
+      // The package as made, but for the central directory mended.
+      auto copy = [&](std::uint64_t From, std::uint64_t To) {
+        char buf[65536];
+        zip_int64_t n = 1;
+        if (zip_source_seek(FSource, static_cast<zip_int64_t>(From), SEEK_SET) < 0) n = -1;
+        for (std::uint64_t at = From; n > 0 && at < To; at += static_cast<std::uint64_t>(n)) {
+          n = zip_source_read(FSource, buf, static_cast<zip_uint64_t>(std::min<std::uint64_t>(sizeof buf, To - at)));
+          if (n > 0) file.Write(std::string_view(buf, static_cast<std::size_t>(n)));
+        }
+        if (n <= 0 && failure.empty()) failure = n < 0 ? zip_error_strerror(zip_source_error(FSource)) : "the package made ended early";
+      };
+      if (cd) {
+        copy(0, cd->At);
+        file.Write(cd->Bytes);
+        copy(cd->At + cd->Bytes.size(), st.size);
+      } else {
+        copy(0, st.size);
+      }
       zip_source_close(FSource);
       if (failure.empty()) file.Commit();
     }

@@ -69,6 +69,8 @@ class TXmlStream {
   const std::string& Name() const { return FName; }
   // The name as written, with its prefix ("x:sheets").
   std::string QName() const;
+  // The namespace of the current start or end tag ("" for none).
+  std::string Namespace() const;
   int Depth() const { return FDepth; }
   // Whether the current start tag is an empty element (its end follows at once).
   bool Empty() const { return FPendingEnd; }

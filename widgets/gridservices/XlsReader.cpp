@@ -1,10 +1,12 @@
-// The .xls reader (Excel 97-2003, BIFF8): the compound file's Workbook stream is read record by
-// record. The globals give the sheets (BOUNDSHEET), the active one (WINDOW1), the shared strings (SST
-// with its CONTINUE records), the number formats (FORMAT, XF) and the date system (DATEMODE); a
-// sheet's records give its cells (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA with
-// the STRING of its text result). Every length is checked against its record; what does not fit is
-// refused. A sheet is read twice: once to check it, count its cells and note the shared strings it
-// uses (only those are kept), then cell by cell into the grid.
+// The .xls reader (Excel 97-2003, BIFF8): the compound file's workbook stream ("Workbook", or "Book"
+// where a writer of BIFF8 used the older name) is read record by record. The globals give the sheets
+// (BOUNDSHEET), the active one (WINDOW1), the shared strings (SST with its CONTINUE records), the
+// number formats (FORMAT, XF) and the date system (DATEMODE); a sheet's records give its cells
+// (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA under any of its numbers with the
+// STRING of its text result). Every length is checked against its record; what does not fit is
+// refused, but for a number format or sheet name shorter than its count, taken as far as it goes. A
+// sheet is read twice: once to check it, count its cells and note the shared strings it uses (only
+// those are kept), then cell by cell into the grid.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -91,17 +93,18 @@ class TReader {
     return FPiece == FPieces.size();
   }
   // A BIFF8 string of Count characters after its option byte; where the characters run on into the
-  // next piece, that piece starts with an option byte of its own.
+  // next piece, that piece starts with an option byte of its own. A piece that holds only its option
+  // byte goes on in the next one, which starts with its own.
   std::u16string Chars(std::size_t Count, bool Wide) {
     std::u16string out;
     out.reserve(std::min<std::size_t>(Count, 65536));
     while (out.size() < Count) {
-      // Characters that run on into the next piece start it with an option byte of their own.
       if (FPiece < FPieces.size() && FAt == FPieces[FPiece].size()) {
         Next();
         Wide = (U8() & 1) != 0;
+        continue;
       }
-      const std::size_t room = Left() / (Wide ? 2 : 1);
+      const std::size_t room = (FPieces[FPiece].size() - FAt) / (Wide ? 2 : 1);
       if (room == 0) FFile.Fail("a string runs past its record");
       const std::size_t n = std::min(room, Count - out.size());
       const std::string_view b = Take(n * (Wide ? 2 : 1));
@@ -110,6 +113,15 @@ class TReader {
                     : static_cast<char16_t>(static_cast<unsigned char>(b[i]));
     }
     return out;
+  }
+  // A string of one record whose characters may stop short of its count (some writers count one
+  // more than they store, in a number format or a sheet name): taken as far as the record goes.
+  std::u16string ShortString(std::size_t Count) {
+    const unsigned flags = U8();
+    if (flags & 0x08) U16();
+    if (flags & 0x04) U32();
+    const std::size_t width = flags & 1 ? 2 : 1;
+    return Chars(std::min(Count, FPiece < FPieces.size() ? (FPieces[FPiece].size() - FAt) / width : 0), flags & 1);
   }
   // The string with its option byte, rich-text runs and phonetic block (the bytes of both kept in
   // Raw when given).
@@ -145,7 +157,8 @@ class TReader {
 // A formula's text result as its STRING record and the CONTINUE records after it hold it: as Excel
 // and LibreOffice split a long text, each CONTINUE beginning with an option byte of its own, or as
 // gnumeric does, the characters' bytes running on without one (also in the middle of a character).
-// The form that reads to the records' end is taken, else the first that reads; none when neither does.
+// The form that reads to the records' end is taken; none when neither does (a reading that stops
+// short of the end would be some other text), but for a STRING alone.
 std::optional<std::u16string> FormulaText(const TCompoundFile& File, const std::vector<std::string_view>& Pieces) {
   auto read = [&](const std::vector<std::string_view>& From, bool& Whole) -> std::optional<std::u16string> {
     try {
@@ -163,7 +176,7 @@ std::optional<std::u16string> FormulaText(const TCompoundFile& File, const std::
   std::string bytes;
   for (std::string_view p : Pieces) bytes += p;
   const std::optional<std::u16string> runOn = read({bytes}, whole);
-  return whole || !split ? runOn : split;
+  return whole ? runOn : std::nullopt;
 }
 
 double RkValue(std::uint32_t rk) {
@@ -181,8 +194,13 @@ class TXlsReader : public TXlsWorkbook {
  public:
   TXlsReader(const AnsiString& FileName, TCompoundFile File, std::string Buffer)
       : TXlsWorkbook(FileName), FFile(std::move(File)), FStream(std::move(Buffer)) {
-    if (!FFile.ReadStream(u"Workbook", FStream)) {
-      if (FFile.ReadStream(u"Book", FStream)) FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
+    // Excel 97-2003 names its stream "Workbook", older versions "Book"; some writers of BIFF8 use the
+    // older name too, so the BOF's version tells (ReadGlobals).
+    if (FFile.ReadStream(u"Workbook", FStream)) {
+      FStreamName = u"Workbook";
+    } else if (FFile.ReadStream(u"Book", FStream)) {
+      FStreamName = u"Book";
+    } else {
       FFile.Fail("it holds no workbook");
     }
     ReadGlobals();
@@ -194,6 +212,7 @@ class TXlsReader : public TXlsWorkbook {
   void SharedStrings(const std::function<void(const TXlsString&)>& Visit) const override;
   const TCompoundFile& File() const override { return FFile; }
   const std::string& WorkbookStream() const override { return FStream; }
+  const std::u16string& WorkbookStreamName() const override { return FStreamName; }
   unsigned XfCount() const override { return static_cast<unsigned>(FXfFormats.size()); }
   bool IsDateXf(unsigned Xf) const override {
     if (Xf >= FXfFormats.size()) return false;
@@ -223,6 +242,7 @@ class TXlsReader : public TXlsWorkbook {
 
   TCompoundFile FFile;
   std::string FStream;
+  std::u16string FStreamName;
   std::vector<std::size_t> FSheetOffsets;  // beside FSheetNames
   unsigned FActiveTab = 0;
   bool FDate1904 = false;
@@ -256,7 +276,7 @@ void TXlsReader::ReadGlobals() {
         const std::uint32_t pos = r.U32();
         r.U8();
         const unsigned type = r.U8();
-        const AnsiString name = CellTextFromWide(r.String(r.U8()));
+        const AnsiString name = CellTextFromWide(r.ShortString(r.U8()));
         if (type == 0) {
           if (pos >= FStream.size()) FFile.Fail("a sheet lies outside the workbook");
           FSheetNames.push_back(name);
@@ -268,7 +288,7 @@ void TXlsReader::ReadGlobals() {
       }
       case kFormat: {
         const unsigned id = r.U16();
-        FFormats[id] = WideToUtf8(r.String(r.U16()));
+        FFormats[id] = WideToUtf8(r.ShortString(r.U16()));
         break;
       }
       case kXf:
@@ -398,7 +418,9 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
         put(row, col, error ? TSheetValue::OfError(AnsiString()) : TSheetValue::OfBoolean(value != 0));
         break;
       }
-      case kFormula: {
+      case kFormula:
+      case kFormula3:
+      case kFormula4: {
         const unsigned row = r.U16(), col = r.U16(), xf = r.U16();
         const std::string_view result = rec.Data.substr(6, 8);
         if (result.size() < 8) FFile.Fail("a record is shorter than its content");

@@ -209,16 +209,18 @@ std::uint64_t StringHash(const TXlsString& s) {
 }
 
 // A string of a record at At: its count (8 or 16 bits), option byte, run count and phonetic size
-// when flagged, characters; false when it is cut short.
+// when flagged, characters (as far as the record goes, as the reader takes them); false when its head
+// is cut short.
 bool RecordString(std::string_view Data, std::size_t At, bool WideCount, std::u16string& Out) {
   if (At + (WideCount ? 3 : 2) > Data.size()) return false;
   const unsigned count = WideCount ? U16At(Data, At) : static_cast<unsigned char>(Data[At]);
   At += WideCount ? 2 : 1;
   const unsigned flags = static_cast<unsigned char>(Data[At]);
   const std::size_t at = At + 1 + (flags & 0x08 ? 2 : 0) + (flags & 0x04 ? 4 : 0), width = flags & 1 ? 2 : 1;
-  if (at + count * width > Data.size()) return false;
+  if (at > Data.size()) return false;
+  const std::size_t chars = std::min<std::size_t>(count, (Data.size() - at) / width);
   Out.clear();
-  for (unsigned k = 0; k < count; ++k)
+  for (std::size_t k = 0; k < chars; ++k)
     Out += static_cast<char16_t>(width == 2 ? U16At(Data, at + 2 * k) : static_cast<unsigned char>(Data[at + k]));
   return true;
 }
@@ -355,6 +357,8 @@ void NoteKeptSheet(const AnsiString& FileName, TWorkbook& Book, const TRecord& R
     case kNumber:
     case kRk:
     case kFormula:
+    case kFormula3:
+    case kFormula4:
       if (R.Data.size() >= 6 && U16At(R.Data, 4) >= Book.OldDateXfs.size()) Book.ForeignXfs.insert(U16At(R.Data, 4));
       return;
     case kMulRk:
@@ -410,7 +414,9 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
     storages = file.HoldsStorages();
     for (const std::u16string& name : file.TopLevelStreams()) {
       std::string data;
-      if (!WideSameText(name, u"Workbook") && file.ReadStream(name, data)) wb.OtherStreams.emplace_back(name, std::move(data));
+      // The workbook stream goes as "Workbook", whatever name it had.
+      if (!WideSameText(name, wb.Old->WorkbookStreamName()) && file.ReadStream(name, data))
+        wb.OtherStreams.emplace_back(name, std::move(data));
     }
   } catch (const Exception& e) {
     WriteFailure(FileName, "the workbook cannot be read (" + e.Message() + ")");

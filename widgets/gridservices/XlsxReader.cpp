@@ -103,12 +103,17 @@ void TXlsxReader::ReadWorkbook(bool Sheets) {
     if (r.Is("styles")) FStylesPart = r.Target;
   }
   int activeTab = 0, tab = 0;
-  bool activeSeen = false;
+  bool activeSeen = false, propertiesSeen = false;
+  std::string main;  // the workbook's own namespace
   TXmlStream x(FZip, workbook);
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n != TXmlStream::Start) continue;
+    if (x.Depth() == 0) main = x.Namespace();
+    // The date system is the workbook's own property: Excel 2013 and later write a workbookPr of an
+    // extension's namespace too (without date1904), which says nothing of it.
     if (x.Name() == "workbookPr") {
-      FDate1904 = XmlTrue(x.Attr("date1904"));
+      if (!propertiesSeen && x.Namespace() == main) FDate1904 = XmlTrue(x.Attr("date1904"));
+      propertiesSeen = propertiesSeen || x.Namespace() == main;
     } else if (x.Name() == "workbookView" && !activeSeen) {
       activeSeen = true;
       long long v = 0;
