@@ -67,7 +67,7 @@ const std::string kTheirCells =
     "                line(s.name, r, c, v)\n"
     "else:\n"
     "    import openpyxl\n"
-    "    for s in openpyxl.load_workbook(f, read_only=True):\n"
+    "    for s in openpyxl.load_workbook(f, read_only=True, data_only=True):\n"
     "        for r, row in enumerate(s.iter_rows()):\n"
     "            for x in row:\n"
     "                if x.value is None or not hasattr(x, 'column'): continue\n"
