@@ -159,6 +159,9 @@ const AnsiString& FiveMillionFormats() {
 // FiveMillionFormats' styles part is read and planned by the scanner, gets our formats and cell
 // styles put into its bytes (its compressed bytes up to the block before them kept, so it is inflated
 // once more but not compressed again) and is read back: about four readings of 219 MB, the bound.
+// The workbook of 19,456 rows whose entries carry data descriptors and the UTF-8 flag (875 KB) keeps
+// its first entries as libzip copies them, their central records mended to agree with their local
+// headers.
 // Counters: BoundCounters', and whether the put was refused.
 void BM_XlsxPutIntoForeignWorkbook(benchmark::State& state, AnsiString (*Fixture)()) {
   const std::string bytes = ReadFileBytes(Fixture());
@@ -223,6 +226,7 @@ BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, DateStylesAdded, [] { return Go
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesKept, [] { return Golden("StylesSpaces.xlsx"); })->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, LargeStylesWrittenAgain, [] { return Golden("StylesSpaces.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, StylesBombRefused, [] { return Golden("StylesBomb.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, FlaggedEntriesKept, [] { return Golden("xlsx-put-local-central-utf8-flag-bug62181.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, FiveMillionFormats, [] { return FiveMillionFormats(); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadWholeWorkbook<TXls>)->Name("BM_XlsReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PutIntoWholeWorkbook<TXls>)->Name("BM_XlsPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
