@@ -30,11 +30,15 @@ struct Pair {
 
 std::string SourcePath(const char* file) { return std::string(RK4T_SOURCE_DIR) + "/" + file; }
 
-const std::vector<Pair>& Pairs() {
+const benchanim::TFiles& Files() {
   static const benchanim::TFiles files;
+  return files;
+}
+
+const std::vector<Pair>& Pairs() {
   static const std::vector<Pair> pairs = {
-      {"long", files.LongAnimation(), files.LongOneFrame()},
-      {"large", files.LargeAnimation(), files.LargeOneFrame()},
+      {"long", Files().LongAnimation(), Files().LongOneFrame()},
+      {"large", Files().LargeAnimation(), Files().LargeOneFrame()},
       {"found", SourcePath("fuzz/seeds/fuzz_image_decode/gif-64-full-frames-1024x1024-170KB.gif"),
        SourcePath("fuzz/seeds/fuzz_image_decode/gif-genuine-1-frame-1024x1024.gif")},
   };
@@ -126,6 +130,85 @@ void BM_AnimationStep(benchmark::State& state) {
   state.SetLabel(Label(pair, pair.animation, frames));
 }
 BENCHMARK(BM_AnimationStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A step back and a jump far off on the 3,000-frame animation, against a step in turn, once it
+// has been played round (a picture keeps a screen every 64 frames as it plays). Arg 0: a step back
+// from the frame shown (after the first, the last), drawn; 1: from a frame in the first 1,000 to
+// one 1,500 to 2,000 frames ahead, drawn (the frame it starts from is set outside the timing); 2:
+// from one of the last 1,000 frames back to one 1,500 to 2,000 frames before it. step_ms: a step in
+// turn, as BM_AnimationStep takes it; ratio_to_step: an iteration against it; first_jump_ms: the
+// first jump to the last frame of a picture just loaded (nothing played yet: every frame
+// composed); mem_ratio: what the process grew by at most, from the load through a round in turn and
+// the timed iterations, against the file and one screen; limit_ratio:
+// twice the file, one screen and 8 MB against the same.
+void BM_AnimationStepBackAndJump(benchmark::State& state) {
+  const std::string path = Files().LongerAnimation();
+  const int kind = int(state.range(0));
+  double firstJump = 0;
+  {
+    THTMLPicture fresh;
+    LoadAndShow(path, fresh);
+    const auto start = std::chrono::steady_clock::now();
+    fresh.SetFrame(fresh.GetFrameCount());
+    firstJump = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  const TPeakMemory growth;
+  THTMLPicture picture;
+  LoadAndShow(path, picture);
+  if (!picture.HasImage()) {
+    state.SkipWithError("picture missing");
+    return;
+  }
+  const int frames = Frames(picture);
+  TBitmap& target = Target(picture.GetMaxWidth(), picture.GetMaxHeight());
+  auto show = [&](int frame) {
+    picture.SetFrame(frame);
+    picture.Draw(target.Canvas(), TRect(0, 0, target.Width(), target.Height()));
+  };
+  // A round in turn, timed: the step the others are set against.
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 2; n <= frames; ++n) show(n);
+  show(1);
+  const double stepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  std::uint32_t seed = 1;
+  auto next = [&](int least, int span) {
+    seed = seed * 1103515245u + 12345u;
+    return least + int((seed >> 8) % std::uint32_t(span));
+  };
+  int iterations = 0;
+  const auto timed = std::chrono::steady_clock::now();
+  double paused = 0;
+  for (auto _ : state) {
+    if (kind == 0) {
+      show(picture.GetFrame() > 1 ? picture.GetFrame() - 1 : frames);
+    } else {
+      const int from = kind == 1 ? next(1, 1000) : next(frames - 999, 1000);
+      const int to = kind == 1 ? from + next(1500, 500) : from - next(1500, 500);
+      state.PauseTiming();
+      const auto pause = std::chrono::steady_clock::now();
+      show(from);
+      paused += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pause).count();
+      state.ResumeTiming();
+      show(to);
+    }
+    ++iterations;
+  }
+  const double iterationMs =
+      (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - timed).count() - paused) /
+      std::max(1, iterations);
+  const double fileMb = double(std::filesystem::file_size(path)) / (1 << 20);
+  const double screenMb = double(picture.GetMaxWidth()) * picture.GetMaxHeight() * 4 / (1 << 20);
+  state.counters["step_ms"] = stepMs;
+  state.counters["ratio_to_step"] = iterationMs / stepMs;
+  state.counters["first_jump_ms"] = firstJump;
+  state.counters["mem_ratio"] = double(growth.GrowthBytes()) / (1 << 20) / (fileMb + screenMb);
+  state.counters["limit_ratio"] = (2 * fileMb + screenMb + 8) / (fileMb + screenMb);
+  static const char* const kKinds[] = {"a step back", "a jump 1,500 to 2,000 frames ahead",
+                                       "a jump 1,500 to 2,000 frames back"};
+  state.SetLabel(std::string(kKinds[kind]) + "; " + path.substr(path.rfind('/') + 1) + ", " +
+                 std::to_string(std::filesystem::file_size(path)) + " bytes, " + std::to_string(frames) + " frames");
+}
+BENCHMARK(BM_AnimationStepBackAndJump)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -141,6 +141,7 @@ TFiles::TFiles() {
   dir_ = (std::filesystem::temp_directory_path() / "rk4t-bench-animations-XXXXXX").string();
   ok_ = ::mkdtemp(dir_.data()) != nullptr;
   ok_ = ok_ && Write(LongAnimation(), Animation(false, 1024)) && Write(LongOneFrame(), Animation(false, 1)) &&
+        Write(LongerAnimation(), Animation(false, 3000)) &&
         Write(LargeAnimation(), Animation(true, 64)) && Write(LargeOneFrame(), Animation(true, 1));
 }
 

@@ -1,6 +1,6 @@
-// Mini-HTML pictures from arbitrary bytes: loading, GIF frame markers and times, every frame, the
-// animation clock and drawing. Raising the picture's own exception is fine; crashes, hangs and
-// leaks are not.
+// Mini-HTML pictures from arbitrary bytes: loading, GIF frame counts and times, the first frames,
+// the last and a step back from it, the animation clock and drawing. Raising the picture's own
+// exception is fine; crashes, hangs and leaks are not.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
+    // The last frame and a step back from it.
+    if (frames > 1) {
+      p.SetFrame(frames);
+      p.SetFrame(frames - 1);
+    }
     p.SetFrame(1);
     for (int i = 0; i < 20; ++i) p.Step();
   } catch (const Exception&) {

@@ -35,11 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cairo_surface_destroy(s);
   }
   // Shown in turn up to that frame and back to the second, a screen shows what composing each
-  // from the first shows.
+  // from the first shows; so does one shown past a screen kept on the way (every 64 frames) and
+  // then stepped back to frames after it.
   if (img.animation && last > 0) {
     std::vector<std::uint32_t> screen = img.pixels;
     gfx::FramePlayer player(img.animation, 0);
-    for (int i : {last, 1}) {
+    const int end = img.FrameCount() - 1;
+    for (int i : {last, 1, end, end - 1, gfx::FramePlayer::kKeepEvery + 1}) {
+      if (i < 0 || i > end) continue;
       player.Show(i, screen.data(), std::size_t(img.width));
       if (screen != img.Composed(i)) __builtin_trap();
     }

@@ -700,6 +700,8 @@ int TRasterImage::FrameDelay(int Index) const {
   return FPlayer->Frames().frames[std::size_t(Index)].delay;
 }
 
+const gfx::Animation* TRasterImage::FrameTable() const { return FPlayer ? &FPlayer->Frames() : nullptr; }
+
 void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect, FScaled.get()); }
 
 // ---- TIcon ----

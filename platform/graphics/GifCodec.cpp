@@ -289,7 +289,8 @@ void PutRect(const ImageFrame& f, const std::uint32_t* saved, std::uint32_t* scr
 void DrawFrame(const unsigned char* p, std::size_t n, const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
   if (f.width <= 0 || f.height <= 0) return;
   Reader table(p, n, f.palette);
-  const Palette pal = ReadPalette(table, f.colours);
+  // A frame without any colour table shows its indices black, as viewers show them.
+  const Palette pal = f.colours > 0 ? ReadPalette(table, f.colours) : Palette(256, 0xFF000000u);
   std::vector<unsigned char> lzw;
   Reader data(p, n, f.data);
   data.SubBlocks(&lzw);
@@ -301,28 +302,74 @@ void DrawFrame(const unsigned char* p, std::size_t n, const ImageFrame& f, std::
 }  // namespace
 
 void Animation::Draw(int frame, std::uint32_t* screen, std::size_t stride) const {
-  DrawFrame(bytes->data(), bytes->size(), frames[std::size_t(frame)], screen, stride);
+  if (bytes) DrawFrame(bytes->data(), bytes->size(), frames[std::size_t(frame)], screen, stride);
 }
 
+// The screens kept: screens[j - 1] is the screen as frame j * every finds it (the frame before
+// disposed of), empty until composed.
+struct FramePlayer::Kept {
+  int every = 0;
+  std::vector<std::vector<std::uint32_t>> screens;
+  std::size_t bytes = 0;
+};
+
 FramePlayer::FramePlayer(std::shared_ptr<const Animation> animation, int shown)
-    : animation_(std::move(animation)), shown_(shown) {}
+    : animation_(std::move(animation)), shown_(shown), kept_(std::make_shared<Kept>()) {
+  const Animation& a = *animation_;
+  const std::size_t frames = a.frames.size();
+  const std::size_t screen = std::size_t(a.width) * std::size_t(a.height) * sizeof(std::uint32_t);
+  if (frames < 2 || screen == 0 || !a.bytes) return;
+  const std::size_t most = (a.bytes->size() + kKeptSlack) / screen;  // screens the budget holds
+  if (most == 0) return;
+  const std::size_t every = std::max<std::size_t>(kKeepEvery, (frames - 1 + most - 1) / most);
+  kept_->every = int(every);
+  kept_->screens.resize((frames - 1) / every);
+}
+
+int FramePlayer::KeptEvery() const { return kept_->every; }
+std::size_t FramePlayer::KeptBytes() const { return kept_->bytes; }
+
+void FramePlayer::Dispose(int frame, std::uint32_t* screen, std::size_t stride) {
+  const ImageFrame& f = animation_->frames[std::size_t(frame)];
+  if (f.disposal == 2) PutRect(f, nullptr, screen, stride);
+  if (f.disposal == 3) PutRect(f, saved_.data(), screen, stride);
+}
 
 void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
   const Animation& a = *animation_;
   if (frame == shown_) return;
-  if (frame < shown_ || shown_ < 0) {
-    // An earlier frame: composed again from the empty screen.
-    for (int y = 0; y < a.height; ++y) std::fill_n(screen + std::size_t(y) * stride, a.width, 0u);
-    CountPixels(std::uint64_t(a.width) * std::uint64_t(a.height));
-    shown_ = -1;
-    saved_ = {};
+  const std::size_t w = std::size_t(a.width), h = std::size_t(a.height);
+  Kept& kept = *kept_;
+  // The nearest kept screen at or before the frame.
+  int from = 0;
+  for (int j = kept.every ? std::min(frame / kept.every, int(kept.screens.size())) : 0; j > 0; --j)
+    if (!kept.screens[std::size_t(j - 1)].empty()) {
+      from = j * kept.every;
+      break;
+    }
+  int next;  // the first frame to draw; the screen stands as it finds it
+  if (shown_ >= 0 && frame > shown_ && shown_ >= from - 1) {
+    Dispose(shown_, screen, stride);
+    next = shown_ + 1;
+  } else if (from > 0) {
+    const std::uint32_t* src = kept.screens[std::size_t(from / kept.every - 1)].data();
+    for (std::size_t y = 0; y < h; ++y) std::copy_n(src + y * w, w, screen + y * stride);
+    CountPixels(std::uint64_t(w) * h);
+    next = from;
+  } else {
+    for (std::size_t y = 0; y < h; ++y) std::fill_n(screen + y * stride, w, 0u);
+    CountPixels(std::uint64_t(w) * h);
+    next = 0;
   }
-  for (int k = shown_ + 1; k <= frame; ++k) {
-    if (k > 0) {
-      // The last frame's disposal, then the next frame over what it leaves.
-      const ImageFrame& last = a.frames[std::size_t(k - 1)];
-      if (last.disposal == 2) PutRect(last, nullptr, screen, stride);
-      if (last.disposal == 3) PutRect(last, saved_.data(), screen, stride);
+  for (int k = next; k <= frame; ++k) {
+    if (k > next) Dispose(k - 1, screen, stride);
+    if (kept.every && k % kept.every == 0 && k > 0 && std::size_t(k / kept.every) <= kept.screens.size()) {
+      std::vector<std::uint32_t>& keep = kept.screens[std::size_t(k / kept.every - 1)];
+      if (keep.empty()) {
+        keep.resize(w * h);
+        for (std::size_t y = 0; y < h; ++y) std::copy_n(screen + y * stride, w, keep.data() + y * w);
+        kept.bytes += keep.size() * sizeof(std::uint32_t);
+      }
     }
     const ImageFrame& f = a.frames[std::size_t(k)];
     saved_.clear();
@@ -416,6 +463,7 @@ bool Decode(const unsigned char* p, std::size_t size, std::shared_ptr<const std:
         f.height = std::max(0, std::min(f.codedY + f.codedHeight, h) - f.y);
         f.delay = control.delay * 10;
         f.disposal = control.disposal;
+        f.codedDisposal = control.disposal;
         f.transparent = control.transparent;
         // Nothing was before the first frame: restoring that empties its rectangle where the frame
         // has a transparent colour (as the viewers agree), and leaves the frame otherwise.
@@ -424,8 +472,10 @@ bool Decode(const unsigned char* p, std::size_t size, std::shared_ptr<const std:
         control = Control();
         break;
       }
-      default:  // the trailer, or bytes that are no block
+      case 0x3B:  // the trailer
         done = true;
+        break;
+      default:  // a byte that starts no block: passed over, as viewers do
         break;
     }
   }
@@ -445,10 +495,10 @@ bool Decode(const unsigned char* p, std::size_t size, std::shared_ptr<const std:
   out.hasAlpha = std::any_of(out.pixels.begin(), out.pixels.end(), [](std::uint32_t c) { return (c >> 24) != 0xFF; }) ||
                  std::any_of(frames.begin(), frames.end() - 1,
                              [](const ImageFrame& f) { return f.disposal == 2 && f.width > 0 && f.height > 0; });
-  if (frames.size() > 1) {
+  // A single frame is shown from `pixels`: its bytes are not kept for it.
+  if (frames.size() > 1)
     anim->bytes = keep ? std::move(keep) : std::make_shared<const std::vector<unsigned char>>(p, p + size);
-    out.animation = std::move(anim);
-  }
+  out.animation = std::move(anim);
   return true;
 }
 

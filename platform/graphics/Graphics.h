@@ -20,6 +20,7 @@
 
 namespace gfx {
 class FramePlayer;
+struct Animation;
 }
 
 RK4T_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
@@ -449,7 +450,8 @@ class TBitmap : public TGraphic {
 };
 
 // Raster images decoded from PNG, JPEG or GIF; drawn with their alpha. An animation keeps its
-// frames as coded and composes the one it shows when it is selected.
+// frames as coded and composes the one it shows when it is selected (a step back or a jump from a
+// screen kept on the way, gfx::FramePlayer).
 class TRasterImage : public TGraphic {
   RK4T_CLASS(TRasterImage, TGraphic)
  public:
@@ -472,6 +474,8 @@ class TRasterImage : public TGraphic {
   // again from the first.
   void SetFrameIndex(int Index);
   int FrameDelay(int Index) const;  // milliseconds
+  // A GIF's frame table: each frame as coded, in the order of the file; null for other pictures.
+  const gfx::Animation* FrameTable() const;
   cairo_surface_t* Surface() const { return FSurface; }
   AnsiString FormatName() const { return FFormat; }
 

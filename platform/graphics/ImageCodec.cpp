@@ -29,8 +29,9 @@ unsigned IconImageDepth(const unsigned char* p, std::size_t n) {
 
 // The entry shown: the largest, and of two of one size the deeper (its directory's bit count, or
 // its image's own where the directory gives none), the first of equals. An entry's image is read
-// from its offset by its own header, as viewers read it: a byte count in the directory too small
-// for it is no reason to refuse it (one reaching past the file's end is).
+// from its offset by its own header, from the bytes the file holds, as viewers read it: the byte
+// count in the directory, too small for it or reaching past the file's end, is no reason to refuse
+// it; an image whose own header or pixels the file does not hold is.
 bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::string& error) {
   if (n < 6) {
     error = "icon file too short";
@@ -57,8 +58,8 @@ bool DecodeIco(const unsigned char* p, std::size_t n, DecodedImage& out, std::st
     }
   }
   const unsigned char* e = p + 6 + 16 * best;
-  const std::uint32_t size = Le32(e + 8), offset = Le32(e + 12);
-  if (offset >= n || size > n - offset) {
+  const std::uint32_t offset = Le32(e + 12);
+  if (offset >= n) {
     error = "icon image outside the file";
     return false;
   }

@@ -26,10 +26,12 @@ struct ImageFrame {
   int x = 0, y = 0, width = 0, height = 0;
   int delay = 0;  // milliseconds
   int disposal = 0;
-  // Its image as coded: the descriptor's rectangle (reaching past the screen, maybe), the colour
-  // table (`colours` entries at file offset `palette`), the transparent index (-1: none), the
+  // Its image as coded: the descriptor's rectangle (reaching past the screen, maybe), the disposal
+  // its control extension gives (0 without one), the colour table (`colours` entries at file
+  // offset `palette`; none at all: every index is black), the transparent index (-1: none), the
   // LZW code size and the offset of its data sub-blocks.
   int codedX = 0, codedY = 0, codedWidth = 0, codedHeight = 0;
+  int codedDisposal = 0;
   bool interlaced = false;
   int transparent = -1;
   std::size_t palette = 0;
@@ -38,14 +40,15 @@ struct ImageFrame {
   std::size_t data = 0;
 };
 
-// The frames of an animation as coded, decoded one at a time as they are shown (FramePlayer): a
+// The frames of a GIF as coded, in the order of the file: its one frame table. Those of an
+// animation are decoded one at a time as they are shown (FramePlayer), from the file kept here: a
 // picture holds one screen however many frames it has. Unchanged once decoded, shared by the
 // copies of a picture. Its pixels are opaque or wholly transparent (0), the same premultiplied or
 // not.
 struct Animation {
   int width = 0, height = 0;
   std::vector<ImageFrame> frames;
-  std::shared_ptr<const std::vector<unsigned char>> bytes;  // the file
+  std::shared_ptr<const std::vector<unsigned char>> bytes;  // the file; null for a single frame
   // Decodes frame `frame` over `screen` (rows `stride` pixels apart): its transparent pixels, and
   // those its data do not reach, leave what lies below.
   void Draw(int frame, std::uint32_t* screen, std::size_t stride) const;
@@ -53,20 +56,35 @@ struct Animation {
 
 // An animation shown frame after frame on one screen that the caller keeps (rows `stride` pixels
 // apart): a later frame is drawn over the screen as the last left it, after that frame's disposal,
-// so that a step costs about one frame; an earlier one is composed again from the first. What it
-// keeps is what the next step needs: the rectangle a frame restoring the previous covered.
+// so that a step costs about one frame. As frames are composed, the screen as frame k finds it is
+// kept for every k a multiple of KeptEvery(): a step back or a jump starts from the nearest kept
+// screen at or before its frame, so once the animation has been played that far it composes at
+// most KeptEvery() frames (an earlier frame with none kept is composed again from the first). The
+// screens kept cost at most the file's size plus kKeptSlack bytes: an animation whose screens are
+// too large for 64 frames apart keeps them further apart, evenly, or none. Copies of a player share
+// the screens kept; what else it keeps is what the next step needs: the rectangle a frame
+// restoring the previous covered.
 class FramePlayer {
  public:
+  static constexpr int kKeepEvery = 64;
+  static constexpr std::size_t kKeptSlack = std::size_t(8) << 20;
   // `shown`: the frame the screen holds already (the first, as the decoder composed it), or -1.
   FramePlayer(std::shared_ptr<const Animation> animation, int shown);
   const Animation& Frames() const { return *animation_; }
   // `frame` must exist.
   void Show(int frame, std::uint32_t* screen, std::size_t stride);
+  // Frames between two screens kept, 0 when none are; the bytes of those kept so far.
+  int KeptEvery() const;
+  std::size_t KeptBytes() const;
 
  private:
+  struct Kept;
+  // Frame `frame`'s disposal applied to the screen.
+  void Dispose(int frame, std::uint32_t* screen, std::size_t stride);
   std::shared_ptr<const Animation> animation_;
   int shown_;
   std::vector<std::uint32_t> saved_;  // the rectangle of the frame shown as it was before it
+  std::shared_ptr<Kept> kept_;
 };
 
 struct DecodedImage {
@@ -76,8 +94,8 @@ struct DecodedImage {
   // What a viewer shows first: width*height pixels 0xAARRGGBB, not premultiplied (a GIF's first
   // frame composed on its screen).
   std::vector<std::uint32_t> pixels;
-  // A GIF of more than one frame: its frames, decoded when shown. Other pictures show `pixels`
-  // alone.
+  // A GIF: its frame table (those after the first decoded when shown). Other pictures show
+  // `pixels` alone.
   std::shared_ptr<const Animation> animation;
 
   int FrameCount() const { return animation ? int(animation->frames.size()) : pixels.empty() ? 0 : 1; }
@@ -129,13 +147,15 @@ bool DecodeJpeg(const void* data, std::size_t size, DecodedImage& out, std::stri
 // checksum is dropped.
 bool DecodePng(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
-// A GIF: its first frame composed (`pixels`) and, for an animation, where each frame is coded
-// (`animation`), the frames after the first decoded only when shown. The screen starts
-// transparent, transparent pixels leave what lies below, and a frame's disposal applies before the
-// next; a first frame restoring what was before it restores the empty screen where it has a
-// transparent colour, and stays otherwise. Frames are clipped to the screen and decoded only as
-// far as they reach on it: a frame wholly off the screen costs nothing. Damaged data gives the
-// frames read so far.
+// A GIF: its first frame composed (`pixels`) and where each frame is coded (`animation`), the
+// frames after the first decoded only when shown. The screen starts transparent, as browsers show
+// it (the background colour is not painted), transparent pixels leave what lies below, and a
+// frame's disposal applies before the next; a first frame restoring what was before it restores
+// the empty screen where it has a transparent colour, and stays otherwise. Frames are clipped to
+// the screen and decoded only as far as they reach on it: a frame wholly off the screen costs
+// nothing. Bytes between blocks that start none (a second header, stray zeros) are passed over up
+// to the next extension or image, as viewers do; the trailer ends the frames. Damaged data gives
+// the frames read so far.
 bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // A BMP file: the core (OS/2 1.x) header, OS/2's second header, the Windows headers of 40 to 124

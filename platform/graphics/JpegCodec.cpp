@@ -138,6 +138,7 @@ bool JpegFileScans(const jpeg_decompress_struct& info, const unsigned char* p, s
     const std::size_t length = (std::size_t(p[at + 2]) << 8) | p[at + 3];
     if (length < 2) return true;
     if (marker == 0xDA) {
+      if (at + 5 > n) return true;  // the header's component count is past the data
       const int count = p[at + 4];
       if (at + 5 + 2 * std::size_t(count) > n) return true;
       if (count < 1 || count > MAX_COMPS_IN_SCAN) return false;

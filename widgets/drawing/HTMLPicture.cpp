@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
@@ -17,35 +18,6 @@ constexpr const char* kNoMemory = "Could not allocate memory for image";
 constexpr int kHimetricPerInch = 2540;
 
 bool IsGif(const std::vector<unsigned char>& d) { return d.size() > 4 && std::memcmp(d.data(), "GIF8", 4) == 0; }
-
-std::uint16_t Le16At(const std::vector<unsigned char>& d, std::size_t i) {
-  return i + 1 < d.size() ? std::uint16_t(d[i] | (d[i + 1] << 8)) : 0;
-}
-
-constinit thread_local std::uint64_t tMarkerBytesSearched = 0;
-
-// The offset of each frame marker in order (a graphic control extension of four bytes whose
-// terminator is followed by an image separator). The 0x21 byte is examined only when at least
-// nine bytes follow it.
-std::vector<std::size_t> FrameMarkers(const std::vector<unsigned char>& d) {
-  std::vector<std::size_t> at;
-  tMarkerBytesSearched += d.size();
-  if (d.size() < 10) return at;
-  const unsigned char* p = d.data();
-  const unsigned char* const last = p + (d.size() - 10);  // the last 0x21 examined
-  for (const unsigned char* q = p; q <= last; ++q) {
-    q = static_cast<const unsigned char*>(std::memchr(q, 0x21, std::size_t(last - q) + 1));
-    if (!q) break;
-    if (q[1] == 0xF9 && q[2] == 0x04 && q[8] == 0x2C) at.push_back(std::size_t(q - p));
-  }
-  return at;
-}
-
-}  // namespace
-
-std::uint64_t FrameMarkerBytesSearched() { return tMarkerBytesSearched; }
-
-namespace {
 
 int Scale(int himetric, int perInch) {
   return int(std::lround(double(himetric) * perInch / kHimetricPerInch));
@@ -81,12 +53,12 @@ void THTMLPicture::Forget() {
   FImage = nullptr;
   FMetafile.reset();
   FFrameCount = -1;
-  FMarkers.reset();
 }
 
-const std::vector<std::size_t>& THTMLPicture::Markers() {
-  if (!FMarkers) FMarkers = FrameMarkers(Bytes());
-  return *FMarkers;
+const gfx::ImageFrame* THTMLPicture::FrameAt(int n) const {
+  const gfx::Animation* table = FDecoded ? FDecoded->FrameTable() : nullptr;
+  if (!table || n < 1 || std::size_t(n) > table->frames.size()) return nullptr;
+  return &table->frames[std::size_t(n - 1)];
 }
 
 void THTMLPicture::LoadPicture() {
@@ -120,14 +92,13 @@ void THTMLPicture::LoadPicture() {
   }
   int index = 0;
   if (IsGif(Bytes()) && GetFrameCount() > 0) {
-    ScreenWidth = Le16At(Bytes(), 6);
-    ScreenHeight = Le16At(Bytes(), 8);
-    if (FFrame >= 1 && FFrame <= FFrameCount) {
-      const std::size_t i = Markers()[std::size_t(FFrame - 1)];
-      FrameLeft = Le16At(Bytes(), i + 9);
-      FrameTop = Le16At(Bytes(), i + 11);
-      FrameWidth = Le16At(Bytes(), i + 13);
-      FrameHeight = Le16At(Bytes(), i + 15);
+    ScreenWidth = std::uint16_t(FDecoded->Width());
+    ScreenHeight = std::uint16_t(FDecoded->Height());
+    if (const gfx::ImageFrame* f = FrameAt(FFrame)) {
+      FrameLeft = std::uint16_t(f->codedX);
+      FrameTop = std::uint16_t(f->codedY);
+      FrameWidth = std::uint16_t(f->codedWidth);
+      FrameHeight = std::uint16_t(f->codedHeight);
     }
     // A frame beyond the last leaves no image to show.
     if (FFrame > FFrameCount) {
@@ -262,15 +233,16 @@ bool THTMLPicture::IsGIFFile() const { return IsGif(Bytes()); }
 int THTMLPicture::GetFrameCount() {
   if (FFrameCount != -1) return FFrameCount;
   if (!IsGif(Bytes())) return -1;
-  return FFrameCount = int(Markers().size());
+  const gfx::Animation* table = FDecoded ? FDecoded->FrameTable() : nullptr;
+  return FFrameCount = table ? int(table->frames.size()) : 0;
 }
 
 int THTMLPicture::GetFrameTime(int n) {
-  if (!IsGif(Bytes()) || n < 1 || std::size_t(n) > Markers().size()) return -1;
-  const std::size_t i = Markers()[std::size_t(n - 1)];
-  FrameTransparent = (Bytes()[i + 3] & 1) != 0;
-  FrameDisposal = std::uint16_t((Bytes()[i + 3] >> 2) & 7);  // bits 3 to 5 counted from 1
-  return Le16At(Bytes(), i + 4);
+  const gfx::ImageFrame* f = IsGif(Bytes()) ? FrameAt(n) : nullptr;
+  if (!f) return -1;
+  FrameTransparent = f->transparent >= 0;
+  FrameDisposal = std::uint16_t(f->codedDisposal);
+  return f->delay / 10;
 }
 
 void THTMLPicture::SetFrame(int Value) {

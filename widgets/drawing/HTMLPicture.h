@@ -13,13 +13,20 @@
 //   read back at PixelsPerInchX/Y, so at the default 96 Width and Height are the pixel size. Draw
 //   without Stretch draws at natural size for the canvas's resolution, with Stretch into the
 //   rectangle.
-// - GIF frames: a frame is a graphic control extension directly followed by an image, found by its
-//   bytes (0x21 0xF9 0x04 ... 0x2C); GetFrameCount counts them (cached), GetFrameTime(n) is frame n's
-//   delay in hundredths of a second and sets FrameTransparent and FrameDisposal. Frame (from 1)
-//   picks the frame shown; the picture shows the whole logical screen as it stands at that frame:
-//   earlier frames composed under it, transparent pixels showing what lies below, disposal
-//   (restore to background or to previous) applied. FrameLeft/Top/Width/Height report the frame's
-//   own rectangle. A Frame beyond the last raises "Could not load image. Invalid format".
+// - GIF frames: the frames are the images of the file as the decoder reads them (its one frame
+//   table: an image with or without a control extension, whatever blocks come between the two, bytes
+//   that start no block passed over). GetFrameCount counts them (cached), GetFrameTime(n) is frame
+//   n's delay in hundredths of a second and sets FrameTransparent and FrameDisposal from its control
+//   extension (0 and false without one). Frame (from 1) picks the frame shown; the picture shows
+//   the whole logical screen as it stands at that frame: earlier frames composed under it,
+//   transparent pixels showing what lies below, disposal (restore to background or to previous)
+//   applied, the screen outside the frames transparent, as browsers show it. FrameLeft/Top/Width/
+//   Height report the frame's own rectangle as its descriptor gives it. A Frame beyond the last
+//   raises "Could not load image. Invalid format".
+// - Cost: a step to the next frame draws that frame over the last; a step back or a jump starts from
+//   a screen kept every 64 frames as the animation plays (gfx::FramePlayer), so it composes at most
+//   64 frames once the animation has been played that far; the screens kept cost at most the
+//   file's size plus 8 MB.
 // - Animation: Step is one tick of a tenth of a second; it moves to the next frame (wrapping to 1)
 //   once the ticks reach the running sum of the frame delays, and answers whether it moved.
 // - Addresses (LoadFromURL): "RES://name" loads the program's RCDATA resource, "FILE://path" a file
@@ -28,13 +35,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
 
 namespace gfx {
 class Metafile;
+struct ImageFrame;
 }
 
 using TDownloadProgressEvent = std::function<void(TObject* Sender, DWORD dwSize, DWORD dwTotSize)>;
@@ -120,8 +127,8 @@ class THTMLPicture : public TGraphic {
   void TakeBytes(TStream* Stream);
   // Drops what was made of the bytes: they are about to change.
   void Forget();
-  // Where the frame markers lie in the bytes, found once for them.
-  const std::vector<std::size_t>& Markers();
+  // Frame n (from 1) of the decoder's frame table; null when there is none.
+  const gfx::ImageFrame* FrameAt(int n) const;
   // Builds the image of the selected frame from the bytes (decoding them once per load).
   void LoadPicture();
   void ReleaseImage();
@@ -136,12 +143,7 @@ class THTMLPicture : public TGraphic {
   TRasterImage* FImage = nullptr;          // FDecoded once a frame is selected; null: no image
   std::unique_ptr<gfx::Metafile> FMetafile;  // the bytes when they are a metafile
   int FHimetricWidth = 0, FHimetricHeight = 0;
-  std::optional<std::vector<std::size_t>> FMarkers;
 };
-
-// The bytes this thread's pictures have searched for frame markers: what the tests check that
-// playing an animation does not search again.
-std::uint64_t FrameMarkerBytesSearched();
 
 // The pictures that one user of mini-HTML loaded by address; it owns them.
 class THTMLPictureCache {

@@ -186,8 +186,15 @@ TEST(DeclaredPictureSize, DataShorterThanItsHeaderDeclaresIsRefusedOrDecodedAtTh
        "GIF data too short for its screen"},
       // A cut animation keeps the frames read so far, at the screen's size.
       {"GIF cut in its second frame", Cut(gifTwo, gifTwo.size() - 8), 4, 2, nullptr},
-      // ICO: the entry inside the file, its bitmap's rows inside the entry.
-      {"ICO entry reaching past the end", Ico(IconDib(16, 16, 16), 100000), 0, 0, "icon image outside the file"},
+      // ICO: the entry starting inside the file, its bitmap's colour rows there; the directory's
+      // byte count is no bound (viewers draw an entry it says reaches past the end).
+      {"ICO entry said to reach past the end", Ico(IconDib(16, 16, 16), 100000), 16, 16, nullptr},
+      {"ICO entry starting past the end", [] {
+         Bytes b = Ico(IconDib(16, 16, 16), 100000);
+         Put32(b, 18, std::uint32_t(b.size()));
+         return b;
+       }(), 0, 0, "icon image outside the file"},
+      {"ICO bitmap missing its last colour row", Ico(IconDib(16, 16, 15), 100000), 0, 0, "icon image truncated"},
       {"ICO bitmap declaring 1024 x 1024 with 10 rows", [] {
          const Bytes dib = IconDib(1024, 1024, 10);
          return Ico(dib, std::uint32_t(dib.size()));

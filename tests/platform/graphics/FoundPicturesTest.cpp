@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "ChildCost.h"
+#include "GuardedBytes.h"
 #include "ImageFixtures.h"
 #include "WhiteCanvas.h"
 #include "platform/graphics/Graphics.h"
@@ -278,4 +282,42 @@ TEST(FoundPictures, AManyFrameGifLoadsAtTheCostOfItsFirstFrame) {
   const double oneMb = megabytes(one);
   EXPECT_GE(oneMb, 0);
   EXPECT_LT(megabytes(many), 2 * oneMb);
+}
+
+// No decoder reads a byte past the end of what it is given (a scan header's component count in
+// a JPEG's last bytes was read one past them): every found picture, whole and cut at forty places
+// and in its last eight bytes, decoded from bytes followed by unreadable memory, in a child process
+// so that a read past the end fails its file alone. (An animation's later frames are decoded from
+// the bytes it keeps, by the code that decodes its first.)
+TEST(FoundPictures, NoDecoderReadsPastTheEndOfItsBytes) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  const auto folder = std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures/found";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() != ".md") files.push_back("found/" + entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 24u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = fixtures::PictureFile(file);
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::size_t> lengths = {bytes.size()};
+    for (std::size_t k = 1; k <= 8 && k < bytes.size(); ++k) lengths.push_back(bytes.size() - k);
+    for (std::size_t k = 1; k < 40; ++k) lengths.push_back(bytes.size() * k / 40);
+    int decoded = -1;
+    const double seconds = childcost::CostInChild([&] {
+                             for (std::size_t n : lengths) {
+                               const GuardedBytes guarded(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+                               if (!guarded.data()) _exit(3);
+                               gfx::DecodedImage img;
+                               std::string error;
+                               gfx::DecodeImage(guarded.data(), guarded.size(), img, error);
+                             }
+                           }).seconds;
+    EXPECT_GE(seconds, 0) << "a decoder crashed reading past the end (or took over 60 s)";
+    gfx::DecodedImage whole;
+    std::string error;
+    decoded = gfx::DecodeImage(bytes.data(), bytes.size(), whole, error);
+    EXPECT_EQ(decoded, file.find(".jpg") == std::string::npos) << error << " (a found JPEG whose last scan header lacks its components is refused)";
+  }
 }

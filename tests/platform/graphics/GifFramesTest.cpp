@@ -126,3 +126,66 @@ TEST(GifFrames, EachStepDrawsOneFrameOverTheLast) {
   copy.SetFrameIndex(3);
   EXPECT_EQ(gfx::SurfaceToArgb(copy.Surface()), img.Composed(3));
 }
+
+// A step back or a jump starts from a screen kept every 64 frames as the animation was played, so
+// that it composes at most 64 frames, and shows what composing from the first shows. Copies of a
+// player share the screens kept.
+TEST(GifFrames, StepsBackAndJumpsStartFromAScreenKeptOnTheWay) {
+  // 300 frames: after one filling the 16 x 12 screen, 6 x 5 blocks moving over it that keep, clear
+  // or restore their rectangle in turn.
+  std::vector<gif::Frame> frames = {Rows(0, 0, 16, 12, false)};
+  for (int k = 1; k < 300; ++k) {
+    std::vector<int> px;
+    for (int i = 0; i < 30; ++i) px.push_back((i + k) % 4);
+    frames.emplace_back((k * 5) % 11, (k * 3) % 8, 6, 5, px, 4, k % 2 ? k % 4 : -1, 1 + k % 3);
+  }
+  const auto bytes = gif::Build(16, 12, frames);
+  gfx::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+  ASSERT_EQ(img.FrameCount(), 300);
+  std::vector<std::uint32_t> screen = img.pixels;
+  gfx::FramePlayer player(img.animation, 0);
+  const gfx::FramePlayer copy(player);
+  EXPECT_EQ(player.KeptEvery(), 64);
+  for (int f = 1; f < 300; ++f) player.Show(f, screen.data(), 16);
+  constexpr std::size_t kScreen = 16 * 12;
+  EXPECT_EQ(player.KeptBytes(), 4 * kScreen * 4) << "the screens of frames 64, 128, 192 and 256";
+  EXPECT_EQ(copy.KeptBytes(), player.KeptBytes());
+  // A kept screen copied, then at most 64 frames, each its block and the last one's disposal.
+  const std::uint64_t most = kScreen + 64 * 2 * 30;
+  for (int to : {298, 3, 299, 130, 129, 64, 63, 200, 0, 299}) {
+    const std::uint64_t before = gfx::PixelsWritten();
+    player.Show(to, screen.data(), 16);
+    EXPECT_LE(gfx::PixelsWritten() - before, most) << "to frame " << to;
+    EXPECT_EQ(screen, img.Composed(to)) << "frame " << to;
+  }
+}
+
+// The screens kept cost at most the file's size and 8 MB: an animation whose screens would cost
+// more keeps them further apart, evenly, or none at all.
+TEST(GifFrames, ScreensAreKeptWithinTheFileSizeAndEightMegabytes) {
+  struct Case {
+    int side, every;
+    std::size_t kept;  // screens kept once played
+  } cases[] = {{256, 64, 4}, {1024, 150, 1}, {2048, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    // 300 frames of one pixel, each on the next column.
+    std::vector<gif::Frame> frames;
+    for (int k = 0; k < 300; ++k) frames.emplace_back(k, 0, 1, 1, std::vector<int>{k % 4});
+    const auto bytes = gif::Build(c.side, c.side, frames);
+    gfx::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
+    std::vector<std::uint32_t> screen = img.pixels;
+    gfx::FramePlayer player(img.animation, 0);
+    EXPECT_EQ(player.KeptEvery(), c.every);
+    player.Show(299, screen.data(), std::size_t(c.side));
+    const std::size_t screenBytes = std::size_t(c.side) * std::size_t(c.side) * 4;
+    EXPECT_EQ(player.KeptBytes(), c.kept * screenBytes);
+    EXPECT_LE(player.KeptBytes(), bytes.size() + gfx::FramePlayer::kKeptSlack);
+    player.Show(298, screen.data(), std::size_t(c.side));
+    EXPECT_EQ(screen, img.Composed(298));
+  }
+}

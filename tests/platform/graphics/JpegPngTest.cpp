@@ -410,8 +410,10 @@ TEST(JpegPngDecoding, SmallFilesAskingForMuchAreDecodedOrRefusedWithinTheirSize)
       // (refused before its other scans are decoded), and a fax-coded TIFF page of 11288 x 272
       // whose second strip is empty (refused without its page filled first).
       {"jpeg-progressive-damaged-scan-header.jpg", "a damaged scan header", 0, 4},
-      // A GIF screen of 10388 x 666 and no frame: refused without its screen made first.
-      {"gif-screen-without-frame.gif", "GIF holds no image", 0, 4},
+      // A GIF screen of 10388 x 666 whose images follow a second header: the header's bytes are
+      // passed over as viewers pass them, and the screen is what it costs (the one image on it is
+      // far larger than the screen and mostly missing).
+      {"gif-screen-without-frame.gif", nullptr, 10388, 2 * 10388 * 666 * 4 / 1048576.0},
       // 272 bytes of TIFF declaring 786816 tiles whose offsets' count is wrong: the tables of where
       // each tile lies are read when a tile is, not made and filled for all of them at once.
       {"tiff-tile-offsets-miscounted.tif", "TIFF image too large", 0, 4},
@@ -519,7 +521,18 @@ TEST(JpegPngDecoding, DecodersCountThePixelsTheyWriteNotThoseDeclared) {
        kBlank + 10 * kBlankBlocks, 1},
       {"jpeg-scans490-2048.jpg", fixtures::PictureFile("jpeg-scans490-2048.jpg"), false, 0, 0, 1},
       {"bmp-negative-compression.bmp", fixtures::PictureFile("bmp-negative-compression.bmp"), false, 0, 0, 1},
-      {"gif-screen-without-frame.gif", fixtures::PictureFile("gif-screen-without-frame.gif"), false, 0, 0, 1},
+      // The screen and the part of its one image on it (its other lies below the screen).
+      {"gif-screen-without-frame.gif", fixtures::PictureFile("gif-screen-without-frame.gif"), true, 10388 * 666,
+       2 * 10388 * 666, 1},
+      // A GIF screen of 10388 x 666, 4,600 bytes that start no block and no image: refused without
+      // its screen made first.
+      {"GIF screen of 10388 x 666 without an image", [] {
+         Bytes b = gif::Build(10388, 666, {});
+         b.pop_back();  // the trailer
+         b.insert(b.end(), 4600, 0x00);
+         b.push_back(0x3B);
+         return b;
+       }(), false, 0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

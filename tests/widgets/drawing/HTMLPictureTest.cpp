@@ -2,6 +2,7 @@
 // animation; the cache and the named container with its streaming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -28,12 +29,25 @@ std::vector<unsigned char> Saved(THTMLPicture& p) {
   return std::vector<unsigned char>(d, d + m.Size());
 }
 
+// A graphic control extension's first bytes.
+constexpr unsigned char kControl[] = {0x21, 0xF9, 0x04};
+
 // Red 4x2 screen; frame 2 puts blue over its right half with transparent corners; frame 3 a green
 // pixel at (0,0). Delays 50, 20 and 30 hundredths.
 std::vector<unsigned char> ThreeFrameGif() {
   return gif::Build(4, 2, {{0, 0, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}, 50},
                            {2, 0, 2, 2, {3, 2, 2, 3}, 20, 3},
                            {0, 0, 1, 1, {1}, 30, -1, 2}});
+}
+
+// The three-frame GIF with `extra` put at the control extension of frame `n` (from 1): before it,
+// or after it (between it and its image).
+std::vector<unsigned char> ThreeFramesWith(int n, bool after, const std::vector<unsigned char>& extra) {
+  std::vector<unsigned char> b = ThreeFrameGif();
+  auto at = b.begin();
+  for (int k = 0; k < n; ++k) at = std::search(k ? at + 1 : at, b.end(), std::begin(kControl), std::end(kControl));
+  b.insert(after ? at + 8 : at, extra.begin(), extra.end());
+  return b;
 }
 
 TEST(HTMLPicture, LoadsMeasuresAndSavesItsBytesUnchanged) {
@@ -138,7 +152,10 @@ TEST(HTMLPicture, BytesThatAreNoImage) {
   std::filesystem::remove(path);
 }
 
-TEST(HTMLPicture, GifFrameMarkersCountAndTime) {
+// The frames are the images the decoder reads, whatever blocks come between an image and its
+// control extension, with or without one, past bytes that start no block.
+TEST(HTMLPicture, GifFramesCountAndTime) {
+  const std::vector<unsigned char> comment = {0x21, 0xFE, 3, 'a', 'b', 'c', 0};
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
@@ -148,7 +165,13 @@ TEST(HTMLPicture, GifFrameMarkersCountAndTime) {
       {"four bytes GIF8", {'G', 'I', 'F', '8'}, false, -1},
       {"lower case", {'g', 'i', 'f', '8', '9', 'a', 0, 0}, false, -1},
       {"three frames", ThreeFrameGif(), true, 3},
-      {"frames without control extensions", gif::Build(2, 1, {{0, 0, 2, 1, {0, 1}, 10, -1, 1, false}}), true, 0},
+      {"an image without a control extension", gif::Build(2, 1, {{0, 0, 2, 1, {0, 1}, 10, -1, 1, false}}), true, 1},
+      {"a comment between frame 3's control extension and its image", ThreeFramesWith(3, true, comment), true, 3},
+      {"a comment between frame 1's control extension and its image", ThreeFramesWith(1, true, comment), true, 3},
+      {"a second header before frame 2", ThreeFramesWith(2, false, {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0, 0, 0, 0}),
+       true, 3},
+      {"a zero byte before frame 3", ThreeFramesWith(3, false, {0}), true, 3},
+      {"a header alone", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, true, 0},
   };
   for (const Case& c : cases) {
     THTMLPicture p;
@@ -160,35 +183,26 @@ TEST(HTMLPicture, GifFrameMarkersCountAndTime) {
     EXPECT_EQ(p.GetFrameCount(), c.frames) << c.name;
   }
 
-  THTMLPicture p;
-  LoadBytes(p, ThreeFrameGif());
   struct Time {
     int n, delay;
     bool transparent;
     int disposal;
   } times[] = {{1, 50, false, 1}, {2, 20, true, 1}, {3, 30, false, 2}, {4, -1, false, 2}, {0, -1, false, 2}};
-  for (const Time& t : times) {
-    EXPECT_EQ(p.GetFrameTime(t.n), t.delay) << t.n;
-    EXPECT_EQ(p.FrameTransparent, t.transparent) << t.n;
-    EXPECT_EQ(p.FrameDisposal, t.disposal) << t.n;
-  }
-
-  // A marker whose 0x21 byte has eight bytes or fewer after it is not counted.
-  std::vector<unsigned char> tail = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0};
-  const std::vector<unsigned char> marker = {0x21, 0xF9, 0x04, 0, 5, 0, 0, 0, 0x2C};
-  auto counted = [&](std::size_t after) {
-    std::vector<unsigned char> b = tail;
-    b.insert(b.end(), marker.begin(), marker.end());
-    b.insert(b.end(), after, 0);
-    THTMLPicture q;
-    try {
-      LoadBytes(q, b);
-    } catch (const Exception&) {
+  for (const auto& bytes : {ThreeFrameGif(), ThreeFramesWith(1, true, comment), ThreeFramesWith(3, false, {0})}) {
+    THTMLPicture p;
+    LoadBytes(p, bytes);
+    for (const Time& t : times) {
+      EXPECT_EQ(p.GetFrameTime(t.n), t.delay) << t.n;
+      EXPECT_EQ(p.FrameTransparent, t.transparent) << t.n;
+      EXPECT_EQ(p.FrameDisposal, t.disposal) << t.n;
     }
-    return q.GetFrameCount();
-  };
-  EXPECT_EQ(counted(0), 0);
-  EXPECT_EQ(counted(1), 1);
+  }
+  // An image without a control extension shows at once, neither transparent nor disposed of.
+  THTMLPicture bare;
+  LoadBytes(bare, gif::Build(2, 1, {{0, 0, 2, 1, {0, 1}, 10, 1, 2}, {0, 0, 1, 1, {2}, 10, -1, 1, false}}));
+  EXPECT_EQ(bare.GetFrameTime(2), 0);
+  EXPECT_FALSE(bare.FrameTransparent);
+  EXPECT_EQ(bare.FrameDisposal, 0);
 }
 
 TEST(HTMLPicture, FramesShowTheComposedScreen) {
@@ -259,14 +273,12 @@ TEST(HTMLPicture, StepAdvancesByTheFrameDelays) {
 }
 
 // An animation playing: each step draws the next frame over the screen the last one left, about
-// one frame's work however long the animation, and the frame markers are found once for the
-// bytes, not searched for again at each step.
+// one frame's work however long the animation.
 TEST(HTMLPicture, EachStepDrawsAboutOneFrame) {
   // 64 frames of 8 x 8 on a 32 x 32 screen, moving, one tick (a tenth of a second) each.
   std::vector<gif::Frame> frames = {{0, 0, 32, 32, std::vector<int>(32 * 32, 0), 10}};
   for (int k = 1; k < 64; ++k) frames.push_back({(k * 7) % 25, (k * 3) % 25, 8, 8, std::vector<int>(64, k % 4), 10});
   const auto bytes = gif::Build(32, 32, frames);
-  const std::uint64_t searchedBefore = FrameMarkerBytesSearched();
   THTMLPicture p;
   LoadBytes(p, bytes);
   ASSERT_EQ(p.GetFrameCount(), 64);
@@ -286,7 +298,6 @@ TEST(HTMLPicture, EachStepDrawsAboutOneFrame) {
   EXPECT_EQ(p.FrameLeft, (63 * 7) % 25);
   p.SetFrame(3);
   EXPECT_EQ(p.FrameTop, (2 * 3) % 25);
-  EXPECT_EQ(FrameMarkerBytesSearched() - searchedBefore, bytes.size()) << "the bytes searched once";
 }
 
 TEST(HTMLPicture, AddressesLoadResourcesAndFilesOnly) {
