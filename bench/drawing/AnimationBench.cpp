@@ -53,11 +53,13 @@ TBitmap& Target(int width, int height) {
 }
 
 // The picture loaded from its file, as mini-HTML loads a "FILE://" source, and its first frame
-// drawn.
-void LoadAndShow(const std::string& path, THTMLPicture& picture) {
+// drawn; false, the benchmark skipped, when there is no picture.
+bool LoadAndShow(const std::string& path, THTMLPicture& picture, benchmark::State& state) {
   picture.LoadFromFile(path);
   TBitmap& target = Target(picture.GetMaxWidth(), picture.GetMaxHeight());
   picture.Draw(target.Canvas(), TRect(0, 0, target.Width(), target.Height()));
+  if (!picture.HasImage()) state.SkipWithError("picture missing");
+  return picture.HasImage();
 }
 
 std::string Label(const Pair& pair, const std::string& path, int frames) {
@@ -78,17 +80,13 @@ void BM_AnimationLoadToFirstFrame(benchmark::State& state) {
   {
     const TPeakMemory growth;
     THTMLPicture picture;
-    LoadAndShow(path, picture);
-    if (!picture.HasImage()) {
-      state.SkipWithError("picture missing");
-      return;
-    }
+    if (!LoadAndShow(path, picture, state)) return;
     frames = Frames(picture);
     peak = double(growth.GrowthBytes()) / (1 << 20);
   }
   for (auto _ : state) {
     THTMLPicture picture;
-    LoadAndShow(path, picture);
+    if (!LoadAndShow(path, picture, state)) break;
     benchmark::DoNotOptimize(picture.GetFrameCount());
   }
   state.counters["peak_mb"] = peak;
@@ -100,11 +98,7 @@ BENCHMARK(BM_AnimationLoadToFirstFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(
 void BM_AnimationStep(benchmark::State& state) {
   const Pair& pair = Pairs()[std::size_t(state.range(0))];
   THTMLPicture picture;
-  LoadAndShow(pair.animation, picture);
-  if (!picture.HasImage()) {
-    state.SkipWithError("picture missing");
-    return;
-  }
+  if (!LoadAndShow(pair.animation, picture, state)) return;
   const int frames = Frames(picture);
   TBitmap& target = Target(picture.GetMaxWidth(), picture.GetMaxHeight());
   auto step = [&] {
@@ -147,18 +141,14 @@ void BM_AnimationStepBackAndJump(benchmark::State& state) {
   double firstJump = 0;
   {
     THTMLPicture fresh;
-    LoadAndShow(path, fresh);
+    if (!LoadAndShow(path, fresh, state)) return;
     const auto start = std::chrono::steady_clock::now();
     fresh.SetFrame(fresh.GetFrameCount());
     firstJump = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   const TPeakMemory growth;
   THTMLPicture picture;
-  LoadAndShow(path, picture);
-  if (!picture.HasImage()) {
-    state.SkipWithError("picture missing");
-    return;
-  }
+  if (!LoadAndShow(path, picture, state)) return;
   const int frames = Frames(picture);
   TBitmap& target = Target(picture.GetMaxWidth(), picture.GetMaxHeight());
   auto show = [&](int frame) {

@@ -185,7 +185,9 @@ std::uint64_t DibDeclaredPixels(const void* info, std::size_t infoSize, const vo
 // CMYK, YCbCr, with or without alpha, strips or tiles, any compression it knows), turned upright by
 // its orientation tag (a page whose tag says its rows are the picture's columns comes out with its
 // stored width and height swapped); one frame. A page that cannot be read whole is an error: a damaged file gives
-// no picture rather than a partial one.
+// no picture rather than a partial one. A first directory of more than 512 entries (a genuine page
+// has a few dozen) is refused before libtiff reads it: thousands of tags it does not know cost it
+// seconds.
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 
 // An ARGB32 (premultiplied) surface of the picture as shown at one frame; the caller owns it.

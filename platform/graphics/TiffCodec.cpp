@@ -21,6 +21,29 @@ constexpr tmsize_t kMaxTiffAllocation = tmsize_t(256) << 20;
 // Rows of a page read before its raster is made.
 constexpr std::uint32_t kTiffFirstRows = 16;
 
+// Entries of the first directory: libtiff registers every tag it does not know one at a time,
+// sorting all it knows each time, so a directory of thousands of unknown tags costs seconds. A
+// genuine page has a few dozen; more than this is refused before libtiff reads them.
+constexpr std::uint64_t kMaxTiffEntries = 512;
+
+// The entries of the first directory, classic or BigTIFF, in either byte order; 0 when the header
+// or the count lies outside the data (libtiff then says what is wrong).
+std::uint64_t FirstDirectoryEntries(const unsigned char* p, std::size_t n) {
+  if (n < 8) return 0;
+  const bool little = p[0] == 'I';
+  auto read = [&](std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= std::uint64_t(p[at + std::size_t(little ? i : bytes - 1 - i)]) << (8 * i);
+    return v;
+  };
+  const bool big = read(2, 2) == 43;
+  if (big && n < 16) return 0;
+  const std::uint64_t at = big ? read(8, 8) : read(4, 4);
+  const int width = big ? 8 : 2;
+  if (at > n || n - at < std::uint64_t(width)) return 0;
+  return read(std::size_t(at), width);
+}
+
 // Raw bytes of a page a compressed byte can stand for, at the best ratio of each coding, doubled
 // for subsampled colour: a page whose strips cannot hold its declared size is refused before its
 // raster is allocated. Fax and the other codings get one generous figure (a blank fax row
@@ -167,6 +190,10 @@ std::vector<std::uint32_t> Upright(const std::vector<std::uint32_t>& stored, std
 
 bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
   out = DecodedImage();
+  if (FirstDirectoryEntries(static_cast<const unsigned char*>(data), size) > kMaxTiffEntries) {
+    error = "TIFF directory of too many entries";
+    return false;
+  }
   TiffMemoryFile file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}, {}};
   std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
   if (!options) {

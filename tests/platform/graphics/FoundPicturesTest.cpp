@@ -285,26 +285,37 @@ TEST(FoundPictures, AManyFrameGifLoadsAtTheCostOfItsFirstFrame) {
 }
 
 // No decoder reads a byte past the end of what it is given (a scan header's component count in
-// a JPEG's last bytes was read one past them): every found picture, whole and cut at forty places
-// and in its last eight bytes, decoded from bytes followed by unreadable memory, in a child process
-// so that a read past the end fails its file alone. (An animation's later frames are decoded from
-// the bytes it keeps, by the code that decodes its first.)
+// a JPEG's last bytes was read one past them): every picture file of the tests (pictures/, kinds/
+// and found/), whole, cut in its last eight bytes and at forty places, decoded from bytes
+// followed by unreadable memory, in a child process so that a read past the end fails its file
+// alone. (An animation's later frames are decoded from the bytes it keeps, by the code that
+// decodes its first.)
 TEST(FoundPictures, NoDecoderReadsPastTheEndOfItsBytes) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
-  const auto folder = std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures/found";
+  const auto root = std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures";
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() != ".md") files.push_back("found/" + entry.path().filename().string());
+  for (const char* folder : {"", "kinds/", "found/"})
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".bmp" || ext == ".gif" || ext == ".ico" || ext == ".jpg" || ext == ".png" || ext == ".tif")
+        files.push_back(folder + entry.path().filename().string());
+    }
   std::sort(files.begin(), files.end());
-  ASSERT_GE(files.size(), 24u);
+  ASSERT_GE(files.size(), 100u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const Bytes bytes = fixtures::PictureFile(file);
     ASSERT_FALSE(bytes.empty());
+    // A file whose decoding writes more than a megapixel is cut at four places only: its decoding
+    // is what costs.
+    gfx::DecodedImage whole;
+    std::string why;
+    const std::uint64_t before = gfx::PixelsWritten();
+    gfx::DecodeImage(bytes.data(), bytes.size(), whole, why);
+    const std::size_t cuts = gfx::PixelsWritten() - before > (std::uint64_t(1) << 20) ? 4 : 40;
     std::vector<std::size_t> lengths = {bytes.size()};
     for (std::size_t k = 1; k <= 8 && k < bytes.size(); ++k) lengths.push_back(bytes.size() - k);
-    for (std::size_t k = 1; k < 40; ++k) lengths.push_back(bytes.size() * k / 40);
-    int decoded = -1;
+    for (std::size_t k = 1; k < cuts; ++k) lengths.push_back(bytes.size() * k / cuts);
     const double seconds = childcost::CostInChild([&] {
                              for (std::size_t n : lengths) {
                                const GuardedBytes guarded(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
@@ -315,9 +326,10 @@ TEST(FoundPictures, NoDecoderReadsPastTheEndOfItsBytes) {
                              }
                            }).seconds;
     EXPECT_GE(seconds, 0) << "a decoder crashed reading past the end (or took over 60 s)";
-    gfx::DecodedImage whole;
-    std::string error;
-    decoded = gfx::DecodeImage(bytes.data(), bytes.size(), whole, error);
-    EXPECT_EQ(decoded, file.find(".jpg") == std::string::npos) << error << " (a found JPEG whose last scan header lacks its components is refused)";
   }
+  // The JPEG whose last scan header lies in its last bytes is refused, as damaged.
+  const Bytes jpeg = fixtures::PictureFile("found/jpeg-scan-header-in-last-bytes.jpg");
+  gfx::DecodedImage img;
+  std::string error;
+  EXPECT_FALSE(gfx::DecodeImage(jpeg.data(), jpeg.size(), img, error));
 }

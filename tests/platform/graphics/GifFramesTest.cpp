@@ -28,6 +28,18 @@ gif::Frame Rows(int x, int y, int w, int h, bool interlaced) {
   return f;
 }
 
+// `count` frames: a 16 x 12 screen filled by the first, then 6 x 5 blocks moving over it that keep,
+// clear or restore their rectangle in turn, every other one with a transparent colour.
+std::vector<unsigned char> MovingBlocks(int count) {
+  std::vector<gif::Frame> frames = {Rows(0, 0, 16, 12, false)};
+  for (int k = 1; k < count; ++k) {
+    std::vector<int> px;
+    for (int i = 0; i < 30; ++i) px.push_back((i + k) % 4);
+    frames.emplace_back((k * 5) % 11, (k * 3) % 8, 6, 5, px, 4, k % 2 ? k % 4 : -1, 1 + k % 3);
+  }
+  return gif::Build(16, 12, frames);
+}
+
 }  // namespace
 
 TEST(GifFrames, FramesKeepWhatLiesOnTheScreen) {
@@ -92,15 +104,7 @@ TEST(GifFrames, DisposalOfTheFirstAndOfLaterFrames) {
 // costs its frame and the rectangle the last one gives back, however far into the animation, and
 // shows what composing from the first frame shows. An earlier frame is composed again.
 TEST(GifFrames, EachStepDrawsOneFrameOverTheLast) {
-  // A 16 x 12 screen filled by the first frame, then 6 x 5 blocks moving over it that keep, clear
-  // or restore their rectangle in turn, every other one with a transparent colour.
-  std::vector<gif::Frame> frames = {Rows(0, 0, 16, 12, false)};
-  for (int k = 1; k < 48; ++k) {
-    std::vector<int> px;
-    for (int i = 0; i < 30; ++i) px.push_back((i + k) % 4);
-    frames.emplace_back((k * 5) % 11, (k * 3) % 8, 6, 5, px, 4, k % 2 ? k % 4 : -1, 1 + k % 3);
-  }
-  const auto bytes = gif::Build(16, 12, frames);
+  const auto bytes = MovingBlocks(48);
   gfx::DecodedImage img;
   std::string error;
   ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;
@@ -131,15 +135,7 @@ TEST(GifFrames, EachStepDrawsOneFrameOverTheLast) {
 // that it composes at most 64 frames, and shows what composing from the first shows. Copies of a
 // player share the screens kept.
 TEST(GifFrames, StepsBackAndJumpsStartFromAScreenKeptOnTheWay) {
-  // 300 frames: after one filling the 16 x 12 screen, 6 x 5 blocks moving over it that keep, clear
-  // or restore their rectangle in turn.
-  std::vector<gif::Frame> frames = {Rows(0, 0, 16, 12, false)};
-  for (int k = 1; k < 300; ++k) {
-    std::vector<int> px;
-    for (int i = 0; i < 30; ++i) px.push_back((i + k) % 4);
-    frames.emplace_back((k * 5) % 11, (k * 3) % 8, 6, 5, px, 4, k % 2 ? k % 4 : -1, 1 + k % 3);
-  }
-  const auto bytes = gif::Build(16, 12, frames);
+  const auto bytes = MovingBlocks(300);
   gfx::DecodedImage img;
   std::string error;
   ASSERT_TRUE(gfx::DecodeImage(bytes.data(), bytes.size(), img, error)) << error;

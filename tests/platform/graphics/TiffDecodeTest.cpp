@@ -149,3 +149,60 @@ TEST(TiffDecoding, EveryOrientationReadsUpright) {
     EXPECT_EQ(seen, "RRGGRRGGBBWWBBWW") << file << ": rows 0, 7, 8, 15 at columns 0, 11, 12, 23";
   }
 }
+
+namespace {
+
+// A 1 x 1 grey page, uncompressed, whose directory holds `unknown` tags no reader knows besides
+// its own nine.
+std::vector<unsigned char> PageWithUnknownTags(int unknown) {
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  std::vector<Entry> entries = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                {273, 4, 0}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
+  for (int i = 0; i < unknown; ++i) entries.push_back({std::uint16_t(40000 + i), 3, std::uint32_t(i & 0xFFFF)});
+  std::vector<unsigned char> t = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) t.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  const std::uint32_t pixelAt = std::uint32_t(8 + 2 + 12 * entries.size() + 4);
+  put(std::uint32_t(entries.size()), 2);
+  for (const Entry& e : entries) {
+    put(e.tag, 2);
+    put(e.type, 2);
+    put(1, 4);
+    put(e.tag == 273 ? pixelAt : e.value, 4);
+  }
+  put(0, 4);
+  t.push_back(0x80);
+  return t;
+}
+
+}  // namespace
+
+// libtiff registers each tag it does not know one at a time, sorting all it knows each time: a
+// directory of thousands (two the fuzzers found, of 35 and 44 KB) took it seconds. More than 512
+// entries are refused before libtiff reads them; a page of a few hundred reads as it is.
+TEST(TiffDecoding, DirectoriesOfThousandsOfEntriesAreRefusedBeforeLibtiffReadsThem) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    bool decodes;
+  } cases[] = {
+      {"no unknown tag", PageWithUnknownTags(0), true},
+      {"503 unknown tags: 512 entries", PageWithUnknownTags(503), true},
+      {"504 unknown tags: 513 entries", PageWithUnknownTags(504), false},
+      {"tiff-directory-2553-entries.tif", fixtures::PictureFile("tiff-directory-2553-entries.tif"), false},
+      {"tiff-directory-2603-entries.tif", fixtures::PictureFile("tiff-directory-2603-entries.tif"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    gfx::DecodedImage img;
+    std::string error;
+    EXPECT_EQ(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), img, error), c.decodes) << error;
+    if (c.decodes) EXPECT_EQ(img.pixels, std::vector<std::uint32_t>{0xFF808080u});
+    else EXPECT_NE(error.find("too many entries"), std::string::npos) << error;
+  }
+}
