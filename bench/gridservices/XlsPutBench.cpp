@@ -73,9 +73,9 @@ const AnsiString& Workbook() {
   return book.Name;
 }
 
+// Every sheet of a workbook read whole, cell by cell.
 template <class TFormat>
-void BM_ReadWholeWorkbook(benchmark::State& state) {
-  const AnsiString& book = Workbook<TFormat>();
+void ReadWhole(benchmark::State& state, const AnsiString& book) {
   long long peak = 0, cells = 0;
   for (auto _ : state) {
     const TPeakMemory memory;
@@ -90,6 +90,11 @@ void BM_ReadWholeWorkbook(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(FileSize(book)) / 1e6;
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+}
+
+template <class TFormat>
+void BM_ReadWholeWorkbook(benchmark::State& state) {
+  ReadWhole<TFormat>(state, Workbook<TFormat>());
 }
 
 template <class TFormat>
@@ -115,6 +120,10 @@ void BM_PutIntoWholeWorkbook(benchmark::State& state) {
 
 // A workbook of the golden fixtures (tests/widgets/gridservices/golden).
 AnsiString Golden(const char* Name) { return AnsiString(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/" + Name; }
+
+// A workbook another program wrote, read whole as ours above: 6,087 rows of 21 columns of BIFF8 in a
+// stream named "Book" (2.6 MB).
+void BM_XlsReadForeignWorkbook(benchmark::State& state) { ReadWhole<TXls>(state, Golden("xls-biff8-stream-Book-6087-rows.xls")); }
 
 // The counters of an operation on a workbook other programs wrote: the file's size; the peak memory
 // beyond what was resident before it and its time, each the largest of the iterations; the bound of
@@ -229,6 +238,7 @@ BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, StylesBombRefused, [] { return 
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, FlaggedEntriesKept, [] { return Golden("xlsx-put-local-central-utf8-flag-bug62181.xlsx"); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_XlsxPutIntoForeignWorkbook, FiveMillionFormats, [] { return FiveMillionFormats(); })->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadWholeWorkbook<TXls>)->Name("BM_XlsReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XlsReadForeignWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PutIntoWholeWorkbook<TXls>)->Name("BM_XlsPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadWholeWorkbook<TXlsx>)->Name("BM_XlsxReadWholeWorkbook")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PutIntoWholeWorkbook<TXlsx>)->Name("BM_XlsxPutIntoWholeWorkbook")->Args({5000, 8})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
