@@ -1,10 +1,41 @@
 #include "widgets/gridservices/CsvEncoding.h"
 
+#include <cstring>
+
 namespace gridcsv {
+
+bool IsUtf16(TCsvEncoding e) {
+  return e == TCsvEncoding::Utf16LE || e == TCsvEncoding::Utf16BE || e == TCsvEncoding::Utf16LENoMark ||
+         e == TCsvEncoding::Utf16BENoMark;
+}
+bool IsBigEndian(TCsvEncoding e) { return e == TCsvEncoding::Utf16BE || e == TCsvEncoding::Utf16BENoMark; }
+bool HasMark(TCsvEncoding e) {
+  return e == TCsvEncoding::Utf8Mark || e == TCsvEncoding::Utf16LE || e == TCsvEncoding::Utf16BE;
+}
+
+namespace {
+
+// What a two-byte UTF-8 character would be, as evidence that the file is UTF-8.
+enum class TUtf8Evidence { kWeak, kPlain, kStrong };
+
+bool IsGreekLetter(char32_t u) { return (u >= 0x391 && u <= 0x3A9 && u != 0x3A2) || (u >= 0x3B1 && u <= 0x3C9); }
+
+TUtf8Evidence Utf8Reading(char32_t u, bool BesideLatin) {
+  if (IsGreekLetter(u) || (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)) return TUtf8Evidence::kStrong;
+  if (u >= 0x180 && u <= 0x24F) return BesideLatin ? TUtf8Evidence::kStrong : TUtf8Evidence::kWeak;
+  // Latin-1's signs; the letters of Russian and of the other Slavic alphabets (Ґ ґ too).
+  if ((u >= 0xA0 && u <= 0xBF) || u == 0xD7 || u == 0xF7 || (u >= 0x400 && u <= 0x45F) || u == 0x490 || u == 0x491)
+    return TUtf8Evidence::kPlain;
+  // A lone letter of another script: Arabic, Hebrew, IPA, modifier letters, marks, rare Cyrillic.
+  return TUtf8Evidence::kWeak;
+}
+
+}  // namespace
 
 TEncodingVote::TSide TEncodingVote::SideOf(unsigned char b) {
   if (b == ' ') return kBlank;
-  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return kLetter;
+  if (b >= 'A' && b <= 'Z') return kLetter;
+  if (b >= 'a' && b <= 'z') return kSmall;
   if (b >= '0' && b <= '9') return kDigit;
   switch (b) {
     case '\r':
@@ -19,25 +50,18 @@ TEncodingVote::TSide TEncodingVote::SideOf(unsigned char b) {
 }
 
 void TEncodingVote::Weigh(const THeld& c, TSide After, TCounts& Counts) {
-  const char32_t u = c.Code;
-  bool utf8 = false;
-  if ((u >= 0x410 && u <= 0x44F) || u == 0x401 || u == 0x451)
-    utf8 = true;  // a Russian letter: a unit, a tank's letter
-  else if ((u >= 0xA0 && u <= 0xBF) || u == 0xD7 || u == 0xF7)
-    utf8 = true;  // a sign of Latin-1
-  else if ((u >= 0x391 && u <= 0x3A9 && u != 0x3A2) || (u >= 0x3B1 && u <= 0x3C9))
-    utf8 = true;  // a Greek letter: a quantity
-  else if (u >= 0xC0 && u <= 0x24F)
-    utf8 = c.Before == kLetter || After == kLetter;  // a Latin letter in a word
-  // A one-letter code starts a token ("Т°C", "Т°1" follow it); "В°" and "В±" are also UTF-8's "°"
-  // and "±", which stand after text and before units and numbers.
-  const bool alone = c.Lead == 0xC2 ? (c.Before == kEdge || c.Before == kSign) && After != kLetter && After != kDigit
-                                    : c.Before != kLetter && c.Before != kDigit;
-  const bool code = (c.Trail == 0xB0 || c.Trail == 0xB1) && alone;
-  if (utf8 && code)
-    ++Counts.Both;
-  else if (utf8)
+  const TUtf8Evidence utf8 = Utf8Reading(c.Code, IsLetter(c.Before) || IsLetter(After));
+  // A one-letter code starts a token and is followed by a unit or a number ("Т°C", "Т°1", "Л№5"), not
+  // by a word; "В°" and "В±" are also UTF-8's "°" and "±", which stand after text and before units
+  // and numbers.
+  const bool sign = c.Trail == 0xB0 || c.Trail == 0xB1 || c.Trail == 0xB9 || c.Trail == 0xAB || c.Trail == 0xBB;
+  const bool alone = c.Lead == 0xC2 ? (c.Before == kEdge || c.Before == kSign) && !IsLetter(After) && After != kDigit
+                                    : !IsLetter(c.Before) && c.Before != kDigit && After != kSmall;
+  const bool code = sign && alone;
+  if (utf8 == TUtf8Evidence::kStrong || (utf8 == TUtf8Evidence::kPlain && !code))
     ++Counts.Utf8;
+  else if (utf8 == TUtf8Evidence::kPlain)
+    ++Counts.Both;
   else if (code)
     ++Counts.CodePage;
 }
@@ -100,10 +124,43 @@ std::optional<TCsvEncoding> TEncodingVote::Marked() const {
   return std::nullopt;
 }
 
+void TEncodingVote::Zeros(std::string_view Bytes) {
+  auto structure = [](unsigned char c) { return c == '\r' || c == '\n' || c == '\t' || c == ',' || c == ';'; };
+  const char* const begin = Bytes.data();
+  const char* const end = begin + Bytes.size();
+  if (FZeroEnds && begin != end && structure(static_cast<unsigned char>(*begin))) FStructure[1] = true;
+  FZeroEnds = false;
+  for (const char* p = begin; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    if (!p) break;
+    const long long at = FSize + (p - begin);
+    ++FZeros[at & 1];
+    if (at & 1) {
+      // Little-endian: the unit's low byte stands before its zero.
+      if (structure(p > begin ? static_cast<unsigned char>(p[-1]) : FLast)) FStructure[0] = true;
+    } else if (p + 1 < end) {
+      if (structure(static_cast<unsigned char>(p[1]))) FStructure[1] = true;
+    } else {
+      FZeroEnds = true;
+    }
+  }
+  if (begin != end) FLast = static_cast<unsigned char>(end[-1]);
+  FSize += static_cast<long long>(Bytes.size());
+}
+
+std::optional<TCsvEncoding> TEncodingVote::Unmarked() const {
+  if (FZeros[0] + FZeros[1] == 0 || FSize % 2) return std::nullopt;
+  const long long units = FSize / 2;
+  if (FZeros[0] == 0 && FZeros[1] * 16 >= units && FStructure[0]) return TCsvEncoding::Utf16LENoMark;
+  if (FZeros[1] == 0 && FZeros[0] * 16 >= units && FStructure[1]) return TCsvEncoding::Utf16BENoMark;
+  return std::nullopt;
+}
+
 void TEncodingVote::Feed(std::string_view Bytes) {
   if (FHead.size() < kMark.size()) FHead.append(Bytes.substr(0, kMark.size() - FHead.size()));
   // A byte-order mark decides alone: the rest of the file needs no vote.
   if (Marked()) return;
+  Zeros(Bytes);
   for (std::size_t i = 0; i < Bytes.size() && FValid; ++i) {
     const auto b = static_cast<unsigned char>(Bytes[i]);
     // Of a run of ASCII only its first character (after a held one) and its last count.
@@ -118,6 +175,7 @@ void TEncodingVote::Feed(std::string_view Bytes) {
 
 TCsvEncoding TEncodingVote::Result() const {
   if (const auto mark = Marked()) return *mark;
+  if (const auto bare = Unmarked()) return *bare;
   if (FAscii) return TCsvEncoding::Ascii;
   if (!FValid || FMissing) return TCsvEncoding::CodePage;
   if (FSure) return TCsvEncoding::Utf8;

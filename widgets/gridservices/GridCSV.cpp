@@ -15,127 +15,9 @@
 #include "widgets/drawing/LineBreaks.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellText.h"
+#include "widgets/gridservices/CsvRecords.h"
 #include "widgets/gridservices/GridTextFile.h"
 
-namespace gridcsv {
-
-namespace {
-
-constexpr std::array<char, 10> kCandidates = {',', ';', '#', '\t', '|', '@', '*', '-', '+', '&'};
-
-int PlainCount(std::string_view s, char c) {
-  int n = 0;
-  for (char x : s) n += x == c;
-  return n;
-}
-
-// Runs of odd length count once, doubled ones not at all.
-int UndoubledCount(std::string_view s, char c) {
-  int n = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    if (s[i] != c) {
-      ++i;
-      continue;
-    }
-    std::size_t run = 0;
-    while (i < s.size() && s[i] == c) ++i, ++run;
-    n += static_cast<int>(run % 2);
-  }
-  return n;
-}
-
-// The first two lines of a text as the detection counts them: what stands outside double-quoted
-// sections, each section as one double quote. A section opens with a double quote where a field can
-// start (a line's start, or after a candidate), runs over doubled quotes and line ends, and closes
-// at its next single double quote; elsewhere a double quote is a character like the others. Also
-// what the first record (the first line, and the lines its open section runs over) holds.
-struct TOutside {
-  std::array<std::string, 2> Lines;
-  bool FirstEmpty = true;        // the first record holds nothing at all
-  bool FirstCandidate = false;   // a candidate stands outside quotes in the first record
-};
-
-// What follows a sign is a number: a digit, or a decimal separator and a digit.
-bool IsNumberAfterSign(std::string_view s) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!s.empty() && digit(s[0])) return true;
-  return s.size() > 1 && (s[0] == '.' || s[0] == ',') && digit(s[1]);
-}
-
-TOutside OutsideQuotes(std::string_view t) {
-  TOutside o;
-  std::size_t line = 0;
-  bool inside = false, fieldStart = true, firstDone = false;
-  auto keep = [&](char c) {
-    if (line < o.Lines.size()) o.Lines[line] += c;
-  };
-  for (std::size_t i = 0; i < t.size() && (line < o.Lines.size() || !firstDone); ++i) {
-    const char c = t[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-      ++line;
-      fieldStart = true;
-      firstDone = firstDone || !inside;
-      continue;
-    }
-    if (!firstDone) o.FirstEmpty = false;
-    if (inside) {
-      if (c != '"') continue;
-      if (i + 1 < t.size() && t[i + 1] == '"')
-        ++i;
-      else
-        inside = fieldStart = false;
-    } else if (c == '"' && fieldStart) {
-      inside = true;
-      keep(c);
-    } else if ((c == '-' || c == '+') && fieldStart && IsNumberAfterSign(t.substr(i + 1))) {
-      // A number's sign ("-3.5" over "-2.5") is no delimiter: split there, the minus would be lost.
-      fieldStart = false;
-    } else {
-      keep(c);
-      fieldStart = IsCandidate(c);
-      if (fieldStart && !firstDone) o.FirstCandidate = true;
-    }
-  }
-  return o;
-}
-
-}  // namespace
-
-bool IsCandidate(char c) { return std::find(kCandidates.begin(), kCandidates.end(), c) != kCandidates.end(); }
-
-char DetectDelimiter(std::string_view Text) {
-  const TOutside o = OutsideQuotes(Text);
-  // A first line of text without a candidate is a one-column table's ("Date" over 2026-12-15).
-  if (!o.FirstEmpty && !o.FirstCandidate) return 0;
-  const std::string_view Line1 = o.Lines[0], Line2 = o.Lines[1];
-  for (auto count : {UndoubledCount, PlainCount}) {
-    int best = 0;
-    char winner = 0;
-    for (char c : kCandidates) {
-      const int n1 = count(Line1, c), n2 = count(Line2, c);
-      if (n1 == n2 && n1 > best) {
-        best = n1;
-        winner = c;
-      }
-    }
-    if (winner) return winner;
-  }
-  // Signs of numbers and dates ("-3.5", "2026-12-15", "+7") do not win on their count alone.
-  int best = -1;
-  char winner = ',';
-  for (char c : kCandidates) {
-    if (c == '-' || c == '+') continue;
-    const int n = std::max(PlainCount(Line1, c), PlainCount(Line2, c));
-    if (n > best) {
-      best = n;
-      winner = c;
-    }
-  }
-  return winner;
-}
-
-}  // namespace gridcsv
 
 namespace {
 
@@ -189,16 +71,9 @@ std::string CSVField(std::string t, std::string_view d, bool AlwaysQuotes, bool 
   return t;
 }
 
-// A read field's text: quotes undoubled (unquoted fields also lose a lone quote), breaks back.
-AnsiString FieldText(std::string_view raw, bool Quoted, bool Java) {
-  AnsiString t = Quoted ? AnsiString() : DoubleToSingleChar('"', raw);
-  if (Quoted) {
-    t.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      t += raw[i];
-      if (raw[i] == '"' && i + 1 < raw.size() && raw[i + 1] == '"') ++i;
-    }
-  }
+// A read field's text as a cell takes it: the format's own line breaks turned back.
+AnsiString FieldText(std::string_view raw, bool Java) {
+  AnsiString t(raw);
   if (Java) {
     if (t == "^") return AnsiString();
     JavaToLineFeeds(t);
@@ -208,76 +83,6 @@ AnsiString FieldText(std::string_view raw, bool Quoted, bool Java) {
   return t;
 }
 
-// The end of the line running through Pos: its first CR or LF, or the end of the text.
-std::size_t LineEnd(std::string_view t, std::size_t pos) {
-  const std::size_t e = t.find_first_of("\r\n", pos);
-  return e == std::string_view::npos ? t.size() : e;
-}
-
-// The start of the line after the line end at End (CR LF, CR or LF, as TLineSplitter reads them).
-std::size_t AfterBreak(std::string_view t, std::size_t end) {
-  if (end >= t.size()) return end;
-  if (t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n') return end + 2;
-  return end + 1;
-}
-
-// Reads the record (one line, more where a quoted field stays open) starting at Pos and moves Pos
-// past it; Field(raw, quoted) hears each field to be stored as the file has it: a quoted one without
-// its quotes and with its line ends as they stand. Every byte is looked at a bounded number of
-// times, so a record of any length reads in linear time. False at the end of the text.
-template <class F>
-bool ReadRecord(std::string_view t, std::size_t& pos, std::string_view d, F&& Field) {
-  if (pos >= t.size()) return false;
-  std::size_t end = LineEnd(t, pos);
-  // The delimiter's next place in the line at or after From (none in a one-column file's).
-  auto nextDelimiter = [&](std::size_t from) { return d.empty() ? std::string_view::npos : t.substr(0, end).find(d, from); };
-  for (;;) {
-    std::size_t next;
-    if (pos < end && t[pos] == '"') {
-      // Up to the first quote not doubled, over line ends while the field stays open.
-      const std::size_t start = pos + 1;
-      std::size_t i = start;
-      for (;;) {
-        i = t.find('"', i);
-        if (i == std::string_view::npos || i + 1 >= t.size() || t[i + 1] != '"') break;
-        i += 2;
-      }
-      if (i == std::string_view::npos) {
-        // Open at the end of the file: the field ends with the last line, not with its line end.
-        std::string_view rest = t.substr(start);
-        if (rest.ends_with("\r\n"))
-          rest.remove_suffix(2);
-        else if (rest.ends_with('\r') || rest.ends_with('\n'))
-          rest.remove_suffix(1);
-        Field(rest, true);
-        pos = t.size();
-        return true;
-      }
-      Field(t.substr(start, i - start), true);
-      if (i > end) end = LineEnd(t, i);
-      // What follows the closing quote up to the delimiter is dropped.
-      next = nextDelimiter(i + 1);
-    } else {
-      next = nextDelimiter(pos);
-      if (next == std::string_view::npos) {
-        std::string_view rest = t.substr(pos, end - pos);
-        if (!rest.empty()) {
-          if (rest.back() == '"') rest.remove_suffix(1);
-          Field(rest, false);
-        }
-      } else {
-        Field(t.substr(pos, next - pos), false);
-      }
-    }
-    // A line ending with the delimiter stores nothing for its empty last field.
-    if (next == std::string_view::npos || next + d.size() >= end) {
-      pos = AfterBreak(t, end);
-      return true;
-    }
-    pos = next + d.size();
-  }
-}
-
 constexpr std::string_view kUtf8Mark = gridcsv::TEncodingVote::kMark;
 constexpr std::size_t kUtf16MarkSize = 2;
 
@@ -285,13 +90,17 @@ constexpr std::size_t kUtf16MarkSize = 2;
   throw EAdvGridError("Cannot read file " + FileName + ": " + Why);
 }
 
-bool IsUtf16(gridcsv::TCsvEncoding e) { return e == gridcsv::TCsvEncoding::Utf16LE || e == gridcsv::TCsvEncoding::Utf16BE; }
+using gridcsv::IsUtf16;
 
-// The text of a file that starts with a UTF-16 mark, in UTF-8; refused where it is no UTF-16.
+// The text of a UTF-16 file, in UTF-8. One with a mark that is no UTF-16 is refused as such; one
+// without, whose zero bytes only looked like UTF-16's, as a binary file (it holds NUL).
 std::string Utf16Text(std::string_view Bytes, gridcsv::TCsvEncoding e, const AnsiString& FileName) {
   std::string text;
-  if (!Utf16BytesToUtf8(Bytes.substr(kUtf16MarkSize), e == gridcsv::TCsvEncoding::Utf16BE, text))
-    Unreadable(FileName, "not valid UTF-16 after its byte order mark");
+  const bool marked = gridcsv::HasMark(e);
+  if (!Utf16BytesToUtf8(Bytes.substr(marked ? kUtf16MarkSize : 0), gridcsv::IsBigEndian(e), text)) {
+    if (marked) Unreadable(FileName, "not valid UTF-16 after its byte order mark");
+    gridfile::CheckTextFile(Bytes, FileName);
+  }
   return text;
 }
 
@@ -311,7 +120,7 @@ bool FitsCodePage(std::string_view Utf8) {
 // A CSV file on its way out, its lines given in UTF-8: in Windows-1251 while every text fits it and
 // the reader would take the file for Windows-1251, else in UTF-8 after the byte-order mark (what is
 // written so far is written again so, into a new temporary). Lines appended keep the encoding of the
-// file they go into: UTF-16 in its byte order for one with a UTF-16 mark (refused where it is no
+// file they go into: UTF-16 in its byte order for a UTF-16 one, marked or not (refused where it is no
 // UTF-16), UTF-8 for one the reader takes for UTF-8 (with the mark added where the appended lines
 // would make the reader take it for Windows-1251), Windows-1251 for another, unless a text needs
 // UTF-8. With OemConvert the lines go in code page 866 ("?" for what it lacks). The file replaces the
@@ -332,7 +141,7 @@ class TCsvOut {
       FMode = kOem;
     } else if (IsUtf16(e)) {
       FMode = kUtf16;
-      FBigEndian = e == gridcsv::TCsvEncoding::Utf16BE;
+      FBigEndian = gridcsv::IsBigEndian(e);
     } else {
       FMark = e == gridcsv::TCsvEncoding::Utf8Mark;
       FMode = FMark || e == gridcsv::TCsvEncoding::Utf8 ? kUtf8 : kCodePage;
@@ -341,6 +150,8 @@ class TCsvOut {
   // The text of the file appended to, as the delimiter detection reads it: without a mark, UTF-16
   // as UTF-8.
   std::string_view Existing() const { return FText; }
+  // Whether the file appended to ends in the middle of a line.
+  bool EndsOpen() const { return !FText.empty() && FText.back() != '\n' && FText.back() != '\r'; }
   void Add(std::string_view Utf8) {
     if (FMode == kOem) {
       Write(AnsiToOem(Utf8ToAnsi(Utf8)));
@@ -412,19 +223,24 @@ class TCsvOut {
   gridcsv::TEncodingVote FVote;
 };
 
-// Lines on their way out while the file's first two are not all there. The reader detects an unknown
-// delimiter from those two lines, which texts holding other candidates can turn to another one than
-// the writer's ",": they go out as written when the detection takes "," from them (after the lines of
-// the file appended to), else with every field holding another candidate quoted, which leaves the
-// detection nothing but "," outside quotes.
+// Lines on their way out while the records the detection reads are not all there (64 KB, or 128
+// lines: the detection reads 64 records). Texts holding other candidates can turn the detection to
+// another delimiter than the writer's ",": the lines go out as written when the detection takes ","
+// from them (after the lines of the file appended to), or one column where the file has one; else
+// with every field holding another candidate quoted, which leaves the detection nothing but ","
+// outside quotes.
 class TDetectionGuard {
  public:
   // Existing: the text of the file appended to, without its byte-order mark.
-  TDetectionGuard(std::string_view Existing, bool Active) : FText(Existing), FActive(Active && !Settled()) {}
+  TDetectionGuard(std::string_view Existing, bool Active) : FText(Existing) {
+    Count(FText);
+    FActive = Active && !Settled();
+  }
   bool Holding() const { return FActive; }
   // A record's line as written and with its candidates quoted; the lines to write once the choice is
   // made (with the last record, Finish).
   std::vector<AnsiString> Add(AnsiString Plain, AnsiString Guarded) {
+    Count(Plain);
     FText += Plain;
     FPlain.push_back(std::move(Plain));
     FGuarded.push_back(std::move(Guarded));
@@ -432,19 +248,21 @@ class TDetectionGuard {
   }
   std::vector<AnsiString> Finish() {
     FActive = false;
-    return gridcsv::DetectDelimiter(FText) == ',' ? std::move(FPlain) : std::move(FGuarded);
+    const char d = gridcsv::DetectDelimiter(FText);
+    return d == ',' || d == 0 ? std::move(FPlain) : std::move(FGuarded);
   }
 
  private:
-  // Whether the text has its first two lines whole.
-  bool Settled() const {
-    int breaks = 0;
-    for (std::size_t i = 0; i < FText.size() && breaks < 2; ++i)
-      if (FText[i] == '\n' || (FText[i] == '\r' && !(i + 1 < FText.size() && FText[i + 1] == '\n'))) ++breaks;
-    return breaks >= 2;
+  static constexpr std::size_t kBytes = 64 * 1024;
+  static constexpr int kLines = 128;
+  void Count(std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (t[i] == '\n' || (t[i] == '\r' && !(i + 1 < t.size() && t[i + 1] == '\n'))) ++FBreaks;
   }
+  bool Settled() const { return FBreaks >= kLines || FText.size() >= kBytes; }
   std::string FText;
-  bool FActive;
+  int FBreaks = 0;
+  bool FActive = false;
   std::vector<AnsiString> FPlain, FGuarded;
 };
 
@@ -478,7 +296,9 @@ TCsvText CSVText(AnsiString Bytes, bool Oem, const AnsiString& FileName) {
       break;
     case gridcsv::TCsvEncoding::Ascii:
     case gridcsv::TCsvEncoding::Utf16LE:
-    case gridcsv::TCsvEncoding::Utf16BE: break;
+    case gridcsv::TCsvEncoding::Utf16BE:
+    case gridcsv::TCsvEncoding::Utf16LENoMark:
+    case gridcsv::TCsvEncoding::Utf16BENoMark: break;
   }
   return {std::move(Bytes), false};
 }
@@ -496,7 +316,13 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     }
   }
   TCsvOut out(FileName, existing, FOemConvert);
-  TDetectionGuard guard(out.Existing(), FFieldDelimiter == 0);
+  // Rows appended start a line of their own, also where the file's last line has no line end.
+  std::string before(out.Existing());
+  if (out.EndsOpen()) {
+    out.Add("\r\n");
+    before += "\r\n";
+  }
+  TDetectionGuard guard(before, FFieldDelimiter == 0);
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
   const std::string d = AnsiToUtf8(AnsiString(1, FFieldDelimiter ? FFieldDelimiter : ','));
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
@@ -547,13 +373,14 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   const char delimiter = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
   const std::string d = !delimiter ? std::string() : text.Utf8 ? AnsiToUtf8(AnsiString(1, delimiter)) : AnsiString(1, delimiter);
   std::size_t first = 0;
-  if (!FLoadCSVFirstLine) first = AfterBreak(all, LineEnd(all, 0));
+  if (!FLoadCSVFirstLine) first = gridcsv::AfterBreak(all, std::min(all.find_first_of("\r\n"), all.size()));
 
   // First pass: the records and their widest, so that the table is known before the grid changes.
   long long records = 0, widest = 0;
+  std::string scratch;
   for (std::size_t pos = first; (MaxRows <= 0 || records < MaxRows);) {
     long long fields = 0;
-    if (!ReadRecord(all, pos, d, [&](std::string_view, bool) { ++fields; })) break;
+    if (!gridcsv::ReadCsvRecord(all, pos, d, scratch, [&](const gridcsv::TCsvField&) { ++fields; })) break;
     widest = std::max(widest, fields);
     ++records;
   }
@@ -580,12 +407,10 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   std::size_t pos = first;
   for (long long read = 0; read < records; ++read, ++row) {
     int c = fc;
-    ReadRecord(all, pos, d, [&](std::string_view raw, bool quoted) {
-      // A quoted field open over line ends has each of them as CR LF.
-      if (quoted && raw.find_first_of("\r\n") != std::string_view::npos)
-        LoadCell(c++, row, text.Cell(FieldText(BreaksAs(raw, "\r\n"), quoted, FJavaCSV)));
-      else
-        LoadCell(c++, row, text.Cell(FieldText(raw, quoted, FJavaCSV)));
+    gridcsv::ReadCsvRecord(all, pos, d, scratch, [&](const gridcsv::TCsvField& f) {
+      // A line ending with the delimiter widens the table but stores nothing for its last field.
+      if (!f.Trailing) LoadCell(c, row, text.Cell(FieldText(f.Text, FJavaCSV)));
+      ++c;
     });
     progress.Report(read + 1, records);
   }

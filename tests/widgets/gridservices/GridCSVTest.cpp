@@ -207,7 +207,7 @@ TEST(CSVFiles, DelimiterDetection) {
       {"a|b|c", '|'},                // one line only
       {"", ','},
       {"x&y\rx&y&z\r\n", '&'},
-      {"a-b-c\r\nd-e-f\r\ng,h,i,j", '-'},  // the third line is not looked at
+      {"a-b-c\r\nd-e-f\r\ng,h,i,j", '-'},  // no table: the first two lines decide
       // "-" and "+" do not win the third pass: signs of numbers and dates.
       {"x-y\rx-y-z\r\n", ','},
       {"a+b+c,d\r\ne", ','},
@@ -232,13 +232,31 @@ TEST(CSVFiles, DelimiterDetection) {
       {"\"a\"\"-\";1\r\n\"\";2", ';'},  // doubled quotes stay inside
       {"\"a\r\nb-c-d\",x\r\ny,z", ','},   // a section runs over the line end
       {"5\" x;10;a\r\n6\" y;12;b", ';'},   // a double quote inside a field is a character
+      // Records that agree, fields that look like values: the table's delimiter wins over a candidate
+      // that merely counts equal.
+      {"2013-05-20,1.22,2013-05-14\r\n2014-07-14,2.38,2014-04-23\r\n", ','},  // headerless ISO dates
+      {"PGR,Hst.,VE-Anschlag\n01,0010.11904-9,20,\n", ','},  // codes; a line ending with the delimiter
+      {"Title - Part,x\nA - B,y\nC - D,z\n", ','},          // "X - Y" titles
+      {"\xD8\xEA\xEE\xEB\xE0\thttp://www.x.ru/index-1\n\xC4\xEE\xEC\thttp://www.x.ru/index-1109.html\n", '\t'},  // URLs
+      {"15,2;835,4\n16,1;836,0\n", ';'},                     // decimal commas, no header
+      {"Bak 1;;12,5;\nBak 2;;13,0;ok\nBak 3;x;14,1;\n", ';'},  // empty fields, decimal commas
+      {"a\t\t\tb\t1,5\nc\t\t\td\t2,5\n", '\t'},            // runs of empty TAB fields
+      // A line with no candidate (a comma before a blank is prose) above a table is its title.
+      {"Title\na;b\n1;2\n", ';'},
+      {"Report, 2013\nNote: all\na\tb\tc\n1\t2\t3\n4\t5\t6\n", '\t'},
+      {"what,text\nregex,|\\d+|\nshare,|\\x\n", ','},  // not a title: it holds ","
+      {"Name\r\na,b", 0},                                  // one record is no table under a title
+      // Hyphens and pluses make a table only where every record agrees, and never of one record.
+      {"Tank\nRVS-5000\nR2\n", 0},
+      {"a-b\r\n", ','},
+      {"2026-12-15\n2026-12-16\n", 0},                     // a date is no delimiter
   };
   for (const auto& c : cases) EXPECT_EQ(gridcsv::DetectDelimiter(c.text), c.d) << c.text;
 }
 
 // Grids saved with FieldDelimiter 0 read back with it as they were, whatever delimiter candidates
-// their texts hold: where the detection would take another delimiter than "," from the file's first
-// two lines, those lines quote the fields that hold one. Python's csv module reads the files as the
+// their texts hold: where the detection would take another delimiter than "," from the lines it
+// reads, those lines quote the fields that hold one. Python's csv module reads the files as the
 // same tables. A file that detects "," as written keeps its bytes.
 TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
   TempFolder tmp;
@@ -250,19 +268,24 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
     bool quoteEmpty = true, java = false;
     const char* lines = nullptr;  // the file's first lines where they matter
   } cases[] = {
-      {"one column of negative numbers", {{"-5"}, {"-3"}, {"-1"}}, true, false, "\"-5\"\r\n\"-3\"\r\n-1\r\n"},
-      {"a header over negatives", {{"Temp"}, {"-5"}, {"-3"}}, true, false, "Temp\r\n\"-5\"\r\n-3\r\n"},
+      // Files the detection reads right as they stand go out so: one column of signed numbers.
+      {"one column of negative numbers", {{"-5"}, {"-3"}, {"-1"}}, true, false, "-5\r\n-3\r\n-1\r\n"},
+      {"a header over negatives", {{"Temp"}, {"-5"}, {"-3"}}, true, false, "Temp\r\n-5\r\n-3\r\n"},
+      // Lines under a title that would make a ";" table: every line the detection reads is guarded.
+      {"semicolons under titles", {{"a"}, {"b"}, {"c;d"}, {"e;f"}}, true, false, "a\r\nb\r\n\"c;d\"\r\n\"e;f\"\r\n"},
       {"one cell", {{"a-b"}}, true, false, "a-b\r\n"},
       {"a-b texts", {{"a-b", "c-d-e"}, {"f-g-h", "i"}, {"j-k", "l"}}},
       {"quoted commas beside other candidates",
        {{"x,y", "-1"}, {"1", "-2"}, {"+2", "a&b"}, {"*", "@home"}, {"x|y", "tab\there"}}, true, false,
        "\"x,y\",-1\r\n1,-2\r\n"},
+      // Rows that agree on "," need nothing, however many hyphens they hold.
       {"more candidates than commas", {{"a-b-c", "x"}, {"d-e-f", "y"}, {"g-h-i", "z"}}, true, false,
-       "\"a-b-c\",x\r\n\"d-e-f\",y\r\ng-h-i,z\r\n"},
+       "a-b-c,x\r\nd-e-f,y\r\ng-h-i,z\r\n"},
       {"empty cells unquoted", {{"a", "", "-1"}, {"", "", "-2"}, {"b", "", ""}}, false, false,
        "a,,-1\r\n,,-2\r\nb,,\r\n"},
       {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n-1\r\n-2\r\n"},
-      {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "\"a-b-c\",^\r\n\"d-e-f\",\"x+y\"\r\n"},
+      {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "a-b-c,^\r\nd-e-f,x+y\r\n"},
+      {"JavaCSV, hyphens that would split", {{"a-b"}, {"d-e"}}, true, true, "\"a-b\"\r\n\"d-e\"\r\n"},
       {"numbers, dates and signs that need nothing", {{"Дата", "Уровень"}, {"2024-01-05", "-1,5"}, {"+7", "-2"}},
        true, false, "Дата,Уровень\r\n2024-01-05,\"-1,5\"\r\n+7,-2\r\n"},
   };
@@ -283,19 +306,20 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
   }
   EXPECT_EQ(Python(tmp, kPythonCsvRows, files), pythonWants);
 
-  // Lines appended under a file's first line follow it: "-5" under the header is quoted.
+  // Lines appended under a file's first lines follow them: "a-b" under "c-d" is quoted, as the two
+  // would make a "-" table.
   auto head = NewGrid(1, 1);
-  head->SetCellEx(0, 0, "Temp");
+  head->SetCellEx(0, 0, "c-d");
   head->SaveToCSV(name);
   auto more = NewGrid(1, 2);
-  more->SetCellEx(0, 0, "-5");
+  more->SetCellEx(0, 0, "a-b");
   more->SetCellEx(0, 1, "-3");
   more->AppendToCSV(name);
-  EXPECT_EQ(ReadOs(name), "Temp\r\n\"-5\"\r\n-3\r\n");
+  EXPECT_EQ(ReadOs(name), "c-d\r\n\"a-b\"\r\n\"-3\"\r\n");
   auto h = NewGrid(1, 1);
   h->LoadFromCSV(name);
-  ASSERT_EQ(h->RowCount(), 3);
-  EXPECT_EQ(h->GetCellEx(0, 1), "-5");
+  ASSERT_EQ(TPoint(h->ColCount(), h->RowCount()), TPoint(1, 3));
+  EXPECT_EQ(h->GetCellEx(0, 1), "a-b");
   EXPECT_EQ(h->GetCellEx(0, 2), "-3");
 }
 
@@ -327,14 +351,18 @@ TEST(CSVFiles, ReaderFieldsQuotesAndOpenFields) {
       {"\"a\r\nb\",c\r\n1,2\r\n", {{"a\r\nb", "c"}, {"1", "2"}}},  // open at the line end: goes on
       {"x,\"abc\r\n", {{"x", "abc"}}},                                // open at the end of the file
       {"a,b,\r\n1,2,3\r\n", {{"a", "b", "-"}, {"1", "2", "3"}}},     // nothing stored for the last empty field
-      {"\"a\"junk,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+      // After the closing quote the field goes on as plain text; a double quote that does not open a
+      // field is a character like the others.
+      {"\"a\"junk,b\r\n1,2\r\n", {{"ajunk", "b"}, {"1", "2"}}},
+      {"\"A\" B,x \"y\" z\r\n\"q\"\" t\" u\"\",ab\"\r\n", {{"A B", "x \"y\" z"}, {"q\" t u\"\"", "ab\""}}},
+      {"a\"\"b,\"c\r\n", {{"a\"\"b", "c"}}},
       {"\"q\"\"t\",\"\"\r\n1,2\r\n", {{"q\"t", ""}, {"1", "2"}}},
       {"a;b\r\n1;2\r\n", {{"a", "b"}, {"1", "2"}}},
       // Every line end inside a quoted field comes back as CR LF; what follows the closing quote up to
-      // the delimiter is dropped also when the field ran over lines.
+      // the delimiter goes on also when the field ran over lines.
       {"\"a\nb\",c\n1,2\n", {{"a\r\nb", "c"}, {"1", "2"}}},
       {"\"a\rb\",c\r1,2\r", {{"a\r\nb", "c"}, {"1", "2"}}},
-      {"\"a\r\n\r\nb\"junk,c\r\n1,2\r\n", {{"a\r\n\r\nb", "c"}, {"1", "2"}}},
+      {"\"a\r\n\r\nb\"junk,c\r\n1,2\r\n", {{"a\r\n\r\nbjunk", "c"}, {"1", "2"}}},
       {"x,\"a\r\nb\"\r\nc,d\r\n", {{"x", "a\r\nb"}, {"c", "d"}}},
       {"x,\"abc\n", {{"x", "abc"}}},
       {"x,\"ab\r\n\r\n", {{"x", "ab\r\n"}}},  // the file's last line end is no part of the field
@@ -400,6 +428,12 @@ TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
       {"\xEF\xBB\xBF" "a,\xD2\xB0", E::Utf8Mark, "the UTF-8 mark"},
       {std::string("\xFF\xFE" "a\0", 4), E::Utf16LE, "the UTF-16 mark, little-endian"},
       {std::string("\xFE\xFF\0a", 4), E::Utf16BE, "the UTF-16 mark, big-endian"},
+      // UTF-16 without a mark, told by its zero bytes.
+      {std::string("a\0\t\0b\0\n\0", 8), E::Utf16LENoMark, "UTF-16 little-endian without a mark"},
+      {std::string("\0a\0,\x04\x10\0\r\0\n", 10), E::Utf16BENoMark, "UTF-16 big-endian without a mark"},
+      {std::string("a,\0b", 4), E::Ascii, "a lone zero byte: no UTF-16"},
+      {std::string("a\0\t\0b\0\n\0x", 9), E::Ascii, "an odd length: no UTF-16"},
+      {std::string("a\0b\0c\0d\0", 8), E::Ascii, "no line end or delimiter among the units"},
       {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0", E::CodePage, "a Windows-1251 word: no UTF-8"},
       {"a\xD0", E::CodePage, "UTF-8 cut short"},
       {"\xD0\xE5\xE7,\xD0\x96\xD1\x83\xD0\xBA", E::CodePage, "UTF-8 words after Windows-1251"},
@@ -425,7 +459,16 @@ TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
       {"Tank,\xD2\xB0" "C,V\r\n", E::CodePage, "\"Т°C\""},
       {"Code\r\n\xC2\xB1\r\n", E::CodePage, "\"В±\" alone, also \"±\""},
       {"Tank,\xD0\xB0,V", E::CodePage, "\"Р°\" alone, also \"а\""},
-      {"a,\xC3\xB1", E::CodePage, "\"Г±\" alone: no Latin word"},
+      // Lone letters as UTF-8 weigh by what they would be: an accented Latin letter or a Greek one
+      // outweighs the code; a letter of another script (IPA, modifier letters, Arabic) is no evidence.
+      {"a,\xC3\xB1", E::Utf8, "\"ñ\" alone beside Latin text"},
+      {"City\n\xC4\xB0stanbul\n\xC4\xB0zmir\n", E::Utf8, "Turkish \"İ\" before small letters, not \"Д°\""},
+      {"a,\"\xCE\xB1\",b", E::Utf8, "a Greek \"α\" alone, not \"О±\""},
+      {"a,\"\xC5\xB1\",b", E::Utf8, "\"ű\" alone, not \"Е±\""},
+      {"T1,\xCB\xB9" "1\r\n", E::CodePage, "\"Л№1\": a modifier letter as UTF-8"},
+      {"T1,\xD8\xAB\r\n", E::CodePage, "\"Ш«\": an Arabic letter as UTF-8"},
+      {"T1,\xD9\xBB\r\n", E::CodePage, "\"Щ»\": an Arabic letter as UTF-8"},
+      {"x,\xD2\xB0" "cm", E::Utf8, "a code is followed by no small letters: \"Ұcm\" neither"},
       {"x,T \xD2\xB0", E::CodePage, "a code after a blank"},
       {"x,\xD2\xB0" "1,\xD2\xB0" "2", E::CodePage, "codes before digits: \"Т°1\", \"Т°2\""},
       // Both kinds: the more decide, UTF-8 on a tie.
