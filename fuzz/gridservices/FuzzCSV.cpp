@@ -1,5 +1,5 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
-// its refusals (a file holding NUL, a UTF-16 one NUL characters; text in neither UTF-8 nor
+// its refusals (a file holding NUL, a UTF-16 one (marked or not) NUL characters; text in neither UTF-8 nor
 // Windows-1251, or in no UTF-8 or UTF-16 after its mark; a table past the cell bound), each with the
 // grid untouched, keeps the grid within the bound and leaves it loadable; a UTF-16 file it loaded
 // takes the grid appended to it (with the top bit) and stays loadable; a
@@ -20,6 +20,7 @@
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellText.h"
+#include "widgets/gridservices/CsvEncoding.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 32) g.OnFileProgress = [&](TObject*, short p) { Require(p > progress && p <= 100), progress = p; };
   g.SetCellEx(2, 2, "before");
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const bool utf16 = !(flags & 2) && (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"));
+  // UTF-16 with its mark, or without one where its zero bytes say so.
+  const bool utf16 = !(flags & 2) && gridcsv::IsUtf16(gridcsv::EncodingOf(file));
   const std::string corrupt = "File contains no data or corrupt file " + kName;
   try {
     g.LoadFromCSV(kName, flags & 64 ? 3 : 0);

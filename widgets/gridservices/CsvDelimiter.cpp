@@ -332,7 +332,7 @@ char DetectDelimiter(std::string_view Text) {
     }
   }
   if (winner) return winner;
-  const TOutside o = OutsideQuotes(Text);
+  const TOutside o = OutsideQuotes(sample);
   // A first line of text without a candidate is a one-column table's ("Date" over 2026-12-15).
   if (!o.FirstEmpty && !o.FirstCandidate) return 0;
   return FirstTwoLines(o);

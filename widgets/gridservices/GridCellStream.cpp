@@ -346,8 +346,12 @@ void LoadCells(TAdvStringGrid* G, TPoint P, TStream* Stream, const AnsiString& F
 
 }  // namespace
 
+bool gridstream::HoldsRect(const TRect& R) {
+  return R.Left >= 0 && R.Top >= 0 && R.Right <= kMaxStreamIndex && R.Bottom <= kMaxStreamIndex;
+}
+
 void TAdvStringGrid::SaveRectToBinStream(TRect R, TStream* Stream) {
-  if (R.Left < 0 || R.Top < 0 || R.Right > kMaxStreamIndex || R.Bottom > kMaxStreamIndex)
+  if (!gridstream::HoldsRect(R))
     throw EAdvGridError("Cell stream holds column and row indices 0 to 65535 only");
   TGridPropIO header(nullptr);
   const int rows = R.Bottom - R.Top + 1, cols = R.Right - R.Left + 1;

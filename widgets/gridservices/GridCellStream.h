@@ -135,6 +135,8 @@ RK4T_GRID_OWNED_RECORD(TGridSLIO, TStringList, Strings)
 #undef RK4T_GRID_OWNED_RECORD
 
 namespace gridstream {
+// Whether the stream can hold a rectangle: its column and row indices are 0 to 65,535.
+bool HoldsRect(const TRect& R);
 // Copies every streamed property of a cell's property object except CellObject, and except the
 // owner cell when KeepOwner.
 void CopyCellProperties(const TCellProperties* From, TCellProperties* To, bool KeepOwner);

@@ -233,9 +233,12 @@ void TAdvStringGrid::CopyRectToClipboard(TRect R, bool Disjunct) {
       const AnsiString rich = GetCellEx(b.X, b.Y);
       if (rich.find("{\\") != AnsiString::npos) PutBytes(RegisterClipboardFormat(kRichFormat), rich.c_str(), rich.size() + 1);
     }
-    if (FNavigation->GetAllowFmtClipboard()) {
+    // The cell format goes beside the text only where it can hold the rectangle; the text alone
+    // carries a larger one.
+    const TRect cells(RemapCol(R.Left), R.Top, RemapCol(R.Right), R.Bottom);
+    if (FNavigation->GetAllowFmtClipboard() && gridstream::HoldsRect(cells)) {
       TMemoryStream ms;
-      SaveRectToBinStream(TRect(RemapCol(R.Left), R.Top, RemapCol(R.Right), R.Bottom), &ms);
+      SaveRectToBinStream(cells, &ms);
       PutBytes(RegisterClipboardFormat(kCellsFormat), ms.Memory(), static_cast<std::size_t>(ms.Size()));
     }
   }

@@ -18,7 +18,8 @@
 //   11 for each CR LF, quoted, and a paste turns 11 in a quoted field back into CR LF.
 // - With AllowRTFClipboard the top-left cell's rich text is added as "Rich Text Format"; with
 //   AllowFmtClipboard the rectangle as "TAdvStringGrid Cells" (the binary cell stream), both without
-//   emptying the clipboard. The selection first grows to whole merged cells.
+//   emptying the clipboard; a rectangle past what the stream holds (indices 0 to 65,535) goes as text
+//   alone, without a word. The selection first grows to whole merged cells.
 // - Cut empties the copied cells that are editable (fixed cells are not; all of them with
 //   AllowClipboardAlways); paste and smart fill write only into editable cells likewise; with
 //   disjunct selection it clears the selected rows or columns.

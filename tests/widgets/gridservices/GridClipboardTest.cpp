@@ -433,6 +433,37 @@ TEST_F(GridClipboard, PrivateFormatRoundTripGrowthAndOversizedHeaderRefused) {
   EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(3, 3));
 }
 
+// A selection reaching past the cell format's row and column indices (0 to 65,535) is copied as
+// text alone, without an error; up to the last index the cell format goes along. The text pastes
+// whole into another grid.
+TEST_F(GridClipboard, ACopyPastTheCellFormatsRangeGoesAsTextAlone) {
+  const UINT cells = RegisterClipboardFormat("TAdvStringGrid Cells");
+  auto g = NewGrid(3, 65538);
+  g->GetNavigation()->SetAllowFmtClipboard(true);
+  for (int r = 1; r < 65538; ++r) g->SetCellEx(1, r, IntToStr(r));
+  g->SetCellEx(2, 65536, "last");
+  struct Case {
+    int bottom;
+    bool format;
+  } cases[] = {{65535, true}, {65536, false}, {65537, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bottom);
+    g->SetSelectionEx(TGridRect(1, 1, 2, c.bottom));
+    EXPECT_EQ(Message([&] { g->CopySelectionToClipboard(); }), "no error");
+    EXPECT_EQ(Block(cells) != "<none>", c.format);
+    const std::string text = Block(CF_TEXT);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.bottom);
+    EXPECT_TRUE(text.starts_with("1\t\r\n2\t\r\n")) << text.substr(0, 20);
+  }
+  // The text of 65,537 rows pastes whole.
+  auto to = Editable(2, 2);
+  to->GetNavigation()->SetAllowFmtClipboard(true);
+  EXPECT_EQ(to->PasteFunc(1, 1), 2 * 65537 + 1);
+  EXPECT_EQ(TPoint(to->ColCount(), to->RowCount()), TPoint(3, 65538));
+  EXPECT_EQ(to->GetCellEx(1, 65536), "65536");
+  EXPECT_EQ(to->GetCellEx(2, 65536), "last");
+}
+
 TEST_F(GridClipboard, SmartFillOfEachKind) {
   struct Case {
     const char* name;
