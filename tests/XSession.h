@@ -1,6 +1,7 @@
 #pragma once
 // Real programs on a real display for the smoke tests: child processes started and stopped by
 // their own ids, and an X session of Xvfb with openbox on a display number nobody uses.
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,11 +54,20 @@ inline bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds t
 }
 
 // Starts argv with the environment plus extraEnv, its output appended to out, in folder cwd when
-// given. The process id, or -1.
+// given. A variable of extraEnv replaces the environment's own (a DISPLAY or RK4T_BACKEND the tests
+// run under never reaches a program given another). The process id, or -1.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    const std::string& out, const std::string& cwd = {}) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  auto named = [](const std::string& e, const std::string& other) {
+    const std::size_t eq = other.find('=');
+    return eq != std::string::npos && e.compare(0, eq + 1, other, 0, eq + 1) == 0;
+  };
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return named(var, x); }))
+      env.push_back(var);
+  }
   for (const auto& e : extraEnv) env.push_back(e);
   std::vector<char*> a, en;
   for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));

@@ -23,8 +23,8 @@
 //   state                prints "state marker <0|1> top <top row> at <x> <y>": whether the drop marker
 //                        shows, and where on the screen
 //   quit                 ends the program
-// Each command is answered with a line ("copied", "pasted", ...); events print "dragstop <effect>"
-// and "dropcol <row> <col> <dragged column>".
+// Each command is answered with a line ("copied", "pasted", ...); events print "dragstart <row> <col>", "dragover <row> <col>" (a drag over a cell of this grid),
+// "dragstop <effect>" and "dropcol <row> <col> <dragged column>".
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -198,6 +198,11 @@ int main(int argc, char** argv) {
   g->GetDragDropSettings()->SetOleColumnDragDrop(true);
   g->SetEnhRowColMove(false);  // a press on the header row drags the column
   g->OnOleDragStop = [](TObject*, int effect) { Say("dragstop " + std::to_string(effect)); };
+  // What the drag test waits on: the start of a drag, a drag over a cell.
+  g->OnOleDragStart = [](TObject*, int row, int col) { Say("dragstart " + std::to_string(row) + " " + std::to_string(col)); };
+  g->OnOleDragOver = [](TObject*, int row, int col, bool&) {
+    Say("dragover " + std::to_string(row) + " " + std::to_string(col));
+  };
   g->OnOleDropCol = [](TObject*, int row, int col, int dropped) {
     Say("dropcol " + std::to_string(row) + " " + std::to_string(col) + " " + std::to_string(dropped));
   };

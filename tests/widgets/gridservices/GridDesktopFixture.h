@@ -137,31 +137,49 @@ class GridDesktopSmoke : public ::testing::Test {
     args.insert(args.begin(), xdotool);
     ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
   }
-  // Presses at from, moves in steps to to and releases there; the key (ctrl, shift) held from the
-  // drag's first move on when one is named. beforeRelease runs just before the button goes up.
-  void Drag(std::pair<int, int> from, std::pair<int, int> to, const std::string& key = "",
-            const std::function<void()>& beforeRelease = nullptr) {
+  // Presses at From in the source program, moves in steps to To in the target program and releases
+  // there; the key (ctrl, shift) held from the drag's first move on when one is named. Each step
+  // waits on what the programs say, never on time: the drag's start ("dragstart" from our grid,
+  // "dragbegin" from GTK) and the target's word that the pointer is over the place
+  // (Over: "dragover <row> <col>" from our grid, "over <zone>" from GTK); then our grids answer a
+  // command each, so the target's answer to that position has gone out and the source has read it.
+  // BeforeRelease runs just before the button goes up.
+  void Drag(Program& Source, std::pair<int, int> From, Program& Target, std::pair<int, int> To, const std::string& Over,
+            const std::string& key = "", const std::function<void()>& beforeRelease = nullptr) {
     auto run = [&](std::vector<std::string> args) { Xdotool(std::move(args)); };
-    run({"mousemove", std::to_string(from.first), std::to_string(from.second)});
-    std::this_thread::sleep_for(200ms);
+    auto move = [&](int x, int y) { run({"mousemove", std::to_string(x), std::to_string(y)}); };
+    // Whether the program says the text after the first Mark bytes of its output.
+    auto saysAfter = [](const Program& p, std::size_t Mark, const std::string& text) {
+      return WaitFor([&] { return p.Out().find(text, Mark) != std::string::npos; }, 20s);
+    };
+    // The display hands the press and the moves to the programs in their order: only what they make
+    // of them needs waiting on.
+    move(From.first, From.second);
+    const std::size_t pressed = Source.Out().size();
     run({"mousedown", "1"});
-    std::this_thread::sleep_for(200ms);
+    // A step that fails lets the button (and the key) go, so the drags after it start clean.
+    struct TRelease {
+      std::function<void()> Up;
+      ~TRelease() {
+        if (Up) Up();
+      }
+    } release{[&] {
+      run({"mouseup", "1"});
+      if (!key.empty()) run({"keyup", key});
+    }};
     // A few pixels inside the cell start the drag of what is selected.
-    run({"mousemove", std::to_string(from.first + 5), std::to_string(from.second)});
-    std::this_thread::sleep_for(200ms);
+    move(From.first + 5, From.second);
     if (!key.empty()) run({"keydown", key});
-    for (int i = 1; i <= 12; ++i) {
-      const int x = from.first + (to.first - from.first) * i / 12;
-      const int y = from.second + (to.second - from.second) * i / 12;
-      run({"mousemove", std::to_string(x), std::to_string(y)});
-      std::this_thread::sleep_for(60ms);
-    }
-    run({"mousemove", std::to_string(to.first + 2), std::to_string(to.second)});
-    std::this_thread::sleep_for(300ms);
+    for (int i = 1; i <= 12; ++i)
+      move(From.first + (To.first - From.first) * i / 12, From.second + (To.second - From.second) * i / 12);
+    const std::string started = Source.commands.empty() ? "dragbegin" : "dragstart";
+    ASSERT_TRUE(saysAfter(Source, pressed, started)) << "the drag did not start: " << Source.Out();
+    const std::size_t over = Target.Out().size();
+    move(To.first + 2, To.second);
+    ASSERT_TRUE(saysAfter(Target, over, Over)) << "the target did not see the pointer: " << Target.Out();
+    for (Program* p : {&Target, &Source})
+      if (!p->commands.empty()) Ask(*p, "ticks", "ticks ");
     if (beforeRelease) beforeRelease();
-    run({"mouseup", "1"});
-    if (!key.empty()) run({"keyup", key});
-    std::this_thread::sleep_for(300ms);
   }
 
   fs::path dir;

@@ -10,6 +10,25 @@ namespace {
 using namespace gridtest;
 using namespace xsession;
 
+// The tests may run under RK4T_BACKEND=headless (or another DISPLAY): the programs they start get the
+// backend and display they are given all the same, or the 20 MB paste would paste from the headless
+// clipboard.
+TEST(ProgramsTheTestsStart, GetTheVariablesGivenThemOverTheTestsOwn) {
+  const char* kept = std::getenv("RK4T_BACKEND");
+  const std::string before = kept ? kept : "";
+  ::setenv("RK4T_BACKEND", "headless", 1);
+  const fs::path out = fs::temp_directory_path() / ("rk4t-env-" + std::to_string(::getpid()) + ".out");
+  fs::remove(out);
+  const int rc = RunToEnd({"/usr/bin/env"}, {"RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"}, out.string(), 20s);
+  if (kept) ::setenv("RK4T_BACKEND", before.c_str(), 1); else ::unsetenv("RK4T_BACKEND");
+  const std::string env = "\n" + ReadFile(out);
+  fs::remove(out);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(env.find("\nRK4T_BACKEND=sdl\n"), std::string::npos) << env;
+  EXPECT_EQ(env.find("RK4T_BACKEND=headless"), std::string::npos) << env;
+  EXPECT_NE(env.find("\nNO_AT_BRIDGE=1\n"), std::string::npos) << env;
+}
+
 TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   const std::string xclip = Which("xclip");
   ASSERT_FALSE(xclip.empty()) << "xclip missing (scripts/setup installs it)";
@@ -206,18 +225,18 @@ TEST_F(GridDesktopSmoke, DragsBetweenTwoGridsMoveOrCopyCellsAndCarryAColumn) {
   Ask(a, "fill", "filled");
   // A move: the cells arrive in the other program and leave the first one.
   Ask(a, "select 1 1 2 1", "selected");
-  Drag(Cell(a, 1, 1), Cell(b, 2, 3));
+  Drag(a, Cell(a, 1, 1), b, Cell(b, 2, 3), "dragover 3 2");
   EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
   EXPECT_EQ(Row(b, 3), "||c1r1|c2r1|");
   EXPECT_EQ(Row(a, 1), "c0r1|||c3r1|c4r1");
   // Ctrl: a copy, the source keeps its cell.
   Ask(a, "select 3 2 3 2", "selected");
-  Drag(Cell(a, 3, 2), Cell(b, 1, 4), "ctrl");
+  Drag(a, Cell(a, 3, 2), b, Cell(b, 1, 4), "dragover 4 1", "ctrl");
   EXPECT_TRUE(a.Says("dragstop 1")) << a.Out();
   EXPECT_EQ(Row(b, 4), "|c3r2|||");
   EXPECT_EQ(Row(a, 2).substr(Row(a, 2).rfind('|') - 4), "c3r2|c4r2");
   // A column header carries the column's index to the other program's handler.
-  Drag(Cell(a, 3, 0), Cell(b, 2, 0));
+  Drag(a, Cell(a, 3, 0), b, Cell(b, 2, 0), "dragover 0 2");
   EXPECT_TRUE(b.Says("dropcol 0 2 3")) << b.Out();
 }
 
@@ -227,24 +246,24 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
   Ask(a, "fill", "filled");
   // Taken as a move: the GTK side got the text, our cell is cleared.
   Ask(a, "select 1 3 1 3", "selected");
-  Drag(Cell(a, 1, 3), Zone("accept"));
+  Drag(a, Cell(a, 1, 3), peer, Zone("accept"), "over accept");
   EXPECT_TRUE(peer.Says("received move c1r3")) << peer.Out();
   EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
   EXPECT_EQ(Row(a, 3), "c0r3||c2r3|c3r3|c4r3");
   // Refused: nothing arrives and our cell stays.
   Ask(a, "select 2 1 2 1", "selected");
-  Drag(Cell(a, 2, 1), Zone("refuse"));
-  std::this_thread::sleep_for(500ms);
+  Drag(a, Cell(a, 2, 1), peer, Zone("refuse"), "over refuse");
+  EXPECT_TRUE(peer.Says("left refuse")) << peer.Out();
   EXPECT_EQ(peer.Out().find("c2r1"), std::string::npos) << peer.Out();
   EXPECT_EQ(Row(a, 1), "c0r1|c1r1|c2r1|c3r1|c4r1");
   // The GTK program's text dropped on a cell fills it and the next one (a TAB between). With Ctrl
   // the grid takes a copy: GTK keeps its text.
-  Drag(Zone("source"), Cell(a, 2, 4), "ctrl");
+  Drag(peer, Zone("source"), a, Cell(a, 2, 4), "dragover 4 2", "ctrl");
   EXPECT_TRUE(peer.Says("dragend")) << peer.Out();
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|gtk|peer|c4r4");
   EXPECT_EQ(peer.Out().find("deleted"), std::string::npos) << peer.Out();
   // Without, a move where GTK allows one: GTK deletes its text.
-  Drag(Zone("source"), Cell(a, 1, 5));
+  Drag(peer, Zone("source"), a, Cell(a, 1, 5), "dragover 5 1");
   EXPECT_TRUE(peer.Says("deleted")) << peer.Out();
   EXPECT_EQ(Row(a, 5), "c0r5|gtk|peer|c3r5|c4r5");
 }
@@ -258,10 +277,10 @@ TEST_F(GridDesktopSmoke, WideCellsDragToAGtkProgramAndBack) {
   Ask(a, "fill", "filled");
   Ask(a, "wide 1 3 Abc 中文 12 😀", "set");
   Ask(a, "select 1 3 2 3", "selected");
-  Drag(Cell(a, 1, 3), Zone("accept"));
+  Drag(a, Cell(a, 1, 3), peer, Zone("accept"), "over accept");
   EXPECT_TRUE(peer.Says("received move Abc 中文 12 😀\\tc2r3")) << peer.Out();
   EXPECT_TRUE(a.Says("dragstop 2")) << a.Out();
-  Drag(Zone("source"), Cell(a, 1, 5), "ctrl");
+  Drag(peer, Zone("source"), a, Cell(a, 1, 5), "dragover 5 1", "ctrl");
   EXPECT_TRUE(peer.Says("dragend")) << peer.Out();
   EXPECT_EQ(Row(a, 5), "c0r5|Tank 中文 Жук 😀|c2r5|c3r5|c4r5");
   EXPECT_NE(Ask(a, "dump", "dumped").find("wide 1 5\n"), std::string::npos);
@@ -277,7 +296,7 @@ TEST_F(GridDesktopSmoke, AStoppedDropTargetStopsNoTimerAndALateDropTakesNothing)
   Ask(a, "fill", "filled");
   Ask(a, "select 1 3 1 3", "selected");
   Clock::time_point released;
-  Drag(Cell(a, 1, 3), Zone("accept"), "", [&] { ::kill(peer.child.pid, SIGSTOP); });
+  Drag(a, Cell(a, 1, 3), peer, Zone("accept"), "over accept", "", [&] { ::kill(peer.child.pid, SIGSTOP); });
   released = Clock::now();
   auto ticks = [&] {
     const std::string said = Ask(a, "ticks", "ticks ");
@@ -328,14 +347,11 @@ TEST_F(GridDesktopSmoke, ADragWhoseSourceIsKilledEndsAtOnceWithoutScrollingOn) {
   auto to = Cell(a, 1, 6);
   to.second += 16;
   Xdotool({"mousemove", std::to_string(from.first), std::to_string(from.second)});
-  std::this_thread::sleep_for(200ms);
   Xdotool({"mousedown", "1"});
-  std::this_thread::sleep_for(200ms);
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= 12; ++i)
     Xdotool({"mousemove", std::to_string(from.first + (to.first - from.first) * i / 12),
              std::to_string(from.second + (to.second - from.second) * i / 12)});
-    std::this_thread::sleep_for(60ms);
-  }
+  ASSERT_TRUE(peer.Says("dragbegin")) << peer.Out();
   int top = 0;
   const bool scrolling = WaitFor([&] { return state(top) && top > 3; }, 10s);
   EXPECT_TRUE(scrolling) << "the drag over the last row shows the marker and scrolls: " << a.Out();

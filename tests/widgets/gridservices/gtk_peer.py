@@ -5,7 +5,10 @@
 # "refused" when one is dropped on it anyway; "source" starts drags of the text "gtk\tpeer", or of
 # the second argument when one is given (copy or move), and prints "deleted" when a move took it and
 # "dragend". Once shown it prints "zone <name> <x> <y>" with the middle of each zone on the screen,
-# then "ready". The first argument is the window's left edge. What it prints is UTF-8.
+# then "ready". What a drag test waits on: "over accept" and "over refuse" when a drag moves over
+# those zones (after the answer to it went out), "left refuse" when a drag leaves "refuse" (a
+# refused drag ends so), and "dragbegin" when a drag of "source" starts.
+# The first argument is the window's left edge. What it prints is UTF-8.
 import sys
 
 import gi
@@ -41,7 +44,14 @@ def on_received(widget, context, x, y, data, info, time):
 
 def on_refuse_motion(widget, context, x, y, time):
     Gdk.drag_status(context, 0, time)
+    say("over refuse")
     return True
+
+
+def on_accept_motion(widget, context, x, y, time):
+    # GTK answered the position already (DestDefaults.MOTION); let it go on.
+    say("over accept")
+    return False
 
 
 def on_refuse_drop(widget, context, x, y, time):
@@ -67,17 +77,20 @@ def main():
     accept.drag_dest_set(Gtk.DestDefaults.ALL, [], ACTIONS)
     accept.drag_dest_add_text_targets()
     accept.connect("drag-data-received", on_received)
+    accept.connect("drag-motion", on_accept_motion)
     refuse = zone("refuse", (1.0, 0.8, 0.8, 1.0))
     refuse.drag_dest_set(0, [], ACTIONS)
     refuse.drag_dest_add_text_targets()
     refuse.connect("drag-motion", on_refuse_motion)
     refuse.connect("drag-drop", on_refuse_drop)
+    refuse.connect("drag-leave", lambda *a: say("left refuse"))
     source = zone("source", (0.8, 0.8, 1.0, 1.0))
     source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], ACTIONS)
     source.drag_source_add_text_targets()
     source.connect("drag-data-get", on_get)
     source.connect("drag-data-delete", lambda *a: say("deleted"))
     source.connect("drag-end", lambda *a: say("dragend"))
+    source.connect("drag-begin", lambda *a: say("dragbegin"))
     for z in (accept, refuse, source):
         row.pack_start(z, False, False, 0)
     window.connect("destroy", Gtk.main_quit)
