@@ -6,6 +6,9 @@
 // whether the load was refused (1) or loaded (0). The damaged copies are refused by the structure
 // checks before any child starts. The bounds of the reading: MdbChild.h.
 //
+// Large tables (golden/LargeAccessTables.py: 1,000,000 rows x 21 columns queried, a memo of
+// 45,000,000 characters loaded; below) beside mdb-export.
+//
 // Large tables (golden/FlatRows.py: 100,000 and 400,000 rows of the third-party writer's table, 12 and
 // 48 MB) loaded whole into a grid beside mdb-export of the same table, both on one core that another
 // process keeps busy, as on a loaded machine. The time is ours; mdb_export_s is mdb-export's and
@@ -166,6 +169,119 @@ void BM_LargeTableBesideMdbExport(benchmark::State& state) {
   DeleteFile(file);
 }
 
+// A table of golden/LargeAccessTables.py in a scratch file, made once a run and removed at its end.
+AnsiString LargeTable(const std::string& What, long long N) {
+  struct TScratch {
+    std::vector<AnsiString> Files;
+    ~TScratch() {
+      for (const AnsiString& f : Files) DeleteFile(f);
+    }
+  };
+  static TScratch scratch;
+  const AnsiString file = "/tmp/database_bench_" + std::to_string(getpid()) + "_" + What + std::to_string(N) + ".mdb";
+  if (FileExists(file)) return file;
+  scratch.Files.push_back(file);
+  const std::string make = "python3 " + std::string(RK4T_SOURCE_DIR) + "/tests/widgets/gridservices/golden/LargeAccessTables.py " + What +
+                           " " + std::to_string(N) + " " + OsPath(file);
+  return std::system(make.c_str()) == 0 ? file : AnsiString();
+}
+
+// mdb-export's output of a table: its bytes, or -1 when it failed.
+long long MdbExportBytes(const AnsiString& File, const char* Table) {
+  int status = 0;
+  const std::string out = ShellOutput("mdb-export '" + OsPath(File) + "' '" + Table + "'", &status);
+  return status == 0 ? static_cast<long long>(out.size()) : -1;
+}
+
+// Queries over a table of 1,000,000 rows x 21 columns (LargeAccessTables.py rows, 132 MB), on a
+// busy core, beside mdb-export of the whole table: 0 counts its rows, 1 groups them by a text
+// without letter case and sums a currency column exactly, 2 takes every cell (21,000,000, more than
+// a grid holds: refused for what it answers, after the copy). Reported: rows answered, refused, the
+// child's memory in use and its share of the bound, our time and processor time beside mdb-export's.
+void BM_QueryOverAMillionRows(benchmark::State& state) {
+  static const char* const kQueries[] = {"SELECT count(*) AS n FROM Замеры",
+                                         "SELECT Пол, count(*) AS n, sum(Сумма) AS s FROM Замеры GROUP BY Пол ORDER BY Пол",
+                                         "SELECT * FROM Замеры"};
+  const AnsiString file = LargeTable("rows", 1'000'000);
+  if (file.empty()) return state.SkipWithError("LargeAccessTables.py failed");
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  TTimes ours, theirs;
+  bool refused = false, exported = true;
+  double memory = 0;
+  {
+    const TBusyCore busy;
+    for (auto _ : state) {
+      const TTimes load = Timed([&] {
+        try {
+          g->LoadFromMDBSQL(file, office::CellTextFromUtf8(kQueries[state.range(0)]));
+        } catch (const EAdvGridError& e) {
+          refused = true;
+          state.SetLabel(AnsiToUtf8(e.Message()));
+        }
+      });
+      memory = std::max(memory, static_cast<double>(office::LastDatabaseChildFigures().MemoryBytes));
+      state.SetIterationTime(load.Wall);
+      const TTimes exporting = Timed([&] { exported = MdbExport(file, "Замеры") && exported; });
+      ours.Wall += load.Wall, ours.Processor += load.Processor;
+      theirs.Wall += exporting.Wall, theirs.Processor += exporting.Processor;
+    }
+  }
+  if (!exported) state.SkipWithError("mdb-export failed");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_MB"] = static_cast<double>(FileSize(file)) / 1e6;
+  state.counters["rows"] = refused ? 0 : g->RowCount() - g->FixedRows();
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["child_MB"] = memory / 1e6;
+  state.counters["memory_of_bound"] = memory / static_cast<double>(office::DatabaseBounds(FileSize(file)).MemoryBytes);
+  state.counters["cpu_s"] = ours.Processor / n;
+  state.counters["mdb_export_s"] = theirs.Wall / n;
+  state.counters["ratio"] = ours.Wall / theirs.Wall;
+  state.counters["cpu_ratio"] = ours.Processor / theirs.Processor;
+}
+
+// A table of one row whose memo holds 45,000,000 characters (LargeAccessTables.py memo, 91 MB)
+// loaded on a busy core beside mdb-export, which gives the memo cut at its bind size. Reported: the
+// characters loaded and mdb-export's bytes, the child's memory in use and its share of the bound.
+void BM_LongMemoBesideMdbExport(benchmark::State& state) {
+  const long long chars = 45'000'000;
+  const AnsiString file = LargeTable("memo", chars);
+  if (file.empty()) return state.SkipWithError("LargeAccessTables.py failed");
+  auto g = std::make_unique<TAdvStringGrid>(nullptr);
+  TTimes ours, theirs;
+  bool refused = false;
+  long long exported = 0;
+  double memory = 0;
+  {
+    const TBusyCore busy;
+    for (auto _ : state) {
+      const TTimes load = Timed([&] {
+        try {
+          g->LoadFromMDBTable(file, office::CellTextFromUtf8("Замеры"));
+        } catch (const EAdvGridError& e) {
+          refused = true;
+          state.SetLabel(AnsiToUtf8(e.Message()));
+        }
+      });
+      memory = std::max(memory, static_cast<double>(office::LastDatabaseChildFigures().MemoryBytes));
+      state.SetIterationTime(load.Wall);
+      const TTimes exporting = Timed([&] { exported = MdbExportBytes(file, "Замеры"); });
+      ours.Wall += load.Wall, ours.Processor += load.Processor;
+      theirs.Wall += exporting.Wall, theirs.Processor += exporting.Processor;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_MB"] = static_cast<double>(FileSize(file)) / 1e6;
+  // The memo's cell, one byte a character in the code page.
+  state.counters["chars"] = refused ? 0 : static_cast<double>(g->GetCellEx(g->FixedCols() + 1, g->FixedRows()).size());
+  state.counters["mdb_export_bytes"] = static_cast<double>(exported);
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["child_MB"] = memory / 1e6;
+  state.counters["memory_of_bound"] = memory / static_cast<double>(office::DatabaseBounds(FileSize(file)).MemoryBytes);
+  state.counters["cpu_s"] = ours.Processor / n;
+  state.counters["mdb_export_s"] = theirs.Wall / n;
+  state.counters["ratio"] = ours.Wall / theirs.Wall;
+}
+
 // The Access files of a folder, by name.
 std::vector<std::string> DatabasesIn(const std::string& Folder) {
   std::vector<std::string> files;
@@ -235,6 +351,8 @@ void BM_GenuineFilesOnABusyCore(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_QueryOverAMillionRows)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_LongMemoBesideMdbExport)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_LargeTableBesideMdbExport)->Arg(100'000)->Arg(400'000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_GenuineFilesOnABusyCore)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_NwindEveryTable)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 
 #include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
@@ -78,13 +80,72 @@ long long StatusBytes(pid_t Pid, const char* Key) {
 }
 
 // Gives what the caller's allocator holds free back to the system (in the child), so that the
-// library's blocks take fresh pages there and its growth shows in its resident memory.
+// library's blocks take fresh pages there and its growth shows in its resident memory. Not the
+// address sanitizer's: purging it drains its quarantine of freed blocks, copying every page of it
+// into the child, some 2 to 4 s of processor time after a few tests and far more on a machine short
+// of memory (a sanitized test was refused for a stall of 15 s before the child had read a page).
 void ReleaseFreeMemory() {
-#ifdef RK4T_MDB_ASAN
-  __sanitizer_purge_allocator();
-#else
+#ifndef RK4T_MDB_ASAN
   malloc_trim(0);
 #endif
+}
+
+// The child's own look at its memory, every 10 ms of its processor time (SIGPROF): its anonymous
+// resident memory beyond what it started with, against the bound. Past it, it tells "M" and how much,
+// and ends; the parent, which looks only every 50 ms, names the figures.
+struct TWatch {
+  int Out = -1;
+  long long Start = 0, Bound = 0, PageBytes = 4096;
+} g_watch;
+
+// Anonymous resident memory from /proc/self/statm (resident less shared pages), with calls a signal
+// handler may make; -1 when it cannot be read.
+long long AnonymousResident() {
+  const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[160];
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return -1;
+  long long fields[3] = {};
+  int field = 0;
+  for (ssize_t i = 0; i < n && field < 3; ++i) {
+    if (buf[i] >= '0' && buf[i] <= '9') fields[field] = fields[field] * 10 + (buf[i] - '0');
+    else if (buf[i] == ' ') ++field;
+  }
+  return (fields[1] - fields[2]) * g_watch.PageBytes;
+}
+
+void WatchMemory(int) {
+  const int saved = errno;
+  const long long used = AnonymousResident() - g_watch.Start;
+  if (g_watch.Out >= 0 && used > g_watch.Bound) {
+    char head[9] = {'M'};
+    std::memcpy(head + 1, &used, sizeof used);
+    (void)!write(g_watch.Out, head, sizeof head);
+    _exit(4);
+  }
+  errno = saved;
+}
+
+void StartWatch(int Out, long long Bound) {
+  g_watch.PageBytes = sysconf(_SC_PAGESIZE);
+  g_watch.Start = AnonymousResident();
+  g_watch.Bound = Bound;
+  g_watch.Out = Out;
+  struct sigaction a {};
+  a.sa_handler = WatchMemory;
+  a.sa_flags = SA_RESTART;
+  sigaction(SIGPROF, &a, nullptr);
+  const itimerval every{{0, 10000}, {0, 10000}};
+  setitimer(ITIMER_PROF, &every, nullptr);
+}
+
+// Before the answer goes out: its bytes are in memory already, and a look between them would break it.
+void StopWatch() {
+  const itimerval none{};
+  setitimer(ITIMER_PROF, &none, nullptr);
+  g_watch.Out = -1;
 }
 
 // The child: bounded, quiet, and gone with us. It tells first its resident memory ("R" and 8 bytes)
@@ -93,8 +154,10 @@ void ReleaseFreeMemory() {
 // or half of one.
 [[noreturn]] void Child(int Out, const TDatabaseBounds& Bounds, const std::function<void(const TDatabaseAnswer&)>& Work) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // Memory the library asks for past the bound is refused to it (glib then ends the process); the
-  // parent watches what the child touches besides.
+  // Memory is bounded by what the child uses (its resident memory, watched here and by the parent),
+  // never by what it reserves: SQLite and the allocator reserve far more address space than they
+  // touch (a table of 2.4 million rows failed "out of memory" at 513 MB in use under a data limit of
+  // 838 MB).
   auto lower = [](int Resource, rlim_t Value) {
     rlimit r{};
     if (getrlimit(Resource, &r) != 0) return;
@@ -111,8 +174,7 @@ void ReleaseFreeMemory() {
   try {
     ReleaseFreeMemory();
     if (!tell('R', StatusBytes(0, "RssAnon:"))) _exit(3);
-    const long long data = StatusBytes(0, "VmData:");
-    if (!kAddressSanitizer && data >= 0) lower(RLIMIT_DATA, static_cast<rlim_t>(data + Bounds.MemoryBytes));
+    StartWatch(Out, Bounds.MemoryBytes);
     // The library's messages go to a scratch file on disk, and a damaged file can make it write them
     // for as long as it runs (a hundred megabytes and more): past a megabyte its writes just fail.
     // Only the first ones name why a file did not open.
@@ -123,13 +185,20 @@ void ReleaseFreeMemory() {
         if (answered) return false;
         answered = true;
         DatabaseProgress();
+        StopWatch();
         return tell('D', static_cast<long long>(Bytes.size())) && WriteAll(Out, Bytes);
       });
     } catch (const Exception& e) {
       // Half an answer and then a refusal would read as an answer.
       if (answered) _exit(3);
+      StopWatch();
       _exit(WriteAll(Out, "E" + std::string(e.Message())) ? 0 : 3);
     }
+  } catch (const std::bad_alloc&) {
+    // Memory refused by the system: told with what the child held.
+    StopWatch();
+    if (!answered) tell('M', AnonymousResident() - g_watch.Start);
+    _exit(4);
   } catch (...) {
     _exit(2);
   }
@@ -219,18 +288,37 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
   std::string head, answer;
   long long answerBytes = -1;
   AnsiString over;
+  const AnsiString tooMuch = damaged + ": reading it took ";
+  auto memoryOver = [&](long long Used) {
+    // What it took rounded up, what it may take rounded down: the first always the larger.
+    return tooMuch + Megabytes(Used) + " of memory, more than the " + IntToStr(Bounds.MemoryBytes >> 20) + " MB it may take";
+  };
+  std::uint64_t told = 0;  // what the child told before its answer, as progress
   auto take = [&](std::string_view Bytes) {
     for (; answerBytes < 0 && !Bytes.empty(); Bytes.remove_prefix(1)) {
       head += Bytes.front();
       if (head.size() != 9) continue;
       long long value = 0;
       std::memcpy(&value, head.data() + 1, sizeof value);
+      ++told;
+      if (head[0] == 'M') {
+        over = memoryOver(value);
+        g_figures.MemoryBytes = std::max(g_figures.MemoryBytes, value);
+        return false;
+      }
       if (!ready && head[0] == 'R') {
         before = value;
         ready = true;
         head.clear();
       } else if (ready && head[0] == 'D') {
-        if (value < 0 || value > Bounds.MemoryBytes) return false;
+        if (value < 0) {
+          over = damaged;
+          return false;
+        }
+        if (value > Bounds.MemoryBytes) {
+          over = memoryOver(value);
+          return false;
+        }
         answerBytes = value;
         answer.reserve(static_cast<std::size_t>(value));
       }
@@ -245,23 +333,24 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
       const ssize_t n = read(in, buf, sizeof buf);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
       if (n > 0 && !take(std::string_view(buf, static_cast<std::size_t>(n)))) {
-        over = damaged + ": reading it took more than " + Megabytes(Bounds.MemoryBytes);
+        if (over.empty()) over = memoryOver(static_cast<long long>(std::max(head.size(), answer.size())));
         break;
       }
     }
     const auto now = std::chrono::steady_clock::now();
     if (now < nextLook) continue;
     nextLook = now + kLook;
-    const long long memory = StatusBytes(pid, "RssAnon:") - before;
+    // Memory in use: resident, and what of it went to swap.
+    const long long memory = StatusBytes(pid, "RssAnon:") + std::max(StatusBytes(pid, "VmSwap:"), 0ll) - before;
     g_figures.MemoryBytes = std::max(g_figures.MemoryBytes, memory);
     if (memory > Bounds.MemoryBytes) {
-      over = damaged + ": reading it took more than " + Megabytes(Bounds.MemoryBytes);
+      over = memoryOver(memory);
       break;
     }
     const std::chrono::nanoseconds used = timed ? ProcessorTime(clock) : std::chrono::nanoseconds(-1);
     // The answer arriving is progress too: writing some hundreds of megabytes into the pipe takes
     // the child processor time of its own.
-    const std::uint64_t count = progress.Get()->load(std::memory_order_relaxed) + head.size() + answer.size();
+    const std::uint64_t count = progress.Get()->load(std::memory_order_relaxed) + told + head.size() + answer.size();
     if (count != seen || used < std::chrono::nanoseconds(0)) {
       seen = count;
       advanced = std::max(used, advanced);

@@ -3,17 +3,21 @@
 // damaged file can make it loop, take gigabytes or crash.
 //
 // Rules a caller can check:
-// - The child is bounded by what a damaged file does and a genuine one never does. Memory: it may take
+// - The child is bounded by what a damaged file does and a genuine one never does. Memory: it may use
 //   3 x the file's size + 100 MB beyond what it starts with (what our allocator held free is given
-//   back first, so that the library's blocks show); past that it is stopped and the file refused as
-//   "not a database file, or a damaged one: reading it took more than N MB". Progress: each row read
-//   (and each page checked in front of the library) is progress, as is each piece of the answer; a child that spends 3 s of processor
-//   time, one more for every whole 20 MB of the file, without any is stopped and the file refused
-//   with "reading it made no progress in N s of processor time". Processor time, not the clock: a
-//   busy machine slows a reading but never stops one, and a genuine file of any size, read row by
-//   row, is never refused for its size. (The longest a genuine file goes without a row is the library
-//   passing pages that hold none of them: here some 0.1 s for every 20 MB.) With the address
-//   sanitizer the child gets three times the memory and 256 MB more, and five times the time.
+//   back first, so that the library's blocks show): memory in use, its anonymous resident memory and
+//   what of it went to swap, never the address space it reserves. The child looks at it every 10 ms
+//   of its processor time, we every 50 ms; past the bound it is stopped and the file refused as "not a
+//   database file, or a damaged one: reading it took N MB of memory, more than the M MB it may take"
+//   (so does memory the system refuses it). Progress: each row read (and each page checked in front
+//   of the library) is progress, as is what the child tells and each piece of the answer; a child
+//   that spends 3 s of processor time, one more for every whole 20 MB of the file, without any is
+//   stopped and the file refused with "reading it made no progress in N s of processor time".
+//   Processor time, not the clock: a busy machine slows a reading but never stops one, and a genuine
+//   file of any size, read row by row, is never refused for its size. (The longest a genuine file
+//   goes without a row is the library passing pages that hold none of them: here some 0.1 s for every
+//   20 MB.) With the address sanitizer the child gets three times the memory and 256 MB more, and
+//   five times the time.
 // - What comes back is told by its length first, and held to the memory bound too.
 // - A crash of the library, or a child that ends without a whole answer, refuses the file as "not a
 //   database file, or a damaged one"; a failure the work raises comes back as EAdvGridError with its

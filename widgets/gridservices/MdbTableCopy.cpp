@@ -335,6 +335,7 @@ std::optional<std::string> TTableReader::LongValue(std::string_view Value, std::
     return std::string(row.substr(0, want));
   }
   std::string data;
+  data.reserve(want);
   std::set<std::uint32_t> seen;
   while (data.size() < want) {
     if (pointer == 0) Damaged("a long value's pages hold less than it states");
@@ -410,7 +411,8 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db) 
         case TStoredValue::Whole: sqlite3_bind_int64(statement.get(), at, v.WholeValue); break;
         case TStoredValue::Number: sqlite3_bind_double(statement.get(), at, v.NumberValue); break;
         default:
-          sqlite3_bind_text(statement.get(), at, v.TextValue.data(), static_cast<int>(v.TextValue.size()), SQLITE_TRANSIENT);
+          // The values outlive the step: a memo of tens of megabytes is not copied once more.
+          sqlite3_bind_text(statement.get(), at, v.TextValue.data(), static_cast<int>(v.TextValue.size()), SQLITE_STATIC);
       }
     }
     if (sqlite3_step(statement.get()) != SQLITE_DONE) failed();

@@ -87,9 +87,10 @@ AnsiString ShownText(const TStoredValue& Value) {
     case TStoredValue::Date: {
       double d = 0;
       if (!IsDateText(Value.TextValue) || !IsoDateTime(Value.TextValue, d)) break;
-      AnsiString text = ValueText(TSheetValue::OfDate(d));
-      if (Value.TextValue.size() > 20) text += FormatSettings.DecimalSeparator + AnsiString(Value.TextValue.substr(20));
-      return text;
+      if (Value.TextValue.size() <= 20) return ValueText(TSheetValue::OfDate(d));
+      // A fraction of a second follows the time, which is shown then at midnight too ("00:00:00,5").
+      return (std::floor(d) != 0 ? DateToStr(d) + " " : AnsiString()) + TimeToStr(d) + FormatSettings.DecimalSeparator +
+             AnsiString(Value.TextValue.substr(20));
     }
     case TStoredValue::Text:
       break;

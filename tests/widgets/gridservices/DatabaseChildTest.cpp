@@ -72,8 +72,8 @@ TEST(DatabaseChild, AnswersAndRefusals) {
        damaged, true},
       {"a crash", {64 << 20, 1000}, [](const TDatabaseAnswer&) { std::abort(); }, damaged, true},
       {"an answer past the memory bound", {1 << 20, 1000}, [&](const TDatabaseAnswer& a) { a(big); },
-       damaged + ": reading it took more than 1 MB", true},
-      // The allocation fails under the data limit, or the parent sees the memory touched.
+       damaged + ": reading it took 8 MB of memory, more than the 1 MB it may take", true},
+      // The child or the parent sees the memory touched; the figures are named.
       {"memory past the bound", {16 << 20, 1000},
        [](const TDatabaseAnswer& a) {
          std::vector<char> block(256 << 20);
@@ -81,7 +81,16 @@ TEST(DatabaseChild, AnswersAndRefusals) {
          sleep(1);
          a(std::string(1, block.back()));
        },
-       damaged, true},
+       damaged + ": reading it took ", true},
+      // Address space reserved is no memory used: 1 GB reserved, 8 MB of it touched.
+      {"memory reserved, not used", {64 << 20, 1000},
+       [](const TDatabaseAnswer& a) {
+         std::vector<char> block;
+         block.reserve(std::size_t(1) << 30);
+         block.resize(8 << 20, 1);
+         a(std::string(1, block.back()));
+       },
+       std::string(1, 1), false},
       {"a loop without progress", {64 << 20, 300}, [](const TDatabaseAnswer&) { Spin(60, false); },
        "Cannot read file /nowhere/t.mdb: reading it made no progress in 0 s of processor time", true},
       {"progress for longer than the bound", {64 << 20, 300},

@@ -422,6 +422,9 @@ TEST(DatabaseValues, ShownAsTheGridShowsThem) {
       {{TStoredValue::Decimal, 0, 0, "1234567890123456789012.345678"}, "1234567890123456789012,345678"},
       {{TStoredValue::Date, 0, 0, "2021-06-14 22:45:12.3456789"}, "14.06.2021 22:45:12,3456789"},
       {{TStoredValue::Date, 0, 0, "2020-06-17 00:00:00"}, "17.06.2020"},
+      // Midnight with a fraction: the time is shown before it (it was "28.02.0100,000001").
+      {{TStoredValue::Date, 0, 0, "0100-02-28 00:00:00.000001"}, "28.02.0100 0:00:00,000001"},
+      {{TStoredValue::Date, 0, 0, "1899-12-30 00:00:00.5"}, "0:00:00,5"},
       {{TStoredValue::Whole, -5, 0, ""}, "-5"},
       {{TStoredValue::Text, 0, 0, "a😀a"}, office::CellTextFromUtf8("a😀a")},
   };
