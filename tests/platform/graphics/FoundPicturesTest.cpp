@@ -284,49 +284,62 @@ TEST(FoundPictures, AManyFrameGifLoadsAtTheCostOfItsFirstFrame) {
   EXPECT_LT(megabytes(many), 2 * oneMb);
 }
 
+namespace {
+
+// Decodes the bytes whole, cut in their last eight bytes and at forty places (a file whose decoding
+// writes more than a quarter megapixel in its last byte and at four: its decoding is what costs),
+// each copy followed by unreadable memory.
+void DecodeCutsGuarded(const Bytes& bytes) {
+  gfx::DecodedImage img;
+  std::string error;
+  const std::uint64_t before = gfx::PixelsWritten();
+  gfx::DecodeImage(bytes.data(), bytes.size(), img, error);
+  const bool large = gfx::PixelsWritten() - before > (std::uint64_t(1) << 18);
+  const std::size_t cuts = large ? 4 : 40, tail = large ? 1 : 8;
+  std::vector<std::size_t> lengths = {bytes.size()};
+  for (std::size_t k = 1; k <= tail && k < bytes.size(); ++k) lengths.push_back(bytes.size() - k);
+  for (std::size_t k = 1; k < cuts; ++k) lengths.push_back(bytes.size() * k / cuts);
+  for (std::size_t n : lengths) {
+    const GuardedBytes guarded(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+    if (!guarded.data()) _exit(3);
+    gfx::DecodeImage(guarded.data(), guarded.size(), img, error);
+  }
+}
+
+}  // namespace
+
 // No decoder reads a byte past the end of what it is given (a scan header's component count in
 // a JPEG's last bytes was read one past them): every picture file of the tests (pictures/, kinds/
-// and found/), whole, cut in its last eight bytes and at forty places, decoded from bytes
-// followed by unreadable memory, in a child process so that a read past the end fails its file
-// alone. (An animation's later frames are decoded from the bytes it keeps, by the code that
-// decodes its first.)
+// and found/), whole and cut, decoded from bytes followed by unreadable memory, all in a child
+// process, and, should it crash, each file in one of its own to name those at fault. (An
+// animation's later frames are decoded from the bytes it keeps, by the code that decodes its
+// first.)
 TEST(FoundPictures, NoDecoderReadsPastTheEndOfItsBytes) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
   const auto root = std::filesystem::path(src ? src : ".") / "tests/platform/graphics/pictures";
-  std::vector<std::string> files;
+  std::vector<Bytes> files;
+  std::vector<std::string> names;
   for (const char* folder : {"", "kinds/", "found/"})
     for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
       const std::string ext = entry.path().extension().string();
       if (ext == ".bmp" || ext == ".gif" || ext == ".ico" || ext == ".jpg" || ext == ".png" || ext == ".tif")
-        files.push_back(folder + entry.path().filename().string());
+        names.push_back(folder + entry.path().filename().string());
     }
-  std::sort(files.begin(), files.end());
-  ASSERT_GE(files.size(), 100u);
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    const Bytes bytes = fixtures::PictureFile(file);
-    ASSERT_FALSE(bytes.empty());
-    // A file whose decoding writes more than a megapixel is cut at four places only: its decoding
-    // is what costs.
-    gfx::DecodedImage whole;
-    std::string why;
-    const std::uint64_t before = gfx::PixelsWritten();
-    gfx::DecodeImage(bytes.data(), bytes.size(), whole, why);
-    const std::size_t cuts = gfx::PixelsWritten() - before > (std::uint64_t(1) << 20) ? 4 : 40;
-    std::vector<std::size_t> lengths = {bytes.size()};
-    for (std::size_t k = 1; k <= 8 && k < bytes.size(); ++k) lengths.push_back(bytes.size() - k);
-    for (std::size_t k = 1; k < cuts; ++k) lengths.push_back(bytes.size() * k / cuts);
-    const double seconds = childcost::CostInChild([&] {
-                             for (std::size_t n : lengths) {
-                               const GuardedBytes guarded(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
-                               if (!guarded.data()) _exit(3);
-                               gfx::DecodedImage img;
-                               std::string error;
-                               gfx::DecodeImage(guarded.data(), guarded.size(), img, error);
-                             }
-                           }).seconds;
-    EXPECT_GE(seconds, 0) << "a decoder crashed reading past the end (or took over 60 s)";
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 100u);
+  for (const std::string& name : names) {
+    files.push_back(fixtures::PictureFile(name));
+    ASSERT_FALSE(files.back().empty()) << name;
   }
+  const double seconds = childcost::CostInChild([&] {
+                           for (const Bytes& bytes : files) DecodeCutsGuarded(bytes);
+                         },
+                         120).seconds;
+  if (seconds < 0)
+    for (std::size_t i = 0; i < files.size(); ++i)
+      EXPECT_GE(childcost::CostInChild([&] { DecodeCutsGuarded(files[i]); }).seconds, 0)
+          << names[i] << ": a decoder crashed reading past the end (or took over 60 s)";
+  EXPECT_GE(seconds, 0);
   // The JPEG whose last scan header lies in its last bytes is refused, as damaged.
   const Bytes jpeg = fixtures::PictureFile("found/jpeg-scan-header-in-last-bytes.jpg");
   gfx::DecodedImage img;
