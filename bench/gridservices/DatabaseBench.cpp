@@ -25,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -193,6 +194,46 @@ long long MdbExportBytes(const AnsiString& File, const char* Table) {
   return status == 0 ? static_cast<long long>(out.size()) : -1;
 }
 
+// Rounds of a load into a grid on a busy core, each beside mdb-export of the table (Export: false
+// when it failed), with what the rounds took and the counters both benchmarks below report.
+struct TBesideMdbExport {
+  TTimes Ours, Theirs;
+  bool Refused = false, Exported = true;
+  double ChildMemory = 0;
+};
+TBesideMdbExport BesideMdbExport(benchmark::State& state, const AnsiString& File, const std::function<void()>& Load,
+                                 const std::function<bool()>& Export) {
+  TBesideMdbExport r;
+  {
+    const TBusyCore busy;
+    for (auto _ : state) {
+      const TTimes load = Timed([&] {
+        try {
+          Load();
+        } catch (const EAdvGridError& e) {
+          r.Refused = true;
+          state.SetLabel(AnsiToUtf8(e.Message()));
+        }
+      });
+      r.ChildMemory = std::max(r.ChildMemory, static_cast<double>(office::LastDatabaseChildFigures().MemoryBytes));
+      state.SetIterationTime(load.Wall);
+      const TTimes exporting = Timed([&] { r.Exported = Export() && r.Exported; });
+      r.Ours.Wall += load.Wall, r.Ours.Processor += load.Processor;
+      r.Theirs.Wall += exporting.Wall, r.Theirs.Processor += exporting.Processor;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_MB"] = static_cast<double>(FileSize(File)) / 1e6;
+  state.counters["refused"] = r.Refused ? 1 : 0;
+  state.counters["child_MB"] = r.ChildMemory / 1e6;
+  state.counters["memory_of_bound"] = r.ChildMemory / static_cast<double>(office::DatabaseBounds(FileSize(File)).MemoryBytes);
+  state.counters["cpu_s"] = r.Ours.Processor / n;
+  state.counters["mdb_export_s"] = r.Theirs.Wall / n;
+  state.counters["ratio"] = r.Ours.Wall / r.Theirs.Wall;
+  state.counters["cpu_ratio"] = r.Ours.Processor / r.Theirs.Processor;
+  return r;
+}
+
 // Queries over a table of 1,000,000 rows x 21 columns (LargeAccessTables.py rows, 132 MB), on a
 // busy core, beside mdb-export of the whole table: 0 counts its rows, 1 groups them by a text
 // without letter case and sums a currency column exactly, 2 takes every cell (21,000,000, more than
@@ -205,81 +246,28 @@ void BM_QueryOverAMillionRows(benchmark::State& state) {
   const AnsiString file = LargeTable("rows", 1'000'000);
   if (file.empty()) return state.SkipWithError("LargeAccessTables.py failed");
   auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  TTimes ours, theirs;
-  bool refused = false, exported = true;
-  double memory = 0;
-  {
-    const TBusyCore busy;
-    for (auto _ : state) {
-      const TTimes load = Timed([&] {
-        try {
-          g->LoadFromMDBSQL(file, office::CellTextFromUtf8(kQueries[state.range(0)]));
-        } catch (const EAdvGridError& e) {
-          refused = true;
-          state.SetLabel(AnsiToUtf8(e.Message()));
-        }
-      });
-      memory = std::max(memory, static_cast<double>(office::LastDatabaseChildFigures().MemoryBytes));
-      state.SetIterationTime(load.Wall);
-      const TTimes exporting = Timed([&] { exported = MdbExport(file, "Замеры") && exported; });
-      ours.Wall += load.Wall, ours.Processor += load.Processor;
-      theirs.Wall += exporting.Wall, theirs.Processor += exporting.Processor;
-    }
-  }
-  if (!exported) state.SkipWithError("mdb-export failed");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["file_MB"] = static_cast<double>(FileSize(file)) / 1e6;
-  state.counters["rows"] = refused ? 0 : g->RowCount() - g->FixedRows();
-  state.counters["refused"] = refused ? 1 : 0;
-  state.counters["child_MB"] = memory / 1e6;
-  state.counters["memory_of_bound"] = memory / static_cast<double>(office::DatabaseBounds(FileSize(file)).MemoryBytes);
-  state.counters["cpu_s"] = ours.Processor / n;
-  state.counters["mdb_export_s"] = theirs.Wall / n;
-  state.counters["ratio"] = ours.Wall / theirs.Wall;
-  state.counters["cpu_ratio"] = ours.Processor / theirs.Processor;
+  const TBesideMdbExport r = BesideMdbExport(
+      state, file, [&] { g->LoadFromMDBSQL(file, office::CellTextFromUtf8(kQueries[state.range(0)])); },
+      [&] { return MdbExport(file, "Замеры"); });
+  if (!r.Exported) state.SkipWithError("mdb-export failed");
+  state.counters["rows"] = r.Refused ? 0 : g->RowCount() - g->FixedRows();
 }
 
 // A table of one row whose memo holds 45,000,000 characters (LargeAccessTables.py memo, 91 MB)
-// loaded on a busy core beside mdb-export, which gives the memo cut at its bind size. Reported: the
-// characters loaded and mdb-export's bytes, the child's memory in use and its share of the bound.
+// loaded on a busy core beside mdb-export, which gives the memo empty (its length, past 16 MB, takes
+// a byte mdb-export reads as flags). Reported: the characters loaded and mdb-export's bytes, the
+// child's memory in use and its share of the bound.
 void BM_LongMemoBesideMdbExport(benchmark::State& state) {
-  const long long chars = 45'000'000;
-  const AnsiString file = LargeTable("memo", chars);
+  const AnsiString file = LargeTable("memo", 45'000'000);
   if (file.empty()) return state.SkipWithError("LargeAccessTables.py failed");
   auto g = std::make_unique<TAdvStringGrid>(nullptr);
-  TTimes ours, theirs;
-  bool refused = false;
   long long exported = 0;
-  double memory = 0;
-  {
-    const TBusyCore busy;
-    for (auto _ : state) {
-      const TTimes load = Timed([&] {
-        try {
-          g->LoadFromMDBTable(file, office::CellTextFromUtf8("Замеры"));
-        } catch (const EAdvGridError& e) {
-          refused = true;
-          state.SetLabel(AnsiToUtf8(e.Message()));
-        }
-      });
-      memory = std::max(memory, static_cast<double>(office::LastDatabaseChildFigures().MemoryBytes));
-      state.SetIterationTime(load.Wall);
-      const TTimes exporting = Timed([&] { exported = MdbExportBytes(file, "Замеры"); });
-      ours.Wall += load.Wall, ours.Processor += load.Processor;
-      theirs.Wall += exporting.Wall, theirs.Processor += exporting.Processor;
-    }
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["file_MB"] = static_cast<double>(FileSize(file)) / 1e6;
+  const TBesideMdbExport r = BesideMdbExport(
+      state, file, [&] { g->LoadFromMDBTable(file, office::CellTextFromUtf8("Замеры")); },
+      [&] { return (exported = MdbExportBytes(file, "Замеры")) >= 0; });
   // The memo's cell, one byte a character in the code page.
-  state.counters["chars"] = refused ? 0 : static_cast<double>(g->GetCellEx(g->FixedCols() + 1, g->FixedRows()).size());
+  state.counters["chars"] = r.Refused ? 0 : static_cast<double>(g->GetCellEx(g->FixedCols() + 1, g->FixedRows()).size());
   state.counters["mdb_export_bytes"] = static_cast<double>(exported);
-  state.counters["refused"] = refused ? 1 : 0;
-  state.counters["child_MB"] = memory / 1e6;
-  state.counters["memory_of_bound"] = memory / static_cast<double>(office::DatabaseBounds(FileSize(file)).MemoryBytes);
-  state.counters["cpu_s"] = ours.Processor / n;
-  state.counters["mdb_export_s"] = theirs.Wall / n;
-  state.counters["ratio"] = ours.Wall / theirs.Wall;
 }
 
 // The Access files of a folder, by name.

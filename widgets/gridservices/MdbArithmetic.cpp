@@ -1,6 +1,7 @@
 // Exact arithmetic of currency and decimal values in queries (MdbArithmetic.h).
 #include "widgets/gridservices/MdbArithmetic.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,49 +45,51 @@ __int128 RoundedDown(__int128 Value, int By) {
 
 }  // namespace
 
-std::optional<TExactNumber> ExactOfText(std::string_view s) {
+bool ScanNumber(std::string_view s, TNumberText& n) {
   std::size_t i = 0;
   auto blanks = [&] {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   };
   auto digit = [&] { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
   blanks();
-  const bool negative = i < s.size() && s[i] == '-';
+  n = TNumberText();
+  n.Negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  u128 mantissa = 0;
-  int significant = 0, scale = 0;
-  bool any = false, point = false;
-  for (; digit() || (!point && i < s.size() && s[i] == '.'); ++i) {
-    if (s[i] == '.') {
-      point = true;
-      continue;
-    }
-    any = true;
-    if (mantissa != 0 || s[i] != '0') ++significant;
-    if (significant > kMaxDigits) return std::nullopt;
-    mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-    if (point) ++scale;
-  }
-  if (!any) return std::nullopt;
+  for (; digit(); ++i, ++n.Point) n.Digits += s[i];
+  if (i < s.size() && s[i] == '.')
+    for (++i; digit(); ++i) n.Digits += s[i];
+  if (n.Digits.empty()) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     const bool down = i < s.size() && s[i] == '-';
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    if (!digit()) return std::nullopt;
-    int exponent = 0;
-    for (; digit(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000);
-    scale += down ? exponent : -exponent;
+    if (!digit()) return false;
+    for (; digit(); ++i) n.Exponent = std::min<long long>(n.Exponent * 10 + (s[i] - '0'), 1'000'000'000);
+    if (down) n.Exponent = -n.Exponent;
   }
   blanks();
-  if (i != s.size()) return std::nullopt;
-  TExactNumber n{static_cast<__int128>(mantissa), scale};
-  if (mantissa == 0) n.Scale = std::max(scale, 0);
+  return i == s.size();
+}
+
+std::optional<TExactNumber> ExactOfText(std::string_view s) {
+  TNumberText text;
+  if (!ScanNumber(s, text)) return std::nullopt;
+  u128 mantissa = 0;
+  int significant = 0;
+  for (const char c : text.Digits) {
+    if (mantissa != 0 || c != '0') ++significant;
+    if (significant > kMaxDigits) return std::nullopt;
+    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+  }
+  const long long scale = static_cast<long long>(text.Digits.size()) - text.Point - text.Exponent;
+  if (scale > kMaxDigits || scale < -kMaxDigits) return std::nullopt;
+  TExactNumber n{static_cast<__int128>(mantissa), static_cast<int>(scale)};
+  if (mantissa == 0) n.Scale = std::max(n.Scale, 0);
   if (n.Scale < 0) {
     if (!Scaled(n.Mantissa, -n.Scale, n.Mantissa)) return std::nullopt;
     n.Scale = 0;
   }
-  if (n.Scale > kMaxDigits) return std::nullopt;
-  if (negative) n.Mantissa = -n.Mantissa;
+  if (text.Negative) n.Mantissa = -n.Mantissa;
   return n;
 }
 

@@ -32,6 +32,16 @@ struct TExactNumber {
   int Scale = 0;
 };
 
+// A number's text in parts: its sign, its digits without the point, how many of them stand before
+// the point, and the power of ten after them ("-12.5e3": "125", 2, 3). Blanks around it are allowed;
+// false for any other text.
+struct TNumberText {
+  bool Negative = false;
+  std::string Digits;
+  long long Point = 0, Exponent = 0;
+};
+bool ScanNumber(std::string_view Text, TNumberText& Number);
+
 // The number a text of digits writes ("-12.5", "1e3", " 7 "); nothing for another text or one of more
 // than 38 significant digits.
 std::optional<TExactNumber> ExactOfText(std::string_view Text);

@@ -34,40 +34,17 @@ struct TDecimal {
 };
 
 bool ParseDecimal(std::string_view s, TDecimal& d) {
-  std::size_t i = 0;
-  auto blanks = [&] {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  };
-  auto digit = [&] { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-  blanks();
-  const bool negative = i < s.size() && s[i] == '-';
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  std::string all;
-  long long point = 0;
-  for (; digit(); ++i, ++point) all += s[i];
-  if (i < s.size() && s[i] == '.')
-    for (++i; digit(); ++i) all += s[i];
-  if (all.empty()) return false;
-  long long exponent = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    const bool down = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    if (!digit()) return false;
-    for (; digit(); ++i) exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
-    if (down) exponent = -exponent;
-  }
-  blanks();
-  if (i != s.size()) return false;
-  const std::size_t first = all.find_first_not_of('0');
+  TNumberText n;
+  if (!ScanNumber(s, n)) return false;
+  const std::size_t first = n.Digits.find_first_not_of('0');
   if (first == std::string::npos) {
     d = TDecimal();
     return true;
   }
-  const std::size_t last = all.find_last_not_of('0');
-  d.Sign = negative ? -1 : 1;
-  d.Exponent = point - static_cast<long long>(first) + exponent;
-  d.Digits = all.substr(first, last - first + 1);
+  const std::size_t last = n.Digits.find_last_not_of('0');
+  d.Sign = n.Negative ? -1 : 1;
+  d.Exponent = n.Point - static_cast<long long>(first) + n.Exponent;
+  d.Digits = n.Digits.substr(first, last - first + 1);
   return true;
 }
 
