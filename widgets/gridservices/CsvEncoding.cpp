@@ -126,26 +126,29 @@ std::optional<TCsvEncoding> TEncodingVote::Marked() const {
 
 void TEncodingVote::Zeros(std::string_view Bytes) {
   auto structure = [](unsigned char c) { return c == '\r' || c == '\n' || c == '\t' || c == ',' || c == ';'; };
-  const char* const begin = Bytes.data();
-  const char* const end = begin + Bytes.size();
-  if (FZeroEnds && begin != end && structure(static_cast<unsigned char>(*begin))) FStructure[1] = true;
+  const auto* const p = reinterpret_cast<const unsigned char*>(Bytes.data());
+  const std::size_t n = Bytes.size();
+  if (FZeroEnds && n && structure(p[0])) FStructure[1] = true;
   FZeroEnds = false;
-  for (const char* p = begin; p < end; ++p) {
-    p = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
-    if (!p) break;
-    const long long at = FSize + (p - begin);
-    ++FZeros[at & 1];
-    if (at & 1) {
-      // Little-endian: the unit's low byte stands before its zero.
-      if (structure(p > begin ? static_cast<unsigned char>(p[-1]) : FLast)) FStructure[0] = true;
-    } else if (p + 1 < end) {
-      if (structure(static_cast<unsigned char>(p[1]))) FStructure[1] = true;
-    } else {
-      FZeroEnds = true;
+  // Most files hold no zero byte at all: one fast look tells. In UTF-16 every other byte may be one,
+  // so from the first on the bytes are walked one by one.
+  if (const void* first = std::memchr(p, 0, n)) {
+    for (std::size_t i = static_cast<std::size_t>(static_cast<const unsigned char*>(first) - p); i < n; ++i) {
+      if (p[i]) continue;
+      const bool odd = (FSize + static_cast<long long>(i)) & 1;
+      ++FZeros[odd];
+      if (odd) {
+        // Little-endian: the unit's low byte stands before its zero.
+        if (!FStructure[0] && structure(i ? p[i - 1] : FLast)) FStructure[0] = true;
+      } else if (i + 1 < n) {
+        if (!FStructure[1] && structure(p[i + 1])) FStructure[1] = true;
+      } else {
+        FZeroEnds = true;
+      }
     }
   }
-  if (begin != end) FLast = static_cast<unsigned char>(end[-1]);
-  FSize += static_cast<long long>(Bytes.size());
+  if (n) FLast = p[n - 1];
+  FSize += static_cast<long long>(n);
 }
 
 std::optional<TCsvEncoding> TEncodingVote::Unmarked() const {
