@@ -80,24 +80,6 @@ const char* const kPythonRows =
     "    out.append('\\x1d')\n"
     "sys.stdout.buffer.write(''.join(out).encode())\n";
 
-// A grid's table as kPythonRows gives a file's.
-std::string GridRows(TAdvStringGrid* g) {
-  std::string out;
-  for (int r = 0; r < g->RowCount(); ++r) {
-    for (int c = 0; c < g->ColCount(); ++c) out += CellTextToUtf8(g->GetCellEx(c, r)) + "\x1f";
-    out += "\x1e";
-  }
-  return out + "\x1d";
-}
-
-// The first rows of a table as kPythonRows gives it, for people: "|" between cells, a line a row.
-std::string Shown(std::string_view t) {
-  std::string s(t.substr(0, 2000));
-  std::replace(s.begin(), s.end(), '\x1e', '\n');
-  std::replace(s.begin(), s.end(), '\x1f', '|');
-  return s;
-}
-
 // Loads each file of Folder into a fresh grid and compares it with Python's reading; the tables of
 // Python, one a file, come back in Tables. Returns how many read differently (each a failure).
 int ReadAsPython(const TempFolder& tmp, const fs::path& Folder, const std::vector<TWorldFile>& Files,
@@ -118,14 +100,14 @@ int ReadAsPython(const TempFolder& tmp, const fs::path& Folder, const std::vecto
     auto g = NewGrid(1, 1);
     const AnsiString file = Utf8ToAnsi((Folder / f.Name).string());
     const std::string m = Message([&] { g->LoadFromCSV(file); });
-    const std::string got = m == "no error" ? GridRows(g.get()) : m;
+    const std::string got = m == "no error" ? TableRows(g.get()) : m;
     if (got != reference) {
       ++wrong;
       const std::size_t differ = std::mismatch(got.begin(), got.end(), reference.begin(), reference.end()).first - got.begin();
       const std::size_t from = got.rfind('\x1e', differ) == std::string::npos ? 0 : got.rfind('\x1e', differ) + 1;
       ADD_FAILURE() << f.Name << " reads from its row " << std::count(got.begin(), got.begin() + static_cast<long>(from), '\x1e')
-                    << " on as\n" << Shown(std::string_view(got).substr(from)) << "\nnot as\n"
-                    << Shown(reference.substr(std::min(from, reference.size())));
+                    << " on as\n" << ShownRows(std::string_view(got).substr(from), 2000) << "\nnot as\n"
+                    << ShownRows(reference.substr(std::min(from, reference.size())), 2000);
     }
     at = end + 1;
   }

@@ -80,23 +80,6 @@ const char* const kReferenceRows =
     "    out.append('\\x1d')\n"
     "sys.stdout.buffer.write(''.join(out).encode())\n";
 
-// A grid's table as kReferenceRows gives a file's.
-std::string ReferenceRowsOf(TAdvStringGrid* g) {
-  std::string out;
-  for (int r = 0; r < g->RowCount(); ++r) {
-    for (int c = 0; c < g->ColCount(); ++c) out += CellTextToUtf8(g->GetCellEx(c, r)) + "\x1f";
-    out += "\x1e";
-  }
-  return out + "\x1d";
-}
-
-// A table as kReferenceRows gives it, for people: "|" between cells, a line a row.
-std::string Shown(std::string t) {
-  std::replace(t.begin(), t.end(), '\x1e', '\n');
-  std::replace(t.begin(), t.end(), '\x1f', '|');
-  return t;
-}
-
 // Loads each file into a fresh grid, which then holds the table the reference reader reads from it.
 // Returns how many did not.
 int ExpectReadAsTheReference(const TempFolder& tmp, const std::vector<AnsiString>& Files) {
@@ -114,11 +97,11 @@ int ExpectReadAsTheReference(const TempFolder& tmp, const std::vector<AnsiString
     }
     auto g = NewGrid(1, 1);
     const std::string m = Message([&] { g->LoadFromCSV(file); });
-    const std::string got = m == "no error" ? ReferenceRowsOf(g.get()) : m;
+    const std::string got = m == "no error" ? TableRows(g.get()) : m;
     const std::string_view reference = std::string_view(want).substr(at, end + 1 - at);
     if (got != reference) {
       ++wrong;
-      ADD_FAILURE() << AnsiToUtf8(file) << " reads as\n" << Shown(got) << "\nnot as\n" << Shown(std::string(reference));
+      ADD_FAILURE() << AnsiToUtf8(file) << " reads as\n" << ShownRows(got) << "\nnot as\n" << ShownRows(reference);
     }
     at = end + 1;
   }

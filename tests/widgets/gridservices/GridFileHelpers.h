@@ -1,6 +1,7 @@
 #pragma once
 // Files of the grid service tests: bytes as the system sees them, the golden files, a fresh grid.
 #include "tests/platform/rtl/SettingsFixture.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/rtl/TempFolder.h"
 #include "tests/ShellOutput.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/grid/CellText.h"
 #include "widgets/gridservices/OfficeFiles.h"
 #include "widgets/gridservices/OfficeZip.h"
 
@@ -116,6 +118,25 @@ inline std::string HexRows(const std::vector<std::vector<std::string>>& Rows) {
     out += "\n";
   }
   return out;
+}
+
+// A grid's table as the tests' Python readers print a file's: each cell's text in UTF-8 ended by US,
+// each row by RS, the table by GS.
+inline std::string TableRows(TAdvStringGrid* g) {
+  std::string out;
+  for (int r = 0; r < g->RowCount(); ++r) {
+    for (int c = 0; c < g->ColCount(); ++c) out += CellTextToUtf8(g->GetCellEx(c, r)) + "\x1f";
+    out += "\x1e";
+  }
+  return out + "\x1d";
+}
+
+// Such a table for people: "|" between cells, a line a row; its first Max bytes.
+inline std::string ShownRows(std::string_view t, std::size_t Max = std::string_view::npos) {
+  std::string s(t.substr(0, Max));
+  std::replace(s.begin(), s.end(), '\x1e', '\n');
+  std::replace(s.begin(), s.end(), '\x1f', '|');
+  return s;
 }
 
 // Runs a Python script with the given arguments; its standard output, or a test failure.
