@@ -150,10 +150,11 @@ class TArithmetic {
       i = std::min(end + 1, End);
       return Postfix(i, End, Node);
     }
-    const bool call = t.Kind == TSqlToken::Word && (!IsKeyword(t) || IsFunctionKeyword(t)) && i + 1 < End &&
-                      IsMark(FTokens[Skip(i + 1, End)], '(') && !(t.Bytes[0] >= '0' && t.Bytes[0] <= '9');
+    const std::size_t open = Skip(i + 1, End);
+    const bool call = t.Kind == TSqlToken::Word && (!IsKeyword(t) || IsFunctionKeyword(t)) && open < End && IsMark(FTokens[open], '(') &&
+                      !(t.Bytes[0] >= '0' && t.Bytes[0] <= '9');
     if (call) {
-      const std::size_t open = Skip(i + 1, End), close = Closing(open, End);
+      const std::size_t close = Closing(open, End);
       const std::string inner = Span(open + 1, close);
       Node.Changed = inner != Original(open + 1, close);
       Node.Text = Original(i, open + 1) + inner + (close < End ? ")" : "");

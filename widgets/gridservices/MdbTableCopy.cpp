@@ -17,6 +17,7 @@
 #include "platform/rtl/NumConv.h"
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/MdbChild.h"
+#include "widgets/gridservices/MdbQueryText.h"
 #include "widgets/gridservices/MdbSql.h"
 #include "widgets/gridservices/MdbValues.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -41,6 +42,7 @@ struct TColumn {
   bool Calculated = false;
   unsigned Scale = 0;       // of a decimal column
   bool Unreadable = false;  // a kind not read here
+  bool Hidden = false;      // kept hidden by Access: not copied
   std::shared_ptr<const TLists> Lists;  // an attachment or multi-valued column's, by key
 };
 
@@ -98,7 +100,8 @@ class TTableReader {
   [[noreturn]] void Damaged(const AnsiString& Why) const {
     ReadFailure(FFileName, "not a database file, or a damaged one: table " + Utf8ToAnsi(FName) + ": " + Why);
   }
-  std::shared_ptr<const TLists> ListsOf(const TColumn& Column);
+  // History: the column is Access's version history of an append-only memo (no lists then).
+  std::shared_ptr<const TLists> ListsOf(const TColumn& Column, bool& History);
   TStoredValue Value(const TColumn& Column, std::string_view Bytes);
   std::optional<std::string> LongValue(std::string_view Value, std::size_t Most);
   std::string_view LongRow(std::uint32_t Pointer);
@@ -134,7 +137,7 @@ TTableReader::TTableReader(const AnsiString& FileName, MdbCatalogEntry* Entry, b
     }
     const bool texts = c.Type == mdbtype::Text || c.Type == mdbtype::Memo;
     if (c.Type == mdbtype::Complex)
-      c.Unreadable = !Lists || !(c.Lists = ListsOf(c));
+      c.Unreadable = !Lists || (!(c.Lists = ListsOf(c, c.Hidden)) && !c.Hidden);
     else if (c.Calculated)
       c.Unreadable = !texts && FixedSize(c.Type, true) == 0;
     else
@@ -155,7 +158,7 @@ std::size_t TTableReader::Column(std::string_view Name) const {
 // An attachment or multi-valued column's lists: MSysComplexColumns names its hidden ("flat") table and
 // the template of its kind; the flat table holds a row per file or value with the key the column's
 // row holds, besides the template's columns and an id of its own.
-std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column) {
+std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column, bool& History) {
   MdbCatalogEntry* complex = CatalogEntry(FMdb, [](const MdbCatalogEntry* e) { return std::string_view(e->object_name) == "MSysComplexColumns"; });
   if (!complex || !TableDamage(FFileName, static_cast<std::uint32_t>(complex->table_pg)).empty()) return nullptr;
   std::int64_t flatId = -1, typeId = -1;
@@ -177,9 +180,20 @@ std::shared_ptr<const TLists> TTableReader::ListsOf(const TColumn& Column) {
       !TableDamage(FFileName, static_cast<std::uint32_t>(kind->table_pg)).empty())
     return nullptr;
   std::set<std::string> templateColumns;
+  bool memo = false, date = false;
   {
     TTableReader templ(FFileName, kind, false);
-    for (const TColumn& c : templ.Columns()) templateColumns.insert(c.Library->name);
+    for (const TColumn& c : templ.Columns()) {
+      templateColumns.insert(c.Library->name);
+      memo = memo || c.Type == mdbtype::Memo;
+      date = date || c.Type == mdbtype::DateTime;
+    }
+  }
+  // An append-only memo's history keeps each version (a memo) and when it was made (a date): a
+  // column Access keeps hidden beside the memo, which shows the last version.
+  if (std::string_view(kind->object_name) != "MSysComplexType_Attachment" && memo && date) {
+    History = true;
+    return nullptr;
   }
   // What a row shows: an attachment's file name, a multi-valued column's one value.
   std::string shown;
@@ -236,7 +250,7 @@ bool TTableReader::Next(std::vector<TStoredValue>& Values) {
       Values[i].WholeValue = set ? -1 : 0;
       continue;
     }
-    if (!set) continue;
+    if (!set || c.Hidden) continue;
     std::string_view bytes;
     bool inside = true;
     if (col->is_fixed) {
@@ -381,11 +395,6 @@ const char* DeclaredType(const TColumn& Column) {
   }
 }
 
-std::string Quoted(const std::string& Name) {
-  std::string q = "\"";
-  for (char c : Name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
-}
 
 }  // namespace
 
@@ -393,19 +402,22 @@ void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db) 
   TTableReader reader(FileName, Entry, true);
   const std::string name = Entry->object_name;
   auto failed = [&] { ReadFailure(FileName, "table " + Utf8ToAnsi(name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db))); };
-  std::string create = "CREATE TABLE " + Quoted(name) + " (", insert = "INSERT INTO " + Quoted(name) + " VALUES (";
+  std::string create = "CREATE TABLE " + QuotedName(name) + " (", insert = "INSERT INTO " + QuotedName(name) + " VALUES (";
+  std::vector<std::size_t> shown;  // the columns copied
   for (std::size_t i = 0; i < reader.Columns().size(); ++i) {
-    create += (i ? ", " : "") + Quoted(reader.Columns()[i].Library->name) + " " + DeclaredType(reader.Columns()[i]);
-    insert += i ? ", ?" : "?";
+    if (reader.Columns()[i].Hidden) continue;
+    create += (shown.empty() ? "" : ", ") + QuotedName(reader.Columns()[i].Library->name) + " " + DeclaredType(reader.Columns()[i]);
+    insert += shown.empty() ? "?" : ", ?";
+    shown.push_back(i);
   }
   if (sqlite3_exec(Db, (create + ")").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) failed();
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(Db, (insert + ")").c_str(), -1, &raw, nullptr) != SQLITE_OK) failed();
   TStatement statement(raw, sqlite3_finalize);
   for (std::vector<TStoredValue> values; reader.Next(values);) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int at = static_cast<int>(i) + 1;
-      const TStoredValue& v = values[i];
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const int at = static_cast<int>(k) + 1;
+      const TStoredValue& v = values[shown[k]];
       switch (v.Kind) {
         case TStoredValue::Null: sqlite3_bind_null(statement.get(), at); break;
         case TStoredValue::Whole: sqlite3_bind_int64(statement.get(), at, v.WholeValue); break;

@@ -17,7 +17,9 @@
 //   (their kind) TEXT compared without letter case (kTextColumn, MdbSql.h).
 // - A calculated column (Access 2010) holds the stored result of the kind its ResultType property
 //   names. An attachment column holds the names of the row's files, a multi-valued column the row's
-//   values, "; " between them (none: NULL), from the hidden table the file keeps them in.
+//   values, "; " between them (none: NULL), from the hidden table the file keeps them in. The
+//   version history of an append-only memo (a complex column whose kind keeps a memo and a date)
+//   is left out, as Access keeps it hidden beside the memo.
 // - A value the file holds in a form not read here shows kUnreadable (MdbValues.h), never a guess;
 //   a long value whose chain holds less than it states, or a row cut short, refuses the file as
 //   damaged. What the copy may hold is bounded by the memory of the child that makes it

@@ -478,3 +478,32 @@ TEST(DatabaseSql, DecimalsComparedExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Access's version history of an append-only memo, a complex column whose kind keeps a memo and a
+// date, is left out as Access keeps it hidden (it showed "(cannot be read)" in every row). No file
+// here holds one: the attachment column of mdb-reader's test file stands in for it once its kind,
+// which keeps a memo (FileURL) and a date (FileTimeStamp) too, is named otherwise in the catalog.
+TEST_F(DatabaseFiles, VersionHistoryLeftOut) {
+  std::string bytes = gridtest::ReadOs(File("test_data_V2016_attachments.accdb"));
+  const std::string name = "MSysComplexType_Attachment", renamed = "MSysComplexType_Attachmenx";
+  auto utf16 = [](const std::string& s) {
+    std::string u;
+    for (char c : s) u += std::string{c, '\0'};
+    return u;
+  };
+  const std::size_t at = bytes.find(utf16(name));
+  ASSERT_EQ(at / 4096, 17u);  // the catalog's row
+  bytes.replace(at, 2 * name.size(), utf16(renamed));
+  const AnsiString file = tmp_ / "history.accdb";
+  gridtest::WriteOs(file, bytes);
+  TRows read = MdbReaderTables(File("test_data_V2016_attachments.accdb"), {"Table1"}).at(0);
+  const auto attachments = static_cast<long>(ColumnOf(read, "Attachments"));
+  for (auto& row : read) row.erase(row.begin() + attachments);
+  auto g = RecordGrid();
+  g->LoadFromMDBTable(file, "Table1");
+  ExpectSameRows(GridRows(g.get()), read);
+}
+
+}  // namespace
