@@ -315,13 +315,40 @@ using namespace sniff;
 
 bool IsCandidate(char c) { return std::find(kCandidates.begin(), kCandidates.end(), c) != kCandidates.end(); }
 
-char DetectDelimiter(std::string_view Text) {
-  // The records at the start: whole lines only where the text goes on.
-  std::string_view sample = Text.substr(0, kSampleBytes);
-  if (sample.size() < Text.size()) {
-    const std::size_t end = sample.find_last_of("\r\n");
-    if (end != std::string_view::npos && end > 0) sample = sample.substr(0, end);
+// Where the sample of a text ends: at its last line end outside quotes within kSampleBytes, so that
+// it holds whole records; a first record longer than that (a quoted field of many lines) is taken
+// whole, or its lines would read as records of their own.
+std::size_t SampleEnd(std::string_view t) {
+  if (t.size() <= kSampleBytes) return t.size();
+  bool inside = false, fieldStart = true, longQuote = false;
+  std::size_t lastBreak = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (i >= kSampleBytes) {
+      if (lastBreak > 0) return lastBreak;
+      // A first line without quotes past the sample is cut as it stands.
+      if (!inside && !longQuote) return kSampleBytes;
+      longQuote = true;
+    }
+    const char c = t[i];
+    if (inside) {
+      if (c != '"') continue;
+      if (i + 1 < t.size() && t[i + 1] == '"')
+        ++i;
+      else
+        inside = fieldStart = false;
+    } else if (IsBreak(c)) {
+      if (i > 0) lastBreak = i;
+      fieldStart = true;
+    } else {
+      inside = c == '"' && fieldStart;
+      fieldStart = IsCandidate(c);
+    }
   }
+  return t.size();
+}
+
+char DetectDelimiter(std::string_view Text) {
+  const std::string_view sample = Text.substr(0, SampleEnd(Text));
   double best = 0;
   char winner = 0;
   for (char c : kCandidates) {

@@ -139,6 +139,16 @@ inline std::string ShownRows(std::string_view t, std::size_t Max = std::string_v
   return s;
 }
 
+// Two texts of any length compared: a mismatch names the lengths and shows both around the first
+// difference (the test framework's own line diff of two texts of 100,000 lines takes gigabytes).
+inline testing::AssertionResult BytesEqual(std::string_view Got, std::string_view Want) {
+  if (Got == Want) return testing::AssertionSuccess();
+  const std::size_t at = std::mismatch(Got.begin(), Got.begin() + std::min(Got.size(), Want.size()), Want.begin()).first - Got.begin();
+  const std::size_t from = at > 40 ? at - 40 : 0;
+  return testing::AssertionFailure() << Got.size() << " bytes where " << Want.size() << " were expected, first apart at byte "
+                                     << at << ":\n  got  [" << Got.substr(from, 80) << "]\n  want [" << Want.substr(from, 80) << "]";
+}
+
 // Runs a Python script with the given arguments; its standard output, or a test failure.
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py";

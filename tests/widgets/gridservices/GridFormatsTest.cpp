@@ -444,7 +444,7 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     if (!c.error) {
       EXPECT_EQ(m, "no error");
       EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.loaded.size);
-      EXPECT_EQ(office::CellTextToUtf8(g->GetCellEx(c.loaded.at.X, c.loaded.at.Y)), c.loaded.text);
+      EXPECT_TRUE(BytesEqual(office::CellTextToUtf8(g->GetCellEx(c.loaded.at.X, c.loaded.at.Y)), c.loaded.text));
       continue;
     }
     EXPECT_EQ(m.rfind(c.error, 0), 0u) << m;

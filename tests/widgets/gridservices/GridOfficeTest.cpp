@@ -509,7 +509,7 @@ TEST_F(OfficeFiles, DamagedDatabasesRefusedQuietly) {
       {"60,000,000 indexes", patched({{8239, le32(60000000)}}), damaged + "a table definition counts more than it holds"},
       {"3,000 rows on a page", patched({{57356, "\xb8\x0b"}}), damaged + "a data page lists more rows than it holds"},
       {"the queried table's definition continuing on itself", patched({{61444, le32(15)}}),
-       "table Monitor_Authenticate: a table definition's pages run in a circle"},
+       damaged + "table Monitor_Authenticate: a table definition's pages run in a circle"},
   };
   auto g = NewGrid(2, 2);
   g->SetCellEx(1, 1, "keep");
