@@ -1,11 +1,13 @@
 #include "windows/ConstFileText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/DamagedFiles.h"
@@ -38,14 +40,25 @@ AnsiString LinesText(std::size_t n) {
   return IntToStr(static_cast<Int64>(n)) + Utf8ToAnsi(word);
 }
 
-AnsiString CountDamage(std::size_t Count, int Lines, bool LastEnded) {
-  if (Count == 0) return "в нем нет ни одной строки значений"_a;
-  AnsiString text = "в нем "_a + LinesText(Count) + ", а нужно "_a + IntToStr(Lines);
+// The kind of file that has Count lines, as the damage names it; empty for none.
+AnsiString KindWithLines(std::size_t Count) {
   for (const TKnownKind& kind : kKinds)
-    if (kind.Lines == static_cast<int>(Count)) return text + " (столько "_a + Utf8ToAnsi(kind.Where) + ")";
-  if (static_cast<int>(Count) < Lines)
-    return text + (LastEnded ? " (файл обрезан?)"_a : " (последняя оборвана: файл обрезан?)"_a);
-  return text;
+    if (kind.Lines == static_cast<int>(Count)) return "столько "_a + Utf8ToAnsi(kind.Where);
+  return {};
+}
+
+// Numbers apart by TAB or "," with no ";" on the line: a spreadsheet's export, named by its
+// separator rather than by the number it seems to break.
+AnsiString SeparatorDamage(std::string_view Line, int Numbers) {
+  if (Numbers < 2 || Line.find(';') != std::string_view::npos) return {};
+  const std::size_t tab = Line.find('\t', SkipSpaces(Line, 0));
+  const char* which = nullptr;
+  if (tab != std::string_view::npos && Line.find_first_not_of(" \t", tab) != std::string_view::npos)
+    which = "табуляцией";
+  else if (Line.find(',') != std::string_view::npos)
+    which = "запятой";
+  if (!which) return {};
+  return "числа разделены "_a + Utf8ToAnsi(which) + ", а нужно «;» (файл сохранен как CSV?)"_a;
 }
 
 // Why line Number (from 1) does not read, or empty; its numbers go to Out.
@@ -54,6 +67,7 @@ AnsiString LineDamage(std::string_view Line, int Number, bool Ended, int Numbers
   const auto where = [&] { return "в строке "_a + IntToStr(Number) + " (" + QuotedLine(Line) + ") "; };
   std::size_t i = SkipSpaces(Line, 0);
   if (i == Line.size()) return "строка "_a + IntToStr(Number) + " пуста"_a;
+  if (const AnsiString separator = SeparatorDamage(Line, Numbers); !separator.empty()) return where() + separator;
   for (int n = 0; n < Numbers; ++n) {
     i = SkipSpaces(Line, i);
     const std::size_t start = i;
@@ -162,8 +176,22 @@ AnsiString LocaleDecimalText(std::string_view Text) {
   return out;
 }
 
+AnsiString LineCountDamage(std::size_t Count, int Lines, bool LastEnded) {
+  if (Count == 0) return "в нем нет ни одной строки значений"_a;
+  const AnsiString text = "в нем "_a + LinesText(Count) + ", а нужно "_a + IntToStr(Lines);
+  if (const AnsiString kind = KindWithLines(Count); !kind.empty()) return text + " (" + kind + ")";
+  if (static_cast<int>(Count) < Lines)
+    return text + (LastEnded ? " (файл обрезан?)"_a : " (последняя оборвана: файл обрезан?)"_a);
+  return text;
+}
+
 TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
   TValueText out;
+  if (IsUtf16Text(Bytes)) {
+    out.Damage = "он записан в UTF-16 (\"Юникод\"); сохраните его в UTF-8 или в Windows-1251 (ANSI)"_a;
+    return out;
+  }
+  Bytes = DosTextEnd(Bytes);
   out.Damage = ControlByteDamage(Bytes, "\t\r\n");
   if (!out.Damage.empty()) return out;
   if (Bytes.starts_with(kUtf8Mark)) Bytes.remove_prefix(kUtf8Mark.size());
@@ -174,26 +202,37 @@ TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
     while (end < Bytes.size() && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
     lines.push_back(Bytes.substr(p, end - p));
     lastEnded = end < Bytes.size();
-    if (end < Bytes.size() && Bytes[end] == '\r' && end + 1 < Bytes.size() && Bytes[end + 1] == '\n') ++end;
+    // CR LF, and CR CR LF as a text-mode writer makes of it, end one line.
+    std::size_t lf = end;
+    while (lf < Bytes.size() && Bytes[lf] == '\r') ++lf;
+    if (lf < Bytes.size() && Bytes[lf] == '\n' && lf > end) end = lf;
     p = end + 1;
   }
   while (!lines.empty() && SkipSpaces(lines.back(), 0) == lines.back().size()) {
     lastEnded = true;
     lines.pop_back();
   }
-  if (lines.size() != static_cast<std::size_t>(Format.Lines)) {
-    out.Damage = CountDamage(lines.size(), Format.Lines, lastEnded);
+  const std::size_t least = static_cast<std::size_t>(Format.LeastLines > 0 ? Format.LeastLines : Format.Lines);
+  if (lines.size() < least) {
+    out.Damage = LineCountDamage(lines.size(), Format.Lines, lastEnded);
     return out;
   }
-  out.Numbers.reserve(lines.size() * static_cast<std::size_t>(Format.Numbers));
-  for (std::size_t k = 0; k < lines.size(); ++k) {
+  const std::size_t count = std::min(lines.size(), static_cast<std::size_t>(Format.Lines));
+  out.Numbers.reserve(count * static_cast<std::size_t>(Format.Numbers));
+  for (std::size_t k = 0; k < count; ++k) {
     const TValueKind kind = Format.Kind ? Format.Kind(static_cast<int>(k)) : TValueKind::Integer;
     out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < lines.size() || lastEnded, Format.Numbers, kind,
                             out.Numbers);
     if (!out.Damage.empty()) {
+      // A file of another kind, with more lines than this one's.
+      if (lines.size() > static_cast<std::size_t>(Format.Lines))
+        if (const AnsiString other = KindWithLines(lines.size()); !other.empty())
+          out.Damage += " (в нем "_a + LinesText(lines.size()) + ", " + other + ")";
       out.Numbers.clear();
       return out;
     }
   }
+  out.Lines = static_cast<int>(count);
+  out.LastEnded = lastEnded;
   return out;
 }

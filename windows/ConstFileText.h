@@ -5,18 +5,25 @@
 //
 // Rules a user can check:
 // - A UTF-8 byte-order mark at the start is skipped. CR LF, a lone LF and a lone CR each end a
-//   line, and a last line without a line end is a line too. Blank lines after the last line of
-//   values are ignored (an editor's empty last line).
-// - A file holds exactly the lines of its format (352, 8, 10, 9 or 28), each with its numbers,
-//   every number followed by ";"; blanks (space, TAB) may stand around numbers and ";". The ";"
-//   that ends a line may be left out where the line has its line end; without both, the line was cut.
+//   line, and so does CR CR LF (a CR LF file written again by a text-mode writer); a last line
+//   without a line end is a line too. A DOS end-of-file byte (0x1A) that only blanks and line ends
+//   follow ends the file. Blank lines after the last line of values are ignored (an editor's empty
+//   last line).
+// - A file holds the lines of its format (352, 8, 10, 9 or 28), each with its numbers, every number
+//   followed by ";"; blanks (space, TAB) may stand around numbers and ";". The ";" that ends a line
+//   may be left out where the line has its line end; without both, the line was cut. Lines past the
+//   format's are not read. A format may take fewer lines (the calibration table: its caller fills
+//   the rest); otherwise fewer lines are damage.
 // - An integer is an optional sign and decimal digits within 32 bits. A decimal number has "," or
 //   "." as its separator (what installs with either setting write), an optional exponent, and fits
 //   a single-precision float.
-// - Whatever else a file holds is damage, named in Russian (to follow "поврежден: "): a control
-//   byte, fewer or more lines than the format's (with the kind of file that has as many, or "файл
-//   обрезан?"), an empty line among the values, a missing number, a fraction where an integer
-//   belongs, a number out of range, text after the numbers, a last line cut before its ";".
+// - Whatever else a file holds is damage, named in Russian (to follow "поврежден: "): UTF-16 text
+//   (saved as "Unicode"), a control byte, fewer lines than the format's (with the kind of file that
+//   has as many, or "файл обрезан?"), an empty line among the values, a missing number, numbers
+//   apart by "," or TAB where ";" belongs (a spreadsheet's CSV export), a fraction where an integer
+//   belongs, a number out of range, text after the numbers, a last line cut before its ";". A
+//   damaged line of a file with more lines than its format tells how many it has where another
+//   kind of file has as many.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -31,6 +38,8 @@ struct TValueFormat {
   int Numbers = 1;  // on every line
   // The kind of line Line's numbers (from 0); none: integers throughout.
   TValueKind (*Kind)(int Line) = nullptr;
+  // The fewest lines a file may have; 0: Lines.
+  int LeastLines = 0;
 };
 
 // One number of a file: its text as written, and its value.
@@ -42,6 +51,8 @@ struct TFileNumber {
 
 struct TValueText {
   AnsiString Damage;                 // empty when the file reads
+  int Lines = 0;                     // the lines read: the format's, or fewer where it takes fewer
+  bool LastEnded = true;             // the file's last line has its line end
   std::vector<TFileNumber> Numbers;  // Lines x Numbers, in order; texts point into the bytes read
   const TFileNumber& At(int Line, int Number, int PerLine) const {
     return Numbers[static_cast<std::size_t>(Line * PerLine + Number)];
@@ -49,6 +60,10 @@ struct TValueText {
 };
 
 TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format);
+
+// "в нем <Count> строк, а нужно <Lines>", with the kind of file that has Count lines, or where
+// fewer: "файл обрезан?" (LastEnded false: the last line was cut too).
+AnsiString LineCountDamage(std::size_t Count, int Lines, bool LastEnded);
 
 // The numbers as the readers scan them at s[i] (blanks not skipped); i moves past what was read.
 enum class TScanned { None, Number, Fraction, OutOfRange };

@@ -77,6 +77,13 @@ AnsiString QuotedLine(std::string_view Line) {
   return "«"_a + AnsiString(Line.substr(0, kQuoted)) + (Line.size() > kQuoted ? "…»"_a : "»"_a);
 }
 
+bool IsUtf16Text(std::string_view Bytes) {
+  if (Bytes.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(Bytes[0]), b1 = static_cast<unsigned char>(Bytes[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return true;
+  return (b0 != 0 && b0 < 0x80 && b1 == 0) || (b0 == 0 && b1 != 0 && b1 < 0x80);
+}
+
 AnsiString ControlByteDamage(std::string_view Bytes, std::string_view Allowed) {
   int line = 1;
   for (const char c : Bytes) {

@@ -55,6 +55,10 @@ bool TakeServiceFile(const TServiceFile& File, const AnsiString& Defaults, TWinC
 // The first control byte (below 0x20 and not in Allowed, or 0x7F) with its line, as a damage.
 AnsiString ControlByteDamage(std::string_view Bytes, std::string_view Allowed);
 
+// Whether bytes are UTF-16 text (Notepad's "Unicode", iconv, a script): a UTF-16 byte-order mark, or
+// a first character of ASCII with a zero byte beside it.
+bool IsUtf16Text(std::string_view Bytes);
+
 // A line of a damaged file as its reason quotes it: in «», its first 40 characters.
 AnsiString QuotedLine(std::string_view Line);
 

@@ -46,17 +46,13 @@ AnsiString ShapeDamage(std::string_view Bytes) {
   return "первая строка задает таблицу больше "_a + IntToStr(kCols) + " x " + IntToStr(kRows);
 }
 
-// A file saved with a byte-order mark, which the grid's file reader cannot take, named by it.
+// A file saved with a byte-order mark or in UTF-16, which the grid's file reader cannot take,
+// named by it.
 AnsiString MarkDamage(std::string_view Bytes) {
-  switch (gridcsv::EncodingOf(Bytes)) {
-    case gridcsv::TCsvEncoding::Utf8Mark:
-      return "он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"_a;
-    case gridcsv::TCsvEncoding::Utf16LE:
-    case gridcsv::TCsvEncoding::Utf16BE:
-      return "он записан в UTF-16; сохраните его в UTF-8 без метки или в Windows-1251"_a;
-    default:
-      return {};
-  }
+  if (IsUtf16Text(Bytes)) return "он записан в UTF-16; сохраните его в UTF-8 без метки или в Windows-1251"_a;
+  if (gridcsv::EncodingOf(Bytes) == gridcsv::TCsvEncoding::Utf8Mark)
+    return "он записан в UTF-8 с меткой порядка байтов (BOM); сохраните его без метки"_a;
+  return {};
 }
 
 // Whether the grid's file reader takes a line at its place (Number from 1): the header
@@ -202,6 +198,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
                           [](std::string_view bytes) {
                             // The grid's reader would take a mark for part of the first line.
                             const AnsiString marked = MarkDamage(bytes);
+                            bytes = gridfile::FileText(bytes);
                             if (!marked.empty()) return marked;
                             const AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
                             return damage.empty() ? ShapeDamage(bytes) : damage;
@@ -214,7 +211,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
       for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
     PutHeaders();
     // A table a Linux editor or iconv wrote in UTF-8 reads as the grid's CSV reader reads UTF-8.
-    const bool utf8 = gridcsv::EncodingOf(bytes) == gridcsv::TCsvEncoding::Utf8;
+    const bool utf8 = gridcsv::EncodingOf(gridfile::FileText(bytes)) == gridcsv::TCsvEncoding::Utf8;
     AnsiString damage;
     try {
       RelaySettingsGrid->LoadFromFile(file.Path);
@@ -225,14 +222,18 @@ bool TRelaySettingsForm::LoadRelaySettings() {
         TellConst(this, e.Message(), MsgKindWarning);
         return false;
       }
-      damage = RefusedLineDamage(bytes, utf8);
+      damage = RefusedLineDamage(gridfile::FileText(bytes), utf8);
     }
     KeepShape();
     if (utf8 && damage.empty())
       for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col)
           RelaySettingsGrid->SetCells(col, row, CellTextFromUtf8(RelaySettingsGrid->Cells(col, row)));
-    if (damage.empty()) return true;
+    if (damage.empty()) {
+      // An empty line (CR CR LF ends one) empties cell (0, 0): the headers are the window's own.
+      PutHeaders();
+      return true;
+    }
     offer = ReplaceDamagedFile(file, damage, this) ? TFileOffer::WriteDefaults : TFileOffer::Refused;
   }
   if (offer == TFileOffer::Refused) return false;

@@ -16,9 +16,11 @@
 //   grid's own text file (Windows-1251, CR LF). A file in UTF-8 (a Linux editor's, or through
 //   iconv) is read as UTF-8, as the grid's CSV reader tells it (gridcsv::EncodingOf); one with a
 //   UTF-8 byte-order mark, or in UTF-16, is named, since the grid's reader takes the mark for part
-//   of the first line. Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and puts back the
-//   headers, so a file that names only some cells leaves the rest empty; the grid keeps its 4 x 9
-//   shape whatever the file's counts say. A file that is empty, holds a control byte the grid
+//   of the first line. A DOS end-of-file byte after the last line ends the file, and CR CR LF
+//   ends a line. Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and puts back
+//   the headers (again after the load), so a file that names only some cells leaves the rest
+//   empty; the grid keeps its 4 x 9 shape whatever the file's counts say. A file that is empty,
+//   holds a control byte the grid
 //   never writes, has a line the grid's reader refuses (named by its number and text, "первая
 //   строка ... не задает размеры таблицы" for the first, "последняя строка ... оборвана" for a
 //   last line cut short) or names no cell of the outputs is damaged: named with the reason and

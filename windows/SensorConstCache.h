@@ -17,9 +17,9 @@
 //   cannot be read or is damaged gives false too, with a text naming the file and why (the main
 //   window shows it). The interactive readers offer to create a missing folder or file (with
 //   default contents) and report a refusal; only "Да" counts as consent. A damaged file (empty, a
-//   control byte, a line that does not read, lines more or fewer than its format's) is named with
-//   the reason and offered to be replaced by the defaults, kept aside first; one that cannot be
-//   read is named with the reason (windows/DamagedFiles.h).
+//   control byte, a line that does not read, fewer lines than its format's; lines past them are
+//   not read) is named with the reason and offered to be replaced by the defaults, kept aside
+//   first; one that cannot be read is named with the reason (windows/DamagedFiles.h).
 // - The writers replace the file with each text followed by ";" and CR LF. A file that cannot be
 //   created or written gives the warning "Невозможно создать файл <name>. Работа с константами не
 //   возможна" and false; without "Служебные" nothing is written anywhere.

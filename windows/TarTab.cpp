@@ -60,16 +60,27 @@ AnsiString FindTarFile(int N) {
 // ---- the file format -------------------------------------------------------------------------------
 
 TTarTableFile ParseTarTableFile(std::string_view Bytes) {
-  static constexpr TValueFormat kFormat{kTarTabPoints, 2};
+  // A table of fewer points is a file of fewer lines: the rows after its last repeat that line.
+  static constexpr TValueFormat kFormat{kTarTabPoints, 2, nullptr, 1};
   TTarTableFile file;
   const TValueText text = ReadValueText(Bytes, kFormat);
   file.Damage = text.Damage;
   if (!file.Damage.empty()) return file;
-  for (int k = 0; k < kTarTabPoints; ++k)
-    file.Points[static_cast<std::size_t>(k)] = {text.At(k, 0, 2).Int, text.At(k, 1, 2).Int};
-  file.Marker = file.Points[0].Level;
-  file.Points[0].Level = 0;
-  file.Lines = kTarTabPoints;
+  const Int64 marker = text.At(0, 0, 2).Int;
+  // A shorter file is a table when it has the console's own mark (a connection table has 8 lines)
+  // and its last line ends (a file cut after a value is no table of fewer points).
+  const bool marked = marker == kVolumeInTens || marker == kVolumeInLitres;
+  if (text.Lines < kTarTabPoints && (!marked || !text.LastEnded)) {
+    file.Damage = LineCountDamage(static_cast<std::size_t>(text.Lines), kTarTabPoints, text.LastEnded);
+    return file;
+  }
+  for (int k = 0; k < kTarTabPoints; ++k) {
+    const int line = std::min(k, text.Lines - 1);
+    // Line 1's level is the marker: its point, and any repeat of it, stands at level 0.
+    file.Points[static_cast<std::size_t>(k)] = {line == 0 ? 0 : text.At(line, 0, 2).Int, text.At(line, 1, 2).Int};
+  }
+  file.Marker = marker;
+  file.Lines = text.Lines;
   return file;
 }
 

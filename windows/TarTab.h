@@ -8,12 +8,15 @@
 //   "TarTabN.txt". It holds 352 lines "<level>; <volume>;" (how they are read, a byte-order mark
 //   and any line end included: windows/ConstFileText.h); line 1's level is the volume unit marker
 //   (100: tens of litres, box checked, title "Объем, 10л"; 1000: litres, box unchecked, title
-//   "Объем, л"; any other value changes neither) and row 1 shows level 0.
+//   "Объем, л"; any other value changes neither) and row 1 shows level 0. A table of fewer points
+//   has fewer lines: with the marker 100 or 1000 on line 1 the rows after its last line repeat that
+//   line's values (a file of 341 lines fills rows 342-352 with line 341); without it the file is
+//   named by its count. Lines past 352 are not read.
 // - A file is loaded whole or not at all. One that is empty or damaged (a control byte, a line
-//   that does not read, more or fewer than 352 lines) is named with the reason and offered to be
-//   replaced by the default table, kept aside first; one that cannot be read is named with the
-//   reason (windows/DamagedFiles.h). A table whose file is not loaded (declined, damaged,
-//   unreadable) shows empty cells, never the values of an older file.
+//   that does not read, too few lines) is named with the reason and offered to be replaced by the
+//   default table, kept aside first; one that cannot be read is named with the reason
+//   (windows/DamagedFiles.h). A table whose file is not loaded (declined, damaged, unreadable)
+//   shows empty cells, never the values of an older file.
 // - Saving, writing and the signature check every cell first: a text that is no integer or lies
 //   outside -32768..65535 is named (row and column) in a warning and nothing is saved, sent or
 //   signed; the file is then untouched.
@@ -57,7 +60,7 @@ struct TTarTabPoint {
 };
 struct TTarTableFile {
   AnsiString Damage;                                  // empty when the file reads
-  int Lines = 0;                                      // 352, or 0 for a damaged file
+  int Lines = 0;                                      // the lines read (1..352), 0 for a damaged file
   Int64 Marker = 0;                                   // line 1's first number
   std::array<TTarTabPoint, kTarTabPoints> Points{};  // point 1's level is 0
 };

@@ -366,6 +366,14 @@ std::vector<AnsiString> SplitTextLines(std::string_view Text) {
   return lines;
 }
 
+std::string_view DosTextEnd(std::string_view Text) {
+  const std::size_t end = Text.find('\x1A');
+  if (end == std::string_view::npos) return Text;
+  for (std::size_t i = end + 1; i < Text.size(); ++i)
+    if (Text[i] != '\x1A' && Text[i] != ' ' && Text[i] != '\t' && Text[i] != '\r' && Text[i] != '\n') return Text;
+  return Text.substr(0, end);
+}
+
 AnsiString ReadFileBytes(std::string_view FileName) {
   int h = FileOpen(FileName, fmOpenRead);
   if (h < 0) {

@@ -92,6 +92,9 @@ bool MatchesMask(std::string_view FileName, std::string_view Mask);
 // Text files of 8-bit lines. Writing ends every line with CR LF; reading accepts CR LF, LF and CR.
 // Reading raises EFOpenError, writing EFCreateError or EWriteError.
 std::vector<AnsiString> SplitTextLines(std::string_view Text);
+// The text before a DOS end-of-file byte (0x1A, what DOS editors and "copy /a" leave after the last
+// line) that only blanks and line ends follow; the whole text when there is none.
+std::string_view DosTextEnd(std::string_view Text);
 std::vector<AnsiString> ReadTextLines(std::string_view FileName);
 void WriteTextLines(std::string_view FileName, const std::vector<AnsiString>& Lines);
 void AppendTextLine(std::string_view FileName, std::string_view Line);

@@ -2,7 +2,8 @@
 // window's buttons clicked with the mouse at the middle of where they are drawn, each checked by the
 // request the simulator got; the accounting table's titles after dialogs and a change of mode; a
 // calibration write that the unit leaves unanswered; service files saved "UTF-8 with BOM" by a
-// Windows editor reaching the unit as they say.
+// Windows editor reaching the unit as they say; connection tables with a DOS end byte or a ninth
+// line polled.
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -298,6 +299,44 @@ TEST_F(ConsoleInUse, FilesWithAByteOrderMarkReachTheUnitAsTheySay) {
   EXPECT_EQ(blocks[0].substr(5, 20), "010100640000000A0005");
   Settle();  // "Таблица отправлена в БО"
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+}
+
+// A connection table a DOS editor left its end-of-file byte in, and one with a ninth line: the
+// console starts without a word and polls the sensors of the table in its order.
+TEST_F(ConsoleInUse, ConnectionTablesWithADosEndByteOrANinthLineArePolled) {
+  // The simulator's sensors in an order of the file's own, so that the polls show it was read.
+  const std::string table = "3; 1;\r\n5; 2;\r\n1; 3;\r\n2; 4;\r\n4; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n";
+  for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"a DOS end byte", table + "\x1A"},
+                                    {"a ninth line", table + "0; 0;\r\n"}}) {
+    SCOPED_TRACE(what);
+    fs::create_directories(dir_ / "Служебные" / "Константы БО");
+    std::ofstream(dir_ / "Служебные" / "Константы БО" / "ConnectionTable.txt", std::ios::binary) << bytes;
+    fs::remove(RequestLog());
+    harness::TUnitSimProcess unit;
+    ASSERT_TRUE(StartOnUnit(unit, {}, "3")) << ConsoleOutput();
+    EXPECT_TRUE(Window("Сообщение системы", 1s).empty()) << "the table read without a word";
+    const std::string main = Window("РК-4Т");
+    Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Режим запроса информации"
+    // Requests 52 (measurement), one each 4.5 s: the table's first sensors in its order.
+    std::vector<std::string> polled;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          polled.clear();
+          for (const std::string& f : RequestsSince(0))
+            if (Code(f) == 52) polled.push_back(f.substr(5, 2));
+          return polled.size() >= 2;
+        },
+        15s));
+    polled.resize(2);
+    EXPECT_EQ(polled, (std::vector<std::string>{"03", "05"}));
+    if (bytes.back() == '\x1A') {
+      const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+      ASSERT_TRUE(shot->Taken());
+      shot->Save("console_sdl_polling_a_table_with_a_dos_end_byte.png");
+    }
+    EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
+    console_.Stop();
+  }
 }
 
 TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {

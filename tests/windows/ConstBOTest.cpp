@@ -157,8 +157,11 @@ TEST_F(ConstBOWindow, TheFilesAreReadWholeOrNamed) {
        Texts({"300", "3000", "1", "1", "60", "45", "0", "0", "0,45", "7"})},
       {"three lines of the table", "1; 1;\r\n2; 2;\r\n5; 7;\r\n", kDefaultConst, {}, {},
        "Файл ConnectionTable.txt поврежден: в нем 3 строки, а нужно 8 (файл обрезан?)."},
-      {"eleven lines of constants", kDefaultTable, "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
-       {}, {}, "Файл ConstBO.txt поврежден: в нем 11 строк, а нужно 10."},
+      // Lines past the format's are not read.
+      {"nine lines of the table, eleven of constants",
+       "21; 1;\r\n22; 2;\r\n23; 3;\r\n24; 4;\r\n25; 5;\r\n26; 6;\r\n27; 7;\r\n28; 8;\r\n0; 0;\r\n",
+       "1;\r\n2;\r\n3;\r\n4;\r\n5;\r\n6;\r\n7;\r\n8;\r\n9;\r\n10;\r\n11;\r\n",
+       Texts({"21", "22", "23", "24", "25", "26", "27", "28"}), Texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})},
       {"a word after a number", kDefaultTable, Utf8ToAnsi("256;\r\n3000 мс;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n0;\r\n0;\r\n"),
        {}, {}, "Файл ConstBO.txt поврежден: в строке 2 («3000 мс;») после числа лишний текст."},
   };

@@ -9,8 +9,10 @@
 #include "WindowsFixture.h"
 #include "console/DailyArchive.h"
 #include "platform/rtl/DateTime.h"
+#include "windows/ConstBO.h"
 #include "windows/RelaySettings.h"
 #include "windows/SensorConstCache.h"
+#include "windows/TarTab.h"
 
 namespace {
 
@@ -119,6 +121,111 @@ TEST_F(OtherProgramsFiles, TodaysArchivesWithDecimalPoints) {
     ++channel;
   }
   ArchiveClock = saved;
+}
+
+// The default files after DOS editors, text-mode writers and spreadsheets went over them
+// (other-programs/editors/README.md says how each was made): each read as the default it came from,
+// or named for what it is.
+TEST_F(OtherProgramsFiles, FilesOfDosEditorsTextModeWritersAndSpreadsheets) {
+  // The texts each reader fills from the default file, in order.
+  const auto channel = [] {
+    std::vector<std::string> out;
+    for (int r = 0; r < kChannelConstRows; ++r) out.push_back(std::to_string(SensorConstCache.Int(r)));
+    return out;
+  };
+  const auto poll = [] {
+    std::vector<std::string> out;
+    for (int k = 0; k < kPollTableEntries; ++k) out.push_back(std::to_string(SensorConstCache.PollEntry(k)));
+    return out;
+  };
+  const auto sensor = [] {
+    std::vector<std::string> out;
+    for (int r = 0; r < kSensorConstRows; ++r) out.push_back(std::to_string(SensorConstCache.Float(kSensorConstFirstCell + r)));
+    return out;
+  };
+  const auto consts = [] {
+    std::vector<std::string> out;
+    for (int r = 0; r < kConstBORows; ++r) out.push_back(AnsiToUtf8(ConstBOForm->Const_BO->Cells(1, r)));
+    return out;
+  };
+  const auto table = [] {
+    std::vector<std::string> out;
+    for (int row = 1; row <= kTarTabPoints; ++row)
+      out.push_back(AnsiToUtf8(TarTabForm->TarTable1->Cells(1, row) + "; " + TarTabForm->TarTable1->Cells(2, row)));
+    return out;
+  };
+  AnsiString problem;
+  struct TReader {
+    const char* file;  // below the working folder
+    std::function<bool()> read;
+    std::function<std::vector<std::string>()> seen;
+  };
+  const std::map<std::string, TReader> readers = {
+      {"ChannelConst", {"Служебные/Константы датчиков/ChannelConst_5.txt", [&] { return ReadChannelConst(5, &problem) == 1; }, channel}},
+      {"ConnectionTable", {"Служебные/Константы БО/ConnectionTable.txt", [&] { return ReadConnectionTable(&problem); }, poll}},
+      {"SensorConst", {"Служебные/Константы датчиков/SensorConst_5.txt", [] { return LoadSensorConst(5); }, sensor}},
+      {"ConstBO", {"Служебные/Константы БО/ConstBO.txt", [] { return ConstBOForm->LoadConstBOForm(); }, consts}},
+      {"TarTab1", {"Служебные/Градуировочные таблицы/TarTab1.txt", [] { return TarTabForm->LoadTarTable(1); }, table}},
+  };
+  // What each reader takes from the default file, as the defaults give it.
+  std::map<std::string, std::vector<std::string>> defaults;
+  for (const auto& [kind, reader] : readers) {
+    fs::remove_all(work_ + "/Служебные");
+    // The constants windows read the connection table first.
+    Put("Служебные/Константы БО/ConnectionTable.txt", "editors/ConnectionTable-9-lines-zero.txt");
+    fs::create_directories(fs::path(work_ + "/" + reader.file).parent_path());
+    std::ofstream(work_ + "/" + reader.file, std::ios::binary)
+        << (kind == "ChannelConst"      ? DefaultChannelConstText()
+            : kind == "ConnectionTable" ? DefaultConnectionTableText()
+            : kind == "SensorConst"     ? DefaultSensorConstText()
+            : kind == "ConstBO"         ? DefaultConstBOText()
+                                        : DefaultTarTableText());
+    ASSERT_TRUE(reader.read()) << kind;
+    defaults[kind] = reader.seen();
+  }
+  struct Case {
+    const char* fixture;
+    const char* why;  // nullptr: read as the default
+  };
+  const Case cases[] = {
+      {"ChannelConst-CR-CR-LF-perl.txt", nullptr},
+      {"ChannelConst-DOS-EOF-vim.txt", nullptr},
+      {"ChannelConst-UTF-16-python.txt", "поврежден: он записан в UTF-16"},
+      {"ConnectionTable-9-lines-zero.txt", nullptr},
+      {"ConnectionTable-CR-CR-LF-python.txt", nullptr},
+      {"ConnectionTable-UTF-16-iconv.txt", "поврежден: он записан в UTF-16"},
+      {"ConnectionTable-comma-LibreOffice.txt", "поврежден: в строке 1 («1,1») числа разделены запятой, а нужно «;»"},
+      {"ConnectionTable-tab-python.txt", "поврежден: в строке 1 («1\t1») числа разделены табуляцией, а нужно «;»"},
+      {"ConstBO-CR-CR-LF-sed.txt", nullptr},
+      {"ConstBO-DOS-EOF-vim.txt", nullptr},
+      {"ConstBO-UTF-16-vim.txt", "поврежден: он записан в UTF-16"},
+      {"SensorConst-29-lines.txt", nullptr},
+      {"SensorConst-DOS-EOF-after-last-line-vim.txt", nullptr},
+      {"TarTab1-341-lines-head.txt", nullptr},
+      {"TarTab1-tab-python.txt", "поврежден: в строке 1 («100\t0») числа разделены табуляцией, а нужно «;»"},
+  };
+  for (const Case& c : cases) {
+    const std::string fixture = c.fixture;
+    const std::string kind = fixture.substr(0, fixture.find('-'));
+    const TReader& reader = readers.at(kind);
+    fs::remove_all(work_ + "/Служебные");
+    Put("Служебные/Константы БО/ConnectionTable.txt", "editors/ConnectionTable-9-lines-zero.txt");
+    fs::create_directories(fs::path(work_ + "/" + reader.file).parent_path());
+    Put(reader.file, "editors/" + fixture);
+    problem.clear();
+    messages.clear();
+    const bool read = reader.read();
+    const std::string told = AnsiToUtf8(messages.empty() ? problem : messages[0].text);
+    if (!c.why) {
+      EXPECT_TRUE(read) << fixture << ": " << told;
+      EXPECT_TRUE(told.empty()) << fixture << ": " << told;
+      EXPECT_EQ(reader.seen(), defaults[kind]) << fixture;
+    } else {
+      EXPECT_FALSE(read) << fixture;
+      EXPECT_NE(told.find(c.why), std::string::npos) << fixture << ": " << told;
+    }
+    EXPECT_EQ(Bytes(work_ + "/" + reader.file), Bytes(Fixtures() / "editors" / fixture)) << fixture;
+  }
 }
 
 }  // namespace

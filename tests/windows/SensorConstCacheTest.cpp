@@ -25,7 +25,7 @@ TEST(ConstFile, AFileFillsItsRangeWholeOrChangesNothing) {
       {"LF, no last line end", "5;\n6;\n7;", {5, 6, 7, 4}, ""},
       {"two lines", "5;\r\n6;\r\n", {1, 2, 3, 4}, "в нем 2 строки, а нужно 3 (файл обрезан?)"},
       {"a bad line", "5;\r\nx\r\n7;\r\n", {1, 2, 3, 4}, "в строке 2 («x») нет числа"},
-      {"four lines", "5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4}, "в нем 4 строки, а нужно 3"},
+      {"four lines: the fourth past the range", "5\r\n6\r\n7\r\n8\r\n", {5, 6, 7, 4}, ""},
   };
   const TValueFormat three{3, 1};
   for (const Case& c : cases) {
@@ -80,15 +80,19 @@ TEST_F(ConstFiles, TheConnectionTableGivesThePollTable) {
   EXPECT_EQ(problem, "");
   const std::int32_t expected[8] = {5, 7, 17, 0, 9, 1, 2, 3};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), expected[k]) << k;
-  // A short file or a ninth line: nothing changes, and the file is named with why.
-  for (const auto& [bytes, why] :
-       {std::pair<std::string, const char*>{"11; 1;\r\n12; 2;\r\n", "в нем 2 строки, а нужно 8 (файл обрезан?)"},
-        {"1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n99; 9;\r\n", "в нем 9 строк, а нужно 8 (столько в файле констант канала)"}}) {
-    Write("Служебные/Константы БО/ConnectionTable.txt", bytes);
-    EXPECT_FALSE(ReadConnectionTable(&problem));
-    EXPECT_EQ(AnsiToUtf8(problem), std::string("Файл Служебные/Константы БО/ConnectionTable.txt поврежден: ") + why);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), expected[k]) << k;
-  }
+  // A short file: nothing changes, and the file is named with why.
+  Write("Служебные/Константы БО/ConnectionTable.txt", "11; 1;\r\n12; 2;\r\n");
+  EXPECT_FALSE(ReadConnectionTable(&problem));
+  EXPECT_EQ(AnsiToUtf8(problem),
+            "Файл Служебные/Константы БО/ConnectionTable.txt поврежден: в нем 2 строки, а нужно 8 (файл обрезан?)");
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), expected[k]) << k;
+  // A ninth line has no effect: not in the first sensor constant after the table either.
+  Write("Служебные/Константы БО/ConnectionTable.txt",
+        "1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n99; 9;\r\n");
+  problem.clear();
+  EXPECT_TRUE(ReadConnectionTable(&problem));
+  EXPECT_EQ(problem, "");
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(SensorConstCache.PollEntry(k), k + 1) << k;
   EXPECT_EQ(SensorConstCache.Int(kSensorConstFirstCell), 1234);
   EXPECT_TRUE(messages.empty());
 }
@@ -108,10 +112,18 @@ TEST_F(ConstFiles, SilentReadersGiveFalseForWhatIsMissingOrCannotBeTaken) {
   EXPECT_EQ(ReadChannelConst(0, &problem), 1);
   for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), r + 1) << r;
   EXPECT_EQ(SensorConstCache.PollEntry(0), 0);
-  // Empty, a LF-only file of five lines, ten lines: nothing read, the file named.
+  // A tenth line has no effect: not in the poll table after the channel constants either.
+  Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", nine + "10;\r\n");
+  EXPECT_EQ(ReadChannelConst(0, &problem), 1);
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), r + 1) << r;
+  EXPECT_EQ(SensorConstCache.PollEntry(0), 0);
+  // Empty, a LF-only file of five lines, a sensor file's lines: nothing read, the file named.
+  std::string sensor;
+  for (int r = 0; r < kSensorConstRows; ++r) sensor += "2,5;\r\n";
   for (const auto& [bytes, why] : {std::pair<std::string, const char*>{"", " пуст"},
                                    {"1\n2\n3\n4\n5\n", " поврежден: в нем 5 строк, а нужно 9 (файл обрезан?)"},
-                                   {nine + "10;\r\n", " поврежден: в нем 10 строк, а нужно 9 (столько в файле основных констант)"}}) {
+                                   {sensor, " поврежден: в строке 1 («2,5;») дробное число, а нужно целое (в нем 28 "
+                                            "строк, столько в файле констант датчика)"}}) {
     Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", bytes);
     EXPECT_EQ(ReadChannelConst(0, &problem), 0);
     EXPECT_EQ(AnsiToUtf8(problem), std::string("Файл Служебные/Константы датчиков/CHANNELCONST_0.TXT") + why);

@@ -1,8 +1,10 @@
 // Every service file the console reads line by line, as other installs and editors write it: with a
-// UTF-8 byte-order mark, without a last line end, with LF line ends (or one LF among CR LF), cut in
-// mid-line, the file of another kind under its name, its name in another letter case, its texts in
-// UTF-8, numbers with a decimal point. Each variant is read as the file says or named as damaged;
-// an older file read first leaves nothing of it among what the reader took.
+// UTF-8 byte-order mark, without a last line end, with LF line ends (or one LF among CR LF), CR CR
+// LF line ends, a DOS end-of-file byte, in UTF-16, cut in mid-line, the file of another kind under
+// its name, its name in another letter case, its texts in UTF-8, numbers with a decimal point, a
+// spreadsheet's CSV export, the line counts the formats allow. Each variant is read as the file
+// says or named for its reason; an older file read first leaves nothing of it among what the
+// reader took.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,11 +31,22 @@ enum class TOutcome { Read, Named };
 struct TVariant {
   TVariant(std::string Name, std::string Bytes, TOutcome Outcome = TOutcome::Read, std::string FileName = {})
       : name(std::move(Name)), bytes(std::move(Bytes)), outcome(Outcome), fileName(std::move(FileName)) {}
+  // Named for a reason: Why is a part of its text (UTF-8).
+  TVariant(std::string Name, std::string Bytes, const char* Why)
+      : name(std::move(Name)), bytes(std::move(Bytes)), outcome(TOutcome::Named), why(Why) {}
+  // Read, as Seen (where the reader fills what the file leaves out).
+  TVariant(std::string Name, std::string Bytes, std::vector<AnsiString> Seen)
+      : name(std::move(Name)), bytes(std::move(Bytes)), outcome(TOutcome::Read), seen(std::move(Seen)) {}
   std::string name;
   std::string bytes;
   TOutcome outcome;
   std::string fileName;  // empty: the kind's own
+  std::string why;
+  std::vector<AnsiString> seen;  // empty: the kind's cells of its good file
 };
+
+// What the silent readers said of the file they could not take.
+AnsiString silentProblem;
 
 // One kind of file and one way the console reads it.
 struct TKind {
@@ -67,6 +80,16 @@ std::string Join(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The file as UTF-16 little-endian with its mark (Notepad's "Unicode").
+std::string Utf16(const std::string& ansi) { return "\xFF\xFE" + Utf8ToUtf16Bytes(AnsiToUtf8(ansi), false); }
+
+// A two-number file as a spreadsheet exports it: the numbers apart by Separator, no ";".
+std::string Exported(const std::string& file, const std::string& separator, const std::string& lineEnd) {
+  return Replace(Replace(Replace(file, ";\r\n", lineEnd), "; ", separator), "\r\n", lineEnd);
+}
+
+const char kUtf16[] = "он записан в UTF-16";
+
 // The variants every kind gets, made from its good file.
 std::vector<TVariant> CommonVariants(const TKind& k) {
   std::string noEnd = k.good;
@@ -83,6 +106,11 @@ std::vector<TVariant> CommonVariants(const TKind& k) {
       {"no last line end", noEnd},
       {"LF line ends", Replace(k.good, "\r\n", "\n")},
       {"one lone LF", oneLf},
+      {"CR CR LF line ends", Replace(k.good, "\r\n", "\r\r\n")},
+      {"a DOS end byte after the last line end", k.good + "\x1A"},
+      {"a DOS end byte after the last value", noEnd + "\x1A"},
+      {"a DOS end byte, line ends and blanks", k.good + "\x1A\r\n \r\n"},
+      {"UTF-16 with its mark", Utf16(k.good), kUtf16},
       {"cut in mid-line", k.good.substr(0, middle + 3), TOutcome::Named},
       {"another letter case", k.good, TOutcome::Read, upper},
   };
@@ -128,10 +156,12 @@ class ServiceFileVariants : public WindowsTest {
       const std::string name = v.fileName.empty() ? k.file : v.fileName;
       Put(k.folder, name, v.bytes);
 
+      silentProblem.clear();
       const bool loaded = k.load();  // every question answered "Нет"
       const Cells seen = k.observe();
       bool asked = false;
       for (const auto& m : messages) asked = asked || m.kind == MsgKindQuestion;
+      const std::string told = AnsiToUtf8(messages.empty() ? silentProblem : messages[0].text);
       // Nothing is written beside the file, nothing changes in it.
       std::set<std::string> names{name};
       for (const auto& [other, bytes] : k.beside) names.insert(other);
@@ -139,14 +169,18 @@ class ServiceFileVariants : public WindowsTest {
       EXPECT_EQ(Bytes(k.folder + "/" + name), v.bytes);
       if (v.outcome == TOutcome::Read) {
         EXPECT_TRUE(loaded);
-        EXPECT_FALSE(asked) << (messages.empty() ? "" : AnsiToUtf8(messages[0].text));
-        EXPECT_EQ(seen, k.fromGood);
+        EXPECT_FALSE(asked) << told;
+        EXPECT_TRUE(silentProblem.empty()) << told;
+        EXPECT_EQ(seen, v.seen.empty() ? k.fromGood : v.seen);
         continue;
       }
       EXPECT_FALSE(loaded && !asked) << "taken without a word";
       // A window that asks names the file as damaged.
       if (asked) {
-        EXPECT_NE(AnsiToUtf8(messages[0].text).find(" поврежден: "), std::string::npos) << AnsiToUtf8(messages[0].text);
+        EXPECT_NE(told.find(" поврежден: "), std::string::npos) << told;
+      }
+      if (!v.why.empty()) {
+        EXPECT_NE(told.find(v.why), std::string::npos) << told;
       }
       const Cells empty(k.fromOlder.size());
       EXPECT_TRUE(seen == empty || (!k.clears && seen == k.fromOlder)) << "a cell of another file";
@@ -232,8 +266,20 @@ TEST_F(ServiceFileVariants, TheCalibrationTable) {
             return Range([](int i) { return TarTabForm->TarTable1->Cells(1 + i % 2, 1 + i / 2); }, 2 * kTarTabPoints);
           },
           TableCells(0), TableCells(7), true};
+  // A table of 341 points: rows 342 to 352 repeat line 341.
+  std::string head = k.good.substr(0, k.good.find("\r\n3420; ") + 2);
+  Cells repeated = TableCells(0);
+  for (int row = 342; row <= kTarTabPoints; ++row) {
+    repeated[2 * (row - 1)] = "3410";
+    repeated[2 * (row - 1) + 1] = "341";
+  }
   k.special = {{"another kind's file", kConnectionGood, TOutcome::Named},
-               {"a decimal point", Replace(k.good, "\r\n50; 5;\r\n", "\r\n50; 5.5;\r\n"), TOutcome::Named}};
+               {"a decimal point", Replace(k.good, "\r\n50; 5;\r\n", "\r\n50; 5.5;\r\n"), TOutcome::Named},
+               {"341 lines", head, repeated},
+               {"341 lines without the marker", Replace(head, "^100;", "500;"), "в нем 341 строка, а нужно 352"},
+               {"a line past the format", k.good + "0; 0;\r\n"},
+               {"numbers apart by commas", Exported(k.good, ",", "\n"), "числа разделены запятой"},
+               {"numbers apart by TABs", Exported(k.good, "\t", "\r\n"), "числа разделены табуляцией"}};
   Check(k);
 }
 
@@ -244,7 +290,10 @@ TEST_F(ServiceFileVariants, TheConnectionTable) {
                Numbers(kConnectionGood, 2), Numbers(kConnectionOlder, 2)};
   window.beside = {{"ConstBO.txt", kConstGood}};
   window.special = {{"another kind's file", kConstGood, TOutcome::Named},
-                    {"a decimal point", Replace(kConnectionGood, "13; 3;", "13.5; 3;"), TOutcome::Named}};
+                    {"a decimal point", Replace(kConnectionGood, "13; 3;", "13.5; 3;"), TOutcome::Named},
+                    {"a ninth line", kConnectionGood + "0; 0;\r\n"},
+                    {"numbers apart by commas", Exported(kConnectionGood, ",", "\n"), "числа разделены запятой"},
+                    {"numbers apart by TABs", Exported(kConnectionGood, "\t", "\r\n"), "числа разделены табуляцией"}};
   Check(window);
   // The poll table, at start-up and when the constants window opens.
   auto poll = [] { return Range([](int i) { return IntToStr(SensorConstCache.PollEntry(i)); }, 8); };
@@ -254,7 +303,7 @@ TEST_F(ServiceFileVariants, TheConnectionTable) {
     older.push_back(IntToStr(21 + k));
   }
   TKind startup{"poll table at start-up", kUnit, "ConnectionTable.txt", kConnectionGood, kConnectionOlder,
-                [] { return ReadConnectionTable(); }, poll, good, older};
+                [] { return ReadConnectionTable(&silentProblem); }, poll, good, older};
   startup.special = window.special;
   startup.beside = window.beside;
   Check(startup);
@@ -273,7 +322,8 @@ TEST_F(ServiceFileVariants, TheMainConstants) {
   // A decimal point, as an install with the point as its separator writes row 8: read with the
   // locale's, so that the signature and the write take it.
   k.special = {{"another kind's file", kConnectionGood, TOutcome::Named},
-               {"a decimal point", Replace(kConstGood, "0,45;", "0.45;")}};
+               {"a decimal point", Replace(kConstGood, "0,45;", "0.45;")},
+               {"an eleventh line", kConstGood + "5;\r\n"}};
   Check(k);
   ASSERT_TRUE(ConstBOForm->CalcConstBOSignature());
 }
@@ -287,11 +337,12 @@ TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
     sensorOlderCells.push_back(SensorConstFileText(r, static_cast<float>(r + 100) + 0.5f));
   }
   TKind startup{"channel constants at start-up", kSensors, "ChannelConst_5.txt", kChannelGood, kChannelOlder,
-                [] { return ReadChannelConst(5) == 1; },
+                [] { return ReadChannelConst(5, &silentProblem) == 1; },
                 [] { return Range([](int r) { return IntToStr(SensorConstCache.Int(r)); }, kChannelConstRows); },
                 Numbers(kChannelGood, 1), Numbers(kChannelOlder, 1)};
   startup.special = {{"another kind's file", sensorGood, TOutcome::Named},
-                     {"a decimal point", Replace(kChannelGood, "3200;", "3200.5;"), TOutcome::Named}};
+                     {"a decimal point", Replace(kChannelGood, "3200;", "3200.5;"), TOutcome::Named},
+                     {"a tenth line", kChannelGood + "0;\r\n"}};
   Check(startup);
 
   // The window's sheet of channel 1 (sensor 5), the other file of the sensor good.
@@ -311,7 +362,8 @@ TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
                sensorCells, sensorOlderCells, true};
   sensor.beside = {{"ChannelConst_5.txt", kChannelGood}};
   sensor.special = {{"another kind's file", kChannelGood, TOutcome::Named},
-                    {"a decimal point", SensorFile(".", 0)}};
+                    {"a decimal point", SensorFile(".", 0)},
+                    {"a 29th line", sensorGood + "0.0;\r\n"}};
   Check(sensor);
 }
 

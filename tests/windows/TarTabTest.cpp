@@ -21,7 +21,7 @@ std::string Table(Int64 marker, int volume = 0) {
 }
 
 TEST(TarTableFile, AFileIsReadWholeOrNamed) {
-  // 352 lines: line k has level 10 k and volume k, line 1 the marker.
+  // Line k has level 10 k and volume k, line 1 the marker.
   auto table = [](int lines, Int64 marker) {
     std::string out;
     for (int k = 1; k <= lines; ++k) out += std::to_string(k == 1 ? marker : 10 * k) + "; " + std::to_string(k) + ";\r\n";
@@ -32,31 +32,40 @@ TEST(TarTableFile, AFileIsReadWholeOrNamed) {
     std::string bytes;
     const char* damage;  // "" when read
     Int64 marker;
+    int lines;
+    TTarTabPoint last;  // point 352
   };
   const std::string whole = table(kTarTabPoints, 100);
+  const TTarTabPoint top{3520, 352};
   const Case cases[] = {
-      {"marker 100", whole, "", 100},
-      {"marker 500 as written", table(kTarTabPoints, 500), "", 500},
-      {"a byte-order mark and LF line ends", "\xEF\xBB\xBF" + std::regex_replace(whole, std::regex("\r\n"), "\n"), "", 100},
-      {"341 lines", table(341, 100), "в нем 341 строка, а нужно 352 (файл обрезан?)", 0},
-      {"360 lines", table(360, 100), "в нем 360 строк, а нужно 352", 0},
+      {"marker 100", whole, "", 100, 352, top},
+      {"marker 500 as written", table(kTarTabPoints, 500), "", 500, 352, top},
+      {"a byte-order mark and LF line ends", "\xEF\xBB\xBF" + std::regex_replace(whole, std::regex("\r\n"), "\n"), "", 100,
+       352, top},
+      // A table of fewer points: the rows after its last line repeat it.
+      {"341 lines", table(341, 100), "", 100, 341, {3410, 341}},
+      {"341 lines in litres", table(341, 1000), "", 1000, 341, {3410, 341}},
+      {"360 lines", table(360, 100), "", 100, 352, top},
+      {"341 lines without a marker", table(341, 500), "в нем 341 строка, а нужно 352 (файл обрезан?)", 0, 0, {}},
+      {"341 lines, the last cut after its values", table(341, 100).substr(0, table(341, 100).size() - 2),
+       "в нем 341 строка, а нужно 352 (последняя оборвана: файл обрезан?)", 0, 0, {}},
+      {"a connection table", table(8, 1), "в нем 8 строк, а нужно 352 (столько в таблице подключений)", 0, 0, {}},
       {"a number that does not read", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\nx; 3;"),
-       "в строке 3 («x; 3;») нет числа", 0},
+       "в строке 3 («x; 3;») нет числа", 0, 0, {}},
       {"a number beyond 32 bits", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\n30; 99999999999;"),
-       "в строке 3 («30; 99999999999;») число вне допустимого диапазона", 0},
+       "в строке 3 («30; 99999999999;») число вне допустимого диапазона", 0, 0, {}},
   };
   for (const Case& c : cases) {
     const TTarTableFile file = ParseTarTableFile(c.bytes);
     EXPECT_EQ(AnsiToUtf8(file.Damage), c.damage) << c.name;
     EXPECT_EQ(TarTableDamage(c.bytes), file.Damage) << c.name;
-    if (*c.damage) {
-      EXPECT_EQ(file.Lines, 0) << c.name;
-      continue;
-    }
-    EXPECT_EQ(file.Lines, kTarTabPoints) << c.name;
+    EXPECT_EQ(file.Lines, c.lines) << c.name;
+    if (*c.damage) continue;
     EXPECT_EQ(file.Marker, c.marker) << c.name;
     EXPECT_EQ(file.Points[0], (TTarTabPoint{0, 1})) << c.name;
-    EXPECT_EQ(file.Points[351], (TTarTabPoint{3520, 352})) << c.name;
+    EXPECT_EQ(file.Points[1], (TTarTabPoint{20, 2})) << c.name;
+    EXPECT_EQ(file.Points[c.lines - 1], c.last) << c.name;
+    for (int k = c.lines; k < kTarTabPoints; ++k) EXPECT_EQ(file.Points[k], c.last) << c.name << ", point " << k + 1;
   }
 }
 

@@ -172,6 +172,14 @@ void CheckFileBounds(long long Cols, long long Rows, const AnsiString& What) {
     throw EAdvGridError(What + ": a table of " + IntToStr(Cols) + " x " + IntToStr(Rows) + " cells is more than a grid holds");
 }
 
+std::string_view FileText(std::string_view Bytes) {
+  const std::string_view text = DosTextEnd(Bytes);
+  // A text may end in 0x1A: the byte counts as the end where it starts a line, or where it is the
+  // file's last byte, which the writer never leaves (it ends every line).
+  const bool lineStart = text.empty() || text.back() == '\n' || text.back() == '\r';
+  return text.size() < Bytes.size() && (lineStart || text.size() + 1 == Bytes.size()) ? text : Bytes;
+}
+
 void CheckTextFile(std::string_view Bytes, const AnsiString& FileName) {
   if (Bytes.find('\0') != std::string_view::npos) throw EAdvGridError("File contains no data or corrupt file " + FileName);
 }
@@ -410,6 +418,7 @@ void TAdvStringGrid::LoadFromFile(const AnsiString& FileName) {
   }
   const int fc = FExportFixedCells ? 0 : GetFixedColsEx();
   const int fr = FExportFixedCells ? 0 : GetFixedRowsEx();
+  bytes.resize(FileText(bytes).size());
   // A file of no bytes holds no table: the grid stays as it is.
   if (bytes.empty()) return;
   // First pass: the header and every line must fit the format, or nothing changes.

@@ -18,7 +18,8 @@
 //   made, the class library's write error otherwise) leaves the old file whole and no temporary.
 // - LoadFromFile takes a file only when every line fits the grammar: the header "cols,rows", width
 //   lines "cw col,width", cell lines "col,row,text", empty lines (an empty header keeps the counts; an
-//   empty line later empties cell (0,0)). Number fields may have leading blanks, a sign and "$", "x",
+//   empty line later empties cell (0,0)); a DOS end-of-file byte after the last line ends the file
+//   (FileText). Number fields may have leading blanks, a sign and "$", "x",
 //   "X" or "0x" for hexadecimal digits, nothing else. Width and cell lines outside the counts are
 //   ignored. Lines end at CR LF, LF or CR. "Cannot open file " + name when the file cannot be read;
 //   "File contains no data or corrupt file " + name for a line outside the grammar, a NUL byte, a
@@ -97,6 +98,10 @@ AnsiString CarriedText(AnsiString Text, TLacks Lacks, TWideCells Wide);
 int LenientInt(std::string_view Field);
 // Whether a field is a number of the file reader and nothing else.
 bool IsNumberField(std::string_view Field);
+// The bytes of a native file that its reader takes: all but a DOS end-of-file byte (0x1A, what DOS
+// editors and "copy /a" leave) that is the file's last byte, or starts a line with only blanks and
+// line ends after it.
+std::string_view FileText(std::string_view Bytes);
 // Refuses the bytes of a text file that holds a NUL byte (a binary file taken for text) with
 // "File contains no data or corrupt file " + FileName.
 void CheckTextFile(std::string_view Bytes, const AnsiString& FileName);

@@ -212,6 +212,18 @@ TEST(Files, TextLinesWriteCrLfAndReadEveryLineEnd) {
   EXPECT_THROW(AppendTextLine(tmp / "нет/x.txt"_a, "x"), EFCreateError);
 }
 
+TEST(Files, ADosEndByteWithOnlyLineEndsAndBlanksAfterItEndsTheText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\nb\r\n\x1A", "a\r\nb\r\n"},
+      {"a\r\nb\x1A", "a\r\nb"},
+      {"a\r\nb\r\n\x1A\r\n \t\x1A\n", "a\r\nb\r\n"},
+      {"\x1A", ""},
+      {"a\r\n\x1A" "b\r\n", "a\r\n\x1A" "b\r\n"},  // more text after it: no end
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(DosTextEnd(text), kept) << text;
+}
+
 TEST(Files, AtomicWriteFailureLeavesTheOldFileIntact) {
   TempFolder tmp;
   AnsiString name = tmp / "ConstBO.txt";

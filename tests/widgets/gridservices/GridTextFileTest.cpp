@@ -222,6 +222,36 @@ TEST_F(NativeFile, LenientFieldsAreReadAndLinesOutsideTheCountsIgnored) {
   EXPECT_EQ(g->ColCount(), 3);
 }
 
+// A DOS end-of-file byte after the last line (a DOS editor's, "copy /a") ends the file; one at the
+// end of a text the grid wrote stays the text's.
+TEST_F(NativeFile, ADosEndByteAfterTheLastLineEndsTheFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    AnsiString last;  // cell (1,1)
+  };
+  const Case cases[] = {
+      {"after the last line end", "2,2\r\n1,1,b\r\n\x1A", "b"},
+      {"with line ends and blanks after it", "2,2\r\n1,1,b\r\n\x1A\r\n \r\n", "b"},
+      {"right after the last text, the file's last byte", "2,2\r\n1,1,b\x1A", "b"},
+      {"ending a text the grid wrote", "2,2\r\n1,1,b\x1A\r\n", "b\x1A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = NewGrid(3, 3);
+    const AnsiString name = tmp / "dos.tbl";
+    WriteOs(name, c.bytes);
+    g->LoadFromFile(name);
+    EXPECT_EQ(g->GetCellEx(1, 1), c.last);
+    EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), TPoint(2, 2));
+  }
+  // Followed by more lines it is no end: a line outside the format.
+  auto g = NewGrid(3, 3);
+  const AnsiString name = tmp / "dos.tbl";
+  WriteOs(name, "2,2\r\n\x1A\r\n1,1,b\r\n");
+  EXPECT_THROW(g->LoadFromFile(name), EAdvGridError);
+}
+
 // A file is the grid's only when every line fits the format: one line that does not refuses the
 // whole file before anything changes.
 TEST_F(NativeFile, ALineOutsideTheFormatRefusesTheFile) {
