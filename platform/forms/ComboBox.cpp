@@ -665,7 +665,7 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
       if (FDroppedDown && (ch == '\r' || ch == 27)) return;
       // Length without the selection the character replaces.
       int before = FEdit->GetTextLen() - FEdit->GetSelLength();
-      FEdit->EditCharacter(ch);
+      FEdit->EditCharacter(ch, HeldCharOf(Message.WParam));
       // Completion: what was typed at the end, grown to the first item it begins.
       unsigned char c = static_cast<unsigned char>(ch);
       if (FAutoComplete && c >= 32 && FEdit->GetTextLen() > before && FEdit->GetSelStart() == FEdit->GetTextLen()) {

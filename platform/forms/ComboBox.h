@@ -27,7 +27,7 @@ class TComboEdit : public TCustomEdit {
   TCustomComboBox* Combo() const { return FCombo; }
   // The edit's own handling, for the combo box to call after its own.
   bool EditKey(Word Key, TShiftState Shift) { return EditKeyDown(Key, Shift); }
-  void EditCharacter(char Ch) { EditChar(Ch); }
+  void EditCharacter(char Ch, char32_t Held) { TypedChar(Ch, Held); }
   void MakeWide() { KeepWideText(); }
 
  protected:

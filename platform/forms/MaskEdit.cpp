@@ -1,6 +1,7 @@
 #include "platform/forms/MaskEdit.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -262,7 +263,11 @@ void TCustomMaskEdit::DeleteMasked(bool Backward) {
 void TCustomMaskEdit::PasteMasked(std::string_view S) {
   if (FReadOnly) return;
   if (GetSelLength() > 0) DeleteMasked(false);
-  for (char c : S) {
+  for (std::size_t i = 0, n; i < S.size(); i += n) {
+    // A position holds one byte: a held letter fits none.
+    n = CharSizeAt(S, i);
+    if (n > 1) continue;
+    const char c = S[i];
     if (c == '\r' || c == '\n') break;
     int p = FCaret;
     if (p < FMask.Length() && FMask.IsLiteral(p) && FMask.Slot(p).Literal == c) {
@@ -277,6 +282,14 @@ void TCustomMaskEdit::PasteMasked(std::string_view S) {
     SetSel(p + 1, p + 1);
   }
   CheckCursor();
+}
+
+void TCustomMaskEdit::EditHeldChar(const AnsiString& Held) {
+  if (!IsMasked()) {
+    TCustomEdit::EditHeldChar(Held);
+    return;
+  }
+  MessageBeep(0);  // a position holds one byte of the code page
 }
 
 void TCustomMaskEdit::EditChar(char Ch) {

@@ -21,6 +21,8 @@
 //   the rest of the field is left blank; an empty field refuses the separator.
 // - Leaving a modified edit with a required position blank raises EDBEditError once and keeps the
 //   focus in the edit; Esc then puts back the text the edit had on getting the focus.
+// - A position holds one byte of the code page: a letter it lacks (held, StdEdits.h) typed beeps,
+//   pasted is left out.
 #include "platform/forms/StdEdits.h"
 
 RK4T_DECLARE_EXCEPTION(EDBEditError, Exception);
@@ -99,6 +101,7 @@ class TCustomMaskEdit : public TCustomEdit {
  protected:
   bool EditKeyDown(Word Key, TShiftState Shift) override;
   void EditChar(char Ch) override;
+  void EditHeldChar(const AnsiString& Held) override;
   void DoEnter() override;
   void DoExit() override;
   // The message of a failed exit check tells the user to press Esc: a masked edit keeps it.

@@ -26,16 +26,37 @@ bool ClipboardHasText() {
   return false;
 }
 
-AnsiString ClipboardText() {
-  AnsiString s;
-  if (!OpenClipboard(nullptr)) return s;
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+namespace {
+
+// The clipboard's block of a format as bytes, up to its terminating zero of Unit bytes.
+std::string ClipboardBlock(UINT Format, std::size_t Unit) {
+  std::string s;
+  if (HANDLE h = GetClipboardData(Format)) {
     if (auto* p = static_cast<const char*>(GlobalLock(h))) {
-      s.assign(p, strnlen(p, GlobalSize(h)));
+      const std::size_t size = GlobalSize(h) / Unit * Unit;
+      std::size_t len = 0;
+      while (len + Unit <= size && std::any_of(p + len, p + len + Unit, [](char c) { return c != 0; })) len += Unit;
+      s.assign(p, len);
       GlobalUnlock(h);
     }
   } else {
     BeepWhenUnanswered();
+  }
+  return s;
+}
+
+}  // namespace
+
+AnsiString ClipboardText() {
+  AnsiString s;
+  if (!OpenClipboard(nullptr)) return s;
+  s = ClipboardBlock(CF_TEXT, 1);
+  // Another program's text: CF_TEXT has "?" for what the code page lacks, the Unicode text the
+  // letters, which go in held. Our own text (held or not) reads back from the Unicode text as it is.
+  if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+    const std::string wide = ClipboardBlock(CF_UNICODETEXT, 2);
+    const std::string utf8 = WideToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2));
+    if (utf8 != AnsiToOsName(s) && utf8 != AnsiToUtf8(s)) s = OsTextToAnsi(utf8);
   }
   CloseClipboard();
   return s;
@@ -50,6 +71,18 @@ void SetClipboardText(const AnsiString& Text) {
     p[Text.size()] = 0;
     GlobalUnlock(h);
     SetClipboardData(CF_TEXT, h);
+  }
+  // Held letters go to other programs as themselves, not as the bytes that hold them.
+  const std::string os = AnsiToOsName(Text);
+  if (os != AnsiToUtf8(Text)) {
+    const WideString wide = Utf8ToWide(os);
+    HANDLE w = GlobalAlloc(GHND, (wide.size() + 1) * 2);
+    if (auto* p = static_cast<char16_t*>(GlobalLock(w))) {
+      memcpy(p, wide.data(), wide.size() * 2);
+      p[wide.size()] = 0;
+      GlobalUnlock(w);
+      SetClipboardData(CF_UNICODETEXT, w);
+    }
   }
   CloseClipboard();
 }
@@ -266,10 +299,39 @@ AnsiString UnitsToAnsi(std::u16string_view S) {
   return out;
 }
 
-char UpperOf(char c) { return AnsiUpperChar(c); }
-char LowerOf(char c) { return AnsiLowerChar(c); }
-char16_t UpperOf(char16_t c) { return WideUpperChar(c); }
-char16_t LowerOf(char16_t c) { return WideLowerChar(c); }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+// The text in one letter case; a held letter changes as its character does and stays held.
+AnsiString CaseOf(std::string_view T, bool Upper) {
+  AnsiString out;
+  out.reserve(T.size());
+  for (std::size_t i = 0; i < T.size();) {
+    const std::size_t n = CharSizeAt(T, i) ;
+    if (n == 1) {
+      out += Upper ? AnsiUpperChar(T[i]) : AnsiLowerChar(T[i]);
+    } else {
+      std::size_t at = 0;
+      char32_t cp = rtl::cp1251::DecodeUtf8(T.substr(i + 1, n - 1), at);
+      if (cp <= 0xFFFF) cp = Upper ? WideUpperChar(char16_t(cp)) : WideLowerChar(char16_t(cp));
+      AppendHeldChar(out, cp);
+    }
+    i += n;
+  }
+  return out;
+}
+WideString CaseOf(std::u16string_view T, bool Upper) {
+  WideString out(T);
+  for (char16_t& c : out) c = Upper ? WideUpperChar(c) : WideLowerChar(c);
+  return out;
+}
+
+// T cut to at most Room positions, never inside a character.
+void CutTo(AnsiString& T, std::size_t Room) { T.resize(CharStartAt(T, Room)); }
+void CutTo(WideString& T, std::size_t Room) {
+  if (Room < T.size() && Room > 0 && IsLowSurrogate(T[Room]) && IsHighSurrogate(T[Room - 1])) --Room;
+  T.resize(std::min(Room, T.size()));
+}
 
 enum class TInsertCheck { Ok, NotNumber, Full };
 
@@ -294,18 +356,16 @@ TInsertCheck PrepareInsert(Str& T, bool MultiLine, TEditCharCase Case, bool Digi
     }
     T = n;
   }
-  if (Case == ecUpperCase)
-    for (C& c : T) c = UpperOf(c);
-  else if (Case == ecLowerCase)
-    for (C& c : T) c = LowerOf(c);
+  if (Case != ecNormal) T = CaseOf(T, Case == ecUpperCase);
   if (Digits)
     for (C c : T)
       if (c < C('0') || c > C('9')) return TInsertCheck::NotNumber;
   if (Room >= 0) {
     if (Room == 0 && !T.empty()) return TInsertCheck::Full;
     if (int(T.size()) > Room) {
-      T.resize(size_t(Room));
+      CutTo(T, size_t(Room));
       if (!T.empty() && T.back() == C('\r')) T.pop_back();  // never half a line break
+      if (T.empty()) return TInsertCheck::Full;  // not even the first character fits
     }
   }
   return TInsertCheck::Ok;
@@ -542,7 +602,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   FCharCase = Value;
   if (Value == ecNormal) return;
   AnsiString t = GetText();
-  AnsiString u = Value == ecUpperCase ? AnsiUpperCase(t) : AnsiLowerCase(t);
+  AnsiString u = CaseOf(t, Value == ecUpperCase);
   if (u != t) {
     int a = FAnchor, c = FCaret;
     SetText(u);
@@ -596,6 +656,7 @@ void TCustomEdit::EnsureMetrics() {
   GetCharWidth32(dc, 0, 255, FCharWidths);
   SelectObject(dc, old);
   DeleteDC(dc);
+  FHeldWidths.clear();
   FMetricsValid = true;
 }
 
@@ -612,14 +673,61 @@ int TCustomEdit::CharWidth(unsigned char C) {
 int TCustomEdit::TextWidthOf(std::string_view S) {
   EnsureMetrics();
   int w = 0;
-  for (unsigned char c : S) w += FCharWidths[FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : c];
+  for (std::size_t i = 0, n; i < S.size(); i += n) {
+    n = CharSizeAt(S, i);
+    if (FPasswordChar) w += FCharWidths[static_cast<unsigned char>(FPasswordChar)];
+    else w += n > 1 ? HeldWidth(S.substr(i, n)) : FCharWidths[static_cast<unsigned char>(S[i])];
+  }
   return w;
 }
 
-AnsiString TCustomEdit::DisplayText(int Line) const {
+int TCustomEdit::HeldWidth(std::string_view Held) {
+  std::size_t at = 0;
+  const char32_t cp = rtl::cp1251::DecodeUtf8(Held.substr(1), at);
+  if (auto it = FHeldWidths.find(cp); it != FHeldWidths.end()) return it->second;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
+  SIZE sz{};
+  GetTextExtentPoint32A(dc, Held.data(), int(Held.size()), &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  FHeldWidths[cp] = sz.cx;
+  return sz.cx;
+}
+
+AnsiString TCustomEdit::ShownPiece(int Line, int FromCol, int ToCol) const {
   const AnsiString& s = FBuffer.Line(Line);
-  if (FPasswordChar) return AnsiString(s.size(), FPasswordChar);
-  return s;
+  if (FPasswordChar) {
+    AnsiString out;
+    for (int i = FromCol; i < ToCol; i = CharEnd(Line, i)) out += FPasswordChar;
+    return out;
+  }
+  AnsiString piece = s.substr(size_t(FromCol), size_t(ToCol - FromCol));
+  for (char& ch : piece)
+    if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+  return piece;
+}
+
+int TCustomEdit::CharStart(int Line, int Col) const {
+  const AnsiString& s = FBuffer.Line(Line);
+  Col = std::clamp(Col, 0, int(s.size()));
+  if (Col == int(s.size())) return Col;
+  if (FWideMode) {
+    const size_t at = size_t(FBuffer.LineStart(Line) + Col);
+    return Col > 0 && IsLowSurrogate(FWide[at]) && IsHighSurrogate(FWide[at - 1]) ? Col - 1 : Col;
+  }
+  return int(CharStartAt(s, size_t(Col)));
+}
+
+int TCustomEdit::CharEnd(int Line, int Col) const {
+  const AnsiString& s = FBuffer.Line(Line);
+  if (Col >= int(s.size())) return int(s.size());
+  if (FWideMode) {
+    const size_t at = size_t(FBuffer.LineStart(Line) + Col);
+    const bool pair = IsHighSurrogate(FWide[at]) && Col + 1 < int(s.size()) && IsLowSurrogate(FWide[at + 1]);
+    return Col + (pair ? 2 : 1);
+  }
+  return Col + int(CharSizeAt(s, size_t(Col)));
 }
 
 TRect TCustomEdit::GetEditRect() {
@@ -656,9 +764,9 @@ int TCustomEdit::SpanWidth(int Line, int FromCol, int ToCol) {
   const AnsiString& s = FBuffer.Line(Line);
   FromCol = std::clamp(FromCol, 0, int(s.size()));
   ToCol = std::clamp(ToCol, FromCol, int(s.size()));
-  if (!FWideMode || FPasswordChar) return TextWidthOf(std::string_view(s).substr(size_t(FromCol), size_t(ToCol - FromCol)));
+  if (!FWideMode) return TextWidthOf(std::string_view(s).substr(size_t(FromCol), size_t(ToCol - FromCol)));
   int w = 0;
-  for (int i = FromCol; i < ToCol; ++i) w += CharWidthAt(Line, i);
+  for (int i = FromCol; i < ToCol; i = CharEnd(Line, i)) w += CharWidthAt(Line, i);
   return w;
 }
 
@@ -684,7 +792,7 @@ int TCustomEdit::WideUnitWidth(char16_t Unit, char16_t Next) {
 int TCustomEdit::ColOfX(int Line, int X) {
   const AnsiString& s = FBuffer.Line(Line);
   int x = 0;
-  for (int i = 0; i < int(s.size()); ++i) {
+  for (int i = 0; i < int(s.size()); i = CharEnd(Line, i)) {
     int w = CharWidthAt(Line, i);
     if (X < x + w / 2 + (w & 1)) return i;
     x += w;
@@ -710,12 +818,15 @@ bool TCustomEdit::Wrapping() {
 }
 
 int TCustomEdit::CharWidthAt(int Line, int Col) {
-  if (FWideMode && !FPasswordChar) {
+  if (FPasswordChar) return CharWidth(static_cast<unsigned char>(FPasswordChar));
+  if (FWideMode) {
     size_t at = size_t(FBuffer.LineStart(Line) + Col);
     return WideUnitWidth(FWide[at], at + 1 < FWide.size() ? FWide[at + 1] : u'\0');
   }
-  unsigned char c = static_cast<unsigned char>(FBuffer.Line(Line)[size_t(Col)]);
-  return CharWidth(FPasswordChar ? static_cast<unsigned char>(FPasswordChar) : c);
+  const AnsiString& s = FBuffer.Line(Line);
+  if (const size_t held = s[size_t(Col)] == '\x98' ? HeldCharSize(s, size_t(Col)) : 0)
+    return HeldWidth(std::string_view(s).substr(size_t(Col), held));
+  return CharWidth(static_cast<unsigned char>(s[size_t(Col)]));
 }
 
 const std::vector<int>& TCustomEdit::LineRows(int Line) {
@@ -735,14 +846,14 @@ const std::vector<int>& TCustomEdit::MeasuredRows(int Line) {
     if (XOfCol(Line, int(s.size())) <= FRowWidth) return kOneRow;
     std::vector<int> rows;
     int x = 0, rowStart = 0, lastBreak = -1;
-    for (int i = 0; i < int(s.size()); ++i) {
+    for (int i = 0; i < int(s.size()); i = CharEnd(Line, i)) {
       int w = CharWidthAt(Line, i);
       // A space may hang over the edge; anything else starts a new row, at the last space if any.
       if (x + w > FRowWidth && i > rowStart && s[size_t(i)] != ' ') {
         int br = lastBreak > rowStart ? lastBreak : i;
         rows.push_back(br);
         x = 0;
-        for (int k = br; k < i; ++k) x += CharWidthAt(Line, k);
+        for (int k = br; k < i; k = CharEnd(Line, k)) x += CharWidthAt(Line, k);
         rowStart = br;
         lastBreak = -1;
       }
@@ -963,10 +1074,11 @@ void TCustomEdit::SetSel(int Anchor, int Caret, bool Scroll) {
   int len = FBuffer.Length();
   Anchor = std::clamp(Anchor, 0, len);
   Caret = std::clamp(Caret, 0, len);
-  // A position never falls between CR and LF.
+  // A position never falls between CR and LF, nor inside a character.
   auto fix = [&](int p) {
     int l = FBuffer.LineFromChar(p);
-    return std::min(p, FBuffer.LineStart(l) + int(FBuffer.Line(l).size()));
+    int ls = FBuffer.LineStart(l);
+    return ls + CharStart(l, std::min(p - ls, int(FBuffer.Line(l).size())));
   };
   Anchor = fix(Anchor);
   Caret = fix(Caret);
@@ -1131,14 +1243,14 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
     case VK_LEFT:
       if (!shift && GetSelLength() > 0 && !ctrl) { SetSel(GetSelStart(), GetSelStart()); return true; }
       if (ctrl) moveTo(wordLeft(FCaret));
-      else if (col > 0) moveTo(FCaret - 1);
+      else if (col > 0) moveTo(FBuffer.LineStart(line) + CharStart(line, col - 1));
       else if (line > 0) moveTo(FBuffer.LineStart(line - 1) + int(FBuffer.Line(line - 1).size()));
       else moveTo(FCaret);
       return true;
     case VK_RIGHT:
       if (!shift && GetSelLength() > 0 && !ctrl) { int e = GetSelStart() + GetSelLength(); SetSel(e, e); return true; }
       if (ctrl) moveTo(wordRight(FCaret));
-      else if (col < int(FBuffer.Line(line).size())) moveTo(FCaret + 1);
+      else if (col < int(FBuffer.Line(line).size())) moveTo(FBuffer.LineStart(line) + CharEnd(line, col));
       else if (line + 1 < FBuffer.LineCount()) moveTo(FBuffer.LineStart(line + 1));
       else moveTo(FCaret);
       return true;
@@ -1174,7 +1286,7 @@ bool TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       if (FReadOnly) return true;
       if (GetSelLength() > 0) ClearSelection();
       else if (FCaret < FBuffer.Length()) {
-        int end = ctrl ? wordRight(FCaret) : FCaret + 1;
+        int end = ctrl ? wordRight(FCaret) : FBuffer.LineStart(line) + CharEnd(line, col);
         if (col == int(FBuffer.Line(line).size())) end = FCaret + 2;  // the line break goes whole
         ReplaceRange(FCaret, end - FCaret, "", true, TUndoRun::Delete);
       }
@@ -1207,6 +1319,20 @@ void TCustomEdit::WideChar(WPARAM WParam) {
   InsertWideText(std::u16string_view(&unit, 1), true);
 }
 
+void TCustomEdit::TypedChar(char Ch, char32_t Held) {
+  if (Ch == '\x98') {
+    // The byte the code page leaves unassigned is no character: alone it would cut a held one.
+    AnsiString held;
+    if (Held) AppendHeldChar(held, Held);
+    if (held.size() > 1) EditHeldChar(held);
+    else MessageBeep(0);
+    return;
+  }
+  EditChar(Ch);
+}
+
+void TCustomEdit::EditHeldChar(const AnsiString& Held) { InsertText(Held, true); }
+
 void TCustomEdit::EditChar(char Ch) {
   unsigned char c = static_cast<unsigned char>(Ch);
   switch (c) {
@@ -1222,7 +1348,8 @@ void TCustomEdit::EditChar(char Ch) {
       if (GetSelLength() > 0) { ClearSelection(); return; }
       if (FCaret == 0) return;
       int line = FBuffer.LineFromChar(FCaret);
-      int start = FCaret == FBuffer.LineStart(line) ? FCaret - 2 : FCaret - 1;
+      int ls = FBuffer.LineStart(line);
+      int start = FCaret == ls ? FCaret - 2 : ls + CharStart(line, FCaret - ls - 1);
       ReplaceRange(start, FCaret - start, "", true, TUndoRun::Backspace);
       return;
     }
@@ -1313,7 +1440,6 @@ void TCustomEdit::DoExit() { TCustomControl::DoExit(); }
 
 void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel) {
   HDC dc = C->Handle();
-  AnsiString text = DisplayText(Line);
   int ls = FBuffer.LineStart(Line);
   int x = PosFromChar(ls + FromCol).x;
   COLORREF fg = ColorToRGB(GetEnabled() ? GetFont()->GetColor() : clGrayText);
@@ -1325,12 +1451,12 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, 
   int first = FromCol, xf = x;
   while (first < ToCol && xf + CharWidthAt(Line, first) < r.left) {
     xf += CharWidthAt(Line, first);
-    ++first;
+    first = CharEnd(Line, first);
   }
   int last = first, xl = xf;
   while (last < ToCol && xl < r.right) {
     xl += CharWidthAt(Line, last);
-    ++last;
+    last = CharEnd(Line, last);
   }
   bool wide = FWideMode && !FPasswordChar;
   auto run = [&](int from, int to, bool sel) {
@@ -1354,16 +1480,14 @@ void TCustomEdit::DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, 
       TextOutW(dc, x0, Y, piece.data(), int(piece.size()));
       return;
     }
-    AnsiString piece = text.substr(size_t(from), size_t(to - from));
-    for (char& ch : piece)
-      if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    AnsiString piece = ShownPiece(Line, from, to);
     TextOutA(dc, x0, Y, piece.data(), int(piece.size()));
   };
   run(FromCol, a, false);
   run(a, b, true);
   run(b, ToCol, false);
   // A selected line break shows as a small block.
-  int end = int(text.size());
+  int end = int(FBuffer.Line(Line).size());
   if (ToCol == end && ShowSel && MultiLine() && SelA <= ls + end && SelB > ls + end && Line + 1 < FBuffer.LineCount()) {
     int ex = x + SpanWidth(Line, FromCol, end);
     RECT sr{ex, Y, ex + CharWidth(' '), Y + FLineHeight};
@@ -1441,7 +1565,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       }
       char ch = static_cast<char>(Message.WParam);
       if (DoKeyPress(ch)) return;
-      if (ch != 0) EditChar(ch);
+      if (ch != 0) TypedChar(ch, HeldCharOf(Message.WParam));
       return;
     }
     case WM_SETFOCUS: {

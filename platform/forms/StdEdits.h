@@ -18,6 +18,13 @@
 //   and takes Unicode text, undo brings back what was there, and Text is the code-page conversion.
 //   Key handlers see a typed character in the code page (255 for one parked above U+00FF, see
 //   ParkWideChar); a handler that replaces it inserts its replacement, one that clears it nothing.
+// - An 8-bit edit holds a letter its code page lacks ("ü" of a port name "usb-Müller") as the name
+//   routines hold it (CodePage.h: 0x98, then its UTF-8 bytes) and treats it as one character: it is
+//   drawn and measured as the letter, the caret and a selection (keys or mouse) never stop inside
+//   it, Backspace and Delete remove it whole, and a cut for MaxLength or a case change never splits
+//   it. Such a letter typed (a WM_CHAR of HeldCharParam, whose handlers see 0x98) or pasted from
+//   another program goes in held, never as "?"; copied, other programs get the letter.
+//   A UTF-16 edit treats a surrogate pair as one character in the same way.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -166,6 +173,11 @@ class TCustomEdit : public TCustomControl {
   // The edit's own handling of a key after OnKeyDown and KeyDown had their say. True when handled.
   virtual bool EditKeyDown(Word Key, TShiftState Shift);
   virtual void EditChar(char Ch);
+  // A WM_CHAR of an 8-bit edit whose key handlers left Ch: the held letter the message carries
+  // (HeldCharOf) when Ch is still its 0x98, else EditChar.
+  void TypedChar(char Ch, char32_t Held);
+  // A letter the code page lacks typed, in its held form.
+  virtual void EditHeldChar(const AnsiString& Held);
   // A character typed into a Unicode window (WM_CHAR's wParam, parked or not).
   void WideChar(WPARAM WParam);
   // Replaces the selection as typing or pasting does: MaxLength, CharCase and read-only apply.
@@ -196,10 +208,17 @@ class TCustomEdit : public TCustomControl {
   // The style bits the window was made with (ES_... in the low word).
   DWORD EditStyle() const { return FEditStyle; }
   void SetEditStyleBits(DWORD Bits, bool On);
-  // Text as displayed: the password character in place of each character.
-  AnsiString DisplayText(int Line) const;
+  // Columns [FromCol, ToCol) of a line as drawn: the password character once for each character,
+  // control characters as blanks.
+  AnsiString ShownPiece(int Line, int FromCol, int ToCol) const;
   int TextWidthOf(std::string_view S);
   int CharWidth(unsigned char C);
+  // Characters of a line (a held letter, a surrogate pair, else one position): where the one
+  // holding Col starts, and where the one starting at Col ends. No position falls inside one.
+  int CharStart(int Line, int Col) const;
+  int CharEnd(int Line, int Col) const;
+  // The width of a held letter (its bytes).
+  int HeldWidth(std::string_view Held);
   virtual void EnsureMetrics();
   virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
   int RowAlignOffset(int Line, int FromCol, int ToCol);
@@ -222,6 +241,7 @@ class TCustomEdit : public TCustomControl {
   // The same two once Wrapping() said yes.
   const std::vector<int>& MeasuredRows(int Line);
   int RowsBefore(int Line);
+  // The width of the character starting at Col.
   virtual int CharWidthAt(int Line, int Col);
   // The width of columns [FromCol, ToCol) of a line as drawn.
   int SpanWidth(int Line, int FromCol, int ToCol);
@@ -282,6 +302,7 @@ class TCustomEdit : public TCustomControl {
   std::u16string_view FPendingWide;  // what the change under way inserts
   bool FHasPendingWide = false;
   std::unordered_map<char16_t, int> FWideWidths;
+  std::unordered_map<char32_t, int> FHeldWidths;
 
   struct TUndo {
     bool Valid = false;
@@ -312,7 +333,9 @@ class TEdit : public TCustomEdit {
 };
 
 // Text from and to the clipboard (CF_TEXT; the window system converts for other programs). A read
-// that finds the program holding the clipboard silent gives nothing and beeps.
+// that finds the program holding the clipboard silent gives nothing and beeps. Letters the code
+// page lacks, in text of another program, are given held (CodePage.h); held letters put on the
+// clipboard reach other programs as themselves.
 bool ClipboardHasText();
 AnsiString ClipboardText();
 void SetClipboardText(const AnsiString& Text);

@@ -96,6 +96,29 @@ std::size_t HeldCharSize(std::string_view ansi, std::size_t at) {
   return n > 1 && Held(cp) ? n + 1 : 0;
 }
 
+std::size_t CharSizeAt(std::string_view ansi, std::size_t at) {
+  if (at >= ansi.size()) return 0;
+  const std::size_t held = ansi[at] == kHeldLead ? HeldCharSize(ansi, at) : 0;
+  return held ? held : 1;
+}
+
+std::size_t CharStartAt(std::string_view ansi, std::size_t at) {
+  if (at >= ansi.size()) return ansi.size();
+  std::size_t from = at;
+  while (from > 0 && static_cast<unsigned char>(ansi[from - 1]) >= 0x80) --from;
+  for (std::size_t i = from;; ) {
+    const std::size_t next = i + CharSizeAt(ansi, i);
+    if (next > at) return i;
+    i = next;
+  }
+}
+
+bool HeldCharsWhole(std::string_view ansi) {
+  for (std::size_t i = 0; i < ansi.size(); i += CharSizeAt(ansi, i))
+    if (ansi[i] == kHeldLead && HeldCharSize(ansi, i) == 0) return false;
+  return true;
+}
+
 void AppendHeldChar(AnsiString& out, char32_t cp) {
   if (!Held(cp)) {
     out += FromCodePoint(cp);

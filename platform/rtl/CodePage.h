@@ -109,6 +109,15 @@ std::optional<AnsiString> OsNameToAnsi(std::string_view utf8);
 AnsiString OsTextToAnsi(std::string_view utf8);
 // The number of bytes of the held character that starts at ansi[at], 0 when none starts there.
 std::size_t HeldCharSize(std::string_view ansi, std::size_t at);
+// Character positions of 8-bit text that may hold characters (read from the start, as drawing and
+// AnsiToOsName read it; no held character holds an ASCII byte, so reading starts after the last one
+// before at): where the character holding ansi[at] starts (at itself at the end), and the bytes of
+// the character starting at ansi[at] (a held one's, else 1).
+std::size_t CharStartAt(std::string_view ansi, std::size_t at);
+std::size_t CharSizeAt(std::string_view ansi, std::size_t at);
+// Whether text is a name held whole: every 0x98 leads a held character (none is left of one that
+// was cut, which AnsiToOsName would give the system as the control character U+0098).
+bool HeldCharsWhole(std::string_view ansi);
 // Appends a character to 8-bit text: its byte, or its held form when the code page lacks it.
 void AppendHeldChar(AnsiString& out, char32_t cp);
 WideString AnsiToWide(std::string_view ansi);

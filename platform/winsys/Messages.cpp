@@ -296,11 +296,16 @@ bool IsCharMessage(UINT msg) {
 // A character from the caller's kind to the window's: 8-bit code page <-> UTF-16.
 WPARAM ConvertChar(WPARAM ch, bool toWide) {
   if (toWide) {
+    if (const char32_t held = HeldCharOf(ch)) return held < 0x10000 ? static_cast<WPARAM>(held) : WPARAM(0xFFFD);
     WideString w = AnsiToWide(std::string(1, static_cast<char>(ch & 0xFF)));
     return w.empty() ? 0 : static_cast<WPARAM>(w[0]);
   }
-  AnsiString a = WideToAnsi(std::u16string(1, static_cast<char16_t>(ch & 0xFFFF)));
-  return a.empty() ? 0 : static_cast<WPARAM>(static_cast<unsigned char>(a[0]));
+  const char16_t unit = static_cast<char16_t>(ch & 0xFFFF);
+  // A character the code page lacks reaches an 8-bit window held; half a surrogate pair cannot.
+  if (unit >= 0xD800 && unit < 0xE000) return '?';
+  AnsiString a;
+  AppendHeldChar(a, unit);
+  return a.size() == 1 ? static_cast<WPARAM>(static_cast<unsigned char>(a[0])) : HeldCharParam(unit);
 }
 
 template <class Ch>

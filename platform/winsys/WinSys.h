@@ -138,6 +138,16 @@ int GetWindowTextW(HWND hwnd, char16_t* buffer, int size);
 int GetWindowTextLengthW(HWND hwnd);
 BOOL SetWindowTextW(HWND hwnd, const char16_t* text);
 
+// A character an 8-bit window's code page lacks, as a WM_CHAR to that window carries it: the low
+// byte is 0x98, the byte the code page leaves unassigned, which leads a held character in 8-bit
+// text (CodePage.h), and the code point stands from bit 16 on. Key handlers see 0x98; an edit puts
+// the character in held (typing "ü" never gives "?").
+constexpr WPARAM HeldCharParam(char32_t cp) { return (static_cast<WPARAM>(cp) << 16) | 0x98; }
+// The character a WM_CHAR of an 8-bit window carries so; 0 for any other.
+constexpr char32_t HeldCharOf(WPARAM wParam) {
+  return (wParam & 0xFFFF) == 0x98 ? static_cast<char32_t>(wParam >> 16) : 0;
+}
+
 // Input-method contexts: the result string a window's input method committed last.
 struct HIMC__;
 using HIMC = HIMC__*;

@@ -432,7 +432,8 @@ void TAdvEdit::WMChar(TMessage& Message) {
       break;
   }
   if (pass) {
-    Message.WParam = static_cast<unsigned char>(key);
+    // A letter the code page lacks goes on held, with the character its message carries.
+    if (key != static_cast<char>(Message.WParam)) Message.WParam = static_cast<unsigned char>(key);
     TCustomEdit::Dispatch(Message);
     if (FEditType == etMixedCase) {
       int at = GetSelStart();

@@ -283,6 +283,77 @@ TEST_F(EditTest, CyrillicTypedFromTextEventsIsOneByteACharacter) {
   EXPECT_EQ(e->GetSelStart(), 2);
 }
 
+// A letter the code page lacks, held in the 8-bit text: measured and drawn as the letter, copied to
+// other programs as itself, never split by a limit, a case change, a password or a mask.
+TEST_F(EditTest, AHeldLetterIsOneCharacterOfItsOwnWidth) {
+  TEdit* e = MakeEdit();
+  const AnsiString name = *OsNameToAnsi("M\xC3\xBCller");  // "Müller": "ü" in bytes 1 to 3
+  e->SetText(name);
+  Pump();
+  // The caret's places around the letter are as far apart as the letter is wide when drawn.
+  SIZE drawn{};
+  HDC dc = GetDC(e->Handle());
+  SelectObject(dc, e->GetFont()->Handle());
+  GetTextExtentPoint32A(dc, name.data() + 1, 3, &drawn);
+  ReleaseDC(e->Handle(), dc);
+  EXPECT_GT(drawn.cx, 0);
+  EXPECT_EQ(e->PosFromChar(4).x - e->PosFromChar(1).x, drawn.cx);
+  // A position inside it is its start.
+  SendMessage(e->Handle(), EM_SETSEL, 2, 3);
+  EXPECT_EQ(e->GetSelStart(), 1);
+  EXPECT_EQ(e->GetSelLength(), 0);
+
+  // Copied: other programs get the letter.
+  SendMessage(e->Handle(), EM_SETSEL, 0, 4);
+  Play("{C+c}");
+  EXPECT_EQ(winsys::Headless()->GetClipboardText().value_or(""), "M\xC3\xBC");
+  // Pasted back, it is the same bytes.
+  Play("{End}{C+v}");
+  EXPECT_EQ(e->GetText(), name + name.substr(0, 4));
+
+  // A limit that leaves room for part of it takes none of it.
+  e->SetText("ab");
+  e->SetMaxLength(4);
+  Play("{End}");
+  winsys::TextEvent("\xC3\xBC");
+  Pump();
+  EXPECT_EQ(e->GetText(), "ab");
+  e->SetMaxLength(5);
+  winsys::TextEvent("\xC3\xBC");
+  Pump();
+  EXPECT_EQ(AnsiToOsName(e->GetText()), "ab\xC3\xBC");
+  e->SetMaxLength(0);
+
+  // Upper case: "ü" becomes "Ü", held; the bytes that hold it stay as they were.
+  e->SetText(name);
+  e->SetCharCase(ecUpperCase);
+  EXPECT_EQ(AnsiToOsName(e->GetText()), "M\xC3\x9CLLER");
+  e->SetCharCase(ecNormal);
+
+  // A password shows one character for it.
+  e->SetText(name);
+  e->SetPasswordChar('*');
+  EXPECT_EQ(e->PosFromChar(4).x - e->PosFromChar(1).x, e->PosFromChar(1).x - e->PosFromChar(0).x);
+  e->SetPasswordChar(0);
+
+  // A masked edit's position holds one byte: the letter typed beeps, pasted is left out.
+  auto* m = new TMaskEdit(form);
+  m->SetParent(form);
+  m->SetBounds(10, 40, 200, 21);
+  m->SetEditMask("cccc;1;_");
+  m->SetFocus();
+  Pump();
+  const int beeps = winsys::Headless()->Beeps();
+  Play("{Home}a");
+  winsys::TextEvent("\xC3\xBC");
+  Pump();
+  EXPECT_EQ(winsys::Headless()->Beeps(), beeps + 1);
+  winsys::Headless()->SetForeignClipboard("\xC3\xBC" "b");
+  Play("{C+v}");
+  EXPECT_EQ(m->GetEditText(), "ab__");
+  EXPECT_TRUE(HeldCharsWhole(m->GetEditText()));
+}
+
 TEST_F(EditTest, EditMessagesAnswerAsTheWidgetsExpect) {
   TEdit* e = MakeEdit();
   HWND h = e->Handle();

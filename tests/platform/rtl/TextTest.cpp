@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/rtl/CodePage.h"
@@ -80,6 +81,38 @@ TEST(CodePage, NamesFromTheSystemAreHeldWhole) {
   for (const char* bad : {"J\xFCrgen", "\xCF\xE0\xEF\xEA\xE0", "a\xD0", "\xC0\xAF", "\xED\xA0\x80"})
     EXPECT_FALSE(OsNameToAnsi(bad).has_value()) << bad;
   EXPECT_EQ(OsTextToAnsi("J\xFCrgen"), "J?rgen");  // only to be shown
+}
+
+// Character positions of 8-bit text that holds names: a held character is one, read from the start
+// as drawing reads it, even where a byte inside it could lead another.
+TEST(CodePage, HeldCharactersAreOneCharacterEach) {
+  // Each name with "|" where a character starts.
+  for (const char* marked : {"|u|s|b|-|M|\xC3\xBC|l|l|e|r",
+                             "|\xD0\x96|\xD1\x83|\xD0\xBA",           // "Жук": a byte a letter
+                             "|a|\xF0\x9F\x98\x80|b",                   // an emoji, with 0x98 among its bytes
+                             "|\xC5\x98|\xD0\x93|\xD1\x98",           // "Ř" ends in 0x98; "Гј" after it
+                             "|\xE6\x97\xA5|\xE6\x9C\xAC|.|b|i|n"}) {
+    std::string os = marked;
+    const auto letters = static_cast<std::size_t>(std::count(os.begin(), os.end(), '|'));
+    os.erase(std::remove(os.begin(), os.end(), '|'), os.end());
+    const AnsiString held = *OsNameToAnsi(os);
+    std::vector<std::size_t> found;
+    for (std::size_t at = 0; at < held.size(); at += CharSizeAt(held, at)) found.push_back(at);
+    EXPECT_EQ(found.size(), letters) << marked;
+    std::size_t k = 0;
+    for (std::size_t at = 0; at < held.size(); ++at) {
+      if (k + 1 < found.size() && at >= found[k + 1]) ++k;
+      EXPECT_EQ(CharStartAt(held, at), found[k]) << marked << " byte " << at;
+    }
+    EXPECT_EQ(CharStartAt(held, held.size()), held.size());
+    EXPECT_EQ(CharSizeAt(held, held.size()), 0u);
+    EXPECT_TRUE(HeldCharsWhole(held)) << marked;
+  }
+  // A held letter cut by a byte-wise edit ("usb-M%98Гller") is no name held whole.
+  for (const char* cut : {"usb-M\x98\xC3ller", "\x98", "a\x98", "\x98\x98\xC3\xBC\x98"})
+    EXPECT_FALSE(HeldCharsWhole(cut)) << cut;
+  EXPECT_TRUE(HeldCharsWhole("\x98\xC3\xBC"));
+  EXPECT_TRUE(HeldCharsWhole("Порт"_a));
 }
 
 TEST(CodePage, Utf8ValidityOfBytesFromOutside) {

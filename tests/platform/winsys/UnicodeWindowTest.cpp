@@ -117,6 +117,23 @@ TEST_F(UnicodeWindows, TypedAndPostedCharactersArriveInTheWindowsKind) {
   ASSERT_EQ(g_seen.size(), 2u);
   EXPECT_EQ(g_seen[0].wParam, 0xDFu);
   EXPECT_EQ(g_seen[1].wParam, 0xE6u);
+  // A letter the code page lacks comes held (0x98, the code point above it), typed or sent; a
+  // held one posted to a wide window arrives as itself.
+  g_seen.clear();
+  hl::TypeText("\xC3\xBC\xF0\x9F\x98\x80" "a");  // "ü", an emoji, "a"
+  SendMessageW(narrow, WM_CHAR, u'ẞ', 0);
+  ASSERT_EQ(g_seen.size(), 4u);
+  EXPECT_EQ(g_seen[0].wParam, HeldCharParam(U'ü'));
+  EXPECT_EQ(g_seen[1].wParam, HeldCharParam(U'\U0001F600'));
+  EXPECT_EQ(g_seen[2].wParam, WPARAM('a'));
+  EXPECT_EQ(g_seen[3].wParam, HeldCharParam(U'ẞ'));
+  EXPECT_EQ(HeldCharOf(g_seen[1].wParam), U'\U0001F600');
+  EXPECT_EQ(static_cast<unsigned char>(g_seen[0].wParam), 0x98);  // what 8-bit key handlers see
+  EXPECT_EQ(HeldCharOf(WPARAM(0x98)), 0u);
+  g_seen.clear();
+  PostMessage(edit, WM_CHAR, HeldCharParam(U'ü'), 0);
+  winsys::ProcessPending();
+  EXPECT_EQ(Chars(), u"ü");
 }
 
 TEST_F(UnicodeWindows, SettingTheProcedureThroughTheWideCallMakesAWindowWide) {
