@@ -33,8 +33,29 @@ void TCOMMPortForm::FormShow(TObject*) {
   TimeOutMesData->SetText(ReadSetting("MainTableClearTimeOut"));
 }
 
+namespace {
+
+// Why a typed port name is no name, or empty: a piece of a letter the code page lacks, left by an
+// edit of another version (a letter is held as 0x98 and its UTF-8 bytes, see CodePage.h).
+AnsiString PortNameDamage(const AnsiString& Name) {
+  int letter = 1;
+  for (std::size_t i = 0; i < Name.size(); i += CharSizeAt(Name, i), ++letter)
+    if (Name[i] == '\x98' && HeldCharSize(Name, i) == 0)
+      return "Имя порта содержит обрывок символа (байт 0x98 в позиции "_a + IntToStr(letter) +
+             "). Исправьте имя или выберите порт из списка."_a;
+  return {};
+}
+
+}  // namespace
+
 void TCOMMPortForm::BtnOkClick(TObject*) {
-  // Both time-outs are checked before anything is applied, so a bad one leaves everything as it was.
+  // The name and both time-outs are checked before anything is applied, so a bad one leaves
+  // everything as it was.
+  if (const AnsiString damage = PortNameDamage(COMMText->Text()); !damage.empty()) {
+    ShowMessageDialogFor(MessagesForm, damage, "Сообщение системы"_a, MsgKindWarning, MainForm, this);
+    COMMText->SetFocus();
+    return;
+  }
   struct TField {
     TEdit* edit;
     const TTimeoutSetting& setting;

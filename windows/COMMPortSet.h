@@ -5,9 +5,12 @@
 // - Each time it is shown it reads "CurrCOMM", "WaitAnsewer" and "MainTableClearTimeOut" into its
 //   fields. The port list offers "COM1".."COM15" (/dev/ttyS0 onward), then the serial devices
 //   present (/dev/serial/by-id/*, /dev/ttyUSB*, /dev/ttyACM*); a typed name is opened as typed.
-// - "ОК" first checks both time-outs: the answer time-out an integer 1..86400 seconds, the no-data
-//   time-out an integer 0..86400 seconds (0: never). A bad value gives a warning naming the field,
-//   the window stays open and nothing changes.
+// - A port name may hold letters the code page lacks ("usb-Müller..."): the field edits each as one
+//   letter (platform/forms/StdEdits.h) and the name reaches the system as it reads.
+// - "ОК" first checks the name and both time-outs: a name with a piece of such a letter (left by an
+//   older version's edit) is refused naming its place; the answer time-out an integer 1..86400
+//   seconds, the no-data time-out an integer 0..86400 seconds (0: never). A bad value gives a
+//   warning naming the field, the window stays open and nothing changes.
 // - Then, in this order: the port is opened (the one held is closed first; a failure shows
 //   "Порт занят", panel 2 becomes "n/a" and the reader stays off), "CurrCOMM" takes the name
 //   chosen whether it opened or not (the next start tries it again), the answer

@@ -1,5 +1,7 @@
 // The unit address window, the address change window and the port window: what they take, what
 // they refuse, what they send and which settings and status panels they change.
+#include <unistd.h>
+
 #include "WindowsFixture.h"
 
 namespace {
@@ -227,6 +229,42 @@ TEST_F(LinkWindows, ABadTimeOutIsNamedAndChangesNothing) {
     EXPECT_EQ(ReadSetting("MainTableClearTimeOut"), "60");
     Click(COMMPortForm->BtnCancel);
   }
+}
+
+// A port named with a letter the code page lacks: edited in the field letter by letter, opened and
+// stored as it reads. A name with a piece of such a letter (what an older version's Backspace left)
+// is refused, and nothing changes.
+TEST_F(LinkWindows, APortNameWithALetterTheCodePageLacksIsEditedAndStoredWhole) {
+  StartOnPty();
+  PtyPair other;
+  const std::string os = dir_ + "/usb-M\xC3\xBCller_GmbH-if00-port0";
+  ASSERT_EQ(::symlink(other.SlavePath().c_str(), os.c_str()), 0);
+  const AnsiString name = *OsNameToAnsi(os);
+  MainForm->MMTerminal->Click();
+  COMMPortForm->COMMText->SetText(name + "x");
+  COMMPortForm->COMMText->SetFocus();
+  Pump();
+  Key(VK_END);
+  Key(VK_BACK);
+  Pump();
+  Click(COMMPortForm->BtnOk);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(MainForm->PortOpen());
+  EXPECT_EQ(ReadSetting("CurrCOMM"), name);
+  EXPECT_EQ(AnsiToOsName(ReadSetting("CurrCOMM")), os);
+
+  const AnsiString cut = name.substr(0, name.find('\x98') + 2) + name.substr(name.find('\x98') + 3);
+  MainForm->MMTerminal->Click();
+  COMMPortForm->COMMText->SetText(cut);
+  Click(COMMPortForm->BtnOk);
+  const std::vector<AnsiString> shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(AnsiToUtf8(shown[0]), "Имя порта содержит обрывок символа (байт 0x98 в позиции " +
+                                      std::to_string(dir_.size() + 7) + "). Исправьте имя или выберите порт из списка.");
+  EXPECT_TRUE(COMMPortForm->Visible());
+  EXPECT_EQ(ReadSetting("CurrCOMM"), name);
+  EXPECT_EQ(MainForm->PortName(), name);
+  Click(COMMPortForm->BtnCancel);
 }
 
 TEST_F(LinkWindows, YesToThePortQuestionAtStartOpensThePortWindow) {
