@@ -98,7 +98,8 @@ AnsiString ShownPath(const std::string& os) {
 struct FileEntry {
   std::string os;
   WideString shown;
-  AnsiString name;  // the 8-bit text: "?" for characters the code page lacks
+  AnsiString name;  // the list's 8-bit text: "?" for characters the code page lacks
+  AnsiString held;  // the name held whole (CodePage.h); empty when it is not UTF-8
   bool dir = false;
 };
 
@@ -107,6 +108,7 @@ FileEntry EntryOf(std::string os, bool dir) {
   e.os = std::move(os);
   e.shown = ShownName(e.os);
   e.name = WideToAnsi(e.shown);
+  e.held = OsNameToAnsi(e.os).value_or(AnsiString());
   e.dir = dir;
   return e;
 }
@@ -275,9 +277,11 @@ class TFileDialogForm : public TForm {
     List->Items()->EndUpdate();
   }
 
-  // A file of the list goes into the name edit; while the edit keeps its text, that file is meant.
+  // A file of the list goes into the name edit (held as it is named, where it can be); while the
+  // edit keeps its text, that file is meant.
   void Pick(int Index) {
-    NameEdit->SetText(FEntries[Index].name);
+    const FileEntry& e = FEntries[Index];
+    NameEdit->SetText(e.held.empty() ? e.name : e.held);
     FPicked = Index;
   }
 
@@ -295,7 +299,8 @@ class TFileDialogForm : public TForm {
   // The listed entry a name stands for: the one picked while the edit still shows it, else the one
   // spelled so on disk, else one that reads as typed (a name on disk in the 8-bit code page).
   const FileEntry* EntryNamed(const AnsiString& name) const {
-    if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) && FEntries[FPicked].name == name)
+    if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) &&
+        name == (FEntries[FPicked].held.empty() ? FEntries[FPicked].name : FEntries[FPicked].held))
       return &FEntries[FPicked];
     std::string os = AnsiToOsName(name);
     for (const FileEntry& e : FEntries)
@@ -317,6 +322,11 @@ class TFileDialogForm : public TForm {
     }
     AnsiString name = Trim(NameEdit->Text());
     if (name.empty()) return;
+    // A piece of a letter the code page lacks would reach the system as a control character.
+    if (!HeldCharsWhole(name)) {
+      MessageDlg("Имя файла содержит обрывок символа (байт 0x98). Исправьте имя."_a, mtWarning, TMsgDlgButtons{mbOK}, 0);
+      return;
+    }
     std::string full;
     const FileEntry* entry = EntryNamed(name);
     if (entry) {
@@ -361,7 +371,16 @@ class TFileDialogForm : public TForm {
                      TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
         return;
     }
-    FDialog->FFileName = ShownPath(full);
+    // The name goes to the caller as the file is named; one the 8-bit text cannot hold (not UTF-8)
+    // would name another file, and is refused.
+    const std::optional<AnsiString> held = OsNameToAnsi(full);
+    if (!held) {
+      MessageDlg(Format("Имя \"%s\" записано не в UTF-8: программа не может работать с таким файлом.\n"
+                        "Переименуйте его или выберите другой файл."_a, {ShownPath(full)}),
+                 mtWarning, TMsgDlgButtons{mbOK}, 0);
+      return;
+    }
+    FDialog->FFileName = *held;
     FDialog->FOsFileName = full;
     SetModalResult(mrOk);
   }

@@ -3,11 +3,14 @@
 // file types, the file-name edit) and the one-line input queries.
 // - Every name on disk is listed readably: UTF-8 names as they are, other names byte by byte in
 //   the 8-bit code page; a name picked from the list is chosen as it is on disk, even when it holds
-//   "?" or "*" or characters the code page lacks (OsFileName returns it intact).
+//   "?" or "*" or characters the code page lacks.
 // - A typed name is the listed file spelled so on disk, else the one that reads so; only a name
-//   with "*" or "?" that is neither filters the list.
-// - FileName is the 8-bit text of the choice (each folder level read on its own); OsFileName is
-//   what opens the file.
+//   with "*" or "?" that is neither filters the list. The name edit edits a letter the code page
+//   lacks as one letter (StdEdits.h).
+// - FileName is the choice as the file is named: a letter the code page lacks is held
+//   (CodePage.h), so every file routine given FileName reaches that file, never a "J?rgen" beside
+//   it; OsFileName is the same name as the system spells it. A choice whose name is not UTF-8 (a
+//   file named in another code page) has no such 8-bit text: it is refused with a warning.
 #include <string>
 #include <vector>
 
@@ -45,8 +48,7 @@ class TOpenDialog : public TCommonDialog {
     FOsFileName.clear();
   }
   AnsiString FileName() const { return FFileName; }
-  // The chosen name as the system spells it, byte for byte. FileName is its 8-bit text, which
-  // shows a character the code page lacks as "?" and cannot name such a file; this always can.
+  // The chosen name as the system spells it, byte for byte (FileName gives the system the same).
   // Without a choice from the dialog: FileName as the system sees it.
   std::string OsFileName() const;
   AnsiString GetFilter() const { return FFilter; }

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "WindowsFixture.h"
+#include "platform/forms/ListBox.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/winsys/WinSysControl.h"
 #include "windows/ConstMemoryDump.h"
 
@@ -352,6 +354,31 @@ TEST_F(DumpWindow, SavingWritesExactlyTheImageOnce) {
   };
   saveAs("dump");
   EXPECT_EQ(file("dump.bin"), Image());
+  // Into a folder named with a letter the code page lacks, picked in the dialog: the file lands
+  // there, never in a "J?rgen" beside it.
+  const std::string juergen = folder + "/J\xC3\xBCrgen";
+  std::filesystem::create_directory(juergen);
+  Then([] {
+    TForm* dialog = frmConstMemoryDump->SaveBinFileDialog->DialogForm();
+    ASSERT_TRUE(dialog);
+    TListBox* list = static_cast<TListBox*>(dialog->FindComponent("FileList"));
+    list->SetFocus();
+    list->SetItemIndex(0);  // [Jürgen]
+    Key(VK_RETURN);
+  });
+  Then([] {
+    TForm* dialog = frmConstMemoryDump->SaveBinFileDialog->DialogForm();
+    ASSERT_TRUE(dialog);
+    static_cast<TEdit*>(dialog->FindComponent("FileNameEdit"))->SetText("dump");
+    static_cast<TEdit*>(dialog->FindComponent("FileNameEdit"))->SetFocus();
+    Key(VK_RETURN);
+  });
+  frmConstMemoryDump->SaveBinFileDialog->SetInitialDir(folder);
+  frmConstMemoryDump->AdvGlowButton4Click(nullptr);
+  EXPECT_EQ(frmConstMemoryDump->SaveBinFileDialog->FileName(), *OsNameToAnsi(juergen + "/dump"));
+  EXPECT_EQ(file("J\xC3\xBCrgen/dump.bin"), Image());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/J?rgen"));
+  std::filesystem::remove_all(juergen);
   saveAs("copy.bin");
   EXPECT_EQ(file("copy.bin"), Image());
   EXPECT_FALSE(std::filesystem::exists(folder + "/copy.bin.bin"));

@@ -10,6 +10,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/StdEdits.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "tests/platform/forms/MenusTestKit.h"
 
 namespace {
@@ -244,14 +245,16 @@ TEST_F(OddNamesTest, RowsThatReadAlikeInTheCodePageShowTheirOwnNames) {
   EXPECT_TRUE(arch[0] == arch[1]);
 }
 
-TEST_F(OddNamesTest, EveryListedFileIsChosenByClickAndEnterWithItsBytesIntact) {
+TEST_F(OddNamesTest, EveryListedFileIsChosenByClickAndEnterAsItIsNamed) {
   std::set<std::string> chosen;
   std::map<std::string, AnsiString> texts;
+  int refused = 0;
   for (std::size_t row = 1; row <= names.size(); ++row) {  // below [Папка]
     TOpenDialog open(nullptr);
     open.SetInitialDir(folder);
     open.SetOptions(TOpenOptions{ofFileMustExist, ofPathMustExist});
     int listed = 0;
+    bool warned = false;
     Then([&] {
       TListBox* l = Part<TListBox>(open.DialogForm(), "FileList");
       listed = l->Count();
@@ -259,21 +262,39 @@ TEST_F(OddNamesTest, EveryListedFileIsChosenByClickAndEnterWithItsBytesIntact) {
     });
     Then([] { Key(VK_RETURN); });
     Then([&] {
-      if (open.DialogForm()) Key(VK_ESCAPE);  // left open: the choice failed
+      // Left open: a warning over it, answered, then the dialog closed.
+      if (open.DialogForm() && Active() != open.DialogForm()) {
+        warned = true;
+        Key(VK_RETURN);
+      }
     });
-    EXPECT_TRUE(open.Execute()) << row;
+    Then([&] {
+      if (open.DialogForm()) Key(VK_ESCAPE);
+    });
+    const bool ok = open.Execute();
     StopScript();
     EXPECT_EQ(listed, static_cast<int>(names.size()) + 1);
+    if (!ok) {
+      EXPECT_TRUE(warned) << row;
+      ++refused;
+      continue;
+    }
     chosen.insert(open.OsFileName());
     texts[open.OsFileName()] = open.FileName();
   }
+  // The name written in the code page has no 8-bit text that names it: refused with a warning.
+  EXPECT_EQ(refused, 1);
   std::set<std::string> all;
-  for (const std::string& f : names) all.insert(OsName(f));
+  for (const std::string& f : names)
+    if (f != "\xE0\xF0\xF5.bin") all.insert(OsName(f));
   EXPECT_EQ(chosen, all);
-  // The 8-bit text: as the code page reads the name, "?" where it has no character.
-  for (auto [f, text] : {std::pair<std::string, const char*>{"Grüße.bin", "Gr??e.bin"}, {"\xE0\xF0\xF5.bin", "арх.bin"},
-                         {"a*b.bin", "a*b.bin"}, {"Gr??e.bin", "Gr??e.bin"}})
-    EXPECT_EQ(texts[OsName(f)], folder + "/" + Utf8ToAnsi(text)) << f;
+  // FileName is the name held as it is (a letter the code page lacks held whole), so the file
+  // routines given it reach that file.
+  for (const std::string& f : all) {
+    EXPECT_EQ(texts[f], *OsNameToAnsi(f)) << f;
+    EXPECT_EQ(OsPath(texts[f]), f);
+    EXPECT_TRUE(FileExists(texts[f])) << f;
+  }
 }
 
 TEST_F(OddNamesTest, ATypedNameOfAFileIsChosenAnyOtherMaskFilters) {
