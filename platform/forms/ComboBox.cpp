@@ -175,8 +175,10 @@ void TCustomComboBox::LayoutParts() {
   if (FEdit) {
     bool show = HasEdit();
     int right = FStyle == csSimple ? FWidth - kFrame : ButtonRect().left;
+    // As tall as its line and the pixel the edit leaves above it, so the foot of the text (an
+    // underscore) is not cut off.
     FEdit->SetBounds(kFrame + 1, kFrame + std::max(0, (fieldH - FieldHeight()) / 2) + 1, std::max(right - kFrame - 2, 0),
-                     std::max(FieldHeight() - 2, 1));
+                     std::max(FieldHeight() - 1, 1));
     FEdit->SetVisible(show);
   }
   if (FSimpleList) {

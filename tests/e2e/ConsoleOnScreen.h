@@ -128,6 +128,12 @@ class ConsoleOnScreen : public ::testing::Test {
     EXPECT_EQ(RunToEnd(command, Env(), log, 10s + gap * keys.size()), 0) << ReadFile(log);
     std::this_thread::sleep_for(gap);
   }
+  // Types text (UTF-8) into window as the keyboard would, letters the keyboard lacks included.
+  void Type(const std::string& window, const std::string& text) {
+    const std::string log = (dir_ / "xdotool.log").string();
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
+    EXPECT_EQ(RunToEnd({xdotool_, "type", "--delay", "150", text}, Env(), log, 10s), 0) << ReadFile(log);
+  }
   std::vector<std::string> Env() const { return {"DISPLAY=" + session_.Display()}; }
   // The screen once probe holds on it (polled), or the last one taken after the time ran out.
   std::unique_ptr<ScreenShot> ScreenWhen(const std::function<bool(const ScreenShot&)>& probe,

@@ -308,6 +308,35 @@ TEST_F(ConsoleOnScreen, AWorkingFolderJuergenHoldsTheArchivesAndAPortMuellerOpen
   EXPECT_EQ(file.find("Place"), std::string::npos) << file;
 }
 
+// The port field of "Терминал" over a port named with "ü", typed into as an engineer would: the
+// letter taken out with one Backspace and typed again, the name reaches the settings as the port
+// is named, and the port opens again without a word.
+TEST_F(ConsoleOnScreen, ThePortFieldTakesALetterWindows1251LacksAsOneLetter) {
+  harness::TUnitSimProcess unit;
+  unit.Start({"--quiet"});
+  const fs::path port = dir_ / "usb-M\xC3\xBCller_GmbH-if00-port0";
+  fs::create_symlink(unit.PtyPath(), port);
+  ASSERT_TRUE(StartConsole({{"CurrCOMM", port.string()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}})) << ConsoleOutput();
+  ASSERT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, 10s)) << ConsoleOutput();
+  const std::string main = Window("РК-4Т");
+  Keys(main, {"F10", "Right", "Down", "Return"});  // "Настройка", "Терминал"
+  const std::string terminal = Window("Терминал");
+  ASSERT_FALSE(terminal.empty()) << ConsoleOutput();
+  // The caret after "ü" (20 letters before the end), one Backspace, "ü" typed.
+  std::vector<std::string> keys{"End"};
+  keys.insert(keys.end(), 20, "Left");
+  keys.push_back("BackSpace");
+  Keys(terminal, keys, 40ms);
+  Type(terminal, "\xC3\xBC");
+  ScreenWithPainted(terminal)->Save("console_sdl_port_name_with_a_letter_typed.png");
+  Keys(terminal, {"Return"});  // "ОК"
+  EXPECT_TRUE(WaitFor([&] { return Window("Терминал", 300ms).empty(); }, 10s));
+  EXPECT_TRUE(Window("Сообщение системы", 2s).empty()) << "the port opened again";
+  EXPECT_TRUE(ConsoleHolds(unit.PtyPath()));
+  console_.Stop();
+  EXPECT_EQ(AnsiToOsName(ReadSetting("CurrCOMM")), port.string());
+}
+
 // A working folder whose name is not UTF-8 (Latin-1 "Lü" from another system): the console cannot
 // name it, says so in Russian and ends with status 1, having written nothing there or anywhere else.
 TEST_F(ConsoleOnScreen, AWorkingFolderItCannotNameIsRefusedAndNothingIsWritten) {

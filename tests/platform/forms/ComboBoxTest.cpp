@@ -2,6 +2,7 @@
 // choosing, type-to-find, completion, the CB_ messages, the CBN_ notifications, the edit part.
 #include "EditFixture.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/winsys/WinSysControl.h"
 
 #include <vector>
 
@@ -280,6 +281,36 @@ TEST_F(ComboTest, TheEditPartIsPartOfTheComboBox) {
   delete c;
   Pump();
   EXPECT_TRUE(f->Focused() || GetFocus() == f->Handle());
+}
+
+// The edit part shows the whole height of its text: an underscore, at the foot of the line (port
+// names "usb-..._GmbH-if00-port0" hold several), is drawn, not cut off.
+TEST_F(ComboTest, TheEditPartShowsTheFootOfItsText) {
+  TComboBox* c = Make(csDropDown);
+  // The forms' font (the port window's), the focus elsewhere: no caret, no selection.
+  c->GetFont()->SetName("MS Sans Serif");
+  c->GetFont()->SetHeight(-11);
+  other->SetFocus();
+  // The dark pixels of the combo box's field.
+  const auto dark = [&](const char* text) {
+    c->SetText(text);
+    Pump();
+    cairo_surface_t* s = winsys::WindowSurface(form->Handle());
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    RECT frame;
+    GetWindowRect(form->Handle(), &frame);
+    const TPoint at = c->ClientToScreen(TPoint(0, 0));
+    int n = 0;
+    for (int y = 2; y < c->Height() - 2; ++y)
+      for (int x = 2; x < 60; ++x) {
+        const uint32_t p = reinterpret_cast<const uint32_t*>(data + (at.y - frame.top + y) * stride)[at.x - frame.left + x];
+        n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 300;
+      }
+    return n;
+  };
+  EXPECT_GT(dark("a_b"), dark("a b")) << "the underscore is drawn";
 }
 
 // Focus given to the combo box lands in its edit part; Tab goes on from the combo box's place in
