@@ -45,6 +45,23 @@ std::string ClipboardBlock(UINT Format, std::size_t Unit) {
   return s;
 }
 
+// Puts Size bytes on the open clipboard as Format, with a terminating zero of Unit bytes.
+void PutClipboardBlock(UINT Format, const void* Data, std::size_t Size, std::size_t Unit) {
+  HANDLE h = GlobalAlloc(GHND, Size + Unit);
+  if (auto* p = static_cast<char*>(GlobalLock(h))) {
+    memcpy(p, Data, Size);
+    memset(p + Size, 0, Unit);
+    GlobalUnlock(h);
+    SetClipboardData(Format, h);
+  }
+}
+
+WideString WideOf(const std::string& Bytes) {
+  WideString w(Bytes.size() / 2, u'\0');
+  memcpy(w.data(), Bytes.data(), w.size() * 2);
+  return w;
+}
+
 }  // namespace
 
 AnsiString ClipboardText() {
@@ -54,8 +71,7 @@ AnsiString ClipboardText() {
   // Another program's text: CF_TEXT has "?" for what the code page lacks, the Unicode text the
   // letters, which go in held. Our own text (held or not) reads back from the Unicode text as it is.
   if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
-    const std::string wide = ClipboardBlock(CF_UNICODETEXT, 2);
-    const std::string utf8 = WideToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2));
+    const std::string utf8 = WideToUtf8(WideOf(ClipboardBlock(CF_UNICODETEXT, 2)));
     if (utf8 != AnsiToOsName(s) && utf8 != AnsiToUtf8(s)) s = OsTextToAnsi(utf8);
   }
   CloseClipboard();
@@ -65,42 +81,19 @@ AnsiString ClipboardText() {
 void SetClipboardText(const AnsiString& Text) {
   if (!OpenClipboard(nullptr)) return;
   EmptyClipboard();
-  HANDLE h = GlobalAlloc(GHND, Text.size() + 1);
-  if (auto* p = static_cast<char*>(GlobalLock(h))) {
-    memcpy(p, Text.data(), Text.size());
-    p[Text.size()] = 0;
-    GlobalUnlock(h);
-    SetClipboardData(CF_TEXT, h);
-  }
+  PutClipboardBlock(CF_TEXT, Text.data(), Text.size(), 1);
   // Held letters go to other programs as themselves, not as the bytes that hold them.
   const std::string os = AnsiToOsName(Text);
   if (os != AnsiToUtf8(Text)) {
     const WideString wide = Utf8ToWide(os);
-    HANDLE w = GlobalAlloc(GHND, (wide.size() + 1) * 2);
-    if (auto* p = static_cast<char16_t*>(GlobalLock(w))) {
-      memcpy(p, wide.data(), wide.size() * 2);
-      p[wide.size()] = 0;
-      GlobalUnlock(w);
-      SetClipboardData(CF_UNICODETEXT, w);
-    }
+    PutClipboardBlock(CF_UNICODETEXT, wide.data(), wide.size() * 2, 2);
   }
   CloseClipboard();
 }
 
 WideString WideClipboardText() {
-  WideString s;
-  if (!OpenClipboard(nullptr)) return s;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* p = static_cast<const char16_t*>(GlobalLock(h))) {
-      size_t n = GlobalSize(h) / 2;
-      size_t len = 0;
-      while (len < n && p[len]) ++len;
-      s.assign(p, len);
-      GlobalUnlock(h);
-    }
-  } else {
-    BeepWhenUnanswered();
-  }
+  if (!OpenClipboard(nullptr)) return {};
+  const WideString s = WideOf(ClipboardBlock(CF_UNICODETEXT, 2));
   CloseClipboard();
   return s;
 }
@@ -108,13 +101,7 @@ WideString WideClipboardText() {
 void SetWideClipboardText(const WideString& Text) {
   if (!OpenClipboard(nullptr)) return;
   EmptyClipboard();
-  HANDLE h = GlobalAlloc(GHND, (Text.size() + 1) * 2);
-  if (auto* p = static_cast<char16_t*>(GlobalLock(h))) {
-    memcpy(p, Text.data(), Text.size() * 2);
-    p[Text.size()] = 0;
-    GlobalUnlock(h);
-    SetClipboardData(CF_UNICODETEXT, h);
-  }
+  PutClipboardBlock(CF_UNICODETEXT, Text.data(), Text.size() * 2, 2);
   CloseClipboard();
 }
 
