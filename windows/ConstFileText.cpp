@@ -195,12 +195,19 @@ TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
   out.Damage = ControlByteDamage(Bytes, "\t\r\n");
   if (!out.Damage.empty()) return out;
   if (Bytes.starts_with(kUtf8Mark)) Bytes.remove_prefix(kUtf8Mark.size());
+  // The lines of the format are kept; the rest are only counted (up to the last one that is not
+  // blank), so a long file costs no more memory than its bytes.
+  const auto kept = static_cast<std::size_t>(Format.Lines);
   std::vector<std::string_view> lines;
+  lines.reserve(std::min(kept, Bytes.size() / 2 + 1));
+  std::size_t all = 0, total = 0;  // lines; lines up to the last that is not blank
   bool lastEnded = true;
-  for (std::size_t p = 0; p < Bytes.size();) {
+  for (std::size_t p = 0; p < Bytes.size(); ++all) {
     std::size_t end = p;
     while (end < Bytes.size() && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
-    lines.push_back(Bytes.substr(p, end - p));
+    const std::string_view line = Bytes.substr(p, end - p);
+    if (all < kept) lines.push_back(line);
+    if (SkipSpaces(line, 0) != line.size()) total = all + 1;
     lastEnded = end < Bytes.size();
     // CR LF, and CR CR LF as a text-mode writer makes of it, end one line.
     std::size_t lf = end;
@@ -208,26 +215,23 @@ TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
     if (lf < Bytes.size() && Bytes[lf] == '\n' && lf > end) end = lf;
     p = end + 1;
   }
-  while (!lines.empty() && SkipSpaces(lines.back(), 0) == lines.back().size()) {
-    lastEnded = true;
-    lines.pop_back();
-  }
+  if (total < all) lastEnded = true;  // blank lines after the values: an editor's last line
   const std::size_t least = static_cast<std::size_t>(Format.LeastLines > 0 ? Format.LeastLines : Format.Lines);
-  if (lines.size() < least) {
-    out.Damage = LineCountDamage(lines.size(), Format.Lines, lastEnded);
+  if (total < least) {
+    out.Damage = LineCountDamage(total, Format.Lines, lastEnded);
     return out;
   }
-  const std::size_t count = std::min(lines.size(), static_cast<std::size_t>(Format.Lines));
+  const std::size_t count = std::min(total, kept);
   out.Numbers.reserve(count * static_cast<std::size_t>(Format.Numbers));
   for (std::size_t k = 0; k < count; ++k) {
     const TValueKind kind = Format.Kind ? Format.Kind(static_cast<int>(k)) : TValueKind::Integer;
-    out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < lines.size() || lastEnded, Format.Numbers, kind,
+    out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < total || lastEnded, Format.Numbers, kind,
                             out.Numbers);
     if (!out.Damage.empty()) {
       // A file of another kind, with more lines than this one's.
-      if (lines.size() > static_cast<std::size_t>(Format.Lines))
-        if (const AnsiString other = KindWithLines(lines.size()); !other.empty())
-          out.Damage += " (в нем "_a + LinesText(lines.size()) + ", " + other + ")";
+      if (total > kept)
+        if (const AnsiString other = KindWithLines(total); !other.empty())
+          out.Damage += " (в нем "_a + LinesText(total) + ", " + other + ")";
       out.Numbers.clear();
       return out;
     }

@@ -33,6 +33,8 @@ TFileState ReadServiceFile(const AnsiString& Path, AnsiString& Bytes, AnsiString
     return TFileState::Unreadable;
   }
   Bytes.clear();
+  // Sized once for the file, so a large one is not copied as it grows.
+  if (const Int64 size = FileSize(Path); size > 0) Bytes.reserve(static_cast<std::size_t>(size));
   char buf[65536];
   for (;;) {
     const int n = FileRead(h, buf, sizeof buf);
