@@ -5,7 +5,7 @@
 # is gone (the helper renamed or shared through a header). Files are named without their folder (in
 # the comment), so that a file keeps its place here when it moves.
 set(RK4T_UNITY_ALONE
-  Protocol.cpp                       # console: TwoDigits
+  Protocol.cpp                       # link: TwoDigits
   Draw.cpp                           # platform/graphics: MapBox, also in Blit.cpp
   X11Selection.cpp                   # platform/winsys/sdl: X11 headers
   X11Wait.cpp                        # platform/winsys/sdl: X11 headers

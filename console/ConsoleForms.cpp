@@ -1,7 +1,7 @@
 #include "console/ConsoleForms.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
+#include "link/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "windows/AdrBO.h"
 #include "windows/COMMPortSet.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <array>
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/drawing/TextUtils.h"  // VisibleText
 

@@ -40,11 +40,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/SerialLink.h"
-#include "platform/forms/Forms.h"
-#include "platform/forms/Menus.h"
+#include "link/SerialLink.h"
 #include "platform/forms/Chart.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/Timer.h"
 #include "platform/graphics/Graphics.h"

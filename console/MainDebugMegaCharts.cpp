@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "console/MainDebugMega.h"
-#include "console/NumberText.h"
 #include "console/MeasurementRecord.h"
+#include "link/NumberText.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"

@@ -1,8 +1,8 @@
 // The response dispatcher: every complete frame is checked here and handled by its command code.
 #include "console/MainDebugMega.h"
 
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/AdrBO.h"

@@ -2,10 +2,10 @@
 // the indicators.
 #include "console/MainDebugMega.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"

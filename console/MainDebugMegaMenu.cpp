@@ -1,8 +1,8 @@
 // Start-up timers and the main menu's own commands.
 #include "console/MainDebugMega.h"
 
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "windows/AdrBO.h"
 #include "windows/COMMPortSet.h"

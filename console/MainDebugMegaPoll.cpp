@@ -1,9 +1,9 @@
 // The console's own polling of the channels and the no-data supervision of the accounting table.
 #include "console/MainDebugMega.h"
 
-#include "console/NumberText.h"
 #include "console/MeasurementRecord.h"
-#include "console/Settings.h"
+#include "link/NumberText.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/SensorConstCache.h"

@@ -1,7 +1,7 @@
 // The measurement record's fields and texts.
 #include "console/MeasurementRecord.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/ConsoleRegistration.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"

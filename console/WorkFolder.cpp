@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "console/SystemErrors.h"
+#include "link/SystemErrors.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"

@@ -1,13 +1,13 @@
 #include "windows/AdrBO.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstWindows.h"
 
 TSetAdrBOForm* SetAdrBOForm = nullptr;
 

@@ -1,8 +1,8 @@
 #include "windows/COMMPortSet.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/serial/SerialPort.h"

@@ -1,12 +1,12 @@
 #include "windows/ConstBO.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <cmath>
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "console/Protocol.h"
+#include "link/MessageForm.h"
+#include "link/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"

@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
-#include "console/Protocol.h"
+#include "link/MessageForm.h"
+#include "link/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
+#include "windows/ConstWindows.h"
 
 TfrmConstMemoryDump* frmConstMemoryDump = nullptr;
 

@@ -1,7 +1,7 @@
 #include "windows/ConstWindows.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
+#include "link/MessageForm.h"
 #include "platform/rtl/CodePage.h"
 
 bool AskConstQuestion(TWinControl* Calling, const AnsiString& Question) {

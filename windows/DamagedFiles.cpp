@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "console/SystemErrors.h"
+#include "link/SystemErrors.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"

@@ -1,15 +1,15 @@
 #include "windows/GetArcData.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <algorithm>
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
-#include "console/Protocol.h"
+#include "link/MessageForm.h"
+#include "link/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstWindows.h"
 
 TForm2* Form2 = nullptr;
 

@@ -1,9 +1,9 @@
 #include "windows/LogBO.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "console/MainDebugMega.h"
-#include "console/Protocol.h"
+#include "link/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"

@@ -1,20 +1,20 @@
 // The sensor-constant cache, the readers and writers of the constants files.
 #include "windows/SensorConstCache.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
-#include "windows/DamagedFiles.h"
-#include "windows/ServiceFolders.h"
+#include "link/MessageForm.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstWindows.h"
+#include "windows/DamagedFiles.h"
+#include "windows/ServiceFolders.h"
 
 TSensorConstCache SensorConstCache;
 

@@ -1,13 +1,13 @@
 #include "windows/SetDateTime.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
+#include "link/MessageForm.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/ConstWindows.h"
 
 TSetDateTimeForm* SetDateTimeForm = nullptr;
 

@@ -11,7 +11,7 @@
 // - An answer 78 shows the unit's clock as "5 Марта 2010  09:05:07": the day without a leading
 //   zero, the month's genitive name (left out for a month byte outside 1..12), two blanks before the
 //   time. An answer 77 reports "Синхронизация завершена".
-#include "console/Protocol.h"
+#include "link/Protocol.h"
 #include "platform/forms/Calendar.h"
 #include "platform/forms/DateTimePicker.h"
 #include "platform/forms/Forms.h"

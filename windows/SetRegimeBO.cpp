@@ -1,9 +1,9 @@
 #include "windows/SetRegimeBO.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
+#include "link/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "windows/ConstWindows.h"
-#include "console/Protocol.h"
+#include "link/MessageForm.h"
+#include "link/Protocol.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstFileText.h"
+#include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
 
 TTarTabForm* TarTabForm = nullptr;

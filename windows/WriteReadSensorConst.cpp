@@ -1,14 +1,14 @@
 #include "windows/WriteReadSensorConst.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "console/Protocol.h"
+#include "link/MessageForm.h"
+#include "link/Protocol.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"

@@ -42,7 +42,7 @@
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
+#include "link/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "platform/winsys/WinSysControl.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"

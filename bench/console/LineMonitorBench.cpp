@@ -11,7 +11,7 @@
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/winsys/WinSysControl.h"

@@ -12,7 +12,7 @@
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"

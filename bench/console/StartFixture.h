@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/DailyArchive.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the console's form resources and prints them as their data blocks:
-  ConsoleImages.py icons   the message dialog's four 40 x 40 icons (MessagesForm.dfm, Picture.Data),
+  ConsoleImages.py icons   the message dialog's four 40 x 40 icons (link/res/MessagesForm.dfm, Picture.Data),
                            laid over the dialog's sky-blue background, so they need no transparency
   ConsoleImages.py rx      the four 16 x 16 frames of the status bar's receive animation
                            (MainForm.dfm, ImageList1.Bitmap: a PNG row with alpha)

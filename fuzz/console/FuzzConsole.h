@@ -9,8 +9,8 @@
 
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
-#include "console/MessageForm.h"
 #include "fuzz/FuzzScratch.h"
+#include "link/MessageForm.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/MessageForm.h"
 #include "fuzz/FuzzScratch.h"
+#include "link/MessageForm.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "windows/SensorConstCache.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstBO.h"
 

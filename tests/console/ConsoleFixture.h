@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "PtyPair.h"
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
 #include "console/MainDebugMega.h"
-#include "console/MessageForm.h"
-#include "console/Settings.h"
+#include "link/MessageForm.h"
+#include "link/Settings.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/rtl/Files.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
+#include "tests/link/PtyPair.h"
 #include "tests/platform/forms/MenusTestKit.h"
 
 class ConsoleTest : public GuiTest {

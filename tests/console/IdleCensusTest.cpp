@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ConsoleFixture.h"
+#include "link/Protocol.h"
 #include "platform/forms/Screen.h"
-#include "console/Protocol.h"
 #include "platform/forms/Timer.h"
-#include "platform/winsys/headless/HeadlessBackend.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/winsys/headless/HeadlessBackend.h"
 #include "widgets/controls/AdvOfficeStatusBar.h"
 #include "widgets/grid/AdvGrid.h"
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "TestPictures.h"
 #include "XScreenCapture.h"
 #include "XSession.h"
-#include "TestPictures.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/SettingsStore.h"
 

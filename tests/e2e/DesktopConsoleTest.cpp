@@ -9,8 +9,8 @@
 #include <string>
 
 #include "XSession.h"
-#include "console/Settings.h"
 #include "harness/UnitSimHarness.h"
+#include "link/Settings.h"
 #include "platform/rtl/SettingsStore.h"
 
 namespace {

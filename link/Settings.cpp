@@ -1,12 +1,12 @@
-#include "console/Settings.h"
+#include "link/Settings.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <vector>
 
-#include "console/NumberText.h"
-#include "console/SystemErrors.h"
+#include "link/NumberText.h"
+#include "link/SystemErrors.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"

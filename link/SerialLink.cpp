@@ -1,4 +1,4 @@
-#include "console/SerialLink.h"
+#include "link/SerialLink.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Protocol.h"
-#include "console/SerialLink.h"
+#include "link/Protocol.h"
+#include "link/SerialLink.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/MessageForm.h"
+#include "link/MessageForm.h"
 
 #include <algorithm>
 #include <map>

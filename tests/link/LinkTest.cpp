@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "PtyPair.h"
-#include "console/SerialLink.h"
+#include "link/SerialLink.h"
 
 namespace {
 

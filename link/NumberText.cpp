@@ -1,4 +1,4 @@
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SmallFileSystem.h"
-#include "console/Settings.h"
+#include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SettingsStore.h"

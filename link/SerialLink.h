@@ -12,8 +12,8 @@
 //   kMaxFrameChars is dropped (reported as too long) and the next ':' starts afresh.
 #include <functional>
 
-#include "console/Protocol.h"
-#include "console/RxFifo.h"
+#include "link/Protocol.h"
+#include "link/RxFifo.h"
 #include "platform/serial/CommApi.h"
 
 class TSerialLink {

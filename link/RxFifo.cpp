@@ -1,4 +1,4 @@
-#include "console/RxFifo.h"
+#include "link/RxFifo.h"
 
 void TRxFifo::Grow() {
   const std::size_t capacity = ring_.empty() ? 256 : ring_.size() * 2;

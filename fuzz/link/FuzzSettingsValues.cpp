@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/Settings.h"
 #include "fuzz/FuzzScratch.h"
+#include "link/Settings.h"
 #include "platform/rtl/SettingsStore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 

@@ -1,6 +1,6 @@
-#include "console/Protocol.h"
+#include "link/Protocol.h"
 
-#include "console/NumberText.h"
+#include "link/NumberText.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/Protocol.h"
-#include "console/SerialLink.h"
+#include "link/Protocol.h"
+#include "link/SerialLink.h"
 
 namespace {
 
