@@ -10,10 +10,11 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {}
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) { UnitLink = this; }
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  if (UnitLink == this) UnitLink = nullptr;
   if (FWarningTimer) SettingsNotSavedHook = nullptr;
 }
 

@@ -10,8 +10,8 @@
 //   start tries it again (only "Терминал" changes it). A port that vanishes while
 //   open is closed, the reader stops, panel 2 shows "n/a" and one error names it; "CurrCOMM" keeps
 //   the port's name.
-// - Every request takes the unit address from status panel 4 (its low byte); a panel that holds no
-//   number stops the request with the conversion error.
+// - What a service window may use of the link is IUnitLink (link/UnitLink.h): requests go to the
+//   unit address of status panel 4.
 // - The answer time-out ("WaitAnsewer" seconds) runs from the first send that is still unanswered: a
 //   later send leaves it running, a good frame of any code stops it, a bad one does not. When it
 //   runs out every service window's transfer in flight ends (bars and labels hidden, a late answer
@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "link/SerialLink.h"
+#include "link/UnitLink.h"
 #include "platform/forms/Chart.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -58,7 +59,7 @@
 
 struct TAlarmText;
 
-class TMainForm : public TForm, public TSerialLink {
+class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   RK4T_CLASS(TMainForm, TForm)
  public:
   explicit TMainForm(TComponent* AOwner);
@@ -215,21 +216,25 @@ class TMainForm : public TForm, public TSerialLink {
   RK4T_FIELD(MassaLabel);
   RK4T_FIELD(ShowMinLegendTimer);
 
-  // ---- the link (MainDebugMegaLink.cpp) --------------------------------------------------------
-  // Opens and configures the port and stores its name in "CurrCOMM"; false after the message
-  // "Порт занят" (panel 2 then "n/a", "CurrCOMM" as it was). The caller switches the reader and the
-  // assembler.
-  bool OpenCommPort(const AnsiString& Name);
+  // ---- the link (MainDebugMegaLink.cpp); what the service windows use of it is IUnitLink --------
+  bool OpenCommPort(const AnsiString& Name) override;
   // Sends TxFrame[1 .. length - 3] as a frame, blinks TX and starts the answer time-out.
   int SendRawFrame(int Length);
-  // Sends bytes 1..133 of the prepared calibration-table slot (0..10) the same way.
-  int SendTableSlot(int Slot);
-  // Request 60 with the data bytes table and block.
-  void SendTableReadRequest(Byte Table, Byte Block);
-  // Fills TxFrame by the recipe with the unit address of panel 4 and sends it.
-  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {});
-  // The unit address of every request: the low byte of panel 4's number.
-  Byte UnitAddress() const;
+  int SendTableSlot(int Slot) override;
+  void SendTableReadRequest(Byte Table, Byte Block) override;
+  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) override;
+  void SendRequest(Byte Code, const Byte* Data, int Count) override;
+  Byte UnitAddress() const override;
+  Byte* TableSlot(int Slot) override;
+  bool ReaderOn() const override;
+  void SetReaderOn(bool On) override;
+  bool AssemblerOn() const override;
+  void SetAssemblerOn(bool On) override;
+  void SetAnswerTimeout(int Seconds) override;
+  bool LineMonitorReceives() const override;
+  void SetLineMonitorReceives(bool On) override;
+  void SetLineMonitorHooks(TByteHook ByteHook, TFrameHook FrameHook) override;
+  TWinControl* LinkWindow() override;
   // One assembly pass over the queued bytes; a pass started while another waits does nothing.
   void AssembleFrames();
 
@@ -243,8 +248,8 @@ class TMainForm : public TForm, public TSerialLink {
   // 1 while the line monitor receives; the hooks then get every byte read and every frame
   // assembled (before its check).
   Byte LineMonitorOn = 0;
-  std::function<void(Byte)> LineMonitorByteHook;
-  std::function<void(const AnsiString& FrameText)> LineMonitorFrameHook;
+  TByteHook LineMonitorByteHook;
+  TFrameHook LineMonitorFrameHook;
 
   // ---- the dispatcher (MainDebugMegaDispatch.cpp) ----------------------------------------------
   // Checks the complete frame in RxFrame and acts on its command code.
@@ -375,9 +380,8 @@ class TMainForm : public TForm, public TSerialLink {
   // The next poll table entry to poll.
   int PollIndex = 0;
   TTimer* NoDataTimer(int Channel) const;
-  // The no-data time-out of all eight channels, 0..86400 s (0: never); stored as "MainTableClearTimeOut".
-  // The same interval leaves the running timers alone. False, and nothing changed, outside the range.
-  bool SetNoDataTimeout(int Seconds);
+  // Stored as "MainTableClearTimeOut"; the same interval leaves the running timers alone.
+  bool SetNoDataTimeout(int Seconds) override;
   void QerryTimerTimer(TObject* Sender);
   void MMBOActiveClick(TObject* Sender);
   void MMQerryRegClick(TObject* Sender);
@@ -471,9 +475,8 @@ class TMainForm : public TForm, public TSerialLink {
   int LastFormWidth = 0;
   int LastFormHeight = 0;
 
-  // Status panel texts.
-  AnsiString PanelText(int Index) const;
-  void SetPanelText(int Index, const AnsiString& Text);
+  AnsiString PanelText(int Index) const override;
+  void SetPanelText(int Index, const AnsiString& Text) override;
   // The port panel: the port's short name, its whole name in the hint over that panel.
   void ShowPortName(const AnsiString& Name);
   AnsiString PortHint() const { return FPortHint; }
@@ -503,12 +506,6 @@ class TMainForm : public TForm, public TSerialLink {
 };
 
 extern TMainForm* MainForm;
-
-// The owner's component named prefix, n and suffix ("Channel3ProgressBar"), or null.
-template <class T>
-T* Numbered(const TComponent* owner, const char* prefix, int n, const char* suffix = "") {
-  return static_cast<T*>(owner->FindComponent(std::string(prefix) + std::to_string(n) + suffix));
-}
 
 // The Russian reason for a port that cannot be opened or went away, naming the device.
 AnsiString PortErrorText(const TSerialError& Error, const AnsiString& Name);

@@ -11,6 +11,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/NumberedComponents.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // the indicators.
 #include "console/MainDebugMega.h"
 
-#include "link/NumberText.h"
+#include <cstdlib>
+#include <utility>
 
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Settings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -94,9 +94,32 @@ int TMainForm::SendTableSlot(int Slot) {
 void TMainForm::SendTableReadRequest(Byte Table, Byte Block) { SendRequest(CMD60ReadTarTabBlock, {Table, Block}); }
 
 void TMainForm::SendRequest(Byte Code, std::initializer_list<Byte> Data) {
-  const Byte address = UnitAddress();  // raises before anything is touched
-  SendRawFrame(BuildRequest(address, Code, Data.begin(), static_cast<int>(Data.size())));
+  SendRequest(Code, Data.begin(), static_cast<int>(Data.size()));
 }
+
+void TMainForm::SendRequest(Byte Code, const Byte* Data, int Count) {
+  const Byte address = UnitAddress();  // raises before anything is touched
+  SendRawFrame(BuildRequest(address, Code, Data, Count));
+}
+
+Byte* TMainForm::TableSlot(int Slot) { return TarTabSlots[Slot]; }
+
+bool TMainForm::ReaderOn() const { return RSTimer->GetEnabled(); }
+void TMainForm::SetReaderOn(bool On) { RSTimer->SetEnabled(On); }
+bool TMainForm::AssemblerOn() const { return GetRSListTimer->GetEnabled(); }
+void TMainForm::SetAssemblerOn(bool On) { GetRSListTimer->SetEnabled(On); }
+
+void TMainForm::SetAnswerTimeout(int Seconds) { WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(Seconds) * 1000u); }
+
+bool TMainForm::LineMonitorReceives() const { return LineMonitorOn != 0; }
+void TMainForm::SetLineMonitorReceives(bool On) { LineMonitorOn = On ? 1 : 0; }
+
+void TMainForm::SetLineMonitorHooks(TByteHook ByteHook, TFrameHook FrameHook) {
+  LineMonitorByteHook = std::move(ByteHook);
+  LineMonitorFrameHook = std::move(FrameHook);
+}
+
+TWinControl* TMainForm::LinkWindow() { return this; }
 
 void TMainForm::PortLost() {
   const AnsiString name = PortName();

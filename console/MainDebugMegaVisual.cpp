@@ -7,6 +7,7 @@
 #include "console/MeasurementRecord.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
+#include "windows/NumberedComponents.h"
 #include "windows/SensorConstCache.h"
 
 namespace {

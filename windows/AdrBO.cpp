@@ -1,10 +1,9 @@
 #include "windows/AdrBO.h"
 
-#include "link/NumberText.h"
-
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Settings.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstWindows.h"
@@ -16,7 +15,7 @@ TSetAdrBOForm::~TSetAdrBOForm() {
 }
 
 void TSetAdrBOForm::DoCreate() {
-  if (MainForm) AdrBOText->SetText(MainForm->PanelText(4));
+  if (UnitLink) AdrBOText->SetText(UnitLink->PanelText(4));
   TForm::DoCreate();
 }
 
@@ -33,7 +32,7 @@ void TSetAdrBOForm::BtnOKClick(TObject*) {
   // Stored as a plain decimal number, however it was typed.
   const AnsiString text = IntToStr(address);
   AdrBOText->SetText(text);
-  MainForm->SetPanelText(4, text);
+  UnitLink->SetPanelText(4, text);
   WriteSetting("AdrBO", text);
   Close();
 }

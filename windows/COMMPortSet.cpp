@@ -1,8 +1,8 @@
 #include "windows/COMMPortSet.h"
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
 #include "link/Settings.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/serial/SerialPort.h"
@@ -52,7 +52,7 @@ void TCOMMPortForm::BtnOkClick(TObject*) {
   // The name and both time-outs are checked before anything is applied, so a bad one leaves
   // everything as it was.
   if (const AnsiString damage = PortNameDamage(COMMText->Text()); !damage.empty()) {
-    ShowMessageDialogFor(MessagesForm, damage, "Сообщение системы"_a, MsgKindWarning, MainForm, this);
+    ShowMessageDialogFor(MessagesForm, damage, "Сообщение системы"_a, MsgKindWarning, MessageOwner(), this);
     COMMText->SetFocus();
     return;
   }
@@ -71,22 +71,22 @@ void TCOMMPortForm::BtnOkClick(TObject*) {
     const std::optional<int> value = ParseTimeout(fields[i].setting, fields[i].edit->Text());
     if (!value) {
       ShowMessageDialogFor(MessagesForm, Utf8ToAnsi(fields[i].warning), "Сообщение системы"_a, MsgKindWarning,
-                           MainForm, this);
+                           MessageOwner(), this);
       fields[i].edit->SetFocus();
       return;
     }
     seconds[i] = *value;
   }
-  const bool ok = MainForm->OpenCommPort(COMMText->Text());
+  const bool ok = UnitLink->OpenCommPort(COMMText->Text());
   // The engineer's choice is kept even when the port is away now: the next start tries it.
   WriteSetting("CurrCOMM", COMMText->Text());
-  MainForm->RSTimer->SetEnabled(ok);
-  MainForm->GetRSListTimer->SetEnabled(ok);
-  MainForm->WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(seconds[1]) * 1000u);
+  UnitLink->SetReaderOn(ok);
+  UnitLink->SetAssemblerOn(ok);
+  UnitLink->SetAnswerTimeout(seconds[1]);
   WriteSetting(kWaitAnsewerSetting.Name, txtWaitAnsewer->Text());
-  MainForm->SetNoDataTimeout(seconds[0]);
+  UnitLink->SetNoDataTimeout(seconds[0]);
   WriteSetting(kNoDataTimeoutSetting.Name, TimeOutMesData->Text());
-  MainForm->SetPanelText(0, AnsiString());
+  UnitLink->SetPanelText(0, AnsiString());
   Close();
 }
 

@@ -1,6 +1,6 @@
 #include "windows/ChangeAdrBO.h"
 
-#include "console/MainDebugMega.h"
+#include "link/UnitLink.h"
 #include "windows/AdrBO.h"
 
 TChangeAdrBOForm* ChangeAdrBOForm = nullptr;
@@ -12,7 +12,7 @@ TChangeAdrBOForm::~TChangeAdrBOForm() {
 void TChangeAdrBOForm::btnWriteBOAdrClick(TObject*) {
   const int address = CheckedUnitAddress(txtNewAdr->Text(), this);
   if (address < 0) return;
-  MainForm->SendRequest(CMD82ChangeAdrBO, {static_cast<Byte>(address)});
+  UnitLink->SendRequest(CMD82ChangeAdrBO, {static_cast<Byte>(address)});
   Close();
 }
 

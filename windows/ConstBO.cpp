@@ -1,12 +1,11 @@
 #include "windows/ConstBO.h"
 
-#include "link/NumberText.h"
-
 #include <cmath>
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -192,12 +191,12 @@ void TConstBOForm::WriteTableConnectionClick(TObject*) {
     TellConst(this, "Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
-  SendConstRequest(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
+  UnitLink->SendRequest(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadTableConnectionClick(TObject*) {
   if (!AskConstQuestion(this, "Прочитать таблицу из БО?")) return;
-  SendConstRequest(CMD63ReadTableConnection, nullptr, 0);
+  UnitLink->SendRequest(CMD63ReadTableConnection);
   FConnectionReadPending = true;
 }
 
@@ -216,7 +215,7 @@ bool TConstBOForm::CalcConstBOSignature() {
 }
 
 void TConstBOForm::ReadSignaturesConnectionTableClick(TObject*) {
-  if (CalcTableConnectionSignature()) SendConstRequest(CMD64SignTableConnection, nullptr, 0);
+  if (CalcTableConnectionSignature()) UnitLink->SendRequest(CMD64SignTableConnection);
 }
 
 void TConstBOForm::WriteConstBOClick(TObject*) {
@@ -228,17 +227,17 @@ void TConstBOForm::WriteConstBOClick(TObject*) {
     TellConst(this, "Невозможно записть таблицу в БО."_a, MsgKindWarning);
     return;
   }
-  SendConstRequest(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
+  UnitLink->SendRequest(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
 }
 
 void TConstBOForm::ReadConstBOClick(TObject*) {
   if (!AskConstQuestion(this, "Прочитать основные константы из БО?")) return;
-  SendConstRequest(CMD66ReadConstBO, nullptr, 0);
+  UnitLink->SendRequest(CMD66ReadConstBO);
   FConstReadPending = true;
 }
 
 void TConstBOForm::SignBOClick(TObject*) {
-  if (CalcConstBOSignature()) SendConstRequest(CMD67SignConstBO, nullptr, 0);
+  if (CalcConstBOSignature()) UnitLink->SendRequest(CMD67SignConstBO);
 }
 
 void TConstBOForm::CloseWindowClick(TObject*) { Close(); }
@@ -267,7 +266,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD62WriteTableConnection:
       ShowMessageDialog(MessagesForm, "Таблица подключений успешно записана в БО"_a, "Сообщение системы"_a,
-                        MsgKindInfo, MainForm);
+                        MsgKindInfo, MessageOwner());
       break;
     case CMD63ReadTableConnection:
       if (!FConnectionReadPending || DataBytes < 2 * kConnectionEntries) return;

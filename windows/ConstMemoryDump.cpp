@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -105,12 +105,12 @@ void TfrmConstMemoryDump::SendEepromBlock(Integer Offset, int Count) {
   data[1] = static_cast<Byte>(Offset & 0xFF);
   data[2] = static_cast<Byte>(Count);
   std::copy_n(DumpImage.begin() + Offset, Count, data.begin() + 3);
-  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), CMD86WriteMemoryDumpBlock, data.data(), 3 + Count));
+  UnitLink->SendRequest(CMD86WriteMemoryDumpBlock, data.data(), 3 + Count);
   pbWriteReadProcess->SetPosition(pbWriteReadProcess->GetPosition() + 1);
 }
 
 void TfrmConstMemoryDump::RequestEepromRange(Word Start, Word End) {
-  MainForm->SendRequest(CMD87ReadMemoryDumpBlock, {static_cast<Byte>(Start >> 8), static_cast<Byte>(Start & 0xFF),
+  UnitLink->SendRequest(CMD87ReadMemoryDumpBlock, {static_cast<Byte>(Start >> 8), static_cast<Byte>(Start & 0xFF),
                                                    static_cast<Byte>(End >> 8), static_cast<Byte>(End & 0xFF)});
 }
 

@@ -1,11 +1,11 @@
 #include "windows/ConstWindows.h"
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 
 bool AskConstQuestion(TWinControl* Calling, const AnsiString& Question) {
-  return ShowMessageDialogFor(MessagesForm, Question, "Диалог системы"_a, MsgKindQuestion, MainForm, Calling) ==
+  return ShowMessageDialogFor(MessagesForm, Question, "Диалог системы"_a, MsgKindQuestion, MessageOwner(), Calling) ==
          MsgResultYes;
 }
 
@@ -14,16 +14,12 @@ bool AskConstQuestion(TWinControl* Calling, const char* Question) {
 }
 
 void TellConst(TWinControl* Calling, const AnsiString& Text, int Kind) {
-  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MainForm, Calling);
+  ShowMessageDialogFor(MessagesForm, Text, "Сообщение системы"_a, Kind, MessageOwner(), Calling);
 }
 
 AnsiString CellRefusalText(const AnsiString& Where, const AnsiString& Text, bool Number, const char* Action) {
   return Where + ": значение "_a + Text +
          (Number ? " вне допустимого диапазона. "_a : " не является числом. "_a) + Utf8ToAnsi(Action);
-}
-
-void SendConstRequest(Byte Code, const Byte* Data, int Count) {
-  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), Code, Data, Count));
 }
 
 void ReportSignature(TWinControl* Calling, int Stored, const Byte* Crc) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the service windows share: their questions and reports (through the message dialog, the
-// window itself blocked), the warning that names a refused cell, the requests and the report of a
-// signature answer.
+// window itself blocked), the warning that names a refused cell and the report of a signature
+// answer.
 #include "platform/forms/Controls.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -18,7 +18,5 @@ bool AskConstQuestion(TWinControl* Calling, const char* Question);
 void TellConst(TWinControl* Calling, const AnsiString& Text, int Kind);
 // "<where>: значение <text> вне допустимого диапазона. <action>" or "... не является числом. ...".
 AnsiString CellRefusalText(const AnsiString& Where, const AnsiString& Text, bool Number, const char* Action);
-// A request with the unit address of the main window.
-void SendConstRequest(Byte Code, const Byte* Data, int Count);
 // Compares the unit's CRC (high byte first at Crc) with the stored one, which is kept, and reports.
 void ReportSignature(TWinControl* Calling, int Stored, const Byte* Crc);

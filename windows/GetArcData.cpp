@@ -1,12 +1,11 @@
 #include "windows/GetArcData.h"
 
-#include "link/NumberText.h"
-
 #include <algorithm>
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstWindows.h"
@@ -76,7 +75,7 @@ std::array<AnsiString, kArcColumns> ArcRecordCells(const Byte* r) {
 }
 
 void SendBlockRequest(Byte Code, const TBlockRange& Range) {
-  MainForm->SendRequest(Code, {static_cast<Byte>(Range.Start >> 8), static_cast<Byte>(Range.Start & 0xFF),
+  UnitLink->SendRequest(Code, {static_cast<Byte>(Range.Start >> 8), static_cast<Byte>(Range.Start & 0xFF),
                                static_cast<Byte>(Range.End >> 8), static_cast<Byte>(Range.End & 0xFF)});
 }
 
@@ -86,11 +85,11 @@ TForm2::~TForm2() {
   if (Form2 == this) Form2 = nullptr;
 }
 
-void TForm2::MSG73Click(TObject*) { MainForm->SendRequest(CMD73GetArcState); }
+void TForm2::MSG73Click(TObject*) { UnitLink->SendRequest(CMD73GetArcState); }
 
 void TForm2::MSG74Click(TObject*) { RequestArcRange(ReadCursor.Start(MemoryState.WritePointer)); }
 
-void TForm2::Button1Click(TObject*) { MainForm->SendRequest(CMD75EraseArc); }
+void TForm2::Button1Click(TObject*) { UnitLink->SendRequest(CMD75EraseArc); }
 
 void TForm2::BitBtn1Click(TObject*) { ARC_DATA->SetRowCountEx(kArcBlankRows); }
 

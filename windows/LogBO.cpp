@@ -1,9 +1,8 @@
 #include "windows/LogBO.h"
 
 #include "link/NumberText.h"
-
-#include "console/MainDebugMega.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
@@ -34,11 +33,11 @@ TfrmLogBO::~TfrmLogBO() {
   if (frmLogBO == this) frmLogBO = nullptr;
 }
 
-void TfrmLogBO::btnCMD83Click(TObject*) { MainForm->SendRequest(CMD83GetLogState); }
+void TfrmLogBO::btnCMD83Click(TObject*) { UnitLink->SendRequest(CMD83GetLogState); }
 
 void TfrmLogBO::btnCMD84Click(TObject*) { RequestLogRange(ReadCursor.Start(MemoryState.WritePointer)); }
 
-void TfrmLogBO::btnCMD85Click(TObject*) { MainForm->SendRequest(CMD85ClearLog); }
+void TfrmLogBO::btnCMD85Click(TObject*) { UnitLink->SendRequest(CMD85ClearLog); }
 
 void TfrmLogBO::Button1Click(TObject*) { Memo1->Lines()->Clear(); }
 

@@ -1,6 +1,6 @@
 #include "windows/RSMonitor.h"
 
-#include "console/MainDebugMega.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 
@@ -24,35 +24,32 @@ int HexPair(const AnsiString& text, std::size_t at) {
 }  // namespace
 
 TDataRSForm::~TDataRSForm() {
-  if (MainForm) {
-    MainForm->LineMonitorOn = 0;
-    MainForm->LineMonitorByteHook = nullptr;
-    MainForm->LineMonitorFrameHook = nullptr;
+  if (UnitLink) {
+    UnitLink->SetLineMonitorReceives(false);
+    UnitLink->SetLineMonitorHooks(nullptr, nullptr);
   }
   if (DataRSForm == this) DataRSForm = nullptr;
 }
 
 void TDataRSForm::DoCreate() {
-  if (MainForm) {
-    MainForm->LineMonitorByteHook = [this](Byte b) { AddByte(b); };
-    MainForm->LineMonitorFrameHook = [this](const AnsiString& text) { AddFrame(text); };
-  }
+  if (UnitLink)
+    UnitLink->SetLineMonitorHooks([this](Byte b) { AddByte(b); }, [this](const AnsiString& text) { AddFrame(text); });
   TForm::DoCreate();
 }
 
 void TDataRSForm::RSDataRecivClick(TObject*) {
-  if (MainForm->LineMonitorOn != 0) {
+  if (UnitLink->LineMonitorReceives()) {
     RSDataReciv->SetCaption("Начать прием"_a);
-    MainForm->LineMonitorOn = 0;
+    UnitLink->SetLineMonitorReceives(false);
   } else {
     RSDataReciv->SetCaption("Остановить прием"_a);
-    MainForm->LineMonitorOn = 1;
+    UnitLink->SetLineMonitorReceives(true);
   }
 }
 
 void TDataRSForm::FormClose(TObject*, TCloseAction&) {
   RSDataReciv->SetCaption("Начать прием"_a);
-  if (MainForm) MainForm->LineMonitorOn = 0;
+  if (UnitLink) UnitLink->SetLineMonitorReceives(false);
 }
 
 void TDataRSForm::ClearButtonClick(TObject*) {

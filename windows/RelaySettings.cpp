@@ -1,8 +1,8 @@
 #include "windows/RelaySettings.h"
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -92,16 +92,16 @@ AnsiString CodeText(Byte Code) { return "Код 0x"_a + IntToHex(Code, 2); }
 
 // The port reader and the frame assembler, each back as it was when the guard goes.
 struct TPortTimersOff {
-  bool Reader = MainForm->RSTimer->GetEnabled();
-  bool Assembler = MainForm->GetRSListTimer->GetEnabled();
+  bool Reader = UnitLink->ReaderOn();
+  bool Assembler = UnitLink->AssemblerOn();
   bool BothOnAfter;
   explicit TPortTimersOff(bool bothOnAfter) : BothOnAfter(bothOnAfter) {
-    MainForm->GetRSListTimer->SetEnabled(false);
-    MainForm->RSTimer->SetEnabled(false);
+    UnitLink->SetAssemblerOn(false);
+    UnitLink->SetReaderOn(false);
   }
   ~TPortTimersOff() {
-    MainForm->GetRSListTimer->SetEnabled(BothOnAfter || Assembler);
-    MainForm->RSTimer->SetEnabled(BothOnAfter || Reader);
+    UnitLink->SetAssemblerOn(BothOnAfter || Assembler);
+    UnitLink->SetReaderOn(BothOnAfter || Reader);
   }
 };
 
@@ -291,14 +291,13 @@ void TRelaySettingsForm::btnWriteRelaySettingsClick(TObject*) {
   std::array<Byte, kRelayOutputs> codes{};
   if (!RelayCodes(codes, "Запись отменена.")) return;
   if (!SaveRelaySettings()) return;
-  MainForm->SendRawFrame(MainForm->BuildRequest(MainForm->UnitAddress(), CMD68WriteRelaySettings, codes.data(),
-                                                kRelayOutputs));
+  UnitLink->SendRequest(CMD68WriteRelaySettings, codes.data(), kRelayOutputs);
 }
 
 void TRelaySettingsForm::btnReadRelaySettingsClick(TObject*) {
   RelaySettingsGrid->FocusCell(0, 0);
   if (!AskConstQuestion(this, "Прочитать настройки РЕЛЕ из БО?")) return;
-  MainForm->SendRequest(CMD69ReadRelaySettings);
+  UnitLink->SendRequest(CMD69ReadRelaySettings);
   FReadPending = true;
 }
 
@@ -311,7 +310,7 @@ bool TRelaySettingsForm::CalcRelaySettingsSignature() {
 
 void TRelaySettingsForm::btnReadSignaturesRelaySettingsClick(TObject*) {
   RelaySettingsGrid->FocusCell(0, 0);
-  if (CalcRelaySettingsSignature()) MainForm->SendRequest(CMD70SignRelaySettings);
+  if (CalcRelaySettingsSignature()) UnitLink->SendRequest(CMD70SignRelaySettings);
 }
 
 void TRelaySettingsForm::btnCancelClick(TObject*) {

@@ -1,13 +1,12 @@
 // The sensor-constant cache, the readers and writers of the constants files.
 #include "windows/SensorConstCache.h"
 
-#include "link/NumberText.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -113,7 +112,7 @@ struct TMessage {
 };
 
 int Tell(const AnsiString& text, const char* caption, int kind, TWinControl* calling) {
-  return ShowMessageDialogFor(MessagesForm, text, Utf8ToAnsi(caption), kind, MainForm, calling);
+  return ShowMessageDialogFor(MessagesForm, text, Utf8ToAnsi(caption), kind, MessageOwner(), calling);
 }
 bool Refuse(const TMessage& m, TWinControl* calling) {
   Tell(Utf8ToAnsi(m.Text), m.Caption, m.Kind, calling);

@@ -1,9 +1,8 @@
 #include "windows/SetDateTime.h"
 
-#include "link/NumberText.h"
-
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumConv.h"
@@ -30,7 +29,7 @@ TSetDateTimeForm::~TSetDateTimeForm() {
 }
 
 void TSetDateTimeForm::DateTimeTimerTimer(TObject*) {
-  if (CheckTimeBO->GetChecked() && MainForm) MainForm->SendRequest(CMD78GetTimeBO);
+  if (CheckTimeBO->GetChecked() && UnitLink) UnitLink->SendRequest(CMD78GetTimeBO);
   ShowPcClock();
   // Hidden, with the unit's clock not being read, a tick shows nothing and sends nothing: the
   // timer sleeps until the window shows again, so an idle console does not wake for it.
@@ -52,7 +51,7 @@ void TSetDateTimeForm::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
 }
 
-void TSetDateTimeForm::GetTimeBOClick(TObject*) { MainForm->SendRequest(CMD78GetTimeBO); }
+void TSetDateTimeForm::GetTimeBOClick(TObject*) { UnitLink->SendRequest(CMD78GetTimeBO); }
 
 void TSetDateTimeForm::SetDateTimeClick(TObject*) {
   const TDateTime now = Now();
@@ -64,7 +63,7 @@ void TSetDateTimeForm::SendClock(TDateTime Local) {
   // The fields come straight from the clock, whatever the locale's date and time texts look like.
   Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   DecodeDateTime(Local, year, month, day, hour, minute, second, ms);
-  MainForm->SendRequest(CMD77SetTimeBO, {static_cast<Byte>(second), static_cast<Byte>(minute), static_cast<Byte>(hour),
+  UnitLink->SendRequest(CMD77SetTimeBO, {static_cast<Byte>(second), static_cast<Byte>(minute), static_cast<Byte>(hour),
                                          static_cast<Byte>(day), static_cast<Byte>(month),
                                          static_cast<Byte>(year - 2000), 0, 0});
 }

@@ -1,9 +1,8 @@
 #include "windows/SetRegimeBO.h"
 
-#include "link/NumberText.h"
-
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
+#include "link/UnitLink.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
@@ -29,7 +28,7 @@ AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
   const std::optional<Int64> typed = ParseInteger(Text);
   if (!typed || *typed < INT32_MIN || *typed > INT32_MAX) {
     ShowMessageDialogFor(MessagesForm, "Значение \""_a + Text + "\" не является целым числом: режим БО не изменен"_a,
-                         "Сообщение системы"_a, MsgKindWarning, MainForm, Caller);
+                         "Сообщение системы"_a, MsgKindWarning, MessageOwner(), Caller);
     return Text;
   }
   const auto word = static_cast<Integer>(*typed);

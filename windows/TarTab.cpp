@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "link/NumberText.h"
-
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -14,6 +13,7 @@
 #include "windows/ConstFileText.h"
 #include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
+#include "windows/NumberedComponents.h"
 
 TTarTabForm* TarTabForm = nullptr;
 
@@ -252,18 +252,18 @@ void TTarTabForm::EndTransfer() {
 }
 
 void TTarTabForm::WriteTablToBoClick(TObject*) {
-  const Byte address = MainForm->UnitAddress();  // raises before anything is asked
+  const Byte address = UnitLink->UnitAddress();  // raises before anything is asked
   const int table = ActiveTable();
   if (!SaveTable(table)) {
     ShowMessageDialogFor(MessagesForm, "Данные в файле не сохранены. Запись таблицы отменена."_a, "Ошибка"_a,
-                         MsgKindError, MainForm, this);
+                         MsgKindError, MessageOwner(), this);
     return;
   }
   std::array<TTarTabPoint, kTarTabPoints> points{};
   if (!TablePoints(table, points, "Запись отменена.")) return;
   const std::array<Byte, kTarTabImageBytes> image = TarTabImage(VolumeUnitMarker(table), points);
   for (int s = 0; s < kTarTabBlocks; ++s) {
-    Byte* slot = MainForm->TarTabSlots[s];
+    Byte* slot = UnitLink->TableSlot(s);
     slot[0] = ':';
     slot[1] = address;
     slot[2] = CMD59WriteTarTabBlock;
@@ -277,11 +277,11 @@ void TTarTabForm::WriteTablToBoClick(TObject*) {
   FTransfer = tfWrite;
   TarTabWriteCount = 0;
   TarTabProgress->SetPosition(0);
-  MainForm->SendTableSlot(0);
+  UnitLink->SendTableSlot(0);
 }
 
 void TTarTabForm::ReadTblFromBOClick(TObject*) {
-  const Byte address = MainForm->UnitAddress();  // raises before the transfer starts
+  const Byte address = UnitLink->UnitAddress();  // raises before the transfer starts
   static_cast<void>(address);
   TarTabRowCounter = 1;
   TarTabBlockCounter = 1;
@@ -289,7 +289,7 @@ void TTarTabForm::ReadTblFromBOClick(TObject*) {
   FReadTable = ActiveTable();
   FTransfer = tfRead;
   TarTabProgress->SetPosition(0);
-  MainForm->SendTableReadRequest(static_cast<Byte>(FReadTable), 1);
+  UnitLink->SendTableReadRequest(static_cast<Byte>(FReadTable), 1);
   ShowTransfer("Чтение");
 }
 
@@ -303,9 +303,9 @@ bool TTarTabForm::CalcTarTabSignature() {
 }
 
 void TTarTabForm::SignTarTabClick(TObject*) {
-  const Byte address = MainForm->UnitAddress();
+  const Byte address = UnitLink->UnitAddress();
   static_cast<void>(address);
-  if (CalcTarTabSignature()) MainForm->SendRequest(CMD61SignTarTab, {static_cast<Byte>(ActiveTable())});
+  if (CalcTarTabSignature()) UnitLink->SendRequest(CMD61SignTarTab, {static_cast<Byte>(ActiveTable())});
 }
 
 void TTarTabForm::CloseBtnClick(TObject*) { Close(); }
@@ -326,7 +326,7 @@ void TTarTabForm::StoreTarTabBlock(const Byte* Data) {
   }
   ++TarTabBlockCounter;
   if (TarTabBlockCounter <= kTarTabBlocks)
-    MainForm->SendTableReadRequest(static_cast<Byte>(FReadTable), static_cast<Byte>(TarTabBlockCounter));
+    UnitLink->SendTableReadRequest(static_cast<Byte>(FReadTable), static_cast<Byte>(TarTabBlockCounter));
 }
 
 void TTarTabForm::AnswerTimedOut() {
@@ -341,7 +341,7 @@ void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       ShowTransfer("Запись");
       TarTabProgress->SetPosition(TarTabProgress->GetPosition() + 1);
       if (TarTabWriteCount < kTarTabBlocks) {
-        MainForm->SendTableSlot(TarTabWriteCount);
+        UnitLink->SendTableSlot(TarTabWriteCount);
         return;
       }
       EndTransfer();
@@ -356,7 +356,7 @@ void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
         const int table = FReadTable;
         EndTransfer();
         ShowMessageDialog(MessagesForm, "Тарировочная таблица принята из БО"_a, "Сообщение системы"_a, MsgKindInfo,
-                          MainForm);
+                          MessageOwner());
         SaveTable(table);
       }
       break;

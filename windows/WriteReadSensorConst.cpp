@@ -1,18 +1,18 @@
 #include "windows/WriteReadSensorConst.h"
 
-#include "link/NumberText.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/MainDebugMega.h"
 #include "link/MessageForm.h"
+#include "link/NumberText.h"
 #include "link/Protocol.h"
+#include "link/UnitLink.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/ConstWindows.h"
+#include "windows/NumberedComponents.h"
 
 TSensorConstForm* SensorConstForm = nullptr;
 
@@ -153,7 +153,7 @@ void TSensorConstForm::ShowSheetAddress(int Index, int Address) {
 
 bool TSensorConstForm::LoadSensorConstForm() {
   if (!LoadConnectionTable(this)) {
-    ShowMessageDialogFor(MessagesForm, "Закрытие формы"_a, "Диалог системы"_a, MsgKindInfo, MainForm, this);
+    ShowMessageDialogFor(MessagesForm, "Закрытие формы"_a, "Диалог системы"_a, MsgKindInfo, MessageOwner(), this);
     Close();
     return false;
   }
@@ -245,14 +245,14 @@ void TSensorConstForm::BtnWriteConstChannel1Click(TObject*) {
   if (!ChannelConstBlock(sheet, block, kWriteCancelled)) return;
   if (!SaveChannelConst(*a, ChannelTexts(sheet), this)) return;
   std::copy(block.begin(), block.end(), data.begin() + 1);
-  SendConstRequest(CMD53WriteConstChannel, data.data(), static_cast<int>(data.size()));
+  UnitLink->SendRequest(CMD53WriteConstChannel, data.data(), static_cast<int>(data.size()));
 }
 
 void TSensorConstForm::BtnReadConstChannel1Click(TObject*) {
   const std::optional<Byte> a = RequestAddress();
   if (!a) return;
   FChannelRead = TPendingRead{ActiveSheet(), *a};
-  SendConstRequest(CMD54ReadConstChannel, &*a, 1);
+  UnitLink->SendRequest(CMD54ReadConstChannel, &*a, 1);
 }
 
 bool TSensorConstForm::CalcChannelConstSignature() {
@@ -265,7 +265,7 @@ bool TSensorConstForm::CalcChannelConstSignature() {
 void TSensorConstForm::BtnSignaturesConstChannel1Click(TObject*) {
   if (!CalcChannelConstSignature()) return;
   const auto sheet = static_cast<Byte>(ActiveSheet());
-  SendConstRequest(CMD55SignConstChannel, &sheet, 1);
+  UnitLink->SendRequest(CMD55SignConstChannel, &sheet, 1);
 }
 
 void TSensorConstForm::WriteConstSens1BtnClick(TObject*) {
@@ -278,14 +278,14 @@ void TSensorConstForm::WriteConstSens1BtnClick(TObject*) {
   if (!SensorConstBlock(sheet, block, kWriteCancelled)) return;
   if (!SaveSensorConst(*a, SensorTexts(sheet), this)) return;
   std::copy(block.begin(), block.end(), data.begin() + 1);
-  SendConstRequest(CMD56WriteConstSens, data.data(), static_cast<int>(data.size()));
+  UnitLink->SendRequest(CMD56WriteConstSens, data.data(), static_cast<int>(data.size()));
 }
 
 void TSensorConstForm::ReadConstSens1BtnClick(TObject*) {
   const std::optional<Byte> a = RequestAddress();
   if (!a) return;
   FSensorRead = TPendingRead{ActiveSheet(), *a};
-  SendConstRequest(CMD57ReadConstSens, &*a, 1);
+  UnitLink->SendRequest(CMD57ReadConstSens, &*a, 1);
 }
 
 bool TSensorConstForm::CalcSensorConstSignature() {
@@ -298,7 +298,7 @@ bool TSensorConstForm::CalcSensorConstSignature() {
 void TSensorConstForm::SegnaturesConstSens1BtnClick(TObject*) {
   if (!CalcSensorConstSignature()) return;
   const auto sheet = static_cast<Byte>(ActiveSheet());
-  SendConstRequest(CMD58SignConstSens, &sheet, 1);
+  UnitLink->SendRequest(CMD58SignConstSens, &sheet, 1);
 }
 
 void TSensorConstForm::CloseBtnClick(TObject*) { Close(); }

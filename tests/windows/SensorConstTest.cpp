@@ -5,6 +5,7 @@
 
 #include "WindowsFixture.h"
 #include "platform/forms/MsgBox.h"
+#include "windows/NumberedComponents.h"
 #include "windows/WriteReadSensorConst.h"
 
 namespace {

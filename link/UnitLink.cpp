@@ -1,0 +1,3 @@
+#include "link/UnitLink.h"
+
+IUnitLink* UnitLink = nullptr;

@@ -1,0 +1,77 @@
+#pragma once
+// What a service window may use of the line to the unit, and nothing more: the requests it sends,
+// the unit's address, the switches and time-outs that pace the line, the line monitor's hooks and
+// the status panels. The main window implements it, since it owns the port, the transmit buffer
+// and the timers; the answers come back through its dispatcher, which hands each to the window of
+// its command code. A test may put a link of its own in its place.
+//
+// Rules a user can check:
+// - Every request goes to the unit address of status panel 4 (its low byte); a panel that holds no
+//   number raises the conversion error before anything is sent.
+// - A send blinks TX and starts the answer time-out unless it runs already, so the time-out counts
+//   from the first send still unanswered.
+#include <functional>
+#include <initializer_list>
+
+#include "link/Protocol.h"
+#include "platform/rtl/RtlTypes.h"
+
+class TWinControl;
+
+class IUnitLink {
+ public:
+  // ---- requests ----------------------------------------------------------------------------------
+  // The low byte of panel 4's number.
+  virtual Byte UnitAddress() const = 0;
+  // ':', the unit address, Code, Data, the LRC, CR LF.
+  virtual void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) = 0;
+  virtual void SendRequest(Byte Code, const Byte* Data, int Count) = 0;
+  // A calibration-table slot (0..10, kTarTabSlotSize bytes): a raw frame that the window writes
+  // whole, ':' at [0] through the LRC at [133] and CR LF; SendTableSlot sends its bytes 1..133.
+  virtual Byte* TableSlot(int Slot) = 0;
+  virtual int SendTableSlot(int Slot) = 0;
+  // Request 60 with the data bytes Table and Block.
+  virtual void SendTableReadRequest(Byte Table, Byte Block) = 0;
+
+  // ---- the port and its pace ---------------------------------------------------------------------
+  // Opens and configures the port and stores its name in "CurrCOMM"; false after the message
+  // "Порт занят" (panel 2 then "n/a", "CurrCOMM" as it was). The caller switches the reader and
+  // the assembler.
+  virtual bool OpenCommPort(const AnsiString& Name) = 0;
+  // The port reader and the frame assembler, each ticking while on.
+  virtual bool ReaderOn() const = 0;
+  virtual void SetReaderOn(bool On) = 0;
+  virtual bool AssemblerOn() const = 0;
+  virtual void SetAssemblerOn(bool On) = 0;
+  // The answer time-out; another length restarts it when it runs, the same one changes nothing.
+  virtual void SetAnswerTimeout(int Seconds) = 0;
+  // The no-data time-out of all eight channels, 0..86400 s (0: never); false, and nothing
+  // changed, outside that range.
+  virtual bool SetNoDataTimeout(int Seconds) = 0;
+
+  // ---- the line monitor --------------------------------------------------------------------------
+  // While it receives, every byte read goes to ByteHook and every frame assembled, good or bad and
+  // before its check, to FrameHook (':' through CR LF).
+  using TByteHook = std::function<void(Byte)>;
+  using TFrameHook = std::function<void(const AnsiString& FrameText)>;
+  virtual bool LineMonitorReceives() const = 0;
+  virtual void SetLineMonitorReceives(bool On) = 0;
+  virtual void SetLineMonitorHooks(TByteHook ByteHook, TFrameHook FrameHook) = 0;
+
+  // ---- status ------------------------------------------------------------------------------------
+  // The status bar's panels by index: 4 holds the unit address, 2 the port.
+  virtual AnsiString PanelText(int Index) const = 0;
+  virtual void SetPanelText(int Index, const AnsiString& Text) = 0;
+  // The window the line belongs to (the main window): a service window's message blocks it too.
+  virtual TWinControl* LinkWindow() = 0;
+
+ protected:
+  ~IUnitLink() = default;
+};
+
+// The link the service windows use: the main window, from its construction to its end.
+extern IUnitLink* UnitLink;
+
+// The owner of a service window's messages: the link's window, or none without a link (the files'
+// readers also run before there is one).
+inline TWinControl* MessageOwner() { return UnitLink ? UnitLink->LinkWindow() : nullptr; }
