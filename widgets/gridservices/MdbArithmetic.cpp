@@ -36,6 +36,8 @@ bool Scaled(__int128 Value, int By, __int128& Out) {
 
 // Divides the mantissa by 10^By, rounding half to even.
 __int128 RoundedDown(__int128 Value, int By) {
+  // Past 10^38 the power has no place in 128 bits, and any mantissa (below 2 x 10^38) rounds to 0.
+  if (By > kMaxDigits) return 0;
   const __int128 p = static_cast<__int128>(Power10(By));
   __int128 q = Value / p, r = Value % p;
   const u128 twice = Magnitude(r) * 2, whole = Magnitude(p);

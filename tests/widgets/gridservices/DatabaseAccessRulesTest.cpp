@@ -317,6 +317,11 @@ TEST(DatabaseArithmetic, ExactNumbers) {
   EXPECT_EQ(text(office::ExactAdd(*ExactOfText("-0.5"), *ExactOfText("0.25"))), "-0.25");
   EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("1234567890123456789012.345678"), *ExactOfText("-2"))), "-2469135780246913578024.691356");
   EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("99999999999999999999"), *ExactOfText("99999999999999999999"))), "none");
+  // A product of 67 digits after the point: rounded to 28 of them, past what a power of ten in 128 bits holds.
+  EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("0.00000000000000000009999999999999999999"), *ExactOfText("0.00000000015000000000000000000"))),
+            "0.0000000000000000000000000000");
+  EXPECT_EQ(text(office::ExactMultiply(*ExactOfText("-0.00000000000000000009999999999999999999"), *ExactOfText("0.00000000015000000000000000000"))),
+            "0.0000000000000000000000000000");
   EXPECT_EQ(text(office::ExactDivide(*ExactOfText("7"), *ExactOfText("2"), false)), "3.5");
   EXPECT_EQ(text(office::ExactDivide(*ExactOfText("1"), *ExactOfText("3"), false)), "none");
   EXPECT_EQ(text(office::ExactDivide(*ExactOfText("1"), *ExactOfText("3"), true)), "0.3333333333333333333333333333");
