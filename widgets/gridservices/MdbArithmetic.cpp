@@ -2,6 +2,7 @@
 #include "widgets/gridservices/MdbArithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +22,13 @@ constexpr int kMaxDigits = 38;      // what a 128-bit mantissa always holds
 constexpr int kDecimalDigits = 28;  // Access's decimal: digits after the point, significant digits
 
 // 10^n for n from 0 to 38.
-u128 Power10(int n) {
-  u128 p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
+constexpr auto kPowers10 = [] {
+  std::array<u128, kMaxDigits + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kMaxDigits; ++i) p[i] = p[i - 1] * 10;
   return p;
-}
+}();
+u128 Power10(int n) { return kPowers10[static_cast<std::size_t>(n)]; }
 
 u128 Magnitude(__int128 v) { return v < 0 ? u128(0) - u128(v) : u128(v); }
 
@@ -103,17 +106,7 @@ std::optional<TExactNumber> ExactOfDouble(double Value) {
 }
 
 std::string ExactText(const TExactNumber& Value) {
-  u128 m = Magnitude(Value.Mantissa);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
-    m /= 10;
-  } while (m != 0);
-  if (Value.Scale > 0) {
-    if (digits.size() <= static_cast<std::size_t>(Value.Scale)) digits.insert(0, static_cast<std::size_t>(Value.Scale) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(Value.Scale), 1, '.');
-  }
-  return (Value.Mantissa < 0 ? "-" : "") + digits;
+  return DecimalText(Value.Mantissa < 0, Magnitude(Value.Mantissa), static_cast<unsigned>(std::max(Value.Scale, 0)));
 }
 
 double ExactDouble(const TExactNumber& Value) { return std::strtod(ExactText(Value).c_str(), nullptr); }
@@ -146,13 +139,10 @@ std::optional<TExactNumber> ExactDivide(const TExactNumber& A, const TExactNumbe
   if (divisor >= limit) return std::nullopt;
   u128 q = Magnitude(a) / divisor, r = Magnitude(a) % divisor;
   int digits = 0;  // after the point
-  auto significant = [&] {
-    int n = 0;
-    for (u128 v = q; v != 0; v /= 10) ++n;
-    return n;
-  };
-  // Access's decimal: at most 28 digits after the point and 28 significant ones.
-  while (r != 0 && digits < kDecimalDigits && significant() < kDecimalDigits) {
+  // Access's decimal: at most 28 digits after the point and 28 significant ones (q below 10^27 has
+  // fewer than 28).
+  const u128 significant = Power10(kDecimalDigits - 1);
+  while (r != 0 && digits < kDecimalDigits && q < significant) {
     if (q >= limit) return std::nullopt;
     r *= 10;
     q = q * 10 + r / divisor;
