@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "widgets/gridservices/MdbChild.h"
 #include "widgets/gridservices/MdbValues.h"
+#include "widgets/gridservices/OfficeFiles.h"
 
 namespace office {
 
@@ -425,6 +427,12 @@ AnsiString CatalogDamage(const AnsiString& FileName) { return dbcheck::Check(Fil
 
 AnsiString TableDamage(const AnsiString& FileName, std::uint32_t DefinitionPage) {
   return dbcheck::Check(FileName, DefinitionPage, false);
+}
+
+void DamagedFile(const AnsiString& FileName, const AnsiString& Why) { ReadFailure(FileName, kDamagedFile + (": " + Why)); }
+
+void DamagedTable(const AnsiString& FileName, std::string_view Table, const AnsiString& Why) {
+  DamagedFile(FileName, "table " + Utf8ToAnsi(Table) + ": " + Why);
 }
 
 }  // namespace office

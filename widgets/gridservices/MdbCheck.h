@@ -16,6 +16,8 @@
 // later (4 KB pages, two-byte offsets). Encoded pages are read decoded, as the library reads them.
 #include <cstdint>
 
+#include <string_view>
+
 #include "platform/rtl/RtlTypes.h"
 
 namespace office {
@@ -30,5 +32,12 @@ AnsiString FileRefusal(const AnsiString& FileName);
 AnsiString CatalogDamage(const AnsiString& FileName);
 // A table whose definition starts on a page of the file.
 AnsiString TableDamage(const AnsiString& FileName, std::uint32_t DefinitionPage);
+
+// How every refusal of a file found to be no database, or a damaged one, begins.
+inline constexpr const char* kDamagedFile = "not a database file, or a damaged one";
+// Refuses the file as damaged: "not a database file, or a damaged one: Why".
+[[noreturn]] void DamagedFile(const AnsiString& FileName, const AnsiString& Why);
+// ... in a table: "...: table Table: Why" (Table in UTF-8, as the file names it).
+[[noreturn]] void DamagedTable(const AnsiString& FileName, std::string_view Table, const AnsiString& Why);
 
 }  // namespace office

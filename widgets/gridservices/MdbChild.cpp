@@ -26,6 +26,7 @@
 
 #include "platform/rtl/NumConv.h"
 #include "widgets/grid/AdvGrid.h"
+#include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 // The address sanitizer's allocator cannot live under a data limit; there the parent's watch alone
@@ -250,7 +251,7 @@ void DatabaseProgress() {
 
 std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& Bounds,
                              const std::function<void(const TDatabaseAnswer&)>& Work) {
-  const AnsiString damaged = "not a database file, or a damaged one";
+  const AnsiString damaged = kDamagedFile;
   g_figures = {};
   const TSharedCount progress;
   if (!progress.Get()) ReadFailure(FileName, "the database library cannot start");

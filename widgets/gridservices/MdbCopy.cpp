@@ -66,7 +66,7 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
     const AnsiString why = quiet.LastLine();
     ReadFailure(FileName, why.empty() ? AnsiString("the database cannot be opened") : why);
   }
-  if (!mdb_read_catalog(mdb, MDB_ANY)) ReadFailure(FileName, "not a database file, or a damaged one");
+  if (!mdb_read_catalog(mdb, MDB_ANY)) ReadFailure(FileName, kDamagedFile);
   DatabaseProgress();
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
@@ -82,7 +82,7 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
     if (entry->object_type != MDB_TABLE && entry->object_type != MDB_SYSTEM_TABLE) continue;
     if (!Names.count(FoldedName(entry->object_name))) continue;
     if (const AnsiString why = TableDamage(FileName, static_cast<std::uint32_t>(entry->table_pg)); !why.empty())
-      ReadFailure(FileName, "not a database file, or a damaged one: table " + Utf8ToAnsi(entry->object_name) + ": " + why);
+      DamagedTable(FileName, entry->object_name, why);
     CopyTable(FileName, entry, db.get());
   }
   sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);

@@ -317,7 +317,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   if (!FileExists(FileName)) ReadFailure(FileName, "the file does not exist");
   if (const AnsiString why = FileRefusal(FileName); !why.empty()) ReadFailure(FileName, why);
   if (const AnsiString why = CatalogDamage(FileName); !why.empty())
-    ReadFailure(FileName, "not a database file, or a damaged one: " + why);
+    DamagedFile(FileName, why);
   const AnsiString what = CellTextToAnsi(SQL) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);

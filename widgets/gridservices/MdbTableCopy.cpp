@@ -98,7 +98,7 @@ class TTableReader {
 
  private:
   [[noreturn]] void Damaged(const AnsiString& Why) const {
-    ReadFailure(FFileName, "not a database file, or a damaged one: table " + Utf8ToAnsi(FName) + ": " + Why);
+    DamagedTable(FFileName, FName, Why);
   }
   // History: the column is Access's version history of an append-only memo (no lists then).
   std::shared_ptr<const TLists> ListsOf(const TColumn& Column, bool& History);
