@@ -160,6 +160,8 @@ std::optional<TCsvEncoding> TEncodingVote::Unmarked() const {
 }
 
 void TEncodingVote::Feed(std::string_view Bytes) {
+  // A piece of no bytes tells nothing (and must not forget a zero byte that ended the last one).
+  if (Bytes.empty()) return;
   if (FHead.size() < kMark.size()) FHead.append(Bytes.substr(0, kMark.size() - FHead.size()));
   // A byte-order mark decides alone: the rest of the file needs no vote.
   if (Marked()) return;

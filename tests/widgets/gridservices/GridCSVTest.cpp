@@ -399,7 +399,8 @@ TEST(CSVFiles, OtherProgramsFilesInBothEncodingsLoadAsWritten) {
   }
 }
 
-// The reader's guess at a file's encoding, fed whole and a byte at a time.
+// The reader's guess at a file's encoding, fed whole, a byte at a time, and so with empty pieces
+// between the bytes (a piece of no bytes changes nothing).
 TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
   using E = gridcsv::TCsvEncoding;
   struct Case {
@@ -463,6 +464,9 @@ TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
     gridcsv::TEncodingVote vote;
     for (char b : c.bytes) vote.Feed(std::string_view(&b, 1));
     EXPECT_EQ(vote.Result(), c.want) << c.what << ", a byte at a time";
+    gridcsv::TEncodingVote gaps;
+    for (char b : c.bytes) gaps.Feed({}), gaps.Feed(std::string_view(&b, 1)), gaps.Feed({});
+    EXPECT_EQ(gaps.Result(), c.want) << c.what << ", empty pieces between the bytes";
   }
 }
 
