@@ -1,7 +1,6 @@
 #include "widgets/gridservices/GridCSV.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -231,10 +230,15 @@ class TCsvOut {
 // outside quotes.
 class TDetectionGuard {
  public:
-  // Existing: the text of the file appended to, without its byte-order mark.
-  TDetectionGuard(std::string_view Existing, bool Active) : FText(Existing) {
-    Count(FText);
-    FActive = Active && !Settled();
+  // Existing: the text of the file appended to, without its byte-order mark; Tail: the line end put
+  // after it where its last line has none.
+  TDetectionGuard(std::string_view Existing, std::string_view Tail, bool Active) {
+    Count(Existing);
+    Count(Tail);
+    // Only a guard still choosing keeps the text, which is short then: a long file appended to is
+    // not copied.
+    FActive = Active && !Settled(Existing.size() + Tail.size());
+    if (FActive) FText.append(Existing).append(Tail);
   }
   bool Holding() const { return FActive; }
   // A record's line as written and with its candidates quoted; the lines to write once the choice is
@@ -244,7 +248,7 @@ class TDetectionGuard {
     FText += Plain;
     FPlain.push_back(std::move(Plain));
     FGuarded.push_back(std::move(Guarded));
-    return Settled() ? Finish() : std::vector<AnsiString>();
+    return Settled(FText.size()) ? Finish() : std::vector<AnsiString>();
   }
   std::vector<AnsiString> Finish() {
     FActive = false;
@@ -255,11 +259,12 @@ class TDetectionGuard {
  private:
   static constexpr std::size_t kBytes = 64 * 1024;
   static constexpr int kLines = 128;
+  // Counts line ends up to the number that settles the choice.
   void Count(std::string_view t) {
-    for (std::size_t i = 0; i < t.size(); ++i)
+    for (std::size_t i = 0; i < t.size() && FBreaks < kLines; ++i)
       if (t[i] == '\n' || (t[i] == '\r' && !(i + 1 < t.size() && t[i + 1] == '\n'))) ++FBreaks;
   }
-  bool Settled() const { return FBreaks >= kLines || FText.size() >= kBytes; }
+  bool Settled(std::size_t Size) const { return FBreaks >= kLines || Size >= kBytes; }
   std::string FText;
   int FBreaks = 0;
   bool FActive = false;
@@ -317,12 +322,9 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
   }
   TCsvOut out(FileName, existing, FOemConvert);
   // Rows appended start a line of their own, also where the file's last line has no line end.
-  std::string before(out.Existing());
-  if (out.EndsOpen()) {
-    out.Add("\r\n");
-    before += "\r\n";
-  }
-  TDetectionGuard guard(before, FFieldDelimiter == 0);
+  const std::string_view tail = out.EndsOpen() ? "\r\n" : "";
+  if (!tail.empty()) out.Add(tail);
+  TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0);
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
   const std::string d = AnsiToUtf8(AnsiString(1, FFieldDelimiter ? FFieldDelimiter : ','));
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
