@@ -70,6 +70,17 @@ std::size_t DateLength(std::string_view s) {
   return i;
 }
 
+// Inside a double-quoted section: whether the character at i closes it. A doubled quote does not;
+// i then moves onto its second half.
+bool ClosesQuote(std::string_view t, std::size_t& i) {
+  if (t[i] != '"') return false;
+  if (i + 1 < t.size() && t[i + 1] == '"') {
+    ++i;
+    return false;
+  }
+  return true;
+}
+
 // The first two lines of a text as the fallback counts them: what stands outside double-quoted
 // sections, each section as one double quote. A section opens with a double quote where a field can
 // start (a line's start, or after a candidate), runs over doubled quotes and line ends, and closes
@@ -98,11 +109,7 @@ TOutside OutsideQuotes(std::string_view t) {
     }
     if (!firstDone) o.FirstEmpty = false;
     if (inside) {
-      if (c != '"') continue;
-      if (i + 1 < t.size() && t[i + 1] == '"')
-        ++i;
-      else
-        inside = fieldStart = false;
+      if (ClosesQuote(t, i)) inside = fieldStart = false;
     } else if (c == '"' && fieldStart) {
       inside = true;
       keep(c);
@@ -331,11 +338,7 @@ std::size_t SampleEnd(std::string_view t) {
     }
     const char c = t[i];
     if (inside) {
-      if (c != '"') continue;
-      if (i + 1 < t.size() && t[i + 1] == '"')
-        ++i;
-      else
-        inside = fieldStart = false;
+      if (ClosesQuote(t, i)) inside = fieldStart = false;
     } else if (IsBreak(c)) {
       if (i > 0) lastBreak = i;
       fieldStart = true;
