@@ -14,7 +14,8 @@ enum : std::uint16_t {
   kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRow = 0x0208, kIndex = 0x020B,
   kWindow2 = 0x023E, kRk = 0x027E, kStyle = 0x0293, kFormat = 0x041E, kBof = 0x0809,
   kArray = 0x0221, kTable = 0x0236, kSharedFormula = 0x04BC,
-  // FORMULA as older versions numbered it, which some programs still write; the same layout.
+  // FORMULA as older versions numbered it, which some programs still write; the same layout, so the
+  // walk gives it as kFormula.
   kFormula3 = 0x0206, kFormula4 = 0x0406,
 };
 
@@ -29,7 +30,7 @@ struct TRecord {
 // a worksheet is a BOF ... EOF of its own before the worksheet's merged ranges, window and EOF), so
 // the first EOF need not be its end. Next gives every record, nested ones with their depth, up to and
 // including the closing EOF; then, at the stream's end and at a record that runs past it (Overran),
-// it is false.
+// it is false. A FORMULA of an older number comes as kFormula.
 class TSubstream {
  public:
   TSubstream(std::string_view Stream, std::size_t At) : FStream(Stream), FAt(At) {}
@@ -41,6 +42,7 @@ class TSubstream {
       return false;
     }
     R.Type = PeekType();
+    if (R.Type == kFormula3 || R.Type == kFormula4) R.Type = kFormula;
     R.Offset = FAt;
     R.Data = FStream.substr(FAt + 4, len);
     FAt += 4 + len;

@@ -418,9 +418,7 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
         put(row, col, error ? TSheetValue::OfError(AnsiString()) : TSheetValue::OfBoolean(value != 0));
         break;
       }
-      case kFormula:
-      case kFormula3:
-      case kFormula4: {
+      case kFormula: {
         const unsigned row = r.U16(), col = r.U16(), xf = r.U16();
         const std::string_view result = rec.Data.substr(6, 8);
         if (result.size() < 8) FFile.Fail("a record is shorter than its content");

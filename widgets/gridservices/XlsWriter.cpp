@@ -357,8 +357,6 @@ void NoteKeptSheet(const AnsiString& FileName, TWorkbook& Book, const TRecord& R
     case kNumber:
     case kRk:
     case kFormula:
-    case kFormula3:
-    case kFormula4:
       if (R.Data.size() >= 6 && U16At(R.Data, 4) >= Book.OldDateXfs.size()) Book.ForeignXfs.insert(U16At(R.Data, 4));
       return;
     case kMulRk:
