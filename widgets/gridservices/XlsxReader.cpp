@@ -112,8 +112,10 @@ void TXlsxReader::ReadWorkbook(bool Sheets) {
     // The date system is the workbook's own property: Excel 2013 and later write a workbookPr of an
     // extension's namespace too (without date1904), which says nothing of it.
     if (x.Name() == "workbookPr") {
-      if (!propertiesSeen && x.Namespace() == main) FDate1904 = XmlTrue(x.Attr("date1904"));
-      propertiesSeen = propertiesSeen || x.Namespace() == main;
+      if (!propertiesSeen && x.Namespace() == main) {
+        FDate1904 = XmlTrue(x.Attr("date1904"));
+        propertiesSeen = true;
+      }
     } else if (x.Name() == "workbookView" && !activeSeen) {
       activeSeen = true;
       long long v = 0;
