@@ -9,7 +9,6 @@
 // every package a put writes passes unzip's test and Python's CRC check.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -123,19 +122,6 @@ std::string OurCells(const AnsiString& File) {
   return out;
 }
 
-// The first line where two dumps differ, and how many lines each has: what a failure shows of dumps
-// of a hundred thousand lines.
-std::string FirstDifference(const std::string& Ours, const std::string& Theirs) {
-  if (Ours == Theirs) return "the same";
-  std::size_t at = 0;
-  while (at < Ours.size() && at < Theirs.size() && Ours[at] == Theirs[at]) ++at;
-  const std::size_t line = Ours.rfind('\n', at == 0 ? 0 : at - 1);
-  const std::size_t from = line == std::string::npos || at == 0 ? 0 : line + 1;
-  auto rest = [&](const std::string& s) { return s.substr(from, std::min<std::size_t>(s.find('\n', from), s.size()) - from); };
-  return "ours '" + rest(Ours) + "' theirs '" + rest(Theirs) + "' (" + std::to_string(std::count(Ours.begin(), Ours.end(), '\n')) +
-         " and " + std::to_string(std::count(Theirs.begin(), Theirs.end(), '\n')) + " lines)";
-}
-
 // The lines of a dump but those of one sheet.
 std::string WithoutSheet(const std::string& Dump, const std::string& Sheet) {
   std::string out;
@@ -178,7 +164,7 @@ TEST_P(WorkbooksOfOtherWriters, ReadAsTheyReadItAndSheetsPutReadBack) {
   const bool package = !IsXlsName(GetParam());
   const std::string before = Python(tmp_, kTheirCells, {file});
   const std::string ours = OurCells(file, before);
-  EXPECT_TRUE(ours == before) << FirstDifference(ours, before);
+  EXPECT_TRUE(BytesEqual(ours, before));
   const std::string cells = package ? before.substr(0, before.rfind("unzip ")) : before;
   const std::string checks = package ? kZipChecked : std::string();
 
@@ -186,14 +172,14 @@ TEST_P(WorkbooksOfOtherWriters, ReadAsTheyReadItAndSheetsPutReadBack) {
   auto grid = OtherWritersGrid();
   EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(file, "Наш"_a); }), "no error");
   const std::string added = Python(tmp_, kTheirCells, {file}), expectAdded = cells + OurSheet("Наш") + checks;
-  EXPECT_TRUE(added == expectAdded) << FirstDifference(added, expectAdded);
+  EXPECT_TRUE(BytesEqual(added, expectAdded));
   const std::string back = OurCells(file, added);
-  EXPECT_TRUE(back == added) << FirstDifference(back, added);
+  EXPECT_TRUE(BytesEqual(back, added));
 
   EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(file, office::CellTextFromUtf8(last)); }), "no error");
   const std::string replaced = Python(tmp_, kTheirCells, {file});
   const std::string expectReplaced = WithoutSheet(cells, last) + OurSheet(last) + OurSheet("Наш") + checks;
-  EXPECT_TRUE(replaced == expectReplaced) << FirstDifference(replaced, expectReplaced);
+  EXPECT_TRUE(BytesEqual(replaced, expectReplaced));
 }
 
 INSTANTIATE_TEST_SUITE_P(Genuine, WorkbooksOfOtherWriters, ::testing::ValuesIn(kOtherWriters),
