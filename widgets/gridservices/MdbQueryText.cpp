@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/rtl/StrUtils.h"
 #include "widgets/gridservices/MdbSql.h"
 
 namespace office {
@@ -11,12 +12,6 @@ namespace office {
 namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
-
-std::string UpperWord(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 // SQLite's keywords that cannot stand as an operand: where one stands, an expression ends or begins.
 // (Those that are values, NULL, TRUE, FALSE and CURRENT_*, are operands.)
@@ -41,7 +36,7 @@ const std::set<std::string, std::less<>>& Keywords() {
   return words;
 }
 
-bool IsKeyword(const TSqlToken& t) { return t.Kind == TSqlToken::Word && Keywords().count(UpperWord(t.Bytes)) != 0; }
+bool IsKeyword(const TSqlToken& t) { return t.Kind == TSqlToken::Word && Keywords().count(UpperCase(t.Bytes)) != 0; }
 
 // Keywords that are also functions where "(" follows them.
 bool IsFunctionKeyword(const TSqlToken& t) {

@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/MdbCopy.h"
@@ -31,11 +31,6 @@
 namespace office {
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // An Access date literal's inside ("2026-03-15", "3/15/2026 8:30 PM", "10:30:15") as SQLite compares
 // the file's dates: "YYYY-MM-DD HH:MM:SS" (a time alone on Access's day 0, 30 December 1899). False
@@ -71,7 +66,7 @@ bool AccessDate(std::string_view Text, std::string& Iso) {
     any = true;
     blanks();
     if (i < Text.size()) {
-      const std::string half = Upper(std::string(Text.substr(i, 2)));
+      const std::string half = UpperCase(Text.substr(i, 2));
       if ((half != "AM" && half != "PM") || h < 1 || h > 12) return false;
       h = h % 12 + (half == "PM" ? 12 : 0);
       i += 2;
@@ -248,8 +243,8 @@ class TSqliteQuery : public IRecordSource {
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       const char* type = sqlite3_column_decltype(FStatement.get(), i);
       FKinds.push_back(!type                       ? TKind::Expression
-                       : Upper(type) == "DATETIME" ? TKind::Date
-                       : Upper(type) == kDecimalType ? TKind::Decimal
+                       : UpperCase(type) == "DATETIME" ? TKind::Date
+                       : UpperCase(type) == kDecimalType ? TKind::Decimal
                                                    : TKind::Stored);
     }
   }
