@@ -53,6 +53,18 @@ class TArithmetic {
   std::string Run() { return Span(0, FTokens.size()); }
 
  private:
+  // Operands and spans nested deeper than this are passed on as they are, to the end of the span
+  // they stand in (one copy, not tried again token by token): past what SQLite's parser takes (94
+  // parentheses or signs, 18 CASEs or subqueries; an operand in parentheses is two levels here),
+  // and far short of what the stack holds (2,000 "(" ran past it with the address sanitizer).
+  static constexpr int kMaxDepth = 500;
+  struct TDeeper {
+    explicit TDeeper(int& Depth) : FDepth(++Depth) {}
+    ~TDeeper() { --FDepth; }
+    bool TooDeep() const { return FDepth > kMaxDepth; }
+    int& FDepth;
+  };
+
   // An operand or an operation: the blanks before it, its text, and whether it was rewritten.
   struct TNode {
     std::string Lead, Text;
@@ -107,10 +119,16 @@ class TArithmetic {
   // An operand: a number, a name (dotted), a text, a call, a parenthesis, a CASE; nothing (false)
   // where a keyword, a mark or the end stands.
   bool Primary(std::size_t& i, std::size_t End, TNode& Node) {
+    const TDeeper deeper(FDepth);
     const std::size_t start = i;
     i = Skip(i, End);
     Node.Lead = Original(start, i);
     if (i >= End) return false;
+    if (deeper.TooDeep()) {
+      Node.Text = Original(i, End);
+      i = End;
+      return true;
+    }
     const TSqlToken& t = FTokens[i];
     // Unary signs bind tightest.
     if (IsMark(t, '-') || IsMark(t, '+') || IsMark(t, '~')) {
@@ -241,6 +259,8 @@ class TArithmetic {
 
   // The tokens from From to To with their arithmetic rewritten; a select list's columns keep their names.
   std::string Span(std::size_t From, std::size_t To) {
+    const TDeeper deeper(FDepth);
+    if (deeper.TooDeep()) return Original(From, To);
     std::string out;
     for (std::size_t i = From; i < To;) {
       if (IsWord(FTokens[i], "SELECT")) {
@@ -319,6 +339,7 @@ class TArithmetic {
   }
 
   std::vector<TSqlToken> FTokens;
+  int FDepth = 0;  // of Primary and Span, at work
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/widgets/gridservices/DatabaseFixture.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/gridservices/MdbArithmetic.h"
+#include "widgets/gridservices/MdbQueryText.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
 namespace {
@@ -333,6 +334,22 @@ TEST(DatabaseArithmetic, ExactNumbers) {
   EXPECT_EQ(text(ExactOfText(" 12.3400 ")), "12.3400");
   EXPECT_EQ(text(ExactOfText("1e-3")), "0.001");
   for (const char* no : {"", "-", ".", "1e", "12a", "1 2", "123456789012345678901234567890123456789"}) EXPECT_EQ(text(ExactOfText(no)), "none") << no;
+}
+
+// A query nested past any depth SQLite takes is refused by SQLite, never taken past the stack by
+// the arithmetic rewrite: its arithmetic is rewritten to a depth, and what lies deeper passed on.
+TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
+  const std::string parens(20000, '('), closing(20000, ')');
+  std::string minus;
+  for (int i = 0; i < 20000; ++i) minus += "- ";
+  for (const std::string inner : {parens + "3 * 4" + closing, minus + "5", "CASE WHEN " + parens + "1" + closing + " THEN 2 END"}) {
+    const std::string sql = "SELECT 1 + 2 AS a, " + inner + " AS b FROM Shippers";
+    SCOPED_TRACE(sql.substr(0, 40));
+    const std::string rewritten = office::AccessArithmetic(sql);
+    EXPECT_EQ(rewritten.rfind("SELECT (CAST(access_add(1, 2) AS DECIMAL TEXT) COLLATE DECIMAL) AS a, ", 0), 0u) << rewritten.substr(0, 100);
+    const std::string message = gridtest::Message([&] { RecordGrid()->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(sql)); });
+    EXPECT_EQ(message.rfind("Cannot run the query SELECT 1 + 2", 0), 0u) << message.substr(0, 100);
+  }
 }
 
 // Tables named as the file lists them, quotes too: ab"""xxx of ucanaccess' test file, loaded by its
