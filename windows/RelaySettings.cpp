@@ -197,9 +197,8 @@ bool TRelaySettingsForm::LoadRelaySettings() {
                           "Место хранения констнат не определено. Работа с константами не возможна"_a,
                           [](std::string_view bytes) {
                             // The grid's reader would take a mark for part of the first line.
-                            const AnsiString marked = MarkDamage(bytes);
+                            if (const AnsiString marked = MarkDamage(bytes); !marked.empty()) return marked;
                             bytes = gridfile::FileText(bytes);
-                            if (!marked.empty()) return marked;
                             const AnsiString damage = ControlByteDamage(bytes, kGridFileControls);
                             return damage.empty() ? ShapeDamage(bytes) : damage;
                           }};
@@ -210,8 +209,10 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     for (int row = 1; row < kRows; ++row)
       for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
     PutHeaders();
+    // What the grid's reader takes of the file: a DOS end byte after the last line is not read.
+    const std::string_view text = gridfile::FileText(bytes);
     // A table a Linux editor or iconv wrote in UTF-8 reads as the grid's CSV reader reads UTF-8.
-    const bool utf8 = gridcsv::EncodingOf(gridfile::FileText(bytes)) == gridcsv::TCsvEncoding::Utf8;
+    const bool utf8 = gridcsv::EncodingOf(text) == gridcsv::TCsvEncoding::Utf8;
     AnsiString damage;
     try {
       RelaySettingsGrid->LoadFromFile(file.Path);
@@ -222,7 +223,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
         TellConst(this, e.Message(), MsgKindWarning);
         return false;
       }
-      damage = RefusedLineDamage(gridfile::FileText(bytes), utf8);
+      damage = RefusedLineDamage(text, utf8);
     }
     KeepShape();
     if (utf8 && damage.empty())
