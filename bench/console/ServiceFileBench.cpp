@@ -33,34 +33,29 @@ void Report(benchmark::State& state, const AnsiString& name, long long peak) {
   state.counters["peak_ratio"] = static_cast<double>(peak) / size;
 }
 
-// Arguments: lines past the format, their width.
-void BM_ReadCalibrationTable(benchmark::State& state) {
+// Reads the file as the window does, and where Table its lines too. Arguments: lines past the
+// format, their width.
+void ReadServiceFileBench(benchmark::State& state, bool Table) {
   const AnsiString name = TableFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   long long peak = 0;
   for (auto _ : state) {
     const TPeakMemory memory;
     AnsiString bytes, reason;
-    ReadServiceFile(name, bytes, reason);
-    const TTarTableFile table = ParseTarTableFile(bytes);
-    benchmark::DoNotOptimize(table.Points[351]);
-    if (!table.Damage.empty()) state.SkipWithError("the table did not read");
+    if (ReadServiceFile(name, bytes, reason) != TFileState::Readable) state.SkipWithError("the file did not read");
+    if (Table) {
+      const TTarTableFile table = ParseTarTableFile(bytes);
+      benchmark::DoNotOptimize(table.Points[351]);
+      if (!table.Damage.empty()) state.SkipWithError("the table did not read");
+    } else {
+      benchmark::DoNotOptimize(bytes.data());
+    }
     peak = std::max(peak, memory.GrowthBytes());
   }
   Report(state, name, peak);
 }
 
-void BM_ReadBytesAlone(benchmark::State& state) {
-  const AnsiString name = TableFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  long long peak = 0;
-  for (auto _ : state) {
-    const TPeakMemory memory;
-    AnsiString bytes, reason;
-    ReadServiceFile(name, bytes, reason);
-    benchmark::DoNotOptimize(bytes.data());
-    peak = std::max(peak, memory.GrowthBytes());
-  }
-  Report(state, name, peak);
-}
+void BM_ReadCalibrationTable(benchmark::State& state) { ReadServiceFileBench(state, true); }
+void BM_ReadBytesAlone(benchmark::State& state) { ReadServiceFileBench(state, false); }
 
 }  // namespace
 
