@@ -220,9 +220,8 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   bool OpenCommPort(const AnsiString& Name) override;
   // Sends TxFrame[1 .. length - 3] as a frame, blinks TX and starts the answer time-out.
   int SendRawFrame(int Length);
-  int SendTableSlot(int Slot) override;
-  void SendTableReadRequest(Byte Table, Byte Block) override;
-  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) override;
+  void SendTableSlot(int Slot) override;
+  using IUnitLink::SendRequest;
   void SendRequest(Byte Code, const Byte* Data, int Count) override;
   Byte UnitAddress() const override;
   Byte* TableSlot(int Slot) override;
@@ -498,6 +497,8 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   void Report(const AnsiString& Text, int Kind);
   // The port went away while open: reader off, panel 2 "n/a", one message naming it.
   void PortLost();
+  // Writes Frame[1 .. Last] as a frame, blinks TX and starts the answer time-out.
+  void SendFrame(const Byte* Frame, int Last);
   // The unit address taken from a good frame.
   void AdoptAddress(Byte Address);
   bool FAssembling = false;

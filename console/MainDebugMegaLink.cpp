@@ -74,27 +74,20 @@ bool TMainForm::OpenCommPort(const AnsiString& Name) {
 
 Byte TMainForm::UnitAddress() const { return static_cast<Byte>(IntegerValue(PanelText(4)) & 0xFF); }
 
-int TMainForm::SendRawFrame(int Length) {
+void TMainForm::SendFrame(const Byte* Frame, int Last) {
   TXBar->SetPosition(10);
   TXBarTimer->SetEnabled(true);
-  if (!WriteFrame(TxFrame, 1, Length - 3) && PortError().Kind == sekGone) PortLost();
+  if (!WriteFrame(Frame, 1, Last) && PortError().Kind == sekGone) PortLost();
   WaitAnsewerTimer->SetEnabled(true);
+}
+
+int TMainForm::SendRawFrame(int Length) {
+  SendFrame(TxFrame, Length - 3);
   return Length;
 }
 
-int TMainForm::SendTableSlot(int Slot) {
-  if (Slot < 0 || Slot >= kTarTabSlotCount) return 0;
-  TXBar->SetPosition(10);
-  TXBarTimer->SetEnabled(true);
-  if (!WriteFrame(TarTabSlots[Slot], 1, 133) && PortError().Kind == sekGone) PortLost();
-  WaitAnsewerTimer->SetEnabled(true);
-  return 136;
-}
-
-void TMainForm::SendTableReadRequest(Byte Table, Byte Block) { SendRequest(CMD60ReadTarTabBlock, {Table, Block}); }
-
-void TMainForm::SendRequest(Byte Code, std::initializer_list<Byte> Data) {
-  SendRequest(Code, Data.begin(), static_cast<int>(Data.size()));
+void TMainForm::SendTableSlot(int Slot) {
+  if (Slot >= 0 && Slot < kTarTabSlotCount) SendFrame(TarTabSlots[Slot], 133);
 }
 
 void TMainForm::SendRequest(Byte Code, const Byte* Data, int Count) {

@@ -24,14 +24,16 @@ class IUnitLink {
   // The low byte of panel 4's number.
   virtual Byte UnitAddress() const = 0;
   // ':', the unit address, Code, Data, the LRC, CR LF.
-  virtual void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) = 0;
   virtual void SendRequest(Byte Code, const Byte* Data, int Count) = 0;
+  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) {
+    SendRequest(Code, Data.begin(), static_cast<int>(Data.size()));
+  }
   // A calibration-table slot (0..10, kTarTabSlotSize bytes): a raw frame that the window writes
   // whole, ':' at [0] through the LRC at [133] and CR LF; SendTableSlot sends its bytes 1..133.
   virtual Byte* TableSlot(int Slot) = 0;
-  virtual int SendTableSlot(int Slot) = 0;
+  virtual void SendTableSlot(int Slot) = 0;
   // Request 60 with the data bytes Table and Block.
-  virtual void SendTableReadRequest(Byte Table, Byte Block) = 0;
+  void SendTableReadRequest(Byte Table, Byte Block) { SendRequest(CMD60ReadTarTabBlock, {Table, Block}); }
 
   // ---- the port and its pace ---------------------------------------------------------------------
   // Opens and configures the port and stores its name in "CurrCOMM"; false after the message

@@ -22,24 +22,19 @@ class TRecordingLink final : public IUnitLink {
   std::vector<std::string> Calls;
 
   Byte UnitAddress() const override { return static_cast<Byte>(IntegerValue(Panels[4]) & 0xFF); }
-  void SendRequest(Byte Code, std::initializer_list<Byte> Data = {}) override {
-    SendRequest(Code, Data.begin(), static_cast<int>(Data.size()));
-  }
   void SendRequest(Byte Code, const Byte* Data, int Count) override {
     std::vector<Byte> frame{UnitAddress(), Code};
     frame.insert(frame.end(), Data, Data + Count);
     Sent.push_back(std::move(frame));
   }
   Byte* TableSlot(int Slot) override { return Slots.at(static_cast<std::size_t>(Slot)).data(); }
-  int SendTableSlot(int Slot) override {
+  void SendTableSlot(int Slot) override {
     const auto& slot = Slots.at(static_cast<std::size_t>(Slot));
     // The window writes the slot whole: ':' first, then what goes out, the LRC and CR LF.
     if (slot[0] != ':' || slot[133] != FrameLrc(slot.data() + 1, 132) || slot[134] != '\r' || slot[135] != '\n')
       Calls.push_back("a slot that is no frame: " + std::to_string(Slot));
     Sent.emplace_back(slot.begin() + 1, slot.begin() + 133);
-    return 133;
   }
-  void SendTableReadRequest(Byte Table, Byte Block) override { SendRequest(CMD60ReadTarTabBlock, {Table, Block}); }
 
   bool OpenCommPort(const AnsiString& Name) override {
     Calls.push_back("open " + AnsiToUtf8(Name));
