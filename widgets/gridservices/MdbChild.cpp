@@ -29,17 +29,14 @@
 #include "widgets/gridservices/MdbCheck.h"
 #include "widgets/gridservices/OfficeFiles.h"
 
-// The address sanitizer's allocator cannot live under a data limit; there the parent's watch alone
-// bounds the child.
+// Under the address sanitizer the child keeps its allocator as it is (ReleaseFreeMemory) and gets
+// more room (its bounds).
 #if defined(__SANITIZE_ADDRESS__)
 #define RK4T_MDB_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define RK4T_MDB_ASAN 1
 #endif
-#endif
-#ifdef RK4T_MDB_ASAN
-extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace office {
@@ -68,7 +65,7 @@ bool WriteAll(int Fd, std::string_view Bytes) {
   return true;
 }
 
-// A figure of a process's status in bytes ("VmData:", "RssAnon:"; -1 when it cannot be read).
+// A figure of a process's status in bytes ("RssAnon:", "VmSwap:"; -1 when it cannot be read).
 long long StatusBytes(pid_t Pid, const char* Key) {
   std::ifstream status(Pid ? "/proc/" + std::to_string(Pid) + "/status" : std::string("/proc/self/status"));
   for (std::string word; status >> word;)
@@ -279,7 +276,7 @@ std::string RunDatabaseChild(const AnsiString& FileName, const TDatabaseBounds& 
   const bool timed = clock_getcpuclockid(pid, &clock) == 0;
   // The child's memory and processor time are looked at every 50 ms, not after every piece of its
   // answer: reading its status costs us some processor time, and a child that works for seconds
-  // would pay it hundreds of times (its data limit holds it between two looks).
+  // would pay it hundreds of times (its own watch holds it between two looks).
   constexpr auto kLook = std::chrono::milliseconds(50);
   auto nextLook = std::chrono::steady_clock::now();
   std::uint64_t seen = 0;                // the progress count and the bytes told, at the last look
