@@ -4,6 +4,7 @@
 // kernel's high-water mark); under the address sanitizer, whose shadow memory and quarantine swell
 // the resident set, it is the peak of the heap bytes in use, counted by the sanitizer's allocation
 // hooks.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,14 @@ inline long long ResidentBytes() {
   }
   return static_cast<long long>(resident) * sysconf(_SC_PAGESIZE);
 }
+
+// The kernel's high-water mark of the resident set (ru_maxrss) set to the resident set now.
+inline void ResetPeakResident() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
 #endif
 
 inline double CpuSeconds() {
@@ -59,6 +68,11 @@ inline Cost CostInChild(const std::function<void()>& work, unsigned limit = 60) 
     heapNow = heapPeak = 0;
     __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
 #else
+    // The child starts with all the parent's allocator kept resident after earlier work freed it:
+    // work reusing that memory would not grow the resident set, so it is handed back first, and
+    // the high-water mark starts again from what is left.
+    malloc_trim(0);
+    ResetPeakResident();
     const long long before = ResidentBytes();
 #endif
     const double start = CpuSeconds();
