@@ -310,7 +310,6 @@ void Animation::Draw(int frame, std::uint32_t* screen, std::size_t stride) const
 struct FramePlayer::Kept {
   int every = 0;
   std::vector<std::vector<std::uint32_t>> screens;
-  std::size_t bytes = 0;
 };
 
 FramePlayer::FramePlayer(std::shared_ptr<const Animation> animation, int shown)
@@ -327,7 +326,11 @@ FramePlayer::FramePlayer(std::shared_ptr<const Animation> animation, int shown)
 }
 
 int FramePlayer::KeptEvery() const { return kept_->every; }
-std::size_t FramePlayer::KeptBytes() const { return kept_->bytes; }
+std::size_t FramePlayer::KeptBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& s : kept_->screens) bytes += s.size() * sizeof(std::uint32_t);
+  return bytes;
+}
 
 void FramePlayer::Dispose(int frame, std::uint32_t* screen, std::size_t stride) {
   const ImageFrame& f = animation_->frames[std::size_t(frame)];
@@ -368,7 +371,6 @@ void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
       if (keep.empty()) {
         keep.resize(w * h);
         for (std::size_t y = 0; y < h; ++y) std::copy_n(screen + y * stride, w, keep.data() + y * w);
-        kept.bytes += keep.size() * sizeof(std::uint32_t);
       }
     }
     const ImageFrame& f = a.frames[std::size_t(k)];
