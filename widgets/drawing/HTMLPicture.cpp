@@ -52,7 +52,6 @@ void THTMLPicture::Forget() {
   FDecoded.reset();
   FImage = nullptr;
   FMetafile.reset();
-  FFrameCount = -1;
 }
 
 const gfx::ImageFrame* THTMLPicture::FrameAt(int n) const {
@@ -91,7 +90,7 @@ void THTMLPicture::LoadPicture() {
     FDecoded = std::move(image);
   }
   int index = 0;
-  if (IsGif(Bytes()) && GetFrameCount() > 0) {
+  if (const int frames = GetFrameCount(); frames > 0) {
     ScreenWidth = std::uint16_t(FDecoded->Width());
     ScreenHeight = std::uint16_t(FDecoded->Height());
     if (const gfx::ImageFrame* f = FrameAt(FFrame)) {
@@ -101,7 +100,7 @@ void THTMLPicture::LoadPicture() {
       FrameHeight = std::uint16_t(f->codedHeight);
     }
     // A frame beyond the last leaves no image to show.
-    if (FFrame > FFrameCount) {
+    if (FFrame > frames) {
       ReleaseImage();
       throw Exception(kInvalidFormat);
     }
@@ -208,7 +207,6 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   if (Source == this) return;
   FEmpty = true;
   ReleaseImage();
-  FFrameCount = -1;
   NextChangeTime = -1;
   AnimationTicks = -1;
   // Back to the first frame; the old bytes are about to be replaced, so they are not rebuilt.
@@ -231,10 +229,9 @@ void THTMLPicture::Assign(const TPersistent* Source) {
 bool THTMLPicture::IsGIFFile() const { return IsGif(Bytes()); }
 
 int THTMLPicture::GetFrameCount() {
-  if (FFrameCount != -1) return FFrameCount;
   if (!IsGif(Bytes())) return -1;
   const gfx::Animation* table = FDecoded ? FDecoded->FrameTable() : nullptr;
-  return FFrameCount = table ? int(table->frames.size()) : 0;
+  return table ? int(table->frames.size()) : 0;
 }
 
 int THTMLPicture::GetFrameTime(int n) {
@@ -257,7 +254,7 @@ void THTMLPicture::FrameNext() { FFrame = FFrame >= GetFrameCount() ? 1 : FFrame
 void THTMLPicture::FramePrev() { FFrame = FFrame < 2 ? GetFrameCount() : FFrame - 1; }
 
 bool THTMLPicture::Step() {
-  if (FFrameCount < 2 || FEmpty) return false;
+  if (FEmpty || GetFrameCount() < 2) return false;
   if (NextChangeTime == -1) NextChangeTime = GetFrameTime(FFrame);
   bool moved = false;
   if (AnimationTicks * 10 >= NextChangeTime) {

@@ -15,7 +15,7 @@
 //   rectangle.
 // - GIF frames: the frames are the images of the file as the decoder reads them (its one frame
 //   table: an image with or without a control extension, whatever blocks come between the two, bytes
-//   that start no block passed over). GetFrameCount counts them (cached), GetFrameTime(n) is frame
+//   that start no block passed over). GetFrameCount counts them, GetFrameTime(n) is frame
 //   n's delay in hundredths of a second and sets FrameTransparent and FrameDisposal from its control
 //   extension (0 and false without one). Frame (from 1) picks the frame shown; the picture shows
 //   the whole logical screen as it stands at that frame: earlier frames composed under it,
@@ -138,7 +138,6 @@ class THTMLPicture : public TGraphic {
   bool FEmpty = true;
   bool FStretch = false;
   int FFrame = 1;
-  int FFrameCount = -1;
   std::unique_ptr<TRasterImage> FDecoded;  // every frame of the bytes, composed
   TRasterImage* FImage = nullptr;          // FDecoded once a frame is selected; null: no image
   std::unique_ptr<gfx::Metafile> FMetafile;  // the bytes when they are a metafile
