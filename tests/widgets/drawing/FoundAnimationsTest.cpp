@@ -150,7 +150,9 @@ TEST(FoundAnimations, EveryFrameShowsAsTheDecoderAndBothReferencesShowIt) {
       EXPECT_EQ(p.FrameWidth, f.codedWidth);
       EXPECT_EQ(p.FrameHeight, f.codedHeight);
       EXPECT_EQ(p.GetFrameTime(n) * 10, f.delay);
-      if (ref.delays[std::size_t(n - 1)] >= 0) EXPECT_EQ(p.GetFrameTime(n), ref.delays[std::size_t(n - 1)]);
+      if (ref.delays[std::size_t(n - 1)] >= 0) {
+        EXPECT_EQ(p.GetFrameTime(n), ref.delays[std::size_t(n - 1)]);
+      }
     }
     EXPECT_GT(compared, 0) << "the references agree on no pixel";
   }
