@@ -49,15 +49,25 @@ bool IsMark(const TSqlToken& t, char c) { return t.Kind == TSqlToken::Mark && t.
 // unary signs to + and -; whatever is no operand or operator is passed on as it is.
 class TArithmetic {
  public:
-  explicit TArithmetic(const std::string& Sql) : FTokens(SqlTokens(Sql)) {}
+  explicit TArithmetic(const std::string& Sql) : FTokens(SqlTokens(Sql)), FClosing(FTokens.size(), FTokens.size()) {
+    // Each "(" and its ")", found once: a span nested n deep is not scanned n times for them.
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < FTokens.size(); ++i)
+      if (IsMark(FTokens[i], '(')) open.push_back(i);
+      else if (IsMark(FTokens[i], ')') && !open.empty()) {
+        FClosing[open.back()] = i;
+        open.pop_back();
+      }
+  }
   std::string Run() { return Span(0, FTokens.size()); }
 
  private:
   // Operands and spans nested deeper than this are passed on as they are, to the end of the span
   // they stand in (one copy, not tried again token by token): past what SQLite's parser takes (94
-  // parentheses or signs, 18 CASEs or subqueries; an operand in parentheses is two levels here),
-  // and far short of what the stack holds (2,000 "(" ran past it with the address sanitizer).
-  static constexpr int kMaxDepth = 500;
+  // parentheses or signs, 18 CASEs or subqueries; an operand in parentheses is two levels here,
+  // some 190 in all), and far short of what the stack holds (2,000 "(" ran past it with the address
+  // sanitizer). Each level copies what it holds: the work grows with the depth times the text.
+  static constexpr int kMaxDepth = 250;
   struct TDeeper {
     explicit TDeeper(int& Depth) : FDepth(++Depth) {}
     ~TDeeper() { --FDepth; }
@@ -82,14 +92,7 @@ class TArithmetic {
     return s;
   }
   // The matching ")" of the "(" at Open, or End.
-  std::size_t Closing(std::size_t Open, std::size_t End) const {
-    int depth = 0;
-    for (std::size_t i = Open; i < End; ++i) {
-      if (IsMark(FTokens[i], '(')) ++depth;
-      else if (IsMark(FTokens[i], ')') && --depth == 0) return i;
-    }
-    return End;
-  }
+  std::size_t Closing(std::size_t Open, std::size_t End) const { return std::min(FClosing[Open], End); }
   // The END of the CASE at Case (nested CASEs and parentheses passed), or End.
   std::size_t CaseEnd(std::size_t Case, std::size_t End) const {
     int depth = 0, parens = 0;
@@ -339,6 +342,7 @@ class TArithmetic {
   }
 
   std::vector<TSqlToken> FTokens;
+  std::vector<std::size_t> FClosing;  // of each "(": its ")", or the end
   int FDepth = 0;  // of Primary and Span, at work
 };
 
