@@ -98,7 +98,7 @@ std::size_t HeldCharSize(std::string_view ansi, std::size_t at) {
 
 std::size_t CharSizeAt(std::string_view ansi, std::size_t at) {
   if (at >= ansi.size()) return 0;
-  const std::size_t held = ansi[at] == kHeldLead ? HeldCharSize(ansi, at) : 0;
+  const std::size_t held = HeldCharSize(ansi, at);
   return held ? held : 1;
 }
 
@@ -120,7 +120,9 @@ bool HeldCharsWhole(std::string_view ansi) {
 }
 
 void AppendHeldChar(AnsiString& out, char32_t cp) {
-  if (!Held(cp)) {
+  // A code point that is no character (half a surrogate pair, beyond U+10FFFF) is "?": held, its
+  // bytes would be no UTF-8.
+  if (!Held(cp) || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
     out += FromCodePoint(cp);
     return;
   }

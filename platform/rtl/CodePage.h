@@ -118,7 +118,8 @@ std::size_t CharSizeAt(std::string_view ansi, std::size_t at);
 // Whether text is a name held whole: every 0x98 leads a held character (none is left of one that
 // was cut, which AnsiToOsName would give the system as the control character U+0098).
 bool HeldCharsWhole(std::string_view ansi);
-// Appends a character to 8-bit text: its byte, or its held form when the code page lacks it.
+// Appends a character to 8-bit text: its byte, or its held form when the code page lacks it ("?"
+// for a code point that is no character).
 void AppendHeldChar(AnsiString& out, char32_t cp);
 WideString AnsiToWide(std::string_view ansi);
 AnsiString WideToAnsi(std::u16string_view wide);

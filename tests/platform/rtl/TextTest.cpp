@@ -115,6 +115,23 @@ TEST(CodePage, HeldCharactersAreOneCharacterEach) {
   EXPECT_TRUE(HeldCharsWhole("Порт"_a));
 }
 
+// A character appended to 8-bit text is its byte or held whole; a code point that is no character
+// (from a malformed sequence decoded leniently) is "?", never a 0x98 that leads nothing.
+TEST(CodePage, AppendedCharactersAreHeldWhole) {
+  struct Case {
+    char32_t cp;
+    const char* ansi;
+  };
+  for (const Case& c : {Case{U'A', "A"}, Case{U'Ж', "\xC6"}, Case{U'ü', "\x98\xC3\xBC"}, Case{0x98, "\x98\xC2\x98"},
+                        Case{U'\U0001F600', "\x98\xF0\x9F\x98\x80"}, Case{0xD800, "?"}, Case{0xDFFF, "?"},
+                        Case{0x110000, "?"}}) {
+    AnsiString out = "a";
+    AppendHeldChar(out, c.cp);
+    EXPECT_EQ(out, "a" + std::string(c.ansi)) << std::hex << unsigned(c.cp);
+    EXPECT_TRUE(HeldCharsWhole(out)) << std::hex << unsigned(c.cp);
+  }
+}
+
 TEST(CodePage, Utf8ValidityOfBytesFromOutside) {
   struct Case {
     const char* bytes;
