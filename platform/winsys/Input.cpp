@@ -587,12 +587,7 @@ void TextEvent(const std::string& utf8) {
   }
   // Each character in the code page; one it holds (it lacks the character) as HeldCharParam.
   std::vector<WPARAM> chars;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = rtl::cp1251::DecodeUtf8(utf8, i);
-    AnsiString one;
-    AppendHeldChar(one, cp);
-    chars.push_back(one.size() == 1 ? static_cast<unsigned char>(one[0]) : HeldCharParam(cp));
-  }
+  for (std::size_t i = 0; i < utf8.size();) chars.push_back(AnsiCharParam(rtl::cp1251::DecodeUtf8(utf8, i)));
   // One character typed by a key still held carries that key's data, as a translated key does.
   LPARAM data = chars.size() == 1 && st.lastCharKey ? st.lastKeyData : 1;
   for (WPARAM c : chars) PostInput(target, WM_CHAR, c, data);

@@ -227,6 +227,12 @@ void AdvanceClock(std::int64_t ms) {
 
 namespace winsys::detail {
 
+WPARAM AnsiCharParam(char32_t cp) {
+  AnsiString a;
+  AppendHeldChar(a, cp);
+  return a.size() == 1 ? static_cast<WPARAM>(static_cast<unsigned char>(a[0])) : HeldCharParam(cp);
+}
+
 std::int64_t NextTimerDue(std::int64_t after) {
   std::int64_t best = -1;
   for (const Timer& t : S().timers)
@@ -300,12 +306,8 @@ WPARAM ConvertChar(WPARAM ch, bool toWide) {
     WideString w = AnsiToWide(std::string(1, static_cast<char>(ch & 0xFF)));
     return w.empty() ? 0 : static_cast<WPARAM>(w[0]);
   }
-  const char16_t unit = static_cast<char16_t>(ch & 0xFFFF);
   // A character the code page lacks reaches an 8-bit window held; half a surrogate pair cannot.
-  if (unit >= 0xD800 && unit < 0xE000) return '?';
-  AnsiString a;
-  AppendHeldChar(a, unit);
-  return a.size() == 1 ? static_cast<WPARAM>(static_cast<unsigned char>(a[0])) : HeldCharParam(unit);
+  return AnsiCharParam(static_cast<char16_t>(ch & 0xFFFF));
 }
 
 template <class Ch>

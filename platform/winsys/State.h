@@ -270,6 +270,9 @@ void EnsureSurface(Window& top);
 void PresentAll();
 bool HasPendingPaint(HWND filter);
 HWND NextPaintWindow(HWND filter);
+// A character as a WM_CHAR to an 8-bit window carries it: its byte, or HeldCharParam when the
+// code page lacks it ("?" for a code point that is no character).
+WPARAM AnsiCharParam(char32_t cp);
 void ScrollBarMouse(UINT msg, POINT screenPt);
 bool StartSizeMove(HWND hwnd, int edge);
 void SizeMoveMouse(UINT msg, POINT screenPt);
