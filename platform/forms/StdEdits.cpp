@@ -294,7 +294,7 @@ AnsiString CaseOf(std::string_view T, bool Upper) {
   AnsiString out;
   out.reserve(T.size());
   for (std::size_t i = 0; i < T.size();) {
-    const std::size_t n = CharSizeAt(T, i) ;
+    const std::size_t n = CharSizeAt(T, i);
     if (n == 1) {
       out += Upper ? AnsiUpperChar(T[i]) : AnsiLowerChar(T[i]);
     } else {
@@ -425,7 +425,6 @@ void TCustomEdit::KeepWideText() {
   if (FWideMode) return;
   FWideMode = true;
   FWide = AnsiToWide(FBuffer.Text());
-  FWideWidths.clear();
   FUndo = TUndo();
 }
 
@@ -643,7 +642,7 @@ void TCustomEdit::EnsureMetrics() {
   GetCharWidth32(dc, 0, 255, FCharWidths);
   SelectObject(dc, old);
   DeleteDC(dc);
-  FHeldWidths.clear();
+  FLetterWidths.clear();
   FMetricsValid = true;
 }
 
@@ -670,15 +669,26 @@ int TCustomEdit::TextWidthOf(std::string_view S) {
 
 int TCustomEdit::HeldWidth(std::string_view Held) {
   std::size_t at = 0;
-  const char32_t cp = rtl::cp1251::DecodeUtf8(Held.substr(1), at);
-  if (auto it = FHeldWidths.find(cp); it != FHeldWidths.end()) return it->second;
+  return LetterWidth(rtl::cp1251::DecodeUtf8(Held.substr(1), at));
+}
+
+int TCustomEdit::LetterWidth(char32_t Cp) {
+  EnsureMetrics();
+  if (auto it = FLetterWidths.find(Cp); it != FLetterWidths.end()) return it->second;
+  char16_t units[2] = {static_cast<char16_t>(Cp), 0};
+  int count = 1;
+  if (Cp >= 0x10000) {
+    units[0] = static_cast<char16_t>(0xD800 + ((Cp - 0x10000) >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + ((Cp - 0x10000) & 0x3FF));
+    count = 2;
+  }
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
   SIZE sz{};
-  GetTextExtentPoint32A(dc, Held.data(), int(Held.size()), &sz);
+  GetTextExtentPoint32W(dc, units, count, &sz);
   SelectObject(dc, old);
   DeleteDC(dc);
-  FHeldWidths[cp] = sz.cx;
+  FLetterWidths[Cp] = sz.cx;
   return sz.cx;
 }
 
@@ -760,20 +770,10 @@ int TCustomEdit::SpanWidth(int Line, int FromCol, int ToCol) {
 int TCustomEdit::WideUnitWidth(char16_t Unit, char16_t Next) {
   char b = rtl::cp1251::FromCodePoint(Unit);
   if (b != '?' || Unit == u'?') return CharWidth(static_cast<unsigned char>(b));
-  bool high = Unit >= 0xD800 && Unit < 0xDC00, low = Unit >= 0xDC00 && Unit < 0xE000;
-  if (low) return 0;  // measured with the unit before it
-  bool pair = high && Next >= 0xDC00 && Next < 0xE000;
-  if (!pair)
-    if (auto it = FWideWidths.find(Unit); it != FWideWidths.end()) return it->second;
-  char16_t units[2] = {Unit, Next};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, GetFont()->Handle());
-  SIZE sz{};
-  GetTextExtentPoint32W(dc, units, pair ? 2 : 1, &sz);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  if (!pair) FWideWidths[Unit] = sz.cx;
-  return sz.cx;
+  if (IsLowSurrogate(Unit)) return 0;  // measured with the unit before it
+  if (IsHighSurrogate(Unit) && IsLowSurrogate(Next))
+    return LetterWidth(0x10000 + ((char32_t(Unit) - 0xD800) << 10) + (Next - 0xDC00));
+  return LetterWidth(Unit);
 }
 
 int TCustomEdit::ColOfX(int Line, int X) {
@@ -811,8 +811,7 @@ int TCustomEdit::CharWidthAt(int Line, int Col) {
     return WideUnitWidth(FWide[at], at + 1 < FWide.size() ? FWide[at + 1] : u'\0');
   }
   const AnsiString& s = FBuffer.Line(Line);
-  if (const size_t held = s[size_t(Col)] == '\x98' ? HeldCharSize(s, size_t(Col)) : 0)
-    return HeldWidth(std::string_view(s).substr(size_t(Col), held));
+  if (const size_t n = CharSizeAt(s, size_t(Col)); n > 1) return HeldWidth(std::string_view(s).substr(size_t(Col), n));
   return CharWidth(static_cast<unsigned char>(s[size_t(Col)]));
 }
 

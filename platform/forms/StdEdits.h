@@ -219,6 +219,8 @@ class TCustomEdit : public TCustomControl {
   int CharEnd(int Line, int Col) const;
   // The width of a held letter (its bytes).
   int HeldWidth(std::string_view Held);
+  // The width of a character the code page lacks (held, or in a UTF-16 edit), measured once a font.
+  int LetterWidth(char32_t Cp);
   virtual void EnsureMetrics();
   virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
   int RowAlignOffset(int Line, int FromCol, int ToCol);
@@ -301,8 +303,7 @@ class TCustomEdit : public TCustomControl {
   WideString FWide;
   std::u16string_view FPendingWide;  // what the change under way inserts
   bool FHasPendingWide = false;
-  std::unordered_map<char16_t, int> FWideWidths;
-  std::unordered_map<char32_t, int> FHeldWidths;
+  std::unordered_map<char32_t, int> FLetterWidths;  // LetterWidth's, cleared with the metrics
 
   struct TUndo {
     bool Valid = false;
