@@ -101,6 +101,8 @@ struct FileEntry {
   AnsiString name;  // the list's 8-bit text: "?" for characters the code page lacks
   AnsiString held;  // the name held whole (CodePage.h); empty when it is not UTF-8
   bool dir = false;
+  // What the name edit shows for it: held as it is named, where it can be.
+  const AnsiString& Edited() const { return held.empty() ? name : held; }
 };
 
 FileEntry EntryOf(std::string os, bool dir) {
@@ -280,8 +282,7 @@ class TFileDialogForm : public TForm {
   // A file of the list goes into the name edit (held as it is named, where it can be); while the
   // edit keeps its text, that file is meant.
   void Pick(int Index) {
-    const FileEntry& e = FEntries[Index];
-    NameEdit->SetText(e.held.empty() ? e.name : e.held);
+    NameEdit->SetText(FEntries[Index].Edited());
     FPicked = Index;
   }
 
@@ -299,8 +300,7 @@ class TFileDialogForm : public TForm {
   // The listed entry a name stands for: the one picked while the edit still shows it, else the one
   // spelled so on disk, else one that reads as typed (a name on disk in the 8-bit code page).
   const FileEntry* EntryNamed(const AnsiString& name) const {
-    if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) &&
-        name == (FEntries[FPicked].held.empty() ? FEntries[FPicked].name : FEntries[FPicked].held))
+    if (FPicked >= 0 && FPicked < static_cast<int>(FEntries.size()) && FEntries[FPicked].Edited() == name)
       return &FEntries[FPicked];
     std::string os = AnsiToOsName(name);
     for (const FileEntry& e : FEntries)
