@@ -10,6 +10,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/editors/AsgSpinEdit.h"
+#include "widgets/editors/AsgUniEdit.h"
 
 namespace {
 
@@ -132,6 +133,37 @@ TEST_F(HeldLetters, KeySequencesAndTheMouseStoreTheTextShown) {
       EXPECT_EQ(CharStartAt(e->GetText(), std::size_t(e->GetSelStart())), std::size_t(e->GetSelStart()));
       delete control;
       Pump();
+    }
+  }
+}
+
+// A letter the code page lacks, held in an 8-bit edit or in a UTF-16 one, is as wide as the edit's
+// font draws it, after a change of the font too.
+TEST_F(HeldLetters, ALetterIsMeasuredInThePresentFont) {
+  struct TWidthCase {
+    const char* name;
+    TCustomEdit* edit;
+    int from, to;  // the letter's positions
+  };
+  auto* held = new TEdit(form);
+  held->SetText(*OsNameToAnsi("Mü"));
+  auto* wide = new TAsgUniEdit(form);
+  wide->SetUnicodeText(u"Mü");
+  for (const TWidthCase& c : {TWidthCase{"8-bit", held, 1, 4}, TWidthCase{"UTF-16", wide, 1, 2}}) {
+    SCOPED_TRACE(c.name);
+    c.edit->SetParent(form);
+    c.edit->SetBounds(20, 20, 200, 40);
+    Pump();
+    for (int size : {9, 24}) {
+      c.edit->GetFont()->SetSize(size);
+      Pump();
+      SIZE drawn{};
+      HDC dc = GetDC(c.edit->Handle());
+      SelectObject(dc, c.edit->GetFont()->Handle());
+      GetTextExtentPoint32W(dc, u"ü", 1, &drawn);
+      ReleaseDC(c.edit->Handle(), dc);
+      EXPECT_GT(drawn.cx, 0);
+      EXPECT_EQ(c.edit->PosFromChar(c.to).x - c.edit->PosFromChar(c.from).x, drawn.cx) << size;
     }
   }
 }
