@@ -373,7 +373,7 @@ TEST(Files, StaleAtomicTemporariesGoWhenTheirWriterIsGone) {
     ours.Write("new");
     RemoveStaleAtomicTemporaries(name);
     std::vector<std::string> left = temporaries(), writers;
-    for (const std::string prefix : {"Книга.xlsx.tmp-" + std::to_string(getpid()) + "-", "другой.xlsx.tmp-" + std::to_string(other) + "-"})
+    for (const std::string& prefix : {"Книга.xlsx.tmp-" + std::to_string(getpid()) + "-", "другой.xlsx.tmp-" + std::to_string(other) + "-"})
       for (auto it = left.begin(); it != left.end();)
         if (it->rfind(prefix, 0) == 0) {
           writers.push_back(prefix);
