@@ -68,6 +68,10 @@ class TArithmetic {
   // some 190 in all), and far short of what the stack holds (2,000 "(" ran past it with the address
   // sanitizer). Each level copies what it holds: the work grows with the depth times the text.
   static constexpr int kMaxDepth = 250;
+  // A select list names each rewritten column by its text, so a select nested n deep in another's
+  // column repeats its text n times. SQLite's parser takes some 17 selects nested; what stands
+  // deeper than this is passed on as it is, to be refused there.
+  static constexpr int kMaxSelects = 20;
   struct TDeeper {
     explicit TDeeper(int& Depth) : FDepth(++Depth) {}
     ~TDeeper() { --FDepth; }
@@ -90,6 +94,16 @@ class TArithmetic {
     std::string s;
     for (std::size_t i = From; i < To; ++i) s += FTokens[i].Bytes;
     return s;
+  }
+  // Whether Text is the tokens from From to To as written, without a copy of them: a span nested
+  // n deep is compared at each of its n levels.
+  bool IsOriginal(std::string_view Text, std::size_t From, std::size_t To) const {
+    for (std::size_t i = From; i < To; ++i) {
+      const std::string_view t = FTokens[i].Bytes;
+      if (Text.substr(0, t.size()) != t) return false;
+      Text.remove_prefix(t.size());
+    }
+    return Text.empty();
   }
   // The matching ")" of the "(" at Open, or End.
   std::size_t Closing(std::size_t Open, std::size_t End) const { return std::min(FClosing[Open], End); }
@@ -153,7 +167,7 @@ class TArithmetic {
     if (IsMark(t, '(')) {
       const std::size_t close = Closing(i, End);
       const std::string inner = Span(i + 1, close);
-      Node.Changed = inner != Original(i + 1, close);
+      Node.Changed = !IsOriginal(inner, i + 1, close);
       Node.Text = "(" + inner + (close < End ? ")" : "");
       i = std::min(close + 1, End);
       return Postfix(i, End, Node);
@@ -161,7 +175,7 @@ class TArithmetic {
     if (IsWord(t, "CASE")) {
       const std::size_t end = CaseEnd(i, End);
       const std::string inner = Span(i + 1, end);
-      Node.Changed = inner != Original(i + 1, end);
+      Node.Changed = !IsOriginal(inner, i + 1, end);
       Node.Text = std::string(t.Bytes) + inner + (end < End ? std::string(FTokens[end].Bytes) : "");
       i = std::min(end + 1, End);
       return Postfix(i, End, Node);
@@ -172,7 +186,7 @@ class TArithmetic {
     if (call) {
       const std::size_t close = Closing(open, End);
       const std::string inner = Span(open + 1, close);
-      Node.Changed = inner != Original(open + 1, close);
+      Node.Changed = !IsOriginal(inner, open + 1, close);
       Node.Text = Original(i, open + 1) + inner + (close < End ? ")" : "");
       i = std::min(close + 1, End);
       // sum() and avg() answer texts of digits too (not as window functions, whose OVER follows).
@@ -267,8 +281,11 @@ class TArithmetic {
     std::string out;
     for (std::size_t i = From; i < To;) {
       if (IsWord(FTokens[i], "SELECT")) {
+        if (FSelects >= kMaxSelects) return out + Original(i, To);
+        ++FSelects;
         out += FTokens[i].Bytes;
         i = SelectList(i + 1, To, out);
+        --FSelects;
         continue;
       }
       TNode node;
@@ -309,9 +326,9 @@ class TArithmetic {
         else if (depth == 0 && (IsMark(t, ',') || IsMark(t, ';'))) break;
         else if (depth == 0 && std::any_of(std::begin(kEnds), std::end(kEnds), [&](const char* w) { return IsWord(t, w); })) break;
       }
-      const std::string original = Original(start, end), rewritten = Span(start, end);
+      const std::string rewritten = Span(start, end);
       Out += rewritten;
-      if (rewritten != original && !Named(start, end)) {
+      if (!IsOriginal(rewritten, start, end) && !Named(start, end)) {
         std::size_t a = start, b = end;
         while (a < b && FTokens[a].Kind == TSqlToken::Gap) ++a;
         while (b > a && FTokens[b - 1].Kind == TSqlToken::Gap) --b;
@@ -344,6 +361,7 @@ class TArithmetic {
   std::vector<TSqlToken> FTokens;
   std::vector<std::size_t> FClosing;  // of each "(": its ")", or the end
   int FDepth = 0;  // of Primary and Span, at work
+  int FSelects = 0;  // select lists at work
 };
 
 }  // namespace

@@ -352,6 +352,24 @@ TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
   }
 }
 
+// Selects nested in a column: as deep as SQLite's parser takes them they answer; deeper, the rewrite
+// grows with the text, not with its square (each level names its column by the text below it), and
+// SQLite refuses the query.
+TEST_F(DatabaseFiles, NestedSelectsAnsweredOrRefusedInBoundedText) {
+  auto nested = [](int n) {
+    std::string s = "1 + 2";
+    for (int i = 0; i < n; ++i) s = "-(SELECT " + s + ")";
+    return "SELECT " + s + " AS v FROM Shippers WHERE ShipperID = 1";
+  };
+  auto g = RecordGrid();
+  g->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(nested(5)));
+  EXPECT_EQ(GridRows(g.get()), (TRows{{"v"}, {"-3"}}));
+  const std::string deep = nested(200);
+  EXPECT_LT(office::AccessArithmetic(deep).size(), 25 * deep.size());
+  const std::string message = gridtest::Message([&] { g->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(deep)); });
+  EXPECT_EQ(message.rfind("Cannot run the query SELECT -(SELECT", 0), 0u) << message.substr(0, 100);
+}
+
 // Tables named as the file lists them, quotes too: ab"""xxx of ucanaccess' test file, loaded by its
 // name and by queries that quote it, as mdb-reader reads it.
 TEST_F(DatabaseFiles, TableNamesWithQuotes) {
