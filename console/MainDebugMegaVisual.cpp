@@ -1,6 +1,7 @@
 // The page of volume bars: one bar per channel filled by the liquid volume as a share of the
 // channel's full scale, with the volume and the percentage as texts.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "console/MainDebugMega.h"
@@ -30,6 +31,8 @@ void TMainForm::InitVisualBars() {
   StartupFilesWarning.clear();
   const auto tell = [this](const AnsiString& text) {
     StartupFilesWarning += (StartupFilesWarning.empty() ? "" : "\n\n") + text;
+    // Also where a log of the run keeps it, as the settings' problems are.
+    std::fprintf(stderr, "rk4t-console: %s\n", AnsiToOsName(text).c_str());
   };
   AnsiString problem;
   const bool table = ReadConnectionTable(&problem);

@@ -36,9 +36,18 @@ const char* const kConnectionHeaders[3] = {"#опроса", "Адрес датч
 
 TValueKind ConstBOKind(int Row) { return Row == kConstBOScaledRow ? TValueKind::Decimal : TValueKind::Integer; }
 
+bool FitsWord(Int64 Wire) { return Wire >= 0 && Wire <= kWordFieldMax; }
+// A line's number as the grid will show and send it (row 8 with the locale's separator).
+bool ConstBOFits(int Row, int, const TFileNumber& Value) {
+  if (Row != kConstBOScaledRow) return FitsWord(Value.Int);
+  const std::optional<Int64> wire = ConstBOWireValue(Row, LocaleDecimalText(Value.Text));
+  return wire && FitsWord(*wire);
+}
+AnsiString ConstBOBounds(int Row, int) { return FieldBoundsText(kWordFieldMax, Row == kConstBOScaledRow ? 100 : 1); }
+
 }  // namespace
 
-const TValueFormat kConstBOFormat{kConstBORows, 1, ConstBOKind};
+const TValueFormat kConstBOFormat{kConstBORows, 1, ConstBOKind, 0, ConstBOFits, ConstBOBounds};
 
 std::optional<Int64> ConstBOWireValue(int Row, const AnsiString& Text) {
   if (Row == kConstBOScaledRow) {
@@ -154,7 +163,7 @@ bool TConstBOForm::TableConnectionImage(std::array<Byte, 2 * kConnectionEntries>
     for (int col = 1; col <= 2; ++col) {
       const AnsiString text = TableConnection->Cells(col, k + 1);
       const std::optional<Int64> value = ParseInteger(text);
-      if (!value || *value < 0 || *value > 255) {
+      if (!value || *value < 0 || *value > kByteFieldMax) {
         TellConst(this,
                   CellRefusalText("Канал "_a + IntToStr(k + 1) + ", "_a + Utf8ToAnsi(kConnectionHeaders[col]), text,
                                   value.has_value(), Action),
@@ -171,7 +180,7 @@ bool TConstBOForm::ConstBOImage(std::array<Byte, 2 * kConstBORows>& Image, const
   for (int row = 0; row < kConstBORows; ++row) {
     const AnsiString text = Const_BO->Cells(1, row);
     const std::optional<Int64> value = ConstBOWireValue(row, text);
-    if (!value || *value < kWordFieldMin || *value > kWordFieldMax) {
+    if (!value || !FitsWord(*value)) {
       TellConst(this, CellRefusalText(Utf8ToAnsi(kConstBOCaptions[row]), text, value.has_value(), Action),
                 MsgKindWarning);
       return false;

@@ -10,9 +10,11 @@
 //   written as the grids hold the texts, each found in any letter case. Opening the window offers
 //   to create a missing folder or file with the default contents, and to replace an empty or
 //   damaged file (windows/ConstFileText.h), kept aside first; a file that cannot be read is named
-//   with the reason (windows/DamagedFiles.h). A file is loaded whole or not at all.
-// - A write asks first, then checks every cell: a text that is no number or a value outside its
-//   field (bytes 0..255, constants -32768..65535) is named in a warning and nothing is saved or
+//   with the reason (windows/DamagedFiles.h). A file is loaded whole or not at all; a value outside
+//   its field on the unit (below) is damage, named with its line, so it is never shown or sent.
+// - A write or a signature checks every cell first (a write after its question): a text that is no
+//   number or a value outside its field (addresses and table numbers 0..255, constants 0..65535,
+//   row 8 0..655,35: the unit keeps them unsigned) is named in a warning and nothing is saved or
 //   sent. Otherwise the file is saved, then the block is sent.
 // - A signature request sends the CRC-16 of the block as the grid holds it now; the unit's answer
 //   is compared with that value ("Сигнатура совпадает" / "Сигнатура не совпадает"), which is kept,

@@ -26,13 +26,57 @@ std::size_t SkipSpaces(std::string_view s, std::size_t i) {
 // The kinds of file by their count of lines, to name the one a file of the wrong count looks like.
 struct TKnownKind {
   int Lines;
+  int Numbers;  // on a line
   const char* Where;
 };
-constexpr TKnownKind kKinds[] = {{352, "в градуировочной таблице"},
-                                 {8, "в таблице подключений"},
-                                 {10, "в файле основных констант"},
-                                 {9, "в файле констант канала"},
-                                 {28, "в файле констант датчика"}};
+constexpr TKnownKind kKinds[] = {{352, 2, "в градуировочной таблице"},
+                                 {8, 2, "в таблице подключений"},
+                                 {10, 1, "в файле основных констант"},
+                                 {9, 1, "в файле констант канала"},
+                                 {28, 1, "в файле констант датчика"}};
+
+// Whether Count lines of Numbers numbers make a file of another kind than Format's.
+bool IsOtherKind(std::size_t Count, const TValueFormat& Format) {
+  for (const TKnownKind& kind : kKinds)
+    if (kind.Lines == static_cast<int>(Count) && kind.Numbers == Format.Numbers && kind.Lines != Format.Lines)
+      return true;
+  return false;
+}
+
+// The relay table (the grid's own file: "cols,rows", then "cw col,width" or "col,row,text"),
+// which a reader of numbers would otherwise name by a separator it seems to have.
+bool IsGridTableText(const std::vector<std::string_view>& Lines) {
+  const auto twoNumbers = [](std::string_view s) {
+    const std::size_t comma = s.find(',');
+    if (comma == 0 || comma == std::string_view::npos || comma + 1 == s.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (i != comma && !IsDigit(s[i])) return false;
+    return true;
+  };
+  if (Lines.size() < 2 || !twoNumbers(Lines[0])) return false;
+  const std::string_view second = Lines[1];
+  if (second.starts_with("cw ")) return twoNumbers(second.substr(3));
+  // A cell: "col,row," and its text.
+  const std::size_t comma = second.find(',');
+  const std::size_t third = comma == std::string_view::npos ? comma : second.find(',', comma + 1);
+  return third != std::string_view::npos && twoNumbers(second.substr(0, third));
+}
+
+// The text of a number at Start that the scanners would not take whole (past 32 bits or a float).
+std::string_view NumberSpan(std::string_view Line, std::size_t Start) {
+  std::size_t end = Start;
+  if (end < Line.size() && (Line[end] == '+' || Line[end] == '-')) ++end;
+  while (end < Line.size() && (IsDigit(Line[end]) || Line[end] == '.' || Line[end] == ',' || Line[end] == 'e' ||
+                               Line[end] == 'E' || ((Line[end] == '+' || Line[end] == '-') && (Line[end - 1] | 0x20) == 'e')))
+    ++end;
+  return Line.substr(Start, end - Start);
+}
+
+// A number's text as a damage quotes it: its first 20 characters.
+AnsiString QuotedNumber(std::string_view Text) {
+  constexpr std::size_t kShown = 20;
+  return AnsiString(Text.substr(0, kShown)) + (Text.size() > kShown ? "…"_a : AnsiString());
+}
 
 AnsiString LinesText(std::size_t n) {
   const std::size_t tens = n % 100, units = n % 10;
@@ -62,8 +106,10 @@ AnsiString SeparatorDamage(std::string_view Line, int Numbers) {
 }
 
 // Why line Number (from 1) does not read, or empty; its numbers go to Out.
-AnsiString LineDamage(std::string_view Line, int Number, bool Ended, int Numbers, TValueKind Kind,
+AnsiString LineDamage(std::string_view Line, int Number, bool Ended, const TValueFormat& Format,
                       std::vector<TFileNumber>& Out) {
+  const int Numbers = Format.Numbers;
+  const TValueKind Kind = Format.Kind ? Format.Kind(Number - 1) : TValueKind::Integer;
   const auto where = [&] { return "в строке "_a + IntToStr(Number) + " (" + QuotedLine(Line) + ") "; };
   std::size_t i = SkipSpaces(Line, 0);
   if (i == Line.size()) return "строка "_a + IntToStr(Number) + " пуста"_a;
@@ -83,11 +129,17 @@ AnsiString LineDamage(std::string_view Line, int Number, bool Ended, int Numbers
       case TScanned::Fraction:
         return where() + "дробное число, а нужно целое"_a;
       case TScanned::OutOfRange:
-        return where() + "число вне допустимого диапазона"_a;
+        if (!Format.Bounds) return where() + "число вне допустимого диапазона"_a;
+        return where() + "число "_a + QuotedNumber(NumberSpan(Line, start)) + " вне допустимого диапазона "_a +
+               Format.Bounds(Number - 1, n);
       case TScanned::Number:
         break;
     }
     number.Text = Line.substr(start, i - start);
+    // A number the unit's field cannot hold would reach it as its low bits.
+    if (Format.Fits && !Format.Fits(Number - 1, n, number))
+      return where() + "число "_a + QuotedNumber(number.Text) + " вне допустимого диапазона "_a +
+             Format.Bounds(Number - 1, n);
     Out.push_back(number);
     i = SkipSpaces(Line, i);
     if (i < Line.size() && Line[i] == ';') {
@@ -176,6 +228,15 @@ AnsiString LocaleDecimalText(std::string_view Text) {
   return out;
 }
 
+AnsiString FieldBoundsText(Int64 Max, int Scale) {
+  if (Scale <= 1) return "0.."_a + IntToStr(Max);
+  int digits = 0;
+  for (int s = Scale; s > 1; s /= 10) ++digits;
+  AnsiString fraction = IntToStr(Max % Scale);
+  fraction.insert(0, static_cast<std::size_t>(digits) - std::min<std::size_t>(fraction.size(), static_cast<std::size_t>(digits)), '0');
+  return "0.."_a + IntToStr(Max / Scale) + FormatSettings.DecimalSeparator + fraction;
+}
+
 AnsiString LineCountDamage(std::size_t Count, int Lines, bool LastEnded) {
   if (Count == 0) return "в нем нет ни одной строки значений"_a;
   const AnsiString text = "в нем "_a + LinesText(Count) + ", а нужно "_a + IntToStr(Lines);
@@ -183,6 +244,55 @@ AnsiString LineCountDamage(std::size_t Count, int Lines, bool LastEnded) {
   if (static_cast<int>(Count) < Lines)
     return text + (LastEnded ? " (файл обрезан?)"_a : " (последняя оборвана: файл обрезан?)"_a);
   return text;
+}
+
+namespace {
+
+// A file's lines as the readers split them: the first Kept kept, the rest only counted.
+struct TValueLines {
+  std::vector<std::string_view> Kept;
+  std::size_t Total = 0;  // lines up to the last one that is not blank
+  bool LastEnded = true;  // the last of them has its line end (or blank lines follow it)
+};
+
+TValueLines SplitValueLines(std::string_view Bytes, std::size_t Kept) {
+  TValueLines out;
+  out.Kept.reserve(std::min(Kept, Bytes.size() / 2 + 1));
+  std::size_t all = 0;
+  for (std::size_t p = 0; p < Bytes.size(); ++all) {
+    std::size_t end = p;
+    while (end < Bytes.size() && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
+    const std::string_view line = Bytes.substr(p, end - p);
+    if (all < Kept) out.Kept.push_back(line);
+    if (SkipSpaces(line, 0) != line.size()) out.Total = all + 1;
+    out.LastEnded = end < Bytes.size();
+    // CR LF, and CR CR LF as a text-mode writer makes of it, end one line.
+    std::size_t lf = end;
+    while (lf < Bytes.size() && Bytes[lf] == '\r') ++lf;
+    if (lf < Bytes.size() && Bytes[lf] == '\n' && lf > end) end = lf;
+    p = end + 1;
+  }
+  if (out.Total < all) out.LastEnded = true;  // blank lines after the values: an editor's last line
+  return out;
+}
+
+// " (в нем <Count> строк, столько в ...)" for a count another kind of file has; empty otherwise.
+AnsiString KindNote(std::size_t Count) {
+  const AnsiString other = KindWithLines(Count);
+  return other.empty() ? AnsiString() : " (в нем "_a + LinesText(Count) + ", " + other + ")";
+}
+
+}  // namespace
+
+AnsiString ValueFileKindNote(std::string_view Bytes) {
+  if (Bytes.starts_with(kUtf8Mark)) Bytes.remove_prefix(kUtf8Mark.size());
+  const TValueLines lines = SplitValueLines(DosTextEnd(Bytes), 1);
+  // Only a file of numbers followed by ";", as the console writes them.
+  if (lines.Kept.empty() || lines.Kept[0].find(';') == std::string_view::npos) return {};
+  std::size_t i = SkipSpaces(lines.Kept[0], 0);
+  float value = 0;
+  if (ScanFileDecimal(lines.Kept[0], i, value) != TScanned::Number) return {};
+  return KindNote(lines.Total);
 }
 
 TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
@@ -198,40 +308,27 @@ TValueText ReadValueText(std::string_view Bytes, const TValueFormat& Format) {
   // The lines of the format are kept; the rest are only counted (up to the last one that is not
   // blank), so a long file costs no more memory than its bytes.
   const auto kept = static_cast<std::size_t>(Format.Lines);
-  std::vector<std::string_view> lines;
-  lines.reserve(std::min(kept, Bytes.size() / 2 + 1));
-  std::size_t all = 0, total = 0;  // lines; lines up to the last that is not blank
-  bool lastEnded = true;
-  for (std::size_t p = 0; p < Bytes.size(); ++all) {
-    std::size_t end = p;
-    while (end < Bytes.size() && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
-    const std::string_view line = Bytes.substr(p, end - p);
-    if (all < kept) lines.push_back(line);
-    if (SkipSpaces(line, 0) != line.size()) total = all + 1;
-    lastEnded = end < Bytes.size();
-    // CR LF, and CR CR LF as a text-mode writer makes of it, end one line.
-    std::size_t lf = end;
-    while (lf < Bytes.size() && Bytes[lf] == '\r') ++lf;
-    if (lf < Bytes.size() && Bytes[lf] == '\n' && lf > end) end = lf;
-    p = end + 1;
+  const TValueLines split = SplitValueLines(Bytes, kept);
+  const std::vector<std::string_view>& lines = split.Kept;
+  const std::size_t total = split.Total;
+  const bool lastEnded = split.LastEnded;
+  if (IsGridTableText(lines)) {
+    out.Damage = "в нем таблица настроек РЕЛЕ (как в RelaySettings.tbl), а не строки чисел"_a;
+    return out;
   }
-  if (total < all) lastEnded = true;  // blank lines after the values: an editor's last line
+  // Lines past the format are not read, but a file of another kind's count and shape is that kind.
   const std::size_t least = static_cast<std::size_t>(Format.LeastLines > 0 ? Format.LeastLines : Format.Lines);
-  if (total < least) {
+  if (total < least || IsOtherKind(total, Format)) {
     out.Damage = LineCountDamage(total, Format.Lines, lastEnded);
     return out;
   }
   const std::size_t count = std::min(total, kept);
   out.Numbers.reserve(count * static_cast<std::size_t>(Format.Numbers));
   for (std::size_t k = 0; k < count; ++k) {
-    const TValueKind kind = Format.Kind ? Format.Kind(static_cast<int>(k)) : TValueKind::Integer;
-    out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < total || lastEnded, Format.Numbers, kind,
-                            out.Numbers);
+    out.Damage = LineDamage(lines[k], static_cast<int>(k) + 1, k + 1 < total || lastEnded, Format, out.Numbers);
     if (!out.Damage.empty()) {
-      // A file of another kind, with more lines than this one's.
-      if (total > kept)
-        if (const AnsiString other = KindWithLines(total); !other.empty())
-          out.Damage += " (в нем "_a + LinesText(total) + ", " + other + ")";
+      // A file of another kind, with another count of lines than this one's.
+      if (total != kept) out.Damage += KindNote(total);
       out.Numbers.clear();
       return out;
     }

@@ -5,8 +5,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/rtl/RtlTypes.h"
 
-// A 16-bit field of a block takes a signed or an unsigned value.
-inline constexpr Int64 kWordFieldMin = -32768, kWordFieldMax = 65535;
+// The unit keeps its fields unsigned (a value read back is shown so): a byte, a 16-bit word, the
+// 24-bit full volume. A negative value would reach it as its low bits and come back as another.
+inline constexpr Int64 kByteFieldMax = 255, kWordFieldMax = 65535, kWideFieldMax = 16777215;
 // The end of a refusal's text for a write and for a signature.
 inline constexpr char kWriteCancelled[] = "Запись отменена.";
 inline constexpr char kSignCancelled[] = "Чтение сигнатуры отменено.";

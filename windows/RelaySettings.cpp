@@ -12,6 +12,7 @@
 #include "widgets/grid/GridEditors.h"
 #include "widgets/gridservices/GridCSV.h"
 #include "widgets/gridservices/GridTextFile.h"
+#include "windows/ConstFileText.h"
 #include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
 #include "windows/SensorConstCache.h"
@@ -206,8 +207,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
   TFileOffer offer = OfferServiceFile(file, this, bytes);
   if (offer == TFileOffer::Use) {
     // What the grid makes of the file decides the rest of the damage.
-    for (int row = 1; row < kRows; ++row)
-      for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
+    ClearOutputs();
     PutHeaders();
     // What the grid's reader takes of the file: a DOS end byte after the last line is not read.
     const std::string_view text = gridfile::FileText(bytes);
@@ -216,28 +216,38 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     AnsiString damage;
     try {
       RelaySettingsGrid->LoadFromFile(file.Path);
-      if (!NamesAnOutput()) damage = "в нем нет настроек выходов"_a;
     } catch (const EAdvGridError& e) {
       if (e.Message().rfind("File contains no data or corrupt file ", 0) != 0) {
         KeepShape();
+        ClearOutputs();
         TellConst(this, e.Message(), MsgKindWarning);
         return false;
       }
-      damage = RefusedLineDamage(text, utf8);
+      // A file of numbers under the table's name is named by its kind too.
+      damage = RefusedLineDamage(text, utf8) + ValueFileKindNote(text);
     }
     KeepShape();
     if (utf8 && damage.empty())
       for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col)
           RelaySettingsGrid->SetCells(col, row, CellTextFromUtf8(RelaySettingsGrid->Cells(col, row)));
+    if (damage.empty()) damage = OutputsDamage();
     if (damage.empty()) {
       // An empty line (CR CR LF ends one) empties cell (0, 0): the headers are the window's own.
       PutHeaders();
       return true;
     }
+    // Read whole or not at all: nothing of a damaged file stays in the window.
+    ClearOutputs();
+    PutHeaders();
     offer = ReplaceDamagedFile(file, damage, this) ? TFileOffer::WriteDefaults : TFileOffer::Refused;
   }
-  if (offer == TFileOffer::Refused) return false;
+  if (offer == TFileOffer::Refused) {
+    // A table not loaded shows nothing of an older one either.
+    ClearOutputs();
+    PutHeaders();
+    return false;
+  }
   PutDefaultSettings();
   // The engineer asked for the file: its folders are made when missing.
   ForceDirectories(UnitConstFolder());
@@ -250,11 +260,42 @@ bool TRelaySettingsForm::LoadRelaySettings() {
   return true;
 }
 
-bool TRelaySettingsForm::NamesAnOutput() const {
+void TRelaySettingsForm::ClearOutputs() {
   for (int row = 1; row < kRows; ++row)
-    for (int col = 1; col < kCols; ++col)
-      if (!RelaySettingsGrid->Cells(col, row).empty()) return true;
-  return false;
+    for (int col = 1; col < kCols; ++col) RelaySettingsGrid->SetCells(col, row, "");
+}
+
+AnsiString TRelaySettingsForm::OutputsDamage() const {
+  const auto cell = [this](int col, int row) { return RelaySettingsGrid->Cells(col, row); };
+  const auto empty = [&](int row) { return cell(1, row).empty() && cell(2, row).empty() && cell(3, row).empty(); };
+  const auto whole = [&](int row) { return !cell(2, row).empty() && !cell(3, row).empty(); };
+  int named = 0;  // the last output the file names
+  for (int row = 1; row < kRows; ++row)
+    if (!empty(row)) named = row;
+  if (named == 0) return "в нем нет настроек выходов"_a;
+  // The grid writes the outputs in order: a file whose outputs stop early, the last one it names
+  // perhaps in part, was cut.
+  int first = 1;  // the first output without both texts
+  while (first <= named && whole(first)) ++first;
+  const bool lastInPart = first == named && (cell(2, named).empty() || RelayCodeOfSignalText(cell(2, named)));
+  if (named < kRelayOutputs && (first > named || lastInPart)) {
+    const int from = first == named ? named : named + 1;
+    return (from == kRelayOutputs ? "в нем нет настроек выхода #"_a + IntToStr(from)
+                                  : "в нем нет настроек выходов #"_a + IntToStr(from) + "-#" + IntToStr(kRelayOutputs)) +
+           " (файл обрезан?)"_a;
+  }
+  for (int row = 1; row < kRows; ++row) {
+    if (empty(row)) return "в нем нет настроек выхода #"_a + IntToStr(row);
+    const AnsiString signal = cell(2, row), state = cell(3, row);
+    if (RelayCodeOfTexts(signal, state)) continue;
+    // A text without a code would reach the unit as whatever a write made of it.
+    const bool signalBad = !RelayCodeOfSignalText(signal);
+    const AnsiString& text = signalBad ? signal : state;
+    const AnsiString where = "РЕЛЕ #"_a + IntToStr(row) + ", " + Utf8ToAnsi(kHeaders[signalBad ? 2 : 3]);
+    if (text.empty()) return where + ": значение не задано"_a;
+    return where + ": значение "_a + QuotedLine(text) + " не распознано"_a;
+  }
+  return {};
 }
 
 bool TRelaySettingsForm::SaveRelaySettings() {

@@ -17,15 +17,18 @@
 //   iconv) is read as UTF-8, as the grid's CSV reader tells it (gridcsv::EncodingOf); one with a
 //   UTF-8 byte-order mark, or in UTF-16, is named, since the grid's reader takes the mark for part
 //   of the first line. A DOS end-of-file byte after the last line ends the file, and CR CR LF
-//   ends a line. Loading first empties the outputs' cells (columns 1-3 of rows 1-8) and puts back
-//   the headers (again after the load), so a file that names only some cells leaves the rest
-//   empty; the grid keeps its 4 x 9 shape whatever the file's counts say. A file that is empty,
-//   holds a control byte the grid
-//   never writes, has a line the grid's reader refuses (named by its number and text, "первая
-//   строка ... не задает размеры таблицы" for the first, "последняя строка ... оборвана" for a
-//   last line cut short) or names no cell of the outputs is damaged: named with the reason and
-//   offered to be replaced by the default table, kept aside first; one that cannot be read is
-//   named with the reason (windows/DamagedFiles.h).
+//   ends a line. The table is read whole or not at all: every output (rows 1-8) must have in
+//   columns 2 and 3 texts that have a code (its description in column 1 may be empty, as the grid
+//   does not write an empty cell), and the grid keeps its 4 x 9 shape whatever the file's counts
+//   say. A file that is empty, holds a control byte the grid never writes, has a line the grid's
+//   reader refuses (named by its number and text, "первая строка ... не задает размеры таблицы" for
+//   the first, "последняя строка ... оборвана" for a last line cut short), names no output, stops
+//   before the last output ("в нем нет настроек выходов #4-#8 (файл обрезан?)", the grid writing
+//   them in order), or leaves an output without a text with a code ("РЕЛЕ #3, Назанчение: значение
+//   «...» не распознано") is damaged: named with the reason and offered to be replaced by the
+//   default table, kept aside first; one that cannot be read is named with the reason
+//   (windows/DamagedFiles.h). A table not loaded (declined, damaged) leaves the outputs' cells
+//   empty, never with an older table's texts.
 // - The port reader and the frame assembler are off while the file is written or read: after a
 //   load each has its earlier state, after a save (failed or not) both run. A save that fails shows
 //   the grid's "Cannot Create <name>" and sends nothing.
@@ -111,8 +114,11 @@ class TRelaySettingsForm : public TForm {
   // The headers of row 0 and column 0 as the window shows them.
   void PutHeaders();
   void KeepShape();
-  // Whether a cell of the outputs (columns 1-3 of rows 1-8) holds a text.
-  bool NamesAnOutput() const;
+  // The outputs' cells (columns 1-3 of rows 1-8) emptied.
+  void ClearOutputs();
+  // Why the outputs a file put in the grid cannot be taken (none named, the last ones missing, a
+  // text without a code); empty when every output has its code.
+  AnsiString OutputsDamage() const;
   // A request 69 waits for its answer.
   bool FReadPending = false;
 };

@@ -14,6 +14,7 @@
 #include "windows/ConstWindows.h"
 #include "windows/DamagedFiles.h"
 #include "windows/ServiceFolders.h"
+#include "windows/WriteReadSensorConst.h"
 
 TSensorConstCache SensorConstCache;
 
@@ -34,11 +35,25 @@ namespace {
 
 TValueKind Decimal(int) { return TValueKind::Decimal; }
 
+// Sensor addresses and table numbers are bytes on the wire.
+bool ConnectionFits(int, int, const TFileNumber& Value) { return Value.Int >= 0 && Value.Int <= kByteFieldMax; }
+AnsiString ConnectionBounds(int, int) { return FieldBoundsText(kByteFieldMax); }
+
+bool ChannelFits(int Row, int, const TFileNumber& Value) { return ChannelConstFits(Row, Value.Int); }
+AnsiString ChannelBounds(int Row, int) { return FieldBoundsText(ChannelConstFieldMax(Row)); }
+
+// A sensor constant as the window will show it and send it from there.
+bool SensorFits(int Row, int, const TFileNumber& Value) {
+  const std::optional<Int64> wire = SensorConstWireValue(Row, SensorConstFileText(Row, Value.Real));
+  return wire && SensorConstFits(*wire);
+}
+AnsiString SensorBounds(int Row, int) { return FieldBoundsText(kWordFieldMax, SensorConstScale(Row)); }
+
 }  // namespace
 
-const TValueFormat kConnectionTableFormat{kPollTableEntries, 2};
-const TValueFormat kChannelConstFormat{kChannelConstRows, 1};
-const TValueFormat kSensorConstFormat{kSensorConstRows, 1, Decimal};
+const TValueFormat kConnectionTableFormat{kPollTableEntries, 2, nullptr, 0, ConnectionFits, ConnectionBounds};
+const TValueFormat kChannelConstFormat{kChannelConstRows, 1, nullptr, 0, ChannelFits, ChannelBounds};
+const TValueFormat kSensorConstFormat{kSensorConstRows, 1, Decimal, 0, SensorFits, SensorBounds};
 
 AnsiString ParseConstFile(std::string_view Bytes, const TValueFormat& Format, int FirstCell, TSensorConstCache& Cache) {
   const TValueText text = ReadValueText(Bytes, Format);

@@ -13,6 +13,10 @@
 //   any line end, what is damage): windows/ConstFileText.h.
 // - A reader takes a file whole or not at all: every cell of its range from the file, or none
 //   changed. So a range always holds one whole file, never some cells of one and some of another.
+//   A value the unit cannot hold in its field is damage, named with its line and never taken: a
+//   sensor address 0..255 (so the poll table never holds one that would go as its low byte), a
+//   channel constant 0..65535 (row 4: 0..16777215), a sensor constant as the window shows it,
+//   times its row's scale, 0..65535.
 // - The silent readers ask nothing: a missing folder or file gives false; a file that is there but
 //   cannot be read or is damaged gives false too, with a text naming the file and why (the main
 //   window shows it). The interactive readers offer to create a missing folder or file (with

@@ -41,7 +41,6 @@ constexpr int kDefaultVolumes[340] = {
 };
 constexpr int kDefaultTopLevel = 3400;
 
-constexpr Int64 kFieldMin = -32768, kFieldMax = 65535;
 
 const char kLevelTitle[] = "Уровень, мм";
 const char kLitresTitle[] = "Объем, л";
@@ -61,7 +60,13 @@ AnsiString FindTarFile(int N) {
 
 TTarTableFile ParseTarTableFile(std::string_view Bytes) {
   // A table of fewer points is a file of fewer lines: the rows after its last repeat that line.
-  static constexpr TValueFormat kFormat{kTarTabPoints, 2, nullptr, 1};
+  // Line 1's level is the marker, the console's own: every other number is a level or a volume.
+  static constexpr TValueFormat kFormat{
+      kTarTabPoints, 2, nullptr, 1,
+      [](int Line, int Number, const TFileNumber& Value) {
+        return (Line == 0 && Number == 0) || (Value.Int >= 0 && Value.Int <= kWordFieldMax);
+      },
+      [](int, int) { return FieldBoundsText(kWordFieldMax); }};
   TTarTableFile file;
   const TValueText text = ReadValueText(Bytes, kFormat);
   file.Damage = text.Damage;
@@ -205,7 +210,7 @@ bool TTarTabForm::TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Po
       const std::optional<Int64> parsed = ParseInteger(text);
       const bool number = parsed.has_value();
       const Int64 value = parsed.value_or(0);
-      if (!number || value < kFieldMin || value > kFieldMax) {
+      if (!number || value < 0 || value > kWordFieldMax) {
         TellConst(this, "Таблица "_a + IntToStr(N) + ", строка "_a + IntToStr(row) + ", " + grid->Cells(col, 0) +
                  ": значение "_a + text +
                  (number ? " вне допустимого диапазона. "_a : " не является целым числом. "_a) + Utf8ToAnsi(Action),

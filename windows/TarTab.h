@@ -11,15 +11,16 @@
 //   "Объем, л"; any other value changes neither) and row 1 shows level 0. A table of fewer points
 //   has fewer lines: with the marker 100 or 1000 on line 1 the rows after its last line repeat that
 //   line's values (a file of 341 lines fills rows 342-352 with line 341); without it the file is
-//   named by its count. Lines past 352 are not read.
+//   named by its count. Lines past 352 are not read. A level or volume outside 0..65535 (the
+//   unit's 16 bits, unsigned) is damage, named with its line; line 1's marker reads as written.
 // - A file is loaded whole or not at all. One that is empty or damaged (a control byte, a line
 //   that does not read, too few lines) is named with the reason and offered to be replaced by the
 //   default table, kept aside first; one that cannot be read is named with the reason
 //   (windows/DamagedFiles.h). A table whose file is not loaded (declined, damaged, unreadable)
 //   shows empty cells, never the values of an older file.
 // - Saving, writing and the signature check every cell first: a text that is no integer or lies
-//   outside -32768..65535 is named (row and column) in a warning and nothing is saved, sent or
-//   signed; the file is then untouched.
+//   outside 0..65535 is named (row and column) in a warning and nothing is saved, sent or signed;
+//   the file is then untouched.
 // - A write prepares the eleven frames at the click (point 1 = marker and row 1's volume) after
 //   the file was saved, and sends the next one on every answer 59; a read requests block after
 //   block of the table and grid active at its start. An answer 59 or 60 with no transfer of its
@@ -54,7 +55,7 @@ inline constexpr int kVolumeInLitres = 1000;
 
 // ---- the file format (pure) ----------------------------------------------------------------------
 struct TTarTabPoint {
-  Int64 Level = 0;  // a file's number as written; only -32768..65535 are saved or sent
+  Int64 Level = 0;  // a file's number as written; only 0..65535 are saved or sent
   Int64 Volume = 0;
   bool operator==(const TTarTabPoint&) const = default;
 };

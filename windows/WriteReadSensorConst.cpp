@@ -63,7 +63,6 @@ const TSensorRow kSensorRows[kSensorConstRows] = {
     {"XS", 1},
     {"Время опроса датчика", 1}};
 
-constexpr Int64 kWideFieldMin = -8388608, kWideFieldMax = 16777215;
 // Beyond this a product has no integer part worth the name (and Int64 would overflow).
 constexpr Extended kWireLimit = 1e15L;
 
@@ -97,12 +96,11 @@ std::optional<Int64> SensorConstWireValue(int Row, const AnsiString& Text) {
   return static_cast<Int64>(whole);
 }
 
-bool ChannelConstFits(int Row, Int64 Value) {
-  if (Row == kChannelWideRow) return Value >= kWideFieldMin && Value <= kWideFieldMax;
-  return Value >= kWordFieldMin && Value <= kWordFieldMax;
-}
+Int64 ChannelConstFieldMax(int Row) { return Row == kChannelWideRow ? kWideFieldMax : kWordFieldMax; }
 
-bool SensorConstFits(Int64 Value) { return Value >= kWordFieldMin && Value <= kWordFieldMax; }
+bool ChannelConstFits(int Row, Int64 Value) { return Value >= 0 && Value <= ChannelConstFieldMax(Row); }
+
+bool SensorConstFits(Int64 Value) { return Value >= 0 && Value <= kWordFieldMax; }
 
 AnsiString SensorConstFileText(int Row, float Value) {
   const int scale = SensorConstScale(Row);

@@ -9,12 +9,13 @@
 //   15 significant digits ("1,0023" at 10000 goes as 10023).
 // - Opening re-reads "ConnectionTable.txt", then every sheet with an address from its
 //   "SensorConst_<address>.txt" and "ChannelConst_<address>.txt" (each offered for creation when
-//   missing, replaced when damaged); a sheet without an address keeps what it showed, and one whose
-//   file was not read (declined, damaged, unreadable) shows its address with empty values, never
-//   the constants of another file.
-// - A write asks first, then checks every cell: a text that is no number or a value outside its
-//   field (16-bit -32768..65535, row 4 -8388608..16777215, sensor rows after scaling) is named in a
-//   warning and nothing is saved or sent. Otherwise the file is saved, then the block is sent.
+//   missing, replaced when damaged, a value outside its field below included); a sheet without an
+//   address keeps what it showed, and one whose file was not read (declined, damaged, unreadable)
+//   shows its address with empty values, never the constants of another file.
+// - A write or a signature checks every cell first (a write after its question): a text that is no
+//   number or a value outside its field (the unit keeps them unsigned: 16-bit 0..65535, row 4
+//   0..16777215, sensor rows after scaling, so 0..6553,5 at scale 10) is named in a warning and
+//   nothing is saved or sent. Otherwise the file is saved, then the block is sent.
 // - Writes and reads name the sensor by its address and are refused for a sheet without a valid
 //   one (0, or beyond a byte): the message box and the warning, nothing saved or sent. Signature
 //   requests name the channel by the sheet's index 0..7.
@@ -147,7 +148,9 @@ std::optional<Int64> ChannelConstWireValue(const AnsiString& Text);
 // The wire integer of a sensor-constant text of row Row: the number x the row's scale, rounded to
 // 15 significant digits and truncated toward zero.
 std::optional<Int64> SensorConstWireValue(int Row, const AnsiString& Text);
-// Whether a wire integer fits the field of a channel row or of any sensor row.
+// The largest wire integer of a channel row (they are unsigned), and whether one fits the field of a
+// channel row or of any sensor row.
+Int64 ChannelConstFieldMax(int Row);
 bool ChannelConstFits(int Row, Int64 Value);
 bool SensorConstFits(Int64 Value);
 // The cell text of a sensor constant read from its file: the integer part at scale 1, else the

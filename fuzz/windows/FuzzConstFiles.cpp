@@ -1,6 +1,7 @@
 // A constants file of arbitrary bytes through its real reader, in a scratch working folder. Whatever
 // the file holds, the reader takes it whole (every cell of its range holds the file's number, a
-// finite float for the sensor constants; no other cell changes) or changes nothing: the silent
+// finite float for the sensor constants; no other cell changes; every number fits its field on the
+// unit, so none would go as its low bits) or changes nothing: the silent
 // readers then name the file, the interactive one asks about it, and "Нет" leaves the cells and the
 // file as they were. The file is found under its name in another letter case as well.
 // Built three times: RK4T_FUZZ_CONNECTION_TABLE, RK4T_FUZZ_CHANNEL_CONST, RK4T_FUZZ_SENSOR_CONST.
@@ -19,6 +20,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "windows/SensorConstCache.h"
+#include "windows/WriteReadSensorConst.h"
 
 namespace {
 
@@ -114,6 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TFileNumber& n = text.At(k, 0, kFormat.Numbers);
     if (kFormat.Kind) Check(std::isfinite(SensorConstCache.Float(c)) && SensorConstCache.Float(c) == n.Real);
     else Check(SensorConstCache.Int(c) == n.Int);
+    // What the unit would be sent from it: a byte, 16 bits (24 in channel row 4), a scaled sensor
+    // constant as the window shows it.
+#if defined(RK4T_FUZZ_CONNECTION_TABLE)
+    Check(n.Int >= 0 && n.Int <= 255 && text.At(k, 1, 2).Int >= 0 && text.At(k, 1, 2).Int <= 255);
+#elif defined(RK4T_FUZZ_CHANNEL_CONST)
+    Check(n.Int >= 0 && n.Int <= (k == kChannelWideRow ? 16777215 : 65535));
+#else
+    const std::optional<Int64> wire = SensorConstWireValue(k, SensorConstFileText(k, n.Real));
+    Check(wire && *wire >= 0 && *wire <= 65535);
+#endif
   }
   return 0;
 }

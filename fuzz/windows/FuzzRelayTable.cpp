@@ -1,8 +1,9 @@
 // "RelaySettings.tbl" of arbitrary bytes loaded by the relay outputs window (the grid's own file
 // reader, then the texts mapped to codes), every question answered "Нет". Whatever the file holds,
 // the file stays byte for byte (a damaged one is only replaced on "Да"), the grid keeps four columns
-// and nine rows, the port timers are back as they were, and a table whose texts all have codes
-// shows the same codes again once its codes are shown as texts.
+// and nine rows, the port timers are back as they were, a table is taken whole (every output's
+// texts have codes) or leaves the outputs empty, and a table whose texts all have codes shows the
+// same codes again once its codes are shown as texts.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ifstream in(file, std::ios::binary);
     Check(std::string(std::istreambuf_iterator<char>(in), {}) == std::string(reinterpret_cast<const char*>(data), size));
   }
-  // A table taken names at least one cell of the outputs; a refused one was empty or damaged.
+  // A table refused leaves nothing of it in the outputs.
   bool named = false;
   for (int row = 1; row <= kRelayOutputs; ++row)
     for (int col = 1; col <= 3; ++col) named = named || !grid->Cells(col, row).empty();
-  Check(!loaded || named);
+  Check(loaded || !named);
   Check(MainForm->RSTimer->GetEnabled() == reader && MainForm->GetRSListTimer->GetEnabled() == assembler);
   Check(grid->ColCount() == 4 && grid->RowCount() == 9);
   std::array<Byte, kRelayOutputs> codes{};
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     codes[static_cast<std::size_t>(row - 1)] = *code;
   }
+  Check(!loaded || allNamed);
   if (allNamed) {
     Check(RelaySettingsForm->CalcRelaySettingsSignature());
     RelaySettingsForm->ShowRelaySettingsBlock(codes.data());

@@ -1,7 +1,8 @@
 // "ConnectionTable.txt" and "ConstBO.txt" of arbitrary bytes through the readers into the grids of
 // the constants window. Whatever the file holds, it is taken whole or named and changes nothing:
-// rows 1..8 (0..9) of the value columns all change, a connection cell to a decimal integer, a
-// constants cell to a number the window's conversions read (row 8 a decimal one).
+// rows 1..8 (0..9) of the value columns all change, a connection cell to a decimal integer of a
+// byte, a constants cell to a number the window's conversions read (row 8 a decimal one) that fits
+// the unit's 16 bits.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int col = 1; col < 3; ++col) {
       const AnsiString text = table->Cells(col, row);
       Integer value = 0;
-      Check(inRange && tableRead ? TryStrToInt(text, value) && IntToStr(value) == text : text == mark);
+      Check(inRange && tableRead ? TryStrToInt(text, value) && IntToStr(value) == text && value >= 0 && value <= 255
+                                 : text == mark);
     }
   }
   for (int row = 0; row < consts->RowCount(); ++row) {
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(text == mark);
       continue;
     }
-    Check(row == kConstBOScaledRow ? ParseDecimal(text).has_value() : ParseInteger(text).has_value());
+    const std::optional<Int64> wire = ConstBOWireValue(row, text);
+    Check(wire && *wire >= 0 && *wire <= 65535);
   }
   return 0;
 }

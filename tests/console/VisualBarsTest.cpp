@@ -60,14 +60,14 @@ class VisualBars : public ConsoleTest {
 };
 
 TEST_F(VisualBars, FullScalesAtStartUp) {
-  // Sensor 5: 60000 l; sensor 6: 999 l (a zero scale); sensor 7: no file; sensor 8: -1 taken as
-  // unsigned 32 bits.
-  Constants({{5, "60000"}, {6, "999"}, {7, ""}, {8, "-1"}});
+  // Sensor 5: 60000 l; sensor 6: 999 l (a zero scale); sensor 7: no file; sensor 8: the most the
+  // unit's 24 bits hold.
+  Constants({{5, "60000"}, {6, "999"}, {7, ""}, {8, "16777215"}});
   StartConsole();
   EXPECT_EQ(MainForm->ChannelFullScale[0], 60);
   EXPECT_EQ(MainForm->ChannelFullScale[1], 0);
   EXPECT_EQ(MainForm->ChannelFullScale[2], 100);
-  EXPECT_EQ(MainForm->ChannelFullScale[3], 4294967);
+  EXPECT_EQ(MainForm->ChannelFullScale[3], 16777);
   // The four remaining entries are empty (sensor 0): no file either.
   for (int c = 4; c < 8; ++c) EXPECT_EQ(MainForm->ChannelFullScale[c], 100) << c;
   for (int c = 0; c < 8; ++c) {
@@ -99,18 +99,47 @@ TEST_F(VisualBars, AStartUpFileThatCannotBeTakenIsNamedOnceTheWindowIsUp) {
   EXPECT_EQ(SensorConstCache.PollEntry(1), 6);
 }
 
-TEST_F(VisualBars, ADamagedConnectionTableAtStartUpSaysThatNothingIsPolled) {
-  Write("Служебные/Константы БО/ConnectionTable.txt", "5; 1;\r\n6; 2;\r\n7");
+// A connection table cut short, one with a sensor address the unit's byte cannot hold (it would be
+// polled as its low byte), and a calibration table saved under its name: each named with its line
+// or kind, and nothing polled.
+struct TStartUpTable {
+  const char* name;
+  std::string bytes;
+  const char* why;
+};
+
+void PrintTo(const TStartUpTable& table, std::ostream* os) { *os << table.name; }
+
+std::string CalibrationTableText() {
+  std::string out = "100; 0;\r\n";
+  for (int k = 2; k <= 352; ++k) out += std::to_string(10 * k) + "; " + std::to_string(7 * k) + ";\r\n";
+  return out;
+}
+
+class DamagedConnectionTableAtStartUp : public VisualBars, public ::testing::WithParamInterface<TStartUpTable> {};
+
+TEST_P(DamagedConnectionTableAtStartUp, SaysThatNothingIsPolled) {
+  Write("Служебные/Константы БО/ConnectionTable.txt", GetParam().bytes);
   const std::vector<AnsiString> shown = StartAndSee();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(AnsiToUtf8(shown[0]),
-            "Файл Служебные/Константы БО/ConnectionTable.txt поврежден: в нем 3 строки, а нужно 8 (последняя "
-            "оборвана: файл обрезан?).\nДатчики не опрашиваются, шкалы объема каналов по умолчанию.");
+  EXPECT_EQ(AnsiToUtf8(shown[0]), std::string("Файл Служебные/Константы БО/ConnectionTable.txt поврежден: ") +
+                                      GetParam().why + ".\nДатчики не опрашиваются, шкалы объема каналов по умолчанию.");
   for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(SensorConstCache.PollEntry(c), 0) << c;
     EXPECT_EQ(MainForm->ChannelFullScale[c], 100) << c;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DamagedConnectionTableAtStartUp,
+    ::testing::Values(
+        TStartUpTable{"Cut", "5; 1;\r\n6; 2;\r\n7", "в нем 3 строки, а нужно 8 (последняя оборвана: файл обрезан?)"},
+        TStartUpTable{"AddressesPastAByte",
+                      "1; 1;\r\n2; 2;\r\n300; 3;\r\n4; 4;\r\n-1; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n",
+                      "в строке 3 («300; 3;») число 300 вне допустимого диапазона 0..255"},
+        TStartUpTable{"ACalibrationTable", CalibrationTableText(),
+                      "в нем 352 строки, а нужно 8 (столько в градуировочной таблице)"}),
+    [](const ::testing::TestParamInfo<TStartUpTable>& info) { return std::string(info.param.name); });
 
 TEST_F(VisualBars, WithoutConnectionTableEveryScaleIs100) {
   StartConsole();

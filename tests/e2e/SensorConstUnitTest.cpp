@@ -66,11 +66,11 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   TAdvStringGrid* channel = SensorConstForm->ChannelGrid(1);
   channel->SetCells(1, 0, "150");
   channel->SetCells(1, 4, "123456");
-  channel->SetCells(1, 6, "-1");
+  channel->SetCells(1, 6, "65535");
   SensorConstForm->BtnWriteConstChannel1->Click();
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать константы канала в БО?", "Запись констант канала завершена"}));
   EXPECT_TRUE(Received(":64350200960BB80C8000C801E2400DACFFFF13BA13BA44\r\n"));
-  EXPECT_EQ(File("ChannelConst_2.txt"), "150;\r\n3000;\r\n3200;\r\n200;\r\n123456;\r\n3500;\r\n-1;\r\n5050;\r\n5050;\r\n");
+  EXPECT_EQ(File("ChannelConst_2.txt"), "150;\r\n3000;\r\n3200;\r\n200;\r\n123456;\r\n3500;\r\n65535;\r\n5050;\r\n5050;\r\n");
   EXPECT_EQ(Stored("channel 2"), "00960BB80C8000C801E2400DACFFFF13BA13BA");
   SensorConstForm->BtnSignaturesConstChannel1->Click();
   EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
@@ -91,12 +91,12 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   EXPECT_EQ(File("ChannelConst_2.txt"), "150;\r\n3000;\r\n3200;\r\n200;\r\n123456;\r\n3500;\r\n65535;\r\n5050;\r\n5050;\r\n");
   EXPECT_EQ(File("ChannelConst_6.txt"), kDefaultChannelFile);
 
-  // The sensor block of sheet 2: the fractions scaled, -5 at scale 10 as two's complement.
+  // The sensor block of sheet 2: the fractions scaled, 6548,6 at scale 10 as its 16 bits 0xFFCE.
   ToSheet(1);
   TAdvStringGrid* sensor = SensorConstForm->SensorGrid(1);
   EXPECT_EQ(Column(sensor, 4, 7), (std::vector<std::string>{"2,78", "0,05", "1,0023", "0,95"}));
   sensor->SetCells(1, 7, "0,29");
-  sensor->SetCells(1, 12, "-5");
+  sensor->SetCells(1, 12, "6548,6");
   SensorConstForm->WriteConstSens1Btn->Click();
   EXPECT_EQ(Next(2), (std::vector<std::string>{"Записать константы датчика в БО?", "Запись констант датчика завершена"}));
   EXPECT_TRUE(Received(":64380211000000000000000ADC00322727001D02D30E750F190E5CFFCE08C708BE07F805E403A100C80708000200"
@@ -106,7 +106,7 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
             "1202E400C80005");
   const std::string sensorFile = File("SensorConst_2.txt");
   EXPECT_EQ(sensorFile.rfind("17;\r\n0;\r\n0;\r\n0;\r\n2,78;\r\n0,05;\r\n1,0023;\r\n0,29;\r\n", 0), 0u) << sensorFile;
-  EXPECT_NE(sensorFile.find("\r\n3676;\r\n-5;\r\n224,7;\r\n"), std::string::npos) << sensorFile;
+  EXPECT_NE(sensorFile.find("\r\n3676;\r\n6548,6;\r\n224,7;\r\n"), std::string::npos) << sensorFile;
   SensorConstForm->SegnaturesConstSens1Btn->Click();
   EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сигнатура совпадает");
   EXPECT_TRUE(Received(":643A0161\r\n"));

@@ -228,7 +228,8 @@ TEST_F(ConstBOWindow, EveryRequestGoesOutAsExactBytesAfterItsQuestion) {
 TEST_F(ConstBOWindow, ValuesWrittenAsTheUnitTakesThem) {
   StartOnPty();
   OpenWithDefaults();
-  ConstBOForm->Const_BO->SetCells(1, 0, "-1");
+  // Values at the bounds of their fields.
+  ConstBOForm->Const_BO->SetCells(1, 0, "65535");
   ConstBOForm->Const_BO->SetCells(1, 8, "2,25");
   ConstBOForm->Const_BO->SetCells(1, 9, "65535");
   ConstBOForm->TableConnection->SetCells(1, 1, "255");
@@ -236,7 +237,7 @@ TEST_F(ConstBOWindow, ValuesWrittenAsTheUnitTakesThem) {
   answers = {MsgResultYes};
   Click(ConstBOForm->WriteConstBO);
   EXPECT_EQ(Sent(), Frame({100, 65, 0xFF, 0xFF, 0x0B, 0xB8, 0, 1, 0, 1, 0, 60, 0, 45, 0, 0, 0, 0, 0, 0xE1, 0xFF, 0xFF}));
-  EXPECT_EQ(Read("ConstBO.txt"), "-1;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n2,25;\r\n65535;\r\n");
+  EXPECT_EQ(Read("ConstBO.txt"), "65535;\r\n3000;\r\n1;\r\n1;\r\n60;\r\n45;\r\n0;\r\n0;\r\n2,25;\r\n65535;\r\n");
   answers = {MsgResultYes};
   Click(ConstBOForm->WriteTableConnection);
   EXPECT_EQ(Sent(), Frame({100, 62, 255, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 0}));
@@ -286,7 +287,10 @@ TEST_F(ConstBOWindow, AValueOutsideItsFieldIsRefusedAndNothingSavedOrSent) {
       {&F::TableConnection, 2, 1, "abc", "Канал 1, #таблицы: значение abc не является числом. Запись отменена."},
       {&F::Const_BO, 1, 1, "70000",
        "Ожидание ответа от датчика (мс): значение 70000 вне допустимого диапазона. Запись отменена."},
-      {&F::Const_BO, 1, 0, "-32769", "Активный режим: значение -32769 вне допустимого диапазона. Запись отменена."},
+      // The unit keeps its constants unsigned: -1 would go as 65535 and come back so.
+      {&F::Const_BO, 1, 0, "-1", "Активный режим: значение -1 вне допустимого диапазона. Запись отменена."},
+      {&F::Const_BO, 1, 8, "-0,01",
+       "Коэффициент для расчета dCS (B): значение -0,01 вне допустимого диапазона. Запись отменена."},
       {&F::Const_BO, 1, 8, "655,36",
        "Коэффициент для расчета dCS (B): значение 655,36 вне допустимого диапазона. Запись отменена."},
       {&F::Const_BO, 1, 5, "4,5", "Коэффициент температурной коррекции: значение 4,5 не является числом. Запись отменена."},

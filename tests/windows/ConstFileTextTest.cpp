@@ -95,8 +95,10 @@ TEST(ValueText, AFileOfAnotherKindIsNamedByItsCount) {
   for (int k = 0; k < 9; ++k) nine += "100;\r\n";
   for (int k = 0; k < 28; ++k) twentyEight += "2,78;\r\n";
   EXPECT_EQ(Outcome(nine, {28, 1, Decimals}), "в нем 9 строк, а нужно 28 (столько в файле констант канала)");
-  // More lines than the format: named by the line that does not read, and by the count.
-  EXPECT_EQ(Outcome(twentyEight, {9, 1}),
+  // More lines than the format: the count and shape of another kind name it as that kind; else
+  // named by the line that does not read, and by the count.
+  EXPECT_EQ(Outcome(twentyEight, {9, 1}), "в нем 28 строк, а нужно 9 (столько в файле констант датчика)");
+  EXPECT_EQ(Outcome(twentyEight, {8, 2}),
             "в строке 1 («2,78;») дробное число, а нужно целое (в нем 28 строк, столько в файле констант датчика)");
   EXPECT_EQ(Outcome("1; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n", {10, 1}),
             "в нем 8 строк, а нужно 10 (столько в таблице подключений)");

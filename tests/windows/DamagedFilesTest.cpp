@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 
 #include "WindowsFixture.h"
 #include "windows/ConstBO.h"
@@ -260,14 +261,19 @@ TEST_F(DamagedFiles, TheRelayTable) {
             {"millions of rows", "1,X6ff1ff", "поврежден: первая строка задает таблицу больше 4 x 9"},
             {"five columns", "5,9\r\n2,1,x\r\n", "поврежден: первая строка задает таблицу больше 4 x 9"},
             {"unreadable", Utf8ToAnsi(kRelayDefaultFile), nullptr, true},
+            // The table is read whole or not at all: every output with texts that have codes.
+            {"one output's text alone", "4,9\r\n2,3,x\r\n", "поврежден: в нем нет настроек выхода #1"},
+            {"fewer rows", "4,3\r\n2,1,x\r\n", "поврежден: РЕЛЕ #1, Назанчение: значение «x» не распознано"},
+            {"cut at the line end after output 3",
+             Utf8ToAnsi(std::string(kRelayDefaultFile).substr(0, std::string(kRelayDefaultFile).find("0,4,#4"))),
+             "поврежден: в нем нет настроек выходов #4-#8 (файл обрезан?)"},
+            {"cut after output 7",
+             Utf8ToAnsi(std::string(kRelayDefaultFile).substr(0, std::string(kRelayDefaultFile).find("0,8,#8"))),
+             "поврежден: в нем нет настроек выхода #8 (файл обрезан?)"},
+            {"output 5 without its state",
+             Utf8ToAnsi(std::regex_replace(std::string(kRelayDefaultFile), std::regex("3,5,[^\r]*\r\n"), "")),
+             "поврежден: РЕЛЕ #5, Активное состояние: значение не задано"},
         });
-  // A table the engineer cut down to one output is his, and loads; so does one of fewer rows.
-  for (const char* cut : {"4,9\r\n2,3,x\r\n", "4,3\r\n2,1,x\r\n"}) {
-    Put(unit + "/RelaySettings.tbl", cut);
-    messages.clear();
-    EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings()) << cut;
-    EXPECT_TRUE(messages.empty()) << cut;
-  }
 }
 
 }  // namespace damagedfiles

@@ -169,20 +169,33 @@ TEST_F(RelayWindow, DecliningTheDefaultClosesTheWindowAndTheTimersKeepTheirState
   EXPECT_TRUE(MainForm->GetRSListTimer->GetEnabled());
 }
 
-TEST_F(RelayWindow, AHandEditedFileNamingSomeCellsLeavesTheOthersEmpty) {
+// The table is read whole or not at all: a hand-edited file that leaves an output without its
+// texts is named and the window shows nothing of it; one that leaves out only descriptions (the
+// grid writes no empty cell) reads.
+TEST_F(RelayWindow, AHandEditedFileIsReadWholeOrNamed) {
   StartConsole({{"AdrBO", "100"}});
   OpenWithDefaults();
   Grid()->SetCells(2, 5, A("Канал 3 \"Пар\""));
   Write(Utf8ToAnsi("4,5\r\n2,2,Канал 2 \"Минимум\"\r\n1,1,X9\r\n3,8,Лог 0\r\n"));
-  EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings());
+  EXPECT_FALSE(RelaySettingsForm->LoadRelaySettings());
+  ASSERT_EQ(messages.size(), 2u);
+  const std::string named = "Файл RelaySettings.tbl поврежден: РЕЛЕ #1, Назанчение: значение не задано.\n";
+  EXPECT_EQ(AnsiToUtf8(messages[0].text).substr(0, named.size()), named);
   EXPECT_EQ(Grid()->ColCount(), 4);
   EXPECT_EQ(Grid()->RowCount(), 9);
   EXPECT_EQ(Row(0), Texts({"РЕЛЕ", "Описание", "Назанчение", "Активное состояние"}));
-  EXPECT_EQ(Row(1), Texts({"#1", "X9", "", ""}));
-  EXPECT_EQ(Row(2), Texts({"#2", "", "Канал 2 \"Минимум\"", ""}));
-  EXPECT_EQ(Row(5), Texts({"#5", "", "", ""}));
-  EXPECT_EQ(Row(8), Texts({"#8", "", "", ""}));  // row 8 lies outside the file's own counts
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(Row(row), Texts({("#" + std::to_string(row)).c_str(), "", "", ""}));
+  messages.clear();
+
+  std::string whole = "4,9\r\n";
+  for (int row = 1; row <= 8; ++row)
+    whole += "2," + std::to_string(row) + ",Канал " + std::to_string(row) + " \"Максимум\"\r\n3," + std::to_string(row) +
+             ",Лог 0\r\n";
+  Write(Utf8ToAnsi(whole));
+  EXPECT_TRUE(RelaySettingsForm->LoadRelaySettings());
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Row(1), Texts({"#1", "", "Канал 1 \"Максимум\"", "Лог 0"}));
+  EXPECT_EQ(Row(8), Texts({"#8", "", "Канал 8 \"Максимум\"", "Лог 0"}));
 }
 
 TEST_F(RelayWindow, RequestsGoOutAsExactBytesAfterTheirQuestions) {

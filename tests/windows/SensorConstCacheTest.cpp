@@ -112,18 +112,22 @@ TEST_F(ConstFiles, SilentReadersGiveFalseForWhatIsMissingOrCannotBeTaken) {
   EXPECT_EQ(ReadChannelConst(0, &problem), 1);
   for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), r + 1) << r;
   EXPECT_EQ(SensorConstCache.PollEntry(0), 0);
-  // A tenth line has no effect: not in the poll table after the channel constants either.
-  Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", nine + "10;\r\n");
+  // Lines past the format have no effect: not in the poll table after the channel constants either.
+  Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", nine + "10;\r\n11;\r\n");
   EXPECT_EQ(ReadChannelConst(0, &problem), 1);
   for (int r = 0; r < 9; ++r) EXPECT_EQ(SensorConstCache.Int(r), r + 1) << r;
   EXPECT_EQ(SensorConstCache.PollEntry(0), 0);
-  // Empty, a LF-only file of five lines, a sensor file's lines: nothing read, the file named.
+  // Empty, a LF-only file of five lines, a sensor file's lines, ten lines as the main constants
+  // have, a value past its field: nothing read, the file named.
   std::string sensor;
   for (int r = 0; r < kSensorConstRows; ++r) sensor += "2,5;\r\n";
-  for (const auto& [bytes, why] : {std::pair<std::string, const char*>{"", " пуст"},
-                                   {"1\n2\n3\n4\n5\n", " поврежден: в нем 5 строк, а нужно 9 (файл обрезан?)"},
-                                   {sensor, " поврежден: в строке 1 («2,5;») дробное число, а нужно целое (в нем 28 "
-                                            "строк, столько в файле констант датчика)"}}) {
+  for (const auto& [bytes, why] :
+       {std::pair<std::string, const char*>{"", " пуст"},
+        {"1\n2\n3\n4\n5\n", " поврежден: в нем 5 строк, а нужно 9 (файл обрезан?)"},
+        {sensor, " поврежден: в нем 28 строк, а нужно 9 (столько в файле констант датчика)"},
+        {nine + "10;\r\n", " поврежден: в нем 10 строк, а нужно 9 (столько в файле основных констант)"},
+        {"1;\r\n2;\r\n3;\r\n4;\r\n16777216;\r\n6;\r\n7;\r\n8;\r\n9;\r\n",
+         " поврежден: в строке 5 («16777216;») число 16777216 вне допустимого диапазона 0..16777215"}}) {
     Write("Служебные/Константы датчиков/CHANNELCONST_0.TXT", bytes);
     EXPECT_EQ(ReadChannelConst(0, &problem), 0);
     EXPECT_EQ(AnsiToUtf8(problem), std::string("Файл Служебные/Константы датчиков/CHANNELCONST_0.TXT") + why);
@@ -234,10 +238,10 @@ TEST_F(ConstFiles, WrittenConstantsReadBackAndAFailedWriteIsReported) {
   ASSERT_TRUE(LoadSensorConst(9));
   for (int r = 0; r < kSensorConstRows; ++r) EXPECT_EQ(SensorConstCache.Float(17 + r), r + 0.25f) << r;
   std::array<AnsiString, kChannelConstRows> channel;
-  for (int r = 0; r < kChannelConstRows; ++r) channel[static_cast<std::size_t>(r)] = IntToStr(-r * 1000);
+  for (int r = 0; r < kChannelConstRows; ++r) channel[static_cast<std::size_t>(r)] = IntToStr(r * 1000);
   ASSERT_TRUE(SaveChannelConst(9, channel));
   EXPECT_EQ(ReadChannelConst(9), 1);
-  EXPECT_EQ(SensorConstCache.Int(8), -8000);
+  EXPECT_EQ(SensorConstCache.Int(8), 8000);
   EXPECT_TRUE(messages.empty());
 
   // A folder that cannot be written to: a warning, false, the old file intact.

@@ -36,13 +36,15 @@ TEST(SensorConstCells, WireValuesOfBothBlocks) {
     Int64 value;
     bool fits;
   };
-  const Fit fits[] = {{4, 16777215, true}, {4, 16777216, false}, {4, -8388608, true}, {4, -8388609, false},
-                      {0, 65535, true},    {0, 65536, false},    {8, -32768, true},   {8, -32769, false},
+  // The unit keeps every field unsigned: a negative value would come back as another.
+  const Fit fits[] = {{4, 16777215, true}, {4, 16777216, false}, {4, 0, true},    {4, -1, false},
+                      {0, 65535, true},    {0, 65536, false},    {8, 0, true},    {8, -1, false},
                       {3, 100000, false}};
   for (const Fit& f : fits) EXPECT_EQ(ChannelConstFits(f.row, f.value), f.fits) << f.row << " " << f.value;
   EXPECT_TRUE(SensorConstFits(65535));
+  EXPECT_TRUE(SensorConstFits(0));
   EXPECT_FALSE(SensorConstFits(70000));
-  EXPECT_FALSE(SensorConstFits(-32769));
+  EXPECT_FALSE(SensorConstFits(-1));
 }
 
 TEST(SensorConstCells, TextsFromTheUnitAndFromTheFile) {
@@ -226,16 +228,17 @@ TEST_F(SensorConstWindow, ValuesAndFilesAsTheUnitTakesThem) {
   Open();
   ToSheet(3);
   TAdvStringGrid* channel = SensorConstForm->ChannelGrid(3);
-  channel->SetCells(1, 0, "-1");
+  // Values at the bounds of their fields.
+  channel->SetCells(1, 0, "0");
   channel->SetCells(1, 4, "16777215");
   channel->SetCells(1, 8, "65535");
   answers = {MsgResultYes};
   SensorConstForm->BtnWriteConstChannel1->Click();
-  EXPECT_EQ(Sent(), Frame({100, 53, 4, 0xFF, 0xFF, 0x0B, 0xB8, 0x0C, 0x80, 0x00, 0xC8, 0xFF, 0xFF, 0xFF, 0x0D, 0xAC,
+  EXPECT_EQ(Sent(), Frame({100, 53, 4, 0x00, 0x00, 0x0B, 0xB8, 0x0C, 0x80, 0x00, 0xC8, 0xFF, 0xFF, 0xFF, 0x0D, 0xAC,
                            0x00, 0x32, 0x13, 0xBA, 0xFF, 0xFF}));
-  EXPECT_EQ(Read("ChannelConst_4.txt"), "-1;\r\n3000;\r\n3200;\r\n200;\r\n16777215;\r\n3500;\r\n50;\r\n5050;\r\n65535;\r\n");
+  EXPECT_EQ(Read("ChannelConst_4.txt"), "0;\r\n3000;\r\n3200;\r\n200;\r\n16777215;\r\n3500;\r\n50;\r\n5050;\r\n65535;\r\n");
   TAdvStringGrid* sensor = SensorConstForm->SensorGrid(3);
-  const std::pair<int, const char*> edits[] = {{0, "300"}, {4, "2,78"}, {7, "0,29"}, {12, "-5"}, {27, "65535"}};
+  const std::pair<int, const char*> edits[] = {{0, "300"}, {4, "2,78"}, {7, "0,29"}, {12, "6553,5"}, {27, "65535"}};
   for (const auto& [row, text] : edits) sensor->SetCells(1, row, text);
   answers = {MsgResultYes};
   SensorConstForm->WriteConstSens1Btn->Click();
@@ -245,10 +248,10 @@ TEST_F(SensorConstWindow, ValuesAndFilesAsTheUnitTakesThem) {
   EXPECT_EQ(sent.substr(1, 10), "6438042C01");
   EXPECT_EQ(sent.substr(7 + 4 * 4, 4), "0ADC");
   EXPECT_EQ(sent.substr(7 + 7 * 4, 4), "001D");
-  EXPECT_EQ(sent.substr(7 + 12 * 4, 4), "FFCE");
+  EXPECT_EQ(sent.substr(7 + 12 * 4, 4), "FFFF");
   EXPECT_EQ(sent.substr(7 + 27 * 4, 8), "FFFF0000");
   std::string file;
-  for (const char* text : {"300", "0", "0", "0", "2,78", "0,05", "1,0023", "0,29", "7,23", "3701", "3865", "3676", "-5",
+  for (const char* text : {"300", "0", "0", "0", "2,78", "0,05", "1,0023", "0,29", "7,23", "3701", "3865", "3676", "6553,5",
                            "224,7", "223,8", "2040", "1508", "929", "0,2", "1,8", "0,002", "0,03", "73", "5", "0,018",
                            "0,74", "200", "65535"})
     file += std::string(text) + ";\r\n";
@@ -267,10 +270,11 @@ TEST_F(SensorConstWindow, AValueOutsideItsFieldIsRefusedAndNothingSavedOrSent) {
   const Case cases[] = {
       {true, 0, "70000", "Уставка минимум: значение 70000 вне допустимого диапазона. Запись отменена."},
       {true, 4, "16777216", "Vo 100% объема: значение 16777216 вне допустимого диапазона. Запись отменена."},
-      {true, 8, "-32769", "Коэфф. коррекции для CS2: значение -32769 вне допустимого диапазона. Запись отменена."},
+      {true, 8, "-1", "Коэфф. коррекции для CS2: значение -1 вне допустимого диапазона. Запись отменена."},
       {true, 2, "1,5", "Уставка авар. максимум: значение 1,5 не является числом. Запись отменена."},
       {false, 6, "6,6", "Параметр расчета Е2 (К2): значение 6,6 вне допустимого диапазона. Запись отменена."},
-      {false, 12, "-3276,9", "СК1 основного датчика: значение -3276,9 вне допустимого диапазона. Запись отменена."},
+      {false, 12, "-5", "СК1 основного датчика: значение -5 вне допустимого диапазона. Запись отменена."},
+      {false, 12, "6553,6", "СК1 основного датчика: значение 6553,6 вне допустимого диапазона. Запись отменена."},
       {false, 27, "x", "Время опроса датчика: значение x не является числом. Запись отменена."},
   };
   const std::string channelFile = Read("ChannelConst_1.txt"), sensorFile = Read("SensorConst_1.txt");
@@ -327,7 +331,7 @@ TEST_F(SensorConstWindow, AFileThatCannotBeWrittenSendsNothing) {
 
 TEST_F(SensorConstWindow, ASheetWithoutAValidAddressSendsNothing) {
   StartOnPty();
-  Open("0; 1;\r\n300; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
+  Open("0; 1;\r\n2; 2;\r\n3; 3;\r\n4; 4;\r\n5; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n");
   using F = TSensorConstForm;
   struct Case {
     int sheet;
@@ -335,8 +339,7 @@ TEST_F(SensorConstWindow, ASheetWithoutAValidAddressSendsNothing) {
     const char* address;
   };
   const Case cases[] = {{0, &F::BtnWriteConstChannel1, "0"}, {0, &F::BtnReadConstChannel1, "0"},
-                        {0, &F::WriteConstSens1Btn, "0"},    {0, &F::ReadConstSens1Btn, "0"},
-                        {1, &F::BtnWriteConstChannel1, "300"}, {1, &F::ReadConstSens1Btn, "300"}};
+                        {0, &F::WriteConstSens1Btn, "0"},    {0, &F::ReadConstSens1Btn, "0"}};
   for (const Case& c : cases) {
     ToSheet(c.sheet);
     const std::string text =
@@ -357,8 +360,7 @@ TEST_F(SensorConstWindow, ASheetWithoutAValidAddressSendsNothing) {
   }
   answers.clear();
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/ChannelConst_0.txt"));
-  EXPECT_EQ(Read("ChannelConst_300.txt"), kDefaultChannel);
-  // The signatures name the sheet: they go out (sheet 1's grids are empty, no numbers to sign).
+  // The signatures name the sheet: they go out (sheet 0's grids are empty, no numbers to sign).
   ToSheet(1);
   SensorConstForm->BtnSignaturesConstChannel1->Click();
   EXPECT_EQ(Sent(), Frame({100, 55, 1}));

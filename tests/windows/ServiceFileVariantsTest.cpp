@@ -1,10 +1,10 @@
 // Every service file the console reads line by line, as other installs and editors write it: with a
 // UTF-8 byte-order mark, without a last line end, with LF line ends (or one LF among CR LF), CR CR
-// LF line ends, a DOS end-of-file byte, in UTF-16, cut in mid-line, the file of another kind under
+// LF line ends, a DOS end-of-file byte, in UTF-16, cut in mid-line, every other kind's file under
 // its name, its name in another letter case, its texts in UTF-8, numbers with a decimal point, a
-// spreadsheet's CSV export, the line counts the formats allow. Each variant is read as the file
-// says or named for its reason; an older file read first leaves nothing of it among what the
-// reader took.
+// spreadsheet's CSV export, the line counts the formats allow, values at and past the bounds of
+// the unit's fields, relay tables cut at a line end. Each variant is read as the file says or named
+// for its reason; an older file read first leaves nothing of it among what the reader took.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +78,13 @@ std::string Join(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;
+}
+
+// The file with its line K (from 1) replaced.
+std::string WithLine(const std::string& file, int k, const std::string& line) {
+  std::size_t begin = 0;
+  for (int i = 1; i < k; ++i) begin = file.find("\r\n", begin) + 2;
+  return file.substr(0, begin) + line + file.substr(file.find("\r\n", begin));
 }
 
 // The file as UTF-16 little-endian with its mark (Notepad's "Unicode").
@@ -197,9 +204,10 @@ const std::string kConstOlder = Join({"1792;", "4000;", "2;", "2;", "30;", "40;"
 const std::string kChannelGood = Join({"100;", "3000;", "3200;", "200;", "100000;", "3500;", "50;", "5050;", "5050;"});
 const std::string kChannelOlder = Join({"101;", "3001;", "3201;", "201;", "100001;", "3501;", "51;", "5051;", "5051;"});
 
-std::string SensorFile(const char* separator, int offset) {
+// Row r holds r and a fraction, within every row's field (row 6 goes as 10000 times it).
+std::string SensorFile(const char* separator, const char* fraction = "5") {
   std::vector<std::string> lines;
-  for (int r = 0; r < kSensorConstRows; ++r) lines.push_back(std::to_string(r + offset) + separator + "5;");
+  for (int r = 0; r < kSensorConstRows; ++r) lines.push_back(std::to_string(r) + separator + fraction + ";");
   return Join(lines);
 }
 
@@ -259,6 +267,35 @@ Cells RelayCells(const std::vector<const char*>& uses, const char* state) {
 const std::string kUnit = "Служебные/Константы БО";
 const std::string kSensors = "Служебные/Константы датчиков";
 
+const std::vector<const char*> kRelayUses = {"Канал 1 \"Авар. максимум\"", "Не используется.", "Канал 3 \"Пар\"",
+                                             "Не используется.", "Не используется.", "Канал 8 \"Минимум\"",
+                                             "Не используется.", "Не используется."};
+
+// Every kind's own file under another kind's name: each is named as what it is (its count of lines
+// and numbers a line, or the relay table's grid lines), never read as the kind of the name.
+std::vector<TVariant> OtherKinds(const std::string& self) {
+  const struct {
+    const char* kind;
+    std::string bytes;
+    const char* why;
+  } files[] = {{"calibration table", Table(100, 0), "столько в градуировочной таблице"},
+               {"connection table", kConnectionGood, "столько в таблице подключений"},
+               {"main constants", kConstGood, "столько в файле основных констант"},
+               {"channel constants", kChannelGood, "столько в файле констант канала"},
+               {"sensor constants", SensorFile(","), "столько в файле констант датчика"},
+               {"relay table", Utf8ToAnsi(RelayFile(kRelayUses, "Лог 1")), "таблица настроек РЕЛЕ"}};
+  std::vector<TVariant> out;
+  for (const auto& f : files)
+    if (self != f.kind) out.push_back({std::string("the ") + f.kind + " under this name", f.bytes, f.why});
+  return out;
+}
+
+// Cells with some replaced: {index, text}.
+Cells With(Cells cells, std::initializer_list<std::pair<int, const char*>> changes) {
+  for (const auto& [i, text] : changes) cells[static_cast<std::size_t>(i)] = Utf8ToAnsi(text);
+  return cells;
+}
+
 TEST_F(ServiceFileVariants, TheCalibrationTable) {
   TKind k{"calibration table", "Служебные/Градуировочные таблицы", "TarTab1.txt", Table(100, 0), Table(1000, 7),
           [] { return TarTabForm->LoadTarTable(1); },
@@ -273,13 +310,29 @@ TEST_F(ServiceFileVariants, TheCalibrationTable) {
     repeated[2 * (row - 1)] = "3410";
     repeated[2 * (row - 1) + 1] = "341";
   }
-  k.special = {{"another kind's file", kConnectionGood, TOutcome::Named},
-               {"a decimal point", Replace(k.good, "\r\n50; 5;\r\n", "\r\n50; 5.5;\r\n"), TOutcome::Named},
+  // Levels and volumes are 16 bits unsigned on the unit; line 1's marker goes nowhere.
+  const auto bad = [](int line, const char* text, const char* number) {
+    return std::string("в строке ") + std::to_string(line) + " («" + text + "») число " + number +
+           " вне допустимого диапазона 0..65535";
+  };
+  static std::vector<std::string> whys;
+  whys = {bad(341, "3410; -10;", "-10"), bad(5, "65536; 5;", "65536"), bad(1, "100; -1;", "-1"),
+          bad(352, "3520; 65536;", "65536")};
+  k.special = {{"a decimal point", Replace(k.good, "\r\n50; 5;\r\n", "\r\n50; 5.5;\r\n"), TOutcome::Named},
+               {"levels and volumes at their bounds", WithLine(WithLine(k.good, 2, "0; 65535;"), 352, "65535; 0;"),
+                With(TableCells(0), {{2, "0"}, {3, "65535"}, {702, "65535"}, {703, "0"}})},
+               {"a marker past 16 bits", WithLine(k.good, 1, "70000; 1;")},
+               {"a volume of -10", WithLine(k.good, 341, "3410; -10;"), whys[0].c_str()},
+               {"a level of 65536", WithLine(k.good, 5, "65536; 5;"), whys[1].c_str()},
+               {"line 1's volume -1", WithLine(k.good, 1, "100; -1;"), whys[2].c_str()},
+               {"the last volume 65536", WithLine(k.good, 352, "3520; 65536;"), whys[3].c_str()},
                {"341 lines", head, repeated},
                {"341 lines without the marker", Replace(head, "^100;", "500;"), "в нем 341 строка, а нужно 352"},
                {"a line past the format", k.good + "0; 0;\r\n"},
                {"numbers apart by commas", Exported(k.good, ",", "\n"), "числа разделены запятой"},
                {"numbers apart by TABs", Exported(k.good, "\t", "\r\n"), "числа разделены табуляцией"}};
+  const std::vector<TVariant> others = OtherKinds("calibration table");
+  k.special.insert(k.special.end(), others.begin(), others.end());
   Check(k);
 }
 
@@ -289,11 +342,26 @@ TEST_F(ServiceFileVariants, TheConnectionTable) {
                [] { return Range([](int i) { return ConstBOForm->TableConnection->Cells(1 + i % 2, 1 + i / 2); }, 16); },
                Numbers(kConnectionGood, 2), Numbers(kConnectionOlder, 2)};
   window.beside = {{"ConstBO.txt", kConstGood}};
-  window.special = {{"another kind's file", kConstGood, TOutcome::Named},
-                    {"a decimal point", Replace(kConnectionGood, "13; 3;", "13.5; 3;"), TOutcome::Named},
+  // Sensor addresses and table numbers are bytes on the wire.
+  const std::string atBounds = WithLine(WithLine(kConnectionGood, 1, "0; 0;"), 8, "255; 255;");
+  const std::vector<TVariant> pastBounds = {
+      {"address 256", WithLine(kConnectionGood, 3, "256; 3;"),
+       "в строке 3 («256; 3;») число 256 вне допустимого диапазона 0..255"},
+      {"addresses 300 and -1", WithLine(WithLine(kConnectionGood, 3, "300; 3;"), 5, "-1; 5;"),
+       "в строке 3 («300; 3;») число 300 вне допустимого диапазона 0..255"},
+      {"address -1", WithLine(kConnectionGood, 5, "-1; 5;"),
+       "в строке 5 («-1; 5;») число -1 вне допустимого диапазона 0..255"},
+      {"table 256", WithLine(kConnectionGood, 2, "12; 256;"),
+       "в строке 2 («12; 256;») число 256 вне допустимого диапазона 0..255"}};
+  window.special = {{"a decimal point", Replace(kConnectionGood, "13; 3;", "13.5; 3;"), TOutcome::Named},
+                    {"addresses and tables at their bounds", atBounds,
+                     With(Numbers(kConnectionGood, 2), {{0, "0"}, {1, "0"}, {14, "255"}, {15, "255"}})},
                     {"a ninth line", kConnectionGood + "0; 0;\r\n"},
                     {"numbers apart by commas", Exported(kConnectionGood, ",", "\n"), "числа разделены запятой"},
                     {"numbers apart by TABs", Exported(kConnectionGood, "\t", "\r\n"), "числа разделены табуляцией"}};
+  const std::vector<TVariant> others = OtherKinds("connection table");
+  window.special.insert(window.special.end(), pastBounds.begin(), pastBounds.end());
+  window.special.insert(window.special.end(), others.begin(), others.end());
   Check(window);
   // The poll table, at start-up and when the constants window opens.
   auto poll = [] { return Range([](int i) { return IntToStr(SensorConstCache.PollEntry(i)); }, 8); };
@@ -305,6 +373,9 @@ TEST_F(ServiceFileVariants, TheConnectionTable) {
   TKind startup{"poll table at start-up", kUnit, "ConnectionTable.txt", kConnectionGood, kConnectionOlder,
                 [] { return ReadConnectionTable(&silentProblem); }, poll, good, older};
   startup.special = window.special;
+  // The poll table holds the addresses alone.
+  for (TVariant& v : startup.special)
+    if (v.name == "addresses and tables at their bounds") v.seen = With(good, {{0, "0"}, {7, "255"}});
   startup.beside = window.beside;
   Check(startup);
   TKind sensors = startup;
@@ -321,28 +392,52 @@ TEST_F(ServiceFileVariants, TheMainConstants) {
   k.beside = {{"ConnectionTable.txt", kConnectionGood}};
   // A decimal point, as an install with the point as its separator writes row 8: read with the
   // locale's, so that the signature and the write take it.
-  k.special = {{"another kind's file", kConnectionGood, TOutcome::Named},
-               {"a decimal point", Replace(kConstGood, "0,45;", "0.45;")},
-               {"an eleventh line", kConstGood + "5;\r\n"}};
+  // Each constant is 16 bits unsigned on the wire, line 9 in hundredths.
+  k.special = {{"a decimal point", Replace(kConstGood, "0,45;", "0.45;")},
+               {"an eleventh line", kConstGood + "5;\r\n"},
+               {"values at their bounds", WithLine(WithLine(WithLine(kConstGood, 1, "65535;"), 2, "0;"), 9, "655,35;"),
+                With(Numbers(kConstGood, 1), {{0, "65535"}, {1, "0"}, {8, "655,35"}})},
+               {"line 9 at its bound with a point", WithLine(kConstGood, 9, "655.35;"),
+                With(Numbers(kConstGood, 1), {{8, "655,35"}})},
+               {"65536 on line 1", WithLine(kConstGood, 1, "65536;"),
+                "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
+               {"-1 on line 1", WithLine(kConstGood, 1, "-1;"),
+                "в строке 1 («-1;») число -1 вне допустимого диапазона 0..65535"},
+               {"655,36 on line 9", WithLine(kConstGood, 9, "655,36;"),
+                "в строке 9 («655,36;») число 655,36 вне допустимого диапазона 0..655,35"},
+               {"-0,01 on line 9", WithLine(kConstGood, 9, "-0,01;"),
+                "в строке 9 («-0,01;») число -0,01 вне допустимого диапазона 0..655,35"}};
+  const std::vector<TVariant> others = OtherKinds("main constants");
+  k.special.insert(k.special.end(), others.begin(), others.end());
   Check(k);
   ASSERT_TRUE(ConstBOForm->CalcConstBOSignature());
 }
 
 TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
   Put(kUnit, "ConnectionTable.txt", Join({"5; 1;", "0; 2;", "0; 3;", "0; 4;", "0; 5;", "0; 6;", "0; 7;", "0; 8;"}));
-  const std::string sensorGood = SensorFile(",", 0), sensorOlder = SensorFile(",", 100);
+  const std::string sensorGood = SensorFile(","), sensorOlder = SensorFile(",", "25");
   Cells sensorCells, sensorOlderCells;
   for (int r = 0; r < kSensorConstRows; ++r) {
     sensorCells.push_back(SensorConstFileText(r, static_cast<float>(r) + 0.5f));
-    sensorOlderCells.push_back(SensorConstFileText(r, static_cast<float>(r + 100) + 0.5f));
+    sensorOlderCells.push_back(SensorConstFileText(r, static_cast<float>(r) + 0.25f));
   }
   TKind startup{"channel constants at start-up", kSensors, "ChannelConst_5.txt", kChannelGood, kChannelOlder,
                 [] { return ReadChannelConst(5, &silentProblem) == 1; },
                 [] { return Range([](int r) { return IntToStr(SensorConstCache.Int(r)); }, kChannelConstRows); },
                 Numbers(kChannelGood, 1), Numbers(kChannelOlder, 1)};
-  startup.special = {{"another kind's file", sensorGood, TOutcome::Named},
-                     {"a decimal point", Replace(kChannelGood, "3200;", "3200.5;"), TOutcome::Named},
-                     {"a tenth line", kChannelGood + "0;\r\n"}};
+  // Row 4 (line 5) is 24 bits on the wire, the others 16; all unsigned.
+  startup.special = {{"a decimal point", Replace(kChannelGood, "3200;", "3200.5;"), TOutcome::Named},
+                     {"an eleventh line", kChannelGood + "0;\r\n0;\r\n"},
+                     {"values at their bounds", WithLine(WithLine(WithLine(kChannelGood, 1, "0;"), 5, "16777215;"), 9, "65535;"),
+                      With(Numbers(kChannelGood, 1), {{0, "0"}, {4, "16777215"}, {8, "65535"}})},
+                     {"65536 on line 1", WithLine(kChannelGood, 1, "65536;"),
+                      "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
+                     {"-1 on line 2", WithLine(kChannelGood, 2, "-1;"),
+                      "в строке 2 («-1;») число -1 вне допустимого диапазона 0..65535"},
+                     {"16777216 on line 5", WithLine(kChannelGood, 5, "16777216;"),
+                      "в строке 5 («16777216;») число 16777216 вне допустимого диапазона 0..16777215"}};
+  const std::vector<TVariant> channelOthers = OtherKinds("channel constants");
+  startup.special.insert(startup.special.end(), channelOthers.begin(), channelOthers.end());
   Check(startup);
 
   // The window's sheet of channel 1 (sensor 5), the other file of the sensor good.
@@ -361,23 +456,54 @@ TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
                [] { return Range([](int r) { return SensorConstForm->SensorGrid(0)->Cells(1, r); }, kSensorConstRows); },
                sensorCells, sensorOlderCells, true};
   sensor.beside = {{"ChannelConst_5.txt", kChannelGood}};
-  sensor.special = {{"another kind's file", kChannelGood, TOutcome::Named},
-                    {"a decimal point", SensorFile(".", 0)},
-                    {"a 29th line", sensorGood + "0.0;\r\n"}};
+  // Each constant goes as its value x its row's scale, 16 bits unsigned: row 0 at 1, row 1 at 10,
+  // row 6 at 10000.
+  Cells bounds = sensorCells;
+  bounds[0] = SensorConstFileText(0, 65535.0f);
+  bounds[1] = SensorConstFileText(1, 6553.5f);
+  bounds[6] = SensorConstFileText(6, 6.5535f);
+  bounds[9] = SensorConstFileText(9, 0.0f);
+  sensor.special = {{"a decimal point", SensorFile(".")},
+                    {"a 29th line", sensorGood + "0.0;\r\n"},
+                    {"values at their bounds",
+                     WithLine(WithLine(WithLine(WithLine(sensorGood, 1, "65535;"), 2, "6553,5;"), 7, "6.5535;"), 10, "0;"),
+                     bounds},
+                    {"65536 at scale 1", WithLine(sensorGood, 1, "65536;"),
+                     "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
+                    {"6553,6 at scale 10", WithLine(sensorGood, 2, "6553,6;"),
+                     "в строке 2 («6553,6;») число 6553,6 вне допустимого диапазона 0..6553,5"},
+                    {"-0,1 at scale 10", WithLine(sensorGood, 2, "-0,1;"),
+                     "в строке 2 («-0,1;») число -0,1 вне допустимого диапазона 0..6553,5"},
+                    {"6,5536 at scale 10000", WithLine(sensorGood, 7, "6,5536;"),
+                     "в строке 7 («6,5536;») число 6,5536 вне допустимого диапазона 0..6,5535"}};
+  const std::vector<TVariant> sensorOthers = OtherKinds("sensor constants");
+  sensor.special.insert(sensor.special.end(), sensorOthers.begin(), sensorOthers.end());
   Check(sensor);
 }
 
 TEST_F(ServiceFileVariants, TheRelayTable) {
-  const std::vector<const char*> uses = {"Канал 1 \"Авар. максимум\"", "Не используется.", "Канал 3 \"Пар\"",
-                                         "Не используется.", "Не используется.", "Канал 8 \"Минимум\"",
-                                         "Не используется.", "Не используется."};
+  const std::vector<const char*>& uses = kRelayUses;
   const std::vector<const char*> older(8, "Канал 2 \"Максимум\"");
   TKind k{"relay table", kUnit, "RelaySettings.tbl", Utf8ToAnsi(RelayFile(uses, "Лог 1")),
           Utf8ToAnsi(RelayFile(older, "Лог 0")), [] { return RelaySettingsForm->LoadRelaySettings(); },
           [] { return Range([](int i) { return RelaySettingsForm->RelaySettingsGrid->Cells(1 + i % 3, 1 + i / 3); }, 24); },
           RelayCells(uses, "Лог 1"), RelayCells(older, "Лог 0")};
+  // Read whole or not at all: the grid writes the outputs in order, so one that stops at a line
+  // end before output 8 was cut; every output needs texts with a code.
+  const std::string good = Utf8ToAnsi(RelayFile(uses, "Лог 1"));
+  const auto cutAt = [&](const char* cell) { return good.substr(0, good.find(Utf8ToAnsi(cell))); };
   k.special = {{"its texts in UTF-8", RelayFile(uses, "Лог 1")},
-               {"another kind's file", kConnectionGood, TOutcome::Named}};
+               {"cut at the line end after output 3", cutAt("0,4,#4"), "в нем нет настроек выходов #4-#8 (файл обрезан?)"},
+               {"cut at the line end after output 7", cutAt("0,8,#8"), "в нем нет настроек выхода #8 (файл обрезан?)"},
+               {"cut at the line end inside output 5", cutAt("3,5,"),
+                "в нем нет настроек выходов #5-#8 (файл обрезан?)"},
+               {"a channel the unit lacks", Replace(good, Utf8ToAnsi("Канал 3 \"Пар\""), Utf8ToAnsi("Канал 9 \"Пар\"")),
+                "РЕЛЕ #3, Назанчение: значение «Канал 9 \"Пар\"» не распознано"},
+               {"a state the unit lacks", Replace(good, Utf8ToAnsi("2,4,Не используется.\r\n3,4,Лог 1"),
+                                                  Utf8ToAnsi("2,4,Не используется.\r\n3,4,Лог 2")),
+                "РЕЛЕ #4, Активное состояние: значение «Лог 2» не распознано"}};
+  const std::vector<TVariant> others = OtherKinds("relay table");
+  k.special.insert(k.special.end(), others.begin(), others.end());
   // The grid's reader cannot take the mark: named.
   k.skip = {"byte-order mark"};
   k.special.push_back({"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + RelayFile(uses, "Лог 1"), TOutcome::Named});

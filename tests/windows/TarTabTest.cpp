@@ -53,7 +53,26 @@ TEST(TarTableFile, AFileIsReadWholeOrNamed) {
       {"a number that does not read", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\nx; 3;"),
        "в строке 3 («x; 3;») нет числа", 0, 0, {}},
       {"a number beyond 32 bits", std::regex_replace(whole, std::regex("\r\n30; 3;"), "\r\n30; 99999999999;"),
-       "в строке 3 («30; 99999999999;») число вне допустимого диапазона", 0, 0, {}},
+       "в строке 3 («30; 99999999999;») число 99999999999 вне допустимого диапазона 0..65535", 0, 0, {}},
+      // Levels and volumes are 16 bits unsigned on the unit: a value past them would go as its low
+      // bits. The marker of line 1 goes nowhere and reads as written.
+      {"levels and volumes at their bounds", std::regex_replace(whole, std::regex("3520; 352;"), "65535; 0;"), "", 100,
+       352, {65535, 0}},
+      {"the last volume 65535", std::regex_replace(whole, std::regex("3520; 352;"), "0; 65535;"), "", 100, 352, {0, 65535}},
+      {"a volume of -10", std::regex_replace(whole, std::regex("\r\n3410; 341;"), "\r\n3410; -10;"),
+       "в строке 341 («3410; -10;») число -10 вне допустимого диапазона 0..65535", 0, 0, {}},
+      {"a volume of 65536", std::regex_replace(whole, std::regex("\r\n20; 2;"), "\r\n20; 65536;"),
+       "в строке 2 («20; 65536;») число 65536 вне допустимого диапазона 0..65535", 0, 0, {}},
+      {"a level of -1", std::regex_replace(whole, std::regex("3520; 352;"), "-1; 352;"),
+       "в строке 352 («-1; 352;») число -1 вне допустимого диапазона 0..65535", 0, 0, {}},
+      {"a level of 65536", std::regex_replace(whole, std::regex("\r\n20; 2;"), "\r\n65536; 2;"),
+       "в строке 2 («65536; 2;») число 65536 вне допустимого диапазона 0..65535", 0, 0, {}},
+      {"line 1's volume -1", std::regex_replace(whole, std::regex("^100; 1;"), "100; -1;"),
+       "в строке 1 («100; -1;») число -1 вне допустимого диапазона 0..65535", 0, 0, {}},
+      {"a marker of -1 on line 1", table(kTarTabPoints, -1), "", -1, 352, top},
+      // Another kind's file under a table's name, its first line a marker or not.
+      {"a connection table from sensor 100", table(8, 100), "в нем 8 строк, а нужно 352 (столько в таблице подключений)",
+       0, 0, {}},
   };
   for (const Case& c : cases) {
     const TTarTableFile file = ParseTarTableFile(c.bytes);
@@ -275,7 +294,7 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
   const Case cases[] = {
       {2, 5, "abc", "Таблица 3, строка 5, Объем, 10л: значение abc не является целым числом."},
       {1, 352, "65536", "Таблица 3, строка 352, Уровень, мм: значение 65536 вне допустимого диапазона."},
-      {2, 1, "-32769", "Таблица 3, строка 1, Объем, 10л: значение -32769 вне допустимого диапазона."},
+      {2, 1, "-1", "Таблица 3, строка 1, Объем, 10л: значение -1 вне допустимого диапазона."},
       {1, 9, "1,5", "Таблица 3, строка 9, Уровень, мм: значение 1,5 не является целым числом."},
       {2, 200, "", "Таблица 3, строка 200, Объем, 10л: значение  не является целым числом."},
       {1, 20, "$10", "Таблица 3, строка 20, Уровень, мм: значение $10 не является целым числом."},
@@ -311,22 +330,30 @@ TEST_F(TarTabWindow, ABadCellIsNamedAndNothingIsSavedSentOrSigned) {
   EXPECT_TRUE(TarTabForm->CalcTarTabSignature());
 }
 
-TEST_F(TarTabWindow, ANumberPastSixteenBitsIsShownAndRefusedByItsRow) {
+// A value the unit cannot hold is named at load with its line and never shown, so that it can be
+// neither signed nor written as its low bits; the engineer's "Нет" keeps the file as it is.
+TEST_F(TarTabWindow, ANumberPastSixteenBitsIsNamedAtLoadAndNeverShown) {
   StartOnPty();
   OpenWithDefaults();
   TarTabForm->TarTabPageControl->SetActivePageIndex(2);
-  std::string table = DefaultTarTableText();
-  table.replace(table.find("\r\n40; 42;\r\n") + 2, 7, "40; 70000;");
-  Write("TarTab3.txt", table);
-  ASSERT_TRUE(TarTabForm->LoadTarTable(3));
-  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 5), "70000");
-  EXPECT_EQ(TarTabForm->TarTable3->Cells(2, 6), "59");  // the next line as it was
-  answers = {MsgResultYes};
-  Click(TarTabForm->WriteTablToBo);
-  ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[1].text, Utf8ToAnsi("Таблица 3, строка 5, Объем, 10л: значение 70000 вне допустимого "
-                                         "диапазона. Таблица не сохранена."));
-  EXPECT_EQ(Read("TarTab3.txt"), table);
+  for (const char* value : {"70000", "-10"}) {
+    std::string table = DefaultTarTableText();
+    table.replace(table.find("\r\n40; 42;\r\n") + 2, 7, std::string("40; ") + value + ";");
+    Write("TarTab3.txt", table);
+    answers = {MsgResultNo};
+    EXPECT_FALSE(TarTabForm->LoadTarTable(3)) << value;
+    ASSERT_EQ(messages.size(), 2u) << value;
+    const std::string named = std::string("Файл TarTab3.txt поврежден: в строке 5 («40; ") + value + ";») число " +
+                              value + " вне допустимого диапазона 0..65535.\nЗаменить его файлом со значениями по умолчанию?";
+    EXPECT_EQ(AnsiToUtf8(messages[0].text).substr(0, named.size()), named);
+    EXPECT_EQ(messages[0].kind, MsgKindQuestion);
+    messages.clear();
+    for (int row = 1; row <= kTarTabPoints; ++row) ASSERT_EQ(TarTabForm->TarTable3->Cells(2, row), "") << row;
+    // Nothing to sign or write: the empty cells are refused.
+    EXPECT_FALSE(TarTabForm->CalcTarTabSignature());
+    messages.clear();
+    EXPECT_EQ(Read("TarTab3.txt"), table);
+  }
   EXPECT_EQ(Sent(), "");
 }
 
@@ -338,7 +365,7 @@ TEST_F(TarTabWindow, AWriteSendsElevenBlocksOneAnswerAtATime) {
   grid->SetCells(2, 1, "7");
   grid->SetCells(1, 40, "3341");   // 0x0D0D: a point of bytes 13 and 10 is just a point
   grid->SetCells(2, 40, "2570");   // 0x0A0A
-  grid->SetCells(2, 352, "-1");
+  grid->SetCells(2, 352, "65535");
   answers = {MsgResultYes};
   Click(TarTabForm->WriteTablToBo);
   EXPECT_EQ(AnsiToUtf8(messages.at(0).text), "Сохранить таблицу в файл TarTab2.txt ?");
