@@ -3,7 +3,8 @@
 // request the simulator got; the accounting table's titles after dialogs and a change of mode; a
 // calibration write that the unit leaves unanswered; service files saved "UTF-8 with BOM" by a
 // Windows editor reaching the unit as they say; connection tables with a DOS end byte or a ninth
-// line polled.
+// line polled; one with sensor addresses past a byte named at start and never polled.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -337,6 +338,60 @@ TEST_F(ConsoleInUse, ConnectionTablesWithADosEndByteOrANinthLineArePolled) {
     EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
     console_.Stop();
   }
+}
+
+// A connection table whose first sensor address is 300 and fifth -1, more than the unit's byte holds:
+// the warning over the main window names the line, and no poll goes out, as 0x2C or 0xFF or at all,
+// while the table stays so. The unit leaves "#81" unanswered, so the answer time-out (5 s) comes
+// only after the first poll tick (4.5 s after polling began). Once the file is put right and read
+// again (the sensor constants window), the console polls its sensors.
+TEST_F(ConsoleInUse, AConnectionTableWithAddressesPastAByteIsNamedAtStartAndNeverPolled) {
+  WriteConstantsFiles();
+  const fs::path table = dir_ / "Служебные" / "Константы БО" / "ConnectionTable.txt";
+  std::ofstream(table, std::ios::binary) << "300; 1;\r\n3; 2;\r\n4; 3;\r\n5; 4;\r\n-1; 5;\r\n6; 6;\r\n7; 7;\r\n8; 8;\r\n";
+  fs::remove(RequestLog());
+  harness::TUnitSimProcess unit;
+  ASSERT_TRUE(StartOnUnit(unit, {"--silent", "81"}, "5")) << ConsoleOutput();
+  const std::string warning = Window("Сообщение системы");
+  ASSERT_FALSE(warning.empty()) << ConsoleOutput();
+  {
+    const auto shot = ScreenWithPainted(warning);
+    ASSERT_TRUE(shot->Taken());
+    shot->Save("console_sdl_startup_sensor_address_past_a_byte.png");
+  }
+  EXPECT_NE(ConsoleOutput().find("Файл Служебные/Константы БО/ConnectionTable.txt поврежден: в строке 1 («300; 1;») "
+                                 "число 300 вне допустимого диапазона 0..255.\nДатчики не опрашиваются"),
+            std::string::npos)
+      << ConsoleOutput();
+  Keys(warning, {"Return"});
+  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+  const std::string main = Window("РК-4Т");
+  Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Режим запроса информации"
+  Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "#81 Информация о БО"
+  const std::string timeOut = Window("Сообщение системы");
+  ASSERT_FALSE(timeOut.empty()) << ConsoleOutput();
+  const auto polled = [&] {
+    std::vector<std::string> sensors;
+    for (const std::string& f : RequestsSince(0))
+      if (Code(f) == 52) sensors.push_back(f.substr(5, 2));
+    return sensors;
+  };
+  std::vector<int> codes;
+  for (const std::string& f : RequestsSince(0)) codes.push_back(Code(f));
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 81), codes.end()) << "the time-out is the one of #81";
+  EXPECT_EQ(polled(), std::vector<std::string>{}) << "nothing polled from a table not taken";
+  Keys(timeOut, {"Return"});
+  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << "3; 1;\r\n5; 2;\r\n4; 3;\r\n6; 4;\r\n7; 5;\r\n8; 6;\r\n0; 7;\r\n0; 8;\r\n";
+  Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Константы датчиков"
+  ASSERT_FALSE(Window("Константы датчиков").empty()) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor([&] { return polled().size() >= 2; }, 15s)) << ConsoleOutput();
+  std::vector<std::string> sensors = polled();
+  ASSERT_GE(sensors.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(sensors.begin(), sensors.begin() + 2), (std::vector<std::string>{"03", "05"}));
+  for (const std::string& a : sensors) EXPECT_TRUE(a != "2C" && a != "FF") << a;
+  EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 
 TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {
