@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -290,6 +291,15 @@ std::vector<TVariant> OtherKinds(const std::string& self) {
   return out;
 }
 
+// The file with line Line replaced by Text, whose Number lies past the bounds of its field: named
+// with the line, the number and the bounds.
+TVariant Past(const std::string& file, int line, const std::string& text, const std::string& number, const char* bounds) {
+  static std::vector<std::unique_ptr<std::string>> whys;  // the variants keep a pointer to their text
+  whys.push_back(std::make_unique<std::string>("в строке " + std::to_string(line) + " («" + text + "») число " + number +
+                                               " вне допустимого диапазона " + bounds));
+  return {number + " on line " + std::to_string(line), WithLine(file, line, text), whys.back()->c_str()};
+}
+
 // Cells with some replaced: {index, text}.
 Cells With(Cells cells, std::initializer_list<std::pair<int, const char*>> changes) {
   for (const auto& [i, text] : changes) cells[static_cast<std::size_t>(i)] = Utf8ToAnsi(text);
@@ -311,21 +321,14 @@ TEST_F(ServiceFileVariants, TheCalibrationTable) {
     repeated[2 * (row - 1) + 1] = "341";
   }
   // Levels and volumes are 16 bits unsigned on the unit; line 1's marker goes nowhere.
-  const auto bad = [](int line, const char* text, const char* number) {
-    return std::string("в строке ") + std::to_string(line) + " («" + text + "») число " + number +
-           " вне допустимого диапазона 0..65535";
-  };
-  static std::vector<std::string> whys;
-  whys = {bad(341, "3410; -10;", "-10"), bad(5, "65536; 5;", "65536"), bad(1, "100; -1;", "-1"),
-          bad(352, "3520; 65536;", "65536")};
   k.special = {{"a decimal point", Replace(k.good, "\r\n50; 5;\r\n", "\r\n50; 5.5;\r\n"), TOutcome::Named},
                {"levels and volumes at their bounds", WithLine(WithLine(k.good, 2, "0; 65535;"), 352, "65535; 0;"),
                 With(TableCells(0), {{2, "0"}, {3, "65535"}, {702, "65535"}, {703, "0"}})},
                {"a marker past 16 bits", WithLine(k.good, 1, "70000; 1;")},
-               {"a volume of -10", WithLine(k.good, 341, "3410; -10;"), whys[0].c_str()},
-               {"a level of 65536", WithLine(k.good, 5, "65536; 5;"), whys[1].c_str()},
-               {"line 1's volume -1", WithLine(k.good, 1, "100; -1;"), whys[2].c_str()},
-               {"the last volume 65536", WithLine(k.good, 352, "3520; 65536;"), whys[3].c_str()},
+               Past(k.good, 341, "3410; -10;", "-10", "0..65535"),
+               Past(k.good, 5, "65536; 5;", "65536", "0..65535"),
+               Past(k.good, 1, "100; -1;", "-1", "0..65535"),
+               Past(k.good, 352, "3520; 65536;", "65536", "0..65535"),
                {"341 lines", head, repeated},
                {"341 lines without the marker", Replace(head, "^100;", "500;"), "в нем 341 строка, а нужно 352"},
                {"a line past the format", k.good + "0; 0;\r\n"},
@@ -344,15 +347,10 @@ TEST_F(ServiceFileVariants, TheConnectionTable) {
   window.beside = {{"ConstBO.txt", kConstGood}};
   // Sensor addresses and table numbers are bytes on the wire.
   const std::string atBounds = WithLine(WithLine(kConnectionGood, 1, "0; 0;"), 8, "255; 255;");
-  const std::vector<TVariant> pastBounds = {
-      {"address 256", WithLine(kConnectionGood, 3, "256; 3;"),
-       "в строке 3 («256; 3;») число 256 вне допустимого диапазона 0..255"},
-      {"addresses 300 and -1", WithLine(WithLine(kConnectionGood, 3, "300; 3;"), 5, "-1; 5;"),
-       "в строке 3 («300; 3;») число 300 вне допустимого диапазона 0..255"},
-      {"address -1", WithLine(kConnectionGood, 5, "-1; 5;"),
-       "в строке 5 («-1; 5;») число -1 вне допустимого диапазона 0..255"},
-      {"table 256", WithLine(kConnectionGood, 2, "12; 256;"),
-       "в строке 2 («12; 256;») число 256 вне допустимого диапазона 0..255"}};
+  const std::vector<TVariant> pastBounds = {Past(kConnectionGood, 3, "256; 3;", "256", "0..255"),
+                                            Past(WithLine(kConnectionGood, 5, "-1; 5;"), 3, "300; 3;", "300", "0..255"),
+                                            Past(kConnectionGood, 5, "-1; 5;", "-1", "0..255"),
+                                            Past(kConnectionGood, 2, "12; 256;", "256", "0..255")};
   window.special = {{"a decimal point", Replace(kConnectionGood, "13; 3;", "13.5; 3;"), TOutcome::Named},
                     {"addresses and tables at their bounds", atBounds,
                      With(Numbers(kConnectionGood, 2), {{0, "0"}, {1, "0"}, {14, "255"}, {15, "255"}})},
@@ -399,14 +397,10 @@ TEST_F(ServiceFileVariants, TheMainConstants) {
                 With(Numbers(kConstGood, 1), {{0, "65535"}, {1, "0"}, {8, "655,35"}})},
                {"line 9 at its bound with a point", WithLine(kConstGood, 9, "655.35;"),
                 With(Numbers(kConstGood, 1), {{8, "655,35"}})},
-               {"65536 on line 1", WithLine(kConstGood, 1, "65536;"),
-                "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
-               {"-1 on line 1", WithLine(kConstGood, 1, "-1;"),
-                "в строке 1 («-1;») число -1 вне допустимого диапазона 0..65535"},
-               {"655,36 on line 9", WithLine(kConstGood, 9, "655,36;"),
-                "в строке 9 («655,36;») число 655,36 вне допустимого диапазона 0..655,35"},
-               {"-0,01 on line 9", WithLine(kConstGood, 9, "-0,01;"),
-                "в строке 9 («-0,01;») число -0,01 вне допустимого диапазона 0..655,35"}};
+               Past(kConstGood, 1, "65536;", "65536", "0..65535"),
+               Past(kConstGood, 1, "-1;", "-1", "0..65535"),
+               Past(kConstGood, 9, "655,36;", "655,36", "0..655,35"),
+               Past(kConstGood, 9, "-0,01;", "-0,01", "0..655,35")};
   const std::vector<TVariant> others = OtherKinds("main constants");
   k.special.insert(k.special.end(), others.begin(), others.end());
   Check(k);
@@ -430,12 +424,9 @@ TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
                      {"an eleventh line", kChannelGood + "0;\r\n0;\r\n"},
                      {"values at their bounds", WithLine(WithLine(WithLine(kChannelGood, 1, "0;"), 5, "16777215;"), 9, "65535;"),
                       With(Numbers(kChannelGood, 1), {{0, "0"}, {4, "16777215"}, {8, "65535"}})},
-                     {"65536 on line 1", WithLine(kChannelGood, 1, "65536;"),
-                      "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
-                     {"-1 on line 2", WithLine(kChannelGood, 2, "-1;"),
-                      "в строке 2 («-1;») число -1 вне допустимого диапазона 0..65535"},
-                     {"16777216 on line 5", WithLine(kChannelGood, 5, "16777216;"),
-                      "в строке 5 («16777216;») число 16777216 вне допустимого диапазона 0..16777215"}};
+                     Past(kChannelGood, 1, "65536;", "65536", "0..65535"),
+                     Past(kChannelGood, 2, "-1;", "-1", "0..65535"),
+                     Past(kChannelGood, 5, "16777216;", "16777216", "0..16777215")};
   const std::vector<TVariant> channelOthers = OtherKinds("channel constants");
   startup.special.insert(startup.special.end(), channelOthers.begin(), channelOthers.end());
   Check(startup);
@@ -468,14 +459,10 @@ TEST_F(ServiceFileVariants, TheChannelAndSensorConstants) {
                     {"values at their bounds",
                      WithLine(WithLine(WithLine(WithLine(sensorGood, 1, "65535;"), 2, "6553,5;"), 7, "6.5535;"), 10, "0;"),
                      bounds},
-                    {"65536 at scale 1", WithLine(sensorGood, 1, "65536;"),
-                     "в строке 1 («65536;») число 65536 вне допустимого диапазона 0..65535"},
-                    {"6553,6 at scale 10", WithLine(sensorGood, 2, "6553,6;"),
-                     "в строке 2 («6553,6;») число 6553,6 вне допустимого диапазона 0..6553,5"},
-                    {"-0,1 at scale 10", WithLine(sensorGood, 2, "-0,1;"),
-                     "в строке 2 («-0,1;») число -0,1 вне допустимого диапазона 0..6553,5"},
-                    {"6,5536 at scale 10000", WithLine(sensorGood, 7, "6,5536;"),
-                     "в строке 7 («6,5536;») число 6,5536 вне допустимого диапазона 0..6,5535"}};
+                    Past(sensorGood, 1, "65536;", "65536", "0..65535"),      // scale 1
+                    Past(sensorGood, 2, "6553,6;", "6553,6", "0..6553,5"),   // scale 10
+                    Past(sensorGood, 2, "-0,1;", "-0,1", "0..6553,5"),
+                    Past(sensorGood, 7, "6,5536;", "6,5536", "0..6,5535")};  // scale 10000
   const std::vector<TVariant> sensorOthers = OtherKinds("sensor constants");
   sensor.special.insert(sensor.special.end(), sensorOthers.begin(), sensorOthers.end());
   Check(sensor);
