@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -152,6 +154,19 @@ class TFile {
     return Page.substr(start, end - start);
   }
 
+  // The data pages that name the table whose definition starts on Definition as theirs and hold a
+  // row that is not deleted, from one pass over the whole file (kept for the next table of it).
+  const std::vector<std::uint32_t>& LivePagesOf(std::uint32_t Definition) {
+    if (!FOwnersRead) ReadOwners();
+    static const std::vector<std::uint32_t> none;
+    const auto it = FOwners.find(Definition);
+    return it == FOwners.end() ? none : it->second;
+  }
+
+  // The pages the file's map of free pages names (the first row of page 1): none where it does not
+  // read as one.
+  const std::set<std::uint32_t>& FreePages();
+
   // The row a row pointer (page << 8 | row) names, on a data page.
   TRow Row(std::uint32_t Pointer, const char* What) {
     TRow row{Pointer >> 8, Pointer & 0xFF, {}};
@@ -163,15 +178,50 @@ class TFile {
   }
 
  private:
+  void ReadOwners() {
+    FOwnersRead = true;
+    const std::size_t size = FFormat.PageSize, batch = 256;
+    std::string pages(size * batch, '\0');
+    for (std::uint32_t first = 0; first < FCount; first += batch) {
+      const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(batch, FCount - first));
+      const ssize_t got = pread(FHandle, pages.data(), size * count, static_cast<off_t>(first) * static_cast<off_t>(size));
+      if (got != static_cast<ssize_t>(size * count)) Damaged("the file cannot be read");
+      DatabaseProgress();
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t number = first + k;
+        char* bytes = pages.data() + k * size;
+        if (FKey != 0 && number != 0) {
+          const std::uint32_t key = FKey ^ number;
+          const unsigned char b[4] = {static_cast<unsigned char>(key), static_cast<unsigned char>(key >> 8),
+                                      static_cast<unsigned char>(key >> 16), static_cast<unsigned char>(key >> 24)};
+          Rc4(b, sizeof b, bytes, size);
+        }
+        const std::string_view page(bytes, size);
+        if (U8(page, 0) != kPageData) continue;
+        const unsigned rows = U16(page, FFormat.RowCount);
+        if (FFormat.RowCount + 2 + 2 * std::size_t(rows) > size) continue;
+        for (unsigned r = 0; r < rows; ++r)
+          if (!(U16(page, FFormat.RowCount + 2 + 2 * std::size_t(r)) & kRowSkipped)) {
+            FOwners[U32(page, 4)].push_back(number);
+            break;
+          }
+      }
+    }
+  }
+
   TFormat FFormat;
   std::uint32_t FKey;
   int FHandle = -1;
   std::uint32_t FCount = 0;
   std::map<std::uint32_t, std::string> FCache;
+  bool FOwnersRead = false;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> FOwners;
+  std::optional<std::set<std::uint32_t>> FFree;
 };
 
 struct TColumn {
   unsigned Type = 0, Number = 0, VarIndex = 0;
+  unsigned FixedOffset = 0, Size = 0;  // of a fixed column: where it stands after the column count
   bool Fixed = false;
   std::u16string Name;
 };
@@ -206,6 +256,8 @@ TDefinition ReadDefinition(TFile& File, std::uint32_t First) {
     c.Number = U16(def, at + f.ColumnNumber);
     c.VarIndex = U16(def, at + f.ColumnVarIndex);
     c.Fixed = (U8(def, at + f.ColumnFlags) & kColumnFixed) != 0;
+    c.FixedOffset = U16(def, at + f.ColumnFlags + (f.Jet4 ? 6 : 1));
+    c.Size = U16(def, at + f.ColumnFlags + (f.Jet4 ? 8 : 3));
     d.Columns.push_back(c);
   }
   for (TColumn& c : d.Columns) {
@@ -225,7 +277,9 @@ TDefinition ReadDefinition(TFile& File, std::uint32_t First) {
 }
 
 // The pages a usage map names: each must lie in the file.
-std::vector<std::uint32_t> UsedPages(TFile& File, std::uint32_t MapPointer) {
+// Beyond: bits of pages past the end of the file are passed over (the map of free pages reaches
+// past it), else they are damage.
+std::vector<std::uint32_t> UsedPages(TFile& File, std::uint32_t MapPointer, bool Beyond = false) {
   const TFormat& f = File.Format();
   const std::string map(File.Row(MapPointer, "a table's usage map").Bytes);
   std::vector<std::uint32_t> pages;
@@ -234,6 +288,7 @@ std::vector<std::uint32_t> UsedPages(TFile& File, std::uint32_t MapPointer) {
       for (unsigned b = 0; b < 8; ++b)
         if (U8(bitmap, i) >> b & 1) {
           const std::uint64_t p = base + i * 8 + b;
+          if (p >= File.Count() && Beyond) return;
           if (p >= File.Count()) Damaged("a table's usage map names a page past the end of the file");
           pages.push_back(static_cast<std::uint32_t>(p));
         }
@@ -252,6 +307,21 @@ std::vector<std::uint32_t> UsedPages(TFile& File, std::uint32_t MapPointer) {
     Damaged("a table's usage map is of no known kind");
   }
   return pages;
+}
+
+const std::set<std::uint32_t>& TFile::FreePages() {
+  if (!FFree) {
+    FFree.emplace();
+    try {
+      if (FCount > 1 && U8(Page(1, "the map of free pages"), 0) == kPageData && U32(Page(1, "the map of free pages"), 4) == 1) {
+        const std::vector<std::uint32_t> free = UsedPages(*this, 1u << 8, true);
+        FFree->insert(free.begin(), free.end());
+      }
+    } catch (const TDamage&) {
+      FFree->clear();
+    }
+  }
+  return *FFree;
 }
 
 // The bytes of a long value, its chain followed (each row once); Keep: collect them.
@@ -344,6 +414,65 @@ std::vector<std::size_t> VarOffsets(const TFormat& f, std::string_view Row, std:
   return offsets;
 }
 
+// Whether every live row of a page has the shape of a row of the table: the table's column count, or
+// one its listed rows have (Counts: rows written before a column was added count fewer), its fixed
+// columns before its variable ones, and the offsets of at least the variable columns it counts. A page
+// Access let go of keeps the number of the table it last held, but may hold another table's rows or
+// a long value's bytes: those are no rows of it.
+bool RowsOfTable(const TFile& File, std::string_view Page, const TDefinition& Def, const std::set<std::size_t>& Counts) {
+  const TFormat& f = File.Format();
+  const std::size_t width = f.Jet4 ? 2 : 1;
+  std::size_t most = 0, variables = 0;
+  for (const TColumn& c : Def.Columns) {
+    most = std::max<std::size_t>(most, c.Number + 1);
+    variables += !c.Fixed;
+  }
+  const unsigned rows = U16(Page, f.RowCount);
+  bool any = false;
+  for (unsigned r = 0; r < rows; ++r) {
+    unsigned flags = 0;
+    std::string_view row;
+    try {
+      row = File.RowOn(Page, r, flags);
+    } catch (const TDamage&) {
+      return false;
+    }
+    if (flags & kRowSkipped) continue;
+    any = true;
+    if (row.size() < width) return false;
+    const std::size_t count = f.Jet4 ? U16(row, 0) : U8(row, 0);
+    if (count != most && !Counts.count(count)) return false;
+    std::size_t fixedEnd = width, counted = 0;
+    for (const TColumn& c : Def.Columns) {
+      if (c.Fixed && c.Number < count) fixedEnd = std::max<std::size_t>(fixedEnd, width + c.FixedOffset + c.Size);
+      counted += !c.Fixed && c.Number < count;
+    }
+    if (variables == 0) {
+      if (fixedEnd + (count + 7) / 8 > row.size()) return false;
+      continue;
+    }
+    try {
+      std::size_t columns = 0;
+      const std::vector<std::size_t> offsets = VarOffsets(f, row, columns);
+      // A column dropped since keeps its place in the rows written before.
+      if (offsets.size() - 1 < counted || offsets.size() - 1 > count || offsets.front() < fixedEnd) return false;
+    } catch (const TDamage&) {
+      return false;
+    }
+  }
+  return any;
+}
+
+// Each row of a data page that is not deleted.
+void LiveRows(const TFile& File, std::string_view Page, const std::function<void(std::string_view)>& Row) {
+  const unsigned rows = File.RowCount(Page);
+  for (unsigned r = 0; r < rows; ++r) {
+    unsigned flags = 0;
+    const std::string_view row = File.RowOn(Page, r, flags);
+    if (!(flags & kRowSkipped)) Row(row);
+  }
+}
+
 // Every live row of a table: its extent, its columns' offsets, its long values (and for the catalog
 // the properties in its LvProp column).
 void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
@@ -351,7 +480,9 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
   const TDefinition def = ReadDefinition(File, DefinitionPage);
   // Rows of a table without variable columns hold no offsets for them (the library reads none).
   const bool variable = std::any_of(def.Columns.begin(), def.Columns.end(), [](const TColumn& c) { return !c.Fixed; });
-  for (const std::uint32_t p : UsedPages(File, def.UsageMap)) {
+  const std::vector<std::uint32_t> listed = UsedPages(File, def.UsageMap);
+  std::set<std::size_t> counts;  // the column counts of the rows on the listed pages
+  for (const std::uint32_t p : listed) {
     const std::string page(File.Page(p, "a data page"));
     // The library passes over a page that is not one of the table's data pages, and its rows with
     // it: the page was lost (zeroed, written over by another table's).
@@ -363,7 +494,9 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
     for (unsigned r = 0; r < rows; ++r) {
       unsigned flags = 0;
       const std::string_view row = File.RowOn(page, r, flags);
-      if ((flags & kRowSkipped) || !variable) continue;
+      if (flags & kRowSkipped) continue;
+      if (!row.empty()) counts.insert(f.Jet4 && row.size() >= 2 ? U16(row, 0) : U8(row, 0));
+      if (!variable) continue;
       std::size_t columns = 0;
       const std::vector<std::size_t> offsets = VarOffsets(f, row, columns);
       const std::size_t mask = (columns + 7) / 8, vars = offsets.size() - 1;
@@ -376,6 +509,27 @@ void CheckTable(TFile& File, std::uint32_t DefinitionPage, bool Catalog) {
         if (properties) CheckProperties(value);
       }
     }
+  }
+  // The library reads only the pages the usage map lists: a page of the table's rows it no longer
+  // lists (a bit of the map lost) would go without a word. Access writes a page anew elsewhere and
+  // lets the old one go with its rows as they were: such a page is in the file's map of free pages,
+  // or most of its rows are on a listed page still (a row or two changed since), where a lost page's
+  // rows are nowhere else.
+  const std::set<std::uint32_t> lookup(listed.begin(), listed.end());
+  std::vector<std::uint32_t> unlisted;
+  for (const std::uint32_t p : File.LivePagesOf(DefinitionPage))
+    if (!lookup.count(p) && !File.FreePages().count(p) && RowsOfTable(File, File.Page(p, "a data page"), def, counts)) unlisted.push_back(p);
+  if (unlisted.empty()) return;
+  std::set<std::size_t> rows;  // hashes of the listed pages' live rows
+  for (const std::uint32_t p : listed) LiveRows(File, File.Page(p, "a data page"), [&](std::string_view r) { rows.insert(std::hash<std::string_view>()(r)); });
+  for (const std::uint32_t p : unlisted) {
+    std::size_t kept = 0, all = 0;
+    LiveRows(File, File.Page(p, "a data page"), [&](std::string_view r) {
+      ++all;
+      kept += rows.count(std::hash<std::string_view>()(r));
+    });
+    if (2 * kept < all)
+      Damaged("page " + std::to_string(p) + " holds rows of " + (Catalog ? "the catalog" : "it") + " that its usage map does not list");
   }
 }
 
@@ -432,7 +586,8 @@ AnsiString TableDamage(const AnsiString& FileName, std::uint32_t DefinitionPage)
 void DamagedFile(const AnsiString& FileName, const AnsiString& Why) { ReadFailure(FileName, kDamagedFile + (": " + Why)); }
 
 void DamagedTable(const AnsiString& FileName, std::string_view Table, const AnsiString& Why) {
-  DamagedFile(FileName, "table " + Utf8ToAnsi(Table) + ": " + Why);
+  // The name whole: a letter the code page lacks is held, as in a file's name.
+  DamagedFile(FileName, "table " + OsTextToAnsi(Table) + ": " + Why);
 }
 
 }  // namespace office

@@ -2,14 +2,19 @@
 // What a database file (.mdb, .accdb) cannot be, checked before the database library reads a table of
 // it: a damaged file can make the library loop for ever or take gigabytes (a definition or a long
 // value whose pages run in a circle, a property record of length 0). The check reads the pages a
-// table's reading would read, and only those: the table's definition and its chain of pages, the
+// table's reading would read: the table's definition and its chain of pages, the
 // usage map and the data pages it names, each live row's extent and columns, the chains of its long
-// values (memo, OLE), and for the catalog the properties its rows carry.
+// values (memo, OLE), and for the catalog the properties its rows carry; and of every page of the
+// file, once, whether it is a data page of the table that holds rows.
 //
 // Refused ("" is a file with nothing found): a page the table's usage map lists that is not one of its
 // data pages (zeroed, or another table's: the library would pass over it and its rows without a
 // word), named "its usage map lists page N, which is not one of its data pages" ("the catalog's" for
-// the catalog); a page number, row, offset, count or size past the file,
+// the catalog); a data page that names the table as its own and holds a row that is not deleted, but
+// that the usage map does not list (a bit of the map lost: the library would leave its rows out),
+// named "page N holds rows of it that its usage map does not list" (one pass over the file's pages
+// for all its tables; a page Access freed holds no row); a page number, row, offset, count or size
+// past the file,
 // the page or the record holding it; a definition that is no definition; a chain of pages or a long
 // value that comes back to itself; a property record or entry of no length, or running past its
 // block. Page formats: Jet 3 (2 KB pages, one-byte column offsets with a jump table) and Jet 4 and

@@ -79,7 +79,9 @@ void CopyTables(const AnsiString& FileName, const std::set<std::string>& Names, 
   sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
   for (unsigned i = 0; i < mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-    if (entry->object_type != MDB_TABLE && entry->object_type != MDB_SYSTEM_TABLE) continue;
+    // Tables alone: the catalog's containers (Tables, Forms, Reports, ...), which the library lists
+    // as system tables, are none, and the page their number names is another table's or no table's.
+    if (entry->object_type != MDB_TABLE) continue;
     if (!Names.count(FoldedName(entry->object_name))) continue;
     if (const AnsiString why = TableDamage(FileName, static_cast<std::uint32_t>(entry->table_pg)); !why.empty())
       DamagedTable(FileName, entry->object_name, why);

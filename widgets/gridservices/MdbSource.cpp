@@ -107,7 +107,7 @@ std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
       std::string iso;
       if (end == std::string_view::npos || !AccessDate(p.Bytes.substr(i + 1, end - i - 1), iso)) {
         const std::string_view shown = p.Bytes.substr(i, end == std::string_view::npos ? 20 : end - i + 1);
-        Refusal = "the date " + Utf8ToAnsi(shown) + " is not one; write #yyyy-mm-dd#, #mm/dd/yyyy# or either with a time hh:mm:ss";
+        Refusal = "the date " + OsTextToAnsi(shown) + " is not one; write #yyyy-mm-dd#, #mm/dd/yyyy# or either with a time hh:mm:ss";
         return std::string();
       }
       out += "'" + iso + "'";
@@ -260,7 +260,7 @@ class TSqliteQuery : public IRecordSource {
   bool Next(std::vector<AnsiString>& Values) override {
     const int rc = sqlite3_step(FStatement.get());
     if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) throw EAdvGridError("Cannot run the query " + FWhat + ": " + Utf8ToAnsi(sqlite3_errmsg(FDb.get())));
+    if (rc != SQLITE_ROW) throw EAdvGridError("Cannot run the query " + FWhat + ": " + OsTextToAnsi(sqlite3_errmsg(FDb.get())));
     // The caller may have moved the last row's values out: a row of many values would grow the
     // vector step by step.
     Values.clear();
@@ -313,7 +313,8 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   if (const AnsiString why = FileRefusal(FileName); !why.empty()) ReadFailure(FileName, why);
   if (const AnsiString why = CatalogDamage(FileName); !why.empty())
     DamagedFile(FileName, why);
-  const AnsiString what = CellTextToAnsi(SQL) + " on " + FileName;
+  // The query and the names SQLite quotes whole: a letter the code page lacks is held.
+  const AnsiString what = OsTextToAnsi(CellTextToUtf8(SQL)) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
   if (refusal.empty()) query = LimitForTop(AccessArithmetic(query), refusal);
@@ -330,7 +331,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   const auto size = static_cast<sqlite3_int64>(image->size());
   auto* bytes = reinterpret_cast<unsigned char*>(image->data());
   if (size > 0 && sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
-    ReadFailure(FileName, "the copy of its tables cannot be read: " + Utf8ToAnsi(sqlite3_errmsg(db.get())));
+    ReadFailure(FileName, "the copy of its tables cannot be read: " + OsTextToAnsi(sqlite3_errmsg(db.get())));
   const auto names = CopysNames(db.get());
   std::set<std::string> folded;
   for (const auto& n : names) folded.insert(n.first);
@@ -338,7 +339,7 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
     return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what);
-  const AnsiString reason = Utf8ToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
+  const AnsiString reason = OsTextToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
   sqlite3_finalize(raw);
   throw EAdvGridError("Cannot run the query " + what + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
 }

@@ -78,7 +78,7 @@ std::map<int, TEntryExtras> DefinitionExtras(MdbTableDef* Table, std::uint64_t F
 MdbCatalogEntry* CatalogEntry(MdbHandle* Mdb, const std::function<bool(const MdbCatalogEntry*)>& Match) {
   for (unsigned i = 0; i < Mdb->num_catalog; ++i) {
     auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(Mdb->catalog, i));
-    if ((e->object_type == MDB_TABLE || e->object_type == MDB_SYSTEM_TABLE) && Match(e)) return e;
+    if (e->object_type == MDB_TABLE && Match(e)) return e;
   }
   return nullptr;
 }
@@ -401,7 +401,7 @@ const char* DeclaredType(const TColumn& Column) {
 void CopyTable(const AnsiString& FileName, MdbCatalogEntry* Entry, sqlite3* Db) {
   TTableReader reader(FileName, Entry, true);
   const std::string name = Entry->object_name;
-  auto failed = [&] { ReadFailure(FileName, "table " + Utf8ToAnsi(name) + ": " + Utf8ToAnsi(sqlite3_errmsg(Db))); };
+  auto failed = [&] { ReadFailure(FileName, "table " + OsTextToAnsi(name) + ": " + OsTextToAnsi(sqlite3_errmsg(Db))); };
   std::string create = "CREATE TABLE " + QuotedName(name) + " (", insert = "INSERT INTO " + QuotedName(name) + " VALUES (";
   std::vector<std::size_t> shown;  // the columns copied
   for (std::size_t i = 0; i < reader.Columns().size(); ++i) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -342,7 +343,7 @@ TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
   const std::string parens(20000, '('), closing(20000, ')');
   std::string minus;
   for (int i = 0; i < 20000; ++i) minus += "- ";
-  for (const std::string inner : {parens + "3 * 4" + closing, minus + "5", "CASE WHEN " + parens + "1" + closing + " THEN 2 END"}) {
+  for (const std::string& inner : {parens + "3 * 4" + closing, minus + "5", "CASE WHEN " + parens + "1" + closing + " THEN 2 END"}) {
     const std::string sql = "SELECT 1 + 2 AS a, " + inner + " AS b FROM Shippers";
     SCOPED_TRACE(sql.substr(0, 40));
     const std::string rewritten = office::AccessArithmetic(sql);
@@ -382,6 +383,45 @@ TEST_F(DatabaseFiles, TableNamesWithQuotes) {
     if (*how) g->LoadFromMDBSQL(file, how);
     else g->LoadFromMDBTable(file, "ab\"\"\"xxx");
     ExpectSameRows(GridRows(g.get()), theirs);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The catalog's containers (Tables, Forms, Reports, ...) are no tables: a user's table of such a name
+// loads (a genuine file's "Tables", as mdb-reader reads it, and a third-party writer's table renamed
+// to each container's name by golden/RenameTable.py, as before its renaming), and a query naming a container that no table
+// of the file bears is refused as SQLite refuses any table there is not.
+TEST_F(DatabaseFiles, TablesNamedAsTheCatalogsContainers) {
+  auto g = RecordGrid();
+  const AnsiString genuine = File("table-named-Tables.mdb");
+  const TRows theirs = MdbReaderTables(genuine, {"Tables"}).at(0);
+  ASSERT_EQ(theirs.size(), 15u);
+  g->LoadFromMDBTable(genuine, "Tables");
+  ExpectSameRows(GridRows(g.get()), theirs);
+  for (const char* container : {"Reports", "Forms", "Scripts", "SysRel", "Relationships"}) {
+    const std::string sql = std::string("SELECT * FROM ") + container;
+    EXPECT_EQ(gridtest::Message([&] { g->LoadFromMDBSQL(genuine, sql); }),
+              "Cannot run the query " + sql + " on " + AnsiToUtf8(genuine) + ": no such table: " + container);
+  }
+
+  const std::string src = std::getenv("RK4T_SOURCE_DIR") ? std::getenv("RK4T_SOURCE_DIR") : ".";
+  const AnsiString flat = tmp_ / "flat.mdb";
+  Output("python3 " + Arg(src + "/tests/widgets/gridservices/golden/FlatRows.py") + " 40 " + Arg(AnsiToUtf8(flat)));
+  const std::vector<std::string> names = {"Tables", "Forms", "Reports", "Modules", "Scripts", "Relationships", "Databases", "SysRel", "DataAccessPages"};
+  std::string copies;
+  for (const std::string& name : names) copies += " " + name + " " + Arg(AnsiToUtf8(tmp_ / (name + ".mdb")));
+  Output("python3 " + Arg(src + "/tests/widgets/gridservices/golden/RenameTable.py") + " " + Arg(AnsiToUtf8(flat)) + " Замеры" + copies);
+  EXPECT_EQ(MdbExportRows(tmp_ / "Forms.mdb", "Forms").size(), 41u);
+  g->LoadFromMDBTable(flat, office::CellTextFromUtf8("Замеры"));
+  const TRows original = GridRows(g.get());
+  ASSERT_EQ(original.size(), 41u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    g->LoadFromMDBTable(tmp_ / (name + ".mdb"), name);
+    EXPECT_EQ(GridRows(g.get()), original);
   }
 }
 

@@ -257,12 +257,12 @@ TEST_F(DatabaseFiles, TopRefusedWhereSqliteHasNoPlaceForIt) {
       {"SELECT TOP x ProductName FROM Products", "TOP takes a whole number of rows"},
       {"SELECT TOP 2 ProductName FROM Products UNION SELECT CompanyName FROM Shippers",
        "TOP before UNION, INTERSECT or EXCEPT is not supported; put that part in a subquery"},
-      {"SELECT * FROM Ümlaut", "no such table: ?mlaut"},
+      {"SELECT * FROM Ümlaut", "no such table: Ümlaut"},
   };
   for (const auto& [sql, reason] : cases) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(Message([&] { g->LoadFromMDBSQL(file, office::CellTextFromUtf8(sql)); }),
-              "Cannot run the query " + AnsiToUtf8(Utf8ToAnsi(sql)) + " on " + AnsiToUtf8(file) + ": " + reason);
+              AnsiToUtf8(OsTextToAnsi("Cannot run the query " + sql + " on " + AnsiToOsName(file) + ": " + reason)));
     EXPECT_EQ(g->RowCount(), 4);
     EXPECT_EQ(office::CellTextToUtf8(g->GetCellEx(1, 3)), "Federal Shipping");
   }
