@@ -8,21 +8,24 @@
 //   "СОМ порт не выбран. Выбрать?" instead. A port that cannot be opened shows "Порт занят" with the
 //   reason on a second line, and panel 2 becomes "n/a"; "CurrCOMM" keeps the name, so the next
 //   start tries it again (only "Терминал" changes it). A port that vanishes while
-//   open is closed, the reader stops, panel 2 shows "n/a" and one error names it; "CurrCOMM" keeps
-//   the port's name.
+//   open is closed, the reader stops, panel 2 shows "n/a" and one error names it, with the
+//   transfers it ended as the time-out names them; "CurrCOMM" keeps the port's name.
 // - What a service window may use of the link is IUnitLink (link/UnitLink.h): requests go to the
 //   unit address of status panel 4.
 // - The answer time-out ("WaitAnsewer" seconds) runs from the first send that is still unanswered: a
-//   later send leaves it running, a good frame of any code stops it, a bad one does not. When it
-//   runs out every service window's transfer in flight ends (bars and labels hidden, a late answer
-//   ignored), then "Истек интервал ожидания ответа от БО." is shown, once at a time.
+//   later send leaves it running, a good frame of any code stops it the moment it arrives (whatever
+//   dialog is open then), a bad one does not. When it runs out, every service window's transfer in
+//   flight ends (bars and labels hidden, a late answer ignored) and one message says why: "Ответ
+//   БО поврежден (...)" when a bad frame came since the send, else "Истек интервал ожидания ответа
+//   от БО.", then a line per transfer ended: how many blocks reached the unit or came from it, and
+//   what the unit or the window holds now. A bare time-out is shown once at a time.
 // - A bad frame (wrong LRC, odd, not upper-case hexadecimal, longer than 1024 characters) blinks the
 //   CRC indicator for 500 ms and is dropped. A good frame blinks RX for 100 ms, a send TX.
 // - A good answer shorter than its command's data is dropped after stopping the time-out.
 // - With "Автоматическое определение адреса БО" checked, a good frame from an address above 99 makes
 //   that address the unit address (panel 4); "AdrBO" is written only when the address changes.
-// - Frames that arrive while an answer waits in a dialog stay queued and are handled in order
-//   after it.
+// - Frames that arrive while an answer waits in a dialog are assembled and checked at once (lamps,
+//   line monitor, time-out, address) and handled in order after it.
 // - Answer 52 (a measurement or a no-signal record of channel 1..8) marks the channel present,
 //   restarts its no-data timer and fills its rows: the summary and accounting rows are
 //   overwritten, the channel's detailed table gains one row. A record of a channel index above 7
@@ -234,8 +237,12 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   void SetLineMonitorReceives(bool On) override;
   void SetLineMonitorHooks(TByteHook ByteHook, TFrameHook FrameHook) override;
   TWinControl* LinkWindow() override;
-  // One assembly pass over the queued bytes; a pass started while another waits does nothing.
+  // Checks every frame complete in the byte queue, then hands the answers waiting to the dispatcher
+  // in order, unless an answer's handler waits in a dialog: the answers then wait for it.
   void AssembleFrames();
+  // Every frame complete in the byte queue assembled and checked now: the lamps, the line monitor,
+  // the time-out and the address adoption see it, and a good one waits for the dispatcher.
+  void TakeArrivedFrames();
 
   void RSTimerTimer(TObject* Sender);
   void GetRSListTimerTimer(TObject* Sender);
@@ -251,10 +258,12 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   TFrameHook LineMonitorFrameHook;
 
   // ---- the dispatcher (MainDebugMegaDispatch.cpp) ----------------------------------------------
-  // Checks the complete frame in RxFrame and acts on its command code.
+  // Acts on the answer taken (Answer) by its command code.
   void DispatchResponse();
   // Every service window's transfer in flight ends: its bar and label go, a late answer is ignored.
-  void EndTransfers();
+  // Returns a line per transfer ended (each after a line feed): what reached the unit or came
+  // from it and what the unit or the window holds now; empty when none was in flight.
+  AnsiString EndTransfers();
 
   // ---- measurements (MainDebugMegaMeasure.cpp) -------------------------------------------------
   // The answer-52 case of the dispatcher, on the decoded frame.
@@ -501,7 +510,11 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   void SendFrame(const Byte* Frame, int Last);
   // The unit address taken from a good frame.
   void AdoptAddress(Byte Address);
-  bool FAssembling = false;
+  // What went wrong with the frames since the first unanswered send: the cause a time-out names.
+  enum TLineFault { lfNone, lfBadLrc, lfBadFrame, lfTooLong };
+  TLineFault FLineFault = lfNone;
+  void NoteBadFrame(TLineFault Fault);
+  bool FDispatching = false;
   bool FTimeoutShown = false;
   bool FArchiveWarningShown = false;
 };

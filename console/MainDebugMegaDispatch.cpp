@@ -6,6 +6,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumConv.h"
 #include "windows/AdrBO.h"
+#include "windows/ChangeAdrBO.h"
 #include "windows/ConstBO.h"
 #include "windows/ConstMemoryDump.h"
 #include "windows/GetArcData.h"
@@ -24,31 +25,28 @@ void TMainForm::AdoptAddress(Byte Address) {
   if (SetAdrBOForm) SetAdrBOForm->AdrBOText->SetText(text);
 }
 
-void TMainForm::EndTransfers() {
-  if (SensorConstForm) SensorConstForm->AnswerTimedOut();
-  if (TarTabForm) TarTabForm->AnswerTimedOut();
-  if (ConstBOForm) ConstBOForm->AnswerTimedOut();
-  if (RelaySettingsForm) RelaySettingsForm->AnswerTimedOut();
-  if (Form2) Form2->AnswerTimedOut();
-  if (frmLogBO) frmLogBO->AnswerTimedOut();
-  if (frmConstMemoryDump) frmConstMemoryDump->AnswerTimedOut();
+AnsiString TMainForm::EndTransfers() {
+  AnsiString ended;
+  const auto add = [&ended](const AnsiString& line) {
+    if (!line.empty()) ended += "\n" + line;
+  };
+  if (TarTabForm) add(TarTabForm->AnswerLost());
+  if (ConstBOForm) add(ConstBOForm->AnswerLost());
+  if (RelaySettingsForm) add(RelaySettingsForm->AnswerLost());
+  if (SensorConstForm) add(SensorConstForm->AnswerLost());
+  if (SetDateTimeForm) add(SetDateTimeForm->AnswerLost());
+  if (ChangeAdrBOForm) add(ChangeAdrBOForm->AnswerLost());
+  if (Form2) add(Form2->AnswerLost());
+  if (frmLogBO) add(frmLogBO->AnswerLost());
+  if (frmConstMemoryDump) add(frmConstMemoryDump->AnswerLost());
+  return ended;
 }
 
 void TMainForm::DispatchResponse() {
-  struct TFrameDone {
-    TSerialLink* link;
-    ~TFrameDone() { link->ResetFrame(); }
-  } done{this};
-
-  if (!CheckAndDecodeFrame()) {
-    CRCFailedInicator->SetPosition(10);
-    CRCFailedTimer->SetEnabled(true);
-    return;
-  }
-  WaitAnsewerTimer->SetEnabled(false);
-  AdoptAddress(DecodedFrame[0]);
-  const Byte code = DecodedFrame[1];
-  if (!AnswerLengthOk(code, DecodedFrame + 2, DataBytes())) return;
+  const Byte code = Answer[1];
+  const Byte* data = Answer + 2;
+  const int dataBytes = AnswerDataBytes();
+  if (!AnswerLengthOk(code, data, dataBytes)) return;
 
   switch (code) {
     case CMD52GetMesChannel:
@@ -64,12 +62,12 @@ void TMainForm::DispatchResponse() {
     case CMD56WriteConstSens:
     case CMD57ReadConstSens:
     case CMD58SignConstSens:
-      if (SensorConstForm) SensorConstForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (SensorConstForm) SensorConstForm->HandleAnswer(code, data, dataBytes);
       break;
     case CMD59WriteTarTabBlock:
     case CMD60ReadTarTabBlock:
     case CMD61SignTarTab:
-      if (TarTabForm) TarTabForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (TarTabForm) TarTabForm->HandleAnswer(code, data, dataBytes);
       break;
     case CMD62WriteTableConnection:
     case CMD63ReadTableConnection:
@@ -77,37 +75,38 @@ void TMainForm::DispatchResponse() {
     case CMD65WriteConstBO:
     case CMD66ReadConstBO:
     case CMD67SignConstBO:
-      if (ConstBOForm) ConstBOForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (ConstBOForm) ConstBOForm->HandleAnswer(code, data, dataBytes);
       break;
     case CMD68WriteRelaySettings:
     case CMD69ReadRelaySettings:
     case CMD70SignRelaySettings:
-      if (RelaySettingsForm) RelaySettingsForm->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (RelaySettingsForm) RelaySettingsForm->HandleAnswer(code, data, dataBytes);
       break;
     case CMD73GetArcState:
     case CMD74ReadArcBlock:
     case CMD75EraseArc:
-      if (Form2) Form2->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (Form2) Form2->HandleAnswer(code, data, dataBytes);
       break;
     case CMD83GetLogState:
     case CMD84ReadLogBlock:
-      if (frmLogBO) frmLogBO->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (frmLogBO) frmLogBO->HandleAnswer(code, data, dataBytes);
       break;
     case CMD86WriteMemoryDumpBlock:
     case CMD87ReadMemoryDumpBlock:
-      if (frmConstMemoryDump) frmConstMemoryDump->HandleAnswer(code, DecodedFrame + 2, DataBytes());
+      if (frmConstMemoryDump) frmConstMemoryDump->HandleAnswer(code, data, dataBytes);
       break;
     case CMD77SetTimeBO:
       SetDateTimeForm->TimeSetAnswered();
       break;
     case CMD78GetTimeBO:
-      SetDateTimeForm->ShowTimeBO(DecodedFrame + 2);
+      SetDateTimeForm->ShowTimeBO(data);
       break;
     case CMD81GetBOInfo:
-      Report(FormatUnitInfo(DecodedFrame), MsgKindInfo);
+      Report(FormatUnitInfo(Answer), MsgKindInfo);
       break;
     case CMD82ChangeAdrBO:
-      Report("Адрес БО изменен на "_a + IntToStr(DecodedFrame[0]), MsgKindInfo);
+      if (ChangeAdrBOForm) ChangeAdrBOForm->ChangeAnswered();
+      Report("Адрес БО изменен на "_a + IntToStr(Answer[0]), MsgKindInfo);
       break;
     default:
       break;

@@ -77,8 +77,10 @@ Byte TMainForm::UnitAddress() const { return static_cast<Byte>(IntegerValue(Pane
 void TMainForm::SendFrame(const Byte* Frame, int Last) {
   TXBar->SetPosition(10);
   TXBarTimer->SetEnabled(true);
-  if (!WriteFrame(Frame, 1, Last) && PortError().Kind == sekGone) PortLost();
+  // A bad frame before this request is no damaged answer to it.
+  if (!WaitAnsewerTimer->GetEnabled()) FLineFault = lfNone;
   WaitAnsewerTimer->SetEnabled(true);
+  if (!WriteFrame(Frame, 1, Last) && PortError().Kind == sekGone) PortLost();
 }
 
 int TMainForm::SendRawFrame(int Length) {
@@ -119,7 +121,11 @@ void TMainForm::PortLost() {
   const TSerialError error = PortError();
   RSTimer->SetEnabled(false);
   ShowPortName(AnsiString());
-  Report("Связь с портом "_a + name + " потеряна."_a + "\n" + PortErrorText(error, name), MsgKindError);
+  // No answer can come now: the transfers end here, and no time-out follows for them.
+  WaitAnsewerTimer->SetEnabled(false);
+  FLineFault = lfNone;
+  const AnsiString ended = EndTransfers();
+  Report("Связь с портом "_a + name + " потеряна."_a + "\n" + PortErrorText(error, name) + ended, MsgKindError);
 }
 
 void TMainForm::RSTimerTimer(TObject*) {
@@ -131,43 +137,77 @@ void TMainForm::RSTimerTimer(TObject*) {
 void TMainForm::GetRSListTimerTimer(TObject*) { AssembleFrames(); }
 
 void TMainForm::AssembleFrames() {
-  // A pass that waits in a dialog owns the frame state; the bytes wait for it in the queue.
-  if (FAssembling) return;
-  FAssembling = true;
-  GetRSListTimer->SetEnabled(false);
-  struct TPassEnd {
-    TMainForm* form;
-    ~TPassEnd() {
-      form->FAssembling = false;
-      form->GetRSListTimer->SetEnabled(true);
-    }
-  } end{this};
+  TakeArrivedFrames();
+  // A handler waiting in a dialog still reads its answer: the answers after it wait their turn.
+  if (FDispatching) return;
+  FDispatching = true;
+  struct TDispatchEnd {
+    bool& flag;
+    ~TDispatchEnd() { flag = false; }
+  } end{FDispatching};
+  while (TakeAnswer()) DispatchResponse();
+}
+
+void TMainForm::NoteBadFrame(TLineFault Fault) {
+  CRCFailedInicator->SetPosition(10);
+  CRCFailedTimer->SetEnabled(true);
+  // Only while a request waits is a bad frame its answer.
+  if (WaitAnsewerTimer->GetEnabled()) FLineFault = Fault;
+}
+
+void TMainForm::TakeArrivedFrames() {
   for (;;) {
     const TCollectResult r = CollectFrame();
     if (r == crEnd) break;
     if (r == crTooLong) {
-      CRCFailedInicator->SetPosition(10);
-      CRCFailedTimer->SetEnabled(true);
+      NoteBadFrame(lfTooLong);
       continue;
     }
     if (LineMonitorOn == 1 && LineMonitorFrameHook) LineMonitorFrameHook(FrameText());
     RXBar->SetPosition(10);
     RXBarTimer->SetEnabled(true);
-    DispatchResponse();
+    const bool good = CheckAndDecodeFrame();
+    if (good) {
+      // The unit answered in time, whenever its answer is handled.
+      WaitAnsewerTimer->SetEnabled(false);
+      FLineFault = lfNone;
+      AdoptAddress(DecodedFrame[0]);
+      QueueAnswer();
+    } else {
+      NoteBadFrame(RxDecodedLength > 0 ? lfBadLrc : lfBadFrame);
+    }
+    ResetFrame();
   }
 }
 
+namespace {
+
+// The first line of a time-out's message, by what the frames since the send showed (TLineFault).
+const char* const kUnansweredTexts[] = {
+    "Истек интервал ожидания ответа от БО.",
+    "Ответ БО поврежден (ошибка контрольной суммы).",
+    "Ответ БО поврежден (недопустимые символы в кадре).",
+    "Ответ БО поврежден (кадр не закончен).",
+};
+
+}  // namespace
+
 void TMainForm::WaitAnsewerTimerTimer(TObject*) {
   WaitAnsewerTimer->SetEnabled(false);
+  const AnsiString cause = Utf8ToAnsi(kUnansweredTexts[FLineFault]);
+  FLineFault = lfNone;
   // Before the message waits: an answer that comes while it is shown finds no transfer to drive.
-  EndTransfers();
-  if (FTimeoutShown) return;
+  const AnsiString ended = EndTransfers();
+  // A transfer cut is always told; a bare time-out once at a time.
+  if (ended.empty() && FTimeoutShown) return;
+  const bool shown = FTimeoutShown;
   FTimeoutShown = true;
   struct TShown {
     bool& flag;
-    ~TShown() { flag = false; }
-  } shown{FTimeoutShown};
-  Report("Истек интервал ожидания ответа от БО."_a, MsgKindError);
+    bool before;
+    ~TShown() { flag = before; }
+  } restore{FTimeoutShown, shown};
+  Report(cause + ended, MsgKindError);
 }
 
 void TMainForm::TXBarTimerTimer(TObject*) {

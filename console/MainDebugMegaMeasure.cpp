@@ -62,7 +62,7 @@ void TMainForm::InitDisplays() {
 }
 
 void TMainForm::HandleMeasurement() {
-  const TMeasurementRecord rec(DecodedFrame + 2, DataBytes());
+  const TMeasurementRecord rec(Answer + 2, AnswerDataBytes());
   const int c = rec.Channel();
   // No table has a row for a channel index above 7: such a record is ignored whole.
   if (c >= kChannelCount) return;
@@ -79,14 +79,14 @@ void TMainForm::HandleMeasurement() {
 }
 
 void TMainForm::ShowSummaryRow(int Channel) {
-  const TMeasurementRecord rec(DecodedFrame + 2, DataBytes());
+  const TMeasurementRecord rec(Answer + 2, AnswerDataBytes());
   const int row = Channel + 1;
   SystemSvodGrid->SetCellEx(0, row, rec.DateTimeText());
   FillRecordRow(SystemSvodGrid, row, rec);
 }
 
 void TMainForm::ShowAccountingRow(int Channel) {
-  const TMeasurementRecord rec(DecodedFrame + 2, DataBytes());
+  const TMeasurementRecord rec(Answer + 2, AnswerDataBytes());
   const int row = Channel + 1;
   SmallTableInfo->SetCellEx(0, row, rec.DateTimeText());
   SmallTableInfo->SetCellEx(11, row, IntToStr(rec.SensorAddress()));
@@ -97,7 +97,7 @@ void TMainForm::ShowAccountingRow(int Channel) {
 }
 
 void TMainForm::ShowChannelRow(int Channel) {
-  const TMeasurementRecord rec(DecodedFrame + 2, DataBytes());
+  const TMeasurementRecord rec(Answer + 2, AnswerDataBytes());
   ChannelSheet(Channel)->SetCaption("Адрес "_a + IntToStr(rec.SensorAddress()));
   TAdvStringGrid* grid = ChannelGrid(Channel);
   grid->SetRowCountEx(grid->GetRowCountEx() + 1);
@@ -113,7 +113,7 @@ void TMainForm::ShowChannelRow(int Channel) {
 }
 
 void TMainForm::ShowNoSignalRow(int Channel) {
-  const TMeasurementRecord rec(DecodedFrame + 2, DataBytes());
+  const TMeasurementRecord rec(Answer + 2, AnswerDataBytes());
   const int row = Channel + 1;
   const AnsiString time = rec.DateTimeText();
   SystemSvodGrid->SetCellEx(0, row, time);

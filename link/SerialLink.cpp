@@ -147,3 +147,31 @@ void TSerialLink::ResetFrame() {
   RxInFrame = 0;
   RxCount = 0;
 }
+
+void TSerialLink::QueueAnswer() {
+  if (RxDecodedLength < 6) return;
+  const auto bytes = static_cast<std::size_t>(RxDecodedLength - 3);
+  FAnswers.emplace_back(reinterpret_cast<const char*>(DecodedFrame), bytes);
+  FAnswerQueueBytes += bytes;
+  while (FAnswerQueueBytes > kAnswerQueueLimit && FAnswers.size() > 1) {
+    FAnswerQueueBytes -= FAnswers.front().size();
+    FAnswers.pop_front();
+  }
+}
+
+void TSerialLink::ClearAnswers() {
+  FAnswers.clear();
+  FAnswerQueueBytes = 0;
+}
+
+bool TSerialLink::TakeAnswer() {
+  if (FAnswers.empty()) return false;
+  const AnsiString bytes = std::move(FAnswers.front());
+  FAnswers.pop_front();
+  FAnswerQueueBytes -= bytes.size();
+  std::memcpy(Answer, bytes.data(), bytes.size());
+  Answer[bytes.size()] = '\r';
+  Answer[bytes.size() + 1] = '\n';
+  AnswerBytes = static_cast<int>(bytes.size());
+  return true;
+}

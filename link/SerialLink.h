@@ -10,6 +10,11 @@
 // - Assembly drops everything outside ':' ... CR LF; a ':' inside a frame starts it again; a 0x00
 //   ends the pass and is dropped, the rest waits for the next pass; a frame growing past
 //   kMaxFrameChars is dropped (reported as too long) and the next ':' starts afresh.
+// - A good frame is queued as an answer the moment it is checked and handled later, in the order
+//   the frames came: an answer whose handler waits in a dialog holds up only the handling of the
+//   answers after it, never their assembly and check. The queue keeps at most kAnswerQueueLimit
+//   bytes; beyond that the oldest answers are dropped.
+#include <deque>
 #include <functional>
 
 #include "link/Protocol.h"
@@ -82,8 +87,24 @@ class TSerialLink {
   // Back to idle: the next ':' starts a frame at index 0.
   void ResetFrame();
 
+  // ---- answers waiting to be handled -------------------------------------------------------------
+  static constexpr std::size_t kAnswerQueueLimit = TRxFifo::kLimit / 2;
+  // Queues the frame CheckAndDecodeFrame just found good (address through LRC).
+  void QueueAnswer();
+  bool AnswerWaiting() const { return !FAnswers.empty(); }
+  void ClearAnswers();
+  // The oldest waiting answer becomes the one handled (Answer, AnswerBytes); false when none waits.
+  bool TakeAnswer();
+  // The answer handled: [0] address, [1] command code, [2 + k] data byte k, then the LRC, CR, LF.
+  // Assembly and checks never touch it, so a handler may read it across a dialog's wait.
+  Byte Answer[kRxFrameSize] = {};
+  int AnswerBytes = 0;  // address through LRC
+  int AnswerDataBytes() const { return AnswerBytes - 3; }
+
  private:
   void FailPort(const TSerialError& error);
+  std::deque<AnsiString> FAnswers;
+  std::size_t FAnswerQueueBytes = 0;
   TSerialError FPortError;
   AnsiString FPortName;
   int FWakeFd = -1;  // the port's descriptor as the program's wait knows it

@@ -9,6 +9,10 @@
 //   stays open and nothing is sent. A status panel 4 without a number stops the request with the
 //   conversion error, as every request does.
 // - "Отмена" closes and sends nothing.
+// - A request 82 whose answer does not come is named in the main window's message: the unit may
+//   answer at its former address or at the new one.
+#include <optional>
+
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/StdEdits.h"
@@ -33,6 +37,14 @@ class TChangeAdrBOForm : public TForm {
   void btnCancelClick(TObject* Sender);
   RK4T_HANDLER(btnWriteBOAdrClick);
   RK4T_HANDLER(btnCancelClick);
+
+  // An answer 82 came.
+  void ChangeAnswered() { FPendingAddress.reset(); }
+  // The answer of a request 82 will not come: what the engineer must know, or empty.
+  AnsiString AnswerLost();
+
+ private:
+  std::optional<int> FPendingAddress;  // the address a request 82 asked for
 };
 
 extern TChangeAdrBOForm* ChangeAdrBOForm;

@@ -201,6 +201,7 @@ void TConstBOForm::WriteTableConnectionClick(TObject*) {
     return;
   }
   UnitLink->SendRequest(CMD62WriteTableConnection, image.data(), static_cast<int>(image.size()));
+  FConnectionWritePending = true;
 }
 
 void TConstBOForm::ReadTableConnectionClick(TObject*) {
@@ -237,6 +238,7 @@ void TConstBOForm::WriteConstBOClick(TObject*) {
     return;
   }
   UnitLink->SendRequest(CMD65WriteConstBO, image.data(), static_cast<int>(image.size()));
+  FConstWritePending = true;
 }
 
 void TConstBOForm::ReadConstBOClick(TObject*) {
@@ -269,11 +271,23 @@ void TConstBOForm::ShowConstBOBlock(const Byte* Data) {
     Const_BO->SetCells(1, row, ConstBOCellText(row, static_cast<Word>(Data[2 * row] * 256 + Data[2 * row + 1])));
 }
 
-void TConstBOForm::AnswerTimedOut() { FConnectionReadPending = FConstReadPending = false; }
+AnsiString TConstBOForm::AnswerLost() {
+  AnsiString lost;
+  AddLostAnswer(lost, FConnectionWritePending,
+                "Запись таблицы подключений в БО не подтверждена.\n"
+                "Таблица подключений в БО могла остаться прежней, ее нужно записать заново.");
+  AddLostAnswer(lost, FConnectionReadPending, "Чтение таблицы подключений из БО прервано: таблица в окне не изменена.");
+  AddLostAnswer(lost, FConstWritePending,
+                "Запись основных констант в БО не подтверждена.\n"
+                "Константы в БО могли остаться прежними, их нужно записать заново.");
+  AddLostAnswer(lost, FConstReadPending, "Чтение основных констант из БО прервано: константы в окне не изменены.");
+  return lost;
+}
 
 void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD62WriteTableConnection:
+      FConnectionWritePending = false;
       ShowMessageDialog(MessagesForm, "Таблица подключений успешно записана в БО"_a, "Сообщение системы"_a,
                         MsgKindInfo, MessageOwner());
       break;
@@ -289,6 +303,7 @@ void TConstBOForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       ReportSignature(this, ConnectionSignature, Data);
       break;
     case CMD65WriteConstBO:
+      FConstWritePending = false;
       TellConst(this, "Таблица основных констант записана в БО"_a, MsgKindInfo);
       break;
     case CMD66ReadConstBO:

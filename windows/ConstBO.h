@@ -23,6 +23,9 @@
 //   file alone (a file that no longer reads is named, and the grid keeps what the unit sent).
 //   Answers 63 and 66 are taken only for a read in flight (none after the answer
 //   time-out) and at least as long as their block; bytes past the block are ignored.
+// - A write or read whose answer does not come (time-out, damaged answer, port lost) is named in
+//   the main window's message: a write as not confirmed, the unit perhaps still holding its
+//   former block, to be written again; a read with the grid left as it was.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -102,8 +105,9 @@ class TConstBOForm : public TForm {
   void ShowConstBOBlock(const Byte* Data);
   // The dispatcher's cases of answers 62..67 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
-  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answers in flight will not come: the reads end here (a late answer is ignored). What the
+  // engineer must know of the writes and reads cut, or empty when none ran.
+  AnsiString AnswerLost();
 
  protected:
   void DoCreate() override;
@@ -115,8 +119,10 @@ class TConstBOForm : public TForm {
   // A block's file back into its grid after a read the engineer did not save; a file that does not
   // read is named and the grid kept.
   bool ReloadFile(const char* Name, AnsiString (*Read)(std::string_view, TStringGrid*), TStringGrid* Grid);
-  // Requests 63 and 66 wait for their answers.
+  // Requests 62, 63, 65 and 66 wait for their answers.
+  bool FConnectionWritePending = false;
   bool FConnectionReadPending = false;
+  bool FConstWritePending = false;
   bool FConstReadPending = false;
 };
 

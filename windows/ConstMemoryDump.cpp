@@ -1,6 +1,7 @@
 #include "windows/ConstMemoryDump.h"
 
 #include <cctype>
+#include <utility>
 
 #include "link/MessageForm.h"
 #include "link/Protocol.h"
@@ -61,7 +62,14 @@ TfrmConstMemoryDump::~TfrmConstMemoryDump() {
 }
 
 
+bool TfrmConstMemoryDump::WriteRunning() {
+  if (Sequence != sqWriting) return false;
+  TellConst(this, "Идет запись образа памяти в БО. Дождитесь ее окончания."_a, MsgKindWarning);
+  return true;
+}
+
 void TfrmConstMemoryDump::AdvGlowButton1Click(TObject*) {
+  if (WriteRunning()) return;
   // Zeros or a half-read image would overwrite the unit's constants.
   if (!ImageRead) {
     TellConst(this, "Образ памяти не прочитан. Запись отменена."_a, MsgKindWarning);
@@ -75,6 +83,7 @@ void TfrmConstMemoryDump::AdvGlowButton1Click(TObject*) {
 }
 
 void TfrmConstMemoryDump::AdvGlowButton2Click(TObject*) {
+  if (WriteRunning()) return;
   pbWriteReadProcess->SetPosition(0);
   pbWriteReadProcess->SetVisible(true);
   DumpOffset = 0;
@@ -86,6 +95,11 @@ void TfrmConstMemoryDump::AdvGlowButton2Click(TObject*) {
 void TfrmConstMemoryDump::AdvGlowButton3Click(TObject*) { Memo1->Lines()->Clear(); }
 
 void TfrmConstMemoryDump::AdvGlowButton4Click(TObject*) {
+  // Zeros or a half-read image are no copy of the unit's constants.
+  if (!ImageRead) {
+    TellConst(this, "Образ памяти не прочитан. Сохранение отменено."_a, MsgKindWarning);
+    return;
+  }
   if (SaveBinFileDialog->Execute()) SaveImage(DumpFileName(SaveBinFileDialog->FileName()));
 }
 
@@ -129,10 +143,19 @@ void TfrmConstMemoryDump::StoreBlock(const Byte* Data) {
   }
 }
 
-void TfrmConstMemoryDump::AnswerTimedOut() {
-  if (Sequence == sqNone) return;
-  Sequence = sqNone;
+AnsiString TfrmConstMemoryDump::AnswerLost() {
+  if (Sequence == sqNone) return {};
+  const TSequence cut = std::exchange(Sequence, sqNone);
   pbWriteReadProcess->SetVisible(false);
+  const int done = DumpOffset / kDumpBlockSize;
+  const AnsiString blocks = IntToStr(done) + " из "_a + IntToStr(kDumpBlocks) + ".\n"_a;
+  if (cut == sqReading)
+    return "Чтение образа памяти из БО прервано. Принято блоков: "_a + blocks +
+           "Образ не прочитан: он не сохраняется в файл и не записывается в БО."_a;
+  // The block in flight may have reached the unit even when its answer did not come back.
+  return "Запись образа памяти в БО прервана. Записано блоков: "_a + blocks +
+         (done > 0 ? "Константы в БО неполные, образ нужно записать заново."_a
+                   : "Константы в БО могут быть неполными, образ нужно записать заново."_a);
 }
 
 void TfrmConstMemoryDump::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {

@@ -9,8 +9,13 @@
 //   starts a region switches the colour (calibration tables alternately blue and purple, then the
 //   smaller blocks); the lines after it keep the colour.
 // - The write sends the image in 106 requests of 128 bytes, each after the answer to the one
-//   before. It is refused with a warning, nothing sent, until a complete image was read from the
-//   unit in this run (a read started and not finished counts as none).
+//   before. It, and "Сохранить в файл", are refused with a warning, nothing sent or written,
+//   until a complete image was read from the unit in this run (a read started and not finished
+//   counts as none). While a write runs, the read and write buttons are refused too; a read
+//   pressed again starts over.
+// - A read or write whose answer does not come (time-out, damaged answer, port lost) is named in
+//   the main window's message with the blocks it moved; a write cut short leaves the unit's
+//   constants part new, part old, to be written again.
 // - Answers 86 and 87 act only while their own sequence runs and below the end of the memory, and an
 //   87 only with 128 bytes at least (bytes past them are ignored); any other stops just the answer
 //   time-out. A missing answer ends the sequence at the answer time-out: the progress bar is
@@ -97,11 +102,15 @@ class TfrmConstMemoryDump : public TForm {
   bool SaveImage(const AnsiString& FileName);
   // The dispatcher's cases of answers 86 and 87 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
-  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answer of the sequence in flight will not come: it ends here (a late answer is ignored).
+  // What the engineer must know of it, or empty when none ran.
+  AnsiString AnswerLost();
 
  private:
   void AppendLine(const AnsiString& Line, TColor Color);
+  // Refuses a sequence while a write runs, with a warning: it would leave the unit's constants
+  // part new, part old. True when refused.
+  bool WriteRunning();
 };
 
 extern TfrmConstMemoryDump* frmConstMemoryDump;

@@ -1,5 +1,7 @@
 #include "windows/ConstWindows.h"
 
+#include <utility>
+
 #include "link/MessageForm.h"
 #include "link/UnitLink.h"
 #include "platform/rtl/CodePage.h"
@@ -26,4 +28,13 @@ void ReportSignature(TWinControl* Calling, int Stored, const Byte* Crc) {
   // The stored signature is kept: the same answer again gives the same report.
   const int unit = Crc[0] * 256 + Crc[1];
   TellConst(Calling, Stored == unit ? "Сигнатура совпадает"_a : "Сигнатура не совпадает"_a, MsgKindInfo);
+}
+
+void AddLine(AnsiString& Lines, const AnsiString& Line) {
+  if (!Lines.empty()) Lines += "\n";
+  Lines += Line;
+}
+
+void AddLostAnswer(AnsiString& Lost, bool& Pending, const char* Text) {
+  if (std::exchange(Pending, false)) AddLine(Lost, Utf8ToAnsi(Text));
 }

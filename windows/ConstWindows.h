@@ -21,3 +21,9 @@ void TellConst(TWinControl* Calling, const AnsiString& Text, int Kind);
 AnsiString CellRefusalText(const AnsiString& Where, const AnsiString& Text, bool Number, const char* Action);
 // Compares the unit's CRC (high byte first at Crc) with the stored one, which is kept, and reports.
 void ReportSignature(TWinControl* Calling, int Stored, const Byte* Crc);
+
+// Line appended to Lines, after a line feed unless Lines is empty.
+void AddLine(AnsiString& Lines, const AnsiString& Line);
+// When Pending was set (a request whose answer will not come now), clears it and adds Text to
+// Lost on a line of its own.
+void AddLostAnswer(AnsiString& Lost, bool& Pending, const char* Text);

@@ -1,6 +1,7 @@
 #include "windows/GetArcData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/MessageForm.h"
 #include "link/NumberText.h"
@@ -44,6 +45,7 @@ Integer TUnitMemoryState::UsedBytes() const {
 
 TBlockRange TBlockReadCursor::Start(Integer EndAt) {
   Offset = 0;
+  Records = 0;
   End = static_cast<LongWord>(EndAt);
   Running = true;
   return {0, static_cast<Word>(EndAt)};
@@ -106,7 +108,10 @@ void TForm2::AppendRecords(const Byte* Data, int DataBytes) {
   }
 }
 
-void TForm2::AnswerTimedOut() { ReadCursor.Running = false; }
+AnsiString TForm2::AnswerLost() {
+  if (!std::exchange(ReadCursor.Running, false)) return {};
+  return "Чтение архива БО прервано. Принято записей: "_a + IntToStr(ReadCursor.Records) + ".";
+}
 
 void TForm2::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
@@ -119,6 +124,7 @@ void TForm2::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       // Only the answers of this window's read, of at most one block, move it on.
       if (!ReadCursor.Running || DataBytes > kUnitBlockBytes) return;
       AppendRecords(Data, DataBytes);
+      ReadCursor.Records += WholeRecords(DataBytes);
       if (const auto next = ReadCursor.Step()) RequestArcRange(*next);
       break;
     case CMD75EraseArc:

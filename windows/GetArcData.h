@@ -11,7 +11,8 @@
 //   Every whole 16-byte record of an answer becomes a row below the rows shown (a part-record at
 //   the end is ignored). A new read starts again from 0 and appends below.
 // - Answers 74 that come while no read of this window runs, or carry more than 128 bytes, change
-//   nothing (the answer time-out is stopped all the same); a read ends at the answer time-out.
+//   nothing (the answer time-out is stopped all the same); a read ends at the answer time-out, and
+//   the main window's message says how many records it took.
 //   Each window keeps its own memory state and read position, so the event log window's answers
 //   never steer this read.
 // - "#75 стереть" erases the unit's archive at once; its answer reports "Команда выполнена".
@@ -57,6 +58,7 @@ struct TBlockReadCursor {
   LongWord Offset = 0;
   LongWord End = 0;
   bool Running = false;
+  int Records = 0;  // whole records the read took so far
   // Starts a read up to EndAt; the first request asks for the whole range.
   TBlockRange Start(Integer EndAt);
   // After an answer of the running read: the next 128 bytes (the rest at the end), or none when
@@ -113,7 +115,9 @@ class TForm2 : public TForm {
   // The dispatcher's cases of answers 73..75 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
   // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answer of the read in flight will not come: it ends here (a late answer is ignored). What
+  // the engineer must know of it, or empty when none ran.
+  AnsiString AnswerLost();
 };
 
 extern TForm2* Form2;

@@ -1,5 +1,7 @@
 #include "windows/LogBO.h"
 
+#include <utility>
+
 #include "link/NumberText.h"
 #include "link/Protocol.h"
 #include "link/UnitLink.h"
@@ -43,7 +45,10 @@ void TfrmLogBO::Button1Click(TObject*) { Memo1->Lines()->Clear(); }
 
 void TfrmLogBO::RequestLogRange(const TBlockRange& Range) { SendBlockRequest(CMD84ReadLogBlock, Range); }
 
-void TfrmLogBO::AnswerTimedOut() { ReadCursor.Running = false; }
+AnsiString TfrmLogBO::AnswerLost() {
+  if (!std::exchange(ReadCursor.Running, false)) return {};
+  return "Чтение журнала событий БО прервано. Принято записей: "_a + IntToStr(ReadCursor.Records) + ".";
+}
 
 void TfrmLogBO::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
@@ -56,6 +61,7 @@ void TfrmLogBO::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       if (!ReadCursor.Running || DataBytes > kUnitBlockBytes) return;
       const int records = WholeRecords(DataBytes);
       for (int k = 0; k < records; ++k) Memo1->Lines()->Add(LogRecordLine(Data + k * kUnitRecordSize));
+      ReadCursor.Records += records;
       if (const auto next = ReadCursor.Step()) RequestLogRange(*next);
       break;
     }

@@ -10,7 +10,7 @@
 //   that happens to hold CR LF is shown like any other; a part-record at the end is ignored.
 // - The window keeps its own memory state and read position: the archive window's answers never
 //   end or steer this read, and answers 84 outside a read of this window change nothing. A read
-//   ends at the answer time-out.
+//   ends at the answer time-out, and the main window's message says how many records it took.
 // - "#85 Очистка журнала" asks the unit to clear its log at once; "Очистка" clears only the text.
 #include <array>
 
@@ -62,7 +62,9 @@ class TfrmLogBO : public TForm {
   // The dispatcher's cases of answers 83 and 84 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
   // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answer of the read in flight will not come: it ends here (a late answer is ignored). What
+  // the engineer must know of it, or empty when none ran.
+  AnsiString AnswerLost();
 };
 
 extern TfrmLogBO* frmLogBO;

@@ -334,6 +334,7 @@ void TRelaySettingsForm::btnWriteRelaySettingsClick(TObject*) {
   if (!RelayCodes(codes, "Запись отменена.")) return;
   if (!SaveRelaySettings()) return;
   UnitLink->SendRequest(CMD68WriteRelaySettings, codes.data(), kRelayOutputs);
+  FWritePending = true;
 }
 
 void TRelaySettingsForm::btnReadRelaySettingsClick(TObject*) {
@@ -383,11 +384,19 @@ void TRelaySettingsForm::ShowRelaySettingsBlock(const Byte* Data) {
   }
 }
 
-void TRelaySettingsForm::AnswerTimedOut() { FReadPending = false; }
+AnsiString TRelaySettingsForm::AnswerLost() {
+  AnsiString lost;
+  AddLostAnswer(lost, FWritePending,
+                "Запись настроек выходов РЕЛЕ в БО не подтверждена.\n"
+                "Настройки в БО могли остаться прежними, их нужно записать заново.");
+  AddLostAnswer(lost, FReadPending, "Чтение настроек выходов РЕЛЕ из БО прервано: настройки в окне не изменены.");
+  return lost;
+}
 
 void TRelaySettingsForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   switch (Code) {
     case CMD68WriteRelaySettings:
+      FWritePending = false;
       TellConst(this, "Настройки выходов РЕЛЕ записаны в БО"_a, MsgKindInfo);
       break;
     case CMD69ReadRelaySettings:

@@ -35,7 +35,8 @@
 // - The signature is the CRC-16 of the eight codes as the grid holds them at the request; the
 //   unit's answer is compared with it, which is kept.
 // - An answer 69 is taken only for a read in flight (none after the answer time-out) and with eight
-//   codes at least; bytes past them are ignored.
+//   codes at least; bytes past them are ignored. A write or read whose answer does not come is
+//   named in the main window's message (a write as not confirmed, to be written again).
 #include <array>
 #include <optional>
 
@@ -103,8 +104,9 @@ class TRelaySettingsForm : public TForm {
   void ShowRelaySettingsBlock(const Byte* Data);
   // The dispatcher's cases of answers 68..70 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
-  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answers in flight will not come: a read ends here (a late answer is ignored). What the
+  // engineer must know of the write or read cut, or empty when none ran.
+  AnsiString AnswerLost();
   // The grid's in-place combo editor off (ends a drop-down in progress).
   void ComboEditorOff();
 
@@ -119,7 +121,8 @@ class TRelaySettingsForm : public TForm {
   // Why the outputs a file put in the grid cannot be taken (none named, the last ones missing, a
   // text without a code); empty when every output has its code.
   AnsiString OutputsDamage() const;
-  // A request 69 waits for its answer.
+  // Requests 68 and 69 wait for their answers.
+  bool FWritePending = false;
   bool FReadPending = false;
 };
 

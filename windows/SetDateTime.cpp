@@ -66,6 +66,7 @@ void TSetDateTimeForm::SendClock(TDateTime Local) {
   UnitLink->SendRequest(CMD77SetTimeBO, {static_cast<Byte>(second), static_cast<Byte>(minute), static_cast<Byte>(hour),
                                          static_cast<Byte>(day), static_cast<Byte>(month),
                                          static_cast<Byte>(year - 2000), 0, 0});
+  FSetPending = true;
 }
 
 void TSetDateTimeForm::CloseBtnClick(TObject*) { Close(); }
@@ -75,7 +76,15 @@ void TSetDateTimeForm::FormClose(TObject*, TCloseAction&) { CheckTimeBO->SetChec
 void TSetDateTimeForm::ShowTimeBO(const Byte* Data) { TimeBO->SetCaption(UnitClockText(Data)); }
 
 void TSetDateTimeForm::TimeSetAnswered() {
+  FSetPending = false;
   TellConst(this, "Синхронизация завершена"_a, MsgKindInfo);
+}
+
+AnsiString TSetDateTimeForm::AnswerLost() {
+  AnsiString lost;
+  AddLostAnswer(lost, FSetPending,
+                "Установка часов БО не подтверждена.\nЧасы БО могли остаться прежними, их нужно синхронизировать заново.");
+  return lost;
 }
 
 RK4T_PUBLISHED(TSetDateTimeForm)

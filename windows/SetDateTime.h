@@ -10,7 +10,8 @@
 //   minute, hour, day, month and year - 2000, then two zero bytes.
 // - An answer 78 shows the unit's clock as "5 Марта 2010  09:05:07": the day without a leading
 //   zero, the month's genitive name (left out for a month byte outside 1..12), two blanks before the
-//   time. An answer 77 reports "Синхронизация завершена".
+//   time. An answer 77 reports "Синхронизация завершена"; a request 77 whose answer does not come
+//   is named in the main window's message as not confirmed.
 #include "link/Protocol.h"
 #include "platform/forms/Calendar.h"
 #include "platform/forms/DateTimePicker.h"
@@ -62,12 +63,15 @@ class TSetDateTimeForm : public TForm {
   void SendClock(TDateTime Local);
   // Answer 77: the unit took the clock.
   void TimeSetAnswered();
+  // The answer of a request 77 will not come: what the engineer must know, or empty.
+  AnsiString AnswerLost();
 
  protected:
   void WndProc(TMessage& Message) override;
 
  private:
   void ShowPcClock();  // the PC's date and time into TimePicker and Calendar
+  bool FSetPending = false;  // a request 77 waits for its answer
 };
 
 extern TSetDateTimeForm* SetDateTimeForm;

@@ -256,8 +256,16 @@ void TTarTabForm::EndTransfer() {
   ActionName->SetVisible(false);
 }
 
+bool TTarTabForm::WriteRunning() {
+  if (FTransfer != tfWrite) return false;
+  TellConst(this, "Идет запись таблицы "_a + IntToStr(FTransferTable) + " в БО. Дождитесь ее окончания."_a,
+            MsgKindWarning);
+  return true;
+}
+
 void TTarTabForm::WriteTablToBoClick(TObject*) {
   const Byte address = UnitLink->UnitAddress();  // raises before anything is asked
+  if (WriteRunning()) return;
   const int table = ActiveTable();
   if (!SaveTable(table)) {
     ShowMessageDialogFor(MessagesForm, "Данные в файле не сохранены. Запись таблицы отменена."_a, "Ошибка"_a,
@@ -280,6 +288,7 @@ void TTarTabForm::WriteTablToBoClick(TObject*) {
     slot[135] = '\n';
   }
   FTransfer = tfWrite;
+  FTransferTable = table;
   TarTabWriteCount = 0;
   TarTabProgress->SetPosition(0);
   UnitLink->SendTableSlot(0);
@@ -288,13 +297,14 @@ void TTarTabForm::WriteTablToBoClick(TObject*) {
 void TTarTabForm::ReadTblFromBOClick(TObject*) {
   const Byte address = UnitLink->UnitAddress();  // raises before the transfer starts
   static_cast<void>(address);
+  if (WriteRunning()) return;
   TarTabRowCounter = 1;
   TarTabBlockCounter = 1;
   TarTabWriteCount = 0;
-  FReadTable = ActiveTable();
+  FTransferTable = ActiveTable();
   FTransfer = tfRead;
   TarTabProgress->SetPosition(0);
-  UnitLink->SendTableReadRequest(static_cast<Byte>(FReadTable), 1);
+  UnitLink->SendTableReadRequest(static_cast<Byte>(FTransferTable), 1);
   ShowTransfer("Чтение");
 }
 
@@ -316,26 +326,42 @@ void TTarTabForm::SignTarTabClick(TObject*) {
 void TTarTabForm::CloseBtnClick(TObject*) { Close(); }
 
 void TTarTabForm::StoreTarTabBlock(const Byte* Data) {
-  TAdvStringGrid* grid = TableGrid(FReadTable);
   const Byte* point = Data + 2;
   for (int i = 0; i < kTarTabBlockPoints && TarTabRowCounter <= kTarTabPoints; ++i, point += 4) {
     int level = point[0] * 256 + point[1];
     const int volume = point[2] * 256 + point[3];
     if (TarTabRowCounter == 1) {
-      UnitBox(FReadTable)->SetChecked(level == kVolumeInTens);
+      FReadMarker = level;
       level = 0;
     }
-    grid->SetCells(1, TarTabRowCounter, IntToStr(level));
-    grid->SetCells(2, TarTabRowCounter, IntToStr(volume));
+    FReadPoints[static_cast<std::size_t>(TarTabRowCounter - 1)] = {level, volume};
     ++TarTabRowCounter;
   }
   ++TarTabBlockCounter;
   if (TarTabBlockCounter <= kTarTabBlocks)
-    UnitLink->SendTableReadRequest(static_cast<Byte>(FReadTable), static_cast<Byte>(TarTabBlockCounter));
+    UnitLink->SendTableReadRequest(static_cast<Byte>(FTransferTable), static_cast<Byte>(TarTabBlockCounter));
 }
 
-void TTarTabForm::AnswerTimedOut() {
-  if (FTransfer != tfNone) EndTransfer();
+namespace {
+
+// "4 из 11": the blocks of a transfer that went through.
+AnsiString BlocksOf(int Done) { return IntToStr(Done) + " из "_a + IntToStr(kTarTabBlocks); }
+
+}  // namespace
+
+AnsiString TTarTabForm::AnswerLost() {
+  if (FTransfer == tfNone) return {};
+  const TTransfer cut = FTransfer;
+  EndTransfer();
+  const AnsiString table = "Таблица "_a + IntToStr(FTransferTable);
+  if (cut == tfRead)
+    return "Чтение таблицы "_a + IntToStr(FTransferTable) + " из БО прервано. Принято блоков: "_a +
+           BlocksOf(TarTabBlockCounter - 1) + ".\n"_a + table + " в окне не изменена."_a;
+  // The block in flight may have reached the unit even when its answer did not come back.
+  return "Запись таблицы "_a + IntToStr(FTransferTable) + " в БО прервана. Записано блоков: "_a +
+         BlocksOf(TarTabWriteCount) + ".\n"_a + table +
+         (TarTabWriteCount > 0 ? " в БО неполная, ее нужно записать заново."_a
+                               : " в БО может быть неполной, ее нужно записать заново."_a);
 }
 
 void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
@@ -352,19 +378,26 @@ void TTarTabForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
       EndTransfer();
       TellConst(this, "Таблица отправлена в БО"_a, MsgKindInfo);
       break;
-    case CMD60ReadTarTabBlock:
+    case CMD60ReadTarTabBlock: {
       if (FTransfer != tfRead || DataBytes < 2 + 4 * kTarTabBlockPoints) return;
       TarTabProgress->SetVisible(true);
       StoreTarTabBlock(Data);
       TarTabProgress->SetPosition(TarTabProgress->GetPosition() + 1);
-      if (TarTabBlockCounter > kTarTabBlocks) {
-        const int table = FReadTable;
-        EndTransfer();
-        ShowMessageDialog(MessagesForm, "Тарировочная таблица принята из БО"_a, "Сообщение системы"_a, MsgKindInfo,
-                          MessageOwner());
-        SaveTable(table);
+      if (TarTabBlockCounter <= kTarTabBlocks) break;
+      const int table = FTransferTable;
+      EndTransfer();
+      // The whole table came: only now does it replace what the grid showed.
+      TAdvStringGrid* grid = TableGrid(table);
+      UnitBox(table)->SetChecked(FReadMarker == kVolumeInTens);
+      for (int k = 0; k < kTarTabPoints; ++k) {
+        grid->SetCells(1, k + 1, IntToStr(FReadPoints[static_cast<std::size_t>(k)].Level));
+        grid->SetCells(2, k + 1, IntToStr(FReadPoints[static_cast<std::size_t>(k)].Volume));
       }
+      ShowMessageDialog(MessagesForm, "Тарировочная таблица принята из БО"_a, "Сообщение системы"_a, MsgKindInfo,
+                        MessageOwner());
+      SaveTable(table);
       break;
+    }
     case CMD61SignTarTab: {
       // The computed signature is kept: the same answer again gives the same report.
       const int unit = Data[1] * 256 + Data[2];

@@ -23,10 +23,16 @@
 //   the file is then untouched.
 // - A write prepares the eleven frames at the click (point 1 = marker and row 1's volume) after
 //   the file was saved, and sends the next one on every answer 59; a read requests block after
-//   block of the table and grid active at its start. An answer 59 or 60 with no transfer of its
-//   kind running changes nothing; an answer 60 must carry table, block and 32 points (bytes past
-//   them are ignored). A transfer whose answer does not come ends at the answer time-out: the bar
-//   and the label are hidden, and a late answer 59 or 60 changes nothing.
+//   block of the table active at its start and puts the 352 points into its grid (and its box)
+//   only once all eleven blocks came, so a read cut short leaves the grid as it was. An answer 59
+//   or 60 with no transfer of its kind running changes nothing; an answer 60 must carry table,
+//   block and 32 points (bytes past them are ignored). While a write runs, the write and the
+//   read buttons are refused with a warning: either would cut it short. A read pressed again
+//   starts over.
+// - A transfer whose answer does not come (time-out, damaged answer, port lost) ends there: the
+//   bar and the label are hidden, a late answer 59 or 60 changes nothing, and the main window's
+//   message says how many blocks reached the unit and that its table is incomplete and must be
+//   written again, or how many came from it and that the grid was left as it was.
 // - The signature is the CRC-16 of the 1408 bytes a write sends (marker and row 1's volume
 //   included); the unit's answer is compared with it, which is kept.
 // - The completion messages: "Таблица отправлена в БО" after the eleventh answer 59,
@@ -161,8 +167,9 @@ class TTarTabForm : public TForm {
   void StoreTarTabBlock(const Byte* Data);
   // The dispatcher's cases of answers 59..61 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
-  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answer of the transfer in flight will not come: it ends here and a late answer is
+  // ignored. What the engineer must know of it, or empty when none ran.
+  AnsiString AnswerLost();
 
   // Slot last sent during a write (0..11).
   int TarTabWriteCount = 0;
@@ -187,8 +194,14 @@ class TTarTabForm : public TForm {
   bool TablePoints(int N, std::array<TTarTabPoint, kTarTabPoints>& Points, const char* Action);
   void ShowTransfer(const char* Action);
   void EndTransfer();
+  // Refuses a transfer while a write runs, with a warning: it would leave the unit's table part
+  // new, part old. True when refused.
+  bool WriteRunning();
   TTransfer FTransfer = tfNone;
-  int FReadTable = 1;
+  int FTransferTable = 1;
+  // The points of a read as they come, and its marker; the grid gets them only when all came.
+  std::array<TTarTabPoint, kTarTabPoints> FReadPoints{};
+  int FReadMarker = 0;
 };
 
 extern TTarTabForm* TarTabForm;

@@ -244,6 +244,7 @@ void TSensorConstForm::BtnWriteConstChannel1Click(TObject*) {
   if (!SaveChannelConst(*a, ChannelTexts(sheet), this)) return;
   std::copy(block.begin(), block.end(), data.begin() + 1);
   UnitLink->SendRequest(CMD53WriteConstChannel, data.data(), static_cast<int>(data.size()));
+  FChannelWrite = *a;
 }
 
 void TSensorConstForm::BtnReadConstChannel1Click(TObject*) {
@@ -277,6 +278,7 @@ void TSensorConstForm::WriteConstSens1BtnClick(TObject*) {
   if (!SaveSensorConst(*a, SensorTexts(sheet), this)) return;
   std::copy(block.begin(), block.end(), data.begin() + 1);
   UnitLink->SendRequest(CMD56WriteConstSens, data.data(), static_cast<int>(data.size()));
+  FSensorWrite = *a;
 }
 
 void TSensorConstForm::ReadConstSens1BtnClick(TObject*) {
@@ -318,15 +320,33 @@ void TSensorConstForm::ShowSensorConstBlock(int Index, const Byte* Block) {
   }
 }
 
-void TSensorConstForm::AnswerTimedOut() {
+AnsiString TSensorConstForm::AnswerLost() {
+  const auto sensor = [](int address) { return "(датчик "_a + IntToStr(address) + ")"; };
+  AnsiString lost;
+  if (FChannelWrite)
+    AddLine(lost, "Запись констант канала "_a + sensor(*FChannelWrite) + " в БО не подтверждена.\n"_a +
+                      "Константы канала в БО могли остаться прежними, их нужно записать заново."_a);
+  if (FChannelRead)
+    AddLine(lost, "Чтение констант канала "_a + sensor(FChannelRead->Address) +
+                      " из БО прервано: константы в окне не изменены."_a);
+  if (FSensorWrite)
+    AddLine(lost, "Запись констант датчика "_a + sensor(*FSensorWrite) + " в БО не подтверждена.\n"_a +
+                      "Константы датчика в БО могли остаться прежними, их нужно записать заново."_a);
+  if (FSensorRead)
+    AddLine(lost, "Чтение констант датчика "_a + sensor(FSensorRead->Address) +
+                      " из БО прервано: константы в окне не изменены."_a);
+  FChannelWrite.reset();
   FChannelRead.reset();
+  FSensorWrite.reset();
   FSensorRead.reset();
+  return lost;
 }
 
 void TSensorConstForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) {
   // Data[0] echoes the sensor address or the sheet; the rest is the answer's own.
   switch (Code) {
     case CMD53WriteConstChannel:
+      FChannelWrite.reset();
       TellConst(this, "Запись констант канала завершена"_a, MsgKindInfo);
       break;
     case CMD54ReadConstChannel: {
@@ -343,6 +363,7 @@ void TSensorConstForm::HandleAnswer(Byte Code, const Byte* Data, int DataBytes) 
       ReportSignature(this, ChannelSignature, Data + 1);
       break;
     case CMD56WriteConstSens:
+      FSensorWrite.reset();
       TellConst(this, "Запись констант датчика завершена"_a, MsgKindInfo);
       break;
     case CMD57ReadConstSens: {

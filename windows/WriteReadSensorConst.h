@@ -25,6 +25,9 @@
 //   than its block changes nothing; bytes past the block are ignored.
 // - A signature answer is compared with the CRC-16 sent for, which is kept: the same answer twice
 //   reports the same.
+// - A write or read whose answer does not come is named in the main window's message with its
+//   sensor address (a write as not confirmed, to be written again; a read with the sheet left as
+//   it was).
 #include <array>
 #include <optional>
 
@@ -111,8 +114,9 @@ class TSensorConstForm : public TForm {
   bool CalcSensorConstSignature();
   // The dispatcher's cases of answers 53..58 on the decoded frame's data.
   void HandleAnswer(Byte Code, const Byte* Data, int DataBytes);
-  // The answer time-out ran out: the transfer in flight ends here and a late answer is ignored.
-  void AnswerTimedOut();
+  // The answers in flight will not come: the reads end here (a late answer is ignored). What the
+  // engineer must know of the writes and reads cut, or empty when none ran.
+  AnsiString AnswerLost();
 
  protected:
   void DoCreate() override;
@@ -136,6 +140,8 @@ class TSensorConstForm : public TForm {
     int Address;
   };
   std::optional<TPendingRead> FChannelRead, FSensorRead;
+  // The sensor address of the write in flight.
+  std::optional<int> FChannelWrite, FSensorWrite;
 };
 
 extern TSensorConstForm* SensorConstForm;

@@ -23,7 +23,7 @@ namespace {
 
 // A stamped measurement of channel index 0 from sensor 17, as the dispatcher holds it.
 void PutMeasurement(TMainForm* form, Byte level) {
-  Byte* f = form->DecodedFrame;
+  Byte* f = form->Answer;
   std::fill(f, f + 64, Byte{0});
   f[0] = 100;
   f[1] = 52;
@@ -33,7 +33,7 @@ void PutMeasurement(TMainForm* form, Byte level) {
   d[6] = level;
   const Byte stamp[6] = {9, 7, 14, 5, 3, 10};
   std::copy(stamp, stamp + 6, d + 55);
-  form->RxDecodedLength = 61 + 6;
+  form->AnswerBytes = 61 + 3;
 }
 
 void BM_MeasurementIntoLongDetailedTable(benchmark::State& state) {

@@ -499,11 +499,13 @@ TEST_F(MainWindow, AnAnswerShorterThanItsDataStopsTheTimeOutAndIsDropped) {
 TEST_F(MainWindow, FramesArrivingWhileAnAnswerWaitsAreHandledAfterItInOrder) {
   StartOnPty();
   std::vector<TSeen> seen;
-  // Two reports arrive together; the first waits in its dialog while the second stays queued.
+  // Two reports arrive together; the first waits in its dialog while the second, checked, waits
+  // its turn.
   WhenDialogShown([&](TMessagesForm* d) {
     seen.push_back({d->MsgText->Caption(), ""});
     EXPECT_EQ(WaitingMessageDialogs().size(), 1u);
-    EXPECT_GT(MainForm->RxFifo.Size(), 0u);
+    EXPECT_TRUE(MainForm->AnswerWaiting());
+    EXPECT_TRUE(MainForm->RxFifo.Empty());
     Press(d->BtnOk);
   });
   AnswerNextDialog(seen);
@@ -512,7 +514,7 @@ TEST_F(MainWindow, FramesArrivingWhileAnAnswerWaitsAreHandledAfterItInOrder) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].text, "Адрес БО изменен на 113"_a);
   EXPECT_EQ(seen[1].text, "Команда выполнена"_a);
-  EXPECT_TRUE(MainForm->RxFifo.Empty());
+  EXPECT_FALSE(MainForm->AnswerWaiting());
 }
 
 TEST_F(MainWindow, TheUnitAddressIsAdoptedFromGoodFramesAboveNinetyNine) {

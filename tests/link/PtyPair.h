@@ -25,6 +25,11 @@ class PtyPair {
 
   const std::string& SlavePath() const { return slave_; }
   int Master() const { return master_; }
+  // The unit's end closes, as when the adapter is pulled out: the console's end reads EIO.
+  void HangUp() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
 
   void WriteMaster(const std::string& bytes) {
     std::size_t done = 0;

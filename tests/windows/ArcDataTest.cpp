@@ -278,7 +278,7 @@ TEST_F(ArcWindow, AReadEndsAtTheAnswerTimeOutAndALateBlockChangesNothing) {
   EXPECT_EQ(Sent(), Frame({100, 74, 0, 0, 1, 44}));
   EXPECT_TRUE(Form2->ReadCursor.Running);
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\nЧтение архива БО прервано. Принято записей: 0."}));
   EXPECT_FALSE(Form2->ReadCursor.Running);
   FromUnit(Block(Records(8, 0)));
   EXPECT_EQ(Form2->ARC_DATA->RowCount(), 2);

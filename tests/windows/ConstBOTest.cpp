@@ -412,7 +412,8 @@ TEST_F(ConstBOWindow, BlocksLongerThanTheirTablesAreTakenAndReadsEndAtTheTimeOut
   Sent();
   Shown();
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Чтение таблицы подключений из БО прервано: таблица в окне не изменена."}));
   FromUnit(Frame({100, 63, 10, 1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16, 7, 255, 0}));
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(ConstBOForm->TableConnection->Cells(1, 1), "40");  // as the last read left it

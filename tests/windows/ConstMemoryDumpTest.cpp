@@ -275,19 +275,32 @@ TEST_F(DumpWindow, ASequenceEndsAtTheAnswerTimeOutAndALateAnswerChangesNothing) 
   Sent();
   EXPECT_TRUE(frmConstMemoryDump->pbWriteReadProcess->Visible());
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Чтение образа памяти из БО прервано. Принято блоков: 0 из 106.\n"
+                            "Образ не прочитан: он не сохраняется в файл и не записывается в БО."}));
   EXPECT_FALSE(frmConstMemoryDump->pbWriteReadProcess->Visible());
   FromUnit(Answer87(block.data(), 128));
   EXPECT_EQ(frmConstMemoryDump->DumpImage[0], 0);
   EXPECT_EQ(Lines(), 0);
   EXPECT_EQ(Sent(), "");
   EXPECT_FALSE(frmConstMemoryDump->ImageRead);
-  // A write likewise: the late answer 86 sends no next block.
+  // A write likewise, cut after two blocks: the late answer 86 sends no next block.
   frmConstMemoryDump->ImageRead = true;
   Click(frmConstMemoryDump->AdvGlowButton1);
   EXPECT_NE(Sent(), "");
+  FromUnit(Frame({100, 86, 0, 0}));
+  FromUnit(Frame({100, 86, 0, 128}));
+  EXPECT_NE(Sent(), "");
+  // Neither a read nor a write may cut it short meanwhile.
+  Click(frmConstMemoryDump->AdvGlowButton2);
+  Click(frmConstMemoryDump->AdvGlowButton1);
+  EXPECT_EQ(Shown(), Texts({"Идет запись образа памяти в БО. Дождитесь ее окончания.",
+                            "Идет запись образа памяти в БО. Дождитесь ее окончания."}));
+  EXPECT_EQ(Sent(), "");
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Запись образа памяти в БО прервана. Записано блоков: 2 из 106.\n"
+                            "Константы в БО неполные, образ нужно записать заново."}));
   EXPECT_FALSE(frmConstMemoryDump->pbWriteReadProcess->Visible());
   FromUnit(Frame({100, 86, 0, 0}));
   EXPECT_EQ(Sent(), "");
@@ -336,6 +349,10 @@ TEST_F(DumpWindow, AnswersOutsideTheirSequenceOrOfTheWrongLengthChangeNothing) {
 TEST_F(DumpWindow, SavingWritesExactlyTheImageOnce) {
   Open();
   for (int i = 0; i < kDumpImageSize; ++i) frmConstMemoryDump->DumpImage[i] = static_cast<Byte>(i * 13);
+  // An image not read whole from the unit is no copy of it: not saved.
+  frmConstMemoryDump->AdvGlowButton4Click(nullptr);
+  EXPECT_EQ(Shown(), Texts({"Образ памяти не прочитан. Сохранение отменено."}));
+  frmConstMemoryDump->ImageRead = true;
   const std::string folder = dir_ + "/images";
   std::filesystem::create_directory(folder);
   auto saveAs = [&](const char* typed) {

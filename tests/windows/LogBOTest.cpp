@@ -181,11 +181,15 @@ TEST_F(LogWindow, AReadEndsAtTheAnswerTimeOutAndALateBlockChangesNothing) {
   State83(1024, 200);
   Click(frmLogBO->btnCMD84);
   EXPECT_EQ(Sent(), Frame({100, 84, 0, 0, 0, 200}));
+  // The first block comes, the second does not: the message counts what the read took.
+  FromUnit(Block(84, 8, 0));
+  EXPECT_EQ(Sent(), Frame({100, 84, 0, 128, 0, 200}));
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Чтение журнала событий БО прервано. Принято записей: 8."}));
   EXPECT_FALSE(frmLogBO->ReadCursor.Running);
   FromUnit(Block(84, 8, 0));
-  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(Lines(), 8);
   EXPECT_EQ(Sent(), "");
 }
 

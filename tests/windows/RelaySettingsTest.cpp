@@ -367,7 +367,8 @@ TEST_F(RelayWindow, AnAnswerLongerThanEightCodesIsTakenAndAReadEndsAtTheTimeOut)
   requestRead();
   Shown();
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Чтение настроек выходов РЕЛЕ из БО прервано: настройки в окне не изменены."}));
   FromUnit(Frame({100, 69, 0x91, 0x80, 0x00, 0x48, 0xC8, 0x51, 0x10, 0x37}));
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Row(1), Texts({"#1", "X4 pin 2", "Не используется.", "Лог 1"}));

@@ -478,7 +478,11 @@ TEST_F(SensorConstWindow, BlocksLongerThanTheirConstantsAreTakenAndReadsEndAtThe
   SensorConstForm->ReadConstSens1Btn->Click();
   Sent();
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  const AnsiString sensor = IntToStr(SensorConstCache.PollEntry(0));
+  EXPECT_EQ(Shown(), std::vector<AnsiString>{"Истек интервал ожидания ответа от БО.\nЧтение констант канала (датчик "_a + sensor +
+                                             ") из БО прервано: константы в окне не изменены.\n"
+                                             "Чтение констант датчика (датчик "_a + sensor +
+                                             ") из БО прервано: константы в окне не изменены."_a});
   SensorConstForm->ChannelGrid(0)->SetCells(1, 0, "x");
   FromUnit(block(54, kChannelBlockBytes, 0));
   FromUnit(block(57, kSensorBlockBytes, 0));

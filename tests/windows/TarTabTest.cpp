@@ -440,7 +440,7 @@ TEST_F(TarTabWindow, ABlockLongerThan32PointsIsTakenAndTheRestIgnored) {
   StartOnPty();
   OpenWithDefaults();
   auto point = [](int k) { return TTarTabPoint{k, 3 * k}; };
-  const AnsiString row97 = TarTabForm->TarTable1->Cells(2, 97);
+  const std::vector<AnsiString> file = Column(1, 2, 1, kTarTabPoints);
   Click(TarTabForm->ReadTblFromBO);
   Sent();
   // Blocks 1 to 3 with 0, 1 and 17 bytes past their points.
@@ -455,8 +455,19 @@ TEST_F(TarTabWindow, ABlockLongerThan32PointsIsTakenAndTheRestIgnored) {
     FromUnit(FrameOf(raw));
     EXPECT_EQ(Sent(), FrameOf({100, 60, 1, static_cast<Byte>(block + 1)})) << block;
   }
+  // Nothing reaches the grid before the whole table came.
+  EXPECT_EQ(Column(1, 2, 1, kTarTabPoints), file);
+  answers = {MsgResultNo};
+  for (int block = 4; block <= 11; ++block) FromUnit(Block60(1, static_cast<Byte>(block), point));
+  EXPECT_EQ(Shown(), Texts({"Тарировочная таблица принята из БО", "Сохранить таблицу в файл TarTab1.txt ?"}));
+  // "Нет": the file again.
+  EXPECT_EQ(Column(1, 2, 1, kTarTabPoints), file);
+  answers = {MsgResultYes};
+  Click(TarTabForm->ReadTblFromBO);
+  Sent();
+  for (int block = 1; block <= 11; ++block) FromUnit(Block60(1, static_cast<Byte>(block), point));
   EXPECT_EQ(Column(1, 2, 95, 96), (std::vector<AnsiString>{"285", "288"}));
-  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 97), row97);  // block 4 is not read yet
+  EXPECT_EQ(Column(1, 2, 351, 352), (std::vector<AnsiString>{"1053", "1056"}));
 }
 
 TEST_F(TarTabWindow, ATransferEndsAtTheAnswerTimeOutAndALateAnswerDrivesNothing) {
@@ -464,13 +475,18 @@ TEST_F(TarTabWindow, ATransferEndsAtTheAnswerTimeOutAndALateAnswerDrivesNothing)
   OpenWithDefaults();
   auto point = [](int k) { return TTarTabPoint{k, 1}; };
   const AnsiString row40 = TarTabForm->TarTable1->Cells(2, 40);
-  // A read cut after its first block: the bar and the label go with the time-out message.
+  // A read cut after its first block: the bar and the label go with the time-out message, and
+  // the grid keeps every point it had.
+  const std::vector<AnsiString> before = Column(1, 2, 1, kTarTabPoints);
   Click(TarTabForm->ReadTblFromBO);
   Sent();
   FromUnit(Block60(1, 1, point));
   EXPECT_EQ(Sent(), FrameOf({100, 60, 1, 2}));
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Чтение таблицы 1 из БО прервано. Принято блоков: 1 из 11.\n"
+                            "Таблица 1 в окне не изменена."}));
+  EXPECT_EQ(Column(1, 2, 1, kTarTabPoints), before);
   EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
   EXPECT_FALSE(TarTabForm->ActionName->Visible());
   EXPECT_EQ(TarTabForm->Transfer(), TTarTabForm::tfNone);
@@ -486,8 +502,16 @@ TEST_F(TarTabWindow, ATransferEndsAtTheAnswerTimeOutAndALateAnswerDrivesNothing)
   EXPECT_NE(Sent(), "");
   EXPECT_TRUE(TarTabForm->TarTabProgress->Visible());
   EXPECT_EQ(TarTabForm->ActionName->Caption(), Utf8ToAnsi("Запись"));
+  // Neither a read nor another write may cut it short meanwhile.
+  Click(TarTabForm->ReadTblFromBO);
+  Click(TarTabForm->WriteTablToBo);
+  EXPECT_EQ(Shown(), Texts({"Идет запись таблицы 1 в БО. Дождитесь ее окончания.",
+                            "Идет запись таблицы 1 в БО. Дождитесь ее окончания."}));
+  EXPECT_EQ(Sent(), "");
   Advance(4000);
-  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО."}));
+  EXPECT_EQ(Shown(), Texts({"Истек интервал ожидания ответа от БО.\n"
+                            "Запись таблицы 1 в БО прервана. Записано блоков: 1 из 11.\n"
+                            "Таблица 1 в БО неполная, ее нужно записать заново."}));
   EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
   EXPECT_FALSE(TarTabForm->ActionName->Visible());
   FromUnit(Frame({100, 59, 1, 2}));
@@ -523,7 +547,7 @@ TEST_F(TarTabWindow, AnswersOutsideTheirTransferOrOfTheWrongShapeChangeNothing) 
   EXPECT_EQ(Sent(), "");
   FromUnit(good);
   EXPECT_EQ(Sent(), ":643C01025D\r\n");
-  EXPECT_EQ(TarTabForm->TarTable1->Cells(2, 2), "1");
+  EXPECT_EQ(TarTabForm->TarTabBlockCounter, 2);
   // A press starts over from block 1.
   Click(TarTabForm->ReadTblFromBO);
   EXPECT_EQ(Sent(), ":643C01015E\r\n");

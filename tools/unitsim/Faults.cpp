@@ -5,7 +5,13 @@ namespace unitsim {
 std::vector<TChunk> TFrameShaper::Shape(const TAnswer& a) {
   ++frames_;
   bool applies = o_.OnlyCodes.empty() || o_.OnlyCodes.count(a.Code);
+  if (applies) applies = o_.OnlyAnswers.empty() || o_.OnlyAnswers.count(++chosen_);
   if (!applies) return {TChunk{EncodeFrame(a.Address, a.Code, a.Data), 0}};
+  if (o_.Unplug) {
+    hangUp_ = true;
+    return {};
+  }
+  if (o_.Drop) return {};
 
   std::string prefix;
   if (o_.OverlongEvery > 0 && frames_ % o_.OverlongEvery == 0) {

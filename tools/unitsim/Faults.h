@@ -23,6 +23,10 @@ struct TFaultOptions {
   int OverlongEvery = 0;        // before every Nth frame, a frame that never ends in time
   std::size_t OverlongLength = 140000;
   std::set<int> OnlyCodes;      // when not empty, the faults above touch only these codes
+  // When not empty, the faults touch only these answers of those codes, counted from 1.
+  std::set<long> OnlyAnswers;
+  bool Drop = false;            // the touched answers are not sent (their requests are handled)
+  bool Unplug = false;          // at the first touched answer the line is hung up instead
   unsigned Seed = 1;
 };
 
@@ -37,13 +41,18 @@ class TFrameShaper {
   explicit TFrameShaper(TFaultOptions options) : o_(std::move(options)), rng_(o_.Seed) {}
   const TFaultOptions& Options() const { return o_; }
   bool Silenced(int code) const { return o_.SilentCodes.count(code) != 0; }
-  // The wire form of an answer with the faults applied, as pieces to send in order.
+  // The wire form of an answer with the faults applied, as pieces to send in order; none for an
+  // answer dropped or one that hangs the line up.
   std::vector<TChunk> Shape(const TAnswer& answer);
+  // The last answer shaped is where the line is to be hung up.
+  bool HangUpDue() const { return hangUp_; }
 
  private:
   TFaultOptions o_;
   std::mt19937 rng_;
   long frames_ = 0;
+  long chosen_ = 0;  // answers of the fault codes so far
+  bool hangUp_ = false;
 };
 
 }  // namespace unitsim

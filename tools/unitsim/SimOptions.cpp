@@ -16,14 +16,15 @@ bool ToLong(const std::string& s, long lo, long hi, long& out) {
   return true;
 }
 
-bool ToList(const std::string& s, long lo, long hi, std::set<int>& out) {
+template <class T>
+bool ToList(const std::string& s, long lo, long hi, std::set<T>& out) {
   std::stringstream ss(s);
   std::string item;
   bool any = false;
   while (std::getline(ss, item, ',')) {
     long v;
     if (!ToLong(item, lo, hi, v)) return false;
-    out.insert(static_cast<int>(v));
+    out.insert(static_cast<T>(v));
     any = true;
   }
   return any;
@@ -61,7 +62,7 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
       }
       return true;
     };
-    auto list = [&](long lo, long hi, std::set<int>& out) {
+    auto list = [&](long lo, long hi, auto& out) {
       if (!takeValue()) return false;
       if (!ToList(value, lo, hi, out)) {
         error = "option " + name + ": '" + value + "' is not a comma-separated list of numbers from " +
@@ -191,6 +192,14 @@ bool ParseOptions(const std::vector<std::string>& args, TSimOptions& o, std::str
       o.Faults.OverlongLength = static_cast<std::size_t>(n);
     } else if (name == "--fault-codes") {
       if (!list(0, 255, o.Faults.OnlyCodes)) return false;
+    } else if (name == "--fault-answers") {
+      if (!list(1, 1000000000, o.Faults.OnlyAnswers)) return false;
+    } else if (name == "--drop") {
+      if (!flag()) return false;
+      o.Faults.Drop = true;
+    } else if (name == "--unplug") {
+      if (!flag()) return false;
+      o.Faults.Unplug = true;
     } else if (name == "-v" || name == "--verbose") {
       o.Verbose = 1;
     } else if (name == "-q" || name == "--quiet") {
@@ -249,7 +258,14 @@ Fault injection (on the frames the unit sends):
       --zero-byte         put a byte 0x00 in the middle of every frame
       --overlong-every N  before every Nth frame send a frame that does not end for
                           --overlong-length characters (default 140000)
+      --drop              do not send the answer (the request is still carried out)
+      --unplug            instead of the answer, hang the line up as an unplugged adapter does
+                          (the request is still carried out) and end
       --fault-codes LIST  apply the faults above only to answers with these codes
+      --fault-answers LIST
+                          apply them only to these answers of those codes, counted from 1
+                          (--fault-codes 59 --fault-answers 5 --drop: no answer to the fifth
+                          block of a calibration table write)
       --seed N            seed of the noise bytes (default 1)
 
 Output:

@@ -165,8 +165,24 @@ void TSimServer::SaveState() {
   }
 }
 
+void TSimServer::HangUp() {
+  Trace("  (line hung up)");
+  out_.clear();
+  outBytes_ = 0;
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
+  slave_ = master_ = -1;
+  hungUp_ = true;
+}
+
 void TSimServer::Queue(const TAnswer& answer, double notBeforeMs) {
-  for (auto& c : shaper_.Shape(answer)) {
+  std::vector<TChunk> chunks = shaper_.Shape(answer);
+  if (shaper_.HangUpDue()) {
+    HangUp();
+    return;
+  }
+  if (chunks.empty()) Trace("  (answer dropped)");
+  for (auto& c : chunks) {
     // An idle line: the first character is through one character's time from now.
     if (out_.empty() && nextWriteMs_ < NowMs()) nextWriteMs_ = NowMs() + CharMs();
     outBytes_ += c.Bytes.size();
@@ -182,6 +198,7 @@ void TSimServer::OnBytes(const char* p, std::size_t n) {
   std::vector<TParsedFrame> frames;
   parser_.Feed(reinterpret_cast<const std::uint8_t*>(p), n, frames);
   for (const auto& f : frames) {
+    if (hungUp_) return;
     if (requestLog_ && f.Status != fsOverlong) {
       std::fwrite(f.Text.data(), 1, f.Text.size(), requestLog_);
       std::fflush(requestLog_);
@@ -234,7 +251,7 @@ void TSimServer::Flush(double nowMs) {
 int TSimServer::Run(const volatile std::sig_atomic_t* stop) {
   double nextActiveMs = NowMs() + o_.ActivePeriodMs;
   char buf[4096];
-  while (!*stop) {
+  while (!*stop && !hungUp_) {
     double now = NowMs();
     if (model_.State().Active && now >= nextActiveMs) {
       // Nobody reading: do not pile up measurements in the terminal.
@@ -264,6 +281,7 @@ int TSimServer::Run(const volatile std::sig_atomic_t* stop) {
       ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) OnBytes(buf, static_cast<std::size_t>(n));
     }
+    if (hungUp_) break;
   }
   SaveState();
   return 0;

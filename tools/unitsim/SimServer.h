@@ -25,6 +25,8 @@ class TSimServer {
  private:
   void OnBytes(const char* p, std::size_t n);
   void Queue(const TAnswer& answer, double notBeforeMs = 0);
+  // The adapter pulled out: the terminal closes, so the console's end reports it gone.
+  void HangUp();
   void Flush(double nowMs);
   void SaveState();
   void Trace(const std::string& line);
@@ -35,6 +37,7 @@ class TSimServer {
   TFrameParser parser_;
   int master_ = -1;
   int slave_ = -1;
+  bool hungUp_ = false;
   std::string ptyPath_;
   bool linkMade_ = false;
   std::FILE* requestLog_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tools/unitsim/Faults.h"
@@ -357,6 +358,36 @@ TEST(UnitSimFaults, ShaperAppliesEachFault) {
     o.OnlyCodes = {52};
     EXPECT_EQ(TFrameShaper(o).Shape(a).at(0).Bytes, clean);
   }
+  {
+    // The chosen answers of the chosen codes only: the 2nd and 4th answer 81, whatever comes between.
+    const TAnswer other{100, 78, Bytes(6, 1)};
+    struct Case {
+      const char* name;
+      void (*set)(TFaultOptions&);
+      const char* fates;  // per answer 81: s sent clean, b bad LRC, d dropped, h hung up
+    };
+    const Case cases[] = {
+        {"bad LRC", [](TFaultOptions& o) { o.BadLrcEvery = 1; }, "sbsbs"},
+        {"dropped", [](TFaultOptions& o) { o.Drop = true; }, "sdsds"},
+        {"hung up", [](TFaultOptions& o) { o.Unplug = true; }, "sh"},
+    };
+    for (const Case& c : cases) {
+      TFaultOptions o;
+      o.OnlyCodes = {81};
+      o.OnlyAnswers = {2, 4};
+      c.set(o);
+      TFrameShaper s(o);
+      std::string fates;
+      for (std::size_t i = 0; i < std::strlen(c.fates); ++i) {
+        EXPECT_EQ(s.Shape(other).at(0).Bytes, EncodeFrame(100, 78, other.Data)) << c.name;
+        const auto chunks = s.Shape(a);
+        if (s.HangUpDue()) fates += 'h';
+        else if (chunks.empty()) fates += 'd';
+        else fates += chunks.at(0).Bytes == clean ? 's' : 'b';
+      }
+      EXPECT_EQ(fates, c.fates) << c.name;
+    }
+  }
 }
 
 TEST(UnitSimOptions, CommandLineIsParsedStrictly) {
@@ -386,6 +417,12 @@ TEST(UnitSimOptions, CommandLineIsParsedStrictly) {
     EXPECT_EQ(n.SensorMissing, mask) << args.back();
     EXPECT_TRUE(n.SensorMissingGiven);
   }
+  TSimOptions chosen;
+  ASSERT_TRUE(ParseOptions({"--fault-answers", "5,1", "--drop", "--unplug"}, chosen, err)) << err;
+  EXPECT_EQ(chosen.Faults.OnlyAnswers, (std::set<long>{1, 5}));
+  EXPECT_TRUE(chosen.Faults.Drop);
+  EXPECT_TRUE(chosen.Faults.Unplug);
+  EXPECT_FALSE(o.Faults.Drop || o.Faults.Unplug || !o.Faults.OnlyAnswers.empty());
   TSimOptions baud;
   ASSERT_TRUE(ParseOptions({"--baud", "9600"}, baud, err)) << err;
   EXPECT_EQ(baud.Baud, 9600);
@@ -393,7 +430,8 @@ TEST(UnitSimOptions, CommandLineIsParsedStrictly) {
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
            {"--address", "0"}, {"--address", "256"}, {"--address"}, {"--silent", "5,x"}, {"--no-sensor", "9"}, {"--no-sensor", "None"},
            {"--split", "0"}, {"--split", "4:"}, {"--speed", "-1"}, {"--bogus"}, {"--active=1"}, {"--noise", "1e3"},
-           {"--baud", "0"}, {"--baud", "9600x"}}) {
+           {"--baud", "0"}, {"--baud", "9600x"}, {"--fault-answers", "0"}, {"--fault-answers", "2,x"}, {"--drop=1"},
+           {"--unplug=yes"}}) {
     TSimOptions x;
     std::string e;
     EXPECT_FALSE(ParseOptions(bad, x, e)) << bad[0];

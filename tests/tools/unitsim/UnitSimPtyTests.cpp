@@ -549,6 +549,32 @@ TEST_F(UnitSimFaults, EachInjectedFaultDoesWhatItSays) {
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->LrcOk);
   }};
+  // The unit handles requests in order: the answer to the next one shows that none came before it.
+  cases["the second answer 81 dropped"] = {{"--fault-codes", "81", "--fault-answers", "2", "--drop"},
+                                           [&](harness::TUnitLink& l, std::uint8_t u) {
+    auto first = l.Request(u, 81);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->LrcOk);
+    l.Send(u, 81);
+    l.Send(u, 78);
+    auto next = l.NextFrame();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Code(), 78);
+    auto third = l.Request(u, 81);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->LrcOk);
+  }};
+  cases["the line hung up at the second answer 81"] = {{"--fault-codes", "81", "--fault-answers", "2", "--unplug"},
+                                                      [&](harness::TUnitLink& l, std::uint8_t u) {
+    EXPECT_TRUE(l.Request(u, 78));
+    EXPECT_TRUE(l.Request(u, 81));
+    l.Send(u, 81);
+    char buf[16];
+    int n = 0;
+    while (n >= 0 && l.Port().WaitReadable(10000)) n = l.Port().Read(buf, sizeof buf);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(l.Port().LastError().Kind, sekGone);
+  }};
   for (const auto& [name, c] : cases) {
     SCOPED_TRACE(name);
     StartUnit(c.options);
@@ -753,7 +779,8 @@ TEST(UnitSimProgram, HelpDocumentsEveryOption) {
        {"--address", "--link", "--active", "--active-period", "--speed", "--no-time-stamps", "--no-sensor",
         "--archive-records", "--log-records", "--baud", "--load", "--save", "--state", "--log", "--answer-log", "--bad-lrc-every",
         "--noise", "--split", "--silent", "--lower-case", "--short-by", "--reply-from", "--zero-byte",
-        "--overlong-every", "--overlong-length", "--fault-codes", "--seed", "--verbose", "--quiet", "--help"})
+        "--overlong-every", "--overlong-length", "--fault-codes", "--fault-answers", "--drop", "--unplug", "--seed",
+        "--verbose", "--quiet", "--help"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
