@@ -1,6 +1,7 @@
 // The console's main window against the unit simulator: every menu command, the line faults,
 // address adoption, answers arriving while a report waits.
 #include "UnitFixture.h"
+#include "windows/SetDateTime.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST_F(ConsoleWithUnit, LineFaultsOfTheUnitAreSurvived) {
       {{"--zero-byte"}, kInfoText},
       {{"--overlong-every", "1", "--overlong-length", "5000"}, kInfoText},
       {{"--reply-from", "99"}, kInfoText},  // not compared with the unit address, not adopted
-      {{"--bad-lrc-every", "1"}, kTimeoutText},
-      {{"--lower-case"}, kTimeoutText},
+      {{"--bad-lrc-every", "1"}, "Ответ БО поврежден (ошибка контрольной суммы)."_a},
+      {{"--lower-case"}, "Ответ БО поврежден (недопустимые символы в кадре)."_a},
       {{"--silent", "81"}, kTimeoutText},
   };
   for (const Case& c : cases) {
@@ -121,6 +122,28 @@ TEST_F(ConsoleWithUnit, AnswersArrivingWhileADialogWaitsAreHandledAfterIt) {
   EXPECT_EQ(dialogs.size(), 2u);
   RunFor(300);
   EXPECT_TRUE(MainForm->RxFifo.Size() < 200u) << "the queue is emptied again";
+}
+
+TEST_F(ConsoleWithUnit, AnswersThatCameInTimeRaiseNoTimeOutWhileAReportWaits) {
+  Start({}, "2");
+  // The clock window reads the unit's clock every second; the unit's information waits for OK
+  // until the unit has answered five of those requests, more than two time-outs' worth.
+  auto clockAnswers = [this] {
+    const auto frames = Answers();
+    return std::count_if(frames.begin(), frames.end(), [](const harness::TRxFrame& f) { return f.Code() == 78; });
+  };
+  MainForm->MMDateTime->Click();
+  const auto before = clockAnswers();
+  holdWhile[kInfoText] = [&] { return clockAnswers() < before + 5; };
+  MainForm->MMBOInfo->Click();
+  EXPECT_EQ(NextDialog(), kInfoText);
+  ASSERT_TRUE(RunUntil([&] { return clockAnswers() >= before + 5 && !OpenDialog(); }, 20000));
+  // No time-out came between, and the answers that waited were handled after the report.
+  for (const TDialogSeen& d : dialogs) EXPECT_NE(d.text, kTimeoutText);
+  EXPECT_EQ(dialogs.size(), 1u);
+  const AnsiString shown = SetDateTimeForm->TimeBO->Caption();
+  EXPECT_EQ(shown.find('_'), AnsiString::npos) << AnsiToUtf8(shown);
+  EXPECT_NE(shown.find(" 20"), AnsiString::npos) << AnsiToUtf8(shown);
 }
 
 }  // namespace

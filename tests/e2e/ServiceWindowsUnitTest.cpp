@@ -94,7 +94,7 @@ TEST_F(WindowsWithUnit, TheLineMonitorShowsEveryByteAndFrameUnderLineFaults) {
   MainForm->MMBOInfo->Click();
   EXPECT_EQ(NextDialog().substr(0, 15), "Дата прошивки: "_a);
   MainForm->MMBOInfo->Click();  // the second answer has a bad LRC
-  EXPECT_EQ(NextDialog(4000), "Истек интервал ожидания ответа от БО."_a);
+  EXPECT_EQ(NextDialog(4000), "Ответ БО поврежден (ошибка контрольной суммы)."_a);
   // What the byte memo holds, decoded, is what came: noise, then each frame the frame memo shows.
   std::string bytes;
   for (int i = 0; i < DataRSForm->LineRSMemo->Lines()->Count(); ++i)

@@ -1,6 +1,8 @@
 // The calibration tables window against the unit simulator: two tables written block by block,
 // the unit's stored copy equal to the grid, signed, read back into the grid; a read the unit leaves
 // unanswered ending with the time-out; answers nobody asked for ignored.
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -49,7 +51,50 @@ class TarTabWithUnit : public ConsoleWithUnit {
     const auto frames = Requests();
     return static_cast<std::size_t>(std::count(frames.begin(), frames.end(), frame));
   }
+  std::size_t CountOf(const std::string& prefix) const {
+    const auto frames = Requests();
+    return static_cast<std::size_t>(
+        std::count_if(frames.begin(), frames.end(), [&](const std::string& f) { return f.rfind(prefix, 0) == 0; }));
+  }
+  // The hexadecimal image of a table file's points as the write sends them.
+  static std::string FileImage(const std::string& bytes) {
+    const TTarTableFile file = ParseTarTableFile(bytes);
+    const auto image = TarTabImage(static_cast<int>(file.Marker), file.Points);
+    std::string hex;
+    for (Byte b : image) hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+    return hex;
+  }
+  std::string TableFile(int n) const { return ReadText(work_ + "/Служебные/Градуировочные таблицы/TarTab" + std::to_string(n) + ".txt"); }
+
+  // Back to a new unit and a working folder without service files, as at the test's start.
+  void Afresh() {
+    StopAll();
+    for (const std::string& f : {Log(), AnswerLog(), dir_ + "/unit.state"}) std::remove(f.c_str());
+    std::filesystem::remove_all(work_ + "/Служебные");
+  }
+  // The line faults a transfer is cut by at its k-th answer, with the first line of the message
+  // that names each (the lost port's line starts so; its reason follows).
+  struct TLineFault {
+    const char* name;
+    std::vector<std::string> options;
+    std::string cause;
+  };
+  std::vector<TLineFault> LineFaults() const {
+    return {{"a damaged answer", {"--bad-lrc-every", "1"}, "Ответ БО поврежден (ошибка контрольной суммы)."},
+            {"silence", {"--drop"}, "Истек интервал ожидания ответа от БО."},
+            {"an unplugged adapter", {"--unplug"}, "Связь с портом "}};
+  }
+  // The message's cause and the transfer's own lines, apart.
+  static std::pair<std::string, std::string> CauseAndTransfer(const std::string& shown, const std::string& transferStart) {
+    const std::size_t at = shown.find("\n" + transferStart);
+    if (at == std::string::npos) return {shown, "<no transfer line>"};
+    return {shown.substr(0, at), shown.substr(at + 1)};
+  }
 };
+
+// How many blocks of a table of 11 go through before the fault, in the cases below: the first, a
+// middle and the last block are cut.
+const int kCutAt[] = {1, 6, 11};
 
 TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
   Start({"--state", dir_ + "/unit.state"});
@@ -112,8 +157,10 @@ TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
 TEST_F(TarTabWithUnit, AReadTheUnitLeavesUnansweredEndsWithTheTimeOut) {
   Start({"--state", dir_ + "/unit.state", "--silent", "60"}, "1");
   OpenWindow();
+  const AnsiString told = kTimeoutText + "\nЧтение таблицы 1 из БО прервано. Принято блоков: 0 из 11.\n"
+                                         "Таблица 1 в окне не изменена."_a;
   TarTabForm->ReadTblFromBO->Click();
-  EXPECT_EQ(NextDialog(), kTimeoutText);
+  EXPECT_EQ(NextDialog(), told);
   // The read ended with the time-out: no bar, no label, nothing running.
   EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
   EXPECT_FALSE(TarTabForm->ActionName->Visible());
@@ -121,10 +168,69 @@ TEST_F(TarTabWithUnit, AReadTheUnitLeavesUnansweredEndsWithTheTimeOut) {
   EXPECT_EQ(TarTabForm->TableGrid(1)->Cells(2, 2), "5");
   // The next press starts over from block 1.
   TarTabForm->ReadTblFromBO->Click();
-  EXPECT_EQ(NextDialog(), kTimeoutText);
+  EXPECT_EQ(NextDialog(), told);
   EXPECT_EQ(Count(":643C01015E\r\n"), 2u);
   EXPECT_EQ(Requests().size(), 2u);
   EXPECT_EQ(TarTabForm->TarTabBlockCounter, 1);
+}
+
+TEST_F(TarTabWithUnit, AWriteCutByALineFaultSaysHowManyBlocksReachedTheUnit) {
+  for (const TLineFault& fault : LineFaults())
+    for (int k : kCutAt) {
+      SCOPED_TRACE(std::string(fault.name) + " at block " + std::to_string(k));
+      std::vector<std::string> options{"--state", dir_ + "/unit.state", "--fault-codes", "59", "--fault-answers",
+                                       std::to_string(k)};
+      options.insert(options.end(), fault.options.begin(), fault.options.end());
+      Start(options, "1");
+      OpenWindow();
+      const std::string before = StoredTable(1);  // the unit's own table, not the file's
+      ASSERT_NE(before, GridImage(1));
+      TarTabForm->WriteTablToBo->Click();
+      EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сохранить таблицу в файл TarTab1.txt ?");
+      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog(5000)), "Запись таблицы 1");
+      EXPECT_EQ(cause.substr(0, fault.cause.size()), fault.cause);
+      EXPECT_EQ(transfer, "Запись таблицы 1 в БО прервана. Записано блоков: " + std::to_string(k - 1) +
+                              " из 11.\nТаблица 1 в БО " + (k > 1 ? "неполная" : "может быть неполной") +
+                              ", ее нужно записать заново.");
+      // The unit took blocks 1..k (the k-th too: only its answer was lost) and holds its old rest.
+      EXPECT_EQ(CountOf(":643B01"), static_cast<std::size_t>(k));
+      const std::size_t cut = static_cast<std::size_t>(k) * 256;
+      EXPECT_EQ(StoredTable(1).substr(0, cut), GridImage(1).substr(0, cut));
+      EXPECT_EQ(StoredTable(1).substr(cut), before.substr(cut));
+      EXPECT_EQ(TarTabForm->Transfer(), TTarTabForm::tfNone);
+      EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
+      Afresh();
+    }
+}
+
+TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {
+  for (const TLineFault& fault : LineFaults())
+    for (int k : kCutAt) {
+      SCOPED_TRACE(std::string(fault.name) + " at block " + std::to_string(k));
+      std::vector<std::string> options{"--state", dir_ + "/unit.state", "--fault-codes", "60", "--fault-answers",
+                                       std::to_string(k)};
+      options.insert(options.end(), fault.options.begin(), fault.options.end());
+      Start(options, "1");
+      OpenWindow();
+      const std::string file = TableFile(1);
+      ASSERT_NE(StoredTable(1), FileImage(file));  // the unit's table is not the file's
+      TarTabForm->ReadTblFromBO->Click();
+      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog(5000)), "Чтение таблицы 1");
+      EXPECT_EQ(cause.substr(0, fault.cause.size()), fault.cause);
+      EXPECT_EQ(transfer, "Чтение таблицы 1 из БО прервано. Принято блоков: " + std::to_string(k - 1) +
+                              " из 11.\nТаблица 1 в окне не изменена.");
+      EXPECT_EQ(CountOf(":643C01"), static_cast<std::size_t>(k));
+      // Not one point of the unit's in the grid: it is the file's table, and saving it changes nothing.
+      EXPECT_EQ(GridImage(1), FileImage(file));
+      if (fault.cause.rfind("Связь", 0) != 0) {
+        // The line is still there: the table written now is the file's, whole.
+        TarTabForm->WriteTablToBo->Click();
+        EXPECT_EQ(Next(2), (std::vector<std::string>{"Сохранить таблицу в файл TarTab1.txt ?", "Таблица отправлена в БО"}));
+        EXPECT_EQ(StoredTable(1), FileImage(file));
+      }
+      EXPECT_EQ(TableFile(1), file);
+      Afresh();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // request log; what the console showed, from the dialogs it opened.
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -69,8 +70,10 @@ class ConsoleWithUnit : public ConsoleTest {
   }
 
   // Every dialog the console opens is recorded and its first button pressed a tick later, or the
-  // button named here for its text.
+  // button named here for its text; a dialog whose text is held here stays open while its
+  // condition holds.
   std::map<AnsiString, const char*> buttonFor;
+  std::map<AnsiString, std::function<bool()>> holdWhile;
   struct TDialogSeen {
     AnsiString text, caption;
     int kind;
@@ -82,6 +85,19 @@ class ConsoleWithUnit : public ConsoleTest {
                          : d->ImgQestionIcon->Visible()  ? MsgKindQuestion
                          : d->ImgWarningIcon->Visible()  ? MsgKindWarning
                                                          : MsgKindInfo;
+        const auto hold = holdWhile.find(d->MsgText->Caption());
+        if (hold != holdWhile.end() && hold->second()) {
+          if (held_ != d->MsgText->Caption()) dialogs.push_back({d->MsgText->Caption(), d->Caption(), kind});
+          held_ = d->MsgText->Caption();
+          RecordDialogs();
+          return;
+        }
+        if (held_ == d->MsgText->Caption()) {
+          held_.clear();
+          Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnYes);
+          RecordDialogs();
+          return;
+        }
         dialogs.push_back({d->MsgText->Caption(), d->Caption(), kind});
         const auto other = buttonFor.find(d->MsgText->Caption());
         if (other != buttonFor.end()) Press(static_cast<TControl*>(d->FindComponent(other->second)));
@@ -113,6 +129,8 @@ class ConsoleWithUnit : public ConsoleTest {
     FreeConsoleForms();
     dialogs.clear();
     taken = 0;
+    holdWhile.clear();
+    held_.clear();
     StopScript();
     sim.Stop();
   }
@@ -147,6 +165,9 @@ class ConsoleWithUnit : public ConsoleTest {
   harness::TUnitSimProcess sim;
   std::vector<TDialogSeen> dialogs;
   std::size_t taken = 0;
+
+ private:
+  AnsiString held_;  // the text of the dialog held open, recorded once
 };
 
 }  // namespace e2e
