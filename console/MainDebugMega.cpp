@@ -46,7 +46,8 @@ void TMainForm::DoCreate() {
   WaitAnsewerTimer->SetInterval(static_cast<Cardinal>(ReadTimeoutSetting(kWaitAnsewerSetting)) * 1000u);
   // The reader and the assembler tick only while they have work: a silent line costs nothing.
   RSTimer->SetReadyCheck([this] { return PortHasInput(); });
-  GetRSListTimer->SetReadyCheck([this] { return !RxFifo.Empty(); });
+  // An answer left waiting (a handler raised) is taken at the next tick, bytes coming or not.
+  GetRSListTimer->SetReadyCheck([this] { return !RxFifo.Empty() || (AnswerWaiting() && !FDispatching); });
   TForm::DoCreate();
 }
 

@@ -5,7 +5,8 @@
 // each have a transfer running, so their answers drive them: the tables grow by whole records of at
 // most one block per frame and the image is never written past its end. The constants windows
 // keep their grids' shapes and show only what their fields hold; the sensor constants window has
-// both reads in flight from sheet 3 while sheet 6 is shown, and only sheet 3 is ever filled.
+// both reads in flight from sheet 3 while sheet 6 is shown, and only sheet 3 is ever filled; a
+// calibration table read is in flight, and its grid gets the table whole or not at all.
 // Input: the first byte sets the size of the pieces the line brings between two passes.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "windows/GetArcData.h"
 #include "windows/LogBO.h"
 #include "windows/RSMonitor.h"
+#include "windows/TarTab.h"
 #include "windows/WriteReadSensorConst.h"
 
 namespace {
@@ -71,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   if (size == 0) return 0;
   MainForm->RxFifo.Clear();
+  MainForm->ClearAnswers();
   MainForm->ResetFrame();
   MainForm->SetPanelText(4, "");
   DataRSForm->ClearButtonClick(nullptr);
@@ -88,14 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   frmConstMemoryDump->DumpOffset = 0;
   frmConstMemoryDump->Sequence = size % 2 ? TfrmConstMemoryDump::sqReading : TfrmConstMemoryDump::sqWriting;
   StartSensorReads();
+  // A calibration table read in flight: its points reach the grid whole or not at all.
+  TAdvStringGrid* table = TarTabForm->TableGrid(1);
+  for (int row = 1; row <= kTarTabPoints; ++row)
+    for (int col = 1; col <= 2; ++col) table->SetCells(col, row, "7");
+  TarTabForm->TarTabPageControl->SetActivePageIndex(0);
+  TarTabForm->ReadTblFromBOClick(nullptr);
   MainForm->SetPanelText(4, "");
   const std::size_t piece = 1 + data[0] % 64;
   for (std::size_t i = 1; i < size; i += piece) {
     const std::size_t n = i + piece <= size ? piece : size - i;
     MainForm->RxFifo.Push(data + i, n);
     // A zero byte ends a pass; the next pass goes on with the rest.
-    for (std::size_t pass = 0; !MainForm->RxFifo.Empty(); ++pass) {
-      Check(pass <= n);
+    for (std::size_t pass = 0; !MainForm->RxFifo.Empty() || MainForm->AnswerWaiting(); ++pass) {
+      Check(pass <= 2 * n);
       try {
         MainForm->AssembleFrames();
       } catch (const Exception&) {
@@ -106,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(MainForm->GetRSListTimer->GetEnabled());
     Check(MainForm->RxFrameComplete == 0);
     Check(MainForm->RxCount <= kMaxFrameChars);
+    // Every answer checked was handled: none is left waiting behind a pass.
+    Check(!MainForm->AnswerWaiting());
   }
   // The live tables keep their shape; a detailed table grows by at most a row per frame.
   Check(MainForm->SmallTableInfo->GetRowCountEx() == 9 && MainForm->SystemSvodGrid->GetRowCountEx() == 9);
@@ -130,6 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only the sheet the reads were sent from is ever filled.
     if (i != kReadSheet) Check(channel->Cells(1, 0).empty() && sensor->Cells(1, 0).empty());
   }
+  // The table read: all its points or none of them (after "Нет" the missing file empties it).
+  int unchanged = 0, empty = 0;
+  for (int row = 1; row <= kTarTabPoints; ++row)
+    for (int col = 1; col <= 2; ++col) {
+      unchanged += table->Cells(col, row) == "7";
+      empty += table->Cells(col, row).empty();
+    }
+  Check(unchanged == 2 * kTarTabPoints || empty == 2 * kTarTabPoints);
   const AnsiString address = MainForm->PanelText(4);
   Integer value = 0;
   Check(address.empty() || (TryStrToInt(address, value) && value > 99 && value <= 255));

@@ -1,6 +1,8 @@
-// Arbitrary bytes from the line through the byte queue, the frame assembler and the decoder.
+// Arbitrary bytes from the line through the byte queue, the frame assembler, the decoder and the
+// queue of answers waiting to be handled.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "link/Protocol.h"
 #include "link/SerialLink.h"
@@ -37,9 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int bytes = link.DataBytes();
         Check(bytes >= 0 && link.RxDecodedLength < kRxFrameSize);
         Check(link.RxFrame[link.RxDecodedLength] == '\n');
-        const Byte code = link.DecodedFrame[1];
-        if (AnswerLengthOk(code, link.DecodedFrame + 2, bytes) && code == CMD81GetBOInfo)
-          Check(FormatUnitInfo(link.DecodedFrame).size() > 0);
+        // The answer queued is the frame decoded, byte for byte, and comes out as it went in.
+        const std::string decoded(reinterpret_cast<const char*>(link.DecodedFrame),
+                                  static_cast<std::size_t>(link.RxDecodedLength - 3));
+        link.QueueAnswer();
+        Check(link.TakeAnswer() && !link.AnswerWaiting());
+        Check(link.AnswerDataBytes() == bytes);
+        Check(std::string(reinterpret_cast<const char*>(link.Answer), decoded.size()) == decoded);
+        Check(link.Answer[link.AnswerBytes] == '\r' && link.Answer[link.AnswerBytes + 1] == '\n');
+        const Byte code = link.Answer[1];
+        if (AnswerLengthOk(code, link.Answer + 2, bytes) && code == CMD81GetBOInfo)
+          Check(FormatUnitInfo(link.Answer).size() > 0);
       }
       link.ResetFrame();
     }

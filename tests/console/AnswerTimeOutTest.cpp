@@ -63,12 +63,20 @@ class AnswerTimeOut : public ConsoleTest {
     for (int i = 0; i < After; ++i) Then([this] { Serve(); });
     Then([this] {
       openAfter = WaitingMessageDialogs().size();
-      while (TMessagesForm* d = OpenDialog()) {
-        afterText = d->MsgText->Caption();
-        Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnNo);
-      }
-      done = true;
+      CloseTheRest();
     });
+  }
+  // Presses the newest dialog's first button, a tick apart, until none waits; then the script is
+  // done.
+  void CloseTheRest() {
+    TMessagesForm* d = OpenDialog();
+    if (!d) {
+      done = true;
+      return;
+    }
+    afterText = d->MsgText->Caption();
+    Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnNo);
+    Then([this] { CloseTheRest(); });
   }
   // Runs the clock until the script is done.
   void RunScript() {
@@ -134,6 +142,7 @@ TEST_F(AnswerTimeOut, AnswersThatCameInTimeRaiseNoTimeOutWhateverDialogWaits) {
 
 TEST_F(AnswerTimeOut, ATransferWaitsForADialogAndGoesOnAfterIt) {
   StartOnPty({{"WaitAnsewer", "1"}});
+  Poll({5});  // polls go on meanwhile and are answered in time
   frmConstMemoryDump->ImageRead = true;
   frmConstMemoryDump->AdvGlowButton1Click(nullptr);
   // The unit answers the first blocks; then a report arrives and waits with the write's answer.
@@ -142,10 +151,11 @@ TEST_F(AnswerTimeOut, ATransferWaitsForADialogAndGoesOnAfterIt) {
     Advance(20);
   }
   EXPECT_EQ(frmConstMemoryDump->DumpOffset, 3 * kDumpBlockSize);
-  ServeAroundTheNextDialog(500, 2 * kDumpBlocks);
+  ServeAroundTheNextDialog(1000, 2 * kDumpBlocks);
   pty.WriteMaster(Frame(CMD76ActiveRegOnOff));
   RunScript();
   EXPECT_EQ(AnsiToUtf8(shown), "Команда выполнена");
+  EXPECT_GE(answeredInDialog, 3) << "block 4 and the polls";
   EXPECT_EQ(waitingAtTheEnd, 1u) << AnsiToUtf8(lastShown);
   EXPECT_EQ(openAfter, 0u) << AnsiToUtf8(afterText);
   // Block 4 was answered in time, and the write went on to its end after the report.

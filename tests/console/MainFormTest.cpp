@@ -7,6 +7,7 @@
 
 #include "ConsoleFixture.h"
 #include "platform/rtl/Exceptions.h"
+#include "windows/GetArcData.h"
 
 namespace {
 
@@ -514,6 +515,25 @@ TEST_F(MainWindow, FramesArrivingWhileAnAnswerWaitsAreHandledAfterItInOrder) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].text, "Адрес БО изменен на 113"_a);
   EXPECT_EQ(seen[1].text, "Команда выполнена"_a);
+  EXPECT_FALSE(MainForm->AnswerWaiting());
+}
+
+TEST_F(MainWindow, AnswersAfterOneWhoseHandlerRaisedAreHandledWithoutMoreBytes) {
+  StartOnPty();
+  // An archive read in flight whose next request cannot be sent: no unit address, none adopted.
+  Form2->ReadCursor.Start(0x1000);
+  MainForm->SetPanelText(4, "");
+  MainForm->MMAutoDefineAdrBO->SetChecked(false);
+  std::vector<Byte> block{100, 74};
+  block.resize(2 + 128, 0x01);
+  block.push_back(FrameLrc(block.data(), block.size()));
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  FromUnit(EncodeFrameText(block.data(), 0, static_cast<int>(block.size()) - 1) + Frame(100, 51));
+  Advance(20);
+  ASSERT_EQ(shownErrors.size(), 1u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Команда выполнена"_a);
   EXPECT_FALSE(MainForm->AnswerWaiting());
 }
 
