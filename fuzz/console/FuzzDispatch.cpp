@@ -33,6 +33,7 @@ void Check(bool ok) {
 void StartConsole() {
   StartFuzzConsole("rk4t-fuzz-dispatch");  // the archive files of the measurements go there
   MainForm->LineMonitorOn = 1;  // the line monitor shows every frame too
+  MainForm->SetAssemblerOn(true);  // as an opened port leaves it; no window may leave it off
   for (int i = 0; i < kPollTableEntries; ++i) SensorConstCache.SetInt(kPollTableFirstCell + i, i + 1);
 }
 

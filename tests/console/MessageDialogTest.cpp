@@ -335,6 +335,10 @@ TEST_F(MessageDialog, ShowcaseOfEveryKind) {
       {MsgKindQuestion, "question", "СОМ порт не выбран. Выбрать?"_a, 0},
       {MsgKindWarning, "warning", "Ошибка. Работа с константами невозможна"_a, 0},
       {MsgKindWarning, "warning_wrapped", kRenameWarning, 0},
+      {MsgKindError, "error_write_cut",
+       "Ответ БО поврежден (ошибка контрольной суммы).\nЗапись таблицы 1 в БО прервана. Записано блоков: 4 из 11.\n"
+       "Таблица 1 в БО неполная, ее нужно записать заново."_a,
+       0},
   };
   for (const Case& c : cases) {
     Then([&] {
