@@ -16,6 +16,8 @@ constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
 constexpr std::size_t kEmfHeaderMin = 88;
+constexpr std::size_t kEmfHeaderWithPixelFormat = 100;  // and the OpenGL flag
+constexpr std::size_t kEmfHeaderWithMicrometres = 108;  // the reference device's size in micrometres
 
 constexpr std::size_t kEmfRecordMin = 8;  // type and size
 constexpr std::size_t kWmfRecordMin = 6;  // size in words and function
@@ -25,6 +27,19 @@ constexpr std::size_t kWmfRecordMin = 6;  // size in words and function
 // whole before the first record.
 int ObjectsTheRecordsCanMake(unsigned declared, std::size_t size, std::size_t recordMin) {
   return int(std::min<std::size_t>(declared, size / recordMin + 1));
+}
+
+// Where an EMF header's fixed fields end: the optional ones (pixel format, then the size in
+// micrometres) are there only up to the header's size and before the description and the pixel
+// format, which many writers put straight after the 88 bytes every header has.
+std::size_t EmfHeaderFixedEnd(const mf::Rec& r, std::size_t headerSize) {
+  std::size_t end = headerSize;
+  auto endsBefore = [&end](std::uint32_t count, std::uint32_t offset) {
+    if (count != 0 && offset >= kEmfHeaderMin && offset < end) end = offset;
+  };
+  endsBefore(r.U32(60), r.U32(64));  // the description: characters, offset
+  if (end >= kEmfHeaderWithPixelFormat) endsBefore(r.U32(88), r.U32(92));  // the pixel format: bytes, offset
+  return end;
 }
 
 // The first window origin and extent a WMF sets before it draws, for a file without the placeable
@@ -89,7 +104,8 @@ bool Metafile::Load(const void* data, std::size_t size, std::string& error) {
       return false;
     }
     double devX = r.I32(72), devY = r.I32(76), mmX = r.I32(80), mmY = r.I32(84);
-    if (headerSize >= 108 && r.I32(100) > 0 && r.I32(104) > 0) {
+    const std::size_t fixedEnd = EmfHeaderFixedEnd(r, headerSize);
+    if (fixedEnd >= kEmfHeaderWithMicrometres && r.I32(100) > 0 && r.I32(104) > 0) {
       mmX = r.I32(100) / 1000.0;
       mmY = r.I32(104) / 1000.0;
     }

@@ -18,7 +18,7 @@ namespace {
 // One allocation libtiff may make for a strip, a tile or a table: a damaged header can ask for
 // gigabytes; a genuine page within the pixel limits never needs this much at once.
 constexpr tmsize_t kMaxTiffAllocation = tmsize_t(256) << 20;
-// Rows of a page read before its raster is made.
+// Rows of a page read, by a reader of their own, before its raster is made.
 constexpr std::uint32_t kTiffFirstRows = 16;
 
 // Entries of the first directory: libtiff registers every tag it does not know one at a time,
@@ -133,7 +133,15 @@ toff_t TiffSeekProc(thandle_t h, toff_t off, int whence) {
 
 int TiffCloseProc(thandle_t) { return 0; }
 toff_t TiffSizeProc(thandle_t h) { return static_cast<TiffMemoryFile*>(h)->size; }
-int TiffMapProc(thandle_t, void**, toff_t*) { return 0; }
+// The caller's bytes stand for a mapped file. libtiff reads a mapped file only within its size and
+// never writes to it (it maps files read-only itself); unmapped, it refuses uncompressed tiles of
+// fewer than 1024 bytes, whose read buffer it rounds up and then finds of the wrong size.
+int TiffMapProc(thandle_t h, void** base, toff_t* size) {
+  auto* f = static_cast<TiffMemoryFile*>(h);
+  *base = const_cast<unsigned char*>(f->data);
+  *size = f->size;
+  return 1;
+}
 void TiffUnmapProc(thandle_t, void*, toff_t) {}
 
 int OnTiffError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
@@ -163,6 +171,73 @@ struct TiffCloser {
 struct OptionsFreer {
   void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
 };
+
+// One libtiff reader of the bytes. Each read of a page has its own: a codec that cannot go back
+// (old-style JPEG) garbles a page read a second time on the same reader.
+struct TiffReader {
+  TiffMemoryFile file;
+  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options;
+  std::unique_ptr<TIFF, TiffCloser> tif;
+
+  TiffReader(const void* data, std::size_t size) : file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}, {}} {}
+  TiffReader(const TiffReader&) = delete;
+  TiffReader& operator=(const TiffReader&) = delete;
+
+  // False with the reason in `error`.
+  bool Open(std::string& error) {
+    options.reset(TIFFOpenOptionsAlloc());
+    if (!options) {
+      error = "out of memory";
+      return false;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &OnTiffError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &OnTiffWarning, &file);
+    // "O": where each strip or tile lies is read as it is wanted, so a page refused for its size
+    // has not made tables for the million tiles its header declares.
+    tif.reset(TIFFClientOpenExt("image", "rO", &file, TiffReadProc, TiffWriteProc, TiffSeekProc, TiffCloseProc,
+                                TiffSizeProc, TiffMapProc, TiffUnmapProc, options.get()));
+    if (!tif) return Fail("not a readable TIFF", error);
+    return true;
+  }
+  bool Fail(const char* what, std::string& error) const {
+    error = file.firstError.empty() ? what : file.firstError;
+    return false;
+  }
+  // libjpeg's warnings that its data ran out or broke, which libtiff lets pass.
+  bool JpegDamaged(std::string& error) const {
+    if (file.damage.empty()) return false;
+    error = "damaged TIFF JPEG data: " + file.damage;
+    return true;
+  }
+};
+
+// The RGBA reader begun on the page, its rows asked for as stored (turned upright by the caller).
+// libtiff multiplies an unassociated alpha into the colours, which no division undoes exactly:
+// such a page is read as if its alpha were associated, so that its samples come as stored;
+// `premultiplied` says whether colours come premultiplied.
+bool BeginPage(TIFF* tif, TIFFRGBAImage& img, std::uint16_t orientation, bool& premultiplied, std::string& error) {
+  premultiplied = true;
+  std::uint16_t extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
+    if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
+      std::vector<std::uint16_t> associated(extra, extra + extraCount);
+      associated[0] = EXTRASAMPLE_ASSOCALPHA;
+      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, associated.data());
+      premultiplied = false;
+    }
+  }
+  char why[1024] = "";
+  if (!TIFFRGBAImageBegin(&img, tif, 1, why)) {
+    error = std::string("unsupported TIFF page: ") + why;
+    return false;
+  }
+  // Asked for the file's own orientation, the reader turns nothing (it only flips, so a transposed
+  // page would keep its stored width and height).
+  img.req_orientation = orientation;
+  return true;
+}
 
 // The stored w x h rows turned upright. Orientations 5 to 8 store the picture's columns as rows,
 // so the upright picture is h wide and w high.
@@ -194,29 +269,12 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
     error = "TIFF directory of too many entries";
     return false;
   }
-  TiffMemoryFile file{static_cast<const unsigned char*>(data), toff_t(size), 0, {}, {}};
-  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-  if (!options) {
-    error = "out of memory";
-    return false;
-  }
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &OnTiffError, &file);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &OnTiffWarning, &file);
-  // "m": no memory mapping, so libtiff reads through the procedures above and never touches the
-  // caller's bytes directly. "O": where each strip or tile lies is read as it is wanted, so a page
-  // refused for its size has not made tables for the million tiles its header declares.
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rmO", &file, TiffReadProc, TiffWriteProc, TiffSeekProc,
-                                                          TiffCloseProc, TiffSizeProc, TiffMapProc, TiffUnmapProc, options.get()));
-  auto fail = [&](const char* what) {
-    error = file.firstError.empty() ? what : file.firstError;
-    return false;
-  };
-  if (!tif) return fail("not a readable TIFF");
+  TiffReader first(data, size);
+  if (!first.Open(error)) return false;
+  TIFF* tif = first.tif.get();
   std::uint32_t w = 0, h = 0;
-  if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
-      h == 0)
-    return fail("TIFF page without a size");
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) || w == 0 || h == 0)
+    return first.Fail("TIFF page without a size", error);
   if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide) || std::size_t(w) * h > MaxImagePixels()) {
     error = "TIFF image too large";
     return false;
@@ -224,65 +282,50 @@ bool DecodeTiff(const void* data, std::size_t size, DecodedImage& out, std::stri
   // A coding libtiff does not have fails only when its first strip is read, after the page's raster
   // and a buffer of the strip are made (and cleared): refused first.
   std::uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   if (!TIFFIsCODECConfigured(compression)) {
     error = "unsupported TIFF compression " + std::to_string(compression);
     return false;
   }
-  if (!StripsCanHoldPage(tif.get(), file.data, file.size, w, h, error)) return false;
+  if (!StripsCanHoldPage(tif, first.file.data, first.file.size, w, h, error)) return false;
   char why[1024] = "";
-  if (!TIFFRGBAImageOK(tif.get(), why)) {
+  if (!TIFFRGBAImageOK(tif, why)) {
     error = std::string("unsupported TIFF page: ") + why;
     return false;
   }
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
-  // Asked for the file's own orientation, the reader turns nothing: the rows come as stored, and
-  // are turned upright below (the reader itself only flips, so a transposed page would keep its
-  // stored width and height).
-  // libtiff multiplies an unassociated alpha into the colours, which no division undoes exactly:
-  // such a page is read as if its alpha were associated, so that its samples come as stored.
-  // Colours come premultiplied only from a page whose alpha is associated.
-  bool premultiplied = true;
-  std::uint16_t extraCount = 0;
-  std::uint16_t* extra = nullptr;
-  if (TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
-    if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
-      std::vector<std::uint16_t> associated(extra, extra + extraCount);
-      associated[0] = EXTRASAMPLE_ASSOCALPHA;
-      TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, extraCount, associated.data());
-      premultiplied = false;
-    }
-  }
-  TIFFRGBAImage img{};
-  if (!TIFFRGBAImageBegin(&img, tif.get(), 1, why)) {
-    error = std::string("unsupported TIFF page: ") + why;
-    return false;
-  }
-  std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> ending(&img, TIFFRGBAImageEnd);
-  img.req_orientation = orientation;
-  // libjpeg's warnings that its data ran out or broke, which libtiff lets pass.
-  auto jpegDamaged = [&] {
-    if (file.damage.empty()) return false;
-    error = "damaged TIFF JPEG data: " + file.damage;
-    return true;
-  };
-  // The first rows before the page's raster, as a JPEG file's: data damaged at once costs nothing of
-  // the size its header declares. The page is then read from its first row again.
-  const std::uint32_t first = std::min<std::uint32_t>(h, kTiffFirstRows);
-  {
-    std::vector<std::uint32_t> rows(std::size_t(w) * first);
-    if (!TIFFRGBAImageGet(&img, rows.data(), w, first)) return fail("damaged TIFF image data");
-    if (jpegDamaged()) return false;
-    CountPixels(rows.size());
-  }
-  // Not filled first: the reader writes every pixel of a page it reads whole.
   const std::size_t count = std::size_t(w) * h;
-  std::unique_ptr<std::uint32_t[]> read(new std::uint32_t[count]);
-  if (!TIFFRGBAImageGet(&img, read.get(), w, h)) return fail("damaged TIFF image data");
-  CountPixels(count - std::size_t(w) * first);
-  if (jpegDamaged()) return false;
+  std::unique_ptr<std::uint32_t[]> read;
+  bool premultiplied = true;
+  {
+    // The first rows before the page's raster, as a JPEG file's: data damaged at once costs nothing
+    // of the size its header declares. A page no taller is read whole here.
+    const std::uint32_t rows = std::min<std::uint32_t>(h, kTiffFirstRows);
+    TIFFRGBAImage img{};
+    if (!BeginPage(tif, img, orientation, premultiplied, error)) return false;
+    std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> ending(&img, TIFFRGBAImageEnd);
+    // Not filled first: the reader writes every pixel of the rows it reads.
+    read.reset(new std::uint32_t[std::size_t(w) * rows]);
+    if (!TIFFRGBAImageGet(&img, read.get(), w, rows)) return first.Fail("damaged TIFF image data", error);
+    if (first.JpegDamaged(error)) return false;
+    CountPixels(std::size_t(w) * rows);
+  }
+  if (h > kTiffFirstRows) {
+    // The whole page in one pass of a reader of its own, the first rows included.
+    first.tif.reset();
+    TiffReader whole(data, size);
+    if (!whole.Open(error)) return false;
+    TIFFRGBAImage img{};
+    if (!BeginPage(whole.tif.get(), img, orientation, premultiplied, error)) return false;
+    std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> ending(&img, TIFFRGBAImageEnd);
+    read.reset();
+    read.reset(new std::uint32_t[count]);
+    if (!TIFFRGBAImageGet(&img, read.get(), w, h)) return whole.Fail("damaged TIFF image data", error);
+    if (whole.JpegDamaged(error)) return false;
+    CountPixels(count);
+  }
   bool alpha = false;
   std::vector<std::uint32_t> raster;
   raster.reserve(count);

@@ -121,6 +121,33 @@ TEST(HTMLPicture, MetafilesAreSizedByTheirFrameAndPlayed) {
   EXPECT_FALSE(bad.HasImage());
 }
 
+// An EMF whose header carries its writer's name at byte 88, where the optional size in micrometres
+// would be, draws what it draws with that name zeroed (read as a size, it drew nothing).
+TEST(HTMLPicture, AMetafileWithADescriptionInItsHeaderDraws) {
+  const auto bytes = fixtures::PictureFile("kinds/found-emf-adobe-wrench.emf");
+  ASSERT_GT(bytes.size(), 116u);
+  auto zeroed = bytes;
+  std::fill(zeroed.begin() + 88, zeroed.begin() + 88 + 2 * 13, 0);  // "Adobe Systems"
+  auto drawn = [](const std::vector<unsigned char>& b) {
+    THTMLPicture p;
+    LoadBytes(p, b);
+    auto bmp = WhiteBitmap(p.Width(), p.Height());
+    p.Draw(bmp->Canvas(), TRect(0, 0, p.Width(), p.Height()));
+    return bmp;
+  };
+  const auto withName = drawn(bytes), withZeros = drawn(zeroed);
+  ASSERT_EQ(withName->Width(), 224);
+  ASSERT_EQ(withName->Height(), 136);
+  int differ = 0, inked = 0;
+  for (int y = 0; y < 136; ++y)
+    for (int x = 0; x < 224; ++x) {
+      differ += withName->Canvas()->Pixels(x, y) != withZeros->Canvas()->Pixels(x, y);
+      inked += withZeros->Canvas()->Pixels(x, y) != clWhite;
+    }
+  EXPECT_GT(inked, 224 * 136 / 5) << "the wrench";
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(HTMLPicture, BytesThatAreNoImage) {
   THTMLPicture p;
   const std::vector<unsigned char> junk = {'h', 'e', 'l', 'l', 'o', '!'};

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Made the pictures in kinds/ once, one of each kind the BMP, GIF and TIFF formats define (and
 # icons: two entries of one size, a directory whose byte count is too small for its entry), with
-# ImageMagick 6 (Debian's imagemagick), Pillow (python3-pil), gifsicle, icotool (icoutils) and
-# tiffcp (libtiff-tools); the tests only read them. Kinds no program here writes
-# (top-down rows, OS/2's second header, bit fields after a 40-byte header, a short colour table,
-# ...) are made by rewriting the headers of a file one of them wrote, in the Python below.
+# ImageMagick 6 (Debian's imagemagick), Pillow (python3-pil), gifsicle, icotool (icoutils),
+# tiffcp and tiff2rgba (libtiff-tools) and pstoedit; the tests only read them. Kinds no program here
+# writes (top-down rows, OS/2's second header, bit fields after a 40-byte header, a short colour
+# table, ...) are made by rewriting the headers of a file one of them wrote, in the Python below.
+# The found-* files are other writers' files taken from public repositories (kinds/README.md says
+# which); this script keeps them and makes their references.
 #
 # Each picture's reference decode is stored beside it: <file>.rgba, 8-bit R, G, B, A a pixel, rows
 # top down, every frame of a GIF one after another (each as a viewer shows it, composed). The
 # reference is Pillow's decode where Pillow reads the file and ImageMagick's decode agrees with it
 # pixel for pixel (transparent pixels count as equal whatever their colour); kinds.tsv names the
 # reference of each file and says why where it is not both (where the two disagree, gdk-pixbuf,
-# through python3-gi, is asked too for the 16-bit kinds).
+# through python3-gi, is asked too for the 16-bit kinds; for an old-style JPEG TIFF, libtiff's own
+# read of the page in one pass, tiff2rgba, must agree with the reference).
+#
+# EMFs whose header carries a description: no reader here plays EMF, so their reference is the same
+# file with the description's characters zeroed, played by the test itself (reference "description
+# zeroed"; their width and height are those of the header's frame at 96 pixels an inch).
 set -euo pipefail
 cd "$(dirname "$0")/kinds"
-rm -f ./*.bmp ./*.gif ./*.ico ./*.tif ./*.rgba kinds.tsv
+rm -f ./*.rgba kinds.tsv
+find . -maxdepth 1 -type f ! -name 'found-*' \( -name '*.bmp' -o -name '*.gif' -o -name '*.ico' -o -name '*.tif' -o -name '*.emf' \) -delete
 exec /usr/bin/python3 - <<'PY'
 import io, struct, subprocess, sys
 from PIL import Image, ImageDraw
@@ -98,7 +106,12 @@ CLEARED = ("Pillow fills a rectangle disposed to the background with the backgro
 ROUNDED = ("Pillow truncates 5- and 6-bit samples scaled to 8 bits; ImageMagick, gdk-pixbuf and we repeat their "
            "bits (abcde as abcdeabc)")
 
-def record(name, kind, animated=False, prefer=None, note="", gdk=False, entry=None):
+def libtiff_one_pass(path):
+    # libtiff's read of the whole page in one pass, as RGBA rows.
+    run("tiff2rgba", "-c", "none", path, "/tmp/kinds-one-pass.tif")
+    return norm(Image.open("/tmp/kinds-one-pass.tif").convert("RGBA").tobytes())
+
+def record(name, kind, animated=False, prefer=None, note="", gdk=False, entry=None, one_pass=False):
     size, pil = pillow(name)
     im = magick(name + (f"[{entry}]" if entry is not None else ""), animated)
     pil_all = b"".join(pil) if size else None
@@ -112,6 +125,8 @@ def record(name, kind, animated=False, prefer=None, note="", gdk=False, entry=No
         sys.exit(f"{name}: Pillow ({'reads' if size else pil}) and ImageMagick ({'reads' if im else 'fails'}) disagree; say which is right")
     if gdk and gdk_pixbuf(name) != ref:
         sys.exit(f"{name}: gdk-pixbuf does not agree with the {who} reference")
+    if one_pass and libtiff_one_pass(name) != ref:
+        sys.exit(f"{name}: libtiff's one-pass read does not agree with the {who} reference")
     if size is None:
         r = subprocess.run([IM, "identify", "-format", "%W %H\\n", name], capture_output=True, text=True)
         w, h = map(int, r.stdout.split()[:2]) if r.stdout else (W, H)
@@ -381,6 +396,7 @@ tiffs = [
     ("g4", "/tmp/kinds-bilevel.tif", ["-c", "g4"], "CCITT Group 4"),
     ("jbig", "/tmp/kinds-bilevel.tif", ["-c", "jbig"], "JBIG", "Pillow does not read JBIG"),
     ("lzw-tiles", "/tmp/kinds-rgba.tif", ["-c", "lzw", "-t", "-w", "16", "-l", "16"], "LZW tiles, alpha"),
+    ("none-tiles", "/tmp/kinds-rgb.tif", ["-c", "none", "-t", "-w", "16", "-l", "16"], "uncompressed tiles of 768 bytes"),
     ("deflate-planar", "/tmp/kinds-rgb.tif", ["-c", "zip", "-p", "separate"], "Deflate, one plane a sample"),
     ("grey-alpha", "/tmp/kinds-grey-alpha.tif", ["-c", "lzw"], "LZW, grey with alpha"),
 ]
@@ -391,6 +407,53 @@ for name, src, opts, kind, *why in tiffs:
     except subprocess.CalledProcessError:
         sys.exit(f"tiffcp cannot write {kind}")
     record(out, f"TIFF {kind}, tiffcp", prefer="imagemagick" if why else None, note=why[0] if why else "")
+
+# Other writers' TIFFs (kinds/README.md): old-style JPEG, and uncompressed tiles of fewer than
+# 1024 bytes.
+OLD_JPEG = ("ImageMagick 6 shows the YCbCr samples as they are; Pillow and libtiff's one-pass read "
+            "(tiff2rgba) agree")
+record("found-tiff-ojpeg-smallliz.tif", "TIFF old-style JPEG, one strip, 160 x 160 (libtiff's pictures)",
+       prefer="pillow", note=OLD_JPEG, one_pass=True)
+record("found-tiff-ojpeg-tiles-zackthecat.tif", "TIFF old-style JPEG in tiles of 240 x 224 (libtiff's pictures)",
+       prefer="pillow", note=OLD_JPEG, one_pass=True)
+for name, kind in (("found-tiff-tiles-gray-1b.tif", "1-bit grey in 16 x 16 tiles of 32 bytes"),
+                   ("found-tiff-tiles-gray-8b.tif", "8-bit grey in 16 x 16 tiles of 256 bytes"),
+                   ("found-tiff-tiles-gray-8b-bigtiff.tif", "BigTIFF, 8-bit grey in 16 x 16 tiles of 256 bytes"),
+                   ("found-tiff-tiles-rgb-8b.tif", "8-bit RGB in 16 x 16 tiles of 768 bytes")):
+    record(name, f"TIFF uncompressed, {kind} (image-tiff's tests)")
+record("found-tiff-tiles-gray-16b.tif", "TIFF uncompressed, 16-bit grey in 16 x 16 tiles of 512 bytes (image-tiff's tests)",
+       prefer="imagemagick", note="Pillow shows 16-bit grey samples above 255 as white; ImageMagick and we scale them to 8 bits")
+
+# ---- EMF: a description in the header ----
+
+def record_emf(name, writer):
+    d = open(name, "rb").read()
+    size = struct.unpack_from("<I", d, 4)[0]
+    count, offset = struct.unpack_from("<II", d, 60)
+    left, top, right, bottom = struct.unpack_from("<4i", d, 24)
+    w, h = int((right - left) / 2540 * 96 + 0.5), int((bottom - top) / 2540 * 96 + 0.5)
+    text = d[offset:offset + 2 * count].decode("utf-16-le").split("\0")[0]
+    rows.append(f"{name}\t{w}\t{h}\t1\tdescription zeroed\tEMF {writer}, header of {size} bytes, "
+                f"description '{text}' at byte {offset}\t")
+
+PS = """%!PS
+%%BoundingBox: 0 0 200 120
+1 0 0 setrgbcolor 10 10 80 60 rectfill
+0 0 1 setrgbcolor newpath 140 60 40 0 360 arc closepath fill
+0 setgray 4 setlinewidth newpath 10 110 moveto 190 80 lineto stroke
+showpage
+"""
+open("/tmp/kinds-shapes.ps", "w").write(PS)
+# Its "OpenOffice compatible" form: without it pstoedit gives a frame of 1.1 x 0.6 m far from what it draws.
+run("pstoedit", "-q", "-f", "emf:-OO", "/tmp/kinds-shapes.ps", "emf-pstoedit.emf")
+record_emf("emf-pstoedit.emf", "pstoedit 3.78 (emf:-OO)")
+for name, writer in (("found-emf-adobe-wrench.emf", "Adobe (Apache POI's tests)"),
+                     ("found-emf-metafile-companion-cible1.emf", "Metafile Companion (libemf2svg's tests)"),
+                     ("found-emf-metafile-companion-meteo1.emf", "Metafile Companion (libemf2svg's tests)"),
+                     ("found-emf-inkscape-drawing.emf", "Inkscape 0.91 (Pillow's tests)"),
+                     ("found-emf-libuemf-mm-text.emf", "libUEMF's test program (libemf2svg's tests)"),
+                     ("found-emf-graphapp.emf", "GraphApp (libemf2svg's tests)")):
+    record_emf(name, writer)
 
 open("kinds.tsv", "w").write("file\twidth\theight\tframes\treference\tkind\tnote\n" + "\n".join(rows) + "\n")
 print(f"{len(rows)} pictures")
