@@ -182,7 +182,9 @@ unsigned DibBitsPerPixel(const void* info, std::size_t infoSize);
 std::uint64_t DibDeclaredPixels(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
 
 // A TIFF's first page, whatever kind of page libtiff reads as RGBA (bilevel, grey, palette, RGB,
-// CMYK, YCbCr, with or without alpha, strips or tiles, any compression it knows), turned upright by
+// CMYK, YCbCr, with or without alpha, strips or tiles of any size, any compression it knows, old-style
+// JPEG too), read in one pass as libtiff's own tools read it (its first rows checked beforehand by a
+// reader of their own, so that data damaged at once costs nothing of the page's size), turned upright by
 // its orientation tag (a page whose tag says its rows are the picture's columns comes out with its
 // stored width and height swapped); one frame. A page that cannot be read whole is an error: a damaged file gives
 // no picture rather than a partial one. A first directory of more than 512 entries (a genuine page

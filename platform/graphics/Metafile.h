@@ -14,7 +14,9 @@
 //   its length). A record that would
 //   overspend is not drawn, and nothing after it: a file that asks for more than any picture needs
 //   plays in well under a second and a few tens of megabytes.
-// - The size: an EMF's frame (hundredths of a millimetre), a placeable WMF's bounds at its units per
+// - The size: an EMF's frame (hundredths of a millimetre), placed on its reference device by the
+//   device's size in micrometres where the header has that field (within its size, before its
+//   description and pixel format), in millimetres otherwise; a placeable WMF's bounds at its units per
 //   inch; a WMF without the placeable header measures its first window (origin and extent), a
 //   logical unit taken as a pixel at 96 per inch. Width and Height are that size in pixels at 96 per
 //   inch.
