@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "GdipCanvas.h"
@@ -185,34 +183,6 @@ TEST(GDIPPicture, BmpDrawsAtOwnSizeWithoutItsTransparentColourOthersScale) {
     EXPECT_EQ(s.Px(45, 29), RGB(255, 255, 255));
     EXPECT_EQ(s.Px(50, 35), RGB(255, 255, 0));
   }
-}
-
-// An EMF whose header carries its writer's name at byte 88, where the optional size in micrometres
-// would be, draws what it draws with that name zeroed (read as a size, it drew nothing).
-TEST(GDIPPicture, AMetafileWithADescriptionInItsHeaderDraws) {
-  const auto bytes = fixtures::PictureFile("kinds/found-emf-adobe-wrench.emf");
-  ASSERT_GT(bytes.size(), 116u);
-  auto zeroed = bytes;
-  std::fill(zeroed.begin() + 88, zeroed.begin() + 88 + 2 * 13, 0);  // "Adobe Systems"
-  auto drawn = [](const std::vector<unsigned char>& b) {
-    TGDIPPicture pic;
-    Load(pic, b);
-    auto s = std::make_unique<Surface>(pic.Width(), pic.Height());
-    TCanvas canvas;
-    canvas.SetHandle(s->dc());
-    canvas.StretchDraw(TRect(0, 0, pic.Width(), pic.Height()), &pic);
-    canvas.SetHandle(nullptr);
-    return s;
-  };
-  const auto withName = drawn(bytes), withZeros = drawn(zeroed);
-  ASSERT_EQ(withName->w(), 224);
-  ASSERT_EQ(withName->h(), 136);
-  const RECT ink = withZeros->Ink();
-  EXPECT_GT(ink.right - ink.left, 200) << "the wrench spans the picture";
-  int differ = 0;
-  for (int y = 0; y < withName->h(); ++y)
-    for (int x = 0; x < withName->w(); ++x) differ += withName->Px(x, y) != withZeros->Px(x, y);
-  EXPECT_EQ(differ, 0);
 }
 
 TEST(GDIPPicture, UndecodableBytesMeasureZeroAndDrawNothing) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "PictureFixture.h"
 #include "tests/platform/graphics/ImageFixtures.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
+#include "widgets/drawing/GDIPicture.h"
 #include "widgets/drawing/PictureContainer.h"
 
 namespace {
@@ -122,30 +125,45 @@ TEST(HTMLPicture, MetafilesAreSizedByTheirFrameAndPlayed) {
 }
 
 // An EMF whose header carries its writer's name at byte 88, where the optional size in micrometres
-// would be, draws what it draws with that name zeroed (read as a size, it drew nothing).
-TEST(HTMLPicture, AMetafileWithADescriptionInItsHeaderDraws) {
+// would be, draws what it draws with that name zeroed, through either picture (read as a size, the
+// name left it blank).
+TEST(MetafilePictures, AMetafileWithADescriptionInItsHeaderDraws) {
   const auto bytes = fixtures::PictureFile("kinds/found-emf-adobe-wrench.emf");
   ASSERT_GT(bytes.size(), 116u);
   auto zeroed = bytes;
   std::fill(zeroed.begin() + 88, zeroed.begin() + 88 + 2 * 13, 0);  // "Adobe Systems"
-  auto drawn = [](const std::vector<unsigned char>& b) {
-    THTMLPicture p;
-    LoadBytes(p, b);
-    auto bmp = WhiteBitmap(p.Width(), p.Height());
-    p.Draw(bmp->Canvas(), TRect(0, 0, p.Width(), p.Height()));
-    return bmp;
+  using Drawer = std::function<void(const std::vector<unsigned char>&, TCanvas*)>;
+  const std::pair<const char*, Drawer> pictures[] = {
+      {"THTMLPicture",
+       [](const std::vector<unsigned char>& b, TCanvas* c) {
+         THTMLPicture p;
+         LoadBytes(p, b);
+         p.Draw(c, TRect(0, 0, p.Width(), p.Height()));
+       }},
+      {"TGDIPPicture",
+       [](const std::vector<unsigned char>& b, TCanvas* c) {
+         TGDIPPicture p;
+         TMemoryStream m;
+         m.WriteBuffer(b.data(), int(b.size()));
+         m.SetPosition(0);
+         p.LoadFromStream(&m);
+         c->StretchDraw(TRect(0, 0, p.Width(), p.Height()), &p);
+       }},
   };
-  const auto withName = drawn(bytes), withZeros = drawn(zeroed);
-  ASSERT_EQ(withName->Width(), 224);
-  ASSERT_EQ(withName->Height(), 136);
-  int differ = 0, inked = 0;
-  for (int y = 0; y < 136; ++y)
-    for (int x = 0; x < 224; ++x) {
-      differ += withName->Canvas()->Pixels(x, y) != withZeros->Canvas()->Pixels(x, y);
-      inked += withZeros->Canvas()->Pixels(x, y) != clWhite;
-    }
-  EXPECT_GT(inked, 224 * 136 / 5) << "the wrench";
-  EXPECT_EQ(differ, 0);
+  for (const auto& [name, draw] : pictures) {
+    SCOPED_TRACE(name);
+    auto withName = WhiteBitmap(224, 136), withZeros = WhiteBitmap(224, 136);
+    draw(bytes, withName->Canvas());
+    draw(zeroed, withZeros->Canvas());
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 136; ++y)
+      for (int x = 0; x < 224; ++x) {
+        differ += withName->Canvas()->Pixels(x, y) != withZeros->Canvas()->Pixels(x, y);
+        inked += withZeros->Canvas()->Pixels(x, y) != clWhite;
+      }
+    EXPECT_GT(inked, 224 * 136 / 5) << "the wrench";
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(HTMLPicture, BytesThatAreNoImage) {
