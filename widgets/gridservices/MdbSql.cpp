@@ -90,10 +90,11 @@ void Like(sqlite3_context* Context, int Count, sqlite3_value** Args) {
     }
   }
   if (!pattern || !text) return;
-  sqlite3_result_int(Context, LikeMatches(std::string_view(reinterpret_cast<const char*>(pattern), static_cast<std::size_t>(patternBytes)),
-                                          std::string_view(reinterpret_cast<const char*>(text),
-                                                           static_cast<std::size_t>(sqlite3_value_bytes(Args[1]))),
-                                          escape));
+  const int match = LikePattern(std::string_view(reinterpret_cast<const char*>(pattern), static_cast<std::size_t>(patternBytes)),
+                                std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(Args[1]))),
+                                escape);
+  if (match < 0) return sqlite3_result_error(Context, "Invalid pattern string: a [ without its ] or a range that runs downwards", -1);
+  sqlite3_result_int(Context, match);
 }
 
 }  // namespace
@@ -136,40 +137,98 @@ int CompareAccessTexts(std::string_view A, std::string_view B) {
   return i < A.size() ? 1 : j < B.size() ? -1 : 0;
 }
 
-bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape) {
-  // The pattern as code points, wildcards apart from escaped characters.
-  constexpr char32_t kOne = 0xFFFFFFFE, kMany = 0xFFFFFFFF;
-  std::u32string p;
-  const std::u32string raw = FoldedCodePoints(Pattern);
-  const char32_t escape = Escape ? Folded(Escape) : 0;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (Escape && raw[i] == escape) {
-      if (++i == raw.size()) return false;  // an escape with nothing after it matches nothing
-      p += raw[i];
+namespace {
+
+// One place of a LIKE pattern: a character, any one character, any run of them, or a character list.
+struct TLikeItem {
+  enum TKind { Char, One, Many, List } Kind = Char;
+  char32_t Value = 0;  // a character, folded
+  bool Negated = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> Ranges;  // of collation keys, both ends in
+};
+
+// A pattern's places; false for a list without its "]" or a range that runs downwards, which Access
+// refuses as no pattern. "[]" matches nothing at its place (Access: a text of no characters).
+bool LikeItems(const std::u32string& Raw, char32_t Escape, std::vector<TLikeItem>& Items) {
+  for (std::size_t i = 0; i < Raw.size(); ++i) {
+    TLikeItem item;
+    const char32_t c = Raw[i];
+    if (Escape && c == Escape) {
+      if (++i == Raw.size()) return false;
+      item.Value = Raw[i];
+    } else if (c == U'%' || c == U'_') {
+      item.Kind = c == U'%' ? TLikeItem::Many : TLikeItem::One;
+    } else if (c == U'[') {
+      const std::size_t close = Raw.find(U']', i + 1);
+      if (close == std::u32string::npos) return false;
+      std::size_t k = i + 1;
+      if (close == k) {
+        i = close;
+        continue;
+      }
+      item.Kind = TLikeItem::List;
+      if (Raw[k] == U'!') item.Negated = true, ++k;
+      // A "-" first or last stands for itself; between two characters it makes a range.
+      for (; k < close; ++k) {
+        const std::uint32_t low = CollationKey(Raw[k]);
+        if (k + 2 < close && Raw[k + 1] == U'-') {
+          const std::uint32_t high = CollationKey(Raw[k + 2]);
+          if (high < low) return false;
+          item.Ranges.emplace_back(low, high);
+          k += 2;
+        } else {
+          item.Ranges.emplace_back(low, low);
+        }
+      }
+      i = close;
     } else {
-      p += raw[i] == U'%' ? kMany : raw[i] == U'_' ? kOne : raw[i];
+      item.Value = c;
     }
+    Items.push_back(std::move(item));
   }
+  return true;
+}
+
+bool LikeItemMatches(const TLikeItem& Item, char32_t c) {
+  switch (Item.Kind) {
+    case TLikeItem::One: return true;
+    case TLikeItem::Char: return Item.Value == c;
+    case TLikeItem::List: {
+      const std::uint32_t key = CollationKey(c);
+      const bool in = std::any_of(Item.Ranges.begin(), Item.Ranges.end(), [&](const auto& r) { return key >= r.first && key <= r.second; });
+      return in != Item.Negated;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int LikePattern(std::string_view Pattern, std::string_view Text, char32_t Escape) {
+  std::vector<TLikeItem> p;
+  if (!LikeItems(FoldedCodePoints(Pattern), Escape ? Folded(Escape) : 0, p)) return -1;
   const std::u32string t = FoldedCodePoints(Text);
   // Backtracking only to the last %: every % before it has matched as little as it could.
   std::size_t pi = 0, ti = 0, starP = std::u32string::npos, starT = 0;
   while (ti < t.size()) {
-    if (pi < p.size() && (p[pi] == kOne || p[pi] == t[ti])) {
+    if (pi < p.size() && p[pi].Kind != TLikeItem::Many && LikeItemMatches(p[pi], t[ti])) {
       ++pi;
       ++ti;
-    } else if (pi < p.size() && p[pi] == kMany) {
+    } else if (pi < p.size() && p[pi].Kind == TLikeItem::Many) {
       starP = pi++;
       starT = ti;
     } else if (starP != std::u32string::npos) {
       pi = starP + 1;
       ti = ++starT;
     } else {
-      return false;
+      return 0;
     }
   }
-  while (pi < p.size() && p[pi] == kMany) ++pi;
-  return pi == p.size();
+  while (pi < p.size() && p[pi].Kind == TLikeItem::Many) ++pi;
+  return pi == p.size() ? 1 : 0;
 }
+
+bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape) { return LikePattern(Pattern, Text, Escape) == 1; }
 
 void AddAccessSql(sqlite3* Db) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

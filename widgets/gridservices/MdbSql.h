@@ -5,7 +5,11 @@
 //
 // Rules a caller can check:
 // - LIKE ignores letter case in Cyrillic, Greek and every other alphabet ('стул%' finds "Стул"), as
-//   Access does; % and _ and ESCAPE work as in SQLite.
+//   Access does; % and _ and ESCAPE work as in SQLite. Access's character lists stand for one
+//   character: [вк] one of those, [!вк] any other, [а-я] a range in the collation's order below (so
+//   also Ё, and А..Е in either case), a "-" first or last itself, [%], [_] and [[] the wildcard or
+//   bracket itself, "]" outside a list itself, and [] nothing. A "[" without its "]", or a range that
+//   runs downwards ([я-а]), fails the query: "Invalid pattern string".
 // - Texts are stored in columns declared kTextColumn, whose collation ACCESS compares them without
 //   letter case in every alphabet: =, <>, IN, joins, GROUP BY, DISTINCT, ORDER BY, min and max
 //   ('lily' = 'LILY', 'пол' = 'ПОЛ'). It orders by letter, Russian ё just after е and before ж
@@ -48,5 +52,7 @@ int CompareDecimalTexts(std::string_view A, std::string_view B);
 
 // Whether Text matches a LIKE Pattern, letter case folded; Escape: the escape character or 0.
 bool LikeMatches(std::string_view Pattern, std::string_view Text, char32_t Escape);
+// The same: 1, 0, or -1 for a pattern that is none.
+int LikePattern(std::string_view Pattern, std::string_view Text, char32_t Escape);
 
 }  // namespace office

@@ -446,9 +446,19 @@ TEST(DatabaseSql, LikeFoldsEveryAlphabet) {
       {"%", "", 0, true},                   {"100!%", "100%", U'!', true},             {"100!%", "1000", U'!', false},
       {"a!_b", "a_b", U'!', true},          {"a!_b", "axb", U'!', false},              {"ab!", "ab", U'!', false},
       {"%%%%%%%%%%%%%%%%%%%%b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0, false},
+      // Access's character lists: one of, none of, ranges in the collation's order (Ё within А-Я),
+      // "-" first or last itself, wildcards and "[" bracketed as themselves, "[]" as nothing.
+      {"[вк]%", "Кулер", 0, true},          {"[вк]%", "блок", 0, false},             {"[!вк]%", "блок", 0, true},
+      {"[!вк]%", "Видеокарта", 0, false},   {"[а-я]%", "ЁЛКА", 0, true},              {"[а-е]%", "ёлка", 0, false},
+      {"[а-е]%", "Ель", 0, true},            {"[а-е]%", "ЖЕЛЕЗО", 0, false},
+      {"[A-Z0-9]x", "5X", 0, true},         {"[-a]", "-", 0, true},                  {"[a-]", "-", 0, true},
+      {"[a-c]", "-", 0, false},             {"100[%]", "100%", 0, true},             {"100[%]", "1000", 0, false},
+      {"a[_]b", "a_b", 0, true},            {"a[_]b", "axb", 0, false},              {"[[]x]", "[x]", 0, true},
+      {"a[]b", "ab", 0, true},              {"a]b", "A]B", 0, true},                 {"[!a]", "", 0, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(office::LikeMatches(c.pattern, c.text, c.escape), c.matches) << c.pattern << " " << c.text;
+  for (const char* none : {"[abc", "a[", "[я-а]", "[z-a]%"}) EXPECT_EQ(office::LikePattern(none, "abc", 0), -1) << none;
   EXPECT_EQ(office::FoldedName("Замеры"), office::FoldedName("ЗАМЕРЫ"));
   EXPECT_EQ(office::FoldedName("Order Details"), "order details");
   EXPECT_NE(office::FoldedName("Замеры"), office::FoldedName("Замер"));
