@@ -6,6 +6,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "widgets/gridservices/MdbSql.h"
+#include "widgets/gridservices/MdbValues.h"
 
 namespace office {
 
@@ -40,7 +41,29 @@ bool IsKeyword(const TSqlToken& t) { return t.Kind == TSqlToken::Word && Keyword
 
 // Keywords that are also functions where "(" follows them.
 bool IsFunctionKeyword(const TSqlToken& t) {
-  return IsWord(t, "CAST") || IsWord(t, "REPLACE") || IsWord(t, "LIKE") || IsWord(t, "GLOB");
+  return IsWord(t, "CAST") || IsWord(t, "REPLACE") || IsWord(t, "LIKE") || IsWord(t, "GLOB") || IsWord(t, "LEFT") || IsWord(t, "RIGHT") ||
+         IsWord(t, "ISNULL");
+}
+
+// Access's functions whose names are SQLite's keywords, by the names they have in the copy.
+std::string_view FunctionName(const TSqlToken& t) {
+  return IsWord(t, "LEFT") ? "access_left" : IsWord(t, "RIGHT") ? "access_right" : IsWord(t, "ISNULL") ? "access_isnull" : t.Bytes;
+}
+
+// What a function gives, for how its result compares: Number (no collation of its own: a number, a
+// date, or what one of its arguments is), Exact (the texts of exact numbers, compared as numbers), or
+// a text (every other: compared without letter case).
+enum class TResult { Number, Exact, Text };
+TResult ResultOf(const TSqlToken& t) {
+  static const std::set<std::string, std::less<>> numbers = {
+      "COUNT", "LENGTH", "LEN", "INSTR", "INSTRREV", "STRCOMP", "ASC", "ASCW", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND",
+      "WEEKDAY", "DATEPART", "DATEDIFF", "SGN", "CINT", "CLNG", "CBYTE", "CBOOL", "ISNUMERIC", "ISDATE", "ISNULL", "DATE", "TIME", "NOW",
+      "DATEADD", "DATESERIAL", "TIMESERIAL", "DATEVALUE", "TIMEVALUE", "CDATE", "CVDATE", "UNICODE", "RANDOM", "TOTAL", "ROW_NUMBER",
+      "RANK", "DENSE_RANK", "NTILE", "JULIANDAY", "SIGN", "SQRT", "SQR", "EXP", "LOG", "SIN", "COS", "TAN", "ATN",
+      "IIF", "NZ", "SWITCH", "CHOOSE", "COALESCE", "IFNULL", "NULLIF", "MIN", "MAX", "ACCESS_ISNULL"};
+  static const std::set<std::string, std::less<>> exact = {"SUM", "AVG", "ROUND", "INT", "FIX", "ABS", "CCUR", "CDEC", "VAL", "CDBL", "CSNG"};
+  const std::string name = UpperCase(t.Bytes);
+  return numbers.count(name) ? TResult::Number : exact.count(name) ? TResult::Exact : TResult::Text;
 }
 
 bool IsMark(const TSqlToken& t, char c) { return t.Kind == TSqlToken::Mark && t.Bytes.size() == 1 && t.Bytes[0] == c; }
@@ -84,6 +107,7 @@ class TArithmetic {
     std::string Lead, Text;
     bool Changed = false;
     bool Numeric = false;  // the exact arithmetic's result, a text of digits: compared as a number
+    bool Texts = false;    // a text made here (a literal, a function's, a join): compared without case
   };
 
   std::size_t Skip(std::size_t i, std::size_t End) const {
@@ -156,6 +180,7 @@ class TArithmetic {
       if (IsMark(t, '-')) {
         Node.Text = "access_neg(" + inner.Text + ")";
         Node.Changed = Node.Numeric = true;
+        Node.Texts = false;
       } else {
         Node.Text = std::string(t.Bytes) + inner.Lead + inner.Text;
         Node.Changed = inner.Changed;
@@ -177,6 +202,7 @@ class TArithmetic {
       const std::string inner = Span(i + 1, end);
       Node.Changed = !IsOriginal(inner, i + 1, end);
       Node.Text = std::string(t.Bytes) + inner + (end < End ? std::string(FTokens[end].Bytes) : "");
+      Node.Texts = true;
       i = std::min(end + 1, End);
       return Postfix(i, End, Node);
     }
@@ -186,13 +212,20 @@ class TArithmetic {
     if (call) {
       const std::size_t close = Closing(open, End);
       const std::string inner = Span(open + 1, close);
-      Node.Changed = !IsOriginal(inner, open + 1, close);
-      Node.Text = Original(i, open + 1) + inner + (close < End ? ")" : "");
+      const std::string_view name = FunctionName(t);
+      Node.Changed = !IsOriginal(inner, open + 1, close) || name != t.Bytes;
+      Node.Text = std::string(name) + Original(i + 1, open + 1) + inner + (close < End ? ")" : "");
       i = std::min(close + 1, End);
-      // sum() and avg() answer texts of digits too (not as window functions, whose OVER follows).
+      // sum() and avg() answer texts of digits too, as do Access's exact functions; a text
+      // function's result compares without letter case. Not so a window function, whose OVER
+      // follows.
       const std::size_t after = Skip(i, End);
-      if ((IsWord(t, "SUM") || IsWord(t, "AVG")) && !(after < End && (IsWord(FTokens[after], "OVER") || IsWord(FTokens[after], "FILTER"))))
-        Node.Changed = Node.Numeric = true;
+      if (!(after < End && (IsWord(FTokens[after], "OVER") || IsWord(FTokens[after], "FILTER")))) {
+        const TResult result = ResultOf(t);
+        Node.Numeric = result == TResult::Exact;
+        Node.Texts = result == TResult::Text;
+        Node.Changed = Node.Changed || Node.Numeric;
+      }
       return Postfix(i, End, Node);
     }
     if (IsKeyword(t) || t.Kind == TSqlToken::Gap) return false;
@@ -228,7 +261,7 @@ class TArithmetic {
       const std::size_t name = Skip(k + 1, End);
       if (name < End) {
         Node.Text += Original(i, name + 1);
-        Node.Numeric = false;
+        Node.Numeric = Node.Texts = false;
         i = name + 1;
       }
     }
@@ -256,10 +289,12 @@ class TArithmetic {
       if (*function) {
         Node.Text = std::string(function) + "(" + Node.Text + ", " + right.Text + ")";
         Node.Changed = Node.Numeric = true;
+        Node.Texts = false;
       } else {
         Node.Text += Original(i, at + length) + right.Lead + right.Text;
         Node.Changed = Node.Changed || right.Changed;
         Node.Numeric = false;
+        Node.Texts = Operator(at, End, {"||"}) != 0;
       }
       i = k;
     }
@@ -290,14 +325,23 @@ class TArithmetic {
       }
       TNode node;
       std::size_t k = i;
-      if (Sum(k, To, node) && k > i) {
-        out += node.Lead + (node.Numeric ? "(CAST(" + node.Text + " AS DECIMAL TEXT) COLLATE DECIMAL)" : node.Text);
+      // A text after AS is a name.
+      const bool alias = FLast && IsWord(*FLast, "AS");
+      if (!alias && Sum(k, To, node) && k > i) {
+        out += node.Lead + (node.Numeric ? "(CAST(" + node.Text + " AS DECIMAL TEXT) COLLATE DECIMAL)"
+                            : node.Texts ? "(" + node.Text + " COLLATE ACCESS)"
+                                         : node.Text);
+        FLastKind = node.Numeric ? 'N' : node.Texts ? 'T' : '?';
+        for (std::size_t j = i; j < k; ++j)
+          if (FTokens[j].Kind != TSqlToken::Gap) FLast = &FTokens[j];
         i = k;
         continue;
       }
       // What no operand starts: passed on, and the next token tried.
       k = Skip(i, To);
       out += Original(i, std::min(k + 1, To));
+      if (k < To) FLast = &FTokens[k];
+      FLastKind = '?';
       i = std::min(k + 1, To);
     }
     return out;
@@ -326,19 +370,52 @@ class TArithmetic {
         else if (depth == 0 && (IsMark(t, ',') || IsMark(t, ';'))) break;
         else if (depth == 0 && std::any_of(std::begin(kEnds), std::end(kEnds), [&](const char* w) { return IsWord(t, w); })) break;
       }
-      const std::string rewritten = Span(start, end);
+      // The name a column gives itself (AS name, or a name after it) is passed on as it is.
+      std::size_t expressionEnd = end;
+      const bool named = Named(start, end);
+      if (named) {
+        std::vector<std::size_t> at;
+        for (std::size_t k = start; k < end; ++k)
+          if (FTokens[k].Kind != TSqlToken::Gap) at.push_back(k);
+        expressionEnd = IsWord(FTokens[at[at.size() - 2]], "AS") ? at[at.size() - 2] : at.back();
+      }
+      FLastKind = '?';
+      std::string rewritten = Span(start, expressionEnd) + Original(expressionEnd, end);
+      // A column that is a text as written keeps letter case out of DISTINCT and UNION; elsewhere
+      // a text compares as what it meets compares (a column's collation, a number's).
+      std::vector<std::size_t> code;
+      for (std::size_t k = start; k < expressionEnd; ++k)
+        if (FTokens[k].Kind != TSqlToken::Gap) code.push_back(k);
+      const std::string_view literal = code.size() == 1 && FTokens[code[0]].Kind == TSqlToken::Text ? FTokens[code[0]].Bytes : std::string_view();
+      if (literal.size() >= 2 && !IsDateText(literal.substr(1, literal.size() - 2))) {
+        rewritten = Original(start, code[0]) + "(" + std::string(FTokens[code[0]].Bytes) + " COLLATE ACCESS)" + Original(code[0] + 1, end);
+        FLastKind = 'T';
+      }
+      if (FSelects == 1 && !FListed) {
+        bool star = false;
+        for (std::size_t k = start; k < expressionEnd; ++k) star = star || IsMark(FTokens[k], '*');
+        if (star) FStar = true;
+        TextColumns.push_back(FLastKind == 'T');
+      }
       Out += rewritten;
-      if (!IsOriginal(rewritten, start, end) && !Named(start, end)) {
+      if (!IsOriginal(rewritten, start, end) && !named) {
         std::size_t a = start, b = end;
         while (a < b && FTokens[a].Kind == TSqlToken::Gap) ++a;
         while (b > a && FTokens[b - 1].Kind == TSqlToken::Gap) --b;
         Out += " AS " + QuotedName(Original(a, b));
       }
-      if (end >= To || !IsMark(FTokens[end], ',')) return end;
+      if (end >= To || !IsMark(FTokens[end], ',')) return ListEnd(end);
       Out += ",";
       start = end + 1;
     }
-    return To;
+    return ListEnd(To);
+  }
+  std::size_t ListEnd(std::size_t At) {
+    if (FSelects == 1 && !FListed) {
+      FListed = true;
+      if (FStar) TextColumns.clear();
+    }
+    return At;
   }
 
   // Whether a column of a select list ends in a name of its own (AS name, or a bare name after its
@@ -360,6 +437,14 @@ class TArithmetic {
 
   std::vector<TSqlToken> FTokens;
   std::vector<std::size_t> FClosing;  // of each "(": its ")", or the end
+  const TSqlToken* FLast = nullptr;   // the last token of code passed
+  char FLastKind = '?';               // of the last expression rewritten: T a text, N exact, ? other
+ public:
+  // Of each column of the first select list: whether it is a text made here; empty where the list
+  // holds a * (its columns are not known here).
+  std::vector<bool> TextColumns;
+ private:
+  bool FListed = false, FStar = false;
   int FDepth = 0;  // of Primary and Span, at work
   int FSelects = 0;  // select lists at work
 };
@@ -462,7 +547,12 @@ bool IsWord(const TSqlToken& Token, std::string_view Word) {
   return true;
 }
 
-std::string AccessArithmetic(const std::string& Sql) { return TArithmetic(Sql).Run(); }
+std::string AccessArithmetic(const std::string& Sql, std::vector<bool>* TextColumns) {
+  TArithmetic rewrite(Sql);
+  std::string out = rewrite.Run();
+  if (TextColumns) *TextColumns = rewrite.TextColumns;
+  return out;
+}
 
 std::string AccessConstants(const std::string& Sql, const std::set<std::string>& Names) {
   const std::vector<TSqlToken> tokens = SqlTokens(Sql);

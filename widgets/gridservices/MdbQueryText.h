@@ -11,7 +11,11 @@
 //   || and ->, then * / %, then + -; % and || stay SQLite's). Its result is a text of digits
 //   compared as a number (collation DECIMAL), so WHERE Price * 2 > 100 compares numbers. A column
 //   of the select list that changed and has no name of its own keeps the name SQLite would give it:
-//   its text as written ("Price*Qty").
+//   its text as written ("Price*Qty"). A text the query makes (a literal, a text function's result,
+//   || , a CASE) compares without letter case wherever it stands (collation ACCESS of MdbSql.h):
+//   Trim(Металл) = 'ЖЕЛЕЗО', ORDER BY, GROUP BY, DISTINCT, UNION and joins on such texts fold case
+//   as the copied columns do. Access's Left, Right and IsNull, keywords in SQLite, are called as
+//   the copy names them (MdbFunctions.h).
 // - AccessConstants: Yes, True and On are -1, No, False and Off are 0 (Access's Yes/No), as bare
 //   words that name no column or table of the copy (On only where a value stands, after a
 //   comparison, "(", ",", IS, NOT, WHEN, THEN or ELSE, never the ON of a join).
@@ -45,7 +49,9 @@ std::string QuotedName(std::string_view Name);
 // Whether a token is the word (upper case) Word, in any letter case.
 bool IsWord(const TSqlToken& Token, std::string_view Word);
 
-std::string AccessArithmetic(const std::string& Sql);
+// TextColumns: of each column of the first select list, whether it is a text made by the query
+// (a function's, a literal); none where the list holds a *.
+std::string AccessArithmetic(const std::string& Sql, std::vector<bool>* TextColumns = nullptr);
 // Names: every name of the copy, folded (FoldedName of MdbSql.h).
 std::string AccessConstants(const std::string& Sql, const std::set<std::string>& Names);
 

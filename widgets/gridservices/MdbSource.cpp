@@ -159,11 +159,138 @@ std::string CopysSpelling(const std::string& Sql, const std::map<std::string, st
   return out;
 }
 
+// The parts of a select at the depth of its SELECT (Select: its text after TOP went): the select
+// list's columns, what stands from FROM to ORDER BY, the ORDER BY's terms.
+struct TSelectParts {
+  std::string Distinct;               // "DISTINCT " or ""
+  std::vector<std::string> Columns;   // as written, names too
+  std::vector<std::string> Names;     // each column's own name (AS name), folded; "" for none
+  std::vector<std::string> Values;    // each column without its name
+  std::string Rest;                   // FROM ... up to ORDER BY
+  std::vector<std::pair<std::string, std::string>> Keys;  // ORDER BY: the value, its direction
+  bool Limit = false;                 // a LIMIT of its own
+};
+
+bool SelectParts(std::string_view Select, TSelectParts& Parts) {
+  const std::vector<TSqlToken> tokens = SqlTokens(Select);
+  std::size_t i = 0;
+  auto skip = [&](std::size_t k) {
+    while (k < tokens.size() && tokens[k].Kind == TSqlToken::Gap) ++k;
+    return k;
+  };
+  // Comma-separated pieces at depth 0 from k to a word in Ends (or the end), each as its tokens.
+  auto pieces = [&](std::size_t& k, std::initializer_list<const char*> Ends) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t start = k;
+    int depth = 0;
+    for (; k < tokens.size(); ++k) {
+      const TSqlToken& t = tokens[k];
+      if (t.Kind == TSqlToken::Mark && t.Bytes == "(") ++depth;
+      else if (t.Kind == TSqlToken::Mark && t.Bytes == ")") --depth;
+      else if (depth == 0 && t.Kind == TSqlToken::Mark && t.Bytes == ",") out.emplace_back(start, k), start = k + 1;
+      else if (depth == 0 && std::any_of(Ends.begin(), Ends.end(), [&](const char* w) { return IsWord(t, w); })) break;
+    }
+    out.emplace_back(start, k);
+    return out;
+  };
+  auto text = [&](std::size_t a, std::size_t b) {
+    std::string s;
+    for (std::size_t k = a; k < b; ++k) s += tokens[k].Bytes;
+    return s;
+  };
+  i = skip(i);
+  if (i >= tokens.size() || !IsWord(tokens[i], "SELECT")) return false;
+  i = skip(i + 1);
+  if (i < tokens.size() && IsWord(tokens[i], "DISTINCT")) Parts.Distinct = "DISTINCT ", i = skip(i + 1);
+  else if (i < tokens.size() && IsWord(tokens[i], "ALL")) i = skip(i + 1);
+  for (const auto& [a, b] : pieces(i, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "WINDOW"})) {
+    Parts.Columns.push_back(text(a, b));
+    std::vector<std::size_t> at;
+    for (std::size_t k = a; k < b; ++k)
+      if (tokens[k].Kind != TSqlToken::Gap) at.push_back(k);
+    std::string name;
+    if (at.size() >= 3 && IsWord(tokens[at[at.size() - 2]], "AS") && NameOf(tokens[at.back()], name)) {
+      Parts.Names.push_back(FoldedName(name));
+      Parts.Values.push_back(text(a, at[at.size() - 2]));
+    } else {
+      Parts.Names.emplace_back();
+      Parts.Values.push_back(text(a, b));
+    }
+  }
+  const std::size_t rest = i;
+  int depth = 0;
+  for (; i < tokens.size(); ++i) {
+    if (tokens[i].Kind == TSqlToken::Mark && tokens[i].Bytes == "(") ++depth;
+    else if (tokens[i].Kind == TSqlToken::Mark && tokens[i].Bytes == ")") --depth;
+    else if (depth == 0 && (IsWord(tokens[i], "ORDER") || IsWord(tokens[i], "LIMIT"))) break;
+  }
+  Parts.Rest = text(rest, i);
+  if (i < tokens.size() && IsWord(tokens[i], "ORDER")) {
+    i = skip(i + 1);
+    if (i < tokens.size() && IsWord(tokens[i], "BY")) ++i;
+    for (const auto& [a, b] : pieces(i, {"LIMIT"})) {
+      std::vector<std::size_t> at;
+      for (std::size_t k = a; k < b; ++k)
+        if (tokens[k].Kind != TSqlToken::Gap) at.push_back(k);
+      std::string direction;
+      std::size_t end = b;
+      while (!at.empty() && (IsWord(tokens[at.back()], "ASC") || IsWord(tokens[at.back()], "DESC") || IsWord(tokens[at.back()], "FIRST") ||
+                             IsWord(tokens[at.back()], "LAST") || IsWord(tokens[at.back()], "NULLS"))) {
+        direction = std::string(tokens[at.back()].Bytes) + (direction.empty() ? "" : " ") + direction;
+        end = at.back();
+        at.pop_back();
+      }
+      if (at.empty()) return false;
+      std::string key = text(a, end), name;
+      // A column's number or name stands for its value, as it does in ORDER BY.
+      if (at.size() == 1 && tokens[at[0]].Kind == TSqlToken::Word && std::all_of(tokens[at[0]].Bytes.begin(), tokens[at[0]].Bytes.end(), [](char c) {
+            return c >= '0' && c <= '9';
+          })) {
+        const std::size_t n = static_cast<std::size_t>(std::atoi(std::string(tokens[at[0]].Bytes).c_str()));
+        if (n < 1 || n > Parts.Values.size()) return false;
+        key = Parts.Values[n - 1];
+      } else if (at.size() == 1 && NameOf(tokens[at[0]], name)) {
+        for (std::size_t c = 0; c < Parts.Names.size(); ++c)
+          if (!Parts.Names[c].empty() && Parts.Names[c] == FoldedName(name)) key = Parts.Values[c];
+      }
+      Parts.Keys.emplace_back(key, direction);
+    }
+  }
+  Parts.Limit = i < tokens.size() && IsWord(tokens[i], "LIMIT");
+  return true;
+}
+
+// Access's TOP with an ORDER BY gives the rows tied with the last one too: as many rows as rank
+// within the first n (or n %) of the select's rows in that order, counted by a select of the same
+// rows and their keys. Limit: "" where the select has no ORDER BY (the first n rows are the rows).
+bool TiesLimit(const std::string& Select, const std::string& Rows, bool Percent, std::string& Limit, AnsiString& Refusal) {
+  TSelectParts p;
+  if (!SelectParts(Select, p)) return true;
+  if (p.Limit) {
+    Refusal = "TOP and LIMIT together are not supported";
+    return false;
+  }
+  if (p.Keys.empty()) return true;
+  std::string inner = "SELECT " + p.Distinct, window;
+  for (std::size_t c = 0; c < p.Columns.size(); ++c) inner += (c ? "," : "") + p.Columns[c];
+  for (std::size_t k = 0; k < p.Keys.size(); ++k) {
+    const std::string name = "\"rk4t key " + std::to_string(k + 1) + "\"";
+    inner += ", " + p.Keys[k].first + " AS " + name;
+    window += (k ? ", " : "") + name + (p.Keys[k].second.empty() ? "" : " " + p.Keys[k].second);
+  }
+  inner += " " + p.Rest;
+  const std::string bound = Percent ? "(SELECT (COUNT(*) * " + Rows + " + 99) / 100 FROM (" + inner + "))" : Rows;
+  Limit = " LIMIT (SELECT COUNT(*) FROM (SELECT rank() OVER (ORDER BY " + window + ") AS \"rk4t rank\" FROM (" + inner +
+          ")) WHERE \"rk4t rank\" <= " + bound + ")";
+  return true;
+}
+
 // Access's TOP n [PERCENT] as SQLite's LIMIT at the end of its SELECT (before the parenthesis that
 // closes a subquery, before the statement's end): PERCENT takes n % of the rows, rounded up, as
-// Access does. A TOP before UNION, INTERSECT or EXCEPT (where SQLite has no place for a LIMIT of one
-// part) is refused.
-std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
+// Access does, and with an ORDER BY the rows tied with the last come too (Ties; UsedTies tells
+// whether a TOP took them). A TOP before UNION, INTERSECT or EXCEPT (where SQLite has no place for
+// a LIMIT of one part) is refused.
+std::string LimitForTop(const std::string& Sql, AnsiString& Refusal, bool Ties = true, bool* UsedTies = nullptr) {
   const std::vector<TSqlToken> tokens = SqlTokens(Sql);
   struct TTop {
     int Depth;
@@ -184,11 +311,16 @@ std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
     for (; !open.empty() && open.back().Depth >= Depth; open.pop_back()) {
       const TTop& top = open.back();
       const std::string body = out.substr(top.Select, codeEnd - top.Select);
-      const std::string limit =
-          top.Percent ? " LIMIT (SELECT (COUNT(*) * " + top.Rows + " + 99) / 100 FROM (" + body + "))" : " LIMIT " + top.Rows;
+      std::string limit;
+      if (Ties && !TiesLimit(body, top.Rows, top.Percent, limit, Refusal)) return false;
+      if (limit.empty())
+        limit = top.Percent ? " LIMIT (SELECT (COUNT(*) * " + top.Rows + " + 99) / 100 FROM (" + body + "))" : " LIMIT " + top.Rows;
+      else if (UsedTies)
+        *UsedTies = true;
       out.insert(codeEnd, limit);
       codeEnd += limit.size();
     }
+    return true;
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TSqlToken& t = tokens[i];
@@ -220,10 +352,10 @@ std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
     } else if (t.Kind == TSqlToken::Mark && t.Bytes == "(") {
       ++depth;
     } else if (t.Kind == TSqlToken::Mark && t.Bytes == ")") {
-      close(depth);
+      if (!close(depth)) return std::string();
       if (depth > 0) --depth;
     } else if (t.Kind == TSqlToken::Mark && t.Bytes == ";") {
-      close(depth);
+      if (!close(depth)) return std::string();
     } else if ((IsWord(t, "UNION") || IsWord(t, "INTERSECT") || IsWord(t, "EXCEPT")) && !open.empty() && open.back().Depth == depth) {
       Refusal = "TOP before UNION, INTERSECT or EXCEPT is not supported; put that part in a subquery";
       return std::string();
@@ -231,18 +363,21 @@ std::string LimitForTop(const std::string& Sql, AnsiString& Refusal) {
     out += t.Bytes;
     codeEnd = out.size();
   }
-  close(0);
+  if (!close(0)) return std::string();
   return out;
 }
 
 // The query's result, read from SQLite, over the image of the tables it names.
 class TSqliteQuery : public IRecordSource {
  public:
-  TSqliteQuery(std::unique_ptr<std::string> Image, TSqlite Db, TStatement Statement, AnsiString What)
+  // Texts: of each column, whether the query made it a text (a function's, a literal).
+  TSqliteQuery(std::unique_ptr<std::string> Image, TSqlite Db, TStatement Statement, AnsiString What, const std::vector<bool>& Texts)
       : FImage(std::move(Image)), FDb(std::move(Db)), FStatement(std::move(Statement)), FWhat(std::move(What)) {
     for (int i = 0; i < sqlite3_column_count(FStatement.get()); ++i) {
       const char* type = sqlite3_column_decltype(FStatement.get(), i);
-      FKinds.push_back(!type                       ? TKind::Expression
+      const bool text = static_cast<std::size_t>(i) < Texts.size() && Texts[static_cast<std::size_t>(i)];
+      FKinds.push_back(!type && text               ? TKind::Stored
+                       : !type                     ? TKind::Expression
                        : UpperCase(type) == "DATETIME" ? TKind::Date
                        : UpperCase(type) == kDecimalType ? TKind::Decimal
                                                    : TKind::Stored);
@@ -317,7 +452,14 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   const AnsiString what = OsTextToAnsi(CellTextToUtf8(SQL)) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
-  if (refusal.empty()) query = LimitForTop(AccessArithmetic(query), refusal);
+  std::vector<bool> texts;
+  std::string untied;  // the query with TOP as LIMIT n alone
+  bool ties = false;
+  if (refusal.empty()) {
+    const std::string arithmetic = AccessArithmetic(query, &texts);
+    query = LimitForTop(arithmetic, refusal, true, &ties);
+    if (ties) untied = LimitForTop(arithmetic, refusal, false);
+  }
   if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + what + ": " + refusal);
 
   auto image = std::make_unique<std::string>(CopyDatabaseTables(FileName, NamesIn(query)));
@@ -338,8 +480,16 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   query = AccessConstants(CopysSpelling(query, names), folded);
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
-    return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what);
-  const AnsiString reason = OsTextToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
+    return std::make_unique<TSqliteQuery>(std::move(image), std::move(db), TStatement(raw, sqlite3_finalize), what, texts);
+  AnsiString reason = OsTextToAnsi(raw ? "" : sqlite3_errmsg(db.get()));
+  sqlite3_finalize(raw);
+  // The rows tied with the last are counted by a select of their own, which SQLite cannot run
+  // inside a subquery that names the outer query's columns: such a TOP is refused, never answered
+  // without its ties.
+  raw = nullptr;
+  if (!untied.empty() && sqlite3_prepare_v2(db.get(), AccessConstants(CopysSpelling(untied, names), folded).c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)
+    reason = "TOP with ORDER BY in a subquery that names the outer query's columns is not supported (Access gives the rows tied with "
+             "the last too)";
   sqlite3_finalize(raw);
   throw EAdvGridError("Cannot run the query " + what + ": " + (reason.empty() ? AnsiString("it is empty") : reason));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "widgets/gridservices/MdbArithmetic.h"
+#include "widgets/gridservices/MdbFunctions.h"
 
 namespace office {
 
@@ -237,6 +238,7 @@ void AddAccessSql(sqlite3* Db) {
   sqlite3_create_collation(Db, "DECIMAL", SQLITE_UTF8, nullptr, CollateDecimal);
   sqlite3_create_collation(Db, "ACCESS", SQLITE_UTF8, nullptr, CollateAccess);
   AddAccessArithmetic(Db);
+  AddAccessFunctions(Db);
 }
 
 }  // namespace office
