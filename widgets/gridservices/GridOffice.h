@@ -48,9 +48,11 @@
 // - LoadFromMDBSQL copies the tables the query names from the .mdb or .accdb file (read only) into an
 //   SQLite database and runs the query there (joins, grouping, ordering by expressions, SQLite's
 //   functions); the database library reads the file in a bounded child process (MdbCopy.h). Access's
-//   TOP n [PERCENT] runs as LIMIT (PERCENT rounded up); an Access date #...# (#yyyy-mm-dd#,
-//   #mm/dd/yyyy#, either with a time, a time alone) compares with the file's dates as in Access; &
-//   (Access's text join, a bitwise AND in SQLite) is refused, as is a date written so that is none.
+//   TOP n [PERCENT] runs as LIMIT (PERCENT rounded up), with the rows tied with the last where an
+//   ORDER BY ranks them; an Access date #...# (#yyyy-mm-dd#, #mm/dd/yyyy#, either with a time, a time
+//   alone) compares with the file's dates as in Access, and a date written so that is none is
+//   refused; & joins texts as in Access. Access's functions mean what they mean in Access
+//   (MdbFunctions.h), and a text the query makes compares without letter case (MdbQueryText.h).
 //   The query is a cell text: names and texts beyond the code page (a table "Umsätze", LIKE 'Océ%')
 //   come as the grid's Unicode cells hold them. Numbers come as the platform writes them; dates of
 //   the file's date columns, and what an expression makes of them (MIN, MAX, a date literal), as date

@@ -721,6 +721,12 @@ const std::vector<TFunction>& Functions() {
          if (a.Kind == TArg::Null) return sqlite3_result_null(c);
          ResultText(c, Format(a, n == 2 ? TextOf(ArgOf(v[1])) : std::string()));
        }},
+      {"access_cat", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+         // Access's &: Null joins as nothing, and two make Null.
+         const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
+         if (a.Kind == TArg::Null && b.Kind == TArg::Null) return sqlite3_result_null(c);
+         ResultText(c, TextOf(a) + TextOf(b));
+       }},
       {"nz", 1, 2, [](sqlite3_context* c, int n, sqlite3_value** v) {
          if (sqlite3_value_type(v[0]) != SQLITE_NULL) return sqlite3_result_value(c, v[0]);
          if (n == 2) return sqlite3_result_value(c, v[1]);

@@ -288,8 +288,10 @@ class TArithmetic {
       if (!(this->*Next)(k, End, right)) return true;
       if (*function) {
         Node.Text = std::string(function) + "(" + Node.Text + ", " + right.Text + ")";
-        Node.Changed = Node.Numeric = true;
-        Node.Texts = false;
+        Node.Changed = true;
+        // Access's & joins texts; the others are the exact arithmetic's.
+        Node.Texts = std::string_view(function) == "access_cat";
+        Node.Numeric = !Node.Texts;
       } else {
         Node.Text += Original(i, at + length) + right.Lead + right.Text;
         Node.Changed = Node.Changed || right.Changed;
@@ -308,6 +310,8 @@ class TArithmetic {
   bool Sum(std::size_t& i, std::size_t End, TNode& Node) {
     return Level(i, End, Node, &TArithmetic::Product, {{"+", "access_add"}, {"-", "access_sub"}});
   }
+  // Access's &, below + and - as in Access (and where SQLite's bitwise & stands).
+  bool Joined(std::size_t& i, std::size_t End, TNode& Node) { return Level(i, End, Node, &TArithmetic::Sum, {{"&", "access_cat"}}); }
 
   // The tokens from From to To with their arithmetic rewritten; a select list's columns keep their names.
   std::string Span(std::size_t From, std::size_t To) {
@@ -327,7 +331,7 @@ class TArithmetic {
       std::size_t k = i;
       // A text after AS is a name.
       const bool alias = FLast && IsWord(*FLast, "AS");
-      if (!alias && Sum(k, To, node) && k > i) {
+      if (!alias && Joined(k, To, node) && k > i) {
         out += node.Lead + (node.Numeric ? "(CAST(" + node.Text + " AS DECIMAL TEXT) COLLATE DECIMAL)"
                             : node.Texts ? "(" + node.Text + " COLLATE ACCESS)"
                                          : node.Text);

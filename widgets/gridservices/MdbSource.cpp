@@ -83,9 +83,9 @@ bool AccessDate(std::string_view Text, std::string& Iso) {
   return true;
 }
 
-// The query with Access's forms SQLite would take silently in another sense: a date #...# becomes the
-// text the file's dates compare with; & (Access's text join, SQLite's bitwise AND) is refused, as is
-// a date that is none. Refusal: the reason, and the query is not run.
+// The query with Access's dates, which SQLite would take for something else: a date #...# becomes the
+// text the file's dates compare with, and a date that is none is refused. Refusal: the reason, and
+// the query is not run.
 std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
   std::string out;
   for (const TSqlPiece& p : SqlPieces(Sql)) {
@@ -95,10 +95,6 @@ std::string AccessForms(const std::string& Sql, AnsiString& Refusal) {
     }
     for (std::size_t i = 0; i < p.Bytes.size(); ++i) {
       const char c = p.Bytes[i];
-      if (c == '&') {
-        Refusal = "& joins texts in Access but is a bitwise AND here; join texts with ||";
-        return std::string();
-      }
       if (c != '#') {
         out += c;
         continue;

@@ -426,3 +426,80 @@ TEST_F(DatabaseFiles, TablesNamedAsTheCatalogsContainers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A JSON string's text (the cases of golden/AccessAnswers.py hold texts alone).
+std::string JsonText(std::string_view Json, std::size_t& At) {
+  std::string out;
+  for (++At; At < Json.size() && Json[At] != '"'; ++At) {
+    if (Json[At] != '\\') {
+      out += Json[At];
+      continue;
+    }
+    const char c = Json[++At];
+    if (c == 'u') {
+      out += Utf8Of(static_cast<char32_t>(std::stoul(std::string(Json.substr(At + 1, 4)), nullptr, 16)));
+      At += 4;
+    } else {
+      out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    }
+  }
+  ++At;
+  return out;
+}
+
+// Nested lists of texts: a case, its rows, a row's cells.
+struct TJson {
+  std::string Text;
+  std::vector<TJson> Items;
+};
+TJson JsonValue(std::string_view Json, std::size_t& At) {
+  while (At < Json.size() && (Json[At] == ' ' || Json[At] == ',')) ++At;
+  TJson v;
+  if (Json[At] == '"') {
+    v.Text = JsonText(Json, At);
+    return v;
+  }
+  ++At;  // [
+  while (At < Json.size()) {
+    while (At < Json.size() && (Json[At] == ' ' || Json[At] == ',')) ++At;
+    if (Json[At] == ']') {
+      ++At;
+      break;
+    }
+    v.Items.push_back(JsonValue(Json, At));
+  }
+  return v;
+}
+
+// Queries of each kind of Access's functions and operators on a Russian warehouse database, answered
+// as Access answers them: the answers computed by golden/AccessAnswers.py from the rows mdb-reader
+// reads, with Python's decimal (half to even) and case-folded texts, never from ours.
+TEST_F(DatabaseFiles, FunctionsAndOperatorsAnsweredAsAccessFromTheOtherReadersRows) {
+  const std::string src = std::getenv("RK4T_SOURCE_DIR") ? std::getenv("RK4T_SOURCE_DIR") : ".";
+  const AnsiString file = File("storage-warehouse.mdb");
+  const std::string json = Output("python3 " + Arg(src + "/tests/widgets/gridservices/golden/AccessAnswers.py") + " " + Arg(AnsiToUtf8(file)) +
+                                  " " + Arg(src + "/tests/widgets/gridservices/mdb-reader/MdbReaderTable.mjs"));
+  std::size_t at = 0;
+  const TJson cases = JsonValue(json, at);
+  ASSERT_GE(cases.Items.size(), 14u);
+  auto g = RecordGrid();
+  for (const TJson& c : cases.Items) {
+    const std::string sql = c.Items.at(0).Text;
+    SCOPED_TRACE(sql);
+    TRows expected;
+    for (const TJson& row : c.Items.at(1).Items) {
+      expected.emplace_back();
+      for (const TJson& cell : row.Items) expected.back().push_back(cell.Text);
+    }
+    ASSERT_GT(expected.size(), 1u);
+    const std::string refusal = gridtest::Message([&] { g->LoadFromMDBSQL(file, office::CellTextFromUtf8(sql)); });
+    EXPECT_EQ(refusal, "no error");
+    if (refusal == "no error") {
+      EXPECT_EQ(GridRows(g.get()), expected);
+    }
+  }
+}
+
+}  // namespace

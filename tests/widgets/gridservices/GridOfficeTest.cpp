@@ -537,8 +537,9 @@ TEST_F(OfficeFiles, DamagedDatabasesRefusedQuietly) {
 
 // Access's forms that SQLite would take in another sense: a date #...# compares with the file's dates
 // as in Access (ISO or US order, with a time, a time alone); & (Access's text join, SQLite's bitwise
-// AND, which gave "0") is refused naming it, || joins; & and # in texts, names and comments are theirs.
-TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
+// AND, which gave "0") joins texts as Access joins them, Null as nothing, as does ||; & and # in
+// texts, names and comments are theirs.
+TEST_F(OfficeFiles, AccessDatesAndTextJoinTaken) {
   TempFolder tmp;
   const AnsiString file = ExampleDatabase(tmp);
   auto g = RecordGrid();
@@ -551,6 +552,7 @@ TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
       {where + "> #6/17/2000 8:36:25 pm#", {"n", "0"}},
       {"SELECT #20:36:24# AS t, '#1' || ' & ' || [ID] AS j FROM Monitor_Authenticate -- & #",
        {"t|j", "20:36:24|#1 & 1"}},
+      {"SELECT LinePassword & 'y' & Null AS j FROM Monitor_Authenticate", {"j", "12345678y"}},
       {"SELECT LinePassword || 'x' AS j FROM Monitor_Authenticate /* a & b */", {"j", "12345678x"}},
   };
   for (const auto& [sql, rows] : loads) {
@@ -560,7 +562,6 @@ TEST_F(OfficeFiles, AccessDatesTakenAndItsTextJoinRefused) {
   }
   const std::string notADate = " is not one; write #yyyy-mm-dd#, #mm/dd/yyyy# or either with a time hh:mm:ss";
   const std::vector<std::pair<std::string, std::string>> refusals = {
-      {"SELECT LinePassword & 'x' AS j FROM Monitor_Authenticate", "& joins texts in Access but is a bitwise AND here; join texts with ||"},
       {where + "> #17.06.2000#", "the date #17.06.2000#" + notADate},
       {where + "> #2000-02-30#", "the date #2000-02-30#" + notADate},
       {where + "> #6/17/2000 13:00 PM#", "the date #6/17/2000 13:00 PM#" + notADate},
