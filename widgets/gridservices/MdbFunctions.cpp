@@ -546,6 +546,24 @@ const std::vector<TFunction>& Functions() {
          std::reverse(u.begin(), u.end());
          return Utf8Of(u);
        })},
+      {"strconv", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+         const TArg a = ArgOf(v[0]);
+         const std::int64_t how = WholeOf(ArgOf(v[1]));
+         if (how < 1 || how > 3) Fail("StrConv takes 1 (upper case), 2 (lower case) or 3 (proper case) here");
+         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
+         const std::string t = TextOf(a);
+         if (how != 3) return ResultText(c, MapLetters(t, how == 1 ? Upper : Lower));
+         std::string out;
+         bool start = true;
+         for (std::size_t i = 0; i < t.size();) {
+           const char32_t ch = rtl::cp1251::DecodeUtf8(t, i);
+           const char32_t m = start ? Upper(ch) : Lower(ch);
+           char buf[8];
+           out.append(buf, static_cast<std::size_t>(g_unichar_to_utf8(m, buf)));
+           start = !g_unichar_isalnum(ch);
+         }
+         ResultText(c, out);
+       }},
       {"instr", 2, 4, [](sqlite3_context* c, int n, sqlite3_value** v) {
          // InStr([start,] text, part [, compare]): with three arguments the first is the start.
          const int at = n >= 3 ? 1 : 0;

@@ -50,20 +50,18 @@ std::string_view FunctionName(const TSqlToken& t) {
   return IsWord(t, "LEFT") ? "access_left" : IsWord(t, "RIGHT") ? "access_right" : IsWord(t, "ISNULL") ? "access_isnull" : t.Bytes;
 }
 
-// What a function gives, for how its result compares: Number (no collation of its own: a number, a
-// date, or what one of its arguments is), Exact (the texts of exact numbers, compared as numbers), or
-// a text (every other: compared without letter case).
+// What a function gives, for how its result compares: Exact (the texts of exact numbers, compared as
+// numbers), Text (a text it makes: compared without letter case), or Number (anything else: what
+// it gives keeps the collation of no text, as a name that is no function's does, a common table's).
 enum class TResult { Number, Exact, Text };
 TResult ResultOf(const TSqlToken& t) {
-  static const std::set<std::string, std::less<>> numbers = {
-      "COUNT", "LENGTH", "LEN", "INSTR", "INSTRREV", "STRCOMP", "ASC", "ASCW", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND",
-      "WEEKDAY", "DATEPART", "DATEDIFF", "SGN", "CINT", "CLNG", "CBYTE", "CBOOL", "ISNUMERIC", "ISDATE", "ISNULL", "DATE", "TIME", "NOW",
-      "DATEADD", "DATESERIAL", "TIMESERIAL", "DATEVALUE", "TIMEVALUE", "CDATE", "CVDATE", "UNICODE", "RANDOM", "TOTAL", "ROW_NUMBER",
-      "RANK", "DENSE_RANK", "NTILE", "JULIANDAY", "SIGN", "SQRT", "SQR", "EXP", "LOG", "SIN", "COS", "TAN", "ATN",
-      "IIF", "NZ", "SWITCH", "CHOOSE", "COALESCE", "IFNULL", "NULLIF", "MIN", "MAX", "ACCESS_ISNULL"};
+  static const std::set<std::string, std::less<>> texts = {
+      "TRIM", "LTRIM", "RTRIM", "UCASE", "LCASE", "UPPER", "LOWER", "LEFT", "RIGHT", "MID", "REPLACE", "FORMAT", "STR", "CSTR", "CHR",
+      "CHRW", "SPACE", "STRING", "STRREVERSE", "STRCONV", "HEX", "OCT", "SUBSTR", "SUBSTRING", "PRINTF", "CHAR", "QUOTE", "GROUP_CONCAT",
+      "STRING_AGG", "CONCAT", "CONCAT_WS", "CAST", "MONTHNAME", "WEEKDAYNAME"};
   static const std::set<std::string, std::less<>> exact = {"SUM", "AVG", "ROUND", "INT", "FIX", "ABS", "CCUR", "CDEC", "VAL", "CDBL", "CSNG"};
   const std::string name = UpperCase(t.Bytes);
-  return numbers.count(name) ? TResult::Number : exact.count(name) ? TResult::Exact : TResult::Text;
+  return texts.count(name) ? TResult::Text : exact.count(name) ? TResult::Exact : TResult::Number;
 }
 
 bool IsMark(const TSqlToken& t, char c) { return t.Kind == TSqlToken::Mark && t.Bytes.size() == 1 && t.Bytes[0] == c; }
@@ -202,7 +200,6 @@ class TArithmetic {
       const std::string inner = Span(i + 1, end);
       Node.Changed = !IsOriginal(inner, i + 1, end);
       Node.Text = std::string(t.Bytes) + inner + (end < End ? std::string(FTokens[end].Bytes) : "");
-      Node.Texts = true;
       i = std::min(end + 1, End);
       return Postfix(i, End, Node);
     }

@@ -11,8 +11,8 @@
 //   || and ->, then * / %, then + -; % and || stay SQLite's). Its result is a text of digits
 //   compared as a number (collation DECIMAL), so WHERE Price * 2 > 100 compares numbers. A column
 //   of the select list that changed and has no name of its own keeps the name SQLite would give it:
-//   its text as written ("Price*Qty"). A text the query makes (a literal, a text function's result,
-//   || , a CASE) compares without letter case wherever it stands (collation ACCESS of MdbSql.h):
+//   its text as written ("Price*Qty"). A text the query makes (a text function's result, & and ||, a
+//   column that is a text literal) compares without letter case wherever it stands (collation ACCESS of MdbSql.h):
 //   Trim(Металл) = 'ЖЕЛЕЗО', ORDER BY, GROUP BY, DISTINCT, UNION and joins on such texts fold case
 //   as the copied columns do. Access's Left, Right and IsNull, keywords in SQLite, are called as
 //   the copy names them (MdbFunctions.h).
