@@ -2,6 +2,7 @@
 // the unit's stored copy equal to the grid, signed, read back into the grid; a read the unit leaves
 // unanswered ending with the time-out; answers nobody asked for ignored.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,9 +93,15 @@ class TarTabWithUnit : public ConsoleWithUnit {
   }
 };
 
-// How many blocks of a table of 11 go through before the fault, in the cases below: the first, a
-// middle and the last block are cut.
-const int kCutAt[] = {1, 6, 11};
+// The block of a table of 11 at which the fault comes, in the cases below: the first, a middle and
+// the last block are cut.
+const int kCutAt[] = {1, 5, 11};
+
+// A file of tests/e2e/fixtures.
+std::string Fixture(const char* name) {
+  const char* src = std::getenv("RK4T_SOURCE_DIR");
+  return ReadText(std::string(src ? src : ".") + "/tests/e2e/fixtures/" + name);
+}
 
 TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
   Start({"--state", dir_ + "/unit.state"});
@@ -214,6 +221,8 @@ TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {
       OpenWindow();
       const std::string file = TableFile(1);
       ASSERT_NE(StoredTable(1), FileImage(file));  // the unit's table is not the file's
+      // The table of the report: the default one, read from the simulator and cut at block 5.
+      ASSERT_EQ(file, Fixture("TarTab1-before-interrupted-read.txt"));
       TarTabForm->ReadTblFromBO->Click();
       const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog(5000)), "Чтение таблицы 1");
       EXPECT_EQ(cause.substr(0, fault.cause.size()), fault.cause);
@@ -229,6 +238,8 @@ TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {
         EXPECT_EQ(StoredTable(1), FileImage(file));
       }
       EXPECT_EQ(TableFile(1), file);
+      // Not the mix of blocks 1-4 from the unit and the file's rest that "Да" once saved.
+      EXPECT_FALSE(TableFile(1) == Fixture("TarTab1-saved-after-interrupted-read.txt")) << "the mix saved";
       Afresh();
     }
 }
