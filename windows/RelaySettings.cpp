@@ -192,7 +192,6 @@ void TRelaySettingsForm::KeepShape() {
 }
 
 bool TRelaySettingsForm::LoadRelaySettings() {
-  TPortTimersOff timers(false);
   const TServiceFile file{UnitConstFilePath(kRelaySettingsFile), ServiceFileName(UnitConstFolder(), kRelaySettingsFile),
                           Utf8ToAnsi("Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"),
                           "Место хранения констнат не определено. Работа с константами не возможна"_a,
@@ -215,6 +214,8 @@ bool TRelaySettingsForm::LoadRelaySettings() {
     const bool utf8 = gridcsv::EncodingOf(text) == gridcsv::TCsvEncoding::Utf8;
     AnsiString damage;
     try {
+      // Only the grid's own reading: a question or warning never waits with the line stopped.
+      TPortTimersOff timers(false);
       RelaySettingsGrid->LoadFromFile(file.Path);
     } catch (const EAdvGridError& e) {
       if (e.Message().rfind("File contains no data or corrupt file ", 0) != 0) {
@@ -252,6 +253,7 @@ bool TRelaySettingsForm::LoadRelaySettings() {
   // The engineer asked for the file: its folders are made when missing.
   ForceDirectories(UnitConstFolder());
   try {
+    TPortTimersOff timers(false);
     RelaySettingsGrid->SaveToFile(file.Path);
   } catch (const Exception& e) {
     // The defaults stay in the grid for this session.
@@ -299,8 +301,8 @@ AnsiString TRelaySettingsForm::OutputsDamage() const {
 }
 
 bool TRelaySettingsForm::SaveRelaySettings() {
-  TPortTimersOff timers(true);
   try {
+    TPortTimersOff timers(true);
     RelaySettingsGrid->SaveToFile(UnitConstFilePath(kRelaySettingsFile));
     return true;
   } catch (const Exception& e) {

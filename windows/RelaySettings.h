@@ -29,8 +29,9 @@
 //   default table, kept aside first; one that cannot be read is named with the reason
 //   (windows/DamagedFiles.h). A table not loaded (declined, damaged) leaves the outputs' cells
 //   empty, never with an older table's texts.
-// - The port reader and the frame assembler are off while the file is written or read: after a
-//   load each has its earlier state, after a save (failed or not) both run. A save that fails shows
+// - The port reader and the frame assembler are off while the grid writes or reads the file, and
+//   only then (never while a question or warning about the file waits, so the unit's answers keep
+//   coming in time): after a load each has its earlier state, after a save (failed or not) both run. A save that fails shows
 //   the grid's "Cannot Create <name>" and sends nothing.
 // - The signature is the CRC-16 of the eight codes as the grid holds them at the request; the
 //   unit's answer is compared with it, which is kept.

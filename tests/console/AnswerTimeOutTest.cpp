@@ -1,10 +1,15 @@
 // The answer time-out against dialogs on the manual clock: an answer that came in time stops it
 // whatever dialog waits, and whoever opened it; the answers are handled once the dialog is closed.
+#include <filesystem>
+
 #include "ConsoleFixture.h"
 #include "platform/serial/CommApi.h"
 #include "windows/ConstBO.h"
 #include "windows/ConstMemoryDump.h"
+#include "windows/RelaySettings.h"
 #include "windows/SensorConstCache.h"
+#include "windows/ServiceFiles.h"
+#include "windows/ServiceFolders.h"
 #include "windows/SetDateTime.h"
 
 namespace {
@@ -57,7 +62,7 @@ class AnswerTimeOut : public ConsoleTest {
       waitingAtTheEnd = WaitingMessageDialogs().size();
       if (TMessagesForm* d = OpenDialog()) {
         lastShown = d->MsgText->Caption();
-        Press(d->BtnOk->Visible() ? d->BtnOk : d->BtnNo);
+        Press(d->BtnOk->Visible() ? d->BtnOk : yesToTheQuestion ? d->BtnYes : d->BtnNo);
       }
     });
     for (int i = 0; i < After; ++i) Then([this] { Serve(); });
@@ -95,14 +100,16 @@ class AnswerTimeOut : public ConsoleTest {
   AnsiString shown, lastShown, afterText;
   std::size_t waitingAtTheEnd = 0, openAfter = 0;
   bool done = false;
+  bool yesToTheQuestion = false;  // the dialog waited on is answered "Да" if it asks
 };
 
 TEST_F(AnswerTimeOut, AnswersThatCameInTimeRaiseNoTimeOutWhateverDialogWaits) {
   struct Case {
     const char* name;
-    bool polling;                              // else the clock window reads the unit's clock
+    bool polling;                // else the clock window reads the unit's clock
     std::function<void()> open;  // what opens the dialog
-    const char* text;                          // the dialog's text
+    const char* text;            // the dialog's text
+    bool yes = false;            // answered "Да"
   };
   const Case cases[] = {
       {"a report of an answer, polling", true, [this] { FromUnit(Frame(CMD51StartStopMes)); },
@@ -113,6 +120,13 @@ TEST_F(AnswerTimeOut, AnswersThatCameInTimeRaiseNoTimeOutWhateverDialogWaits) {
        "Записать таблицу в БО?"},
       {"the time-out's own message, the clock read every second", false,
        [] { MainForm->MMBOInfo->Click(); }, "Истек интервал ожидания ответа от БО."},
+      {"the relay window's question of its missing file, polling", true,
+       [] {
+         WriteMissingServiceFiles();
+         std::filesystem::remove(OsPath(UnitConstFilePath(kRelaySettingsFile)));
+         MainForm->MMRelaySettings->Click();
+       },
+       "Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +134,7 @@ TEST_F(AnswerTimeOut, AnswersThatCameInTimeRaiseNoTimeOutWhateverDialogWaits) {
     if (c.polling) Poll({5, 7});
     else MainForm->MMDateTime->Click();
     // 10 s of the clock with the dialog open, ten time-outs' worth; then 5 s more.
+    yesToTheQuestion = c.yes;
     ServeAroundTheNextDialog(1000, 500);
     c.open();
     RunScript();
