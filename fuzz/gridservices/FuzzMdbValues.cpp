@@ -1,14 +1,16 @@
 // Arbitrary bytes as the values a database file stores and the texts its queries compare: each kind
 // read from them (the first byte the kind, the second a decimal's scale, the third's lowest bit a
 // calculated column's result), LIKE and the decimal collation over the two texts the rest holds
-// (split at its first NUL), the text collation and the exact arithmetic over them, and the first as
-// a query's text rewritten for Access's arithmetic and constants. Nothing is read past the bytes
+// (split at its first NUL; LIKE's character lists too), the text collation and the exact arithmetic
+// over them, and the first as a query's text rewritten for Access's arithmetic, functions and
+// constants. Nothing is read past the bytes
 // given, and the collations are orders.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "widgets/gridservices/MdbArithmetic.h"
 #include "widgets/gridservices/MdbQueryText.h"
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view a = bytes.substr(0, cut), b = cut == std::string_view::npos ? std::string_view() : bytes.substr(cut + 1);
   Require(office::CompareDecimalTexts(a, a) == 0);
   Require(Sign(office::CompareDecimalTexts(a, b)) == -Sign(office::CompareDecimalTexts(b, a)));
-  (void)office::LikeMatches(a, b, (data[2] & 2) ? U'!' : 0);
+  Require(office::LikeMatches(a, b, (data[2] & 2) ? U'!' : 0) == (office::LikePattern(a, b, (data[2] & 2) ? U'!' : 0) == 1));
   (void)office::FoldedName(a);
   Require(office::CompareAccessTexts(a, a) == 0);
   Require(Sign(office::CompareAccessTexts(a, b)) == -Sign(office::CompareAccessTexts(b, a)));
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto quotient = office::ExactDivide(*x, *y, true)) (void)office::ExactText(*quotient);
   }
   const std::string query(a);
-  (void)office::AccessConstants(office::AccessArithmetic(query), {"yes"});
+  std::vector<bool> texts;
+  (void)office::AccessConstants(office::AccessArithmetic(query, &texts), {"yes"});
   return 0;
 }

@@ -479,6 +479,20 @@ TImpl Refused(std::string Why) {
   return [Why](sqlite3_context*, int, sqlite3_value**) { Fail(Why); };
 }
 
+// Left and Right: so many UTF-16 units from the start or the end.
+TImpl Ends(bool FromEnd) {
+  return [FromEnd](sqlite3_context* c, int, sqlite3_value** v) {
+    const TArg a = ArgOf(v[0]), n = ArgOf(v[1]);
+    if (n.Kind == TArg::Null) Fail("Invalid use of Null");
+    const std::int64_t count = WholeOf(n);
+    if (count < 0) BadCall();
+    if (a.Kind == TArg::Null) return sqlite3_result_null(c);
+    const std::u16string u = Units(TextOf(a));
+    const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(u.size())));
+    ResultText(c, Utf8Of(std::u16string_view(u).substr(FromEnd ? u.size() - k : 0, k)));
+  };
+}
+
 std::string Trimmed(const std::string& s, bool Left, bool Right) {
   std::size_t a = 0, b = s.size();
   while (Left && a < b && s[a] == ' ') ++a;
@@ -504,25 +518,8 @@ const std::vector<TFunction>& Functions() {
          if (a.Kind == TArg::Null) return sqlite3_result_null(c);
          sqlite3_result_int64(c, static_cast<std::int64_t>(Units(TextOf(a)).size()));
        }},
-      {"access_left", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
-         const TArg a = ArgOf(v[0]), n = ArgOf(v[1]);
-         if (n.Kind == TArg::Null) Fail("Invalid use of Null");
-         const std::int64_t count = WholeOf(n);
-         if (count < 0) BadCall();
-         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
-         const std::u16string u = Units(TextOf(a));
-         ResultText(c, Utf8Of(std::u16string_view(u).substr(0, static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(u.size()))))));
-       }},
-      {"access_right", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
-         const TArg a = ArgOf(v[0]), n = ArgOf(v[1]);
-         if (n.Kind == TArg::Null) Fail("Invalid use of Null");
-         const std::int64_t count = WholeOf(n);
-         if (count < 0) BadCall();
-         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
-         const std::u16string u = Units(TextOf(a));
-         const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(u.size())));
-         ResultText(c, Utf8Of(std::u16string_view(u).substr(u.size() - k)));
-       }},
+      {"access_left", 2, 2, Ends(false)},
+      {"access_right", 2, 2, Ends(true)},
       {"mid", 2, 3, [](sqlite3_context* c, int n, sqlite3_value** v) {
          const TArg a = ArgOf(v[0]);
          if (NullIn(n, v, n) && a.Kind != TArg::Null) Fail("Invalid use of Null");
