@@ -49,6 +49,14 @@ bool IsNumberAfterSign(std::string_view s) {
   return s.size() > 1 && (s[0] == '.' || s[0] == ',') && IsDigit(s[1]);
 }
 
+bool IsNumber(std::string_view s);
+
+// Whether the sign at At is the exponent's of a number that starts at From: "1.87e+01", "-3.2E-02".
+bool IsExponentSign(std::string_view t, std::size_t At, std::size_t From) {
+  if (At < From + 2 || At + 1 >= t.size() || !IsDigit(t[At + 1]) || (t[At - 1] != 'e' && t[At - 1] != 'E')) return false;
+  return IsNumber(t.substr(From, At - 1 - From));
+}
+
 // The length of a date (and time) that the text starts with: 2026-12-15, 15-12-2026, 2026-12-15 08:30.
 std::size_t DateLength(std::string_view s) {
   std::size_t i = 0;
@@ -93,7 +101,7 @@ struct TOutside {
 
 TOutside OutsideQuotes(std::string_view t) {
   TOutside o;
-  std::size_t line = 0;
+  std::size_t line = 0, from = 0;  // from: where the field being read starts
   bool inside = false, fieldStart = true, firstDone = false;
   auto keep = [&](char c) {
     if (line < o.Lines.size()) o.Lines[line] += c;
@@ -104,6 +112,7 @@ TOutside OutsideQuotes(std::string_view t) {
       if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
       ++line;
       fieldStart = true;
+      from = i + 1;
       firstDone = firstDone || !inside;
       continue;
     }
@@ -115,6 +124,8 @@ TOutside OutsideQuotes(std::string_view t) {
       keep(c);
     } else if ((c == '-' || c == '+') && fieldStart && IsNumberAfterSign(t.substr(i + 1))) {
       fieldStart = false;
+    } else if ((c == '-' || c == '+') && IsExponentSign(t, i, from)) {
+      // An exponent's sign is a number's too.
     } else if (const std::size_t date = fieldStart ? DateLength(t.substr(i)) : 0) {
       // A date's hyphens and slashes are no candidates either.
       i += date - 1;
@@ -122,6 +133,7 @@ TOutside OutsideQuotes(std::string_view t) {
     } else {
       keep(c);
       fieldStart = IsCandidate(c);
+      if (fieldStart) from = i + 1;
       if (fieldStart && !firstDone) o.FirstCandidate = true;
     }
   }
@@ -213,7 +225,8 @@ bool LooksLikeValue(const TCsvField& f, char D) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (c == D || kStrong.find(c) == std::string_view::npos) continue;
-    if (c == ',' && i + 1 < s.size() && s[i + 1] == ' ') continue;  // prose
+    // A comma before a blank is prose; in a TAB table commas stand in texts ("a,b" lists).
+    if (c == ',' && (D == '\t' || (i + 1 < s.size() && s[i + 1] == ' '))) continue;
     return false;
   }
   return true;
@@ -241,10 +254,12 @@ struct TReading {
 TReading Read(std::string_view Sample, char D) {
   TReading r;
   const std::string d = D ? std::string(1, D) : std::string();
-  // A number's sign and a date that start a field keep their hyphens, pluses and slashes.
+  // A number's signs (its own and its exponent's) and a date that starts a field keep their hyphens,
+  // pluses and slashes.
   auto stays = [D](std::string_view t, std::size_t at, std::size_t fieldStart) {
     if (fieldStart == std::string_view::npos) return false;
-    if ((D == '-' || D == '+') && at == fieldStart && IsNumberAfterSign(t.substr(at + 1))) return true;
+    if ((D == '-' || D == '+') && ((at == fieldStart && IsNumberAfterSign(t.substr(at + 1))) || IsExponentSign(t, at, fieldStart)))
+      return true;
     return (D == '-' || D == '/') && DateLength(t.substr(fieldStart)) > at - fieldStart;
   };
   std::string scratch;
@@ -316,6 +331,54 @@ double TableScore(const TReading& r, bool Strong) {
   return s;
 }
 
+// The shape of a text: each run of letters and digits (any byte past ASCII a letter) as one "x",
+// each other character as it stands. "BG-01" and "UA-7" are both "x-x".
+std::string Shape(std::string_view s) {
+  std::string shape;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const auto lower = static_cast<unsigned char>(c | 0x20);
+    const bool word = IsDigit(s[i]) || (lower >= 'a' && lower <= 'z') || c >= 0x80;
+    if (!word)
+      shape += s[i];
+    else if (shape.empty() || shape.back() != '\x01')
+      shape += '\x01';
+  }
+  return shape;
+}
+
+// Whether the records of the sample, read as one column, are values of one shape (at least two):
+// then a hyphen or plus in every one of them joins each value's parts, as in codes ("BG-01",
+// "+7-495-1234567") and ranges ("1-2"), and splits no table.
+bool OneShape(std::string_view Sample) {
+  std::string scratch, first;
+  std::size_t pos = 0;
+  int records = 0;
+  bool same = true;
+  for (int n = 0; same && n < kSampleRecords;) {
+    std::string shape;
+    bool any = false;
+    if (!ReadCsvRecord(Sample, pos, std::string_view(), scratch, [&](const TCsvField& f) {
+          any = true;
+          shape = Shape(f.Text);
+        }))
+      break;
+    if (!any) continue;
+    ++n;
+    if (records++ == 0)
+      first = std::move(shape);
+    else
+      same = shape == first;
+  }
+  return same && records >= 2;
+}
+
+// Whether TAB stands outside quotes in every record of the sample (at least one).
+bool TabInEveryRecord(const TReading& Tab) {
+  return !Tab.Records.empty() &&
+         std::all_of(Tab.Records.begin(), Tab.Records.end(), [](const TReading::TRecord& r) { return r.Fields > 1; });
+}
+
 }  // namespace sniff
 
 using namespace sniff;
@@ -350,18 +413,26 @@ std::size_t SampleEnd(std::string_view t) {
   return t.size();
 }
 
-char DetectDelimiter(std::string_view Text) {
+char DetectDelimiter(std::string_view Text, bool TabFile) {
   const std::string_view sample = Text.substr(0, SampleEnd(Text));
   double best = 0;
   char winner = 0;
+  bool joined = false;  // a hyphen or plus joined the parts of one-column values
   for (char c : kCandidates) {
-    const double s = TableScore(Read(sample, c), kStrong.find(c) != std::string_view::npos);
+    const TReading r = Read(sample, c);
+    if (TabFile && c == '\t' && TabInEveryRecord(r)) return c;
+    double s = TableScore(r, kStrong.find(c) != std::string_view::npos);
+    if (s > 0 && (c == '-' || c == '+') && OneShape(sample)) {
+      joined = true;
+      s = 0;
+    }
     if (s > best) {
       best = s;
       winner = c;
     }
   }
   if (winner) return winner;
+  if (joined) return 0;
   const TOutside o = OutsideQuotes(sample);
   // A first line of text without a candidate is a one-column table's ("Date" over 2026-12-15).
   if (!o.FirstEmpty && !o.FirstCandidate) return 0;

@@ -14,8 +14,14 @@
 // - Lines of one field above the table are titles ("Отчёт" over a ";" table), for ",", ";", TAB and
 //   "|" only, and only above at least two records that agree. The others ("-", "+" ...) stand in
 //   texts, codes and dates, and make a table only where every record agrees.
-// - A number's sign that starts a field ("-3.5") and a date that does ("2026-12-15") are no
-//   delimiter for the detection.
+// - A number's sign that starts a field ("-3.5"), an exponent's sign ("1.87e+01", numpy's savetxt)
+//   and a date that starts a field ("2026-12-15") are no delimiter for the detection.
+// - A "-" or "+" table whose records, read as one column, are all of one shape (runs of letters and
+//   digits alike: "BG-01" over "BG-02", "+7-495-1234567", "1-2-3" over "4-5-6") is one column: the
+//   sign joins the parts of each value.
+// - In a TAB table commas stand in texts ("b,c"): they do not count against its fields, so TAB wins
+//   over "," where both are in every line. A file named as a TAB file (".tsv") with a TAB outside
+//   quotes in every record is read at TAB.
 // - Where no candidate makes a table: a file whose first record (with the lines a quoted field in it
 //   runs over) holds text but no candidate outside quotes has one column ("Date" over 2026-12-15);
 //   otherwise the first two lines decide as before: the first candidate with equal counts in both
@@ -27,7 +33,8 @@ namespace gridcsv {
 
 // The delimiter the reader takes for a file whose text (without a byte-order mark, in the code page
 // or UTF-8) starts so; character 0 for a one-column file.
-char DetectDelimiter(std::string_view Text);
+// TabFile: the file is named as a TAB file (".tsv"), and TAB in its every record is its delimiter.
+char DetectDelimiter(std::string_view Text, bool TabFile = false);
 // Whether the character is one of the detection's candidates.
 bool IsCandidate(char c);
 

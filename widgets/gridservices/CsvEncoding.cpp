@@ -20,8 +20,18 @@ enum class TUtf8Evidence { kWeak, kPlain, kStrong };
 
 bool IsGreekLetter(char32_t u) { return (u >= 0x391 && u <= 0x3A9 && u != 0x3A2) || (u >= 0x3B1 && u <= 0x3C9); }
 
+// A small letter that Kazakh, Tatar, Bashkir and the other Cyrillic alphabets add (ұ, һ, қ, ә ...). In
+// Windows-1251 it is "Т" or "У" before a sign ("Т±", "Т»"), which no Russian text writes; only their
+// capitals make the codes "Т°" (Ұ) and "У°" (Ӱ).
+bool IsSmallCyrillicAddition(char32_t u) {
+  if (u >= 0x48A && u <= 0x4BF) return u & 1;
+  if (u >= 0x4C1 && u <= 0x4CE) return !(u & 1);
+  if (u >= 0x4CF && u <= 0x4FF) return u & 1;
+  return false;
+}
+
 TUtf8Evidence Utf8Reading(char32_t u, bool BesideLatin) {
-  if (IsGreekLetter(u) || (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)) return TUtf8Evidence::kStrong;
+  if (IsGreekLetter(u) || IsSmallCyrillicAddition(u) || (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)) return TUtf8Evidence::kStrong;
   if (u >= 0x180 && u <= 0x24F) return BesideLatin ? TUtf8Evidence::kStrong : TUtf8Evidence::kWeak;
   // Latin-1's signs; the letters of Russian and of the other Slavic alphabets (Ґ ґ too).
   if ((u >= 0xA0 && u <= 0xBF) || u == 0xD7 || u == 0xF7 || (u >= 0x400 && u <= 0x45F) || u == 0x490 || u == 0x491)

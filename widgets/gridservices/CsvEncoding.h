@@ -15,10 +15,12 @@
 //   code such as "Т°": in Windows-1251 capital, sign, capital, sign), the byte 0x98 (which
 //   Windows-1251 lacks).
 // - Every other character stands among ASCII and is weighed by what it would be. As UTF-8 a Latin
-//   letter with its accent ("İstanbul", "ű", "ñ") or a Greek one ("α") is strong; a Russian letter, a
-//   sign of Latin-1 (° ± « » NBSP ² ³ µ · × ÷ ...) or a letter of the other Slavic alphabets is
-//   plain; a lone letter of another script (Arabic, Hebrew, Armenian, IPA, modifier letters, marks,
-//   the rarer Cyrillic letters such as "Ұ") is weak, no evidence. As Windows-1251 it is a one-letter
+//   letter with its accent ("İstanbul", "ű", "ñ"), a Greek one ("α") or a small letter that Kazakh,
+//   Tatar, Bashkir and their kin add to Cyrillic ("ұ", "һ": in Windows-1251 "Т±", "Т»", no Russian
+//   text) is strong; a Russian letter, a sign of Latin-1 (° ± « » NBSP ² ³ µ · × ÷ ...) or a letter
+//   of the other Slavic alphabets is plain; a lone letter of another script (Arabic, Hebrew,
+//   Armenian, IPA, modifier letters, marks, the rarer Cyrillic letters and the capitals such as "Ұ")
+//   is weak, no evidence. As Windows-1251 it is a one-letter
 //   code: a capital before "°", "±", "№", "«" or "»", after no Latin letter and no digit and before no
 //   small Latin letter ("Т°C", "Т°1", "Л№5"); "В°" and "В±" (in UTF-8 "°" and "±", which follow Latin
 //   letters, digits and blanks and precede units and numbers) only where they stand alone.

@@ -224,15 +224,16 @@ class TCsvOut {
 
 // Lines on their way out while the records the detection reads are not all there (64 KB, or 128
 // lines: the detection reads 64 records). Texts holding other candidates can turn the detection to
-// another delimiter than the writer's ",": the lines go out as written when the detection takes ","
-// from them (after the lines of the file appended to), or one column where the file has one; else
-// with every field holding another candidate quoted, which leaves the detection nothing but ","
-// outside quotes.
+// another delimiter than the writer's: the lines go out as written when the detection takes the
+// writer's from them (after the lines of the file appended to), or one column where the file has
+// one; else with every field holding another candidate quoted, which leaves the detection nothing
+// but the writer's delimiter outside quotes.
 class TDetectionGuard {
  public:
   // Existing: the text of the file appended to, without its byte-order mark; Tail: the line end put
   // after it where its last line has none.
-  TDetectionGuard(std::string_view Existing, std::string_view Tail, bool Active) {
+  TDetectionGuard(std::string_view Existing, std::string_view Tail, bool Active, char Delimiter, bool TabFile)
+      : FDelimiter(Delimiter), FTabFile(TabFile) {
     Count(Existing);
     Count(Tail);
     // Only a guard still choosing keeps the text, which is short then: a long file appended to is
@@ -252,8 +253,8 @@ class TDetectionGuard {
   }
   std::vector<AnsiString> Finish() {
     FActive = false;
-    const char d = gridcsv::DetectDelimiter(FText);
-    return d == ',' || d == 0 ? std::move(FPlain) : std::move(FGuarded);
+    const char d = gridcsv::DetectDelimiter(FText, FTabFile);
+    return d == FDelimiter || d == 0 ? std::move(FPlain) : std::move(FGuarded);
   }
 
  private:
@@ -265,11 +266,16 @@ class TDetectionGuard {
       if (t[i] == '\n' || (t[i] == '\r' && !(i + 1 < t.size() && t[i + 1] == '\n'))) ++FBreaks;
   }
   bool Settled(std::size_t Size) const { return FBreaks >= kLines || Size >= kBytes; }
+  char FDelimiter;
+  bool FTabFile;
   std::string FText;
   int FBreaks = 0;
   bool FActive = false;
   std::vector<AnsiString> FPlain, FGuarded;
 };
+
+// A file named as one of TAB-separated values.
+bool IsTabFileName(const AnsiString& FileName) { return SameText(ExtractFileExt(FileName), ".tsv"); }
 
 // A file's text as the reader parses it, and how its fields become cell texts.
 struct TCsvText {
@@ -324,9 +330,15 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
   // Rows appended start a line of their own, also where the file's last line has no line end.
   const std::string_view tail = out.EndsOpen() ? "\r\n" : "";
   if (!tail.empty()) out.Add(tail);
-  TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0);
+  // Left to the grid, the delimiter of rows appended is the one a load finds in the file, so that
+  // they join its table; a new or empty file, or one of one column, gets ",".
+  const bool tabFile = IsTabFileName(FileName);
+  char delimiter = FFieldDelimiter;
+  if (!delimiter && !out.Existing().empty()) delimiter = gridcsv::DetectDelimiter(out.Existing(), tabFile);
+  if (!delimiter) delimiter = ',';
+  TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0, delimiter, tabFile);
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
-  const std::string d = AnsiToUtf8(AnsiString(1, FFieldDelimiter ? FFieldDelimiter : ','));
+  const std::string d = AnsiToUtf8(AnsiString(1, delimiter));
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
   gridfile::TFileProgress progress(this);
@@ -372,7 +384,7 @@ void TAdvStringGrid::InputFromCSV(const AnsiString& FileName, bool Insert, int M
   const std::string_view all(text.Text);
 
   // The delimiter as the file holds it (the detection's are ASCII); none for one column.
-  const char delimiter = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all);
+  const char delimiter = FFieldDelimiter ? FFieldDelimiter : gridcsv::DetectDelimiter(all, IsTabFileName(FileName));
   const std::string d = !delimiter ? std::string() : text.Utf8 ? AnsiToUtf8(AnsiString(1, delimiter)) : AnsiString(1, delimiter);
   std::size_t first = 0;
   if (!FLoadCSVFirstLine) first = gridcsv::AfterBreak(all, std::min(all.find_first_of("\r\n"), all.size()));

@@ -22,13 +22,15 @@
 //   Windows-1251 otherwise), Windows-1251 to another, unless a text needs UTF-8: then the whole file
 //   is written again in UTF-8 after the mark. Either way a new or changed file replaces the old one
 //   whole. Rows appended start a line of their own where the file's last line has no line end.
-// - With FieldDelimiter 0 (",") the writer sees to it that the reader's detection finds "," (or one
-//   column in a file of one): when the lines the detection reads (128 lines or 64 KB, after those of
-//   the file appended to) would detect another delimiter, the fields of those lines that hold
-//   another candidate (; # TAB | @ * - + &) are quoted, which leaves nothing but "," outside quotes
-//   (a column of a-b over c-d goes out as "a-b" over "c-d", quotes and all). Later lines, and files
-//   the detection reads right as they stand (-5 over -3, a-b-c,x over d-e-f,y), are written as they
-//   are.
+// - With FieldDelimiter 0 SaveToCSV writes ",", and so does AppendToCSV to a new or empty file or
+//   one of one column; to another it writes the delimiter a load finds in the file (";" under a
+//   title line, TAB, "|" ...), so that the rows join its table. The writer sees to it that the
+//   reader's detection finds that delimiter (or one column in a file of one): when the lines the
+//   detection reads (128 lines or 64 KB, after those of the file appended to) would detect another,
+//   the fields of those lines that hold another candidate (, ; # TAB | @ * - + &) are quoted, which
+//   leaves nothing but the delimiter outside quotes (a column of a b-c over d-e goes out as "a b-c"
+//   over "d-e", quotes and all). Later lines, and files the detection reads right as they stand (-5
+//   over -3, a-b over c-d, a-b-c,x over d-e-f,y), are written as they are.
 // - So every file the writer makes reads back as the grid held it, with FieldDelimiter 0 on both
 //   sides or the same delimiter, but for what the format cannot carry: besides the drops above,
 //   every line break comes back as CR LF (a lone CR or LF too), a VT (character 11, the format's own
@@ -36,7 +38,8 @@
 //   empty text (that form's own marks).
 // - Reading takes FieldDelimiter, or with 0 the delimiter the detection finds (CsvDelimiter.h: the
 //   candidate whose records agree, titles above a table allowed; a file of no table whose first
-//   line holds text but no candidate has one column). The switch stays character 0.
+//   line holds text but no candidate has one column; TAB in a ".tsv" file with one in every record).
+//   The switch stays character 0.
 // - Records read as spreadsheet programs and Python's csv module read them (CsvRecords.h): a double
 //   quote that does not open a field is a character like the others (ООО "Нефтебаза"); a quoted
 //   field runs over delimiters and line ends (each read as CR LF), its doubled quotes undoubled, and

@@ -175,7 +175,7 @@ TEST(CSVCorpus, TheDetectionBesideCleverCsvAndSniffer) {
   for (const TWorldFile& f : files) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02x\t%02x", static_cast<unsigned char>(f.Delimiter),
-                  static_cast<unsigned char>(gridcsv::DetectDelimiter(DetectionText(f))));
+                  static_cast<unsigned char>(gridcsv::DetectDelimiter(DetectionText(f), f.Name.ends_with(".tsv"))));
     manifest += f.Name + "\t" + f.Encoding + "\t" + hex + "\n";
   }
   WriteOs(tmp / "detectors.tsv", manifest);
@@ -196,7 +196,7 @@ TEST(CSVCorpus, TheDetectionBesideCleverCsvAndSniffer) {
   std::printf("right of %zu: ours %d, clevercsv %d, csv.Sniffer %d\n", files.size(), right[0], right[1], right[2]);
 }
 
-// Rows appended to every file of the corpus (with its delimiter) go in the encoding the reader reads
+// Rows appended to every file of the corpus (the delimiter left to the grid) go in the encoding the reader reads
 // the file in: Windows-1251 to Windows-1251 (and to plain ASCII, which it reads as such), UTF-8 to
 // UTF-8, UTF-16 in its byte order and without a mark to UTF-16 without one. The file's bytes stay as
 // they were in front, the whole file decodes in that one encoding, Python's csv module reads it with
@@ -216,7 +216,7 @@ TEST(CSVCorpus, RowsAppendedToEveryFileKeepItInOneEncoding) {
     auto g = NewGrid(3, 2);
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 3; ++c) g->SetCellEx(c, r, CellTextFromUtf8(added[r][c]));
-    g->SetFieldDelimiter(f.Delimiter);
+    // The delimiter is left to the grid: it takes the file's own.
     g->AppendToCSV(file);
     const std::string after = ReadOs(file);
     EXPECT_EQ(after.substr(0, before.size()), before) << "the file was written anew";
@@ -241,6 +241,64 @@ TEST(CSVCorpus, RowsAppendedToEveryFileKeepItInOneEncoding) {
       std::string want;
       for (const std::string& t : added[r]) want += t + "\x1f";
       EXPECT_EQ(rows[rows.size() - 2 + r].substr(0, want.size()), want) << files[k].Name;
+    }
+  }
+}
+
+// Rows appended with the delimiter left to the grid join the table of the file they go into: bank
+// statements that Python's csv module wrote with ";", TAB and "|" under a title line, with decimal
+// commas, a comma in a text and a quoted field, in every encoding the reader knows. Python's csv
+// reads each file afterwards (in its encoding, with its delimiter) as one table of three columns
+// ending with the rows appended, and our reader reads it as Python does.
+TEST(CSVCorpus, RowsAppendedJoinTheTableOfTheFileWhateverItsDelimiter) {
+  TempFolder tmp;
+  const fs::path folder = fs::path(AnsiToUtf8(tmp.Path())) / "statements";
+  fs::create_directories(folder);
+  // File names: <delimiter name>-<codec>.csv; Python's codec, its mark written where it has none.
+  Python(tmp,
+         "import csv, sys\n"
+         "rows = [['Выписка по счёту 40702810'], ['Дата', 'Сумма', 'Назначение'],\n"
+         "        ['03.01.2026', '-1 234,56', 'Оплата, счёт №5'], ['04.01.2026', '15,20', 'Возврат \"ТС-1\"']]\n"
+         "for dname, d in (('semicolon', ';'), ('tab', '\\t'), ('bar', '|')):\n"
+         "    for codec, mark in (('cp1251', ''), ('utf-8', ''), ('utf-8-sig', ''), ('utf-16', ''),\n"
+         "                        ('utf-16-be', '\\ufeff'), ('utf-16-le', '')):\n"
+         "        with open(sys.argv[1] + '/' + dname + '-' + codec + '.csv', 'w', newline='', encoding=codec) as f:\n"
+         "            f.write(mark)\n"
+         "            csv.writer(f, delimiter=d).writerows(rows)\n",
+         {Utf8ToAnsi(folder.string())});
+  const std::vector<std::vector<std::string>> added = {{"05.01.2026", "-15,20", "Комиссия, банк"}, {"06.01.2026", "1 000,00", "Т°"}};
+  std::vector<TWorldFile> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    TWorldFile f;
+    f.Name = entry.path().filename().string();
+    const std::string dname = f.Name.substr(0, f.Name.find('-'));
+    f.Delimiter = dname == "semicolon" ? ';' : dname == "tab" ? '\t' : '|';
+    f.Encoding = f.Name.substr(dname.size() + 1, f.Name.size() - dname.size() - 5);
+    if (f.Encoding == "utf-8-sig") f.Encoding = "utf-8";
+    if (f.Encoding == "utf-16-be") f.Encoding = "utf-16";
+    files.push_back(f);
+    SCOPED_TRACE(f.Name);
+    auto g = NewGrid(3, 2);
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) g->SetCellEx(c, r, CellTextFromUtf8(added[r][c]));
+    g->AppendToCSV(Utf8ToAnsi(entry.path().string()));
+  }
+  ASSERT_EQ(files.size(), 18u);
+  std::vector<std::string> tables;
+  EXPECT_EQ(ReadAsPython(tmp, folder, files, &tables), 0);
+  ASSERT_EQ(tables.size(), files.size());
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    SCOPED_TRACE(files[k].Name);
+    std::vector<std::string> rows;
+    std::istringstream in(tables[k].substr(0, tables[k].size() - 1));
+    for (std::string row; std::getline(in, row, '\x1e');) rows.push_back(row);
+    // The title, the header, two rows and the two appended, three columns wide.
+    ASSERT_EQ(rows.size(), 6u) << ShownRows(tables[k]);
+    for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), '\x1f'), 3) << ShownRows(row);
+    for (std::size_t r = 0; r < 2; ++r) {
+      std::string want;
+      for (const std::string& t : added[r]) want += t + "\x1f";
+      EXPECT_EQ(rows[4 + r], want);
     }
   }
 }

@@ -198,7 +198,22 @@ TEST(CSVFiles, DelimiterDetection) {
       {"-3.5\r\n-2.5\r\n", 0},
       {"+7\n-.5\n", 0},
       {"-3.5\n12.0\n", 0},
-      {"1-2-3\r\n4-5-6", '-'},
+      // A hyphen or plus inside every value of one shape joins its parts: one column of codes,
+      // ranges and telephone numbers.
+      {"1-2-3\r\n4-5-6", 0},
+      {"BG-01\nBG-02\nBG-03\n", 0},
+      {"KZ-AKM\nKZ-10\nKZ-ALA\n", 0},
+      {"+7-495-123-45-67\n+7-812-222-33-44\n", 0},
+      {"\xD0\xC2\xD1-5000\r\n\xD0\xC2\xD1-700\r\n", 0},
+      {"a b-c\nd-e\nf-g\n", '-'},  // values of other shapes
+      {"a#b#c\n1#2#3\n4#5#6\n", '#'},  // only hyphens and pluses join
+      // An exponent's sign is a number's: numpy's savetxt, one column and "," between columns.
+      {"1.874678603141496325e+01\n-3.200000000000000067e-02\n5.000000000000000000e+00\n1.000000000000000025e-300\n", 0},
+      {"1.500000000000000000e+00,-2.250000000000000000e+00\n3.000000000000000000e+00,4.000000000000000000e+00\n", ','},
+      {"x\n2.5E+3\n", 0},
+      // TAB in every line against commas inside the texts: the TAB.
+      {"a\tb,c\nd\te,f\n", '\t'},
+      {"\xF1\xEB\xEE\xE2\xEE\tb,c,d\n\xF1\xEB\xEE\xE2\xEE\te,f\n", '\t'},
       // A first line of text without a candidate: one column (0), whatever follows.
       {"Date\n2026-12-15\n", 0},
       {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0\r\n\xD0\xC2\xD1-5000", 0},
@@ -235,6 +250,22 @@ TEST(CSVFiles, DelimiterDetection) {
       {"2026-12-15\n2026-12-16\n", 0},                     // a date is no delimiter
   };
   for (const auto& c : cases) EXPECT_EQ(gridcsv::DetectDelimiter(c.text), c.d) << c.text;
+
+  // A file named as a TAB file (".tsv") with TAB in its every record is read at TAB; without the name,
+  // or without a TAB in every record, the records decide.
+  struct TabCase {
+    const char* text;
+    char plain, named;
+  } tabCases[] = {
+      {"a,b\tc\td\ne,f\tg\n", ',', '\t'},
+      {"\"x\ty\",1\n\"z\tw\",2\n", ',', ','},  // TABs inside quotes only
+      {"a,b\nc,d\te\n", ',', ','},
+      {"a\tb\nc\td\n", '\t', '\t'},
+  };
+  for (const auto& c : tabCases) {
+    EXPECT_EQ(gridcsv::DetectDelimiter(c.text), c.plain) << c.text;
+    EXPECT_EQ(gridcsv::DetectDelimiter(c.text, true), c.named) << c.text << " named .tsv";
+  }
 }
 
 // Grids saved with FieldDelimiter 0 read back with it as they were, whatever delimiter candidates
@@ -268,7 +299,8 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
        "a,,-1\r\n,,-2\r\nb,,\r\n"},
       {"empty cells unquoted, one column", {{""}, {"-1"}, {"-2"}}, false, false, "\r\n-1\r\n-2\r\n"},
       {"JavaCSV", {{"a-b-c", ""}, {"d-e-f", "x+y"}}, true, true, "a-b-c,^\r\nd-e-f,x+y\r\n"},
-      {"JavaCSV, hyphens that would split", {{"a-b"}, {"d-e"}}, true, true, "\"a-b\"\r\n\"d-e\"\r\n"},
+      {"JavaCSV, hyphens of one shape", {{"a-b"}, {"d-e"}}, true, true, "a-b\r\nd-e\r\n"},
+      {"JavaCSV, hyphens that would split", {{"a-b"}, {"d e-f"}}, true, true, "\"a-b\"\r\n\"d e-f\"\r\n"},
       {"numbers, dates and signs that need nothing", {{"Дата", "Уровень"}, {"2024-01-05", "-1,5"}, {"+7", "-2"}},
        true, false, "Дата,Уровень\r\n2024-01-05,\"-1,5\"\r\n+7,-2\r\n"},
   };
@@ -453,6 +485,12 @@ TEST(CSVEncoding, MarksDecideElseUtf8UnlessOnlyWindows1251CodesExplainIt) {
       {"T1,\xD8\xAB\r\n", E::CodePage, "\"Ш«\": an Arabic letter as UTF-8"},
       {"T1,\xD9\xBB\r\n", E::CodePage, "\"Щ»\": an Arabic letter as UTF-8"},
       {"x,\xD2\xB0" "cm", E::Utf8, "a code is followed by no small letters: \"Ұcm\" neither"},
+      // A small letter of Kazakh and its kin: "Т±", "Т»" and the like are no codes; "Т°" (Ұ) is.
+      {"id,name\n2,\xD2\xB1,20\n", E::Utf8, "Kazakh \"ұ\" alone, not \"Т±\""},
+      {"id,name\n2,\xD2\xBB\n", E::Utf8, "\"һ\" alone, not \"Т»\""},
+      {"x,\xD3\xB1\n", E::Utf8, "Altai \"ӱ\" alone, not \"У±\""},
+      {"T1,\xD2\xB0\r\nT2,\xD2\xB1\r\n", E::Utf8, "\"Ұ\" beside \"ұ\""},
+      {"Tank,\xD2\xB0\r\n", E::CodePage, "\"Т°\" alone"},
       {"x,T \xD2\xB0", E::CodePage, "a code after a blank"},
       {"x,\xD2\xB0" "1,\xD2\xB0" "2", E::CodePage, "codes before digits: \"Т°1\", \"Т°2\""},
       // Both kinds: the more decide, UTF-8 on a tie.
