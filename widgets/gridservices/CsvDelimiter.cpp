@@ -49,12 +49,22 @@ bool IsNumberAfterSign(std::string_view s) {
   return s.size() > 1 && (s[0] == '.' || s[0] == ',') && IsDigit(s[1]);
 }
 
-bool IsNumber(std::string_view s);
+// Whether the sign at At starts a number: at the field's start (From) or after a blank ("1.5 -0.3",
+// as numeric programs write columns), before a digit or a decimal separator and a digit.
+bool IsSignOfNumber(std::string_view t, std::size_t At, std::size_t From) {
+  return (At == From || (At > From && t[At - 1] == ' ')) && IsNumberAfterSign(t.substr(At + 1));
+}
 
-// Whether the sign at At is the exponent's of a number that starts at From: "1.87e+01", "-3.2E-02".
+// Whether the sign at At is a number's exponent sign ("1.87e+01", "-3.2E-02"): after the digits of a
+// number and its "e", the number at the field's start (From) or after a blank, and before a digit.
 bool IsExponentSign(std::string_view t, std::size_t At, std::size_t From) {
   if (At < From + 2 || At + 1 >= t.size() || !IsDigit(t[At + 1]) || (t[At - 1] != 'e' && t[At - 1] != 'E')) return false;
-  return IsNumber(t.substr(From, At - 1 - From));
+  std::size_t k = At - 1;
+  bool digit = false;
+  while (k > From && (IsDigit(t[k - 1]) || t[k - 1] == '.')) digit = IsDigit(t[--k]) || digit;
+  if (!digit) return false;
+  if (k > From && (t[k - 1] == '-' || t[k - 1] == '+')) --k;
+  return k == From || t[k - 1] == ' ';
 }
 
 // The length of a date (and time) that the text starts with: 2026-12-15, 15-12-2026, 2026-12-15 08:30.
@@ -122,10 +132,8 @@ TOutside OutsideQuotes(std::string_view t) {
     } else if (c == '"' && fieldStart) {
       inside = true;
       keep(c);
-    } else if ((c == '-' || c == '+') && fieldStart && IsNumberAfterSign(t.substr(i + 1))) {
+    } else if ((c == '-' || c == '+') && (IsSignOfNumber(t, i, from) || IsExponentSign(t, i, from))) {
       fieldStart = false;
-    } else if ((c == '-' || c == '+') && IsExponentSign(t, i, from)) {
-      // An exponent's sign is a number's too.
     } else if (const std::size_t date = fieldStart ? DateLength(t.substr(i)) : 0) {
       // A date's hyphens and slashes are no candidates either.
       i += date - 1;
@@ -154,12 +162,14 @@ char FirstTwoLines(const TOutside& o) {
     }
     if (winner) return winner;
   }
-  // Signs of numbers and dates ("-3.5", "2026-12-15", "+7") do not win on their count alone.
+  // Signs of numbers and dates ("-3.5", "2026-12-15", "+7") do not win on their count alone, nor does
+  // a character of one line that the other lacks ("# value" over numbers).
   int best = -1;
   char winner = ',';
   for (char c : kCandidates) {
     if (c == '-' || c == '+') continue;
-    const int n = std::max(PlainCount(Line1, c), PlainCount(Line2, c));
+    const int n1 = PlainCount(Line1, c), n2 = PlainCount(Line2, c);
+    const int n = Line2.empty() || (n1 > 0 && n2 > 0) ? std::max(n1, n2) : 0;
     if (n > best) {
       best = n;
       winner = c;
@@ -258,8 +268,7 @@ TReading Read(std::string_view Sample, char D) {
   // pluses and slashes.
   auto stays = [D](std::string_view t, std::size_t at, std::size_t fieldStart) {
     if (fieldStart == std::string_view::npos) return false;
-    if ((D == '-' || D == '+') && ((at == fieldStart && IsNumberAfterSign(t.substr(at + 1))) || IsExponentSign(t, at, fieldStart)))
-      return true;
+    if ((D == '-' || D == '+') && (IsSignOfNumber(t, at, fieldStart) || IsExponentSign(t, at, fieldStart))) return true;
     return (D == '-' || D == '/') && DateLength(t.substr(fieldStart)) > at - fieldStart;
   };
   std::string scratch;

@@ -14,8 +14,9 @@
 // - Lines of one field above the table are titles ("Отчёт" over a ";" table), for ",", ";", TAB and
 //   "|" only, and only above at least two records that agree. The others ("-", "+" ...) stand in
 //   texts, codes and dates, and make a table only where every record agrees.
-// - A number's sign that starts a field ("-3.5"), an exponent's sign ("1.87e+01", numpy's savetxt)
-//   and a date that starts a field ("2026-12-15") are no delimiter for the detection.
+// - A number's sign that starts a field or follows a blank ("-3.5", "1.5 -0.3"), an exponent's sign
+//   ("1.87e+01", numpy's savetxt) and a date that starts a field ("2026-12-15") are no delimiter for
+//   the detection.
 // - A "-" or "+" table whose records, read as one column, are all of one shape (runs of letters and
 //   digits alike: "BG-01" over "BG-02", "+7-495-1234567", "1-2-3" over "4-5-6") is one column: the
 //   sign joins the parts of each value.
@@ -26,7 +27,7 @@
 //   runs over) holds text but no candidate outside quotes has one column ("Date" over 2026-12-15);
 //   otherwise the first two lines decide as before: the first candidate with equal counts in both
 //   (runs of an even length not counted), then with plain counts, then the largest count in either
-//   line ("-" and "+" never win this), "," when none.
+//   line of one that stands in both ("-" and "+" never win this), "," when none.
 #include <string_view>
 
 namespace gridcsv {

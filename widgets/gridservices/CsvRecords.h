@@ -30,6 +30,7 @@ struct TCsvField {
   std::string_view Text;  // quotes undoubled, line ends in it as CR LF
   bool Quoted = false;    // it opened with a double quote
   bool Trailing = false;  // the empty field after a delimiter that ends the line
+  bool Open = false;      // a quoted field the end of the text left open
 };
 
 // Reads the record at Pos and moves Pos past it; Field(const TCsvField&) hears each field. Delimiter
@@ -58,7 +59,7 @@ bool ReadCsvRecord(std::string_view t, std::size_t& Pos, std::string_view Delimi
         if (Pos >= n) {
           // Open at the end of the text: the text's last line end is no part of it.
           if (Scratch.ends_with("\r\n")) Scratch.resize(Scratch.size() - 2);
-          Field(TCsvField{Scratch, true, false});
+          Field(TCsvField{Scratch, true, false, true});
           return true;
         }
         const char c = t[Pos];

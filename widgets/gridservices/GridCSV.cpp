@@ -149,6 +149,8 @@ class TCsvOut {
   // The text of the file appended to, as the delimiter detection reads it: without a mark, UTF-16
   // as UTF-8.
   std::string_view Existing() const { return FText; }
+  // Whether the text of the file appended to is UTF-8 (else 8-bit).
+  bool Utf8Text() const { return FMode == kUtf8 || FMode == kUtf16; }
   // Whether the file appended to ends in the middle of a line.
   bool EndsOpen() const { return !FText.empty() && FText.back() != '\n' && FText.back() != '\r'; }
   void Add(std::string_view Utf8) {
@@ -274,6 +276,15 @@ class TDetectionGuard {
   std::vector<AnsiString> FPlain, FGuarded;
 };
 
+// Whether the text ends inside a quoted field, its records read with the delimiter D.
+bool EndsInQuotes(std::string_view Text, std::string_view D) {
+  std::string scratch;
+  bool open = false;
+  for (std::size_t pos = 0; gridcsv::ReadCsvRecord(Text, pos, D, scratch, [&](const gridcsv::TCsvField& f) { open = f.Open; });)
+    ;
+  return open;
+}
+
 // A file named as one of TAB-separated values.
 bool IsTabFileName(const AnsiString& FileName) { return SameText(ExtractFileExt(FileName), ".tsv"); }
 
@@ -327,18 +338,21 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
     }
   }
   TCsvOut out(FileName, existing, FOemConvert);
-  // Rows appended start a line of their own, also where the file's last line has no line end.
-  const std::string_view tail = out.EndsOpen() ? "\r\n" : "";
-  if (!tail.empty()) out.Add(tail);
   // Left to the grid, the delimiter of rows appended is the one a load finds in the file, so that
   // they join its table; a new or empty file, or one of one column, gets ",".
   const bool tabFile = IsTabFileName(FileName);
   char delimiter = FFieldDelimiter;
   if (!delimiter && !out.Existing().empty()) delimiter = gridcsv::DetectDelimiter(out.Existing(), tabFile);
   if (!delimiter) delimiter = ',';
-  TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0, delimiter, tabFile);
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
   const std::string d = AnsiToUtf8(AnsiString(1, delimiter));
+  // Rows appended start a line of their own, also where the file's last line has no line end, and
+  // after a closing quote where the file (cut short) ends inside a quoted field, which would take
+  // them in otherwise.
+  const std::string_view tail =
+      EndsInQuotes(out.Existing(), out.Utf8Text() ? d : AnsiString(1, delimiter)) ? "\"\r\n" : out.EndsOpen() ? "\r\n" : "";
+  if (!tail.empty()) out.Add(tail);
+  TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0, delimiter, tabFile);
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
   ExportNotification(esExportStart, -1);
   gridfile::TFileProgress progress(this);

@@ -194,6 +194,7 @@ TEST(CSVFiles, DelimiterDetection) {
       // "-" and "+" do not win the third pass: signs of numbers and dates.
       {"x-y\rx-y-z\r\n", ','},
       {"a+b+c,d\r\ne", ','},
+      {"# value\n-6.362352924308305202e-121\n", ','},  // numpy's header: "#" in one line only
       // A sign that starts a field is no candidate: a headerless column of signed numbers is one.
       {"-3.5\r\n-2.5\r\n", 0},
       {"+7\n-.5\n", 0},
@@ -211,6 +212,9 @@ TEST(CSVFiles, DelimiterDetection) {
       {"1.874678603141496325e+01\n-3.200000000000000067e-02\n5.000000000000000000e+00\n1.000000000000000025e-300\n", 0},
       {"1.500000000000000000e+00,-2.250000000000000000e+00\n3.000000000000000000e+00,4.000000000000000000e+00\n", ','},
       {"x\n2.5E+3\n", 0},
+      // Numbers between blanks, as numeric programs write their columns: one column.
+      {"0.80000 0.00000 0.64317 -0.01543\n0.30000 1.00000 -0.01149 -2.16263\n", 0},
+      {"   2.8200000e+02   9.9000000e+01\n  -1.5000000e-01   3.0000000e+00\n", 0},
       // TAB in every line against commas inside the texts: the TAB.
       {"a\tb,c\nd\te,f\n", '\t'},
       {"\xF1\xEB\xEE\xE2\xEE\tb,c,d\n\xF1\xEB\xEE\xE2\xEE\te,f\n", '\t'},
@@ -713,6 +717,37 @@ TEST(CSVFiles, AppendsKeepTheFilesEncoding) {
   EXPECT_EQ(Message([&] { OneCellGrid("b")->AppendToCSV(broken); }),
             "Cannot read file " + AnsiToUtf8(broken) + ": not valid UTF-16 after its byte order mark");
   EXPECT_EQ(ReadOs(broken), odd);
+}
+
+// A file cut short inside a quoted field: rows appended start after a closing quote, so that they
+// are rows of their own and not the rest of that field. Python's csv module reads the file's own
+// rows as it read them before, then the rows appended, and so does our reader.
+TEST(CSVFiles, AppendsToAFileCutInsideAQuotedFieldStartRowsOfTheirOwn) {
+  TempFolder tmp;
+  const char* const rowsOf =
+      "import csv, sys\n"
+      "for name in sys.argv[1:]:\n"
+      "    with open(name, newline='', encoding='cp1251') as f:\n"
+      "        for row in csv.reader(f, delimiter=';'): print('|'.join(t.encode().hex() for t in row))\n"
+      "    print('--')\n";
+  const std::string files[] = {"a;\"b c", "a;\"b\r\nc\r\n", "k;v\r\n1;\"x;y"};
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes);
+    const AnsiString file = tmp / "cut.csv";
+    WriteOs(file, bytes);
+    const std::string before = Python(tmp, rowsOf, {file});
+    auto g = TableGrid({{"x", "y"}});
+    g->AppendToCSV(file);
+    EXPECT_EQ(ReadOs(file), bytes + "\"\r\nx;y\r\n");
+    const std::string after = Python(tmp, rowsOf, {file});
+    EXPECT_EQ(after, before.substr(0, before.size() - 3) + HexRows({{"x", "y"}}) + "--\n");
+    auto h = NewGrid(1, 1);
+    h->LoadFromCSV(file);
+    ASSERT_EQ(h->ColCount(), 2);
+    std::vector<std::vector<std::string>> read;
+    for (int r = 0; r < h->RowCount(); ++r) read.push_back({AnsiToUtf8(h->GetCellEx(0, r)), AnsiToUtf8(h->GetCellEx(1, r))});
+    EXPECT_EQ(HexRows(read) + "--\n", after);
+  }
 }
 
 TEST(CSVFiles, FirstLineMaxRowsInsertGrowthProgressAndErrors) {
