@@ -1,20 +1,23 @@
 // Arbitrary bytes as a CSV file under switches taken from the input: the reader raises nothing but
-// its refusals (a file holding NUL, a UTF-16 one (marked or not) NUL characters; text in neither UTF-8 nor
-// Windows-1251, or in no UTF-8 or UTF-16 after its mark; a table past the cell bound), each with the
-// grid untouched, keeps the grid within the bound and leaves it loadable; a UTF-16 file it loaded
-// takes the grid appended to it (with the top bit) and stays loadable; a
-// grid it loaded saves (and, with the top bit, appends itself once more), and its file (Windows-1251,
-// or UTF-8 after the byte-order mark) loads again, unless the appended copy took it past the bound, with the delimiter detected as the file was
-// written with FieldDelimiter 0, to the texts the writer took (rich text as its plain text, wide
-// cells whole, without what CSV lacks) where they hold no line break and no mark of JavaCSV. The two
-// grids live across inputs, cut back before each; the bound is kept small so that inputs reach it;
-// the files go to memory where there is one.
+// its refusals (a file holding NUL, a UTF-16 one (marked or not) NUL characters; text in neither
+// UTF-8 nor Windows-1251, or in no UTF-8 or UTF-16 after its mark; a table past the cell bound), each
+// with the grid untouched, keeps the grid within the bound and leaves it loadable. With the top bit
+// the grid it loaded is appended to the file (its delimiter left to the grid, or the one set), which
+// then loads as before with the grid's rows after it (or is refused for its size). A grid it loaded
+// saves (and, with the top bit, appends itself once more), and its file (Windows-1251, or UTF-8 after
+// the byte-order mark) loads again, unless the appended copy took it past the bound, with the
+// delimiter detected as the file was written with FieldDelimiter 0, to the texts the writer took
+// (rich text as its plain text, wide cells whole, without what CSV lacks) where they hold no line
+// break and no mark of JavaCSV. The two grids live across inputs, cut back before each; the bound is
+// kept small so that inputs reach it; the files go to memory where there is one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
@@ -76,17 +79,72 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(g.ColCount() >= 1 && g.RowCount() >= 1 && gridfile::FitsFileBounds(g.ColCount(), g.RowCount()));
   if (flags & 2) return 0;
   g.OnFileProgress = nullptr;
-  if (utf16 && (flags & 128)) {
-    // Appended in its own encoding, the file stays one the reader takes (or refuses for its size).
+  // What the writer carries of a cell: rich text as its plain text, wide cells whole, without what
+  // the format lacks; empty where the format cannot carry it as it is (breaks of other kinds, Java's
+  // marks), which the comparisons pass over.
+  auto carried = [&](int c, int r) {
+    const std::string t = CellTextToUtf8(gridfile::CarriedText(g.SaveCell(c, r), gridfile::CSVLacks, gridfile::TWideCells::Kept));
+    return t.find_first_of("\r\n\x0B~^") != std::string::npos ? std::string() : t;
+  };
+  const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
+  const int firstCol = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx();
+  const int records = g.RowCount() - first;
+  // A grid like g, to read a file back into.
+  auto like = [&](TAdvStringGrid& h) -> TAdvStringGrid& {
+    Reset(h, g.ColCount(), g.RowCount());
+    h.SetFixedColsEx(g.GetFixedColsEx());
+    h.SetFixedRowsEx(g.GetFixedRowsEx());
+    h.SetJavaCSV(g.GetJavaCSV());
+    h.SetExportFixedCells(g.GetExportFixedCells());
+    h.SetLoadCSVFirstLine(g.GetLoadCSVFirstLine());
+    // The writer's delimiter, or character 0 on both sides.
+    h.SetFieldDelimiter(g.GetFieldDelimiter());
+    return h;
+  };
+  if ((flags & 128) && !(flags & 64) && !file.empty()) {
+    // Rows appended to the file it loaded, in its encoding and with its delimiter, join its table:
+    // it loads as it did, then the rows appended (or is refused for its size). The grid keeps the
+    // columns it had before the load (and texts past the file's); as wide as its texts, it appends
+    // rows of the file's width, as a program that loaded the file alone does.
+    int width = firstCol + 1;
+    for (int r = first; r < g.RowCount(); ++r)
+      for (int c = width; c < g.ColCount(); ++c)
+        if (!g.GetCellEx(c, r).empty()) width = c + 1;
+    g.SetColCountEx(width);
+    TAdvStringGrid& h = like(again);
+    h.LoadFromCSV(kName);
+    std::vector<std::vector<AnsiString>> was(static_cast<std::size_t>(h.RowCount()));
+    for (int r = 0; r < h.RowCount(); ++r)
+      for (int c = 0; c < h.ColCount(); ++c) was[static_cast<std::size_t>(r)].push_back(h.GetCellEx(c, r));
     g.AppendToCSV(kName);
-    TAdvStringGrid& h = Reset(again, 1, 1);
+    like(h);
     try {
       h.LoadFromCSV(kName);
     } catch (const EAdvGridError& e) {
       Require(e.Message().find("is more than a grid holds") != std::string::npos);
       return 0;
     }
-    Require(h.RowCount() >= 1 && gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
+    const int old = static_cast<int>(was.size());
+    Require(h.RowCount() >= old + records && gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
+    // A file read as one column takes rows of more fields only where they are the more of the
+    // records the detection reads; past that its reading of them is its own.
+    int fileWidth = 0;
+    for (const auto& row : was)
+      for (std::size_t c = 0; c < row.size(); ++c)
+        if (!row[c].empty()) fileWidth = std::max(fileWidth, static_cast<int>(c) + 1);
+    const bool fits = fileWidth > firstCol + 1 || width <= firstCol + 1;
+    // The file's own rows; a file cut inside a quoted field has the quote closed after the line end
+    // it ended with, which that field then keeps.
+    for (int r = 0; fits && r < old; ++r)
+      for (int c = 0; c < static_cast<int>(was[static_cast<std::size_t>(r)].size()); ++c) {
+        const AnsiString& before = was[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        Require(h.GetCellEx(c, r) == before || (r == old - 1 && h.GetCellEx(c, r) == before + "\r\n"));
+      }
+    for (int r = first; fits && r < g.RowCount(); ++r)
+      for (int c = firstCol; c < g.ColCount(); ++c) {
+        const std::string t = carried(c, r);
+        if (!t.empty()) Require(h.GetCellEx(c, r - first + old) == CellTextFromUtf8(t));
+      }
   }
   // Round trip under the same switches: the cells come back (line breaks as CR LF).
   g.SetLoadCSVFirstLine(true);
@@ -94,13 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool twice = flags & 128;
   if (twice) g.AppendToCSV(kAgain);
   // Whichever encoding the writer chose, the file reads as the grid held it.
-  TAdvStringGrid& h = Reset(again, g.ColCount(), g.RowCount());
-  h.SetFixedColsEx(g.GetFixedColsEx());
-  h.SetFixedRowsEx(g.GetFixedRowsEx());
-  h.SetJavaCSV(g.GetJavaCSV());
-  h.SetExportFixedCells(g.GetExportFixedCells());
-  // The writer's delimiter, or character 0 on both sides: the detection finds ",".
-  h.SetFieldDelimiter(g.GetFieldDelimiter());
+  TAdvStringGrid& h = like(again);
+  h.SetLoadCSVFirstLine(true);
   try {
     h.LoadFromCSV(kAgain);
   } catch (const EAdvGridError& e) {
@@ -110,18 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             e.Message().find("is more than a grid holds") != std::string::npos);
     return 0;
   }
-  const int first = g.GetExportFixedCells() ? 0 : g.GetFixedRowsEx();
-  const int records = g.RowCount() - first;
   for (int copy = 0; copy <= (twice ? 1 : 0); ++copy)
     for (int r = first; r < g.RowCount(); ++r)
-      for (int c = g.GetExportFixedCells() ? 0 : g.GetFixedColsEx(); c < g.ColCount(); ++c) {
-        // What the writer saves: rich text as its plain text, wide cells whole, without what the
-        // format lacks; read back as any outside text (8-bit where the code page holds it).
-        const std::string t =
-            CellTextToUtf8(gridfile::CarriedText(g.SaveCell(c, r), gridfile::CSVLacks, gridfile::TWideCells::Kept));
-        // Texts that the format cannot carry as they are: breaks of other kinds, Java's marks.
-        if (t.find_first_of("\r\n\x0B~^") != std::string::npos || t.empty()) continue;
-        Require(h.GetCellEx(c, r + copy * records) == CellTextFromUtf8(t));
+      for (int c = firstCol; c < g.ColCount(); ++c) {
+        const std::string t = carried(c, r);
+        if (!t.empty()) Require(h.GetCellEx(c, r + copy * records) == CellTextFromUtf8(t));
       }
   return 0;
 }

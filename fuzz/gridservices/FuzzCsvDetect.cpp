@@ -1,7 +1,8 @@
-// Arbitrary bytes as the start of a CSV file: the delimiter detection answers a candidate or none
-// (one column), and the same for the text cut anywhere past what it reads; every record of the text,
-// read with that delimiter, moves on and ends where the next begins; the encoding vote fed the bytes
-// in pieces (cut where the first byte says) answers what it answers fed them whole.
+// Arbitrary bytes as the start of a CSV file (with the first byte's top bit, of one named as a TAB
+// file): the delimiter detection answers a candidate or none (one column), and the same for the text
+// cut anywhere past what it reads; every record of the text, read with that delimiter, moves on and
+// ends where the next begins; the encoding vote fed the bytes in pieces (cut where the first byte
+// says) answers what it answers fed them whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +22,13 @@ void Require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t piece = data[0] % 7 + 1;
+  const bool tabFile = data[0] & 0x80;  // named as a TAB file
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const char d = gridcsv::DetectDelimiter(text);
+  const char d = gridcsv::DetectDelimiter(text, tabFile);
   Require(d == 0 || gridcsv::IsCandidate(d));
   // The detection reads at most 64 KB: what follows changes nothing.
-  if (text.size() > 70000) Require(gridcsv::DetectDelimiter(text.substr(0, 68000)) == d);
+  if (text.size() > 70000) Require(gridcsv::DetectDelimiter(text.substr(0, 68000), tabFile) == d);
 
   const std::string delimiter = d ? std::string(1, d) : std::string();
   std::string scratch;
