@@ -125,14 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     const int old = static_cast<int>(was.size());
-    Require(h.RowCount() >= old + records && gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
-    // A file read as one column takes rows of more fields only where they are the more of the
-    // records the detection reads; past that its reading of them is its own.
+    Require(gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
+    // Rows of more fields than one do not join a file read as one column: no reading keeps both.
     int fileWidth = 0;
     for (const auto& row : was)
       for (std::size_t c = 0; c < row.size(); ++c)
         if (!row[c].empty()) fileWidth = std::max(fileWidth, static_cast<int>(c) + 1);
     const bool fits = fileWidth > firstCol + 1 || width <= firstCol + 1;
+    Require(!fits || h.RowCount() >= old + records);
     // The file's own rows; a file cut inside a quoted field has the quote closed after the line end
     // it ended with, which that field then keeps.
     for (int r = 0; fits && r < old; ++r)
