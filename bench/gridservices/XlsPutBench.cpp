@@ -166,8 +166,8 @@ const AnsiString& FiveMillionFormats() {
 // has a styles part followed by 200 MB of spaces: kept as it is where no date needs a style, else
 // written again. StylesBomb.xlsx (15 KB) has a styles part of 1 GB of spaces, which the put refuses.
 // FiveMillionFormats' styles part is read and planned by the scanner, gets our formats and cell
-// styles put into its bytes (its compressed bytes up to the block before them kept, so it is inflated
-// once more but not compressed again) and is read back: about four readings of 219 MB, the bound.
+// styles put into its bytes and the counts of both lists made true (compressed anew, at the fastest
+// level, from the first count on) and is read back: about four readings of 219 MB, the bound.
 // The workbook of 19,456 rows whose entries carry data descriptors and the UTF-8 flag (875 KB) keeps
 // its first entries as libzip copies them, their central records mended to agree with their local
 // headers.

@@ -156,7 +156,12 @@ void TCompoundFile::Open() {
     std::string miniFat;
     AppendSectors(Chain(miniFatStart, FFat, FSectorCount), miniFat);
     words(miniFat, miniFat.size() / 4, FMiniFat);
-    ReadChain(FEntries[0].Start, FEntries[0].Size, FMiniStream);
+    // Every sector of the root's chain: writers give the root a size that leaves out part of its last
+    // mini sector, or none at all, and readers take the chain as it goes (within the file it is).
+    const std::vector<std::uint32_t> root = Chain(FEntries[0].Start, FFat, FSectorCount);
+    if (root.size() * FSectorSize > static_cast<std::uint64_t>(Limits().MaxPartBytes))
+      Fail("a stream is larger than " + IntToStr(Limits().MaxPartBytes) + " bytes");
+    AppendSectors(root, FMiniStream);
   }
 }
 

@@ -100,7 +100,9 @@ void TDeflateSplice::StartTail() {
   const auto* window = reinterpret_cast<const Bytef*>(FWindow.data());
   const auto windowSize = static_cast<uInt>(FWindow.size());
   FDeflate = std::make_unique<z_stream>();
-  if (deflateInit2(FDeflate.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  // The fastest level: the edits of a styles part begin at its first list's count, so a part of
+  // hundreds of megabytes may be compressed anew nearly whole.
+  if (deflateInit2(FDeflate.get(), Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     FDeflate.reset();
     throw std::bad_alloc();
   }

@@ -4,8 +4,8 @@
 // the first edit are kept as they are, and only the rest is compressed anew: a block may end on any
 // bit, so the bits of that last byte start the new data, whose window begins with the bytes kept
 // (their last 32 KB, as the inflater has them). A part of hundreds of megabytes edited near its end
-// so costs one inflation of it, not a compression. A part stored or packed otherwise is compressed
-// whole. The part is read to its end, and its bytes must match the CRC-32 the package gives them (the
+// so costs one inflation of it, not a compression; what is compressed anew is compressed at the
+// fastest level. A part stored or packed otherwise is compressed whole. The part is read to its end, and its bytes must match the CRC-32 the package gives them (the
 // bytes kept are never inflated by the package's reader, which checks it). Failures to read the part
 // raise ReadFailure naming the package.
 #include <zip.h>

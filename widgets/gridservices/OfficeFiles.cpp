@@ -325,8 +325,9 @@ const AnsiString* TUsedStrings::Find(std::uint32_t Index) const {
 // Days from the 1900 system's day 0 (30 December 1899) to the 1904 system's (1 January 1904).
 constexpr double k1904Offset = 1462;
 
-double SerialToDateTime(double Serial, bool Date1904) {
-  if (Date1904) return Serial >= 0 && Serial < 1 ? Serial : Serial + k1904Offset;
+double SerialToDateTime(double Serial, bool Date1904, TDateShown Shown) {
+  // The 1904 system's first day is serial 0, which shows as a day where the format shows one.
+  if (Date1904) return Serial >= 0 && Serial < 1 && Shown == TDateShown::Time ? Serial : Serial + k1904Offset;
   // Serials before 1 March 1900 count from 31 December 1899; below 1 they are times of no day.
   return Serial >= 1 && Serial < 61 ? Serial + 1 : Serial;
 }
@@ -336,8 +337,7 @@ double DateTimeToSerial(double Value, bool Date1904) {
   return Value >= 1 && Value < 61 ? Value - 1 : Value;
 }
 
-// The 1904 system's day 0 would read back as a time of no day.
-bool DateFitsSerial(double Value, bool Date1904) { return !Date1904 || (Value >= 0 && Value < 1) || Value >= k1904Offset + 1; }
+bool DateFitsSerial(double Value, bool Date1904) { return !Date1904 || (Value >= 0 && Value < 1) || Value >= k1904Offset; }
 
 bool IsoDateTime(std::string_view Text, double& Value) {
   std::size_t i = 0;
@@ -395,34 +395,48 @@ int DateFormatOf(double Value) {
   return Value == whole ? 0 : whole == 0 ? 1 : 2;
 }
 
-bool IsDateFormat(int Id, std::optional<std::string_view> Given) {
-  if (!Given)
-    return (Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58) ||
-           (Id >= 71 && Id <= 81);
+TDateShown DateFormatShows(int Id, std::optional<std::string_view> Given) {
+  if (!Given) {
+    if ((Id >= 18 && Id <= 21) || Id == 32 || Id == 33 || (Id >= 45 && Id <= 47) || Id == 75 || Id == 76 || (Id >= 78 && Id <= 80))
+      return TDateShown::Time;
+    const bool date = (Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 50 && Id <= 58) || (Id >= 71 && Id <= 81);
+    return date ? TDateShown::Day : TDateShown::None;
+  }
+  // The letters of the first section that say what it shows: d y (a day), h s (a time), m (a month,
+  // or minutes right after an hour or before seconds), AM/PM and A/P (a time).
   const std::string_view Code = *Given;
+  std::string letters;
   for (std::size_t i = 0; i < Code.size(); ++i) {
     const char c = Code[i];
+    const char l = static_cast<char>(c | 0x20);
     if (c == '"') {
       const std::size_t end = Code.find('"', i + 1);
-      if (end == std::string_view::npos) return false;
+      if (end == std::string_view::npos) break;
       i = end;
     } else if (c == '\\' || c == '_' || c == '*') {
       ++i;
     } else if (c == '[') {
       const std::size_t end = Code.find(']', i + 1);
-      if (end == std::string_view::npos) return false;
+      if (end == std::string_view::npos) break;
       // Elapsed time ([h], [mm], [ss]) is a time; colours, conditions and locales are not.
       const std::string_view inner = Code.substr(i + 1, end - i - 1);
-      if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+      if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) letters += static_cast<char>(inner[0] | 0x20);
       i = end;
     } else if (c == ';') {
-      return false;  // the first section decides
-    } else {
-      const char l = static_cast<char>(c | 0x20);
-      if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
+      break;  // the first section decides
+    } else if (l == 'a' && (SameText(Code.substr(i, 5), "AM/PM") || SameText(Code.substr(i, 3), "A/P"))) {
+      letters += 'p';
+      i += SameText(Code.substr(i, 5), "AM/PM") ? 4 : 2;
+    } else if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') {
+      if (letters.empty() || letters.back() != l || Code[i - 1] != c) letters += l;
     }
   }
-  return false;
+  if (letters.empty()) return TDateShown::None;
+  for (std::size_t k = 0; k < letters.size(); ++k) {
+    const bool minutes = letters[k] == 'm' && ((k > 0 && letters[k - 1] == 'h') || (k + 1 < letters.size() && letters[k + 1] == 's'));
+    if (letters[k] == 'd' || letters[k] == 'y' || (letters[k] == 'm' && !minutes)) return TDateShown::Day;
+  }
+  return TDateShown::Time;
 }
 
 }  // namespace office

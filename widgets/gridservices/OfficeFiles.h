@@ -40,6 +40,10 @@ TOfficeLimits& Limits();
 
 enum class TCellKind { Empty, Text, Number, Date, Boolean, Error };
 
+// What a number format shows of a serial: no date (a number), a day (with or without its time), or a
+// time of no day.
+enum class TDateShown : unsigned char { None, Day, Time };
+
 struct TSheetValue {
   TCellKind Kind = TCellKind::Empty;
   AnsiString Text;    // Text: 8-bit text
@@ -270,10 +274,12 @@ class TXlsxWorkbook : public TWorkbookReader {
   virtual const std::vector<std::string>& SheetParts() const = 0;
   // "" when there is none.
   virtual const std::string& SharedStringsPart() const = 0;
+  // Reads the shared strings part to its end; raises ReadFailure where it is there and does not read.
+  virtual void CheckSharedStrings() = 0;
   virtual bool Date1904() const = 0;
-  // Whether each cell style of the styles part shows numbers as dates; raises ReadFailure where the
-  // part does not read (and then no sheet reads).
-  virtual const std::vector<bool>& DateStyles() = 0;
+  // What each cell style of the styles part shows of a date; raises ReadFailure where the part does
+  // not read (and then no sheet reads).
+  virtual const std::vector<TDateShown>& DateStyles() = 0;
   // The largest cell style a number cell of the sheet names, -1 for none (a style past the list shows
   // no date); raises ReadFailure where the sheet does not read.
   virtual long long LastNumberStyle(int Index) = 0;
@@ -300,10 +306,11 @@ class TXlsWorkbook : public TWorkbookReader {
   virtual const std::string& WorkbookStream() const = 0;
   // The name of the workbook stream as the file holds it ("Workbook", or "Book" of some writers).
   virtual const std::u16string& WorkbookStreamName() const = 0;
-  // The cell formats (XF) the globals list, whether numbers of one show as dates (none past the list
-  // do), and whether the workbook's dates count from 1904.
+  // The cell formats (XF) the globals list, what numbers of one show of a date (none past the list
+  // show one), and whether the workbook's dates count from 1904.
   virtual unsigned XfCount() const = 0;
-  virtual bool IsDateXf(unsigned Xf) const = 0;
+  virtual TDateShown XfShows(unsigned Xf) const = 0;
+  bool IsDateXf(unsigned Xf) const { return XfShows(Xf) != TDateShown::None; }
   virtual bool Date1904() const = 0;
   // The workbook stream's memory, for the next workbook read (this one reads no more sheets or strings).
   virtual std::string ReleaseStream() = 0;
@@ -348,10 +355,11 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
 
 // Excel's serial day number to TDateTime and back, in the workbook's date system: the 1900 system
 // counts a 29 February 1900 that never was, the 1904 system counts from 1 January 1904. Serials
-// below 1 are times of no day in both. DateFitsSerial: whether the system has a serial for a date
-// that reads back as that date (the 1904 system none up to its first day, whose serial 0 reads as a
-// time); a date it has none for is written as its text.
-double SerialToDateTime(double Serial, bool Date1904);
+// below 1 are times of no day in the 1900 system; in the 1904 system they are its first day (with
+// the time) where the format shows a day, and times where it shows a time only. DateFitsSerial:
+// whether the system has a serial for a date that reads back as that date (the 1904 system none
+// before its first day); a date it has none for is written as its text.
+double SerialToDateTime(double Serial, bool Date1904, TDateShown Shown = TDateShown::Day);
 double DateTimeToSerial(double Value, bool Date1904 = false);
 bool DateFitsSerial(double Value, bool Date1904);
 // An ISO 8601 date, date and time or time ("2026-03-15", "2026-03-15T08:30:00.250Z",
@@ -362,10 +370,12 @@ bool IsoDateTime(std::string_view Text, double& Value);
 // both; DateFormatOf picks one for a value.
 inline constexpr const char* kDateFormatCodes[3] = {"dd.mm.yyyy", "h:mm:ss", "dd.mm.yyyy h:mm:ss"};
 int DateFormatOf(double Value);
-// Whether a number format shows a date or a time. The code a workbook gives the id decides (one with
-// d, m, y, h or s outside quotes, escapes and colour or condition brackets does), whatever the id:
-// programs number their own formats from where they please. An id the workbook gives no code keeps
-// its built-in meaning.
-bool IsDateFormat(int Id, std::optional<std::string_view> Code);
+// Whether a number format shows a date or a time, and which. The code a workbook gives the id decides
+// (one with d, m, y, h or s outside quotes, escapes and colour or condition brackets does; it shows a
+// day where it has d, y or an m that is no minutes, which follow an hour or come before seconds),
+// whatever the id: programs number their own formats from where they please. An id the workbook
+// gives no code keeps its built-in meaning.
+TDateShown DateFormatShows(int Id, std::optional<std::string_view> Code);
+inline bool IsDateFormat(int Id, std::optional<std::string_view> Code) { return DateFormatShows(Id, Code) != TDateShown::None; }
 
 }  // namespace office

@@ -82,9 +82,9 @@ void TZipReader::CheckNames() {
   }
 }
 
-void TZipReader::CheckNameList() const {
+void TZipReader::CheckNameList() {
   // Part names compare without regard to ASCII case: (folded, its place), named as first stored.
-  std::vector<std::pair<std::string, zip_int64_t>> names;
+  std::vector<std::pair<std::string, zip_int64_t>>& names = FNames;
   const zip_int64_t count = zip_get_num_entries(FZip, 0);
   names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -106,16 +106,22 @@ TZipReader::~TZipReader() {
 
 void TZipReader::Fail(const AnsiString& Reason) const { ReadFailure(FFileName, Reason); }
 
-bool TZipReader::Has(std::string_view Part) const {
-  return zip_name_locate(FZip, std::string(Part).c_str(), 0) >= 0;
+zip_int64_t TZipReader::Find(std::string_view Part) const {
+  const std::string folded = LowerCase(Part);
+  const auto it = std::lower_bound(FNames.begin(), FNames.end(), folded, [](const auto& a, const std::string& b) { return a.first < b; });
+  return it != FNames.end() && it->first == folded ? it->second : -1;
 }
 
-bool TZipReader::HasAnyCase(std::string_view Part) const {
-  return zip_name_locate(FZip, std::string(Part).c_str(), ZIP_FL_NOCASE) >= 0;
+bool TZipReader::Has(std::string_view Part) const { return Find(Part) >= 0; }
+
+std::string TZipReader::StoredName(std::string_view Part) const {
+  const zip_int64_t index = Find(Part);
+  const char* name = index >= 0 ? zip_get_name(FZip, static_cast<zip_uint64_t>(index), 0) : nullptr;
+  return name ? std::string(name) : std::string(Part);
 }
 
 zip_uint64_t TZipReader::Locate(std::string_view Part) const {
-  const zip_int64_t index = zip_name_locate(FZip, std::string(Part).c_str(), 0);
+  const zip_int64_t index = Find(Part);
   if (index < 0) Fail("part " + AnsiString(Part) + " is missing");
   return static_cast<zip_uint64_t>(index);
 }
@@ -430,7 +436,7 @@ void VisitRelationships(TZipReader& Zip, std::string_view Part, const std::funct
   TXmlStream x(Zip, rels);
   for (TXmlStream::TNode n; (n = x.Next()) != TXmlStream::Done;) {
     if (n != TXmlStream::Start || x.Name() != "Relationship" || x.Attr("TargetMode") == "External") continue;
-    Visit({x.Attr("Id"), x.Attr("Type"), ResolvePartName(Part, x.Attr("Target"))});
+    Visit({x.Attr("Id"), x.Attr("Type"), Zip.StoredName(ResolvePartName(Part, x.Attr("Target")))});
   }
 }
 
@@ -517,8 +523,11 @@ void TXmlEdit::StartTag() {
     return;
   }
   const std::string q = FXml.QName(), prefix = PrefixOf(q);
+  if (FEdits.Before) FOut += FEdits.Before(FXml, prefix);
   FOut += "<" + q;
-  for (const auto& [name, value] : FXml.QAttrs()) {
+  std::vector<std::pair<std::string, std::string>> attrs = FXml.QAttrs();
+  if (FEdits.Attributes) FEdits.Attributes(FXml, attrs);
+  for (const auto& [name, value] : attrs) {
     FOut += " " + name + "=\"";
     EscapeInto(FOut, value, true);
     FOut += "\"";

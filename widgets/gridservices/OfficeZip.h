@@ -19,8 +19,9 @@ typedef struct _xmlTextReader* xmlTextReaderPtr;
 
 namespace office {
 
-// A package opened for reading; failures raise ReadFailure with the file's name. A package that
-// stores a part twice (names equal but for ASCII letter case) is refused.
+// A package opened for reading; failures raise ReadFailure with the file's name. Part names compare
+// without ASCII letter case, as the package format has it: a package that stores a part twice (names
+// equal but for letter case) is refused, and a part is found by its name in any case.
 class TZipReader {
  public:
   explicit TZipReader(const AnsiString& FileName);
@@ -31,8 +32,8 @@ class TZipReader {
   ~TZipReader();
   const AnsiString& FileName() const { return FFileName; }
   bool Has(std::string_view Part) const;
-  // Whether a part of that name but for ASCII letter case is there (the same part to a package).
-  bool HasAnyCase(std::string_view Part) const;
+  // The part's name as the package stores it (Part where there is none).
+  std::string StoredName(std::string_view Part) const;
   // The whole part, bounded.
   std::string Read(std::string_view Part);
   // Opens a part as a byte stream for the XML reader; bounded.
@@ -45,12 +46,14 @@ class TZipReader {
  private:
   // A package that stores a part twice is refused: readers differ in which copy they take.
   void CheckNames();
-  void CheckNameList() const;
-  // A part's index; a missing part fails.
+  void CheckNameList();
+  // A part's index, -1 for none; Locate fails for none.
+  zip_int64_t Find(std::string_view Part) const;
   zip_uint64_t Locate(std::string_view Part) const;
   [[noreturn]] void CannotUnpack(std::string_view Part) const;
   AnsiString FFileName;
   zip_t* FZip = nullptr;
+  std::vector<std::pair<std::string, zip_int64_t>> FNames;  // (name folded, index), sorted
 };
 
 // Walks one XML part node by node. Element names are local names (no prefix).
@@ -97,7 +100,7 @@ class TXmlStream {
 // Resolves a relationship target against the folder of the part that names it ("/xl/a" is absolute).
 std::string ResolvePartName(std::string_view FromPart, std::string_view Target);
 
-// The relationships of a part: Id -> (Type, Target resolved).
+// The relationships of a part: Id -> (Type, Target resolved, named as the package stores it).
 struct TRelationship {
   std::string Id, Type, Target;
   // Whether the type's last segment is Kind ("worksheet"), in the transitional or the strict scheme.
@@ -121,11 +124,14 @@ std::string RelationshipsPart(std::string_view Part);
 // whatever follows the root element are left out (they mean nothing to a reader of the part). The
 // edits: an element left out with all it holds (Drop, asked at its start tag), and markup put right
 // after an element's start tag or right before its end tag (AtStart, AtEnd; an empty element that
-// gets some is written open and closed). Markup is handed the element's prefix ("x:" or ""), so that
-// what is added is in the element's own namespace. Read hands the part out as it is made: it is never
-// held whole.
+// gets some is written open and closed), and markup put right before an element's start tag (Before);
+// an element's attributes may be changed as it is written (Attributes: the qualified names and
+// values). Markup is handed the element's prefix ("x:" or ""), so that what is added is in the
+// element's own namespace. Read hands the part out as it is made: it is never held whole.
 struct TXmlEdits {
   std::function<bool(const TXmlStream&)> Drop;
+  std::function<std::string(const TXmlStream&, const std::string& Prefix)> Before;
+  std::function<void(const TXmlStream&, std::vector<std::pair<std::string, std::string>>& QAttrs)> Attributes;
   std::function<std::string(const TXmlStream&, const std::string& Prefix)> AtStart;
   // Given the element's local name and depth (its attributes are gone at its end).
   std::function<std::string(const std::string& Name, int Depth, const std::string& Prefix)> AtEnd;

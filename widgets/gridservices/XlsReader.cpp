@@ -4,9 +4,11 @@
 // number formats (FORMAT, XF) and the date system (DATEMODE); a sheet's records give its cells
 // (NUMBER, RK, MULRK, LABELSST, LABEL, RSTRING, BOOLERR, FORMULA under any of its numbers with the
 // STRING of its text result). Every length is checked against its record; what does not fit is
-// refused, but for a number format or sheet name shorter than its count, taken as far as it goes. A
-// sheet is read twice: once to check it, count its cells and note the shared strings it uses (only
+// refused, but for a number format, sheet name or LABEL text shorter than its count, taken as far as
+// it goes, as other programs take them. An encrypted workbook (FILEPASS, or a package in a compound
+// file) is refused as one. A sheet is read twice: once to check it, count its cells and note the shared strings it uses (only
 // those are kept), then cell by cell into the grid.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,6 +17,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/gridservices/BiffRecords.h"
 #include "widgets/gridservices/CompoundFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -24,6 +27,8 @@ namespace office {
 namespace {
 
 using namespace biff;
+
+const char* const kEncrypted = "the workbook is encrypted (protected by a password)";
 
 // Walks the records of one substream from an offset (the globals or a sheet): a record that runs past
 // the stream is refused.
@@ -114,9 +119,12 @@ class TReader {
     }
     return out;
   }
-  // A string of one record whose characters may stop short of its count (some writers count one
-  // more than they store, in a number format or a sheet name): taken as far as the record goes.
+  // A string of one record as other programs take it: its characters may stop short of their count
+  // (some writers count one more than they store, in a number format or a sheet name), taken as far
+  // as the record goes; an empty one may come without its option byte (LABEL records of some
+  // writers).
   std::u16string ShortString(std::size_t Count) {
+    if (Count == 0 && AtEnd()) return {};
     const unsigned flags = U8();
     if (flags & 0x08) U16();
     if (flags & 0x04) U32();
@@ -201,6 +209,10 @@ class TXlsReader : public TXlsWorkbook {
     } else if (FFile.ReadStream(u"Book", FStream)) {
       FStreamName = u"Book";
     } else {
+      // An .xlsx encrypted with a password travels in a compound file of its own streams.
+      const std::vector<std::u16string> streams = FFile.TopLevelStreams();
+      if (std::any_of(streams.begin(), streams.end(), [](const std::u16string& n) { return WideSameText(n, u"EncryptedPackage"); }))
+        FFile.Fail(kEncrypted);
       FFile.Fail("it holds no workbook");
     }
     ReadGlobals();
@@ -213,13 +225,8 @@ class TXlsReader : public TXlsWorkbook {
   const TCompoundFile& File() const override { return FFile; }
   const std::string& WorkbookStream() const override { return FStream; }
   const std::u16string& WorkbookStreamName() const override { return FStreamName; }
-  unsigned XfCount() const override { return static_cast<unsigned>(FXfFormats.size()); }
-  bool IsDateXf(unsigned Xf) const override {
-    if (Xf >= FXfFormats.size()) return false;
-    const unsigned id = FXfFormats[Xf];
-    const auto it = FFormats.find(id);
-    return IsDateFormat(static_cast<int>(id), it == FFormats.end() ? std::nullopt : std::optional<std::string_view>(it->second));
-  }
+  unsigned XfCount() const override { return static_cast<unsigned>(FXfShows.size()); }
+  TDateShown XfShows(unsigned Xf) const override { return Xf < FXfShows.size() ? FXfShows[Xf] : TDateShown::None; }
   bool Date1904() const override { return FDate1904; }
   std::string ReleaseStream() override {
     FSstPieces.clear();
@@ -237,7 +244,8 @@ class TXlsReader : public TXlsWorkbook {
   // cells come as empty texts); with it, they come with the texts kept there.
   void Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
   TSheetValue Number(double v, unsigned Xf) const {
-    return IsDateXf(Xf) ? TSheetValue::OfDate(SerialToDateTime(v, FDate1904)) : TSheetValue::OfNumber(v);
+    const TDateShown shown = XfShows(Xf);
+    return shown != TDateShown::None ? TSheetValue::OfDate(SerialToDateTime(v, FDate1904, shown)) : TSheetValue::OfNumber(v);
   }
 
   TCompoundFile FFile;
@@ -249,8 +257,7 @@ class TXlsReader : public TXlsWorkbook {
   std::vector<std::string_view> FSstPieces;  // the SST record and its CONTINUE records
   std::uint32_t FSstCount = 0;
   bool FSstWhole = true;  // the list reads as strings to its end
-  std::vector<unsigned> FXfFormats;
-  std::map<unsigned, std::string> FFormats;
+  std::vector<TDateShown> FXfShows;
 };
 
 void TXlsReader::ReadGlobals() {
@@ -260,11 +267,16 @@ void TXlsReader::ReadGlobals() {
   if ((static_cast<unsigned char>(rec.Data[0]) | static_cast<unsigned char>(rec.Data[1]) << 8) != 0x0600)
     FFile.Fail("only Excel 97-2003 workbooks are read, not older ones");
   std::vector<unsigned> tabs;  // the tab of each worksheet among all sheets
+  std::vector<unsigned> xfFormats;  // the number format of each XF
+  std::map<unsigned, std::string> formats;
   unsigned tab = 0;
   while (records.NextOwn(rec) && rec.Type != kEof) {
     const std::vector<std::string_view> pieces = rec.Type == kSst ? records.WithContinues(rec.Data) : std::vector{rec.Data};
     TReader r(FFile, pieces);
     switch (rec.Type) {
+      case kFilePass:
+        // What follows is encrypted (RC4, CryptoAPI or XOR obfuscation): no record of it reads.
+        FFile.Fail(kEncrypted);
       case kDateMode:
         FDate1904 = r.U16() == 1;
         break;
@@ -288,12 +300,12 @@ void TXlsReader::ReadGlobals() {
       }
       case kFormat: {
         const unsigned id = r.U16();
-        FFormats[id] = WideToUtf8(r.ShortString(r.U16()));
+        formats[id] = WideToUtf8(r.ShortString(r.U16()));
         break;
       }
       case kXf:
         r.U16();
-        FXfFormats.push_back(r.U16());
+        xfFormats.push_back(r.U16());
         break;
       case kSst:
         FSstPieces = pieces;
@@ -304,6 +316,11 @@ void TXlsReader::ReadGlobals() {
     }
   }
   if (FSheetNames.empty()) FFile.Fail("the workbook has no worksheet");
+  // The last FORMAT of an id counts.
+  for (unsigned id : xfFormats) {
+    const auto it = formats.find(id);
+    FXfShows.push_back(DateFormatShows(static_cast<int>(id), it == formats.end() ? std::nullopt : std::optional<std::string_view>(it->second)));
+  }
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (tabs[i] == FActiveTab) FActive = static_cast<int>(i);
 }
@@ -407,8 +424,7 @@ void TXlsReader::Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, c
       case kRString: {
         const unsigned row = r.U16(), col = r.U16();
         r.U16();
-        const unsigned count = r.U16();
-        put(row, col, TSheetValue::OfText(CellTextFromWide(r.Chars(count, (r.U8() & 1) != 0))));
+        put(row, col, TSheetValue::OfText(CellTextFromWide(r.ShortString(r.U16()))));
         break;
       }
       case kBoolErr: {

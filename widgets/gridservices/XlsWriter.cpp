@@ -212,14 +212,17 @@ std::uint64_t StringHash(const TXlsString& s) {
 // when flagged, characters (as far as the record goes, as the reader takes them); false when its head
 // is cut short.
 bool RecordString(std::string_view Data, std::size_t At, bool WideCount, std::u16string& Out) {
-  if (At + (WideCount ? 3 : 2) > Data.size()) return false;
+  if (At + (WideCount ? 2 : 1) > Data.size()) return false;
   const unsigned count = WideCount ? U16At(Data, At) : static_cast<unsigned char>(Data[At]);
   At += WideCount ? 2 : 1;
+  Out.clear();
+  // An empty text may come without its option byte, as the reader takes it.
+  if (count == 0 && At == Data.size()) return true;
+  if (At >= Data.size()) return false;
   const unsigned flags = static_cast<unsigned char>(Data[At]);
   const std::size_t at = At + 1 + (flags & 0x08 ? 2 : 0) + (flags & 0x04 ? 4 : 0), width = flags & 1 ? 2 : 1;
   if (at > Data.size()) return false;
   const std::size_t chars = std::min<std::size_t>(count, (Data.size() - at) / width);
-  Out.clear();
   for (std::size_t k = 0; k < chars; ++k)
     Out += static_cast<char16_t>(width == 2 ? U16At(Data, at + 2 * k) : static_cast<unsigned char>(Data[at + k]));
   return true;
@@ -281,7 +284,7 @@ struct TWorkbook {
   // cell format of the list whether its numbers show as dates, and the globals but for the sheet list
   // and the shared strings.
   std::vector<AnsiString> OldNames;
-  std::vector<bool> OldDateXfs;
+  std::vector<TDateShown> OldDateXfs;
   std::vector<TRawRecord> OldGlobals;
   std::uint32_t OldStrings = 0;
   std::vector<std::uint8_t> StringUse;
@@ -429,7 +432,7 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
   wb.StringUse.assign(wb.OldStrings, 0);
   wb.Date1904 = wb.Old->Date1904();
   wb.OldNames = wb.Old->SheetNames();
-  for (unsigned i = 0; i < wb.Old->XfCount(); ++i) wb.OldDateXfs.push_back(wb.Old->IsDateXf(i));
+  for (unsigned i = 0; i < wb.Old->XfCount(); ++i) wb.OldDateXfs.push_back(wb.Old->XfShows(i));
 
   std::map<unsigned, std::u16string> formats;  // FORMAT records: id -> code
   std::set<unsigned> formatsNamed;             // ids the XF records name
@@ -528,11 +531,14 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
 
   // The cell formats ours need: the workbook's own where it has the same, else added; our number
   // formats take ids no format has and no cell format names (which would show as ours), before its
-  // first XF; our XFs come after its last one, so that its cells keep theirs.
+  // first XF; our XFs come after its last one, so that its cells keep theirs, and after the last one
+  // a number of a sheet kept names past the list (those between show General, as they did).
   std::vector<TRawRecord> addFormats, addXfs;
   auto xfOf = [&](const std::string& data) {
     for (std::size_t i = 0; i < xfs.size(); ++i)
       if (wb.Globals[xfs[i]].Data == data) return static_cast<unsigned>(i);
+    if (addXfs.empty() && !wb.ForeignXfs.empty() && *wb.ForeignXfs.rbegin() + 8 < 0xFFFF)
+      while (xfs.size() + addXfs.size() <= *wb.ForeignXfs.rbegin()) addXfs.push_back({kXf, Xf(0, false, false)});
     addXfs.push_back({kXf, data});
     return static_cast<unsigned>(xfs.size() + addXfs.size() - 1);
   };
@@ -606,7 +612,8 @@ std::string SheetRecords(const TSheetData& Data, int StartRow, const TWorkbook& 
         const double number = date ? DateTimeToSerial(v.Number, Book.Date1904) : v.Number;
         cell.U16(date ? Book.DateXfs[DateFormatOf(v.Number)] : Book.NumberXf).F64(number);
         Record(out, kNumber, cell.Data());
-        Expect.Add(line, col, date ? TSheetValue::OfDate(SerialToDateTime(number, Book.Date1904)) : TSheetValue::OfNumber(number));
+        const TDateShown shown = DateFormatOf(v.Number) == 1 ? TDateShown::Time : TDateShown::Day;
+        Expect.Add(line, col, date ? TSheetValue::OfDate(SerialToDateTime(number, Book.Date1904, shown)) : TSheetValue::OfNumber(number));
       } else if (date || (v.Kind == TCellKind::Text && !v.Text.empty())) {
         const std::u16string s = date ? CellTextToUtf16(ValueText(v)) : Texts[text++];
         ++TextCells;
@@ -780,7 +787,7 @@ bool ReadsBack(TCompoundFile File, std::string Buffer, const TWorkbook& Book, co
     if (i < OldStrings.size() && OldStrings[i] != 0 && (StringHash(s) | 1) != OldStrings[i]) same = false;
     ++i;
   });
-  for (unsigned x = 0; x < Book.OldDateXfs.size() && same; ++x) same = Book.OldDateXfs[x] == back->IsDateXf(x);
+  for (unsigned x = 0; x < Book.OldDateXfs.size() && same; ++x) same = Book.OldDateXfs[x] == back->XfShows(x);
   for (unsigned x : Book.ForeignXfs) same = same && !back->IsDateXf(x);
   return same;
 }

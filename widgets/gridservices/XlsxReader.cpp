@@ -18,10 +18,10 @@ namespace office {
 
 namespace {
 
-// Whether a format of that id shows a date: by the code the workbook gives it, else by its built-in
+// What a format of that id shows of a date: by the code the workbook gives it, else by its built-in
 // meaning (an id past the built-in ones has none).
-bool DatedFormat(long long Id, std::optional<std::string_view> Code) {
-  return IsDateFormat(Id >= 0 && Id < 100000 ? static_cast<int>(Id) : 100000, Code);
+TDateShown DatedFormat(long long Id, std::optional<std::string_view> Code) {
+  return DateFormatShows(Id >= 0 && Id < 100000 ? static_cast<int>(Id) : 100000, Code);
 }
 
 bool ParseDouble(std::string_view s, double& v) {
@@ -48,7 +48,20 @@ class TXlsxReader : public TXlsxWorkbook {
   const std::string& SharedStringsPart() const override { return FSharedPart; }
   bool Date1904() const override { return FDate1904; }
   long long LastNumberStyle(int Index) override;
-  const std::vector<bool>& DateStyles() override {
+  void CheckSharedStrings() override {
+    if (FSharedPart.empty() || !FZip.Has(FSharedPart)) return;
+    try {
+      TXmlScan x(FZip, FSharedPart);
+      while (x.Next() != TXmlScan::Done) {
+      }
+      return;
+    } catch (const TXmlScan::TUnsure&) {
+    }
+    TXmlStream x(FZip, FSharedPart);
+    while (x.Next() != TXmlStream::Done) {
+    }
+  }
+  const std::vector<TDateShown>& DateStyles() override {
     // A part that did not read is not read again for the next sheet: its failure stands.
     if (!FStylesRead) {
       FStylesRead = true;
@@ -87,12 +100,12 @@ class TXlsxReader : public TXlsxWorkbook {
   std::string FSharedPart, FStylesPart;
   bool FStylesRead = false;
   AnsiString FStylesFailure;
-  std::vector<bool> FDateStyle;
+  std::vector<TDateShown> FDateStyle;
 };
 
 void TXlsxReader::ReadWorkbook(bool Sheets) {
   FWorkbookPart = MainPart(FZip);
-  if (FWorkbookPart.empty()) FWorkbookPart = "xl/workbook.xml";
+  if (FWorkbookPart.empty()) FWorkbookPart = FZip.StoredName("xl/workbook.xml");
   const std::string& workbook = FWorkbookPart;
   if (!FZip.Has(workbook)) FZip.Fail("it holds no workbook");
   std::map<std::string, TRelationship> rels;
@@ -201,7 +214,7 @@ void TXlsxReader::ReadStyles(TXml& x) {
   // Bounded far above what spreadsheet programs keep (some hundreds of formats, 64,000 cell styles),
   // so that a hostile part costs little memory; of a format only whether it shows dates is kept.
   constexpr std::size_t kMaxFormats = 65536, kMaxStyles = std::size_t(1) << 20;
-  std::map<long long, bool> dated;
+  std::map<long long, TDateShown> dated;
   std::vector<long long> xfs;
   bool inCellXfs = false;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
@@ -319,6 +332,8 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
       if (!hasV) return;
       value = TSheetValue::OfBoolean(v == "1" || v == "true");
     } else if (type == "e") {
+      // An error cell without its value is an empty one to other readers.
+      if (!hasV) return;
       value = TSheetValue::OfError(Utf8ToAnsi(v));
     } else {
       double d = 0;
@@ -326,9 +341,10 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
       if (!hasV || v.find_first_not_of(" \t\r\n") == std::string::npos) return;
       if (!ParseDouble(v, d)) FZip.Fail("a cell holds no number: " + Utf8ToAnsi(v.substr(0, 40)));
       if (LastNumberStyle) *LastNumberStyle = std::max(*LastNumberStyle, style);
-      const bool date = style >= 0 && style < static_cast<long long>(FDateStyle.size()) &&
-                        FDateStyle[static_cast<std::size_t>(style)];
-      value = date ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904)) : TSheetValue::OfNumber(d);
+      const TDateShown shown = style >= 0 && style < static_cast<long long>(FDateStyle.size())
+                                   ? FDateStyle[static_cast<std::size_t>(style)]
+                                   : TDateShown::None;
+      value = shown != TDateShown::None ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904, shown)) : TSheetValue::OfNumber(d);
     }
     Visit(row, col, value);
   };

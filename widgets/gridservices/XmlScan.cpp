@@ -386,6 +386,8 @@ TXmlScan::TNode TXmlScan::StartTag() {
       }
     }
     a.Value = std::string_view(value, static_cast<std::size_t>(p - value));
+    a.At = OffsetOf(value);
+    a.Size = static_cast<std::size_t>(p - value);
     ++p;
     FRaw.push_back(a);
   }
@@ -559,6 +561,16 @@ std::string_view TXmlScan::Attr(std::string_view LocalName) const {
   for (const TAttr& a : FAttrs)
     if (a.Local == LocalName) return a.Value;
   return std::string_view();
+}
+
+bool TXmlScan::AttrSpan(std::string_view Name, std::int64_t& At, std::int64_t& Size) const {
+  for (const TRawAttr& a : FRaw)
+    if (a.Colon == std::string_view::npos && a.QName == Name) {
+      At = a.At;
+      Size = static_cast<std::int64_t>(a.Size);
+      return true;
+    }
+  return false;
 }
 
 std::vector<std::pair<std::string, std::string>> TXmlScan::Attrs() const {

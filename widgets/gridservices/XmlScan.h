@@ -41,6 +41,9 @@ class TXmlScan {
   // An attribute of the current start tag by local name; "" when absent. Namespace declarations come
   // first, named by their prefix ("xmlns" for the default one), as TXmlStream lists them.
   std::string_view Attr(std::string_view LocalName) const;
+  // Where the value of an attribute without a prefix lies in the part's bytes, as written (between
+  // its quotes); false when the current start tag has none of that name.
+  bool AttrSpan(std::string_view Name, std::int64_t& At, std::int64_t& Size) const;
   // Every attribute of the current start tag in that order: (local name, value).
   std::vector<std::pair<std::string, std::string>> Attrs() const;
   // The current text, UTF-8.
@@ -66,6 +69,8 @@ class TXmlScan {
     std::size_t Colon = std::string_view::npos;
     std::string_view Value;
     bool Decode = false;  // holds references or blanks other than spaces
+    std::int64_t At = 0;  // the value as written: its offset in the part and its size
+    std::size_t Size = 0;
   };
   struct TAttr {
     std::string_view Local, Value;

@@ -468,10 +468,10 @@ TEST_F(ForeignWorkbooks, OurDatesTakeNoFormatWhoseIdOurReaderRefuses) {
   EXPECT_EQ(Python(tmp_, kTheirRow, {file, "Новый"_a, "1"}), "date 15.03.2024|number 1,5\n");
 }
 
-// LibreOffice's workbook with 20,000 number formats more (a megabyte of styles, deflated in several
-// blocks by zipfile): a sheet of a date put into it adds its formats and cell
-// styles at the ends of their lists, and the styles part keeps its compressed bytes up to there (more
-// than half of them), while openpyxl and our reader read the workbook, with our date.
+// LibreOffice's workbook with 20,000 number formats more, ours among them (a megabyte of styles,
+// deflated in several blocks by zipfile): a sheet of a date put into it adds its cell styles at the
+// end of their list, after the formats, and the styles part keeps its compressed bytes up to there
+// (more than half of them), while openpyxl and our reader read the workbook, with our date.
 TEST_F(ForeignWorkbooks, LargeStylesPartKeepsItsCompressedBytes) {
   auto g = NewGrid(2, 1);
   g->SetFixedColsEx(0);
@@ -491,6 +491,8 @@ TEST_F(ForeignWorkbooks, LargeStylesPartKeepsItsCompressedBytes) {
          "src = zipfile.ZipFile(sys.argv[1]); parts = [(n, src.read(n)) for n in src.namelist()]; src.close()\n"
          "out = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
          "more = b''.join(b'<numFmt numFmtId=\"%d\" formatCode=\"0.0%d\"/>' % (200 + i, i * 7919 % 1000003) for i in range(20000))\n"
+         "ours = b'<numFmt numFmtId=\"190\" formatCode=\"dd.mm.yyyy\"/><numFmt numFmtId=\"191\" formatCode=\"h:mm:ss\"/>'\n"
+         "more = ours + b'<numFmt numFmtId=\"192\" formatCode=\"dd.mm.yyyy h:mm:ss\"/>' + more\n"
          "for n, b in parts:\n"
          "    if n == 'xl/styles.xml': b = b.replace(b'</numFmts>', more + b'</numFmts>', 1)\n"
          "    out.writestr(n, b)\n"

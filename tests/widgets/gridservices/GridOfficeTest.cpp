@@ -719,8 +719,9 @@ TEST_F(OfficeFiles, OpenpyxlWorkbookReadAndASheetAddedOrReplaced) {
 // Workbooks that count their dates from 1904, made by xlwt (dates_1904) and by openpyxl (the 1904
 // epoch) with golden/Dates1904.py: a sheet put into either keeps its dates, times and dates with
 // times as xlrd, openpyxl and our reader read them, and the workbook's own date stays as it was. The
-// 1904 system's first day (serial 0, which every reader takes for a time) goes as its text. A new
-// workbook counts from 1900.
+// 1904 system's first day goes as serial 0 in a date style: a date cell, which our reader, xlrd's
+// datetime and LibreOffice read as 01.01.1904 (xlrd's tuple and openpyxl as midnight). A new workbook
+// counts from 1900.
 TEST_F(OfficeFiles, SheetsPutInto1904WorkbooksKeepTheirDates) {
   TempFolder tmp;
   auto g = NewGrid(2, 4);
@@ -757,9 +758,9 @@ TEST_F(OfficeFiles, SheetsPutInto1904WorkbooksKeepTheirDates) {
     std::string out;
   } cases[] = {
       {"Dates1904.xls", "Их.xls", &xlrd,
-       "1904\n" + ours + "Наши ['01.01.1904', (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+       "1904\n" + ours + "Наши [(0, 0, 0, 0, 0, 0), (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
       {"Dates1904.xlsx", "Их.xlsx", &openpyxl,
-       "1904\n" + ours + "Наши ['01.01.1904', (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
+       "1904\n" + ours + "Наши [(0, 0, 0, 0, 0, 0), (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
       {nullptr, "new.xls", &xlrd,
        "1900\n" + ours.substr(ours.find("Наши")) + "Наши [(1904, 1, 1, 0, 0, 0), (2000, 2, 29, 0, 0, 0)]\nНаши ['текст', 1.5]\n"},
       {nullptr, "new.xlsx", &openpyxl,
@@ -1330,17 +1331,17 @@ TEST_F(OfficeFiles, SheetPutBesideAChartEntryKeepsThatEntry) {
   EXPECT_EQ(after[1].first, before[1].first);
 }
 
-// A sheet put into a workbook is checked by reading the result back before the file is replaced: an
-// old number whose cell format lies past the workbook's formats (found nowhere, so no date) would
-// read as a date once ours are added. The put is refused and the file stays as it was.
-TEST_F(OfficeFiles, SheetPutRefusedWhereAnOldCellWouldReadOtherwise) {
+// An old number whose cell format lies past the workbook's formats (found nowhere, so no date) would
+// read as a date were ours added there: ours go after it, the formats between showing General, and
+// the number reads as it did, ours as a date (the read-back before the file is replaced checks both).
+TEST_F(OfficeFiles, SheetPutKeepsAnOldCellWhoseFormatLiesPastTheList) {
   TempFolder tmp;
   const AnsiString name = tmp / "Levels.xls"_a;
   auto g = OneCellGrid("05.03.2024"_a);
-  // Ours are a general format and the three date formats, in this order after the last of the file's.
-  for (const auto& [k, refused] : {std::pair<unsigned, bool>{0, false}, {1, true}, {2, true}, {3, true}, {4, false}}) {
+  // Ours were a general format and the three date formats, in this order after the last of the file's.
+  for (unsigned k : {0, 1, 2, 3, 4, 300}) {
     SCOPED_TRACE(k);
-    const std::string file = WithWorkbookStream(Golden("Levels.xls"), [k = k](std::string& stream) {
+    const std::string file = WithWorkbookStream(Golden("Levels.xls"), [k](std::string& stream) {
       unsigned xfs = 0;
       for (const TBiffRecord& r : BiffRecords(stream)) xfs += r.type == 0x00E0;
       bool patched = false;
@@ -1355,14 +1356,11 @@ TEST_F(OfficeFiles, SheetPutRefusedWhereAnOldCellWouldReadOtherwise) {
     });
     WriteOs(name, file);
     ASSERT_NE(XlsContents(name)[0].find("B2=1234,5 "), std::string::npos);
-    const std::string m = Message([&] { g->SaveToXLSSheet(name, "Наш"_a); });
-    if (refused) {
-      EXPECT_EQ(m, "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (its sheets would not read back as they are)");
-      EXPECT_TRUE(ReadOs(name) == file);
-    } else {
-      EXPECT_EQ(m, "no error");
-      EXPECT_NE(XlsContents(name)[0].find("B2=1234,5 "), std::string::npos);
-    }
+    EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }), "no error");
+    const std::vector<std::string> back = XlsContents(name);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_NE(back[0].find("B2=1234,5 "), std::string::npos);
+    EXPECT_EQ(back[2], "Наш: A1=05.03.2024");
   }
 }
 
@@ -1729,11 +1727,14 @@ TEST_F(OfficeFiles, ReplacingTheSheetTheWorkbookOpensOnKeepsItSelected) {
 }
 
 
-// A sheet of a number, a date and a text put into an openpyxl workbook whose styles part was then
-// changed with zipfile (the script below says how): where the styles do not read, or a number cell of
-// another sheet names the cell style our date would take, the put is refused and the file left as it
-// was; where the workbook's first cell style shows a date, our number takes a plain one and reads back
-// as a number, in our reader and in openpyxl.
+// A sheet of a number, a date and a text put into an openpyxl workbook whose styles were then changed,
+// or a shared strings part added, with zipfile (the script below says how): where either part does not read, the
+// put is refused and the file left as it was. Elsewhere ours reads back with a typed date, in our
+// reader and in openpyxl, and the other sheet as it was: where the first cell style shows a date,
+// our number takes a plain one; where a number cell of the other sheet names a style past the list,
+// ours go after it; where the package has no styles part, or the part no cell styles (or nothing at
+// all), they are made; and the count of every list of the styles part is true. The part is edited
+// in its bytes, and through the parser where the scanner is unsure of it (a processing instruction).
 TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
   TempFolder tmp;
   auto g = NewGrid(3, 1);
@@ -1750,25 +1751,63 @@ TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
       "src = zipfile.ZipFile(sys.argv[1]); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
       "styles = parts['xl/styles.xml']\n"
       "xfs = re.search(rb'<cellXfs.*?</cellXfs>', styles, re.S).group(0).count(b'<xf ')\n"
-      "if sys.argv[2] == 'broken': parts['xl/styles.xml'] = styles[:len(styles) // 2]\n"
-      "if sys.argv[2] == 'date first': parts['xl/styles.xml'] = re.sub(rb'(<cellXfs[^>]*><xf numFmtId=\")0', rb'\\g<1>14', styles)\n"
-      "if sys.argv[2] == 'next style': parts['xl/worksheets/sheet2.xml'] = parts['xl/worksheets/sheet2.xml'].replace("
-      "b'</row>', b'<c r=\"B1\" s=\"%d\"><v>7</v></c></row>' % xfs, 1)\n"
+      "how = sys.argv[2].split(', ')\n"
+      "if 'broken' in how: styles = styles[:len(styles) // 2]\n"
+      "if 'shared strings' in how or 'broken strings' in how:\n"
+      "    parts['xl/sharedStrings.xml'] = b'<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x</t></si></sst>'\n"
+      "    if 'broken strings' in how: parts['xl/sharedStrings.xml'] = parts['xl/sharedStrings.xml'][:-8]\n"
+      "    parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(b'</Relationships>', b'<Relationship Id=\"rId9\" '\n"
+      "        b'Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "    parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(b'</Types>', b'<Override PartName=\"/xl/sharedStrings.xml\" '\n"
+      "        b'ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>')\n"
+      "    parts['xl/worksheets/sheet2.xml'] = re.sub(rb't=\"inlineStr\"><is><t>x</t></is>', b't=\"s\"><v>0</v>', parts['xl/worksheets/sheet2.xml'])\n"
+      "if 'date first' in how: styles = re.sub(rb'(<cellXfs[^>]*><xf numFmtId=\")0', rb'\\g<1>14', styles)\n"
+      "if 'past the list' in how: parts['xl/worksheets/sheet2.xml'] = parts['xl/worksheets/sheet2.xml'].replace("
+      "b'</row>', b'<c r=\"B1\" s=\"%d\"><v>7</v></c><c r=\"C1\" s=\"%d\"><v>8</v></c></row>' % (xfs, xfs + 2), 1)\n"
+      "if 'no cell styles' in how: styles = re.sub(rb'<cellXfs.*?</cellXfs>', b'', styles, flags=re.S)\n"
+      "if 'root only' in how: styles = re.sub(rb'(<styleSheet[^>]*?)>.*</styleSheet>', rb'\\1/>', styles, flags=re.S)\n"
+      "if 'parser' in how: styles = b'<?pi x?>' + styles\n"
+      "parts['xl/styles.xml'] = styles\n"
+      "if 'no styles' in how:\n"
+      "    del parts['xl/styles.xml']\n"
+      "    for n in ('xl/_rels/workbook.xml.rels', '[Content_Types].xml'):\n"
+      "        parts[n] = re.sub(rb'<[^<]*styles[^>]*>', b'', parts[n])\n"
       "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
       "for n, b in parts.items(): out.writestr(n, b)\n"
       "out.close()\n";
+  // openpyxl's reading of both sheets and of every list's count in the styles part (those whose count
+  // differs from what they hold).
   const std::string dump =
-      "import openpyxl, sys\n"
+      "import openpyxl, sys, zipfile\n"
+      "import xml.etree.ElementTree as ET\n"
       "wb = openpyxl.load_workbook(sys.argv[1])\n"
-      "print(wb.sheetnames, [c for c in next(wb['Наш'].iter_rows(values_only=True))])\n";
+      "print(wb.sheetnames, [c for c in next(wb['Наш'].iter_rows(values_only=True))],\n"
+      "      [c for c in next(wb['Другой'].iter_rows(values_only=True))])\n"
+      "styles = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml'))\n"
+      "print('miscounted', [l.tag.split('}')[1] for l in styles if l.get('count') is not None and int(l.get('count')) != len(l)])\n";
+  const std::string ours = "['Лист', 'Другой', 'Наш'] [1.5, datetime.datetime(2024, 3, 15, 0, 0), 'текст'] ";
   const struct {
-    const char* styles;
+    const char* how;
     bool refused;
-  } cases[] = {{"broken", true}, {"next style", true}, {"date first", false}};
+    const char* other;  // the other sheet as openpyxl reads it
+  } cases[] = {
+      {"broken", true, ""},
+      {"broken strings", true, ""},
+      {"shared strings", false, "['x']"},
+      {"date first", false, "['x']"},
+      {"past the list", false, "['x', 7, 8]"},
+      {"past the list, parser", false, "['x', 7, 8]"},
+      {"no styles", false, "['x']"},
+      {"no styles, past the list", false, "['x', 7, 8]"},
+      {"no cell styles", false, "['x']"},
+      {"no cell styles, parser", false, "['x']"},
+      {"root only", false, "['x']"},
+      {"root only, parser", false, "['x']"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.styles);
+    SCOPED_TRACE(c.how);
     const AnsiString name = tmp / "book.xlsx"_a;
-    Python(tmp, edit, {name, c.styles});
+    Python(tmp, edit, {name, c.how});
     const std::string before = ReadOs(name);
     const std::string m = Message([&] { g->SaveToXLSSheet(name, "Наш"_a); });
     if (c.refused) {
@@ -1780,7 +1819,7 @@ TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
     auto back = NewGrid(1, 1);
     back->LoadFromXLSSheet(name, "Наш"_a);
     EXPECT_EQ(Row(back.get(), 0), "1,5|15.03.2024|текст");
-    EXPECT_EQ(Python(tmp, dump, {name}), "['Лист', 'Другой', 'Наш'] [1.5, datetime.datetime(2024, 3, 15, 0, 0), 'текст']\n");
+    EXPECT_EQ(Python(tmp, dump, {name}), ours + c.other + "\nmiscounted []\n");
   }
 }
 }  // namespace

@@ -27,6 +27,12 @@ inline const char* const kOtherWriters[] = {
     "Gnumeric.xls",
     "Gnumeric1904.xlsx",
     "Gnumeric1904.xls",
+    "xls-ministream-root-size-not-64.xls",
+    "xls-label-empty-text-no-option-byte.xls",
+    "xls-1904-day-zero.xls",
+    "xlsx-empty-styles-part.xlsx",
+    "xlsx-cell-styles-past-list.xlsx",
+    "xlsx-shared-strings-part-name-case.xlsx",
 };
 
 inline bool IsXlsName(const std::string& File) { return File.size() > 4 && File.compare(File.size() - 4, 4, ".xls") == 0; }
