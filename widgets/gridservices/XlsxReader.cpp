@@ -308,7 +308,8 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
     TSheetValue value;
     if (type == "s") {
       long long i = -1;
-      if (!hasV) return;
+      // A cell whose index is empty ("<v/>") is an empty one to other readers.
+      if (!hasV || v.find_first_not_of(" \t\r\n") == std::string::npos) return;
       if (!ParseInt(v, i) || i < 0 || i > 0xFFFFFFFFll) FZip.Fail("a cell names a shared string that does not exist");
       const auto index = static_cast<std::uint32_t>(i);
       if (!Resolve) {

@@ -182,11 +182,28 @@ inline std::string WriteXlsx(const AnsiString& file, const std::string& sheet, c
   return ReadOs(file);
 }
 
-// A text as the dumps show it: as it is below 40 characters, else its length and its letters.
+// A text as the dumps show it: as it is below 40 characters, else its length and its letters
+// (characters counted as Python counts them, one past U+FFFF too).
 inline std::string Shown(const std::u16string& Text) {
-  if (Text.size() < 40) return WideToUtf8(Text);
-  const std::set<char16_t> letters(Text.begin(), Text.end());
-  return std::to_string(Text.size()) + " x " + WideToUtf8(std::u16string(letters.begin(), letters.end()));
+  std::set<char32_t> letters;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i, ++count) {
+    char32_t c = Text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00);
+    letters.insert(c);
+  }
+  if (count < 40) return WideToUtf8(Text);
+  std::u16string sorted;
+  for (char32_t c : letters) {
+    if (c < 0x10000) {
+      sorted += static_cast<char16_t>(c);
+    } else {
+      sorted += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      sorted += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return std::to_string(count) + " x " + WideToUtf8(sorted);
 }
 
 inline std::string NumberShown(double v) {

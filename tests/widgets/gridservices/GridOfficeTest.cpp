@@ -1822,6 +1822,52 @@ TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
     EXPECT_EQ(Python(tmp, dump, {name}), ours + c.other + "\nmiscounted []\n");
   }
 }
+// An openpyxl workbook whose parts the package stores in other letter cases than its relationships
+// and content types name them (the sheets, the styles, the workbook's relationships): a sheet put in
+// place of the first and one added read back in our reader and in openpyxl (given the package with
+// those names as its relationships name them: it compares them exactly), and the package stores
+// each part once, under the name it had.
+TEST_F(OfficeFiles, SheetPutIntoAPackageOfPartNamesInOtherLetterCases) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "book.xlsx"_a;
+  Python(tmp,
+         "import openpyxl, sys, zipfile\n"
+         "wb = openpyxl.Workbook(); wb.active.title = 'Первый'; wb.active['A1'] = 'старый'\n"
+         "wb.create_sheet('Второй')['A1'] = 42\n"
+         "wb.save(sys.argv[1])\n"
+         "src = zipfile.ZipFile(sys.argv[1]); parts = [(n, src.read(n)) for n in src.namelist()]; src.close()\n"
+         "renamed = {'xl/worksheets/sheet1.xml': 'xl/Worksheets/SHEET1.xml', 'xl/styles.xml': 'XL/Styles.XML',\n"
+         "           'xl/_rels/workbook.xml.rels': 'xl/_RELS/Workbook.xml.rels'}\n"
+         "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+         "for n, b in parts: out.writestr(renamed.get(n, n), b)\n"
+         "out.close()\n",
+         {name});
+  auto g = NewGrid(2, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "новый"_a);
+  g->SetCellEx(1, 0, "15.03.2024");
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Первый"_a); }), "no error");
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Третий"_a); }), "no error");
+  for (const char* sheet : {"Первый", "Третий"}) {
+    auto back = NewGrid(1, 1);
+    back->LoadFromXLSSheet(name, Utf8ToAnsi(sheet));
+    EXPECT_EQ(Row(back.get(), 0), "новый|15.03.2024");
+  }
+  EXPECT_EQ(Python(tmp,
+                   "import io, openpyxl, sys, zipfile\n"
+                   "canonical = ('xl/worksheets/sheet1.xml', 'xl/styles.xml', 'xl/_rels/workbook.xml.rels')\n"
+                   "src = zipfile.ZipFile(sys.argv[1]); names = src.namelist(); same = io.BytesIO()\n"
+                   "with zipfile.ZipFile(same, 'w') as out:\n"
+                   "    for n in names: out.writestr(next((c for c in canonical if c == n.lower()), n), src.read(n))\n"
+                   "wb = openpyxl.load_workbook(same)\n"
+                   "print([(ws.title, [c.value for c in ws[1]]) for ws in wb])\n"
+                   "print(sorted(n for n in names if n.lower() in canonical))\n",
+                   {name}),
+            "[('Первый', ['новый', datetime.datetime(2024, 3, 15, 0, 0)]), ('Второй', [42]), "
+            "('Третий', ['новый', datetime.datetime(2024, 3, 15, 0, 0)])]\n"
+            "['XL/Styles.XML', 'xl/Worksheets/SHEET1.xml', 'xl/_RELS/Workbook.xml.rels']\n");
+}
 }  // namespace
 
 // Workbooks of ours in the Excel 97-2003 format, read by xlrd (a reader nobody here wrote) and by our

@@ -1,10 +1,13 @@
-// Sheets put into workbooks of other writers (OtherWriters.h) read back by LibreOffice, which takes
-// seconds to start: labelled slow. Its view of a workbook: each sheet as the CSV it exports (dates
-// in its en-US form), a line a sheet.
+// Workbooks of other writers (OtherWriters.h) read as LibreOffice reads them, and sheets put into
+// them read back by LibreOffice, which takes seconds to start: labelled slow. Its view of a put: each
+// sheet as the CSV it exports (dates in its en-US form), a line a sheet.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/TempFolder.h"
@@ -75,6 +78,58 @@ TEST_F(WorkbooksOfOtherWritersSlow, SheetsPutReadBackByLibreOffice) {
     replaced[lasts[i]] = kOurs;
     EXPECT_EQ(shown["added" + n], added);
     EXPECT_EQ(shown["replaced" + n], replaced);
+  }
+}
+
+// Every workbook of the table read by LibreOffice: it saves each as .xlsx (one run), which openpyxl
+// dumps as it dumps the others, and our reader reads the workbook as it was cell for cell the same:
+// booleans aside (LibreOffice writes them as the numbers 1 and 0), numbers to 14 digits (it writes
+// 15). Two sheets are LibreOffice's own: it works out anew the pivot table on the second sheet of
+// 64450 (cells the file does not hold, which xlrd, openpyxl and ours leave out), and it takes the
+// option byte of the made workbook's one-byte CONTINUE for a letter (xlrd and ours read 9,999).
+TEST_F(WorkbooksOfOtherWritersSlow, ReadAsLibreOfficeReadsThem) {
+  TempFolder tmp;
+  const std::map<std::string, std::string> theirOwn = {{"xlsx-put-local-central-utf8-flag-64450.xlsx", "Hoja 2"},
+                                                       {"xls-formula-text-continue-1byte-piece.xls", "Лист1"}};
+  std::vector<AnsiString> files;
+  for (std::size_t i = 0; i < std::size(kOtherWriters); ++i) {
+    const std::string file = kOtherWriters[i];
+    files.push_back(tmp / Utf8ToAnsi("w" + std::to_string(i) + file.substr(file.rfind('.'))));
+    WriteOs(files.back(), Golden(kOtherWriters[i]));
+  }
+  Python(tmp,
+         "import os, subprocess, sys, tempfile\n"
+         "subprocess.run(['soffice', '--headless', '-env:UserInstallation=file://' + tempfile.mkdtemp(), '--convert-to', 'xlsx',\n"
+         "                '--outdir', sys.argv[1]] + sys.argv[2:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n",
+         [&] {
+           std::vector<AnsiString> args{tmp / "lo"};
+           args.insert(args.end(), files.begin(), files.end());
+           return args;
+         }());
+  // Booleans as numbers, numbers to 14 digits; a sheet left out.
+  auto normal = [](const std::string& Dump, const std::string& Skip) {
+    std::string out;
+    for (std::size_t at = 0, end; (end = Dump.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = Dump.substr(at, end - at);
+      if (line.rfind("unzip ", 0) == 0 || (!Skip.empty() && line.rfind(Skip + "!", 0) == 0)) continue;
+      const std::size_t kind = line.rfind(' ') + 1;
+      if (line.compare(kind, 2, "b:") == 0 || line.compare(kind, 2, "n:") == 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "n:%.14g", std::strtod(line.c_str() + kind + 2, nullptr));
+        line = line.substr(0, kind) + buf;
+      }
+      out += line + "\n";
+    }
+    return out;
+  };
+  for (std::size_t i = 0; i < std::size(kOtherWriters); ++i) {
+    SCOPED_TRACE(kOtherWriters[i]);
+    const auto own = theirOwn.find(kOtherWriters[i]);
+    const std::string skip = own == theirOwn.end() ? std::string() : own->second;
+    const std::string theirs = Python(tmp, kTheirCells, {tmp / Utf8ToAnsi("lo/w" + std::to_string(i) + ".xlsx")});
+    std::string ours;
+    EXPECT_EQ(Message([&] { ours = OurCells(files[i]); }), "no error");
+    EXPECT_TRUE(BytesEqual(normal(ours, skip), normal(theirs, skip)));
   }
 }
 

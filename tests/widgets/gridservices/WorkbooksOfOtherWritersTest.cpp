@@ -30,121 +30,6 @@ namespace {
 
 using namespace gridtest;
 
-// Every cell of every sheet, a line each, "sheet!A1 kind:value" in row order: t text (empty ones left
-// out, as the grid shows them; CR and LF as \r and \n), n number, d date ("yyyy-mm-dd hh:mm:ss", a time of no day without its
-// date), b boolean, e error; a long text as its length and letters. A package ends in whether it
-// passes unzip's test and Python's CRC check of every entry ("unzip 0 zipfile None"). Part names
-// are found in any letter case, as the package format has it (Python's zip module compares them
-// exactly). A serial below 1 of a workbook counting from 1904 is its first day where the format
-// shows a day (xlrd gives every one so, openpyxl none).
-const std::string kTheirCells =
-    "import datetime, os, re, sys, warnings, zipfile\n"
-    "warnings.simplefilter('ignore')\n"
-    "exact = zipfile.ZipFile.getinfo\n"
-    "def getinfo(self, name):\n"
-    "    try: return exact(self, name)\n"
-    "    except KeyError:\n"
-    "        for i in self.infolist():\n"
-    "            if i.filename.lower() == name.lower(): return i\n"
-    "        raise\n"
-    "zipfile.ZipFile.getinfo = getinfo\n"
-    "def shows_day(code):\n"
-    "    code = re.sub(r'\"[^\"]*\"|\\\\.|_.|\\*.|\\[[^]]*\\]|(?i:am/pm|a/p)', '', code.split(';')[0]).lower()\n"
-    "    code = re.sub(r'(h[^a-z]*)m+|m+([^a-z]*s)', r'\\1\\2', code)\n"
-    "    return re.search('[dmy]', code) is not None\n"
-    "def shown(t):\n"
-    "    t = t if len(t) < 40 else '%d x %s' % (len(t), ''.join(sorted(set(t))))\n"
-    "    return t.replace('\\r', '\\\\r').replace('\\n', '\\\\n')\n"
-    "def col(c):\n"
-    "    s = ''\n"
-    "    while True:\n"
-    "        s, c = chr(65 + c % 26) + s, c // 26 - 1\n"
-    "        if c < 0: return s\n"
-    "def date(v):\n"
-    "    if isinstance(v, datetime.time): return 'd:' + v.strftime('%H:%M:%S')\n"
-    "    return 'd:' + v.strftime('%Y-%m-%d %H:%M:%S')\n"
-    "def line(sheet, r, c, v):\n"
-    "    if v is not None: print('%s!%s%d %s' % (sheet, col(c), r + 1, v))\n"
-    "f = sys.argv[1]\n"
-    "if f.endswith('.xls'):\n"
-    "    import xlrd\n"
-    "    b = xlrd.open_workbook(f, logfile=open(os.devnull, 'w'), formatting_info=True)\n"
-    "    for s in b.sheets():\n"
-    "        for r in range(s.nrows):\n"
-    "            for c in range(s.ncols):\n"
-    "                x = s.cell(r, c)\n"
-    "                if x.ctype == xlrd.XL_CELL_TEXT: v = 't:' + shown(x.value) if x.value else None\n"
-    "                elif x.ctype == xlrd.XL_CELL_NUMBER: v = 'n:%.15g' % x.value\n"
-    "                elif x.ctype == xlrd.XL_CELL_DATE:\n"
-    "                    d = xlrd.xldate_as_datetime(x.value, b.datemode)\n"
-    "                    code = b.format_map[b.xf_list[x.xf_index].format_key].format_str\n"
-    "                    v = date(d.time() if x.value < 1 and not (b.datemode and shows_day(code)) else d)\n"
-    "                elif x.ctype == xlrd.XL_CELL_BOOLEAN: v = 'b:%d' % x.value\n"
-    "                elif x.ctype == xlrd.XL_CELL_ERROR: v = 'e'\n"
-    "                else: v = None\n"
-    "                line(s.name, r, c, v)\n"
-    "else:\n"
-    "    import openpyxl\n"
-    "    book = openpyxl.load_workbook(f, read_only=True, data_only=True)\n"
-    "    for s in book:\n"
-    "        s.reset_dimensions()  # the cells, not the box a sheet says it has\n"
-    "        for r, row in enumerate(s.iter_rows()):\n"
-    "            for x in row:\n"
-    "                if x.value is None or not hasattr(x, 'column'): continue\n"
-    "                v = x.value\n"
-    "                if x.data_type == 'e': v = 'e'\n"
-    "                elif isinstance(v, bool): v = 'b:%d' % v\n"
-    "                elif isinstance(v, datetime.time) and book.epoch.year == 1904 and shows_day(x.number_format):\n"
-    "                    v = date(datetime.datetime.combine(book.epoch.date(), v))\n"
-    "                elif isinstance(v, (datetime.datetime, datetime.date, datetime.time)): v = date(v)\n"
-    "                elif isinstance(v, (int, float)): v = 'n:%.15g' % v\n"
-    "                else: v = 't:' + shown(v) if v else None\n"
-    "                line(s.title, x.row - 1, x.column - 1, v)\n"
-    "    import subprocess, zipfile\n"
-    "    t = subprocess.run(['unzip', '-t', '-q', f], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
-    "    print('unzip', t.returncode, 'zipfile', zipfile.ZipFile(f).testzip())\n";
-
-std::string DateShown(double Value) {
-  Word y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(Value, y, mo, d, h, mi, s, ms);
-  char buf[40];
-  if (std::floor(Value) == 0)
-    std::snprintf(buf, sizeof buf, "d:%02u:%02u:%02u", h, mi, s);
-  else
-    std::snprintf(buf, sizeof buf, "d:%04u-%02u-%02u %02u:%02u:%02u", y, mo, d, h, mi, s);
-  return buf;
-}
-
-// The same as our reader reads the workbook.
-std::string OurCells(const AnsiString& File) {
-  using office::TCellKind;
-  std::string out;
-  auto reader = office::OpenSpreadsheet(File);
-  const std::vector<AnsiString> names = reader->SheetNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::map<std::pair<int, int>, std::string> cells;
-    reader->ReadSheet(static_cast<int>(i)).ForEach([&](int r, int c, const office::TSheetValue& v) {
-      std::string shown;
-      switch (v.Kind) {
-        case TCellKind::Empty: return;
-        case TCellKind::Text:
-          if (v.Text.empty()) return;
-          shown = "t:" + Shown(office::CellTextToUtf16(v.Text));
-          for (std::size_t at = 0; (at = shown.find_first_of("\r\n", at)) != std::string::npos; at += 2)
-            shown.replace(at, 1, shown[at] == '\r' ? "\\r" : "\\n");
-          break;
-        case TCellKind::Number: shown = "n:" + NumberShown(v.Number); break;
-        case TCellKind::Date: shown = DateShown(v.Number); break;
-        case TCellKind::Boolean: shown = v.Number != 0 ? "b:1" : "b:0"; break;
-        case TCellKind::Error: shown = "e"; break;
-      }
-      cells[{r, c}] = office::CellTextToUtf8(names[i]) + "!" + AnsiToUtf8(office::ColumnLetters(c)) + std::to_string(r) + " " + shown;
-    });
-    for (const auto& [at, cell] : cells) out += cell + "\n";
-  }
-  return out;
-}
-
 // The lines of a dump but those of one sheet.
 std::string WithoutSheet(const std::string& Dump, const std::string& Sheet) {
   std::string out;
@@ -160,7 +45,7 @@ std::string LastSheet(const AnsiString& File) { return office::CellTextToUtf8(of
 // has no part in.
 std::string OurCells(const AnsiString& File, const std::string& Theirs) {
   std::string ours;
-  EXPECT_EQ(Message([&] { ours = OurCells(File); }), "no error");
+  EXPECT_EQ(Message([&] { ours = gridtest::OurCells(File); }), "no error");
   const std::size_t checks = Theirs.rfind("unzip ");
   return checks == std::string::npos ? ours : ours + Theirs.substr(checks);
 }
@@ -237,7 +122,7 @@ TEST(WorkbooksOfOtherWritersHold, WhatTheReadersOfTheIssueSaw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::string ours;
-    EXPECT_EQ(Message([&] { ours = OurCells(GoldenCopy(tmp, c.file)); }), "no error");
+    EXPECT_EQ(Message([&] { ours = gridtest::OurCells(GoldenCopy(tmp, c.file)); }), "no error");
     EXPECT_NE(ours.find(c.line), std::string::npos);
   }
 }
