@@ -332,6 +332,12 @@ double SerialToDateTime(double Serial, bool Date1904, TDateShown Shown) {
   return Serial >= 1 && Serial < 61 ? Serial + 1 : Serial;
 }
 
+TSheetValue SerialValue(double Serial, bool Date1904, TDateShown Shown) {
+  if (Shown == TDateShown::None) return TSheetValue::OfNumber(Serial);
+  const double date = SerialToDateTime(Serial, Date1904, Shown);
+  return date >= MinDateTime && date <= MaxDateTime ? TSheetValue::OfDate(date) : TSheetValue::OfNumber(Serial);
+}
+
 double DateTimeToSerial(double Value, bool Date1904) {
   if (Date1904) return Value >= 0 && Value < 1 ? Value : Value - k1904Offset;
   return Value >= 1 && Value < 61 ? Value - 1 : Value;

@@ -360,6 +360,9 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
 // whether the system has a serial for a date that reads back as that date (the 1904 system none
 // before its first day); a date it has none for is written as its text.
 double SerialToDateTime(double Serial, bool Date1904, TDateShown Shown = TDateShown::Day);
+// A number of a cell whose format shows what Shown says: a date where it shows one and the date is
+// one a TDateTime holds (years 100 to 9999), else the number (as LibreOffice shows one past them).
+TSheetValue SerialValue(double Serial, bool Date1904, TDateShown Shown);
 double DateTimeToSerial(double Value, bool Date1904 = false);
 bool DateFitsSerial(double Value, bool Date1904);
 // An ISO 8601 date, date and time or time ("2026-03-15", "2026-03-15T08:30:00.250Z",

@@ -244,8 +244,7 @@ class TXlsReader : public TXlsWorkbook {
   // cells come as empty texts); with it, they come with the texts kept there.
   void Walk(std::size_t Offset, TUsedStrings& Strings, bool Resolve, const TSheet::TVisitor& Visit);
   TSheetValue Number(double v, unsigned Xf) const {
-    const TDateShown shown = XfShows(Xf);
-    return shown != TDateShown::None ? TSheetValue::OfDate(SerialToDateTime(v, FDate1904, shown)) : TSheetValue::OfNumber(v);
+    return SerialValue(v, FDate1904, XfShows(Xf));
   }
 
   TCompoundFile FFile;

@@ -612,9 +612,12 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
     while (ids.count("rId" + std::to_string(k))) ++k;
     return *ids.insert("rId" + std::to_string(k)).first;
   };
+  // A part named anew replaces what the content types said of that name (a stale entry of a part
+  // not there, which some writers leave).
   auto nameType = [&](const std::string& Part, const char* Type) {
     overrides.push_back("Override PartName=\"/" + Part + "\" ContentType=\"" + Type + "\"/>");
     typesNamed.insert(Part);
+    typesDropped.insert(Part);
   };
   if (adding) {
     int n = 1;
@@ -648,7 +651,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
     const std::string id = calcChain->Id;
     relsEdits.Drop = [id](const TXmlStream& X) { return X.Depth() == 1 && X.Name() == "Relationship" && X.Attr("Id") == id; };
   }
-  typesDropped = removed;
+  typesDropped.insert(removed.begin(), removed.end());
   // The sheet's own print and filter ranges go with it (the whole list, where they were all it held).
   if (!adding && namesDropped > 0) {
     const bool all = namesDropped == names;
@@ -717,7 +720,6 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
       relationships.push_back("Relationship Id=\"" + freshId() + "\" Type=\"" + kStylesType + "\" Target=\"" +
                               stylesPart.substr(folder.size()) + "\"/>");
     }
-    typesDropped.insert(stylesPart);
     nameType(stylesPart, kStylesContent);
   }
   // Elements put at the end of a part's root, in its namespace.

@@ -216,21 +216,23 @@ void TXlsxReader::ReadStyles(TXml& x) {
   constexpr std::size_t kMaxFormats = 65536, kMaxStyles = std::size_t(1) << 20;
   std::map<long long, TDateShown> dated;
   std::vector<long long> xfs;
-  bool inCellXfs = false;
+  // The stylesheet's own lists: formats of the differential styles (dxf, of conditional formats)
+  // number none of the cells' formats.
+  std::string list;
   for (typename TXml::TNode n; (n = x.Next()) != TXml::Done;) {
     if (n == TXml::Start) {
       long long id = 0;
-      if (x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
+      if (x.Depth() == 1) list = x.Name();
+      if (x.Depth() != 2) continue;
+      if (list == "numFmts" && x.Name() == "numFmt" && ParseInt(x.Attr("numFmtId"), id)) {
         dated[id] = DatedFormat(id, x.Attr("formatCode"));
         if (dated.size() > kMaxFormats) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxFormats)) + " number formats");
-      } else if (x.Name() == "cellXfs") {
-        inCellXfs = true;
-      } else if (x.Name() == "xf" && inCellXfs) {
+      } else if (list == "cellXfs" && x.Name() == "xf") {
         xfs.push_back(ParseInt(x.Attr("numFmtId"), id) ? id : 0);
         if (xfs.size() > kMaxStyles) FZip.Fail("the styles hold more than " + IntToStr(static_cast<int>(kMaxStyles)) + " cell styles");
       }
-    } else if (n == TXml::End && x.Name() == "cellXfs") {
-      inCellXfs = false;
+    } else if (n == TXml::End && x.Depth() == 1) {
+      list.clear();
     }
   }
   for (long long id : xfs) {
@@ -345,7 +347,7 @@ void TXlsxReader::Walk(TXml& x, TUsedStrings& Strings, bool Resolve, const TShee
       const TDateShown shown = style >= 0 && style < static_cast<long long>(FDateStyle.size())
                                    ? FDateStyle[static_cast<std::size_t>(style)]
                                    : TDateShown::None;
-      value = shown != TDateShown::None ? TSheetValue::OfDate(SerialToDateTime(d, FDate1904, shown)) : TSheetValue::OfNumber(d);
+      value = SerialValue(d, FDate1904, shown);
     }
     Visit(row, col, value);
   };

@@ -903,10 +903,13 @@ TEST_F(OfficeFiles, RichAndInlineStringsAndDateFormats) {
     worksheet_write_number(ws, 1, 0, 45356, date);
     worksheet_write_number(ws, 1, 1, 0.5, time);
     worksheet_write_number(ws, 2, 2, 3, nullptr);
+    // In a date format, but past the dates there are: shown as the numbers they are.
+    worksheet_write_number(ws, 2, 0, 1e12, date);
+    worksheet_write_number(ws, 2, 1, -1e9, date);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     auto g = NewGrid(1, 1);
     g->LoadFromXLS(name);
-    EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"обычный|жирный|", "05.03.2024|12:00:00|", "||3"}));
+    EXPECT_EQ(Rows(g.get()), (std::vector<std::string>{"обычный|жирный|", "05.03.2024|12:00:00|", "1000000000000|-1000000000|3"}));
   }
 }
 

@@ -46,6 +46,8 @@ inline const char* const kOtherWriters[] = {
     "xlsx-no-styles-part-inline-cdata.xlsx",
     "xlsx-styles-part-root-only.xlsx",
     "xlsx-styles-utf16-windows-phone.xlsx",
+    "xlsx-conditional-format-number-format-14.xlsx",
+    "xlsx-content-types-of-parts-not-there.xlsx",
 };
 
 inline bool IsXlsName(const std::string& File) { return File.size() > 4 && File.compare(File.size() - 4, 4, ".xls") == 0; }
@@ -66,7 +68,8 @@ inline std::unique_ptr<TAdvStringGrid> OtherWritersGrid() {
 // Every cell of every sheet, a line each, "sheet!A1 kind:value" in row order: t text (empty ones left
 // out, as the grid shows them; CR and LF as \r and \n), n number, d date ("yyyy-mm-dd hh:mm:ss", a time of no day without its
 // date), b boolean, e error; a long text as its length and letters. A package ends in whether it
-// passes unzip's test and Python's CRC check of every entry ("unzip 0 zipfile None"). Part names
+// passes unzip's test and Python's CRC check of every entry, and how many parts its content types
+// name more than once ("unzip 0 zipfile None types twice 0"). Part names
 // are found in any letter case, as the package format has it (Python's zip module compares them
 // exactly). A serial below 1 of a workbook counting from 1904 is its first day where the format
 // shows a day (xlrd gives every one so, openpyxl none).
@@ -135,7 +138,10 @@ inline const std::string kTheirCells =
     "                line(s.title, x.row - 1, x.column - 1, v)\n"
     "    import subprocess, zipfile\n"
     "    t = subprocess.run(['unzip', '-t', '-q', f], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
-    "    print('unzip', t.returncode, 'zipfile', zipfile.ZipFile(f).testzip())\n";
+    "    import xml.etree.ElementTree as ET\n"
+    "    types = ET.fromstring(zipfile.ZipFile(f).read('[Content_Types].xml'))\n"
+    "    named = [o.get('PartName', '').lower() for o in types if o.tag.endswith('Override')]\n"
+    "    print('unzip', t.returncode, 'zipfile', zipfile.ZipFile(f).testzip(), 'types twice', len(named) - len(set(named)))\n";
 
 inline std::string DateShown(double Value) {
   Word y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;

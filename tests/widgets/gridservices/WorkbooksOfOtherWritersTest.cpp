@@ -9,7 +9,8 @@
 // them the workbooks LibreOffice and gnumeric saved (golden/ForeignWorkbooks.sh).
 // Each reads cell for cell as xlrd or openpyxl reads it; a sheet put into each (added, and in place
 // of its last sheet) reads back so by them, every other sheet as it was and our dates right; and
-// every package a put writes passes unzip's test and Python's CRC check.
+// every package a put writes passes unzip's test and Python's CRC check, its content types naming
+// each part once.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -50,7 +51,7 @@ std::string OurCells(const AnsiString& File, const std::string& Theirs) {
   return checks == std::string::npos ? ours : ours + Theirs.substr(checks);
 }
 
-const std::string kZipChecked = "unzip 0 zipfile None\n";
+const std::string kZipChecked = "unzip 0 zipfile None types twice 0\n";
 
 // Our sheet as the dumps show it, under a name.
 std::string OurSheet(const std::string& Name) {
