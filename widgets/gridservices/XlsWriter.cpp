@@ -48,6 +48,7 @@ constexpr std::size_t kMaxRecord = 8224;  // bytes of data in one record
 constexpr int kBiffRows = 65536, kBiffCols = 256;
 constexpr std::size_t kMaxChars = 32767;  // characters of one cell
 constexpr unsigned kDefaultXf = 15;
+constexpr unsigned kExcelXfs = 4050;  // the cell formats Excel 97-2003 holds
 constexpr unsigned kSelected = 0x0600;  // WINDOW2: the sheet is selected and shown
 
 class TBytes {
@@ -532,12 +533,13 @@ TWorkbook ExistingWorkbook(const AnsiString& FileName, std::u16string_view Name,
   // The cell formats ours need: the workbook's own where it has the same, else added; our number
   // formats take ids no format has and no cell format names (which would show as ours), before its
   // first XF; our XFs come after its last one, so that its cells keep theirs, and after the last one
-  // a number of a sheet kept names past the list (those between show General, as they did).
+  // a number of a sheet kept names past the list (those between show General, as they did) while
+  // that stays within the 4,050 cell formats Excel holds; past it the read-back decides.
   std::vector<TRawRecord> addFormats, addXfs;
   auto xfOf = [&](const std::string& data) {
     for (std::size_t i = 0; i < xfs.size(); ++i)
       if (wb.Globals[xfs[i]].Data == data) return static_cast<unsigned>(i);
-    if (addXfs.empty() && !wb.ForeignXfs.empty() && *wb.ForeignXfs.rbegin() + 8 < 0xFFFF)
+    if (addXfs.empty() && !wb.ForeignXfs.empty() && *wb.ForeignXfs.rbegin() < kExcelXfs)
       while (xfs.size() + addXfs.size() <= *wb.ForeignXfs.rbegin()) addXfs.push_back({kXf, Xf(0, false, false)});
     addXfs.push_back({kXf, data});
     return static_cast<unsigned>(xfs.size() + addXfs.size() - 1);

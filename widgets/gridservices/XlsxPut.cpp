@@ -197,8 +197,9 @@ std::string PlainXf(const std::string& Prefix) {
   return "<" + Prefix + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
 }
 
-// Beyond this many cell styles of padding, ours go right after the list (the read-back decides).
-constexpr long long kMaxPadding = 65536;
+// Beyond this many cell styles of padding (far more than cells of genuine workbooks name past
+// their lists), ours go right after the list and the read-back decides.
+constexpr long long kMaxPadding = 4096;
 
 // Cell styles of ours in a workbook's styles part, one for each number format code asked ("General"
 // is the built-in format 0): a cell style of ours the part has for it, else one added (with the
@@ -783,6 +784,7 @@ void PutXlsxSheet(const AnsiString& FileName, const AnsiString& SheetName, int S
         same = listed == typesNamed.size();
       }
     } catch (const Exception&) {
+      same = false;  // what does not read back is not as it was
     }
     if (!same) WriteFailure(FileName, "the workbook is damaged (its sheets would not read back as they are)");
   });

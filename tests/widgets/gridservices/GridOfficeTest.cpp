@@ -1825,6 +1825,37 @@ TEST_F(OfficeFiles, SheetPutIntoAnXlsxRefusedOrReadBackWhereItsStylesAreOdd) {
     EXPECT_EQ(Python(tmp, dump, {name}), ours + c.other + "\nmiscounted []\n");
   }
 }
+// A put whose read-back fails partway is refused and the file left as it was: here a number of the
+// other sheet names cell style 4000 of a list of one, ours go after it, and the styles part so grown
+// passes the bound of a part (lowered to 64 KB for the test) where the read-back reads it.
+TEST_F(OfficeFiles, SheetPutRefusedWhereItsReadBackFailsPartway) {
+  TempFolder tmp;
+  const AnsiString name = tmp / "book.xlsx"_a;
+  Python(tmp,
+         "import openpyxl, sys, zipfile\n"
+         "wb = openpyxl.Workbook(); wb.active.title = 'Лист'; wb.create_sheet('Другой')['A1'] = 'x'\n"
+         "wb.save(sys.argv[1])\n"
+         "src = zipfile.ZipFile(sys.argv[1]); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
+         "parts['xl/worksheets/sheet2.xml'] = parts['xl/worksheets/sheet2.xml'].replace(b'</row>', b'<c r=\"B1\" s=\"4000\"><v>7</v></c></row>')\n"
+         "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+         "for n, b in parts.items(): out.writestr(n, b)\n"
+         "out.close()\n",
+         {name});
+  const std::string before = ReadOs(name);
+  auto g = NewGrid(1, 1);
+  g->SetFixedColsEx(0);
+  g->SetFixedRowsEx(0);
+  g->SetCellEx(0, 0, "15.03.2024");
+  const std::int64_t bound = office::Limits().MaxPartBytes;
+  office::Limits().MaxPartBytes = 64 << 10;
+  const std::string m = Message([&] { g->SaveToXLSSheet(name, "Наш"_a); });
+  office::Limits().MaxPartBytes = bound;
+  EXPECT_EQ(m, "Cannot Create file " + AnsiToUtf8(name) + ": the workbook is damaged (its sheets would not read back as they are)");
+  EXPECT_TRUE(ReadOs(name) == before);
+  // Under the usual bound the same put goes through.
+  EXPECT_EQ(Message([&] { g->SaveToXLSSheet(name, "Наш"_a); }), "no error");
+}
+
 // An openpyxl workbook whose parts the package stores in other letter cases than its relationships
 // and content types name them (the sheets, the styles, the workbook's relationships): a sheet put in
 // place of the first and one added read back in our reader and in openpyxl (given the package with

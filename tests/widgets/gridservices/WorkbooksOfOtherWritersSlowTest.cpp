@@ -3,9 +3,12 @@
 // sheet as the CSV it exports (dates in its en-US form), a line a sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "tests/widgets/gridservices/GridFileHelpers.h"
 #include "tests/widgets/gridservices/OtherWriters.h"
 #include "widgets/gridservices/OfficeFiles.h"
+#include "widgets/gridservices/OfficeZip.h"
 
 namespace {
 
@@ -81,16 +85,26 @@ TEST_F(WorkbooksOfOtherWritersSlow, SheetsPutReadBackByLibreOffice) {
   }
 }
 
+// The sheets of a package that hold a pivot table (LibreOffice works them out anew from their
+// caches, where the other readers take the cells the file holds).
+std::set<std::string> PivotSheets(const AnsiString& File) {
+  std::set<std::string> out;
+  if (IsXlsName(AnsiToUtf8(File))) return out;
+  auto book = office::OpenXlsxWorkbook(std::make_unique<office::TZipReader>(File));
+  for (std::size_t i = 0; i < book->SheetParts().size(); ++i)
+    office::VisitRelationships(book->Zip(), book->SheetParts()[i], [&](const office::TRelationship& R) {
+      if (R.Is("pivotTable")) out.insert(office::CellTextToUtf8(book->SheetNames()[i]));
+    });
+  return out;
+}
+
 // Every workbook of the table read by LibreOffice: it saves each as .xlsx (one run), which openpyxl
 // dumps as it dumps the others, and our reader reads the workbook as it was cell for cell the same:
 // booleans aside (LibreOffice writes them as the numbers 1 and 0), numbers to 14 digits (it writes
-// 15). Two sheets are LibreOffice's own: it works out anew the pivot table on the second sheet of
-// 64450 (cells the file does not hold, which xlrd, openpyxl and ours leave out), and it takes the
-// option byte of the made workbook's one-byte CONTINUE for a letter (xlrd and ours read 9,999).
+// 15), and the sheets of pivot tables, which it works out anew. The made workbook whose one-byte
+// CONTINUE LibreOffice takes for a letter of the text (xlrd and ours read 9,999) is left out.
 TEST_F(WorkbooksOfOtherWritersSlow, ReadAsLibreOfficeReadsThem) {
   TempFolder tmp;
-  const std::map<std::string, std::string> theirOwn = {{"xlsx-put-local-central-utf8-flag-64450.xlsx", "Hoja 2"},
-                                                       {"xls-formula-text-continue-1byte-piece.xls", "Лист1"}};
   std::vector<AnsiString> files;
   for (std::size_t i = 0; i < std::size(kOtherWriters); ++i) {
     const std::string file = kOtherWriters[i];
@@ -106,12 +120,12 @@ TEST_F(WorkbooksOfOtherWritersSlow, ReadAsLibreOfficeReadsThem) {
            args.insert(args.end(), files.begin(), files.end());
            return args;
          }());
-  // Booleans as numbers, numbers to 14 digits; a sheet left out.
-  auto normal = [](const std::string& Dump, const std::string& Skip) {
+  // Booleans as numbers, numbers to 14 digits; the sheets left out.
+  auto normal = [](const std::string& Dump, const std::set<std::string>& Skip) {
     std::string out;
     for (std::size_t at = 0, end; (end = Dump.find('\n', at)) != std::string::npos; at = end + 1) {
       std::string line = Dump.substr(at, end - at);
-      if (line.rfind("unzip ", 0) == 0 || (!Skip.empty() && line.rfind(Skip + "!", 0) == 0)) continue;
+      if (line.rfind("unzip ", 0) == 0 || Skip.count(line.substr(0, line.rfind('!')))) continue;
       const std::size_t kind = line.rfind(' ') + 1;
       if (line.compare(kind, 2, "b:") == 0 || line.compare(kind, 2, "n:") == 0) {
         char buf[64];
@@ -122,15 +136,19 @@ TEST_F(WorkbooksOfOtherWritersSlow, ReadAsLibreOfficeReadsThem) {
     }
     return out;
   };
+  std::size_t compared = 0;
   for (std::size_t i = 0; i < std::size(kOtherWriters); ++i) {
+    if (std::string(kOtherWriters[i]) == "xls-formula-text-continue-1byte-piece.xls") continue;
     SCOPED_TRACE(kOtherWriters[i]);
-    const auto own = theirOwn.find(kOtherWriters[i]);
-    const std::string skip = own == theirOwn.end() ? std::string() : own->second;
+    const std::set<std::string> pivots = PivotSheets(files[i]);
     const std::string theirs = Python(tmp, kTheirCells, {tmp / Utf8ToAnsi("lo/w" + std::to_string(i) + ".xlsx")});
     std::string ours;
     EXPECT_EQ(Message([&] { ours = OurCells(files[i]); }), "no error");
-    EXPECT_TRUE(BytesEqual(normal(ours, skip), normal(theirs, skip)));
+    EXPECT_TRUE(BytesEqual(normal(ours, pivots), normal(theirs, pivots)));
+    compared += std::count(ours.begin(), ours.end(), '\n');
   }
+  // Some 300,000 cells in all.
+  EXPECT_GT(compared, 250000u);
 }
 
 }  // namespace
