@@ -430,7 +430,9 @@ TStylesPlan PlanStyles(TZipReader* Zip, const std::string& Part, const std::vect
     if (!atRoot.empty())
       edits.push_back(found.rootEmpty ? TByteEdit{found.rootEndsAt, 2, ">" + atRoot + "</" + found.rootQName + ">"}
                                       : TByteEdit{found.rootEndsAt, 0, atRoot});
-    std::stable_sort(edits.begin(), edits.end(), [](const TByteEdit& a, const TByteEdit& b) { return a.At < b.At; });
+    // In order of place, edits at one place in the order made (a few lists: an insertion sort).
+    for (std::size_t i = 1; i < edits.size(); ++i)
+      for (std::size_t j = i; j > 0 && edits[j].At < edits[j - 1].At; --j) std::swap(edits[j], edits[j - 1]);
     plan.End = found.rootEnd;
     return plan;
   }

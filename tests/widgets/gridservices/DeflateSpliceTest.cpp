@@ -162,8 +162,12 @@ TEST(DeflateSplice, PartsWrittenAgainAsEdited) {
         EXPECT_EQ(n, static_cast<zip_int64_t>(own.size()));
         EXPECT_TRUE(raw.compare(0, own.size(), own) == 0);
         EXPECT_EQ(deflated, maker != "stored");
-        if (!deflated) EXPECT_EQ(splice.KeptBytes(), 0);
-        if (deflated && c.Late && part == "large.xml") EXPECT_GT(splice.KeptBytes(), static_cast<std::int64_t>(raw.size() / 2));
+        if (!deflated) {
+          EXPECT_EQ(splice.KeptBytes(), 0);
+        }
+        if (deflated && c.Late && part == "large.xml") {
+          EXPECT_GT(splice.KeptBytes(), static_cast<std::int64_t>(raw.size() / 2));
+        }
 
         if (part != "small.xml" && (c.Late || part == "noise.bin")) continue;  // the package: a few cases of each maker
         const AnsiString out = tmp / AnsiString("made" + std::to_string(made.size()) + ".zip");

@@ -154,13 +154,14 @@ TEST(EncryptedWorkbooks, RefusedAsEncryptedAndLeftAsTheyWere) {
     EXPECT_EQ(put.rfind("Cannot Create file " + AnsiToUtf8(file) + ": ", 0), 0u) << put;
     EXPECT_NE(put.find(encrypted), std::string::npos) << put;
     EXPECT_TRUE(ReadOs(file) == before);
-    if (IsXlsName(f))
+    if (IsXlsName(f)) {
       EXPECT_EQ(Python(tmp,
                        "import sys, xlrd\n"
                        "try: xlrd.open_workbook(sys.argv[1])\n"
                        "except xlrd.XLRDError as e: print(e)\n",
                        {file}),
                 "Workbook is encrypted\n");
+    }
   }
 }
 
