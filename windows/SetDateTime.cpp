@@ -12,6 +12,8 @@ TSetDateTimeForm* SetDateTimeForm = nullptr;
 
 namespace {
 
+constexpr int kUnitFirstYear = 2000;  // the unit's year byte 0
+
 const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Марта",    "Апреля",  "Мая",    "Июня",
                                          "Июля",   "Августа", "Сентября", "Октября", "Ноября", "Декабря"};
 
@@ -20,7 +22,7 @@ const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Ма
 AnsiString UnitClockText(const Byte* Data) {
   const int month = Data[4];
   const AnsiString name = month >= 1 && month <= 12 ? Utf8ToAnsi(kMonthsGenitive[month - 1]) : AnsiString();
-  return IntToStr(Data[3]) + " " + name + " " + IntToStr(2000 + Data[5]) + "  " + TwoDigits(Data[2]) + ":" +
+  return IntToStr(Data[3]) + " " + name + " " + IntToStr(kUnitFirstYear + Data[5]) + "  " + TwoDigits(Data[2]) + ":" +
          TwoDigits(Data[1]) + ":" + TwoDigits(Data[0]);
 }
 
@@ -63,9 +65,18 @@ void TSetDateTimeForm::SendClock(TDateTime Local) {
   // The fields come straight from the clock, whatever the locale's date and time texts look like.
   Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   DecodeDateTime(Local, year, month, day, hour, minute, second, ms);
+  // The unit keeps the year as year - 2000 in a byte: another would reach it as its low bits.
+  if (year < kUnitFirstYear || year > kUnitFirstYear + 255) {
+    TellConst(this,
+              "Часы ПЭВМ показывают "_a + IntToStr(year) + " год, а часы БО принимают годы "_a +
+                  IntToStr(kUnitFirstYear) + ".."_a + IntToStr(kUnitFirstYear + 255) +
+                  ". Синхронизация отменена: установите часы ПЭВМ."_a,
+              MsgKindWarning);
+    return;
+  }
   UnitLink->SendRequest(CMD77SetTimeBO, {static_cast<Byte>(second), static_cast<Byte>(minute), static_cast<Byte>(hour),
                                          static_cast<Byte>(day), static_cast<Byte>(month),
-                                         static_cast<Byte>(year - 2000), 0, 0});
+                                         static_cast<Byte>(year - kUnitFirstYear), 0, 0});
   FSetPending = true;
 }
 

@@ -7,7 +7,9 @@
 //   Hidden and unchecked it sleeps, and showing the window shows the PC's clock at once. The menu
 //   entry checks the box and shows the window; closing the window unchecks it.
 // - "Прочитать настройки" sends 78 once; "Синхронизировать" sends 77 with the PC's local second,
-//   minute, hour, day, month and year - 2000, then two zero bytes.
+//   minute, hour, day, month and year - 2000, then two zero bytes. A PC clock outside the years
+//   2000..2255 the unit's byte holds (a reset clock at 1970, say) is named in a warning and nothing
+//   is sent.
 // - An answer 78 shows the unit's clock as "5 Марта 2010  09:05:07": the day without a leading
 //   zero, the month's genitive name (left out for a month byte outside 1..12), two blanks before the
 //   time. An answer 77 reports "Синхронизация завершена"; a request 77 whose answer does not come

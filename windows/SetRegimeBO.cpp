@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kActiveBit = 0x100, kOBEHBit = 0x200, kCalendarBit = 0x400;
 constexpr int kShownBits = kActiveBit | kOBEHBit | kCalendarBit;
+constexpr Int64 kWordMax = 65535;
 
 }  // namespace
 
@@ -26,8 +27,10 @@ void TFormSetRegimeBO::CancelBtnClick(TObject*) { RegimeEditResult = 1; }
 
 AnsiString EditRegimeBO(const AnsiString& Text, TWinControl* Caller) {
   const std::optional<Int64> typed = ParseInteger(Text);
-  if (!typed || *typed < INT32_MIN || *typed > INT32_MAX) {
-    ShowMessageDialogFor(MessagesForm, "Значение \""_a + Text + "\" не является целым числом: режим БО не изменен"_a,
+  // The unit's word is 16 bits unsigned: the boxes of another number would show its low bits.
+  if (!typed || *typed < 0 || *typed > kWordMax) {
+    const AnsiString why = typed ? " вне допустимого диапазона 0..65535"_a : " не является целым числом"_a;
+    ShowMessageDialogFor(MessagesForm, "Значение \""_a + Text + "\"" + why + ": режим БО не изменен"_a,
                          "Сообщение системы"_a, MsgKindWarning, MessageOwner(), Caller);
     return Text;
   }

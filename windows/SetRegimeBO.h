@@ -8,7 +8,8 @@
 //   the window that asked takes no input meanwhile.
 // - "ОК" returns the word with those three bits as ticked and every other bit as it was
 //   (1793 comes back 1793); "Отмена" returns the text unchanged. The editor closes either way.
-// - A text that is no integer opens no editor: a warning names it and the text comes back.
+// - A text that is no integer, or one outside the word's 0..65535, opens no editor: a warning
+//   names it and the text comes back.
 // - When the program ends while the editor waits, or the window manager closes it, the wait ends and
 //   the text comes back unchanged, as with "Отмена"; the window that asked takes input again.
 #include "platform/forms/Forms.h"

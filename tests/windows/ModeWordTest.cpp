@@ -1,6 +1,7 @@
 // The mode word editor: the boxes it opens with, what OK and Cancel return, the bits it keeps,
 // a text that is no number, quitting while it waits; and the address and port windows' pictures.
 #include "WindowsFixture.h"
+#include "link/NumberText.h"
 #include "platform/winsys/WinSysControl.h"
 
 namespace {
@@ -60,12 +61,17 @@ TEST_F(ModeWord, TheBoxesShowThreeBitsAndOkKeepsTheOthers) {
   }
 }
 
-TEST_F(ModeWord, ATextThatIsNoNumberOpensNoEditor) {
+TEST_F(ModeWord, ATextThatIsNoWordOfTheUnitOpensNoEditor) {
   StartConsole({{"AdrBO", "100"}});
-  for (const char* text : {"abc", "", "12.5", "1 2", "99999999999"}) {
+  // Past 16 bits the boxes would show the bits of the word the unit would get, not the one typed.
+  for (const char* text : {"abc", "", "12.5", "1 2", "99999999999", "-1", "65536", "70000"}) {
     EXPECT_EQ(EditRegimeBO(text, Caller()), text);
     ASSERT_EQ(messages.size(), 1u) << text;
     EXPECT_NE(messages[0].text.find("\""_a + text + "\""), AnsiString::npos) << AnsiToUtf8(messages[0].text);
+    const bool number = ParseInteger(text).has_value();
+    EXPECT_NE(messages[0].text.find(number ? "вне допустимого диапазона 0..65535"_a : "не является целым числом"_a),
+              AnsiString::npos)
+        << AnsiToUtf8(messages[0].text);
     EXPECT_EQ(messages[0].kind, MsgKindWarning);
     messages.clear();
     EXPECT_FALSE(FormSetRegimeBO->Visible());

@@ -44,6 +44,24 @@ TEST_F(UnitClock, TheRequestsGoOutAsExactBytes) {
   EXPECT_GE(unit, before - 1.0 / 86400);
   EXPECT_LE(unit, after);
   EXPECT_EQ(sent.substr(17, 4), "0000");
+  // The unit's year is a byte from 2000: the bounds go as 00 and FF; a PC clock outside them (a
+  // reset one) would reach the unit as its low bits, so it is named and nothing is sent.
+  messages.clear();
+  SetDateTimeForm->SendClock(EncodeDateTime(2000, 1, 1, 0, 0, 0, 0));
+  EXPECT_EQ(Sent(), ":644D00000001010000004D\r\n");
+  SetDateTimeForm->SendClock(EncodeDateTime(2255, 12, 31, 23, 59, 59, 0));
+  EXPECT_EQ(Sent().substr(5, 12), "3B3B171F0CFF");
+  EXPECT_TRUE(messages.empty());
+  for (Word year : {1970, 1999, 2256}) {
+    SetDateTimeForm->SendClock(EncodeDateTime(year, 6, 1, 12, 0, 0, 0));
+    EXPECT_EQ(Sent(), "") << year;
+    ASSERT_EQ(messages.size(), 1u) << year;
+    EXPECT_EQ(AnsiToUtf8(messages[0].text), "Часы ПЭВМ показывают " + std::to_string(year) +
+                                                " год, а часы БО принимают годы 2000..2255. Синхронизация "
+                                                "отменена: установите часы ПЭВМ.");
+    EXPECT_EQ(messages[0].kind, MsgKindWarning);
+    messages.clear();
+  }
 }
 
 TEST_F(UnitClock, WhileCheckedTheUnitsClockIsReadEverySecondShownOrNot) {
