@@ -13,8 +13,13 @@
 // - What a service window may use of the link is IUnitLink (link/UnitLink.h): requests go to the
 //   unit address of status panel 4.
 // - The answer time-out ("WaitAnsewer" seconds) runs from the first send that is still unanswered: a
-//   later send leaves it running, a good frame of any code stops it the moment it arrives (whatever
-//   dialog is open then), a bad one does not. When it runs out, every service window's transfer in
+//   later send leaves it running; a good frame with the command code of a request sent and not yet
+//   answered is that request's answer, the moment it arrives (whatever dialog is open then), and
+//   once every request has its answer the time-out stops. A good frame nobody asked for (the
+//   measurements of a unit in active mode, a late answer) and a bad one do not stop it, so a
+//   request left unanswered runs out whatever else the unit sends. A request still awaited when
+//   the time-out of an earlier one, answered since, runs out gets one time-out more from then.
+//   When it runs out, every service window's transfer in
 //   flight ends (bars and labels hidden, a late answer ignored) and one message says why: "Ответ
 //   БО поврежден (...)" when a bad frame came since the send, else "Истек интервал ожидания ответа
 //   от БО.", then a line per transfer ended: how many blocks reached the unit or came from it, and
@@ -32,12 +37,15 @@
 //   is ignored whole.
 // - With "Режим запроса информации" request 52 goes every 4.5 s to the next sensor of the poll
 //   table, from entry 0 up to the first empty entry; the position is kept when the mode changes.
-//   A tick without a unit address in panel 4 sends nothing and reports nothing.
+//   A tick without a unit address in panel 4 (no number, or one past 0..255) sends nothing and
+//   reports nothing.
 // - A channel without answer 52 for the no-data time-out counts as silent; the sweep every 3 s
 //   empties its accounting row and writes "не подключен" in the last column. Time-out 0: never.
 //   A silent line wakes nothing: a channel's timer runs only from its answer until it runs out,
 //   and the sweep only while a silent channel's row still shows something else (it changes only
 //   the cells that differ, so a row already marked is not repainted).
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -510,6 +518,15 @@ class TMainForm : public TForm, public TSerialLink, public IUnitLink {
   void SendFrame(const Byte* Frame, int Last);
   // The unit address taken from a good frame.
   void AdoptAddress(Byte Address);
+  // The requests sent and not answered yet, oldest first: an answer is told by its command code.
+  struct TAwaited {
+    Byte Code;
+    std::int64_t SentAt;  // on the window system's clock
+  };
+  std::deque<TAwaited> FAwaited;
+  // A good frame of Code came: the oldest request of that code awaited has its answer; the time-out
+  // stops once none is left.
+  void AnswerArrived(Byte Code);
   // What went wrong with the frames since the first unanswered send: the cause a time-out names.
   enum TLineFault { lfNone, lfBadLrc, lfBadFrame, lfTooLong };
   TLineFault FLineFault = lfNone;

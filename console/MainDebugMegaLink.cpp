@@ -2,6 +2,7 @@
 // the indicators.
 #include "console/MainDebugMega.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/winsys/WinSysControl.h"
 
 namespace {
 
@@ -72,13 +74,17 @@ bool TMainForm::OpenCommPort(const AnsiString& Name) {
   return false;
 }
 
-Byte TMainForm::UnitAddress() const { return static_cast<Byte>(IntegerValue(PanelText(4)) & 0xFF); }
+Byte TMainForm::UnitAddress() const { return UnitAddressOf(PanelText(4)); }
 
 void TMainForm::SendFrame(const Byte* Frame, int Last) {
   TXBar->SetPosition(10);
   TXBarTimer->SetEnabled(true);
-  // A bad frame before this request is no damaged answer to it.
-  if (!WaitAnsewerTimer->GetEnabled()) FLineFault = lfNone;
+  if (!WaitAnsewerTimer->GetEnabled()) {
+    // A bad frame before this request is no damaged answer to it.
+    FLineFault = lfNone;
+    FAwaited.clear();
+  }
+  FAwaited.push_back({Frame[2], winsys::Now()});
   WaitAnsewerTimer->SetEnabled(true);
   if (!WriteFrame(Frame, 1, Last) && PortError().Kind == sekGone) PortLost();
 }
@@ -123,6 +129,7 @@ void TMainForm::PortLost() {
   ShowPortName(AnsiString());
   // No answer can come now: the transfers end here, and no time-out follows for them.
   WaitAnsewerTimer->SetEnabled(false);
+  FAwaited.clear();
   FLineFault = lfNone;
   const AnsiString ended = EndTransfers();
   Report("Связь с портом "_a + name + " потеряна."_a + "\n" + PortErrorText(error, name) + ended, MsgKindError);
@@ -168,9 +175,7 @@ void TMainForm::TakeArrivedFrames() {
     RXBarTimer->SetEnabled(true);
     const bool good = CheckAndDecodeFrame();
     if (good) {
-      // The unit answered in time, whenever its answer is handled.
-      WaitAnsewerTimer->SetEnabled(false);
-      FLineFault = lfNone;
+      AnswerArrived(DecodedFrame[1]);
       AdoptAddress(DecodedFrame[0]);
       QueueAnswer();
     } else {
@@ -178,6 +183,17 @@ void TMainForm::TakeArrivedFrames() {
     }
     ResetFrame();
   }
+}
+
+void TMainForm::AnswerArrived(Byte Code) {
+  const auto answered = std::find_if(FAwaited.begin(), FAwaited.end(), [Code](const TAwaited& a) { return a.Code == Code; });
+  // A unit in active mode sends its measurements unasked: they answer no request but a poll.
+  if (answered == FAwaited.end()) return;
+  FAwaited.erase(answered);
+  if (!FAwaited.empty()) return;
+  // The unit answered in time, whenever its answer is handled.
+  WaitAnsewerTimer->SetEnabled(false);
+  FLineFault = lfNone;
 }
 
 namespace {
@@ -194,6 +210,13 @@ const char* const kUnansweredTexts[] = {
 
 void TMainForm::WaitAnsewerTimerTimer(TObject*) {
   WaitAnsewerTimer->SetEnabled(false);
+  // The request the time-out ran for has its answer: the oldest left gets its own time, counted
+  // again from now (so never less).
+  if (!FAwaited.empty() && winsys::Now() - FAwaited.front().SentAt < static_cast<std::int64_t>(WaitAnsewerTimer->GetInterval())) {
+    WaitAnsewerTimer->SetEnabled(true);
+    return;
+  }
+  FAwaited.clear();
   const AnsiString cause = Utf8ToAnsi(kUnansweredTexts[FLineFault]);
   FLineFault = lfNone;
   // Before the message waits: an answer that comes while it is shown finds no transfer to drive.

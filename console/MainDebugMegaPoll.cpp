@@ -20,8 +20,10 @@ void TMainForm::QerryTimerTimer(TObject*) {
     PollIndex = 0;
     if (SensorConstCache.PollEntry(0) == 0) return;
   }
-  // Without a unit address the tick is skipped quietly instead of raising every 4.5 s.
-  if (!ParseInteger(PanelText(4))) return;
+  // Without a unit address a request may go to, the tick is skipped quietly instead of raising
+  // every 4.5 s.
+  const std::optional<Int64> address = ParseInteger(PanelText(4));
+  if (!address || *address < 0 || *address > 255) return;
   SendRequest(CMD52GetMesChannel, {static_cast<Byte>(SensorConstCache.PollEntry(PollIndex) & 0xFF)});
   PollIndex = (PollIndex + 1) % kPollTableEntries;
 }

@@ -6,8 +6,9 @@
 // its command code. A test may put a link of its own in its place.
 //
 // Rules a user can check:
-// - Every request goes to the unit address of status panel 4 (its low byte); a panel that holds no
-//   number raises the conversion error before anything is sent.
+// - Every request goes to the unit address of status panel 4; a panel that holds no number raises
+//   the conversion error, and one past 0..255 (a setting "AdrBO" written by hand) an error naming
+//   it, before anything is sent: the address never goes as its low byte, to another unit.
 // - A send blinks TX and starts the answer time-out unless it runs already, so the time-out counts
 //   from the first send still unanswered.
 #include <functional>
@@ -21,7 +22,7 @@ class TWinControl;
 class IUnitLink {
  public:
   // ---- requests ----------------------------------------------------------------------------------
-  // The low byte of panel 4's number.
+  // Panel 4's number (UnitAddressOf).
   virtual Byte UnitAddress() const = 0;
   // ':', the unit address, Code, Data, the LRC, CR LF.
   virtual void SendRequest(Byte Code, const Byte* Data, int Count) = 0;
@@ -70,6 +71,10 @@ class IUnitLink {
  protected:
   ~IUnitLink() = default;
 };
+
+// The unit address a status panel's text names; raises the conversion error for a text that is no
+// integer and an error that names it for one past 0..255.
+Byte UnitAddressOf(const AnsiString& PanelText);
 
 // The link the service windows use: the main window, from its construction to its end.
 extern IUnitLink* UnitLink;

@@ -337,12 +337,15 @@ TEST_F(Polling, ModeSwitchesKeepThePositionAndTheTimer) {
   EXPECT_EQ(Ticks(2), (std::vector<int>{21, 22}));
 }
 
-TEST_F(Polling, NoUnitAddressSkipsTheTickQuietly) {
+TEST_F(Polling, NoUsableUnitAddressSkipsTheTickQuietly) {
   StartPolling();
   Table({5, 7});
-  MainForm->SetPanelText(4, "");
   MainForm->MMQerryReg->Click();
-  EXPECT_EQ(Ticks(3), (std::vector<int>{-1, -1, -1}));
+  // None, or one past a byte that would go as its low byte, to another unit.
+  for (const char* panel : {"", "300", "-1"}) {
+    MainForm->SetPanelText(4, panel);
+    EXPECT_EQ(Ticks(2), (std::vector<int>{-1, -1})) << panel;
+  }
   EXPECT_TRUE(shownErrors.empty());
   MainForm->SetPanelText(4, "100");
   EXPECT_EQ(Ticks(2), (std::vector<int>{5, 7}));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <functional>
 
 #include "ConsoleFixture.h"
 #include "platform/rtl/Exceptions.h"
@@ -297,16 +298,28 @@ TEST_F(MainWindow, EveryCommandOfTheMenuSendsItsExactFrame) {
     Advance(100);
     EXPECT_EQ(MainForm->TXBar->GetPosition(), 0);
     EXPECT_FALSE(MainForm->TXBarTimer->GetEnabled());
-    FromUnit(Frame(100, 50));  // any good frame ends the wait
   }
-  // The address byte is the low byte of panel 4's number.
-  MainForm->SetPanelText(4, "356");
-  MainForm->MMBOInfo->Click();
-  EXPECT_EQ(Sent(), ":64514B\r\n");
-  // No number in panel 4: the conversion error stops the request, nothing is sent.
-  MainForm->SetPanelText(4, "");
-  EXPECT_THROW(MainForm->MMBOInfo->Click(), EConvertError);
-  EXPECT_EQ(Sent(), "");
+  // The address byte is panel 4's number, at its bounds too.
+  for (const auto& [panel, frame] : {std::pair{"0", ":0051AF\r\n"}, std::pair{"255", ":FF51B0\r\n"}}) {
+    MainForm->SetPanelText(4, panel);
+    MainForm->MMBOInfo->Click();
+    EXPECT_EQ(Sent(), frame);
+  }
+  // No number in panel 4, or one past a byte (its low byte is another unit's address): an error
+  // stops the request, nothing is sent.
+  for (const char* panel : {"", "356", "-1"}) {
+    MainForm->SetPanelText(4, panel);
+    try {
+      MainForm->MMBOInfo->Click();
+      ADD_FAILURE() << panel << ": sent";
+    } catch (const EConvertError& e) {
+      if (*panel) {
+        EXPECT_EQ(AnsiToUtf8(e.Message()).rfind(std::string("Адрес БО ") + panel + " вне допустимого диапазона 0..255", 0), 0u)
+            << AnsiToUtf8(e.Message());
+      }
+    }
+    EXPECT_EQ(Sent(), "") << panel;
+  }
 }
 
 TEST_F(MainWindow, TheMenuWorksFromTheKeyboard) {
@@ -409,24 +422,73 @@ TEST_F(MainWindow, TheAnswerTimeOutRunsFromTheFirstUnansweredSend) {
   EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
   Sent();
 
-  // A good frame of any code and address stops it; a bad one does not.
+  // A good frame of the code asked, from any address, stops it; a bad one does not, nor a good one
+  // of another code (a measurement a unit in active mode sends by itself, a late answer).
   struct Case {
     std::string frame;
-    bool stops;
+    bool stops, bad;
   };
-  const Case cases[] = {{Frame(100, 50), true},       {Frame(7, 99), true},
-                        {":6432FF\r\n", false},        {":64326a\r\n", false},
-                        {":64326\r\n", false},         {":" + std::string(1030, '0') + "\r\n", false},
-                        {Frame(100, 72), true}};
+  const Case cases[] = {{Frame(100, 50), true, false},   {Frame(7, 50), true, false},
+                        {":6432FF\r\n", false, true},     {":64326a\r\n", false, true},
+                        {":64326\r\n", false, true},      {":" + std::string(1030, '0') + "\r\n", false, true},
+                        {Frame(100, 72), false, false},  {Frame(100, 99), false, false},
+                        {Frame(100, 52, {5, 1, 0}), false, false}};
   for (const Case& c : cases) {
     MainForm->mmCMD50GetStatusBO->Click();
     FromUnit(c.frame);
     EXPECT_EQ(MainForm->WaitAnsewerTimer->GetEnabled(), !c.stops) << c.frame.substr(0, 20);
-    EXPECT_EQ(MainForm->CRCFailedInicator->GetPosition(), c.stops ? 0 : 10) << c.frame.substr(0, 20);
+    EXPECT_EQ(MainForm->CRCFailedInicator->GetPosition(), c.bad ? 10 : 0) << c.frame.substr(0, 20);
     Advance(500);
     EXPECT_EQ(MainForm->CRCFailedInicator->GetPosition(), 0);
     if (!c.stops) FromUnit(Frame(100, 50));
+    EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled()) << c.frame.substr(0, 20);
   }
+}
+
+TEST_F(MainWindow, ARequestLeftUnansweredRunsOutWhateverElseTheUnitSends) {
+  StartOnPty({{"WaitAnsewer", "2"}});
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;  // every 100 ms while "#81" waits for its answer (20 ms of it)
+  };
+  const Case cases[] = {
+      {"a unit in active mode: its measurements", [this] { FromUnit(Frame(100, 52, {5, 1, 0})); }},
+      {"later requests answered", [this] {
+         MainForm->mmCMD50GetStatusBO->Click();
+         FromUnit(Frame(100, 50));
+       }},
+      {"answers nobody asked for", [this] { FromUnit(Frame(100, 59) + Frame(100, 50)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TSeen> seen;
+    AnswerNextDialog(seen);
+    MainForm->MMBOInfo->Click();
+    int ticks = 0;
+    for (; ticks < 40 && seen.empty(); ++ticks) {
+      c.meanwhile();
+      Advance(80);
+    }
+    // Two seconds after "#81" went, as with a silent line.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Истек интервал ожидания ответа от БО."_a);
+    EXPECT_EQ(ticks, 20);
+    Sent();
+  }
+  // A request still awaited when the time-out of an earlier one, answered since, runs out gets a
+  // time-out of its own: none comes while it may still be answered in time.
+  std::vector<TSeen> seen;
+  AnswerNextDialog(seen);
+  MainForm->mmCMD50GetStatusBO->Click();  // t = 0
+  Advance(1500);
+  MainForm->MMBOInfo->Click();  // t = 1.5 s, left unanswered
+  Advance(100);
+  FromUnit(Frame(100, 50));  // t = 1.6 s: the first has its answer
+  Advance(1900);             // t = 3.5 s
+  EXPECT_TRUE(seen.empty());
+  Advance(500);  // t = 4 s: one time-out after the first one ran out
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Истек интервал ожидания ответа от БО."_a);
 }
 
 TEST_F(MainWindow, TheTimeOutMessageIsShownOnceAtATime) {

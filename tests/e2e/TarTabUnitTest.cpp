@@ -1,6 +1,7 @@
 // The calibration tables window against the unit simulator: two tables written block by block,
 // the unit's stored copy equal to the grid, signed, read back into the grid; a read the unit leaves
 // unanswered ending with the time-out; answers nobody asked for ignored.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -208,6 +209,33 @@ TEST_F(TarTabWithUnit, AWriteCutByALineFaultSaysHowManyBlocksReachedTheUnit) {
       EXPECT_FALSE(TarTabForm->TarTabProgress->Visible());
       Afresh();
     }
+}
+
+// A unit in active mode (as scripts/run --simulator starts it) sends its measurements by itself all
+// the while, and the console polls too: neither answers the block whose answer is lost, so the
+// write still ends at the time-out, and the next press writes the table whole.
+TEST_F(TarTabWithUnit, AWriteCutWhileTheUnitSendsItsMeasurementsEndsAtTheTimeOut) {
+  Start({"--state", dir_ + "/unit.state", "--active", "--active-period", "200", "--fault-codes", "59",
+         "--fault-answers", "5", "--drop"},
+        "2");
+  OpenWindow();
+  MainForm->MMQerryReg->Click();
+  const auto measurements = [this] {
+    const auto frames = Answers();
+    return std::count_if(frames.begin(), frames.end(), [](const harness::TRxFrame& f) { return f.Code() == 52; });
+  };
+  TarTabForm->WriteTablToBo->Click();
+  EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сохранить таблицу в файл TarTab1.txt ?");
+  const auto before = measurements();
+  EXPECT_EQ(AnsiToUtf8(NextDialog(10000)), "Истек интервал ожидания ответа от БО.\n"
+                                           "Запись таблицы 1 в БО прервана. Записано блоков: 4 из 11.\n"
+                                           "Таблица 1 в БО неполная, ее нужно записать заново.");
+  EXPECT_GE(measurements() - before, 5) << "the unit sent its measurements meanwhile";
+  EXPECT_EQ(TarTabForm->Transfer(), TTarTabForm::tfNone);
+  // The write is no longer under way: the next press is taken and puts the table on the unit.
+  TarTabForm->WriteTablToBo->Click();
+  EXPECT_EQ(Next(2), (std::vector<std::string>{"Сохранить таблицу в файл TarTab1.txt ?", "Таблица отправлена в БО"}));
+  EXPECT_EQ(StoredTable(1), GridImage(1));
 }
 
 TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {

@@ -21,7 +21,7 @@ class TRecordingLink final : public IUnitLink {
   std::vector<std::vector<Byte>> Sent;
   std::vector<std::string> Calls;
 
-  Byte UnitAddress() const override { return static_cast<Byte>(IntegerValue(Panels[4]) & 0xFF); }
+  Byte UnitAddress() const override { return UnitAddressOf(Panels[4]); }
   void SendRequest(Byte Code, const Byte* Data, int Count) override {
     std::vector<Byte> frame{UnitAddress(), Code};
     frame.insert(frame.end(), Data, Data + Count);

@@ -127,13 +127,16 @@ TEST_F(WindowsOnATestLink, ACalibrationTableGoesOutInElevenSlotsOneAnswerAtATime
   ASSERT_TRUE(file.Damage.empty());
   const std::array<Byte, kTarTabImageBytes> image = TarTabImage(file.Marker, file.Points);
 
-  // Panel 4 without a number: the write raises before it asks or sends anything.
-  link.Panels[4] = "—";
-  EXPECT_THROW(form->WriteTablToBoClick(nullptr), EConvertError);
-  EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(link.Sent.empty());
+  // Panel 4 without a number, or with one whose low byte is another unit's address: the write
+  // raises before it asks or sends anything.
+  for (const char* panel : {"—", "300"}) {
+    link.Panels[4] = panel;
+    EXPECT_THROW(form->WriteTablToBoClick(nullptr), EConvertError) << panel;
+    EXPECT_TRUE(shown.empty()) << panel;
+    EXPECT_TRUE(link.Sent.empty()) << panel;
+  }
 
-  link.Panels[4] = "300";  // the low byte is the address
+  link.Panels[4] = "255";  // the highest address
   form->WriteTablToBoClick(nullptr);
   EXPECT_EQ(shown, std::vector<std::string>{"Сохранить таблицу в файл TarTab1.txt ?"});
   shown.clear();
@@ -142,7 +145,7 @@ TEST_F(WindowsOnATestLink, ACalibrationTableGoesOutInElevenSlotsOneAnswerAtATime
     const std::vector<Byte>& frame = link.Sent.back();
     ASSERT_EQ(frame.size(), 132u);
     EXPECT_EQ((std::vector<Byte>(frame.begin(), frame.begin() + 4)),
-              (std::vector<Byte>{300 & 0xFF, CMD59WriteTarTabBlock, 1, static_cast<Byte>(block)}));
+              (std::vector<Byte>{255, CMD59WriteTarTabBlock, 1, static_cast<Byte>(block)}));
     EXPECT_TRUE(std::equal(frame.begin() + 4, frame.end(), image.begin() + 128 * (block - 1))) << block;
     const Byte answer[] = {1, static_cast<Byte>(block)};
     form->HandleAnswer(CMD59WriteTarTabBlock, answer, 2);
