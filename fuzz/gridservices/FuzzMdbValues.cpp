@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto quotient = office::ExactDivide(*x, *y, true)) (void)office::ExactText(*quotient);
   }
   const std::string query(a);
-  std::vector<bool> texts;
-  (void)office::AccessConstants(office::AccessArithmetic(query, &texts), {"yes"});
+  (void)office::AccessConstants(office::AccessQuery(query).Sql, {"yes"});
   return 0;
 }

@@ -510,6 +510,60 @@ std::string Hexadecimal(std::int64_t v, int Base) {
   return out;
 }
 
+// A whole number for Mod, \ and the bitwise operators: a number rounded half to even to a Long, as
+// Access rounds it ("Overflow" past a Long's range); the copy's whole numbers as they are.
+std::int64_t Integral(const TArg& a) {
+  if (a.Kind == TArg::Whole) return a.WholeValue;
+  const TNumber n = Rounded(NumberOf(a), 0);
+  const double r = n.Exact ? static_cast<double>(n.ExactValue.Mantissa) : n.RealValue;
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) Fail("Overflow");
+  return static_cast<std::int64_t>(r);
+}
+
+// Access's bitwise operators on whole numbers, -1 and 0 for truth values. Null And 0 is 0, Null Or x
+// is x where x is not 0: what Null stands for cannot change them; else Null gives Null.
+enum class TBitwise { And, Or, Xor, Eqv, Imp };
+TImpl Bitwise(TBitwise Op) {
+  return [Op](sqlite3_context* c, int, sqlite3_value** v) {
+    const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
+    const bool nullA = a.Kind == TArg::Null, nullB = b.Kind == TArg::Null;
+    if (nullA && nullB) return sqlite3_result_null(c);
+    if (nullA || nullB) {
+      if (Op == TBitwise::Xor || Op == TBitwise::Eqv) return sqlite3_result_null(c);
+      std::int64_t known = Integral(nullA ? b : a);
+      // x Imp y is (Not x) Or y.
+      if (Op == TBitwise::Imp && nullB) known = ~known;
+      const bool decides = Op == TBitwise::And ? known == 0 : known != 0;
+      return decides ? sqlite3_result_int64(c, known) : sqlite3_result_null(c);
+    }
+    const std::int64_t x = Integral(a), y = Integral(b);
+    std::int64_t r = 0;
+    switch (Op) {
+      case TBitwise::And: r = x & y; break;
+      case TBitwise::Or: r = x | y; break;
+      case TBitwise::Xor: r = x ^ y; break;
+      case TBitwise::Eqv: r = ~(x ^ y); break;
+      case TBitwise::Imp: r = ~x | y; break;
+    }
+    sqlite3_result_int64(c, r);
+  };
+}
+
+// Mod and \: whole numbers as Integral makes them, the remainder with the sign of the dividend.
+TImpl Division(bool Remainder) {
+  return [Remainder](sqlite3_context* c, int, sqlite3_value** v) {
+    const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
+    if (a.Kind == TArg::Null || b.Kind == TArg::Null) return sqlite3_result_null(c);
+    const std::int64_t x = Integral(a), y = Integral(b);
+    if (y == 0) Fail("Division by zero");
+    if (y == -1) {
+      if (!Remainder && x == INT64_MIN) Fail("Overflow");
+      return sqlite3_result_int64(c, Remainder ? 0 : -x);
+    }
+    sqlite3_result_int64(c, Remainder ? x % y : x / y);
+  };
+}
+
 const std::vector<TFunction>& Functions() {
   static const std::vector<TFunction> functions = {
       // Texts.
@@ -741,6 +795,26 @@ const std::vector<TFunction>& Functions() {
          const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
          if (a.Kind == TArg::Null && b.Kind == TArg::Null) return sqlite3_result_null(c);
          ResultText(c, TextOf(a) + TextOf(b));
+       }},
+      {"access_mod", 2, 2, Division(true)},
+      {"access_intdiv", 2, 2, Division(false)},
+      {"access_pow", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+         const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
+         if (a.Kind == TArg::Null || b.Kind == TArg::Null) return sqlite3_result_null(c);
+         const double x = NumberOf(a).Real(), y = NumberOf(b).Real();
+         if (x < 0 && y != std::trunc(y)) BadCall();
+         if (x == 0 && y < 0) Fail("Division by zero");
+         ResultReal(c, std::pow(x, y));
+       }},
+      {"access_and", 2, 2, Bitwise(TBitwise::And)},
+      {"access_or", 2, 2, Bitwise(TBitwise::Or)},
+      {"access_xor", 2, 2, Bitwise(TBitwise::Xor)},
+      {"access_eqv", 2, 2, Bitwise(TBitwise::Eqv)},
+      {"access_imp", 2, 2, Bitwise(TBitwise::Imp)},
+      {"access_not", 1, 1, [](sqlite3_context* c, int, sqlite3_value** v) {
+         const TArg a = ArgOf(v[0]);
+         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
+         sqlite3_result_int64(c, ~Integral(a));
        }},
       {"nz", 1, 2, [](sqlite3_context* c, int n, sqlite3_value** v) {
          if (sqlite3_value_type(v[0]) != SQLITE_NULL) return sqlite3_result_value(c, v[0]);
@@ -1007,7 +1081,7 @@ constexpr TRefusal kRefusals[] = {
     {"ltrim", 2, "LTrim takes one argument in Access"},
     {"rtrim", 2, "RTrim takes one argument in Access"},
     {"log", 2, "Log takes one argument in Access (the natural logarithm)"},
-    {"mod", 2, "mod() is not Access's: Access's Mod is an operator, which is not supported here"},
+    {"mod", 2, "mod() is not Access's: Access's Mod is an operator (a Mod b)"},
     // Of every count but one, which is the aggregate's (a count of -1 would take its place).
     {"min", 2, "Min takes one argument in Access, as an aggregate"},
     {"max", 2, "Max takes one argument in Access, as an aggregate"},
@@ -1018,6 +1092,10 @@ constexpr TRefusal kRefusals[] = {
     {"date", -1, "Date takes no argument in Access; DateValue takes a date's text"},
     {"time", -1, "Time takes no argument in Access; TimeValue takes a time's text"},
     {"format", -1, "Format takes a value and a format in Access"},
+    // Access's functions of SQLite's keywords, by their names in the copy: named as written.
+    {"access_left", -1, "Left takes a text and a number of characters"},
+    {"access_right", -1, "Right takes a text and a number of characters"},
+    {"access_isnull", -1, "IsNull takes one argument"},
 };
 
 void Call(sqlite3_context* c, int n, sqlite3_value** v) {

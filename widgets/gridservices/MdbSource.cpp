@@ -122,18 +122,31 @@ std::set<std::string> NamesIn(const std::string& Sql) {
   return names;
 }
 
-// Every name of the copy's tables and columns: folded, as the copy spells them.
-std::map<std::string, std::set<std::string>> CopysNames(sqlite3* Db) {
+// Every name of the copy's tables and columns: folded, as the copy spells them; and what each column
+// holds (Kinds), where every column of that name holds one kind of value.
+std::map<std::string, std::set<std::string>> CopysNames(sqlite3* Db, TColumnKinds& Kinds) {
   std::map<std::string, std::set<std::string>> names;
   sqlite3_stmt* raw = nullptr;
-  sqlite3_prepare_v2(Db, "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table'", -1, &raw,
+  sqlite3_prepare_v2(Db, "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table'", -1, &raw,
                      nullptr);
   const TStatement list(raw, sqlite3_finalize);
-  while (raw && sqlite3_step(raw) == SQLITE_ROW)
+  auto text = [&](int i) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), static_cast<std::size_t>(sqlite3_column_bytes(raw, i)));
+  };
+  while (raw && sqlite3_step(raw) == SQLITE_ROW) {
     for (int i = 0; i < 2; ++i) {
-      const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), static_cast<std::size_t>(sqlite3_column_bytes(raw, i)));
+      const std::string name = text(i);
       names[FoldedName(name)].insert(name);
     }
+    const std::string type = UpperCase(text(2));
+    const TValueKind kind = type == kDecimalType                           ? TValueKind::Exact
+                            : type.find("TEXT") != std::string::npos       ? TValueKind::Text
+                            : type == "INTEGER" || type == "REAL"          ? TValueKind::Number
+                            : type == "DATETIME"                           ? TValueKind::Date
+                                                                           : TValueKind::Unknown;
+    const auto [at, added] = Kinds.emplace(FoldedName(text(1)), kind);
+    if (!added && at->second != kind) at->second = TValueKind::Unknown;
+  }
   return names;
 }
 
@@ -448,17 +461,18 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   const AnsiString what = OsTextToAnsi(CellTextToUtf8(SQL)) + " on " + FileName;
   AnsiString refusal;
   std::string query = AccessForms(CellTextToUtf8(SQL), refusal);
-  std::vector<bool> texts;
-  std::string untied;  // the query with TOP as LIMIT n alone
-  bool ties = false;
+  // Rewritten once before any table is copied: what is refused is refused at once, and the names the
+  // query may mean tables by are those of the rewritten query (a "..." there is a text).
+  std::string tables;
   if (refusal.empty()) {
-    const std::string arithmetic = AccessArithmetic(query, &texts);
-    query = LimitForTop(arithmetic, refusal, true, &ties);
-    if (ties) untied = LimitForTop(arithmetic, refusal, false);
+    const TAccessQuery first = AccessQuery(query);
+    refusal = OsTextToAnsi(first.Refusal);
+    if (refusal.empty()) LimitForTop(first.Sql, refusal);
+    tables = first.Sql;
   }
   if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + what + ": " + refusal);
 
-  auto image = std::make_unique<std::string>(CopyDatabaseTables(FileName, NamesIn(query)));
+  auto image = std::make_unique<std::string>(CopyDatabaseTables(FileName, NamesIn(tables)));
   sqlite3* rawDb = nullptr;
   if (sqlite3_open_v2(":memory:", &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     sqlite3_close(rawDb);
@@ -470,9 +484,18 @@ std::unique_ptr<IRecordSource> OpenDatabaseQuery(const AnsiString& FileName, con
   auto* bytes = reinterpret_cast<unsigned char*>(image->data());
   if (size > 0 && sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
     ReadFailure(FileName, "the copy of its tables cannot be read: " + OsTextToAnsi(sqlite3_errmsg(db.get())));
-  const auto names = CopysNames(db.get());
+  TColumnKinds kinds;
+  const auto names = CopysNames(db.get(), kinds);
   std::set<std::string> folded;
   for (const auto& n : names) folded.insert(n.first);
+  // Again with what the copy's columns hold: Min, Max, Nz, IIf and CASE of them compare as they do.
+  const TAccessQuery rewritten = AccessQuery(query, kinds);
+  const std::vector<bool>& texts = rewritten.TextColumns;
+  bool ties = false;
+  query = LimitForTop(rewritten.Sql, refusal, true, &ties);
+  // The query with TOP as LIMIT n alone.
+  const std::string untied = ties ? LimitForTop(rewritten.Sql, refusal, false) : std::string();
+  if (!refusal.empty()) throw EAdvGridError("Cannot run the query " + what + ": " + refusal);
   query = AccessConstants(CopysSpelling(query, names), folded);
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw)

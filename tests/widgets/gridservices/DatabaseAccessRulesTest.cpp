@@ -172,9 +172,12 @@ const std::vector<TRuleCase>& RuleCases() {
       {"damage-staim-VikCenter_db1.mdb", {"Станции_метро"}, "SELECT Станция FROM Станции_метро ORDER BY Станция",
        [](const auto& t) {
          std::vector<std::string> v = Values(t[0], "Станция");
-         std::stable_sort(v.begin(), v.end(), RussianLess);
+         // Equal names in the order the table holds them.
+         std::vector<std::size_t> order(v.size());
+         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return RussianLess(v[a], v[b]) || (!RussianLess(v[b], v[a]) && a < b); });
          TRows rows = {{"Станция"}};
-         for (const std::string& s : v) rows.push_back({s});
+         for (const std::size_t i : order) rows.push_back({v[i]});
          return rows;
        }},
       {"damage-staim-VikCenter_db1.mdb", {"Станции_метро"}, "SELECT min(Станция) AS a, max(Станция) AS b FROM Станции_метро WHERE Станция LIKE 'Т%'",
@@ -341,12 +344,14 @@ TEST(DatabaseArithmetic, ExactNumbers) {
 // the arithmetic rewrite: its arithmetic is rewritten to a depth, and what lies deeper passed on.
 TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
   const std::string parens(20000, '('), closing(20000, ')');
-  std::string minus;
+  std::string minus, between;
   for (int i = 0; i < 20000; ++i) minus += "- ";
-  for (const std::string& inner : {parens + "3 * 4" + closing, minus + "5", "CASE WHEN " + parens + "1" + closing + " THEN 2 END"}) {
+  // BETWEENs without their AND, each in the lower bound of the one before: read once, not twice a level.
+  for (int i = 0; i < 200; ++i) between += "1 BETWEEN (";
+  for (const std::string& inner : {parens + "3 * 4" + closing, minus + "5", "CASE WHEN " + parens + "1" + closing + " THEN 2 END", between}) {
     const std::string sql = "SELECT 1 + 2 AS a, " + inner + " AS b FROM Shippers";
     SCOPED_TRACE(sql.substr(0, 40));
-    const std::string rewritten = office::AccessArithmetic(sql);
+    const std::string rewritten = office::AccessQuery(sql).Sql;
     EXPECT_EQ(rewritten.rfind("SELECT (CAST(access_add(1, 2) AS DECIMAL TEXT) COLLATE DECIMAL) AS a, ", 0), 0u) << rewritten.substr(0, 100);
     const std::string message = gridtest::Message([&] { RecordGrid()->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(sql)); });
     EXPECT_EQ(message.rfind("Cannot run the query SELECT 1 + 2", 0), 0u) << message.substr(0, 100);
@@ -366,7 +371,7 @@ TEST_F(DatabaseFiles, NestedSelectsAnsweredOrRefusedInBoundedText) {
   g->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(nested(5)));
   EXPECT_EQ(GridRows(g.get()), (TRows{{"v"}, {"-3"}}));
   const std::string deep = nested(200);
-  EXPECT_LT(office::AccessArithmetic(deep).size(), 25 * deep.size());
+  EXPECT_LT(office::AccessQuery(deep).Sql.size(), 25 * deep.size());
   const std::string message = gridtest::Message([&] { g->LoadFromMDBSQL(File("nwind.mdb"), office::CellTextFromUtf8(deep)); });
   EXPECT_EQ(message.rfind("Cannot run the query SELECT -(SELECT", 0), 0u) << message.substr(0, 100);
 }

@@ -134,6 +134,65 @@ def main():
            'много' if int(l['Количество']) > 10 else 'мало',
            'a' if int(l['Количество']) < 5 else 'b' if int(l['Количество']) < 10 else 'c',
            l['Количество'] + '7'] for l in ordered])
+    # Access's own operators: Mod and \\ make whole numbers of their operands half to even and keep
+    # the dividend's sign; ^ binds before a sign (-2^2 is -4) and runs left to right.
+    def even(d):
+        return int(Decimal(d).quantize(Decimal(1), ROUND_HALF_EVEN))
+
+    def vb_mod(a, b):
+        return abs(a) % abs(b) * (1 if a >= 0 else -1)
+
+    def vb_div(a, b):
+        return abs(a) // abs(b) * (1 if (a >= 0) == (b > 0) else -1)
+
+    stock, weight, code = 'Количество на складе', 'Вес', 'Код_детали'
+    q = lambda p: int(p[stock])
+    case("SELECT [Количество на складе] Mod 7 AS m, -[Количество на складе] Mod 7 AS n, [Количество на складе] \\ 4 AS d, "
+         "[Вес] / 7 \\ 2 AS e, [Вес] Mod 6.5 AS r, 2 ^ Код_детали / 4 AS p, -Код_детали ^ 2 AS s, 2 ^ 3 ^ 2 AS t "
+         "FROM [Детали на складе] ORDER BY Код_детали", ['m', 'n', 'd', 'e', 'r', 'p', 's', 't'],
+         [[vb_mod(q(p), 7), vb_mod(-q(p), 7), vb_div(q(p), 4), vb_div(even(Decimal(p[weight]) / 7), 2), vb_mod(int(p[weight]), even('6.5')),
+           format(2.0 ** int(p[code]) / 4, '.15g'), -int(p[code]) ** 2, 64] for p in by_code])
+    # A comparison's value is Access's True, -1: shown, added to, summed and sorted as -1.
+    many = lambda p: q(p) > 40
+    case("SELECT Код_детали, ([Количество на складе] > 40) AS t, ([Количество на складе] > 40) + 1 AS u FROM [Детали на складе] "
+         "ORDER BY [Количество на складе] > 40, Код_детали", [code, 't', 'u'],
+         [[p[code], -1 if many(p) else 0, 0 if many(p) else 1] for p in sorted(parts, key=lambda p: (0 if many(p) else 1, int(p[code])))])
+    case("SELECT sum([Количество на складе] > 40) AS s, sum(Металл = 'ЖЕЛЕЗО') AS i FROM [Детали на складе]", ['s', 'i'],
+         [[-sum(1 for p in parts if many(p)), -sum(1 for p in parts if key(p[metal]) == 'железо')]])
+    # Not, And, Or, Xor, Eqv and Imp are bitwise on numbers (-1 and 0 for truth values).
+    iron = lambda p: key(p[metal]) == 'железо'
+    case("SELECT [Количество на складе] And 6 AS a, [Количество на складе] Or 1 AS o, Not Код_детали AS n, Код_детали Xor 3 AS x, "
+         "Код_детали Eqv 3 AS e, Код_детали Imp 2 AS i, ([Количество на складе] > 40) Xor (Металл = 'железо') AS l "
+         "FROM [Детали на складе] ORDER BY Код_детали", ['a', 'o', 'n', 'x', 'e', 'i', 'l'],
+         [[q(p) & 6, q(p) | 1, ~int(p[code]), int(p[code]) ^ 3, ~(int(p[code]) ^ 3), ~int(p[code]) | 2, -1 if many(p) != iron(p) else 0]
+          for p in by_code])
+    case("SELECT count(*) AS n FROM [Детали на складе] WHERE ([Количество на складе] And 8) AND Not ([Количество на складе] And 2)", ['n'],
+         [[sum(1 for p in parts if q(p) & 8 and ~(q(p) & 2))]])
+    # "..." is a text in Access, never a column.
+    case("SELECT \"Металл\" AS t, count(*) AS n FROM [Детали на складе] WHERE Металл = \"ЖЕЛЕЗО\" OR \"Металл\" = Металл", ['t', 'n'],
+         [['Металл', sum(1 for p in parts if iron(p))]])
+    # BETWEEN takes its bounds either way round.
+    case("SELECT count(*) AS n FROM [Детали на складе] WHERE [Количество на складе] BETWEEN 100 AND 30 AND Код_детали NOT BETWEEN [Вес] / 100 AND 2",
+         ['n'], [[sum(1 for p in parts if 30 <= q(p) <= 100 and not (min(Decimal(p[weight]) / 100, 2) <= int(p[code]) <= max(Decimal(p[weight]) / 100, 2)))]])
+    # Min, Max, Nz and IIf of currency compare as numbers wherever they are compared (HAVING, ORDER BY,
+    # WHERE over a derived table, CASE), of texts without letter case.
+    total, price = 'Сумма', 'Цена за еденицу'
+    part = lambda l: int(l['деталь'])
+    top = {}
+    for l in lines:
+        top[part(l)] = max(top.get(part(l), Decimal(0)), Decimal(l[total]))
+    case("SELECT деталь, max(Сумма) AS m FROM [Накладная отгрузки] GROUP BY деталь HAVING max(Сумма) > 50000 ORDER BY max(Сумма)",
+         ['деталь', 'm'], [[d, dec(m)] for d, m in sorted(top.items(), key=lambda i: i[1]) if m > 50000])
+    low = {}
+    for l in lines:
+        low[part(l)] = min(low.get(part(l), Decimal(l[price])), Decimal(l[price]))
+    case("SELECT d, m FROM (SELECT деталь AS d, min([Цена за еденицу]) AS m FROM [Накладная отгрузки] GROUP BY деталь) WHERE m > 5000 "
+         "ORDER BY m DESC, d", ['d', 'm'], [[d, dec(m)] for d, m in sorted(low.items(), key=lambda i: (-i[1], i[0])) if m > 5000])
+    case("SELECT деталь, CASE WHEN max(Сумма) >= 100000 THEN 'крупная' ELSE 'мелкая' END AS k FROM [Накладная отгрузки] GROUP BY деталь "
+         "ORDER BY деталь", ['деталь', 'k'], [[d, 'крупная' if m >= 100000 else 'мелкая'] for d, m in sorted(top.items())])
+    case("SELECT count(*) AS n FROM [Накладная отгрузки] WHERE Nz(Сумма, 0) > 100000 AND IIf(Количество > 5, [Цена за еденицу], 0) < 10000",
+         ['n'], [[sum(1 for l in lines if Decimal(l[total]) > 100000 and (Decimal(l[price]) if int(l['Количество']) > 5 else 0) < 10000)]])
+    case("SELECT count(*) AS n FROM [Детали на складе] GROUP BY Металл HAVING max(Металл) = 'ЖЕЛЕЗО'", ['n'], [[groups['железо']]])
     print(json.dumps(cases, ensure_ascii=False))
 
 
