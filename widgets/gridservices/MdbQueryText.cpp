@@ -584,6 +584,9 @@ class TRewrite {
         Refusal = "a comparison with ALL, ANY or SOME of a subquery is not supported";
       if (!Binary(end, End, right, kJoin)) return false;
       between = std::max(between, right.Between);
+      // Access's Is is Is Null and Is Not Null alone; SQLite's IS compares any two values.
+      if (IsWord(FTokens[At], "IS") && (IsWord(last, "FROM") || right.Kind != TValueKind::Null) && Refusal.empty())
+        Refusal = "IS is supported only as IS NULL and IS NOT NULL";
     }
     MakeCompared(Node);
     TText truth = std::move(Node.Text);

@@ -258,6 +258,14 @@ TEST_F(DatabaseFiles, TopRefusedWhereSqliteHasNoPlaceForIt) {
       {"SELECT TOP 2 ProductName FROM Products UNION SELECT CompanyName FROM Shippers",
        "TOP before UNION, INTERSECT or EXCEPT is not supported; put that part in a subquery"},
       {"SELECT * FROM Ümlaut", "no such table: Ümlaut"},
+      // SQLite's meanings of Access's words.
+      {"SELECT DISTINCTROW CategoryID FROM Products", "DISTINCTROW is not supported"},
+      {"SELECT ProductName FROM Products WHERE UnitPrice > ALL (SELECT UnitPrice FROM Products WHERE CategoryID = 2)",
+       "a comparison with ALL, ANY or SOME of a subquery is not supported"},
+      {"SELECT ProductName FROM Products WHERE CategoryID IS 2", "IS is supported only as IS NULL and IS NOT NULL"},
+      {"SELECT ProductName FROM Products WHERE ProductName IS NOT 'Chai'", "IS is supported only as IS NULL and IS NOT NULL"},
+      {"SELECT ProductName FROM Products WHERE CategoryID IS DISTINCT FROM Null", "IS is supported only as IS NULL and IS NOT NULL"},
+      {"SELECT mod(UnitPrice, 2) FROM Products", "mod() is not Access's: Access's Mod is an operator (a Mod b)"},
   };
   for (const auto& [sql, reason] : cases) {
     SCOPED_TRACE(sql);
