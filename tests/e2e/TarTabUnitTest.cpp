@@ -86,6 +86,14 @@ class TarTabWithUnit : public ConsoleWithUnit {
             {"silence", {"--drop"}, "Истек интервал ожидания ответа от БО."},
             {"an unplugged adapter", {"--unplug"}, "Связь с портом "}};
   }
+  // A unit whose k-th answer of Code meets the fault, and the window open on it.
+  void StartCutAt(int Code, const TLineFault& fault, int k) {
+    std::vector<std::string> options{"--state", dir_ + "/unit.state", "--fault-codes", std::to_string(Code),
+                                     "--fault-answers", std::to_string(k)};
+    options.insert(options.end(), fault.options.begin(), fault.options.end());
+    Start(options, "1");
+    OpenWindow();
+  }
   // The message's cause and the transfer's own lines, apart.
   static std::pair<std::string, std::string> CauseAndTransfer(const std::string& shown, const std::string& transferStart) {
     const std::size_t at = shown.find("\n" + transferStart);
@@ -186,11 +194,7 @@ TEST_F(TarTabWithUnit, AWriteCutByALineFaultSaysHowManyBlocksReachedTheUnit) {
   for (const TLineFault& fault : LineFaults())
     for (int k : kCutAt) {
       SCOPED_TRACE(std::string(fault.name) + " at block " + std::to_string(k));
-      std::vector<std::string> options{"--state", dir_ + "/unit.state", "--fault-codes", "59", "--fault-answers",
-                                       std::to_string(k)};
-      options.insert(options.end(), fault.options.begin(), fault.options.end());
-      Start(options, "1");
-      OpenWindow();
+      StartCutAt(59, fault, k);
       const std::string before = StoredTable(1);  // the unit's own table, not the file's
       ASSERT_NE(before, GridImage(1));
       TarTabForm->WriteTablToBo->Click();
@@ -242,11 +246,7 @@ TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {
   for (const TLineFault& fault : LineFaults())
     for (int k : kCutAt) {
       SCOPED_TRACE(std::string(fault.name) + " at block " + std::to_string(k));
-      std::vector<std::string> options{"--state", dir_ + "/unit.state", "--fault-codes", "60", "--fault-answers",
-                                       std::to_string(k)};
-      options.insert(options.end(), fault.options.begin(), fault.options.end());
-      Start(options, "1");
-      OpenWindow();
+      StartCutAt(60, fault, k);
       const std::string file = TableFile(1);
       ASSERT_NE(StoredTable(1), FileImage(file));  // the unit's table is not the file's
       // The table of the report: the default one, read from the simulator and cut at block 5.
