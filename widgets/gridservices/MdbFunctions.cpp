@@ -796,6 +796,12 @@ const std::vector<TFunction>& Functions() {
          if (a.Kind == TArg::Null && b.Kind == TArg::Null) return sqlite3_result_null(c);
          ResultText(c, TextOf(a) + TextOf(b));
        }},
+      {"access_join", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+         // Access's + of two texts.
+         const TArg a = ArgOf(v[0]), b = ArgOf(v[1]);
+         if (a.Kind == TArg::Null || b.Kind == TArg::Null) return sqlite3_result_null(c);
+         ResultText(c, TextOf(a) + TextOf(b));
+       }},
       {"access_mod", 2, 2, Division(true)},
       {"access_intdiv", 2, 2, Division(false)},
       {"access_pow", 2, 2, [](sqlite3_context* c, int, sqlite3_value** v) {

@@ -487,10 +487,12 @@ class TRewrite {
       if (op.Kind == TOperator::Logic) {
         Logic(Node, op.Function, Original(i, at + op.Length), right);
       } else if (op.Kind == TOperator::Arithmetic) {
-        const std::string_view f = op.Function;
+        std::string_view f = op.Function;
+        // + of two texts joins them, as & does but Null with anything is Null.
+        if (f == "access_add" && Node.Kind == TValueKind::Text && right.Kind == TValueKind::Text) f = "access_join";
         Call(Node, f, right);
         // & joins texts; Mod and \ give whole numbers; the others are the exact arithmetic's.
-        Valued(Node, f == "access_cat" ? TValueKind::Text : f == "access_mod" || f == "access_intdiv" ? TValueKind::Number : TValueKind::Exact);
+        Valued(Node, f == "access_cat" || f == "access_join" ? TValueKind::Text : f == "access_mod" || f == "access_intdiv" ? TValueKind::Number : TValueKind::Exact);
         Node.Texts = Node.Kind == TValueKind::Text;
         Node.Numeric = Node.Kind == TValueKind::Exact;
       } else {

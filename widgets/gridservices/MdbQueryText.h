@@ -10,7 +10,8 @@
 //   * /, \, Mod, + -, &, the comparisons left to right, Not, And, Or, Xor, Eqv, Imp; -2^2 is -4).
 //   + - * / and unary minus become the exact arithmetic of MdbArithmetic.h, whose result is a text
 //   of digits compared as a number (collation DECIMAL), so WHERE Price * 2 > 100 compares numbers;
-//   Mod, \, ^ and & Access's own (MdbFunctions.h). A truth value (a comparison, LIKE, IN, BETWEEN,
+//   Mod, \, ^ and & Access's own (MdbFunctions.h), and so + of two texts (a text column's, a
+//   literal's, a text function's), which joins them, Null with anything Null. A truth value (a comparison, LIKE, IN, BETWEEN,
 //   IS NULL, EXISTS, and And, Or, Not of them) is Access's -1 or 0 wherever it is a value (a column,
 //   an operand, an argument, a sort key): SQLite's 1 never shows; where only its truth counts (WHERE,
 //   HAVING, ON, WHEN) it stays SQLite's, for its planner. Not, And, Or, Xor, Eqv and Imp of other

@@ -168,6 +168,10 @@ def main():
           for p in by_code])
     case("SELECT count(*) AS n FROM [Детали на складе] WHERE ([Количество на складе] And 8) AND Not ([Количество на складе] And 2)", ['n'],
          [[sum(1 for p in parts if q(p) & 8 and ~(q(p) & 2))]])
+    # + of two texts joins them (Null with anything is Null); of a text and a number it adds.
+    case("SELECT Металл + ' ' + [Наименование детали] AS j, Металл + Null AS n, '1' + '2' AS s, '1' + 2 AS a, "
+         "(SELECT count(*) FROM [Детали на складе] WHERE Металл + '' = 'ЖЕЛЕЗО') AS i FROM [Детали на складе] ORDER BY Код_детали",
+         ['j', 'n', 's', 'a', 'i'], [[p[metal] + ' ' + p[name], '', '12', 3, sum(1 for p in parts if key(p[metal]) == 'железо')] for p in by_code])
     # "..." is a text in Access, never a column.
     case("SELECT \"Металл\" AS t, count(*) AS n FROM [Детали на складе] WHERE Металл = \"ЖЕЛЕЗО\" OR \"Металл\" = Металл", ['t', 'n'],
          [['Металл', sum(1 for p in parts if iron(p))]])
