@@ -346,8 +346,11 @@ std::uint64_t WriteCompoundFile(const std::vector<TStreamPieces>& Streams, const
   const std::size_t entries = Streams.size() + 1;
   std::vector<std::uint32_t> order;
   for (std::size_t i = 0; i < Streams.size(); ++i) order.push_back(static_cast<std::uint32_t>(i + 1));
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return NameLess(Streams[a - 1].Name, Streams[b - 1].Name); });
+  // Names alike keep the order of the streams.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::u16string &x = Streams[a - 1].Name, &y = Streams[b - 1].Name;
+    return NameLess(x, y) || (!NameLess(y, x) && a < b);
+  });
   std::vector<TNode> nodes(entries);
   int deepest = 0;
   while ((std::size_t(2) << deepest) - 1 < Streams.size()) ++deepest;
